@@ -1,0 +1,3 @@
+#include "base/startup.h"
+
+int main(int argc, char** argv) { return zelno_main(argc, argv); }
