@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/stream_format.h"
+#include "base/token_reader.h"
 #include "stream_test_support.h"
 
 namespace {
@@ -167,4 +169,26 @@ TEST(Terminal, EndOfStandardInputEndsKeyboardInput) {
     EXPECT_FALSE(screen.read_char(c));
     EXPECT_TRUE(screen.read_char(c));
     testing::internal::GetCapturedStdout();
+}
+
+TEST(Terminal, KeyboardTokensHonourBackspaceAndEscape) {
+    TEMP_FOLDER folder;
+    // "ab", backspace, blank, "c"; then "de", ESC in the middle of a token.
+    write_bytes(folder / "keys", "ab\b c de\x1b" "f");
+    STDIN_FROM keys(folder / "keys");
+    const char* blank[] = {" "};
+    terminal_format.set_input_separators(blank, 1);
+    TERMINAL_DATA screen;
+    std::vector<std::string> tokens;
+    STRING token;
+    const char* error;
+    testing::internal::CaptureStdout();
+    while (read_token(screen, token, error)) {
+        tokens.push_back(token.text());
+        token.clear();
+    }
+    testing::internal::GetCapturedStdout();
+    terminal_format.clear_input_separators();
+    // ESC ends the read of "de" at once; the next read goes on after it.
+    EXPECT_EQ(tokens, (std::vector<std::string>{"a", "c", "de", "f"}));
 }
