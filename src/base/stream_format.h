@@ -18,6 +18,7 @@
  *                     texts); the token readers split input at them
  *   longest_separator the greatest separator length: the size of the
  *                     look-ahead window of `read_token`
+ *   work_buffer       that window, made once per change of the separators
  *   output_separator  written between output values; meaningful only when
  *                     has_output_separator is set
  *   column_widths     one signed width per column: > 0 right-justifies,
@@ -29,6 +30,7 @@
 struct STREAM_FORMAT {
     std::vector<std::string> input_separators;
     int longest_separator = 0;
+    std::string work_buffer;
     std::string output_separator;
     bool has_output_separator = false;
     std::vector<int> column_widths;
