@@ -26,6 +26,9 @@
  *   fill_char         written by the padding; blank whenever the columns
  *                     are cleared or set anew
  *   current_column    index of the width the next formatted write uses
+ *
+ * Callers read the fields; they change separators, output separator and
+ * columns only through the setters, which keep the derived fields right.
  */
 struct STREAM_FORMAT {
     std::vector<std::string> input_separators;
