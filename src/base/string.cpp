@@ -169,15 +169,6 @@ void STRING::append(const char* s) { append_bytes(s, text_length(s)); }
 
 void STRING::append_string(const STRING& other) { append_bytes(other.text(), other.length()); }
 
-void STRING::append_char(char c) {
-    if (code_ > 0 && code_ + 1 < capacity_) {  // the common case of the readers
-        word_.block[code_] = c;
-        word_.block[++code_] = 0;
-        return;
-    }
-    append_bytes(&c, 1);
-}
-
 void STRING::append_bytes(const char* s, int k) {
     if (k <= 0) return;
     int n = length();
@@ -196,8 +187,11 @@ void STRING::append_bytes(const char* s, int k) {
         return;
     }
     // A new block; the old text and s (which may lie in it) are copied
-    // before the old storage goes.
+    // before the old storage goes. A heap text that outgrows its block at
+    // least doubles it, so a text built by appends is copied a logarithmic
+    // number of times, not once per 256 characters.
     int size = block_size_for(m);
+    if (code_ > 0 && capacity_ <= max_length / 2 && size < 2 * capacity_) size = 2 * capacity_;
     char* block = new_block(size);
     std::memcpy(block, text(), n);
     std::memcpy(block + n, s, k);
@@ -208,10 +202,15 @@ void STRING::append_bytes(const char* s, int k) {
     code_ = m;
 }
 
-// A text built by appends already sits in the storage that its length
-// calls for (inline up to seven characters, else a block by the rule for its
-// length), so it can be taken over without a copy.
-void STRING::take(STRING& built) { *this = static_cast<STRING&&>(built); }
+// A rebuilt text takes the storage that its own length calls for; a text
+// built by appends usually sits in exactly that and is taken over whole.
+void STRING::take(STRING& built) {
+    if (built.code_ <= 0 || built.capacity_ == block_size_for(built.code_)) {
+        *this = static_cast<STRING&&>(built);
+    } else {
+        set_bytes(built.text(), built.length());
+    }
+}
 
 // Characters from..to replaced by the k bytes of s (from = to + 1 inserts).
 // The result is built straight into its final storage; s may lie in this text.

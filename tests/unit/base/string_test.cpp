@@ -25,6 +25,26 @@ TEST(String, StorageFollowsLengthAndBlockRule) {
     EXPECT_EQ(t.length(), 256);
     EXPECT_EQ(t.text()[255], 'y');
     EXPECT_EQ(t.text()[256], 0);
+
+    // Growing by appends at least doubles the block; a rebuilt text gets the
+    // block of its own length again.
+    STRING grown;
+    for (int i = 0; i < 5000; i++) grown.append_char('g');
+    EXPECT_GE(grown.capacity(), 5001);
+    EXPECT_EQ(grown.capacity() % 256, 0);
+    grown.replace("g", "h", true);
+    EXPECT_EQ(grown.capacity(), 5120);
+    EXPECT_EQ(grown.length(), 5000);
+}
+
+TEST(String, BuildingLongTextsIsLinear) {
+    STRING s;
+    for (int i = 0; i < 20000000; i++) s.append_char(static_cast<char>('a' + i % 26));
+    EXPECT_EQ(s.length(), 20000000);
+    EXPECT_EQ(s.char_at(19999999), 'a' + 19999999 % 26);
+    STRING t;
+    for (int i = 0; i < 200000; i++) t.append("0123456789");
+    EXPECT_EQ(t.length(), 2000000);
 }
 
 TEST(String, CopyKeepsBlockSizeOrGoesInline) {
