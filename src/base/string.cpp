@@ -90,6 +90,12 @@ STRING::STRING(int, const char* format, ...) {
         code_ = n;
     }
     va_end(again);
+    // A "%c" of 0 would put a NUL into the text; it is stored as 0xFF.
+    char* t = const_cast<char*>(text());
+    for (char* nul = static_cast<char*>(std::memchr(t, 0, n)); nul != nullptr;
+         nul = static_cast<char*>(std::memchr(nul, 0, n - (nul - t)))) {
+        *nul = '\xFF';
+    }
 }
 
 STRING& STRING::operator=(const STRING& other) {
@@ -260,7 +266,7 @@ void STRING::insert(int index, const char* s) {
 
 void STRING::set_char(int index, char c) {
     if (index < 0 || index >= length()) return;
-    const_cast<char*>(text())[index] = c;
+    const_cast<char*>(text())[index] = c == 0 ? '\xFF' : c;  // NUL is stored as 0xFF
 }
 
 bool STRING::clamp_range(int& from, int& to) const {

@@ -55,6 +55,7 @@ public:
     void append(const char* s);
     void append_bytes(const char* s, int count);
     void append_char(char c) {
+        if (c == 0) c = '\xFF';  // NUL is stored as 0xFF
         if (code_ > 0 && code_ + 1 < capacity_) {  // the common case of the readers
             word_.block[code_] = c;
             word_.block[++code_] = 0;

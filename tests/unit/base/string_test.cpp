@@ -316,3 +316,15 @@ TEST(String, AppendingOwnTextAndMoves) {
     assigned = assigned;
     EXPECT_STREQ(assigned.text(), moved.text());
 }
+
+TEST(String, NulIsStoredAsFF) {
+    STRING formatted(0, "a%cb%c", 0, 0);
+    EXPECT_EQ(formatted.length(), 4);
+    EXPECT_STREQ(formatted.text(), "a\xFF" "b\xFF");
+    STRING appended("x");
+    appended.append_char(0);
+    EXPECT_STREQ(appended.text(), "x\xFF");
+    appended.set_char(0, 0);
+    EXPECT_STREQ(appended.text(), "\xFF\xFF");
+    EXPECT_EQ(appended.length(), 2);
+}
