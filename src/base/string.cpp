@@ -382,7 +382,7 @@ void STRING::strip_leading(const char* const* texts, int count) {
         removed = false;
         for (int i = 0; i < count; i++) {
             int k = text_length(texts[i]);
-            if (k > 0 && k <= n - p && std::memcmp(t + p, texts[i], k) == 0) {
+            while (k > 0 && k <= n - p && std::memcmp(t + p, texts[i], k) == 0) {
                 p += k;
                 removed = true;
             }
@@ -400,7 +400,7 @@ void STRING::strip_trailing(const char* const* texts, int count) {
         removed = false;
         for (int i = 0; i < count; i++) {
             int k = text_length(texts[i]);
-            if (k > 0 && k <= n - r && std::memcmp(t + n - r - k, texts[i], k) == 0) {
+            while (k > 0 && k <= n - r && std::memcmp(t + n - r - k, texts[i], k) == 0) {
                 r += k;
                 removed = true;
             }

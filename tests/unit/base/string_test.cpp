@@ -240,6 +240,15 @@ TEST(String, TrimAndStrip) {
     STRING d("xab--ab");
     d.strip_trailing(two, 2);
     EXPECT_STREQ(d.text(), "x");
+    // Each text is removed as often as it occurs before the next is tried.
+    const char* ab_a[] = {"ab", "a"};
+    STRING f("aab");
+    f.strip_leading(ab_a, 2);
+    EXPECT_STREQ(f.text(), "b");
+    const char* ba_a[] = {"ab", "b"};
+    STRING g("abb");
+    g.strip_trailing(ba_a, 2);
+    EXPECT_STREQ(g.text(), "a");
     STRING e("--");
     e.strip_trailing(dash, 1);
     EXPECT_TRUE(e.empty());
