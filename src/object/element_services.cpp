@@ -18,4 +18,3 @@ bool objects_identical(OBJECT*, OBJECT*) { missing("objects_identical"); }
 const char* op_less(OBJECT*, OBJECT*, bool&) { missing("op_less"); }
 const char* op_greater(OBJECT*, OBJECT*, bool&) { missing("op_greater"); }
 const char* sort_objects(OBJECT**, int*, int, bool) { missing("sort_objects"); }
-const char* object_to_text(OBJECT*, const char**) { missing("object_to_text"); }
