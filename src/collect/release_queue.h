@@ -28,5 +28,3 @@ void release_later(void* item, RELEASE_FUNCTION release);
 
 // Destroys a single object (an array slot) through the queue.
 void release_object(class OBJECT* object);
-
-void release_queue_clear_statics();

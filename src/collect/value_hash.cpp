@@ -322,5 +322,3 @@ const char* VALUE_HASH::sort_elements(OBJECT** keys, bool ascending) {
   for (int i = 0; i < count; ++i) element_array[i] = old_order[permutation[i]];
   return message;
 }
-
-void hash_storage_clear_statics() {}
