@@ -1,0 +1,75 @@
+#include "base/error.h"
+
+#include <cstdio>
+
+#include "base/messages.h"
+#include "base/program_files.h"
+#include "exec/pending_exception.h"
+
+const char* error_kind_text(char kind) {
+    switch (kind) {
+        case 's': return message_text("sysfeh");
+        case 'p': return message_text("synfeh");
+        case 'a': return message_text("anafeh");
+        default: return "";
+    }
+}
+
+STRING file_name_of_index(int file_index) {
+    if (file_index < 0) {
+        if (program_args == nullptr || program_args->count == 0) return STRING();
+        return program_args->items[0];
+    }
+    if (file_names == nullptr) return STRING();
+    return file_names->at(file_index);
+}
+
+STRING compose_error_message(char routine_kind, const char* name, const char* text) {
+    if (name == nullptr) return STRING(text);
+    STRING message;
+    const char* word = routine_kind == 'f'   ? message_text("fun")
+                       : routine_kind == 'p' ? message_text("pro")
+                       : routine_kind == 'o' ? message_text("ope")
+                                             : nullptr;
+    if (word != nullptr) {
+        message.append(word);
+        message.append_char(' ');
+    }
+    message.append_char('\'');
+    message.append(name);
+    message.append("': ");
+    message.append(text);
+    return message;
+}
+
+void raise_error_at(int file_index, int line, char routine_kind, const char* name, const char* text,
+                    char kind) {
+    ERROR pending;
+    if (pending_exception_error(pending)) throw pending;
+    throw ERROR(file_name_of_index(file_index), line, compose_error_message(routine_kind, name, text), kind);
+}
+
+STRING position_text_at(int file_index, int line) {
+    STRING file = file_name_of_index(file_index);
+    return STRING(0, message_text("datzei"), file.text(), line);
+}
+
+STRING error_report_text(const char* kind_text, const char* file_name, int line, const char* message) {
+    return STRING(0, message_text("indatzei"), kind_text, file_name, line, message);
+}
+
+namespace {
+
+void write_to_stdout(const char* text) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+void (*error_report_writer)(const char* text) = write_to_stdout;
+
+void print_error(const char* kind_text, const char* file_name, int line, const char* message) {
+    STRING report = error_report_text(kind_text, file_name, line, message);
+    error_report_writer(report.text());
+}

@@ -1,0 +1,83 @@
+// Interpreter errors: the exception class ERROR, the raising of errors for a
+// tree node with their composed messages, the position text of a node and
+// the error report on the terminal stream.
+#pragma once
+
+#include "base/string.h"
+
+/*
+ * An interpreter error, thrown and caught by value. It is also the payload of
+ * the error values of the language. Kinds:
+ *   's' system error (checks while the program runs, internal errors)
+ *   'p' syntax error (scanner, parser, analysis of inclusions and definitions)
+ *   'a' analysis error (meaning found by the analysis before the run)
+ *   'u' an error value that a program makes itself
+ * ARITH, the error of the real functions, derives from it.
+ */
+struct ERROR {
+    STRING file;      // program file in which the error lies; empty when none
+    int line = 0;     // line in that file, 0 when none
+    STRING message;   // the finished message text
+    char kind = 's';
+
+    ERROR() = default;
+    ERROR(const STRING& file_name, int line_number, const STRING& text, char error_kind)
+        : file(file_name), line(line_number), message(text), kind(error_kind) {}
+    ERROR(const char* file_name, int line_number, const char* text, char error_kind)
+        : file(file_name), line(line_number), message(text), kind(error_kind) {}
+};
+
+// The word with which a report names the kind: "System error", "Syntax
+// error", "Analysis error", or the empty text for any other kind.
+const char* error_kind_text(char kind);
+
+// The name of a source file by its index: the program file as named on the
+// command line for a negative index, else the name registered in file_names
+// (an unregistered index is entered with the empty name).
+STRING file_name_of_index(int file_index);
+
+// The message of an error of a routine: with a null name the text alone;
+// otherwise the kind word of routine kind 'f', 'p' or 'o' and a blank, then
+// the name in single quotes, ": " and the text.
+STRING compose_error_message(char routine_kind, const char* name, const char* text);
+
+// Throws an ERROR at a file index and line. While a language exception is
+// pending, that exception's error is thrown again instead.
+[[noreturn]] void raise_error_at(int file_index, int line, char routine_kind, const char* name,
+                                 const char* text, char kind);
+
+// raise_error, position_text and file_name_of_node take any tree node that
+// has the fields `file_index` and `line` (TREE_NODE), so the base services
+// need nothing of the front end but those two fields.
+template <class NODE>
+[[noreturn]] void raise_error(const NODE* node, char routine_kind, const char* name, const char* text,
+                              char kind) {
+    raise_error_at(node->file_index, node->line, routine_kind, name, text, kind);
+}
+
+template <class NODE>
+STRING file_name_of_node(const NODE* node) {
+    return file_name_of_index(node->file_index);
+}
+
+// "file '%s', line '%d'" for a node, used inside other messages.
+STRING position_text_at(int file_index, int line);
+
+template <class NODE>
+STRING position_text(const NODE* node) {
+    if (node == nullptr) return STRING("?");
+    return position_text_at(node->file_index, node->line);
+}
+inline STRING position_text(decltype(nullptr)) { return STRING("?"); }
+
+// The text of one error report:
+// "<kind text> in file '<file>', line '<line>':\n  <message>\n".
+STRING error_report_text(const char* kind_text, const char* file_name, int line, const char* message);
+
+// Where error reports are written: the terminal stream once the start-up
+// points this at it; standard output (flushed) until then.
+extern void (*error_report_writer)(const char* text);
+
+// Writes one error report through error_report_writer; a failed write is
+// ignored.
+void print_error(const char* kind_text, const char* file_name, int line, const char* message);

@@ -1,0 +1,169 @@
+// HASH_TABLE: the interpreter's chained hash table from a key to a value,
+// with a default value for new entries and an optional list that keeps the
+// order of insertion. Its iteration order is visible to programs (hashes,
+// sets, overload choice), so the bucket functions and orders below are fixed.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "base/linked_list.h"
+#include "base/string.h"
+
+/*
+ * Entries are allocated one by one and never move; each bucket is a list of
+ * entry pointers in insertion order, and with the keep-order flag every entry
+ * is also on the order list. Tables never grow, shrink, rehash or remove
+ * single entries: they are filled with `at` and emptied whole with `clear`.
+ *
+ * Bucket of a word key (int or pointer): the absolute value of the key taken
+ * as a signed 32-bit int, modulo the bucket count (the most negative int
+ * gives 2147483648 modulo the count). Bucket of a STRING key: its hash16
+ * modulo the bucket count.
+ *
+ * Iteration (`first`, `next`): with the keep-order flag in insertion order;
+ * otherwise by ascending bucket and, within a bucket, in insertion order.
+ */
+template <class K, class V>
+struct HASH_ENTRY {
+    K key;
+    V value;
+};
+
+inline int bucket_of_int(int64_t key, int bucket_count) {
+    int32_t word = static_cast<int32_t>(key);
+    int64_t magnitude = word < 0 ? -static_cast<int64_t>(word) : word;
+    return static_cast<int>(magnitude % bucket_count);
+}
+
+inline int bucket_of_string(const STRING& key, int bucket_count) { return key.hash16() % bucket_count; }
+
+template <class K, class V>
+class HASH_TABLE {
+public:
+    using ENTRY = HASH_ENTRY<K, V>;
+    using LIST = LINKED_LIST<ENTRY*>;
+    using CELL = typename LIST::CELL;
+
+    explicit HASH_TABLE(const V& default_value, bool keep_order = false, int bucket_count = 97)
+        : buckets_(new LIST[bucket_count]),
+          bucket_count_(bucket_count),
+          default_value_(default_value),
+          keep_order_(keep_order) {}
+    HASH_TABLE(const HASH_TABLE&) = delete;
+    HASH_TABLE& operator=(const HASH_TABLE&) = delete;
+    ~HASH_TABLE() {
+        clear();
+        delete[] buckets_;
+    }
+
+    int entry_count() const { return entry_count_; }
+    int bucket_count() const { return bucket_count_; }
+    bool keeps_order() const { return keep_order_; }
+
+    // The value of the entry with this key; a missing key is entered first
+    // with a copy of the default value.
+    V& at(const K& key) {
+        int b = bucket_of(key);
+        if (ENTRY* entry = find_in(b, key)) return entry->value;
+        ENTRY* entry = new ENTRY{key, default_value_};
+        buckets_[b].append(entry);
+        if (keep_order_) order_.append(entry);
+        entry_count_++;
+        return entry->value;
+    }
+
+    // The value of the entry with this key, or null; never inserts.
+    V* find(const K& key) {
+        ENTRY* entry = find_in(bucket_of(key), key);
+        return entry == nullptr ? nullptr : &entry->value;
+    }
+    const V* find(const K& key) const {
+        ENTRY* entry = find_in(bucket_of(key), key);
+        return entry == nullptr ? nullptr : &entry->value;
+    }
+
+    bool contains(const K& key) const { return find_in(bucket_of(key), key) != nullptr; }
+
+    // Iteration over the keys; each true result stores the key reached.
+    // `next` only after `first` or `next` answered true.
+    bool first(K& key) {
+        if (keep_order_) {
+            cursor_ = order_.head;
+        } else {
+            cursor_bucket_ = 0;
+            cursor_ = nullptr;
+            advance_bucket();
+        }
+        return reached(key);
+    }
+    bool next(K& key) {
+        if (cursor_ == nullptr) return false;
+        cursor_ = cursor_->next;
+        if (cursor_ == nullptr && !keep_order_) {
+            cursor_bucket_++;
+            advance_bucket();
+        }
+        return reached(key);
+    }
+    // The entry reached by the last true `first` or `next`.
+    ENTRY* current() const { return cursor_ == nullptr ? nullptr : cursor_->item; }
+
+    // Deletes every entry and cell; the table can be filled again.
+    void clear() {
+        for (int b = 0; b < bucket_count_; b++) {
+            for (CELL* cell = buckets_[b].head; cell != nullptr; cell = cell->next) delete cell->item;
+            buckets_[b].clear();
+        }
+        order_.clear();
+        entry_count_ = 0;
+        cursor_ = nullptr;
+        cursor_bucket_ = 0;
+    }
+
+private:
+    LIST* buckets_;
+    int bucket_count_;
+    V default_value_;
+    bool keep_order_;
+    LIST order_;
+    int entry_count_ = 0;
+    CELL* cursor_ = nullptr;
+    int cursor_bucket_ = 0;
+
+    int bucket_of(const K& key) const {
+        if constexpr (std::is_same_v<K, STRING>) {
+            return bucket_of_string(key, bucket_count_);
+        } else if constexpr (std::is_pointer_v<K>) {
+            return bucket_of_int(static_cast<int64_t>(reinterpret_cast<intptr_t>(key)), bucket_count_);
+        } else {
+            return bucket_of_int(static_cast<int64_t>(key), bucket_count_);
+        }
+    }
+
+    static bool same_key(const K& a, const K& b) {
+        if constexpr (std::is_same_v<K, STRING>) {
+            return a.equals(b);
+        } else {
+            return a == b;
+        }
+    }
+
+    ENTRY* find_in(int b, const K& key) const {
+        for (CELL* cell = buckets_[b].head; cell != nullptr; cell = cell->next) {
+            if (same_key(cell->item->key, key)) return cell->item;
+        }
+        return nullptr;
+    }
+
+    void advance_bucket() {
+        while (cursor_bucket_ < bucket_count_ && buckets_[cursor_bucket_].head == nullptr) cursor_bucket_++;
+        cursor_ = cursor_bucket_ < bucket_count_ ? buckets_[cursor_bucket_].head : nullptr;
+    }
+
+    bool reached(K& key) {
+        if (cursor_ == nullptr) return false;
+        key = cursor_->item->key;
+        return true;
+    }
+};

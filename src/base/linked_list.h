@@ -1,0 +1,90 @@
+// LINKED_LIST: the interpreter's doubly linked list with a count. Its
+// instances are POINTER_LIST (one word per item), STRING_LIST (one STRING per
+// item) and RESULT_LIST (one CALL_ARG per item, instantiated where CALL_ARG
+// is defined). The buckets and order lists of HASH_TABLE are lists too.
+#pragma once
+
+#include <utility>
+
+#include "base/error.h"
+
+/*
+ * A cell holds its item by value and links to both neighbours; the list owns
+ * its cells (and so the items held by value), never what a pointer item
+ * points to. Cells are allocated one by one and never move, so an item may be
+ * an object that others point at. Callers walk a list from `head` along
+ * `next`; `count` is kept exact by every operation.
+ */
+template <class T>
+struct LIST_CELL {
+    T item;
+    LIST_CELL* next;      // null at the tail
+    LIST_CELL* previous;  // null at the head
+};
+
+template <class T>
+class LINKED_LIST {
+public:
+    using CELL = LIST_CELL<T>;
+
+    int count = 0;
+    CELL* head = nullptr;
+    CELL* tail = nullptr;
+
+    LINKED_LIST() = default;
+    LINKED_LIST(const LINKED_LIST&) = delete;
+    LINKED_LIST& operator=(const LINKED_LIST&) = delete;
+    ~LINKED_LIST() { clear(); }
+
+    // Appends a new cell at the tail (a copy of the item).
+    CELL* append(const T& item) { return link(new CELL{item, nullptr, tail}); }
+    CELL* append(T&& item) { return link(new CELL{std::move(item), nullptr, tail}); }
+
+    // Removes the first cell and returns its item. An empty list is an
+    // internal error of the interpreter; the list stays empty.
+    T pop_front() {
+        if (head == nullptr) throw ERROR("", 0, "internal error in pop(): list is empty", 's');
+        CELL* cell = head;
+        head = cell->next;
+        if (head != nullptr) {
+            head->previous = nullptr;
+        } else {
+            tail = nullptr;
+        }
+        count--;
+        T item = std::move(cell->item);
+        delete cell;
+        return item;
+    }
+
+    // Frees every cell from the head on.
+    void clear() {
+        CELL* cell = head;
+        while (cell != nullptr) {
+            CELL* next = cell->next;
+            delete cell;
+            cell = next;
+        }
+        head = tail = nullptr;
+        count = 0;
+    }
+
+private:
+    CELL* link(CELL* cell) {
+        if (tail != nullptr) {
+            tail->next = cell;
+        } else {
+            head = cell;
+        }
+        tail = cell;
+        count++;
+        return cell;
+    }
+};
+
+class STRING;
+
+// One word per item; the parser's operator stack uses LINKED_LIST<char>.
+using POINTER_LIST = LINKED_LIST<void*>;
+// include_dirs, the lines of a file, directory listings.
+using STRING_LIST = LINKED_LIST<STRING>;

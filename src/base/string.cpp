@@ -1,0 +1,492 @@
+#include "base/string.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "front/number_syntax.h"
+
+namespace {
+
+char* new_block(int size) {
+    char* block = static_cast<char*>(std::malloc(size));
+    if (block == nullptr) throw std::bad_alloc();
+    return block;
+}
+
+int text_length(const char* s) { return s == nullptr ? 0 : static_cast<int>(std::strlen(s)); }
+
+}  // namespace
+
+// ---- construction ---------------------------------------------------------
+
+STRING::STRING(const char* s) {
+    word_.inline_text[0] = 0;
+    set_bytes(s, text_length(s));
+}
+
+STRING::STRING(const STRING& other) {
+    word_.inline_text[0] = 0;
+    int n = other.length();
+    if (n <= 7) {
+        set_bytes(other.text(), n);
+        return;
+    }
+    // A heap copy keeps the source's block size, whatever its length.
+    word_.block = new_block(other.capacity_);
+    std::memcpy(word_.block, other.word_.block, n + 1);
+    capacity_ = other.capacity_;
+    code_ = n;
+}
+
+STRING::STRING(STRING&& other) noexcept : word_(other.word_), capacity_(other.capacity_), code_(other.code_) {
+    other.code_ = 0;
+    other.capacity_ = 0;
+    other.word_.inline_text[0] = 0;
+}
+
+STRING::STRING(int, const char* format, ...) {
+    word_.inline_text[0] = 0;
+    if (format == nullptr || *format == 0) return;
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    char small[8];
+    int n = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (n <= 0) {
+        va_end(again);
+        return;
+    }
+    if (n <= 7) {
+        std::memcpy(word_.inline_text, small, n + 1);
+        code_ = -n;
+    } else {
+        int size = block_size_for(n);
+        word_.block = new_block(size);
+        std::vsnprintf(word_.block, size, format, again);
+        capacity_ = size;
+        code_ = n;
+    }
+    va_end(again);
+}
+
+STRING& STRING::operator=(const STRING& other) {
+    if (this != &other) assign(other);
+    return *this;
+}
+
+STRING& STRING::operator=(STRING&& other) noexcept {
+    if (this != &other) {
+        release_block();
+        word_ = other.word_;
+        capacity_ = other.capacity_;
+        code_ = other.code_;
+        other.code_ = 0;
+        other.capacity_ = 0;
+        other.word_.inline_text[0] = 0;
+    }
+    return *this;
+}
+
+STRING& STRING::operator=(const char* s) {
+    set_bytes(s, text_length(s));
+    return *this;
+}
+
+void STRING::release_block() {
+    if (code_ > 0) std::free(word_.block);
+}
+
+// The storage of a rebuilt text follows its own length: inline up to seven
+// characters, else a block by the block rule. A block of exactly that size is
+// reused rather than allocated again. `s` may point into this text.
+void STRING::set_bytes(const char* s, int count) {
+    if (count <= 0) {
+        clear();
+        return;
+    }
+    if (count <= 7) {
+        char saved[8];
+        std::memcpy(saved, s, count);
+        release_block();
+        std::memcpy(word_.inline_text, saved, count);
+        word_.inline_text[count] = 0;
+        code_ = -count;
+        return;
+    }
+    int size = block_size_for(count);
+    if (code_ > 0 && capacity_ == size) {
+        std::memmove(word_.block, s, count);
+    } else {
+        char* block = new_block(size);
+        std::memcpy(block, s, count);
+        release_block();
+        word_.block = block;
+        capacity_ = size;
+    }
+    word_.block[count] = 0;
+    code_ = count;
+}
+
+// ---- changing operations --------------------------------------------------
+
+void STRING::clear() {
+    if (code_ == 0) return;
+    release_block();
+    code_ = 0;
+    capacity_ = 0;
+    word_.inline_text[0] = 0;
+}
+
+void STRING::assign(const STRING& other) {
+    if (this == &other) return;
+    set_bytes(other.text(), other.length());
+}
+
+void STRING::append(const char* s) { append_bytes(s, text_length(s)); }
+
+void STRING::append_string(const STRING& other) { append_bytes(other.text(), other.length()); }
+
+void STRING::append_char(char c) {
+    if (code_ > 0 && code_ + 1 < capacity_) {  // the common case of the readers
+        word_.block[code_] = c;
+        word_.block[++code_] = 0;
+        return;
+    }
+    append_bytes(&c, 1);
+}
+
+void STRING::append_bytes(const char* s, int k) {
+    if (k <= 0) return;
+    int n = length();
+    int m = n + k;
+    if (code_ <= 0 && m <= 7) {
+        std::memmove(word_.inline_text + n, s, k);
+        word_.inline_text[m] = 0;
+        code_ = -m;
+        return;
+    }
+    if (code_ > 0 && m < capacity_) {
+        std::memmove(word_.block + n, s, k);
+        word_.block[m] = 0;
+        code_ = m;
+        return;
+    }
+    // A new block; the old text and s (which may lie in it) are copied
+    // before the old storage goes.
+    int size = block_size_for(m);
+    char* block = new_block(size);
+    std::memcpy(block, text(), n);
+    std::memcpy(block + n, s, k);
+    block[m] = 0;
+    release_block();
+    word_.block = block;
+    capacity_ = size;
+    code_ = m;
+}
+
+// A text built by appends already sits in the storage that its length
+// calls for (inline up to seven characters, else a block by the rule for its
+// length), so it can be taken over without a copy.
+void STRING::take(STRING& built) { *this = static_cast<STRING&&>(built); }
+
+// Characters from..to replaced by the k bytes of s (from = to + 1 inserts).
+// The result is built straight into its final storage; s may lie in this text.
+void STRING::splice(int from, int to, const char* s, int k) {
+    int n = length();
+    int m = n - (to - from + 1) + k;
+    if (m <= 0) {
+        clear();
+        return;
+    }
+    const char* t = text();
+    char small[8];
+    int size = m <= 7 ? 8 : block_size_for(m);
+    char* out = m <= 7 ? small : new_block(size);
+    std::memcpy(out, t, from);
+    std::memcpy(out + from, s, k);
+    std::memcpy(out + from + k, t + to + 1, n - to - 1);
+    out[m] = 0;
+    release_block();
+    if (m <= 7) {
+        std::memcpy(word_.inline_text, small, m + 1);
+        code_ = -m;
+    } else {
+        word_.block = out;
+        capacity_ = size;
+        code_ = m;
+    }
+}
+
+void STRING::prepend(const char* s) {
+    int k = text_length(s);
+    if (k == 0) return;
+    splice(0, -1, s, k);
+}
+
+void STRING::insert(int index, const char* s) {
+    if (index <= 0) {
+        prepend(s);
+    } else if (index >= length()) {
+        append(s);
+    } else {
+        int k = text_length(s);
+        if (k > 0) splice(index, index - 1, s, k);
+    }
+}
+
+void STRING::set_char(int index, char c) {
+    if (index < 0 || index >= length()) return;
+    const_cast<char*>(text())[index] = c;
+}
+
+bool STRING::clamp_range(int& from, int& to) const {
+    if (from < 0) from = 0;
+    if (to > length() - 1) to = length() - 1;
+    return from <= to;
+}
+
+void STRING::replace_range(int from, int to, const char* s) {
+    if (!clamp_range(from, to)) return;
+    splice(from, to, s, text_length(s));
+}
+
+void STRING::erase_char(int index) {
+    if (index < 0 || index >= length()) return;
+    splice(index, index, "", 0);
+}
+
+void STRING::erase_range(int from, int to) {
+    if (!clamp_range(from, to)) return;
+    splice(from, to, "", 0);
+}
+
+void STRING::erase_first() {
+    if (code_ != 0) splice(0, 0, "", 0);
+}
+
+void STRING::erase_last() {
+    int n = length();
+    if (n == 0) return;
+    if (n - 1 <= 7 || code_ < 0) {
+        set_bytes(text(), n - 1);
+    } else if (block_size_for(n - 1) == capacity_) {  // the backspace of the readers
+        word_.block[--code_] = 0;
+    } else {
+        set_bytes(text(), n - 1);
+    }
+}
+
+void STRING::reverse() {
+    int n = length();
+    if (n < 2) return;
+    STRING built;
+    for (int i = n - 1; i >= 0; i--) built.append_char(text()[i]);
+    take(built);
+}
+
+void STRING::replace(const char* pat, const char* rep, bool all) {
+    int k = text_length(pat);
+    if (k == 0 || k > length()) return;
+    int at = find(pat, 0);
+    if (at < 0) return;
+    int r = text_length(rep);
+    STRING built;
+    int p = 0;
+    while (at >= 0) {
+        built.append_bytes(text() + p, at - p);
+        built.append_bytes(rep, r);
+        p = at + k;
+        if (!all) break;
+        at = find(pat, p);
+    }
+    built.append_bytes(text() + p, length() - p);
+    take(built);  // an empty outcome is stored too
+}
+
+void STRING::replace_last(const char* pat, const char* rep, bool all) {
+    int k = text_length(pat);
+    int n = length();
+    if (k == 0 || k > n) return;
+    const char* t = text();
+    // Occurrences from the right, not overlapping, collected right to left.
+    std::vector<int> starts;
+    for (int i = n - k; i >= 0;) {
+        if (t[i] == pat[0] && std::memcmp(t + i, pat, k) == 0) {
+            starts.push_back(i);
+            if (!all) break;
+            i -= k;
+        } else {
+            i--;
+        }
+    }
+    if (starts.empty()) return;
+    int r = text_length(rep);
+    STRING built;
+    int p = 0;
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+        built.append_bytes(t + p, *it - p);
+        built.append_bytes(rep, r);
+        p = *it + k;
+    }
+    built.append_bytes(t + p, n - p);
+    take(built);  // an empty outcome is stored too
+}
+
+void STRING::trim(const char* set) {
+    if (set == nullptr || *set == 0 || code_ == 0) return;
+    const char* t = text();
+    int from = 0;
+    int to = length() - 1;
+    while (from <= to && std::strchr(set, t[from]) != nullptr) from++;
+    while (to >= from && std::strchr(set, t[to]) != nullptr) to--;
+    if (from == 0 && to == length() - 1) return;
+    set_bytes(t + from, to - from + 1);
+}
+
+void STRING::strip_leading(const char* const* texts, int count) {
+    const char* t = text();
+    int n = length();
+    int p = 0;
+    bool removed = true;
+    while (removed) {
+        removed = false;
+        for (int i = 0; i < count; i++) {
+            int k = text_length(texts[i]);
+            if (k > 0 && k <= n - p && std::memcmp(t + p, texts[i], k) == 0) {
+                p += k;
+                removed = true;
+            }
+        }
+    }
+    if (p > 0) set_bytes(t + p, n - p);
+}
+
+void STRING::strip_trailing(const char* const* texts, int count) {
+    const char* t = text();
+    int n = length();
+    int r = 0;  // characters removed from the end
+    bool removed = true;
+    while (removed) {
+        removed = false;
+        for (int i = 0; i < count; i++) {
+            int k = text_length(texts[i]);
+            if (k > 0 && k <= n - r && std::memcmp(t + n - r - k, texts[i], k) == 0) {
+                r += k;
+                removed = true;
+            }
+        }
+    }
+    if (r > 0) set_bytes(t, n - r);
+}
+
+// ---- reading operations ---------------------------------------------------
+
+STRING STRING::substring(int from, int to) const {
+    STRING result;
+    if (clamp_range(from, to)) result.set_bytes(text() + from, to - from + 1);
+    return result;
+}
+
+int STRING::find(const char* pat, int start) const {
+    int k = text_length(pat);
+    int n = length();
+    if (n == 0 || k == 0 || k > n) return -1;
+    if (start < 0) start = 0;
+    const char* t = text();
+    for (int i = start; i <= n - k; i++) {
+        if (t[i] == pat[0] && std::memcmp(t + i, pat, k) == 0) return i;
+    }
+    return -1;
+}
+
+int STRING::find_last(const char* pat, int skip) const {
+    int k = text_length(pat);
+    int n = length();
+    if (n == 0 || k == 0 || k > n) return -1;
+    if (skip < 0) skip = 0;
+    const char* t = text();
+    for (int i = n - skip - k; i >= 0; i--) {
+        if (t[i] == pat[0] && std::memcmp(t + i, pat, k) == 0) return n - i - 1;
+    }
+    return -1;
+}
+
+int STRING::hash16() const {
+    unsigned h0 = 0;
+    unsigned h1 = 0;
+    const unsigned char* t = reinterpret_cast<const unsigned char*>(text());
+    int n = length();
+    for (int i = 0; i < n; i++) {
+        if (i % 2 == 0) {
+            h0 ^= t[i];
+        } else {
+            h1 ^= t[i];
+        }
+    }
+    return static_cast<int>(h0 + 256 * h1);
+}
+
+namespace {
+
+// The standard classes in the default locale; bytes above 0x7F belong to none.
+template <int (*CLASS)(int)>
+bool every_char(const char* t, int n) {
+    if (n == 0) return false;
+    for (int i = 0; i < n; i++) {
+        unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c > 0x7F || !CLASS(c)) return false;
+    }
+    return true;
+}
+
+int is_upper(int c) { return std::isupper(c); }
+int is_lower(int c) { return std::islower(c); }
+int is_digit(int c) { return std::isdigit(c); }
+int is_alpha(int c) { return std::isalpha(c); }
+
+}  // namespace
+
+bool STRING::all_upper() const { return every_char<is_upper>(text(), length()); }
+bool STRING::all_lower() const { return every_char<is_lower>(text(), length()); }
+bool STRING::all_digits() const { return every_char<is_digit>(text(), length()); }
+bool STRING::all_alpha() const { return every_char<is_alpha>(text(), length()); }
+
+bool STRING::is_integer() const {
+    const char* t = text();
+    int n = length();
+    int i = (n > 0 && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
+    if (i == n) return false;
+    for (; i < n; i++) {
+        if (t[i] < '0' || t[i] > '9') return false;
+    }
+    return true;
+}
+
+bool STRING::is_real() const {
+    if (code_ == 0) return false;
+    return number_prefix_end(text()) == length() - 1;
+}
+
+bool STRING::starts_with(const char* s) const {
+    int k = text_length(s);
+    return k <= length() && std::memcmp(text(), s, k) == 0;
+}
+
+int STRING::compare(const char* s, int n) const {
+    const signed char* t = reinterpret_cast<const signed char*>(text());
+    const signed char* o = reinterpret_cast<const signed char*>(s);
+    int len = length();
+    for (int i = 0; i < len && i < n; i++) {
+        if (t[i] < o[i]) return -1;
+        if (t[i] > o[i]) return 1;
+    }
+    if (len == n) return 0;
+    return len < n ? -1 : 1;
+}

@@ -1,0 +1,111 @@
+// STRING: the interpreter's own text class. Every text inside the system is
+// one: names and signature keys, messages, file names, program lines, the
+// keys of hash tables and the value of every `str` object.
+//
+// The class raises no errors: every operation clamps or ignores indices.
+#pragma once
+
+#include <cstdint>
+
+/*
+ * Representation (16 bytes):
+ *
+ *   word      8 bytes: the heap block when code > 0, otherwise the inline
+ *             text itself (up to seven characters and the closing NUL)
+ *   capacity  size in bytes of the heap block (meaningful when code > 0)
+ *   code      0 empty, -n: n characters (1..7) inline, +n: n characters in
+ *             the heap block
+ *
+ * Short texts (most names, operators and keys) therefore need no allocation.
+ * A heap block for n characters has 256 * (n / 256) + 256 bytes, so it is
+ * always at least one byte longer than its text and a text that grows one
+ * character at a time is moved at most once per 256 characters.
+ *
+ * A text never holds the byte 0: the streams store a NUL that they read as
+ * 0xFF. Characters are bytes and order as signed chars, so the bytes 0x80 to
+ * 0xFF sort before 0x00 to 0x7F.
+ */
+class STRING {
+public:
+    STRING() { word_.inline_text[0] = 0; }
+    STRING(const char* s);
+    STRING(const STRING& other);
+    STRING(STRING&& other) noexcept;
+    // Formatted text; the leading int only tells this constructor apart
+    // (callers pass 0). Never pass user text as the format.
+    STRING(int, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    ~STRING() { release_block(); }
+
+    STRING& operator=(const STRING& other);
+    STRING& operator=(STRING&& other) noexcept;
+    STRING& operator=(const char* s);
+
+    const char* text() const { return code_ > 0 ? word_.block : word_.inline_text; }
+    int length() const { return code_ < 0 ? -code_ : code_; }
+    bool empty() const { return code_ == 0; }
+    // Storage facts, for the few callers (and tests) that care.
+    bool is_inline() const { return code_ <= 0; }
+    int capacity() const { return code_ > 0 ? capacity_ : 8; }
+
+    // Changing operations.
+    void clear();
+    void assign(const STRING& other);
+    void append(const char* s);
+    void append_bytes(const char* s, int count);
+    void append_char(char c);
+    void append_string(const STRING& other);
+    void prepend(const char* s);
+    void insert(int index, const char* s);
+    void set_char(int index, char c);
+    void replace_range(int from, int to, const char* s);
+    void erase_char(int index);
+    void erase_range(int from, int to);
+    void erase_first();
+    void erase_last();
+    void reverse();
+    void replace(const char* pat, const char* rep, bool all);
+    void replace_last(const char* pat, const char* rep, bool all);
+    void trim(const char* set);
+    void strip_leading(const char* const* texts, int count);
+    void strip_trailing(const char* const* texts, int count);
+
+    // Reading operations.
+    char char_at(int index) const {
+        return index < 0 || index >= length() ? 0 : text()[index];
+    }
+    STRING substring(int from, int to) const;
+    int find(const char* pat, int start) const;
+    int find_last(const char* pat, int skip) const;
+    int hash16() const;
+    bool all_upper() const;
+    bool all_lower() const;
+    bool all_digits() const;
+    bool all_alpha() const;
+    bool is_integer() const;
+    bool is_real() const;
+    bool starts_with(const char* s) const;
+    int compare(const char* s, int n) const;
+
+    // Equality with a text, the usual use of `compare`.
+    bool equals(const char* s, int n) const { return n == length() && compare(s, n) == 0; }
+    bool equals(const STRING& other) const { return equals(other.text(), other.length()); }
+
+private:
+    union WORD {
+        char* block;
+        char inline_text[8];
+    };
+    WORD word_;
+    int32_t capacity_ = 0;
+    int32_t code_ = 0;
+
+    static int block_size_for(int n) { return 256 * (n / 256) + 256; }
+    void release_block();
+    // Makes the text exactly these bytes, storage chosen from their count.
+    void set_bytes(const char* s, int count);
+    // Clamps from..to as `substring` does; false when nothing is selected.
+    bool clamp_range(int& from, int& to) const;
+    // Characters from..to (clamped) replaced by s (of length k).
+    void splice(int from, int to, const char* s, int k);
+    void take(STRING& built);
+};

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "base/hash_table.h"
+#include "base/linked_list.h"
+
+namespace {
+
+std::vector<std::string> keys_in_order(HASH_TABLE<STRING, int>& table) {
+    std::vector<std::string> keys;
+    STRING key;
+    for (bool more = table.first(key); more; more = table.next(key)) keys.push_back(key.text());
+    return keys;
+}
+
+}  // namespace
+
+TEST(HashTable, BucketOrderAndKeepOrder) {
+    HASH_TABLE<STRING, int> by_bucket(0);
+    HASH_TABLE<STRING, int> kept(0, true);
+    for (const char* k : {"b", "a", "c"}) {
+        by_bucket.at(k) = 1;
+        kept.at(k) = 1;
+    }
+    EXPECT_EQ(keys_in_order(by_bucket), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(keys_in_order(kept), (std::vector<std::string>{"b", "a", "c"}));
+
+    // Within a bucket, insertion order: "a" (97) and "\xC2" (194) share bucket 0.
+    HASH_TABLE<STRING, int> shared(0);
+    shared.at("b");
+    shared.at("\xC2");
+    shared.at("a");
+    EXPECT_EQ(keys_in_order(shared), (std::vector<std::string>{"\xC2", "a", "b"}));
+}
+
+TEST(HashTable, AtInsertsButFindAndContainsDoNot) {
+    HASH_TABLE<STRING, int> table(-1);
+    EXPECT_EQ(table.find("x"), nullptr);
+    EXPECT_FALSE(table.contains("x"));
+    EXPECT_EQ(table.entry_count(), 0);
+    EXPECT_EQ(table.at("x"), -1);  // only read, yet entered
+    EXPECT_TRUE(table.contains("x"));
+    EXPECT_EQ(table.entry_count(), 1);
+    table.at("x") = 7;
+    ASSERT_NE(table.find("x"), nullptr);
+    EXPECT_EQ(*table.find("x"), 7);
+    EXPECT_EQ(table.entry_count(), 1);
+}
+
+TEST(HashTable, IntKeysIncludingTheMostNegative) {
+    HASH_TABLE<int, STRING> names(STRING(""));
+    EXPECT_EQ(bucket_of_int(5, 97), bucket_of_int(-5, 97));
+    EXPECT_EQ(bucket_of_int(INT_MIN, 97), static_cast<int>(2147483648LL % 97));
+    names.at(5) = "five";
+    names.at(-5) = "minus five";
+    names.at(INT_MIN) = "min";
+    names.at(INT_MAX) = "max";
+    EXPECT_EQ(names.entry_count(), 4);
+    EXPECT_STREQ(names.at(5).text(), "five");
+    EXPECT_STREQ(names.at(-5).text(), "minus five");
+    EXPECT_STREQ(names.at(INT_MIN).text(), "min");
+    EXPECT_STREQ(names.at(INT_MAX).text(), "max");
+    EXPECT_STREQ(names.at(3).text(), "");
+    EXPECT_EQ(names.entry_count(), 5);
+}
+
+TEST(HashTable, PointerKeys) {
+    int a = 0;
+    int b = 0;
+    HASH_TABLE<const void*, bool> marks(false);
+    marks.at(&a) = true;
+    EXPECT_TRUE(marks.contains(&a));
+    EXPECT_FALSE(marks.contains(&b));
+    EXPECT_FALSE(marks.at(&b));
+    EXPECT_TRUE(marks.at(&a));
+}
+
+TEST(HashTable, InsertDuringIteration) {
+    HASH_TABLE<STRING, int> kept(0, true);
+    kept.at("b");
+    kept.at("a");
+    STRING key;
+    std::vector<std::string> seen;
+    for (bool more = kept.first(key); more; more = kept.next(key)) {
+        seen.push_back(key.text());
+        if (seen.size() == 1) kept.at("z");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"b", "a", "z"}));
+
+    // In bucket order a key in an earlier bucket than the cursor is missed.
+    HASH_TABLE<STRING, int> plain(0);
+    plain.at("c");
+    seen.clear();
+    for (bool more = plain.first(key); more; more = plain.next(key)) {
+        seen.push_back(key.text());
+        if (seen.size() == 1) {
+            plain.at("a");
+            plain.at("d");
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"c", "d"}));
+}
+
+TEST(HashTable, ClearLeavesTableUsable) {
+    HASH_TABLE<STRING, STRING> table(STRING("?"), true);
+    table.clear();
+    STRING key;
+    EXPECT_FALSE(table.first(key));
+    for (int i = 0; i < 500; i++) table.at(STRING(0, "key%d", i)) = STRING(0, "value %d", i);
+    EXPECT_EQ(table.entry_count(), 500);
+    table.clear();
+    EXPECT_EQ(table.entry_count(), 0);
+    EXPECT_FALSE(table.first(key));
+    EXPECT_FALSE(table.contains("key1"));
+    table.at("again") = "x";
+    ASSERT_TRUE(table.first(key));
+    EXPECT_STREQ(key.text(), "again");
+    EXPECT_STREQ(table.current()->value.text(), "x");
+    EXPECT_FALSE(table.next(key));
+}
+
+TEST(LinkedList, AppendPopAndEmptyPopError) {
+    POINTER_LIST list;
+    int x = 1;
+    int y = 2;
+    list.append(&x);
+    list.append(&y);
+    EXPECT_EQ(list.count, 2);
+    EXPECT_EQ(list.pop_front(), &x);
+    EXPECT_EQ(list.pop_front(), &y);
+    EXPECT_EQ(list.count, 0);
+    EXPECT_EQ(list.head, nullptr);
+    EXPECT_EQ(list.tail, nullptr);
+    try {
+        list.pop_front();
+        FAIL() << "popping an empty list must throw";
+    } catch (const ERROR& error) {
+        EXPECT_STREQ(error.message.text(), "internal error in pop(): list is empty");
+        EXPECT_STREQ(error.file.text(), "");
+        EXPECT_EQ(error.line, 0);
+        EXPECT_EQ(error.kind, 's');
+    }
+    EXPECT_EQ(list.count, 0);
+    list.append(&x);  // still usable
+    EXPECT_EQ(list.head, list.tail);
+    EXPECT_EQ(list.head->previous, nullptr);
+    EXPECT_EQ(list.head->next, nullptr);
+}
+
+TEST(LinkedList, StringListOwnsCopiesAndLinksBothWays) {
+    STRING_LIST dirs;
+    STRING dir("includes/long/enough/to/be/on/the/heap");
+    dirs.append(dir);
+    dir.clear();
+    dirs.append(STRING("b"));
+    dirs.append(STRING("c"));
+    EXPECT_STREQ(dirs.head->item.text(), "includes/long/enough/to/be/on/the/heap");
+    EXPECT_STREQ(dirs.tail->previous->item.text(), "b");
+    EXPECT_EQ(dirs.tail->previous->previous, dirs.head);
+    STRING first = dirs.pop_front();
+    EXPECT_STREQ(first.text(), "includes/long/enough/to/be/on/the/heap");
+    EXPECT_EQ(dirs.head->previous, nullptr);
+    dirs.clear();
+    EXPECT_EQ(dirs.count, 0);
+    EXPECT_EQ(dirs.head, nullptr);
+}

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "base/program_files.h"
+
+namespace {
+
+// The two fields of a tree node that errors read.
+struct NODE {
+    int file_index;
+    int line;
+};
+
+// Installs the program's file names for one test and removes them after.
+class ErrorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        args.items = new STRING[2];
+        args.items[0] = "dir/prog.zel";
+        args.count = 1;
+        program_args = &args;
+        file_names = &names;
+        names.at(0) = "lib/util.zel";
+    }
+    void TearDown() override {
+        program_args = nullptr;
+        file_names = nullptr;
+        delete[] args.items;
+    }
+    PROGRAM_ARGS args;
+    HASH_TABLE<int, STRING> names{STRING("")};
+};
+
+ERROR caught(const NODE& node, char routine_kind, const char* name, const char* text, char kind) {
+    try {
+        raise_error(&node, routine_kind, name, text, kind);
+    } catch (const ERROR& error) {
+        return error;
+    }
+    ADD_FAILURE() << "raise_error returned";
+    return ERROR();
+}
+
+}  // namespace
+
+TEST_F(ErrorTest, ComposedMessages) {
+    struct CASE {
+        char routine_kind;
+        const char* name;
+        const char* expect;
+    };
+    const CASE cases[] = {
+        {'f', nullptr, "Expect exactly one argument"},
+        {'f', "get", "Function 'get': Expect exactly one argument"},
+        {'p', "put", "Procedure 'put': Expect exactly one argument"},
+        {'o', "+", "Operator '+': Expect exactly one argument"},
+        {' ', "sys:x", "'sys:x': Expect exactly one argument"},
+    };
+    for (const CASE& c : cases) {
+        ERROR error = caught(NODE{-1, 4}, c.routine_kind, c.name, message_text("erwgen1arg"), 's');
+        EXPECT_STREQ(error.message.text(), c.expect);
+        EXPECT_EQ(error.kind, 's');
+        EXPECT_EQ(error.line, 4);
+    }
+}
+
+TEST_F(ErrorTest, FileNamesOfNodes) {
+    EXPECT_STREQ(caught(NODE{-1, 2}, 'f', nullptr, "m", 'p').file.text(), "dir/prog.zel");
+    EXPECT_STREQ(caught(NODE{0, 2}, 'f', nullptr, "m", 'a').file.text(), "lib/util.zel");
+    // An index never registered yields the empty name and is entered with it.
+    NODE unknown{7, 1};
+    EXPECT_STREQ(file_name_of_node(&unknown).text(), "");
+    EXPECT_TRUE(names.contains(7));
+}
+
+TEST_F(ErrorTest, PositionText) {
+    NODE node{0, 12};
+    EXPECT_STREQ(position_text(&node).text(), "file 'lib/util.zel', line '12'");
+    const NODE* none = nullptr;
+    EXPECT_STREQ(position_text(none).text(), "?");
+    EXPECT_STREQ(position_text(nullptr).text(), "?");
+}
+
+TEST(ErrorReport, FormatAndKindTexts) {
+    EXPECT_STREQ(error_report_text(error_kind_text('p'), "F", 3, "M").text(),
+                 "Syntax error in file 'F', line '3':\n  M\n");
+    EXPECT_STREQ(error_report_text(error_kind_text('u'), "F", 3, "M").text(), " in file 'F', line '3':\n  M\n");
+    EXPECT_STREQ(error_kind_text('s'), "System error");
+    EXPECT_STREQ(error_kind_text('a'), "Analysis error");
+    // A message with format characters is written as it is.
+    EXPECT_STREQ(error_report_text("System error", "a%sb", 1, "100% %d").text(),
+                 "System error in file 'a%sb', line '1':\n  100% %d\n");
+}
+
+TEST(ErrorReport, PrintErrorGoesThroughTheWriter) {
+    static std::string written;
+    void (*saved)(const char*) = error_report_writer;
+    error_report_writer = [](const char* text) { written += text; };
+    print_error("Analysis error", "x.zel", 9, "Unknown variable 'v'");
+    error_report_writer = saved;
+    EXPECT_EQ(written, "Analysis error in file 'x.zel', line '9':\n  Unknown variable 'v'\n");
+}
+
+TEST(ErrorValue, CopiesBothTexts) {
+    ERROR original("file.zel", 5, "a message long enough for the heap", 'u');
+    ERROR copy = original;
+    original.message.clear();
+    EXPECT_STREQ(copy.message.text(), "a message long enough for the heap");
+    EXPECT_STREQ(copy.file.text(), "file.zel");
+    EXPECT_EQ(copy.kind, 'u');
+}

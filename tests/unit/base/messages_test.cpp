@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "base/messages.h"
+
+TEST(Messages, SampleKeysOfEveryArea) {
+    struct CASE {
+        const char* key;
+        const char* text;
+    };
+    const CASE cases[] = {
+        {"staueb", "Stack overflow"},
+        {"indatzei", "%s in file '%s', line '%d':\n  %s\n"},
+        {"datzei", "file '%s', line '%d'"},
+        {"veralinicerl", "Movement of an alias not allowed"},
+        {"verrefnicerl", "Movement of a reference not allowed"},
+        {"unzfunarg", "Infeasible function argument '%s'"},
+        {"coddatfuezelnicdef", "Program file for Zelno not defined\n\n"},
+        {"outdatappbin", "Ob <binary output file (with append)>\n"},
+        {"zeiketohnabs", "String without closing '\"'"},
+        {"unbescseq", "Unknown escape sequence (feasible are \\', \\\", \\t, \\n and \\\\)"},
+        {"!ope", "'!'-Operator"},
+        {"str", "String"},
+        {"typextnurerlaussco", "Type extension only allowed at outermost scope"},
+        {"zuinkldatexinic", "File '%s' to be included does not exist"},
+        {"kanexinic", "Edge '%d->%d' does not exist"},
+        {"erwminarge", "Expect at least %d arguments"},
+        {"erwevacod", "Expect evaluable code"},
+        {"datkannicgelwer", "File '%s' cannot be removed"},
+        {"zahargmusberlie", "Number of arguments must be in the range from %d to %d"},
+        {"einnurfuegledattyp", "Reading only for equal types ('%s' <- '%s')"},
+        {"teselenicdef", "%d-th element is not defined"},
+        {"anzargger", "Number of arguments must be even"},
+        {"erwvarfunlisrecpun", "Expect variable or function (or lists) right of '.'"},
+        {"vardef", "variable definition"},
+    };
+    for (const CASE& c : cases) EXPECT_STREQ(message_text(c.key), c.text) << c.key;
+}
+
+TEST(Messages, UnknownKeyGivesEmptyText) {
+    ASSERT_NE(message_text("nosuchkey"), nullptr);
+    EXPECT_STREQ(message_text("nosuchkey"), "");
+    EXPECT_STREQ(message_text(""), "");
+    EXPECT_STREQ(message_text("stauebx"), "");
+}
+
+TEST(Messages, TableHasUniqueKeysWithTexts) {
+    std::set<std::string> keys;
+    int count = 0;
+    for (const MESSAGE_PAIR* pair = message_table; pair->key != nullptr; pair++, count++) {
+        EXPECT_TRUE(keys.insert(pair->key).second) << "doubled key " << pair->key;
+        EXPECT_GT(std::strlen(pair->text), 0u) << pair->key;
+    }
+    EXPECT_EQ(count, 343);
+}
+
+TEST(Messages, TwoKeysJoinedInOneBuffer) {
+    EXPECT_STREQ(message_text2("operkledattyp", "erwbooerg"), "Operator '<' for type '%s': Expect boolean result");
+    EXPECT_STREQ(message_text2("operkledattyp", "erwgen1erg"), "Operator '<' for type '%s': Expect exactly one result");
+    message_clear_statics();
+    EXPECT_STREQ(message_text2("nosuchkey", "staueb"), "Stack overflow");
+}
