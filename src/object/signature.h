@@ -8,7 +8,7 @@
 #include "base/linked_list.h"
 #include "base/string.h"
 
-class TREE_NODE;
+struct TREE_NODE;
 
 /*
  * Key format (bytes): the routine's name, the separator 0xA7, then every
