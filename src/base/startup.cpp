@@ -1,8 +1,53 @@
 #include "base/startup.h"
 
-#include <cstdio>
+#include "base/banner.h"
+#include "base/command_line.h"
+#include "base/error.h"
+#include "base/config_file.h"
+#include "base/options.h"
+#include "base/program_globals.h"
+#include "base/release.h"
+#include "base/stopwatch.h"
+#include "base/terminal.h"
+#include "exec/program_run.h"
 
-int zelno_main(int, char**) {
-    std::fprintf(stderr, "internal error: start-up is not built yet\n");
-    return 1;
+namespace {
+
+// Error reports go through the terminal stream, so they follow its
+// redirection to an output file.
+void write_report_to_terminal(const char* text) {
+    const char* ignored;
+    terminal.write(text, false, ignored);
+}
+
+// Everything between the creation of the globals and their release; the
+// result is the exit code.
+int start_and_run(int argc, char** argv) {
+    if (read_config_file(argc > 0 ? argv[0] : "")) return 1;
+    if (parse_command_line(argc, argv)) return 1;
+    if (terminal.redirect(input_file_name.text(), input_binary, output_file_name.text(), output_binary,
+                          output_append))
+        return 1;
+    if (program_args->count == 0) {
+        print_usage();
+        return 1;
+    }
+    if (show_version) {
+        const char* ignored;
+        terminal.write(version_banner(), false, ignored);
+    }
+    STRING program_file(program_args->items[0]);
+    return run_program_file(program_tree, program_file.text()) ? 1 : 0;
+}
+
+}  // namespace
+
+int zelno_main(int argc, char** argv) {
+    RELEASE_GUARD release;
+    error_report_writer = write_report_to_terminal;
+    stopwatch = new STOPWATCH;
+    stopwatch->start_cpu();
+    stopwatch->start_wall();
+    create_program_globals(argc);
+    return start_and_run(argc, argv);
 }

@@ -1,0 +1,8 @@
+// The command line: options before the program file, then the program file
+// and its arguments, which go to the program whatever they look like.
+#pragma once
+
+// Reads argv[1] to argv[argc-1] into the option values and program_args.
+// Returns true on an error; the message (after the version banner) is
+// already printed on standard output.
+bool parse_command_line(int argc, char** argv);

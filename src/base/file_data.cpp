@@ -1,0 +1,307 @@
+#include "base/file_data.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "base/messages.h"
+#include "base/stream_format.h"
+#include "types/directory_test.h"
+
+namespace {
+
+// Messages with a file name; a returned text stays valid until the next.
+STRING file_message;
+
+const char* message_with(const char* key, const char* name) {
+    file_message = STRING(0, message_text(key), name);
+    return file_message.text();
+}
+
+const char* not_initialised() { return message_text("datmusini"); }
+
+// Platform mode of each open mode, the read modes first.
+struct OPEN_MODE {
+    const char* mode;
+    const char* platform;
+    bool reads;
+};
+const OPEN_MODE open_modes[] = {
+    {"i", "r", true},   {"ib", "rb", true}, {"o", "w", false},
+    {"ob", "wb", false}, {"O", "a", false},  {"Ob", "ab", false},
+};
+
+const OPEN_MODE* find_mode(const char* mode) {
+    for (const OPEN_MODE& entry : open_modes)
+        if (std::strcmp(entry.mode, mode) == 0) return &entry;
+    return nullptr;
+}
+
+void close_handle(FILE*& handle) {
+    if (handle) std::fclose(handle);
+    handle = nullptr;
+}
+
+}  // namespace
+
+bool is_regular_file(const char* path) {
+    struct stat status;
+    return stat(path, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+FILE_DATA::FILE_DATA() : STREAM_DATA(&file_format) {}
+
+FILE_DATA::FILE_DATA(const char* name) : STREAM_DATA(&file_format), file_name(name) {}
+
+void FILE_DATA::open(const char* mode, const char*& error) {
+    error = nullptr;
+    if (file_name.empty()) {
+        error = not_initialised();
+        return;
+    }
+    const OPEN_MODE* wanted = find_mode(mode);
+    if (!wanted) {
+        error = message_with("unzmod", mode);
+        return;
+    }
+    FILE*& kept = wanted->reads ? read_handle : write_handle;
+    FILE*& other = wanted->reads ? write_handle : read_handle;
+    if (other) {
+        close_handle(other);
+        open_mode[0] = 0;
+    }
+    if (kept) {
+        if (std::strcmp(open_mode, mode) == 0) return;
+        close_handle(kept);
+        open_mode[0] = 0;
+    }
+    kept = std::fopen(file_name.text(), wanted->platform);
+    if (!kept) {
+        error = message_with("datkannicgeower", file_name.text());
+        return;
+    }
+    std::strcpy(open_mode, mode);
+}
+
+void FILE_DATA::close() {
+    close_handle(read_handle);
+    close_handle(write_handle);
+    open_mode[0] = 0;
+}
+
+void FILE_DATA::open_input(const char*& error) {
+    error = nullptr;
+    if (!read_handle) open("i", error);
+}
+
+bool FILE_DATA::is_binary() { return std::strcmp(open_mode, "ib") == 0; }
+
+bool FILE_DATA::read_char(char& c) {
+    if (!read_handle) return true;
+    int byte = std::fgetc(read_handle);
+    if (byte == EOF) return true;
+    if (byte == '\r' && !is_binary()) {
+        int next = std::fgetc(read_handle);
+        if (next == '\n')
+            byte = '\n';
+        else if (next != EOF)
+            std::ungetc(next, read_handle);
+    }
+    c = (char)byte;
+    return false;
+}
+
+void FILE_DATA::write(const char* text, bool formatted, const char*& error) {
+    error = nullptr;
+    if (!write_handle) {
+        open("o", error);
+        if (error) return;
+    }
+    bool padded = formatted && format->has_columns();
+    if (padded) {
+        pad_before(text, error);
+        if (error) return;
+    }
+    for (const char* p = text; *p; ++p) std::fputc(*p == '\xFF' ? 0 : (unsigned char)*p, write_handle);
+    std::fflush(write_handle);
+    if (padded) pad_after(text, error);
+}
+
+int FILE_DATA::write_out_separator(const char*& error) {
+    error = nullptr;
+    // Written only behind a value, so a handle is open; without one there
+    // is nothing to separate.
+    if (!format->has_output_separator || !write_handle) return 0;
+    std::fputs(format->output_separator.c_str(), write_handle);
+    return std::fflush(write_handle) == 0 ? 0 : -1;
+}
+
+bool FILE_DATA::exists() {
+    if (read_handle || write_handle) return true;
+    return is_regular_file(file_name.text());
+}
+
+bool FILE_DATA::remove(const char*& error) {
+    error = nullptr;
+    if (file_name.empty()) {
+        error = not_initialised();
+        return false;
+    }
+    if (!exists()) {
+        error = message_with("datexinic", file_name.text());
+        return false;
+    }
+    close();
+    return std::remove(file_name.text()) == 0;
+}
+
+bool FILE_DATA::move(const char* new_name, const char*& error) {
+    error = nullptr;
+    if (file_name.empty()) {
+        error = not_initialised();
+        return false;
+    }
+    if (!exists()) {
+        error = message_with("datexinic", file_name.text());
+        return false;
+    }
+    close();
+    if (is_directory(new_name)) {
+        error = message_with("verexisch", new_name);
+        return false;
+    }
+    if (is_regular_file(new_name)) {
+        error = message_with("datexisch", new_name);
+        return false;
+    }
+    if (std::rename(file_name.text(), new_name) != 0) return false;
+    file_name = new_name;
+    return true;
+}
+
+bool FILE_DATA::make(const char*& error) {
+    error = nullptr;
+    if (file_name.empty()) {
+        error = not_initialised();
+        return false;
+    }
+    if (exists()) {
+        error = message_with("datexisch", file_name.text());
+        return false;
+    }
+    FILE* made = std::fopen(file_name.text(), "w");
+    if (!made) return false;
+    return std::fclose(made) == 0;
+}
+
+int64_t FILE_DATA::size(const char*& error) {
+    error = nullptr;
+    if (file_name.empty()) {
+        error = not_initialised();
+        return 0;
+    }
+    if (!exists()) {
+        error = message_with("datexinic", file_name.text());
+        return 0;
+    }
+    close();
+    struct stat status;
+    if (stat(file_name.text(), &status) != 0) return 0;
+    return (int64_t)status.st_size;
+}
+
+bool FILE_DATA::copy(const char* new_name, const char*& error) {
+    error = nullptr;
+    if (file_name.empty()) {
+        error = not_initialised();
+        return false;
+    }
+    if (!exists()) {
+        error = message_with("datexinic", file_name.text());
+        return false;
+    }
+    if (is_directory(new_name)) {
+        error = message_with("verexisch", new_name);
+        return false;
+    }
+    if (is_regular_file(new_name)) {
+        error = message_with("datexisch", new_name);
+        return false;
+    }
+    FILE* source = std::fopen(file_name.text(), "rb");
+    if (!source) {
+        error = message_with("datkannicgeower", file_name.text());
+        return false;
+    }
+    FILE* target = std::fopen(new_name, "wb");
+    if (!target) {
+        std::fclose(source);
+        error = message_with("datkannicgeower", new_name);
+        return false;
+    }
+    char buffer[8192];
+    size_t got;
+    bool written = true;
+    while ((got = std::fread(buffer, 1, sizeof buffer, source)) > 0)
+        if (std::fwrite(buffer, 1, got, target) != got) written = false;
+    bool read_failed = std::ferror(source) != 0;
+    std::fclose(source);
+    if (std::fclose(target) != 0) written = false;
+    // A copy that lost bytes is no copy: report it rather than succeed.
+    if (!written) {
+        error = message_with("datkannicgeower", new_name);
+        return false;
+    }
+    if (read_failed) {
+        error = message_with("datkannicgeower", file_name.text());
+        return false;
+    }
+    struct stat status;
+    if (stat(file_name.text(), &status) != 0 || chmod(new_name, status.st_mode & 07777) != 0) {
+        error = message_with("zugrecfuedatkannicgeswer", new_name);
+        return false;
+    }
+    return true;
+}
+
+bool FILE_DATA::compare(const char* other_name, const char*& error) {
+    error = nullptr;
+    if (file_name.empty()) {
+        error = not_initialised();
+        return false;
+    }
+    if (!exists()) {
+        error = message_with("datexinic", file_name.text());
+        return false;
+    }
+    if (!is_regular_file(other_name)) {
+        error = message_with("datexinic", other_name);
+        return false;
+    }
+    if (std::strcmp(file_name.text(), other_name) == 0) return true;
+    FILE* first = std::fopen(file_name.text(), "rb");
+    if (!first) {
+        error = message_with("datkannicgeower", file_name.text());
+        return false;
+    }
+    FILE* second = std::fopen(other_name, "rb");
+    if (!second) {
+        std::fclose(first);
+        error = message_with("datkannicgeower", other_name);
+        return false;
+    }
+    char a[8192], b[8192];
+    bool equal = true;
+    for (;;) {
+        size_t got_a = std::fread(a, 1, sizeof a, first);
+        size_t got_b = std::fread(b, 1, sizeof b, second);
+        if (got_a != got_b || std::memcmp(a, b, got_a) != 0) {
+            equal = false;
+            break;
+        }
+        if (got_a == 0) break;
+    }
+    std::fclose(first);
+    std::fclose(second);
+    return equal;
+}

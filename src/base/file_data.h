@@ -1,0 +1,63 @@
+// FILE_DATA: the stream over one named file, the payload of every `file`
+// value, also made on the spot wherever the interpreter reads a file (the
+// configuration file, program files, included files). Besides the stream
+// operations it offers the file operations behind the `file` methods.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "base/stream.h"
+#include "base/string.h"
+
+/*
+ * A FILE_DATA keeps at most one handle open, for reading or for writing,
+ * and opens it on demand:
+ *
+ *   file_name        the path; empty: the value is not initialised
+ *   read_handle      open for reading ("i" text, "ib" binary), else null
+ *   write_handle     open for writing ("o", "ob" replace; "O", "Ob"
+ *                    append), else null
+ *   open_mode        the mode of the open handle, "" when closed
+ *   iteration_count  running `for`/`For` iterations over the file; changes
+ *                    are refused while it is above 0
+ *
+ * Operations that can fail set their error argument to the finished
+ * message text (valid until the next message of this unit), else to null.
+ * Text reads turn CR LF into LF; writes turn 0xFF into NUL.
+ */
+class FILE_DATA : public STREAM_DATA {
+public:
+    FILE_DATA();
+    explicit FILE_DATA(const char* name);
+    ~FILE_DATA() { close(); }
+
+    void open_input(const char*& error) override;
+    bool read_char(char& c) override;
+    bool is_binary() override;
+    bool is_terminal() override { return false; }
+    void write(const char* text, bool formatted, const char*& error) override;
+
+    // Opens in one of the modes "i", "ib", "o", "ob", "O", "Ob".
+    void open(const char* mode, const char*& error);
+    void close();
+    // Writes the files' output separator, if any; -1 when flushing failed.
+    int write_out_separator(const char*& error);
+
+    bool exists();
+    bool remove(const char*& error);
+    bool move(const char* new_name, const char*& error);
+    bool make(const char*& error);
+    int64_t size(const char*& error);
+    bool copy(const char* new_name, const char*& error);
+    bool compare(const char* other_name, const char*& error);
+
+    STRING file_name;
+    FILE* read_handle = nullptr;
+    FILE* write_handle = nullptr;
+    char open_mode[4] = {0, 0, 0, 0};
+    int iteration_count = 0;
+};
+
+// True when the status of the path can be read and it is a regular file.
+bool is_regular_file(const char* path);

@@ -1,0 +1,33 @@
+// The global objects that main creates for the run: the program's
+// arguments, the tables of source files, the pending break, continue and
+// return counts, the integer constants 0 and 1 and the holder of the
+// program tree.
+#pragma once
+
+#include "base/hash_table.h"
+#include "base/program_files.h"
+#include "base/string.h"
+
+class BIG_INT;
+struct TREE_NODE;
+struct PROGRAM_TREE;
+
+// program_args and file_names: see program_files.h.
+// File name to the tree of that included file (97 buckets, default null).
+extern HASH_TABLE<STRING, TREE_NODE*>* included_files;
+// Pending counts of break, continue and return; null when none pends.
+extern BIG_INT* pending_break;
+extern BIG_INT* pending_continue;
+extern BIG_INT* pending_return;
+// The integers 0 and 1 (null until the number subsystem is built).
+extern BIG_INT* int_zero;
+extern BIG_INT* int_one;
+// The holder of the program's syntax tree.
+extern PROGRAM_TREE* program_tree;
+
+// Creates the globals above in their order, with room for argc words.
+void create_program_globals(int argc);
+
+// Frees them again: the tree, the constants, the pending counts, the
+// tables and the arguments, in this order.
+void release_program_globals();

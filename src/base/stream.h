@@ -1,0 +1,57 @@
+// STREAM_DATA: the abstract character stream behind every input and output
+// of Zelno programs. The terminal, string values and files implement it;
+// the token readers, the error printer and the value writer and reader use
+// only its five virtual operations.
+#pragma once
+
+#include "base/linked_list.h"
+#include "base/string.h"
+
+struct STREAM_FORMAT;
+
+/*
+ * A stream knows only the settings of its class (`format`): input
+ * separators, output separator, column widths, fill character and current
+ * column are shared by all terminals, all strings or all files.
+ *
+ * Inside texts the byte 0xFF stands for the character NUL: readers store a
+ * NUL that they read as 0xFF, writers write 0xFF as NUL.
+ *
+ * There is no virtual destructor: a stream is always destroyed as its own
+ * class (it is embedded in the object that owns it), which the protected
+ * destructor enforces.
+ */
+class STREAM_DATA {
+public:
+    explicit STREAM_DATA(STREAM_FORMAT* format) : format(format) {}
+    STREAM_DATA(const STREAM_DATA&) = delete;
+    STREAM_DATA& operator=(const STREAM_DATA&) = delete;
+
+    // Prepares the stream for reading; error is null on success, else the
+    // finished message text. Readers call it before their first read_char.
+    virtual void open_input(const char*& error);
+    // Stores the next character in c and returns false; returns true at the
+    // end of input, leaving c alone.
+    virtual bool read_char(char& c);
+    virtual bool is_binary();
+    virtual bool is_terminal() = 0;
+    // Writes the text; `formatted` asks for the column padding of the
+    // class's format around it. error is null or the finished message text.
+    virtual void write(const char* text, bool formatted, const char*& error);
+
+    // Column padding of a formatted write: fill characters before a text
+    // shorter than a positive width, and after one shorter than a negative
+    // width, then the move to the next column.
+    void pad_before(const char* text, const char*& error);
+    void pad_after(const char* text, const char*& error);
+
+    // Reads the (already opened) stream to its end and appends one STRING
+    // per line. LF ends a line, and so does CR unless the stream is binary;
+    // a NUL read is stored as 0xFF.
+    void read_lines(STRING_LIST& lines);
+
+    STREAM_FORMAT* format;
+
+protected:
+    ~STREAM_DATA() = default;
+};

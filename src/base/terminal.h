@@ -1,0 +1,62 @@
+// TERMINAL_DATA: the terminal stream of the interpreter, the keyboard and
+// the screen, or the input and output files named on the command line.
+// Program output, error reports and keyboard input all pass through the
+// one global `terminal`.
+#pragma once
+
+#include <cstdio>
+
+#include "base/stream.h"
+#include "base/string.h"
+
+/*
+ * Fields:
+ *   input_name, output_name  the files named with -i/-ib and -o/-ob/-O/-Ob,
+ *                            empty when none
+ *   input_file               open input file, null when reading the keyboard
+ *   output_file              open output file, null when writing standard
+ *                            output
+ *   input_binary             the input file was named with -ib (CR stays CR)
+ *
+ * On standard output twelve Latin-1 characters are written as their code
+ * page 850 codes, the byte 0x80 as "EUR" and 0xFF as NUL; an output file
+ * gets every byte unchanged except 0xFF, written as NUL. Every write is
+ * flushed at once, so output is complete however the process ends.
+ *
+ * Keyboard input is read key by key with the terminal's echo and line
+ * editing off and echoed by the interpreter; ESC (or the end of standard
+ * input) ends the input.
+ */
+class TERMINAL_DATA : public STREAM_DATA {
+public:
+    TERMINAL_DATA();
+    ~TERMINAL_DATA();
+
+    bool read_char(char& c) override;
+    bool is_binary() override { return input_binary; }
+    bool is_terminal() override { return true; }
+    void write(const char* text, bool formatted, const char*& error) override;
+
+    // Opens the named files in place of the keyboard and standard output
+    // (an empty name leaves that side alone). Returns true when an error
+    // was printed on standard output.
+    bool redirect(const char* input, bool binary_input, const char* output, bool binary_output,
+                  bool append);
+    // Closes and forgets the input and the output file.
+    void close_files();
+
+    STRING input_name;
+    STRING output_name;
+    FILE* input_file = nullptr;
+    FILE* output_file = nullptr;
+    bool input_binary = false;
+};
+
+extern TERMINAL_DATA terminal;
+
+// Writes one byte to standard output (buffered as standard output is).
+void put_char(char c);
+
+// One key from standard input with line mode and echo off; EOF at the end
+// of standard input.
+int read_key_no_echo();

@@ -1,0 +1,166 @@
+#include "base/token_reader.h"
+
+#include <climits>
+#include <string>
+
+#include "base/stream_format.h"
+
+namespace {
+
+const char backspace = 8;
+
+// Removes the last character of what this call collected, or else of the
+// text the caller passed in.
+void drop_last(std::string& collected, STRING& target) {
+    if (!collected.empty())
+        collected.pop_back();
+    else
+        target.erase_last();
+}
+
+void store(STRING& target, const std::string& collected) {
+    if (!collected.empty()) target.append_bytes(collected.data(), (int)collected.size());
+}
+
+bool read_all(STREAM_DATA& stream, STRING& token) {
+    std::string collected;
+    bool got = false;
+    bool terminal = stream.is_terminal();
+    char c;
+    while (!stream.read_char(c)) {
+        if (c == backspace && terminal) {
+            drop_last(collected, token);
+            continue;
+        }
+        collected.push_back(c == 0 ? '\xFF' : c);
+        got = true;
+    }
+    store(token, collected);
+    return got;
+}
+
+// The first separator, in the order set, that ends the window's content.
+int matching_separator(const STREAM_FORMAT& format, const char* window, int filled) {
+    for (int k = 0; k < format.separator_count(); ++k) {
+        const std::string& sep = format.input_separators[k];
+        int length = (int)sep.size();
+        if (length <= filled && sep.compare(0, length, window + filled - length, length) == 0)
+            return k;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool read_token(STREAM_DATA& stream, STRING& token, const char*& error) {
+    error = nullptr;
+    stream.open_input(error);
+    if (error) return false;
+    const STREAM_FORMAT& format = *stream.format;
+    if (format.separator_count() == 0) return read_all(stream, token);
+
+    // The window keeps the last `longest` characters, so a separator of
+    // several characters is found however long ago its first character
+    // arrived; a character leaves it for the token only when it can no
+    // longer begin a separator.
+    const int longest = format.longest_separator;
+    std::string window(longest + 1, '\0');
+    std::string collected;
+    bool got = false;
+    bool terminal = stream.is_terminal();
+    int filled = 0;
+    char c;
+    while (!stream.read_char(c)) {
+        if (c == backspace && terminal) {
+            if (filled > 0)
+                --filled;
+            else
+                drop_last(collected, token);
+            continue;
+        }
+        window[filled++] = c == 0 ? '\xFF' : c;
+        int k = matching_separator(format, window.data(), filled);
+        if (k >= 0) {
+            int before = filled - (int)format.input_separators[k].size();
+            if (before > 0) {
+                collected.append(window.data(), before);
+                store(token, collected);
+                return true;
+            }
+            if (got) {
+                store(token, collected);
+                return true;
+            }
+            filled = 0;  // a leading separator is skipped
+            continue;
+        }
+        if (filled == longest) {
+            collected.push_back(window[0]);
+            got = true;
+            window.erase(0, 1);
+            window.push_back('\0');
+            --filled;
+        }
+    }
+    if (filled > 0) {
+        collected.append(window.data(), filled);
+        got = true;
+    }
+    store(token, collected);
+    return got;
+}
+
+bool read_line(STREAM_DATA& stream, STRING& line, const char*& error) {
+    error = nullptr;
+    stream.open_input(error);
+    if (error) return false;
+    std::string collected;
+    bool got = false;
+    bool binary = stream.is_binary();
+    bool terminal = stream.is_terminal();
+    char c;
+    while (!stream.read_char(c)) {
+        got = true;
+        if (c == '\n' || (c == '\r' && !binary)) break;
+        if (c == backspace && terminal) {
+            drop_last(collected, line);
+            continue;
+        }
+        collected.push_back(c == 0 ? '\xFF' : c);
+    }
+    store(line, collected);
+    return got;
+}
+
+int read_int_until(STREAM_DATA& stream, STRING& echo, char delimiter, const char* context,
+                   char second_delimiter, const char*& error) {
+    error = nullptr;
+    std::string digits;
+    char c;
+    for (;;) {
+        if (stream.read_char(c)) {
+            incomplete_type_message(context, error);
+            return 0;
+        }
+        echo.append_char(c == 0 ? '\xFF' : c);
+        if (c == delimiter || (second_delimiter != 0 && c == second_delimiter)) break;
+        digits.push_back(c);
+    }
+    // A signed decimal number after optional white space; the conversion
+    // stops at the first character that is no digit, no digits give 0.
+    size_t i = 0;
+    while (i < digits.size() && (digits[i] == ' ' || (digits[i] >= '\t' && digits[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) negative = digits[i++] == '-';
+    long long value = 0;
+    for (; i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; ++i) {
+        value = value * 10 + (digits[i] - '0');
+        if (value > (long long)INT_MAX + 1) break;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX || value < INT_MIN) {
+        incomplete_type_message(context, error);
+        return 0;
+    }
+    return (int)value;
+}

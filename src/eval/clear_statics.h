@@ -1,0 +1,6 @@
+// The end-of-run clear functions of the expression evaluation units: each empties the
+// static message buffers of its unit. Called by release_globals.
+#pragma once
+
+void arg_check_clear_statics();
+void eval_clear_statics();
