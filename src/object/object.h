@@ -170,6 +170,10 @@ inline bool is_any_letter(char c) { return c == 'v' || is_upper_letter(c); }
 bool object_contains(OBJECT* object, INSTANCE_HEADER* header);
 bool object_reaches(OBJECT* object, OBJECT* other);
 
+// Structural equality of two values (the comparison unit); `is_empty`
+// compares an instance with its type's prototype through it.
+bool objects_equal(OBJECT* left, OBJECT* right, bool top_level);
+
 // While true, a new alias or call-alias of an alias or call-alias is linked
 // to that link's target; argument binding clears it for one assignment.
 extern bool link_resolution;
