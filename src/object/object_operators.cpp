@@ -182,6 +182,22 @@ const char* op_divide_assign(OBJECT* left, OBJECT* right) { return compound(OP::
 const char* op_modulo_assign(OBJECT* left, OBJECT* right) { return compound(OP::MODULO, left, right); }
 const char* op_power_assign(OBJECT* left, OBJECT* right) { return compound(OP::POWER, left, right); }
 
+const char* op_exchanged_assign(char op, OBJECT* target, OBJECT* left) {
+    OBJECT* t = target->follow_one_link();
+    OBJECT* l = left->follow_one_link();
+    if (op != '+' || lower_letter(t->type) != 's' || lower_letter(l->type) != 'c')
+        return compound(op == '+' ? OP::PLUS : OP::TIMES, target, left);
+    if (const char* message = check_operand_defined(target, true, "+=")) return message;
+    if (const char* message = check_operand_defined(left, false, "+=")) return message;
+    t->data.str->restart_reading();
+    char c = l->char_value();
+    if (c != 0) {
+        char text[2] = {c, 0};
+        t->data.str->text.prepend(text);
+    }
+    return nullptr;
+}
+
 const char* op_unary_plus(OBJECT* operand) { return unary(operand, "+", false); }
 const char* op_unary_minus(OBJECT* operand) { return unary(operand, "-", true); }
 
