@@ -100,22 +100,30 @@ TEST(Array2, SetReplacesAndUndefineFrees) {
   EXPECT_EQ(table.get(0, 0), nullptr);
 }
 
+// Each comparison uses fresh tables: element equality marks partners that
+// only a top-level comparison clears.
 TEST(Array2, Equality) {
   NEEDS_COMPARISON();
-  ARRAY2 wide;
-  ARRAY2 tall;
-  ASSERT_FALSE(wide.resize(2, 3));
-  ASSERT_FALSE(tall.resize(3, 2));
-  EXPECT_FALSE(wide.equals(&tall)) << "equal cell counts, other dimensions";
-  ARRAY2 other;
-  ASSERT_FALSE(other.resize(2, 3));
-  EXPECT_TRUE(wide.equals(&other));
-  wide.set(1, 2, make_char('a').get(), 0);
-  EXPECT_FALSE(wide.equals(&other));
-  other.set(1, 2, make_char('a').get(), 0);
-  EXPECT_TRUE(wide.equals(&other));
-  other.set(1, 2, make_char('b').get(), 0);
-  EXPECT_FALSE(wide.equals(&other));
+  struct CASE {
+    int dimensions[2][2];  // rows and columns of each side
+    char cell[2];  // the value at (1, 1) on each side, 0 for undefined
+    bool equal;
+  };
+  const CASE cases[] = {
+      {{{2, 3}, {3, 2}}, {0, 0}, false},  // equal cell counts, other dimensions
+      {{{2, 3}, {2, 3}}, {0, 0}, true},   {{{2, 3}, {2, 3}}, {'a', 0}, false},
+      {{{2, 3}, {2, 3}}, {0, 'a'}, false}, {{{2, 3}, {2, 3}}, {'a', 'a'}, true},
+      {{{2, 3}, {2, 3}}, {'a', 'b'}, false},
+  };
+  for (const CASE& c : cases) {
+    ARRAY2 sides[2];
+    for (int side = 0; side < 2; ++side) {
+      ASSERT_FALSE(sides[side].resize(c.dimensions[side][0], c.dimensions[side][1]));
+      if (c.cell[side] != 0) sides[side].set(1, 1, make_char(c.cell[side]).get(), 0);
+    }
+    EXPECT_EQ(sides[0].equals(&sides[1]), c.equal)
+        << c.cell[0] << " / " << c.cell[1];
+  }
 }
 
 }  // namespace

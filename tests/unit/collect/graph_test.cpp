@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
+#include "collect/nesting_guard.h"
 #include "values.h"
 
 namespace {
@@ -530,6 +532,30 @@ TEST(Graph, DeepGraphValuesAreReleasedWithoutRecursion) {
     level = &level->data.graph->nodes[0]->value;
   }
   outer.reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Graph, DeeplyNestedCopyStopsWithStackOverflowAndLeavesAnEmptyGraph) {
+  OBJECT_PTR outer(new OBJECT('g'));
+  OBJECT* level = outer.get();
+  for (int i = 0; i < NESTING_GUARD::limit * 4; ++i) {
+    OBJECT_PTR inner(new OBJECT('g'));
+    level->data.graph->append_node(inner.get(), 2);
+    level = &level->data.graph->nodes[0]->value;
+  }
+  GRAPH copy;
+  add_nodes(copy, "ab");
+  try {
+    copy.assign(outer->data.graph);
+    FAIL() << "no error";
+  } catch (const ERROR& error) {
+    EXPECT_STREQ(error.message.text(), "Stack overflow");
+  }
+  EXPECT_EQ(copy.node_count, 0);
+  EXPECT_EQ(copy.edge_count, 0);
 }
 
 }  // namespace

@@ -332,4 +332,27 @@ TEST(ValueList, DeeplyNestedEqualityStopsWithStackOverflow) {
   EXPECT_TRUE(c->data.list->equals(d->data.list));
 }
 
+TEST(ValueList, DeeplyNestedCopyAndOrderStopWithStackOverflow) {
+  NEEDS_COMPARISON();
+  OBJECT_PTR deep = nested_list(NESTING_GUARD::limit * 4);
+  try {
+    OBJECT copy(deep.get(), 0);
+    FAIL() << "no error";
+  } catch (const ERROR& error) {
+    EXPECT_STREQ(error.message.text(), "Stack overflow");
+  }
+  OBJECT_PTR other = nested_list(NESTING_GUARD::limit * 4);
+  bool less = false;
+  try {
+    deep->data.list->less(other->data.list, &less);
+    FAIL() << "no error";
+  } catch (const ERROR& error) {
+    EXPECT_STREQ(error.message.text(), "Stack overflow");
+  }
+  // A value well inside the limit is copied whole.
+  OBJECT_PTR shallow = nested_list(NESTING_GUARD::limit / 4);
+  OBJECT copy(shallow.get(), 0);
+  EXPECT_EQ(copy.type, 'L');
+}
+
 }  // namespace
