@@ -107,6 +107,22 @@ TEST(ValueHash, ReferenceAndValueKeysOfOneObjectAreTwoEntries) {
       << "an equal object is not the referenced one";
 }
 
+TEST(ValueHash, AKeyThatBecomesAReferenceIsBucketedByItsTarget) {
+  NEEDS_COMPARISON();
+  OBJECT_PTR target = make_char('k');
+  OBJECT link(target.get(), 1);
+  for (int mode : {4, 5}) {
+    VALUE_HASH hash;
+    const char* message;
+    hash.insert(&link, mode, make_char('r').get(), 0, &message);
+    ASSERT_EQ(hash.count, 1);
+    EXPECT_TRUE(is_reference_key(&hash.reference_entries.at(0)->key));
+    EXPECT_TRUE(hash.contains(target.get(), true, &message)) << mode;
+    hash.remove(target.get(), true, &message);
+    EXPECT_EQ(hash.count, 0) << mode;
+  }
+}
+
 TEST(ValueHash, SetAssignsAndRemoveFreesEmptyBuckets) {
   NEEDS_COMPARISON();
   VALUE_HASH hash;
