@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/real_settings.h"
+#include "number/big_real.h"
 #include "values.h"
 
 namespace {
@@ -319,6 +321,44 @@ TEST(ValueHash, KeysWithoutTextAreRefusedBeforeInsertion) {
     EXPECT_NE(message, nullptr);
     EXPECT_EQ(hash.count, 0);
   }
+}
+
+OBJECT_PTR make_real(const char* text) {
+  OBJECT_PTR object(new OBJECT('r'));
+  object->data.real_value->assign(BIG_REAL(text));
+  return object;
+}
+
+// Restores the program's output precision after a test that changes it.
+struct OUTPUT_PRECISION {
+  int saved = get_real_out_precision();
+  ~OUTPUT_PRECISION() { set_real_out_precision(saved); }
+};
+
+TEST(ValueHash, RealKeysAreBucketedByAllTheirDigits) {
+  NEEDS_COMPARISON();
+  OUTPUT_PRECISION restore;
+  const char* message;
+  set_real_out_precision(-1);
+  int all_digits = VALUE_HASH::bucket_of(make_real("1.5").get(), false, &message);
+  for (int precision : {0, 1, 3, 7}) {
+    set_real_out_precision(precision);
+    EXPECT_EQ(VALUE_HASH::bucket_of(make_real("1.5").get(), false, &message), all_digits)
+        << precision;
+    EXPECT_EQ(get_real_out_precision(), precision) << "the setting is given back";
+  }
+  VALUE_HASH hash;
+  set_real_out_precision(-1);
+  hash.insert(make_real("1.5").get(), 0, make_char('v').get(), 0, &message);
+  hash.insert(make_real("1.57").get(), 0, make_char('w').get(), 0, &message);
+  set_real_out_precision(1);  // both keys would print as 1.5 now
+  EXPECT_TRUE(hash.contains(make_real("1.5").get(), false, &message));
+  EXPECT_EQ(hash.get(make_real("1.57").get(), false, &message)->char_value(), 'w');
+  set_real_out_precision(4);  // 1.5 would print as 1.5000
+  EXPECT_TRUE(hash.contains(make_real("1.5").get(), false, &message))
+      << "an equal key is found, so it is not let in twice";
+  hash.remove(make_real("1.5").get(), false, &message);
+  EXPECT_EQ(hash.count, 1);
 }
 
 TEST(ValueHash, AReferenceKeyWhoseTargetDiesStaysFindableAndDeletable) {
