@@ -118,7 +118,7 @@ TEST(ValueHash, AKeyThatBecomesAReferenceIsBucketedByItsTarget) {
     const char* message;
     hash.insert(&link, mode, make_char('r').get(), 0, &message);
     ASSERT_EQ(hash.count, 1);
-    EXPECT_TRUE(is_reference_key(&hash.reference_entries.at(0)->key));
+    EXPECT_TRUE(is_reference_key(&hash.reference_entries.at(0).node->key));
     EXPECT_TRUE(hash.contains(target.get(), true, &message)) << mode;
     hash.remove(target.get(), true, &message);
     EXPECT_EQ(hash.count, 0) << mode;
