@@ -78,7 +78,7 @@ struct RANDOM_NUMBERS {
     std::string number(std::size_t n) {
         std::string s = digits(n);
         if (pick(0, 2) == 0) s.insert(s.begin(), '-');
-        if (pick(0, 40) == 0) s = "0";
+        if (pick(0, 40) == 0) s.assign(1, '0');
         return s;
     }
 };
