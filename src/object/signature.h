@@ -40,3 +40,12 @@ int parse_signature(const STRING& key, STRING& name, STRING_LIST& types, bool& w
 // definitions are compared symmetrically (a new routine against the filed
 // ones), and a call key whose variadic types are malformed gives "!".
 STRING match_signature(ROUTINE_TABLE& table, const STRING& call_key, bool strict);
+
+// The same on a scope's procedure table (procedure set) or function table:
+// a procedure and a function never answer each other's calls. Any scope
+// record with the two tables `procedures` and `functions` will do, so this
+// unit needs nothing else of the definition analysis.
+template <class SCOPE>
+STRING match_signature(SCOPE* scope, const STRING& call_key, bool procedure, bool strict) {
+    return match_signature(procedure ? scope->procedures : scope->functions, call_key, strict);
+}

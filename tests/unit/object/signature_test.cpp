@@ -177,3 +177,22 @@ TEST(MatchSignature, SameBucketInFilingOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TWO_TABLES {
+    ROUTINE_TABLE procedures{nullptr};
+    ROUTINE_TABLE functions{nullptr};
+};
+
+TEST(MatchSignature, ProceduresAndFunctionsApart) {
+    TWO_TABLES scope;
+    scope.procedures.at(key("f|int;|")) = nullptr;
+    scope.functions.at(key("g|int;|")) = nullptr;
+    EXPECT_EQ(shown(match_signature(&scope, key("f|int;|"), true, true)), "f|int;|");
+    EXPECT_EQ(shown(match_signature(&scope, key("f|int;|"), false, true)), "");
+    EXPECT_EQ(shown(match_signature(&scope, key("g|int;|"), false, true)), "g|int;|");
+    EXPECT_EQ(shown(match_signature(&scope, key("g|int;|"), true, true)), "");
+}
+
+}  // namespace
