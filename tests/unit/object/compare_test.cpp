@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "number/big_real.h"
 #include "object/any2.h"
 #include "object/object_compare.h"
 #include "object/object_order.h"
@@ -19,6 +20,12 @@ using OWNED = std::unique_ptr<OBJECT>;
 OWNED make_char(char c) {
     auto object = std::make_unique<OBJECT>('c');
     object->set_char_value(c);
+    return object;
+}
+
+OWNED make_real(const char* text) {
+    auto object = std::make_unique<OBJECT>('r');
+    object->data.real_value->assign(BIG_REAL(text));
     return object;
 }
 
@@ -128,8 +135,7 @@ TEST(ObjectsEqual, TopLevelReferencesAndPairs) {
 
 TEST(ObjectsEqual, TypesAndDefinedness) {
     auto i5 = make_int("5");
-    auto r5 = std::make_unique<OBJECT>('r');
-    object_from_text(r5.get(), "5");
+    auto r5 = make_real("5");
     OBJECT any_five('v');
     any_five.assign(i5.get(), 0);
     OBJECT no_value('v');
@@ -220,10 +226,8 @@ TEST(Ordering, CharsSignedStringsUnsignedNumbers) {
     auto i2 = make_int("2");
     auto i10 = make_int("10");
     auto neg = make_int("-3");
-    auto r1 = std::make_unique<OBJECT>('r');
-    auto r2 = std::make_unique<OBJECT>('r');
-    object_from_text(r1.get(), "1.50");
-    object_from_text(r2.get(), "1.5");
+    auto r1 = make_real("1.50");
+    auto r2 = make_real("1.5");
     expect_order({e_acute.get(), a.get(), true, true, false, false}, __LINE__);
     expect_order({s_acute.get(), s_a.get(), false, false, true, true}, __LINE__);
     expect_order({i2.get(), i10.get(), true, true, false, false}, __LINE__);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/real_settings.h"
+#include "number/big_real.h"
 #include "object/object_operators.h"
 #include "object_test_support.h"
 
@@ -35,6 +36,8 @@ OWNED value(const std::string& spec) {
             else list_append(object.get(), element.get());
             start = end + 1;
         }
+    } else if (letter == 'r' && !text.empty()) {
+        object->data.real_value->assign(BIG_REAL(text.c_str()));
     } else if (!text.empty()) {
         object_from_text(object.get(), text.c_str());
     }
