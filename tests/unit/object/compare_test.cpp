@@ -49,6 +49,18 @@ OWNED int_list(const std::vector<const char*>& texts) {
     return list;
 }
 
+// A list holding a list holding a list ... `levels` deep.
+OWNED nested_lists(int levels) {
+    auto outer = std::make_unique<OBJECT>('l');
+    OBJECT* current = outer.get();
+    for (int level = 0; level < levels; ++level) {
+        OBJECT inner('l');
+        current->data.list->append(&inner, 2);
+        current = &current->data.list->head->value;
+    }
+    return outer;
+}
+
 // Appends a reference to the target as a new element.
 void append_reference(OBJECT* list, OBJECT* target) { list->data.list->append(target, 1); }
 
@@ -180,16 +192,8 @@ TEST(Identity, IdentityVersusEquality) {
 TEST(ObjectsEqual, DeepNestingStopsWithStackOverflow) {
     // Two lists nested far deeper than any limit: the comparison reports
     // instead of exhausting the native stack, and leaves no partner set.
-    auto outer_a = std::make_unique<OBJECT>('l');
-    auto outer_b = std::make_unique<OBJECT>('l');
-    for (OBJECT* outer : {outer_a.get(), outer_b.get()}) {
-        OBJECT* current = outer;
-        for (int level = 0; level < 100000; ++level) {
-            OBJECT inner('l');
-            current->data.list->append(&inner, 2);
-            current = &current->data.list->head->value;
-        }
-    }
+    auto outer_a = nested_lists(100000);
+    auto outer_b = nested_lists(100000);
     try {
         objects_equal(outer_a.get(), outer_b.get(), true);
         FAIL() << "no error";
@@ -198,6 +202,14 @@ TEST(ObjectsEqual, DeepNestingStopsWithStackOverflow) {
     }
     EXPECT_EQ(outer_a->partner, nullptr);
     EXPECT_EQ(outer_a->data.list->head->value.partner, nullptr);
+    // Ordering walks the same depth and stops the same way.
+    bool less = false;
+    try {
+        op_less(outer_a.get(), outer_b.get(), less);
+        FAIL() << "no error";
+    } catch (const ERROR& error) {
+        EXPECT_STREQ(error.message.text(), "Stack overflow");
+    }
 }
 
 struct ORDER_CASE {
@@ -269,16 +281,8 @@ TEST(Ordering, ListsElementByElement) {
 TEST(Ordering, NestedEqualListsStayFast) {
     // Two equal lists nested 60 deep: asking < and > of every pair naively
     // doubles the work per level.
-    auto a = std::make_unique<OBJECT>('l');
-    auto b = std::make_unique<OBJECT>('l');
-    for (OBJECT* outer : {a.get(), b.get()}) {
-        OBJECT* current = outer;
-        for (int level = 0; level < 60; ++level) {
-            OBJECT inner('l');
-            current->data.list->append(&inner, 2);
-            current = &current->data.list->head->value;
-        }
-    }
+    auto a = nested_lists(60);
+    auto b = nested_lists(60);
     expect_order({a.get(), b.get(), false, true, false, true}, __LINE__);
 }
 
