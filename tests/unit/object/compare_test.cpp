@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "number/big_real.h"
 #include "object/any2.h"
+#include "object/instance.h"
 #include "object/object_compare.h"
 #include "object/object_order.h"
 #include "object/oper_value.h"
@@ -209,6 +210,49 @@ TEST(ObjectsEqual, DeepNestingStopsWithStackOverflow) {
         FAIL() << "no error";
     } catch (const ERROR& error) {
         EXPECT_STREQ(error.message.text(), "Stack overflow");
+    }
+}
+
+// An instance with one slot holding copies of the values; the type is only
+// a tag that equality must not read.
+OWNED make_instance(const std::vector<OBJECT*>& members, std::uintptr_t type_tag) {
+    auto instance = std::make_unique<OBJECT>('k');
+    auto* table = new MEMBER_TABLE;
+    table->slot_count = 1;
+    table->slots = new MEMBER_SLOT[1];
+    table->slots[0].list = new MEMBER_LIST;
+    table->slots[0].list->count = static_cast<int>(members.size());
+    table->slots[0].list->members = new OBJECT*[members.size()];
+    for (std::size_t i = 0; i < members.size(); ++i) table->slots[0].list->members[i] = new OBJECT(members[i]);
+    instance->data.instance->members = table;
+    instance->data.instance->type = reinterpret_cast<TREE_NODE*>(type_tag);
+    return instance;
+}
+
+TEST(ObjectsEqual, InstancesMemberByMemberWhateverTheirType) {
+    auto one = make_int("1");
+    auto two = make_int("2");
+    auto a = make_instance({one.get(), two.get()}, 0x10);
+    auto same_other_type = make_instance({one.get(), two.get()}, 0x20);
+    auto different = make_instance({one.get(), one.get()}, 0x10);
+    auto shorter = make_instance({one.get()}, 0x10);
+    EXPECT_TRUE(objects_equal(a.get(), same_other_type.get(), true));
+    EXPECT_FALSE(objects_equal(a.get(), different.get(), true));
+    EXPECT_FALSE(objects_equal(a.get(), shorter.get(), true));
+    OBJECT no_members('k');
+    EXPECT_FALSE(objects_equal(a.get(), &no_members, true));
+}
+
+TEST(Ordering, UserTypesFailLoudlyUntilRoutineCallsExist) {
+    auto one = make_int("1");
+    auto a = make_instance({one.get()}, 0x10);
+    auto b = make_instance({one.get()}, 0x10);
+    bool less = false;
+    try {
+        op_less(a.get(), b.get(), less);
+        FAIL() << "no error";
+    } catch (const ERROR& error) {
+        EXPECT_NE(std::string(error.message.text()).find("not built yet"), std::string::npos);
     }
 }
 

@@ -144,6 +144,14 @@ TEST_F(CompoundOperators, AnyWithoutValueTakesTheRightType) {
     EXPECT_STREQ(op_plus_assign(refused.get(), truth.get()), "Operator '+=' not defined for type 'bool'");
     EXPECT_EQ(refused->type, 'b');
 
+    // A reference on the right gives its target's type.
+    OWNED through = value("v:");
+    OWNED reference = value("v:");
+    ASSERT_EQ(reference->assign(x.get(), 1), nullptr);
+    EXPECT_EQ(op_plus_assign(through.get(), reference.get()), nullptr);
+    EXPECT_EQ(through->type, 's');
+    EXPECT_EQ(text_of(through.get()), "x");
+
     // An int taken so starts from the operator's start value.
     OWNED product = value("v:");
     OWNED five = value("i:5");
