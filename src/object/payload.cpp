@@ -79,6 +79,10 @@ void free_payload(char letter, OBJECT::DATA data) {
     case 'a': delete data.array; break;
     case 'd': delete data.dir; break;
     case 'e': delete data.error; break;
+    // Streams are always of exactly this class: their destructors need no
+    // virtual dispatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
     case 'f': delete data.file; break;
     case 'g': delete data.graph; break;
     case 'h':
@@ -88,6 +92,7 @@ void free_payload(char letter, OBJECT::DATA data) {
     case 'y': delete data.list; break;
     case 'r': delete data.real_value; break;
     case 's': delete data.str; break;
+#pragma GCC diagnostic pop
     case 'u': release_later(data.pair, delete_pair); break;
     case 'x': delete data.code; break;
     case 'z': delete data.array2; break;

@@ -24,7 +24,7 @@ TEST(AssignValue, ChecksRunInOrderWithTheirTexts) {
     auto number = variable('i');
     auto text = make_str("s");
     auto any = variable('v');
-    auto ref_to_number = variable('p');
+    auto ref_to_number = variable('i');
     ASSERT_EQ(ref_to_number->make_link(number.get(), 'p'), nullptr);
     auto alias_of_ref = variable('v');  // an `any` alias whose target is a reference
     ASSERT_EQ(alias_of_ref->make_link(ref_to_number.get(), 'q'), nullptr);
@@ -71,6 +71,7 @@ TEST(MoveFrom, ChecksRunInOrderWithTheirTexts) {
     EXPECT_EQ(result(a->move_from(ref.get())), "Self-movement not allowed");
     EXPECT_EQ(result(a->move_from(text.get())), "Movement only for equal types ('int' <- 'str')");
     EXPECT_EQ(result(any->move_from(alias_of_ref.get())), "Movement of a reference not allowed");
+    ASSERT_EQ(any->assign_value(text.get()), nullptr);
     auto typed = variable('s');
     ASSERT_EQ(typed->make_link(any.get(), 'p'), nullptr);
     EXPECT_EQ(result(any->move_from(a.get())),
@@ -118,8 +119,9 @@ TEST(Assign, ModesChooseValueMovementOrLink) {
         auto target = variable('v');
         EXPECT_EQ(target->assign(source, c.mode), nullptr);
         EXPECT_EQ(target->type, c.expected);
-        if (c.expected == 'P' || c.expected == 'Q' || c.expected == 'J')
+        if (c.expected == 'P' || c.expected == 'Q' || c.expected == 'J') {
             EXPECT_EQ(target->final_target(), value.get());
+        }
         target.reset();
     }
 }
