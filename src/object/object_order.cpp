@@ -255,6 +255,7 @@ int compare_for_sort(OBJECT* left, OBJECT* right, const char*& message) {
 }
 
 const char* sort_objects(OBJECT** objects, int* permutation, int count, bool ascending) {
+    if (count < 2) return nullptr;
     // Pending ranges; each pushed range is a part of the last popped one
     // that the loop does not go on with, so there are never more than count.
     std::vector<int> low_bounds;
