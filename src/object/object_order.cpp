@@ -122,6 +122,8 @@ bool is_list_letter(char lower) { return lower == 'l' || lower == 'y'; }
 
 }  // namespace
 
+void object_order_clear_statics() { std::string().swap(joined_message); }
+
 const char* check_operand_defined(OBJECT* object, bool left, const char* operator_text) {
     if (object->follow_one_link()->is_defined()) return nullptr;
     return object_message_format("opeopeistund", operator_text, side_text(left));
