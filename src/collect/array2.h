@@ -1,0 +1,50 @@
+// ARRAY2: the payload of `array2` values, a table of rows x columns cells,
+// each undefined or holding one element of any type.
+#pragma once
+
+#include "object/object.h"
+
+/*
+ * Representation
+ *
+ * `cells` holds rows x columns object pointers in row-major order: the cell
+ * of row r and column c is entry r * columns + c; null is an undefined cell.
+ * Ownership and element building are those of ARRAY. The product of the
+ * dimensions is formed in 64 bits and refused beyond the int range, so no
+ * cell array is ever sized from a wrapped product.
+ *
+ * Invariants: defined_count is the number of non-null cells; cells exist
+ * exactly when rows and columns are at least 1. The iteration count is the
+ * last field and is only changed by the for/For iterations.
+ */
+class ARRAY2 {
+ public:
+  int rows = 0;
+  int columns = 0;
+  int defined_count = 0;
+  OBJECT** cells = nullptr;
+  int iteration_count = 0;
+
+  ARRAY2() = default;
+  ~ARRAY2();
+  ARRAY2(const ARRAY2&) = delete;
+  ARRAY2& operator=(const ARRAY2&) = delete;
+
+  // Makes the table new_rows x new_columns undefined cells; true (refused,
+  // nothing changed) when a dimension is below 1, their product exceeds the
+  // int range or the cell array cannot be had.
+  bool resize(int new_rows, int new_columns);
+  void clear();
+  bool is_defined(int row, int column) const;
+  void undefine(int row, int column);
+  OBJECT* get(int row, int column) const;
+  void set(int row, int column, OBJECT* source, int mode);
+  bool equals(ARRAY2* other);
+
+  int cell_count() const { return rows * columns; }  // fits: checked by resize
+
+ private:
+  bool valid(int row, int column) const {
+    return cells != nullptr && row >= 0 && row < rows && column >= 0 && column < columns;
+  }
+};

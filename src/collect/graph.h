@@ -1,0 +1,171 @@
+// GRAPH: the payload of `graph` values, a directed multigraph whose nodes and
+// edges each carry one value, with the edge addresses that programs use.
+#pragma once
+
+#include <cstdint>
+
+#include "object/object.h"
+
+struct GRAPH_EDGE;
+
+/*
+ * Representation
+ *
+ * Nodes sit in an array of pointers by index (slot i holds node i, whose
+ * index field is i); the array grows in steps of 64 slots. Nodes and edges
+ * are allocated one by one and never move: their values are objects that
+ * links point at.
+ *
+ * Edges form one doubly linked edge list in insertion order (until sorted or
+ * reversed). Besides, every node has one singly linked incidence chain
+ * through all edges that touch it. A link of that chain is a pair (edge,
+ * leaves flag): the flag tells whether the node is the edge's source. The
+ * node holds the first pair; an edge holds the pair that follows it in its
+ * source's chain (next_at_source) and the one that follows it in its
+ * target's chain (next_at_target). So each edge lies once in its source's
+ * chain as a leaving entry and once in its target's chain as an arriving
+ * one; a loop lies twice in its node's chain. New edges are pushed at the
+ * head of the source's chain, then of the target's.
+ *
+ * Edge address: with n nodes, the edge with source index s and parallel
+ * index p (its place among the edges of the same source and target, 0 to
+ * k - 1 without gaps) has the number p * n + s; the pair (number, target
+ * index) names it. Numbers are never stored, so inserting or deleting a node
+ * renumbers every edge. They are formed in 64 bits (edge_number): a number
+ * can leave the int range although its parts do not.
+ *
+ * The iteration count is the last field; only the iterations change it.
+ */
+struct GRAPH_NODE {
+  int index;                               // position in the node array
+  OBJECT value;
+  GRAPH_EDGE* first_incident = nullptr;    // head of the incidence chain
+  bool first_leaves = true;                // this node is that edge's source
+  bool mark = false;                       // deletion mark
+
+  GRAPH_NODE(int index, OBJECT* source, int mode) : index(index), value(source, mode) {}
+  GRAPH_NODE(const GRAPH_NODE&) = delete;
+  GRAPH_NODE& operator=(const GRAPH_NODE&) = delete;
+
+  // Reverses the chain's order; only links on this node's side change, so
+  // doing it twice restores the chain exactly.
+  void reverse_incident_edges();
+};
+
+struct GRAPH_EDGE {
+  OBJECT value;
+  GRAPH_NODE* source;
+  GRAPH_NODE* target;
+  int parallel_index = 0;
+  GRAPH_EDGE* previous = nullptr;          // edge list
+  GRAPH_EDGE* next = nullptr;              // edge list
+  GRAPH_EDGE* next_at_source = nullptr;    // follows this edge in the source's chain
+  GRAPH_EDGE* next_at_target = nullptr;    // follows this edge in the target's chain
+  bool next_at_source_leaves = false;
+  bool next_at_target_leaves = false;
+  bool mark = false;                       // deletion mark
+
+  GRAPH_EDGE(GRAPH_NODE* source, GRAPH_NODE* target, OBJECT* value_source, int mode)
+      : value(value_source, mode), source(source), target(target) {}
+  GRAPH_EDGE(const GRAPH_EDGE&) = delete;
+  GRAPH_EDGE& operator=(const GRAPH_EDGE&) = delete;
+};
+
+// One entry of an incidence chain.
+struct CHAIN_ENTRY {
+  GRAPH_EDGE* edge;
+  bool leaves;  // the chain's node is the edge's source
+
+  CHAIN_ENTRY next() const {
+    return leaves ? CHAIN_ENTRY{edge->next_at_source, edge->next_at_source_leaves}
+                  : CHAIN_ENTRY{edge->next_at_target, edge->next_at_target_leaves};
+  }
+};
+
+inline CHAIN_ENTRY first_entry(const GRAPH_NODE* node) {
+  return CHAIN_ENTRY{node->first_incident, node->first_leaves};
+}
+
+// Whether a direction character ('*' all, '+' leaving, '-' arriving)
+// selects an entry.
+bool direction_selects(char direction, bool leaves);
+
+class GRAPH {
+ public:
+  int node_capacity = 0;
+  int node_count = 0;
+  GRAPH_NODE** nodes = nullptr;
+  GRAPH_EDGE* first_edge = nullptr;
+  GRAPH_EDGE* last_edge = nullptr;
+  int edge_count = 0;
+  int iteration_count = 0;
+
+  GRAPH() = default;
+  ~GRAPH();
+  GRAPH(const GRAPH&) = delete;
+  GRAPH& operator=(const GRAPH&) = delete;
+
+  void reserve(int capacity);
+  void clear();
+
+  std::int64_t edge_number(const GRAPH_EDGE* edge) const {
+    return static_cast<std::int64_t>(edge->parallel_index) * node_count + edge->source->index;
+  }
+
+  // With edge_number_flag false the value of node `index` (or null and
+  // "Node '%d' does not exist"); with it true only a negative number fails.
+  OBJECT* node_value(int index, bool edge_number_flag, const char** message);
+  GRAPH_EDGE* find_edge(int number, int target) const;
+  GRAPH_EDGE* edge_checked(int number, int target, const char** message) const;
+  OBJECT* edge_value(int number, int target, const char** message) const;
+  const char* set_node_value(int index, OBJECT* source, int mode);
+  void set_edge_value(int number, int target, OBJECT* source, int mode, const char** message);
+
+  void insert_node(int position, OBJECT* source, int mode);
+  void append_node(OBJECT* source, int mode) { insert_node(node_count, source, mode); }
+  void prepend_node(OBJECT* source, int mode) { insert_node(0, source, mode); }
+  OBJECT* first_node_value() const { return &nodes[0]->value; }
+  OBJECT* last_node_value() const { return &nodes[node_count - 1]->value; }
+  void delete_node(int index);
+  void delete_first_node() { delete_node(0); }
+  void delete_last_node() { delete_node(node_count - 1); }
+
+  // number >= 0 and 0 <= target < node_count (validated by the caller).
+  // Refused, with the graph unchanged and the source untouched, when the
+  // parallel index exceeds the size of its group.
+  const char* insert_edge(int number, int target, OBJECT* source, int mode);
+  // Gives the edge (its ends set) the parallel index number div n in its
+  // group, moving the others up; a refusal changes nothing.
+  const char* place_parallel_edge(GRAPH_EDGE* edge, int number);
+  void delete_edge(GRAPH_EDGE* edge, GRAPH_NODE* deleted_node);
+  // Moves the edge to a new address; a refused move changes nothing.
+  const char* move_edge(GRAPH_EDGE* edge, int number, int target);
+
+  int degree(int node, char direction) const;
+  int edge_count_between(int node, int other, char direction) const;
+  void clear_marks();
+  void delete_marked();
+
+  // Whole-graph operations.
+  void assign(GRAPH* other);
+  bool equals(GRAPH* other);
+  const char* sort_nodes(OBJECT** keys, bool ascending);
+  const char* sort_edges(OBJECT** keys, bool ascending);
+  const char* sort_incident_edges(OBJECT** keys, bool ascending, int node, char direction);
+  void reverse_nodes();
+  void reverse_edges();
+  void subgraph(int listed_node_count, const int* listed_nodes, int listed_edge_count,
+                const int* edge_numbers, const int* edge_targets, GRAPH* result);
+
+ private:
+  int group_size(const GRAPH_NODE* source, const GRAPH_NODE* target,
+                 const GRAPH_EDGE* excluded) const;
+  GRAPH_EDGE* find_in_group(const GRAPH_NODE* source, const GRAPH_NODE* target,
+                            int parallel) const;
+  void shift_group(GRAPH_NODE* source, const GRAPH_NODE* target, const GRAPH_EDGE* excluded,
+                   int from, int delta);
+  const char* parallel_message(int parallel, std::int64_t number, int bound);
+  void append_to_edge_list(GRAPH_EDGE* edge);
+};
+
+void graph_clear_statics();

@@ -1,0 +1,20 @@
+// A depth count for the operations that recurse through nested values
+// (equality, ordering, copies of lists and graphs): past a fixed depth they
+// stop with "Stack overflow" instead of exhausting the native stack.
+#pragma once
+
+class NESTING_GUARD {
+ public:
+  // Deep enough for any reasonable value, shallow enough that the frames of
+  // the object model and the storage between two levels fit in the stack,
+  // also in a sanitizer build.
+  static constexpr int limit = 2000;
+
+  NESTING_GUARD();  // throws the "Stack overflow" error past the limit
+  ~NESTING_GUARD() { --depth; }
+  NESTING_GUARD(const NESTING_GUARD&) = delete;
+  NESTING_GUARD& operator=(const NESTING_GUARD&) = delete;
+
+ private:
+  static int depth;
+};

@@ -1,0 +1,31 @@
+// Deferred destruction of collection parts, so that releasing a deeply
+// nested value (a list inside a list inside ... ) never recurses once per
+// level on the native stack.
+#pragma once
+
+/*
+ * Destroying an element destroys its payload, whose clear destroys the
+ * elements inside it, and so on: one native frame chain per nesting level.
+ * Instead, every clear detaches its parts and hands them to this queue. The
+ * outermost RELEASE_BATCH destroys them one by one, first in first out; a
+ * clear that runs while they are destroyed only queues its own parts. So the
+ * nodes of one list still go from the head on, and every part is gone before
+ * the outermost clear returns.
+ */
+
+using RELEASE_FUNCTION = void (*)(void* item);
+
+class RELEASE_BATCH {
+ public:
+  RELEASE_BATCH();
+  ~RELEASE_BATCH();  // the outermost batch destroys everything queued
+  RELEASE_BATCH(const RELEASE_BATCH&) = delete;
+  RELEASE_BATCH& operator=(const RELEASE_BATCH&) = delete;
+};
+
+// Queues one detached part; a RELEASE_BATCH must be open.
+void release_later(void* item, RELEASE_FUNCTION release);
+
+// Destroys a single object (an array slot) through the queue.
+class OBJECT;
+void release_object(OBJECT* object);

@@ -1,0 +1,324 @@
+#include "collect/value_hash.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "collect/nesting_guard.h"
+#include "base/real_settings.h"
+#include "collect/release_queue.h"
+#include "object/element_services.h"
+
+namespace {
+
+int fold_text(const char* text) {
+  unsigned low = 0;
+  unsigned high = 0;
+  for (std::size_t i = 0; text[i] != '\0'; ++i) {
+    unsigned byte = static_cast<unsigned char>(text[i]);
+    if (i % 2 == 0) {
+      low ^= byte;
+    } else {
+      high ^= byte;
+    }
+  }
+  return static_cast<int>((low + 256 * high) % hash_bucket_count);
+}
+
+int fold_address(const void* address) {
+  std::intptr_t h = reinterpret_cast<std::intptr_t>(address);
+  std::uintptr_t magnitude = h < 0 ? 0 - static_cast<std::uintptr_t>(h)
+                                   : static_cast<std::uintptr_t>(h);
+  return static_cast<int>(magnitude % hash_bucket_count);
+}
+
+// Holds the output precision at "all digits" while a key's text is formed,
+// and restores the program's setting on every exit.
+class FULL_PRECISION_TEXT {
+ public:
+  FULL_PRECISION_TEXT() : saved(get_real_out_precision()) { set_real_out_precision(-1); }
+  ~FULL_PRECISION_TEXT() { set_real_out_precision(saved); }
+  FULL_PRECISION_TEXT(const FULL_PRECISION_TEXT&) = delete;
+  FULL_PRECISION_TEXT& operator=(const FULL_PRECISION_TEXT&) = delete;
+
+ private:
+  int saved;
+};
+
+// Whether the key slot made from the source by the mode is a reference:
+// such a key must fall into the bucket of its target's address, or a lookup
+// by reference would never find it.
+bool key_is_reference(OBJECT* source, int key_mode) {
+  return key_mode == 1 || ((key_mode == 4 || key_mode == 5) && is_reference_letter(source->type));
+}
+
+}  // namespace
+
+VALUE_HASH::~VALUE_HASH() { clear(); }
+
+void VALUE_HASH::clear() {
+  RELEASE_BATCH batch;
+  for (VALUE_LIST*& list : buckets) {
+    delete list;
+    list = nullptr;
+  }
+  count = 0;
+  reference_entries.clear();
+  drop_element_array();
+}
+
+int VALUE_HASH::bucket_of(OBJECT* key, bool by_reference, const char** message) {
+  *message = nullptr;
+  if (by_reference) return fold_address(key->follow_one_link());
+  FULL_PRECISION_TEXT all_digits;
+  return fold_text(object_to_text(key, message));
+}
+
+void VALUE_HASH::settle_dead_keys() {
+  if (reference_entries.empty()) return;
+  std::size_t kept = 0;
+  for (const REFERENCE_ENTRY& entry : reference_entries) {
+    VALUE_LIST_NODE* node = entry.node;
+    if (is_reference_key(&node->key)) {
+      reference_entries[kept++] = entry;
+      continue;
+    }
+    // The key's target died and the key became an independent value: move
+    // the entry to the bucket that value gives, at its tail like a new entry.
+    const char* message;
+    int bucket = bucket_of(&node->key, false, &message);
+    int old_bucket = entry.bucket;
+    if (old_bucket == bucket) continue;
+    buckets[old_bucket]->unlink_node(node);
+    if (buckets[old_bucket]->count == 0) {
+      delete buckets[old_bucket];
+      buckets[old_bucket] = nullptr;
+    }
+    bucket_list(bucket)->append_node(node);
+  }
+  reference_entries.resize(kept);
+}
+
+VALUE_LIST* VALUE_HASH::bucket_list(int bucket) {
+  if (buckets[bucket] == nullptr) buckets[bucket] = new VALUE_LIST();
+  return buckets[bucket];
+}
+
+void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket) {
+  ++count;
+  if (is_reference_key(&node->key)) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
+}
+
+void VALUE_HASH::remove_entry(int bucket, VALUE_LIST_NODE* node) {
+  if (!reference_entries.empty()) {
+    auto found = std::find_if(reference_entries.begin(), reference_entries.end(),
+                              [node](const REFERENCE_ENTRY& entry) { return entry.node == node; });
+    if (found != reference_entries.end()) reference_entries.erase(found);
+  }
+  buckets[bucket]->remove_node(node);
+  if (buckets[bucket]->count == 0) {
+    delete buckets[bucket];
+    buckets[bucket] = nullptr;
+  }
+  --count;
+}
+
+VALUE_LIST_NODE* VALUE_HASH::find(OBJECT* key, bool by_reference, const char** message,
+                                  int* bucket) {
+  settle_dead_keys();
+  *bucket = bucket_of(key, by_reference, message);
+  VALUE_LIST* list = buckets[*bucket];
+  if (list == nullptr) return nullptr;
+  if (list->find_key(key, by_reference) < 0) return nullptr;
+  return list->cursor;
+}
+
+bool VALUE_HASH::contains(OBJECT* key, bool by_reference, const char** message) {
+  int bucket;
+  return find(key, by_reference, message, &bucket) != nullptr;
+}
+
+OBJECT* VALUE_HASH::get(OBJECT* key, bool by_reference, const char** message) {
+  int bucket;
+  VALUE_LIST_NODE* node = find(key, by_reference, message, &bucket);
+  return node != nullptr ? &node->value : nullptr;
+}
+
+void VALUE_HASH::set(OBJECT* key, int key_mode, OBJECT* value, int value_mode,
+                     const char** message) {
+  int bucket;
+  VALUE_LIST_NODE* node = find(key, key_is_reference(key, key_mode), message, &bucket);
+  if (node == nullptr || *message != nullptr) return;
+  drop_element_array();
+  *message = buckets[bucket]->set_at(buckets[bucket]->cursor_index, value, value_mode);
+}
+
+void VALUE_HASH::insert(OBJECT* key, int key_mode, OBJECT* value, int value_mode,
+                        const char** message) {
+  settle_dead_keys();
+  int bucket = bucket_of(key, key_is_reference(key, key_mode), message);
+  if (*message != nullptr) return;
+  VALUE_LIST* list = bucket_list(bucket);
+  list->append_pair(key, key_mode, value, value_mode);
+  note_entry(list->tail, bucket);
+  drop_element_array();
+}
+
+void VALUE_HASH::insert_key(OBJECT* key, int key_mode, const char** message) {
+  settle_dead_keys();
+  int bucket = bucket_of(key, key_is_reference(key, key_mode), message);
+  if (*message != nullptr) return;
+  note_entry(bucket_list(bucket)->append_key(key, key_mode), bucket);
+  drop_element_array();
+}
+
+void VALUE_HASH::remove(OBJECT* key, bool by_reference, const char** message) {
+  int bucket;
+  VALUE_LIST_NODE* node = find(key, by_reference, message, &bucket);
+  if (node == nullptr) return;
+  remove_entry(bucket, node);
+  drop_element_array();
+}
+
+void VALUE_HASH::unite(VALUE_HASH* other) {
+  drop_element_array();
+  if (other == this) return;
+  settle_dead_keys();
+  other->settle_dead_keys();
+  for (int b = 0; b < hash_bucket_count; ++b) {
+    if (other->buckets[b] == nullptr) continue;
+    VALUE_LIST* list = bucket_list(b);
+    for (VALUE_LIST_NODE* node = other->buckets[b]->head; node != nullptr; node = node->next) {
+      bool by_reference = is_reference_key(&node->key);
+      if (list->find_key(&node->key, by_reference) >= 0) continue;
+      note_entry(list->append_key(&node->key, by_reference ? 1 : 0), b);
+    }
+  }
+}
+
+void VALUE_HASH::intersect(VALUE_HASH* other) {
+  drop_element_array();
+  if (other == this) return;
+  settle_dead_keys();
+  other->settle_dead_keys();
+  for (int b = 0; b < hash_bucket_count; ++b) {
+    if (buckets[b] == nullptr) continue;
+    VALUE_LIST* theirs = other->buckets[b];
+    for (VALUE_LIST_NODE* node = buckets[b]->head; node != nullptr;) {
+      VALUE_LIST_NODE* next = node->next;
+      if (theirs == nullptr || theirs->find_key(&node->key, is_reference_key(&node->key)) < 0) {
+        remove_entry(b, node);  // may free the bucket; `next` is null then
+      }
+      node = next;
+    }
+  }
+}
+
+void VALUE_HASH::subtract(VALUE_HASH* other) {
+  drop_element_array();
+  if (other == this) {
+    clear();
+    return;
+  }
+  settle_dead_keys();
+  other->settle_dead_keys();
+  for (int b = 0; b < hash_bucket_count; ++b) {
+    if (other->buckets[b] == nullptr) continue;
+    for (VALUE_LIST_NODE* node = other->buckets[b]->head; node != nullptr; node = node->next) {
+      VALUE_LIST* mine = buckets[b];
+      if (mine == nullptr) break;
+      if (mine->find_key(&node->key, is_reference_key(&node->key)) >= 0) {
+        remove_entry(b, mine->cursor);
+      }
+    }
+  }
+}
+
+bool VALUE_HASH::equals(VALUE_HASH* other, bool compare_values) {
+  settle_dead_keys();
+  other->settle_dead_keys();
+  NESTING_GUARD guard;
+  for (int b = 0; b < hash_bucket_count; ++b) {
+    VALUE_LIST* mine = buckets[b];
+    VALUE_LIST* theirs = other->buckets[b];
+    if ((mine == nullptr) != (theirs == nullptr)) return false;
+    if (mine == nullptr) continue;
+    if (mine->count != theirs->count) return false;
+    for (VALUE_LIST_NODE* node = theirs->head; node != nullptr; node = node->next) {
+      if (mine->find_key(&node->key, is_reference_key(&node->key)) < 0) return false;
+      if (compare_values && !objects_equal(&mine->cursor->value, &node->value, false)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool VALUE_HASH::is_subset_of(VALUE_HASH* other) {
+  settle_dead_keys();
+  other->settle_dead_keys();
+  for (int b = 0; b < hash_bucket_count; ++b) {
+    VALUE_LIST* mine = buckets[b];
+    if (mine == nullptr) continue;
+    VALUE_LIST* theirs = other->buckets[b];
+    if (theirs == nullptr || theirs->count < mine->count) return false;
+    for (VALUE_LIST_NODE* node = mine->head; node != nullptr; node = node->next) {
+      if (theirs->find_key(&node->key, is_reference_key(&node->key)) < 0) return false;
+    }
+  }
+  return true;
+}
+
+bool VALUE_HASH::is_proper_subset_of(VALUE_HASH* other) {
+  return is_subset_of(other) && !equals(other, false);
+}
+
+bool VALUE_HASH::is_superset_of(VALUE_HASH* other) { return other->is_subset_of(this); }
+
+bool VALUE_HASH::is_proper_superset_of(VALUE_HASH* other) {
+  return other->is_proper_subset_of(this);
+}
+
+void VALUE_HASH::copy_from(VALUE_HASH* source) {
+  if (source == this) return;
+  clear();
+  source->settle_dead_keys();
+  for (int b = 0; b < hash_bucket_count; ++b) {
+    if (source->buckets[b] == nullptr) continue;
+    VALUE_LIST* list = bucket_list(b);
+    for (VALUE_LIST_NODE* node = source->buckets[b]->head; node != nullptr; node = node->next) {
+      list->append_pair(&node->key, 4, &node->value, 4);
+      note_entry(list->tail, b);
+    }
+  }
+}
+
+void VALUE_HASH::drop_element_array() {
+  delete[] element_array;
+  element_array = nullptr;
+}
+
+void VALUE_HASH::build_element_array() {
+  settle_dead_keys();
+  drop_element_array();
+  element_array = new VALUE_LIST_NODE*[count > 0 ? count : 1];
+  int i = 0;
+  for (VALUE_LIST* list : buckets) {
+    if (list == nullptr) continue;
+    for (VALUE_LIST_NODE* node = list->head; node != nullptr; node = node->next) {
+      element_array[i++] = node;
+    }
+  }
+}
+
+const char* VALUE_HASH::sort_elements(OBJECT** keys, bool ascending) {
+  if (element_array == nullptr || count < 2) return nullptr;
+  std::unique_ptr<int[]> permutation(new int[count]);
+  for (int i = 0; i < count; ++i) permutation[i] = i;
+  const char* message = sort_objects(keys, permutation.get(), count, ascending);
+  std::unique_ptr<VALUE_LIST_NODE*[]> old_order(new VALUE_LIST_NODE*[count]);
+  std::copy(element_array, element_array + count, old_order.get());
+  for (int i = 0; i < count; ++i) element_array[i] = old_order[permutation[i]];
+  return message;
+}

@@ -1,0 +1,98 @@
+// VALUE_HASH: the payload of `hash` (key and value pairs) and `set` (keys
+// only) values, with 97 buckets whose order programs can see.
+#pragma once
+
+#include <vector>
+
+#include "collect/value_list.h"
+#include "object/object.h"
+
+constexpr int hash_bucket_count = 97;
+
+// An entry whose key is a reference, and the bucket it lies in.
+struct REFERENCE_ENTRY {
+  VALUE_LIST_NODE* node;
+  int bucket;
+};
+
+/*
+ * Representation
+ *
+ * Each bucket is a VALUE_LIST made on its first entry and freed with its last
+ * one, so a slot is non-null exactly when its bucket holds an entry. An entry
+ * is one list node: the key in its key slot, the value in its value slot (a
+ * set leaves an `any` without value there). New entries go to the tail of
+ * their bucket, and everything that lists a hash walks bucket 0 to 96, each
+ * from head to tail, so the bucket function below is observable and must not
+ * change: a reference key falls into |address| mod 97, a value key into the
+ * 16-bit fold of its output text mod 97. Reals are folded from their text
+ * with all digits, whatever output precision is set, so a later change of
+ * that setting cannot hide an entry or let an equal key in twice.
+ *
+ * element_array is the order the last sort left (pointers into the buckets);
+ * it is dropped by every change of the entries.
+ *
+ * A reference key whose target dies becomes an `any` without value in place,
+ * still sitting in the bucket of the dead address. reference_entries lists
+ * the entries whose key is a reference; settle_dead_keys moves each entry
+ * whose key is no longer one into the bucket of what it has become, so it
+ * stays findable and deletable. Every operation here settles first; other
+ * readers of the buckets call settle_dead_keys before they walk them.
+ *
+ * The iteration count is the last field; only the iterations change it.
+ */
+class VALUE_HASH {
+ public:
+  int count = 0;                                   // number of entries
+  VALUE_LIST* buckets[hash_bucket_count] = {};     // null for an empty bucket
+  VALUE_LIST_NODE** element_array = nullptr;       // sorted order, or null
+  std::vector<REFERENCE_ENTRY> reference_entries;  // entries with a reference key
+  int iteration_count = 0;                         // running for/For iterations
+
+  VALUE_HASH() = default;
+  ~VALUE_HASH();
+  VALUE_HASH(const VALUE_HASH&) = delete;
+  VALUE_HASH& operator=(const VALUE_HASH&) = delete;
+
+  void clear();
+  // The bucket of a key; a key without output text sets `message`.
+  static int bucket_of(OBJECT* key, bool by_reference, const char** message);
+  bool contains(OBJECT* key, bool by_reference, const char** message);
+  OBJECT* get(OBJECT* key, bool by_reference, const char** message);
+  // Assigns a new value to the present key's entry.
+  void set(OBJECT* key, int key_mode, OBJECT* value, int value_mode, const char** message);
+  // Appends a new entry (the caller made sure the key is absent). A key that
+  // cannot be bucketed (a type without output text) is refused with its
+  // message before anything is inserted. A key slot that the mode makes a
+  // reference (mode 1, or 4 and 5 from a reference) falls into the bucket
+  // of its target's address.
+  void insert(OBJECT* key, int key_mode, OBJECT* value, int value_mode, const char** message);
+  // A set element: the value slot stays an `any` without value.
+  void insert_key(OBJECT* key, int key_mode, const char** message);
+  void remove(OBJECT* key, bool by_reference, const char** message);
+
+  void unite(VALUE_HASH* other);
+  void intersect(VALUE_HASH* other);
+  void subtract(VALUE_HASH* other);
+  bool equals(VALUE_HASH* other, bool compare_values);
+  bool is_subset_of(VALUE_HASH* other);
+  bool is_proper_subset_of(VALUE_HASH* other);
+  bool is_superset_of(VALUE_HASH* other);
+  bool is_proper_superset_of(VALUE_HASH* other);
+
+  // This record becomes a copy of the source: the same buckets, each entry
+  // taken with mode 4 for key and value; no element array.
+  void copy_from(VALUE_HASH* source);
+
+  void build_element_array();
+  const char* sort_elements(OBJECT** keys, bool ascending);
+  void drop_element_array();
+
+  void settle_dead_keys();
+
+ private:
+  VALUE_LIST_NODE* find(OBJECT* key, bool by_reference, const char** message, int* bucket);
+  VALUE_LIST* bucket_list(int bucket);
+  void note_entry(VALUE_LIST_NODE* node, int bucket);
+  void remove_entry(int bucket, VALUE_LIST_NODE* node);
+};

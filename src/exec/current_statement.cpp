@@ -1,0 +1,3 @@
+#include "exec/current_statement.h"
+
+TREE_NODE* current_statement = nullptr;

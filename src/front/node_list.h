@@ -1,0 +1,48 @@
+// Flat lists of syntax-tree nodes.
+//
+// The whole interpreter reads operator chains (`a, b, c`, `s1; s2; s3`) as
+// lists of their operands instead of walking the left-leaning trees that the
+// parser builds, and traversals that must not recurse over the depth of a
+// tree list every node first. A NODE_LIST is a singly linked list of cells;
+// it owns its cells, never the nodes they point to.
+#pragma once
+
+struct TREE_NODE;
+
+struct NODE_LIST_CELL {
+    TREE_NODE* node = nullptr;       // not owned
+    NODE_LIST_CELL* next = nullptr;  // null at the end
+};
+
+class NODE_LIST {
+public:
+    NODE_LIST_CELL* head = nullptr;
+    NODE_LIST_CELL* tail = nullptr;  // meaningless while count is 0
+    int count = 0;
+
+    NODE_LIST() = default;
+    // An empty list filled with the operands of the chain of `op` at `node`
+    // (0xA7 stands for any bracket-join operator).
+    NODE_LIST(TREE_NODE* node, char op);
+    NODE_LIST(TREE_NODE* node, char op1, char op2);
+    ~NODE_LIST() { clear(); }
+    NODE_LIST(const NODE_LIST&) = delete;
+    NODE_LIST& operator=(const NODE_LIST&) = delete;
+
+    void clear();
+    void push_back(TREE_NODE* node);
+    void push_front(TREE_NODE* node);
+};
+
+// Appends the operands of the chain of the one-character operator `op`
+// rooted at `node`, left to right; returns how many were appended. The byte
+// 0xA7 as `op` matches every bracket-join operator ")(", "){", "}(", "}{".
+// Absent operands add nothing. Walks the chain without recursion.
+int collect_operands(TREE_NODE* node, char op, NODE_LIST& list);
+// The same for a two-character operator (no wildcard).
+int collect_operands(TREE_NODE* node, char op1, char op2, NODE_LIST& list);
+
+// Appends every node of the tree in post-order (left subtree, right subtree,
+// node). Uses the nodes' visit marks and an explicit stack, so it never
+// recurses and two traversals of the same nodes must not overlap.
+void collect_all_nodes(TREE_NODE* tree, NODE_LIST& list);

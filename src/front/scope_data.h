@@ -1,0 +1,36 @@
+// The definitions of one body: the record that the definition analysis hangs
+// in a body node's `scope` and that inclusion fills with the definitions of
+// the files a file needs.
+#pragma once
+
+#include "base/hash_table.h"
+#include "base/string.h"
+
+struct TREE_NODE;
+
+/*
+ * Five tables from a name or signature key to the defining node, 97 buckets
+ * each. The two variable tables keep their insertion order (block variables
+ * are allocated and released in declaration order); the others iterate in
+ * bucket order, which overload resolution sees. The record owns its tables,
+ * entries and keys, never the nodes.
+ */
+struct SCOPE_DATA {
+    unsigned char routine_body = 0;  // 1 a routine body, 0 the root of a file
+    HASH_TABLE<STRING, TREE_NODE*> variables{nullptr, true};
+    HASH_TABLE<STRING, TREE_NODE*> types{nullptr, false};
+    HASH_TABLE<STRING, TREE_NODE*> procedures{nullptr, false};
+    HASH_TABLE<STRING, TREE_NODE*> functions{nullptr, false};
+    HASH_TABLE<STRING, TREE_NODE*> block_variables{nullptr, true};
+};
+
+// The defining node of the type `name` as seen from `node`: the types
+// tables of the enclosing bodies, innermost first; null when none holds it.
+// (Inclusion needs no more of the lookup of definitions; the bodies of basic
+// types are searched by the definition analysis.)
+TREE_NODE* lookup_type_definition(TREE_NODE* node, const STRING& name);
+
+// The key under which the types tables of the bodies around `node`,
+// innermost first, hold `type_definition` (a type declared through a module
+// item carries its module prefix); empty when none does.
+STRING type_key_seen_from(TREE_NODE* node, TREE_NODE* type_definition);

@@ -1,0 +1,165 @@
+// The node of the syntax tree.
+//
+// Every program lives in memory as one binary tree of TREE_NODEs: the parser
+// builds one tree per source file, inclusion hangs the trees of needed files
+// into the program's tree, the analysis passes annotate and rewrite nodes in
+// place, and execution walks the tree through two handler slots per node.
+#pragma once
+
+#include <cstdint>
+
+#include "base/linked_list.h"
+#include "front/node_list.h"
+
+class STRING;
+class BIG_REAL;
+struct CALL_ARG;
+class RESULT_LIST;
+struct OBJECT_FRAME;   // one activation of a declared variable (object model)
+struct SCOPE_DATA;     // the definitions of one body (front/scope_data.h)
+
+// The argument cache of a node: a stack, newest first, of value lists that
+// the expression handlers push, fill, reuse and pop while calls nest. The
+// node owns the cells, never the value lists. A push allocates one cell; the
+// stack is embedded so that an unused cache costs two words.
+struct ARGUMENT_CACHE_CELL {
+    RESULT_LIST* values = nullptr;
+    ARGUMENT_CACHE_CELL* next = nullptr;
+};
+
+struct ARGUMENT_CACHE {
+    ARGUMENT_CACHE_CELL* head = nullptr;  // the top frame
+    int count = 0;
+
+    void push(RESULT_LIST* values);
+    // The top frame's list; null when the cache is empty.
+    RESULT_LIST* top() const { return head ? head->values : nullptr; }
+    // Removes the top frame and returns its list (null when empty).
+    RESULT_LIST* pop();
+    // Frees every cell (not the value lists).
+    void clear();
+};
+
+/*
+ * A node is one of three kinds, told apart by `op`, `text` and `number`:
+ *  - name or literal: it has a text. op {0,0} a plain name; {'(',0} a call
+ *    whose left child holds the argument expression; {'"','('} a call of a
+ *    quoted name; {'"',0} a string literal; {'\'',0} a character literal.
+ *  - number: it has a number, no text, op {0,0}.
+ *  - operator: one or two operator characters (the second 0 for a
+ *    one-character operator), no text and no number; the operands are the
+ *    children. ' ' is the blank operator joining a leading word to what
+ *    follows, ")(" "){" "}(" "}{" join bracket groups, "#" is the empty node.
+ *
+ * The handler slots start as the dispatchers of expression evaluation and
+ * statement execution; on first use the dispatcher stores the chosen
+ * handler. Every copy starts again with the dispatchers.
+ */
+struct TREE_NODE {
+    using EVAL_HANDLER = void (TREE_NODE::*)(const CALL_ARG& context, RESULT_LIST& values);
+    using STMT_HANDLER = void (TREE_NODE::*)(const CALL_ARG& context);
+
+    TREE_NODE* left = nullptr;    // owned: first operand, a call's arguments
+    TREE_NODE* right = nullptr;   // owned: second operand
+    TREE_NODE* parent = nullptr;  // null at the root of a file's tree
+    char op[2] = {0, 0};
+    BIG_REAL* number = nullptr;   // owned: value of a number node
+    char* text = nullptr;         // owned, NUL-terminated: name or literal
+
+    // On the items of a `need` statement: 0 untouched, 1 the file was read
+    // for another item, 2 the item holds the included file's root, 3 the
+    // file part of a conditional item that was not taken.
+    int16_t inclusion_kind = 0;
+    // Owned; on a file's root once its `need` statements were processed:
+    // every file it needs, directly or through others, each once.
+    STRING_LIST* needed_files = nullptr;
+    int32_t file_index = -1;  // -1 the program file, else the included file
+    int32_t line = 0;         // line of the node's first character
+    int32_t end_line = 0;     // line of the node's last character
+
+    SCOPE_DATA* scope = nullptr;          // owned: definitions of this body
+    TREE_NODE* definition = nullptr;      // what this name names; self on a definition
+    OBJECT_FRAME* object_stack = nullptr; // owned: activations, newest first
+    ARGUMENT_CACHE argument_cache;        // cells owned, value lists not
+    int32_t member_index = -1;            // position among its type's members
+    NODE_LIST* type_list = nullptr;       // owned cells: type then basic types
+    int32_t visit_mark = 0;               // scratch of traversals, 0 otherwise
+    // On a routine argument's name: -2 input, -1 output, 2 input with ":$",
+    // 1 output with ":$"; -3 on every other node.
+    int32_t argument_kind = -3;
+    bool recursive_type = false;          // a type containing itself
+    // 0 plain, 1 written in curly brackets (code), -1 while such code runs
+    // in place.
+    int16_t bracket_kind = 0;
+    bool in_round_brackets = false;
+    bool type_name_mark = false;          // the name left of "+=" in a type body
+    bool top_level = false;               // statement of a file's outermost sequence
+    bool module_qualified = false;        // text holds modules, each ended by 0x1B
+    bool routine_head = false;            // node of a routine's head
+    EVAL_HANDLER eval_handler = &TREE_NODE::eval_dispatch;
+    STMT_HANDLER stmt_handler = &TREE_NODE::stmt_dispatch;
+    NODE_LIST* argument_nodes = nullptr;  // owned cells: argument expressions
+
+    // A name or literal node with its own copy of `text`.
+    TREE_NODE(const char* text, TREE_NODE* parent, int file_index, int line, int end_line);
+    // A number node holding a copy of `number`.
+    TREE_NODE(const BIG_REAL& number, TREE_NODE* parent, int file_index, int line,
+              int end_line);
+    // An operator node.
+    TREE_NODE(char op1, char op2, TREE_NODE* parent, int file_index, int line, int end_line);
+    // A copy without a parent: `copy_fields` of the source and, when deep,
+    // copies of its subtrees.
+    TREE_NODE(const TREE_NODE& source, bool deep);
+    ~TREE_NODE();
+    TREE_NODE(const TREE_NODE&) = delete;
+    TREE_NODE& operator=(const TREE_NODE&) = delete;
+
+    // Copies op, number, text, bracket kind, round-bracket flag, file index,
+    // lines, and resets the handler slots. Only for fresh or cleared nodes.
+    void copy_fields(const TREE_NODE& source);
+    // Deep copy of `source` stored in `slot` with its root's parent `parent`.
+    static void copy_subtree(const TREE_NODE* source, TREE_NODE*& slot, TREE_NODE* parent);
+    // Releases everything owned and the whole subtree, without recursion.
+    void clear();
+    // This node becomes `other` (fields and children); `other` is deleted.
+    void replace_by(TREE_NODE* other);
+    // This node becomes operator (op1, op2) with its old content as left
+    // child and `subtree` (copied first when `copy`) as right child; a
+    // cleared node simply becomes the subtree.
+    void push_down(TREE_NODE* subtree, char op1, char op2, bool copy, int file_index, int line,
+                   int end_line);
+    // 'l': drop the left subtree and become the right child; otherwise drop
+    // the right subtree and become the left child.
+    void replace_by_child(char side);
+    // Exchanges the places of two nodes in their parents.
+    void swap_with(TREE_NODE* other);
+
+    // The type text of the declaration enclosing this node.
+    const char* declared_type_name() const;
+    // The object type letter of a built-in type's name node.
+    char type_keyword_letter() const;
+
+    // Kind tests used throughout the front end.
+    bool has_op(char c1, char c2 = 0) const { return op[0] == c1 && op[1] == c2; }
+    bool is_plain_name() const {
+        return text && op[0] != '(' && op[0] != '"' && op[0] != '\'';
+    }
+    bool is_call() const { return text && ((op[0] == '(' && op[1] == 0) || (op[0] == '"' && op[1] == '(')); }
+    bool is_operator() const { return !text && !number && !(op[0] == '"' && op[1] == 0); }
+    bool is_empty_node() const { return op[0] == '#' && op[1] == 0; }
+    bool is_bracket_join() const {
+        return (op[0] == ')' || op[0] == '}') && (op[1] == '(' || op[1] == '{');
+    }
+
+    // Handler slots' start values; they belong to expression evaluation and
+    // statement execution.
+    void eval_dispatch(const CALL_ARG& context, RESULT_LIST& values);
+    void stmt_dispatch(const CALL_ARG& context);
+
+private:
+    void release_own_fields();
+};
+
+// Structural equality: op, text, number value and bracket kind of every
+// node; positions are not compared.
+bool trees_equal(const TREE_NODE* a, const TREE_NODE* b);

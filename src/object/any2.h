@@ -1,0 +1,18 @@
+// The payload of a pair (type letter u): two embedded objects.
+#ifndef ZELNO_OBJECT_ANY2_H
+#define ZELNO_OBJECT_ANY2_H
+
+#include "object/object.h"
+
+// The components are `any` objects. The second is declared last so that it
+// dies first, as the pair's release requires.
+struct ANY2 {
+    OBJECT first{'v'};
+    OBJECT second{'v'};
+
+    ANY2() = default;
+    ANY2(const ANY2&) = delete;
+    ANY2& operator=(const ANY2&) = delete;
+};
+
+#endif

@@ -1,0 +1,199 @@
+// Copy, movement and assignment by mode, the deep copy with its re-targeting
+// of internal links, and the containment walks.
+#include <vector>
+
+#include "collect/nesting_guard.h"
+#include "object/instance.h"
+#include "object/object.h"
+#include "object/object_message.h"
+#include "object/payload.h"
+#include "object/type_id.h"
+
+namespace {
+
+// The number of copy_value calls in progress: the passes after a deep copy
+// run only when the outermost one ends.
+int copy_depth = 0;
+
+struct COPY_DEPTH {
+    COPY_DEPTH() { ++copy_depth; }
+    ~COPY_DEPTH() { --copy_depth; }
+};
+
+// Walks the value and everything inside it without native recursion.
+template <typename VISIT>
+void walk(OBJECT* root, WALK kind, VISIT visit) {
+    std::vector<OBJECT*> pending{root};
+    while (!pending.empty()) {
+        OBJECT* object = pending.back();
+        pending.pop_back();
+        if (visit(object)) return;
+        push_parts(object, kind, pending);
+    }
+}
+
+// Links inside the copy that point at a copied object are moved onto its copy.
+void retarget_links(OBJECT* copy) {
+    walk(copy, WALK::RETARGET, [](OBJECT* object) {
+        if (is_link_letter(object->type) && object->data.target->copy != nullptr) {
+            OBJECT* new_target = object->data.target->copy;
+            char letter = object->type;
+            object->unlink_from_target();
+            object->link_to(new_target, lower_letter(letter));
+            object->type = letter;  // an `any` link stays an `any` link
+        }
+        return false;
+    });
+}
+
+void clear_copy_marks(OBJECT* source) {
+    walk(source, WALK::CLEAR_MARKS, [](OBJECT* object) {
+        object->copy = nullptr;
+        return false;
+    });
+}
+
+}  // namespace
+
+const char* OBJECT::assign(OBJECT* source, int assignment_mode) {
+    char s = source->type;
+    switch (assignment_mode) {
+    case -1:
+    case 0:
+        return assign_value(source);
+    case 1:
+        return make_link(source, 'p');
+    case 2:
+        return move_from(source);
+    case 3:
+        return make_link(source, 'q');
+    case 4:
+        return is_reference_letter(s) ? make_link(source, 'p') : assign_value(source);
+    case 5:
+    case 6:
+        if (is_reference_letter(s)) return make_link(source, 'p');
+        if (s == 'q' || s == 'Q') return make_link(source, 'q');
+        if (s == 'j' || s == 'J') return make_link(source, 'j');
+        return assignment_mode == 5 ? move_from(source) : assign_value(source);
+    case 7:
+        return make_link(source, 'j');
+    default:
+        return nullptr;
+    }
+}
+
+const char* OBJECT::assign_value(OBJECT* source) {
+    OBJECT* resolved = source->follow_one_link();
+    if (resolved == this) return nullptr;
+    bool types_equal = same_type(this, source);
+    if (is_typed_letter(type) && !types_equal)
+        return object_message_format("zuwnurfuegledattyp", type_name_of(this, 0), type_name_of(source, 1));
+    if (is_reference_letter(resolved->type)) return object_message("zuwrefnicerl");
+    if (resolved->type == 'q' || resolved->type == 'Q') return object_message("zuwalinicerl");
+    if (is_any_letter(type) && !types_equal && has_typed_referrer())
+        return object_message_format("zuwobjtypvoinicerl", type_name_of(source, 0));
+    copy_value(resolved, false);
+    return nullptr;
+}
+
+const char* OBJECT::move_from(OBJECT* source) {
+    OBJECT* resolved = source->follow_one_link();
+    if (resolved == this) return object_message("veraufsicnicerl");
+    bool types_equal = same_type(this, source);
+    if (is_typed_letter(type) && !types_equal)
+        return object_message_format("vernurfuegledattyp", type_name_of(this, 0), type_name_of(source, 1));
+    if (is_reference_letter(resolved->type)) return object_message("verrefnicerl");
+    if (resolved->type == 'q' || resolved->type == 'Q') return object_message("veralinicerl");
+    if (is_any_letter(type) && !types_equal && has_typed_referrer())
+        return object_message_format("verobjtypvoinicerl", type_name_of(source, 0));
+    if (lower_letter(type) == 'k' && object_contains(source, data.instance))
+        return object_message("vermuszykfresei");
+    steal_payload(resolved);
+    return nullptr;
+}
+
+void OBJECT::steal_payload(OBJECT* source) {
+    char c = lower_letter(source->type);
+    if (c == 'v' || c == 'p' || c == 'q' || c == 'j') {
+        // Nothing to take over (an `any` without a value, or a call-alias
+        // reached through an alias chain): the target is left with the empty
+        // value of what the source stands for, never with a released payload.
+        OBJECT* model = source->final_target();
+        release(false);
+        if (type == 'V') allocate_payload_like(model->type == 'V' ? nullptr : model);
+        if (type == 'V') type = 'v';
+        else if (!is_defined() && lower_letter(type) != 'k') allocate_payload_like(nullptr);
+        return;
+    }
+    MEMBER_TABLE* members = nullptr;
+    TREE_NODE* instance_type = nullptr;
+    if (c == 'k') {
+        members = source->data.instance->members;
+        instance_type = source->data.instance->type;
+        source->data.instance->members = nullptr;
+    }
+    release(false);
+    if (type == 'V') {
+        type = upper_letter(c);
+        if (c == 'k') data.instance = new INSTANCE_HEADER{};
+    }
+    if (c == 'k') {
+        data.instance->members = members;
+        data.instance->type = instance_type;
+    } else {
+        data = source->data;
+        source->data.word = nullptr;
+    }
+}
+
+void OBJECT::copy_value(OBJECT* source, bool fresh) {
+    // Copies of nested values recurse once per level: past the nesting
+    // limit the copy stops with "Stack overflow".
+    NESTING_GUARD nesting;
+    COPY_DEPTH depth;
+    if (fresh) {
+        allocate_payload_like(nullptr);
+    } else {
+        if (is_upper_letter(type) && lower_letter(type) != lower_letter(source->type)) release(false);
+        if (is_link_letter(type)) drop_reference(true);
+        if (type == 'v' || type == 'V') allocate_payload_like(source);
+        else if (!is_defined() && lower_letter(type) != 'k') allocate_payload_like(nullptr);
+    }
+    if (copy_depth > 1) {
+        copy_payload(this, source, lower_letter(source->type));
+        return;
+    }
+    // The outermost copy: the marks set on the source and inside it are
+    // cleared however the copy ends.
+    COPY_RESULT result;
+    try {
+        result = copy_payload(this, source, lower_letter(source->type));
+    } catch (...) {
+        clear_copy_marks(source);
+        throw;
+    }
+    if (result == COPY_RESULT::MARKED) {
+        retarget_links(this);
+        clear_copy_marks(source);
+    } else if (result == COPY_RESULT::PLAIN) {
+        source->copy = nullptr;
+    }
+}
+
+bool object_contains(OBJECT* object, INSTANCE_HEADER* header) {
+    bool found = false;
+    walk(object, WALK::CONTAINMENT, [&](OBJECT* part) {
+        if (lower_letter(part->type) == 'k' && part->data.instance == header) found = true;
+        return found;
+    });
+    return found;
+}
+
+bool object_reaches(OBJECT* object, OBJECT* other) {
+    bool found = false;
+    walk(object, WALK::CONTAINMENT, [&](OBJECT* part) {
+        found = part == other;
+        return found;
+    });
+    return found;
+}

@@ -1,0 +1,162 @@
+#include "object/block_variables.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "front/scope_lookup.h"
+#include "front/tree_node.h"
+#include "object/instance.h"
+#include "object/object_message.h"
+#include "object/type_id.h"
+
+namespace {
+
+// The declaration that a block variable's name belongs to: a blank-operator
+// declaration, or a parameter declaration ":$" of a routine head.
+TREE_NODE* declaration_of(TREE_NODE* name) {
+    for (TREE_NODE* node = name; node != nullptr; node = node->parent) {
+        if (node->has_op(' ')) return node;
+        if (node->has_op(':', '$') && node->routine_head) return node;
+    }
+    return nullptr;
+}
+
+bool is_type_word(const char* text) {
+    static const char* const words[] = {"bigtype", "smalltype", "func", "proc"};
+    for (const char* word : words) {
+        if (std::strcmp(text, word) == 0) return true;
+    }
+    return false;
+}
+
+std::string shown_name(const char* text) {
+    std::string shown;
+    for (const char* p = text ? text : ""; *p != 0; ++p) {
+        if (*p == '\x1B') shown += "::";
+        else shown += *p;
+    }
+    return shown;
+}
+
+void give_prototype_members(OBJECT* instance, TREE_NODE* type_definition) {
+    OBJECT* prototype = prototype_instance(type_definition);
+    INSTANCE_HEADER* header = instance->data.instance;
+    header->type = type_definition;
+    if (prototype == nullptr || prototype->data.instance->members == nullptr) return;
+    header->members = new MEMBER_TABLE;
+    copy_member_table(header->members, prototype->data.instance->members);
+    header->type = prototype->data.instance->type;
+}
+
+void allocate_one(TREE_NODE* body, TREE_NODE* name) {
+    TREE_NODE* declaration = declaration_of(name);
+    TREE_NODE* type_node = declaration ? declaration->left : nullptr;
+    OBJECT* object;
+    if (type_node != nullptr && type_node->definition != nullptr) {
+        object = push_variable_object(name, 'k');
+        give_prototype_members(object, type_node->definition);
+    } else if (type_node != nullptr && is_builtin_type_name(type_node) && !is_type_word(type_node->text)) {
+        object = push_variable_object(name, type_node->type_keyword_letter());
+    } else {
+        std::string type_name = shown_name(type_node ? type_node->text : "");
+        raise_error(body, ' ', nullptr, object_message_format("dattypnicall", type_name.c_str()), 's');
+    }
+    object->scope_variable = 1;
+}
+
+}  // namespace
+
+OBJECT* prototype_instance(TREE_NODE* type_definition) {
+    if (type_definition == nullptr || type_definition->object_stack == nullptr) return nullptr;
+    return &type_definition->object_stack->object;
+}
+
+OBJECT* push_variable_object(TREE_NODE* declaration, char letter) {
+    declaration->object_stack = new OBJECT_FRAME(letter, declaration->object_stack);
+    return &declaration->object_stack->object;
+}
+
+void pop_variable_objects(TREE_NODE* declaration, bool one_only) {
+    while (declaration->object_stack != nullptr) {
+        OBJECT_FRAME* top = declaration->object_stack;
+        declaration->object_stack = top->next;
+        delete top;
+        if (one_only) return;
+    }
+}
+
+OBJECT* current_variable_object(TREE_NODE* name) {
+    TREE_NODE* declaration = name->definition;
+    if (declaration == nullptr || declaration->object_stack == nullptr) return nullptr;
+    return &declaration->object_stack->object;
+}
+
+void allocate_block_variables(TREE_NODE* body) {
+    std::vector<TREE_NODE*> names;
+    if (!scope_block_variables(body, names)) return;
+    std::size_t pushed = 0;
+    try {
+        for (; pushed < names.size(); ++pushed) allocate_one(body, names[pushed]);
+    } catch (...) {
+        while (pushed > 0) pop_variable_objects(names[--pushed], true);
+        throw;
+    }
+}
+
+void release_block_variables(TREE_NODE* body) {
+    std::vector<TREE_NODE*> names;
+    if (!scope_block_variables(body, names)) return;
+    for (std::size_t index = names.size(); index > 0; --index) {
+        TREE_NODE* name = names[index - 1];
+        if (name->object_stack != nullptr) pop_variable_objects(name, true);
+    }
+}
+
+bool symbol_table_reaches(TREE_NODE* body, OBJECT* object) {
+    std::vector<TREE_NODE*> names;
+    if (!scope_block_variables(body, names))
+        raise_error(body, ' ', nullptr, object_message("intfehnosymtab"), 's');
+    for (TREE_NODE* name : names) {
+        if (name->object_stack != nullptr && object_reaches(&name->object_stack->object, object)) return true;
+    }
+    return false;
+}
+
+void init_instance_from_prototype(OBJECT* target, OBJECT* source) {
+    give_prototype_members(target, source->data.instance->type);
+}
+
+OBJECT* access_attribute(OBJECT* object, TREE_NODE* basic_type, const char* name, TREE_NODE* context,
+                         const char** message) {
+    object = object->follow_one_link();
+    *message = nullptr;
+    if (lower_letter(object->type) != 'k') {
+        *message = object_message_format("zugattobjeintypnichmoe", name, type_name_of(object, 0));
+        return nullptr;
+    }
+    if (!object->is_defined()) {
+        *message = object_message("insnicdef");
+        return nullptr;
+    }
+    MEMBER_TABLE* table = object->data.instance->members;
+    for (int slot = 0; slot < table->slot_count; ++slot) {
+        TREE_NODE* slot_type = table->slots[slot].type;
+        if (basic_type != nullptr && slot_type != basic_type) continue;
+        TREE_NODE* declaration = scope_variable(last_sequence_element(slot_type), name);
+        if (declaration == nullptr) continue;
+        MEMBER_LIST* list = table->slots[slot].list;
+        int index = declaration->member_index;
+        if (list == nullptr || index < 0 || index >= list->count) continue;
+        return list->members[index];
+    }
+    std::string type_name = type_display_name(context, object->data.instance->type);
+    if (basic_type != nullptr) {
+        std::string basic_name = type_display_name(context, basic_type);
+        *message = object_message_format("dattyphatkeibasdattypmem", type_name.c_str(), basic_name.c_str(), name);
+    } else {
+        *message = object_message_format("dattyphatkeimem", type_name.c_str(), name);
+    }
+    return nullptr;
+}

@@ -1,0 +1,107 @@
+#include "object/call_arg.h"
+
+#include <cstring>
+#include <memory>
+
+#include "base/str_data.h"
+#include "front/tree_node.h"
+#include "number/big_int.h"
+#include "number/big_real.h"
+#include "object/any2.h"
+#include "object/instance.h"
+#include "object/object.h"
+
+CALL_ARG CALL_ARG::of_bool(unsigned char truth, int mode) {
+    OBJECT* object = new OBJECT('b');
+    object->set_bool_value(static_cast<int16_t>(truth));
+    return CALL_ARG(object, mode, true);
+}
+
+CALL_ARG CALL_ARG::of_char(char value) {
+    OBJECT* object = new OBJECT('c');
+    object->set_char_value(value);
+    return CALL_ARG(object, 0, true);
+}
+
+CALL_ARG CALL_ARG::of_int(long value) {
+    OBJECT* object = new OBJECT('i');
+    object->data.int_value->assign(BIG_INT(value));
+    return CALL_ARG(object, 0, true);
+}
+
+CALL_ARG CALL_ARG::of_int(const BIG_INT& value, int mode) {
+    OBJECT* object = new OBJECT('i');
+    object->data.int_value->assign(value);
+    return CALL_ARG(object, mode, true);
+}
+
+CALL_ARG CALL_ARG::of_real(const BIG_REAL& value) {
+    OBJECT* object = new OBJECT('r');
+    object->data.real_value->assign(value);
+    return CALL_ARG(object, 0, true);
+}
+
+CALL_ARG CALL_ARG::of_str(const char* text) {
+    OBJECT* object = new OBJECT('s');
+    object->data.str->restart_reading();
+    object->data.str->text.clear();
+    object->data.str->text.append(text);
+    return CALL_ARG(object, 0, true);
+}
+
+CALL_ARG CALL_ARG::of_oper(char first, char second) {
+    OBJECT* object = new OBJECT('o');
+    object->set_oper(first, second);
+    return CALL_ARG(object, 0, true);
+}
+
+CALL_ARG CALL_ARG::of_pair(OBJECT* first, int first_mode, OBJECT* second, int second_mode) {
+    OBJECT* object = new OBJECT('u');
+    OBJECT first_value(first, first_mode);
+    OBJECT second_value(second, second_mode);
+    ANY2* pair = object->data.pair;
+    pair->first.reset();
+    pair->second.reset();
+    pair->first.assign(&first_value, 4);
+    pair->second.assign(&second_value, 4);
+    return CALL_ARG(object, 0, true);
+}
+
+const char* RESULT_LIST::append(OBJECT* source, int assignment_mode, bool input, bool output) {
+    char s = source->type;
+    bool link = assignment_mode == 1 || assignment_mode == 3 || is_alias_letter(s);
+    int item_mode = link ? (input ? 7 : output ? 8 : 9) : (input ? 2 : output ? 0 : 3);
+    std::unique_ptr<OBJECT> object(new OBJECT('v'));
+    // Only variables of a scope may become aliases: the new object counts as
+    // one for this assignment.
+    object->scope_variable = 1;
+    const char* refusal = object->assign(source, assignment_mode);
+    object->scope_variable = 0;
+    if (refusal != nullptr) return refusal;
+    append(CALL_ARG(object.release(), item_mode, true));
+    return nullptr;
+}
+
+bool is_simple_type(OBJECT* object, bool held) {
+    char c = object->type;
+    if (held && is_upper_letter(c)) c = lower_letter(c);
+    switch (c) {
+    case 'b':
+    case 'c':
+    case 'e':
+    case 'i':
+    case 'o':
+    case 'r':
+    case 's':
+        return true;
+    case 'k': {
+        TREE_NODE* definition = object->data.instance ? object->data.instance->type : nullptr;
+        TREE_NODE* parent = definition ? definition->parent : nullptr;
+        TREE_NODE* word = parent ? parent->left : nullptr;
+        return word != nullptr && word->text != nullptr && std::strcmp(word->text, "smalltype") == 0 &&
+               word->op[0] != '(' && word->op[0] != '"' && word->op[0] != '\'';
+    }
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,45 @@
+// The payload of an instance of a user-defined type (type letter k): a
+// header naming the type and holding the member table.
+#ifndef ZELNO_OBJECT_INSTANCE_H
+#define ZELNO_OBJECT_INSTANCE_H
+
+class OBJECT;
+struct TREE_NODE;
+
+/*
+ * A member table has one slot per entry of the type's linearised type list
+ * (the type first, then its basic types); each slot holds the member objects
+ * declared in that type, in the order of their member indices. Members are
+ * allocated one by one (they are pointed at by links); a null member stays
+ * null when the table is copied.
+ */
+struct MEMBER_LIST {
+    OBJECT** members = nullptr;  // count pointers, owned
+    int count = 0;
+};
+
+struct MEMBER_SLOT {
+    MEMBER_LIST* list = nullptr;  // owned
+    TREE_NODE* type = nullptr;    // the type definition of this slot
+};
+
+struct MEMBER_TABLE {
+    MEMBER_SLOT* slots = nullptr;  // slot_count entries, owned
+    int slot_count = 0;
+};
+
+// The header stays with a lower-case k object for its whole life, so that
+// the object keeps its type while it has no members (after a movement).
+struct INSTANCE_HEADER {
+    MEMBER_TABLE* members = nullptr;  // null while the instance has no members
+    TREE_NODE* type = nullptr;        // the definition of the user type
+};
+
+// Destroys every member, slot by slot and in order, then the lists and the
+// table itself. Deep member values are freed without deep native recursion.
+void release_member_table(MEMBER_TABLE* table);
+// Gives an empty target a deep copy of the source: the same slots and slot
+// types, each member a fresh copy (null members stay null).
+void copy_member_table(MEMBER_TABLE* target, MEMBER_TABLE* source);
+
+#endif

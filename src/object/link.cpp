@@ -1,0 +1,156 @@
+// References, aliases and call-aliases: making links with their checks, the
+// referrer lists threaded through the links, and detaching when a target
+// dies.
+#include "object/instance.h"
+#include "object/object.h"
+#include "object/object_message.h"
+#include "object/type_id.h"
+
+namespace {
+
+struct LINK_MESSAGES {
+    const char* self;
+    const char* cycle;
+    const char* types;
+    const char* typed_referrer;
+    const char* removed_data;
+};
+
+const LINK_MESSAGES* messages_of(char kind) {
+    static const LINK_MESSAGES reference{"refaufsicnicerl", "refzuwmuszykfresei",
+                                         "refzuwnurfuegledatttyp", "refaufobjtypvoinicerl",
+                                         "refzuwaufloedatnicerl"};
+    static const LINK_MESSAGES alias{"aliaufsicnicerl", "alizuwmuszykfresei",
+                                     "alizuwnurfuegledatttyp", "aliaufobjtypvoinicerl",
+                                     "alizuwaufloedatnicerl"};
+    static const LINK_MESSAGES call_alias{"synaufsicnicerl", "synzuwmuszykfresei",
+                                          "synzuwnurfuegledatttyp", "synaufobjtypvoinicerl",
+                                          "synzuwaufloedatnicerl"};
+    return kind == 'p' ? &reference : kind == 'q' ? &alias : &call_alias;
+}
+
+// The checks on the links that already point at the object to be linked.
+const char* check_links_into(const OBJECT* x, char kind) {
+    if (kind == 'p') {
+        if (x->first_reference) return object_message("verketrefnicerl");
+        return nullptr;
+    }
+    if (kind == 'q') {
+        if (x->first_alias) return object_message("verketalinicerl");
+        if (x->first_reference) return object_message("refaufalinicerl");
+        if (!x->scope_variable) return object_message("alizuwnurfuescovarerl");
+        return nullptr;
+    }
+    if (x->first_reference) return object_message("refaufsynnicerl");
+    if (x->first_alias) return object_message("aliaufsynnicerl");
+    if (x->first_call_alias) return object_message("verketsynnicerl");
+    if (!x->scope_variable) return object_message("synzuwnurfuescovarerl");
+    return nullptr;
+}
+
+// Whether following the links from `start` meets `object`. A link about to
+// be re-linked counts too: its release would otherwise close a loop of links.
+bool chain_passes_through(OBJECT* start, const OBJECT* object) {
+    while (is_link_letter(start->type)) {
+        start = start->data.target;
+        if (start == object) return true;
+    }
+    return false;
+}
+
+OBJECT** head_of(OBJECT* target, char kind) {
+    return kind == 'p' ? &target->first_reference
+         : kind == 'q' ? &target->first_alias
+                       : &target->first_call_alias;
+}
+
+void push_referrer(OBJECT* target, OBJECT* referrer, char kind) {
+    OBJECT** head = head_of(target, kind);
+    referrer->next_referrer = *head;
+    if (*head) (*head)->prev_referrer = referrer;
+    *head = referrer;
+    referrer->prev_referrer = target;
+}
+
+}  // namespace
+
+const char* OBJECT::make_link(OBJECT* target, char kind) {
+    const LINK_MESSAGES* texts = messages_of(kind);
+    if (const char* refusal = check_links_into(this, kind)) return refusal;
+
+    if (kind == 'p') {
+        if (is_link_letter(target->type)) target = target->data.target;
+    } else if (is_alias_letter(target->type) && link_resolution) {
+        target = target->data.target;
+    }
+
+    if (target == this) return object_message(texts->self);
+    if (chain_passes_through(target, this)) return object_message(texts->cycle);
+
+    bool types_equal = same_type(this, target);
+    if (is_typed_letter(type) && !types_equal)
+        return object_message_format(texts->types, type_name_of(this, 0), type_name_of(target, 1));
+    if (is_any_letter(type) && !types_equal && has_typed_referrer())
+        return object_message_format(texts->typed_referrer, type_name_of(target, 0));
+    if (lower_letter(type) == 'k' && lower_letter(target->type) == 'k' &&
+        object_contains(this, target->data.instance))
+        return object_message(texts->removed_data);
+
+    release(false);
+    link_to(target, kind);
+    return nullptr;
+}
+
+void OBJECT::link_to(OBJECT* target, char kind) {
+    if (type == 'k') {
+        delete data.instance;
+        data.word = nullptr;
+    }
+    data.target = target;
+    push_referrer(target, this, kind);
+    // An `any` (without a value, released, or holding one) becomes an `any`
+    // link; a typed object a typed link.
+    type = is_any_letter(type) ? upper_letter(kind) : kind;
+}
+
+void OBJECT::add_reference(OBJECT* referrer) { push_referrer(this, referrer, 'p'); }
+void OBJECT::add_alias(OBJECT* referrer) { push_referrer(this, referrer, 'q'); }
+void OBJECT::add_call_alias(OBJECT* referrer) { push_referrer(this, referrer, 'j'); }
+
+void OBJECT::unlink_from_target() {
+    OBJECT* previous = prev_referrer;
+    if (previous == nullptr) return;
+    if (previous->first_reference == this) previous->first_reference = next_referrer;
+    else if (previous->first_alias == this) previous->first_alias = next_referrer;
+    else if (previous->first_call_alias == this) previous->first_call_alias = next_referrer;
+    else previous->next_referrer = next_referrer;
+    if (next_referrer) next_referrer->prev_referrer = previous;
+    prev_referrer = nullptr;
+    next_referrer = nullptr;
+}
+
+void OBJECT::detach_referrers() {
+    OBJECT** heads[3] = {&first_reference, &first_alias, &first_call_alias};
+    for (OBJECT** head : heads) {
+        // Resetting a referrer takes it out of this list; its successor is
+        // taken first.
+        OBJECT* referrer = *head;
+        while (referrer != nullptr) {
+            OBJECT* next = referrer->next_referrer;
+            referrer->reset();
+            referrer = next;
+        }
+        *head = nullptr;
+    }
+    unlink_from_target();
+}
+
+bool OBJECT::has_typed_referrer() const {
+    const OBJECT* heads[3] = {first_reference, first_alias, first_call_alias};
+    for (const OBJECT* referrer : heads) {
+        for (; referrer != nullptr; referrer = referrer->next_referrer) {
+            if (is_typed_letter(referrer->type) && !referrer->in_assignment) return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,183 @@
+// OBJECT: the value of every variable, element, member and temporary of a
+// running program, and the links (references, aliases, call-aliases) that
+// point from one object at another.
+#ifndef ZELNO_OBJECT_OBJECT_H
+#define ZELNO_OBJECT_OBJECT_H
+
+#include <cstdint>
+
+class STRING;
+class BIG_INT;
+class BIG_REAL;
+class STR_DATA;
+class FILE_DATA;
+class ERROR;
+class ARRAY;
+class ARRAY2;
+class VALUE_LIST;
+class VALUE_HASH;
+class GRAPH;
+class TREE_NODE;
+struct ANY2;
+struct INSTANCE_HEADER;
+struct CODE_VALUE;
+struct DIR_VALUE;
+
+/*
+ * Representation
+ *
+ * An object names its type by one letter (`type`, see below) and keeps its
+ * value in one word (`data`): a pointer to the payload record of its type,
+ * or, for a link, the target object. The small scalars (bool, char, oper,
+ * sys) live in the word itself, tagged with its lowest bit so that a word of
+ * 0 always means "no payload" (after a movement or a release), as it does for
+ * the pointer payloads.
+ *
+ * Every object keeps the heads of three lists of the links that point at it,
+ * one per kind; the lists are threaded through the links themselves
+ * (`prev_referrer`, `next_referrer`; the first link's `prev_referrer` is the
+ * target). So when an object dies its links can be turned into independent
+ * objects instead of pointing at freed storage. Because links point at
+ * objects, an object never moves: it has no copy or move constructor, and
+ * whoever embeds it (list nodes, graph nodes and edges, pairs, frames)
+ * allocates the holder on its own.
+ *
+ * Type letters: a array, b bool, c char, d dir, e error, f file, g graph,
+ * h hash, i int, k instance of a user-defined type, l list, m set, n sys,
+ * o oper, r real, s str, u any2, v any without a value, x code, y args,
+ * z array2; p reference, q alias, j call-alias. An upper-case letter marks an
+ * object declared `any` that holds that type (P, Q, J: an `any` made a link);
+ * V an `any` whose value was released.
+ */
+class OBJECT {
+public:
+    union DATA {
+        void* word;
+        std::uintptr_t scalar;       // b, c, o, n: value << 8 | 1
+        OBJECT* target;              // p, q, j and P, Q, J
+        BIG_INT* int_value;          // i
+        BIG_REAL* real_value;        // r
+        STR_DATA* str;               // s
+        FILE_DATA* file;             // f
+        DIR_VALUE* dir;              // d
+        ERROR* error;                // e
+        ARRAY* array;                // a
+        ARRAY2* array2;              // z
+        VALUE_LIST* list;            // l, y
+        VALUE_HASH* hash;            // h, m
+        GRAPH* graph;                // g
+        ANY2* pair;                  // u
+        INSTANCE_HEADER* instance;   // k: the header, never null for k
+        CODE_VALUE* code;            // x
+    };
+
+    DATA data;
+    char type;
+    OBJECT* first_reference = nullptr;   // referrers of kind p
+    OBJECT* first_alias = nullptr;       // referrers of kind q
+    OBJECT* first_call_alias = nullptr;  // referrers of kind j
+    OBJECT* prev_referrer = nullptr;     // the previous link, or the target for the first
+    OBJECT* next_referrer = nullptr;
+    OBJECT* copy = nullptr;              // the copy made of this object during a deep copy
+    int serial = -1;                     // numbering of the value writer
+    uint8_t in_output = 0;               // set while written as text
+    OBJECT* partner = nullptr;           // the object paired with this one while comparing
+    uint8_t in_assignment = 0;           // target of an assignment from a link
+    uint8_t scope_variable = 0;          // only these may become aliases and call-aliases
+    int mode = 6;                        // passing mode with which a name hands it on
+
+    // Constructors: by type letter; as a fresh deep copy of a source; around
+    // an existing instance header (letter k, owning it); bound to a source by
+    // an assignment mode without checks (a new `any`).
+    explicit OBJECT(char letter);
+    explicit OBJECT(OBJECT* source);
+    explicit OBJECT(INSTANCE_HEADER* header);
+    OBJECT(OBJECT* source, int assignment_mode);
+    ~OBJECT();
+
+    OBJECT(const OBJECT&) = delete;
+    OBJECT(OBJECT&&) = delete;
+    OBJECT& operator=(const OBJECT&) = delete;
+    OBJECT& operator=(OBJECT&&) = delete;
+
+    // Payload.
+    void release(bool detach);
+    void forget_payload();
+    void release_and_forget();
+    bool is_defined() const;
+    bool is_empty();
+    void reset();
+    void allocate_payload_like(OBJECT* model);
+    void drop_reference(bool with_value);
+
+    // Copy, movement and assignment. The message results are null on
+    // success, otherwise the finished text for the caller to raise.
+    const char* assign(OBJECT* source, int assignment_mode);
+    const char* assign_value(OBJECT* source);
+    const char* move_from(OBJECT* source);
+    void steal_payload(OBJECT* source);
+    void copy_value(OBJECT* source, bool fresh);
+
+    // Links.
+    const char* make_link(OBJECT* target, char kind);
+    void link_to(OBJECT* target, char kind);
+    void add_reference(OBJECT* referrer);
+    void add_alias(OBJECT* referrer);
+    void add_call_alias(OBJECT* referrer);
+    void unlink_from_target();
+    void detach_referrers();
+    bool has_typed_referrer() const;
+
+    // The three rules by which operations resolve links.
+    OBJECT* follow_one_link();
+    OBJECT* follow_alias_chain();
+    OBJECT* follow_alias_chain_then_reference();
+    OBJECT* final_target();  // through every link to the first non-link
+
+    // The scalars held in the data word.
+    int16_t bool_value() const { return static_cast<int16_t>(static_cast<std::intptr_t>(data.scalar) >> 8); }
+    void set_bool_value(int16_t value) { set_scalar(value); }
+    char char_value() const { return static_cast<char>((data.scalar >> 8) & 0xFF); }
+    void set_char_value(char value) { set_scalar(static_cast<unsigned char>(value)); }
+    char oper_first() const { return static_cast<char>((data.scalar >> 8) & 0xFF); }
+    char oper_second() const { return static_cast<char>((data.scalar >> 16) & 0xFF); }
+    void set_oper(char first, char second) {
+        set_scalar(static_cast<unsigned char>(first) | (static_cast<unsigned char>(second) << 8));
+    }
+
+private:
+    void bind(OBJECT* source, int assignment_mode);
+    void discard_partial_value();
+    void set_scalar(std::intptr_t value) {
+        data.scalar = (static_cast<std::uintptr_t>(value) << 8) | 1u;
+    }
+};
+
+// Letter classes.
+inline char lower_letter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char upper_letter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+inline bool is_upper_letter(char c) { return c >= 'A' && c <= 'Z'; }
+inline bool is_link_letter(char c) {
+    return c == 'p' || c == 'q' || c == 'j' || c == 'P' || c == 'Q' || c == 'J';
+}
+inline bool is_alias_letter(char c) { return c == 'q' || c == 'Q' || c == 'j' || c == 'J'; }
+inline bool is_reference_letter(char c) { return c == 'p' || c == 'P'; }
+// A typed object: declared with a type other than `any`.
+inline bool is_typed_letter(char c) { return c >= 'a' && c <= 'z' && c != 'v'; }
+inline bool is_any_letter(char c) { return c == 'v' || is_upper_letter(c); }
+
+// Whether the object or something it contains is the instance with this
+// header; whether the object is or contains the other object. Links are not
+// followed.
+bool object_contains(OBJECT* object, INSTANCE_HEADER* header);
+bool object_reaches(OBJECT* object, OBJECT* other);
+
+// Structural equality of two values (the comparison unit); `is_empty`
+// compares an instance with its type's prototype through it.
+bool objects_equal(OBJECT* left, OBJECT* right, bool top_level);
+
+// While true, a new alias or call-alias of an alias or call-alias is linked
+// to that link's target; argument binding clears it for one assignment.
+extern bool link_resolution;
+
+#endif

@@ -1,0 +1,32 @@
+#include "object/object_message.h"
+
+#include <string>
+
+#include "base/messages.h"
+
+namespace {
+std::string message_buffer;
+}  // namespace
+
+const char* object_message(const char* key) { return message_text(key); }
+
+const char* object_message_format(const char* key, const char* first, const char* second,
+                                  const char* third) {
+    // The placeholders are filled by hand: the values are user text and are
+    // never read as a format.
+    const char* values[3] = {first, second, third};
+    int next = 0;
+    std::string text;
+    for (const char* p = message_text(key); *p != 0; ++p) {
+        if (p[0] == '%' && p[1] == 's' && next < 3) {
+            text += values[next++];
+            ++p;
+        } else {
+            text += *p;
+        }
+    }
+    message_buffer.swap(text);
+    return message_buffer.c_str();
+}
+
+void object_message_clear() { std::string().swap(message_buffer); }

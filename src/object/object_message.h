@@ -1,0 +1,14 @@
+// The message buffer of the object model: the checks of assignment, links,
+// text conversion and member access return their finished texts in it.
+#ifndef ZELNO_OBJECT_OBJECT_MESSAGE_H
+#define ZELNO_OBJECT_OBJECT_MESSAGE_H
+
+// The message table's text of the key, unformatted.
+const char* object_message(const char* key);
+// The text of the key with its %s placeholders filled, in the buffer; valid
+// until the next formatted message of the object model.
+const char* object_message_format(const char* key, const char* first, const char* second = "",
+                                  const char* third = "");
+void object_message_clear();
+
+#endif

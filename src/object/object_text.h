@@ -1,0 +1,20 @@
+// Objects as text and text as objects: the output text of every value (what
+// output statements write, what conversion to `str` yields, what hash keys
+// are bucketed by) and the reading of input text into scalar values.
+#ifndef ZELNO_OBJECT_OBJECT_TEXT_H
+#define ZELNO_OBJECT_OBJECT_TEXT_H
+
+class OBJECT;
+
+// Empties the output buffer; when `error` is given writes the object into it
+// and stores there null or the refusal of the outermost object. The text is
+// valid until the next call.
+const char* object_to_text(OBJECT* object, const char** error);
+// Appends the object's text to the output buffer; null or the refusal.
+const char* append_object_text(OBJECT* object);
+// Sets a scalar value from input text; null or the refusal.
+const char* object_from_text(OBJECT* object, const char* text);
+// Empties the output buffer and the message buffer.
+void object_clear_statics();
+
+#endif

@@ -1,0 +1,284 @@
+#include "object/payload.h"
+
+#include <algorithm>
+
+#include "base/error.h"
+#include "base/file_data.h"
+#include "base/str_data.h"
+#include "collect/array.h"
+#include "collect/array2.h"
+#include "collect/graph.h"
+#include "collect/release_queue.h"
+#include "collect/value_hash.h"
+#include "collect/value_list.h"
+#include "number/big_int.h"
+#include "number/big_real.h"
+#include "object/any2.h"
+#include "object/dir_value.h"
+#include "object/instance.h"
+#include "types/code_value.h"
+
+namespace {
+
+OBJECT::DATA scalar_word(std::uintptr_t value) {
+    OBJECT::DATA data;
+    data.scalar = (value << 8) | 1u;
+    return data;
+}
+
+void delete_pair(void* item) { delete static_cast<ANY2*>(item); }
+
+// A new element array of the same size: each present element a new object
+// made from the source's by mode 4 (a reference stays a reference to the
+// same target, any other element becomes a copy of its value).
+OBJECT** copy_elements(OBJECT** source, int count) {
+    if (source == nullptr || count <= 0) return nullptr;
+    OBJECT** copy = new OBJECT*[count]();
+    for (int index = 0; index < count; ++index) {
+        if (source[index] != nullptr) copy[index] = new OBJECT(source[index], 4);
+    }
+    return copy;
+}
+
+}  // namespace
+
+OBJECT::DATA new_payload(char letter) {
+    OBJECT::DATA data;
+    data.word = nullptr;
+    switch (letter) {
+    case 'a': data.array = new ARRAY(); break;
+    case 'b': data = scalar_word(static_cast<std::uint16_t>(-1)); break;
+    case 'c': data = scalar_word(0); break;
+    case 'd': data.dir = new DIR_VALUE(); break;
+    case 'e': data.error = new ERROR("", 0, "", 'u'); break;
+    case 'f': data.file = new FILE_DATA(); break;
+    case 'g': data.graph = new GRAPH(); break;
+    case 'h':
+    case 'm': data.hash = new VALUE_HASH(); break;
+    case 'i': data.int_value = new BIG_INT(); break;
+    case 'l':
+    case 'y': data.list = new VALUE_LIST(); break;
+    case 'n': data = scalar_word(0); break;
+    case 'o': data = scalar_word(0); break;
+    case 'r': data.real_value = new BIG_REAL(); break;
+    case 's': data.str = new STR_DATA(); break;
+    case 'u': data.pair = new ANY2(); break;
+    case 'x': data.code = new CODE_VALUE(); break;
+    case 'z': data.array2 = new ARRAY2(); break;
+    default: break;
+    }
+    return data;
+}
+
+void free_payload(char letter, OBJECT::DATA data) {
+    if (data.word == nullptr) return;
+    // The elements of containers die through the release queue, so freeing
+    // a deeply nested value takes no native stack per level.
+    RELEASE_BATCH batch;
+    switch (letter) {
+    case 'a': delete data.array; break;
+    case 'd': delete data.dir; break;
+    case 'e': delete data.error; break;
+    // Streams are always of exactly this class: their destructors need no
+    // virtual dispatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
+    case 'f': delete data.file; break;
+    case 'g': delete data.graph; break;
+    case 'h':
+    case 'm': delete data.hash; break;
+    case 'i': delete data.int_value; break;
+    case 'l':
+    case 'y': delete data.list; break;
+    case 'r': delete data.real_value; break;
+    case 's': delete data.str; break;
+#pragma GCC diagnostic pop
+    case 'u': release_later(data.pair, delete_pair); break;
+    case 'x': delete data.code; break;
+    case 'z': delete data.array2; break;
+    default: break;  // b, c, n, o live in the word
+    }
+}
+
+void clear_payload(OBJECT* object, char letter) {
+    OBJECT::DATA& data = object->data;
+    switch (letter) {
+    case 'a': data.array->clear(); break;
+    case 'b': object->set_bool_value(-1); break;
+    case 'c': object->set_char_value(0); break;
+    case 'd': data.dir->path.clear(); break;
+    case 'e': *data.error = ERROR("", 0, "", 'u'); break;
+    case 'f':
+        data.file->close();
+        data.file->file_name.clear();
+        break;
+    case 'g': data.graph->clear(); break;
+    case 'h':
+    case 'm': data.hash->clear(); break;
+    case 'i': data.int_value->clear(); break;
+    case 'l':
+    case 'y': data.list->clear(); break;
+    case 'o': object->set_oper(0, 0); break;
+    case 'r': data.real_value->clear(); break;
+    case 's':
+        data.str->restart_reading();
+        data.str->text.clear();
+        break;
+    case 'u':
+        data.pair->first.reset();
+        data.pair->second.reset();
+        break;
+    case 'x': data.code->code = nullptr; break;
+    case 'z': data.array2->clear(); break;
+    default: break;  // n: unchanged
+    }
+}
+
+bool payload_is_empty(const OBJECT* object, char letter) {
+    const OBJECT::DATA& data = object->data;
+    switch (letter) {
+    case 'a': return data.array->defined_count == 0;
+    case 'b': return object->bool_value() == -1;
+    case 'c': return object->char_value() == 0;
+    case 'd': return data.dir->path.empty();
+    case 'e':
+        return data.error->file.empty() && data.error->line == 0 && data.error->message.empty() &&
+               data.error->kind == 'u';
+    case 'f': return data.file->file_name.empty();
+    case 'g': return data.graph->node_count == 0;
+    case 'h':
+    case 'm': return data.hash->count == 0;
+    case 'i': return data.int_value->is_empty();
+    case 'l':
+    case 'y': return data.list->count == 0;
+    case 'o': return object->oper_first() == 0 && object->oper_second() == 0;
+    case 'r': return data.real_value->is_empty();
+    case 's': return data.str->text.empty();
+    case 'u': return data.pair->first.is_empty() && data.pair->second.is_empty();
+    case 'x': return data.code->code == nullptr;
+    case 'z': return data.array2->defined_count == 0;
+    default: return true;
+    }
+}
+
+COPY_RESULT copy_payload(OBJECT* target, OBJECT* source, char letter) {
+    if (!is_link_letter(source->type)) source->copy = target;
+    if (is_payload_letter(letter) && source->data.word == nullptr) {
+        // A source without a payload leaves the target without one.
+        free_payload(letter, target->data);
+        target->data.word = nullptr;
+        return COPY_RESULT::PLAIN;
+    }
+    OBJECT::DATA& to = target->data;
+    OBJECT::DATA& from = source->data;
+    switch (letter) {
+    case 'b':
+    case 'c':
+    case 'o':
+    case 'n': to.scalar = from.scalar; return COPY_RESULT::PLAIN;
+    case 'd': to.dir->path.assign(from.dir->path); return COPY_RESULT::PLAIN;
+    case 'e': *to.error = *from.error; return COPY_RESULT::PLAIN;
+    case 'f':
+        to.file->close();
+        to.file->file_name.assign(from.file->file_name);
+        return COPY_RESULT::PLAIN;
+    case 's':
+        to.str->text.assign(from.str->text);
+        to.str->restart_reading();
+        return COPY_RESULT::PLAIN;
+    case 'i': to.int_value->assign(*from.int_value); return COPY_RESULT::PLAIN;
+    case 'r': to.real_value->assign(*from.real_value); return COPY_RESULT::PLAIN;
+    case 'x': *to.code = *from.code; return COPY_RESULT::PLAIN;
+    case 'a':
+        to.array->clear();
+        delete[] to.array->elements;
+        to.array->elements = copy_elements(from.array->elements, from.array->size);
+        to.array->size = from.array->size;
+        to.array->defined_count = from.array->defined_count;
+        return COPY_RESULT::MARKED;
+    case 'z': {
+        to.array2->clear();
+        delete[] to.array2->cells;
+        to.array2->cells = copy_elements(from.array2->cells, from.array2->cell_count());
+        to.array2->rows = from.array2->rows;
+        to.array2->columns = from.array2->columns;
+        to.array2->defined_count = from.array2->defined_count;
+        return COPY_RESULT::MARKED;
+    }
+    case 'g': to.graph->assign(from.graph); return COPY_RESULT::MARKED;
+    case 'h':
+    case 'm': to.hash->copy_from(from.hash); return COPY_RESULT::MARKED;
+    case 'l':
+    case 'y':
+        to.list->clear();
+        for (VALUE_LIST_NODE* node = from.list->head; node != nullptr; node = node->next)
+            to.list->append_pair(&node->key, 4, &node->value, 4);
+        return COPY_RESULT::MARKED;
+    case 'u':
+        to.pair->first.reset();
+        to.pair->second.reset();
+        to.pair->first.assign(&from.pair->first, 4);
+        to.pair->second.assign(&from.pair->second, 4);
+        return COPY_RESULT::MARKED;
+    case 'k': return copy_instance(target, source);
+    case 'p':
+    case 'q':
+    case 'j': target->link_to(from.target, letter); return COPY_RESULT::PLAIN;
+    default: return COPY_RESULT::PLAIN;  // v: nothing
+    }
+}
+
+void push_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out) {
+    char c = lower_letter(object->type);
+    if (c == 'k') {
+        push_members(object->data.instance, out);
+        return;
+    }
+    if (!is_payload_letter(c) || object->data.word == nullptr) return;
+    const OBJECT::DATA& data = object->data;
+    // Pushed in reverse, so that the walk, which takes from the back, visits
+    // the parts in their order.
+    std::size_t first = out.size();
+    switch (c) {
+    case 'a':
+        for (int index = 0; index < data.array->size; ++index)
+            if (data.array->elements[index]) out.push_back(data.array->elements[index]);
+        break;
+    case 'z':
+        for (int index = 0; index < data.array2->cell_count(); ++index)
+            if (data.array2->cells[index]) out.push_back(data.array2->cells[index]);
+        break;
+    case 'g':
+        for (int index = 0; index < data.graph->node_count; ++index)
+            out.push_back(&data.graph->nodes[index]->value);
+        for (GRAPH_EDGE* edge = data.graph->first_edge; edge != nullptr; edge = edge->next)
+            out.push_back(&edge->value);
+        break;
+    case 'h':
+    case 'm':
+        for (VALUE_LIST* bucket : data.hash->buckets) {
+            if (bucket == nullptr) continue;
+            for (VALUE_LIST_NODE* node = bucket->head; node != nullptr; node = node->next) {
+                bool key = c == 'm' ? walk != WALK::RETARGET : walk != WALK::CONTAINMENT;
+                bool value = c == 'h' || walk != WALK::CONTAINMENT;
+                if (key) out.push_back(&node->key);
+                if (value) out.push_back(&node->value);
+            }
+        }
+        break;
+    case 'l':
+    case 'y':
+        for (VALUE_LIST_NODE* node = data.list->head; node != nullptr; node = node->next) {
+            if (walk == WALK::CLEAR_MARKS) out.push_back(&node->key);
+            out.push_back(&node->value);
+        }
+        break;
+    case 'u':
+        out.push_back(&data.pair->first);
+        out.push_back(&data.pair->second);
+        break;
+    default:
+        break;
+    }
+    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+}

@@ -1,0 +1,49 @@
+// The payloads of the object model by type letter: making the empty payload,
+// freeing, emptying and testing it, copying one value into another, and the
+// walks over the objects that a value contains. All knowledge of the layout
+// of the collection payloads is kept here.
+#ifndef ZELNO_OBJECT_PAYLOAD_H
+#define ZELNO_OBJECT_PAYLOAD_H
+
+#include <vector>
+
+#include "object/object.h"
+
+// Letters a to z other than j, k, p, q, t, v, w: their data word is a payload.
+inline bool is_payload_letter(char c) {
+    return c >= 'a' && c <= 'z' && c != 'j' && c != 'k' && c != 'p' && c != 'q' && c != 't' &&
+           c != 'v' && c != 'w';
+}
+
+// The empty payload of a lower-case payload letter (null for the others).
+OBJECT::DATA new_payload(char letter);
+// Frees the payload of a lower-case payload letter. Nested values are freed
+// through the release queue, so deep values do not recurse natively.
+void free_payload(char letter, OBJECT::DATA data);
+// Empties the payload in place (reset of the payload letters).
+void clear_payload(OBJECT* object, char letter);
+// Whether the payload of a lower-case payload letter holds the empty value.
+bool payload_is_empty(const OBJECT* object, char letter);
+enum class COPY_RESULT {
+    PLAIN,        // no copy marks can be left inside the value
+    MARKED,       // elements were copied: the passes after the copy must run
+    SOURCE_GONE,  // the source lay inside the target and died with its old value
+};
+// Copies the value of the source's payload into the target's payload of the
+// same letter.
+COPY_RESULT copy_payload(OBJECT* target, OBJECT* source, char letter);
+// The same for user-type instances.
+COPY_RESULT copy_instance(OBJECT* target, OBJECT* source);
+
+// Which objects a walk visits inside a value.
+enum class WALK {
+    CONTAINMENT,  // object_contains, object_reaches: hash values, set keys
+    RETARGET,     // hash keys and values, set values, list values
+    CLEAR_MARKS,  // as RETARGET, and the keys of sets, lists and args
+};
+// Appends the objects directly inside the value (not following links).
+void push_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out);
+// The members of an instance, slot by slot, in order.
+void push_members(INSTANCE_HEADER* header, std::vector<OBJECT*>& out);
+
+#endif

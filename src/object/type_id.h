@@ -1,0 +1,45 @@
+// Type identity and type names: the id that assignments compare and that
+// messages name, and the mapping from a type name to a type letter.
+#ifndef ZELNO_OBJECT_TYPE_ID_H
+#define ZELNO_OBJECT_TYPE_ID_H
+
+#include <string>
+
+class OBJECT;
+struct TREE_NODE;
+
+// A built-in type by its name, or a user type by its definition node.
+struct TYPE_ID {
+    union {
+        const char* builtin_name;
+        TREE_NODE* definition;
+    } id;
+    bool builtin;
+
+    // The display name; the selector (0 or 1) picks one of two buffers, so
+    // that two names can be used in one message.
+    const char* name(int selector) const;
+    bool operator==(const TYPE_ID& other) const;
+};
+
+// The letter of a type name ("int" -> i); k for any name that is no
+// built-in type's.
+char type_letter_of_name(const char* name);
+// The built-in type name of a lower-case letter, null when it has none.
+const char* type_name_of_letter(char letter);
+// Links are followed to their final target; with `held` an upper-case letter
+// gives the type that the `any` holds, without it `any`.
+TYPE_ID type_id_of(const OBJECT* object, bool held);
+
+// Type identity as the assignments and links compare it (held types).
+bool same_type(const OBJECT* a, const OBJECT* b);
+// TYPE_ID::name of the held type id.
+const char* type_name_of(const OBJECT* object, int selector);
+
+// The name of a user type as seen from a node: its scope path, or its own
+// name when it needs none, module separators shown as "::".
+std::string type_display_name(TREE_NODE* from, TREE_NODE* definition);
+
+void type_id_clear_statics();
+
+#endif

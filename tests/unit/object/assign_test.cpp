@@ -1,0 +1,185 @@
+// Value assignment, movement, assignment by mode and the deep copy.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "collect/value_list.h"
+#include "number/big_int.h"
+#include "object/object.h"
+#include "object_test_support.h"
+
+namespace {
+
+std::string result(const char* message) { return message ? message : "ok"; }
+
+// A variable of a running block: only these may become aliases.
+std::unique_ptr<OBJECT> variable(char letter) {
+    auto object = std::make_unique<OBJECT>(letter);
+    object->scope_variable = 1;
+    return object;
+}
+
+TEST(AssignValue, ChecksRunInOrderWithTheirTexts) {
+    auto number = variable('i');
+    auto text = make_str("s");
+    auto any = variable('v');
+    auto ref_to_number = variable('i');
+    ASSERT_EQ(ref_to_number->make_link(number.get(), 'p'), nullptr);
+    auto alias_of_ref = variable('v');  // an `any` alias whose target is a reference
+    ASSERT_EQ(alias_of_ref->make_link(ref_to_number.get(), 'q'), nullptr);
+
+    // Self-assignment, also through a link to itself, changes nothing.
+    EXPECT_EQ(number->assign_value(number.get()), nullptr);
+    EXPECT_EQ(number->assign_value(ref_to_number.get()), nullptr);
+    // Types first: int <- str.
+    EXPECT_EQ(result(number->assign_value(text.get())), "Assignment only for equal types ('int' <- 'str')");
+    // The source's one-step target is a reference.
+    EXPECT_EQ(result(any->assign_value(alias_of_ref.get())), "Assignment of a reference not allowed");
+}
+
+TEST(AssignValue, AnAnyTakesTheNewTypeUnlessATypedReferrerPointsAtIt) {
+    auto any = variable('v');
+    auto number = make_int("4");
+    ASSERT_EQ(any->assign_value(number.get()), nullptr);
+    EXPECT_EQ(any->type, 'I');
+    auto text = make_str("x");
+    ASSERT_EQ(any->assign_value(text.get()), nullptr);
+    EXPECT_EQ(any->type, 'S');
+    EXPECT_EQ(text_of(any.get()), "x");
+
+    auto typed_ref = variable('s');
+    ASSERT_EQ(typed_ref->make_link(any.get(), 'p'), nullptr);
+    EXPECT_EQ(result(any->assign_value(number.get())),
+              "Assigning object of type 'int' not allowed,\n  since references/aliases not only of type "
+              "'any' are pointing to the object of type 'any'");
+    typed_ref->in_assignment = 1;  // referrers marked by the assignment statement do not count
+    EXPECT_EQ(any->assign_value(number.get()), nullptr);
+    typed_ref->in_assignment = 0;
+}
+
+TEST(MoveFrom, ChecksRunInOrderWithTheirTexts) {
+    auto a = variable('i');
+    auto text = make_str("s");
+    auto ref = variable('v');
+    ASSERT_EQ(ref->make_link(a.get(), 'p'), nullptr);
+    auto alias_of_ref = variable('v');
+    ASSERT_EQ(alias_of_ref->make_link(ref.get(), 'q'), nullptr);
+    auto any = variable('v');
+
+    EXPECT_EQ(result(a->move_from(a.get())), "Self-movement not allowed");
+    EXPECT_EQ(result(a->move_from(ref.get())), "Self-movement not allowed");
+    EXPECT_EQ(result(a->move_from(text.get())), "Movement only for equal types ('int' <- 'str')");
+    EXPECT_EQ(result(any->move_from(alias_of_ref.get())), "Movement of a reference not allowed");
+    ASSERT_EQ(any->assign_value(text.get()), nullptr);
+    auto typed = variable('s');
+    ASSERT_EQ(typed->make_link(any.get(), 'p'), nullptr);
+    EXPECT_EQ(result(any->move_from(a.get())),
+              "Moving object of type 'int' not allowed,\n  since references/aliases not only of type "
+              "'any' are pointing to the object of type 'any'");
+}
+
+TEST(MoveFrom, TakesThePayloadAndLeavesTheSourceUndefined) {
+    auto target = variable('l');
+    auto source = variable('l');
+    auto one = make_int("1");
+    list_append(source.get(), one.get());
+    ASSERT_EQ(target->move_from(source.get()), nullptr);
+    EXPECT_EQ(text_of(target.get()), "(1)");
+    EXPECT_EQ(source->type, 'l');
+    EXPECT_FALSE(source->is_defined());
+    auto any = variable('v');
+    ASSERT_EQ(any->move_from(target.get()), nullptr);
+    EXPECT_EQ(any->type, 'L');
+    EXPECT_EQ(text_of(any.get()), "(1)");
+}
+
+TEST(Assign, ModesChooseValueMovementOrLink) {
+    struct CASE {
+        int mode;
+        char source_kind;  // 'v' a plain value, 'p' a reference, 'q' an alias
+        char expected;     // the letter of a fresh `any` target afterwards
+    };
+    const CASE cases[] = {
+        {-1, 'v', 'I'}, {0, 'v', 'I'}, {1, 'v', 'P'}, {2, 'v', 'I'}, {3, 'v', 'Q'},
+        {4, 'v', 'I'},  {4, 'p', 'P'}, {5, 'v', 'I'}, {5, 'p', 'P'}, {5, 'q', 'Q'},
+        {6, 'v', 'I'},  {6, 'p', 'P'}, {6, 'q', 'Q'}, {7, 'v', 'J'}, {8, 'v', 'v'},
+        {-2, 'v', 'v'},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + c.source_kind);
+        auto value = variable('i');
+        value->data.int_value->assign(BIG_INT("3"));
+        auto link = variable('v');
+        OBJECT* source = value.get();
+        if (c.source_kind != 'v') {
+            ASSERT_EQ(link->make_link(value.get(), c.source_kind), nullptr);
+            source = link.get();
+        }
+        auto target = variable('v');
+        EXPECT_EQ(target->assign(source, c.mode), nullptr);
+        EXPECT_EQ(target->type, c.expected);
+        if (c.expected == 'P' || c.expected == 'Q' || c.expected == 'J') {
+            EXPECT_EQ(target->final_target(), value.get());
+        }
+        target.reset();
+    }
+}
+
+TEST(DeepCopy, InternalReferencesPointIntoTheCopyAndNoMarkStays) {
+    auto outside = make_int("9");
+    auto list = variable('l');
+    auto first = make_int("1");
+    list_append(list.get(), first.get());
+    VALUE_LIST* source = list->data.list;
+    // The second element refers to the first, the third to a value outside.
+    OBJECT ref_inside(&source->head->value, 1);
+    list_append(list.get(), &ref_inside, 4);
+    OBJECT ref_outside(outside.get(), 1);
+    list_append(list.get(), &ref_outside, 4);
+    ASSERT_EQ(source->tail->value.data.target, outside.get());
+
+    auto copy = variable('l');
+    ASSERT_EQ(copy->assign_value(list.get()), nullptr);
+    VALUE_LIST* copied = copy->data.list;
+    ASSERT_EQ(copied->count, 3);
+    EXPECT_EQ(copied->head->next->value.data.target, &copied->head->value);
+    EXPECT_EQ(copied->tail->value.data.target, outside.get());
+    EXPECT_EQ(source->head->next->value.data.target, &source->head->value);
+    for (VALUE_LIST_NODE* node = source->head; node; node = node->next) {
+        EXPECT_EQ(node->value.copy, nullptr);
+        EXPECT_EQ(node->key.copy, nullptr);
+    }
+    EXPECT_EQ(list->copy, nullptr);
+    EXPECT_EQ(text_of(copy.get()), "(1,1,9)");
+    // The copy's reference is in its new target's referrer list.
+    EXPECT_EQ(copied->head->value.first_reference, &copied->head->next->value);
+}
+
+TEST(DeepCopy, ACopiedScalarLeavesNoMark) {
+    auto source = make_int("5");
+    auto target = variable('i');
+    ASSERT_EQ(target->assign_value(source.get()), nullptr);
+    EXPECT_EQ(source->copy, nullptr);
+    OBJECT fresh(source.get());
+    EXPECT_EQ(source->copy, nullptr);
+    EXPECT_EQ(text_of(&fresh), "5");
+}
+
+TEST(Containment, ReachesAndContainsDoNotFollowLinks) {
+    auto list = variable('l');
+    auto inner = variable('l');
+    auto one = make_int("1");
+    list_append(inner.get(), one.get());
+    list_append(list.get(), inner.get());
+    OBJECT* element = &list->data.list->head->value;
+    OBJECT* nested = &element->data.list->head->value;
+    EXPECT_TRUE(object_reaches(list.get(), list.get()));
+    EXPECT_TRUE(object_reaches(list.get(), nested));
+    EXPECT_FALSE(object_reaches(list.get(), one.get()));
+    OBJECT ref(one.get(), 1);
+    list_append(list.get(), &ref, 4);
+    EXPECT_FALSE(object_reaches(list.get(), one.get()));
+}
+
+}  // namespace

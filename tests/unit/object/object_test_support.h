@@ -1,0 +1,42 @@
+// Helpers of the object model tests: values made from text, and a value of
+// every type letter that is not empty.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/str_data.h"
+#include "collect/array.h"
+#include "collect/array2.h"
+#include "collect/graph.h"
+#include "collect/value_hash.h"
+#include "collect/value_list.h"
+#include "object/object.h"
+#include "object/object_text.h"
+
+inline std::unique_ptr<OBJECT> make_int(const char* text) {
+    auto object = std::make_unique<OBJECT>('i');
+    object_from_text(object.get(), text);
+    return object;
+}
+
+inline std::unique_ptr<OBJECT> make_str(const char* text) {
+    auto object = std::make_unique<OBJECT>('s');
+    object_from_text(object.get(), text);
+    return object;
+}
+
+// The output text, or "!" followed by the refusal.
+inline std::string text_of(OBJECT* object) {
+    const char* error = nullptr;
+    std::string text = object_to_text(object, &error);
+    return error ? std::string("!") + error : text;
+}
+
+// Appends the value to a list or args object by copy.
+inline void list_append(OBJECT* list, OBJECT* value, int mode = 0) {
+    list->data.list->append(value, mode);
+}
+
+// Gives a fresh object of a payload letter a value that is not empty.
+void fill_value(OBJECT* object);

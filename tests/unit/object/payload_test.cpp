@@ -1,0 +1,160 @@
+// Construction, emptiness, reset and release by type letter.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "object/any2.h"
+#include "object/object.h"
+#include "object_test_support.h"
+
+namespace {
+
+struct LETTER_CASE {
+    char letter;
+    const char* new_text;  // output text of a new value ("!" + refusal)
+};
+
+const LETTER_CASE letters[] = {
+    {'a', "[]"}, {'b', ""},       {'c', ""},   {'d', ""},   {'e', ""},  {'f', ""},
+    {'g', "<(),{}>"}, {'h', "[]"}, {'i', ""},  {'l', "()"}, {'m', "{}"},
+    {'n', "!Output of type 'sys' not allowed"},  {'o', ""}, {'r', ""}, {'s', ""},
+    {'u', "->"}, {'x', "!Output of type 'code' not allowed"}, {'y', "()"}, {'z', "[]"},
+};
+
+TEST(Payload, NewValuesAreDefinedEmptyAndWriteTheirEmptyText) {
+    for (const LETTER_CASE& c : letters) {
+        SCOPED_TRACE(std::string(1, c.letter));
+        OBJECT object(c.letter);
+        EXPECT_EQ(object.type, c.letter);
+        EXPECT_TRUE(object.is_defined());
+        EXPECT_TRUE(object.is_empty());
+        EXPECT_EQ(text_of(&object), c.new_text);
+        EXPECT_EQ(object.mode, 6);
+        EXPECT_EQ(object.serial, -1);
+        EXPECT_EQ(object.copy, nullptr);
+    }
+}
+
+TEST(Payload, ResetEmptiesEveryFilledValue) {
+    for (const LETTER_CASE& c : letters) {
+        if (c.letter == 'n') continue;  // sys has no value to fill
+        SCOPED_TRACE(std::string(1, c.letter));
+        OBJECT object(c.letter);
+        fill_value(&object);
+        EXPECT_FALSE(object.is_empty());
+        object.reset();
+        EXPECT_EQ(object.type, c.letter);
+        EXPECT_TRUE(object.is_empty());
+        EXPECT_TRUE(object.is_defined());
+    }
+}
+
+TEST(Payload, AnAnyHoldingAValueFollowsItsHeldType) {
+    for (const LETTER_CASE& c : letters) {
+        char held = upper_letter(c.letter);
+        SCOPED_TRACE(std::string(1, held));
+        OBJECT object(held);
+        EXPECT_TRUE(object.is_defined());
+        EXPECT_TRUE(object.is_empty());
+        if (c.letter != 'n') {
+            fill_value(&object);
+            EXPECT_FALSE(object.is_empty());
+        }
+        object.reset();  // an `any` returns to "without a value"
+        EXPECT_EQ(object.type, 'v');
+        EXPECT_TRUE(object.is_empty());
+    }
+}
+
+TEST(Payload, ReleaseLeavesTypedValuesUndefinedAndAnyReleased) {
+    for (const LETTER_CASE& c : letters) {
+        SCOPED_TRACE(std::string(1, c.letter));
+        OBJECT typed(c.letter);
+        if (c.letter != 'n') fill_value(&typed);
+        typed.release_and_forget();
+        EXPECT_EQ(typed.type, c.letter);
+        EXPECT_FALSE(typed.is_defined());
+        EXPECT_EQ(text_of(&typed), "");  // an undefined value writes nothing
+
+        OBJECT held(upper_letter(c.letter));
+        if (c.letter != 'n') fill_value(&held);
+        held.release(true);
+        EXPECT_EQ(held.type, 'V');
+        EXPECT_FALSE(held.is_defined());
+        EXPECT_TRUE(held.is_empty());
+        held.reset();
+        EXPECT_EQ(held.type, 'v');
+        EXPECT_TRUE(held.is_defined());
+    }
+}
+
+TEST(Payload, AnyWithoutValueIsDefinedUntilReleased) {
+    OBJECT any('v');
+    EXPECT_TRUE(any.is_defined());
+    EXPECT_TRUE(any.is_empty());
+    any.release(true);
+    EXPECT_EQ(any.type, 'V');
+    EXPECT_FALSE(any.is_defined());
+}
+
+TEST(Payload, ResetOfAMovedFromValueGivesItANewEmptyPayload) {
+    OBJECT source('s');
+    fill_value(&source);
+    OBJECT target('s');
+    ASSERT_EQ(target.move_from(&source), nullptr);
+    EXPECT_FALSE(source.is_defined());
+    source.reset();
+    EXPECT_TRUE(source.is_defined());
+    EXPECT_TRUE(source.is_empty());
+    EXPECT_EQ(text_of(&target), "t");
+}
+
+TEST(Payload, BoolStartsUndefinedAndPairIsEmptyUntilAComponentIsNot) {
+    OBJECT truth('b');
+    EXPECT_EQ(truth.bool_value(), -1);
+    truth.set_bool_value(0);
+    EXPECT_EQ(text_of(&truth), "false");
+    EXPECT_FALSE(truth.is_empty());
+
+    OBJECT pair('u');
+    EXPECT_EQ(pair.data.pair->first.type, 'v');
+    EXPECT_EQ(pair.data.pair->second.type, 'v');
+    auto seven = make_int("7");
+    pair.data.pair->second.assign(seven.get(), 0);
+    EXPECT_FALSE(pair.is_empty());
+    EXPECT_EQ(text_of(&pair), "->7");
+}
+
+TEST(Payload, AllocateLikeAModelMakesAnAnyOfItsType) {
+    OBJECT target('V');
+    OBJECT model('l');
+    target.allocate_payload_like(&model);
+    EXPECT_EQ(target.type, 'L');
+    EXPECT_TRUE(target.is_empty());
+    OBJECT empty_any('v');
+    target.release(false);
+    target.allocate_payload_like(&empty_any);
+    EXPECT_EQ(target.type, 'v');
+}
+
+TEST(Payload, ConstructorWithModeBindsWithoutChecks) {
+    auto source = make_int("12");
+    OBJECT none(source.get(), 6);
+    EXPECT_EQ(none.type, 'v');
+    OBJECT copy(source.get(), 0);
+    EXPECT_EQ(copy.type, 'I');
+    EXPECT_EQ(text_of(&copy), "12");
+    OBJECT reference(source.get(), 1);
+    EXPECT_EQ(reference.type, 'P');
+    EXPECT_EQ(reference.data.target, source.get());
+    OBJECT through(&reference, 4);  // mode 4 keeps a reference a reference
+    EXPECT_EQ(through.type, 'P');
+    EXPECT_EQ(through.data.target, source.get());
+    OBJECT moved(source.get(), 2);
+    EXPECT_EQ(moved.type, 'I');
+    EXPECT_EQ(text_of(&moved), "12");
+    EXPECT_FALSE(source->is_defined());
+    EXPECT_EQ(source->type, 'i');
+}
+
+}  // namespace
