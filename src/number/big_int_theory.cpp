@@ -146,22 +146,33 @@ bool big_int_is_prime(const BIG_INT& n) {
 
 namespace {
 
-// The product lo * (lo + 1) * ... * hi for machine words below the limb base.
-BIG_INT range_product(u64 lo, u64 hi) {
-    if (hi - lo < 24) {
-        BIG_INT r(1);
-        u64 word = 1;
-        for (u64 i = lo; i <= hi; ++i) {
-            if (word * i >= LIMB_BASE) {
-                r = r.multiply(from_u64(word));
-                word = 1;
-            }
-            word *= i;
-        }
-        return r.multiply(from_u64(word));
+// The product of a list of integers by pairs of neighbours, level by level,
+// so that the operands of each multiplication have about the same size.
+BIG_INT tree_product(std::vector<BIG_INT>& items) {
+    if (items.empty()) return BIG_INT(1);
+    while (items.size() > 1) {
+        std::size_t half = 0;
+        for (std::size_t i = 0; i + 1 < items.size(); i += 2) items[half++] = items[i].multiply(items[i + 1]);
+        if (items.size() % 2) items[half++] = std::move(items.back());
+        items.resize(half);
     }
-    u64 mid = lo + (hi - lo) / 2;
-    return range_product(lo, mid).multiply(range_product(mid + 1, hi));
+    return std::move(items[0]);
+}
+
+// The product lo * (lo + 1) * ... * hi for machine words below the limb
+// base: the factors packed into words below 10^18, then multiplied as a tree.
+BIG_INT range_product(u64 lo, u64 hi) {
+    std::vector<BIG_INT> words;
+    u64 word = 1;
+    for (u64 i = lo; i <= hi; ++i) {
+        if (u128(word) * i >= u128(LIMB_BASE) * LIMB_BASE) {
+            words.push_back(from_u64(word));
+            word = 1;
+        }
+        word *= i;
+    }
+    words.push_back(from_u64(word));
+    return tree_product(words);
 }
 
 // The product of lo, lo + 1, ..., lo + count - 1 for integers of any size.

@@ -1,5 +1,7 @@
 #include "number/limb_arith.h"
 
+#include "number/limb_ntt.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -273,6 +275,7 @@ void limb_mul(LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t
         mul_schoolbook(r, a, na, b, nb);
         return;
     }
+    if (nb >= NTT_THRESHOLD && limb_ntt_mul(r, a, na, b, nb)) return;
     mul_any(r, a, na, b, nb);
 }
 
