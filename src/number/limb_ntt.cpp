@@ -1,3 +1,6 @@
+// The butterfly loops gain much from vectorisation.
+#pragma GCC optimize("O3")
+
 #include "number/limb_ntt.h"
 
 #include <vector>
