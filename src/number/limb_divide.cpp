@@ -46,7 +46,16 @@ bool submul(LIMB* u, const LIMB* v, std::size_t nv, u64 qhat) {
 // Long division of u (nu limbs plus one more of room) by v (nv >= 2 limbs,
 // top limb at least LIMB_BASE / 2). Quotient limbs (nu - nv + 1) go to q when
 // it is not null; u is left holding the remainder.
+void divrem_deferred(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::size_t nv);
+
+// Below this many divisor limbs the carries of each step cost little.
+constexpr std::size_t DEFERRED_THRESHOLD = 12;
+
 void divrem_schoolbook(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::size_t nv) {
+    if (nv >= DEFERRED_THRESHOLD) {
+        divrem_deferred(q, u, nu, v, nv);
+        return;
+    }
     u64 vtop = v[nv - 1];
     u64 vnext = v[nv - 2];
     for (std::size_t j = nu - nv + 1; j-- > 0;) {
@@ -68,6 +77,94 @@ void divrem_schoolbook(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::siz
             u[j + nv] = LIMB((u64(u[j + nv]) + c) % LIMB_BASE);
         }
         if (q) q[j] = LIMB(qhat);
+    }
+}
+
+// floor(x / LIMB_BASE) for any sign.
+inline i64 floor_div_base(i64 x) {
+    i64 c = x / i64(LIMB_BASE);
+    return c - (x - c * i64(LIMB_BASE) < 0);
+}
+
+// Carries w[from..to) into the range 0 .. LIMB_BASE - 1, the last carry
+// added to w[to].
+void settle(i64* w, std::size_t from, std::size_t to) {
+    i64 carry = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        i64 x = w[i] + carry;
+        carry = floor_div_base(x);
+        w[i] = x - carry * i64(LIMB_BASE);
+    }
+    w[to] += carry;
+}
+
+// r -= v over n limbs; returns the borrow out of the top.
+LIMB sub_borrow(LIMB* r, const LIMB* v, std::size_t n) {
+    LIMB borrow = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        LIMB sub = v[i] + borrow;
+        borrow = r[i] < sub;
+        r[i] = borrow ? r[i] + LIMB_BASE - sub : r[i] - sub;
+    }
+    return borrow;
+}
+
+// The same long division as divrem_schoolbook with the carries put off: the
+// remainder lives in signed 64-bit limbs, each step subtracts qhat * v limb by
+// limb without carrying (a loop the compiler vectorises), and the window is
+// carried only every few steps. The quotient limbs are estimated from the
+// three leading limbs in long double and may be one off; the remainder then
+// leaves its range a little and the next estimate corrects it, and a last
+// correction and carry settle quotient and remainder. Magnitudes: a product
+// qhat * v[i] is below 10^18, a limb collects at most SETTLE_EVERY of them
+// between two carries, and the folded top limb stays near the remainder's
+// own size, so no limb leaves the 64-bit range.
+void divrem_deferred(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::size_t nv) {
+    constexpr int SETTLE_EVERY = 6;
+    const long double base = LIMB_BASE;
+    std::size_t nq = nu - nv + 1;
+    std::vector<i64> w(u, u + nu + 1);
+    std::vector<i64> qs(nq);
+    long double vt = (long double)(v[nv - 1]) * base * base + (long double)(v[nv - 2]) * base +
+                     (long double)(v[nv - 3]);
+    int pending = 0;
+    for (std::size_t j = nq; j-- > 0;) {
+        std::size_t t = j + nv;
+        long double r = ((long double)(w[t]) * base + (long double)(w[t - 1])) * base +
+                        (long double)(w[t - 2]);
+        long double est = r * base / vt;
+        i64 qh = i64(est);
+        if ((long double)qh > est) --qh;  // floor for negative estimates
+        i64* wj = w.data() + j;
+        for (std::size_t i = 0; i < nv; ++i) wj[i] -= qh * i64(v[i]);
+        w[t - 1] += w[t] * i64(LIMB_BASE);
+        w[t] = 0;
+        qs[j] = qh;
+        if (++pending == SETTLE_EVERY && j > 0) {
+            settle(w.data(), j, t - 1);
+            pending = 0;
+        }
+    }
+    settle(w.data(), 0, nv - 1);
+    i64 top = floor_div_base(w[nv - 1]);
+    w[nv - 1] -= top * i64(LIMB_BASE);
+    for (std::size_t i = 0; i < nv; ++i) u[i] = LIMB(w[i]);
+    // remainder = u + top * B^nv, somewhat beyond 0 .. v - 1
+    while (top < 0) {
+        top += limb_add(u, u, nv, v, nv);
+        --qs[0];
+    }
+    while (top > 0 || limb_compare(u, nv, v, nv) >= 0) {
+        top -= sub_borrow(u, v, nv);
+        ++qs[0];
+    }
+    if (q) {
+        i64 carry = 0;
+        for (std::size_t i = 0; i < nq; ++i) {
+            i64 x = qs[i] + carry;
+            carry = floor_div_base(x);
+            q[i] = LIMB(x - carry * i64(LIMB_BASE));
+        }
     }
 }
 
