@@ -293,22 +293,33 @@ BIG_INT big_int_gcd(BIG_INT a, BIG_INT b) {
             std::swap(na, nb);
             continue;
         }
-        // Leading parts of both at the same position.
-        u64 xh = u64(x[na - 1]) * LIMB_BASE + x[na - 2];
-        u64 yh = (na - 1 < nb ? u64(y[na - 1]) * LIMB_BASE : 0) + (na - 2 < nb ? y[na - 2] : 0);
+        // Leading parts of both at the same position, about 18 digits.
+        u128 xt = 0, yt = 0;
+        for (std::size_t i = na; i-- > na - 3;) {
+            xt = xt * LIMB_BASE + x[i];
+            yt = yt * LIMB_BASE + (i < nb ? y[i] : 0);
+        }
+        while (xt >= u128(1000000000000000000ull)) {
+            xt /= 10;
+            yt /= 10;
+        }
         std::int64_t A = 1, B = 0, C = 0, D = 1;
-        std::int64_t xs = std::int64_t(xh), ys = std::int64_t(yh);
+        std::int64_t xs = std::int64_t(xt), ys = std::int64_t(yt);
+        // Cofactors stay at most 10^9 in size, which keeps every sum of
+        // combine() within 64 bits.
+        const std::int64_t cap = LIMB_BASE;
         while (ys + C != 0 && ys + D != 0) {
             std::int64_t q1 = (xs + A) / (ys + C);
             std::int64_t q2 = (xs + B) / (ys + D);
             if (q1 != q2) break;
-            std::int64_t t = A - q1 * C;
+            std::int64_t nc = A - q1 * C;
+            std::int64_t nd = B - q1 * D;
+            if (nc > cap || nc < -cap || nd > cap || nd < -cap) break;
             A = C;
-            C = t;
-            t = B - q1 * D;
+            C = nc;
             B = D;
-            D = t;
-            t = xs - q1 * ys;
+            D = nd;
+            std::int64_t t = xs - q1 * ys;
             xs = ys;
             ys = t;
         }
