@@ -270,3 +270,49 @@ TEST(RealKernels, LargeArgumentsAreBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// A whole exponent is a square-and-multiply power: the bases 1, 0 and -1
+// answer at once whatever the exponent.
+TEST(RealKernels, WholePowersOfUnitBases) {
+    SETTINGS s(12, -1);
+    BIG_REAL huge("1000000000000000000001");
+    EXPECT_EQ(txt(real_pot(BIG_REAL(1), huge)), "1");
+    EXPECT_EQ(txt(real_pot(BIG_REAL(-1), huge)), "-1");
+    EXPECT_EQ(txt(real_pot(BIG_REAL(-1), huge.add(BIG_REAL(1)))), "1");
+    EXPECT_EQ(txt(real_pot(BIG_REAL(0), huge)), "0");
+    EXPECT_EQ(txt(real_pot(BIG_REAL(1), huge.negate())), "1");
+    EXPECT_EQ(txt(real_pot(BIG_REAL("1.5"), BIG_REAL(3))), "3.375");
+}
+
+// At the lowest precisions every kernel still ends, with a value or ARITH.
+TEST(RealKernels, EveryKernelEndsAtLowPrecision) {
+    using F = BIG_REAL (*)(const BIG_REAL&);
+    const F kernels[] = {real_sqrt,   real_exp,    real_ln,     real_sin,    real_cos,
+                         real_tan,    real_cot,    real_arcsin, real_arccos, real_arctan,
+                         real_arccot, real_sinh,   real_cosh,   real_tanh,   real_coth,
+                         real_arsinh, real_arcosh, real_artanh, real_arcoth};
+    for (int p : {0, 1, 2}) {
+        SETTINGS s(p, -1);
+        for (F k : kernels) {
+            for (const char* x : {"0", "0.3", "-0.7", "1", "2.5", "-40", "1000", "0.00001"}) {
+                try {
+                    k(BIG_REAL(x));
+                } catch (const ARITH&) {
+                }
+                EXPECT_EQ(get_real_precision(), p);
+            }
+        }
+        for (const char* x : {"0.5", "3", "-2"}) {
+            try {
+                real_log(BIG_REAL(x), BIG_REAL("2"));
+                real_pot(BIG_REAL("2.5"), BIG_REAL(x));
+                real_root(BIG_REAL("8"), BIG_REAL(x));
+            } catch (const ARITH&) {
+            }
+        }
+    }
+}
+
+}  // namespace
