@@ -7,7 +7,7 @@
 #include "front/tree_node.h"
 #include "number/big_real.h"
 
-static std::string number_text(const BIG_REAL& number) { return number.s; }
+static std::string number_text(const BIG_REAL& number) { return number.text(); }
 
 static std::string shown(const char* text) {
     std::string out;
