@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "number/arith.h"
+#include "number/limb_divide.h"
 
 namespace {
 

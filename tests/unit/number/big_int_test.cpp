@@ -243,3 +243,18 @@ TEST(BigInt, TextChangesWithValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// Long squares and powers go through the transform multiplication; their
+// residues are checked against values computed independently.
+TEST(BigInt, LongPowersAndSquares) {
+    EXPECT_EQ(txt(BIG_INT(3).power(BIG_INT(50000)).modulo(BIG_INT(1000000007))), "878110356");
+    EXPECT_EQ(txt(BIG_INT(7).power(BIG_INT(123457)).modulo(BIG_INT(998244353))), "247496754");
+    BIG_INT x = BIG_INT(7).power(BIG_INT(40000)).subtract(BIG_INT(1));
+    BIG_INT other(x);
+    EXPECT_TRUE(x.multiply(x).equals(x.multiply(other)));
+    EXPECT_TRUE(x.multiply(x).divide(x).equals(x));
+}
+
+}  // namespace
