@@ -1,15 +1,14 @@
 #include "number/limb_arith.h"
 
-#include "number/limb_ntt.h"
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "number/limb_ntt.h"
 
-const std::uint64_t LIMB_POW10[10] = {1ull,         10ull,         100ull,       1000ull,
-                                      10000ull,     100000ull,     1000000ull,   10000000ull,
+const std::uint64_t LIMB_POW10[10] = {1ull,         10ull,        100ull,     1000ull,
+                                      10000ull,     100000ull,    1000000ull, 10000000ull,
                                       100000000ull, 1000000000ull};
 
 std::size_t limb_trimmed(const LIMB* a, std::size_t n) {
@@ -176,15 +175,15 @@ void mul_karatsuba(LIMB* r, const LIMB* a, const LIMB* b, std::size_t n, LIMB* s
         mul_schoolbook(r, a, n, b, n);
         return;
     }
-    std::size_t h = n / 2;      // low half
-    std::size_t n1 = n - h;     // high half, n1 >= h
+    std::size_t h = n / 2;   // low half
+    std::size_t n1 = n - h;  // high half, n1 >= h
     const LIMB* a0 = a;
     const LIMB* a1 = a + h;
     const LIMB* b0 = b;
     const LIMB* b1 = b + h;
-    LIMB* sa = scratch;               // n1 + 1 limbs
-    LIMB* sb = sa + (n1 + 1);         // n1 + 1 limbs
-    LIMB* z1 = sb + (n1 + 1);         // 2 * n1 + 2 limbs
+    LIMB* sa = scratch;        // n1 + 1 limbs
+    LIMB* sb = sa + (n1 + 1);  // n1 + 1 limbs
+    LIMB* z1 = sb + (n1 + 1);  // 2 * n1 + 2 limbs
     LIMB* rest = z1 + 2 * (n1 + 1);
     // z0 and z2 straight into r
     mul_karatsuba(r, a0, b0, h, rest);

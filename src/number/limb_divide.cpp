@@ -130,8 +130,8 @@ void divrem_deferred(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::size_
     int pending = 0;
     for (std::size_t j = nq; j-- > 0;) {
         std::size_t t = j + nv;
-        long double r = ((long double)(w[t]) * base + (long double)(w[t - 1])) * base +
-                        (long double)(w[t - 2]);
+        long double r =
+            ((long double)(w[t]) * base + (long double)(w[t - 1])) * base + (long double)(w[t - 2]);
         long double est = r * base / vt;
         i64 qh = i64(est);
         if ((long double)qh > est) --qh;  // floor for negative estimates
@@ -176,9 +176,9 @@ void div3n2n(LIMB* q, LIMB* r, const LIMB* a, const LIMB* b, std::size_t h) {
     const LIMB* b1 = b + h;
     const LIMB* b2 = b;
     std::vector<LIMB> work(6 * h + 4, 0);
-    LIMB* c = work.data();           // h + 1 limbs
-    LIMB* rr = c + (h + 1);          // 2h + 2 limbs: c * B^h + a3
-    LIMB* d = rr + (2 * h + 2);      // 2h limbs: q * b2
+    LIMB* c = work.data();       // h + 1 limbs
+    LIMB* rr = c + (h + 1);      // 2h + 2 limbs: c * B^h + a3
+    LIMB* d = rr + (2 * h + 2);  // 2h limbs: q * b2
     if (limb_compare(a + 2 * h, h, b1, h) < 0) {
         div2n1n(q, c, a + h, b1, h);
         c[h] = 0;
@@ -260,7 +260,8 @@ void divrem_blocks(LIMB* q, std::size_t qn, LIMB* rem, const LIMB* u, std::size_
 
 // a div b (and mod b) for nb >= 2 and na >= nb, by normalised long
 // division or, for long operands, block recursion.
-void divrem_general(LIMB* q, LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb) {
+void divrem_general(LIMB* q, LIMB* r, const LIMB* a, std::size_t na, const LIMB* b,
+                    std::size_t nb) {
     LIMB d = LIMB(LIMB_BASE / (u64(b[nb - 1]) + 1));
     std::vector<LIMB> work(na + 1 + nb);
     LIMB* u = work.data();
