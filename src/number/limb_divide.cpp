@@ -9,7 +9,7 @@ using u64 = std::uint64_t;
 using i64 = std::int64_t;
 
 // Below this many divisor limbs long division beats the recursion.
-constexpr std::size_t BZ_THRESHOLD = 48;
+constexpr std::size_t BZ_THRESHOLD = 160;
 
 // u[0..nv] -= qhat * v[0..nv); returns true when the result went below zero
 // (u then holds it plus LIMB_BASE^(nv+1)). The limb products are split
