@@ -1,3 +1,6 @@
+// The carry-free inner loops gain much from vectorisation.
+#pragma GCC optimize("O3")
+
 #include "number/limb_divide.h"
 
 #include <algorithm>
@@ -136,7 +139,14 @@ void divrem_deferred(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::size_
         i64 qh = i64(est);
         if ((long double)qh > est) --qh;  // floor for negative estimates
         i64* wj = w.data() + j;
-        for (std::size_t i = 0; i < nv; ++i) wj[i] -= qh * i64(v[i]);
+        // 32 x 32 -> 64 bit products, which vectorise.
+        if (qh >= 0) {
+            const u64 m = u64(qh);
+            for (std::size_t i = 0; i < nv; ++i) wj[i] -= i64(m * v[i]);
+        } else {
+            const u64 m = u64(-qh);
+            for (std::size_t i = 0; i < nv; ++i) wj[i] += i64(m * v[i]);
+        }
         w[t - 1] += w[t] * i64(LIMB_BASE);
         w[t] = 0;
         qs[j] = qh;
