@@ -132,6 +132,7 @@ bool real_text_exponent_fits(const char* text) {
 }
 
 BIG_REAL::BIG_REAL(const char* text) : BIG_INT(), scale(0), text_(nullptr) {
+    if (!text) return;  // no text: an empty real
     std::string mantissa, exponent;
     split_exponent(text, mantissa, exponent);
     long long e = read_exponent(exponent);
