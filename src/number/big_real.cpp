@@ -100,6 +100,10 @@ BIG_REAL::BIG_REAL(const BIG_INT& digits, int s) : BIG_INT(), scale(s), text_(nu
     copy_from(digits);
 }
 
+BIG_REAL::BIG_REAL(BIG_INT&& digits, int s) : BIG_INT(std::move(digits)), scale(s), text_(nullptr) {
+    drop_text();  // a real keeps no text of its digits
+}
+
 BIG_REAL::BIG_REAL(const BIG_REAL& other) : BIG_INT(), scale(other.scale), text_(nullptr) {
     copy_from(other);
 }
