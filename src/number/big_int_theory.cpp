@@ -1,13 +1,13 @@
 #include "number/big_int_theory.h"
 
-#include "number/limb_divide.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "number/limb_divide.h"
 
 namespace {
 
@@ -152,7 +152,8 @@ BIG_INT tree_product(std::vector<BIG_INT>& items) {
     if (items.empty()) return BIG_INT(1);
     while (items.size() > 1) {
         std::size_t half = 0;
-        for (std::size_t i = 0; i + 1 < items.size(); i += 2) items[half++] = items[i].multiply(items[i + 1]);
+        for (std::size_t i = 0; i + 1 < items.size(); i += 2)
+            items[half++] = items[i].multiply(items[i + 1]);
         if (items.size() % 2) items[half++] = std::move(items.back());
         items.resize(half);
     }
@@ -231,7 +232,8 @@ BIG_INT big_int_binomial(const BIG_INT& n, const BIG_INT& k) {
 namespace {
 
 // x = x mod y for magnitudes (y trimmed, not zero); returns x's new length.
-std::size_t reduce(std::vector<LIMB>& x, std::size_t nx, const std::vector<LIMB>& y, std::size_t ny) {
+std::size_t reduce(std::vector<LIMB>& x, std::size_t nx, const std::vector<LIMB>& y,
+                   std::size_t ny) {
     if (nx < ny) return nx;
     std::vector<LIMB> r(ny);
     limb_divrem(nullptr, r.data(), x.data(), nx, y.data(), ny);

@@ -9,8 +9,7 @@ int P() { return get_real_precision(); }
 
 // The sinh (i from 3, start x) or cosh (i from 2, start 1) series.
 BIG_REAL sinh_cosh_series(const BIG_REAL& x, bool sine) {
-    if (x.greater(BIG_REAL(real_exp_argument_limit)) ||
-        x.less(BIG_REAL(-real_exp_argument_limit)))
+    if (x.greater(BIG_REAL(real_exp_argument_limit)) || x.less(BIG_REAL(-real_exp_argument_limit)))
         real_refuse(x, 1);
     BIG_REAL s = sine ? x : BIG_REAL(1);
     BIG_REAL t = s;

@@ -111,4 +111,6 @@ BIG_REAL real_arctan(const BIG_REAL& x) {
     return arctan_series(x);
 }
 
-BIG_REAL real_arccot(const BIG_REAL& x) { return real_pi().multiply(real_half()).subtract(real_arctan(x)); }
+BIG_REAL real_arccot(const BIG_REAL& x) {
+    return real_pi().multiply(real_half()).subtract(real_arctan(x));
+}
