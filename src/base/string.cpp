@@ -1,11 +1,13 @@
 #include "base/string.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "front/number_syntax.h"
@@ -18,7 +20,20 @@ char* new_block(int size) {
     return block;
 }
 
-int text_length(const char* s) { return s == nullptr ? 0 : static_cast<int>(std::strlen(s)); }
+// Texts are counted in ints; a text that would not fit is refused rather
+// than wrapped into a wrong size.
+constexpr int max_length = INT_MAX - 512;
+
+int text_length(const char* s) {
+    if (s == nullptr) return 0;
+    size_t n = std::strlen(s);
+    if (n > static_cast<size_t>(max_length)) throw std::length_error("text too long");
+    return static_cast<int>(n);
+}
+
+void check_total(int n, int k) {
+    if (k > max_length - n) throw std::length_error("text too long");
+}
 
 }  // namespace
 
@@ -59,9 +74,10 @@ STRING::STRING(int, const char* format, ...) {
     char small[8];
     int n = std::vsnprintf(small, sizeof small, format, args);
     va_end(args);
-    if (n <= 0) {
+    if (n <= 0 || n > max_length) {
         va_end(again);
-        return;
+        if (n == 0) return;
+        throw std::length_error("formatted text too long");
     }
     if (n <= 7) {
         std::memcpy(word_.inline_text, small, n + 1);
@@ -165,6 +181,7 @@ void STRING::append_char(char c) {
 void STRING::append_bytes(const char* s, int k) {
     if (k <= 0) return;
     int n = length();
+    check_total(n, k);
     int m = n + k;
     if (code_ <= 0 && m <= 7) {
         std::memmove(word_.inline_text + n, s, k);
@@ -200,6 +217,7 @@ void STRING::take(STRING& built) { *this = static_cast<STRING&&>(built); }
 // The result is built straight into its final storage; s may lie in this text.
 void STRING::splice(int from, int to, const char* s, int k) {
     int n = length();
+    check_total(n - (to - from + 1), k);
     int m = n - (to - from + 1) + k;
     if (m <= 0) {
         clear();
