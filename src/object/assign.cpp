@@ -2,6 +2,7 @@
 // of internal links, and the containment walks.
 #include <vector>
 
+#include "collect/nesting_guard.h"
 #include "object/instance.h"
 #include "object/object.h"
 #include "object/object_message.h"
@@ -146,6 +147,9 @@ void OBJECT::steal_payload(OBJECT* source) {
 }
 
 void OBJECT::copy_value(OBJECT* source, bool fresh) {
+    // Copies of nested values recurse once per level: past the nesting
+    // limit the copy stops with "Stack overflow".
+    NESTING_GUARD nesting;
     COPY_DEPTH depth;
     if (fresh) {
         allocate_payload_like(nullptr);

@@ -27,13 +27,34 @@ OBJECT::OBJECT(char letter) : type(letter) {
 OBJECT::OBJECT(OBJECT* source) : type(source->type) {
     data.word = nullptr;
     if (lower_letter(type) == 'k') data.instance = new INSTANCE_HEADER{nullptr, source->data.instance->type};
-    copy_value(source, true);
+    try {
+        copy_value(source, true);
+    } catch (...) {
+        discard_partial_value();
+        throw;
+    }
 }
 
 OBJECT::OBJECT(INSTANCE_HEADER* header) : type('k') { data.instance = header; }
 
 OBJECT::OBJECT(OBJECT* source, int assignment_mode) : type('v') {
     data.word = nullptr;
+    try {
+        bind(source, assignment_mode);
+    } catch (...) {
+        discard_partial_value();
+        throw;
+    }
+}
+
+// A constructor that fails part-way (a copy too deep) frees what it built:
+// no destructor runs for it.
+void OBJECT::discard_partial_value() {
+    release(true);
+    if (type == 'k') delete data.instance;
+}
+
+void OBJECT::bind(OBJECT* source, int assignment_mode) {
     char s = source->type;
     OBJECT* resolved = source->follow_one_link();
     switch (assignment_mode) {

@@ -146,6 +146,8 @@ public:
     }
 
 private:
+    void bind(OBJECT* source, int assignment_mode);
+    void discard_partial_value();
     void set_scalar(std::intptr_t value) {
         data.scalar = (static_cast<std::uintptr_t>(value) << 8) | 1u;
     }

@@ -1,0 +1,138 @@
+// Value constructors, RESULT_LIST::append with its item modes, and the
+// choice between copy and reference.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "number/big_int.h"
+#include "object/any2.h"
+#include "object/call_arg.h"
+#include "object/object.h"
+#include "object_test_support.h"
+
+namespace {
+
+// Deletes the owned objects of a list before its cells go.
+struct OWNED_RESULTS {
+    RESULT_LIST list;
+    ~OWNED_RESULTS() {
+        for (auto* cell = list.head; cell; cell = cell->next)
+            if (cell->item.owned) delete cell->item.object;
+    }
+};
+
+std::unique_ptr<OBJECT> variable(char letter) {
+    auto object = std::make_unique<OBJECT>(letter);
+    object->scope_variable = 1;
+    return object;
+}
+
+TEST(ResultList, ItemModesByCaseAndFlags) {
+    struct CASE {
+        int assignment_mode;
+        char source;  // 'v' a plain variable, 'q' an alias
+        bool input, output;
+        int item_mode;
+        char letter;  // of the new object
+    };
+    const CASE cases[] = {
+        {4, 'v', false, false, 3, 'I'}, {4, 'v', true, false, 2, 'I'}, {4, 'v', false, true, 0, 'I'},
+        {1, 'v', false, false, 9, 'P'}, {1, 'v', true, false, 7, 'P'}, {1, 'v', false, true, 8, 'P'},
+        {3, 'v', true, false, 7, 'Q'},  {7, 'v', true, false, 2, 'J'}, {4, 'q', false, false, 9, 'I'},
+        {0, 'v', true, true, 2, 'I'},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(std::to_string(c.assignment_mode) + c.source);
+        auto value = variable('i');
+        auto alias = variable('i');
+        OBJECT* source = value.get();
+        if (c.source == 'q') {
+            ASSERT_EQ(alias->make_link(value.get(), 'q'), nullptr);
+            source = alias.get();
+        }
+        OWNED_RESULTS results;
+        ASSERT_EQ(results.list.append(source, c.assignment_mode, c.input, c.output), nullptr);
+        ASSERT_EQ(results.list.count, 1);
+        const CALL_ARG& item = results.list.head->item;
+        EXPECT_EQ(item.mode, c.item_mode);
+        EXPECT_TRUE(item.owned);
+        EXPECT_EQ(item.object->type, c.letter);
+        EXPECT_EQ(item.object->scope_variable, 0);
+    }
+}
+
+TEST(ResultList, ARefusedAssignmentAppendsNothing) {
+    auto value = variable('i');
+    auto ref = variable('i');
+    ASSERT_EQ(ref->make_link(value.get(), 'p'), nullptr);
+    OWNED_RESULTS results;
+    // A value assignment from an alias of a reference is refused.
+    auto alias = variable('v');
+    ASSERT_EQ(alias->make_link(ref.get(), 'q'), nullptr);
+    EXPECT_STREQ(results.list.append(alias.get(), 0, false, false), "Assignment of a reference not allowed");
+    EXPECT_EQ(results.list.count, 0);
+}
+
+TEST(CallArg, ValueConstructors) {
+    struct CASE {
+        CALL_ARG arg;
+        char letter;
+        int mode;
+        const char* text;
+    };
+    OBJECT first_source('v');
+    auto seven = make_int("7");
+    CASE cases[] = {
+        {CALL_ARG::of_bool(1, 3), 'b', 3, "true"},
+        {CALL_ARG::of_char('c'), 'c', 0, "c"},
+        {CALL_ARG::of_int(-12L), 'i', 0, "-12"},
+        {CALL_ARG::of_int(BIG_INT("123456789012345678901234567890"), 1), 'i', 1,
+         "123456789012345678901234567890"},
+        {CALL_ARG::of_str("hello"), 's', 0, "hello"},
+        {CALL_ARG::of_oper('*', '*'), 'o', 0, "**"},
+        {CALL_ARG::of_pair(seven.get(), 4, seven.get(), 4), 'u', 0, "7->7"},
+    };
+    for (CASE& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_TRUE(c.arg.owned);
+        EXPECT_EQ(c.arg.mode, c.mode);
+        EXPECT_EQ(c.arg.object->type, c.letter);
+        EXPECT_EQ(text_of(c.arg.object), c.text);
+        delete c.arg.object;
+    }
+}
+
+TEST(CallArg, APairOfAReferenceRefersToItsTarget) {
+    auto target = make_int("5");
+    OBJECT ref(target.get(), 1);
+    auto other = make_int("6");
+    CALL_ARG pair = CALL_ARG::of_pair(&ref, 4, other.get(), 4);
+    ANY2* components = pair.object->data.pair;
+    EXPECT_EQ(components->first.type, 'P');
+    EXPECT_EQ(components->first.data.target, target.get());
+    EXPECT_EQ(components->second.type, 'I');
+    delete pair.object;
+    EXPECT_EQ(target->first_reference, &ref);
+}
+
+TEST(SimpleType, ScalarsAreSimpleContainersAndLinksAreNot) {
+    const char simple[] = "bceiors";
+    for (const char* c = simple; *c; ++c) {
+        OBJECT object(*c);
+        EXPECT_TRUE(is_simple_type(&object, true)) << *c;
+        OBJECT held(upper_letter(*c));
+        EXPECT_TRUE(is_simple_type(&held, true)) << *c;
+        EXPECT_FALSE(is_simple_type(&held, false)) << *c;
+    }
+    const char other[] = "adfghlmnuvxyz";
+    for (const char* c = other; *c; ++c) {
+        OBJECT object(*c);
+        EXPECT_FALSE(is_simple_type(&object, true)) << *c;
+    }
+    auto number = make_int("1");
+    OBJECT ref(number.get(), 1);
+    EXPECT_FALSE(is_simple_type(&ref, true));
+}
+
+}  // namespace

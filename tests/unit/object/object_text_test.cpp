@@ -1,0 +1,163 @@
+// Output text of values, the ".." of a value met again while written, and
+// input text read into scalar values.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "collect/array.h"
+#include "collect/array2.h"
+#include "collect/graph.h"
+#include "collect/value_hash.h"
+#include "object/any2.h"
+#include "object/object.h"
+#include "object/object_text.h"
+#include "object_test_support.h"
+#include "types/code_value.h"
+
+namespace {
+
+std::string result(const char* message) { return message ? message : "ok"; }
+
+TEST(OutputText, ScalarsAndTheirEmptyForms) {
+    OBJECT truth('b');
+    EXPECT_EQ(text_of(&truth), "");
+    truth.set_bool_value(1);
+    EXPECT_EQ(text_of(&truth), "true");
+    OBJECT character('c');
+    EXPECT_EQ(text_of(&character), "");
+    character.set_char_value('z');
+    EXPECT_EQ(text_of(&character), "z");
+    OBJECT oper('o');
+    oper.set_oper('<', '=');
+    EXPECT_EQ(text_of(&oper), "<=");
+    oper.set_oper('+', 0);
+    EXPECT_EQ(text_of(&oper), "+");
+    EXPECT_EQ(text_of(make_int("-42").get()), "-42");
+    EXPECT_EQ(text_of(make_str("a b").get()), "a b");
+    OBJECT error('e');
+    error.data.error->message = "went wrong";
+    EXPECT_EQ(text_of(&error), "went wrong");
+}
+
+TEST(OutputText, ContainersInTheirForms) {
+    OBJECT list('l');
+    auto one = make_int("1");
+    auto a = make_str("a");
+    OBJECT inner('l');
+    list_append(&inner, make_int("2").get());
+    list_append(&inner, make_int("3").get());
+    list_append(&list, one.get());
+    list_append(&list, a.get());
+    list_append(&list, &inner);
+    EXPECT_EQ(text_of(&list), "(1,a,(2,3))");
+
+    OBJECT array('a');
+    array.data.array->resize(5);
+    array.data.array->set(1, make_int("7").get(), 0);
+    array.data.array->set(3, make_int("9").get(), 0);
+    EXPECT_EQ(text_of(&array), "[1->7,3->9]");
+
+    OBJECT array2('z');
+    array2.data.array2->resize(2, 2);
+    array2.data.array2->set(1, 0, a.get(), 0);
+    EXPECT_EQ(text_of(&array2), "[(1,0)->a]");
+
+    OBJECT hash('h');
+    const char* message = nullptr;
+    hash.data.hash->insert(a.get(), 0, one.get(), 0, &message);
+    EXPECT_EQ(text_of(&hash), "[a->1]");
+    OBJECT set('m');
+    set.data.hash->insert_key(one.get(), 0, &message);
+    EXPECT_EQ(text_of(&set), "{1}");
+
+    OBJECT graph('g');
+    graph.data.graph->append_node(one.get(), 0);
+    EXPECT_EQ(text_of(&graph), "<(1),{}>");
+
+    OBJECT pair('u');
+    pair.data.pair->first.assign(one.get(), 0);
+    pair.data.pair->second.assign(a.get(), 0);
+    EXPECT_EQ(text_of(&pair), "1->a");
+}
+
+TEST(OutputText, AValueMetAgainWhileWrittenIsDots) {
+    auto list = std::make_unique<OBJECT>('l');
+    OBJECT self_ref(list.get(), 1);
+    list_append(list.get(), &self_ref, 4);
+    EXPECT_EQ(text_of(list.get()), "(..)");
+    list_append(list.get(), &self_ref, 4);
+    EXPECT_EQ(text_of(list.get()), "(..,..)");
+    EXPECT_EQ(list->in_output, 0);
+    // The mark is cleared: writing the same value again gives the same text.
+    EXPECT_EQ(text_of(list.get()), "(..,..)");
+}
+
+TEST(OutputText, CodeIsRefusedAloneAndSilentInsideAContainer) {
+    OBJECT code('x');
+    EXPECT_EQ(text_of(&code), "!Output of type 'code' not allowed");
+    OBJECT any_code('X');
+    EXPECT_EQ(text_of(&any_code), "!Output of type 'code' not allowed");
+    OBJECT list('l');
+    list_append(&list, &code);
+    list_append(&list, make_int("5").get());
+    EXPECT_EQ(text_of(&list), "(,5)");
+    // Without an error pointer nothing is written.
+    EXPECT_STREQ(object_to_text(&list, nullptr), "");
+}
+
+TEST(OutputText, ALinkWritesItsTarget) {
+    auto text = make_str("target");
+    OBJECT ref(text.get(), 1);
+    OBJECT alias(&ref, 3);
+    EXPECT_EQ(text_of(&ref), "target");
+    EXPECT_EQ(text_of(&alias), "target");
+}
+
+TEST(InputText, ScalarConversions) {
+    struct CASE {
+        char letter;
+        const char* input;
+        const char* refusal;  // null: accepted
+        const char* written;  // the text afterwards
+    };
+    const CASE cases[] = {
+        {'b', "true", nullptr, "true"},
+        {'b', "false", nullptr, "false"},
+        {'b', "yes", "Conversion of string 'yes' into type 'bool' not possible", ""},
+        {'c', "q", nullptr, "q"},
+        {'c', "qq", "Conversion of string 'qq' into type 'char' not possible", ""},
+        {'c', "", "Conversion of string '' into type 'char' not possible", ""},
+        {'i', "-17", nullptr, "-17"},
+        {'i', "1.5", "Conversion of string '1.5' into type 'int' not possible", ""},
+        {'i', "", "Conversion of string '' into type 'int' not possible", ""},
+        {'s', "any text", nullptr, "any text"},
+        {'l', "1", "Input of type 'list' not allowed", "()"},
+        {'x', "1", "Input of type 'code' not allowed", "!Output of type 'code' not allowed"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(std::string(1, c.letter) + " " + c.input);
+        OBJECT object(c.letter);
+        EXPECT_EQ(result(object_from_text(&object, c.input)), c.refusal ? c.refusal : "ok");
+        EXPECT_EQ(text_of(&object), c.written);
+    }
+}
+
+TEST(InputText, AnAnyReceivesAString) {
+    OBJECT any('v');
+    EXPECT_EQ(object_from_text(&any, "12"), nullptr);
+    EXPECT_EQ(any.type, 'S');
+    EXPECT_EQ(text_of(&any), "12");
+    OBJECT number('I');  // an `any` holding an int takes the string too
+    EXPECT_EQ(object_from_text(&number, "x"), nullptr);
+    EXPECT_EQ(number.type, 'S');
+}
+
+TEST(InputText, ALinkReceivesIntoItsTarget) {
+    auto number = make_int("1");
+    OBJECT ref(number.get(), 1);
+    EXPECT_EQ(object_from_text(&ref, "99"), nullptr);
+    EXPECT_EQ(text_of(number.get()), "99");
+}
+
+}  // namespace
