@@ -1,17 +1,25 @@
 #include "front/scope_lookup.h"
 
-#include <stdexcept>
+#include "front/name_lookup.h"
+#include "front/scope_data.h"
+#include "front/tree_node.h"
 
-// The definition analysis does not exist yet: every lookup says so.
-namespace {
-[[noreturn]] void missing(const char* what) {
-    throw std::logic_error(std::string("internal error: the definition analysis is missing (") +
-                           what + ")");
+bool scope_block_variables(TREE_NODE* body, std::vector<TREE_NODE*>& out) {
+    if (body == nullptr || body->scope == nullptr) return false;
+    HASH_TABLE<STRING, TREE_NODE*>& table = body->scope->block_variables;
+    for (auto* entry = table.first_entry(); entry != nullptr; entry = table.next_entry()) {
+        out.push_back(entry->value);
+    }
+    return true;
 }
-}  // namespace
 
-bool scope_block_variables(TREE_NODE*, std::vector<TREE_NODE*>&) { missing("scope_block_variables"); }
-TREE_NODE* scope_variable(TREE_NODE*, const char*) { missing("scope_variable"); }
-TREE_NODE* last_sequence_element(TREE_NODE*) { missing("last_sequence_element"); }
-bool is_builtin_type_name(TREE_NODE*) { missing("is_builtin_type_name"); }
-std::string scope_path_name(TREE_NODE*, TREE_NODE*) { missing("scope_path_name"); }
+TREE_NODE* scope_variable(TREE_NODE* body, const char* name) {
+    if (body == nullptr || body->scope == nullptr) return nullptr;
+    TREE_NODE** found = body->scope->variables.find(STRING(name));
+    return found == nullptr ? nullptr : *found;
+}
+
+std::string scope_path_name(TREE_NODE* from, TREE_NODE* type_definition) {
+    STRING path = scope_path_text(from, type_definition);
+    return std::string(path.text(), path.length());
+}

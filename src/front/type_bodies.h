@@ -1,0 +1,25 @@
+// Type bodies and prototype instances: a type body may hold only
+// declarations, routines, nested types and extensions; a type that contains
+// itself through the declared types of its members is marked; and every
+// type gets its prototype instance, whose members hold the initial values
+// written in the declarations. Every new instance of the type starts as a
+// copy of the prototype's member table.
+#pragma once
+
+#include <vector>
+
+struct TREE_NODE;
+class NODE_LIST;
+
+// Checks the bodies of every type definition of the list and sets each
+// type's recursive-member flag.
+void pass_check_type_bodies(NODE_LIST& nodes);
+// Whether a member path from the first visited type leads back to it. Types
+// are told apart by their definitions, not by their names.
+bool check_type_body(TREE_NODE* type, std::vector<TREE_NODE*>& visited);
+
+// Builds the prototype instance of every type definition of the list.
+void pass_build_type_members(NODE_LIST& nodes);
+// Builds the type's prototype (pushed on its object stack) and sets the
+// member indices of the names declared in the bodies of its type list.
+void build_type_members(TREE_NODE* type);

@@ -1,0 +1,109 @@
+#include "front/type_heads.h"
+
+#include "front/analysis_error.h"
+#include "front/analysis_depth.h"
+#include "front/definition_forms.h"
+#include "front/name_lookup.h"
+#include "front/node_list.h"
+#include "front/scope_data.h"
+#include "front/tree_node.h"
+
+namespace {
+
+// Resolves one basic-type item of the head; null when it names nothing
+// (yet). The link, once set, is not looked up again.
+TREE_NODE* resolve_basic_type(TREE_NODE* type, TREE_NODE* item, bool last_pass) {
+    if (item->is_empty_node()) raise_definition_error(type, 'p', "ersteitypdefistlee");
+    if (is_curly(item)) raise_definition_error(type, 'p', "ersteitypdefistcod");
+    if (!item->is_plain_name()) raise_definition_error(type, 'a', "erwbastypersteitypdef");
+    if (is_builtin_type_name(item)) raise_definition_error(type, 'a', "stddattypbasdattypunz");
+    if (item->definition == nullptr) {
+        item->definition = lookup_definition(item->parent, STRING(item->text), 't', nullptr, false, item, nullptr);
+    }
+    if (item->definition == nullptr && last_pass) {
+        raise_definition_error(type, 'a', "unbdattypxxx", shown_name(item->text).text());
+    }
+    return item->definition;
+}
+
+}  // namespace
+
+bool node_list_contains(const NODE_LIST& list, const TREE_NODE* node) {
+    for (NODE_LIST_CELL* cell = list.head; cell != nullptr; cell = cell->next) {
+        if (cell->node == node) return true;
+    }
+    return false;
+}
+
+void clear_basic_types(TREE_NODE* node) {
+    delete node->type_list;
+    node->type_list = nullptr;
+}
+
+void pass_type_heads(NODE_LIST& nodes, bool last_pass) {
+    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) clear_basic_types(cell->node);
+    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) {
+        analyse_type_head(cell->node, last_pass);
+    }
+}
+
+void analyse_type_head(TREE_NODE* type, bool last_pass) {
+    if (!is_type_name_node(type) || type->type_list != nullptr) return;
+    ANALYSIS_DEPTH depth(type);
+    type->type_list = new NODE_LIST;
+    type->type_list->push_back(type);
+    NODE_LIST parts;
+    if (type->left != nullptr) collect_operands(type->left, '\xA7', parts);
+    if (parts.count == 0 || parts.count > 2) {
+        raise_definition_error(type, 'p', "erwtypdeffor", definition_keyword(type));
+    }
+    NODE_LIST items;
+    for (NODE_LIST_CELL* cell = parts.head; cell != nullptr; cell = cell->next) {
+        if (is_curly(cell->node)) {
+            items.push_back(cell->node);
+        } else {
+            collect_operands(cell->node, ',', items);
+        }
+    }
+    NODE_LIST basic_types;
+    for (NODE_LIST_CELL* cell = items.head; cell != items.tail; cell = cell->next) {
+        TREE_NODE* basic = resolve_basic_type(type, cell->node, last_pass);
+        if (basic != nullptr && !node_list_contains(basic_types, basic)) basic_types.push_back(basic);
+    }
+    if (items.count == 0) raise_definition_error(type, 'p', "erwtypdeffor", definition_keyword(type));
+    TREE_NODE* body = items.tail->node;
+    if (!is_curly(body)) raise_definition_error(body->parent, 'p', "rumtypistkeicod", shown_name(type->text).text());
+    check_cyclic_inheritance(type, basic_types, last_pass);
+}
+
+void check_cyclic_inheritance(TREE_NODE* type, NODE_LIST& basic_types, bool last_pass) {
+    // The rounds of the walk: each round's inherited types form the next.
+    NODE_LIST round_a;
+    NODE_LIST round_b;
+    NODE_LIST* current = &basic_types;
+    NODE_LIST* next = &round_a;
+    while (current->count > 0) {
+        next->clear();
+        for (NODE_LIST_CELL* cell = current->head; cell != nullptr; cell = cell->next) {
+            TREE_NODE* basic = cell->node;
+            if (basic == type) raise_definition_error(type, 'a', "zykverdattyp", shown_name(type->text).text());
+            if (node_list_contains(*type->type_list, basic)) continue;
+            type->type_list->push_back(basic);
+            analyse_type_head(basic, last_pass);
+            if (basic->type_list == nullptr) continue;
+            for (NODE_LIST_CELL* inherited = basic->type_list->head; inherited != nullptr;
+                 inherited = inherited->next) {
+                next->push_back(inherited->node);
+            }
+        }
+        current = next;
+        next = (next == &round_a) ? &round_b : &round_a;
+    }
+}
+
+TREE_NODE* type_name_of_body(TREE_NODE* node) {
+    for (TREE_NODE* up = node; up != nullptr; up = up->parent) {
+        if (is_type_name_node(up)) return up;
+    }
+    raise_definition_error(node, 'a', "keidattypnamfuebodgef");
+}
