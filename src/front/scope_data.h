@@ -1,7 +1,6 @@
 // The definitions of one body: the record that the definition analysis hangs
-// in a body node's `scope`, the rule that decides which nodes are bodies,
-// the two ways of taking a definition apart (its statements, its last
-// element) and the reserved names that no definition may take.
+// in a body node's `scope` and that inclusion fills with the definitions of
+// the files a file needs.
 #pragma once
 
 #include "base/hash_table.h"
@@ -12,16 +11,15 @@ class NODE_LIST;
 
 /*
  * Five tables from a name or signature key to the defining node, 97 buckets
- * each, default null. The two variable tables keep their insertion order:
- * `block_variables` lists what one run of the body allocates, in the order
- * of allocation. The others iterate in bucket order, which overload
- * resolution sees. The record owns its tables, entries and keys, never the
- * nodes.
- *
- * `type_body` marks the body of a type definition: name resolution searches
- * it through the type's linearised type list instead of directly.
+ * each. The two variable tables keep their insertion order (block variables
+ * are allocated and released in declaration order); the others iterate in
+ * bucket order, which overload resolution sees. The record owns its tables,
+ * entries and keys, never the nodes.
  */
 struct SCOPE_DATA {
+    unsigned char routine_body = 0;  // 1 a routine body, 0 the root of a file
+    // The body of a type definition: name resolution searches it through the
+    // type's linearised type list instead of directly.
     bool type_body = false;
     HASH_TABLE<STRING, TREE_NODE*> variables{nullptr, true};
     HASH_TABLE<STRING, TREE_NODE*> types{nullptr, false};
@@ -29,6 +27,17 @@ struct SCOPE_DATA {
     HASH_TABLE<STRING, TREE_NODE*> functions{nullptr, false};
     HASH_TABLE<STRING, TREE_NODE*> block_variables{nullptr, true};
 };
+
+// The defining node of the type `name` as seen from `node`: the types
+// tables of the enclosing bodies, innermost first; null when none holds it.
+// (Inclusion needs no more of the lookup of definitions; the bodies of basic
+// types are searched by the definition analysis.)
+TREE_NODE* lookup_type_definition(TREE_NODE* node, const STRING& name);
+
+// The key under which the types tables of the bodies around `node`,
+// innermost first, hold `type_definition` (a type declared through a module
+// item carries its module prefix); empty when none does.
+STRING type_key_seen_from(TREE_NODE* node, TREE_NODE* type_definition);
 
 // Frees every record of the list's nodes, then gives every body a new one.
 // Clears every definition link on the way.

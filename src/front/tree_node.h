@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "base/linked_list.h"
 #include "front/node_list.h"
 
 class STRING;
@@ -16,7 +17,6 @@ struct CALL_ARG;
 class RESULT_LIST;
 struct OBJECT_FRAME;   // one activation of a declared variable (object model)
 struct SCOPE_DATA;     // the definitions of one body (front/scope_data.h)
-struct NEEDED_FILES;   // names of the files a file needs (front/inclusion.h)
 
 // The argument cache of a node: a stack, newest first, of value lists that
 // the expression handlers push, fill, reuse and pop while calls nest. The
@@ -70,7 +70,9 @@ struct TREE_NODE {
     // for another item, 2 the item holds the included file's root, 3 the
     // file part of a conditional item that was not taken.
     int16_t inclusion_kind = 0;
-    NEEDED_FILES* needed_files = nullptr;  // owned; on a file's root
+    // Owned; on a file's root once its `need` statements were processed:
+    // every file it needs, directly or through others, each once.
+    STRING_LIST* needed_files = nullptr;
     int32_t file_index = -1;  // -1 the program file, else the included file
     int32_t line = 0;         // line of the node's first character
     int32_t end_line = 0;     // line of the node's last character

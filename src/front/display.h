@@ -1,0 +1,46 @@
+// Display texts of routines and names, and the checks that built-in methods
+// and statements make before they change an argument.
+//
+// Signature keys are internal texts (name, 0xA7, each argument type and
+// ";", a closing 0xA7; module parts separated by 0x1B; ";", "\" and 0xA7
+// inside names escaped by "\"). Messages show them as `real:set_prec(int)`
+// or `a::b::x`. Every returned text lives in a buffer of this unit that the
+// next call of the same operation overwrites.
+#pragma once
+
+struct CALL_ARG;
+struct TREE_NODE;
+
+// The key as display text: escapes dropped, 0x1B shown as "::", 0xFF as
+// "\0". `position` receives the index of the first separator 0xA7 in the
+// result, -1 when there is none.
+const char* decode_key_text(const char* key, int& position);
+
+// "prefix:" (when the prefix is not empty) and the decoded key cut at its
+// first separator; with `with_arguments` the argument types follow as
+// "(t1,t2)", or "()" when there are none.
+const char* display_name(const char* prefix, const char* key, bool with_arguments);
+
+// The name with each ";", "\" and 0xA7 escaped by a backslash.
+const char* escape_key_text(const char* name);
+
+// The text with each 0x1B shown as "::". Selector 0 and any other selector
+// use two buffers, so two names can stand in one message.
+const char* module_qualified_name(const char* text, int selector);
+
+// "Procedure", "Function", "Type procedure" or "Type function".
+const char* routine_kind_word(bool type_routine, bool procedure);
+
+// Raises "<context> <text>" (system error at the node) when the argument
+// may not be changed: a literal or a constant expression always; with
+// `strict` also constant objects and results and a variable input object of
+// type args. The context is display_name(prefix, key) or, with an empty
+// prefix, the key as given.
+void check_mutable(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key, bool strict);
+
+// Raises "<context> infeasible during iteration" when an iteration runs
+// over the argument's value.
+void check_not_iterated(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key);
+
+// Empties the buffers of this unit.
+void display_clear_statics();

@@ -1,0 +1,481 @@
+#include "front/inclusion.h"
+
+#include <cstring>
+#include <vector>
+
+#include "base/error.h"
+#include "base/file_data.h"
+#include "base/messages.h"
+#include "base/options.h"
+#include "base/program_globals.h"
+#include "front/display.h"
+#include "front/node_list.h"
+#include "front/parser.h"
+#include "front/scope_data.h"
+#include "front/tree_node.h"
+
+namespace {
+
+using TABLE = HASH_TABLE<STRING, TREE_NODE*>;
+
+bool is_need_statement(const TREE_NODE* node) {
+    return node->has_op(' ') && node->left != nullptr && node->left->is_plain_name() &&
+           std::strcmp(node->left->text, "need") == 0 && node->right != nullptr;
+}
+
+bool is_module_item(const TREE_NODE* item) {
+    return item->inclusion_kind == 0 && item->text != nullptr && item->is_call();
+}
+
+bool is_string_literal(const TREE_NODE* node) { return node->text != nullptr && node->has_op('"'); }
+
+// Raises an error of inclusion at the node: the message text alone.
+[[noreturn]] void inclusion_error(TREE_NODE* node, const char* text, char kind) {
+    raise_error(node, ' ', nullptr, text, kind);
+}
+
+[[noreturn]] void inclusion_error_named(TREE_NODE* node, const char* key, const STRING& name, char kind) {
+    STRING text(0, message_text(key), name.text());
+    inclusion_error(node, text.text(), kind);
+}
+
+// One element of a `need` statement with the module prefix it is seen with.
+struct NEED_ELEMENT {
+    TREE_NODE* element;
+    STRING prefix;
+};
+
+// The elements of a `need` statement: module items give their arguments,
+// every other item stands for itself.
+void need_elements(TREE_NODE* statement, const STRING& prefix, std::vector<NEED_ELEMENT>& out) {
+    NODE_LIST items(statement->right, ',');
+    for (NODE_LIST_CELL* cell = items.head; cell != nullptr; cell = cell->next) {
+        TREE_NODE* item = cell->node;
+        if (!is_module_item(item) || item->left == nullptr) {
+            out.push_back({item, prefix});
+            continue;
+        }
+        STRING module_prefix(prefix);
+        module_prefix.append(item->text);
+        module_prefix.append_char('\x1B');
+        NODE_LIST arguments(item->left, ',');
+        for (NODE_LIST_CELL* argument = arguments.head; argument != nullptr; argument = argument->next) {
+            out.push_back({argument->node, module_prefix});
+        }
+    }
+}
+
+// The file item an element stands for: a conditional element its right
+// operand; null for a conditional item that was not taken.
+TREE_NODE* file_item_of(TREE_NODE* element) {
+    if (!element->has_op(':')) return element;
+    TREE_NODE* file = element->right;
+    return file == nullptr || file->inclusion_kind == 3 ? nullptr : file;
+}
+
+bool is_taken(TREE_NODE* element, APPLICATION_TYPES& application_types) {
+    TREE_NODE* application = element->left;
+    if (application_types.entry_count() == 0) {
+        return application_name.equals(application->text, static_cast<int>(std::strlen(application->text)));
+    }
+    TREE_NODE* type = lookup_type_definition(element, STRING(application->text));
+    return type != nullptr && application_types.contains(type);
+}
+
+// The names a file needs, each with the item that named it (used to place
+// a cycle that no earlier `need` read).
+struct NAMED_FILES {
+    STRING_LIST names;
+    std::vector<TREE_NODE*> items;
+};
+
+// Reads, parses and hangs the file of a file item into the tree.
+void read_included_file(TREE_NODE* statement, TREE_NODE* element, const STRING& name, int& next_file_index,
+                        FILE_TREES& file_trees) {
+    STRING path = find_include_file(name);
+    if (path.empty()) inclusion_error_named(element, "zuinkldatexinic", name, 'a');
+    file_names->at(next_file_index) = name;
+    STRING_LIST lines;
+    {
+        FILE_DATA file(path.text());
+        const char* error = nullptr;
+        file.open("i", error);
+        if (error != nullptr) inclusion_error(element, error, 'a');
+        file.read_lines(lines);
+        file.close();
+    }
+    TREE_NODE* tree = parse_program(name.text(), lines, false);
+    if (tree == nullptr) inclusion_error_named(element, "zuinkldatlee", name, 'a');
+    element->replace_by(tree);
+    file_trees.at(name) = element;
+    set_file_index(element, next_file_index);
+    next_file_index++;
+    element->parent = nullptr;
+    element->inclusion_kind = 2;
+    included_files->at(name) = statement;
+}
+
+// Steps for one element of a `need` statement: the conditional test, the
+// file-name test, and reading the file when no item read it before.
+void handle_element(TREE_NODE* statement, TREE_NODE* element, NAMED_FILES& named, int& next_file_index,
+                    FILE_TREES& file_trees, APPLICATION_TYPES& application_types, bool allowing) {
+    if (element->inclusion_kind == 2) return;
+    if (element->has_op(':')) {
+        TREE_NODE* application = element->left;
+        if (application == nullptr || !application->is_plain_name()) {
+            inclusion_error(application != nullptr ? application : element, message_text("erwappdatbedink"), 'p');
+        }
+        TREE_NODE* file = element->right;
+        if (file == nullptr) inclusion_error(element, message_text("inkmusdatnamsei"), 'p');
+        if (file->inclusion_kind == 2) return;
+        if (!allowing || !is_taken(element, application_types)) {
+            file->inclusion_kind = 3;
+            return;
+        }
+        element = file;
+    }
+    if (!is_string_literal(element)) inclusion_error(element, message_text("inkmusdatnamsei"), 'p');
+    STRING name(element->text);
+    named.names.append(name);
+    named.items.push_back(element);
+    if (file_trees.contains(name)) {
+        element->inclusion_kind = 1;
+        return;
+    }
+    read_included_file(statement, element, name, next_file_index, file_trees);
+}
+
+void close_needed_files(TREE_NODE* root, NAMED_FILES& named, int& next_file_index, FILE_TREES& file_trees,
+                        APPLICATION_TYPES& application_types, bool allowing);
+
+}  // namespace
+
+STRING find_include_file(const STRING& name) {
+    if (is_regular_file(name.text())) return name;
+    for (const auto* cell = include_dirs.head; cell != nullptr; cell = cell->next) {
+        STRING path(cell->item);
+        path.append_char('/');
+        path.append_string(name);
+        if (is_regular_file(path.text())) return path;
+    }
+    return STRING();
+}
+
+void set_file_index(TREE_NODE* tree, int index) {
+    NODE_LIST nodes;
+    collect_all_nodes(tree, nodes);
+    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) cell->node->file_index = index;
+}
+
+/*
+ * Only the file's own `need` statements (those carrying its file index) are
+ * handled; the trees of files already hung into it are theirs to handle. In
+ * a run that allows conditional items, a conditional item of a file hung in
+ * here that was not taken before is looked at again, so that an included
+ * file's conditional item is read in the run that takes it.
+ */
+void process_need(TREE_NODE* root, int& next_file_index, FILE_TREES& file_trees,
+                  APPLICATION_TYPES& application_types, bool allowing) {
+    if (root->needed_files == nullptr) {
+        root->needed_files = new STRING_LIST;
+        NODE_LIST statements(root, ';');
+        for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
+            cell->node->top_level = true;
+        }
+    }
+    NODE_LIST nodes;
+    collect_all_nodes(root, nodes);
+    NAMED_FILES named;
+    std::vector<NEED_ELEMENT> elements;
+    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) {
+        TREE_NODE* statement = cell->node;
+        if (!is_need_statement(statement)) continue;
+        bool own = statement->file_index == root->file_index;
+        if (!own && !allowing) continue;
+        if (own && !statement->top_level) inclusion_error(statement, message_text("inknurerlaussco"), 'p');
+        NODE_LIST items(statement->right, ',');
+        elements.clear();
+        for (NODE_LIST_CELL* item_cell = items.head; item_cell != nullptr; item_cell = item_cell->next) {
+            TREE_NODE* item = item_cell->node;
+            if (!is_module_item(item)) {
+                elements.push_back({item, STRING()});
+                continue;
+            }
+            if (item->module_qualified) {
+                STRING text(0, message_text("modopenicerlbei"), message_text("ink"));
+                inclusion_error(item, text.text(), 'p');
+            }
+            if (item->left == nullptr) continue;
+            NODE_LIST arguments(item->left, ',');
+            for (NODE_LIST_CELL* argument = arguments.head; argument != nullptr; argument = argument->next) {
+                elements.push_back({argument->node, STRING()});
+            }
+        }
+        for (const NEED_ELEMENT& element : elements) {
+            bool reconsidered = element.element->has_op(':') && element.element->right != nullptr &&
+                                element.element->right->inclusion_kind == 3;
+            if (!own && !reconsidered) continue;
+            handle_element(statement, element.element, named, next_file_index, file_trees, application_types,
+                           allowing);
+        }
+    }
+    nodes.clear();
+    close_needed_files(root, named, next_file_index, file_trees, application_types, allowing);
+}
+
+namespace {
+
+void close_needed_files(TREE_NODE* root, NAMED_FILES& named, int& next_file_index, FILE_TREES& file_trees,
+                        APPLICATION_TYPES& application_types, bool allowing) {
+    if (named.names.count == 0) return;
+    STRING own_name = file_name_of_node(root);
+    NAMED_FILES further;
+    size_t index = 0;
+    for (const auto* cell = named.names.head; cell != nullptr; cell = cell->next, index++) {
+        const STRING& name = cell->item;
+        if (name.equals(own_name)) {
+            TREE_NODE** reader = included_files->find(name);
+            TREE_NODE* place = reader != nullptr ? *reader : index < named.items.size() ? named.items[index] : root;
+            inclusion_error_named(place, "zykinkdat", name, 'a');
+        }
+        bool known = false;
+        for (const auto* need = root->needed_files->head; need != nullptr && !known; need = need->next) {
+            known = need->item.equals(name);
+        }
+        if (known) continue;
+        root->needed_files->append(name);
+        TREE_NODE** holder = file_trees.find(name);
+        if (holder == nullptr) continue;
+        TREE_NODE* tree = *holder;
+        process_need(tree, next_file_index, file_trees, application_types, allowing);
+        if (tree->needed_files == nullptr) continue;
+        for (const auto* need = tree->needed_files->head; need != nullptr; need = need->next) {
+            further.names.append(need->item);
+        }
+    }
+    close_needed_files(root, further, next_file_index, file_trees, application_types, allowing);
+}
+
+}  // namespace
+
+void include_files_recursive(TREE_NODE* root, STRING_LIST& names, int& next_file_index,
+                             FILE_TREES& file_trees, APPLICATION_TYPES& application_types, bool allowing) {
+    NAMED_FILES named;
+    for (const auto* cell = names.head; cell != nullptr; cell = cell->next) named.names.append(cell->item);
+    close_needed_files(root, named, next_file_index, file_trees, application_types, allowing);
+}
+
+STRING file_name_of_tree(TREE_NODE* node, FILE_TREES& file_trees) {
+    if (node->inclusion_kind == 1 && node->text != nullptr) return STRING(node->text);
+    STRING key;
+    for (bool more = file_trees.first(key); more; more = file_trees.next(key)) {
+        if (file_trees.current()->value == node) return key;
+    }
+    return STRING();
+}
+
+// ---------------------------------------------------------------------------
+// Declaring the definitions of included files.
+
+namespace {
+
+SCOPE_DATA& scope_of(TREE_NODE* root) {
+    if (root->scope == nullptr) root->scope = new SCOPE_DATA;
+    return *root->scope;
+}
+
+// Enters every entry of `from` into `into` under prefix + key. An entry
+// that already holds the very same node arrived by another path of
+// inclusion (a file needed by two files that one file needs) and is no
+// clash; any other existing entry is reported through `clash`.
+template <class CLASH, class KEY_OF>
+void declare_table(TABLE& from, TABLE& into, const STRING& prefix, CLASH clash, KEY_OF stored_key) {
+    STRING key;
+    for (bool more = from.first(key); more; more = from.next(key)) {
+        TREE_NODE* node = from.current()->value;
+        STRING qualified(prefix);
+        qualified.append_string(key);
+        if (TREE_NODE** existing = into.find(qualified)) {
+            if (*existing == node) continue;
+            clash(node, qualified, *existing);
+        }
+        into.at(stored_key(qualified)) = node;
+    }
+}
+
+}  // namespace
+
+void declare_definitions(TREE_NODE* tree, const STRING& prefix, TREE_NODE* declaring_root, bool types,
+                         STRING_LIST& visited, FILE_TREES& file_trees) {
+    NODE_LIST statements(tree, ';');
+    std::vector<NEED_ELEMENT> elements;
+    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
+        if (is_need_statement(cell->node)) need_elements(cell->node, prefix, elements);
+    }
+    for (const NEED_ELEMENT& entry : elements) {
+        TREE_NODE* element = file_item_of(entry.element);
+        if (element == nullptr) continue;
+        TREE_NODE* root = element;
+        if (element->inclusion_kind != 2) {
+            if (element->text == nullptr) continue;
+            TREE_NODE** holder = file_trees.find(STRING(element->text));
+            if (holder == nullptr) continue;
+            root = *holder;
+        }
+        STRING visited_key(entry.prefix);
+        visited_key.append_string(file_name_of_tree(element, file_trees));
+        bool seen = false;
+        for (const auto* v = visited.head; v != nullptr && !seen; v = v->next) seen = v->item.equals(visited_key);
+        if (seen) continue;
+        visited.append(visited_key);
+
+        SCOPE_DATA& from = scope_of(root);
+        SCOPE_DATA& into = scope_of(declaring_root);
+        auto same_key = [](const STRING& key) { return key; };
+        if (types) {
+            declare_table(from.types, into.types, entry.prefix,
+                          [](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
+                              STRING text(0, message_text("dattypschdefbei"), module_qualified_name(key.text(), 0),
+                                          position_text(existing).text());
+                              inclusion_error(node, text.text(), 'a');
+                          },
+                          same_key);
+        } else {
+            declare_table(from.variables, into.variables, entry.prefix,
+                          [](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
+                              STRING text(0, message_text("varschdefbei"), module_qualified_name(key.text(), 0),
+                                          position_text(existing).text());
+                              inclusion_error(node, text.text(), 'a');
+                          },
+                          same_key);
+            for (int procedures = 1; procedures >= 0; procedures--) {
+                auto clash = [procedures](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
+                    STRING position = position_text(existing);
+                    STRING text(0, message_text("schdefbei"), message_text(procedures ? "pro" : "fun"),
+                                display_name("", key.text(), true), position.text());
+                    inclusion_error(node, text.text(), 'a');
+                };
+                auto rewritten = [root, declaring_root](const STRING& key) {
+                    return signature_text(root, key, declaring_root);
+                };
+                declare_table(procedures ? from.procedures : from.functions,
+                              procedures ? into.procedures : into.functions, entry.prefix, clash, rewritten);
+            }
+        }
+        declare_definitions(root, entry.prefix, declaring_root, types, visited, file_trees);
+    }
+}
+
+void declare_all_files(TREE_NODE* program_root, int last_file_index, bool types, FILE_TREES& file_trees) {
+    for (int index = -1; index <= last_file_index; index++) {
+        STRING name = index < 0 ? program_args->items[0] : file_names->at(index);
+        TREE_NODE** holder = file_trees.find(name);
+        TREE_NODE* tree = holder != nullptr ? *holder : index < 0 ? program_root : nullptr;
+        if (tree == nullptr) continue;
+        STRING_LIST visited;
+        declare_definitions(tree, STRING(), tree, types, visited, file_trees);
+    }
+}
+
+STRING signature_text(TREE_NODE* included_root, const STRING& key, TREE_NODE* declaring_root) {
+    const char* k = key.text();
+    int length = key.length();
+    int separator = -1;
+    for (int i = 0; i < length; i++) {
+        if (k[i] == '\\') {
+            i++;
+        } else if (k[i] == '\xA7') {
+            separator = i;
+            break;
+        }
+    }
+    if (separator < 0) return key;
+    STRING result = key.substring(0, separator - 1);
+    result.append_char('\xA7');
+    int start = separator + 1;
+    bool any_type = false;
+    for (int i = start; i < length; i++) {
+        if (k[i] == '\\') {
+            i++;
+            continue;
+        }
+        if (k[i] != ';') continue;
+        STRING type = key.substring(start, i - 1);
+        TREE_NODE* definition = lookup_type_definition(included_root, type);
+        STRING shown = definition != nullptr ? type_key_seen_from(declaring_root, definition) : STRING();
+        result.append_string(shown.empty() ? type : shown);
+        result.append_char(';');
+        any_type = true;
+        start = i + 1;
+    }
+    if (any_type) result.append_char('\xA7');
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Variables of included files.
+
+/*
+ * The statements are numbered and every node of a statement other than a
+ * `need` carries its statement's number as visit mark while the root's
+ * table is walked once; so each variable finds its statement without a walk
+ * of the table per statement. Included files are gathered first, before any
+ * mark is set, because gathering them walks their trees.
+ */
+void collect_included_variables(TREE_NODE* root, const STRING& prefix) {
+    NODE_LIST statements(root, ';');
+    int count = statements.count;
+    std::vector<std::vector<NEED_ELEMENT>> included(count);
+    int number = 0;
+    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next, number++) {
+        if (!is_need_statement(cell->node)) continue;
+        need_elements(cell->node, prefix, included[number]);
+        for (const NEED_ELEMENT& entry : included[number]) {
+            TREE_NODE* element = file_item_of(entry.element);
+            if (element != nullptr && element->inclusion_kind == 2) collect_included_variables(element, entry.prefix);
+        }
+    }
+
+    std::vector<std::vector<std::pair<STRING, TREE_NODE*>>> own(count);
+    TABLE& table = scope_of(root).block_variables;
+    {
+        NODE_LIST marked;
+        number = 0;
+        for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next, number++) {
+            if (is_need_statement(cell->node)) continue;
+            NODE_LIST_CELL* before = marked.count == 0 ? nullptr : marked.tail;
+            collect_all_nodes(cell->node, marked);
+            NODE_LIST_CELL* start = before == nullptr ? marked.head : before->next;
+            for (NODE_LIST_CELL* m = start; m != nullptr; m = m->next) m->node->visit_mark = number + 1;
+        }
+        STRING key;
+        for (bool more = table.first(key); more; more = table.next(key)) {
+            TREE_NODE* node = table.current()->value;
+            if (node == nullptr || node->visit_mark == 0) continue;
+            STRING qualified(prefix);
+            qualified.append_string(key);
+            own[node->visit_mark - 1].emplace_back(qualified, node);
+        }
+        for (NODE_LIST_CELL* m = marked.head; m != nullptr; m = m->next) m->node->visit_mark = 0;
+    }
+
+    TABLE gathered(nullptr, true);
+    for (int i = 0; i < count; i++) {
+        for (const NEED_ELEMENT& entry : included[i]) {
+            TREE_NODE* element = file_item_of(entry.element);
+            if (element == nullptr || element->inclusion_kind != 2) continue;
+            TABLE& theirs = scope_of(element).block_variables;
+            STRING key;
+            for (bool more = theirs.first(key); more; more = theirs.next(key)) {
+                gathered.at(key) = theirs.current()->value;
+            }
+            theirs.clear();
+        }
+        for (const auto& [key, node] : own[i]) gathered.at(key) = node;
+    }
+    table.clear();
+    STRING key;
+    for (bool more = gathered.first(key); more; more = gathered.next(key)) {
+        table.at(key) = gathered.current()->value;
+    }
+}

@@ -1,0 +1,92 @@
+#include "front/node_list.h"
+
+#include <vector>
+
+#include "front/tree_node.h"
+
+NODE_LIST::NODE_LIST(TREE_NODE* node, char op) { collect_operands(node, op, *this); }
+
+NODE_LIST::NODE_LIST(TREE_NODE* node, char op1, char op2) { collect_operands(node, op1, op2, *this); }
+
+void NODE_LIST::clear() {
+    NODE_LIST_CELL* cell = head;
+    while (cell != nullptr) {
+        NODE_LIST_CELL* next = cell->next;
+        delete cell;
+        cell = next;
+    }
+    head = tail = nullptr;
+    count = 0;
+}
+
+void NODE_LIST::push_back(TREE_NODE* node) {
+    NODE_LIST_CELL* cell = new NODE_LIST_CELL{node, nullptr};
+    if (count == 0) {
+        head = cell;
+    } else {
+        tail->next = cell;
+    }
+    tail = cell;
+    count++;
+}
+
+void NODE_LIST::push_front(TREE_NODE* node) {
+    head = new NODE_LIST_CELL{node, head};
+    if (count == 0) tail = head;
+    count++;
+}
+
+// Chains are left-leaning and can be as long as a file has statements, so
+// they are walked with an explicit stack, left operand first.
+template <class IS_CHAIN>
+static int collect_chain(TREE_NODE* node, NODE_LIST& list, IS_CHAIN is_chain) {
+    if (!is_chain(node)) {
+        list.push_back(node);
+        return 1;
+    }
+    int appended = 0;
+    std::vector<TREE_NODE*> pending;
+    pending.push_back(node);
+    while (!pending.empty()) {
+        TREE_NODE* x = pending.back();
+        pending.pop_back();
+        if (x == nullptr) continue;
+        if (is_chain(x)) {
+            pending.push_back(x->right);
+            pending.push_back(x->left);
+        } else {
+            list.push_back(x);
+            appended++;
+        }
+    }
+    return appended;
+}
+
+int collect_operands(TREE_NODE* node, char op, NODE_LIST& list) {
+    if (op == '\xA7') {
+        return collect_chain(node, list, [](TREE_NODE* x) { return x->is_bracket_join(); });
+    }
+    return collect_chain(node, list, [op](TREE_NODE* x) { return x->has_op(op); });
+}
+
+int collect_operands(TREE_NODE* node, char op1, char op2, NODE_LIST& list) {
+    return collect_chain(node, list, [op1, op2](TREE_NODE* x) { return x->has_op(op1, op2); });
+}
+
+void collect_all_nodes(TREE_NODE* tree, NODE_LIST& list) {
+    std::vector<TREE_NODE*> stack;
+    stack.push_back(tree);
+    while (!stack.empty()) {
+        TREE_NODE* x = stack.back();
+        stack.pop_back();
+        if (x->visit_mark != 0 || (x->left == nullptr && x->right == nullptr)) {
+            x->visit_mark = 0;
+            list.push_back(x);
+            continue;
+        }
+        x->visit_mark = 1;
+        stack.push_back(x);
+        if (x->right != nullptr) stack.push_back(x->right);
+        if (x->left != nullptr) stack.push_back(x->left);
+    }
+}

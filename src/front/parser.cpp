@@ -1,0 +1,285 @@
+#include "front/parser.h"
+
+#include <cstring>
+#include <string>
+
+#include "base/messages.h"
+#include "base/string.h"
+#include "front/scanner.h"
+#include "front/syntax_checks.h"
+#include "front/syntax_error.h"
+#include "front/tree_node.h"
+#include "number/big_real.h"
+
+STRING parser_message_buffer;
+
+void throw_syntax_error(const char* file_name, int line, const char* message) {
+    throw ERROR(file_name, line, message, 'p');
+}
+
+void throw_syntax_error_key(const char* file_name, int line, const char* key) {
+    throw_syntax_error(file_name, line, message_text(key));
+}
+
+void parser_clear_statics() { parser_message_buffer.clear(); }
+
+// ---------------------------------------------------------------------------
+// Operator tables.
+
+int operator_priority(char c1, char c2) {
+    static const struct {
+        const char* op;
+        int priority;
+    } table[] = {
+        {")(", 0},  {"){", 0},  {"}(", 0},  {"}{", 0},  {";", 1},   {" ", 2},   {":$", 2},
+        {"=", 3},   {"$", 3},   {"?", 3},   {"@", 3},   {"~", 3},   {"+=", 3},  {"-=", 3},
+        {"*=", 3},  {"/=", 3},  {"%=", 3},  {"^=", 3},  {",", 4},   {"->", 5},  {"||", 6},
+        {"&&", 7},  {"<", 8},   {">", 8},   {"<=", 8},  {">=", 8},  {"==", 8},  {"!=", 8},
+        {"@@", 8},  {"!@", 8},  {"??", 8},  {"!?", 8},  {"|", 9},   {"&", 10},  {"..", 11},
+        {".:", 11}, {":.", 11}, {"**", 11}, {"+", 12},  {"-", 12},  {"*", 13},  {"/", 13},
+        {"%", 13},  {"^", 14},  {"!", 15},  {".", 16},  {":", 18},  {"::", 19},
+    };
+    for (const auto& entry : table) {
+        if (entry.op[0] == c1 && entry.op[1] == c2) return entry.priority;
+    }
+    return -1;
+}
+
+int operator_priority_incdec(char c1, char c2) {
+    if ((c1 == '+' || c1 == '-') && c2 == c1) return 14;
+    return operator_priority(c1, c2);
+}
+
+bool is_left_associative(char c1, char c2) {
+    if (c2 == 0) return std::strchr("=$?@~!", c1) == nullptr;
+    if (c2 == '=') return std::strchr("+-*/%^", c1) == nullptr;
+    return !((c1 == '+' || c1 == '-') && c2 == c1);
+}
+
+void node_operator_text(STRING& out, const TREE_NODE* node) {
+    out.clear();
+    if (node->op[0] == 0) return;
+    out.append_char(node->op[0]);
+    bool sign = (node->op[0] == '+' || node->op[0] == '-') && node->op[1] == node->op[0];
+    if (node->op[1] != 0 && !sign) out.append_char(node->op[1]);
+}
+
+TREE_NODE* find_operator_insertion_point(TREE_NODE* root, TREE_NODE* node, int priority,
+                                         bool left_associative) {
+    if (node == root || node == nullptr) return root;
+    TREE_NODE* x = node;
+    while (x != root) {
+        TREE_NODE* q = x->parent;
+        if (q == nullptr) break;
+        int binds = operator_priority_incdec(q->op[0], q->op[1]);
+        if (q->is_call() || (left_associative ? binds >= priority : binds > priority)) {
+            x = q;
+        } else {
+            break;
+        }
+    }
+    return x;
+}
+
+// ---------------------------------------------------------------------------
+// The tree builder.
+
+namespace {
+
+struct PARSER {
+    const char* file_name = nullptr;
+    const std::string* tokens = nullptr;
+    const std::vector<int>* lines = nullptr;
+    size_t position = 0;
+    TREE_NODE* current = nullptr;
+    int depth = 0;
+
+    char at(size_t k) const { return k < tokens->size() ? (*tokens)[k] : 0; }
+    int line_at(size_t k) const {
+        if (lines->empty()) return 0;
+        return (*lines)[k < lines->size() ? k : lines->size() - 1];
+    }
+    [[noreturn]] void fail(size_t k, const char* message) {
+        throw_syntax_error(file_name, line_at(k), message);
+    }
+
+    void build_tree(TREE_NODE*& slot);
+    void add_literal_node(TREE_NODE*& slot, const std::string& raw, char op1, char op2, size_t start,
+                          size_t end);
+    void add_operator_node(TREE_NODE*& slot, char op1, char op2, int line);
+    void place_operand(TREE_NODE*& slot, TREE_NODE* node, size_t start);
+};
+
+PARSER parser;
+
+void PARSER::place_operand(TREE_NODE*& slot, TREE_NODE* node, size_t start) {
+    if (slot == nullptr) {
+        slot = node;
+    } else {
+        if (current == nullptr || current->text != nullptr || current->number != nullptr ||
+            current->right != nullptr) {
+            delete node;
+            fail(start, message_text("fehopeaufrecsei"));
+        }
+        current->right = node;
+    }
+    current = node;
+}
+
+void PARSER::add_literal_node(TREE_NODE*& slot, const std::string& raw, char op1, char op2, size_t start,
+                              size_t end) {
+    char* decoded = nullptr;
+    const char* text = raw.c_str();
+    if (op1 == '\'' || op1 == '"') {
+        decoded = decode_escapes(file_name, text, line_at(start));
+        text = decoded;
+        if (op1 == '\'' && std::strlen(decoded) != 1) {
+            delete[] decoded;
+            fail(start, message_text("unzzeikon"));
+        }
+    }
+    TREE_NODE* node = new TREE_NODE(text, current, -1, line_at(start), line_at(end));
+    delete[] decoded;
+    node->op[0] = op1;
+    node->op[1] = op2;
+    place_operand(slot, node, start);
+}
+
+void PARSER::add_operator_node(TREE_NODE*& slot, char op1, char op2, int line) {
+    if (slot == nullptr) {
+        slot = new TREE_NODE(op1, op2, current, -1, line, line);
+        current = slot;
+        return;
+    }
+    int priority = operator_priority_incdec(op1, op2);
+    bool left = is_left_associative(op1, op2);
+    TREE_NODE* x = find_operator_insertion_point(slot, current, priority, left);
+    x->push_down(nullptr, op1, op2, false, -1, line, line);
+    current = x;
+}
+
+void PARSER::build_tree(TREE_NODE*& slot) {
+    const std::string& text = *tokens;
+    size_t n = text.size();
+    while (true) {
+        if (position >= n) {
+            current = slot;
+            return;
+        }
+        char c = text[position];
+        if (c == '\'' || c == '"') {
+            size_t start = position;
+            size_t k = position + 1;
+            int backslashes = 0;
+            while (k < n && !(text[k] == c && (backslashes & 1) == 0)) {
+                backslashes = text[k] == '\\' ? backslashes + 1 : 0;
+                k++;
+            }
+            std::string raw = text.substr(start + 1, k - start - 1);
+            char next = at(k + 1);
+            add_literal_node(slot, raw, c, (next == '(' || next == '{') ? '(' : 0, start, k);
+            position = k + 1;
+        } else if (c == NUMBER_MARK) {
+            size_t start = position;
+            size_t k = text.find(NUMBER_MARK, position + 1);
+            if (k == std::string::npos) k = n;
+            std::string digits = text.substr(start + 1, k - start - 1);
+            TREE_NODE* node = new TREE_NODE(BIG_REAL(digits.c_str()), current, -1, line_at(start),
+                                            line_at(k));
+            place_operand(slot, node, start);
+            position = k + 1;
+        } else if (c == OPERATOR_MARK) {
+            size_t k = text.find(OPERATOR_MARK, position + 1);
+            if (k == std::string::npos) k = n;
+            char op1 = at(position + 1);
+            char op2 = k - position > 2 ? at(position + 2) : 0;
+            add_operator_node(slot, op1, op2, line_at(k));
+            position = k + 1;
+        } else if (c == '(' || c == '{') {
+            size_t open = position;
+            if (++depth > MAX_BRACKET_DEPTH) fail(open, message_text("staueb"));
+            position++;
+            if (slot == nullptr) {
+                build_tree(slot);
+            } else {
+                char before = open > 0 ? text[open - 1] : 0;
+                if (before == '\'') {
+                    parser_message_buffer = STRING(0, message_text("unzzeivor"), before, c);
+                    fail(open, parser_message_buffer.text());
+                }
+                TREE_NODE* owner = current;
+                if (is_word_char(before) || before == '"') {
+                    build_tree(owner->left);
+                } else {
+                    build_tree(owner->right);
+                }
+            }
+            depth--;
+        } else if (c == ')' || c == '}') {
+            char next = at(position + 1);
+            if (next == '(' || next == '{') {
+                add_operator_node(slot, c, next, line_at(position + 1));
+                position += 2;
+                continue;
+            }
+            position++;
+            current = slot;
+            if (slot != nullptr && !slot->is_bracket_join()) {
+                if (c == '}') {
+                    slot->bracket_kind = 1;
+                } else {
+                    slot->in_round_brackets = true;
+                }
+            }
+            return;
+        } else {
+            size_t start = position;
+            size_t k = position;
+            while (k < n && is_word_char(text[k])) k++;
+            if (k == start) {
+                parser_message_buffer = STRING(0, message_text("unbzei"), c);
+                fail(start, parser_message_buffer.text());
+            }
+            char next = at(k);
+            std::string name = text.substr(start, k - start);
+            add_literal_node(slot, name, (next == '(' || next == '{') ? '(' : 0, 0, start,
+                             k < n ? k : n - 1);
+            position = k;
+        }
+    }
+}
+
+// Deletes a partly built tree when the parse fails.
+struct TREE_GUARD {
+    TREE_NODE* root = nullptr;
+    ~TREE_GUARD() { delete root; }
+};
+
+}  // namespace
+
+TREE_NODE* parse_program(const char* file_name, const STRING_LIST& lines, bool hash_bang) {
+    LINED_TEXT tokens;
+    scan_program(file_name, lines, hash_bang, tokens);
+    if (tokens.text.empty()) return nullptr;
+
+    TREE_GUARD tree;
+    parser.file_name = file_name;
+    parser.tokens = &tokens.text;
+    parser.lines = &tokens.lines;
+    parser.position = 0;
+    parser.current = nullptr;
+    parser.depth = 0;
+    // A stray closing bracket of the outermost level ends its build early;
+    // the scanner's bracket checks make that impossible, but the rest of the
+    // text is still read rather than dropped.
+    while (parser.position < tokens.text.size()) parser.build_tree(tree.root);
+    parser.tokens = nullptr;
+    parser.lines = nullptr;
+    parser.current = nullptr;
+    if (tree.root == nullptr) return nullptr;
+
+    run_syntax_checks(file_name, tree.root);
+    TREE_NODE* root = tree.root;
+    tree.root = nullptr;
+    return root;
+}

@@ -1,0 +1,38 @@
+// The parser: one source file becomes one syntax tree.
+//
+// It runs the scanner over the file's lines, builds the tree from the token
+// text by precedence climbing over a fixed table of operator priorities, and
+// runs the syntax checks over the finished tree. Any syntax error ends the
+// parse with an ERROR of kind 'p' naming the file and line. The parser keeps
+// its state in module globals and is not re-entrant.
+#pragma once
+
+#include "base/linked_list.h"
+
+class STRING;
+struct TREE_NODE;
+
+// Deepest bracket nesting the parser accepts; deeper nesting is a syntax
+// error, never a native stack overflow.
+constexpr int MAX_BRACKET_DEPTH = 1000;
+
+// The root of the file's tree, owned by the caller; null when the file holds
+// no token. `hash_bang` is true only for the program file itself.
+TREE_NODE* parse_program(const char* file_name, const STRING_LIST& lines, bool hash_bang);
+
+// Priorities (higher binds tighter; -1 for no operator). The scanner asks
+// operator_priority, which knows no "++" and "--"; the tree builder asks
+// operator_priority_incdec, which gives the prefix signs 14.
+int operator_priority(char c1, char c2);
+int operator_priority_incdec(char c1, char c2);
+bool is_left_associative(char c1, char c2);
+
+// The returned node is the one a new operator takes as its left operand.
+TREE_NODE* find_operator_insertion_point(TREE_NODE* root, TREE_NODE* node, int priority,
+                                         bool left_associative);
+
+// The node's operator as text: "++" and "--" show as "+" and "-".
+void node_operator_text(STRING& out, const TREE_NODE* node);
+
+// Empties the parser's message buffer.
+void parser_clear_statics();

@@ -1,0 +1,63 @@
+// The scanner: the lines of one source file become the token text that the
+// parser reads.
+//
+// Three stages: the joined text (comments removed, white space reduced,
+// brackets checked), the completed text (curly brackets inserted around the
+// statement after a closing round bracket, semicolons after curly blocks)
+// and the token text (operators between the marks 0xB0, numbers between the
+// marks 0xA7, empty nodes, prefix signs, index brackets as member calls).
+// Every character of every stage keeps the source line it came from.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/linked_list.h"
+#include "front/identifier.h"
+
+constexpr char OPERATOR_MARK = '\xB0';
+constexpr char NUMBER_MARK = '\xA7';
+constexpr char MODULE_SEPARATOR = '\x1B';
+
+bool is_digit_char(char c);
+bool is_name_char(char c);
+bool is_word_char(char c);
+bool is_operator_char(char c);
+bool is_source_char(char c);
+
+// The message text of a token kind letter ("Number", "Name", ...); the empty
+// text for any other letter.
+const char* token_kind_name(char kind);
+// Null when `next` may follow `previous`, else "<next> after <previous>",
+// held in the parser's message buffer until the next call.
+const char* check_token_succession(char previous, char next);
+
+// A new text (owned by the caller, delete[]) with every escape sequence of
+// the literal replaced by its character; an unknown escape is a syntax error
+// at `line`, the line of the literal's opening quote.
+char* decode_escapes(const char* file_name, const char* literal, int line);
+
+// A text with the source line of each of its characters.
+struct LINED_TEXT {
+    std::string text;
+    std::vector<int> lines;
+
+    void add(char c, int line) {
+        text.push_back(c);
+        lines.push_back(line);
+    }
+    void add(std::string_view s, int line) {
+        for (char c : s) add(c, line);
+    }
+};
+
+// The three stages; each raises the syntax errors of its stage.
+void scan_joined_text(const char* file_name, const std::vector<std::string_view>& lines,
+                      bool hash_bang, LINED_TEXT& joined);
+void scan_completed_text(const LINED_TEXT& joined, LINED_TEXT& completed);
+void scan_token_text(const char* file_name, const LINED_TEXT& completed, LINED_TEXT& tokens);
+
+// All three stages over the lines of a file.
+void scan_program(const char* file_name, const STRING_LIST& lines, bool hash_bang,
+                  LINED_TEXT& tokens);

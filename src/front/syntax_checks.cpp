@@ -1,0 +1,259 @@
+#include "front/syntax_checks.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/messages.h"
+#include "base/string.h"
+#include "front/node_list.h"
+#include "front/parser.h"
+#include "front/scanner.h"
+#include "front/syntax_error.h"
+#include "front/tree_node.h"
+
+namespace {
+
+template <class CHECK>
+void for_each_node(NODE_LIST& nodes, CHECK check) {
+    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) check(cell->node);
+}
+
+// "<text> '<operator>'" in the parser's message buffer.
+[[noreturn]] void operator_error(const char* file_name, const TREE_NODE* node, const char* key) {
+    STRING op;
+    node_operator_text(op, node);
+    parser_message_buffer = STRING(0, "%s '%s'", message_text(key), op.text());
+    throw_syntax_error(file_name, node->line, parser_message_buffer.text());
+}
+
+bool is_declaration_word(const TREE_NODE* node, bool types_too) {
+    if (node == nullptr || !node->is_plain_name()) return false;
+    const char* t = node->text;
+    return std::strcmp(t, "proc") == 0 || std::strcmp(t, "func") == 0 ||
+           (types_too && (std::strcmp(t, "bigtype") == 0 || std::strcmp(t, "smalltype") == 0));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// 1. Module-qualified names.
+
+static void check_module_operator(const char* file_name, TREE_NODE* node) {
+    if (!node->has_op(':', ':') || (node->parent != nullptr && node->parent->has_op(':', ':'))) return;
+    std::string qualified;
+    if (node->left == nullptr) throw_syntax_error_key(file_name, node->line, "erwmodnamlinmodope");
+    NODE_LIST modules(node->left, ':', ':');
+    for (NODE_LIST_CELL* cell = modules.head; cell != nullptr; cell = cell->next) {
+        if (!cell->node->is_plain_name()) throw_syntax_error_key(file_name, node->line, "erwmodnamlinmodope");
+        qualified += cell->node->text;
+        qualified += MODULE_SEPARATOR;
+    }
+    TREE_NODE* name = node->right;
+    if (name == nullptr || name->text == nullptr || !(name->is_plain_name() || name->is_call())) {
+        throw_syntax_error_key(file_name, node->line, "erwnamrecmodope");
+    }
+    qualified += name->text;
+    node->replace_by_child('l');
+    delete[] node->text;
+    node->text = new char[qualified.size() + 1];
+    std::memcpy(node->text, qualified.c_str(), qualified.size() + 1);
+    node->module_qualified = true;
+}
+
+void check_module_operators(const char* file_name, NODE_LIST& nodes) {
+    for_each_node(nodes, [&](TREE_NODE* node) { check_module_operator(file_name, node); });
+}
+
+// ---------------------------------------------------------------------------
+// 2, 3. Marks of the groups of bracket chains.
+
+static void mark_curly_body(TREE_NODE* node) {
+    TREE_NODE* p = node->parent;
+    if (p == nullptr || node->is_bracket_join() || !p->is_bracket_join()) return;
+    if ((p->left == node && p->op[0] == '}') || (p->right == node && p->op[1] == '{')) {
+        node->bracket_kind = 1;
+    }
+}
+
+static void mark_round_body(TREE_NODE* node) {
+    TREE_NODE* p = node->parent;
+    if (p == nullptr || node->is_bracket_join() || !p->is_bracket_join()) return;
+    if ((p->left == node && p->op[0] == ')') || (p->right == node && p->op[1] == '(')) {
+        node->in_round_brackets = true;
+    }
+}
+
+void mark_curly_bodies(NODE_LIST& nodes) { for_each_node(nodes, mark_curly_body); }
+
+void mark_round_bodies(NODE_LIST& nodes) { for_each_node(nodes, mark_round_body); }
+
+// ---------------------------------------------------------------------------
+// 4. Operands of operators.
+
+static bool is_object_operator(const TREE_NODE* node) {
+    static const char* const two[] = {"**", "..", ".:", ":.", "||", "&&", "==", "!=", "@@", "!@",
+                                      "??", "!?", "<=", ">=", "+=", "-=", "*=", "/=", "%=", "^="};
+    if (node->op[0] == 0) return false;
+    if (node->op[1] == 0) return std::strchr("+-*/%^!<>=@~?$", node->op[0]) != nullptr;
+    for (const char* op : two) {
+        if (op[0] == node->op[0] && op[1] == node->op[1]) return true;
+    }
+    return false;
+}
+
+static void check_operator_operands(const char* file_name, TREE_NODE* node) {
+    if (!node->is_operator()) return;
+    bool has_left = node->left != nullptr;
+    bool has_right = node->right != nullptr;
+    if (is_object_operator(node)) {
+        if (has_left && !has_right) operator_error(file_name, node, "nicleeleebaulnirecvonope");
+        if (!has_left && has_right) operator_error(file_name, node, "leenicleebaulinrecvonope");
+    } else if (node->has_op(' ') || node->is_bracket_join() || node->has_op(':') || node->has_op('.') ||
+               node->has_op(',')) {
+        if (!has_left) operator_error(file_name, node, "leebaulinvonope");
+        if (!has_right) operator_error(file_name, node, "leebaurecvonope");
+    }
+    bool prefix = node->has_op('!') || node->has_op('+', '+') || node->has_op('-', '-');
+    if (prefix && has_left && has_right && !node->left->is_empty_node()) {
+        operator_error(file_name, node, "leebaulinvonunaope");
+    }
+    if (node->has_op('.') && ((has_left && node->left->module_qualified) ||
+                              (has_right && node->right->module_qualified))) {
+        operator_error(file_name, node, "modopenicerllinrecopepun");
+    }
+}
+
+void check_operand_presence(const char* file_name, NODE_LIST& nodes) {
+    for_each_node(nodes, [&](TREE_NODE* node) { check_operator_operands(file_name, node); });
+}
+
+// ---------------------------------------------------------------------------
+// 5. Local blocks.
+
+void check_local_blocks(const char* file_name, NODE_LIST& nodes) {
+    for_each_node(nodes, [&](TREE_NODE* node) {
+        if (node->bracket_kind != 0 && (node->parent == nullptr || node->parent->has_op(';'))) {
+            throw_syntax_error_key(file_name, node->line, "unelokblo");
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// 6. Round brackets.
+
+static bool round_brackets_allowed(const TREE_NODE* node) {
+    static const char* const codes[] = {"!", "++", "--", "==", "!=", "@@", "!@", "<=", ">=", "<", ">",
+                                        "??", "!?", "||", "&&", "|", "&", "..", ".:", ":.", "**", "->"};
+    const TREE_NODE* p = node->parent;
+    if (node->op[1] == 0 && node->op[0] != 0 && std::strchr("+-*/^%", node->op[0]) != nullptr) return true;
+    if (node->is_empty_node() || node->number != nullptr) return true;
+    if (node->is_operator()) {
+        for (const char* code : codes) {
+            if (code[0] == node->op[0] && code[1] == node->op[1]) return true;
+        }
+    }
+    if (node->has_op(',') && p != nullptr && p->has_op('.')) return true;
+    if (node->is_operator() && node->left == nullptr && node->right == nullptr) return true;
+    if (node->bracket_kind != 0) return true;
+    if (p != nullptr && p->is_bracket_join()) return true;
+    return p != nullptr && p->is_call() && p->left == node;
+}
+
+void check_round_brackets(const char* file_name, NODE_LIST& nodes) {
+    for_each_node(nodes, [&](TREE_NODE* node) {
+        if (node->in_round_brackets && !round_brackets_allowed(node)) {
+            throw_syntax_error_key(file_name, node->line, "unzrunkla");
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// 7. Bracket chains only as arguments of calls.
+
+void check_operator_pairs(const char* file_name, NODE_LIST& nodes) {
+    for_each_node(nodes, [&](TREE_NODE* node) {
+        if (!node->is_bracket_join()) return;
+        TREE_NODE* p = node->parent;
+        if (p != nullptr && ((p->is_call() && p->left == node) || p->is_bracket_join())) return;
+        parser_message_buffer = STRING(0, message_text("unzope2"), node->op[0], node->op[1]);
+        throw_syntax_error(file_name, node->line, parser_message_buffer.text());
+    });
+}
+
+// ---------------------------------------------------------------------------
+// 8. Argument lists of calls.
+
+// The head of a declaration (`proc f(int a)`), or the external routine form
+// `func T:f(int a)(int r)`, whose call is the right operand of `:`.
+static bool is_routine_head_call(const TREE_NODE* node) {
+    const TREE_NODE* p = node->parent;
+    if (p == nullptr || p->right != node) return false;
+    if (p->has_op(' ')) return is_declaration_word(p->left, true);
+    if (!p->has_op(':')) return false;
+    const TREE_NODE* q = p->parent;
+    return q != nullptr && q->right == p && q->has_op(' ') && is_declaration_word(q->left, false);
+}
+
+static void check_call_argument_list(const char* file_name, TREE_NODE* node) {
+    if (!node->is_call() || node->left == nullptr || is_routine_head_call(node)) return;
+    NODE_LIST groups(node->left, '\xA7');
+    int arguments = 0;
+    int empty = 0;
+    for (NODE_LIST_CELL* cell = groups.head; cell != nullptr; cell = cell->next) {
+        TREE_NODE* group = cell->node;
+        if (group->bracket_kind != 0) {
+            arguments++;
+            continue;
+        }
+        NODE_LIST items(group, ',');
+        for (NODE_LIST_CELL* item = items.head; item != nullptr; item = item->next) {
+            arguments++;
+            if (item->node->is_empty_node() && item->node->bracket_kind == 0) {
+                empty++;
+            }
+        }
+    }
+    if (empty != 0 && !(arguments == 1 && empty == 1)) {
+        throw_syntax_error_key(file_name, node->line, "profunentzuvielleearg");
+    }
+    bool previous_round = false;
+    for (NODE_LIST_CELL* cell = groups.head; cell != nullptr; cell = cell->next) {
+        bool round = cell->node->bracket_kind == 0;
+        if (round && previous_round) throw_syntax_error_key(file_name, node->line, "profunentbenausalsarg");
+        previous_round = round;
+    }
+}
+
+void check_call_arguments(const char* file_name, NODE_LIST& nodes) {
+    for_each_node(nodes, [&](TREE_NODE* node) { check_call_argument_list(file_name, node); });
+}
+
+// ---------------------------------------------------------------------------
+
+void run_syntax_checks(const char* file_name, TREE_NODE* root) {
+    NODE_LIST nodes;
+    collect_all_nodes(root, nodes);
+    check_module_operators(file_name, nodes);
+    nodes.clear();
+    collect_all_nodes(root, nodes);
+    mark_curly_bodies(nodes);
+    mark_round_bodies(nodes);
+    check_operand_presence(file_name, nodes);
+    check_local_blocks(file_name, nodes);
+    check_round_brackets(file_name, nodes);
+    check_operator_pairs(file_name, nodes);
+    check_call_arguments(file_name, nodes);
+}
+
+void mark_subtree(TREE_NODE* node) {
+    std::vector<TREE_NODE*> pending;
+    if (node != nullptr) pending.push_back(node);
+    while (!pending.empty()) {
+        TREE_NODE* x = pending.back();
+        pending.pop_back();
+        x->routine_head = true;
+        if (x->left != nullptr) pending.push_back(x->left);
+        if (x->right != nullptr) pending.push_back(x->right);
+    }
+}

@@ -1,0 +1,29 @@
+// The checks after parsing.
+//
+// The token grammar admits trees that the language does not: operators
+// without operands, prefix operators with something on their left, local
+// blocks, superfluous round brackets, bracket chains outside calls and
+// malformed argument lists. These passes refuse them, fold `a::b::x` into
+// one module-qualified name and mark every group of a bracket chain with its
+// bracket kind. Each pass sees every node after all of its descendants; the
+// first refusal (by pass, then by node) is the syntax error of the file.
+#pragma once
+
+class NODE_LIST;
+struct TREE_NODE;
+
+// The passes, in the order in which the parser runs them.
+void check_module_operators(const char* file_name, NODE_LIST& nodes);
+void mark_curly_bodies(NODE_LIST& nodes);
+void mark_round_bodies(NODE_LIST& nodes);
+void check_operand_presence(const char* file_name, NODE_LIST& nodes);
+void check_local_blocks(const char* file_name, NODE_LIST& nodes);
+void check_round_brackets(const char* file_name, NODE_LIST& nodes);
+void check_operator_pairs(const char* file_name, NODE_LIST& nodes);
+void check_call_arguments(const char* file_name, NODE_LIST& nodes);
+
+// All passes over the tree of one file.
+void run_syntax_checks(const char* file_name, TREE_NODE* root);
+
+// Sets the routine-head flag on the node and every node below it.
+void mark_subtree(TREE_NODE* node);

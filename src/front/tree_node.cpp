@@ -1,0 +1,263 @@
+#include "front/tree_node.h"
+
+#include <cstring>
+#include <vector>
+
+#include "base/string.h"
+#include "front/scope_data.h"
+#include "number/big_real.h"
+#include "object/block_variables.h"
+
+static char* copy_text(const char* text) {
+    if (text == nullptr) return nullptr;
+    size_t length = std::strlen(text);
+    char* copy = new char[length + 1];
+    std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
+// ---------------------------------------------------------------------------
+// Argument cache.
+
+void ARGUMENT_CACHE::push(RESULT_LIST* values) {
+    head = new ARGUMENT_CACHE_CELL{values, head};
+    count++;
+}
+
+RESULT_LIST* ARGUMENT_CACHE::pop() {
+    if (head == nullptr) return nullptr;
+    ARGUMENT_CACHE_CELL* cell = head;
+    RESULT_LIST* values = cell->values;
+    head = cell->next;
+    count--;
+    delete cell;
+    return values;
+}
+
+void ARGUMENT_CACHE::clear() {
+    while (head != nullptr) pop();
+}
+
+// ---------------------------------------------------------------------------
+// Construction.
+
+TREE_NODE::TREE_NODE(const char* text_, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
+    : parent(parent_), text(copy_text(text_)), file_index(file_index_), line(line_), end_line(end_line_) {}
+
+TREE_NODE::TREE_NODE(const BIG_REAL& number_, TREE_NODE* parent_, int file_index_, int line_,
+                     int end_line_)
+    : parent(parent_), number(new BIG_REAL(number_)), file_index(file_index_), line(line_),
+      end_line(end_line_) {}
+
+TREE_NODE::TREE_NODE(char op1, char op2, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
+    : parent(parent_), op{op1, op2}, file_index(file_index_), line(line_), end_line(end_line_) {}
+
+TREE_NODE::TREE_NODE(const TREE_NODE& source, bool deep) {
+    copy_fields(source);
+    if (deep) {
+        copy_subtree(source.left, left, this);
+        copy_subtree(source.right, right, this);
+    }
+}
+
+TREE_NODE::~TREE_NODE() {
+    clear();
+    argument_cache.clear();
+}
+
+void TREE_NODE::copy_fields(const TREE_NODE& source) {
+    op[0] = source.op[0];
+    op[1] = source.op[1];
+    number = source.number ? new BIG_REAL(*source.number) : nullptr;
+    text = copy_text(source.text);
+    bracket_kind = source.bracket_kind;
+    in_round_brackets = source.in_round_brackets;
+    file_index = source.file_index;
+    line = source.line;
+    end_line = source.end_line;
+    eval_handler = &TREE_NODE::eval_dispatch;
+    stmt_handler = &TREE_NODE::stmt_dispatch;
+}
+
+// Copies without recursion: a stack of (source, slot, parent) jobs, so that
+// neither deep left spines (`a-b-c-...`) nor right spines exhaust the stack.
+void TREE_NODE::copy_subtree(const TREE_NODE* source, TREE_NODE*& slot, TREE_NODE* parent) {
+    struct JOB {
+        const TREE_NODE* source;
+        TREE_NODE** slot;
+        TREE_NODE* parent;
+    };
+    std::vector<JOB> jobs;
+    jobs.push_back({source, &slot, parent});
+    while (!jobs.empty()) {
+        JOB job = jobs.back();
+        jobs.pop_back();
+        if (job.source == nullptr) {
+            *job.slot = nullptr;
+            continue;
+        }
+        TREE_NODE* copy = new TREE_NODE(*job.source, false);
+        copy->parent = job.parent;
+        *job.slot = copy;
+        jobs.push_back({job.source->right, &copy->right, copy});
+        jobs.push_back({job.source->left, &copy->left, copy});
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Release.
+
+void TREE_NODE::release_own_fields() {
+    op[0] = op[1] = 0;
+    delete number;
+    number = nullptr;
+    delete[] text;
+    text = nullptr;
+    delete scope;
+    scope = nullptr;
+    delete type_list;
+    type_list = nullptr;
+    delete needed_files;
+    needed_files = nullptr;
+    if (object_stack != nullptr) pop_variable_objects(this, false);
+    delete argument_nodes;
+    argument_nodes = nullptr;
+}
+
+void TREE_NODE::clear() {
+    release_own_fields();
+    if (left == nullptr && right == nullptr) return;
+    NODE_LIST nodes;
+    if (left != nullptr) collect_all_nodes(left, nodes);
+    if (right != nullptr) collect_all_nodes(right, nodes);
+    left = right = nullptr;
+    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) {
+        TREE_NODE* node = cell->node;
+        node->left = node->right = nullptr;
+        delete node;  // releases only its own fields: it has no children now
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Editing.
+
+void TREE_NODE::replace_by(TREE_NODE* other) {
+    clear();
+    copy_fields(*other);
+    left = other->left;
+    right = other->right;
+    if (left != nullptr) left->parent = this;
+    if (right != nullptr) right->parent = this;
+    other->left = other->right = nullptr;
+    delete other;
+}
+
+void TREE_NODE::push_down(TREE_NODE* subtree, char op1, char op2, bool copy, int file_index_,
+                          int line_, int end_line_) {
+    if (copy && subtree != nullptr) {
+        TREE_NODE* duplicate = nullptr;
+        copy_subtree(subtree, duplicate, nullptr);
+        subtree = duplicate;
+    }
+    if (op[0] == 0 && op[1] == 0 && number == nullptr && text == nullptr) {
+        replace_by(subtree);
+        return;
+    }
+    TREE_NODE* kept = new TREE_NODE(*this, false);
+    kept->left = left;
+    kept->right = right;
+    if (kept->left != nullptr) kept->left->parent = kept;
+    if (kept->right != nullptr) kept->right->parent = kept;
+    kept->parent = this;
+    left = kept;
+    right = subtree;
+    if (subtree != nullptr) subtree->parent = this;
+    delete number;
+    number = nullptr;
+    delete[] text;
+    text = nullptr;
+    op[0] = op1;
+    op[1] = op2;
+    file_index = file_index_;
+    line = line_;
+    end_line = end_line_;
+    bracket_kind = 0;
+    in_round_brackets = false;
+}
+
+void TREE_NODE::replace_by_child(char side) {
+    TREE_NODE* kept;
+    if (side == 'l') {
+        kept = right;
+        right = nullptr;
+    } else {
+        kept = left;
+        left = nullptr;
+    }
+    replace_by(kept);
+}
+
+void TREE_NODE::swap_with(TREE_NODE* other) {
+    TREE_NODE* p = parent;
+    TREE_NODE* q = other->parent;
+    if (p == q) {
+        std::swap(p->left, p->right);
+        return;
+    }
+    TREE_NODE*& mine = p->left == this ? p->left : p->right;
+    TREE_NODE*& theirs = q->left == other ? q->left : q->right;
+    mine = other;
+    theirs = this;
+    parent = q;
+    other->parent = p;
+}
+
+// ---------------------------------------------------------------------------
+// Queries.
+
+const char* TREE_NODE::declared_type_name() const {
+    for (const TREE_NODE* node = parent; node != nullptr; node = node->parent) {
+        if (node->has_op(' ') || (node->has_op(':', '$') && node->routine_head)) {
+            return node->left != nullptr && node->left->text != nullptr ? node->left->text : "";
+        }
+    }
+    return "";
+}
+
+char TREE_NODE::type_keyword_letter() const {
+    static const struct {
+        const char* name;
+        char letter;
+    } special[] = {{"any", 'v'},    {"set", 'm'}, {"code", 'x'}, {"args", 'y'},
+                   {"array2", 'z'}, {"sys", 'n'}, {"any2", 'u'}};
+    if (text == nullptr) return 0;
+    for (const auto& entry : special) {
+        if (std::strcmp(text, entry.name) == 0) return entry.letter;
+    }
+    return text[0];
+}
+
+static bool nodes_equal(const TREE_NODE* a, const TREE_NODE* b) {
+    if (a->op[0] != b->op[0] || a->op[1] != b->op[1] || a->bracket_kind != b->bracket_kind) return false;
+    if ((a->text == nullptr) != (b->text == nullptr)) return false;
+    if (a->text != nullptr && std::strcmp(a->text, b->text) != 0) return false;
+    if ((a->number == nullptr) != (b->number == nullptr)) return false;
+    return a->number == nullptr || *a->number == *b->number;
+}
+
+bool trees_equal(const TREE_NODE* a, const TREE_NODE* b) {
+    std::vector<std::pair<const TREE_NODE*, const TREE_NODE*>> pairs;
+    pairs.emplace_back(a, b);
+    while (!pairs.empty()) {
+        auto [x, y] = pairs.back();
+        pairs.pop_back();
+        if (x == nullptr || y == nullptr) {
+            if (x != y) return false;
+            continue;
+        }
+        if (!nodes_equal(x, y)) return false;
+        pairs.emplace_back(x->right, y->right);
+        pairs.emplace_back(x->left, y->left);
+    }
+    return true;
+}

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "base/string.h"
+#include "front/parser.h"
+#include "front/tree_node.h"
+#include "number/big_real.h"
+#include "tree_printer.h"
+
+namespace {
+
+TREE_NODE* parse(const char* text) {
+    STRING_LIST lines;
+    split_lines(text, lines);
+    return parse_program("t.zel", lines, true);
+}
+
+std::string texts_of(const NODE_LIST& list) {
+    std::string out;
+    for (NODE_LIST_CELL* cell = list.head; cell != nullptr; cell = cell->next) {
+        if (!out.empty()) out += " ";
+        out += print_tree(cell->node).substr(0, 1);
+    }
+    return out;
+}
+
+TREE_NODE* name(const char* text, TREE_NODE* parent = nullptr) { return new TREE_NODE(text, parent, -1, 1, 1); }
+
+TREE_NODE* op(char c1, char c2, TREE_NODE* left, TREE_NODE* right) {
+    TREE_NODE* node = new TREE_NODE(c1, c2, nullptr, -1, 1, 1);
+    node->left = left;
+    node->right = right;
+    if (left) left->parent = node;
+    if (right) right->parent = node;
+    return node;
+}
+
+}  // namespace
+
+TEST(TreeNode, CollectOperandsOfChains) {
+    TREE_NODE* lone = name("x");
+    NODE_LIST one(lone, ',');
+    EXPECT_EQ(one.count, 1);
+    EXPECT_EQ(one.head->node, lone);
+    delete lone;
+
+    // a, , b: the absent operand adds nothing.
+    TREE_NODE* gap = op(',', 0, op(',', 0, name("a"), nullptr), name("b"));
+    NODE_LIST two(gap, ',');
+    EXPECT_EQ(two.count, 2);
+    EXPECT_EQ(texts_of(two), "a b");
+    delete gap;
+
+    TREE_NODE* head = parse("proc f(a)(b){c}");
+    TREE_NODE* call = head->left->right;
+    ASSERT_TRUE(call->is_call());
+    NODE_LIST groups(call->left, '\xA7');
+    EXPECT_EQ(groups.count, 3);
+    EXPECT_EQ(texts_of(groups), "[ [ {");
+    delete head;
+
+    TREE_NODE* modules = op(':', ':', op(':', ':', name("a"), name("b")), name("x"));
+    NODE_LIST parts(modules, ':', ':');
+    EXPECT_EQ(texts_of(parts), "a b x");
+    NODE_LIST colons(modules, ':');
+    EXPECT_EQ(colons.count, 1);
+    delete modules;
+}
+
+TEST(TreeNode, CollectAllNodesInPostOrder) {
+    TREE_NODE* single = name("x");
+    NODE_LIST just;
+    collect_all_nodes(single, just);
+    EXPECT_EQ(just.count, 1);
+    delete single;
+
+    TREE_NODE* root = parse("a + b * c");
+    NODE_LIST all;
+    collect_all_nodes(root, all);
+    EXPECT_EQ(texts_of(all), "a b c * +");
+    for (NODE_LIST_CELL* cell = all.head; cell != nullptr; cell = cell->next) {
+        EXPECT_EQ(cell->node->visit_mark, 0);
+    }
+    delete root;
+}
+
+TEST(TreeNode, ReplaceByChildAndPushDown) {
+    TREE_NODE* modules = op(':', ':', name("a"), name("b"));
+    modules->right->left = name("arg", modules->right);
+    modules->replace_by_child('l');
+    EXPECT_STREQ(modules->text, "b");
+    EXPECT_EQ(modules->left->parent, modules);
+    EXPECT_EQ(modules->right, nullptr);
+    delete modules;
+
+    TREE_NODE* kept = op('+', 0, name("a"), name("b"));
+    kept->replace_by_child('r');
+    EXPECT_STREQ(kept->text, "a");
+    delete kept;
+
+    // A cleared node becomes the subtree's content, not an operator node.
+    TREE_NODE* cleared = name("gone");
+    cleared->clear();
+    TREE_NODE* subtree = op('*', 0, name("x"), name("y"));
+    cleared->push_down(subtree, '=', 0, false, -1, 1, 1);
+    EXPECT_EQ(print_tree(cleared), "*(x,y)");
+    EXPECT_EQ(cleared->left->parent, cleared);
+    delete cleared;
+
+    // Otherwise the old content moves into a new left child; marks go with it.
+    TREE_NODE* group = name("g");
+    group->in_round_brackets = true;
+    group->bracket_kind = 1;
+    group->member_index = 4;
+    TREE_NODE* right = name("r");
+    group->push_down(right, '.', 0, true, 7, 9, 10);
+    EXPECT_EQ(print_tree(group), ".({[g]},r)");
+    EXPECT_FALSE(group->in_round_brackets);
+    EXPECT_EQ(group->bracket_kind, 0);
+    EXPECT_EQ(group->member_index, 4);
+    EXPECT_EQ(group->left->member_index, -1);
+    EXPECT_EQ(group->file_index, 7);
+    EXPECT_EQ(group->line, 9);
+    EXPECT_EQ(group->end_line, 10);
+    EXPECT_NE(group->right, right);  // copied: the caller keeps its subtree
+    delete right;
+    delete group;
+}
+
+TEST(TreeNode, CopiesStartFresh) {
+    TREE_NODE* source = parse("x = f(1, 'c') + \"s\";");
+    TREE_NODE* assign = source->left;
+    assign->member_index = 3;
+    assign->argument_kind = -2;
+    assign->top_level = true;
+    assign->eval_handler = nullptr;
+    assign->stmt_handler = nullptr;
+    assign->definition = assign;
+    TREE_NODE copy(*assign, true);
+    EXPECT_EQ(copy.parent, nullptr);
+    EXPECT_EQ(copy.member_index, -1);
+    EXPECT_EQ(copy.argument_kind, -3);
+    EXPECT_FALSE(copy.top_level);
+    EXPECT_EQ(copy.definition, nullptr);
+    EXPECT_EQ(copy.eval_handler, &TREE_NODE::eval_dispatch);
+    EXPECT_EQ(copy.stmt_handler, &TREE_NODE::stmt_dispatch);
+    EXPECT_EQ(copy.object_stack, nullptr);
+    EXPECT_TRUE(trees_equal(&copy, assign));
+    EXPECT_EQ(copy.left->parent, &copy);
+    EXPECT_NE(copy.right->right->text, assign->right->right->text);
+    TREE_NODE shallow(*assign, false);
+    EXPECT_EQ(shallow.left, nullptr);
+    EXPECT_EQ(shallow.right, nullptr);
+    delete source;
+}
+
+TEST(TreeNode, TreesEqualIgnoresPositionsNotContent) {
+    TREE_NODE* a = parse("c = {x + 1};");
+    TREE_NODE* b = parse("\n\n  c = {x +\n 1};");
+    EXPECT_TRUE(trees_equal(a, b));
+    TREE_NODE* whole = parse("c = {1};");
+    TREE_NODE* fraction = parse("c = {1.0};");
+    EXPECT_TRUE(trees_equal(whole, fraction));
+    TREE_NODE* other = parse("c = {x + 2};");
+    TREE_NODE* round = parse("c = (x + 1);");
+    EXPECT_FALSE(trees_equal(a, other));
+    EXPECT_FALSE(trees_equal(a, round));
+    EXPECT_FALSE(trees_equal(a, nullptr));
+    EXPECT_TRUE(trees_equal(nullptr, nullptr));
+    for (TREE_NODE* t : {a, b, whole, fraction, other, round}) delete t;
+}
+
+TEST(TreeNode, SwapWith) {
+    TREE_NODE* root = parse("a - b;");
+    TREE_NODE* minus = root->left;
+    TREE_NODE* a = minus->left;
+    a->swap_with(minus->right);
+    EXPECT_EQ(print_tree(minus), "-(b,a)");
+    TREE_NODE* other = parse("c * d;");
+    TREE_NODE* c = other->left->left;
+    a->swap_with(c);
+    EXPECT_EQ(print_tree(minus), "-(b,c)");
+    EXPECT_EQ(print_tree(other->left), "*(a,d)");
+    EXPECT_EQ(c->parent, minus);
+    EXPECT_EQ(a->parent, other->left);
+    delete root;
+    delete other;
+}
+
+TEST(TreeNode, QueriesOfDeclarations) {
+    TREE_NODE* root = parse("list x, y(1);");
+    TREE_NODE* declaration = root->left;
+    EXPECT_STREQ(declaration->right->right->declared_type_name(), "list");
+    EXPECT_STREQ(declaration->right->right->left->declared_type_name(), "list");
+    delete root;
+
+    const struct {
+        const char* type;
+        char letter;
+    } letters[] = {{"int", 'i'}, {"graph", 'g'}, {"any2", 'u'}, {"any", 'v'},  {"set", 'm'},
+                   {"code", 'x'}, {"args", 'y'}, {"array2", 'z'}, {"sys", 'n'}, {"str", 's'}};
+    for (const auto& entry : letters) {
+        TREE_NODE type(entry.type, nullptr, -1, 1, 1);
+        EXPECT_EQ(type.type_keyword_letter(), entry.letter) << entry.type;
+    }
+}
+
+TEST(TreeNode, ArgumentCacheIsAStack) {
+    TREE_NODE node("f", nullptr, -1, 1, 1);
+    RESULT_LIST* first = reinterpret_cast<RESULT_LIST*>(&node);
+    RESULT_LIST* second = reinterpret_cast<RESULT_LIST*>(&node.line);
+    EXPECT_EQ(node.argument_cache.top(), nullptr);
+    node.argument_cache.push(first);
+    node.argument_cache.push(second);
+    EXPECT_EQ(node.argument_cache.count, 2);
+    EXPECT_EQ(node.argument_cache.top(), second);
+    EXPECT_EQ(node.argument_cache.pop(), second);
+    EXPECT_EQ(node.argument_cache.top(), first);
+    node.argument_cache.push(second);
+    // The cells are freed with the node; the lists are not the node's.
+}

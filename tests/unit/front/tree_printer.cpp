@@ -1,0 +1,122 @@
+#include "tree_printer.h"
+
+#include "base/error.h"
+#include "base/string.h"
+#include "front/parser.h"
+#include "front/scanner.h"
+#include "front/tree_node.h"
+#include "number/big_real.h"
+
+static std::string number_text(const BIG_REAL& number) { return number.s; }
+
+static std::string shown(const char* text) {
+    std::string out;
+    for (const char* p = text; *p; p++) {
+        if (*p == '\x1B') {
+            out += "::";
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+std::string print_tree(const TREE_NODE* node) {
+    if (node == nullptr) return "_";
+    std::string out;
+    if (node->number != nullptr) {
+        out = number_text(*node->number);
+    } else if (node->text != nullptr) {
+        if (node->op[0] == '"') {
+            out = "\"" + shown(node->text) + "\"";
+        } else if (node->op[0] == '\'') {
+            out = "'" + shown(node->text) + "'";
+        } else {
+            out = shown(node->text);
+        }
+        if (node->is_call()) out += "(" + print_tree(node->left) + ")";
+    } else if (node->is_empty_node()) {
+        out = "#";
+    } else {
+        std::string op;
+        if (node->op[0] == ' ') {
+            op = "sp";
+        } else {
+            op += node->op[0];
+            if (node->op[1] != 0) op += node->op[1];
+        }
+        if (node->left == nullptr && node->right == nullptr) {
+            out = "op" + op;
+        } else {
+            out = op + "(" + print_tree(node->left) + "," + print_tree(node->right) + ")";
+        }
+    }
+    if (node->in_round_brackets) out = "[" + out + "]";
+    if (node->bracket_kind != 0) out = "{" + out + "}";
+    return out;
+}
+
+void split_lines(const std::string& text, STRING_LIST& lines) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.append(STRING(text.substr(start, end - start).c_str()));
+        start = end + 1;
+    }
+}
+
+std::string parse_and_print(const std::string& text, bool hash_bang) {
+    STRING_LIST lines;
+    split_lines(text, lines);
+    try {
+        TREE_NODE* root = parse_program("t.zel", lines, hash_bang);
+        std::string out = print_tree(root);
+        delete root;
+        return out;
+    } catch (const ERROR& error) {
+        return "error " + std::to_string(error.line) + ": " + error.message.text();
+    }
+}
+
+static std::string show_marks(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\xB0') {
+            out += "°";
+        } else if (c == '\xA7') {
+            out += "§";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string tokens_of(const std::string& text, bool hash_bang) {
+    STRING_LIST lines;
+    split_lines(text, lines);
+    try {
+        LINED_TEXT tokens;
+        scan_program("t.zel", lines, hash_bang, tokens);
+        return show_marks(tokens.text);
+    } catch (const ERROR& error) {
+        return "error " + std::to_string(error.line) + ": " + error.message.text();
+    }
+}
+
+std::string completed_of(const std::string& text) {
+    std::vector<std::string> owned;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        owned.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    std::vector<std::string_view> lines(owned.begin(), owned.end());
+    LINED_TEXT joined, completed;
+    scan_joined_text("t.zel", lines, true, joined);
+    scan_completed_text(joined, completed);
+    return completed.text;
+}
