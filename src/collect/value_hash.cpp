@@ -46,6 +46,13 @@ class FULL_PRECISION_TEXT {
   int saved;
 };
 
+// Whether the key slot made from the source by the mode is a reference:
+// such a key must fall into the bucket of its target's address, or a lookup
+// by reference would never find it.
+bool key_is_reference(OBJECT* source, int key_mode) {
+  return key_mode == 1 || ((key_mode == 4 || key_mode == 5) && is_reference_letter(source->type));
+}
+
 }  // namespace
 
 VALUE_HASH::~VALUE_HASH() { clear(); }
@@ -148,7 +155,7 @@ OBJECT* VALUE_HASH::get(OBJECT* key, bool by_reference, const char** message) {
 void VALUE_HASH::set(OBJECT* key, int key_mode, OBJECT* value, int value_mode,
                      const char** message) {
   int bucket;
-  VALUE_LIST_NODE* node = find(key, key_mode == 1, message, &bucket);
+  VALUE_LIST_NODE* node = find(key, key_is_reference(key, key_mode), message, &bucket);
   if (node == nullptr || *message != nullptr) return;
   drop_element_array();
   *message = buckets[bucket]->set_at(buckets[bucket]->cursor_index, value, value_mode);
@@ -157,7 +164,7 @@ void VALUE_HASH::set(OBJECT* key, int key_mode, OBJECT* value, int value_mode,
 void VALUE_HASH::insert(OBJECT* key, int key_mode, OBJECT* value, int value_mode,
                         const char** message) {
   settle_dead_keys();
-  int bucket = bucket_of(key, key_mode == 1, message);
+  int bucket = bucket_of(key, key_is_reference(key, key_mode), message);
   if (*message != nullptr) return;
   VALUE_LIST* list = bucket_list(bucket);
   list->append_pair(key, key_mode, value, value_mode);
@@ -167,7 +174,7 @@ void VALUE_HASH::insert(OBJECT* key, int key_mode, OBJECT* value, int value_mode
 
 void VALUE_HASH::insert_key(OBJECT* key, int key_mode, const char** message) {
   settle_dead_keys();
-  int bucket = bucket_of(key, key_mode == 1, message);
+  int bucket = bucket_of(key, key_is_reference(key, key_mode), message);
   if (*message != nullptr) return;
   note_entry(bucket_list(bucket)->append_key(key, key_mode));
   drop_element_array();
@@ -322,5 +329,3 @@ const char* VALUE_HASH::sort_elements(OBJECT** keys, bool ascending) {
   for (int i = 0; i < count; ++i) element_array[i] = old_order[permutation[i]];
   return message;
 }
-
-void hash_storage_clear_statics() {}

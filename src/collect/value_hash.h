@@ -88,5 +88,3 @@ class VALUE_HASH {
   void note_entry(VALUE_LIST_NODE* node);
   void remove_entry(int bucket, VALUE_LIST_NODE* node);
 };
-
-void hash_storage_clear_statics();
