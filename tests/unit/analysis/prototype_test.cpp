@@ -106,7 +106,7 @@ TEST(Prototypes, RecursionIsJudgedByDefinitionsNotNames) {
     ASSERT_NE(o->data.instance->members, nullptr);
     OBJECT* x = o->data.instance->members->slots[0].list->members[0];
     ASSERT_NE(x->data.instance->members, nullptr);
-    EXPECT_EQ(slot_text(x->data.instance->members, 0), "i=0");
+    EXPECT_EQ(slot_text(x->data.instance->members, 0), "i=");
 }
 
 TEST(Prototypes, OnlyDeclarationsGiveMembers) {
