@@ -1,0 +1,352 @@
+#include "number/big_int_theory.h"
+
+#include "number/limb_divide.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using u64 = std::uint64_t;
+using u128 = unsigned __int128;
+
+// The magnitude as a machine word, when it fits.
+bool magnitude_u64(const BIG_INT& v, u64& out) {
+    std::size_t n = v.limb_count();
+    const LIMB* p = v.limb_data();
+    if (n > 3) return false;
+    u128 x = 0;
+    for (std::size_t i = n; i-- > 0;) x = x * LIMB_BASE + p[i];
+    if (x > ~u64(0)) return false;
+    out = u64(x);
+    return true;
+}
+
+BIG_INT from_u64(u64 v) {
+    BIG_INT r(0);
+    LIMB* p = r.prepare_limbs(3, 1);
+    std::size_t n = 0;
+    while (v) {
+        p[n++] = LIMB(v % LIMB_BASE);
+        v /= LIMB_BASE;
+    }
+    r.set_limb_count(n);
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Primality
+
+u64 mul_mod(u64 a, u64 b, u64 m) { return u64(u128(a) * b % m); }
+
+u64 pow_mod(u64 a, u64 e, u64 m) {
+    u64 r = 1;
+    a %= m;
+    while (e) {
+        if (e & 1) r = mul_mod(r, a, m);
+        a = mul_mod(a, a, m);
+        e >>= 1;
+    }
+    return r;
+}
+
+// Miller-Rabin with the first twelve primes as bases: exact for every
+// n below 3.3 * 10^24, so for every machine word.
+bool is_prime_u64(u64 n) {
+    if (n < 2) return false;
+    static const u64 small[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
+    for (u64 p : small) {
+        if (n % p == 0) return n == p;
+    }
+    u64 d = n - 1;
+    int s = 0;
+    while ((d & 1) == 0) {
+        d >>= 1;
+        ++s;
+    }
+    for (u64 a : small) {
+        u64 x = pow_mod(a, d, n);
+        if (x == 1 || x == n - 1) continue;
+        bool composite = true;
+        for (int i = 1; i < s; ++i) {
+            x = mul_mod(x, x, n);
+            if (x == n - 1) {
+                composite = false;
+                break;
+            }
+        }
+        if (composite) return false;
+    }
+    return true;
+}
+
+LIMB remainder_small(const BIG_INT& n, LIMB d) {
+    std::vector<LIMB> q(n.limb_count());
+    return limb_divrem_1(q.data(), n.limb_data(), n.limb_count(), d);
+}
+
+// Whether base 3 proves n (odd, > 2^64, not a multiple of 3) composite by a
+// Fermat test.
+bool fermat_composite(const BIG_INT& n) {
+    BIG_INT m1 = n.subtract(BIG_INT(1));
+    // 3^(n-1) mod n by square-and-multiply over the decimal exponent's bits.
+    std::vector<int> bits;
+    BIG_INT e(m1);
+    BIG_INT three(3);
+    while (!e.is_zero()) {
+        LIMB q_rem = e.limb_data()[0] & 1u;
+        bits.push_back(int(q_rem));
+        std::vector<LIMB> q(e.limb_count());
+        limb_divrem_1(q.data(), e.limb_data(), e.limb_count(), 2);
+        LIMB* p = e.prepare_limbs(q.size(), 1);
+        std::copy(q.begin(), q.end(), p);
+        e.set_limb_count(q.size());
+    }
+    BIG_INT r(1);
+    for (std::size_t i = bits.size(); i-- > 0;) {
+        r = r.multiply(r).modulo(n);
+        if (bits[i]) r = r.multiply(three).modulo(n);
+    }
+    return !r.equals(BIG_INT(1));
+}
+
+}  // namespace
+
+bool big_int_is_prime(const BIG_INT& n) {
+    if (n.is_negative() || n.is_zero()) return false;
+    u64 small;
+    if (magnitude_u64(n, small)) return is_prime_u64(small);
+    // Trial division by 2, 3 and the numbers 6m - 1, 6m + 1, as far as it
+    // takes; a Fermat test to base 3 first settles most composites whose
+    // smallest factor is large (it never calls a prime composite).
+    if (remainder_small(n, 2) == 0 || remainder_small(n, 3) == 0) return false;
+    bool fermat_done = false;
+    for (u64 i = 5;; i += 6) {
+        if (i + 2 >= LIMB_BASE) break;
+        if (remainder_small(n, LIMB(i)) == 0 || remainder_small(n, LIMB(i + 2)) == 0) return false;
+        if (!fermat_done && i > 20000) {
+            if (fermat_composite(n)) return false;
+            fermat_done = true;
+        }
+    }
+    // Divisors beyond one limb: the test runs on, exactly as before.
+    for (BIG_INT i(999999999 - 999999999 % 6 + 5);; i = i.add(BIG_INT(6))) {
+        BIG_INT j = i.add(BIG_INT(2));
+        if (n.modulo(i).is_zero() || n.modulo(j).is_zero()) return false;
+        if (j.multiply(j).greater_equal(n)) return true;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Products of runs of integers by binary splitting
+
+namespace {
+
+// The product of a list of integers by pairs of neighbours, level by level,
+// so that the operands of each multiplication have about the same size.
+BIG_INT tree_product(std::vector<BIG_INT>& items) {
+    if (items.empty()) return BIG_INT(1);
+    while (items.size() > 1) {
+        std::size_t half = 0;
+        for (std::size_t i = 0; i + 1 < items.size(); i += 2) items[half++] = items[i].multiply(items[i + 1]);
+        if (items.size() % 2) items[half++] = std::move(items.back());
+        items.resize(half);
+    }
+    return std::move(items[0]);
+}
+
+// The product lo * (lo + 1) * ... * hi for machine words below the limb
+// base: the factors packed into words below 10^18, then multiplied as a tree.
+BIG_INT range_product(u64 lo, u64 hi) {
+    std::vector<BIG_INT> words;
+    u64 word = 1;
+    for (u64 i = lo; i <= hi; ++i) {
+        if (u128(word) * i >= u128(LIMB_BASE) * LIMB_BASE) {
+            words.push_back(from_u64(word));
+            word = 1;
+        }
+        word *= i;
+    }
+    words.push_back(from_u64(word));
+    return tree_product(words);
+}
+
+// The product of lo, lo + 1, ..., lo + count - 1 for integers of any size.
+BIG_INT big_range_product(const BIG_INT& lo, u64 count) {
+    if (count == 0) return BIG_INT(1);
+    if (count == 1) return BIG_INT(lo);
+    u64 half = count / 2;
+    BIG_INT mid = lo.add(from_u64(half));
+    return big_range_product(lo, half).multiply(big_range_product(mid, count - half));
+}
+
+// Refuses a product of count factors that cannot be held: log10 of the
+// result is at least count * log10(smallest factor).
+void require_holdable(double log10_estimate) {
+    if (log10_estimate > 2.4e9) throw std::bad_alloc();
+}
+
+}  // namespace
+
+BIG_INT big_int_factorial(const BIG_INT& n) {
+    if (n.less(BIG_INT(2))) return BIG_INT(1);
+    u64 m;
+    if (!magnitude_u64(n, m) || m >= LIMB_BASE) throw std::bad_alloc();
+    double x = double(m);
+    require_holdable(x * std::log10(x / 2.718281828459045));
+    return range_product(2, m);
+}
+
+BIG_INT big_int_binomial(const BIG_INT& n, const BIG_INT& k) {
+    if (n.less(k)) return BIG_INT(0);
+    if (n.equals(k)) return BIG_INT(1);
+    if (k.is_negative()) return BIG_INT(1);
+    // C(n, k) = C(n, n - k): the shorter product.
+    BIG_INT kk(k);
+    BIG_INT rest = n.subtract(k);
+    if (rest.less(kk)) std::swap(kk, rest);
+    u64 count;
+    if (!magnitude_u64(kk, count) || count >= LIMB_BASE) throw std::bad_alloc();
+    if (count == 0) return BIG_INT(1);
+    // The result is at least (n / k)^k, with n / k >= 2.
+    require_holdable(double(count) * 0.30103);
+    BIG_INT lo = rest.add(BIG_INT(1));
+    u64 lo_small, n_small;
+    BIG_INT top;
+    if (magnitude_u64(lo, lo_small) && magnitude_u64(n, n_small) && n_small < LIMB_BASE) {
+        top = range_product(lo_small, n_small);
+    } else {
+        top = big_range_product(lo, count);
+    }
+    return top.divide(big_int_factorial(kk));
+}
+
+// ---------------------------------------------------------------------------
+// Greatest common divisor
+
+namespace {
+
+// x = x mod y for magnitudes (y trimmed, not zero); returns x's new length.
+std::size_t reduce(std::vector<LIMB>& x, std::size_t nx, const std::vector<LIMB>& y, std::size_t ny) {
+    if (nx < ny) return nx;
+    std::vector<LIMB> r(ny);
+    limb_divrem(nullptr, r.data(), x.data(), nx, y.data(), ny);
+    std::copy(r.begin(), r.end(), x.begin());
+    return limb_trimmed(x.data(), ny);
+}
+
+// r = A * x + B * y and s = C * x + D * y for signed cofactors of at most
+// 10^9 in size, where both results are known to be non-negative; n1 and n2
+// get their lengths. A multiple of the limb base added to each sum keeps the
+// division by the base unsigned (each sum is below 2^62 in size).
+void combine(LIMB* r, LIMB* s, const LIMB* x, const LIMB* y, std::size_t n, std::int64_t A,
+             std::int64_t B, std::int64_t C, std::int64_t D, std::size_t& n1, std::size_t& n2) {
+    const u64 offset_limbs = (u64(1) << 62) / LIMB_BASE;
+    const u64 offset = offset_limbs * LIMB_BASE;
+    std::int64_t carry1 = 0, carry2 = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::int64_t xi = x[i], yi = y[i];
+        u64 u1 = u64(A * xi + B * yi + carry1) + offset;
+        u64 u2 = u64(C * xi + D * yi + carry2) + offset;
+        u64 q1 = u1 / LIMB_BASE, q2 = u2 / LIMB_BASE;
+        r[i] = LIMB(u1 - q1 * LIMB_BASE);
+        s[i] = LIMB(u2 - q2 * LIMB_BASE);
+        carry1 = std::int64_t(q1 - offset_limbs);
+        carry2 = std::int64_t(q2 - offset_limbs);
+    }
+    n1 = limb_trimmed(r, n);
+    n2 = limb_trimmed(s, n);
+}
+
+u64 mod_u64(const std::vector<LIMB>& x, std::size_t nx, u64 m) {
+    u128 rem = 0;
+    for (std::size_t i = nx; i-- > 0;) rem = (rem * LIMB_BASE + x[i]) % m;
+    return u64(rem);
+}
+
+}  // namespace
+
+// Euclid with remainders, sped up by Lehmer's method: the quotients of many
+// steps are found from the two leading limbs alone and applied to the full
+// numbers at once as a matrix of machine-sized cofactors.
+BIG_INT big_int_gcd(BIG_INT a, BIG_INT b) {
+    if (a.is_zero()) return b.is_zero() ? BIG_INT(0) : (b.is_negative() ? b.negate() : b);
+    if (b.is_zero()) return a.is_negative() ? a.negate() : a;
+    std::size_t na = a.limb_count(), nb = b.limb_count();
+    std::size_t n = std::max(na, nb);
+    std::vector<LIMB> x(a.limb_data(), a.limb_data() + na), y(b.limb_data(), b.limb_data() + nb);
+    x.resize(n, 0);
+    y.resize(n, 0);
+    if (limb_compare(x.data(), na, y.data(), nb) < 0) {
+        std::swap(x, y);
+        std::swap(na, nb);
+    }
+    std::vector<LIMB> t1(n), t2(n);
+    while (nb > 2) {
+        if (na > nb + 1) {
+            na = reduce(x, na, y, nb);
+            std::swap(x, y);
+            std::swap(na, nb);
+            continue;
+        }
+        // Leading parts of both at the same position.
+        u64 xh = u64(x[na - 1]) * LIMB_BASE + x[na - 2];
+        u64 yh = (na - 1 < nb ? u64(y[na - 1]) * LIMB_BASE : 0) + (na - 2 < nb ? y[na - 2] : 0);
+        std::int64_t A = 1, B = 0, C = 0, D = 1;
+        std::int64_t xs = std::int64_t(xh), ys = std::int64_t(yh);
+        while (ys + C != 0 && ys + D != 0) {
+            std::int64_t q1 = (xs + A) / (ys + C);
+            std::int64_t q2 = (xs + B) / (ys + D);
+            if (q1 != q2) break;
+            std::int64_t t = A - q1 * C;
+            A = C;
+            C = t;
+            t = B - q1 * D;
+            B = D;
+            D = t;
+            t = xs - q1 * ys;
+            xs = ys;
+            ys = t;
+        }
+        if (B == 0) {
+            na = reduce(x, na, y, nb);
+            std::swap(x, y);
+            std::swap(na, nb);
+            continue;
+        }
+        combine(t1.data(), t2.data(), x.data(), y.data(), na, A, B, C, D, na, nb);
+        std::swap(x, t1);
+        std::swap(y, t2);
+        if (limb_compare(x.data(), na, y.data(), nb) < 0) {
+            std::swap(x, y);
+            std::swap(na, nb);
+        }
+    }
+    u64 g;
+    if (nb == 0) {
+        BIG_INT r(0);
+        LIMB* p = r.prepare_limbs(na, 1);
+        std::copy(x.begin(), x.begin() + na, p);
+        r.set_limb_count(na);
+        return r;
+    }
+    u64 yv = nb == 2 ? u64(y[1]) * LIMB_BASE + y[0] : y[0];
+    u64 xv = mod_u64(x, na, yv);
+    while (xv) {
+        u64 t = yv % xv;
+        yv = xv;
+        xv = t;
+    }
+    g = yv;
+    return from_u64(g);
+}
+
+BIG_INT big_int_lcm(const BIG_INT& a, const BIG_INT& b) {
+    if (a.is_zero() || b.is_zero()) return BIG_INT(0);
+    BIG_INT g = big_int_gcd(a, b);
+    return a.divide(g).multiply(b);
+}
