@@ -21,6 +21,8 @@ public:
     // Returns the error report ("<kind> in file ..., line ...:\n  <text>\n")
     // of the first error, or the empty text when the analysis passed.
     std::string analyse(const char* source);
+    // The same for the text of a program file named as on the command line.
+    std::string analyse_file(const char* source, const char* file_name);
     // The root of the last tree parsed.
     TREE_NODE* root() const { return root_; }
 
