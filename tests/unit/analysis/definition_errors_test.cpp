@@ -59,6 +59,8 @@ TEST(DefinitionErrors, UnknownNames) {
         {"bigtype T (A) {int x};", "Analysis error in file 't.zel', line '1':\n  Unknown type 'A'\n"},
         {"proc p (U u) {int a};", "Analysis error in file 't.zel', line '1':\n  Unknown type 'U'\n"},
         {"a.b x;", "Syntax error in file 't.zel', line '1':\n  Expect name left of operator ' '\n"},
+        {"int a;\nU:f(a);", "Analysis error in file 't.zel', line '2':\n  Unknown type 'U'\n"},
+        {"int a, b = 5, c;", "Analysis error in file 't.zel', line '1':\n  Unknown variable 'c'\n"},
     };
     EXPECT_REPORTS(cases);
 }
@@ -121,6 +123,17 @@ TEST(DefinitionErrors, Extensions) {
          "Analysis error in file 't.zel', line '1':\n  Type 'Y' not defined within scope of type 'A'\n"},
         {"bigtype O {\n  bigtype X {int a};\n  bigtype A {X += {int z}};\n};",
          "Analysis error in file 't.zel', line '3':\n  Type extension only allowed at outermost scope\n"},
+    };
+    EXPECT_REPORTS(cases);
+}
+
+TEST(DefinitionErrors, DeclarationForms) {
+    const ERROR_CASE cases[] = {
+        {"int a;\nint b + a;",
+         "Syntax error in file 't.zel', line '2':\n  Expect variable or variable with type procedure or assignment "
+         "operator\n"},
+        {"int a, 5;", "Syntax error in file 't.zel', line '1':\n  Expect variable or variable with type procedure or "
+                      "assignment operator\n"},
     };
     EXPECT_REPORTS(cases);
 }
