@@ -87,27 +87,23 @@ public:
 
     // Iteration over the keys; each true result stores the key reached.
     // `next` only after `first` or `next` answered true.
-    bool first(K& key) {
-        if (keep_order_) {
-            cursor_ = order_.head;
-        } else {
-            cursor_bucket_ = 0;
-            cursor_ = nullptr;
-            advance_bucket();
-        }
-        return reached(key);
-    }
-    bool next(K& key) {
-        if (cursor_ == nullptr) return false;
-        cursor_ = cursor_->next;
-        if (cursor_ == nullptr && !keep_order_) {
-            cursor_bucket_++;
-            advance_bucket();
-        }
-        return reached(key);
-    }
+    bool first(K& key) { return start(&key); }
+    bool next(K& key) { return step(&key); }
     // The entry reached by the last true `first` or `next`.
     ENTRY* current() const { return cursor_ == nullptr ? nullptr : cursor_->item; }
+
+    // The same iteration without copying keys: the entry reached, or null
+    // when there is no (further) entry.
+    ENTRY* first_entry() {
+        K* none = nullptr;
+        start(none);
+        return current();
+    }
+    ENTRY* next_entry() {
+        K* none = nullptr;
+        step(none);
+        return current();
+    }
 
     // Deletes every entry and cell; the table can be filled again.
     void clear() {
@@ -161,9 +157,30 @@ private:
         cursor_ = cursor_bucket_ < bucket_count_ ? buckets_[cursor_bucket_].head : nullptr;
     }
 
-    bool reached(K& key) {
+    bool start(K* key) {
+        if (keep_order_) {
+            cursor_ = order_.head;
+        } else {
+            cursor_bucket_ = 0;
+            cursor_ = nullptr;
+            advance_bucket();
+        }
+        return reached(key);
+    }
+
+    bool step(K* key) {
         if (cursor_ == nullptr) return false;
-        key = cursor_->item->key;
+        cursor_ = cursor_->next;
+        if (cursor_ == nullptr && !keep_order_) {
+            cursor_bucket_++;
+            advance_bucket();
+        }
+        return reached(key);
+    }
+
+    bool reached(K* key) {
+        if (cursor_ == nullptr) return false;
+        if (key != nullptr) *key = cursor_->item->key;
         return true;
     }
 };

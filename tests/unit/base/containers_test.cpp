@@ -35,6 +35,15 @@ TEST(HashTable, BucketOrderAndKeepOrder) {
     shared.at("\xC2");
     shared.at("a");
     EXPECT_EQ(keys_in_order(shared), (std::vector<std::string>{"\xC2", "a", "b"}));
+
+    // Iterating entries gives the same order, with the values.
+    std::vector<std::string> keys;
+    for (auto* entry = shared.first_entry(); entry != nullptr; entry = shared.next_entry()) {
+        keys.push_back(entry->key.text());
+        entry->value = static_cast<int>(keys.size());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"\xC2", "a", "b"}));
+    EXPECT_EQ(shared.at("b"), 3);
 }
 
 TEST(HashTable, AtInsertsButFindAndContainsDoNot) {
