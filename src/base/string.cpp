@@ -90,6 +90,12 @@ STRING::STRING(int, const char* format, ...) {
         code_ = n;
     }
     va_end(again);
+    // A "%c" of 0 would put a NUL into the text; it is stored as 0xFF.
+    char* t = const_cast<char*>(text());
+    for (char* nul = static_cast<char*>(std::memchr(t, 0, n)); nul != nullptr;
+         nul = static_cast<char*>(std::memchr(nul, 0, n - (nul - t)))) {
+        *nul = '\xFF';
+    }
 }
 
 STRING& STRING::operator=(const STRING& other) {
@@ -169,15 +175,6 @@ void STRING::append(const char* s) { append_bytes(s, text_length(s)); }
 
 void STRING::append_string(const STRING& other) { append_bytes(other.text(), other.length()); }
 
-void STRING::append_char(char c) {
-    if (code_ > 0 && code_ + 1 < capacity_) {  // the common case of the readers
-        word_.block[code_] = c;
-        word_.block[++code_] = 0;
-        return;
-    }
-    append_bytes(&c, 1);
-}
-
 void STRING::append_bytes(const char* s, int k) {
     if (k <= 0) return;
     int n = length();
@@ -196,8 +193,11 @@ void STRING::append_bytes(const char* s, int k) {
         return;
     }
     // A new block; the old text and s (which may lie in it) are copied
-    // before the old storage goes.
+    // before the old storage goes. A heap text that outgrows its block at
+    // least doubles it, so a text built by appends is copied a logarithmic
+    // number of times, not once per 256 characters.
     int size = block_size_for(m);
+    if (code_ > 0 && capacity_ <= max_length / 2 && size < 2 * capacity_) size = 2 * capacity_;
     char* block = new_block(size);
     std::memcpy(block, text(), n);
     std::memcpy(block + n, s, k);
@@ -208,10 +208,15 @@ void STRING::append_bytes(const char* s, int k) {
     code_ = m;
 }
 
-// A text built by appends already sits in the storage that its length
-// calls for (inline up to seven characters, else a block by the rule for its
-// length), so it can be taken over without a copy.
-void STRING::take(STRING& built) { *this = static_cast<STRING&&>(built); }
+// A rebuilt text takes the storage that its own length calls for; a text
+// built by appends usually sits in exactly that and is taken over whole.
+void STRING::take(STRING& built) {
+    if (built.code_ <= 0 || built.capacity_ == block_size_for(built.code_)) {
+        *this = static_cast<STRING&&>(built);
+    } else {
+        set_bytes(built.text(), built.length());
+    }
+}
 
 // Characters from..to replaced by the k bytes of s (from = to + 1 inserts).
 // The result is built straight into its final storage; s may lie in this text.
@@ -261,7 +266,7 @@ void STRING::insert(int index, const char* s) {
 
 void STRING::set_char(int index, char c) {
     if (index < 0 || index >= length()) return;
-    const_cast<char*>(text())[index] = c;
+    const_cast<char*>(text())[index] = c == 0 ? '\xFF' : c;  // NUL is stored as 0xFF
 }
 
 bool STRING::clamp_range(int& from, int& to) const {
@@ -377,7 +382,7 @@ void STRING::strip_leading(const char* const* texts, int count) {
         removed = false;
         for (int i = 0; i < count; i++) {
             int k = text_length(texts[i]);
-            if (k > 0 && k <= n - p && std::memcmp(t + p, texts[i], k) == 0) {
+            while (k > 0 && k <= n - p && std::memcmp(t + p, texts[i], k) == 0) {
                 p += k;
                 removed = true;
             }
@@ -395,7 +400,7 @@ void STRING::strip_trailing(const char* const* texts, int count) {
         removed = false;
         for (int i = 0; i < count; i++) {
             int k = text_length(texts[i]);
-            if (k > 0 && k <= n - r && std::memcmp(t + n - r - k, texts[i], k) == 0) {
+            while (k > 0 && k <= n - r && std::memcmp(t + n - r - k, texts[i], k) == 0) {
                 r += k;
                 removed = true;
             }

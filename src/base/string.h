@@ -18,8 +18,10 @@
  *
  * Short texts (most names, operators and keys) therefore need no allocation.
  * A heap block for n characters has 256 * (n / 256) + 256 bytes, so it is
- * always at least one byte longer than its text and a text that grows one
- * character at a time is moved at most once per 256 characters.
+ * always at least one byte longer than its text. A text rebuilt as a whole
+ * (assign, insert, erase, replace, ...) gets exactly that block; a heap text
+ * that outgrows its block by appending gets at least twice the old block, so
+ * building a long text character by character stays linear.
  *
  * A text never holds the byte 0: the streams store a NUL that they read as
  * 0xFF. Characters are bytes and order as signed chars, so the bytes 0x80 to
@@ -52,7 +54,15 @@ public:
     void assign(const STRING& other);
     void append(const char* s);
     void append_bytes(const char* s, int count);
-    void append_char(char c);
+    void append_char(char c) {
+        if (c == 0) c = '\xFF';  // NUL is stored as 0xFF
+        if (code_ > 0 && code_ + 1 < capacity_) {  // the common case of the readers
+            word_.block[code_] = c;
+            word_.block[++code_] = 0;
+        } else {
+            append_bytes(&c, 1);
+        }
+    }
     void append_string(const STRING& other);
     void prepend(const char* s);
     void insert(int index, const char* s);
@@ -109,3 +119,5 @@ private:
     void splice(int from, int to, const char* s, int k);
     void take(STRING& built);
 };
+
+static_assert(sizeof(STRING) == 16, "STRING is two words");

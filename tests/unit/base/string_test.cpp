@@ -25,6 +25,26 @@ TEST(String, StorageFollowsLengthAndBlockRule) {
     EXPECT_EQ(t.length(), 256);
     EXPECT_EQ(t.text()[255], 'y');
     EXPECT_EQ(t.text()[256], 0);
+
+    // Growing by appends at least doubles the block; a rebuilt text gets the
+    // block of its own length again.
+    STRING grown;
+    for (int i = 0; i < 5000; i++) grown.append_char('g');
+    EXPECT_GE(grown.capacity(), 5001);
+    EXPECT_EQ(grown.capacity() % 256, 0);
+    grown.replace("g", "h", true);
+    EXPECT_EQ(grown.capacity(), 5120);
+    EXPECT_EQ(grown.length(), 5000);
+}
+
+TEST(String, BuildingLongTextsIsLinear) {
+    STRING s;
+    for (int i = 0; i < 20000000; i++) s.append_char(static_cast<char>('a' + i % 26));
+    EXPECT_EQ(s.length(), 20000000);
+    EXPECT_EQ(s.char_at(19999999), 'a' + 19999999 % 26);
+    STRING t;
+    for (int i = 0; i < 200000; i++) t.append("0123456789");
+    EXPECT_EQ(t.length(), 2000000);
 }
 
 TEST(String, CopyKeepsBlockSizeOrGoesInline) {
@@ -220,6 +240,15 @@ TEST(String, TrimAndStrip) {
     STRING d("xab--ab");
     d.strip_trailing(two, 2);
     EXPECT_STREQ(d.text(), "x");
+    // Each text is removed as often as it occurs before the next is tried.
+    const char* ab_a[] = {"ab", "a"};
+    STRING f("aab");
+    f.strip_leading(ab_a, 2);
+    EXPECT_STREQ(f.text(), "b");
+    const char* ba_a[] = {"ab", "b"};
+    STRING g("abb");
+    g.strip_trailing(ba_a, 2);
+    EXPECT_STREQ(g.text(), "a");
     STRING e("--");
     e.strip_trailing(dash, 1);
     EXPECT_TRUE(e.empty());
@@ -295,4 +324,16 @@ TEST(String, AppendingOwnTextAndMoves) {
     EXPECT_STREQ(assigned.text(), moved.text());
     assigned = assigned;
     EXPECT_STREQ(assigned.text(), moved.text());
+}
+
+TEST(String, NulIsStoredAsFF) {
+    STRING formatted(0, "a%cb%c", 0, 0);
+    EXPECT_EQ(formatted.length(), 4);
+    EXPECT_STREQ(formatted.text(), "a\xFF" "b\xFF");
+    STRING appended("x");
+    appended.append_char(0);
+    EXPECT_STREQ(appended.text(), "x\xFF");
+    appended.set_char(0, 0);
+    EXPECT_STREQ(appended.text(), "\xFF\xFF");
+    EXPECT_EQ(appended.length(), 2);
 }
