@@ -5,9 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "number/limb_ntt.h"
 
-const std::uint64_t LIMB_POW10[10] = {1ull,         10ull,         100ull,       1000ull,
-                                      10000ull,     100000ull,     1000000ull,   10000000ull,
+const std::uint64_t LIMB_POW10[10] = {1ull,         10ull,        100ull,     1000ull,
+                                      10000ull,     100000ull,    1000000ull, 10000000ull,
                                       100000000ull, 1000000000ull};
 
 std::size_t limb_trimmed(const LIMB* a, std::size_t n) {
@@ -174,15 +175,15 @@ void mul_karatsuba(LIMB* r, const LIMB* a, const LIMB* b, std::size_t n, LIMB* s
         mul_schoolbook(r, a, n, b, n);
         return;
     }
-    std::size_t h = n / 2;      // low half
-    std::size_t n1 = n - h;     // high half, n1 >= h
+    std::size_t h = n / 2;   // low half
+    std::size_t n1 = n - h;  // high half, n1 >= h
     const LIMB* a0 = a;
     const LIMB* a1 = a + h;
     const LIMB* b0 = b;
     const LIMB* b1 = b + h;
-    LIMB* sa = scratch;               // n1 + 1 limbs
-    LIMB* sb = sa + (n1 + 1);         // n1 + 1 limbs
-    LIMB* z1 = sb + (n1 + 1);         // 2 * n1 + 2 limbs
+    LIMB* sa = scratch;        // n1 + 1 limbs
+    LIMB* sb = sa + (n1 + 1);  // n1 + 1 limbs
+    LIMB* z1 = sb + (n1 + 1);  // 2 * n1 + 2 limbs
     LIMB* rest = z1 + 2 * (n1 + 1);
     // z0 and z2 straight into r
     mul_karatsuba(r, a0, b0, h, rest);
@@ -273,78 +274,8 @@ void limb_mul(LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t
         mul_schoolbook(r, a, na, b, nb);
         return;
     }
+    if (nb >= NTT_THRESHOLD && limb_ntt_mul(r, a, na, b, nb)) return;
     mul_any(r, a, na, b, nb);
-}
-
-// ---------------------------------------------------------------------------
-// Division
-
-namespace {
-
-// Long division of u (nu limbs, normalised with room for one more) by v
-// (nv >= 2 limbs, top limb at least LIMB_BASE / 2). Quotient limbs go to q
-// when it is not null; u is left holding the remainder.
-void divrem_schoolbook(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::size_t nv) {
-    std::uint64_t vtop = v[nv - 1];
-    std::uint64_t vnext = v[nv - 2];
-    for (std::size_t j = nu - nv + 1; j-- > 0;) {
-        std::uint64_t num = std::uint64_t(u[j + nv]) * LIMB_BASE + u[j + nv - 1];
-        std::uint64_t qhat = num / vtop;
-        std::uint64_t rhat = num - qhat * vtop;
-        if (qhat >= LIMB_BASE) {
-            qhat = LIMB_BASE - 1;
-            rhat = num - qhat * vtop;
-        }
-        while (rhat < LIMB_BASE && qhat * vnext > rhat * LIMB_BASE + u[j + nv - 2]) {
-            --qhat;
-            rhat += vtop;
-        }
-        if (qhat != 0) {
-            std::uint64_t carry = 0;
-            std::int64_t borrow = 0;
-            LIMB* uj = u + j;
-            for (std::size_t i = 0; i < nv; ++i) {
-                std::uint64_t p = qhat * v[i] + carry;
-                carry = p / LIMB_BASE;
-                std::int64_t t = std::int64_t(uj[i]) - std::int64_t(p - carry * LIMB_BASE) - borrow;
-                borrow = t < 0;
-                uj[i] = LIMB(t + (borrow ? LIMB_BASE : 0));
-            }
-            std::int64_t t = std::int64_t(uj[nv]) - std::int64_t(carry) - borrow;
-            if (t < 0) {
-                // The estimate was one too large: add the divisor back.
-                --qhat;
-                LIMB c = limb_add(uj, uj, nv, v, nv);
-                t += c;
-            }
-            uj[nv] = LIMB(t);
-        }
-        if (q) q[j] = LIMB(qhat);
-    }
-}
-
-}  // namespace
-
-void limb_divrem(LIMB* q, LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb) {
-    if (nb == 1) {
-        std::vector<LIMB> qt;
-        LIMB* qq = q;
-        if (!qq) {
-            qt.resize(na);
-            qq = qt.data();
-        }
-        LIMB rem = limb_divrem_1(qq, a, na, b[0]);
-        if (r) r[0] = rem;
-        return;
-    }
-    LIMB d = LIMB(LIMB_BASE / (std::uint64_t(b[nb - 1]) + 1));
-    std::vector<LIMB> work(na + 1 + nb);
-    LIMB* u = work.data();
-    LIMB* v = u + na + 1;
-    u[na] = limb_mul_1(u, a, na, d);
-    limb_mul_1(v, b, nb, d);
-    divrem_schoolbook(q, u, na, v, nb);
-    if (r) limb_divrem_1(r, u, nb, d);
 }
 
 // ---------------------------------------------------------------------------
