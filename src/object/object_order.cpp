@@ -122,6 +122,8 @@ bool is_list_letter(char lower) { return lower == 'l' || lower == 'y'; }
 
 }  // namespace
 
+void object_order_clear_statics() { std::string().swap(joined_message); }
+
 const char* check_operand_defined(OBJECT* object, bool left, const char* operator_text) {
     if (object->follow_one_link()->is_defined()) return nullptr;
     return object_message_format("opeopeistund", operator_text, side_text(left));
@@ -255,6 +257,7 @@ int compare_for_sort(OBJECT* left, OBJECT* right, const char*& message) {
 }
 
 const char* sort_objects(OBJECT** objects, int* permutation, int count, bool ascending) {
+    if (count < 2) return nullptr;
     // Pending ranges; each pushed range is a part of the last popped one
     // that the loop does not go on with, so there are never more than count.
     std::vector<int> low_bounds;
@@ -264,12 +267,14 @@ const char* sort_objects(OBJECT** objects, int* permutation, int count, bool asc
     low_bounds.push_back(0);
     high_bounds.push_back(count - 1);
     const char* message = nullptr;
-    // Whether the first object must stand after the second in the order
-    // asked for; false and the message on an error.
-    auto after = [&](OBJECT* first, OBJECT* second) {
-        int outcome = ascending ? compare_for_sort(second, first, message)
-                                : compare_for_sort(first, second, message);
-        return outcome == 0;
+    // The scans step over the objects that must stand before the pivot
+    // (from the left) and after it (from the right) in the order asked for;
+    // an error stops them with its text in `message`.
+    auto before_pivot = [&](OBJECT* pivot, OBJECT* x) {
+        return (ascending ? compare_for_sort(pivot, x, message) : compare_for_sort(x, pivot, message)) == 0;
+    };
+    auto after_pivot = [&](OBJECT* pivot, OBJECT* x) {
+        return (ascending ? compare_for_sort(x, pivot, message) : compare_for_sort(pivot, x, message)) == 0;
     };
     while (!low_bounds.empty()) {
         int lo = low_bounds.back();
@@ -281,9 +286,9 @@ const char* sort_objects(OBJECT** objects, int* permutation, int count, bool asc
             int j = hi;
             OBJECT* pivot = objects[permutation[lo + (hi - lo) / 2]];
             do {
-                while (after(pivot, objects[permutation[i]]) && i < hi) ++i;
+                while (before_pivot(pivot, objects[permutation[i]]) && i < hi) ++i;
                 if (message) return message;
-                while (after(objects[permutation[j]], pivot) && j > lo) --j;
+                while (after_pivot(pivot, objects[permutation[j]]) && j > lo) --j;
                 if (message) return message;
                 if (i <= j) {
                     int swap = permutation[i];

@@ -23,7 +23,7 @@ static std::string read_file(const std::filesystem::path& path) {
 }
 
 TEST(SyntaxReports, PendingProgramTestsGiveTheirReports) {
-    std::filesystem::path folder = std::filesystem::path(ZELNO_TEST_DATA) / ".." / "pending" / "syntax";
+    std::filesystem::path folder = std::filesystem::path(ZELNO_TEST_DATA).parent_path() / "pending" / "syntax";
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".zel") continue;

@@ -27,13 +27,10 @@ std::string print_tree(const TREE_NODE* node) {
     if (node->number != nullptr) {
         out = number_text(*node->number);
     } else if (node->text != nullptr) {
-        if (node->op[0] == '"') {
-            out = "\"" + shown(node->text) + "\"";
-        } else if (node->op[0] == '\'') {
-            out = "'" + shown(node->text) + "'";
-        } else {
-            out = shown(node->text);
-        }
+        const char* quote = node->op[0] == '"' ? "\"" : node->op[0] == '\'' ? "'" : "";
+        out = quote;
+        out += shown(node->text);
+        out += quote;
         if (node->is_call()) out += "(" + print_tree(node->left) + ")";
     } else if (node->is_empty_node()) {
         out = "#";

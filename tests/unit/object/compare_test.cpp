@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "base/error.h"
+#include "number/big_real.h"
 #include "object/any2.h"
+#include "object/instance.h"
 #include "object/object_compare.h"
 #include "object/object_order.h"
 #include "object/oper_value.h"
@@ -19,6 +21,12 @@ using OWNED = std::unique_ptr<OBJECT>;
 OWNED make_char(char c) {
     auto object = std::make_unique<OBJECT>('c');
     object->set_char_value(c);
+    return object;
+}
+
+OWNED make_real(const char* text) {
+    auto object = std::make_unique<OBJECT>('r');
+    object->data.real_value->assign(BIG_REAL(text));
     return object;
 }
 
@@ -40,6 +48,18 @@ OWNED int_list(const std::vector<const char*>& texts) {
     auto list = std::make_unique<OBJECT>('l');
     for (const char* t : texts) list_append(list.get(), make_int(t).get());
     return list;
+}
+
+// A list holding a list holding a list ... `levels` deep.
+OWNED nested_lists(int levels) {
+    auto outer = std::make_unique<OBJECT>('l');
+    OBJECT* current = outer.get();
+    for (int level = 0; level < levels; ++level) {
+        OBJECT inner('l');
+        current->data.list->append(&inner, 2);
+        current = &current->data.list->head->value;
+    }
+    return outer;
 }
 
 // Appends a reference to the target as a new element.
@@ -104,6 +124,23 @@ TEST(ObjectsEqual, ReferencesToOutsideObjects) {
     EXPECT_FALSE(objects_equal(same1.get(), plain.get(), true));
 }
 
+TEST(ObjectsEqual, AliasElementsArePairedLikeReferences) {
+    // Aliases inside containers are not "always equal": like references they
+    // must lead to the same outside object or to corresponding inside ones.
+    auto a = make_int("7");
+    auto b = make_int("7");
+    auto to_a = make_list({});
+    auto also_to_a = make_list({});
+    auto to_b = make_list({});
+    to_a->data.list->append(a.get(), 3);
+    also_to_a->data.list->append(a.get(), 3);
+    to_b->data.list->append(b.get(), 3);
+    ASSERT_EQ(to_a->data.list->head->value.type, 'Q');
+    EXPECT_TRUE(objects_equal(to_a.get(), also_to_a.get(), true));
+    EXPECT_FALSE(objects_equal(to_a.get(), to_b.get(), true));
+    EXPECT_TRUE(partners_clear({to_a.get(), also_to_a.get(), to_b.get()}));
+}
+
 TEST(ObjectsEqual, TopLevelReferencesAndPairs) {
     auto five = make_int("5");
     auto other_five = make_int("5");
@@ -128,8 +165,7 @@ TEST(ObjectsEqual, TopLevelReferencesAndPairs) {
 
 TEST(ObjectsEqual, TypesAndDefinedness) {
     auto i5 = make_int("5");
-    auto r5 = std::make_unique<OBJECT>('r');
-    object_from_text(r5.get(), "5");
+    auto r5 = make_real("5");
     OBJECT any_five('v');
     any_five.assign(i5.get(), 0);
     OBJECT no_value('v');
@@ -174,16 +210,8 @@ TEST(Identity, IdentityVersusEquality) {
 TEST(ObjectsEqual, DeepNestingStopsWithStackOverflow) {
     // Two lists nested far deeper than any limit: the comparison reports
     // instead of exhausting the native stack, and leaves no partner set.
-    auto outer_a = std::make_unique<OBJECT>('l');
-    auto outer_b = std::make_unique<OBJECT>('l');
-    for (OBJECT* outer : {outer_a.get(), outer_b.get()}) {
-        OBJECT* current = outer;
-        for (int level = 0; level < 100000; ++level) {
-            OBJECT inner('l');
-            current->data.list->append(&inner, 2);
-            current = &current->data.list->head->value;
-        }
-    }
+    auto outer_a = nested_lists(100000);
+    auto outer_b = nested_lists(100000);
     try {
         objects_equal(outer_a.get(), outer_b.get(), true);
         FAIL() << "no error";
@@ -192,6 +220,57 @@ TEST(ObjectsEqual, DeepNestingStopsWithStackOverflow) {
     }
     EXPECT_EQ(outer_a->partner, nullptr);
     EXPECT_EQ(outer_a->data.list->head->value.partner, nullptr);
+    // Ordering walks the same depth and stops the same way.
+    bool less = false;
+    try {
+        op_less(outer_a.get(), outer_b.get(), less);
+        FAIL() << "no error";
+    } catch (const ERROR& error) {
+        EXPECT_STREQ(error.message.text(), "Stack overflow");
+    }
+}
+
+// An instance with one slot holding copies of the values; the type is only
+// a tag that equality must not read.
+OWNED make_instance(const std::vector<OBJECT*>& members, std::uintptr_t type_tag) {
+    auto instance = std::make_unique<OBJECT>('k');
+    auto* table = new MEMBER_TABLE;
+    table->slot_count = 1;
+    table->slots = new MEMBER_SLOT[1];
+    table->slots[0].list = new MEMBER_LIST;
+    table->slots[0].list->count = static_cast<int>(members.size());
+    table->slots[0].list->members = new OBJECT*[members.size()];
+    for (std::size_t i = 0; i < members.size(); ++i) table->slots[0].list->members[i] = new OBJECT(members[i]);
+    instance->data.instance->members = table;
+    instance->data.instance->type = reinterpret_cast<TREE_NODE*>(type_tag);
+    return instance;
+}
+
+TEST(ObjectsEqual, InstancesMemberByMemberWhateverTheirType) {
+    auto one = make_int("1");
+    auto two = make_int("2");
+    auto a = make_instance({one.get(), two.get()}, 0x10);
+    auto same_other_type = make_instance({one.get(), two.get()}, 0x20);
+    auto different = make_instance({one.get(), one.get()}, 0x10);
+    auto shorter = make_instance({one.get()}, 0x10);
+    EXPECT_TRUE(objects_equal(a.get(), same_other_type.get(), true));
+    EXPECT_FALSE(objects_equal(a.get(), different.get(), true));
+    EXPECT_FALSE(objects_equal(a.get(), shorter.get(), true));
+    OBJECT no_members('k');
+    EXPECT_FALSE(objects_equal(a.get(), &no_members, true));
+}
+
+TEST(Ordering, UserTypesFailLoudlyUntilRoutineCallsExist) {
+    auto one = make_int("1");
+    auto a = make_instance({one.get()}, 0x10);
+    auto b = make_instance({one.get()}, 0x10);
+    bool less = false;
+    try {
+        op_less(a.get(), b.get(), less);
+        FAIL() << "no error";
+    } catch (const ERROR& error) {
+        EXPECT_NE(std::string(error.message.text()).find("not built yet"), std::string::npos);
+    }
 }
 
 struct ORDER_CASE {
@@ -220,10 +299,8 @@ TEST(Ordering, CharsSignedStringsUnsignedNumbers) {
     auto i2 = make_int("2");
     auto i10 = make_int("10");
     auto neg = make_int("-3");
-    auto r1 = std::make_unique<OBJECT>('r');
-    auto r2 = std::make_unique<OBJECT>('r');
-    object_from_text(r1.get(), "1.50");
-    object_from_text(r2.get(), "1.5");
+    auto r1 = make_real("1.50");
+    auto r2 = make_real("1.5");
     expect_order({e_acute.get(), a.get(), true, true, false, false}, __LINE__);
     expect_order({s_acute.get(), s_a.get(), false, false, true, true}, __LINE__);
     expect_order({i2.get(), i10.get(), true, true, false, false}, __LINE__);
@@ -265,16 +342,8 @@ TEST(Ordering, ListsElementByElement) {
 TEST(Ordering, NestedEqualListsStayFast) {
     // Two equal lists nested 60 deep: asking < and > of every pair naively
     // doubles the work per level.
-    auto a = std::make_unique<OBJECT>('l');
-    auto b = std::make_unique<OBJECT>('l');
-    for (OBJECT* outer : {a.get(), b.get()}) {
-        OBJECT* current = outer;
-        for (int level = 0; level < 60; ++level) {
-            OBJECT inner('l');
-            current->data.list->append(&inner, 2);
-            current = &current->data.list->head->value;
-        }
-    }
+    auto a = nested_lists(60);
+    auto b = nested_lists(60);
     expect_order({a.get(), b.get(), false, true, false, true}, __LINE__);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/real_settings.h"
+#include "number/big_real.h"
 #include "object/object_operators.h"
 #include "object_test_support.h"
 
@@ -35,6 +36,8 @@ OWNED value(const std::string& spec) {
             else list_append(object.get(), element.get());
             start = end + 1;
         }
+    } else if (letter == 'r' && !text.empty()) {
+        object->data.real_value->assign(BIG_REAL(text.c_str()));
     } else if (!text.empty()) {
         object_from_text(object.get(), text.c_str());
     }
@@ -140,6 +143,14 @@ TEST_F(CompoundOperators, AnyWithoutValueTakesTheRightType) {
     OWNED truth = value("b:true");
     EXPECT_STREQ(op_plus_assign(refused.get(), truth.get()), "Operator '+=' not defined for type 'bool'");
     EXPECT_EQ(refused->type, 'b');
+
+    // A reference on the right gives its target's type.
+    OWNED through = value("v:");
+    OWNED reference = value("v:");
+    ASSERT_EQ(reference->assign(x.get(), 1), nullptr);
+    EXPECT_EQ(op_plus_assign(through.get(), reference.get()), nullptr);
+    EXPECT_EQ(through->type, 's');
+    EXPECT_EQ(text_of(through.get()), "x");
 
     // An int taken so starts from the operator's start value.
     OWNED product = value("v:");
