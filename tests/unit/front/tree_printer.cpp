@@ -21,19 +21,27 @@ static std::string shown(const char* text) {
     return out;
 }
 
-std::string print_tree(const TREE_NODE* node) {
-    if (node == nullptr) return "_";
-    std::string out;
+static void print_into(const TREE_NODE* node, std::string& out) {
+    if (node == nullptr) {
+        out += '_';
+        return;
+    }
+    if (node->bracket_kind != 0) out += '{';
+    if (node->in_round_brackets) out += '[';
     if (node->number != nullptr) {
-        out = number_text(*node->number);
+        out += number_text(*node->number);
     } else if (node->text != nullptr) {
         const char* quote = node->op[0] == '"' ? "\"" : node->op[0] == '\'' ? "'" : "";
-        out = quote;
+        out += quote;
         out += shown(node->text);
         out += quote;
-        if (node->is_call()) out += "(" + print_tree(node->left) + ")";
+        if (node->is_call()) {
+            out += '(';
+            print_into(node->left, out);
+            out += ')';
+        }
     } else if (node->is_empty_node()) {
-        out = "#";
+        out += '#';
     } else {
         std::string op;
         if (node->op[0] == ' ') {
@@ -43,13 +51,24 @@ std::string print_tree(const TREE_NODE* node) {
             if (node->op[1] != 0) op += node->op[1];
         }
         if (node->left == nullptr && node->right == nullptr) {
-            out = "op" + op;
+            out += "op";
+            out += op;
         } else {
-            out = op + "(" + print_tree(node->left) + "," + print_tree(node->right) + ")";
+            out += op;
+            out += '(';
+            print_into(node->left, out);
+            out += ',';
+            print_into(node->right, out);
+            out += ')';
         }
     }
-    if (node->in_round_brackets) out = "[" + out + "]";
-    if (node->bracket_kind != 0) out = "{" + out + "}";
+    if (node->in_round_brackets) out += ']';
+    if (node->bracket_kind != 0) out += '}';
+}
+
+std::string print_tree(const TREE_NODE* node) {
+    std::string out;
+    print_into(node, out);
     return out;
 }
 
