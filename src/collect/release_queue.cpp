@@ -45,9 +45,3 @@ void release_object(OBJECT* object) {
   RELEASE_BATCH batch;
   release_later(object, delete_object);
 }
-
-void release_queue_clear_statics() {
-  queue.clear();
-  queue.shrink_to_fit();
-  next_to_release = 0;
-}

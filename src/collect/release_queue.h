@@ -27,6 +27,5 @@ class RELEASE_BATCH {
 void release_later(void* item, RELEASE_FUNCTION release);
 
 // Destroys a single object (an array slot) through the queue.
-void release_object(class OBJECT* object);
-
-void release_queue_clear_statics();
+class OBJECT;
+void release_object(OBJECT* object);

@@ -32,7 +32,7 @@ VALUE_LIST_NODE::VALUE_LIST_NODE(OBJECT* key_source, int key_mode, OBJECT* value
                                  int value_mode)
     : key(key_source, key_mode), value(value_source, value_mode) {}
 
-bool is_reference_key(const OBJECT* key) { return key->type == 'p' || key->type == 'P'; }
+bool is_reference_key(const OBJECT* key) { return is_reference_letter(key->type); }
 
 VALUE_LIST::~VALUE_LIST() { clear(); }
 

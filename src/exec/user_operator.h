@@ -1,0 +1,20 @@
+// What the object model uses of statement execution to run the operators
+// that user-defined types define for themselves (`<`, `+=`, `*=` ...).
+#pragma once
+
+#include "base/string.h"
+
+struct TREE_NODE;
+struct CALL_ARG;
+class RESULT_LIST;
+
+// Calls the operator routine named by the operator text on the receiver's
+// type with the operand as its one argument, at the node: the receiver as a
+// variable input object for a compound operator ("+=" ...) and as a constant
+// input object otherwise, the operand as a constant input object. With a
+// result list the operator is called as a function and its values are
+// appended; with null as a procedure. Returns the empty text when a
+// user-defined operator ran, otherwise the text with which the call found
+// nothing to run. Errors raised inside the operator propagate.
+STRING call_user_operator(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
+                          const CALL_ARG& operand, RESULT_LIST* results);

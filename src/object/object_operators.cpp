@@ -1,0 +1,224 @@
+#include "object/object_operators.h"
+
+#include "base/messages.h"
+#include "base/real_settings.h"
+#include "base/str_data.h"
+#include "collect/value_hash.h"
+#include "collect/value_list.h"
+#include "number/big_int.h"
+#include "number/big_real.h"
+#include "object/object_order.h"
+#include "object/type_id.h"
+
+namespace {
+
+enum class OP { PLUS, MINUS, TIMES, DIVIDE, MODULO, POWER };
+
+const char* operator_text(OP op) {
+    switch (op) {
+    case OP::PLUS: return "+=";
+    case OP::MINUS: return "-=";
+    case OP::TIMES: return "*=";
+    case OP::DIVIDE: return "/=";
+    case OP::MODULO: return "%=";
+    case OP::POWER: return "^=";
+    }
+    return "";
+}
+
+// Whether the operator is defined for the left letter (lower case); `v`, an
+// `any` without a value, takes the right operand's type first.
+bool handles(OP op, char left) {
+    switch (left) {
+    case 'i':
+    case 'v': return true;
+    case 'r': return op != OP::MODULO && op != OP::POWER;
+    case 'm': return op == OP::PLUS || op == OP::MINUS || op == OP::TIMES;
+    case 's':
+    case 'l':
+    case 'y': return op == OP::PLUS;
+    default: return false;
+    }
+}
+
+bool accepts(char left, char right) {
+    switch (left) {
+    case 'r': return right == 'r' || right == 'i';
+    case 's': return right == 's' || right == 'c';
+    default: return right == left;
+    }
+}
+
+// The precision of calculations, the scale of every product and quotient.
+int precision() { return get_real_precision(); }
+
+void integer_operation(OP op, BIG_INT& a, const BIG_INT& b) {
+    switch (op) {
+    case OP::PLUS: a.add_assign(b); break;
+    case OP::MINUS: a.subtract_assign(b); break;
+    case OP::TIMES: a.multiply_assign(b); break;
+    case OP::DIVIDE: a.divide_assign(b); break;
+    case OP::MODULO: a.modulo_assign(b); break;
+    case OP::POWER: a.power_assign(b); break;
+    }
+}
+
+const char* real_operation(OP op, BIG_REAL& a, const BIG_REAL& b) {
+    int p = precision();
+    if (op == OP::DIVIDE) {
+        // A divisor below one unit of the p-th fraction digit is 0 at scale p.
+        BIG_REAL divisor(b);
+        divisor.set_scale(p);
+        if (divisor.is_zero()) return message_text("divdur0");
+        if (a.is_empty()) a.assign(BIG_REAL(1));
+        a.set_scale(2 * p);
+        a.divide_assign(divisor);
+        return nullptr;
+    }
+    if (a.is_empty()) a.assign(BIG_REAL(op == OP::TIMES ? 1 : 0));
+    switch (op) {
+    case OP::PLUS: a.add_assign(b); break;
+    case OP::MINUS: a.subtract_assign(b); break;
+    case OP::TIMES:
+        a.multiply_assign(b);
+        a.set_scale(p);
+        break;
+    default: break;
+    }
+    return nullptr;
+}
+
+// Ints and reals, the left operand `a` and the right `b` followed already.
+const char* number_operation(OP op, OBJECT* left, OBJECT* a, OBJECT* b) {
+    if (b->is_empty()) return nullptr;
+    bool real = lower_letter(a->type) == 'r';
+    if (!real) {
+        if ((op == OP::DIVIDE || op == OP::MODULO) && b->data.int_value->is_zero())
+            return message_text("divdur0");
+        if (a->is_empty()) {
+            if (op == OP::POWER) return check_operand_not_empty(left, true, "^=");
+            a->data.int_value->assign(BIG_INT(op == OP::TIMES || op == OP::DIVIDE ? 1 : 0));
+        }
+        integer_operation(op, *a->data.int_value, *b->data.int_value);
+        return nullptr;
+    }
+    if (lower_letter(b->type) == 'i') return real_operation(op, *a->data.real_value, BIG_REAL(*b->data.int_value, 0));
+    return real_operation(op, *a->data.real_value, *b->data.real_value);
+}
+
+const char* compound(OP op, OBJECT* left, OBJECT* right) {
+    const char* text = operator_text(op);
+    if (const char* message = check_operand_defined(left, true, text)) return message;
+    if (const char* message = check_operand_defined(right, false, text)) return message;
+    OBJECT* a = left->follow_one_link();
+    OBJECT* b = right->follow_one_link();
+    char l = lower_letter(a->type);
+    char r = lower_letter(b->type);
+    if (!handles(op, l)) return operator_undefined_message(text, type_name_of(left, 0));
+    if (l == 'v') {
+        if (b->is_empty()) return nullptr;
+        result_like_operand(a, b);
+        return compound(op, left, right);
+    }
+    if (!accepts(l, r)) return incompatible_types_message(text);
+    switch (l) {
+    case 'i':
+    case 'r': return number_operation(op, left, a, b);
+    case 's': {
+        STR_DATA* target = a->data.str;
+        target->restart_reading();
+        if (r == 'c') {
+            if (b->char_value() != 0) target->text.append_char(b->char_value());
+        } else if (a == b) {
+            STRING copy(b->data.str->text);
+            target->text.append_string(copy);
+        } else {
+            target->text.append_string(b->data.str->text);
+        }
+        return nullptr;
+    }
+    case 'l':
+    case 'y': a->data.list->append_all(b->data.list); return nullptr;
+    case 'm':
+        if (op == OP::PLUS) a->data.hash->unite(b->data.hash);
+        else if (op == OP::MINUS) a->data.hash->subtract(b->data.hash);
+        else a->data.hash->intersect(b->data.hash);
+        return nullptr;
+    default: return nullptr;
+    }
+}
+
+const char* unary(OBJECT* operand, const char* text, bool negate) {
+    if (const char* message = check_operand_defined(operand, false, text)) return message;
+    OBJECT* a = operand->follow_one_link();
+    char letter = lower_letter(a->type);
+    if (letter != 'i' && letter != 'r') return unary_operator_undefined_message(text, type_name_of(operand, 0));
+    if (const char* message = check_operand_not_empty(operand, false, text)) return message;
+    if (!negate) return nullptr;
+    if (letter == 'i') {
+        a->data.int_value->multiply_assign(BIG_INT(-1));
+    } else {
+        a->data.real_value->multiply_assign(BIG_REAL(-1));
+    }
+    return nullptr;
+}
+
+const char* logical(OBJECT* left, OBJECT* right, const char* text, bool both, bool& result) {
+    if (const char* message = check_binary_operands(left, right, text)) return message;
+    OBJECT* a = left->follow_one_link();
+    if (lower_letter(a->type) != 'b') return operator_undefined_message(text, type_name_of(left, 0));
+    bool x = a->bool_value() != 0;
+    bool y = right->follow_one_link()->bool_value() != 0;
+    result = both ? x && y : x || y;
+    return nullptr;
+}
+
+}  // namespace
+
+const char* op_plus_assign(OBJECT* left, OBJECT* right) { return compound(OP::PLUS, left, right); }
+const char* op_minus_assign(OBJECT* left, OBJECT* right) { return compound(OP::MINUS, left, right); }
+const char* op_times_assign(OBJECT* left, OBJECT* right) { return compound(OP::TIMES, left, right); }
+const char* op_divide_assign(OBJECT* left, OBJECT* right) { return compound(OP::DIVIDE, left, right); }
+const char* op_modulo_assign(OBJECT* left, OBJECT* right) { return compound(OP::MODULO, left, right); }
+const char* op_power_assign(OBJECT* left, OBJECT* right) { return compound(OP::POWER, left, right); }
+
+const char* op_exchanged_assign(char op, OBJECT* target, OBJECT* left) {
+    OBJECT* t = target->follow_one_link();
+    OBJECT* l = left->follow_one_link();
+    if (op != '+' || lower_letter(t->type) != 's' || lower_letter(l->type) != 'c')
+        return compound(op == '+' ? OP::PLUS : OP::TIMES, target, left);
+    if (const char* message = check_operand_defined(target, true, "+=")) return message;
+    if (const char* message = check_operand_defined(left, false, "+=")) return message;
+    t->data.str->restart_reading();
+    char c = l->char_value();
+    if (c != 0) {
+        char text[2] = {c, 0};
+        t->data.str->text.prepend(text);
+    }
+    return nullptr;
+}
+
+const char* op_unary_plus(OBJECT* operand) { return unary(operand, "+", false); }
+const char* op_unary_minus(OBJECT* operand) { return unary(operand, "-", true); }
+
+const char* op_not(OBJECT* operand, bool& result) {
+    if (const char* message = check_operand_defined(operand, false, "!")) return message;
+    if (const char* message = check_operand_not_empty(operand, false, "!")) return message;
+    OBJECT* a = operand->follow_one_link();
+    if (lower_letter(a->type) != 'b') return operator_undefined_message("!", type_name_of(operand, 0));
+    result = a->bool_value() == 0;
+    return nullptr;
+}
+
+const char* op_or(OBJECT* left, OBJECT* right, bool& result) { return logical(left, right, "||", false, result); }
+const char* op_and(OBJECT* left, OBJECT* right, bool& result) { return logical(left, right, "&&", true, result); }
+
+void result_like_operand(OBJECT* target, OBJECT* model) {
+    OBJECT* m = model->follow_one_link();
+    if (is_link_letter(m->type)) m = m->final_target();
+    // The payload of the model's type (for an instance a header naming the
+    // model's type, so that the new object still knows its type), then the
+    // letter of a typed object instead of an `any` holding it.
+    target->allocate_payload_like(m);
+    target->type = lower_letter(target->type);
+}

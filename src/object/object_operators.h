@@ -1,0 +1,63 @@
+// The arithmetic and logical operators of the built-in types, as operations
+// that change their left operand in place: +=, -=, *=, /=, %=, ^=, the unary
+// + and -, and !, || and && on bools. The binary operators of expressions
+// apply the compound operator to a copy of their left operand.
+//
+// Each returns null on success or the finished message text, which the caller
+// raises as an error of the operator; a refusal leaves the left operand
+// unchanged, except that an `any` without a value keeps the type it took
+// from the right operand. Instances of user-defined types are refused here:
+// the evaluator calls their own operators.
+#pragma once
+
+#include "object/object.h"
+
+/*
+ *   op     left    right         effect on the left operand
+ *   +=     int     int           a + b
+ *          real    int or real   a + b, exact
+ *          str     str or char   the text or character appended
+ *          list    list          copies of b's elements appended (args: args)
+ *          set     set           union
+ *   -=     int; real; set        a - b; exact; difference
+ *   *=     int; real; set        a * b; cut to the precision p; intersection
+ *   /=     int; real             truncated toward zero; exactly p fraction digits
+ *   %=     int                   a modulo b
+ *   ^=     int                   a to the power b (1 for an exponent <= 0)
+ *   any    any without a value   takes b's type, then the operator again
+ *
+ * Numbers: an empty right operand changes nothing; a zero divisor (for reals
+ * also one below a unit of the p-th fraction digit) is "Division by 0", found
+ * before an empty left operand takes its start value (0 for +=, -=, %=; 1 for
+ * *=, /=; ^= refuses it). p is the precision of calculations.
+ */
+const char* op_plus_assign(OBJECT* left, OBJECT* right);
+const char* op_minus_assign(OBJECT* left, OBJECT* right);
+const char* op_times_assign(OBJECT* left, OBJECT* right);
+const char* op_divide_assign(OBJECT* left, OBJECT* right);
+const char* op_modulo_assign(OBJECT* left, OBJECT* right);
+const char* op_power_assign(OBJECT* left, OBJECT* right);
+
+// The second attempt of the binary + (op '+') and * (op '*') when the left
+// operand's type has no such operator for the right one: `target` holds a
+// copy of the right operand and becomes left op right. Operands are exchanged
+// only where the operation commutes for their types, so for a char on the
+// left of a str the character goes in front ('x' + "ab" is "xab"); otherwise
+// this is target += left (or *=).
+const char* op_exchanged_assign(char op, OBJECT* target, OBJECT* left);
+
+// Unary + changes nothing; unary - negates an int or a real (keeping the
+// real's scale). Other types are refused.
+const char* op_unary_plus(OBJECT* operand);
+const char* op_unary_minus(OBJECT* operand);
+
+// Logical operators on bools. An undefined bool (-1) is empty for `!` and
+// counts as true for `||` and `&&`, which always read both operands.
+const char* op_not(OBJECT* operand, bool& result);
+const char* op_or(OBJECT* left, OBJECT* right, bool& result);
+const char* op_and(OBJECT* left, OBJECT* right, bool& result);
+
+// An `any` without a value becomes an object of the model's type (the
+// model followed one step when it is a link) holding that type's empty
+// value; it is no longer an `any`.
+void result_like_operand(OBJECT* target, OBJECT* model);

@@ -1,0 +1,309 @@
+#include "object/object_order.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/messages.h"
+#include "base/str_data.h"
+#include "collect/value_hash.h"
+#include "collect/value_list.h"
+#include "exec/current_statement.h"
+#include "exec/user_operator.h"
+#include "number/big_int.h"
+#include "number/big_real.h"
+#include "object/call_arg.h"
+#include "object/object_compare.h"
+#include "object/object_message.h"
+#include "object/type_id.h"
+
+namespace {
+
+// The one message built from two table texts (the user operator's result
+// checks); the other texts live in the object model's message buffer.
+std::string joined_message;
+
+const char* side_text(bool left) { return message_text(left ? "lin" : "rec"); }
+
+const char* user_operator_message(const char* second_key, const char* type_name) {
+    joined_message = object_message_format("operkledattyp", type_name);
+    joined_message += message_text(second_key);
+    return joined_message.c_str();
+}
+
+// Deletes the owned values of a result list and empties it on every way
+// out, an error of the user's operator included.
+class RESULT_RELEASE {
+public:
+    explicit RESULT_RELEASE(RESULT_LIST& list) : list(list) {}
+    ~RESULT_RELEASE() {
+        for (auto* cell = list.head; cell != nullptr; cell = cell->next)
+            if (cell->item.owned) delete cell->item.object;
+        list.clear();
+    }
+    RESULT_RELEASE(const RESULT_RELEASE&) = delete;
+    RESULT_RELEASE& operator=(const RESULT_RELEASE&) = delete;
+
+private:
+    RESULT_LIST& list;
+};
+
+// The operator `<` of a user-defined type, which must give one bool.
+const char* user_less(OBJECT* left, OBJECT* right, bool& result) {
+    RESULT_LIST values;
+    RESULT_RELEASE release(values);
+    call_user_operator(current_statement, "<", CALL_ARG(left, 2, false), CALL_ARG(right, 2, false),
+                       &values);
+    const char* type_name = type_name_of(left, 0);
+    if (values.count == 0) return object_message_format("fehopekledattyp", type_name);
+    if (values.count > 1) return user_operator_message("erwgen1erg", type_name);
+    OBJECT* value = values.head->item.object->follow_alias_chain_then_reference();
+    if (lower_letter(value->type) != 'b') return user_operator_message("erwbooerg", type_name);
+    result = value->bool_value() != 0;
+    return nullptr;
+}
+
+/*
+ * Lists are ordered by their first element pair that is ordered either way.
+ * Asking `<` and then `>` of every pair, as the definition reads, makes the
+ * work on nested lists double with every level (`>` asks `<` again); so
+ * pairs of lists are compared once, three ways, and `>` of two lists is
+ * derived from the same walk. The outcomes are those of the definition:
+ * a pair decides `<` or `>`; a list that runs out first is less; lists of
+ * one length whose pairs decide nothing are greater exactly when they are
+ * not equal.
+ */
+enum class ORDER { LESS, GREATER, NEITHER };
+
+const char* order_elements(OBJECT* left, OBJECT* right, ORDER& order);
+
+// `left` and `right` are the operands as given (for the equality at the
+// end); `a` and `b` their lists. Without `distinguish` two lists that run out
+// together are NEITHER whether equal or not (the caller only asks for LESS).
+const char* order_lists(OBJECT* left, OBJECT* right, VALUE_LIST* a, VALUE_LIST* b, bool distinguish,
+                        ORDER& order) {
+    VALUE_DEPTH_GUARD depth;
+    VALUE_LIST_NODE* x = a->head;
+    VALUE_LIST_NODE* y = b->head;
+    for (;; x = x->next, y = y->next) {
+        if (y == nullptr) {
+            bool greater = x != nullptr || (distinguish && objects_not_equal(left, right));
+            order = greater ? ORDER::GREATER : ORDER::NEITHER;
+            return nullptr;
+        }
+        if (x == nullptr) {
+            order = ORDER::LESS;
+            return nullptr;
+        }
+        if (const char* message = order_elements(&x->value, &y->value, order)) return message;
+        if (order != ORDER::NEITHER) return nullptr;
+    }
+}
+
+const char* order_elements(OBJECT* left, OBJECT* right, ORDER& order) {
+    OBJECT* x = left->follow_one_link();
+    char letter = lower_letter(x->type);
+    if (letter == 'l' || letter == 'y') {
+        if (const char* message = check_binary_operands(left, right, "<")) return message;
+        return order_lists(left, right, x->data.list, right->follow_one_link()->data.list, true, order);
+    }
+    bool decided = false;
+    if (const char* message = op_less(left, right, decided)) return message;
+    if (decided) {
+        order = ORDER::LESS;
+        return nullptr;
+    }
+    if (const char* message = op_greater(left, right, decided)) return message;
+    order = decided ? ORDER::GREATER : ORDER::NEITHER;
+    return nullptr;
+}
+
+bool is_list_letter(char lower) { return lower == 'l' || lower == 'y'; }
+
+}  // namespace
+
+void object_order_clear_statics() { std::string().swap(joined_message); }
+
+const char* check_operand_defined(OBJECT* object, bool left, const char* operator_text) {
+    if (object->follow_one_link()->is_defined()) return nullptr;
+    return object_message_format("opeopeistund", operator_text, side_text(left));
+}
+
+const char* check_operand_not_empty(OBJECT* object, bool left, const char* operator_text) {
+    if (!object->follow_one_link()->is_empty()) return nullptr;
+    return object_message_format("opeopeistlee", operator_text, side_text(left));
+}
+
+const char* check_binary_operands(OBJECT* left, OBJECT* right, const char* operator_text) {
+    if (const char* message = check_operand_defined(left, true, operator_text)) return message;
+    if (const char* message = check_operand_defined(right, false, operator_text)) return message;
+    char letter = lower_letter(left->follow_one_link()->type);
+    if (letter != lower_letter(right->follow_one_link()->type))
+        return incompatible_types_message(operator_text);
+    if (letter == 'i' || letter == 'r' || letter == 'c') {
+        if (const char* message = check_operand_not_empty(left, true, operator_text)) return message;
+        if (const char* message = check_operand_not_empty(right, false, operator_text)) return message;
+    }
+    return nullptr;
+}
+
+const char* incompatible_types_message(const char* operator_text) {
+    return object_message_format("opeinkdattyp", operator_text);
+}
+
+const char* operator_undefined_message(const char* operator_text, const char* type_name) {
+    return object_message_format("openicdeffuedattyp", operator_text, type_name);
+}
+
+const char* unary_operator_undefined_message(const char* operator_text, const char* type_name) {
+    return object_message_format("unaopenicdeffuedattyp", operator_text, type_name);
+}
+
+const char* op_less(OBJECT* left, OBJECT* right, bool& result) {
+    if (const char* message = check_binary_operands(left, right, "<")) return message;
+    OBJECT* a = left->follow_one_link();
+    OBJECT* b = right->follow_one_link();
+    switch (lower_letter(a->type)) {
+    case 'c':
+        result = static_cast<signed char>(a->char_value()) < static_cast<signed char>(b->char_value());
+        return nullptr;
+    case 'i': result = a->data.int_value->less(*b->data.int_value); return nullptr;
+    case 'r': result = a->data.real_value->less(*b->data.real_value); return nullptr;
+    case 's':
+        // strcmp orders by unsigned bytes.
+        result = std::strcmp(a->data.str->text.text(), b->data.str->text.text()) < 0;
+        return nullptr;
+    case 'm': result = a->data.hash->is_proper_subset_of(b->data.hash); return nullptr;
+    case 'l':
+    case 'y': {
+        ORDER order;
+        if (const char* message = order_lists(left, right, a->data.list, b->data.list, false, order))
+            return message;
+        result = order == ORDER::LESS;
+        return nullptr;
+    }
+    case 'k': return user_less(left, right, result);
+    default: return operator_undefined_message("<", type_name_of(left, 0));
+    }
+}
+
+const char* op_less_equal(OBJECT* left, OBJECT* right, bool& result) {
+    if (const char* message = check_binary_operands(left, right, "<=")) return message;
+    bool less = false;
+    if (const char* message = op_less(left, right, less)) return message;
+    result = less || objects_equal(left, right, true);
+    return nullptr;
+}
+
+const char* op_greater(OBJECT* left, OBJECT* right, bool& result) {
+    if (const char* message = check_binary_operands(left, right, ">")) return message;
+    OBJECT* a = left->follow_one_link();
+    char letter = lower_letter(a->type);
+    if (letter == 'm') {
+        result = a->data.hash->is_proper_superset_of(right->follow_one_link()->data.hash);
+        return nullptr;
+    }
+    if (is_list_letter(letter)) {
+        ORDER order;
+        VALUE_LIST* b = right->follow_one_link()->data.list;
+        if (const char* message = order_lists(left, right, a->data.list, b, true, order)) return message;
+        result = order == ORDER::GREATER;
+        return nullptr;
+    }
+    bool less = false;
+    if (const char* message = op_less(left, right, less)) return message;
+    result = !less && objects_not_equal(left, right);
+    return nullptr;
+}
+
+const char* op_greater_equal(OBJECT* left, OBJECT* right, bool& result) {
+    if (const char* message = check_binary_operands(left, right, ">=")) return message;
+    OBJECT* a = left->follow_one_link();
+    if (lower_letter(a->type) == 'm') {
+        result = a->data.hash->is_superset_of(right->follow_one_link()->data.hash);
+        return nullptr;
+    }
+    bool less = false;
+    if (const char* message = op_less(left, right, less)) return message;
+    result = !less;
+    return nullptr;
+}
+
+int compare_for_sort(OBJECT* left, OBJECT* right, const char*& message) {
+    OBJECT* a = left->follow_alias_chain();
+    OBJECT* b = right->follow_alias_chain();
+    if (a == b) return 1;
+    if (a->type != b->type) {
+        message = message_text("inkdattyp");
+        return -1;
+    }
+    bool decided = false;
+    // An undefined list (a moved-from value) has no elements to walk; `<=`
+    // refuses it below.
+    if ((a->type == 'l' || a->type == 'L') && a->is_defined() && b->is_defined()) {
+        VALUE_LIST_NODE* x = a->data.list->head;
+        VALUE_LIST_NODE* y = b->data.list->head;
+        for (;; x = x->next, y = y->next) {
+            if (x == nullptr) return 1;
+            if (y == nullptr) return 0;
+            if ((message = op_less(&x->value, &y->value, decided))) return -1;
+            if (decided) return 1;
+            if ((message = op_greater(&x->value, &y->value, decided))) return -1;
+            if (decided) return 0;
+        }
+    }
+    if ((message = op_less_equal(a, b, decided))) return -1;
+    return decided ? 1 : 0;
+}
+
+const char* sort_objects(OBJECT** objects, int* permutation, int count, bool ascending) {
+    if (count < 2) return nullptr;
+    // Pending ranges; each pushed range is a part of the last popped one
+    // that the loop does not go on with, so there are never more than count.
+    std::vector<int> low_bounds;
+    std::vector<int> high_bounds;
+    low_bounds.reserve(static_cast<std::size_t>(count) + 1);
+    high_bounds.reserve(static_cast<std::size_t>(count) + 1);
+    low_bounds.push_back(0);
+    high_bounds.push_back(count - 1);
+    const char* message = nullptr;
+    // The scans step over the objects that must stand before the pivot
+    // (from the left) and after it (from the right) in the order asked for;
+    // an error stops them with its text in `message`.
+    auto before_pivot = [&](OBJECT* pivot, OBJECT* x) {
+        return (ascending ? compare_for_sort(pivot, x, message) : compare_for_sort(x, pivot, message)) == 0;
+    };
+    auto after_pivot = [&](OBJECT* pivot, OBJECT* x) {
+        return (ascending ? compare_for_sort(x, pivot, message) : compare_for_sort(pivot, x, message)) == 0;
+    };
+    while (!low_bounds.empty()) {
+        int lo = low_bounds.back();
+        int hi = high_bounds.back();
+        low_bounds.pop_back();
+        high_bounds.pop_back();
+        while (lo < hi) {
+            int i = lo;
+            int j = hi;
+            OBJECT* pivot = objects[permutation[lo + (hi - lo) / 2]];
+            do {
+                while (before_pivot(pivot, objects[permutation[i]]) && i < hi) ++i;
+                if (message) return message;
+                while (after_pivot(pivot, objects[permutation[j]]) && j > lo) --j;
+                if (message) return message;
+                if (i <= j) {
+                    int swap = permutation[i];
+                    permutation[i] = permutation[j];
+                    permutation[j] = swap;
+                    ++i;
+                    --j;
+                }
+            } while (i <= j);
+            if (i < hi) {
+                low_bounds.push_back(i);
+                high_bounds.push_back(hi);
+            }
+            hi = j;
+        }
+    }
+    return nullptr;
+}

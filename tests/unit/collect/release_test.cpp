@@ -1,0 +1,65 @@
+#include "collect/release_queue.h"
+
+#include <gtest/gtest.h>
+
+#include "collect/array.h"
+#include "collect/array2.h"
+#include "collect/value_hash.h"
+#include "values.h"
+
+namespace {
+
+// Puts `inner` (moved) into the one place of the container `outer` and
+// returns the element that now holds it.
+OBJECT* nest(OBJECT* outer, OBJECT* inner) {
+  switch (outer->type) {
+  case 'a':
+  case 'A':
+    outer->data.array->resize(1);
+    outer->data.array->set(0, inner, 2);
+    return outer->data.array->get(0);
+  case 'z':
+  case 'Z':
+    outer->data.array2->resize(1, 1);
+    outer->data.array2->set(0, 0, inner, 2);
+    return outer->data.array2->get(0, 0);
+  default: {
+    const char* message;
+    OBJECT_PTR key = make_char('k');
+    outer->data.hash->insert(key.get(), 0, inner, 2, &message);
+    return outer->data.hash->get(key.get(), false, &message);
+  }
+  }
+}
+
+// Releasing a value nested far deeper than the native stack could follow:
+// the parts of each level go through the release queue.
+TEST(Release, DeeplyNestedContainersAreReleasedIteratively) {
+  for (char letter : {'a', 'z', 'h'}) {
+    OBJECT_PTR outer(new OBJECT(letter));
+    OBJECT* level = outer.get();
+    for (int i = 0; i < 100000; ++i) {
+      OBJECT inner(letter);
+      level = nest(level, &inner);
+      ASSERT_NE(level, nullptr);
+    }
+    outer.reset();
+  }
+}
+
+TEST(Release, PartsQueuedInsideAReleaseGoBeforeItEnds) {
+  int released = 0;
+  auto count = [](void* item) { ++*static_cast<int*>(item); };
+  {
+    RELEASE_BATCH outer;
+    {
+      RELEASE_BATCH inner;
+      release_later(&released, count);
+    }
+    EXPECT_EQ(released, 0) << "an inner batch leaves its parts to the outermost";
+    release_later(&released, count);
+  }
+  EXPECT_EQ(released, 2);
+}
+
+}  // namespace
