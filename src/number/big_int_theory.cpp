@@ -1,13 +1,13 @@
 #include "number/big_int_theory.h"
 
-#include "number/limb_divide.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "number/limb_divide.h"
 
 namespace {
 
@@ -152,7 +152,8 @@ BIG_INT tree_product(std::vector<BIG_INT>& items) {
     if (items.empty()) return BIG_INT(1);
     while (items.size() > 1) {
         std::size_t half = 0;
-        for (std::size_t i = 0; i + 1 < items.size(); i += 2) items[half++] = items[i].multiply(items[i + 1]);
+        for (std::size_t i = 0; i + 1 < items.size(); i += 2)
+            items[half++] = items[i].multiply(items[i + 1]);
         if (items.size() % 2) items[half++] = std::move(items.back());
         items.resize(half);
     }
@@ -231,7 +232,8 @@ BIG_INT big_int_binomial(const BIG_INT& n, const BIG_INT& k) {
 namespace {
 
 // x = x mod y for magnitudes (y trimmed, not zero); returns x's new length.
-std::size_t reduce(std::vector<LIMB>& x, std::size_t nx, const std::vector<LIMB>& y, std::size_t ny) {
+std::size_t reduce(std::vector<LIMB>& x, std::size_t nx, const std::vector<LIMB>& y,
+                   std::size_t ny) {
     if (nx < ny) return nx;
     std::vector<LIMB> r(ny);
     limb_divrem(nullptr, r.data(), x.data(), nx, y.data(), ny);
@@ -293,22 +295,33 @@ BIG_INT big_int_gcd(BIG_INT a, BIG_INT b) {
             std::swap(na, nb);
             continue;
         }
-        // Leading parts of both at the same position.
-        u64 xh = u64(x[na - 1]) * LIMB_BASE + x[na - 2];
-        u64 yh = (na - 1 < nb ? u64(y[na - 1]) * LIMB_BASE : 0) + (na - 2 < nb ? y[na - 2] : 0);
+        // Leading parts of both at the same position, about 18 digits.
+        u128 xt = 0, yt = 0;
+        for (std::size_t i = na; i-- > na - 3;) {
+            xt = xt * LIMB_BASE + x[i];
+            yt = yt * LIMB_BASE + (i < nb ? y[i] : 0);
+        }
+        while (xt >= u128(1000000000000000000ull)) {
+            xt /= 10;
+            yt /= 10;
+        }
         std::int64_t A = 1, B = 0, C = 0, D = 1;
-        std::int64_t xs = std::int64_t(xh), ys = std::int64_t(yh);
+        std::int64_t xs = std::int64_t(xt), ys = std::int64_t(yt);
+        // Cofactors stay at most 10^9 in size, which keeps every sum of
+        // combine() within 64 bits.
+        const std::int64_t cap = LIMB_BASE;
         while (ys + C != 0 && ys + D != 0) {
             std::int64_t q1 = (xs + A) / (ys + C);
             std::int64_t q2 = (xs + B) / (ys + D);
             if (q1 != q2) break;
-            std::int64_t t = A - q1 * C;
+            std::int64_t nc = A - q1 * C;
+            std::int64_t nd = B - q1 * D;
+            if (nc > cap || nc < -cap || nd > cap || nd < -cap) break;
             A = C;
-            C = t;
-            t = B - q1 * D;
+            C = nc;
             B = D;
-            D = t;
-            t = xs - q1 * ys;
+            D = nd;
+            std::int64_t t = xs - q1 * ys;
             xs = ys;
             ys = t;
         }

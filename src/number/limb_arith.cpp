@@ -1,15 +1,14 @@
 #include "number/limb_arith.h"
 
-#include "number/limb_ntt.h"
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "number/limb_ntt.h"
 
-const std::uint64_t LIMB_POW10[10] = {1ull,         10ull,         100ull,       1000ull,
-                                      10000ull,     100000ull,     1000000ull,   10000000ull,
+const std::uint64_t LIMB_POW10[10] = {1ull,         10ull,        100ull,     1000ull,
+                                      10000ull,     100000ull,    1000000ull, 10000000ull,
                                       100000000ull, 1000000000ull};
 
 std::size_t limb_trimmed(const LIMB* a, std::size_t n) {
@@ -105,14 +104,34 @@ LIMB limb_mul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
 }
 
 LIMB limb_divrem_1(LIMB* q, const LIMB* a, std::size_t n, LIMB d) {
+    // Each partial dividend is below d * 10^9 < 2^60; its quotient comes from
+    // a multiplication by floor((2^64 - 1) / d), at most two below the true
+    // one, and a short correction.
+    const std::uint64_t m = ~std::uint64_t(0) / d;
     std::uint64_t rem = 0;
     for (std::size_t i = n; i-- > 0;) {
         std::uint64_t cur = rem * LIMB_BASE + a[i];
-        std::uint64_t qq = cur / d;
-        rem = cur - qq * d;
+        std::uint64_t qq = std::uint64_t((static_cast<unsigned __int128>(cur) * m) >> 64);
+        std::uint64_t r = cur - qq * d;
+        while (r >= d) {
+            r -= d;
+            ++qq;
+        }
+        rem = r;
         q[i] = LIMB(qq);
     }
     return LIMB(rem);
+}
+
+// r[0..n) += a * m (m < LIMB_BASE); returns the carry limb.
+LIMB limb_addmul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t p = std::uint64_t(a[i]) * m + r[i] + carry;
+        carry = p / LIMB_BASE;
+        r[i] = LIMB(p - carry * LIMB_BASE);
+    }
+    return LIMB(carry);
 }
 
 // ---------------------------------------------------------------------------
@@ -176,15 +195,15 @@ void mul_karatsuba(LIMB* r, const LIMB* a, const LIMB* b, std::size_t n, LIMB* s
         mul_schoolbook(r, a, n, b, n);
         return;
     }
-    std::size_t h = n / 2;      // low half
-    std::size_t n1 = n - h;     // high half, n1 >= h
+    std::size_t h = n / 2;   // low half
+    std::size_t n1 = n - h;  // high half, n1 >= h
     const LIMB* a0 = a;
     const LIMB* a1 = a + h;
     const LIMB* b0 = b;
     const LIMB* b1 = b + h;
-    LIMB* sa = scratch;               // n1 + 1 limbs
-    LIMB* sb = sa + (n1 + 1);         // n1 + 1 limbs
-    LIMB* z1 = sb + (n1 + 1);         // 2 * n1 + 2 limbs
+    LIMB* sa = scratch;        // n1 + 1 limbs
+    LIMB* sb = sa + (n1 + 1);  // n1 + 1 limbs
+    LIMB* z1 = sb + (n1 + 1);  // 2 * n1 + 2 limbs
     LIMB* rest = z1 + 2 * (n1 + 1);
     // z0 and z2 straight into r
     mul_karatsuba(r, a0, b0, h, rest);
@@ -267,11 +286,17 @@ void limb_mul(LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t
         std::swap(a, b);
         std::swap(na, nb);
     }
-    if (nb < KARATSUBA_THRESHOLD) {
+    if (nb <= 2) {
+        // A short factor: a row or two, without column accumulators.
         if (nb == 0) {
             std::fill(r, r + na, 0);
             return;
         }
+        r[na] = limb_mul_1(r, a, na, b[0]);
+        if (nb == 2) r[na + 1] = limb_addmul_1(r + 1, a, na, b[1]);
+        return;
+    }
+    if (nb < KARATSUBA_THRESHOLD) {
         mul_schoolbook(r, a, na, b, nb);
         return;
     }

@@ -1,3 +1,6 @@
+// The carry-free inner loops gain much from vectorisation.
+#pragma GCC optimize("O3")
+
 #include "number/limb_divide.h"
 
 #include <algorithm>
@@ -9,7 +12,7 @@ using u64 = std::uint64_t;
 using i64 = std::int64_t;
 
 // Below this many divisor limbs long division beats the recursion.
-constexpr std::size_t BZ_THRESHOLD = 48;
+constexpr std::size_t BZ_THRESHOLD = 160;
 
 // u[0..nv] -= qhat * v[0..nv); returns true when the result went below zero
 // (u then holds it plus LIMB_BASE^(nv+1)). The limb products are split
@@ -46,7 +49,16 @@ bool submul(LIMB* u, const LIMB* v, std::size_t nv, u64 qhat) {
 // Long division of u (nu limbs plus one more of room) by v (nv >= 2 limbs,
 // top limb at least LIMB_BASE / 2). Quotient limbs (nu - nv + 1) go to q when
 // it is not null; u is left holding the remainder.
+void divrem_deferred(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::size_t nv);
+
+// Below this many divisor limbs the carries of each step cost little.
+constexpr std::size_t DEFERRED_THRESHOLD = 12;
+
 void divrem_schoolbook(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::size_t nv) {
+    if (nv >= DEFERRED_THRESHOLD) {
+        divrem_deferred(q, u, nu, v, nv);
+        return;
+    }
     u64 vtop = v[nv - 1];
     u64 vnext = v[nv - 2];
     for (std::size_t j = nu - nv + 1; j-- > 0;) {
@@ -71,6 +83,115 @@ void divrem_schoolbook(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::siz
     }
 }
 
+// floor(x / LIMB_BASE) for any sign.
+inline i64 floor_div_base(i64 x) {
+    i64 c = x / i64(LIMB_BASE);
+    return c - (x - c * i64(LIMB_BASE) < 0);
+}
+
+// Carries w[from..to) into the range 0 .. LIMB_BASE - 1, the last carry
+// added to w[to].
+void settle(i64* w, std::size_t from, std::size_t to) {
+    i64 carry = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        i64 x = w[i] + carry;
+        carry = floor_div_base(x);
+        w[i] = x - carry * i64(LIMB_BASE);
+    }
+    w[to] += carry;
+}
+
+// Keeps w[from..to) bounded without a carry chain: each limb keeps its low
+// part and takes the high part of the limb below, so every limb ends up
+// between about -7 * 10^9 and 7 * 10^9; the top high part goes to w[to].
+void loosen(i64* w, std::size_t from, std::size_t to) {
+    i64 below = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        i64 h = floor_div_base(w[i]);
+        i64 l = w[i] - h * i64(LIMB_BASE);
+        w[i] = l + below;
+        below = h;
+    }
+    w[to] += below;
+}
+
+// r -= v over n limbs; returns the borrow out of the top.
+LIMB sub_borrow(LIMB* r, const LIMB* v, std::size_t n) {
+    LIMB borrow = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        LIMB sub = v[i] + borrow;
+        borrow = r[i] < sub;
+        r[i] = borrow ? r[i] + LIMB_BASE - sub : r[i] - sub;
+    }
+    return borrow;
+}
+
+// The same long division as divrem_schoolbook with the carries put off: the
+// remainder lives in signed 64-bit limbs, each step subtracts qhat * v limb by
+// limb without carrying (a loop the compiler vectorises), and the window is
+// carried only every few steps. The quotient limbs are estimated from the
+// three leading limbs and may be one off; the remainder then
+// leaves its range a little and the next estimate corrects it, and a last
+// correction and carry settle quotient and remainder. Magnitudes: a product
+// qhat * v[i] is below 10^18, a limb collects at most SETTLE_EVERY of them
+// between two loosenings (which leave it below 7 * 10^9 in size), and the
+// folded top limb stays near the remainder's own size, so no limb leaves the
+// 64-bit range. The estimate is read in double precision: its relative error
+// of 10^-16 moves the quotient limb by far less than one.
+void divrem_deferred(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::size_t nv) {
+    constexpr int SETTLE_EVERY = 6;
+    const double base = LIMB_BASE;
+    std::size_t nq = nu - nv + 1;
+    std::vector<i64> w(u, u + nu + 1);
+    std::vector<i64> qs(nq);
+    double vt = double(v[nv - 1]) * base * base + double(v[nv - 2]) * base + double(v[nv - 3]);
+    int pending = 0;
+    for (std::size_t j = nq; j-- > 0;) {
+        std::size_t t = j + nv;
+        double r = (double(w[t]) * base + double(w[t - 1])) * base + double(w[t - 2]);
+        double est = r * base / vt;
+        i64 qh = i64(est);
+        if (double(qh) > est) --qh;  // floor for negative estimates
+        i64* wj = w.data() + j;
+        // 32 x 32 -> 64 bit products, which vectorise.
+        if (qh >= 0) {
+            const u64 m = u64(qh);
+            for (std::size_t i = 0; i < nv; ++i) wj[i] -= i64(m * v[i]);
+        } else {
+            const u64 m = u64(-qh);
+            for (std::size_t i = 0; i < nv; ++i) wj[i] += i64(m * v[i]);
+        }
+        w[t - 1] += w[t] * i64(LIMB_BASE);
+        w[t] = 0;
+        qs[j] = qh;
+        if (++pending == SETTLE_EVERY && j > 0) {
+            loosen(w.data(), j, t - 1);
+            pending = 0;
+        }
+    }
+    settle(w.data(), 0, nv - 1);
+    i64 top = floor_div_base(w[nv - 1]);
+    w[nv - 1] -= top * i64(LIMB_BASE);
+    for (std::size_t i = 0; i < nv; ++i) u[i] = LIMB(w[i]);
+    // remainder = u + top * B^nv, somewhat beyond 0 .. v - 1
+    while (top < 0) {
+        top += limb_add(u, u, nv, v, nv);
+        --qs[0];
+    }
+    while (top > 0 || limb_compare(u, nv, v, nv) >= 0) {
+        top -= sub_borrow(u, v, nv);
+        ++qs[0];
+    }
+    if (q) {
+        i64 carry = 0;
+        for (std::size_t i = 0; i < nq; ++i) {
+            i64 x = qs[i] + carry;
+            carry = floor_div_base(x);
+            q[i] = LIMB(x - carry * i64(LIMB_BASE));
+        }
+    }
+}
+
 void div2n1n(LIMB* q, LIMB* r, const LIMB* a, const LIMB* b, std::size_t n);
 
 // q (h limbs) and r (2h limbs) of a (3h limbs) by b (2h limbs, normalised),
@@ -79,9 +200,9 @@ void div3n2n(LIMB* q, LIMB* r, const LIMB* a, const LIMB* b, std::size_t h) {
     const LIMB* b1 = b + h;
     const LIMB* b2 = b;
     std::vector<LIMB> work(6 * h + 4, 0);
-    LIMB* c = work.data();           // h + 1 limbs
-    LIMB* rr = c + (h + 1);          // 2h + 2 limbs: c * B^h + a3
-    LIMB* d = rr + (2 * h + 2);      // 2h limbs: q * b2
+    LIMB* c = work.data();       // h + 1 limbs
+    LIMB* rr = c + (h + 1);      // 2h + 2 limbs: c * B^h + a3
+    LIMB* d = rr + (2 * h + 2);  // 2h limbs: q * b2
     if (limb_compare(a + 2 * h, h, b1, h) < 0) {
         div2n1n(q, c, a + h, b1, h);
         c[h] = 0;
@@ -163,7 +284,8 @@ void divrem_blocks(LIMB* q, std::size_t qn, LIMB* rem, const LIMB* u, std::size_
 
 // a div b (and mod b) for nb >= 2 and na >= nb, by normalised long
 // division or, for long operands, block recursion.
-void divrem_general(LIMB* q, LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb) {
+void divrem_general(LIMB* q, LIMB* r, const LIMB* a, std::size_t na, const LIMB* b,
+                    std::size_t nb) {
     LIMB d = LIMB(LIMB_BASE / (u64(b[nb - 1]) + 1));
     std::vector<LIMB> work(na + 1 + nb);
     LIMB* u = work.data();

@@ -63,6 +63,11 @@ BIG_REAL real_cut(const BIG_REAL& x, int n) {
 
 void real_refuse(const BIG_REAL& x, int domain_flag) { throw ARITH(x.text(), domain_flag); }
 
+const BIG_REAL& real_half() {
+    static const BIG_REAL half("0.5");
+    return half;
+}
+
 REAL_PRECISION_GUARD::REAL_PRECISION_GUARD(int digits) : old(get_real_precision()) {
     set_real_precision(digits);
 }

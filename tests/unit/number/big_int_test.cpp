@@ -1,10 +1,11 @@
+#include "number/big_int.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
 #include "number/arith.h"
-#include "number/big_int.h"
 
 namespace {
 
@@ -62,12 +63,18 @@ struct BINARY_CASE {
 
 BIG_INT apply(const BIG_INT& a, char op, const BIG_INT& b) {
     switch (op) {
-        case '+': return a.add(b);
-        case '-': return a.subtract(b);
-        case '*': return a.multiply(b);
-        case '/': return a.divide(b);
-        case '%': return a.modulo(b);
-        default: return a.power(b);
+        case '+':
+            return a.add(b);
+        case '-':
+            return a.subtract(b);
+        case '*':
+            return a.multiply(b);
+        case '/':
+            return a.divide(b);
+        case '%':
+            return a.modulo(b);
+        default:
+            return a.power(b);
     }
 }
 
