@@ -1,6 +1,128 @@
 #include "front/scope_data.h"
 
+#include <cstring>
+
+#include "front/definition_forms.h"
+#include "front/node_list.h"
 #include "front/tree_node.h"
+
+namespace {
+
+// Ended by an empty entry; graph and any2 are tested after the table.
+const char* const reserved_type_names[] = {"bigtype", "smalltype", "func",  "proc", "bool",  "int",
+                                           "real",    "char",      "str",   "file", "dir",   "need",
+                                           "any",     "list",      "args",  "hash", "array", "array2",
+                                           "set",     "code",      "oper",  "error", "sys",  ""};
+const char* const reserved_constant_names[] = {"true", "false", "this", ""};
+
+bool in_table(const char* const* table, const char* text) {
+    for (int i = 0; table[i][0] != 0; i++) {
+        if (std::strcmp(table[i], text) == 0) return true;
+    }
+    return false;
+}
+
+// A call, plain or of a quoted name: text and "(" or double quote and "(".
+bool is_call_node(const TREE_NODE* node) { return node != nullptr && node->is_call(); }
+
+// The call that names a routine right of `proc`/`func`: directly, or, in
+// the external form `proc T:m (...) {...}`, right of the ":". Written
+// outside its type, a routine must get the same single body as inside it.
+TREE_NODE* routine_call_of(TREE_NODE* right) {
+    if (is_call_node(right)) return right;
+    if (right != nullptr && right->has_op(':') && is_call_node(right->right)) return right->right;
+    return nullptr;
+}
+
+// Whether the call G names a routine under `proc`/`func` (also externally).
+bool is_routine_call(const TREE_NODE* call) {
+    if (!is_call_node(call)) return false;
+    const TREE_NODE* up = call->parent;
+    if (up != nullptr && up->has_op(':') && up->right == call) up = up->parent;
+    return is_routine_definition_statement(up) && routine_call_of(up->right) == call;
+}
+
+// The body that node N designates, or null; sets `type_body`.
+TREE_NODE* designated_body(TREE_NODE* node, bool& type_body) {
+    type_body = false;
+    TREE_NODE* parent = node->parent;
+    if (parent == nullptr) return node;
+    if (is_curly(node) || node->is_bracket_join()) {
+        // The argument brackets and the curly body inside a routine
+        // definition belong to the routine's one body, the chain above.
+        if (parent->is_bracket_join() && is_routine_call(parent->parent)) return nullptr;
+        return node;
+    }
+    if (is_routine_keyword(node) && is_blank_node(parent)) {
+        TREE_NODE* call = routine_call_of(parent->right);
+        return call != nullptr ? call->left : nullptr;
+    }
+    if (is_type_keyword(node) && is_blank_node(parent)) {
+        TREE_NODE* name = parent->right;
+        if (name != nullptr && name->text != nullptr && name->has_op('(')) {
+            type_body = true;
+            return last_sequence_element(name);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void free_scope_data(TREE_NODE* node) {
+    delete node->scope;
+    node->scope = nullptr;
+    node->definition = nullptr;
+}
+
+void make_scope_data(TREE_NODE* node) {
+    bool type_body = false;
+    TREE_NODE* body = designated_body(node, type_body);
+    if (body == nullptr) return;
+    if (body->scope == nullptr) {
+        body->scope = new SCOPE_DATA;
+        body->scope->type_body = type_body;
+    } else if (type_body) {
+        body->scope->type_body = true;
+    }
+}
+
+void pass_build_scopes(NODE_LIST& nodes) {
+    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) free_scope_data(cell->node);
+    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) make_scope_data(cell->node);
+}
+
+void split_statements(TREE_NODE* body, NODE_LIST& statements) {
+    if (body == nullptr) return;
+    NODE_LIST parts(body, '\xA7');
+    for (NODE_LIST_CELL* cell = parts.head; cell != nullptr; cell = cell->next) {
+        collect_operands(cell->node, ';', statements);
+    }
+}
+
+TREE_NODE* last_sequence_element(TREE_NODE* definition) {
+    if (definition == nullptr || definition->left == nullptr) return nullptr;
+    NODE_LIST parts(definition->left, '\xA7');
+    if (parts.count == 0) return nullptr;
+    TREE_NODE* last = parts.tail->node;
+    if (is_curly(last)) return last;
+    NODE_LIST elements(last, ',');
+    return elements.count == 0 ? nullptr : elements.tail->node;
+}
+
+bool is_reserved_type_text(const char* text) {
+    if (text == nullptr) return false;
+    if (in_table(reserved_type_names, text)) return true;
+    return std::strcmp(text, "graph") == 0 || std::strcmp(text, "any2") == 0;
+}
+
+bool is_builtin_type_name(TREE_NODE* name) {
+    return name != nullptr && name->is_plain_name() && is_reserved_type_text(name->text);
+}
+
+bool is_builtin_constant_name(TREE_NODE* name) {
+    return name != nullptr && name->is_plain_name() && in_table(reserved_constant_names, name->text);
+}
 
 TREE_NODE* lookup_type_definition(TREE_NODE* node, const STRING& name) {
     for (TREE_NODE* body = node; body != nullptr; body = body->parent) {

@@ -1,0 +1,202 @@
+#include "front/name_lookup.h"
+
+#include "front/analysis_error.h"
+#include "front/node_list.h"
+#include "front/scope_data.h"
+#include "front/tree_node.h"
+#include "front/type_heads.h"
+#include "object/call_arg.h"
+#include "object/instance.h"
+#include "object/object.h"
+#include "object/signature.h"
+#include "object/type_id.h"
+
+namespace {
+
+bool has_qualifier(const TYPE_ID* qualifier) {
+    return qualifier != nullptr && qualifier->id.definition != nullptr;
+}
+
+// Whether a type-list entry agrees with the qualifier: every entry without
+// one, only that type with a user type, none with a built-in type.
+bool agrees(TREE_NODE* entry, const TYPE_ID* qualifier) {
+    if (!has_qualifier(qualifier)) return true;
+    if (qualifier->builtin) return false;
+    return qualifier->id.definition == entry;
+}
+
+TREE_NODE* find_node(HASH_TABLE<STRING, TREE_NODE*>& table, const STRING& key) {
+    TREE_NODE** value = table.find(key);
+    return value == nullptr ? nullptr : *value;
+}
+
+TREE_NODE* find_routine(HASH_TABLE<STRING, TREE_NODE*>& table, const STRING& key) {
+    if (table.entry_count() == 0) return nullptr;
+    STRING found = match_signature(table, key, true);
+    return found.empty() ? nullptr : find_node(table, found);
+}
+
+// The key of the first entry of the table whose value is the type.
+bool key_of(HASH_TABLE<STRING, TREE_NODE*>& table, TREE_NODE* type, STRING& key) {
+    for (auto* entry = table.first_entry(); entry != nullptr; entry = table.next_entry()) {
+        if (entry->value == type) {
+            key = entry->key;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Builds the type list on demand, as the name lookup of a type body needs it.
+NODE_LIST& type_list_of(TREE_NODE* type) {
+    if (type->type_list == nullptr) analyse_type_head(type, true);
+    return *type->type_list;
+}
+
+}  // namespace
+
+STRING shown_name(const char* text) {
+    STRING shown;
+    if (text == nullptr) return shown;
+    for (const char* c = text; *c != 0; c++) {
+        if (*c == '\x1B') {
+            shown.append("::");
+        } else {
+            shown.append_char(*c);
+        }
+    }
+    return shown;
+}
+
+TREE_NODE* lookup_in_scope(SCOPE_DATA* scope, const STRING& name, char kind) {
+    switch (kind) {
+        case 'v': return find_node(scope->variables, name);
+        case 'p': return find_routine(scope->procedures, name);
+        case 'f': return find_routine(scope->functions, name);
+        default: return find_node(scope->types, name);
+    }
+}
+
+TREE_NODE* lookup_in_basic_types(TREE_NODE* type_body, const STRING& name, char kind,
+                                 const TYPE_ID* qualifier, bool* matched) {
+    if (matched != nullptr) *matched = false;
+    TREE_NODE* type = type_name_of_body(type_body);
+    for (NODE_LIST_CELL* cell = type_list_of(type).head; cell != nullptr; cell = cell->next) {
+        if (!agrees(cell->node, qualifier)) continue;
+        if (matched != nullptr) *matched = true;
+        TREE_NODE* body = last_sequence_element(cell->node);
+        if (body == nullptr || body->scope == nullptr) continue;
+        if (TREE_NODE* found = lookup_in_scope(body->scope, name, kind)) return found;
+    }
+    return nullptr;
+}
+
+TREE_NODE* lookup_definition(TREE_NODE* start, const STRING& name, char kind, const TYPE_ID* qualifier,
+                             bool strict, TREE_NODE* error_node, bool* passed_type) {
+    if (error_node == nullptr) error_node = start;
+    bool qualified = has_qualifier(qualifier);
+    for (TREE_NODE* node = start; node != nullptr; node = node->parent) {
+        SCOPE_DATA* scope = node->scope;
+        if (scope == nullptr) continue;
+        if (!scope->type_body) {
+            if (TREE_NODE* found = lookup_in_scope(scope, name, kind)) return found;
+            continue;
+        }
+        bool matched = false;
+        if (TREE_NODE* found = lookup_in_basic_types(node, name, kind, qualifier, &matched)) return found;
+        if (!matched) {
+            TREE_NODE* owner = type_name_of_body(node);
+            if (qualifier->builtin) {
+                STRING qualifier_name(qualifier->name(0));
+                raise_definition_error(error_node, 'a', "typspedattypnicerl", qualifier_name.text(),
+                                       shown_name(owner->text).text());
+            }
+            if (strict) {
+                STRING qualifier_name(qualifier->name(0));
+                raise_definition_error(error_node, 'a', "fuedattypkeibasdattyp", shown_name(owner->text).text(),
+                                       qualifier_name.text());
+            }
+            return nullptr;
+        }
+        if (strict || (qualified && !qualifier->builtin)) return nullptr;
+        if (passed_type != nullptr) {
+            *passed_type = true;
+            continue;
+        }
+        if (kind == 'p' || kind == 'f') return nullptr;
+    }
+    return nullptr;
+}
+
+STRING scope_type_name(TREE_NODE* start, TREE_NODE* type, TREE_NODE** found_in) {
+    STRING key;
+    for (TREE_NODE* node = start; node != nullptr; node = node->parent) {
+        SCOPE_DATA* scope = node->scope;
+        if (scope == nullptr) continue;
+        if (!scope->type_body) {
+            if (key_of(scope->types, type, key)) return key;
+            continue;
+        }
+        TREE_NODE* owner = type_name_of_body(node);
+        for (NODE_LIST_CELL* cell = type_list_of(owner).head; cell != nullptr; cell = cell->next) {
+            TREE_NODE* body = last_sequence_element(cell->node);
+            if (body == nullptr || body->scope == nullptr) continue;
+            if (key_of(body->scope->types, type, key)) {
+                if (found_in != nullptr) *found_in = cell->node;
+                return key;
+            }
+        }
+    }
+    return key;
+}
+
+STRING scope_path_text(TREE_NODE* start, TREE_NODE* type) {
+    STRING key = scope_type_name(start, type, nullptr);
+    if (!key.empty()) return key;
+    TREE_NODE* found_in = nullptr;
+    key = scope_type_name(type, type, &found_in);
+    if (found_in == nullptr) return key;
+    STRING path = shown_name(scope_path_text(start, found_in).text());
+    path.append(":");
+    path.append_string(key);
+    return path;
+}
+
+bool is_basic_type_of(TREE_NODE* type, TREE_NODE* other) {
+    return type->type_list != nullptr && node_list_contains(*type->type_list, other);
+}
+
+bool has_basic_or_nested_type(TREE_NODE* type, TREE_NODE* other) {
+    if (type->type_list == nullptr) return false;
+    for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) {
+        if (cell->node == other) return true;
+        TREE_NODE* body = last_sequence_element(cell->node);
+        if (body == nullptr || body->scope == nullptr) continue;
+        STRING key;
+        if (key_of(body->scope->types, other, key)) return true;
+    }
+    return false;
+}
+
+TREE_NODE* check_type_specification(TREE_NODE* node, const CALL_ARG& argument, const char* type_text) {
+    if (argument.object == nullptr) raise_definition_error(node, 's', "insexinic");
+    OBJECT* object = argument.object->follow_alias_chain_then_reference();
+    if (lower_letter(object->type) != 'k') {
+        STRING object_type(type_name_of(object, 0));
+        raise_definition_error(node, 's', "typspedattypnicerl", shown_name(type_text).text(), object_type.text());
+    }
+    TREE_NODE* type = object->data.instance->type;
+    STRING text(type_text);
+    bool has_module = false;
+    for (const char* c = type_text; *c != 0; c++) has_module = has_module || *c == '\x1B';
+    TREE_NODE* found = lookup_definition(has_module ? node : type, text, 't', nullptr, false, node, nullptr);
+    if (found == nullptr) {
+        raise_definition_error(node, 'a', "unbdattypxxxbeityp", shown_name(type_text).text(),
+                               shown_name(type->text).text());
+    }
+    if (!is_basic_type_of(type, found)) {
+        raise_definition_error(node, 'a', "fuedattypkeibasdattyp", shown_name(type->text).text(),
+                               shown_name(type_text).text());
+    }
+    return found;
+}

@@ -1,0 +1,203 @@
+#include "front/routine_definitions.h"
+
+#include <cstring>
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "front/analysis_error.h"
+#include "front/definition_forms.h"
+#include "front/display.h"
+#include "front/name_lookup.h"
+#include "front/node_list.h"
+#include "front/scope_data.h"
+#include "front/syntax_checks.h"
+#include "front/tree_node.h"
+#include "object/signature.h"
+
+namespace {
+
+struct ROUTINE_WORDS {
+    bool procedure;
+    const char* keyword;     // proc or func
+    STRING kind_word;        // Procedure, Type function, ...
+    const char* definition;  // "procedure definition" or "function definition"
+};
+
+ROUTINE_WORDS words_of(const TREE_NODE* statement, bool type_body) {
+    bool procedure = std::strcmp(statement->left->text, "proc") == 0;
+    return ROUTINE_WORDS{procedure, statement->left->text, STRING(routine_kind_word(type_body, procedure)),
+                         message_text(procedure ? "prodef" : "fundef")};
+}
+
+// Checks the bracket groups of a routine head: the body last and curly, the
+// argument brackets before it neither curly nor empty.
+void check_parts(TREE_NODE* routine, const NODE_LIST& parts, const ROUTINE_WORDS& words) {
+    int limit = words.procedure ? 2 : 3;
+    if (parts.count > limit) {
+        raise_definition_error(routine, 'p', words.procedure ? "hatmehals2tei" : "hatmehals3tei",
+                               words.kind_word.text());
+    }
+    if (parts.count == 0) raise_definition_error(routine, 'p', "hatkeirumtypcod", words.kind_word.text());
+    for (NODE_LIST_CELL* cell = parts.head; cell != nullptr; cell = cell->next) {
+        TREE_NODE* part = cell->node;
+        if (cell == parts.tail) {
+            if (!is_curly(part)) raise_definition_error(part, 'p', "hatkeirumtypcod", words.kind_word.text());
+        } else if (is_curly(part)) {
+            raise_definition_error(part, 'p', "hatargtypcod", words.kind_word.text());
+        } else if (part->is_empty_node()) {
+            raise_definition_error(part, 'p', "hatleearg", words.kind_word.text());
+        }
+    }
+}
+
+// The signature key of a definition: the escaped name, 0xA7, each input
+// argument's type name (args declared with ":$" as "args:$") and ";", and
+// a closing 0xA7 when there is an argument.
+STRING definition_key(TREE_NODE* routine, const NODE_LIST& parts, bool procedure) {
+    STRING key(escape_key_text(routine->text));
+    key.append("\xA7");
+    if (parts.count != (procedure ? 2 : 3)) return key;
+    NODE_LIST types;
+    parse_routine_arguments(parts.head->node, 't', types);
+    for (NODE_LIST_CELL* cell = types.head; cell != nullptr; cell = cell->next) {
+        key.append(cell->node->text);
+        if (std::strcmp(cell->node->text, "args") == 0 && cell->node->argument_kind == 2) key.append(":$");
+        key.append(";");
+    }
+    if (types.count > 0) key.append("\xA7");
+    return key;
+}
+
+void file_routine(SCOPE_DATA* scope, TREE_NODE* routine, const STRING& key, const ROUTINE_WORDS& words) {
+    HASH_TABLE<STRING, TREE_NODE*>& table = words.procedure ? scope->procedures : scope->functions;
+    STRING clash = match_signature(table, key, false);
+    if (clash.empty()) {
+        table.at(key) = routine;
+        routine->definition = routine;
+        return;
+    }
+    STRING shown(display_name("", key.text(), true));
+    if (clash.equals("!", 1)) {
+        raise_definition_error(routine, 'p', "hatzuvieargdattyparg", words.kind_word.text(), shown.text());
+    }
+    raise_definition_error(routine, 'a', "schdefbei", words.kind_word.text(), shown.text(),
+                           position_text(*table.find(clash)).text());
+}
+
+void define_routine(SCOPE_DATA* scope, TREE_NODE* statement) {
+    ROUTINE_WORDS words = words_of(statement, scope->type_body);
+    TREE_NODE* routine = statement->right;
+    if (is_operator_in_name_place(routine)) {
+        raise_definition_error(routine != nullptr ? routine : statement, 'p', "erwkeiopebei", words.definition);
+    }
+    if (routine->definition != nullptr) return;
+    if (!routine->is_call()) {
+        raise_definition_error(routine, 'p', words.procedure ? "erwprodeffor" : "erwfundeffor", words.keyword);
+    }
+    if (routine->module_qualified) raise_definition_error(routine, 'p', "modopenicerlbei", words.definition);
+    NODE_LIST parts;
+    if (routine->left != nullptr) collect_operands(routine->left, '\xA7', parts);
+    check_parts(routine, parts, words);
+    STRING key = definition_key(routine, parts, words.procedure);
+    file_routine(scope, routine, key, words);
+    for (NODE_LIST_CELL* cell = parts.head; cell != parts.tail; cell = cell->next) mark_subtree(cell->node);
+}
+
+// Moves one external member statement into the body of its type and drops
+// the type part of its name.
+void attach_external_member(SCOPE_DATA* scope, TREE_NODE* statement) {
+    TREE_NODE* external = statement->right;
+    const char* definition_word = message_text(std::strcmp(statement->left->text, "proc") == 0 ? "prodef" : "fundef");
+    TREE_NODE* type_part = external->left;
+    TREE_NODE* routine = external->right;
+    if (type_part == nullptr || !type_part->is_plain_name() || routine == nullptr || !routine->is_call()) {
+        raise_definition_error(external, 'p', "erwdattypnambeiext", definition_word);
+    }
+    if (type_part->module_qualified || routine->module_qualified) {
+        raise_definition_error(external, 'p', "modopenicerlbei", definition_word);
+    }
+    if (is_builtin_type_name(type_part)) raise_definition_error(external, 'a', "vordefdattyp");
+    TREE_NODE** type = scope->types.find(STRING(type_part->text));
+    if (type == nullptr) raise_definition_error(external, 'a', "dattypsconicdef", shown_name(type_part->text).text());
+    TREE_NODE* body = last_sequence_element(*type);
+
+    TREE_NODE* holder = statement->parent;
+    if (holder->left == statement) {
+        holder->left = nullptr;
+    } else {
+        holder->right = nullptr;
+    }
+    statement->parent = nullptr;
+    if (body->is_empty_node()) {
+        // The body takes the definition's place but stays the type's body.
+        SCOPE_DATA* kept = body->scope;
+        body->scope = nullptr;
+        body->replace_by(statement);
+        body->scope = kept;
+    } else {
+        body->push_down(statement, ';', 0, false, statement->file_index, statement->line, statement->end_line);
+    }
+    body->bracket_kind = 1;
+    external->replace_by_child('l');
+}
+
+}  // namespace
+
+void parse_routine_arguments(TREE_NODE* bracket, char kind, NODE_LIST& out) {
+    if (bracket == nullptr || bracket->is_empty_node()) return;
+    NODE_LIST declarations(bracket, ';');
+    for (NODE_LIST_CELL* cell = declarations.head; cell != nullptr; cell = cell->next) {
+        TREE_NODE* declaration = cell->node;
+        int argument_kind;
+        if (is_blank_node(declaration)) {
+            argument_kind = kind == 'o' ? -1 : -2;
+        } else if (declaration->has_op(':', '$')) {
+            argument_kind = kind == 'o' ? 1 : 2;
+        } else {
+            raise_definition_error(declaration, 'p', "erwkeiodereftokbeifunarg");
+        }
+        if (declaration->left == nullptr || !declaration->left->is_plain_name()) {
+            raise_definition_error(declaration, 'p', "erwdattypnambeifunarg");
+        }
+        NODE_LIST names;
+        if (declaration->right != nullptr) collect_operands(declaration->right, ',', names);
+        for (NODE_LIST_CELL* name = names.head; name != nullptr; name = name->next) {
+            if (!name->node->is_plain_name()) raise_definition_error(name->node, 'p', "erwvarnambeifunarg");
+            TREE_NODE* entry = kind == 't' ? declaration->left : name->node;
+            entry->argument_kind = argument_kind;
+            out.push_back(entry);
+        }
+    }
+}
+
+void pass_routine_definitions(NODE_LIST& nodes) {
+    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) define_routines(cell->node);
+}
+
+void define_routines(TREE_NODE* body) {
+    SCOPE_DATA* scope = body->scope;
+    if (scope == nullptr) return;
+    NODE_LIST statements;
+    split_statements(body, statements);
+    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
+        if (is_routine_definition_statement(cell->node)) define_routine(scope, cell->node);
+    }
+}
+
+void pass_external_members(NODE_LIST& nodes) {
+    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) attach_external_members(cell->node);
+}
+
+void attach_external_members(TREE_NODE* body) {
+    SCOPE_DATA* scope = body->scope;
+    if (scope == nullptr) return;
+    NODE_LIST statements;
+    split_statements(body, statements);
+    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
+        TREE_NODE* statement = cell->node;
+        if (is_routine_definition_statement(statement) && statement->right != nullptr &&
+            statement->right->has_op(':')) {
+            attach_external_member(scope, statement);
+        }
+    }
+}

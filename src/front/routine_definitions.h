@@ -1,0 +1,24 @@
+// Routine definitions and external members: every procedure and function is
+// filed under its signature key (its name and the types of its input
+// arguments) in the table of the body that holds it; a definition whose key
+// clashes with an earlier one is refused. A member routine written outside
+// its type, `proc T:m ...`, is first moved into the body of T.
+#pragma once
+
+struct TREE_NODE;
+class NODE_LIST;
+
+// Files the routine definitions of every body of the list, in list order.
+void pass_routine_definitions(NODE_LIST& nodes);
+void define_routines(TREE_NODE* node);
+
+// Checks the argument declarations of one bracket and appends, per declared
+// name in order, with `kind` 't' the declaration's type node, otherwise the
+// name node, setting their argument kind: -1 / 1 (plain / ":$") for the
+// output kind 'o', -2 / 2 for every other kind.
+void parse_routine_arguments(TREE_NODE* bracket, char kind, NODE_LIST& out);
+
+// Moves the external member definitions of every body of the list into the
+// bodies of their types.
+void pass_external_members(NODE_LIST& nodes);
+void attach_external_members(TREE_NODE* node);

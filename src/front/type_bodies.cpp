@@ -1,0 +1,227 @@
+#include "front/type_bodies.h"
+
+#include <cstring>
+
+#include "base/file_data.h"
+#include "base/str_data.h"
+#include "front/analysis_depth.h"
+#include "front/analysis_error.h"
+#include "front/definition_forms.h"
+#include "front/literal_values.h"
+#include "front/name_lookup.h"
+#include "front/node_list.h"
+#include "front/scope_data.h"
+#include "front/tree_node.h"
+#include "object/block_variables.h"
+#include "object/dir_value.h"
+#include "object/instance.h"
+#include "object/object.h"
+#include "object/type_id.h"
+
+namespace {
+
+// The member declarations of a type body, in statement order. Extensions,
+// routines and nested types are passed over; any other statement that is no
+// declaration is refused, at `error_at` or, when that is null, at itself.
+void member_declarations(TREE_NODE* body, TREE_NODE* error_at, NODE_LIST& out) {
+    if (body == nullptr || body->is_empty_node()) return;
+    NODE_LIST statements(body, ';');
+    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
+        TREE_NODE* statement = cell->node;
+        if (statement->has_op('+', '=')) continue;
+        if (!is_blank_node(statement)) {
+            raise_definition_error(error_at != nullptr ? error_at : statement, 'p', "erwstrpunanwindattyp");
+        }
+        if (is_routine_keyword(statement->left) || is_type_keyword(statement->left)) continue;
+        out.push_back(statement);
+    }
+}
+
+// The argument expression of an initialised member `a(arg)`, rewritten to
+// `a.(arg)`; null for a plain name.
+TREE_NODE* initial_argument(TREE_NODE* item) {
+    if (item->is_plain_name()) return nullptr;
+    return item->right->left;
+}
+
+TREE_NODE* declared_name(TREE_NODE* item) { return item->is_plain_name() ? item : item->left; }
+
+bool is_truth_name(const TREE_NODE* node) {
+    return is_plain_name_of(node, "true") || is_plain_name_of(node, "false");
+}
+
+bool is_char_literal(const TREE_NODE* node) { return node->text != nullptr && node->has_op('\''); }
+bool is_string_literal(const TREE_NODE* node) { return node->text != nullptr && node->has_op('"'); }
+bool is_oper_literal(const TREE_NODE* node) { return node->text == nullptr && node->number == nullptr; }
+
+// The letter of the value that an initialiser gives a member of the
+// declared letter, or 0 when the argument does not fit.
+char initial_letter(char declared, const TREE_NODE* argument) {
+    switch (declared) {
+        case 'b': return is_truth_name(argument) ? 'b' : 0;
+        case 'i': return argument->number != nullptr && literal_is_integer(*argument->number) ? 'i' : 0;
+        case 'r': return argument->number != nullptr ? 'r' : 0;
+        case 'c': return is_char_literal(argument) ? 'c' : 0;
+        case 's':
+        case 'f':
+        case 'd': return is_string_literal(argument) ? declared : 0;
+        case 'o': return is_oper_literal(argument) ? 'o' : 0;
+        case 'v':
+            if (is_truth_name(argument)) return 'B';
+            if (is_char_literal(argument)) return 'C';
+            if (argument->number != nullptr) return literal_is_integer(*argument->number) ? 'I' : 'R';
+            if (is_string_literal(argument)) return 'S';
+            if (is_oper_literal(argument)) return 'O';
+            return 0;
+        default: return 0;
+    }
+}
+
+bool has_basic_initialisation(char letter) { return letter != 0 && std::strchr("bircsfdov", letter) != nullptr; }
+
+// The letter of a built-in declared type; refuses `sys`, which no member can
+// hold, with the message of a type that cannot be allocated.
+char member_letter(TREE_NODE* type_node) {
+    if (!is_builtin_type_name(type_node)) return 'k';
+    char letter = type_node->type_keyword_letter();
+    bool allocable = std::strcmp(type_node->text, "sys") != 0 && !is_type_keyword(type_node) &&
+                     !is_routine_keyword(type_node) && !is_plain_name_of(type_node, "need");
+    if (!allocable) raise_definition_error(type_node, 'a', "dattypnicall", shown_name(type_node->text).text());
+    return letter;
+}
+
+// Checks the argument of an initialised member against its declared type.
+void check_initialiser(TREE_NODE* type_node, TREE_NODE* argument) {
+    char letter = is_builtin_type_name(type_node) ? type_node->type_keyword_letter() : 'k';
+    if (!has_basic_initialisation(letter)) {
+        raise_definition_error(argument, 'p', "basininicmoetyp", shown_name(type_node->text).text());
+    }
+    if (initial_letter(letter, argument) == 0) {
+        raise_definition_error(argument, 'p', "erwlittyparginiprotypdef", shown_name(type_node->text).text());
+    }
+}
+
+// Stores the initialiser's value into a new member of a built-in type.
+void set_initial_value(OBJECT* member, char letter, const TREE_NODE* argument) {
+    switch (lower_letter(letter)) {
+        case 'b': member->set_bool_value(is_plain_name_of(argument, "true") ? 1 : 0); break;
+        case 'c': member->set_char_value(argument->text[0]); break;
+        case 'o': member->set_oper(argument->op[0], argument->op[1]); break;
+        case 'i': set_int_from_literal(member, *argument->number); break;
+        case 'r': set_real_from_literal(member, *argument->number); break;
+        case 's':
+            member->data.str->text = argument->text;
+            member->data.str->restart_reading();
+            break;
+        case 'f':
+            member->data.file->close();
+            member->data.file->file_name = argument->text;
+            break;
+        case 'd': member->data.dir->path = argument->text; break;
+        default: break;
+    }
+}
+
+OBJECT* make_member(TREE_NODE* type_node, TREE_NODE* argument) {
+    char letter = member_letter(type_node);
+    if (letter != 'k') {
+        if (argument == nullptr) return new OBJECT(letter);
+        char value_letter = initial_letter(letter, argument);
+        OBJECT* member = new OBJECT(value_letter);
+        set_initial_value(member, value_letter, argument);
+        return member;
+    }
+    TREE_NODE* type = type_node->definition;
+    OBJECT* member = new OBJECT('k');
+    member->data.instance->type = type;
+    if (type->recursive_type) return member;
+    if (type->object_stack == nullptr) build_type_members(type);
+    MEMBER_TABLE* prototype = prototype_instance(type)->data.instance->members;
+    if (prototype != nullptr) {
+        member->data.instance->members = new MEMBER_TABLE;
+        copy_member_table(member->data.instance->members, prototype);
+    }
+    return member;
+}
+
+// Fills one slot with new members made from the declarations of the slot
+// type's own body; sets their member indices.
+void fill_slot(MEMBER_SLOT& slot, TREE_NODE* slot_type) {
+    NODE_LIST declarations;
+    member_declarations(last_sequence_element(slot_type), nullptr, declarations);
+    int count = 0;
+    for (NODE_LIST_CELL* cell = declarations.head; cell != nullptr; cell = cell->next) {
+        NODE_LIST items;
+        if (cell->node->right != nullptr) collect_operands(cell->node->right, ',', items);
+        for (NODE_LIST_CELL* item = items.head; item != nullptr; item = item->next) {
+            TREE_NODE* argument = initial_argument(item->node);
+            if (argument != nullptr) check_initialiser(cell->node->left, argument);
+            declared_name(item->node)->member_index = count++;
+        }
+    }
+    slot.list = new MEMBER_LIST;
+    slot.list->members = new OBJECT*[count]();
+    slot.list->count = count;
+    slot.type = slot_type;
+    int index = 0;
+    for (NODE_LIST_CELL* cell = declarations.head; cell != nullptr; cell = cell->next) {
+        NODE_LIST items;
+        if (cell->node->right != nullptr) collect_operands(cell->node->right, ',', items);
+        for (NODE_LIST_CELL* item = items.head; item != nullptr; item = item->next) {
+            slot.list->members[index++] = make_member(cell->node->left, initial_argument(item->node));
+        }
+    }
+}
+
+}  // namespace
+
+void pass_check_type_bodies(NODE_LIST& nodes) {
+    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) {
+        if (!is_type_name_node(cell->node)) continue;
+        TYPE_BODY_VISITS visited;
+        cell->node->recursive_type = check_type_body(cell->node, visited);
+    }
+}
+
+bool check_type_body(TREE_NODE* type, TYPE_BODY_VISITS& visited) {
+    if (visited.first == type) return true;
+    if (!visited.seen.insert(type).second) return false;
+    if (visited.first == nullptr) visited.first = type;
+    ANALYSIS_DEPTH depth(type);
+    if (type->type_list == nullptr) return false;
+    for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) {
+        NODE_LIST declarations;
+        member_declarations(last_sequence_element(cell->node), type, declarations);
+        for (NODE_LIST_CELL* declaration = declarations.head; declaration != nullptr; declaration = declaration->next) {
+            TREE_NODE* member_type = declaration->node->left;
+            if (is_builtin_type_name(member_type) || member_type->definition == nullptr) continue;
+            if (check_type_body(member_type->definition, visited)) return true;
+        }
+    }
+    return false;
+}
+
+void pass_build_type_members(NODE_LIST& nodes) {
+    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) {
+        if (is_type_name_node(cell->node)) build_type_members(cell->node);
+    }
+}
+
+void build_type_members(TREE_NODE* type) {
+    ANALYSIS_DEPTH depth(type);
+    NODE_LIST& types = *type->type_list;
+    // The prototype goes on the stack first and owns its table from the
+    // start, so that a refused declaration leaves nothing unowned.
+    OBJECT* prototype = push_variable_object(type, 'k');
+    INSTANCE_HEADER* header = prototype->data.instance;
+    header->type = type;
+    header->members = new MEMBER_TABLE;
+    header->members->slots = new MEMBER_SLOT[types.count];
+    header->members->slot_count = types.count;
+    int index = 0;
+    for (NODE_LIST_CELL* cell = types.head; cell != nullptr; cell = cell->next, index++) {
+        TREE_NODE* slot_type = cell->node;
+        if (slot_type != type && slot_type->object_stack == nullptr) build_type_members(slot_type);
+        fill_slot(header->members->slots[index], slot_type);
+    }
+}

@@ -1,0 +1,66 @@
+#include "front/type_definitions.h"
+
+#include <cstring>
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "base/options.h"
+#include "front/analysis_error.h"
+#include "front/definition_forms.h"
+#include "front/name_lookup.h"
+#include "front/node_list.h"
+#include "front/scope_data.h"
+#include "front/tree_node.h"
+
+void pass_type_definitions(NODE_LIST& nodes) {
+    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) define_types(cell->node);
+}
+
+void define_types(TREE_NODE* body) {
+    SCOPE_DATA* scope = body->scope;
+    if (scope == nullptr) return;
+    NODE_LIST statements;
+    split_statements(body, statements);
+    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
+        TREE_NODE* statement = cell->node;
+        if (!is_type_definition_statement(statement)) continue;
+        TREE_NODE* name = statement->right;
+        if (is_operator_in_name_place(name)) {
+            raise_definition_error(statement, 'p', "erwkeiopebei", message_text("typdef"));
+        }
+        if (name->definition != nullptr) continue;
+        if (name->text == nullptr || !name->has_op('(')) {
+            raise_definition_error(name, 'p', "erwtypdeffor", statement->left->text);
+        }
+        if (name->module_qualified) raise_definition_error(name, 'p', "modopenicerlbei", message_text("typdef"));
+        if (is_reserved_type_text(name->text)) raise_definition_error(name, 'a', "vordefdattyp");
+        STRING key(name->text);
+        if (TREE_NODE** earlier = scope->types.find(key)) {
+            raise_definition_error(name, 'a', "dattypschdefbei", shown_name(name->text).text(),
+                                   position_text(*earlier).text());
+        }
+        scope->types.at(key) = name;
+        name->definition = name;
+    }
+}
+
+void pass_mark_application_types(NODE_LIST& nodes, APPLICATION_TYPES& application_types) {
+    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) {
+        mark_application_types(cell->node, application_types);
+    }
+}
+
+void mark_application_types(TREE_NODE* body, APPLICATION_TYPES& application_types) {
+    if (body->scope == nullptr || application_name.empty()) return;
+    NODE_LIST statements;
+    split_statements(body, statements);
+    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
+        if (!is_type_definition_statement(cell->node)) continue;
+        TREE_NODE* type = cell->node->right;
+        if (type == nullptr || type->text == nullptr || type->type_list == nullptr) continue;
+        if (std::strcmp(type->text, application_name.text()) != 0) continue;
+        for (NODE_LIST_CELL* entry = type->type_list->head; entry != nullptr; entry = entry->next) {
+            application_types.at(entry->node) = true;
+        }
+    }
+}

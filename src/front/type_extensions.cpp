@@ -1,0 +1,212 @@
+#include "front/type_extensions.h"
+
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "base/options.h"
+#include "front/analysis_error.h"
+#include "front/definition_forms.h"
+#include "front/name_lookup.h"
+#include "front/node_list.h"
+#include "front/scope_data.h"
+#include "front/tree_node.h"
+#include "front/type_heads.h"
+
+namespace {
+
+// The record of the body that defines the type.
+SCOPE_DATA* defining_scope(TREE_NODE* type) {
+    STRING name(type->text);
+    for (TREE_NODE* node = type; node != nullptr; node = node->parent) {
+        if (node->scope == nullptr) continue;
+        TREE_NODE** entry = node->scope->types.find(name);
+        if (entry != nullptr && *entry == type) return node->scope;
+    }
+    raise_definition_error(type, 'a', "keidattypnamfuebodgef");
+}
+
+TREE_NODE* defined_type(SCOPE_DATA* scope, const TREE_NODE* name) {
+    TREE_NODE** entry = scope->types.find(STRING(name->text));
+    return entry == nullptr ? nullptr : *entry;
+}
+
+// Makes `added` the first basic type of the extended type's head.
+void prepend_basic_type(TREE_NODE* extended, TREE_NODE* added) {
+    NODE_LIST parts(extended->left, '\xA7');
+    TREE_NODE* part = parts.head->node;
+    char op1 = parts.count == 2 ? ',' : ')';
+    char op2 = parts.count == 2 ? 0 : '{';
+    // The part keeps its place: it becomes an operator over its old content
+    // and the new type, whose two operands are then exchanged.
+    part->push_down(added, op1, op2, false, added->file_index, added->line, added->end_line);
+    part->left->swap_with(part->right);
+}
+
+// Appends the declarations of a body extension to the extended type's body.
+void append_declarations(TREE_NODE* extended, TREE_NODE* declarations) {
+    TREE_NODE* body = last_sequence_element(extended);
+    if (body->is_empty_node()) {
+        // An empty body becomes the extension itself rather than a sequence
+        // that starts with an empty statement, which a type body may not hold.
+        body->replace_by(declarations);
+        body->bracket_kind = 1;
+        return;
+    }
+    body->push_down(declarations, ';', 0, false, declarations->file_index, declarations->line,
+                    declarations->end_line);
+    body->bracket_kind = 1;
+    body->right->bracket_kind = 0;
+}
+
+// The checks of a body extension that must hold before anything is moved.
+void check_body_extension(TREE_NODE* declarations, SCOPE_DATA* extended_scope, bool apply) {
+    NODE_LIST items(declarations, ';');
+    for (NODE_LIST_CELL* cell = items.head; cell != nullptr; cell = cell->next) {
+        if (!is_blank_node(cell->node)) raise_definition_error(cell->node, 'p', "erwstrpunanwindattypext");
+    }
+    if (items.count == 0) raise_definition_error(declarations, 'p', "erwstrpunanwindattypext");
+    if (!apply || declarations->scope == nullptr || extended_scope == nullptr) return;
+    HASH_TABLE<STRING, TREE_NODE*>& added = declarations->scope->types;
+    for (auto* entry = added.first_entry(); entry != nullptr; entry = added.next_entry()) {
+        if (TREE_NODE** existing = extended_scope->types.find(entry->key)) {
+            raise_definition_error(entry->value, 'a', "dattypschdefbei", shown_name(entry->key.text()).text(),
+                                   position_text(*existing).text());
+        }
+    }
+}
+
+// Applies one extension statement whose checks have passed.
+void apply_extension(TREE_NODE* statement, TREE_NODE* extended, const STRING& basic_path) {
+    TREE_NODE* old_body = last_sequence_element(extended);
+    SCOPE_DATA* kept = old_body->scope;
+    old_body->scope = nullptr;
+    TREE_NODE* right = statement->right;
+    statement->right = nullptr;
+    right->parent = nullptr;
+    if (right->is_plain_name()) {
+        TREE_NODE* added = new TREE_NODE(basic_path.text(), nullptr, right->file_index, right->line, right->end_line);
+        delete right;
+        prepend_basic_type(extended, added);
+    } else {
+        if (right->scope != nullptr && kept != nullptr) {
+            HASH_TABLE<STRING, TREE_NODE*>& types = right->scope->types;
+            for (auto* entry = types.first_entry(); entry != nullptr; entry = types.next_entry()) {
+                kept->types.at(entry->key) = entry->value;
+            }
+        }
+        delete right->scope;
+        right->scope = nullptr;
+        append_declarations(extended, right);
+    }
+    TREE_NODE* new_body = last_sequence_element(extended);
+    delete new_body->scope;
+    new_body->scope = kept;
+}
+
+void extend_one(TREE_NODE* statement, TREE_NODE* holder, SCOPE_DATA* scope, bool apply, NODE_LIST& types) {
+    TREE_NODE* name = statement->left;
+    if (name == nullptr || !name->is_plain_name()) raise_definition_error(statement, 'p', "erwdattypnambeiaopdef");
+    if (is_builtin_type_name(name)) raise_definition_error(statement, 'a', "extvordeftypnicerl");
+    TREE_NODE* extended = defined_type(scope, name);
+    if (extended == nullptr) {
+        raise_definition_error(statement, 'a', "dattypnicscotypdef", shown_name(name->text).text(),
+                               shown_name(holder->text).text());
+    }
+    if (node_list_contains(types, extended)) {
+        raise_definition_error(statement, 'a', extended == holder ? "unzerwakttyp" : "unzerwbastyp", name->text);
+    }
+    TREE_NODE* right = statement->right;
+    // An extension applied for an earlier type definition has lost its
+    // right side; it is passed over.
+    if (right != nullptr) {
+        STRING basic_path;
+        TREE_NODE* extended_body = last_sequence_element(extended);
+        if (right->is_plain_name()) {
+            if (is_builtin_type_name(right)) raise_definition_error(right, 'a', "stddattypbasdattypunz");
+            TREE_NODE* basic = defined_type(scope, right);
+            if (basic == nullptr) {
+                raise_definition_error(right, 'a', "dattypnicscotypdef", shown_name(right->text).text(),
+                                       shown_name(holder->text).text());
+            }
+            basic_path = scope_path_text(extended->parent, basic);
+            if (basic_path.empty()) {
+                raise_definition_error(right, 'a', "unbdattypxxxbeityp", shown_name(right->text).text(),
+                                       shown_name(name->text).text());
+            }
+            if (!apply) right->type_name_mark = true;
+        } else {
+            check_body_extension(right, extended_body != nullptr ? extended_body->scope : nullptr, apply);
+        }
+        if (apply) apply_extension(statement, extended, basic_path);
+    }
+    name->type_name_mark = true;
+}
+
+// Whether a type's body holds extension statements. Applying extensions
+// never adds any (a body extension holds declarations only), so the answer
+// stays true for the whole pass; it is kept per pass, since every type of a
+// long hierarchy is met once for each type that inherits from it.
+std::unordered_map<const TREE_NODE*, bool> extending_types;
+
+bool has_extensions(TREE_NODE* type) {
+    auto known = extending_types.find(type);
+    if (known != extending_types.end()) return known->second;
+    NODE_LIST statements;
+    split_statements(last_sequence_element(type), statements);
+    bool extends = false;
+    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr && !extends; cell = cell->next) {
+        extends = cell->node->has_op('+', '=');
+    }
+    extending_types[type] = extends;
+    return extends;
+}
+
+}  // namespace
+
+void extend_type(TREE_NODE* holder, bool apply, NODE_LIST& types) {
+    SCOPE_DATA* scope = defining_scope(holder);
+    NODE_LIST statements;
+    split_statements(last_sequence_element(holder), statements);
+    bool extends = false;
+    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
+        if (!cell->node->has_op('+', '=')) continue;
+        extends = true;
+        extend_one(cell->node, holder, scope, apply, types);
+    }
+    if ((extends || apply) && !holder->parent->top_level) raise_definition_error(holder, 'a', "typextnurerlaussco");
+}
+
+void pass_type_extensions(NODE_LIST& nodes) {
+    extending_types.clear();
+    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) define_type_extensions(cell->node);
+    extending_types.clear();
+}
+
+void define_type_extensions(TREE_NODE* body) {
+    if (body->scope == nullptr) return;
+    NODE_LIST statements;
+    split_statements(body, statements);
+    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
+        if (!is_type_definition_statement(cell->node)) continue;
+        TREE_NODE* type = cell->node->right;
+        if (is_operator_in_name_place(type)) {
+            raise_definition_error(type != nullptr ? type : cell->node, 'p', "erwkeiopebei", message_text("typdef"));
+        }
+        if (type->module_qualified) raise_definition_error(type, 'p', "modopenicerlbei", message_text("typdef"));
+        if (type->type_list == nullptr) continue;
+        bool apply = !application_name.empty() && std::strcmp(type->text, application_name.text()) == 0;
+        // Walked from the last entry to the type itself.
+        std::vector<TREE_NODE*> walk;
+        for (NODE_LIST_CELL* entry = type->type_list->head; entry != nullptr; entry = entry->next) {
+            walk.push_back(entry->node);
+        }
+        for (auto entry = walk.rbegin(); entry != walk.rend(); ++entry) {
+            // A type without extension statements has nothing to examine
+            // unless its extensions are being applied.
+            if (apply || has_extensions(*entry)) extend_type(*entry, apply, *type->type_list);
+        }
+    }
+}

@@ -1,0 +1,83 @@
+#include "front/variable_definitions.h"
+
+#include <cstring>
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "front/analysis_error.h"
+#include "front/definition_forms.h"
+#include "front/name_lookup.h"
+#include "front/node_list.h"
+#include "front/scope_data.h"
+#include "front/tree_node.h"
+
+namespace {
+
+bool is_declaration(const TREE_NODE* statement) {
+    if (!is_blank_node(statement) && !(statement->has_op(':', '$') && statement->routine_head)) return false;
+    const TREE_NODE* type = statement->left;
+    for (const char* word : {"bigtype", "smalltype", "func", "proc", "need"}) {
+        if (is_plain_name_of(type, word)) return false;
+    }
+    return true;
+}
+
+// The rewritten initialiser `a.(args)`: a "." whose right side is a call;
+// in a type body only a call without a name.
+bool is_initialiser(const TREE_NODE* item, bool type_body) {
+    if (!item->has_op('.') || item->right == nullptr || !item->right->is_call()) return false;
+    return !type_body || item->right->text[0] == 0;
+}
+
+bool is_initialised(const TREE_NODE* item, bool type_body) {
+    if (is_initialiser(item, type_body)) return true;
+    if (type_body || item->op[1] != 0) return false;
+    return item->text == nullptr && item->number == nullptr && item->op[0] != 0 &&
+           std::strchr("=@~$?", item->op[0]) != nullptr;
+}
+
+void enter_variable(SCOPE_DATA* scope, TREE_NODE* name) {
+    if (name->definition != nullptr) return;
+    if (!name->is_plain_name()) raise_definition_error(name, 'p', "erwvar");
+    if (is_builtin_constant_name(name)) raise_definition_error(name, 'a', "vordefvar");
+    if (name->module_qualified) raise_definition_error(name, 'p', "modopenicerlbei", message_text("vardef"));
+    STRING key(name->text);
+    if (TREE_NODE** earlier = scope->variables.find(key)) {
+        raise_definition_error(name, 'a', "varschdefbei", shown_name(name->text).text(),
+                               position_text(*earlier).text());
+    }
+    scope->variables.at(key) = name;
+    scope->block_variables.at(key) = name;
+    name->definition = name;
+}
+
+}  // namespace
+
+void pass_variable_definitions(NODE_LIST& nodes) {
+    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) define_variables(cell->node);
+}
+
+void define_variables(TREE_NODE* body) {
+    SCOPE_DATA* scope = body->scope;
+    if (scope == nullptr) return;
+    NODE_LIST statements;
+    split_statements(body, statements);
+    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
+        TREE_NODE* statement = cell->node;
+        if (!is_declaration(statement) || statement->right == nullptr) continue;
+        NODE_LIST items(statement->right, ',');
+        for (NODE_LIST_CELL* item_cell = items.head; item_cell != nullptr; item_cell = item_cell->next) {
+            TREE_NODE* item = item_cell->node;
+            bool initialised = is_initialised(item, scope->type_body);
+            if (!initialised && !item->is_plain_name()) {
+                raise_definition_error(item, 'p', scope->type_body ? "erwvarinipro" : "erwvartypprozuwope");
+            }
+            TREE_NODE* declared = initialised ? item->left : item;
+            if (declared == nullptr) continue;
+            NODE_LIST names(declared, ',');
+            for (NODE_LIST_CELL* name = names.head; name != nullptr; name = name->next) {
+                enter_variable(scope, name->node);
+            }
+        }
+    }
+}
