@@ -94,24 +94,49 @@ void limb_sub_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
 }
 
 LIMB limb_mul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
+    // Each product is split on its own; only a carry of 0 or 1 runs on.
+    std::uint64_t high = 0;
+    LIMB carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t p = std::uint64_t(a[i]) * m;
+        std::uint64_t h = p / LIMB_BASE;
+        LIMB low = LIMB(p - h * LIMB_BASE) + LIMB(high) + carry;  // below 2 * 10^9 + 1
+        carry = low >= LIMB_BASE;
+        r[i] = carry ? low - LIMB_BASE : low;
+        high = h;
+    }
+    return LIMB(high) + carry;
+}
+
+LIMB limb_divrem_1(LIMB* q, const LIMB* a, std::size_t n, LIMB d) {
+    // Each partial dividend is below d * 10^9 < 2^60; its quotient comes from
+    // a multiplication by floor((2^64 - 1) / d), at most two below the true
+    // one, and a short correction.
+    const std::uint64_t m = ~std::uint64_t(0) / d;
+    std::uint64_t rem = 0;
+    for (std::size_t i = n; i-- > 0;) {
+        std::uint64_t cur = rem * LIMB_BASE + a[i];
+        std::uint64_t qq = std::uint64_t((static_cast<unsigned __int128>(cur) * m) >> 64);
+        std::uint64_t r = cur - qq * d;
+        while (r >= d) {
+            r -= d;
+            ++qq;
+        }
+        rem = r;
+        q[i] = LIMB(qq);
+    }
+    return LIMB(rem);
+}
+
+// r[0..n) += a * m (m < LIMB_BASE); returns the carry limb.
+LIMB limb_addmul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
     std::uint64_t carry = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        std::uint64_t p = std::uint64_t(a[i]) * m + carry;
+        std::uint64_t p = std::uint64_t(a[i]) * m + r[i] + carry;
         carry = p / LIMB_BASE;
         r[i] = LIMB(p - carry * LIMB_BASE);
     }
     return LIMB(carry);
-}
-
-LIMB limb_divrem_1(LIMB* q, const LIMB* a, std::size_t n, LIMB d) {
-    std::uint64_t rem = 0;
-    for (std::size_t i = n; i-- > 0;) {
-        std::uint64_t cur = rem * LIMB_BASE + a[i];
-        std::uint64_t qq = cur / d;
-        rem = cur - qq * d;
-        q[i] = LIMB(qq);
-    }
-    return LIMB(rem);
 }
 
 // ---------------------------------------------------------------------------
@@ -266,11 +291,17 @@ void limb_mul(LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t
         std::swap(a, b);
         std::swap(na, nb);
     }
-    if (nb < KARATSUBA_THRESHOLD) {
+    if (nb <= 2) {
+        // A short factor: a row or two, without column accumulators.
         if (nb == 0) {
             std::fill(r, r + na, 0);
             return;
         }
+        r[na] = limb_mul_1(r, a, na, b[0]);
+        if (nb == 2) r[na + 1] = limb_addmul_1(r + 1, a, na, b[1]);
+        return;
+    }
+    if (nb < KARATSUBA_THRESHOLD) {
         mul_schoolbook(r, a, na, b, nb);
         return;
     }

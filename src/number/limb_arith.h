@@ -41,6 +41,9 @@ void limb_sub_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m);
 // r = a * m (m < LIMB_BASE), r may be a; returns the carry limb.
 LIMB limb_mul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m);
 
+// r[0..n) += a * m (m < LIMB_BASE); returns the carry limb.
+LIMB limb_addmul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m);
+
 // r = a * b; r has na + nb limbs and overlaps neither operand. a may be b.
 void limb_mul(LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb);
 

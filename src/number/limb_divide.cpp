@@ -1,3 +1,6 @@
+// The carry-free inner loops gain much from vectorisation.
+#pragma GCC optimize("O3")
+
 #include "number/limb_divide.h"
 
 #include <algorithm>
@@ -9,7 +12,7 @@ using u64 = std::uint64_t;
 using i64 = std::int64_t;
 
 // Below this many divisor limbs long division beats the recursion.
-constexpr std::size_t BZ_THRESHOLD = 48;
+constexpr std::size_t BZ_THRESHOLD = 160;
 
 // u[0..nv] -= qhat * v[0..nv); returns true when the result went below zero
 // (u then holds it plus LIMB_BASE^(nv+1)). The limb products are split
@@ -98,6 +101,20 @@ void settle(i64* w, std::size_t from, std::size_t to) {
     w[to] += carry;
 }
 
+// Keeps w[from..to) bounded without a carry chain: each limb keeps its low
+// part and takes the high part of the limb below, so every limb ends up
+// between about -7 * 10^9 and 7 * 10^9; the top high part goes to w[to].
+void loosen(i64* w, std::size_t from, std::size_t to) {
+    i64 below = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        i64 h = floor_div_base(w[i]);
+        i64 l = w[i] - h * i64(LIMB_BASE);
+        w[i] = l + below;
+        below = h;
+    }
+    w[to] += below;
+}
+
 // r -= v over n limbs; returns the borrow out of the top.
 LIMB sub_borrow(LIMB* r, const LIMB* v, std::size_t n) {
     LIMB borrow = 0;
@@ -113,35 +130,42 @@ LIMB sub_borrow(LIMB* r, const LIMB* v, std::size_t n) {
 // remainder lives in signed 64-bit limbs, each step subtracts qhat * v limb by
 // limb without carrying (a loop the compiler vectorises), and the window is
 // carried only every few steps. The quotient limbs are estimated from the
-// three leading limbs in long double and may be one off; the remainder then
+// three leading limbs and may be one off; the remainder then
 // leaves its range a little and the next estimate corrects it, and a last
 // correction and carry settle quotient and remainder. Magnitudes: a product
 // qhat * v[i] is below 10^18, a limb collects at most SETTLE_EVERY of them
-// between two carries, and the folded top limb stays near the remainder's
-// own size, so no limb leaves the 64-bit range.
+// between two loosenings (which leave it below 7 * 10^9 in size), and the
+// folded top limb stays near the remainder's own size, so no limb leaves the
+// 64-bit range. The estimate is read in double precision: its relative error
+// of 10^-16 moves the quotient limb by far less than one.
 void divrem_deferred(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::size_t nv) {
     constexpr int SETTLE_EVERY = 6;
-    const long double base = LIMB_BASE;
+    const double base = LIMB_BASE;
     std::size_t nq = nu - nv + 1;
     std::vector<i64> w(u, u + nu + 1);
     std::vector<i64> qs(nq);
-    long double vt = (long double)(v[nv - 1]) * base * base + (long double)(v[nv - 2]) * base +
-                     (long double)(v[nv - 3]);
+    double vt = double(v[nv - 1]) * base * base + double(v[nv - 2]) * base + double(v[nv - 3]);
     int pending = 0;
     for (std::size_t j = nq; j-- > 0;) {
         std::size_t t = j + nv;
-        long double r =
-            ((long double)(w[t]) * base + (long double)(w[t - 1])) * base + (long double)(w[t - 2]);
-        long double est = r * base / vt;
+        double r = (double(w[t]) * base + double(w[t - 1])) * base + double(w[t - 2]);
+        double est = r * base / vt;
         i64 qh = i64(est);
-        if ((long double)qh > est) --qh;  // floor for negative estimates
+        if (double(qh) > est) --qh;  // floor for negative estimates
         i64* wj = w.data() + j;
-        for (std::size_t i = 0; i < nv; ++i) wj[i] -= qh * i64(v[i]);
+        // 32 x 32 -> 64 bit products, which vectorise.
+        if (qh >= 0) {
+            const u64 m = u64(qh);
+            for (std::size_t i = 0; i < nv; ++i) wj[i] -= i64(m * v[i]);
+        } else {
+            const u64 m = u64(-qh);
+            for (std::size_t i = 0; i < nv; ++i) wj[i] += i64(m * v[i]);
+        }
         w[t - 1] += w[t] * i64(LIMB_BASE);
         w[t] = 0;
         qs[j] = qh;
         if (++pending == SETTLE_EVERY && j > 0) {
-            settle(w.data(), j, t - 1);
+            loosen(w.data(), j, t - 1);
             pending = 0;
         }
     }

@@ -26,18 +26,22 @@ u32 pow_mod(u64 a, u64 e, u32 p) {
 // twiddle factors of one transform length with their Shoup companions
 // floor(w * 2^32 / p), which turn a product by a fixed factor into two
 // multiplications and no division.
+template <u32 PRIME>
 struct PRIME_FIELD {
-    u32 p;
-    std::size_t n = 0;
+    // A constant, so that every reduction modulo p is a multiplication.
+    static constexpr u32 p = PRIME;
+    std::size_t n = 0;                // length of the current transform
+    std::size_t prepared = 0;         // tables hold every length up to this
     std::vector<u32> w, ws, iw, iws;  // at [m, 2m): powers of the 2m-th root
-
-    explicit PRIME_FIELD(u32 prime) : p(prime) {}
 
     u32 shoup(u32 w_) const { return u32((u64(w_) << 32) / p); }
 
+    // The tables of one length serve every shorter one, so they are built
+    // only when a longer transform comes.
     void prepare(std::size_t len) {
-        if (n == len) return;
         n = len;
+        if (len <= prepared) return;
+        prepared = len;
         w.assign(len, 0);
         ws.assign(len, 0);
         iw.assign(len, 0);
@@ -116,10 +120,21 @@ struct PRIME_FIELD {
     }
 };
 
-PRIME_FIELD& field(int i) {
-    static PRIME_FIELD fields[3] = {PRIME_FIELD(998244353u), PRIME_FIELD(167772161u),
-                                    PRIME_FIELD(469762049u)};
-    return fields[i];
+constexpr u32 P1 = 998244353u, P2 = 167772161u, P3 = 469762049u;
+
+template <u32 PRIME>
+PRIME_FIELD<PRIME>& field() {
+    static PRIME_FIELD<PRIME> f;
+    return f;
+}
+
+template <u32 PRIME>
+void convolve_mod(std::vector<u32>& c, std::size_t len, const LIMB* a, std::size_t na, const LIMB* b,
+                  std::size_t nb) {
+    PRIME_FIELD<PRIME>& f = field<PRIME>();
+    f.prepare(len);
+    c.resize(len);
+    f.convolve(a, na, b, nb, c.data());
 }
 
 // The three primes allow transforms up to 2^23 entries, and their product
@@ -134,16 +149,16 @@ bool limb_ntt_mul(LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::si
     if (len > MAX_LENGTH) return false;
     bool square = a == b && na == nb;
     std::vector<u32> c[3];
-    for (int k = 0; k < 3; ++k) {
-        PRIME_FIELD& f = field(k);
-        f.prepare(len);
-        c[k].resize(len);
-        f.convolve(a, na, square ? nullptr : b, nb, c[k].data());
-    }
+    const LIMB* bb = square ? nullptr : b;
+    convolve_mod<P1>(c[0], len, a, na, bb, nb);
+    convolve_mod<P2>(c[1], len, a, na, bb, nb);
+    convolve_mod<P3>(c[2], len, a, na, bb, nb);
     // Garner: x = x1 + p1 * (x2 + p2 * x3), then carries in base 10^9.
-    const u64 p1 = field(0).p, p2 = field(1).p, p3 = field(2).p;
-    const u64 inv_p1_mod_p2 = pow_mod(p1, p2 - 2, u32(p2));
-    const u64 inv_p1p2_mod_p3 = pow_mod((p1 % p3) * (p2 % p3) % p3, p3 - 2, u32(p3));
+    // The primes as constants, so that every reduction below is a
+    // multiplication rather than a division.
+    constexpr u64 p1 = P1, p2 = P2, p3 = P3;
+    static const u64 inv_p1_mod_p2 = pow_mod(p1, p2 - 2, u32(p2));
+    static const u64 inv_p1p2_mod_p3 = pow_mod((p1 % p3) * (p2 % p3) % p3, p3 - 2, u32(p3));
     const u64 p1p2 = p1 * p2;
     u128 carry = 0;
     std::size_t nr = na + nb;

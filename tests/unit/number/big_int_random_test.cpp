@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "number/big_int.h"
 #include "number/big_int_theory.h"
 
@@ -150,10 +153,12 @@ std::vector<PAIR> make_pairs() {
 TEST(BigIntRandom, MatchesPython) {
     if (std::system("python3 -c 1 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 missing";
     std::vector<PAIR> pairs = make_pairs();
-    std::string dir = ::testing::TempDir();
-    std::string script = dir + "/big_int_reference.py";
-    std::string in = dir + "/big_int_pairs.txt";
-    std::string out = dir + "/big_int_results.txt";
+    // Names of their own: other test runs may share the temporary folder.
+    std::string dir = ::testing::TempDir() + "/big_int_random_" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    std::string script = dir + "/reference.py";
+    std::string in = dir + "/pairs.txt";
+    std::string out = dir + "/results.txt";
     {
         std::ofstream s(script);
         s << REFERENCE;
@@ -178,6 +183,10 @@ TEST(BigIntRandom, MatchesPython) {
         }
     }
     EXPECT_EQ(failures, 0);
+    std::remove(script.c_str());
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    rmdir(dir.c_str());
 }
 
 }  // namespace
