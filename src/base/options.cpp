@@ -53,4 +53,5 @@ void clear_option_values() {
     input_file_name.clear();
     output_file_name.clear();
     application_name.clear();
+    input_binary = output_binary = output_append = show_version = false;
 }

@@ -20,5 +20,5 @@ extern bool show_version;          // write the version banner first (-v)
 // any other key. The value of "a" is stored unchecked.
 bool set_option_value(const char* key, const STRING& value);
 
-// Empties every option value (end of the run).
+// Empties every option value and clears the flags (end of the run).
 void clear_option_values();

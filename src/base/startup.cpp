@@ -2,8 +2,8 @@
 
 #include "base/banner.h"
 #include "base/command_line.h"
-#include "base/error.h"
 #include "base/config_file.h"
+#include "base/error.h"
 #include "base/options.h"
 #include "base/program_globals.h"
 #include "base/release.h"

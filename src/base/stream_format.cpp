@@ -24,6 +24,8 @@ void STREAM_FORMAT::clear_input_separators() {
     input_separators.clear();
     input_separators.shrink_to_fit();
     longest_separator = 0;
+    work_buffer.clear();
+    work_buffer.shrink_to_fit();
 }
 
 const char* STREAM_FORMAT::set_input_separators(const char* const* texts, int n) {
@@ -38,6 +40,7 @@ const char* STREAM_FORMAT::set_input_separators(const char* const* texts, int n)
         int length = (int)input_separators.back().size();
         if (length > longest_separator) longest_separator = length;
     }
+    work_buffer.assign(longest_separator + 1, '\0');
     return nullptr;
 }
 

@@ -18,6 +18,7 @@
  *                     texts); the token readers split input at them
  *   longest_separator the greatest separator length: the size of the
  *                     look-ahead window of `read_token`
+ *   work_buffer       that window, made once per change of the separators
  *   output_separator  written between output values; meaningful only when
  *                     has_output_separator is set
  *   column_widths     one signed width per column: > 0 right-justifies,
@@ -25,10 +26,14 @@
  *   fill_char         written by the padding; blank whenever the columns
  *                     are cleared or set anew
  *   current_column    index of the width the next formatted write uses
+ *
+ * Callers read the fields; they change separators, output separator and
+ * columns only through the setters, which keep the derived fields right.
  */
 struct STREAM_FORMAT {
     std::vector<std::string> input_separators;
     int longest_separator = 0;
+    std::string work_buffer;
     std::string output_separator;
     bool has_output_separator = false;
     std::vector<int> column_widths;

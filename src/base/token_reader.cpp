@@ -1,6 +1,7 @@
 #include "base/token_reader.h"
 
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "base/stream_format.h"
@@ -56,7 +57,7 @@ bool read_token(STREAM_DATA& stream, STRING& token, const char*& error) {
     error = nullptr;
     stream.open_input(error);
     if (error) return false;
-    const STREAM_FORMAT& format = *stream.format;
+    STREAM_FORMAT& format = *stream.format;
     if (format.separator_count() == 0) return read_all(stream, token);
 
     // The window keeps the last `longest` characters, so a separator of
@@ -64,7 +65,8 @@ bool read_token(STREAM_DATA& stream, STRING& token, const char*& error) {
     // arrived; a character leaves it for the token only when it can no
     // longer begin a separator.
     const int longest = format.longest_separator;
-    std::string window(longest + 1, '\0');
+    if ((int)format.work_buffer.size() < longest + 1) format.work_buffer.assign(longest + 1, '\0');
+    char* window = format.work_buffer.data();
     std::string collected;
     bool got = false;
     bool terminal = stream.is_terminal();
@@ -79,11 +81,11 @@ bool read_token(STREAM_DATA& stream, STRING& token, const char*& error) {
             continue;
         }
         window[filled++] = c == 0 ? '\xFF' : c;
-        int k = matching_separator(format, window.data(), filled);
+        int k = matching_separator(format, window, filled);
         if (k >= 0) {
             int before = filled - (int)format.input_separators[k].size();
             if (before > 0) {
-                collected.append(window.data(), before);
+                collected.append(window, before);
                 store(token, collected);
                 return true;
             }
@@ -97,13 +99,11 @@ bool read_token(STREAM_DATA& stream, STRING& token, const char*& error) {
         if (filled == longest) {
             collected.push_back(window[0]);
             got = true;
-            window.erase(0, 1);
-            window.push_back('\0');
-            --filled;
+            std::memmove(window, window + 1, --filled);
         }
     }
     if (filled > 0) {
-        collected.append(window.data(), filled);
+        collected.append(window, filled);
         got = true;
     }
     store(token, collected);

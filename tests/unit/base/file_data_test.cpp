@@ -1,0 +1,233 @@
+#include "base/file_data.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "stream_test_support.h"
+
+namespace {
+
+std::string read_all(FILE_DATA& file) {
+    std::string read;
+    char c;
+    while (!file.read_char(c)) read.push_back(c);
+    return read;
+}
+
+std::string text_of(const char* error) { return error ? error : "(none)"; }
+
+}  // namespace
+
+TEST(FileData, OpenModesMoveBetweenReadingAndWriting) {
+    TEMP_FOLDER folder;
+    write_bytes(folder / "f", "ab\r\ncd");
+    FILE_DATA file((folder / "f").c_str());
+    const char* error;
+    char c;
+
+    // Opening with "i" twice keeps the read position.
+    file.open("i", error);
+    ASSERT_FALSE(file.read_char(c));
+    file.open("i", error);
+    EXPECT_EQ(read_all(file), "b\ncd");
+
+    // "ib" reopens from the beginning, and reads CR LF as two bytes.
+    file.open("ib", error);
+    EXPECT_TRUE(file.is_binary());
+    EXPECT_EQ(read_all(file), "ab\r\ncd");
+
+    // "o" after reading closes the read handle and empties the file.
+    file.open("o", error);
+    EXPECT_EQ(error, nullptr);
+    EXPECT_EQ(file.read_handle, nullptr);
+    EXPECT_STREQ(file.open_mode, "o");
+    EXPECT_EQ(read_bytes(folder / "f"), "");
+
+    // "O" appends; each write is flushed at once.
+    file.write("x\xFFy", false, error);
+    file.open("O", error);
+    file.write("z", false, error);
+    EXPECT_EQ(read_bytes(folder / "f"), std::string("x\0yz", 4));
+
+    file.close();
+    EXPECT_STREQ(file.open_mode, "");
+}
+
+TEST(FileData, WriteOpensAndEmptiesTheFile) {
+    TEMP_FOLDER folder;
+    write_bytes(folder / "f", "old text");
+    FILE_DATA file((folder / "f").c_str());
+    const char* error;
+    file.open_input(error);
+    char c;
+    file.read_char(c);
+    file.write("new", false, error);
+    EXPECT_EQ(error, nullptr);
+    EXPECT_EQ(read_bytes(folder / "f"), "new");
+}
+
+TEST(FileData, ReportsOpenErrors) {
+    TEMP_FOLDER folder;
+    struct CASE {
+        std::string name;
+        const char* mode;
+        std::string message;
+    };
+    const CASE cases[] = {
+        {"", "i", "File must be initialised"},
+        {folder / "f", "x", "Infeasible mode 'x'"},
+        {folder / "f", "", "Infeasible mode ''"},
+        {folder / "missing", "i", "File '" + (folder / "missing") + "' cannot be opened"},
+        {folder / "no/f", "o", "File '" + (folder / "no/f") + "' cannot be opened"},
+    };
+    for (const CASE& c : cases) {
+        FILE_DATA file(c.name.c_str());
+        const char* error;
+        file.open(c.mode, error);
+        EXPECT_EQ(text_of(error), c.message);
+        EXPECT_STREQ(file.open_mode, "");
+    }
+}
+
+TEST(FileData, UninitialisedFileRefusesEveryOperation) {
+    FILE_DATA file;
+    const char* error;
+    const std::string message = "File must be initialised";
+    EXPECT_FALSE(file.remove(error));
+    EXPECT_EQ(text_of(error), message);
+    EXPECT_FALSE(file.move("/tmp/x", error));
+    EXPECT_EQ(text_of(error), message);
+    EXPECT_FALSE(file.make(error));
+    EXPECT_EQ(text_of(error), message);
+    EXPECT_EQ(file.size(error), 0);
+    EXPECT_EQ(text_of(error), message);
+    EXPECT_FALSE(file.copy("/tmp/x", error));
+    EXPECT_EQ(text_of(error), message);
+    EXPECT_FALSE(file.compare("/tmp/x", error));
+    EXPECT_EQ(text_of(error), message);
+    file.write("x", false, error);
+    EXPECT_EQ(text_of(error), message);
+}
+
+TEST(FileData, MoveAndCopyRefuseExistingTargets) {
+    TEMP_FOLDER folder;
+    write_bytes(folder / "a", "A");
+    write_bytes(folder / "b", "B");
+    mkdir((folder / "d").c_str(), 0755);
+    struct CASE {
+        std::string source;
+        std::string target;
+        std::string message;
+    };
+    const CASE cases[] = {
+        {folder / "missing", folder / "new", "File '" + (folder / "missing") + "' does not exist"},
+        {folder / "a", folder / "d", "Directory '" + (folder / "d") + "' already exists"},
+        {folder / "a", folder / "b", "File '" + (folder / "b") + "' already exists"},
+    };
+    for (const CASE& c : cases) {
+        const char* error;
+        FILE_DATA moved(c.source.c_str());
+        EXPECT_FALSE(moved.move(c.target.c_str(), error));
+        EXPECT_EQ(text_of(error), c.message);
+        FILE_DATA copied(c.source.c_str());
+        EXPECT_FALSE(copied.copy(c.target.c_str(), error));
+        EXPECT_EQ(text_of(error), c.message);
+    }
+    EXPECT_EQ(read_bytes(folder / "b"), "B");
+}
+
+TEST(FileData, MoveRenamesAndCopyKeepsAccessRights) {
+    TEMP_FOLDER folder;
+    write_bytes(folder / "a", "content");
+    chmod((folder / "a").c_str(), 0740);
+    const char* error;
+    FILE_DATA file((folder / "a").c_str());
+    EXPECT_TRUE(file.copy((folder / "b").c_str(), error));
+    EXPECT_EQ(error, nullptr);
+    EXPECT_EQ(read_bytes(folder / "b"), "content");
+    struct stat status;
+    stat((folder / "b").c_str(), &status);
+    EXPECT_EQ(status.st_mode & 07777, 0740u);
+
+    EXPECT_TRUE(file.move((folder / "c").c_str(), error));
+    EXPECT_STREQ(file.file_name.text(), (folder / "c").c_str());
+    EXPECT_FALSE(is_regular_file((folder / "a").c_str()));
+    EXPECT_EQ(read_bytes(folder / "c"), "content");
+}
+
+TEST(FileData, CompareByContents) {
+    TEMP_FOLDER folder;
+    write_bytes(folder / "e1", "");
+    write_bytes(folder / "e2", "");
+    write_bytes(folder / "ab", "ab");
+    write_bytes(folder / "abc", "abc");
+    write_bytes(folder / "abd", "abd");
+    write_bytes(folder / "abc2", "abc");
+    struct CASE {
+        const char* first;
+        const char* second;
+        bool equal;
+    };
+    const CASE cases[] = {
+        {"e1", "e2", true}, {"abc", "abc2", true}, {"ab", "abc", false},
+        {"abc", "ab", false}, {"abc", "abd", false}, {"abc", "abc", true},
+    };
+    for (const CASE& c : cases) {
+        FILE_DATA file((folder / c.first).c_str());
+        const char* error;
+        EXPECT_EQ(file.compare((folder / c.second).c_str(), error), c.equal) << c.first << " " << c.second;
+        EXPECT_EQ(error, nullptr);
+    }
+    const char* error;
+    FILE_DATA file((folder / "ab").c_str());
+    EXPECT_FALSE(file.compare((folder / "missing").c_str(), error));
+    EXPECT_EQ(text_of(error), "File '" + (folder / "missing") + "' does not exist");
+}
+
+TEST(FileData, ExistsMakeAndRemove) {
+    TEMP_FOLDER folder;
+    const std::string path = folder / "f";
+    FILE_DATA file(path.c_str());
+    const char* error;
+    EXPECT_FALSE(file.exists());
+    EXPECT_FALSE(file.remove(error));
+    EXPECT_EQ(text_of(error), "File '" + path + "' does not exist");
+    EXPECT_TRUE(file.make(error));
+    EXPECT_TRUE(file.exists());
+    EXPECT_FALSE(file.make(error));
+    EXPECT_EQ(text_of(error), "File '" + path + "' already exists");
+
+    // A file that is open exists even when its name is gone.
+    file.open("i", error);
+    unlink(path.c_str());
+    EXPECT_TRUE(file.exists());
+    file.close();
+    EXPECT_FALSE(file.exists());
+
+    file.make(error);
+    EXPECT_TRUE(file.remove(error));
+    EXPECT_FALSE(is_regular_file(path.c_str()));
+}
+
+TEST(FileData, SizeIsSixtyFourBits) {
+    TEMP_FOLDER folder;
+    const std::string path = folder / "big";
+    write_bytes(path, "");
+    // A sparse file of 5 GiB takes no space but has the size.
+    const int64_t big = 5LL * 1024 * 1024 * 1024;
+    ASSERT_EQ(truncate(path.c_str(), big), 0);
+    FILE_DATA file(path.c_str());
+    const char* error;
+    EXPECT_EQ(file.size(error), big);
+    EXPECT_EQ(error, nullptr);
+}
+
+TEST(FileData, DirectoryIsNoRegularFile) {
+    TEMP_FOLDER folder;
+    EXPECT_FALSE(is_regular_file(folder.path.c_str()));
+    FILE_DATA dir(folder.path.c_str());
+    EXPECT_FALSE(dir.exists());
+}
