@@ -16,7 +16,6 @@ namespace {
 }  // namespace
 
 void TREE_NODE::stmt_member(const CALL_ARG&) { missing(this, "the member statement"); }
-void TREE_NODE::stmt_declaration(const CALL_ARG&) { missing(this, "the declaration statement"); }
 void TREE_NODE::stmt_assign(const CALL_ARG&) { missing(this, "the assignment statement '='"); }
 void TREE_NODE::stmt_reference_assign(const CALL_ARG&) { missing(this, "the assignment statement '@'"); }
 void TREE_NODE::stmt_ref_or_value_assign(const CALL_ARG&) { missing(this, "the assignment statement '?'"); }
