@@ -155,6 +155,7 @@ struct TREE_NODE {
     // statement execution.
     void eval_dispatch(const CALL_ARG& context, RESULT_LIST& values);
     void stmt_dispatch(const CALL_ARG& context);
+#include "exec/statement_handler_members.inc"
 
 private:
     void release_own_fields();
