@@ -87,6 +87,7 @@ TEST(PerformCall, TypeQualifiersAreCheckedAndNamedInTheMessage) {
     TYPE_ID int_type = builtin_type("int");
     STRING message;
     EVAL_ARGS receiver(call->left, CALL_ARG(), true);
+    ARG_CACHE_MARK mark(call);
     EXPECT_EQ(raised([&] {
                   perform_call(call, receiver.items[0], &int_type, true, nullptr, nullptr, CALL_ARG(), false);
               }),
@@ -96,7 +97,6 @@ TEST(PerformCall, TypeQualifiersAreCheckedAndNamedInTheMessage) {
     user_type.id.definition = program.statement(0)->right;  // T in `bigtype T {...}`
     user_type.builtin = false;
     ASSERT_STREQ(user_type.name(0), "T");
-    ARG_CACHE_MARK mark(call);
     message = perform_call(call, CALL_ARG(), &user_type, false, nullptr, nullptr, CALL_ARG(), false);
     EXPECT_STREQ(message.text(), "Type procedure 'm(str)' (type 'T') not defined");
 }
