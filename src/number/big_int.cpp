@@ -1,0 +1,432 @@
+#include "number/big_int.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "number/arith.h"
+
+namespace {
+
+// The largest magnitude an integer may hold: about 2.4 * 10^9 digits. A
+// result above it (a huge power, say) is refused before anything is
+// allocated, so that no size computation can wrap.
+constexpr std::size_t MAX_LIMBS = std::size_t(1) << 28;
+
+char* copy_text(const char* s, std::size_t len) {
+    char* t = static_cast<char*>(std::malloc(len + 1));
+    if (!t) throw std::bad_alloc();
+    std::memcpy(t, s, len);
+    t[len] = '\0';
+    return t;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction and storage
+
+BIG_INT::BIG_INT() : limbs_(inline_), count_(0), capacity_(INLINE_LIMBS), sign_(0), text_(nullptr) {}
+
+BIG_INT::BIG_INT(const char* text) : BIG_INT() { init_from_text(text); }
+
+BIG_INT::BIG_INT(int value) : BIG_INT() { set_machine(value); }
+
+BIG_INT::BIG_INT(long value) : BIG_INT() { set_machine(value); }
+
+BIG_INT::BIG_INT(const BIG_INT& other) : BIG_INT() { copy_from(other); }
+
+BIG_INT::BIG_INT(BIG_INT&& other) noexcept : BIG_INT() { take_storage(other); }
+
+BIG_INT& BIG_INT::operator=(const BIG_INT& other) {
+    if (this != &other) copy_from(other);
+    return *this;
+}
+
+BIG_INT& BIG_INT::operator=(BIG_INT&& other) noexcept {
+    if (this != &other) {
+        release_storage();
+        take_storage(other);
+    }
+    return *this;
+}
+
+BIG_INT::~BIG_INT() { release_storage(); }
+
+void BIG_INT::release_storage() {
+    if (limbs_ != inline_) std::free(limbs_);
+    limbs_ = inline_;
+    capacity_ = INLINE_LIMBS;
+    count_ = 0;
+    sign_ = 0;
+    drop_text();
+}
+
+void BIG_INT::take_storage(BIG_INT& other) {
+    if (other.limbs_ == other.inline_) {
+        limbs_ = inline_;
+        capacity_ = INLINE_LIMBS;
+        for (std::uint32_t i = 0; i < other.count_; ++i) inline_[i] = other.inline_[i];
+    } else {
+        limbs_ = other.limbs_;
+        capacity_ = other.capacity_;
+        other.limbs_ = other.inline_;
+        other.capacity_ = INLINE_LIMBS;
+    }
+    count_ = other.count_;
+    sign_ = other.sign_;
+    text_ = other.text_;
+    other.text_ = nullptr;
+    other.count_ = 0;
+    other.sign_ = 0;
+}
+
+void BIG_INT::drop_text() const {
+    if (text_) {
+        std::free(text_);
+        text_ = nullptr;
+    }
+}
+
+void BIG_INT::clear() { release_storage(); }
+
+void BIG_INT::copy_from(const BIG_INT& source) {
+    if (this == &source) return;
+    if (source.is_empty()) {
+        release_storage();
+        return;
+    }
+    LIMB* p = prepare_limbs(source.count_, source.sign_);
+    if (source.count_) std::memcpy(p, source.limbs_, source.count_ * sizeof(LIMB));
+    count_ = source.count_;
+}
+
+BIG_INT BIG_INT::assign(const BIG_INT& source) {
+    copy_from(source);
+    return *this;
+}
+
+LIMB* BIG_INT::prepare_limbs(std::size_t n, int sign) {
+    drop_text();
+    if (n > capacity_) {
+        if (n > MAX_LIMBS) throw std::bad_alloc();
+        LIMB* p = static_cast<LIMB*>(std::malloc(n * sizeof(LIMB)));
+        if (!p) throw std::bad_alloc();
+        if (limbs_ != inline_) std::free(limbs_);
+        limbs_ = p;
+        capacity_ = std::uint32_t(n);
+    }
+    count_ = 0;
+    sign_ = sign;
+    return limbs_;
+}
+
+void BIG_INT::set_limb_count(std::size_t n) { count_ = std::uint32_t(limb_trimmed(limbs_, n)); }
+
+void BIG_INT::set_sign(int sign) {
+    if (sign_ != sign) {
+        drop_text();
+        sign_ = sign;
+    }
+}
+
+void BIG_INT::set_machine(long long value) {
+    unsigned long long mag = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                       : static_cast<unsigned long long>(value);
+    LIMB* p = prepare_limbs(3, value < 0 ? -1 : 1);
+    std::size_t n = 0;
+    while (mag != 0) {
+        p[n++] = LIMB(mag % LIMB_BASE);
+        mag /= LIMB_BASE;
+    }
+    count_ = std::uint32_t(n);
+}
+
+void BIG_INT::init_from_text(const char* text) {
+    if (!text) {
+        release_storage();
+        return;
+    }
+    std::size_t len = std::strlen(text);
+    const char* digits = text;
+    int sign = 1;
+    if (*digits == '-') {
+        sign = -1;
+        ++digits;
+    }
+    std::size_t nd = len - std::size_t(digits - text);
+    LIMB* p = prepare_limbs(limbs_for_digits(nd), sign);
+    count_ = std::uint32_t(limb_from_text(digits, nd, p));
+    text_ = copy_text(text, len);
+}
+
+const char* BIG_INT::text() const {
+    if (!text_) {
+        if (is_empty()) {
+            text_ = copy_text("0", 1);
+        } else {
+            std::string s;
+            s.reserve(decimal_digits() + 1);
+            if (sign_ < 0) s.push_back('-');
+            limb_to_text(limbs_, count_, s);
+            text_ = copy_text(s.data(), s.size());
+        }
+    }
+    return text_;
+}
+
+// ---------------------------------------------------------------------------
+// Comparison
+
+bool BIG_INT::magnitude_greater(const BIG_INT& b) const {
+    return limb_compare(limbs_, count_, b.limbs_, b.count_) > 0;
+}
+
+bool BIG_INT::magnitude_equal(const BIG_INT& b) const {
+    return limb_compare(limbs_, count_, b.limbs_, b.count_) == 0;
+}
+
+bool BIG_INT::equals(const BIG_INT& b) const {
+    if (is_zero() && b.is_zero()) return true;
+    return sign_ == b.sign_ && magnitude_equal(b);
+}
+
+bool BIG_INT::less(const BIG_INT& b) const {
+    if (is_zero() && b.is_zero()) return false;
+    if (sign_ >= 0) {
+        if (b.sign_ < 0) return false;
+        return b.magnitude_greater(*this);
+    }
+    if (b.sign_ >= 0) return true;
+    return magnitude_greater(b);
+}
+
+bool BIG_INT::greater(const BIG_INT& b) const { return b.less(*this); }
+
+// ---------------------------------------------------------------------------
+// Arithmetic
+
+namespace {
+
+// r = abs(a) + abs(b) or abs(a) - abs(b) (abs(a) >= abs(b)), with the sign given.
+void add_magnitudes(const BIG_INT& a, const BIG_INT& b, BIG_INT& r, int sign) {
+    const BIG_INT* x = &a;
+    const BIG_INT* y = &b;
+    if (x->limb_count() < y->limb_count()) std::swap(x, y);
+    std::size_t n = x->limb_count();
+    LIMB* p = r.prepare_limbs(n + 1, sign);
+    p[n] = limb_add(p, x->limb_data(), n, y->limb_data(), y->limb_count());
+    r.set_limb_count(n + 1);
+}
+
+void subtract_magnitudes(const BIG_INT& a, const BIG_INT& b, BIG_INT& r, int sign) {
+    std::size_t n = a.limb_count();
+    LIMB* p = r.prepare_limbs(n, sign);
+    limb_sub(p, a.limb_data(), n, b.limb_data(), b.limb_count());
+    r.set_limb_count(n);
+    if (r.is_zero()) r.set_sign(1);
+}
+
+// a + b where b counts as negative when b_negative; zero counts as
+// non-negative whatever its stored sign.
+BIG_INT add_signed(const BIG_INT& a, const BIG_INT& b, bool b_negative) {
+    BIG_INT r;
+    bool a_negative = a.is_negative();
+    if (a_negative == b_negative) {
+        add_magnitudes(a, b, r, a_negative ? -1 : 1);
+    } else if (!b.magnitude_greater(a)) {
+        subtract_magnitudes(a, b, r, a_negative ? -1 : 1);
+    } else {
+        subtract_magnitudes(b, a, r, b_negative ? -1 : 1);
+    }
+    return r;
+}
+
+void require_divisor(const BIG_INT& b) {
+    if (b.is_zero()) throw ARITH(b.text(), 0);
+}
+
+// q = abs(a) div abs(b) (q may be null) and rem = abs(a) mod abs(b) (rem may be null).
+void divide_magnitudes(const BIG_INT& a, const BIG_INT& b, BIG_INT* q, BIG_INT* rem) {
+    std::size_t na = a.limb_count();
+    std::size_t nb = b.limb_count();
+    if (na < nb || b.magnitude_greater(a)) {
+        if (q) {
+            q->prepare_limbs(0, 1);
+        }
+        if (rem) {
+            LIMB* p = rem->prepare_limbs(na, 1);
+            for (std::size_t i = 0; i < na; ++i) p[i] = a.limb_data()[i];
+            rem->set_limb_count(na);
+        }
+        return;
+    }
+    LIMB* qp = q ? q->prepare_limbs(na - nb + 1, 1) : nullptr;
+    LIMB* rp = rem ? rem->prepare_limbs(nb, 1) : nullptr;
+    limb_divrem(qp, rp, a.limb_data(), na, b.limb_data(), nb);
+    if (q) q->set_limb_count(na - nb + 1);
+    if (rem) rem->set_limb_count(nb);
+}
+
+}  // namespace
+
+BIG_INT BIG_INT::add(const BIG_INT& b) const { return add_signed(*this, b, b.is_negative()); }
+
+BIG_INT BIG_INT::subtract(const BIG_INT& b) const {
+    return add_signed(*this, b, b.sign_ > 0 && !b.is_zero());
+}
+
+BIG_INT BIG_INT::negate() const {
+    BIG_INT r(*this);
+    if (!r.is_empty()) r.sign_ = -r.sign_;
+    return r;
+}
+
+BIG_INT BIG_INT::multiply(const BIG_INT& b) const {
+    BIG_INT r;
+    if (is_zero() || b.is_zero()) {
+        r.prepare_limbs(0, 1);
+        return r;
+    }
+    std::size_t n = count_ + b.count_;
+    LIMB* p = r.prepare_limbs(n, sign_ * b.sign_ < 0 ? -1 : 1);
+    if (count_ >= b.count_) {
+        limb_mul(p, limbs_, count_, b.limbs_, b.count_);
+    } else {
+        limb_mul(p, b.limbs_, b.count_, limbs_, count_);
+    }
+    r.set_limb_count(n);
+    return r;
+}
+
+BIG_INT BIG_INT::divide(const BIG_INT& b) const {
+    require_divisor(b);
+    BIG_INT q;
+    divide_magnitudes(*this, b, &q, nullptr);
+    if (!q.is_zero() && sign_ * b.sign_ < 0) q.sign_ = -1;
+    return q;
+}
+
+BIG_INT BIG_INT::modulo(const BIG_INT& b) const {
+    require_divisor(b);
+    BIG_INT r;
+    divide_magnitudes(*this, b, nullptr, &r);
+    if (is_negative() && !r.is_zero()) {
+        // The non-negative residue: abs(b) - (abs(a) mod abs(b)).
+        BIG_INT m;
+        subtract_magnitudes(b, r, m, 1);
+        return m;
+    }
+    return r;
+}
+
+BIG_INT BIG_INT::power(const BIG_INT& b) const {
+    if (b.is_negative() || b.is_zero()) return BIG_INT(1);
+    if (is_zero()) return BIG_INT(0);
+    bool odd_exponent = (b.limbs_[0] & 1u) != 0;  // the limb base is even
+    int sign = sign_ < 0 && odd_exponent ? -1 : 1;
+    if (is_unit()) return BIG_INT(sign);
+    // abs(a) >= 2: the exponent must be small enough for the result to exist.
+    if (b.count_ > 2) throw std::bad_alloc();
+    std::uint64_t e = b.limbs_[0] + (b.count_ > 1 ? std::uint64_t(b.limbs_[1]) * LIMB_BASE : 0);
+    // The result has at least e * log10(abs(a)) digits, and log10(abs(a)) is
+    // at least log10(2) and at least the digit count of a less one.
+    double digits_per_unit = std::max(0.30103, double(decimal_digits() - 1));
+    if (double(e) * digits_per_unit > double(MAX_LIMBS) * LIMB_DIGITS) throw std::bad_alloc();
+    BIG_INT base(*this);
+    base.sign_ = 1;
+    BIG_INT r(base);
+    int top = 63;
+    while (!((e >> top) & 1u)) --top;
+    for (int bit = top - 1; bit >= 0; --bit) {
+        r = r.multiply(r);
+        if ((e >> bit) & 1u) r = r.multiply(base);
+    }
+    r.sign_ = sign;
+    return r;
+}
+
+BIG_INT BIG_INT::add_assign(const BIG_INT& b) {
+    *this = add(b);
+    return *this;
+}
+
+BIG_INT BIG_INT::subtract_assign(const BIG_INT& b) {
+    *this = subtract(b);
+    return *this;
+}
+
+BIG_INT BIG_INT::multiply_assign(const BIG_INT& b) {
+    *this = multiply(b);
+    return *this;
+}
+
+BIG_INT BIG_INT::divide_assign(const BIG_INT& b) {
+    *this = divide(b);
+    return *this;
+}
+
+BIG_INT BIG_INT::modulo_assign(const BIG_INT& b) {
+    *this = modulo(b);
+    return *this;
+}
+
+BIG_INT BIG_INT::power_assign(const BIG_INT& b) {
+    *this = power(b);
+    return *this;
+}
+
+// ---------------------------------------------------------------------------
+// Increments: in place, so that a counting loop does not allocate.
+
+BIG_INT BIG_INT::pre_increment() {
+    if (is_negative()) {
+        limb_sub_1(limbs_, limbs_, count_, 1);
+        set_limb_count(count_);
+        drop_text();
+        if (is_zero()) sign_ = 1;
+    } else {
+        if (count_ == capacity_) {
+            *this = add(BIG_INT(1));
+            return *this;
+        }
+        LIMB carry = limb_add_1(limbs_, limbs_, count_, 1);
+        if (carry) limbs_[count_++] = carry;
+        sign_ = 1;
+        drop_text();
+    }
+    return *this;
+}
+
+BIG_INT BIG_INT::post_increment() {
+    BIG_INT old(*this);
+    pre_increment();
+    return old;
+}
+
+BIG_INT BIG_INT::pre_decrement() {
+    if (is_negative() || is_zero()) {
+        if (count_ == capacity_) {
+            *this = subtract(BIG_INT(1));
+            return *this;
+        }
+        LIMB carry = limb_add_1(limbs_, limbs_, count_, 1);
+        if (carry) limbs_[count_++] = carry;
+        sign_ = -1;
+        drop_text();
+    } else {
+        limb_sub_1(limbs_, limbs_, count_, 1);
+        set_limb_count(count_);
+        drop_text();
+    }
+    return *this;
+}
+
+BIG_INT BIG_INT::post_decrement() {
+    BIG_INT old(*this);
+    pre_decrement();
+    return old;
+}

@@ -1,0 +1,127 @@
+// BIG_INT: the signed integer of unlimited size behind the language type
+// `int`, the loop and pending counters, and the digit store of BIG_REAL.
+// Every operation on two operands returns a new value; the compound forms
+// change their left operand and return a copy of its new value.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "number/limb_arith.h"
+
+/*
+ * Representation.
+ *
+ *   limbs_     the magnitude in base 10^9, least significant limb first;
+ *              points at inline_ while the value fits in two limbs, so that
+ *              the small integers of loops and indices never allocate.
+ *   count_     limbs in use, always trimmed: the top limb is not zero, and
+ *              zero has no limbs at all.
+ *   capacity_  limbs that limbs_ can hold.
+ *   sign_      +1 or -1, and 0 for an empty integer (one that was never given
+ *              a value: the state of an `int` object without value). Zero may
+ *              carry -1 when it was read from "-0" or negated.
+ *   text_      the cached signed decimal text, or null. The text constructor
+ *              keeps the text it was given character for character ("007"
+ *              prints "007", "+5" prints "+5"); every other value builds its
+ *              canonical text on the first call of text(). Any change of the
+ *              value drops it.
+ *
+ * The limb base never shows: texts, comparisons and results are those of
+ * decimal arithmetic, whatever the grouping of the digits.
+ */
+class BIG_INT {
+public:
+    BIG_INT();
+    BIG_INT(const char* text);
+    BIG_INT(int value);
+    BIG_INT(long value);
+    BIG_INT(const BIG_INT& other);
+    BIG_INT(BIG_INT&& other) noexcept;
+    BIG_INT& operator=(const BIG_INT& other);
+    BIG_INT& operator=(BIG_INT&& other) noexcept;
+    ~BIG_INT();
+
+    // Storage
+    void clear();                            // the integer becomes empty
+    void copy_from(const BIG_INT& source);   // value of source, no text
+    BIG_INT assign(const BIG_INT& source);   // copy_from; returns a copy
+    bool is_empty() const { return sign_ == 0; }
+
+    // The signed decimal text; "0" for an empty integer. Valid until the
+    // value changes or the integer is destroyed.
+    const char* text() const;
+
+    // Comparison; every zero equals every other zero.
+    bool equals(const BIG_INT& b) const;
+    bool not_equals(const BIG_INT& b) const { return !equals(b); }
+    bool less(const BIG_INT& b) const;
+    bool greater(const BIG_INT& b) const;
+    bool less_equal(const BIG_INT& b) const { return equals(b) || less(b); }
+    bool greater_equal(const BIG_INT& b) const { return equals(b) || greater(b); }
+    bool magnitude_greater(const BIG_INT& b) const;
+    bool magnitude_less(const BIG_INT& b) const { return b.magnitude_greater(*this); }
+    bool magnitude_equal(const BIG_INT& b) const;
+    bool is_zero() const { return count_ == 0; }
+
+    // Arithmetic; a zero result has the sign +1 (negate excepted).
+    BIG_INT add(const BIG_INT& b) const;
+    BIG_INT subtract(const BIG_INT& b) const;
+    BIG_INT negate() const;
+    BIG_INT multiply(const BIG_INT& b) const;
+    // Truncated toward zero. A zero divisor throws ARITH.
+    BIG_INT divide(const BIG_INT& b) const;
+    // The residue from 0 to abs(b) - 1. A zero divisor throws ARITH.
+    BIG_INT modulo(const BIG_INT& b) const;
+    // 1 when b <= 0.
+    BIG_INT power(const BIG_INT& b) const;
+
+    BIG_INT add_assign(const BIG_INT& b);
+    BIG_INT subtract_assign(const BIG_INT& b);
+    BIG_INT multiply_assign(const BIG_INT& b);
+    BIG_INT divide_assign(const BIG_INT& b);
+    BIG_INT modulo_assign(const BIG_INT& b);
+    BIG_INT power_assign(const BIG_INT& b);
+
+    BIG_INT pre_increment();
+    BIG_INT post_increment();
+    BIG_INT pre_decrement();
+    BIG_INT post_decrement();
+
+    // Sign of the value as stored: +1 or -1, 0 when empty.
+    int sign() const { return sign_; }
+    // True for a value below zero (a zero with sign -1 is not).
+    bool is_negative() const { return sign_ < 0 && count_ != 0; }
+
+    // Direct access to the magnitude for the number units.
+    const LIMB* limb_data() const { return limbs_; }
+    std::size_t limb_count() const { return count_; }
+    // Makes room for n limbs (contents undefined), sets the sign and drops
+    // the text; finish with set_limb_count.
+    LIMB* prepare_limbs(std::size_t n, int sign);
+    // Keeps the first n limbs and trims zero limbs from the top.
+    void set_limb_count(std::size_t n);
+    void set_sign(int sign);
+    // Number of decimal digits of the magnitude (1 for zero).
+    std::size_t decimal_digits() const { return limb_decimal_digits(limbs_, count_); }
+    // Whether abs(value) is exactly 1.
+    bool is_unit() const { return count_ == 1 && limbs_[0] == 1; }
+
+protected:
+    void drop_text() const;
+
+private:
+    static constexpr std::uint32_t INLINE_LIMBS = 2;
+
+    LIMB* limbs_;
+    std::uint32_t count_;
+    std::uint32_t capacity_;
+    std::int32_t sign_;
+    LIMB inline_[INLINE_LIMBS];
+    mutable char* text_;
+
+    void init_from_text(const char* text);
+    void set_machine(long long value);
+    void release_storage();
+    void take_storage(BIG_INT& other);
+};

@@ -1,0 +1,253 @@
+#include "number/big_int_theory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using u64 = std::uint64_t;
+using u128 = unsigned __int128;
+
+// The magnitude as a machine word, when it fits.
+bool magnitude_u64(const BIG_INT& v, u64& out) {
+    std::size_t n = v.limb_count();
+    const LIMB* p = v.limb_data();
+    if (n > 3) return false;
+    u128 x = 0;
+    for (std::size_t i = n; i-- > 0;) x = x * LIMB_BASE + p[i];
+    if (x > ~u64(0)) return false;
+    out = u64(x);
+    return true;
+}
+
+BIG_INT from_u64(u64 v) {
+    BIG_INT r(0);
+    LIMB* p = r.prepare_limbs(3, 1);
+    std::size_t n = 0;
+    while (v) {
+        p[n++] = LIMB(v % LIMB_BASE);
+        v /= LIMB_BASE;
+    }
+    r.set_limb_count(n);
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Primality
+
+u64 mul_mod(u64 a, u64 b, u64 m) { return u64(u128(a) * b % m); }
+
+u64 pow_mod(u64 a, u64 e, u64 m) {
+    u64 r = 1;
+    a %= m;
+    while (e) {
+        if (e & 1) r = mul_mod(r, a, m);
+        a = mul_mod(a, a, m);
+        e >>= 1;
+    }
+    return r;
+}
+
+// Miller-Rabin with the first twelve primes as bases: exact for every
+// n below 3.3 * 10^24, so for every machine word.
+bool is_prime_u64(u64 n) {
+    if (n < 2) return false;
+    static const u64 small[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
+    for (u64 p : small) {
+        if (n % p == 0) return n == p;
+    }
+    u64 d = n - 1;
+    int s = 0;
+    while ((d & 1) == 0) {
+        d >>= 1;
+        ++s;
+    }
+    for (u64 a : small) {
+        u64 x = pow_mod(a, d, n);
+        if (x == 1 || x == n - 1) continue;
+        bool composite = true;
+        for (int i = 1; i < s; ++i) {
+            x = mul_mod(x, x, n);
+            if (x == n - 1) {
+                composite = false;
+                break;
+            }
+        }
+        if (composite) return false;
+    }
+    return true;
+}
+
+LIMB remainder_small(const BIG_INT& n, LIMB d) {
+    std::vector<LIMB> q(n.limb_count());
+    return limb_divrem_1(q.data(), n.limb_data(), n.limb_count(), d);
+}
+
+// Whether base 3 proves n (odd, > 2^64, not a multiple of 3) composite by a
+// Fermat test.
+bool fermat_composite(const BIG_INT& n) {
+    BIG_INT m1 = n.subtract(BIG_INT(1));
+    // 3^(n-1) mod n by square-and-multiply over the decimal exponent's bits.
+    std::vector<int> bits;
+    BIG_INT e(m1);
+    BIG_INT three(3);
+    while (!e.is_zero()) {
+        LIMB q_rem = e.limb_data()[0] & 1u;
+        bits.push_back(int(q_rem));
+        std::vector<LIMB> q(e.limb_count());
+        limb_divrem_1(q.data(), e.limb_data(), e.limb_count(), 2);
+        LIMB* p = e.prepare_limbs(q.size(), 1);
+        std::copy(q.begin(), q.end(), p);
+        e.set_limb_count(q.size());
+    }
+    BIG_INT r(1);
+    for (std::size_t i = bits.size(); i-- > 0;) {
+        r = r.multiply(r).modulo(n);
+        if (bits[i]) r = r.multiply(three).modulo(n);
+    }
+    return !r.equals(BIG_INT(1));
+}
+
+}  // namespace
+
+bool big_int_is_prime(const BIG_INT& n) {
+    if (n.is_negative() || n.is_zero()) return false;
+    u64 small;
+    if (magnitude_u64(n, small)) return is_prime_u64(small);
+    // Trial division by 2, 3 and the numbers 6m - 1, 6m + 1, as far as it
+    // takes; a Fermat test to base 3 first settles most composites whose
+    // smallest factor is large (it never calls a prime composite).
+    if (remainder_small(n, 2) == 0 || remainder_small(n, 3) == 0) return false;
+    bool fermat_done = false;
+    for (u64 i = 5;; i += 6) {
+        if (i + 2 >= LIMB_BASE) break;
+        if (remainder_small(n, LIMB(i)) == 0 || remainder_small(n, LIMB(i + 2)) == 0) return false;
+        if (!fermat_done && i > 20000) {
+            if (fermat_composite(n)) return false;
+            fermat_done = true;
+        }
+    }
+    // Divisors beyond one limb: the test runs on, exactly as before.
+    for (BIG_INT i(999999999 - 999999999 % 6 + 5);; i = i.add(BIG_INT(6))) {
+        BIG_INT j = i.add(BIG_INT(2));
+        if (n.modulo(i).is_zero() || n.modulo(j).is_zero()) return false;
+        if (j.multiply(j).greater_equal(n)) return true;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Products of runs of integers by binary splitting
+
+namespace {
+
+// The product lo * (lo + 1) * ... * hi for machine words below the limb base.
+BIG_INT range_product(u64 lo, u64 hi) {
+    if (hi - lo < 24) {
+        BIG_INT r(1);
+        u64 word = 1;
+        for (u64 i = lo; i <= hi; ++i) {
+            if (word * i >= LIMB_BASE) {
+                r = r.multiply(from_u64(word));
+                word = 1;
+            }
+            word *= i;
+        }
+        return r.multiply(from_u64(word));
+    }
+    u64 mid = lo + (hi - lo) / 2;
+    return range_product(lo, mid).multiply(range_product(mid + 1, hi));
+}
+
+// The product of lo, lo + 1, ..., lo + count - 1 for integers of any size.
+BIG_INT big_range_product(const BIG_INT& lo, u64 count) {
+    if (count == 0) return BIG_INT(1);
+    if (count == 1) return BIG_INT(lo);
+    u64 half = count / 2;
+    BIG_INT mid = lo.add(from_u64(half));
+    return big_range_product(lo, half).multiply(big_range_product(mid, count - half));
+}
+
+// Refuses a product of count factors that cannot be held: log10 of the
+// result is at least count * log10(smallest factor).
+void require_holdable(double log10_estimate) {
+    if (log10_estimate > 2.4e9) throw std::bad_alloc();
+}
+
+}  // namespace
+
+BIG_INT big_int_factorial(const BIG_INT& n) {
+    if (n.less(BIG_INT(2))) return BIG_INT(1);
+    u64 m;
+    if (!magnitude_u64(n, m) || m >= LIMB_BASE) throw std::bad_alloc();
+    double x = double(m);
+    require_holdable(x * std::log10(x / 2.718281828459045));
+    return range_product(2, m);
+}
+
+BIG_INT big_int_binomial(const BIG_INT& n, const BIG_INT& k) {
+    if (n.less(k)) return BIG_INT(0);
+    if (n.equals(k)) return BIG_INT(1);
+    if (k.is_negative()) return BIG_INT(1);
+    // C(n, k) = C(n, n - k): the shorter product.
+    BIG_INT kk(k);
+    BIG_INT rest = n.subtract(k);
+    if (rest.less(kk)) std::swap(kk, rest);
+    u64 count;
+    if (!magnitude_u64(kk, count) || count >= LIMB_BASE) throw std::bad_alloc();
+    if (count == 0) return BIG_INT(1);
+    // The result is at least (n / k)^k, with n / k >= 2.
+    require_holdable(double(count) * 0.30103);
+    BIG_INT lo = rest.add(BIG_INT(1));
+    u64 lo_small, n_small;
+    BIG_INT top;
+    if (magnitude_u64(lo, lo_small) && magnitude_u64(n, n_small) && n_small < LIMB_BASE) {
+        top = range_product(lo_small, n_small);
+    } else {
+        top = big_range_product(lo, count);
+    }
+    return top.divide(big_int_factorial(kk));
+}
+
+// ---------------------------------------------------------------------------
+// Greatest common divisor
+
+BIG_INT big_int_gcd(BIG_INT a, BIG_INT b) {
+    if (a.is_negative()) a = a.negate();
+    if (b.is_negative()) b = b.negate();
+    if (a.is_zero()) {
+        b.set_sign(1);
+        return BIG_INT(b);
+    }
+    if (b.is_zero()) {
+        a.set_sign(1);
+        return BIG_INT(a);
+    }
+    a.set_sign(1);
+    b.set_sign(1);
+    // Euclid with remainders; machine words once both fit.
+    while (!b.is_zero()) {
+        u64 x, y;
+        if (magnitude_u64(a, x) && magnitude_u64(b, y)) {
+            while (y) {
+                u64 t = x % y;
+                x = y;
+                y = t;
+            }
+            return from_u64(x);
+        }
+        BIG_INT r = a.modulo(b);
+        a = std::move(b);
+        b = std::move(r);
+    }
+    return BIG_INT(a);
+}
+
+BIG_INT big_int_lcm(const BIG_INT& a, const BIG_INT& b) {
+    if (a.is_zero() || b.is_zero()) return BIG_INT(0);
+    BIG_INT g = big_int_gcd(a, b);
+    return a.divide(g).multiply(b);
+}

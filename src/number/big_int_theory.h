@@ -1,0 +1,23 @@
+// The number-theoretic methods of the language type `int`: primality,
+// factorial, binomial coefficient, greatest common divisor and least common
+// multiple. They return exact results of any size; a result too large to
+// hold (a factorial of a number beyond the int range, say) is refused with
+// std::bad_alloc before anything is allocated.
+#pragma once
+
+#include "number/big_int.h"
+
+// Whether n is prime; every n below 2 is not.
+bool big_int_is_prime(const BIG_INT& n);
+
+// n! ; 1 for every n below 2.
+BIG_INT big_int_factorial(const BIG_INT& n);
+
+// n over k: 0 when n < k, 1 when n = k, and 1 for k < 0 (n > k).
+BIG_INT big_int_binomial(const BIG_INT& n, const BIG_INT& k);
+
+// Greatest common divisor of abs(a) and abs(b); gcd(0, b) = abs(b), gcd(0, 0) = 0.
+BIG_INT big_int_gcd(BIG_INT a, BIG_INT b);
+
+// a * b / gcd(a, b), with the sign of a * b; 0 when a or b is 0.
+BIG_INT big_int_lcm(const BIG_INT& a, const BIG_INT& b);

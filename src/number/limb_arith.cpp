@@ -1,0 +1,401 @@
+#include "number/limb_arith.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+
+const std::uint64_t LIMB_POW10[10] = {1ull,         10ull,         100ull,       1000ull,
+                                      10000ull,     100000ull,     1000000ull,   10000000ull,
+                                      100000000ull, 1000000000ull};
+
+std::size_t limb_trimmed(const LIMB* a, std::size_t n) {
+    while (n > 0 && a[n - 1] == 0) --n;
+    return n;
+}
+
+int limb_compare(const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb) {
+    na = limb_trimmed(a, na);
+    nb = limb_trimmed(b, nb);
+    if (na != nb) return na < nb ? -1 : 1;
+    for (std::size_t i = na; i-- > 0;) {
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+LIMB limb_add(LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb) {
+    LIMB carry = 0;
+    std::size_t i = 0;
+    for (; i < nb; ++i) {
+        LIMB s = a[i] + b[i] + carry;
+        carry = s >= LIMB_BASE;
+        r[i] = carry ? s - LIMB_BASE : s;
+    }
+    for (; i < na && carry; ++i) {
+        LIMB s = a[i] + 1;
+        carry = s == LIMB_BASE;
+        r[i] = carry ? 0 : s;
+    }
+    if (r != a) {
+        for (; i < na; ++i) r[i] = a[i];
+    }
+    return carry;
+}
+
+void limb_sub(LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb) {
+    LIMB borrow = 0;
+    std::size_t i = 0;
+    for (; i < nb; ++i) {
+        LIMB sub = b[i] + borrow;
+        borrow = a[i] < sub;
+        r[i] = borrow ? a[i] + LIMB_BASE - sub : a[i] - sub;
+    }
+    for (; i < na && borrow; ++i) {
+        borrow = a[i] == 0;
+        r[i] = borrow ? LIMB_BASE - 1 : a[i] - 1;
+    }
+    if (r != a) {
+        for (; i < na; ++i) r[i] = a[i];
+    }
+}
+
+LIMB limb_add_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
+    LIMB carry = m;
+    std::size_t i = 0;
+    for (; i < n && carry; ++i) {
+        LIMB s = a[i] + carry;
+        carry = s >= LIMB_BASE;
+        r[i] = carry ? s - LIMB_BASE : s;
+    }
+    if (r != a) {
+        for (; i < n; ++i) r[i] = a[i];
+    }
+    return carry;
+}
+
+void limb_sub_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
+    LIMB borrow = m;
+    std::size_t i = 0;
+    for (; i < n && borrow; ++i) {
+        if (a[i] >= borrow) {
+            r[i] = a[i] - borrow;
+            borrow = 0;
+        } else {
+            r[i] = a[i] + LIMB_BASE - borrow;
+            borrow = 1;
+        }
+    }
+    if (r != a) {
+        for (; i < n; ++i) r[i] = a[i];
+    }
+}
+
+LIMB limb_mul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t p = std::uint64_t(a[i]) * m + carry;
+        carry = p / LIMB_BASE;
+        r[i] = LIMB(p - carry * LIMB_BASE);
+    }
+    return LIMB(carry);
+}
+
+LIMB limb_divrem_1(LIMB* q, const LIMB* a, std::size_t n, LIMB d) {
+    std::uint64_t rem = 0;
+    for (std::size_t i = n; i-- > 0;) {
+        std::uint64_t cur = rem * LIMB_BASE + a[i];
+        std::uint64_t qq = cur / d;
+        rem = cur - qq * d;
+        q[i] = LIMB(qq);
+    }
+    return LIMB(rem);
+}
+
+// ---------------------------------------------------------------------------
+// Multiplication
+
+namespace {
+
+// Below this many limbs in the smaller operand the schoolbook product wins.
+constexpr std::size_t KARATSUBA_THRESHOLD = 40;
+
+// Schoolbook product with 64-bit column accumulators: each limb product is
+// below 10^18, so sixteen of them fit a column before it must be folded.
+void mul_schoolbook(LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb) {
+    std::size_t nr = na + nb;
+    std::uint64_t stack_acc[2 * KARATSUBA_THRESHOLD + 8];
+    std::unique_ptr<std::uint64_t[]> heap_acc;
+    std::uint64_t* acc = stack_acc;
+    if (nr > sizeof stack_acc / sizeof stack_acc[0]) {
+        heap_acc.reset(new std::uint64_t[nr]);
+        acc = heap_acc.get();
+    }
+    std::fill(acc, acc + nr, 0);
+    auto fold = [&]() {
+        std::uint64_t carry = 0;
+        for (std::size_t k = 0; k < nr; ++k) {
+            std::uint64_t v = acc[k] + carry;
+            carry = v / LIMB_BASE;
+            acc[k] = v - carry * LIMB_BASE;
+        }
+    };
+    int rows = 0;
+    for (std::size_t i = 0; i < nb; ++i) {
+        std::uint64_t bi = b[i];
+        if (bi != 0) {
+            std::uint64_t* col = acc + i;
+            for (std::size_t j = 0; j < na; ++j) col[j] += std::uint64_t(a[j]) * bi;
+            if (++rows == 16) {
+                fold();
+                rows = 0;
+            }
+        }
+    }
+    fold();
+    for (std::size_t k = 0; k < nr; ++k) r[k] = LIMB(acc[k]);
+}
+
+// r = a * b for two operands of n limbs each (a may be b), scratch of
+// karatsuba_scratch(n) limbs.
+std::size_t karatsuba_scratch(std::size_t n) {
+    std::size_t total = 0;
+    while (n >= KARATSUBA_THRESHOLD) {
+        std::size_t h1 = n - n / 2 + 1;
+        total += 4 * h1;
+        n = h1;
+    }
+    return total + 16;
+}
+
+void mul_karatsuba(LIMB* r, const LIMB* a, const LIMB* b, std::size_t n, LIMB* scratch) {
+    if (n < KARATSUBA_THRESHOLD) {
+        mul_schoolbook(r, a, n, b, n);
+        return;
+    }
+    std::size_t h = n / 2;      // low half
+    std::size_t n1 = n - h;     // high half, n1 >= h
+    const LIMB* a0 = a;
+    const LIMB* a1 = a + h;
+    const LIMB* b0 = b;
+    const LIMB* b1 = b + h;
+    LIMB* sa = scratch;               // n1 + 1 limbs
+    LIMB* sb = sa + (n1 + 1);         // n1 + 1 limbs
+    LIMB* z1 = sb + (n1 + 1);         // 2 * n1 + 2 limbs
+    LIMB* rest = z1 + 2 * (n1 + 1);
+    // z0 and z2 straight into r
+    mul_karatsuba(r, a0, b0, h, rest);
+    mul_karatsuba(r + 2 * h, a1, b1, n1, rest);
+    sa[n1] = limb_add(sa, a1, n1, a0, h);
+    std::size_t nsa = limb_trimmed(sa, n1 + 1);
+    std::size_t nz1;
+    if (a == b) {
+        if (nsa == 0) {
+            nz1 = 0;
+        } else {
+            mul_karatsuba(z1, sa, sa, nsa, rest);
+            nz1 = 2 * nsa;
+        }
+    } else {
+        sb[n1] = limb_add(sb, b1, n1, b0, h);
+        std::size_t nsb = limb_trimmed(sb, n1 + 1);
+        if (nsa == 0 || nsb == 0) {
+            nz1 = 0;
+        } else {
+            // Both sums have n1 + 1 limbs of room: multiply them at one length.
+            std::size_t m = std::max(nsa, nsb);
+            mul_karatsuba(z1, sa, sb, m, rest);
+            nz1 = 2 * m;
+        }
+    }
+    // z1 -= z0 + z2
+    nz1 = limb_trimmed(z1, nz1);
+    std::size_t nz0 = limb_trimmed(r, 2 * h);
+    std::size_t nz2 = limb_trimmed(r + 2 * h, 2 * n1);
+    limb_sub(z1, z1, nz1, r, nz0);
+    limb_sub(z1, z1, nz1, r + 2 * h, nz2);
+    nz1 = limb_trimmed(z1, nz1);
+    // r += z1 * B^h
+    LIMB carry = limb_add(r + h, r + h, 2 * n - h, z1, nz1);
+    (void)carry;  // the full product fits in 2n limbs
+}
+
+// General product with na >= nb.
+void mul_any(LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb) {
+    if (na < nb) {
+        std::swap(a, b);
+        std::swap(na, nb);
+    }
+    if (nb == 0) {
+        std::fill(r, r + na, 0);
+        return;
+    }
+    if (nb < KARATSUBA_THRESHOLD) {
+        mul_schoolbook(r, a, na, b, nb);
+        return;
+    }
+    std::vector<LIMB> scratch(karatsuba_scratch(nb) + 2 * nb);
+    if (na == nb) {
+        mul_karatsuba(r, a, b, nb, scratch.data());
+        return;
+    }
+    // Unbalanced: slices of a of nb limbs, each a balanced product.
+    LIMB* part = scratch.data();  // 2 * nb limbs
+    LIMB* rest = part + 2 * nb;
+    std::fill(r, r + na + nb, 0);
+    std::size_t off = 0;
+    while (off < na) {
+        std::size_t len = std::min(nb, na - off);
+        if (len == nb) {
+            mul_karatsuba(part, a + off, b, nb, rest);
+        } else {
+            mul_any(part, b, nb, a + off, len);
+        }
+        std::size_t np = limb_trimmed(part, len + nb);
+        limb_add(r + off, r + off, na + nb - off, part, np);
+        off += len;
+    }
+}
+
+}  // namespace
+
+void limb_mul(LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb) {
+    if (na < nb) {
+        std::swap(a, b);
+        std::swap(na, nb);
+    }
+    if (nb < KARATSUBA_THRESHOLD) {
+        if (nb == 0) {
+            std::fill(r, r + na, 0);
+            return;
+        }
+        mul_schoolbook(r, a, na, b, nb);
+        return;
+    }
+    mul_any(r, a, na, b, nb);
+}
+
+// ---------------------------------------------------------------------------
+// Division
+
+namespace {
+
+// Long division of u (nu limbs, normalised with room for one more) by v
+// (nv >= 2 limbs, top limb at least LIMB_BASE / 2). Quotient limbs go to q
+// when it is not null; u is left holding the remainder.
+void divrem_schoolbook(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::size_t nv) {
+    std::uint64_t vtop = v[nv - 1];
+    std::uint64_t vnext = v[nv - 2];
+    for (std::size_t j = nu - nv + 1; j-- > 0;) {
+        std::uint64_t num = std::uint64_t(u[j + nv]) * LIMB_BASE + u[j + nv - 1];
+        std::uint64_t qhat = num / vtop;
+        std::uint64_t rhat = num - qhat * vtop;
+        if (qhat >= LIMB_BASE) {
+            qhat = LIMB_BASE - 1;
+            rhat = num - qhat * vtop;
+        }
+        while (rhat < LIMB_BASE && qhat * vnext > rhat * LIMB_BASE + u[j + nv - 2]) {
+            --qhat;
+            rhat += vtop;
+        }
+        if (qhat != 0) {
+            std::uint64_t carry = 0;
+            std::int64_t borrow = 0;
+            LIMB* uj = u + j;
+            for (std::size_t i = 0; i < nv; ++i) {
+                std::uint64_t p = qhat * v[i] + carry;
+                carry = p / LIMB_BASE;
+                std::int64_t t = std::int64_t(uj[i]) - std::int64_t(p - carry * LIMB_BASE) - borrow;
+                borrow = t < 0;
+                uj[i] = LIMB(t + (borrow ? LIMB_BASE : 0));
+            }
+            std::int64_t t = std::int64_t(uj[nv]) - std::int64_t(carry) - borrow;
+            if (t < 0) {
+                // The estimate was one too large: add the divisor back.
+                --qhat;
+                LIMB c = limb_add(uj, uj, nv, v, nv);
+                t += c;
+            }
+            uj[nv] = LIMB(t);
+        }
+        if (q) q[j] = LIMB(qhat);
+    }
+}
+
+}  // namespace
+
+void limb_divrem(LIMB* q, LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb) {
+    if (nb == 1) {
+        std::vector<LIMB> qt;
+        LIMB* qq = q;
+        if (!qq) {
+            qt.resize(na);
+            qq = qt.data();
+        }
+        LIMB rem = limb_divrem_1(qq, a, na, b[0]);
+        if (r) r[0] = rem;
+        return;
+    }
+    LIMB d = LIMB(LIMB_BASE / (std::uint64_t(b[nb - 1]) + 1));
+    std::vector<LIMB> work(na + 1 + nb);
+    LIMB* u = work.data();
+    LIMB* v = u + na + 1;
+    u[na] = limb_mul_1(u, a, na, d);
+    limb_mul_1(v, b, nb, d);
+    divrem_schoolbook(q, u, na, v, nb);
+    if (r) limb_divrem_1(r, u, nb, d);
+}
+
+// ---------------------------------------------------------------------------
+// Decimal text
+
+std::size_t limb_decimal_digits(const LIMB* a, std::size_t n) {
+    n = limb_trimmed(a, n);
+    if (n == 0) return 1;
+    std::size_t d = (n - 1) * LIMB_DIGITS;
+    LIMB top = a[n - 1];
+    int k = 1;
+    while (k < LIMB_DIGITS && top >= LIMB_POW10[k]) ++k;
+    return d + std::size_t(k);
+}
+
+void limb_to_text(const LIMB* a, std::size_t n, std::string& out) {
+    n = limb_trimmed(a, n);
+    if (n == 0) {
+        out.push_back('0');
+        return;
+    }
+    std::size_t start = out.size();
+    std::size_t digits = limb_decimal_digits(a, n);
+    out.resize(start + digits);
+    char* p = out.data() + start + digits;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        LIMB v = a[i];
+        for (int k = 0; k < LIMB_DIGITS; ++k) {
+            *--p = char('0' + v % 10);
+            v /= 10;
+        }
+    }
+    LIMB v = a[n - 1];
+    do {
+        *--p = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+}
+
+std::size_t limb_from_text(const char* s, std::size_t len, LIMB* out) {
+    std::size_t n = limbs_for_digits(len);
+    std::size_t end = len;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t begin = end >= LIMB_DIGITS ? end - LIMB_DIGITS : 0;
+        LIMB v = 0;
+        for (std::size_t k = begin; k < end; ++k) {
+            unsigned c = unsigned(s[k]) - '0';
+            v = v * 10 + (c < 10 ? c : 0);
+        }
+        out[i] = v;
+        end = begin;
+    }
+    return limb_trimmed(out, n);
+}

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "number/arith.h"
+#include "number/big_int.h"
+
+namespace {
+
+std::string txt(const BIG_INT& v) { return v.text(); }
+
+TEST(BigInt, TextKeepsWhatWasRead) {
+    struct CASE {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"12345", "12345"}, {"123456", "123456"}, {"007", "007"}, {"+5", "+5"},
+        {"-0", "-0"},       {"0", "0"},           {"-12", "-12"}, {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(txt(BIG_INT(c.in)), c.out) << c.in;
+}
+
+TEST(BigInt, CopiesAndResultsAreCanonical) {
+    BIG_INT a("007");
+    EXPECT_EQ(txt(BIG_INT(a)), "7");
+    EXPECT_EQ(txt(BIG_INT("+5").add(BIG_INT(0))), "5");
+    EXPECT_EQ(txt(BIG_INT("000000000000000000001").multiply(BIG_INT(1))), "1");
+    EXPECT_TRUE(BIG_INT("123456").equals(BIG_INT(123456)));
+    EXPECT_TRUE(BIG_INT("12345").equals(BIG_INT(12345)));
+    EXPECT_TRUE(BIG_INT("-0").equals(BIG_INT(0)));
+}
+
+TEST(BigInt, MachineIntegers) {
+    EXPECT_EQ(txt(BIG_INT(INT_MIN)), "-2147483648");
+    EXPECT_EQ(txt(BIG_INT(INT_MAX)), "2147483647");
+    EXPECT_EQ(txt(BIG_INT(LONG_MIN)), "-9223372036854775808");
+    EXPECT_EQ(txt(BIG_INT(0)), "0");
+}
+
+TEST(BigInt, EmptyInteger) {
+    BIG_INT e;
+    EXPECT_TRUE(e.is_empty());
+    EXPECT_EQ(txt(e), "0");
+    BIG_INT c(e);
+    EXPECT_TRUE(c.is_empty());
+    BIG_INT v(5);
+    v.clear();
+    EXPECT_TRUE(v.is_empty());
+    EXPECT_TRUE(BIG_INT(nullptr).is_empty());
+    BIG_INT w(3);
+    w.assign(e);
+    EXPECT_TRUE(w.is_empty());
+}
+
+struct BINARY_CASE {
+    const char* a;
+    char op;
+    const char* b;
+    const char* result;
+};
+
+BIG_INT apply(const BIG_INT& a, char op, const BIG_INT& b) {
+    switch (op) {
+        case '+': return a.add(b);
+        case '-': return a.subtract(b);
+        case '*': return a.multiply(b);
+        case '/': return a.divide(b);
+        case '%': return a.modulo(b);
+        default: return a.power(b);
+    }
+}
+
+TEST(BigInt, ArithmeticTable) {
+    const BINARY_CASE cases[] = {
+        {"1000", '+', "-1000", "0"},
+        {"-1000", '+', "1000", "0"},
+        {"-5", '+', "3", "-2"},
+        {"5", '-', "-3", "8"},
+        {"-0", '-', "0", "0"},
+        {"-0", '+', "-0", "0"},
+        {"999999999", '+', "1", "1000000000"},
+        {"1000000000", '-', "1", "999999999"},
+        {"0", '*', "-5", "0"},
+        {"-3", '*', "-4", "12"},
+        {"-3", '*', "4", "-12"},
+        {"-1", '/', "2", "0"},
+        {"3", '/', "-5", "0"},
+        {"-7", '/', "2", "-3"},
+        {"7", '/', "-2", "-3"},
+        {"1000000", '/', "1999", "500"},
+        {"2001997", '/', "1000999", "1"},
+        {"2001997", '%', "1000999", "1000998"},
+        {"7", '%', "3", "1"},
+        {"-7", '%', "3", "2"},
+        {"-6", '%', "3", "0"},
+        {"7", '%', "-3", "1"},
+        {"0", '%', "5", "0"},
+        {"-7", '%', "-3", "2"},
+        {"-6", '%', "-3", "0"},
+        {"-1", '%', "-1000000000000", "999999999999"},
+        {"2", '^', "10", "1024"},
+        {"-2", '^', "3", "-8"},
+        {"-2", '^', "4", "16"},
+        {"7", '^', "0", "1"},
+        {"7", '^', "-3", "1"},
+        {"0", '^', "0", "1"},
+        {"0", '^', "5", "0"},
+        {"10", '^', "30", "1000000000000000000000000000000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(txt(apply(BIG_INT(c.a), c.op, BIG_INT(c.b))), c.result) << c.a << c.op << c.b;
+    }
+}
+
+// Bases 1, 0 and -1 never loop over the exponent: an exponent far beyond
+// any loop count answers at once.
+TEST(BigInt, PowerOfUnitBasesWithHugeExponent) {
+    BIG_INT huge("1000000000000000000000000000000000000001");
+    EXPECT_EQ(txt(BIG_INT(1).power(huge)), "1");
+    EXPECT_EQ(txt(BIG_INT(0).power(huge)), "0");
+    EXPECT_EQ(txt(BIG_INT(-1).power(huge)), "-1");
+    EXPECT_EQ(txt(BIG_INT(-1).power(huge.add(BIG_INT(1)))), "1");
+}
+
+TEST(BigInt, PowerTooLargeToExistIsRefused) {
+    EXPECT_THROW(BIG_INT(2).power(BIG_INT("100000000000000000000")), std::bad_alloc);
+    EXPECT_THROW(BIG_INT(2).power(BIG_INT("100000000000")), std::bad_alloc);
+}
+
+TEST(BigInt, ZeroDivisorThrowsArith) {
+    for (const char* a : {"5", "-5", "0", "123456789012345678901234567890"}) {
+        for (const char* zero : {"0", "-0"}) {
+            try {
+                BIG_INT(a).divide(BIG_INT(zero));
+                ADD_FAILURE() << "no exception";
+            } catch (const ARITH& e) {
+                EXPECT_EQ(e.domain_flag, 0);
+            }
+            EXPECT_THROW(BIG_INT(a).modulo(BIG_INT(zero)), ARITH);
+        }
+    }
+    BIG_INT v(9);
+    EXPECT_THROW(v.divide_assign(BIG_INT(0)), ARITH);
+    EXPECT_EQ(txt(v), "9");
+}
+
+TEST(BigInt, Comparisons) {
+    struct CASE {
+        const char* a;
+        const char* b;
+        bool lt, gt, eq;
+    } cases[] = {
+        {"-5", "-3", true, false, false}, {"3", "-5", false, true, false},
+        {"-0", "0", false, false, true},  {"0", "-0", false, false, true},
+        {"-0", "-0", false, false, true}, {"-0", "1", true, false, false},
+        {"-1", "-0", true, false, false}, {"1000000000", "999999999", false, true, false},
+        {"007", "7", false, false, true}, {"-1000000000000", "-999999999999", true, false, false},
+    };
+    for (const auto& c : cases) {
+        BIG_INT a(c.a), b(c.b);
+        EXPECT_EQ(a.less(b), c.lt) << c.a << " < " << c.b;
+        EXPECT_EQ(a.greater(b), c.gt) << c.a << " > " << c.b;
+        EXPECT_EQ(a.equals(b), c.eq) << c.a << " = " << c.b;
+        EXPECT_EQ(a.less_equal(b), c.lt || c.eq);
+        EXPECT_EQ(a.greater_equal(b), c.gt || c.eq);
+        EXPECT_EQ(a.not_equals(b), !c.eq);
+    }
+    EXPECT_TRUE(BIG_INT(-7).magnitude_greater(BIG_INT(5)));
+    EXPECT_TRUE(BIG_INT(5).magnitude_less(BIG_INT(-7)));
+    EXPECT_TRUE(BIG_INT(-7).magnitude_equal(BIG_INT(7)));
+}
+
+TEST(BigInt, NegateKeepsSignedZero) {
+    EXPECT_EQ(txt(BIG_INT(0).negate()), "-0");
+    EXPECT_EQ(txt(BIG_INT(5).negate()), "-5");
+    EXPECT_EQ(txt(BIG_INT(-5).negate()), "5");
+    EXPECT_TRUE(BIG_INT(0).negate().equals(BIG_INT(0)));
+}
+
+TEST(BigInt, Increments) {
+    BIG_INT a(5);
+    EXPECT_EQ(txt(a.post_increment()), "5");
+    EXPECT_EQ(txt(a), "6");
+    BIG_INT b(5);
+    EXPECT_EQ(txt(b.pre_decrement()), "4");
+    EXPECT_EQ(txt(b), "4");
+    struct CASE {
+        const char* start;
+        const char* up;
+        const char* down;
+    } cases[] = {
+        {"-1", "0", "-2"},
+        {"0", "1", "-1"},
+        {"-0", "1", "-1"},
+        {"999999999999999999", "1000000000000000000", "999999999999999998"},
+        {"-1000000000000000000", "-999999999999999999", "-1000000000000000001"},
+        {"1000000000", "1000000001", "999999999"},
+    };
+    for (const auto& c : cases) {
+        BIG_INT u(c.start), d(c.start);
+        u.pre_increment();
+        d.post_decrement();
+        EXPECT_EQ(txt(u), c.up) << c.start;
+        EXPECT_EQ(txt(d), c.down) << c.start;
+    }
+    // Counting through a limb boundary and back.
+    BIG_INT c(999999990);
+    for (int i = 0; i < 20; ++i) c.post_increment();
+    EXPECT_EQ(txt(c), "1000000010");
+    for (int i = 0; i < 20; ++i) c.post_decrement();
+    EXPECT_EQ(txt(c), "999999990");
+}
+
+TEST(BigInt, CompoundFormsChangeTheLeftOperand) {
+    BIG_INT a("007");
+    BIG_INT r = a.add_assign(BIG_INT(1));
+    EXPECT_EQ(txt(a), "8");
+    EXPECT_EQ(txt(r), "8");
+    a.multiply_assign(a);
+    EXPECT_EQ(txt(a), "64");
+    a.subtract_assign(a);
+    EXPECT_EQ(txt(a), "0");
+    BIG_INT b(17);
+    b.modulo_assign(BIG_INT(5));
+    EXPECT_EQ(txt(b), "2");
+    b.power_assign(b);
+    EXPECT_EQ(txt(b), "4");
+    b.divide_assign(BIG_INT(-3));
+    EXPECT_EQ(txt(b), "-1");
+}
+
+TEST(BigInt, TextChangesWithValue) {
+    BIG_INT a("-007");
+    EXPECT_EQ(txt(a), "-007");
+    a.post_increment();
+    EXPECT_EQ(txt(a), "-6");
+    BIG_INT b;
+    b = BIG_INT("+12");
+    EXPECT_EQ(txt(b), "+12");
+    b.assign(BIG_INT("0012"));
+    EXPECT_EQ(txt(b), "12");
+}
+
+}  // namespace
