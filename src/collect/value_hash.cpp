@@ -78,26 +78,18 @@ int VALUE_HASH::bucket_of(OBJECT* key, bool by_reference, const char** message) 
 void VALUE_HASH::settle_dead_keys() {
   if (reference_entries.empty()) return;
   std::size_t kept = 0;
-  for (VALUE_LIST_NODE* node : reference_entries) {
+  for (const REFERENCE_ENTRY& entry : reference_entries) {
+    VALUE_LIST_NODE* node = entry.node;
     if (is_reference_key(&node->key)) {
-      reference_entries[kept++] = node;
+      reference_entries[kept++] = entry;
       continue;
     }
     // The key's target died and the key became an independent value: move
     // the entry to the bucket that value gives, at its tail like a new entry.
     const char* message;
     int bucket = bucket_of(&node->key, false, &message);
-    int old_bucket = -1;
-    for (int b = 0; b < hash_bucket_count && old_bucket < 0; ++b) {
-      if (buckets[b] == nullptr) continue;
-      for (VALUE_LIST_NODE* n = buckets[b]->head; n != nullptr; n = n->next) {
-        if (n == node) {
-          old_bucket = b;
-          break;
-        }
-      }
-    }
-    if (old_bucket < 0 || old_bucket == bucket) continue;
+    int old_bucket = entry.bucket;
+    if (old_bucket == bucket) continue;
     buckets[old_bucket]->unlink_node(node);
     if (buckets[old_bucket]->count == 0) {
       delete buckets[old_bucket];
@@ -113,14 +105,15 @@ VALUE_LIST* VALUE_HASH::bucket_list(int bucket) {
   return buckets[bucket];
 }
 
-void VALUE_HASH::note_entry(VALUE_LIST_NODE* node) {
+void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket) {
   ++count;
-  if (is_reference_key(&node->key)) reference_entries.push_back(node);
+  if (is_reference_key(&node->key)) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
 }
 
 void VALUE_HASH::remove_entry(int bucket, VALUE_LIST_NODE* node) {
   if (!reference_entries.empty()) {
-    auto found = std::find(reference_entries.begin(), reference_entries.end(), node);
+    auto found = std::find_if(reference_entries.begin(), reference_entries.end(),
+                              [node](const REFERENCE_ENTRY& entry) { return entry.node == node; });
     if (found != reference_entries.end()) reference_entries.erase(found);
   }
   buckets[bucket]->remove_node(node);
@@ -168,7 +161,7 @@ void VALUE_HASH::insert(OBJECT* key, int key_mode, OBJECT* value, int value_mode
   if (*message != nullptr) return;
   VALUE_LIST* list = bucket_list(bucket);
   list->append_pair(key, key_mode, value, value_mode);
-  note_entry(list->tail);
+  note_entry(list->tail, bucket);
   drop_element_array();
 }
 
@@ -176,7 +169,7 @@ void VALUE_HASH::insert_key(OBJECT* key, int key_mode, const char** message) {
   settle_dead_keys();
   int bucket = bucket_of(key, key_is_reference(key, key_mode), message);
   if (*message != nullptr) return;
-  note_entry(bucket_list(bucket)->append_key(key, key_mode));
+  note_entry(bucket_list(bucket)->append_key(key, key_mode), bucket);
   drop_element_array();
 }
 
@@ -199,7 +192,7 @@ void VALUE_HASH::unite(VALUE_HASH* other) {
     for (VALUE_LIST_NODE* node = other->buckets[b]->head; node != nullptr; node = node->next) {
       bool by_reference = is_reference_key(&node->key);
       if (list->find_key(&node->key, by_reference) >= 0) continue;
-      note_entry(list->append_key(&node->key, by_reference ? 1 : 0));
+      note_entry(list->append_key(&node->key, by_reference ? 1 : 0), b);
     }
   }
 }
@@ -296,7 +289,7 @@ void VALUE_HASH::copy_from(VALUE_HASH* source) {
     VALUE_LIST* list = bucket_list(b);
     for (VALUE_LIST_NODE* node = source->buckets[b]->head; node != nullptr; node = node->next) {
       list->append_pair(&node->key, 4, &node->value, 4);
-      note_entry(list->tail);
+      note_entry(list->tail, b);
     }
   }
 }

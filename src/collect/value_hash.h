@@ -9,6 +9,12 @@
 
 constexpr int hash_bucket_count = 97;
 
+// An entry whose key is a reference, and the bucket it lies in.
+struct REFERENCE_ENTRY {
+  VALUE_LIST_NODE* node;
+  int bucket;
+};
+
 /*
  * Representation
  *
@@ -40,7 +46,7 @@ class VALUE_HASH {
   int count = 0;                                   // number of entries
   VALUE_LIST* buckets[hash_bucket_count] = {};     // null for an empty bucket
   VALUE_LIST_NODE** element_array = nullptr;       // sorted order, or null
-  std::vector<VALUE_LIST_NODE*> reference_entries;  // entries with a reference key
+  std::vector<REFERENCE_ENTRY> reference_entries;  // entries with a reference key
   int iteration_count = 0;                         // running for/For iterations
 
   VALUE_HASH() = default;
@@ -85,6 +91,6 @@ class VALUE_HASH {
  private:
   VALUE_LIST_NODE* find(OBJECT* key, bool by_reference, const char** message, int* bucket);
   VALUE_LIST* bucket_list(int bucket);
-  void note_entry(VALUE_LIST_NODE* node);
+  void note_entry(VALUE_LIST_NODE* node, int bucket);
   void remove_entry(int bucket, VALUE_LIST_NODE* node);
 };

@@ -1,8 +1,22 @@
 #include "front/display.h"
 
+#include <cctype>
+
+#include "base/error.h"
+#include "base/file_data.h"
 #include "base/messages.h"
+#include "base/str_data.h"
 #include "base/string.h"
+#include "collect/array.h"
+#include "collect/array2.h"
+#include "collect/graph.h"
+#include "collect/value_hash.h"
+#include "collect/value_list.h"
 #include "front/clear_statics.h"
+#include "front/tree_node.h"
+#include "object/call_arg.h"
+#include "object/dir_value.h"
+#include "object/object.h"
 
 namespace {
 
@@ -94,6 +108,74 @@ const char* routine_kind_word(bool type_routine, bool procedure) {
     const char* key = type_routine ? (procedure ? "typpro" : "typfun") : (procedure ? "pro" : "fun");
     kind_buffer = message_text(key);
     return kind_buffer.text();
+}
+
+namespace {
+
+// Raises "<context> <text of key>" as a system error at the node.
+[[noreturn]] void refuse(TREE_NODE* node, const char* prefix, const char* key, const char* text_key) {
+    STRING context(*prefix != 0 ? display_name(prefix, key, false) : key);
+    check_buffer = STRING(0, "%s %s", context.text(), message_text(text_key));
+    raise_error(node, ' ', nullptr, check_buffer.text(), 's');
+}
+
+// The object that a check looks at: the end of the alias and call-alias
+// chain, then one reference hop.
+OBJECT* checked_object(const CALL_ARG& argument) {
+    return argument.object == nullptr ? nullptr : argument.object->follow_alias_chain_then_reference();
+}
+
+int iteration_count(const OBJECT* object) {
+    const OBJECT::DATA& data = object->data;
+    if (data.word == nullptr) return 0;
+    switch (std::tolower(static_cast<unsigned char>(object->type))) {
+        case 'a': return data.array->iteration_count;
+        case 'z': return data.array2->iteration_count;
+        case 'l':
+        case 'y': return data.list->iteration_count;
+        case 'h':
+        case 'm': return data.hash->iteration_count;
+        case 's': return data.str->iteration_count;
+        case 'f': return data.file->iteration_count;
+        case 'd': return data.dir->iteration_count;
+        case 'g': return data.graph->iteration_count;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void check_mutable(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key, bool strict) {
+    switch (argument.mode) {
+        case 0: refuse(node, prefix, key, "unzfuekonlit");
+        case 1: refuse(node, prefix, key, "unzfuekonexpr");
+        case 2:
+            if (strict) refuse(node, prefix, key, "unzfuekoninpobj");
+            return;
+        case 3:
+            if (strict) refuse(node, prefix, key, "unzfuekonfunerg");
+            return;
+        case 4:
+            if (strict) refuse(node, prefix, key, "unzfuememkonobj");
+            return;
+        case 5:
+            if (strict) refuse(node, prefix, key, "unzfuekonobj");
+            return;
+        case 7: {
+            if (!strict) return;
+            OBJECT* object = checked_object(argument);
+            if (object != nullptr && std::tolower(static_cast<unsigned char>(object->type)) == 'y') {
+                refuse(node, prefix, key, "unzfueinpobjarg");
+            }
+            return;
+        }
+        default: return;
+    }
+}
+
+void check_not_iterated(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key) {
+    OBJECT* object = checked_object(argument);
+    if (object != nullptr && iteration_count(object) != 0) refuse(node, prefix, key, "unzwaeite");
 }
 
 void display_clear_statics() {

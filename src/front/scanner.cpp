@@ -467,8 +467,11 @@ void TOKEN_STATE::run() {
             write("\xB0 \xB0");
         } else if (is_name_char(c)) {
             check('n');
-            while (is_word_char(at(i))) write(text[i++]);
-            i--;
+            while (is_word_char(at(i + 1))) {
+                write(text[i]);
+                i++;
+            }
+            write(text[i]);
         } else {
             int end = -1;
             if (c == '+' || c == '-' || c == '.' || is_digit_char(c)) {

@@ -139,6 +139,8 @@ struct TREE_NODE {
     // The object type letter of a built-in type's name node.
     char type_keyword_letter() const;
 
+#include "eval/eval_handler_members.inc"
+
     // Kind tests used throughout the front end.
     bool has_op(char c1, char c2 = 0) const { return op[0] == c1 && op[1] == c2; }
     bool is_plain_name() const {

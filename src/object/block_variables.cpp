@@ -13,6 +13,29 @@
 
 namespace {
 
+// The names of a body's block variables. Every block run needs such a list:
+// the vectors are kept for reuse instead of being allocated each time.
+class NAME_LIST {
+public:
+    NAME_LIST() {
+        if (!spares.empty()) {
+            names.swap(spares.back());
+            spares.pop_back();
+        }
+        names.clear();
+    }
+    ~NAME_LIST() { spares.push_back(std::move(names)); }
+    NAME_LIST(const NAME_LIST&) = delete;
+    NAME_LIST& operator=(const NAME_LIST&) = delete;
+
+    std::vector<TREE_NODE*> names;
+
+private:
+    static std::vector<std::vector<TREE_NODE*>> spares;
+};
+
+std::vector<std::vector<TREE_NODE*>> NAME_LIST::spares;
+
 // The declaration that a block variable's name belongs to: a blank-operator
 // declaration, or a parameter declaration ":$" of a routine head.
 TREE_NODE* declaration_of(TREE_NODE* name) {
@@ -94,7 +117,8 @@ OBJECT* current_variable_object(TREE_NODE* name) {
 }
 
 void allocate_block_variables(TREE_NODE* body) {
-    std::vector<TREE_NODE*> names;
+    NAME_LIST list;
+    std::vector<TREE_NODE*>& names = list.names;
     if (!scope_block_variables(body, names)) return;
     std::size_t pushed = 0;
     try {
@@ -106,7 +130,8 @@ void allocate_block_variables(TREE_NODE* body) {
 }
 
 void release_block_variables(TREE_NODE* body) {
-    std::vector<TREE_NODE*> names;
+    NAME_LIST list;
+    std::vector<TREE_NODE*>& names = list.names;
     if (!scope_block_variables(body, names)) return;
     for (std::size_t index = names.size(); index > 0; --index) {
         TREE_NODE* name = names[index - 1];
@@ -115,7 +140,8 @@ void release_block_variables(TREE_NODE* body) {
 }
 
 bool symbol_table_reaches(TREE_NODE* body, OBJECT* object) {
-    std::vector<TREE_NODE*> names;
+    NAME_LIST list;
+    std::vector<TREE_NODE*>& names = list.names;
     if (!scope_block_variables(body, names))
         raise_error(body, ' ', nullptr, object_message("intfehnosymtab"), 's');
     for (TREE_NODE* name : names) {

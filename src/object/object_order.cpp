@@ -122,6 +122,8 @@ bool is_list_letter(char lower) { return lower == 'l' || lower == 'y'; }
 
 }  // namespace
 
+void object_order_clear_statics() { std::string().swap(joined_message); }
+
 const char* check_operand_defined(OBJECT* object, bool left, const char* operator_text) {
     if (object->follow_one_link()->is_defined()) return nullptr;
     return object_message_format("opeopeistund", operator_text, side_text(left));
@@ -255,6 +257,7 @@ int compare_for_sort(OBJECT* left, OBJECT* right, const char*& message) {
 }
 
 const char* sort_objects(OBJECT** objects, int* permutation, int count, bool ascending) {
+    if (count < 2) return nullptr;
     // Pending ranges; each pushed range is a part of the last popped one
     // that the loop does not go on with, so there are never more than count.
     std::vector<int> low_bounds;

@@ -44,3 +44,7 @@ int compare_for_sort(OBJECT* left, OBJECT* right, const char*& message);
 // sort_objects (objects, permutation, count, ascending) is declared with the
 // storage's services: one iterative quicksort of the permutation, not stable;
 // the objects never move.
+
+// Empties the buffer of the messages about a user type's operator `<`
+// (part of the release at the end of the run).
+void object_order_clear_statics();

@@ -217,10 +217,38 @@ const char* append_object_text(OBJECT* object) {
     }
 }
 
+namespace {
+int writes_running = 0;  // object_to_text calls in progress
+std::string nested_text;
+}  // namespace
+
 const char* object_to_text(OBJECT* object, const char** error) {
-    output.clear();
-    if (error != nullptr) *error = append_object_text(object);
-    return output.c_str();
+    if (writes_running == 0) {
+        output.clear();
+        if (error == nullptr) return output.c_str();
+        ++writes_running;
+        struct DONE {
+            ~DONE() { --writes_running; }
+        } done;
+        *error = append_object_text(object);
+        return output.c_str();
+    }
+    // Called while a text is being written (a hash re-buckets a key by its
+    // text): the text being written is set aside and kept intact.
+    std::string outer;
+    outer.swap(output);
+    struct RESTORE {
+        std::string& outer;
+        ~RESTORE() {
+            nested_text.swap(output);
+            output.swap(outer);
+        }
+    };
+    {
+        RESTORE restore{outer};
+        if (error != nullptr) *error = append_object_text(object);
+    }
+    return nested_text.c_str();
 }
 
 namespace {
@@ -277,5 +305,7 @@ const char* object_from_text(OBJECT* object, const char* text) {
 
 void object_clear_statics() {
     std::string().swap(output);
+    std::string().swap(nested_text);
     object_message_clear();
+    type_id_clear_statics();
 }

@@ -95,6 +95,13 @@ bool TYPE_ID::operator==(const TYPE_ID& other) const {
 }
 
 bool same_type(const OBJECT* a, const OBJECT* b) {
+    while (is_link_letter(a->type)) a = a->data.target;
+    while (is_link_letter(b->type)) b = b->data.target;
+    char x = lower_letter(a->type);
+    char y = lower_letter(b->type);
+    // Built-in types are equal exactly when their letters are: only
+    // instances need their ids.
+    if (x != 'k' && y != 'k') return x == y;
     return type_id_of(a, true) == type_id_of(b, true);
 }
 

@@ -103,7 +103,6 @@ TEST(Array2, SetReplacesAndUndefineFrees) {
 // Each comparison uses fresh tables: element equality marks partners that
 // only a top-level comparison clears.
 TEST(Array2, Equality) {
-  NEEDS_COMPARISON();
   struct CASE {
     int dimensions[2][2];  // rows and columns of each side
     char cell[2];  // the value at (1, 1) on each side, 0 for undefined

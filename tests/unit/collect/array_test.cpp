@@ -118,7 +118,6 @@ TEST(Array, FirstUndefinedMessageCountsFromZero) {
 }
 
 TEST(Array, Equality) {
-  NEEDS_COMPARISON();
   struct CASE {
     const char* left;
     const char* right;
@@ -136,7 +135,6 @@ TEST(Array, Equality) {
 }
 
 TEST(Array, SortAscendingAndDescending) {
-  NEEDS_COMPARISON();
   struct CASE {
     const char* before;
     bool ascending;
@@ -153,7 +151,6 @@ TEST(Array, SortAscendingAndDescending) {
 }
 
 TEST(Array, SortByIncomparableKeysLeavesAPermutation) {
-  NEEDS_COMPARISON();
   ARRAY array;
   fill(array, "3.2");
   array.set(1, make_str("1").get(), 0);
@@ -167,7 +164,6 @@ TEST(Array, SortByIncomparableKeysLeavesAPermutation) {
 }
 
 TEST(Array, SortBySeparateKeysMovesTheElements) {
-  NEEDS_COMPARISON();
   ARRAY array;
   fill(array, "xyz");
   OBJECT_PTR keys[] = {make_char('2'), make_char('3'), make_char('1')};

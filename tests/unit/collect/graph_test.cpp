@@ -355,7 +355,6 @@ TEST(Graph, MovingEdges) {
 }
 
 TEST(Graph, ACopyKeepsParallelIndicesAndChainOrder) {
-  NEEDS_COMPARISON();
   GRAPH graph;
   add_nodes(graph, "ab");
   ASSERT_EQ(add_edge(graph, 0, 1, 'x'), nullptr);
@@ -381,7 +380,6 @@ TEST(Graph, ACopyKeepsParallelIndicesAndChainOrder) {
 }
 
 TEST(Graph, Equality) {
-  NEEDS_COMPARISON();
   auto build = [](GRAPH& graph, const char* edges) {
     add_nodes(graph, "abc");
     for (const char* e = edges; *e != '\0'; e += 3) {
@@ -416,7 +414,6 @@ TEST(Graph, Equality) {
 }
 
 TEST(Graph, SortingNodesKeepsEveryEdgeOnItsEnds) {
-  NEEDS_COMPARISON();
   GRAPH graph;
   add_nodes(graph, "cab");
   ASSERT_EQ(add_edge(graph, 0, 1, 'x'), nullptr);  // c -> a
@@ -437,7 +434,6 @@ TEST(Graph, SortingNodesKeepsEveryEdgeOnItsEnds) {
 }
 
 TEST(Graph, SortingAndReversingTheEdgeList) {
-  NEEDS_COMPARISON();
   GRAPH graph;
   add_nodes(graph, "ab");
   for (char value : {'c', 'a', 'd', 'b'}) ASSERT_EQ(add_edge(graph, 0, 1, value), nullptr);
@@ -453,7 +449,6 @@ TEST(Graph, SortingAndReversingTheEdgeList) {
 }
 
 TEST(Graph, SortingOneDirectionOfAChain) {
-  NEEDS_COMPARISON();
   GRAPH graph;
   add_nodes(graph, "abc");
   ASSERT_EQ(add_edge(graph, 0, 1, 'b'), nullptr);

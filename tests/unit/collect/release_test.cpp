@@ -36,7 +36,6 @@ OBJECT* nest(OBJECT* outer, OBJECT* inner) {
 // the parts of each level go through the release queue.
 TEST(Release, DeeplyNestedContainersAreReleasedIteratively) {
   for (char letter : {'a', 'z', 'h'}) {
-    if (letter == 'h' && !comparison_built()) continue;
     OBJECT_PTR outer(new OBJECT(letter));
     OBJECT* level = outer.get();
     for (int i = 0; i < 100000; ++i) {

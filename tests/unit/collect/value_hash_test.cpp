@@ -69,7 +69,6 @@ TEST(ValueHash, ReferenceKeysFoldTheAddressOfTheirTarget) {
 }
 
 TEST(ValueHash, EntriesListBucketByBucketInInsertionOrder) {
-  NEEDS_COMPARISON();
   VALUE_HASH hash;
   // "abc" 64, "1" 49, "a" 0, "10" 18, "" 0, "true" 69
   for (const char* key : {"abc", "1", "a", "10", "", "true"}) insert_str(hash, key);
@@ -81,7 +80,6 @@ TEST(ValueHash, EntriesListBucketByBucketInInsertionOrder) {
 }
 
 TEST(ValueHash, EqualTextsAreDifferentKeysInOneBucket) {
-  NEEDS_COMPARISON();
   VALUE_HASH hash;
   const char* message;
   hash.insert(make_char('1').get(), 0, make_char('c').get(), 0, &message);
@@ -94,7 +92,6 @@ TEST(ValueHash, EqualTextsAreDifferentKeysInOneBucket) {
 }
 
 TEST(ValueHash, ReferenceAndValueKeysOfOneObjectAreTwoEntries) {
-  NEEDS_COMPARISON();
   OBJECT_PTR target = make_char('k');
   OBJECT link(target.get(), 1);
   VALUE_HASH hash;
@@ -110,7 +107,6 @@ TEST(ValueHash, ReferenceAndValueKeysOfOneObjectAreTwoEntries) {
 }
 
 TEST(ValueHash, AKeyThatBecomesAReferenceIsBucketedByItsTarget) {
-  NEEDS_COMPARISON();
   OBJECT_PTR target = make_char('k');
   OBJECT link(target.get(), 1);
   for (int mode : {4, 5}) {
@@ -118,7 +114,7 @@ TEST(ValueHash, AKeyThatBecomesAReferenceIsBucketedByItsTarget) {
     const char* message;
     hash.insert(&link, mode, make_char('r').get(), 0, &message);
     ASSERT_EQ(hash.count, 1);
-    EXPECT_TRUE(is_reference_key(&hash.reference_entries.at(0)->key));
+    EXPECT_TRUE(is_reference_key(&hash.reference_entries.at(0).node->key));
     EXPECT_TRUE(hash.contains(target.get(), true, &message)) << mode;
     hash.remove(target.get(), true, &message);
     EXPECT_EQ(hash.count, 0) << mode;
@@ -126,7 +122,6 @@ TEST(ValueHash, AKeyThatBecomesAReferenceIsBucketedByItsTarget) {
 }
 
 TEST(ValueHash, SetAssignsAndRemoveFreesEmptyBuckets) {
-  NEEDS_COMPARISON();
   VALUE_HASH hash;
   VALUE_HASH never;
   insert_str(hash, "1", 'a');
@@ -145,7 +140,6 @@ TEST(ValueHash, SetAssignsAndRemoveFreesEmptyBuckets) {
 }
 
 TEST(ValueHash, EqualityIgnoresInsertionOrder) {
-  NEEDS_COMPARISON();
   struct CASE {
     const char* left;   // pairs of key and value characters
     const char* right;
@@ -175,7 +169,6 @@ TEST(ValueHash, EqualityIgnoresInsertionOrder) {
 }
 
 TEST(ValueHash, SetAlgebra) {
-  NEEDS_COMPARISON();
   struct CASE {
     const char* left;
     const char* right;
@@ -214,7 +207,6 @@ TEST(ValueHash, SetAlgebra) {
 }
 
 TEST(ValueHash, SetAlgebraWithItself) {
-  NEEDS_COMPARISON();
   VALUE_HASH set;
   insert_set(set, "abc");
   set.unite(&set);
@@ -227,7 +219,6 @@ TEST(ValueHash, SetAlgebraWithItself) {
 }
 
 TEST(ValueHash, UnitedReferenceKeysStayReferences) {
-  NEEDS_COMPARISON();
   OBJECT_PTR target = make_char('t');
   VALUE_HASH left;
   VALUE_HASH right;
@@ -240,7 +231,6 @@ TEST(ValueHash, UnitedReferenceKeysStayReferences) {
 }
 
 TEST(ValueHash, SubsetTests) {
-  NEEDS_COMPARISON();
   struct CASE {
     const char* left;
     const char* right;
@@ -268,7 +258,6 @@ TEST(ValueHash, SubsetTests) {
 }
 
 TEST(ValueHash, ElementArrayListsBucketOrderAndKeepsTheSortedOrder) {
-  NEEDS_COMPARISON();
   VALUE_HASH hash;
   for (const char* key : {"abc", "1", "10"}) insert_str(hash, key);
   hash.build_element_array();
@@ -290,7 +279,6 @@ TEST(ValueHash, ElementArrayListsBucketOrderAndKeepsTheSortedOrder) {
 }
 
 TEST(ValueHash, CopyKeepsBucketsAndReferences) {
-  NEEDS_COMPARISON();
   OBJECT_PTR target = make_char('t');
   VALUE_HASH hash;
   for (const char* key : {"abc", "1", "a", ""}) insert_str(hash, key);
@@ -336,7 +324,6 @@ struct OUTPUT_PRECISION {
 };
 
 TEST(ValueHash, RealKeysAreBucketedByAllTheirDigits) {
-  NEEDS_COMPARISON();
   OUTPUT_PRECISION restore;
   const char* message;
   set_real_out_precision(-1);
@@ -362,7 +349,6 @@ TEST(ValueHash, RealKeysAreBucketedByAllTheirDigits) {
 }
 
 TEST(ValueHash, AReferenceKeyWhoseTargetDiesStaysFindableAndDeletable) {
-  NEEDS_COMPARISON();
   OBJECT_PTR target = make_char('t');
   const char* message;
   int address_bucket = VALUE_HASH::bucket_of(target.get(), true, &message);
@@ -386,7 +372,6 @@ TEST(ValueHash, AReferenceKeyWhoseTargetDiesStaysFindableAndDeletable) {
 }
 
 TEST(ValueHash, DeadReferenceKeysCompareInTheirNewBucket) {
-  NEEDS_COMPARISON();
   OBJECT_PTR target = make_char('t');
   VALUE_HASH hash;
   const char* message;

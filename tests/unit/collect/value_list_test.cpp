@@ -139,7 +139,6 @@ TEST(ValueList, RemovalsKeepTheCursorRight) {
 }
 
 TEST(ValueList, FindKeySeparatesReferenceAndValueKeys) {
-  NEEDS_COMPARISON();
   OBJECT_PTR target = make_char('k');
   OBJECT_PTR other = make_char('k');
   VALUE_LIST list;
@@ -159,7 +158,6 @@ TEST(ValueList, FindKeySeparatesReferenceAndValueKeys) {
 }
 
 TEST(ValueList, EqualityAndOrder) {
-  NEEDS_COMPARISON();
   struct CASE {
     const char* left;
     const char* right;
@@ -233,7 +231,6 @@ TEST(ValueList, Reverse) {
 }
 
 TEST(ValueList, SortByKeysAscendingAndDescending) {
-  NEEDS_COMPARISON();
   struct CASE {
     const char* before;
     bool ascending;
@@ -255,7 +252,6 @@ TEST(ValueList, SortByKeysAscendingAndDescending) {
 }
 
 TEST(ValueList, SortOfIncomparableKeysStillRelinksAPermutation) {
-  NEEDS_COMPARISON();
   VALUE_LIST list;
   list.append(make_char('b').get(), 0);
   list.append(make_str("a").get(), 0);
@@ -317,7 +313,6 @@ TEST(ValueList, DeeplyNestedListsAreReleasedWithoutRecursion) {
 }
 
 TEST(ValueList, DeeplyNestedEqualityStopsWithStackOverflow) {
-  NEEDS_COMPARISON();
   OBJECT_PTR a = nested_list(NESTING_GUARD::limit * 4);
   OBJECT_PTR b = nested_list(NESTING_GUARD::limit * 4);
   try {
@@ -333,7 +328,6 @@ TEST(ValueList, DeeplyNestedEqualityStopsWithStackOverflow) {
 }
 
 TEST(ValueList, DeeplyNestedCopyAndOrderStopWithStackOverflow) {
-  NEEDS_COMPARISON();
   OBJECT_PTR deep = nested_list(NESTING_GUARD::limit * 4);
   try {
     OBJECT copy(deep.get(), 0);

@@ -61,8 +61,3 @@ inline bool links_consistent(const VALUE_LIST& list) {
   return last == list.tail && forward == list.count;
 }
 
-// The comparison unit of the object model arrives separately; until it is
-// merged its functions throw, and the tests that need it are skipped.
-bool comparison_built();
-#define NEEDS_COMPARISON() \
-  if (!comparison_built()) GTEST_SKIP() << "the comparison unit is not merged yet"

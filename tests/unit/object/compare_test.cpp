@@ -124,6 +124,23 @@ TEST(ObjectsEqual, ReferencesToOutsideObjects) {
     EXPECT_FALSE(objects_equal(same1.get(), plain.get(), true));
 }
 
+TEST(ObjectsEqual, AliasElementsArePairedLikeReferences) {
+    // Aliases inside containers are not "always equal": like references they
+    // must lead to the same outside object or to corresponding inside ones.
+    auto a = make_int("7");
+    auto b = make_int("7");
+    auto to_a = make_list({});
+    auto also_to_a = make_list({});
+    auto to_b = make_list({});
+    to_a->data.list->append(a.get(), 3);
+    also_to_a->data.list->append(a.get(), 3);
+    to_b->data.list->append(b.get(), 3);
+    ASSERT_EQ(to_a->data.list->head->value.type, 'Q');
+    EXPECT_TRUE(objects_equal(to_a.get(), also_to_a.get(), true));
+    EXPECT_FALSE(objects_equal(to_a.get(), to_b.get(), true));
+    EXPECT_TRUE(partners_clear({to_a.get(), also_to_a.get(), to_b.get()}));
+}
+
 TEST(ObjectsEqual, TopLevelReferencesAndPairs) {
     auto five = make_int("5");
     auto other_five = make_int("5");

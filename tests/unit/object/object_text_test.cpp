@@ -93,6 +93,27 @@ TEST(OutputText, AValueMetAgainWhileWrittenIsDots) {
     EXPECT_EQ(text_of(list.get()), "(..,..)");
 }
 
+TEST(OutputText, AHashWhoseReferenceKeyDiedIsWrittenWhole) {
+    OBJECT hash('h');
+    auto target = make_int("3");
+    OBJECT key(target.get(), 1);
+    auto value = make_str("v");
+    auto other_key = make_str("k");
+    const char* message = nullptr;
+    hash.data.hash->insert(other_key.get(), 0, value.get(), 0, &message);
+    hash.data.hash->insert(&key, 4, value.get(), 0, &message);
+    ASSERT_EQ(message, nullptr);
+    // The key's target dies: the hash re-buckets the key by its text while
+    // it is written, inside the text of a list that refers to it.
+    target.reset();
+    OBJECT list('l');
+    OBJECT ref(&hash, 1);
+    list_append(&list, &ref, 4);
+    list_append(&list, value.get());
+    std::string text = text_of(&list);
+    EXPECT_TRUE(text == "([->v,k->v],v)" || text == "([k->v,->v],v)") << text;
+}
+
 TEST(OutputText, CodeIsRefusedAloneAndSilentInsideAContainer) {
     OBJECT code('x');
     EXPECT_EQ(text_of(&code), "!Output of type 'code' not allowed");

@@ -1,0 +1,38 @@
+// libFuzzer target: any bytes as a program file through the scanner, the
+// parser and the checks; the tree is then copied, compared and released.
+// Syntax errors are expected outcomes; crashes, leaks and hangs are not.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "base/error.h"
+#include "base/string.h"
+#include "front/parser.h"
+#include "front/tree_node.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    STRING_LIST lines;
+    std::string line;
+    for (size_t i = 0; i < size; i++) {
+        char c = static_cast<char>(data[i]);
+        if (c == '\n') {
+            lines.append(STRING(line.c_str()));
+            line.clear();
+        } else {
+            // As the file reader does: NUL is stored as 0xFF.
+            line.push_back(c == 0 ? '\xFF' : c);
+        }
+    }
+    lines.append(STRING(line.c_str()));
+    try {
+        TREE_NODE* root = parse_program("fuzz.zel", lines, data[0] == '#');
+        if (root != nullptr) {
+            TREE_NODE* copy = new TREE_NODE(*root, true);
+            if (!trees_equal(root, copy)) __builtin_trap();
+            delete copy;
+            delete root;
+        }
+    } catch (const ERROR&) {
+    }
+    return 0;
+}

@@ -1,0 +1,267 @@
+// Variables of running blocks, instances built from their type's prototype,
+// and member access.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "base/error.h"
+#include "base/string.h"
+#include "front/scope_data.h"
+#include "front/tree_node.h"
+#include "number/big_int.h"
+#include "object/block_variables.h"
+#include "object/instance.h"
+#include "object/object.h"
+#include "object_test_support.h"
+
+namespace {
+
+TREE_NODE* name_node(const char* text, TREE_NODE* parent) { return new TREE_NODE(text, parent, -1, 1, 1); }
+
+// A small program tree: a root body with a scope, the declarations of its
+// block variables hanging off it in a chain of ";" nodes, and the user types
+// Point (members a, b) and its basic type Base (members a, c).
+struct PROGRAM {
+    TREE_NODE* root = new TREE_NODE(';', 0, nullptr, -1, 1, 1);
+    TREE_NODE* last = root;
+    TREE_NODE* point = nullptr;
+    TREE_NODE* base = nullptr;
+
+    PROGRAM() {
+        root->scope = new SCOPE_DATA;
+        base = define_type("Base", {"a", "c"}, {"2", "3"});
+        point = define_type("Point", {"a", "b"}, {"1", "4"});
+        // Point's prototype: slot 0 Point's own members, slot 1 Base's.
+        OBJECT* prototype = push_variable_object(point, 'k');
+        prototype->data.instance->type = point;
+        MEMBER_TABLE* table = new MEMBER_TABLE;
+        table->slot_count = 2;
+        table->slots = new MEMBER_SLOT[2];
+        table->slots[0] = member_slot(point, "1", "4");
+        table->slots[1] = member_slot(base, "2", "3");
+        prototype->data.instance->members = table;
+    }
+    ~PROGRAM() { delete root; }
+
+    static MEMBER_SLOT member_slot(TREE_NODE* type, const char* first, const char* second) {
+        MEMBER_SLOT slot;
+        slot.type = type;
+        slot.list = new MEMBER_LIST;
+        slot.list->count = 2;
+        slot.list->members = new OBJECT*[2];
+        slot.list->members[0] = make_int(first).release();
+        slot.list->members[1] = make_int(second).release();
+        return slot;
+    }
+
+    TREE_NODE* define_type(const char* name, std::initializer_list<const char*> members,
+                           std::initializer_list<const char*>) {
+        TREE_NODE* definition = name_node(name, nullptr);
+        attach(definition);
+        definition->definition = definition;
+        TREE_NODE* body = new TREE_NODE('#', 0, definition, -1, 1, 1);
+        definition->left = body;
+        body->scope = new SCOPE_DATA;
+        int index = 0;
+        for (const char* member : members) {
+            TREE_NODE* declaring = name_node(member, body);
+            declaring->member_index = index++;
+            if (body->right == nullptr) body->right = declaring;
+            else body->left = declaring;
+            body->scope->variables.at(STRING(member)) = declaring;
+        }
+        root->scope->types.at(STRING(name)) = definition;
+        return definition;
+    }
+
+    // Hangs a statement into the root's chain.
+    void attach(TREE_NODE* statement) {
+        TREE_NODE* link = new TREE_NODE(';', 0, last, -1, 1, 1);
+        last->right = link;
+        link->left = statement;
+        statement->parent = link;
+        last = link;
+    }
+
+    // Declares a block variable "type name" of the root body.
+    TREE_NODE* declare(const char* type, const char* name) {
+        TREE_NODE* declaration = new TREE_NODE(' ', 0, nullptr, -1, 1, 1);
+        attach(declaration);
+        declaration->left = name_node(type, declaration);
+        if (TREE_NODE** found = root->scope->types.find(STRING(type))) declaration->left->definition = *found;
+        TREE_NODE* variable = name_node(name, declaration);
+        declaration->right = variable;
+        variable->definition = variable;
+        root->scope->block_variables.at(STRING(name)) = variable;
+        root->scope->variables.at(STRING(name)) = variable;
+        return variable;
+    }
+};
+
+int frames(TREE_NODE* node) {
+    int count = 0;
+    for (OBJECT_FRAME* frame = node->object_stack; frame; frame = frame->next) ++count;
+    return count;
+}
+
+TEST(BlockVariables, EveryActivationGetsFreshVariables) {
+    PROGRAM program;
+    TREE_NODE* n = program.declare("int", "n");
+    TREE_NODE* s = program.declare("str", "s");
+    allocate_block_variables(program.root);
+    OBJECT* outer = current_variable_object(n);
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(outer->type, 'i');
+    EXPECT_EQ(outer->scope_variable, 1);
+    EXPECT_EQ(current_variable_object(s)->type, 's');
+    outer->data.int_value->assign(BIG_INT("5"));
+
+    allocate_block_variables(program.root);  // a recursive activation
+    EXPECT_EQ(frames(n), 2);
+    OBJECT* inner = current_variable_object(n);
+    EXPECT_NE(inner, outer);
+    EXPECT_TRUE(inner->is_empty());
+    release_block_variables(program.root);
+    EXPECT_EQ(current_variable_object(n), outer);
+    EXPECT_EQ(text_of(outer), "5");
+    release_block_variables(program.root);
+    EXPECT_EQ(frames(n), 0);
+    EXPECT_EQ(frames(s), 0);
+}
+
+TEST(BlockVariables, AReferenceToAnEarlierVariableGoesFirst) {
+    PROGRAM program;
+    TREE_NODE* x = program.declare("int", "x");
+    TREE_NODE* r = program.declare("any", "r");
+    allocate_block_variables(program.root);
+    ASSERT_EQ(current_variable_object(r)->make_link(current_variable_object(x), 'p'), nullptr);
+    // A typed alias outside the block, of the reference: when the reference
+    // dies first, the alias still reaches x through it and keeps x's type;
+    // had x died first, the reference would have become an `any` without a
+    // value and the alias with it.
+    OBJECT outside('i');
+    outside.scope_variable = 1;
+    ASSERT_EQ(outside.make_link(current_variable_object(r), 'q'), nullptr);
+    release_block_variables(program.root);
+    EXPECT_EQ(outside.type, 'i');
+    EXPECT_TRUE(outside.is_empty());
+    EXPECT_EQ(frames(x), 0);
+}
+
+TEST(BlockVariables, AUserTypeVariableIsAnIndependentCopyOfThePrototype) {
+    PROGRAM program;
+    TREE_NODE* p = program.declare("Point", "p");
+    TREE_NODE* q = program.declare("Point", "q");
+    allocate_block_variables(program.root);
+    OBJECT* first = current_variable_object(p);
+    OBJECT* second = current_variable_object(q);
+    EXPECT_EQ(first->type, 'k');
+    EXPECT_EQ(first->data.instance->type, program.point);
+    EXPECT_EQ(text_of(first), "<1,4;2,3>");
+    EXPECT_TRUE(first->is_empty());
+    MEMBER_TABLE* table = first->data.instance->members;
+    table->slots[0].list->members[0]->data.int_value->assign(BIG_INT("9"));
+    EXPECT_EQ(text_of(first), "<9,4;2,3>");
+    EXPECT_FALSE(first->is_empty());
+    EXPECT_EQ(text_of(second), "<1,4;2,3>");
+    EXPECT_EQ(text_of(&program.point->object_stack->object), "<1,4;2,3>");
+    // Reset gives the prototype's value back; a copy is independent too.
+    OBJECT copy(first);
+    first->reset();
+    EXPECT_EQ(text_of(first), "<1,4;2,3>");
+    EXPECT_EQ(text_of(&copy), "<9,4;2,3>");
+    EXPECT_NE(copy.data.instance, first->data.instance);
+    release_block_variables(program.root);
+}
+
+TEST(BlockVariables, AnUnallocableTypeIsRefusedAndNothingStaysPushed) {
+    const char* const refused[] = {"proc", "bigtype", "Unknown"};
+    for (const char* type : refused) {
+        SCOPED_TRACE(type);
+        PROGRAM program;
+        TREE_NODE* before = program.declare("int", "before");
+        program.declare(type, "bad");
+        TREE_NODE* after = program.declare("int", "after");
+        try {
+            allocate_block_variables(program.root);
+            FAIL() << "no error";
+        } catch (const ERROR& error) {
+            EXPECT_EQ(std::string(error.message.text()), std::string("Type '") + type + "' not allocable");
+            EXPECT_EQ(error.kind, 's');
+        }
+        EXPECT_EQ(frames(before), 0);
+        EXPECT_EQ(frames(after), 0);
+    }
+}
+
+TEST(BlockVariables, SymbolTableReachesLocalsAndWhatTheyHold) {
+    PROGRAM program;
+    TREE_NODE* l = program.declare("list", "l");
+    allocate_block_variables(program.root);
+    OBJECT* list = current_variable_object(l);
+    list_append(list, make_int("1").get());
+    EXPECT_TRUE(symbol_table_reaches(program.root, list));
+    EXPECT_TRUE(symbol_table_reaches(program.root, &list->data.list->head->value));
+    OBJECT elsewhere('i');
+    EXPECT_FALSE(symbol_table_reaches(program.root, &elsewhere));
+    TREE_NODE no_scope("x", nullptr, -1, 7, 7);
+    try {
+        symbol_table_reaches(&no_scope, list);
+        FAIL() << "no error";
+    } catch (const ERROR& error) {
+        EXPECT_STREQ(error.message.text(), "internal error: no symbol table exists");
+        EXPECT_EQ(error.line, 7);
+    }
+    release_block_variables(program.root);
+}
+
+TEST(MemberAccess, FoundInTheTypeFirstOrInTheNamedBasicType) {
+    PROGRAM program;
+    TREE_NODE* p = program.declare("Point", "p");
+    allocate_block_variables(program.root);
+    OBJECT* point = current_variable_object(p);
+    const char* message = "unset";
+    OBJECT* a = access_attribute(point, nullptr, "a", program.root, &message);
+    EXPECT_EQ(message, nullptr);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(text_of(a), "1");  // Point's own a hides Base's
+    OBJECT* base_a = access_attribute(point, program.base, "a", program.root, &message);
+    ASSERT_NE(base_a, nullptr);
+    EXPECT_EQ(text_of(base_a), "2");
+    OBJECT* c = access_attribute(point, nullptr, "c", program.root, &message);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(text_of(c), "3");
+    // Through a reference, one step.
+    OBJECT ref(point, 1);
+    EXPECT_EQ(access_attribute(&ref, nullptr, "b", program.root, &message), point->data.instance->members->slots[0].list->members[1]);
+    release_block_variables(program.root);
+}
+
+TEST(MemberAccess, Refusals) {
+    PROGRAM program;
+    TREE_NODE* p = program.declare("Point", "p");
+    allocate_block_variables(program.root);
+    OBJECT* point = current_variable_object(p);
+    const char* message = nullptr;
+
+    EXPECT_EQ(access_attribute(point, nullptr, "z", program.root, &message), nullptr);
+    EXPECT_STREQ(message, "Type 'Point' has no variable 'z'");
+    EXPECT_EQ(access_attribute(point, program.base, "b", program.root, &message), nullptr);
+    EXPECT_STREQ(message, "Type 'Point' has no basic type 'Base' with variable 'b'");
+
+    auto number = make_int("1");
+    EXPECT_EQ(access_attribute(number.get(), nullptr, "a", program.root, &message), nullptr);
+    EXPECT_STREQ(message, "Access to attribute 'a' of object of built-in type 'int' not possible");
+    OBJECT any_int('I');
+    EXPECT_EQ(access_attribute(&any_int, nullptr, "a", program.root, &message), nullptr);
+    EXPECT_STREQ(message, "Access to attribute 'a' of object of built-in type 'int' not possible");
+
+    OBJECT moved('v');
+    ASSERT_EQ(moved.move_from(point), nullptr);  // p keeps its type without members
+    EXPECT_EQ(access_attribute(point, nullptr, "a", program.root, &message), nullptr);
+    EXPECT_STREQ(message, "Object is not defined");
+    release_block_variables(program.root);
+}
+
+}  // namespace
