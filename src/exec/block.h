@@ -22,11 +22,12 @@ void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped);
 void execute_statement(TREE_NODE* statement, const CALL_ARG& context);
 
 // The greatest distance in bytes between the frames of the first and of a
-// running execute_statement. Sanitizer builds have frames several times
-// larger, so they are given more room to reach the same recursion depth;
-// the run's thread stack (program_run.cpp) is far larger than either.
+// running execute_statement. A sanitizer build's frames are about three
+// times larger, so it is given three times the room to reach about the same
+// recursion depth; the run's thread stack (program_run.cpp) is far larger
+// than either.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t stack_depth_limit = 949999u * 16u;
+constexpr std::size_t stack_depth_limit = 949999u * 3u;
 #else
 constexpr std::size_t stack_depth_limit = 949999u;
 #endif

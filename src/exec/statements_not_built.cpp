@@ -49,4 +49,3 @@ void TREE_NODE::stmt_system(const CALL_ARG&) { missing(this, "the statement 'sys
 void TREE_NODE::stmt_proc(const CALL_ARG&) { missing(this, "the statement 'proc'"); }
 void TREE_NODE::stmt_del(const CALL_ARG&) { missing(this, "the statement 'del'"); }
 void TREE_NODE::stmt_clear(const CALL_ARG&) { missing(this, "the statement 'clear'"); }
-void TREE_NODE::stmt_out(const CALL_ARG&) { missing(this, "the output statements"); }

@@ -1,7 +1,7 @@
-// Runs the syntax-error program tests of tests/pending/syntax through the
-// parser: each NAME.zel, read by lines as the program run reads it, must
-// fail with the report in NAME.out (exit code 1 in NAME.code). They become
-// program tests of the binary once the program run exists.
+// Runs the syntax-error program tests of tests/programs/syntax through the
+// parser alone: each NAME.zel, read by lines as the program run reads it,
+// must fail with the report in NAME.out (exit code 1 in NAME.code). The
+// same files run as program tests of the binary.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +23,7 @@ static std::string read_file(const std::filesystem::path& path) {
 }
 
 TEST(SyntaxReports, PendingProgramTestsGiveTheirReports) {
-    std::filesystem::path folder = std::filesystem::path(ZELNO_TEST_DATA).parent_path() / "pending" / "syntax";
+    std::filesystem::path folder = std::filesystem::path(ZELNO_TEST_DATA).parent_path() / "programs" / "syntax";
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".zel") continue;
