@@ -103,11 +103,11 @@ void build_signature_key(STRING& key, const char* name_part, const CALL_ARG* ite
 
 STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
                     RESULT_LIST* results, CALL_ARGS* prepared, CALL_ARG context, bool by_name) {
-    TREE_NODE* arguments = call->left;
-    NODE_LIST* nodes = arguments != nullptr ? argument_nodes_of(arguments) : nullptr;
     std::unique_ptr<OWN_CALL_ARGS> built;
     CALL_ARGS* args = prepared;
     if (args == nullptr) {
+        TREE_NODE* arguments = call->left;
+        NODE_LIST* nodes = argument_nodes_of(arguments);
         RESULT_LIST* frame = new RESULT_LIST;
         arguments->argument_cache.push(frame);
         PENDING_THROW* noted = pending_throw;

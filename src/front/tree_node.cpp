@@ -242,7 +242,7 @@ static bool nodes_equal(const TREE_NODE* a, const TREE_NODE* b) {
     if ((a->text == nullptr) != (b->text == nullptr)) return false;
     if (a->text != nullptr && std::strcmp(a->text, b->text) != 0) return false;
     if ((a->number == nullptr) != (b->number == nullptr)) return false;
-    return a->number == nullptr || *a->number == *b->number;
+    return a->number == nullptr || a->number->equals(*b->number);
 }
 
 bool trees_equal(const TREE_NODE* a, const TREE_NODE* b) {
