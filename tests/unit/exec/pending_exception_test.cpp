@@ -6,6 +6,7 @@
 #include "base/program_files.h"
 #include "base/program_globals.h"
 #include "exec/pending_exception.h"
+#include "exec/program_run.h"
 #include "object/call_arg.h"
 #include "object/object.h"
 
@@ -105,4 +106,32 @@ TEST_F(PendingException, NothingPendingRaisesTheNewError) {
     pend_error(ERROR("t.zel", 4, "second", 's'));
     ASSERT_NE(pending_throw, nullptr);
     EXPECT_STREQ(pending_throw->message.text(), "second");
+}
+
+TEST_F(PendingException, TheUncaughtExceptionIsReportedWithThePendingPlace) {
+    struct CASE {
+        char letter;
+        char error_kind;  // for an error value
+        const char* report;
+    };
+    const CASE cases[] = {
+        {'i', 0, "System error in file 't.zel', line '7':\n  Unhandled exception of type 'int'\n"},
+        {'s', 0, "System error in file 't.zel', line '7':\n  Unhandled exception of type 'str'\n"},
+        // An error value that the program made itself names its type too.
+        {'e', 'u', "System error in file 't.zel', line '7':\n  Unhandled exception of type 'error'\n"},
+        // Any other error value gives its own kind and message, at the
+        // place of the pending record, not of its own record.
+        {'e', 'a', "Analysis error in file 't.zel', line '7':\n  Unknown type 'T'\n"},
+        {'e', 's', "System error in file 't.zel', line '7':\n  Unknown type 'T'\n"},
+    };
+    for (const CASE& c : cases) {
+        OBJECT* thrown = new OBJECT(c.letter);
+        if (c.letter == 'e') *thrown->data.error = ERROR("other.zel", 12, "Unknown type 'T'", c.error_kind);
+        pend_thrown(thrown);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(report_uncaught_exception());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.report) << c.letter << c.error_kind;
+        EXPECT_EQ(pending_throw, nullptr);
+    }
+    EXPECT_FALSE(report_uncaught_exception());
 }
