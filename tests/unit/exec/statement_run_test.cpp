@@ -11,6 +11,7 @@
 #include "base/linked_list.h"
 #include "base/program_files.h"
 #include "base/program_globals.h"
+#include "base/stream_format.h"
 #include "exec/block.h"
 #include "exec/pending_exception.h"
 #include "front/analysis_passes.h"
@@ -136,4 +137,47 @@ TEST_F(StatementRun, AssignmentOperatorsWithoutOperandsAndNonStatements) {
         ASSERT_NE(pending_throw, nullptr) << c[0];
         EXPECT_STREQ(pending_throw->message.text(), c[1]) << c[0];
     }
+}
+
+TEST_F(StatementRun, ColumnsFillAndSeparatorAreRestoredAfterEveryStatement) {
+    // Settings in force before each statement, as set_out_fmt and
+    // set_out_spc leave them.
+    const int widths[] = {5, -3};
+    struct CASE {
+        const char* source;
+        const char* output;
+        bool fails;
+    };
+    const CASE cases[] = {
+        {"fsout('.', \"+4\", \"|\", 1, 2)", "...1|...2", false},
+        // The columns in force go on from the current column.
+        {"sout(\"-\", 1, 2)", "1**-****2", false},
+        // Failing after the settings changed: the value before the code
+        // value is written, the settings come back all the same.
+        {"fsout('.', \"+4\", \"|\", 1, {2}, 3)", "...1|", true},
+        // The separator in force follows the written value.
+        {"fout(\"-2-2\", 1, {2})", "1  ", true},
+    };
+    for (const CASE& c : cases) {
+        TearDown();
+        SetUp();
+        root = nullptr;
+        statements.clear();
+        terminal_format.set_columns(widths, 2);
+        terminal_format.fill_char = '*';
+        terminal_format.current_column = 1;
+        terminal_format.set_output_separator(" ");
+        load(c.source);
+        EXPECT_EQ(run_program(), c.output) << c.source;
+        EXPECT_EQ(pending_throw != nullptr, c.fails) << c.source;
+        ASSERT_EQ(terminal_format.column_count(), 2) << c.source;
+        EXPECT_EQ(terminal_format.column_widths[0], 5) << c.source;
+        EXPECT_EQ(terminal_format.column_widths[1], -3) << c.source;
+        EXPECT_EQ(terminal_format.fill_char, '*') << c.source;
+        EXPECT_EQ(terminal_format.current_column, 1) << c.source;
+        EXPECT_TRUE(terminal_format.has_output_separator) << c.source;
+        EXPECT_EQ(terminal_format.output_separator, " ") << c.source;
+    }
+    terminal_format.clear_columns();
+    terminal_format.set_output_separator(nullptr);
 }
