@@ -1,7 +1,5 @@
 #include "exec/block.h"
 
-#include <new>
-
 #include "base/error.h"
 #include "base/messages.h"
 #include "base/program_globals.h"
@@ -48,18 +46,6 @@ bool runs_while_pending(const TREE_NODE* statement) {
 
 bool count_pending() { return pending_return || pending_continue || pending_break; }
 
-// Releases the block's variables however the block is left.
-class BLOCK_VARIABLES {
-public:
-    explicit BLOCK_VARIABLES(TREE_NODE* block) : body(block) { allocate_block_variables(block); }
-    ~BLOCK_VARIABLES() { release_block_variables(body); }
-    BLOCK_VARIABLES(const BLOCK_VARIABLES&) = delete;
-    BLOCK_VARIABLES& operator=(const BLOCK_VARIABLES&) = delete;
-
-private:
-    TREE_NODE* body;
-};
-
 bool has_block_variables(const TREE_NODE* block) {
     return block->scope != nullptr && block->scope->block_variables.entry_count() > 0;
 }
@@ -87,12 +73,21 @@ void run_statements(TREE_NODE* block, const CALL_ARG& context) {
 
 void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped) {
     if (block == nullptr) return;
-    if (scoped && has_block_variables(block)) {
-        BLOCK_VARIABLES variables(block);
+    if (!scoped || !has_block_variables(block)) {
         run_statements(block, context);
-    } else {
-        run_statements(block, context);
+        return;
     }
+    allocate_block_variables(block);
+    // The statements are guarded; only a failure to list them passes here.
+    // Releasing is not left to a destructor: its own errors must leave the
+    // block like those of the allocation.
+    try {
+        run_statements(block, context);
+    } catch (...) {
+        release_block_variables(block);
+        throw;
+    }
+    release_block_variables(block);
 }
 
 void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
