@@ -1,9 +1,119 @@
-// Stands in for the expression dispatcher until expression evaluation is
-// built; its own definition replaces this file.
-#include "base/error.h"
-#include "front/tree_node.h"
+// The expression dispatcher: on a node's first evaluation it chooses the
+// handler by the node's bracket kind, number literal, operator and text,
+// stores it in the node's evaluation slot (for plain nodes) and calls it.
+#include <cstring>
 
-void TREE_NODE::eval_dispatch(const CALL_ARG&, RESULT_LIST&) {
-    throw ERROR("", 0, "internal error: expression evaluation (TREE_NODE::eval_dispatch) is not built yet",
-                's');
+#include "base/error.h"
+#include "base/messages.h"
+#include "eval/arg_cache.h"
+#include "eval/perform_call.h"
+#include "front/literal_values.h"
+#include "front/node_list.h"
+#include "front/tree_node.h"
+#include "object/object.h"
+#include "object/type_id.h"
+#include "types/code_value.h"
+
+namespace {
+
+using HANDLER = TREE_NODE::EVAL_HANDLER;
+
+// The operator handlers, tested in this order before the names.
+struct OPERATOR_ROW {
+    char first;
+    char second;
+    HANDLER handler;
+};
+
+const OPERATOR_ROW arithmetic_rows[] = {
+    {'+', 0, &TREE_NODE::eval_plus},       {'+', '+', &TREE_NODE::eval_unary_plus},
+    {'-', 0, &TREE_NODE::eval_minus},      {'-', '-', &TREE_NODE::eval_unary_minus},
+    {'*', 0, &TREE_NODE::eval_times},      {'/', 0, &TREE_NODE::eval_divide},
+    {'%', 0, &TREE_NODE::eval_modulo},     {'^', 0, &TREE_NODE::eval_power},
+    {'*', '*', &TREE_NODE::eval_repeat},   {'.', '.', &TREE_NODE::eval_range},
+    {'.', ':', &TREE_NODE::eval_range_up}, {':', '.', &TREE_NODE::eval_range_down},
+};
+
+const OPERATOR_ROW logic_rows[] = {
+    {'!', 0, &TREE_NODE::eval_not},           {'|', '|', &TREE_NODE::eval_or},
+    {'&', '&', &TREE_NODE::eval_and},         {'=', '=', &TREE_NODE::eval_eq},
+    {'!', '=', &TREE_NODE::eval_ne},          {'@', '@', &TREE_NODE::eval_same},
+    {'!', '@', &TREE_NODE::eval_not_same},    {'?', '?', &TREE_NODE::eval_same_or_eq},
+    {'!', '?', &TREE_NODE::eval_not_same_or_eq}, {'<', 0, &TREE_NODE::eval_lt},
+    {'>', 0, &TREE_NODE::eval_gt},            {'<', '=', &TREE_NODE::eval_le},
+    {'>', '=', &TREE_NODE::eval_ge},          {'.', 0, &TREE_NODE::eval_member},
+    {':', 0, &TREE_NODE::eval_member},
+};
+
+template <std::size_t N>
+HANDLER find_row(const OPERATOR_ROW (&rows)[N], const TREE_NODE* node) {
+    for (const OPERATOR_ROW& row : rows) {
+        if (node->op[0] == row.first && node->op[1] == row.second) return row.handler;
+    }
+    return nullptr;
+}
+
+// The handler of a node that is neither code, a sequence nor a call.
+HANDLER choose_handler(const TREE_NODE* node) {
+    if (node->number != nullptr) {
+        return literal_is_integer(*node->number) ? &TREE_NODE::eval_int_literal : &TREE_NODE::eval_real_literal;
+    }
+    if (node->has_op('\'')) return &TREE_NODE::eval_char_literal;
+    if (node->has_op('"')) return &TREE_NODE::eval_str_literal;
+    if (node->has_op('#')) return &TREE_NODE::eval_empty_code;
+    if (node->text == nullptr && node->left == nullptr && node->right == nullptr) {
+        return &TREE_NODE::eval_oper_literal;
+    }
+    if (HANDLER handler = find_row(arithmetic_rows, node)) return handler;
+    if (node->has_op('-', '>')) return &TREE_NODE::eval_arrow;
+    if (node->text != nullptr && node->op[0] != '(' && node->op[0] != '"' && node->op[0] != '\'') {
+        if (std::strcmp(node->text, "this") == 0) return &TREE_NODE::eval_this;
+        if (std::strcmp(node->text, "true") == 0) return &TREE_NODE::eval_true;
+        if (std::strcmp(node->text, "false") == 0) return &TREE_NODE::eval_false;
+        return &TREE_NODE::eval_variable;
+    }
+    if (HANDLER handler = find_row(logic_rows, node)) return handler;
+    return &TREE_NODE::eval_not_evaluable;
+}
+
+void append_code_value(TREE_NODE* node, RESULT_LIST& values) {
+    OBJECT* code = new OBJECT('x');
+    values.append(CALL_ARG(code, 0, true));
+    code->follow_alias_chain()->data.code->code = node;
+}
+
+}  // namespace
+
+void TREE_NODE::eval_dispatch(const CALL_ARG& context, RESULT_LIST& values) {
+    if (bracket_kind == 1) {
+        append_code_value(this, values);
+        return;
+    }
+    if (has_op(',') && (left != nullptr || right != nullptr)) {
+        NODE_LIST elements;
+        collect_operands(this, ',', elements);
+        for (NODE_LIST_CELL* cell = elements.head; cell != nullptr; cell = cell->next) {
+            cell->node->eval_dispatch(context, values);
+        }
+        return;
+    }
+    if (is_call()) {
+        if (bracket_kind == 0) eval_handler = &TREE_NODE::eval_call;
+        eval_call(context, values);
+        return;
+    }
+    HANDLER handler = choose_handler(this);
+    if (bracket_kind == 0) eval_handler = handler;
+    (this->*handler)(context, values);
+}
+
+void TREE_NODE::eval_call(const CALL_ARG& context, RESULT_LIST& values) {
+    ARG_CACHE_MARK mark(this);
+    STRING failure = perform_call(this, context, nullptr, false, &values, nullptr, context, false);
+    if (failure.empty()) return;
+    if (!bind_builtin_function(context, values)) raise_error(this, 'x', nullptr, failure.text(), 's');
+}
+
+void TREE_NODE::eval_not_evaluable(const CALL_ARG&, RESULT_LIST&) {
+    raise_error(this, 'x', nullptr, message_text("ausniceca"), 's');
 }

@@ -1,5 +1,7 @@
 #include "exec/clear_statics.h"
 
-// These units are not built yet and hold no buffers to empty. Each
-// unit's own definition replaces its function here when it is built.
-void statement_clear_statics() {}
+#include "exec/pending_exception.h"
+
+// A pending exception outlives the run only when a leftover break, continue
+// or return count ended it first; it is freed with the other globals.
+void statement_clear_statics() { clear_pending_throw(); }

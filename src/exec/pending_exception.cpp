@@ -1,5 +1,74 @@
-// Until the program run exists no program runs, so no language exception
-// can be pending; the program run's own definition replaces this file.
 #include "exec/pending_exception.h"
 
-bool pending_exception_error(ERROR&) { return false; }
+#include "base/error.h"
+#include "base/messages.h"
+#include "front/tree_node.h"
+#include "object/object.h"
+
+PENDING_THROW* pending_throw = nullptr;
+
+namespace {
+
+// A new error value holding the four fields of an error record.
+OBJECT* new_error_value(const ERROR& fields) {
+    OBJECT* value = new OBJECT('e');
+    *value->data.error = fields;
+    return value;
+}
+
+}  // namespace
+
+PENDING_THROW::~PENDING_THROW() { delete thrown; }
+
+bool pending_exception_error(ERROR& error) {
+    if (pending_throw == nullptr) return false;
+    OBJECT* thrown = pending_throw->thrown;
+    if (thrown != nullptr && is_link_letter(thrown->type)) thrown = thrown->follow_one_link();
+    if (thrown != nullptr && lower_letter(thrown->type) == 'e' && thrown->data.error != nullptr) {
+        error = *thrown->data.error;
+    } else {
+        error = ERROR(pending_throw->file, pending_throw->line, pending_throw->message, pending_throw->kind);
+    }
+    pending_throw->raised_again = true;
+    return true;
+}
+
+void set_pending_throw(PENDING_THROW* record) {
+    if (record == pending_throw) return;
+    delete pending_throw;
+    pending_throw = record;
+}
+
+void clear_pending_throw() { set_pending_throw(nullptr); }
+
+PENDING_THROW* take_pending_throw() {
+    PENDING_THROW* record = pending_throw;
+    pending_throw = nullptr;
+    return record;
+}
+
+void pend_error(const ERROR& error) {
+    // The pending exception raised again: it stays as it is, whatever its
+    // thrown value.
+    if (pending_throw != nullptr && pending_throw->raised_again) {
+        pending_throw->raised_again = false;
+        return;
+    }
+    PENDING_THROW* record = new PENDING_THROW;
+    record->file = error.file;
+    record->line = error.line;
+    record->message = error.message;
+    record->kind = 's';
+    record->thrown = new_error_value(error);
+    set_pending_throw(record);
+}
+
+void pend_unexpected(TREE_NODE* statement) {
+    PENDING_THROW* record = new PENDING_THROW;
+    record->file = file_name_of_node(statement);
+    record->line = statement->line;
+    record->message = STRING(message_text("sysfeh"));
+    record->kind = 's';
+    record->thrown = new OBJECT('e');
+    set_pending_throw(record);
+}

@@ -1,12 +1,65 @@
-// What the base services need to know of the language exception in flight:
-// raise_error throws that exception's error again instead of a new one.
+// The language-level exception in flight: the one record that a `throw` or a
+// failed statement leaves pending, which makes blocks skip their statements
+// until a `catch` takes it or the run reports it.
 #pragma once
 
+#include "base/string.h"
+
 struct ERROR;
+class OBJECT;
+struct TREE_NODE;
+
+/*
+ * The pending record. There is never more than one: whoever makes a new one
+ * frees the old one first.
+ *   file, line  where the statement that threw or failed stands
+ *   message     empty for a `throw`; the error's message, or "System error",
+ *               for an exception that a statement guard converted
+ *   kind        'u' made by `throw`, 's' made by a statement guard
+ *   thrown      owned: the value in flight, a copy of the thrown value or a
+ *               new error value (letter e)
+ *   raised_again set while an ERROR that raise_error made of this record
+ *               is on its way to a statement guard, which then keeps the
+ *               record instead of converting the ERROR
+ */
+struct PENDING_THROW {
+    STRING file;
+    int line = 0;
+    STRING message;
+    char kind = 's';
+    OBJECT* thrown = nullptr;
+    bool raised_again = false;
+
+    PENDING_THROW() = default;
+    PENDING_THROW(const PENDING_THROW&) = delete;
+    PENDING_THROW& operator=(const PENDING_THROW&) = delete;
+    ~PENDING_THROW();
+};
+
+// The pending record; null when no exception is pending.
+extern PENDING_THROW* pending_throw;
 
 // True when a language exception is pending; `error` then receives the error
 // to throw again: for a thrown error value (letter e, or E in an any) the
 // four fields of its ERROR record; for any other thrown value the pending
 // exception's own file, line, message and kind (the value's payload is never
-// read as an ERROR).
+// read as an ERROR). The re-raise is marked in the record, so that the
+// statement guard that catches it keeps the record as it is.
 bool pending_exception_error(ERROR& error);
+
+// Makes `record` the pending exception, freeing the one it replaces. The
+// pending record is made, taken and freed only through these functions.
+void set_pending_throw(PENDING_THROW* record);
+// Frees the pending record, if any, and clears it.
+void clear_pending_throw();
+// Takes the pending record away without freeing it (the caller owns it).
+PENDING_THROW* take_pending_throw();
+
+// The statement guard's conversion of an error raised by a statement: the
+// error becomes the pending exception (kind 's', a new error value holding
+// the error's own four fields), except when it is the pending exception
+// raised again, which stays pending unchanged.
+void pend_error(const ERROR& error);
+// The conversion of any other exception: "System error" at the statement,
+// with an error value of an empty record.
+void pend_unexpected(TREE_NODE* statement);

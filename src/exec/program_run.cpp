@@ -1,27 +1,198 @@
 #include "exec/program_run.h"
 
-#include <cstdio>
+#include <pthread.h>
 
+#include "base/error.h"
+#include "base/file_data.h"
+#include "base/linked_list.h"
+#include "base/messages.h"
+#include "base/program_globals.h"
+#include "base/stream_format.h"
 #include "base/terminal.h"
+#include "exec/block.h"
+#include "exec/current_statement.h"
+#include "exec/pending_exception.h"
+#include "front/analysis_passes.h"
+#include "front/parser.h"
+#include "front/tree_node.h"
+#include "object/call_arg.h"
+#include "object/object.h"
+#include "object/type_id.h"
 
-// Statement execution, the program run and the front end that builds the
-// tree are not built yet: a run ends here, loudly, with the exit code of a
-// failed run.
-bool run_program_file(PROGRAM_TREE*, const char* file_name) {
-    STRING report(0,
-                  "Internal error: cannot run program file '%s': the program run (reading, parsing, "
-                  "analysis and statement execution) is not built yet\n",
-                  file_name);
-    const char* error;
-    terminal.write(report.text(), false, error);
+#if __has_include("number/big_int.h")
+#include "number/big_int.h"
+#define ZELNO_HAVE_BIG_INT 1
+#endif
+
+namespace {
+
+// The run's thread stack: the recursion check allows a fraction of it, the
+// rest is room for the deepest statement between two checks and for the
+// nesting limits of deep values.
+constexpr size_t run_stack_size = size_t(512) << 20;
+
+void write_terminal(const char* text) {
+    const char* ignored;
+    terminal.write(text, false, ignored);
+}
+
+void report_error(const ERROR& error) {
+    print_error(error_kind_text(error.kind), error.file.text(), error.line, error.message.text());
+}
+
+void release_tree(TREE_NODE*& root) {
+    if (root == nullptr) return;
+    root->clear();
+    delete root;
+    root = nullptr;
+}
+
+const char* count_text(const BIG_INT* count) {
+#ifdef ZELNO_HAVE_BIG_INT
+    return count->text();
+#else
+    (void)count;
+    return "?";
+#endif
+}
+
+// The leftover break, continue or return count, first of them that is set.
+void refuse_leftover_count(TREE_NODE* root) {
+    const char* key = nullptr;
+    const BIG_INT* count = nullptr;
+    if (pending_return) {
+        key = "posretwerohnumgfun";
+        count = pending_return;
+    } else if (pending_continue) {
+        key = "posconwerohnumgsch";
+        count = pending_continue;
+    } else if (pending_break) {
+        key = "posbrewerohnumgsch";
+        count = pending_break;
+    }
+    if (key == nullptr) return;
+    STRING message(0, message_text(key), count_text(count));
+    raise_error(root, 'x', nullptr, message.text(), 's');
+}
+
+// Steps 1 to 8 of a run: file, lines, parse, analysis and run.
+bool read_parse_and_run(PROGRAM_TREE* tree, const char* file_name) {
+    FILE_DATA file(file_name);
+    if (!file.exists()) {
+        STRING message(0, message_text("coddatexinic"), file_name);
+        write_terminal(message.text());
+        return true;
+    }
+    const char* error = nullptr;
+    file.open("i", error);
+    if (error != nullptr) {
+        write_terminal(error);
+        file.close();
+        return true;
+    }
+    STRING_LIST lines;
+    file.read_lines(lines);
+    file.close();
+    release_tree(tree->root);
+    try {
+        tree->root = parse_program(file_name, lines, true);
+    } catch (const ERROR& parse_error) {
+        report_error(parse_error);
+        return true;
+    }
+    if (tree->root == nullptr) {
+        STRING message(0, message_text("fehausdatprolee"), file_name);
+        write_terminal(message.text());
+        return true;
+    }
+    return analyse_and_run_program(tree->root, STRING(file_name));
+}
+
+struct RUN_REQUEST {
+    PROGRAM_TREE* tree;
+    const char* file_name;
+    bool failed;
+};
+
+void run_guarded(RUN_REQUEST* request) {
+    try {
+        request->failed = read_parse_and_run(request->tree, request->file_name);
+    } catch (const ERROR& error) {
+        report_error(error);
+        request->failed = true;
+    } catch (...) {
+        STRING message(0, message_text("fehausdatunefeh"), request->file_name);
+        write_terminal(message.text());
+        request->failed = true;
+    }
+}
+
+void* run_thread(void* argument) {
+    run_guarded(static_cast<RUN_REQUEST*>(argument));
+    return nullptr;
+}
+
+}  // namespace
+
+bool run_program_file(PROGRAM_TREE* tree, const char* file_name) {
+    RUN_REQUEST request{tree, file_name, true};
+    pthread_attr_t attributes;
+    pthread_t thread;
+    bool started = false;
+    if (pthread_attr_init(&attributes) == 0) {
+        started = pthread_attr_setstacksize(&attributes, run_stack_size) == 0 &&
+                  pthread_create(&thread, &attributes, run_thread, &request) == 0;
+        pthread_attr_destroy(&attributes);
+    }
+    if (started) {
+        pthread_join(thread, nullptr);
+    } else {
+        // No thread of that size could be made: run here; the check still
+        // stops a recursion, with less room left below it.
+        run_guarded(&request);
+    }
+    return request.failed;
+}
+
+bool analyse_and_run_program(TREE_NODE* root, const STRING& file_name) {
+    try {
+        run_analysis_passes(root, file_name);
+    } catch (const ERROR& error) {
+        report_error(error);
+        return true;
+    }
+    return run_main_program(root);
+}
+
+bool run_main_program(TREE_NODE* root) {
+    CALL_ARG context;
+    execute_statements(root, context, true);
+    refuse_leftover_count(root);
+    return report_uncaught_exception();
+}
+
+bool report_uncaught_exception() {
+    if (pending_throw == nullptr) return false;
+    OBJECT* thrown = pending_throw->thrown;
+    if (thrown != nullptr && is_link_letter(thrown->type)) thrown = thrown->follow_one_link();
+    STRING message;
+    const char* kind_text;
+    if (thrown != nullptr && lower_letter(thrown->type) == 'e' && thrown->data.error != nullptr &&
+        thrown->data.error->kind != 'u') {
+        message = thrown->data.error->message;
+        kind_text = error_kind_text(thrown->data.error->kind);
+    } else {
+        const char* type_name = "?";
+        if (pending_throw->thrown != nullptr) type_name = type_id_of(pending_throw->thrown, true).name(0);
+        message = STRING(0, message_text("unbaustyp"), type_name);
+        kind_text = error_kind_text('s');
+    }
+    print_error(kind_text, pending_throw->file.text(), pending_throw->line, message.text());
+    clear_pending_throw();
     return true;
 }
 
 void release_program_tree(PROGRAM_TREE* tree) {
-    // No tree is ever stored while the program run is not built; a tree
-    // found here would need the front end's release, which is missing too.
-    if (tree && tree->root)
-        std::fprintf(stderr, "Internal error: the program tree cannot be released: the tree release "
-                             "of the front end is not built yet\n");
+    if (tree != nullptr) release_tree(tree->root);
     delete tree;
 }

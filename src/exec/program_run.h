@@ -1,6 +1,9 @@
-// The program run: reading, parsing, analysing and running the program
-// file, as far as start-up needs it.
+// The program run: the program file is read, parsed and analysed, and its
+// top-level statements run as a block; every failure is reported on the
+// terminal stream and counts as a failed run.
 #pragma once
+
+#include "base/string.h"
 
 struct TREE_NODE;
 
@@ -10,8 +13,24 @@ struct PROGRAM_TREE {
 };
 
 // Runs the program file and reports every failure itself through the
-// terminal stream. Returns true when the run failed.
+// terminal stream. Returns true when the run failed. The run takes place on
+// a thread of its own with a stack large enough that a runaway recursion of
+// the program meets the "Stack overflow" check long before the end of the
+// machine stack.
 bool run_program_file(PROGRAM_TREE* tree, const char* file_name);
+
+// The analysis passes and the run of the parsed program; true when either
+// failed.
+bool analyse_and_run_program(TREE_NODE* root, const STRING& file_name);
+
+// Runs the top-level statements; true when an uncaught exception was
+// reported. A break, continue or return count left over leaves it as an
+// ERROR.
+bool run_main_program(TREE_NODE* root);
+
+// Prints the pending exception, if any, and clears it; false when none was
+// pending.
+bool report_uncaught_exception();
 
 // Destroys the tree in the holder and the holder itself.
 void release_program_tree(PROGRAM_TREE* tree);

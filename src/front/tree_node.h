@@ -139,6 +139,8 @@ struct TREE_NODE {
     // The object type letter of a built-in type's name node.
     char type_keyword_letter() const;
 
+#include "eval/eval_handler_members.inc"
+
     // Kind tests used throughout the front end.
     bool has_op(char c1, char c2 = 0) const { return op[0] == c1 && op[1] == c2; }
     bool is_plain_name() const {
@@ -155,6 +157,7 @@ struct TREE_NODE {
     // statement execution.
     void eval_dispatch(const CALL_ARG& context, RESULT_LIST& values);
     void stmt_dispatch(const CALL_ARG& context);
+#include "exec/statement_handler_members.inc"
 
 private:
     void release_own_fields();

@@ -1,9 +1,10 @@
 #include "types/clear_statics.h"
 
+#include "eval/object_checks.h"
+
 // These units are not built yet and hold no buffers to empty. Each
 // unit's own definition replaces its function here when it is built.
 void code_clear_statics() {}
-void bool_clear_statics() {}
 void char_clear_statics() {}
 void dir_clear_statics() {}
 void file_system_clear_statics() {}
@@ -14,4 +15,6 @@ void user_type_clear_statics() {}
 void oper_clear_statics() {}
 void real_clear_statics() {}
 void str_clear_statics() {}
-void any_clear_statics() {}
+// The methods of any are not built yet; the object checks share its
+// release.
+void any_clear_statics() { object_checks_clear_statics(); }

@@ -54,10 +54,9 @@ run -O log prog.zel
 head -n 1 "$work/log" | grep -qx before || fail "-O log: the old text is gone"
 code=1 expect_run_of "-O log" prog.zel "$work/log"
 
-# The example program runs (and reports what it lacks until the program
-# run exists).
+# The example program runs.
 cp "$(dirname "$0")/../../examples/hello.zel" "$work/hello.zel"
 run hello.zel
-expect_run_of "hello.zel" hello.zel
+expect "hello.zel" 0 $'Hello, world\n'
 
 finish

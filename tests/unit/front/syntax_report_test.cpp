@@ -1,8 +1,8 @@
-// Runs the program tests of tests/pending through the front end: each
-// NAME.zel, read by lines as the program run reads it, must fail with the
-// report in NAME.out (exit code 1 in NAME.code): in syntax/ when parsed, in
-// inclusion/ when its `need` statements are processed. They become program
-// tests of the binary once the program run exists.
+// Runs the syntax and inclusion program tests of tests/programs through the
+// front end alone: each NAME.zel, read by lines as the program run reads
+// it, must fail with the report in NAME.out (exit code 1 in NAME.code): in
+// syntax/ when parsed, in inclusion/ when its `need` statements are
+// processed. The same files run as program tests of the binary.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,7 +40,7 @@ static std::string report_of(const ERROR& error) {
 }
 
 TEST(SyntaxReports, PendingInclusionTestsGiveTheirReports) {
-    std::filesystem::path folder = std::filesystem::path(ZELNO_TEST_DATA).parent_path() / "pending" / "inclusion";
+    std::filesystem::path folder = std::filesystem::path(ZELNO_TEST_DATA).parent_path() / "programs" / "inclusion";
     std::filesystem::path old_directory = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     int checked = 0;
@@ -77,7 +77,7 @@ TEST(SyntaxReports, PendingInclusionTestsGiveTheirReports) {
 }
 
 TEST(SyntaxReports, PendingProgramTestsGiveTheirReports) {
-    std::filesystem::path folder = std::filesystem::path(ZELNO_TEST_DATA).parent_path() / "pending" / "syntax";
+    std::filesystem::path folder = std::filesystem::path(ZELNO_TEST_DATA).parent_path() / "programs" / "syntax";
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".zel") continue;

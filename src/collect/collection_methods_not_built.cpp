@@ -1,0 +1,30 @@
+// The collection methods that later work builds. Until each exists, a call
+// that reaches it stops with an internal error naming what is missing; the
+// type's own definition replaces its lines here.
+#include "base/error.h"
+#include "collect/collection_methods.h"
+#include "front/tree_node.h"
+
+namespace {
+
+[[noreturn]] void missing(const TREE_NODE* node, const char* handler) {
+    STRING text(0, "internal error: the methods of a collection type (%s) are not built yet", handler);
+    raise_error(node, 'x', nullptr, text.text(), 's');
+}
+
+}  // namespace
+
+bool builtin_array_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG) { missing(node, "builtin_array_functions"); }
+bool builtin_array_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, CALL_ARG) { missing(node, "builtin_array_procedures"); }
+bool builtin_array2_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG) { missing(node, "builtin_array2_functions"); }
+bool builtin_array2_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_array2_procedures"); }
+bool builtin_hash_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG) { missing(node, "builtin_hash_functions"); }
+bool builtin_hash_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, CALL_ARG) { missing(node, "builtin_hash_procedures"); }
+bool builtin_set_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG) { missing(node, "builtin_set_functions"); }
+bool builtin_set_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, CALL_ARG) { missing(node, "builtin_set_procedures"); }
+bool builtin_list_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG, int) { missing(node, "builtin_list_functions"); }
+bool builtin_list_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, CALL_ARG, int) { missing(node, "builtin_list_procedures"); }
+bool builtin_any2_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_any2_functions"); }
+bool builtin_any2_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_any2_procedures"); }
+bool builtin_graph_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG) { missing(node, "builtin_graph_functions"); }
+bool builtin_graph_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, CALL_ARG) { missing(node, "builtin_graph_procedures"); }

@@ -1,0 +1,75 @@
+#include "eval/arg_cache.h"
+
+#include "front/node_list.h"
+#include "front/tree_node.h"
+#include "object/call_arg.h"
+#include "object/object.h"
+
+void release_values(RESULT_LIST* values) {
+    if (values == nullptr) return;
+    for (RESULT_LIST::CELL* cell = values->head; cell != nullptr; cell = cell->next) {
+        if (cell->item.owned && cell->item.object != nullptr) {
+            delete cell->item.object;
+            cell->item.object = nullptr;
+        }
+    }
+    delete values;
+}
+
+NODE_LIST* argument_nodes_of(TREE_NODE* node) {
+    if (node->argument_nodes != nullptr) return node->argument_nodes;
+    NODE_LIST* list = new NODE_LIST;
+    NODE_LIST pieces;
+    collect_operands(node, '\xA7', pieces);
+    for (NODE_LIST_CELL* cell = pieces.head; cell != nullptr; cell = cell->next) {
+        if (cell->node->bracket_kind == 0) {
+            collect_operands(cell->node, ',', *list);
+        } else {
+            list->push_back(cell->node);
+        }
+    }
+    node->argument_nodes = list;
+    return list;
+}
+
+namespace {
+
+bool is_alternative(const TREE_NODE* node) { return node->has_op('&') || node->has_op('|'); }
+
+void pop_one(TREE_NODE* node) {
+    if (node->argument_cache.count == 0) {
+        throw ERROR("", 0, "internal error in pop(): list is empty", 's');
+    }
+    release_values(node->argument_cache.pop());
+}
+
+}  // namespace
+
+void push_arg_cache_frame(TREE_NODE* node) {
+    while (is_alternative(node)) {
+        if (node->left != nullptr) push_arg_cache_frame(node->left);
+        if (node->right == nullptr) return;
+        node = node->right;
+    }
+    node->argument_cache.push(nullptr);
+}
+
+void pop_arg_cache_frame(TREE_NODE* node) {
+    while (is_alternative(node)) {
+        if (node->left != nullptr) pop_arg_cache_frame(node->left);
+        if (node->right == nullptr) return;
+        node = node->right;
+    }
+    pop_one(node);
+}
+
+void pop_arg_cache_frames_to(TREE_NODE* node, int depth) {
+    while (node->argument_cache.count > depth) release_values(node->argument_cache.pop());
+}
+
+ARG_CACHE_MARK::ARG_CACHE_MARK(TREE_NODE* call)
+    : arguments_(call->left), depth_(call->left != nullptr ? call->left->argument_cache.count : 0) {}
+
+ARG_CACHE_MARK::~ARG_CACHE_MARK() {
+    if (arguments_ != nullptr) pop_arg_cache_frames_to(arguments_, depth_);
+}

@@ -1,0 +1,162 @@
+#include <cstdint>
+
+#include "base/messages.h"
+#include "eval/call_args.h"
+#include "eval/clear_statics.h"
+#include "eval/eval_args.h"
+#include "front/display.h"
+#include "number/big_int.h"
+#include "object/any2.h"
+#include "object/object.h"
+
+namespace {
+
+// The argument buffer: the text of the last failing argument check.
+STRING argument_buffer;
+
+const char* fail(const char* key, int number) {
+    argument_buffer = STRING(0, message_text(key), number);
+    return argument_buffer.text();
+}
+
+// The letter of an object seen through at most one link step, lowered.
+char component_letter(OBJECT* object) {
+    if (is_link_letter(object->type) && object->data.target != nullptr) object = object->data.target;
+    return lower_letter(object->type);
+}
+
+OBJECT* component_value(OBJECT* object) {
+    if (is_link_letter(object->type) && object->data.target != nullptr) return object->data.target;
+    return object;
+}
+
+}  // namespace
+
+STRING& argument_message_buffer() { return argument_buffer; }
+
+OBJECT* argument_value(const CALL_ARGS* args, int i) {
+    OBJECT* object = args->items[i].object;
+    if (object == nullptr) return nullptr;
+    object = object->follow_alias_chain_then_reference();
+    if (object != nullptr && is_link_letter(object->type)) object = object->data.target;
+    return object;
+}
+
+int int_value_32(OBJECT* int_object) {
+    const char* text = int_object->data.int_value->text();
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+') text++;
+    long long magnitude = 0;
+    for (; *text >= '0' && *text <= '9'; text++) {
+        magnitude = magnitude * 10 + (*text - '0');
+        if (magnitude > 2147483648LL) break;
+    }
+    if (negative) return magnitude >= 2147483648LL ? INT32_MIN : static_cast<int>(-magnitude);
+    return magnitude > 2147483647LL ? INT32_MAX : static_cast<int>(magnitude);
+}
+
+const char* check_arg_count(const CALL_ARGS* args, int n) { return count_message(argument_buffer, args->count, n); }
+
+const char* check_arg_count_range(const CALL_ARGS* args, int min, int max) {
+    return count_range_message(argument_buffer, args->count, min, max);
+}
+
+const char* check_arg_defined(const CALL_ARGS* args, int i) {
+    OBJECT* object = argument_value(args, i);
+    if (object != nullptr && object->is_defined()) return nullptr;
+    return fail("tesargnicdef", i + 1);
+}
+
+const char* check_all_args_defined(const CALL_ARGS* args) {
+    for (int i = 0; i < args->count; i++) {
+        if (const char* failure = check_arg_defined(args, i)) return failure;
+    }
+    return nullptr;
+}
+
+const char* check_arg_not_empty(const CALL_ARGS* args, int i) {
+    if (const char* failure = check_arg_defined(args, i)) return failure;
+    if (!argument_value(args, i)->is_empty()) return nullptr;
+    return fail("tesarglee", i + 1);
+}
+
+const char* check_all_args_not_empty(const CALL_ARGS* args) {
+    for (int i = 0; i < args->count; i++) {
+        if (const char* failure = check_arg_not_empty(args, i)) return failure;
+    }
+    return nullptr;
+}
+
+const char* check_arg_type(const CALL_ARGS* args, int i, char letter, bool not_empty) {
+    const char* failure = not_empty ? check_arg_not_empty(args, i) : check_arg_defined(args, i);
+    if (failure != nullptr) return failure;
+    if (lower_letter(argument_value(args, i)->type) == letter) return nullptr;
+    argument_buffer = STRING(0, message_text("erwtesargtyp"), i + 1, letter_type_name(letter));
+    return argument_buffer.text();
+}
+
+const char* check_arg_type_either(const CALL_ARGS* args, int i, char letter1, char letter2, bool not_empty) {
+    const char* failure = not_empty ? check_arg_not_empty(args, i) : check_arg_defined(args, i);
+    if (failure != nullptr) return failure;
+    char letter = lower_letter(argument_value(args, i)->type);
+    if (letter == letter1 || letter == letter2) return nullptr;
+    argument_buffer = STRING(0, message_text("erwtesargtyptyp"), i + 1, letter_type_name(letter1),
+                             letter_type_name(letter2));
+    return argument_buffer.text();
+}
+
+const char* check_arg_pair_types(const CALL_ARGS* args, int i, int& first, int& second) {
+    OBJECT* pair = argument_value(args, i);
+    OBJECT* one = &pair->data.pair->first;
+    OBJECT* two = &pair->data.pair->second;
+    if (component_letter(one) != 'i') {
+        argument_buffer = STRING(0, message_text("erwtesargtyperseletyp"), i + 1, "any2", "int");
+        return argument_buffer.text();
+    }
+    if (component_letter(two) != 'i') {
+        argument_buffer = STRING(0, message_text("erwtesargtypzweeletyp"), i + 1, "any2", "int");
+        return argument_buffer.text();
+    }
+    first = int_value_32(component_value(one));
+    second = int_value_32(component_value(two));
+    return nullptr;
+}
+
+const char* check_arg_is_variable(const CALL_ARGS* args, int i, bool check_defined) {
+    if (check_defined) {
+        if (const char* failure = check_arg_defined(args, i)) return failure;
+    }
+    if (args->items[i].mode > 5) return nullptr;
+    return fail("erwvartesarg", i + 1);
+}
+
+void resolve_call_arg(const CALL_ARGS* args, TREE_NODE* node, int i, bool transfer, bool input, OBJECT*& object,
+                      int& binding_mode) {
+    const CALL_ARG& item = args->items[i];
+    if (transfer) {
+        check_mutable(node, item, "", message_text(input ? "uebinpvar" : "uebvaroutobjarg"), true);
+    }
+    OBJECT* end = item.object->follow_alias_chain();
+    if (!transfer && is_alias_letter(item.object->type)) {
+        object = end;
+        binding_mode = is_reference_letter(end->type) ? 1 : 0;
+        return;
+    }
+    if (item.mode <= 5) {
+        object = end;
+        binding_mode = is_reference_letter(end->type) ? 1 : 0;
+        return;
+    }
+    if (transfer) {
+        bool input_like = item.mode == 7 || item.mode == 8 || item.mode == 9;
+        object = item.object;
+        if (input_like && is_link_letter(object->type)) object = object->data.target;
+        binding_mode = 7;
+        return;
+    }
+    object = end;
+    OBJECT* behind = is_link_letter(end->type) ? end->data.target : end;
+    binding_mode = is_simple_type(behind, true) ? 0 : 1;
+}
+
+void arg_check_clear_statics() { argument_buffer.clear(); }

@@ -1,0 +1,16 @@
+// The dispatch of a call to the handler of a built-in type, chosen by the
+// letter of the receiver's type (or of the type qualifier when there is no
+// receiver object).
+#pragma once
+
+#include "object/call_arg.h"
+
+struct TREE_NODE;
+struct TYPE_ID;
+struct CALL_ARGS;
+
+// Hands the call to the function handler (with `results`) or the procedure
+// handler of the dispatch type; true when the handler knew the key. A type
+// qualifier that is not the dispatch type is refused by raising.
+bool dispatch_to_builtin_type(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                              const TYPE_ID* qualifier, CALL_ARG context);

@@ -1,0 +1,60 @@
+// CALL_ARGS: the argument record of one call, its signature key and its
+// values, which every type handler and every argument check reads; and the
+// argument checks with their standard messages.
+//
+// The checks return null when the test passes and otherwise the finished
+// message, valid until the next failing check of this family (the checks
+// here and the lookups of built-in arguments); the caller raises it at once
+// under its own routine name.
+#pragma once
+
+#include "base/string.h"
+#include "object/call_arg.h"
+
+struct TREE_NODE;
+
+/*
+ * key    the call's signature key: the escaped name, 0xA7, each argument's
+ *        type name and ";" (a "::" in a type name as the byte 0x1B), and a
+ *        closing 0xA7 when there is an argument
+ * items  the argument values in call order, the receiver not among them;
+ *        copies of the values' CALL_ARGs, whose objects belong to the frame
+ *        in which they were evaluated, never to this record
+ * count  the number of items
+ */
+struct CALL_ARGS {
+    STRING key;
+    CALL_ARG* items = nullptr;
+    int count = 0;
+};
+
+// The object of an argument as the argument checks see it: the chain end,
+// one reference hop, and one more step when that lands on a link.
+OBJECT* argument_value(const CALL_ARGS* args, int i);
+
+const char* check_arg_count(const CALL_ARGS* args, int n);
+const char* check_arg_count_range(const CALL_ARGS* args, int min, int max);
+const char* check_arg_defined(const CALL_ARGS* args, int i);
+const char* check_all_args_defined(const CALL_ARGS* args);
+const char* check_arg_not_empty(const CALL_ARGS* args, int i);
+const char* check_all_args_not_empty(const CALL_ARGS* args);
+const char* check_arg_type(const CALL_ARGS* args, int i, char letter, bool not_empty);
+const char* check_arg_type_either(const CALL_ARGS* args, int i, char letter1, char letter2, bool not_empty);
+// The components of the any2 argument i must be ints (through one link);
+// their 32-bit values go to first and second, written only on success.
+const char* check_arg_pair_types(const CALL_ARGS* args, int i, int& first, int& second);
+const char* check_arg_is_variable(const CALL_ARGS* args, int i, bool check_defined);
+
+// The object behind argument i and the binding mode with which to store or
+// bind it: 0 a copy of the value, 1 a reference, 7 a call-alias. With
+// `transfer` an argument that may not be changed is refused by raising
+// ("Transfer to input variable ..." with `input`, else "Transfer to
+// variable output object of type 'args' ...").
+void resolve_call_arg(const CALL_ARGS* args, TREE_NODE* node, int i, bool transfer, bool input, OBJECT*& object,
+                      int& binding_mode);
+
+// The 32-bit value of an int, saturating at the ends of the range.
+int int_value_32(OBJECT* int_object);
+
+// The argument buffer, for the lookups that share it.
+STRING& argument_message_buffer();

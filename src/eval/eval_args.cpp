@@ -1,0 +1,199 @@
+#include "eval/eval_args.h"
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "base/string.h"
+#include "eval/arg_cache.h"
+#include "eval/clear_statics.h"
+#include "front/node_list.h"
+#include "front/tree_node.h"
+#include "number/big_int.h"
+#include "object/object.h"
+#include "object/type_id.h"
+
+namespace {
+
+// The operand buffer: the text of the last failing operand check.
+STRING operand_buffer;
+
+void evaluate_into(NODE_LIST* nodes, const CALL_ARG& context, RESULT_LIST& values) {
+    for (NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
+        cell->node->evaluate(context, values);
+    }
+}
+
+}  // namespace
+
+const char* count_message(STRING& buffer, int count, int n) {
+    if (count == n) return nullptr;
+    if (n == 0) {
+        buffer = message_text("erwkeiarg");
+    } else if (n == 1) {
+        buffer = message_text("erwgen1arg");
+    } else {
+        buffer = STRING(0, message_text("erwarg"), n);
+    }
+    return buffer.text();
+}
+
+const char* count_range_message(STRING& buffer, int count, int min, int max) {
+    if (max < 0) {
+        if (count >= min) return nullptr;
+        buffer = STRING(0, message_text(min == 1 ? "erwminarg" : "erwminarge"), min);
+        return buffer.text();
+    }
+    if (min <= count && count <= max) return nullptr;
+    buffer = STRING(0, message_text("zahargmusberlie"), min, max);
+    return buffer.text();
+}
+
+const char* letter_type_name(char letter) {
+    const char* name = type_name_of_letter(letter);
+    return name != nullptr ? name : "";
+}
+
+EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, const CALL_ARG& context, bool use_cache) : node(node_) {
+    NODE_LIST* nodes = argument_nodes_of(node);
+    ARGUMENT_CACHE& cache = node->argument_cache;
+    if (use_cache) {
+        RESULT_LIST* top = cache.top();
+        if (cache.count > 0 && top != nullptr && top->count > 0 && node->bracket_kind >= 0) {
+            values = cache.pop();
+        } else {
+            values = new RESULT_LIST;
+            try {
+                evaluate_into(nodes, context, *values);
+            } catch (...) {
+                release_values(values);
+                values = nullptr;
+                throw;
+            }
+        }
+        owned = true;
+    } else {
+        owned = false;
+        if (cache.count == 0) {
+            throw ERROR("", 0, "internal error: operand evaluated without its cache frame", 's');
+        }
+        values = cache.top();
+        if (values == nullptr) {
+            cache.pop();
+            values = new RESULT_LIST;
+            cache.push(values);
+            evaluate_into(nodes, context, *values);
+        }
+    }
+    build_items();
+}
+
+void EVAL_ARGS::build_items() {
+    count = values->count;
+    items = count <= 4 ? inline_items_ : new CALL_ARG[count];
+    int i = 0;
+    for (RESULT_LIST::CELL* cell = values->head; cell != nullptr; cell = cell->next) items[i++] = cell->item;
+}
+
+EVAL_ARGS::~EVAL_ARGS() {
+    if (items != inline_items_) delete[] items;
+    if (owned) release_values(values);
+}
+
+OBJECT* EVAL_ARGS::value(int i) const { return items[i].object->follow_alias_chain_then_reference(); }
+
+const char* EVAL_ARGS::message_suffix(bool append_side) {
+    TREE_NODE* parent = node->parent;
+    if (append_side && parent != nullptr && parent->text == nullptr && parent->number == nullptr &&
+        !parent->has_op('\'') && !parent->has_op('"')) {
+        operand_buffer.append(" ");
+        operand_buffer.append(message_text(parent->left == node ? "auflinsei" : "aufrecsei"));
+    }
+    return operand_buffer.text();
+}
+
+const char* EVAL_ARGS::check_count(int n) {
+    if (count_message(operand_buffer, count, n) == nullptr) return nullptr;
+    return message_suffix(true);
+}
+
+const char* EVAL_ARGS::check_count_range(int min, int max) {
+    if (count_range_message(operand_buffer, count, min, max) == nullptr) return nullptr;
+    return message_suffix(true);
+}
+
+const char* EVAL_ARGS::check_defined(int i) {
+    OBJECT* object = value(i);
+    if (object != nullptr && object->is_defined()) return nullptr;
+    operand_buffer = STRING(0, message_text("tesargnicdef"), i + 1);
+    return message_suffix(false);
+}
+
+const char* EVAL_ARGS::check_type(int i, char letter, bool not_empty) {
+    if (const char* failure = check_defined(i)) return failure;
+    OBJECT* object = value(i);
+    if (not_empty && object->is_empty()) {
+        operand_buffer = STRING(0, message_text("tesarglee"), i + 1);
+        return message_suffix(false);
+    }
+    if (lower_letter(object->type) == letter) return nullptr;
+    operand_buffer = STRING(0, message_text("erwtesargtyp"), i + 1, letter_type_name(letter));
+    return message_suffix(false);
+}
+
+const char* EVAL_ARGS::check_int_min(int i, int min) {
+    if (const char* failure = check_type(i, 'i', true)) return failure;
+    if (!value(i)->data.int_value->less(BIG_INT(min))) return nullptr;
+    operand_buffer = STRING(0, message_text("erwintarggro"), min);
+    return message_suffix(true);
+}
+
+const char* EVAL_ARGS::check_int_range(int i, int min, int max) {
+    if (min == max) {
+        if (const char* failure = check_type(i, 'i', true)) return failure;
+        if (!value(i)->data.int_value->not_equals(BIG_INT(min))) return nullptr;
+        operand_buffer = STRING(0, message_text("erwintarg"), min);
+        return message_suffix(true);
+    }
+    if (const char* failure = check_int_min(i, min)) return failure;
+    if (!value(i)->data.int_value->greater(BIG_INT(max))) return nullptr;
+    operand_buffer = STRING(0, message_text("erwintargkle"), max);
+    return message_suffix(true);
+}
+
+const char* EVAL_ARGS::check_is_variable(int i, bool check_defined_first) {
+    if (check_defined_first) {
+        if (const char* failure = check_defined(i)) return failure;
+    }
+    if (items[i].mode > 5) return nullptr;
+    operand_buffer = STRING(0, message_text("erwvartesarg"), i + 1);
+    return message_suffix(false);
+}
+
+namespace {
+
+// Sets a code node's bracket kind to -1 while its code runs in place.
+class CODE_RUNNING {
+public:
+    explicit CODE_RUNNING(TREE_NODE* code) : code_(code) { code_->bracket_kind = -1; }
+    ~CODE_RUNNING() { code_->bracket_kind = 1; }
+    CODE_RUNNING(const CODE_RUNNING&) = delete;
+    CODE_RUNNING& operator=(const CODE_RUNNING&) = delete;
+
+private:
+    TREE_NODE* code_;
+};
+
+}  // namespace
+
+bool eval_code_condition(TREE_NODE* code, const CALL_ARG& context, const char* statement_name) {
+    if (code->is_empty_node()) {
+        raise_error(code, 'p', statement_name, message_text("leeargtypcodniceva"), 's');
+    }
+    CODE_RUNNING running(code);
+    EVAL_ARGS condition(code, context, true);
+    const char* failure = condition.check_count(1);
+    if (failure == nullptr) failure = condition.check_type(0, 'b', true);
+    if (failure != nullptr) raise_error(code, 'p', statement_name, failure, 's');
+    return condition.value(0)->bool_value() != 0;
+}
+
+void eval_clear_statics() { operand_buffer.clear(); }

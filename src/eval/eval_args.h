@@ -1,0 +1,70 @@
+// EVAL_ARGS: the evaluated operands or arguments of one node, with indexed
+// access and the operand checks; and the evaluation of a loop condition.
+//
+// Nearly every handler begins by evaluating its operands into an EVAL_ARGS,
+// checks them, uses the values and lets the record go, which releases what
+// it owns. The checks return null when the test passes and otherwise the
+// finished message, valid until the next failing operand check; the caller
+// raises it under its own routine name.
+#pragma once
+
+#include "object/call_arg.h"
+
+struct TREE_NODE;
+
+/*
+ * node      the node whose argument nodes were evaluated (an operand child,
+ *           or a call's argument node)
+ * values    the values in order
+ * owned     true: the record releases the list and its owned objects;
+ *           false: the list belongs to a frame of the node's argument cache
+ * items     a copy of the values for indexed access (object, mode, owned
+ *           flag); the objects stay owned by the list's items. Up to four
+ *           live inside the record, so the common case allocates nothing.
+ * count     the number of values
+ */
+class EVAL_ARGS {
+public:
+    TREE_NODE* node;
+    RESULT_LIST* values = nullptr;
+    bool owned = true;
+    CALL_ARG* items = nullptr;
+    int count = 0;
+
+    // With `use_cache` a frame that a call left on the node's cache is
+    // taken over instead of evaluating again; without it the top frame of
+    // the cache (pushed by push_arg_cache_frame) is filled once and reused.
+    EVAL_ARGS(TREE_NODE* node, const CALL_ARG& context, bool use_cache);
+    ~EVAL_ARGS();
+    EVAL_ARGS(const EVAL_ARGS&) = delete;
+    EVAL_ARGS& operator=(const EVAL_ARGS&) = delete;
+
+    // The object of value i after its alias chain and one reference hop.
+    OBJECT* value(int i) const;
+
+    const char* check_count(int n);
+    const char* check_count_range(int min, int max);
+    const char* check_defined(int i);
+    const char* check_type(int i, char letter, bool not_empty);
+    const char* check_int_min(int i, int min);
+    const char* check_int_range(int i, int min, int max);
+    const char* check_is_variable(int i, bool check_defined);
+    // The operand buffer's text, with the operand's side appended when
+    // asked and the node is an operand of an operator.
+    const char* message_suffix(bool append_side);
+
+private:
+    CALL_ARG inline_items_[4];
+    void build_items();
+};
+
+// The bool that the curly-bracket condition yields, for the statement named
+// `statement_name` ("sys:while"); its failures are raised as errors of that
+// procedure.
+bool eval_code_condition(TREE_NODE* code, const CALL_ARG& context, const char* statement_name);
+
+// The two helpers shared with the argument checks: the count messages and
+// the type name of a letter as messages show it.
+const char* count_message(STRING& buffer, int count, int n);
+const char* count_range_message(STRING& buffer, int count, int min, int max);
+const char* letter_type_name(char letter);

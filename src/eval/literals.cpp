@@ -1,0 +1,94 @@
+// The handlers of literals, of the names `this`, `true` and `false`, of the
+// empty code argument and of plain variable names.
+#include <memory>
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "front/literal_values.h"
+#include "front/scope_data.h"
+#include "front/tree_node.h"
+#include "front/type_heads.h"
+#include "object/block_variables.h"
+#include "object/call_arg.h"
+#include "object/instance.h"
+#include "object/object.h"
+
+void TREE_NODE::eval_int_literal(const CALL_ARG&, RESULT_LIST& values) {
+    OBJECT* value = new OBJECT('i');
+    values.append(CALL_ARG(value, 0, true));
+    set_int_from_literal(value, *number);
+}
+
+void TREE_NODE::eval_real_literal(const CALL_ARG&, RESULT_LIST& values) {
+    OBJECT* value = new OBJECT('r');
+    values.append(CALL_ARG(value, 0, true));
+    set_real_from_literal(value, *number);
+}
+
+void TREE_NODE::eval_char_literal(const CALL_ARG&, RESULT_LIST& values) { values.append(CALL_ARG::of_char(text[0])); }
+
+void TREE_NODE::eval_str_literal(const CALL_ARG&, RESULT_LIST& values) { values.append(CALL_ARG::of_str(text)); }
+
+void TREE_NODE::eval_oper_literal(const CALL_ARG&, RESULT_LIST& values) {
+    values.append(CALL_ARG::of_oper(op[0], op[1]));
+}
+
+void TREE_NODE::eval_true(const CALL_ARG&, RESULT_LIST& values) { values.append(CALL_ARG::of_bool(1, 0)); }
+
+void TREE_NODE::eval_false(const CALL_ARG&, RESULT_LIST& values) { values.append(CALL_ARG::of_bool(0, 0)); }
+
+void TREE_NODE::eval_empty_code(const CALL_ARG&, RESULT_LIST&) {
+    if (bracket_kind == 0) return;
+    raise_error(this, 'x', nullptr, message_text("leeargtypcodniceva"), 's');
+}
+
+void TREE_NODE::eval_this(const CALL_ARG& context, RESULT_LIST& values) {
+    OBJECT* end = context.object != nullptr ? context.object->follow_alias_chain() : nullptr;
+    if (end == nullptr) raise_error(this, 'x', nullptr, message_text("thiverausmemfun"), 's');
+    OBJECT* holder = end->follow_alias_chain_then_reference();
+    char letter = is_upper_letter(holder->type) ? 'v' : holder->type;
+    OBJECT* alias = new OBJECT(letter);
+    values.append(CALL_ARG(alias, context.mode > 5 ? 11 : 5, true));
+    if (letter == 'k') alias->data.instance->type = holder->data.instance->type;
+    alias->scope_variable = 1;
+    const char* refusal = alias->assign(holder, 3);
+    alias->scope_variable = 0;
+    if (refusal != nullptr) raise_error(this, 'x', nullptr, refusal, 's');
+}
+
+namespace {
+
+// The name node of the type in whose body a member is declared.
+TREE_NODE* member_type_of(TREE_NODE* declaration) {
+    for (TREE_NODE* node = declaration->parent; node != nullptr; node = node->parent) {
+        if (node->scope != nullptr && node->scope->type_body) return type_name_of_body(node);
+    }
+    return nullptr;
+}
+
+int parameter_mode(const TREE_NODE* declaration, const OBJECT* object) {
+    switch (declaration->argument_kind) {
+    case -2: return 2;
+    case 2: return 7;
+    case 1: return 8;
+    default: return object->mode;
+    }
+}
+
+}  // namespace
+
+void TREE_NODE::eval_variable(const CALL_ARG& context, RESULT_LIST& values) {
+    TREE_NODE* declaration = definition;
+    if (declaration == nullptr) raise_error(this, 'x', nullptr, message_text("keirefobjvor"), 's');
+    OBJECT* owner = context.object != nullptr ? context.object->follow_alias_chain() : nullptr;
+    if (owner != nullptr && declaration->member_index >= 0) {
+        const char* message = nullptr;
+        OBJECT* member = access_attribute(owner, member_type_of(declaration), text, this, &message);
+        if (member == nullptr) raise_error(this, 'x', nullptr, message, 's');
+        values.append(CALL_ARG(member, context.mode > 5 ? 10 : 4, false));
+        return;
+    }
+    if (declaration->object_stack == nullptr) raise_error(this, 'x', nullptr, message_text("insexinic"), 's');
+    OBJECT* object = &declaration->object_stack->object;
+    values.append(CALL_ARG(object, parameter_mode(declaration, object), false));
+}

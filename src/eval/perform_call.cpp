@@ -1,0 +1,176 @@
+#include "eval/perform_call.h"
+
+#include <memory>
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "base/str_data.h"
+#include "eval/arg_cache.h"
+#include "eval/builtin_dispatch.h"
+#include "eval/call_args.h"
+#include "eval/user_routine.h"
+#include "exec/pending_exception.h"
+#include "front/display.h"
+#include "front/node_list.h"
+#include "front/tree_node.h"
+#include "object/object.h"
+#include "object/type_id.h"
+#include "types/type_methods.h"
+
+namespace {
+
+// The item array of a CALL_ARGS that perform_call built, freed on every way
+// out. Up to four items live in the holder itself.
+class OWN_CALL_ARGS {
+public:
+    CALL_ARGS args;
+
+    explicit OWN_CALL_ARGS(int count) {
+        args.count = count;
+        args.items = count <= 4 ? inline_items_ : new CALL_ARG[count];
+    }
+    ~OWN_CALL_ARGS() {
+        if (args.items != inline_items_) delete[] args.items;
+    }
+    OWN_CALL_ARGS(const OWN_CALL_ARGS&) = delete;
+    OWN_CALL_ARGS& operator=(const OWN_CALL_ARGS&) = delete;
+
+private:
+    CALL_ARG inline_items_[4];
+};
+
+void append_type_name(STRING& key, OBJECT* object) {
+    OBJECT* target = object->final_target();
+    char letter = lower_letter(target->type);
+    if (letter != 'k') {
+        const char* name = type_name_of_letter(letter);
+        key.append(name != nullptr ? name : "any");
+        return;
+    }
+    STRING name(type_id_of(target, true).name(0));
+    name.replace("::", "\x1B", true);
+    key.append_string(name);
+}
+
+bool is_any_qualifier(const TYPE_ID* qualifier) {
+    return qualifier != nullptr && qualifier->id.builtin_name != nullptr && qualifier->builtin &&
+           lower_letter(type_letter_of_name(qualifier->id.builtin_name)) == 'v';
+}
+
+bool has_qualifier(const TYPE_ID* qualifier) {
+    return qualifier != nullptr && qualifier->id.builtin_name != nullptr;
+}
+
+// Calls by name: the first value must be there and be a str.
+void check_name_value(TREE_NODE* call, RESULT_LIST* frame, bool function) {
+    if (frame->count == 0) {
+        STRING text(0, message_text("erwminarg"), 1);
+        raise_error(call, function ? 'f' : 'p', function ? "sys:func" : "sys:proc", text.text(), 's');
+    }
+    OBJECT* name = frame->head->item.object->follow_alias_chain();
+    if (name->type != 's' && name->type != 'S') {
+        raise_error(call, function ? 'f' : 'p', "sys:call", message_text("erwzeiket1arg"), 's');
+    }
+}
+
+STRING not_found_message(TREE_NODE* call, const CALL_ARGS& args, CALL_ARG receiver, const TYPE_ID* qualifier,
+                         bool explicit_receiver, bool procedure) {
+    bool type_routine = explicit_receiver || has_qualifier(qualifier);
+    STRING kind(routine_kind_word(type_routine, procedure));
+    STRING shown(display_name("", args.key.text(), true));
+    STRING suffix;
+    if (has_qualifier(qualifier)) {
+        suffix = STRING(0, " (%s '%s')", message_text("dattyp"), qualifier->name(0));
+    } else if (explicit_receiver && receiver.object != nullptr) {
+        suffix = STRING(0, " (%s '%s')", message_text("dattyp"),
+                        type_id_of(receiver.object->follow_alias_chain(), true).name(0));
+    }
+    (void)call;
+    return STRING(0, "%s '%s'%s %s", kind.text(), shown.text(), suffix.text(), message_text("nicdef"));
+}
+
+}  // namespace
+
+void build_signature_key(STRING& key, const char* name_part, const CALL_ARG* items, int count) {
+    key = name_part;
+    key.append("\xA7");
+    for (int i = 0; i < count; i++) {
+        append_type_name(key, items[i].object);
+        key.append(";");
+    }
+    if (count > 0) key.append("\xA7");
+}
+
+STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
+                    RESULT_LIST* results, CALL_ARGS* prepared, CALL_ARG context, bool by_name) {
+    std::unique_ptr<OWN_CALL_ARGS> built;
+    CALL_ARGS* args = prepared;
+    if (args == nullptr) {
+        TREE_NODE* arguments = call->left;
+        NODE_LIST* nodes = argument_nodes_of(arguments);
+        RESULT_LIST* frame = new RESULT_LIST;
+        arguments->argument_cache.push(frame);
+        PENDING_THROW* noted = pending_throw;
+        for (NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
+            cell->node->evaluate(context, *frame);
+            if (pending_throw != noted) return STRING();
+        }
+        if (by_name) check_name_value(call, frame, results != nullptr);
+        int skip = by_name ? 1 : 0;
+        built.reset(new OWN_CALL_ARGS(frame->count - skip));
+        args = &built->args;
+        RESULT_LIST::CELL* cell = frame->head;
+        if (by_name) {
+            OBJECT* name = cell->item.object->follow_alias_chain();
+            args->key = name->data.str->text;
+            cell = cell->next;
+        }
+        for (int i = 0; cell != nullptr; cell = cell->next) args->items[i++] = cell->item;
+        if (by_name) {
+            // The name is taken unchanged, and it counts as a value for the
+            // closing separator.
+            STRING name_part(args->key);
+            build_signature_key(args->key, name_part.text(), args->items, args->count);
+            if (args->count == 0) args->key.append("\xA7");
+        } else {
+            build_signature_key(args->key, escape_key_text(call->text != nullptr ? call->text : ""), args->items,
+                                args->count);
+        }
+        if (frame->count == 0) release_values(arguments->argument_cache.pop());
+    }
+
+    bool procedure = results == nullptr;
+    bool any_qualified = is_any_qualifier(qualifier);
+    bool searched = false;
+    if (!any_qualified) {
+        OBJECT* target = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
+        bool builtin_receiver = target != nullptr && lower_letter(target->type) != 'k';
+        bool builtin_qualifier = receiver.object == nullptr && has_qualifier(qualifier) && qualifier->builtin;
+        if (builtin_receiver || builtin_qualifier) {
+            if (dispatch_to_builtin_type(call, args, results, receiver, qualifier, context)) return STRING();
+        } else {
+            searched = true;
+            if (run_user_routine_search(call, args, results, receiver, qualifier, explicit_receiver, context, false)) {
+                return STRING();
+            }
+            bool instance_receiver = target != nullptr && lower_letter(target->type) == 'k';
+            if (!procedure && (instance_receiver || has_qualifier(qualifier))) {
+                TYPE_ID none{};
+                if (builtin_user_type_functions(call, args, results, receiver, qualifier ? *qualifier : none)) {
+                    return STRING();
+                }
+            }
+        }
+    }
+    bool try_any = any_qualified || (!has_qualifier(qualifier) && (explicit_receiver || receiver.object != nullptr));
+    if (try_any) {
+        bool matched = procedure ? builtin_any_procedures(call, args, receiver, explicit_receiver, context)
+                                 : builtin_any_functions(call, args, results, receiver, explicit_receiver, context);
+        if (matched) return STRING();
+    }
+    if (searched &&
+        run_user_routine_search(call, args, results, receiver, qualifier, explicit_receiver, context, true)) {
+        return STRING();
+    }
+    return not_found_message(call, *args, receiver, qualifier, explicit_receiver, procedure);
+}

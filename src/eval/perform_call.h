@@ -1,0 +1,42 @@
+// perform_call: the one operation that performs a call of a named routine,
+// name(...), receiver.name(...) or T:name(...), as a function (values wanted)
+// or as a procedure (a statement). It evaluates the arguments into a new
+// frame on the argument cache of the call's argument node, builds the
+// signature key and hands the call to whatever answers it: a user-defined
+// routine, the handler of a built-in type, or the methods of `any`.
+#pragma once
+
+#include "base/string.h"
+#include "object/call_arg.h"
+
+struct TREE_NODE;
+struct TYPE_ID;
+struct CALL_ARGS;
+
+/*
+ * call         its text names the routine; its left child holds the
+ *              arguments and carries the argument cache
+ * receiver     the object the call is made on (may hold none)
+ * qualifier    the type T of T:name(...), null or an id of null for none
+ * explicit_receiver  the call was written receiver.name(...)
+ * results      where a function call appends its values; null makes the
+ *              call a procedure call
+ * prepared     null, or a ready argument record: then nothing is evaluated
+ *              and the record is used unchanged and never freed
+ * context      the caller's context, in which the arguments are evaluated
+ * by_name      the first argument value is a str naming the routine
+ *
+ * Returns the empty text when the call was performed (also when it stopped
+ * because an exception became pending while the arguments were evaluated),
+ * otherwise the message that nothing answers the call. Every other failure
+ * is raised. Without prepared arguments the frame of the argument values
+ * stays on the cache for the caller, who holds an ARG_CACHE_MARK, to pop;
+ * a call that produced no value pops it itself.
+ */
+STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
+                    RESULT_LIST* results, CALL_ARGS* prepared, CALL_ARG context, bool by_name);
+
+// The signature key of a call's values: the name part, 0xA7, each value's
+// held type name (modules joined by 0x1B) and ";", and a closing 0xA7 when
+// there is a value. The name part is used as given.
+void build_signature_key(STRING& key, const char* name_part, const CALL_ARG* items, int count);

@@ -1,0 +1,176 @@
+#include "eval/user_routine.h"
+
+#include <cstring>
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "base/program_globals.h"
+#include "eval/call_args.h"
+#include "exec/block.h"
+#include "front/display.h"
+#include "front/name_lookup.h"
+#include "front/node_list.h"
+#include "front/routine_definitions.h"
+#include "front/scope_data.h"
+#include "front/tree_node.h"
+#include "front/type_heads.h"
+#include "number/big_int.h"
+#include "object/block_variables.h"
+#include "object/instance.h"
+#include "object/object.h"
+#include "object/type_id.h"
+
+namespace {
+
+bool names_user_type(const TYPE_ID* qualifier) {
+    return qualifier != nullptr && qualifier->id.definition != nullptr && !qualifier->builtin;
+}
+
+TREE_NODE* search_start(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver) {
+    if (explicit_receiver && receiver.object != nullptr) {
+        OBJECT* target = receiver.object->follow_alias_chain_then_reference();
+        if (lower_letter(target->type) == 'k' && target->data.instance->type != nullptr) {
+            return last_sequence_element(target->data.instance->type);
+        }
+    }
+    if (names_user_type(qualifier)) return last_sequence_element(qualifier->id.definition);
+    return call->parent;
+}
+
+// The routine's variables live while the guard does: they are released on
+// every way out, so that the frames of a still running activation of the
+// same routine are current again.
+class ROUTINE_VARIABLES {
+public:
+    explicit ROUTINE_VARIABLES(TREE_NODE* parts) : parts_(nullptr) {
+        if (parts->scope != nullptr && parts->scope->block_variables.entry_count() > 0) {
+            allocate_block_variables(parts);
+            parts_ = parts;
+        }
+    }
+    ~ROUTINE_VARIABLES() {
+        if (parts_ != nullptr) release_block_variables(parts_);
+    }
+    ROUTINE_VARIABLES(const ROUTINE_VARIABLES&) = delete;
+    ROUTINE_VARIABLES& operator=(const ROUTINE_VARIABLES&) = delete;
+
+private:
+    TREE_NODE* parts_;
+};
+
+[[noreturn]] void not_built(TREE_NODE* node, const char* what) {
+    STRING text(0, "internal error: %s of user-defined routines is not built yet", what);
+    raise_error(node, 'x', nullptr, text.text(), 's');
+}
+
+void settle_pending_counts(TREE_NODE* call) {
+    if (pending_return != nullptr) {
+        pending_return->post_decrement();
+        if (pending_return->is_zero()) {
+            delete pending_return;
+            pending_return = nullptr;
+        }
+    }
+    if (pending_continue != nullptr) {
+        STRING text(0, message_text("posconwerohnumgsch"), pending_continue->text());
+        raise_error(call, 'x', nullptr, text.text(), 's');
+    }
+    if (pending_break != nullptr) {
+        STRING text(0, message_text("posbrewerohnumgsch"), pending_break->text());
+        raise_error(call, 'x', nullptr, text.text(), 's');
+    }
+}
+
+TREE_NODE* part_at(const NODE_LIST& parts, int index) {
+    if (index < 0) return nullptr;
+    NODE_LIST_CELL* cell = parts.head;
+    for (int i = 0; i < index && cell != nullptr; i++) cell = cell->next;
+    return cell != nullptr ? cell->node : nullptr;
+}
+
+void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                 const TYPE_ID* qualifier, bool explicit_receiver, bool outward) {
+    (void)args;
+    TREE_NODE* sequence = definition->left;
+    NODE_LIST parts;
+    collect_operands(sequence, '\xA7', parts);
+    TREE_NODE* keyword = definition->parent != nullptr ? definition->parent->left : nullptr;
+    bool function = keyword != nullptr && keyword->is_plain_name() && std::strcmp(keyword->text, "func") == 0;
+    int limit = function ? 3 : 2;
+    if (parts.count > limit) {
+        bool type_routine = explicit_receiver || (qualifier != nullptr && qualifier->id.builtin_name != nullptr);
+        STRING text(0, message_text(function ? "hatmehals3tei" : "hatmehals2tei"),
+                    routine_kind_word(type_routine, !function));
+        raise_error(sequence, 'x', nullptr, text.text(), 's');
+    }
+    int n = parts.count;
+    TREE_NODE* input = part_at(parts, n - limit);
+    TREE_NODE* output = function ? part_at(parts, n - limit + 1) : nullptr;
+    TREE_NODE* body = part_at(parts, n - 1);
+    if (results == nullptr && output != nullptr) {
+        raise_error(call, 'x', nullptr, message_text("nurprodueanwausgef"), 's');
+    }
+    if (results != nullptr && output == nullptr) {
+        raise_error(call, 'x', nullptr, message_text("nurfundueausaufger"), 's');
+    }
+    ROUTINE_VARIABLES variables(sequence);
+    if (input != nullptr && !input->is_empty_node()) not_built(call, "the binding of the parameters");
+    NODE_LIST outputs;
+    if (output != nullptr && !output->is_empty_node()) parse_routine_arguments(output, 'o', outputs);
+    CALL_ARG body_context = outward ? CALL_ARG() : receiver;
+    execute_statements(body, body_context, false);
+    if (results != nullptr && outputs.count > 0) not_built(call, "the collection of the results");
+}
+
+}  // namespace
+
+bool run_user_routine_search(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                             const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context, bool outward) {
+    (void)context;
+    TREE_NODE* start = search_start(call, receiver, qualifier, explicit_receiver);
+    bool passed_type = false;
+    TREE_NODE* definition = lookup_definition(start, args->key, results == nullptr ? 'p' : 'f', qualifier,
+                                              explicit_receiver, call, outward ? &passed_type : nullptr);
+    if (definition == nullptr) return false;
+    run_routine(definition, call, args, results, receiver, qualifier, explicit_receiver, passed_type);
+    settle_pending_counts(call);
+    return true;
+}
+
+namespace {
+
+bool table_has_name(HASH_TABLE<STRING, TREE_NODE*>& table, const STRING& prefix) {
+    for (auto* entry = table.first_entry(); entry != nullptr; entry = table.next_entry()) {
+        if (entry->key.starts_with(prefix.text())) return true;
+    }
+    return false;
+}
+
+bool scope_has_name(SCOPE_DATA* scope, const STRING& prefix, bool procedure) {
+    return scope != nullptr && table_has_name(procedure ? scope->procedures : scope->functions, prefix);
+}
+
+}  // namespace
+
+bool user_routine_visible(TREE_NODE* call, bool procedure) {
+    STRING prefix(escape_key_text(call->text != nullptr ? call->text : ""));
+    prefix.append("\xA7");
+    for (TREE_NODE* node = call->parent; node != nullptr; node = node->parent) {
+        SCOPE_DATA* scope = node->scope;
+        if (scope == nullptr) continue;
+        if (!scope->type_body) {
+            if (scope_has_name(scope, prefix, procedure)) return true;
+            continue;
+        }
+        TREE_NODE* type = type_name_of_body(node);
+        if (type == nullptr || type->type_list == nullptr) {
+            if (scope_has_name(scope, prefix, procedure)) return true;
+            continue;
+        }
+        for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) {
+            TREE_NODE* body = last_sequence_element(cell->node);
+            if (body != nullptr && scope_has_name(body->scope, prefix, procedure)) return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,25 @@
+// The search for a user-defined procedure or function that answers a call,
+// and the run of the routine found: a fresh set of its variables, its body
+// as a block in the receiver's context, and the settling of the pending
+// return, continue and break counts.
+#pragma once
+
+#include "object/call_arg.h"
+
+struct TREE_NODE;
+struct TYPE_ID;
+struct CALL_ARGS;
+
+// One search for the routine of the call's key, from the body of the
+// receiver's type (explicit receiver), of the qualifier's user type, or the
+// call's own place; `outward` makes it the second search, which may go on
+// past the body of a type. Runs the routine found and returns true; false
+// when none answers.
+bool run_user_routine_search(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                             const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context, bool outward);
+
+// Whether a user-defined procedure (or function) named like the call is
+// visible from it, whatever its signature. Where one is, a call that now
+// runs a built-in statement or function must not be bound to it for good:
+// later arguments may match the user-defined routine.
+bool user_routine_visible(TREE_NODE* call, bool procedure);

@@ -1,0 +1,106 @@
+#include "exec/block.h"
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "base/program_globals.h"
+#include "exec/current_statement.h"
+#include "exec/pending_exception.h"
+#include "front/node_list.h"
+#include "front/scope_data.h"
+#include "front/tree_node.h"
+#include "object/block_variables.h"
+#include "object/call_arg.h"
+
+namespace {
+
+// The frame address of the first execute_statement of the run; the frame
+// address, unlike a local's address, always lies on the machine stack, also
+// when a sanitizer moves locals elsewhere.
+const char* stack_base = nullptr;
+
+bool is_named_call(const TREE_NODE* node, const char* name) {
+    if (!node->is_call()) return false;
+    const char* text = node->text;
+    while (*name && *text == *name) {
+        text++;
+        name++;
+    }
+    return *name == 0 && *text == 0;
+}
+
+// sys:name(...) as written: the operator ':' with the plain name sys left.
+bool is_sys_call(const TREE_NODE* node, const char* name) {
+    if (!node->has_op(':') || node->left == nullptr || node->right == nullptr) return false;
+    const TREE_NODE* left = node->left;
+    if (!left->is_plain_name() || !(left->text[0] == 's' && left->text[1] == 'y' && left->text[2] == 's' &&
+                                     left->text[3] == 0))
+        return false;
+    return is_named_call(node->right, name);
+}
+
+// While an exception is pending only catch and exit still run.
+bool runs_while_pending(const TREE_NODE* statement) {
+    return is_named_call(statement, "catch") || is_named_call(statement, "exit") ||
+           is_sys_call(statement, "catch") || is_sys_call(statement, "exit");
+}
+
+bool count_pending() { return pending_return || pending_continue || pending_break; }
+
+bool has_block_variables(const TREE_NODE* block) {
+    return block->scope != nullptr && block->scope->block_variables.entry_count() > 0;
+}
+
+// Runs one statement inside the statement guard.
+void run_guarded(TREE_NODE* statement, const CALL_ARG& context) {
+    try {
+        execute_statement(statement, context);
+    } catch (const ERROR& error) {
+        pend_error(error);
+    } catch (...) {
+        pend_unexpected(statement);
+    }
+}
+
+void run_statements(TREE_NODE* block, const CALL_ARG& context) {
+    NODE_LIST statements(block, ';');
+    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
+        if (count_pending()) break;
+        if (pending_throw == nullptr || runs_while_pending(cell->node)) run_guarded(cell->node, context);
+    }
+}
+
+}  // namespace
+
+void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped) {
+    if (block == nullptr) return;
+    if (!scoped || !has_block_variables(block)) {
+        run_statements(block, context);
+        return;
+    }
+    allocate_block_variables(block);
+    // The statements are guarded; only a failure to list them passes here.
+    // Releasing is not left to a destructor: its own errors must leave the
+    // block like those of the allocation.
+    try {
+        run_statements(block, context);
+    } catch (...) {
+        release_block_variables(block);
+        throw;
+    }
+    release_block_variables(block);
+}
+
+void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
+    const char* frame = static_cast<const char*>(__builtin_frame_address(0));
+    if (stack_base == nullptr) {
+        stack_base = frame;
+    } else {
+        std::size_t distance = frame < stack_base ? static_cast<std::size_t>(stack_base - frame)
+                                                  : static_cast<std::size_t>(frame - stack_base);
+        if (distance > stack_depth_limit) raise_error(statement, 'x', nullptr, message_text("staueb"), 's');
+    }
+    current_statement = statement;
+    (statement->*(statement->stmt_handler))(context);
+}
+
+void TREE_NODE::stmt_nop(const CALL_ARG&) {}

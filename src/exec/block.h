@@ -1,0 +1,33 @@
+// Statement blocks: every sequence of statements of a running program runs
+// through execute_statements and every single statement through
+// execute_statement, which guard the interpreter against the program: a
+// failing statement leaves a pending exception instead of unwinding, a
+// pending count or exception stops or thins out the block, and runaway
+// recursion ends in "Stack overflow" instead of a crash.
+#pragma once
+
+#include <cstddef>
+
+struct TREE_NODE;
+struct CALL_ARG;
+
+// Runs the statements of the `;` chain under `block` in order with the
+// context; with `scoped` the block's own variables live while it runs.
+// Errors inside statements become the pending exception; only errors of
+// allocating the block's variables leave it.
+void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped);
+
+// Runs one statement through its statement slot, after the stack-depth
+// check; sets current_statement.
+void execute_statement(TREE_NODE* statement, const CALL_ARG& context);
+
+// The greatest distance in bytes between the frames of the first and of a
+// running execute_statement. A sanitizer build's frames are about three
+// times larger, so it is given three times the room to reach about the same
+// recursion depth; the run's thread stack (program_run.cpp) is far larger
+// than either.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t stack_depth_limit = 949999u * 3u;
+#else
+constexpr std::size_t stack_depth_limit = 949999u;
+#endif

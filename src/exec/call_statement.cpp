@@ -1,0 +1,25 @@
+// The call path of the statement dispatcher: a user-defined procedure that
+// answers the call runs through perform_call on every execution; otherwise
+// the built-in statement of the name runs on the argument values that
+// perform_call left on the cache.
+#include "base/error.h"
+#include "eval/arg_cache.h"
+#include "eval/perform_call.h"
+#include "eval/user_routine.h"
+#include "exec/statement_dispatch.h"
+#include "front/tree_node.h"
+
+void dispatch_call_statement(TREE_NODE* node, const CALL_ARG& context) {
+    ARG_CACHE_MARK mark(node);
+    STRING refusal = perform_call(node, context, nullptr, false, nullptr, nullptr, context, false);
+    // Empty: a user-defined procedure ran, or an argument left an exception
+    // pending; either way nothing is bound and nothing else happens.
+    if (refusal.empty()) return;
+    TREE_NODE::STMT_HANDLER dispatcher = node->stmt_handler;
+    if (!node->bind_builtin_statement()) raise_error(node, 'x', nullptr, refusal.text(), 's');
+    TREE_NODE::STMT_HANDLER handler = node->stmt_handler;
+    // A user-defined procedure of this name may match other arguments
+    // later: then the choice is made again at every execution.
+    if (user_routine_visible(node, true)) node->stmt_handler = dispatcher;
+    (node->*handler)(context);
+}

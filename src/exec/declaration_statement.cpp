@@ -1,0 +1,72 @@
+// The declaration line at run time: definitions took effect during the
+// analysis and the block allocated the declared variables, so what is left
+// is to run the initialisers of a variable declaration and the top-level
+// statements of the files that a `need` line includes.
+#include <cstring>
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "exec/block.h"
+#include "exec/pending_exception.h"
+#include "front/node_list.h"
+#include "front/tree_node.h"
+
+namespace {
+
+bool is_word(const TREE_NODE* node, const char* word) {
+    return node != nullptr && node->is_plain_name() && std::strcmp(node->text, word) == 0;
+}
+
+bool is_one_char_op(const TREE_NODE* node, const char* ops) {
+    return node->op[1] == 0 && node->op[0] != 0 && std::strchr(ops, node->op[0]) != nullptr;
+}
+
+// An item that the declaration rewrite left to be run: an assignment, or a
+// call of the type's unnamed member on the new variable.
+bool is_initialiser(const TREE_NODE* item) {
+    if (item->text == nullptr && item->number == nullptr && is_one_char_op(item, "=@~$?")) return true;
+    return item->text == nullptr && item->has_op('.') && item->right != nullptr && item->right->is_call();
+}
+
+void run_included_files(TREE_NODE* items, const CALL_ARG& context) {
+    if (pending_throw != nullptr) return;
+    NODE_LIST collected;
+    NODE_LIST listed(items, ',');
+    for (NODE_LIST_CELL* cell = listed.head; cell != nullptr; cell = cell->next) {
+        TREE_NODE* item = cell->node;
+        if (item->inclusion_kind == 0 && item->is_call())
+            collect_operands(item->left, ',', collected);
+        else
+            collected.push_back(item);
+    }
+    for (NODE_LIST_CELL* cell = collected.head; cell != nullptr; cell = cell->next) {
+        TREE_NODE* item = cell->node;
+        if (item->has_op(':') && item->text == nullptr) item = item->right;
+        if (item != nullptr && item->inclusion_kind == 2) execute_statements(item, context, true);
+    }
+}
+
+void run_initialisers(TREE_NODE* items, const CALL_ARG& context) {
+    NODE_LIST listed(items, ',');
+    for (NODE_LIST_CELL* cell = listed.head; cell != nullptr; cell = cell->next) {
+        TREE_NODE* item = cell->node;
+        if (pending_throw != nullptr) return;
+        if (is_initialiser(item)) {
+            execute_statement(item, context);
+        } else if (item->text == nullptr || !item->is_plain_name()) {
+            raise_error(item, 'x', nullptr, message_text("anwrecdoppunnicausfue"), 's');
+        }
+    }
+}
+
+}  // namespace
+
+void TREE_NODE::stmt_declaration(const CALL_ARG& context) {
+    if (is_word(left, "need")) {
+        run_included_files(right, context);
+        return;
+    }
+    if (is_word(left, "bigtype") || is_word(left, "smalltype") || is_word(left, "func") || is_word(left, "proc"))
+        return;
+    run_initialisers(right, context);
+}

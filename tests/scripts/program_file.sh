@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The program file itself: missing, a folder, unreadable, empty or only
+# comments, and a file whose run succeeds or fails; each failure reported
+# on the terminal stream with exit code 1.
+source "$(dirname "$0")/lib/start_up.bash"
+
+run missing.zel
+expect "missing file" 1 $'Program file \'missing.zel\' does not exist\n'
+
+mkdir "$work/folder.zel"
+run folder.zel
+expect "folder" 1 $'Program file \'folder.zel\' does not exist\n'
+
+if [ "$(id -u)" != 0 ]; then
+  printf 'outl(1);\n' > "$work/locked.zel"
+  chmod 000 "$work/locked.zel"
+  run locked.zel
+  expect "unreadable" 1 "File 'locked.zel' cannot be opened"
+fi
+
+: > "$work/empty.zel"
+run empty.zel
+expect "empty file" 1 $'Error during execution of file \'empty.zel\': Program is empty\n'
+
+printf '# nothing but a comment\n' > "$work/comment.zel"
+run comment.zel
+expect "only a comment" 1 $'Error during execution of file \'comment.zel\': Program is empty\n'
+
+# The program's arguments follow the program file; the output goes to the
+# output file of the command line, error reports too.
+printf 'outl("to the file");\n' > "$work/good.zel"
+run -o out.txt good.zel a b
+expect "-o out.txt" 0 ""
+printf 'to the file\n' | cmp -s - "$work/out.txt" || fail "-o out.txt: the output file differs"
+
+printf 'outl("x");\n1;\n' > "$work/bad.zel"
+run -o out.txt bad.zel
+expect "-o out.txt, failing" 1 ""
+printf 'x\nSystem error in file '\''bad.zel'\'', line '\''2'\'':\n  Statement is not executable\n' |
+  cmp -s - "$work/out.txt" || fail "-o out.txt, failing: the report is not in the output file"
+
+finish

@@ -1,0 +1,157 @@
+// The expression dispatcher and the handlers of literals and names, seen
+// through the arguments of a top-level call.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "base/str_data.h"
+#include "eval/eval_args.h"
+#include "eval_support.h"
+#include "front/node_list.h"
+#include "front/tree_node.h"
+#include "number/big_int.h"
+#include "number/big_real.h"
+#include "object/block_variables.h"
+#include "object/object.h"
+#include "types/code_value.h"
+
+namespace {
+
+// The argument nodes of the first statement, a call.
+TREE_NODE* argument(EVAL_FIXTURE& program, int i) {
+    NODE_LIST arguments(program.statement(0)->left, ',');
+    NODE_LIST_CELL* cell = arguments.head;
+    for (; i > 0; i--) cell = cell->next;
+    return cell->node;
+}
+
+}  // namespace
+
+TEST(Dispatch, LiteralsYieldNewOwnedValuesOfTheirTypeAndBindTheirHandler) {
+    EVAL_FIXTURE program;
+    ASSERT_EQ(program.load("outl(7, 7.5, 'c', \"text\", true, false);"), "");
+    struct CASE {
+        char letter;
+        const char* text;
+        TREE_NODE::EVAL_HANDLER handler;
+    } cases[] = {
+        {'i', "7", &TREE_NODE::eval_int_literal},   {'r', "7.5", &TREE_NODE::eval_real_literal},
+        {'c', "c", &TREE_NODE::eval_char_literal},  {'s', "text", &TREE_NODE::eval_str_literal},
+        {'b', "1", &TREE_NODE::eval_true},          {'b', "0", &TREE_NODE::eval_false},
+    };
+    for (int i = 0; i < 6; i++) {
+        TREE_NODE* node = argument(program, i);
+        for (int round = 0; round < 2; round++) {
+            RESULT_LIST values;
+            node->evaluate(CALL_ARG(), values);
+            ASSERT_EQ(values.count, 1);
+            const CALL_ARG& item = values.head->item;
+            EXPECT_EQ(item.object->type, cases[i].letter);
+            EXPECT_EQ(item.mode, 0);
+            EXPECT_TRUE(item.owned);
+            std::string text;
+            switch (cases[i].letter) {
+            case 'i': text = item.object->data.int_value->text(); break;
+            case 'r': text = item.object->data.real_value->text(); break;
+            case 'c': text = std::string(1, item.object->char_value()); break;
+            case 's': text = item.object->data.str->text.text(); break;
+            default: text = std::to_string(item.object->bool_value()); break;
+            }
+            EXPECT_EQ(text, cases[i].text) << i;
+            EXPECT_TRUE(node->eval_handler == cases[i].handler) << i;
+            release_items(values);
+        }
+    }
+}
+
+TEST(Dispatch, CurlyCodeYieldsANewCodeValueEachTimeAndKeepsTheDispatcher) {
+    EVAL_FIXTURE program;
+    ASSERT_EQ(program.load("outl({1});"), "");
+    TREE_NODE* code = argument(program, 0);
+    RESULT_LIST values;
+    code->evaluate(CALL_ARG(), values);
+    code->evaluate(CALL_ARG(), values);
+    ASSERT_EQ(values.count, 2);
+    OBJECT* first = values.head->item.object;
+    OBJECT* second = values.tail->item.object;
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->type, 'x');
+    EXPECT_EQ(first->data.code->code, code);
+    EXPECT_EQ(second->data.code->code, code);
+    EXPECT_TRUE(code->eval_handler == &TREE_NODE::eval_dispatch);
+    release_items(values);
+}
+
+TEST(Dispatch, CodeRunInPlaceIsDispatchedByItsContentWithoutBinding) {
+    EVAL_FIXTURE program;
+    ASSERT_EQ(program.load("outl({1});"), "");
+    TREE_NODE* code = argument(program, 0);
+    code->bracket_kind = -1;
+    RESULT_LIST values;
+    code->evaluate(CALL_ARG(), values);
+    code->bracket_kind = 1;
+    ASSERT_EQ(values.count, 1);
+    EXPECT_EQ(values.head->item.object->type, 'i');
+    EXPECT_TRUE(code->eval_handler == &TREE_NODE::eval_dispatch);
+    release_items(values);
+}
+
+TEST(Dispatch, SequenceYieldsItsElementsInOrderInOneList) {
+    EVAL_FIXTURE program;
+    ASSERT_EQ(program.load("outl(1, \"b\", 'c');"), "");
+    RESULT_LIST values;
+    program.statement(0)->left->evaluate(CALL_ARG(), values);
+    ASSERT_EQ(values.count, 3);
+    EXPECT_EQ(values.head->item.object->type, 'i');
+    EXPECT_EQ(values.head->next->item.object->type, 's');
+    EXPECT_EQ(values.tail->item.object->type, 'c');
+    EXPECT_TRUE(program.statement(0)->left->eval_handler == &TREE_NODE::eval_dispatch);
+    release_items(values);
+}
+
+TEST(Dispatch, VariableYieldsItsOwnObjectNotOwnedWithItsPassingMode) {
+    EVAL_FIXTURE program;
+    ASSERT_EQ(program.load("int x;\noutl(x);"), "");
+    TREE_NODE* name = program.statement(1)->left;
+    RESULT_LIST values;
+    name->evaluate(CALL_ARG(), values);
+    ASSERT_EQ(values.count, 1);
+    EXPECT_FALSE(values.head->item.owned);
+    EXPECT_EQ(values.head->item.mode, 6);
+    EXPECT_EQ(values.head->item.object, &name->definition->object_stack->object);
+    EXPECT_TRUE(name->eval_handler == &TREE_NODE::eval_variable);
+}
+
+TEST(Dispatch, NamesAndNodesWithoutHandlerRaiseTheirMessages) {
+    EVAL_FIXTURE program;
+    ASSERT_EQ(program.load("outl(this);\nint y;\noutl(y);"), "");
+    TREE_NODE* self = program.statement(0)->left;
+    RESULT_LIST values;
+    EXPECT_EQ(raised([&] { self->evaluate(CALL_ARG(), values); }),
+              "'this' used outside of object function/procedure");
+
+    // A variable whose declaration holds no activation.
+    TREE_NODE* y = program.statement(2)->left;
+    OBJECT_FRAME* frames = y->definition->object_stack;
+    y->definition->object_stack = nullptr;
+    EXPECT_EQ(raised([&] { y->evaluate(CALL_ARG(), values); }), "Object does not exist");
+    y->definition->object_stack = frames;
+
+    // An assignment operator met as an expression, on every evaluation.
+    TREE_NODE assignment('+', '=', nullptr, -1, 3, 3);
+    assignment.left = new TREE_NODE("a", &assignment, -1, 3, 3);
+    assignment.right = new TREE_NODE("b", &assignment, -1, 3, 3);
+    EXPECT_EQ(raised([&] { assignment.evaluate(CALL_ARG(), values); }), "Expression is not evaluable");
+    EXPECT_EQ(raised([&] { assignment.evaluate(CALL_ARG(), values); }), "Expression is not evaluable");
+    EXPECT_EQ(values.count, 0);
+}
+
+TEST(Dispatch, EmptyArgumentYieldsNothingButFailsAsRunningCode) {
+    TREE_NODE empty('#', 0, nullptr, -1, 1, 1);
+    RESULT_LIST values;
+    empty.evaluate(CALL_ARG(), values);
+    EXPECT_EQ(values.count, 0);
+    TREE_NODE code('#', 0, nullptr, -1, 1, 1);
+    code.bracket_kind = -1;
+    EXPECT_EQ(raised([&] { code.evaluate(CALL_ARG(), values); }), "Empty argument of type code not evaluable");
+}

@@ -1,0 +1,56 @@
+#include "eval_support.h"
+
+#include <sstream>
+
+#include "base/linked_list.h"
+#include "base/program_files.h"
+#include "base/program_globals.h"
+#include "exec/pending_exception.h"
+#include "front/analysis_passes.h"
+#include "front/node_list.h"
+#include "front/parser.h"
+#include "front/tree_node.h"
+#include "object/block_variables.h"
+#include "object/object.h"
+
+EVAL_FIXTURE::EVAL_FIXTURE() {
+    create_program_globals(1);
+    program_args->items[0] = "t.zel";
+    program_args->count = 1;
+}
+
+EVAL_FIXTURE::~EVAL_FIXTURE() {
+    clear_pending_throw();
+    if (allocated_) release_block_variables(root);
+    delete root;
+    release_program_globals();
+}
+
+std::string EVAL_FIXTURE::load(const char* source) {
+    STRING_LIST lines;
+    std::istringstream input(source);
+    for (std::string line; std::getline(input, line);) lines.append(STRING(line.c_str()));
+    try {
+        root = parse_program("t.zel", lines, true);
+        run_analysis_passes(root, STRING("t.zel"));
+        allocate_block_variables(root);
+        allocated_ = true;
+    } catch (const ERROR& error) {
+        return error.message.text();
+    }
+    return "";
+}
+
+TREE_NODE* EVAL_FIXTURE::statement(int i) const {
+    NODE_LIST statements(root, ';');
+    NODE_LIST_CELL* cell = statements.head;
+    for (; i > 0 && cell != nullptr; i--) cell = cell->next;
+    return cell != nullptr ? cell->node : nullptr;
+}
+
+void release_items(RESULT_LIST& values) {
+    for (RESULT_LIST::CELL* cell = values.head; cell != nullptr; cell = cell->next) {
+        if (cell->item.owned) delete cell->item.object;
+    }
+    values.clear();
+}

@@ -1,0 +1,137 @@
+// The pending exception: what raise_error throws again while one is
+// pending, and what the statement guard's conversions leave pending.
+#include <gtest/gtest.h>
+
+#include "base/error.h"
+#include "base/program_files.h"
+#include "base/program_globals.h"
+#include "exec/pending_exception.h"
+#include "exec/program_run.h"
+#include "object/call_arg.h"
+#include "object/object.h"
+
+namespace {
+
+// Makes a record pending whose thrown value is `thrown`, as `throw` does.
+PENDING_THROW* pend_thrown(OBJECT* thrown) {
+    PENDING_THROW* record = new PENDING_THROW;
+    record->file = STRING("t.zel");
+    record->line = 7;
+    record->kind = 'u';
+    record->thrown = thrown;
+    set_pending_throw(record);
+    return record;
+}
+
+// The ERROR that raise_error throws at file index -1, line 3, while the
+// record is pending.
+ERROR raised_again() {
+    try {
+        raise_error_at(-1, 3, 'x', nullptr, "a new error", 's');
+    } catch (const ERROR& error) {
+        return error;
+    }
+    return ERROR();
+}
+
+class PendingException : public ::testing::Test {
+protected:
+    void SetUp() override {
+        create_program_globals(1);
+        program_args->items[0] = "t.zel";
+        program_args->count = 1;
+    }
+    void TearDown() override {
+        clear_pending_throw();
+        release_program_globals();
+    }
+};
+
+}  // namespace
+
+TEST_F(PendingException, RaisingAgainNeverReplacesAThrownValue) {
+    // Values of several types, none of them an error value: the record that
+    // a statement guard meets after the re-raise is the same record with
+    // the same thrown value.
+    const char letters[] = {'i', 's', 'b', 'c'};
+    for (char letter : letters) {
+        OBJECT* thrown = new OBJECT(letter);
+        PENDING_THROW* record = pend_thrown(thrown);
+        ERROR error = raised_again();
+        EXPECT_STREQ(error.file.text(), "t.zel") << letter;
+        EXPECT_EQ(error.line, 7) << letter;
+        pend_error(error);
+        ASSERT_EQ(pending_throw, record) << letter;
+        EXPECT_EQ(pending_throw->thrown, thrown) << letter;
+        EXPECT_EQ(pending_throw->thrown->type, letter);
+    }
+}
+
+TEST_F(PendingException, AThrownErrorValueIsRaisedWithItsOwnRecord) {
+    OBJECT* thrown = new OBJECT('e');
+    *thrown->data.error = ERROR("other.zel", 12, "Division by zero", 'a');
+    PENDING_THROW* record = pend_thrown(thrown);
+    ERROR error = raised_again();
+    EXPECT_STREQ(error.file.text(), "other.zel");
+    EXPECT_EQ(error.line, 12);
+    EXPECT_STREQ(error.message.text(), "Division by zero");
+    EXPECT_EQ(error.kind, 'a');
+    pend_error(error);
+    EXPECT_EQ(pending_throw, record);
+}
+
+TEST_F(PendingException, AnErrorThatIsNoReRaiseReplacesTheRecord) {
+    pend_thrown(new OBJECT('i'));
+    pend_error(ERROR("t.zel", 9, "internal error in pop(): list is empty", 'p'));
+    ASSERT_NE(pending_throw, nullptr);
+    EXPECT_EQ(pending_throw->kind, 's');
+    EXPECT_EQ(pending_throw->line, 9);
+    EXPECT_STREQ(pending_throw->message.text(), "internal error in pop(): list is empty");
+    // The thrown value is a new error value that keeps the error's own kind.
+    OBJECT* thrown = pending_throw->thrown;
+    ASSERT_EQ(thrown->type, 'e');
+    EXPECT_EQ(thrown->data.error->kind, 'p');
+    EXPECT_EQ(thrown->data.error->line, 9);
+}
+
+TEST_F(PendingException, NothingPendingRaisesTheNewError) {
+    ERROR error = raised_again();
+    EXPECT_STREQ(error.message.text(), "a new error");
+    EXPECT_EQ(error.line, 3);
+    pend_error(error);
+    ASSERT_NE(pending_throw, nullptr);
+    EXPECT_STREQ(pending_throw->message.text(), "a new error");
+    // After a catch took the record, a later error is converted anew.
+    clear_pending_throw();
+    pend_error(ERROR("t.zel", 4, "second", 's'));
+    ASSERT_NE(pending_throw, nullptr);
+    EXPECT_STREQ(pending_throw->message.text(), "second");
+}
+
+TEST_F(PendingException, TheUncaughtExceptionIsReportedWithThePendingPlace) {
+    struct CASE {
+        char letter;
+        char error_kind;  // for an error value
+        const char* report;
+    };
+    const CASE cases[] = {
+        {'i', 0, "System error in file 't.zel', line '7':\n  Unhandled exception of type 'int'\n"},
+        {'s', 0, "System error in file 't.zel', line '7':\n  Unhandled exception of type 'str'\n"},
+        // An error value that the program made itself names its type too.
+        {'e', 'u', "System error in file 't.zel', line '7':\n  Unhandled exception of type 'error'\n"},
+        // Any other error value gives its own kind and message, at the
+        // place of the pending record, not of its own record.
+        {'e', 'a', "Analysis error in file 't.zel', line '7':\n  Unknown type 'T'\n"},
+        {'e', 's', "System error in file 't.zel', line '7':\n  Unknown type 'T'\n"},
+    };
+    for (const CASE& c : cases) {
+        OBJECT* thrown = new OBJECT(c.letter);
+        if (c.letter == 'e') *thrown->data.error = ERROR("other.zel", 12, "Unknown type 'T'", c.error_kind);
+        pend_thrown(thrown);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(report_uncaught_exception());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.report) << c.letter << c.error_kind;
+        EXPECT_EQ(pending_throw, nullptr);
+    }
+    EXPECT_FALSE(report_uncaught_exception());
+}

@@ -1,0 +1,183 @@
+// Blocks and the statement dispatcher on analysed programs: what runs while
+// an exception is pending, what gets bound, and that a built-in statement
+// whose argument leaves an exception pending has no effect, however often
+// it runs.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "base/error.h"
+#include "base/linked_list.h"
+#include "base/program_files.h"
+#include "base/program_globals.h"
+#include "base/stream_format.h"
+#include "exec/block.h"
+#include "exec/pending_exception.h"
+#include "front/analysis_passes.h"
+#include "front/node_list.h"
+#include "front/parser.h"
+#include "front/tree_node.h"
+#include "object/call_arg.h"
+
+namespace {
+
+class StatementRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        create_program_globals(1);
+        program_args->items[0] = "t.zel";
+        program_args->count = 1;
+    }
+    void TearDown() override {
+        clear_pending_throw();
+        if (root != nullptr) {
+            root->clear();
+            delete root;
+        }
+        release_program_globals();
+    }
+
+    // Parses and analyses the program; its top-level statements in order.
+    void load(const char* source) {
+        STRING_LIST lines;
+        std::istringstream input(source);
+        for (std::string line; std::getline(input, line);) lines.append(STRING(line.c_str()));
+        root = parse_program("t.zel", lines, true);
+        ASSERT_NE(root, nullptr);
+        run_analysis_passes(root, STRING("t.zel"));
+        NODE_LIST list(root, ';');
+        for (NODE_LIST_CELL* cell = list.head; cell != nullptr; cell = cell->next) statements.push_back(cell->node);
+    }
+
+    // Runs the whole program as the program run does; returns its output.
+    std::string run_program() {
+        testing::internal::CaptureStdout();
+        execute_statements(root, CALL_ARG(), true);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    static bool bound(TREE_NODE* node) { return node->stmt_handler != &TREE_NODE::stmt_dispatch; }
+
+    TREE_NODE* root = nullptr;
+    std::vector<TREE_NODE*> statements;
+};
+
+}  // namespace
+
+TEST_F(StatementRun, OnlyCatchAndExitRunWhileAnExceptionIsPending) {
+    load("outl(\"a\");\n1;\noutl(\"b\");\nfoo(2);\ncatch(1);\nsys:exit(0);\nsys:out(3)");
+    EXPECT_EQ(run_program(), "a\n");
+    ASSERT_NE(pending_throw, nullptr);
+    // The failing statement's error is the one still pending: the handlers of
+    // catch and exit, which ran, could not replace it.
+    EXPECT_EQ(pending_throw->line, 2);
+    EXPECT_STREQ(pending_throw->message.text(), "Statement is not executable");
+    ASSERT_EQ(statements.size(), 7u);
+    EXPECT_TRUE(bound(statements[0]));   // outl, run before the error
+    EXPECT_TRUE(bound(statements[1]));   // the failing statement
+    EXPECT_FALSE(bound(statements[2]));  // skipped
+    EXPECT_FALSE(bound(statements[3]));  // skipped
+    EXPECT_TRUE(bound(statements[4]));   // catch ran
+    EXPECT_TRUE(bound(statements[5]));   // sys:exit ran
+    EXPECT_FALSE(bound(statements[6]));  // sys:out skipped
+}
+
+TEST_F(StatementRun, ABuiltInStatementWhoseArgumentLeftAnExceptionHasNoEffect) {
+    load("func f (int r) {\n  1\n};\noutl(\"a\", f(), \"b\")");
+    ASSERT_EQ(statements.size(), 2u);
+    TREE_NODE* out = statements[1];
+    // First execution: the call path finds the exception pending after the
+    // arguments, writes nothing and binds nothing.
+    EXPECT_EQ(run_program(), "");
+    ASSERT_NE(pending_throw, nullptr);
+    EXPECT_EQ(pending_throw->line, 2);
+    EXPECT_FALSE(bound(out));
+    // A later execution through the bound handler behaves alike.
+    clear_pending_throw();
+    ASSERT_TRUE(out->bind_builtin_statement());
+    testing::internal::CaptureStdout();
+    try {
+        execute_statement(out, CALL_ARG());
+    } catch (const ERROR& error) {
+        // Raised on the way out: the pending exception again.
+        pend_error(error);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_NE(pending_throw, nullptr);
+    EXPECT_EQ(pending_throw->line, 2);
+}
+
+TEST_F(StatementRun, ABuiltInStatementIsBoundOnceNoUserProcedureOfItsNameIsVisible) {
+    load("outl(1);\nproc out {\n  outl(\"mine\")\n};\nout(2);\nout();\noutl()");
+    EXPECT_EQ(run_program(), "1\n2mine\n\n");
+    EXPECT_EQ(pending_throw, nullptr);
+    ASSERT_EQ(statements.size(), 5u);
+    // out(2) ran the built-in statement but stays with the dispatcher: its
+    // arguments may match the user's out later.
+    EXPECT_FALSE(bound(statements[2]));
+    EXPECT_FALSE(bound(statements[3]));
+    EXPECT_TRUE(bound(statements[4]));
+}
+
+TEST_F(StatementRun, AssignmentOperatorsWithoutOperandsAndNonStatements) {
+    const char* cases[][2] = {
+        {"(=)", "Operator '=' needs two operands"},
+        {"(+=)", "Operator '+=' needs two operands"},
+        {"1 == 2", "Statement is not executable"},
+        {"\"text\"", "Statement is not executable"},
+    };
+    for (auto& c : cases) {
+        TearDown();
+        SetUp();
+        root = nullptr;
+        statements.clear();
+        load(c[0]);
+        run_program();
+        ASSERT_NE(pending_throw, nullptr) << c[0];
+        EXPECT_STREQ(pending_throw->message.text(), c[1]) << c[0];
+    }
+}
+
+TEST_F(StatementRun, ColumnsFillAndSeparatorAreRestoredAfterEveryStatement) {
+    // Settings in force before each statement, as set_out_fmt and
+    // set_out_spc leave them.
+    const int widths[] = {5, -3};
+    struct CASE {
+        const char* source;
+        const char* output;
+        bool fails;
+    };
+    const CASE cases[] = {
+        {"fsout('.', \"+4\", \"|\", 1, 2)", "...1|...2", false},
+        // The columns in force go on from the current column.
+        {"sout(\"-\", 1, 2)", "1**-****2", false},
+        // Failing after the settings changed: the value before the code
+        // value is written, the settings come back all the same.
+        {"fsout('.', \"+4\", \"|\", 1, {2}, 3)", "...1|", true},
+        // The separator in force follows the written value.
+        {"fout(\"-2-2\", 1, {2})", "1  ", true},
+    };
+    for (const CASE& c : cases) {
+        TearDown();
+        SetUp();
+        root = nullptr;
+        statements.clear();
+        terminal_format.set_columns(widths, 2);
+        terminal_format.fill_char = '*';
+        terminal_format.current_column = 1;
+        terminal_format.set_output_separator(" ");
+        load(c.source);
+        EXPECT_EQ(run_program(), c.output) << c.source;
+        EXPECT_EQ(pending_throw != nullptr, c.fails) << c.source;
+        ASSERT_EQ(terminal_format.column_count(), 2) << c.source;
+        EXPECT_EQ(terminal_format.column_widths[0], 5) << c.source;
+        EXPECT_EQ(terminal_format.column_widths[1], -3) << c.source;
+        EXPECT_EQ(terminal_format.fill_char, '*') << c.source;
+        EXPECT_EQ(terminal_format.current_column, 1) << c.source;
+        EXPECT_TRUE(terminal_format.has_output_separator) << c.source;
+        EXPECT_EQ(terminal_format.output_separator, " ") << c.source;
+    }
+    terminal_format.clear_columns();
+    terminal_format.set_output_separator(nullptr);
+}
