@@ -13,8 +13,10 @@ namespace {
 std::string chain(int n, bool members) {
     std::string source;
     for (int i = 0; i < n; i++) {
-        std::string next = "T" + std::to_string(i + 1);
-        source += "bigtype T" + std::to_string(i);
+        std::string next = "T";
+        next += std::to_string(i + 1);
+        source += "bigtype T";
+        source += std::to_string(i);
         if (i + 1 == n) {
             source += " {int v};\n";
         } else if (members) {
