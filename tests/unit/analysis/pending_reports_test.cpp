@@ -1,7 +1,6 @@
-// Runs the analysis-error program tests of tests/pending/analysis through
-// the parser and the analysis passes: each NAME.zel must fail with the
-// report in NAME.out (exit code 1 in NAME.code). They become program tests
-// of the binary once the program run exists.
+// Runs the analysis-error program tests of tests/programs/analysis through
+// the parser and the analysis passes alone: each NAME.zel must fail with the
+// report in NAME.out (exit code 1 in NAME.code), with no statement run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +22,7 @@ std::string read_file(const std::filesystem::path& path) {
 }  // namespace
 
 TEST(PendingReports, AnalysisErrorProgramsGiveTheirReports) {
-    std::filesystem::path folder = std::filesystem::path(ZELNO_TEST_DATA).parent_path() / "pending" / "analysis";
+    std::filesystem::path folder = std::filesystem::path(ZELNO_TEST_DATA).parent_path() / "programs" / "analysis";
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".zel") continue;
