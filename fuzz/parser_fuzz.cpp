@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     lines.append(STRING(line.c_str()));
     try {
-        TREE_NODE* root = parse_program("fuzz.zel", lines, data[0] == '#');
+        TREE_NODE* root = parse_program("fuzz.zel", lines, size > 0 && data[0] == '#');
         if (root != nullptr) {
             TREE_NODE* copy = new TREE_NODE(*root, true);
             if (!trees_equal(root, copy)) __builtin_trap();

@@ -134,6 +134,8 @@ class GRAPH {
   // Refused, with the graph unchanged and the source untouched, when the
   // parallel index exceeds the size of its group.
   const char* insert_edge(int number, int target, OBJECT* source, int mode);
+  // Gives the edge (its ends set) the parallel index number div n in its
+  // group, moving the others up; a refusal changes nothing.
   const char* place_parallel_edge(GRAPH_EDGE* edge, int number);
   void delete_edge(GRAPH_EDGE* edge, GRAPH_NODE* deleted_node);
   // Moves the edge to a new address; a refused move changes nothing.

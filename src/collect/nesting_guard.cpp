@@ -2,10 +2,17 @@
 
 #include "base/error.h"
 #include "base/messages.h"
+#include "exec/current_statement.h"
+#include "front/tree_node.h"
 
 int NESTING_GUARD::depth = 0;
 
 NESTING_GUARD::NESTING_GUARD() {
-  if (depth >= limit) throw ERROR("", 0, message_text("staueb"), 's');
+  if (depth >= limit) {
+    // Reported at the statement that asked for the comparison or copy.
+    const char* text = message_text("staueb");
+    if (current_statement != nullptr) raise_error(current_statement, 'x', nullptr, text, 's');
+    throw ERROR("", 0, text, 's');
+  }
   ++depth;
 }

@@ -63,7 +63,9 @@ class VALUE_HASH {
   void set(OBJECT* key, int key_mode, OBJECT* value, int value_mode, const char** message);
   // Appends a new entry (the caller made sure the key is absent). A key that
   // cannot be bucketed (a type without output text) is refused with its
-  // message before anything is inserted.
+  // message before anything is inserted. A key slot that the mode makes a
+  // reference (mode 1, or 4 and 5 from a reference) falls into the bucket
+  // of its target's address.
   void insert(OBJECT* key, int key_mode, OBJECT* value, int value_mode, const char** message);
   // A set element: the value slot stays an `any` without value.
   void insert_key(OBJECT* key, int key_mode, const char** message);

@@ -126,13 +126,15 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
             cell = cell->next;
         }
         for (int i = 0; cell != nullptr; cell = cell->next) args->items[i++] = cell->item;
-        STRING name_part(by_name ? args->key : STRING(escape_key_text(call->text != nullptr ? call->text : "")));
         if (by_name) {
-            // The name value counts as a value for the closing separator.
+            // The name is taken unchanged, and it counts as a value for the
+            // closing separator.
+            STRING name_part(args->key);
             build_signature_key(args->key, name_part.text(), args->items, args->count);
             if (args->count == 0) args->key.append("\xA7");
         } else {
-            build_signature_key(args->key, name_part.text(), args->items, args->count);
+            build_signature_key(args->key, escape_key_text(call->text != nullptr ? call->text : ""), args->items,
+                                args->count);
         }
         if (frame->count == 0) release_values(arguments->argument_cache.pop());
     }

@@ -9,11 +9,6 @@ PENDING_THROW* pending_throw = nullptr;
 
 namespace {
 
-// The record whose exception raise_error threw again last. A statement
-// guard that catches an error while this record is still pending knows the
-// error for that exception and must not replace the thrown value by it.
-const PENDING_THROW* reraised = nullptr;
-
 // A new error value holding the four fields of an error record.
 OBJECT* new_error_value(const ERROR& fields) {
     OBJECT* value = new OBJECT('e');
@@ -34,7 +29,7 @@ bool pending_exception_error(ERROR& error) {
     } else {
         error = ERROR(pending_throw->file, pending_throw->line, pending_throw->message, pending_throw->kind);
     }
-    reraised = pending_throw;
+    pending_throw->raised_again = true;
     return true;
 }
 
@@ -42,7 +37,6 @@ void set_pending_throw(PENDING_THROW* record) {
     if (record == pending_throw) return;
     delete pending_throw;
     pending_throw = record;
-    reraised = nullptr;
 }
 
 void clear_pending_throw() { set_pending_throw(nullptr); }
@@ -50,12 +44,16 @@ void clear_pending_throw() { set_pending_throw(nullptr); }
 PENDING_THROW* take_pending_throw() {
     PENDING_THROW* record = pending_throw;
     pending_throw = nullptr;
-    reraised = nullptr;
     return record;
 }
 
 void pend_error(const ERROR& error) {
-    if (pending_throw != nullptr && reraised == pending_throw) return;
+    // The pending exception raised again: it stays as it is, whatever its
+    // thrown value.
+    if (pending_throw != nullptr && pending_throw->raised_again) {
+        pending_throw->raised_again = false;
+        return;
+    }
     PENDING_THROW* record = new PENDING_THROW;
     record->file = error.file;
     record->line = error.line;

@@ -18,6 +18,9 @@ struct TREE_NODE;
  *   kind        'u' made by `throw`, 's' made by a statement guard
  *   thrown      owned: the value in flight, a copy of the thrown value or a
  *               new error value (letter e)
+ *   raised_again set while an ERROR that raise_error made of this record
+ *               is on its way to a statement guard, which then keeps the
+ *               record instead of converting the ERROR
  */
 struct PENDING_THROW {
     STRING file;
@@ -25,6 +28,7 @@ struct PENDING_THROW {
     STRING message;
     char kind = 's';
     OBJECT* thrown = nullptr;
+    bool raised_again = false;
 
     PENDING_THROW() = default;
     PENDING_THROW(const PENDING_THROW&) = delete;
@@ -39,11 +43,12 @@ extern PENDING_THROW* pending_throw;
 // to throw again: for a thrown error value (letter e, or E in an any) the
 // four fields of its ERROR record; for any other thrown value the pending
 // exception's own file, line, message and kind (the value's payload is never
-// read as an ERROR). The re-raise is remembered, so that the statement guard
-// that catches it keeps the record as it is.
+// read as an ERROR). The re-raise is marked in the record, so that the
+// statement guard that catches it keeps the record as it is.
 bool pending_exception_error(ERROR& error);
 
-// Makes `record` the pending exception, freeing the one it replaces.
+// Makes `record` the pending exception, freeing the one it replaces. The
+// pending record is made, taken and freed only through these functions.
 void set_pending_throw(PENDING_THROW* record);
 // Frees the pending record, if any, and clears it.
 void clear_pending_throw();

@@ -9,18 +9,29 @@ NODE_LIST::NODE_LIST(TREE_NODE* node, char op) { collect_operands(node, op, *thi
 NODE_LIST::NODE_LIST(TREE_NODE* node, char op1, char op2) { collect_operands(node, op1, op2, *this); }
 
 void NODE_LIST::clear() {
-    NODE_LIST_CELL* cell = head;
-    while (cell != nullptr) {
-        NODE_LIST_CELL* next = cell->next;
-        delete cell;
-        cell = next;
+    while (blocks_ != nullptr) {
+        NODE_LIST_BLOCK* next = blocks_->next;
+        delete[] blocks_->cells;
+        delete blocks_;
+        blocks_ = next;
     }
     head = tail = nullptr;
     count = 0;
 }
 
+NODE_LIST_CELL* NODE_LIST::new_cell(TREE_NODE* node, NODE_LIST_CELL* next) {
+    if (blocks_ == nullptr || blocks_->used == blocks_->capacity) {
+        int capacity = blocks_ == nullptr ? 8 : blocks_->capacity < 4096 ? 2 * blocks_->capacity : 4096;
+        blocks_ = new NODE_LIST_BLOCK{blocks_, 0, capacity, new NODE_LIST_CELL[capacity]};
+    }
+    NODE_LIST_CELL* cell = &blocks_->cells[blocks_->used++];
+    cell->node = node;
+    cell->next = next;
+    return cell;
+}
+
 void NODE_LIST::push_back(TREE_NODE* node) {
-    NODE_LIST_CELL* cell = new NODE_LIST_CELL{node, nullptr};
+    NODE_LIST_CELL* cell = new_cell(node, nullptr);
     if (count == 0) {
         head = cell;
     } else {
@@ -31,7 +42,7 @@ void NODE_LIST::push_back(TREE_NODE* node) {
 }
 
 void NODE_LIST::push_front(TREE_NODE* node) {
-    head = new NODE_LIST_CELL{node, head};
+    head = new_cell(node, head);
     if (count == 0) tail = head;
     count++;
 }

@@ -14,6 +14,15 @@ struct NODE_LIST_CELL {
     NODE_LIST_CELL* next = nullptr;  // null at the end
 };
 
+// Cells come from blocks that grow with the list, so that listing a tree of
+// a million nodes costs a few dozen allocations, not a million.
+struct NODE_LIST_BLOCK {
+    NODE_LIST_BLOCK* next;
+    int used;
+    int capacity;
+    NODE_LIST_CELL* cells;
+};
+
 class NODE_LIST {
 public:
     NODE_LIST_CELL* head = nullptr;
@@ -32,6 +41,10 @@ public:
     void clear();
     void push_back(TREE_NODE* node);
     void push_front(TREE_NODE* node);
+
+private:
+    NODE_LIST_BLOCK* blocks_ = nullptr;  // newest first
+    NODE_LIST_CELL* new_cell(TREE_NODE* node, NODE_LIST_CELL* next);
 };
 
 // Appends the operands of the chain of the one-character operator `op`

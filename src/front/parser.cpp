@@ -184,6 +184,9 @@ void PARSER::build_tree(TREE_NODE*& slot) {
             size_t k = text.find(NUMBER_MARK, position + 1);
             if (k == std::string::npos) k = n;
             std::string digits = text.substr(start + 1, k - start - 1);
+            // The real type bounds exponents; a literal beyond them is refused
+            // here rather than failing inside the number constructor.
+            if (!real_text_exponent_fits(digits.c_str())) fail(start, message_text("werlieauszulber"));
             TREE_NODE* node = new TREE_NODE(BIG_REAL(digits.c_str()), current, -1, line_at(start),
                                             line_at(k));
             place_operand(slot, node, start);

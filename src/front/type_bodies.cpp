@@ -178,18 +178,16 @@ void fill_slot(MEMBER_SLOT& slot, TREE_NODE* slot_type) {
 void pass_check_type_bodies(NODE_LIST& nodes) {
     for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) {
         if (!is_type_name_node(cell->node)) continue;
-        std::vector<TREE_NODE*> visited;
+        TYPE_BODY_VISITS visited;
         cell->node->recursive_type = check_type_body(cell->node, visited);
     }
 }
 
-bool check_type_body(TREE_NODE* type, std::vector<TREE_NODE*>& visited) {
-    if (!visited.empty() && visited.front() == type) return true;
-    for (TREE_NODE* seen : visited) {
-        if (seen == type) return false;
-    }
+bool check_type_body(TREE_NODE* type, TYPE_BODY_VISITS& visited) {
+    if (visited.first == type) return true;
+    if (!visited.seen.insert(type).second) return false;
+    if (visited.first == nullptr) visited.first = type;
     ANALYSIS_DEPTH depth(type);
-    visited.push_back(type);
     if (type->type_list == nullptr) return false;
     for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) {
         NODE_LIST declarations;

@@ -6,17 +6,24 @@
 // copy of the prototype's member table.
 #pragma once
 
-#include <vector>
+#include <unordered_set>
 
 struct TREE_NODE;
 class NODE_LIST;
 
+// The types met while one type's members are followed: the type where the
+// check started, and every type visited. Types are told apart by their
+// definitions, not by their names.
+struct TYPE_BODY_VISITS {
+    TREE_NODE* first = nullptr;
+    std::unordered_set<TREE_NODE*> seen;
+};
+
 // Checks the bodies of every type definition of the list and sets each
 // type's recursive-member flag.
 void pass_check_type_bodies(NODE_LIST& nodes);
-// Whether a member path from the first visited type leads back to it. Types
-// are told apart by their definitions, not by their names.
-bool check_type_body(TREE_NODE* type, std::vector<TREE_NODE*>& visited);
+// Whether a member path from the first visited type leads back to it.
+bool check_type_body(TREE_NODE* type, TYPE_BODY_VISITS& visited);
 
 // Builds the prototype instance of every type definition of the list.
 void pass_build_type_members(NODE_LIST& nodes);

@@ -1,6 +1,7 @@
 #include "front/type_extensions.h"
 
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "base/error.h"
@@ -144,6 +145,25 @@ void extend_one(TREE_NODE* statement, TREE_NODE* holder, SCOPE_DATA* scope, bool
     name->type_name_mark = true;
 }
 
+// Whether a type's body holds extension statements. Applying extensions
+// never adds any (a body extension holds declarations only), so the answer
+// stays true for the whole pass; it is kept per pass, since every type of a
+// long hierarchy is met once for each type that inherits from it.
+std::unordered_map<const TREE_NODE*, bool> extending_types;
+
+bool has_extensions(TREE_NODE* type) {
+    auto known = extending_types.find(type);
+    if (known != extending_types.end()) return known->second;
+    NODE_LIST statements;
+    split_statements(last_sequence_element(type), statements);
+    bool extends = false;
+    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr && !extends; cell = cell->next) {
+        extends = cell->node->has_op('+', '=');
+    }
+    extending_types[type] = extends;
+    return extends;
+}
+
 }  // namespace
 
 void extend_type(TREE_NODE* holder, bool apply, NODE_LIST& types) {
@@ -160,7 +180,9 @@ void extend_type(TREE_NODE* holder, bool apply, NODE_LIST& types) {
 }
 
 void pass_type_extensions(NODE_LIST& nodes) {
+    extending_types.clear();
     for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) define_type_extensions(cell->node);
+    extending_types.clear();
 }
 
 void define_type_extensions(TREE_NODE* body) {
@@ -181,6 +203,10 @@ void define_type_extensions(TREE_NODE* body) {
         for (NODE_LIST_CELL* entry = type->type_list->head; entry != nullptr; entry = entry->next) {
             walk.push_back(entry->node);
         }
-        for (auto entry = walk.rbegin(); entry != walk.rend(); ++entry) extend_type(*entry, apply, *type->type_list);
+        for (auto entry = walk.rbegin(); entry != walk.rend(); ++entry) {
+            // A type without extension statements has nothing to examine
+            // unless its extensions are being applied.
+            if (apply || has_extensions(*entry)) extend_type(*entry, apply, *type->type_list);
+        }
     }
 }

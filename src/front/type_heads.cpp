@@ -1,5 +1,7 @@
 #include "front/type_heads.h"
 
+#include <unordered_set>
+
 #include "front/analysis_error.h"
 #include "front/analysis_depth.h"
 #include "front/definition_forms.h"
@@ -9,6 +11,22 @@
 #include "front/tree_node.h"
 
 namespace {
+
+// The types whose heads are being analysed further up the call chain: their
+// type lists are not finished yet.
+std::unordered_set<const TREE_NODE*> heads_in_analysis;
+
+// Notes one type as being analysed while it lives.
+class HEAD_IN_ANALYSIS {
+public:
+    explicit HEAD_IN_ANALYSIS(const TREE_NODE* type) : type_(type) { heads_in_analysis.insert(type); }
+    ~HEAD_IN_ANALYSIS() { heads_in_analysis.erase(type_); }
+    HEAD_IN_ANALYSIS(const HEAD_IN_ANALYSIS&) = delete;
+    HEAD_IN_ANALYSIS& operator=(const HEAD_IN_ANALYSIS&) = delete;
+
+private:
+    const TREE_NODE* type_;
+};
 
 // Resolves one basic-type item of the head; null when it names nothing
 // (yet). The link, once set, is not looked up again.
@@ -50,6 +68,7 @@ void pass_type_heads(NODE_LIST& nodes, bool last_pass) {
 void analyse_type_head(TREE_NODE* type, bool last_pass) {
     if (!is_type_name_node(type) || type->type_list != nullptr) return;
     ANALYSIS_DEPTH depth(type);
+    HEAD_IN_ANALYSIS in_analysis(type);
     type->type_list = new NODE_LIST;
     type->type_list->push_back(type);
     NODE_LIST parts;
@@ -77,26 +96,38 @@ void analyse_type_head(TREE_NODE* type, bool last_pass) {
 }
 
 void check_cyclic_inheritance(TREE_NODE* type, NODE_LIST& basic_types, bool last_pass) {
-    // The rounds of the walk: each round's inherited types form the next.
+    // The entries already listed, for a membership test that does not walk
+    // the list.
+    std::unordered_set<const TREE_NODE*> listed;
+    for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) listed.insert(cell->node);
+    // The rounds of the walk: the type lists of the types appended in one
+    // round form the next. A round made only of finished lists holds every
+    // type that its types inherit, so the round after it could only repeat
+    // them: it is not built. Only a list still being built further up (a
+    // cycle under way) is followed on.
     NODE_LIST round_a;
     NODE_LIST round_b;
     NODE_LIST* current = &basic_types;
     NODE_LIST* next = &round_a;
+    bool current_closed = false;
     while (current->count > 0) {
         next->clear();
+        bool next_closed = true;
         for (NODE_LIST_CELL* cell = current->head; cell != nullptr; cell = cell->next) {
             TREE_NODE* basic = cell->node;
             if (basic == type) raise_definition_error(type, 'a', "zykverdattyp", shown_name(type->text).text());
-            if (node_list_contains(*type->type_list, basic)) continue;
+            if (!listed.insert(basic).second) continue;
             type->type_list->push_back(basic);
             analyse_type_head(basic, last_pass);
-            if (basic->type_list == nullptr) continue;
+            if (current_closed || basic->type_list == nullptr) continue;
+            if (heads_in_analysis.count(basic) != 0) next_closed = false;
             for (NODE_LIST_CELL* inherited = basic->type_list->head; inherited != nullptr;
                  inherited = inherited->next) {
                 next->push_back(inherited->node);
             }
         }
         current = next;
+        current_closed = next_closed;
         next = (next == &round_a) ? &round_b : &round_a;
     }
 }

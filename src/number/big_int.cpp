@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "number/arith.h"
+#include "number/limb_divide.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ char* copy_text(const char* s, std::size_t len) {
 // ---------------------------------------------------------------------------
 // Construction and storage
 
-BIG_INT::BIG_INT() : limbs_(inline_), count_(0), capacity_(INLINE_LIMBS), sign_(0), text_(nullptr) {}
+BIG_INT::BIG_INT()
+    : limbs_(inline_), count_(0), capacity_(INLINE_LIMBS), sign_(0), text_(nullptr) {}
 
 BIG_INT::BIG_INT(const char* text) : BIG_INT() { init_from_text(text); }
 

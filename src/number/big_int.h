@@ -43,9 +43,9 @@ public:
     ~BIG_INT();
 
     // Storage
-    void clear();                            // the integer becomes empty
-    void copy_from(const BIG_INT& source);   // value of source, no text
-    BIG_INT assign(const BIG_INT& source);   // copy_from; returns a copy
+    void clear();                           // the integer becomes empty
+    void copy_from(const BIG_INT& source);  // value of source, no text
+    BIG_INT assign(const BIG_INT& source);  // copy_from; returns a copy
     bool is_empty() const { return sign_ == 0; }
 
     // The signed decimal text; "0" for an empty integer. Valid until the

@@ -5,9 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "number/limb_ntt.h"
 
-const std::uint64_t LIMB_POW10[10] = {1ull,         10ull,         100ull,       1000ull,
-                                      10000ull,     100000ull,     1000000ull,   10000000ull,
+const std::uint64_t LIMB_POW10[10] = {1ull,         10ull,        100ull,     1000ull,
+                                      10000ull,     100000ull,    1000000ull, 10000000ull,
                                       100000000ull, 1000000000ull};
 
 std::size_t limb_trimmed(const LIMB* a, std::size_t n) {
@@ -103,14 +104,34 @@ LIMB limb_mul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
 }
 
 LIMB limb_divrem_1(LIMB* q, const LIMB* a, std::size_t n, LIMB d) {
+    // Each partial dividend is below d * 10^9 < 2^60; its quotient comes from
+    // a multiplication by floor((2^64 - 1) / d), at most two below the true
+    // one, and a short correction.
+    const std::uint64_t m = ~std::uint64_t(0) / d;
     std::uint64_t rem = 0;
     for (std::size_t i = n; i-- > 0;) {
         std::uint64_t cur = rem * LIMB_BASE + a[i];
-        std::uint64_t qq = cur / d;
-        rem = cur - qq * d;
+        std::uint64_t qq = std::uint64_t((static_cast<unsigned __int128>(cur) * m) >> 64);
+        std::uint64_t r = cur - qq * d;
+        while (r >= d) {
+            r -= d;
+            ++qq;
+        }
+        rem = r;
         q[i] = LIMB(qq);
     }
     return LIMB(rem);
+}
+
+// r[0..n) += a * m (m < LIMB_BASE); returns the carry limb.
+LIMB limb_addmul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t p = std::uint64_t(a[i]) * m + r[i] + carry;
+        carry = p / LIMB_BASE;
+        r[i] = LIMB(p - carry * LIMB_BASE);
+    }
+    return LIMB(carry);
 }
 
 // ---------------------------------------------------------------------------
@@ -174,15 +195,15 @@ void mul_karatsuba(LIMB* r, const LIMB* a, const LIMB* b, std::size_t n, LIMB* s
         mul_schoolbook(r, a, n, b, n);
         return;
     }
-    std::size_t h = n / 2;      // low half
-    std::size_t n1 = n - h;     // high half, n1 >= h
+    std::size_t h = n / 2;   // low half
+    std::size_t n1 = n - h;  // high half, n1 >= h
     const LIMB* a0 = a;
     const LIMB* a1 = a + h;
     const LIMB* b0 = b;
     const LIMB* b1 = b + h;
-    LIMB* sa = scratch;               // n1 + 1 limbs
-    LIMB* sb = sa + (n1 + 1);         // n1 + 1 limbs
-    LIMB* z1 = sb + (n1 + 1);         // 2 * n1 + 2 limbs
+    LIMB* sa = scratch;        // n1 + 1 limbs
+    LIMB* sb = sa + (n1 + 1);  // n1 + 1 limbs
+    LIMB* z1 = sb + (n1 + 1);  // 2 * n1 + 2 limbs
     LIMB* rest = z1 + 2 * (n1 + 1);
     // z0 and z2 straight into r
     mul_karatsuba(r, a0, b0, h, rest);
@@ -265,86 +286,22 @@ void limb_mul(LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t
         std::swap(a, b);
         std::swap(na, nb);
     }
-    if (nb < KARATSUBA_THRESHOLD) {
+    if (nb <= 2) {
+        // A short factor: a row or two, without column accumulators.
         if (nb == 0) {
             std::fill(r, r + na, 0);
             return;
         }
+        r[na] = limb_mul_1(r, a, na, b[0]);
+        if (nb == 2) r[na + 1] = limb_addmul_1(r + 1, a, na, b[1]);
+        return;
+    }
+    if (nb < KARATSUBA_THRESHOLD) {
         mul_schoolbook(r, a, na, b, nb);
         return;
     }
+    if (nb >= NTT_THRESHOLD && limb_ntt_mul(r, a, na, b, nb)) return;
     mul_any(r, a, na, b, nb);
-}
-
-// ---------------------------------------------------------------------------
-// Division
-
-namespace {
-
-// Long division of u (nu limbs, normalised with room for one more) by v
-// (nv >= 2 limbs, top limb at least LIMB_BASE / 2). Quotient limbs go to q
-// when it is not null; u is left holding the remainder.
-void divrem_schoolbook(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::size_t nv) {
-    std::uint64_t vtop = v[nv - 1];
-    std::uint64_t vnext = v[nv - 2];
-    for (std::size_t j = nu - nv + 1; j-- > 0;) {
-        std::uint64_t num = std::uint64_t(u[j + nv]) * LIMB_BASE + u[j + nv - 1];
-        std::uint64_t qhat = num / vtop;
-        std::uint64_t rhat = num - qhat * vtop;
-        if (qhat >= LIMB_BASE) {
-            qhat = LIMB_BASE - 1;
-            rhat = num - qhat * vtop;
-        }
-        while (rhat < LIMB_BASE && qhat * vnext > rhat * LIMB_BASE + u[j + nv - 2]) {
-            --qhat;
-            rhat += vtop;
-        }
-        if (qhat != 0) {
-            std::uint64_t carry = 0;
-            std::int64_t borrow = 0;
-            LIMB* uj = u + j;
-            for (std::size_t i = 0; i < nv; ++i) {
-                std::uint64_t p = qhat * v[i] + carry;
-                carry = p / LIMB_BASE;
-                std::int64_t t = std::int64_t(uj[i]) - std::int64_t(p - carry * LIMB_BASE) - borrow;
-                borrow = t < 0;
-                uj[i] = LIMB(t + (borrow ? LIMB_BASE : 0));
-            }
-            std::int64_t t = std::int64_t(uj[nv]) - std::int64_t(carry) - borrow;
-            if (t < 0) {
-                // The estimate was one too large: add the divisor back.
-                --qhat;
-                LIMB c = limb_add(uj, uj, nv, v, nv);
-                t += c;
-            }
-            uj[nv] = LIMB(t);
-        }
-        if (q) q[j] = LIMB(qhat);
-    }
-}
-
-}  // namespace
-
-void limb_divrem(LIMB* q, LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb) {
-    if (nb == 1) {
-        std::vector<LIMB> qt;
-        LIMB* qq = q;
-        if (!qq) {
-            qt.resize(na);
-            qq = qt.data();
-        }
-        LIMB rem = limb_divrem_1(qq, a, na, b[0]);
-        if (r) r[0] = rem;
-        return;
-    }
-    LIMB d = LIMB(LIMB_BASE / (std::uint64_t(b[nb - 1]) + 1));
-    std::vector<LIMB> work(na + 1 + nb);
-    LIMB* u = work.data();
-    LIMB* v = u + na + 1;
-    u[na] = limb_mul_1(u, a, na, d);
-    limb_mul_1(v, b, nb, d);
-    divrem_schoolbook(q, u, na, v, nb);
-    if (r) limb_divrem_1(r, u, nb, d);
 }
 
 // ---------------------------------------------------------------------------

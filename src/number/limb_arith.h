@@ -41,16 +41,14 @@ void limb_sub_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m);
 // r = a * m (m < LIMB_BASE), r may be a; returns the carry limb.
 LIMB limb_mul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m);
 
+// r[0..n) += a * m (m < LIMB_BASE); returns the carry limb.
+LIMB limb_addmul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m);
+
 // r = a * b; r has na + nb limbs and overlaps neither operand. a may be b.
 void limb_mul(LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb);
 
 // q = a div d, returns a mod d (0 < d < LIMB_BASE); q has n limbs, q may be a.
 LIMB limb_divrem_1(LIMB* q, const LIMB* a, std::size_t n, LIMB d);
-
-// q = a div b and r = a mod b, with na >= nb >= 1 and b trimmed (top limb not
-// zero). q gets na - nb + 1 limbs, r gets nb limbs; either may be null when it
-// is not wanted. Neither overlaps a or b.
-void limb_divrem(LIMB* q, LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb);
 
 // Decimal digits of a trimmed magnitude (1 for zero or no limbs).
 std::size_t limb_decimal_digits(const LIMB* a, std::size_t n);

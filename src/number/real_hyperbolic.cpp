@@ -9,8 +9,7 @@ int P() { return get_real_precision(); }
 
 // The sinh (i from 3, start x) or cosh (i from 2, start 1) series.
 BIG_REAL sinh_cosh_series(const BIG_REAL& x, bool sine) {
-    if (x.greater(BIG_REAL(real_exp_argument_limit)) ||
-        x.less(BIG_REAL(-real_exp_argument_limit)))
+    if (x.greater(BIG_REAL(real_exp_argument_limit)) || x.less(BIG_REAL(-real_exp_argument_limit)))
         real_refuse(x, 1);
     BIG_REAL s = sine ? x : BIG_REAL(1);
     BIG_REAL t = s;
@@ -27,26 +26,9 @@ BIG_REAL sinh_cosh_series(const BIG_REAL& x, bool sine) {
     return s;
 }
 
-template <class NUM, class DIV>
-BIG_REAL quotient_kernel(const BIG_REAL& x, NUM numerator, DIV divisor) {
-    BIG_REAL n;
-    {
-        REAL_PRECISION_GUARD doubled(2 * P());
-        n = numerator(x);
-    }
-    BIG_REAL d = divisor(x);
-    if (d.is_zero()) real_refuse(x, 0);
-    return n.divide(d);
-}
-
-const BIG_REAL& half() {
-    static const BIG_REAL h("0.5");
-    return h;
-}
-
 BIG_REAL half_ln_of_quotient(const BIG_REAL& x, const BIG_REAL& n, const BIG_REAL& d) {
     if (d.is_zero()) real_refuse(x, 0);
-    return half().multiply(real_ln(n.divide(d)));
+    return real_half().multiply(real_ln(n.divide(d)));
 }
 
 }  // namespace
@@ -55,11 +37,11 @@ BIG_REAL real_sinh(const BIG_REAL& x) { return sinh_cosh_series(x, true); }
 
 BIG_REAL real_cosh(const BIG_REAL& x) { return sinh_cosh_series(x, false); }
 
-BIG_REAL real_tanh(const BIG_REAL& x) { return quotient_kernel(x, real_sinh, real_cosh); }
+BIG_REAL real_tanh(const BIG_REAL& x) { return real_quotient_kernel(x, real_sinh, real_cosh); }
 
 BIG_REAL real_coth(const BIG_REAL& x) {
     if (x.is_zero()) real_refuse(x, 0);
-    return quotient_kernel(x, real_cosh, real_sinh);
+    return real_quotient_kernel(x, real_cosh, real_sinh);
 }
 
 BIG_REAL real_arsinh(const BIG_REAL& x) {

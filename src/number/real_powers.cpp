@@ -63,6 +63,11 @@ BIG_REAL real_cut(const BIG_REAL& x, int n) {
 
 void real_refuse(const BIG_REAL& x, int domain_flag) { throw ARITH(x.text(), domain_flag); }
 
+const BIG_REAL& real_half() {
+    static const BIG_REAL half("0.5");
+    return half;
+}
+
 REAL_PRECISION_GUARD::REAL_PRECISION_GUARD(int digits) : old(get_real_precision()) {
     set_real_precision(digits);
 }
@@ -90,10 +95,11 @@ BIG_REAL real_sqrt(const BIG_REAL& x) {
 BIG_REAL real_exp(const BIG_REAL& x) {
     if (x.is_negative()) {
         BIG_REAL m = x.negate();
-        // e^m >= 10^(2P + 1) makes the quotient below zero at scale P; such
-        // an argument needs no series (ln 10 < 2.3026).
-        if (m.greater(BIG_REAL(real_exp_argument_limit)) &&
-            m.greater_equal(BIG_REAL(long(2 * P() + 1)).multiply(BIG_REAL("2.3026")))) {
+        if (m.greater(BIG_REAL(real_exp_argument_limit))) {
+            // e^m >= 10^(2P + 1) makes the quotient below zero at scale P, so
+            // such an argument needs no series (ln 10 < 2.3026).
+            if (!m.greater_equal(BIG_REAL(long(2 * P() + 1)).multiply(BIG_REAL("2.3026"))))
+                real_refuse(x, 1);
             BIG_REAL zero(0);
             zero.set_scale(P());
             return zero;

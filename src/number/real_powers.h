@@ -6,6 +6,7 @@
 // function's domain (domain_flag 1) or at a pole or zero divisor (0).
 #pragma once
 
+#include "base/real_settings.h"
 #include "number/big_real.h"
 
 // Arguments of real_exp (and of the hyperbolic series) above this size are
@@ -26,6 +27,9 @@ BIG_REAL real_cut(const BIG_REAL& x, int n);
 // Throws ARITH with the text of x at the output precision.
 [[noreturn]] void real_refuse(const BIG_REAL& x, int domain_flag);
 
+// The constant one half, read from the text "0.5" (scale 1).
+const BIG_REAL& real_half();
+
 // Sets the calculation precision for a scope and puts the old value back on
 // every exit, exceptions included.
 struct REAL_PRECISION_GUARD {
@@ -35,3 +39,18 @@ struct REAL_PRECISION_GUARD {
     REAL_PRECISION_GUARD(const REAL_PRECISION_GUARD&) = delete;
     REAL_PRECISION_GUARD& operator=(const REAL_PRECISION_GUARD&) = delete;
 };
+
+// numerator(x) at twice the precision over divisor(x) at the precision, so
+// that the quotient keeps the precision's fraction digits; a zero divisor
+// throws ARITH with the text of x after the precision is back.
+template <class NUM, class DIV>
+BIG_REAL real_quotient_kernel(const BIG_REAL& x, NUM numerator, DIV divisor) {
+    BIG_REAL n;
+    {
+        REAL_PRECISION_GUARD doubled(2 * get_real_precision());
+        n = numerator(x);
+    }
+    BIG_REAL d = divisor(x);
+    if (d.is_zero()) real_refuse(x, 0);
+    return n.divide(d);
+}

@@ -7,11 +7,6 @@ namespace {
 
 int P() { return get_real_precision(); }
 
-const BIG_REAL& half() {
-    static const BIG_REAL h("0.5");
-    return h;
-}
-
 // x less whole turns: the sign of x, below 2 pi in size.
 BIG_REAL reduce_turns(const BIG_REAL& x) {
     BIG_REAL turn = real_pi().multiply(BIG_REAL(2));
@@ -68,41 +63,27 @@ void require_unit_interval(const BIG_REAL& x) {
     if (x.less(BIG_REAL(-1)) || x.greater(BIG_REAL(1))) real_refuse(x, 1);
 }
 
-// Numerator at twice the precision over the divisor at the precision; a
-// zero divisor throws ARITH with the text of x after the precision is back.
-template <class NUM, class DIV>
-BIG_REAL quotient_kernel(const BIG_REAL& x, NUM numerator, DIV divisor) {
-    BIG_REAL n;
-    {
-        REAL_PRECISION_GUARD doubled(2 * P());
-        n = numerator(x);
-    }
-    BIG_REAL d = divisor(x);
-    if (d.is_zero()) real_refuse(x, 0);
-    return n.divide(d);
-}
-
 }  // namespace
 
-BIG_REAL real_pi() { return real_cut(real_arcsin(half()).multiply(BIG_REAL(6)), P()); }
+BIG_REAL real_pi() { return real_cut(real_arcsin(real_half()).multiply(BIG_REAL(6)), P()); }
 
 BIG_REAL real_sin(const BIG_REAL& x) { return sin_cos_series(reduce_turns(x), true); }
 
 BIG_REAL real_cos(const BIG_REAL& x) { return sin_cos_series(reduce_turns(x), false); }
 
-BIG_REAL real_tan(const BIG_REAL& x) { return quotient_kernel(x, real_sin, real_cos); }
+BIG_REAL real_tan(const BIG_REAL& x) { return real_quotient_kernel(x, real_sin, real_cos); }
 
-BIG_REAL real_cot(const BIG_REAL& x) { return quotient_kernel(x, real_cos, real_sin); }
+BIG_REAL real_cot(const BIG_REAL& x) { return real_quotient_kernel(x, real_cos, real_sin); }
 
 BIG_REAL real_arcsin(const BIG_REAL& x) {
     require_unit_interval(x);
     if (x.is_negative()) return real_arcsin(x.negate()).negate();
     BIG_REAL s;
-    if (x.greater(half())) {
-        s = real_arcsin(half());
+    if (x.greater(real_half())) {
+        s = real_arcsin(real_half());
         BIG_REAL m = real_cut(x.multiply(real_sqrt(BIG_REAL(3))), P());
         BIG_REAL d = real_cut(BIG_REAL(1).subtract(x.multiply(x)), P());
-        BIG_REAL w = half().multiply(m.subtract(real_sqrt(d)));
+        BIG_REAL w = real_half().multiply(m.subtract(real_sqrt(d)));
         s = s.add(real_arcsin(w));
     } else {
         s = arcsin_series(x);
@@ -112,13 +93,13 @@ BIG_REAL real_arcsin(const BIG_REAL& x) {
 
 BIG_REAL real_arccos(const BIG_REAL& x) {
     require_unit_interval(x);
-    BIG_REAL h = real_cut(half().multiply(real_pi()), P());
+    BIG_REAL h = real_cut(real_half().multiply(real_pi()), P());
     return h.subtract(real_arcsin(x));
 }
 
 BIG_REAL real_arctan(const BIG_REAL& x) {
     if (x.is_negative()) return real_arctan(x.negate()).negate();
-    if (x.greater(half())) {
+    if (x.greater(real_half())) {
         BIG_REAL a = real_cut(x, P());
         if (a.is_zero()) real_refuse(x, 0);
         BIG_REAL s = real_cut(a.multiply(a).add(BIG_REAL(1)), P());
@@ -130,4 +111,6 @@ BIG_REAL real_arctan(const BIG_REAL& x) {
     return arctan_series(x);
 }
 
-BIG_REAL real_arccot(const BIG_REAL& x) { return real_pi().multiply(half()).subtract(real_arctan(x)); }
+BIG_REAL real_arccot(const BIG_REAL& x) {
+    return real_pi().multiply(real_half()).subtract(real_arctan(x));
+}

@@ -1,7 +1,6 @@
 // What the collection storage uses of the object model's comparison, ordering
-// and text conversion. The definitions in element_services.cpp fail loudly
-// until the comparison and text units of the object model supply them; those
-// units replace element_services.cpp and keep these declarations.
+// and text conversion, in one narrow header; the comparison, order and text
+// units of the object model define them.
 #pragma once
 
 #include "object/object.h"

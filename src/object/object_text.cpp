@@ -279,7 +279,9 @@ const char* object_from_text(OBJECT* object, const char* text) {
         data.int_value = new BIG_INT(text);
         return nullptr;
     case 'r':
-        if (!STRING(text).is_real()) return conversion_refused(text, "real");
+        // A text whose exponent is too large to expand is refused like any
+        // other text that is no real.
+        if (!STRING(text).is_real() || !real_text_exponent_fits(text)) return conversion_refused(text, "real");
         delete data.real_value;
         data.real_value = new BIG_REAL(text);
         return nullptr;

@@ -72,31 +72,41 @@ OBJECT::DATA new_payload(char letter) {
 
 void free_payload(char letter, OBJECT::DATA data) {
     if (data.word == nullptr) return;
+    switch (letter) {
+    case 'd': delete data.dir; return;
+    case 'e': delete data.error; return;
+    // Streams are always of exactly this class: their destructors need no
+    // virtual dispatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
+    case 'f': delete data.file; return;
+    case 's': delete data.str; return;
+#pragma GCC diagnostic pop
+    case 'i': delete data.int_value; return;
+    case 'r': delete data.real_value; return;
+    case 'x': delete data.code; return;
+    case 'a':
+    case 'g':
+    case 'h':
+    case 'm':
+    case 'l':
+    case 'y':
+    case 'u':
+    case 'z': break;
+    default: return;  // b, c, n, o live in the word
+    }
     // The elements of containers die through the release queue, so freeing
     // a deeply nested value takes no native stack per level.
     RELEASE_BATCH batch;
     switch (letter) {
     case 'a': delete data.array; break;
-    case 'd': delete data.dir; break;
-    case 'e': delete data.error; break;
-    // Streams are always of exactly this class: their destructors need no
-    // virtual dispatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
-    case 'f': delete data.file; break;
     case 'g': delete data.graph; break;
     case 'h':
     case 'm': delete data.hash; break;
-    case 'i': delete data.int_value; break;
     case 'l':
     case 'y': delete data.list; break;
-    case 'r': delete data.real_value; break;
-    case 's': delete data.str; break;
-#pragma GCC diagnostic pop
     case 'u': release_later(data.pair, delete_pair); break;
-    case 'x': delete data.code; break;
-    case 'z': delete data.array2; break;
-    default: break;  // b, c, n, o live in the word
+    default: delete data.array2; break;
     }
 }
 

@@ -23,15 +23,18 @@ ANALYSIS_FIXTURE::~ANALYSIS_FIXTURE() {
     release_program_globals();
 }
 
-std::string ANALYSIS_FIXTURE::analyse(const char* source) {
+std::string ANALYSIS_FIXTURE::analyse(const char* source) { return analyse_file(source, "t.zel"); }
+
+std::string ANALYSIS_FIXTURE::analyse_file(const char* source, const char* file_name) {
+    program_args->items[0] = file_name;
     STRING_LIST lines;
     std::istringstream input(source);
     for (std::string line; std::getline(input, line);) lines.append(STRING(line.c_str()));
     delete root_;
     root_ = nullptr;
     try {
-        root_ = parse_program("t.zel", lines, true);
-        run_analysis_passes(root_, STRING("t.zel"));
+        root_ = parse_program(file_name, lines, true);
+        run_analysis_passes(root_, STRING(file_name));
     } catch (const ERROR& error) {
         STRING report = error_report_text(error_kind_text(error.kind), error.file.text(), error.line,
                                           error.message.text());

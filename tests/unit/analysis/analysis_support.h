@@ -21,6 +21,8 @@ public:
     // Returns the error report ("<kind> in file ..., line ...:\n  <text>\n")
     // of the first error, or the empty text when the analysis passed.
     std::string analyse(const char* source);
+    // The same for the text of a program file named as on the command line.
+    std::string analyse_file(const char* source, const char* file_name);
     // The root of the last tree parsed.
     TREE_NODE* root() const { return root_; }
 
@@ -28,8 +30,8 @@ private:
     TREE_NODE* root_ = nullptr;
 };
 
-// The type name node of the type of that name defined in the body of
-// `scope_owner` (the root or a type's body), null when there is none.
+// The type name node filed under that name in the body's types table (the
+// root's, or a type's body), null when there is none.
 TREE_NODE* defined_type(TREE_NODE* body, const char* name);
 // The names of a type's linearised type list, joined by ",".
 std::string type_list_text(TREE_NODE* type);

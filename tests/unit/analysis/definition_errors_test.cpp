@@ -28,7 +28,7 @@ TEST(DefinitionErrors, Duplicates) {
     const ERROR_CASE cases[] = {
         {"int a;\nstr a;",
          "Analysis error in file 't.zel', line '2':\n  Variable 'a' already defined at file 't.zel', line '1'\n"},
-        {"proc p (int a) {\n  int b;\n  str a\n};",
+        {"proc p (int a) {\n  int b;\n  str a;\n};",
          "Analysis error in file 't.zel', line '3':\n  Variable 'a' already defined at file 't.zel', line '1'\n"},
         {"bigtype T {int x};\nbigtype T {int y};",
          "Analysis error in file 't.zel', line '2':\n  Type 'T' already defined at file 't.zel', line '1'\n"},
@@ -41,7 +41,7 @@ TEST(DefinitionErrors, Duplicates) {
          "Analysis error in file 't.zel', line '2':\n  Function 'f(int)' already defined at file 't.zel', line '1'\n"},
         {"func f (int r) {r = 1};\nfunc f (str s) {s = \"\"};",
          "Analysis error in file 't.zel', line '2':\n  Function 'f()' already defined at file 't.zel', line '1'\n"},
-        {"bigtype T {\n  proc m {int a};\n  proc m {int b}\n};",
+        {"bigtype T {\n  proc m {int a};\n  proc m {int b};\n};",
          "Analysis error in file 't.zel', line '3':\n  Type procedure 'm()' already defined at file 't.zel', line "
          "'2'\n"},
         {"proc p (args a; int b; args c) {b = 1};",
@@ -59,6 +59,8 @@ TEST(DefinitionErrors, UnknownNames) {
         {"bigtype T (A) {int x};", "Analysis error in file 't.zel', line '1':\n  Unknown type 'A'\n"},
         {"proc p (U u) {int a};", "Analysis error in file 't.zel', line '1':\n  Unknown type 'U'\n"},
         {"a.b x;", "Syntax error in file 't.zel', line '1':\n  Expect name left of operator ' '\n"},
+        {"int a;\nU:f(a);", "Analysis error in file 't.zel', line '2':\n  Unknown type 'U'\n"},
+        {"int a, b = 5, c;", "Analysis error in file 't.zel', line '1':\n  Unknown variable 'c'\n"},
     };
     EXPECT_REPORTS(cases);
 }
@@ -88,7 +90,7 @@ TEST(DefinitionErrors, ReservedNames) {
 
 TEST(DefinitionErrors, MisplacedStatementsInTypeBodies) {
     const ERROR_CASE cases[] = {
-        {"bigtype T {\n  int x;\n  x = 5\n};",
+        {"bigtype T {\n  int x;\n  x = 5;\n};",
          "Syntax error in file 't.zel', line '1':\n  Expect ' '-statements within type\n"},
         {"bigtype T {int x = 5};",
          "Syntax error in file 't.zel', line '1':\n  Expect variable or variable with initialisation procedure\n"},
@@ -119,8 +121,19 @@ TEST(DefinitionErrors, Extensions) {
          "Syntax error in file 't.zel', line '2':\n  Expect ' '-statements within type extension\n"},
         {"bigtype A {Y += {int z}};",
          "Analysis error in file 't.zel', line '1':\n  Type 'Y' not defined within scope of type 'A'\n"},
-        {"bigtype O {\n  bigtype X {int a};\n  bigtype A {X += {int z}}\n};",
+        {"bigtype O {\n  bigtype X {int a};\n  bigtype A {X += {int z}};\n};",
          "Analysis error in file 't.zel', line '3':\n  Type extension only allowed at outermost scope\n"},
+    };
+    EXPECT_REPORTS(cases);
+}
+
+TEST(DefinitionErrors, DeclarationForms) {
+    const ERROR_CASE cases[] = {
+        {"int a;\nint b + a;",
+         "Syntax error in file 't.zel', line '2':\n  Expect variable or variable with type procedure or assignment "
+         "operator\n"},
+        {"int a, 5;", "Syntax error in file 't.zel', line '1':\n  Expect variable or variable with type procedure or "
+                      "assignment operator\n"},
     };
     EXPECT_REPORTS(cases);
 }

@@ -147,7 +147,7 @@ TEST(Routines, ExternalMembersMoveIntoTheirType) {
 
 TEST(Routines, ExternalMemberBodyIsOneScope) {
     ANALYSIS_FIXTURE fixture;
-    EXPECT_EQ(fixture.analyse("bigtype T {int x};\nproc T:m (int a) {\n  int a\n};"),
+    EXPECT_EQ(fixture.analyse("bigtype T {int x};\nproc T:m (int a) {\n  int a;\n};"),
               "Analysis error in file 't.zel', line '3':\n  Variable 'a' already defined at file 't.zel', line '2'\n");
     EXPECT_EQ(fixture.analyse("bigtype T {int x};\nproc T:m {int y};\nproc T:m {int z};"),
               "Analysis error in file 't.zel', line '3':\n  Type procedure 'm()' already defined at file 't.zel', "
@@ -258,6 +258,6 @@ TEST(Extensions, BodyExtensionOfAnEmptyBody) {
 TEST(Extensions, ApplicationTypeOutsideTheOutermostScope) {
     APPLICATION_NAME application("A");
     ANALYSIS_FIXTURE fixture;
-    EXPECT_EQ(fixture.analyse("bigtype O {\n  bigtype A {int a}\n};"),
+    EXPECT_EQ(fixture.analyse("bigtype O {\n  bigtype A {int a};\n};"),
               "Analysis error in file 't.zel', line '2':\n  Type extension only allowed at outermost scope\n");
 }

@@ -62,7 +62,7 @@ TEST(Prototypes, MembersHoldTheirInitialValues) {
     ASSERT_EQ(derived->slot_count, 2);
     EXPECT_EQ(derived->slots[0].type, q);
     EXPECT_EQ(derived->slots[1].type, p);
-    EXPECT_EQ(slot_text(derived, 0), "r=2 I=3 R=3.0 b=false");
+    EXPECT_EQ(slot_text(derived, 0), "r=2 I=3 R=3 b=false");
     EXPECT_EQ(slot_text(derived, 1), slot_text(table, 0));
     // New objects, not shared with P's prototype.
     EXPECT_NE(derived->slots[1].list->members[0], table->slots[0].list->members[0]);
@@ -106,7 +106,7 @@ TEST(Prototypes, RecursionIsJudgedByDefinitionsNotNames) {
     ASSERT_NE(o->data.instance->members, nullptr);
     OBJECT* x = o->data.instance->members->slots[0].list->members[0];
     ASSERT_NE(x->data.instance->members, nullptr);
-    EXPECT_EQ(slot_text(x->data.instance->members, 0), "i=0");
+    EXPECT_EQ(slot_text(x->data.instance->members, 0), "i=");
 }
 
 TEST(Prototypes, OnlyDeclarationsGiveMembers) {

@@ -36,7 +36,8 @@ std::string edge_list(const GRAPH& graph) {
 std::string chain(const GRAPH& graph, int node) {
   std::string text;
   for (CHAIN_ENTRY e = first_entry(graph.nodes[node]); e.edge != nullptr; e = e.next()) {
-    text += (e.leaves ? "+" : "-") + text_of(&e.edge->value);
+    text += e.leaves ? '+' : '-';
+    text += text_of(&e.edge->value);
   }
   return text;
 }

@@ -189,6 +189,13 @@ TEST(BoolMethods, TheValueCallSetsTheReceiverFromOneBool) {
     EXPECT_TRUE(builtin_bool_procedures(call, &args, b));
     EXPECT_EQ(target->bool_value(), -1);
 
+    // A released argument has no value to copy: refused, the receiver kept.
+    values.items[1].object->release_and_forget();
+    target->set_bool_value(1);
+    EXPECT_EQ(raised([&] { builtin_bool_procedures(call, &args, b); }),
+              "Procedure 'bool:': 1-th argument is not defined");
+    EXPECT_EQ(target->bool_value(), 1);
+
     target->release_and_forget();
     args.items = &values.items[2];
     EXPECT_EQ(raised([&] { builtin_bool_procedures(call, &args, b); }), "Procedure 'bool:': Object is not defined");
@@ -214,4 +221,21 @@ TEST(BoolMethods, OtherKeysAndEveryFunctionAreNotKnown) {
     EXPECT_FALSE(builtin_bool_functions(call, &args, &results, values.items[0]));
     EXPECT_EQ(results.count, 0);
     EXPECT_EQ(values.items[0].object->bool_value(), -1);
+}
+
+TEST(PerformCall, CallsByNameTakeTheNameFromTheFirstValue) {
+    EVAL_FIXTURE program;
+    ASSERT_EQ(program.load("f(\"g;\", 1);\nf(\"g\");\nf();\nf(1);"), "");
+    auto by_name = [&](int i, RESULT_LIST* results) {
+        TREE_NODE* call = program.statement(i);
+        ARG_CACHE_MARK mark(call);
+        return std::string(perform_call(call, CALL_ARG(), nullptr, false, results, nullptr, CALL_ARG(), true).text());
+    };
+    RESULT_LIST results;
+    EXPECT_EQ(by_name(0, &results), "Function 'g;(int)' not defined");
+    EXPECT_EQ(by_name(1, nullptr), "Procedure 'g()' not defined");
+    EXPECT_EQ(raised([&] { by_name(2, &results); }), "Function 'sys:func': Expect at least 1 argument");
+    EXPECT_EQ(raised([&] { by_name(2, nullptr); }), "Procedure 'sys:proc': Expect at least 1 argument");
+    EXPECT_EQ(raised([&] { by_name(3, &results); }), "Function 'sys:call': Expect string as first argument");
+    EXPECT_EQ(results.count, 0);
 }

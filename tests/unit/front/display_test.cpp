@@ -42,3 +42,116 @@ TEST(Display, KeyTexts) {
     display_clear_statics();
     EXPECT_STREQ(display_name("", "f\xA7", false), "f");
 }
+
+#include <string>
+
+#include "base/error.h"
+#include "base/program_globals.h"
+#include "base/string.h"
+#include "collect/graph.h"
+#include "collect/value_list.h"
+#include "front/tree_node.h"
+#include "object/call_arg.h"
+#include "object/object.h"
+
+namespace {
+
+// Runs a check; "" when it passes, else the raised message.
+template <class CHECK>
+std::string outcome(CHECK check) {
+    try {
+        check();
+        return "";
+    } catch (const ERROR& error) {
+        EXPECT_EQ(error.kind, 's');
+        EXPECT_EQ(error.line, 5);
+        return error.message.text();
+    }
+}
+
+class DisplayChecks : public ::testing::Test {
+protected:
+    TREE_NODE node{"f", nullptr, -1, 5, 5};
+    void SetUp() override {
+        create_program_globals(1);
+        program_args->items[0] = "prog.zel";
+        program_args->count = 1;
+    }
+    void TearDown() override { release_program_globals(); }
+};
+
+}  // namespace
+
+TEST_F(DisplayChecks, MutabilityByPassingMode) {
+    OBJECT value('i');
+    const struct {
+        int mode;
+        bool strict;
+        const char* message;
+    } cases[] = {
+        {0, false, "sys:del infeasible for (constant) literal"},
+        {1, false, "sys:del infeasible for (constant) expression"},
+        {2, false, ""},
+        {2, true, "sys:del infeasible for constant input object"},
+        {3, true, "sys:del infeasible for constant function result"},
+        {4, true, "sys:del infeasible for variable of constant object"},
+        {5, false, ""},
+        {5, true, "sys:del infeasible for constant object"},
+        {6, true, ""},
+        {7, true, ""},
+        {8, true, ""},
+        {10, true, ""},
+        {11, true, ""},
+    };
+    for (const auto& c : cases) {
+        CALL_ARG argument(&value, c.mode, false);
+        EXPECT_EQ(outcome([&] { check_mutable(&node, argument, "sys", "del\xA7", c.strict); }), c.message)
+            << c.mode << " " << c.strict;
+    }
+    // Without a prefix the key is the finished context.
+    CALL_ARG literal(&value, 0, false);
+    EXPECT_EQ(outcome([&] { check_mutable(&node, literal, "", "Transfer to input variable", false); }),
+              "Transfer to input variable infeasible for (constant) literal");
+}
+
+TEST_F(DisplayChecks, VariableInputObjectOfTypeArgs) {
+    OBJECT arguments('y');
+    OBJECT held('Y');
+    // An alias of a reference to the args value: the alias chain, then one
+    // reference hop.
+    OBJECT reference('v');
+    reference.link_to(&arguments, 'p');
+    OBJECT alias('v');
+    alias.link_to(&reference, 'q');
+    for (OBJECT* object : {&arguments, &held, &reference, &alias}) {
+        CALL_ARG argument(object, 7, false);
+        EXPECT_EQ(outcome([&] { check_mutable(&node, argument, "args", "add\xA7", true); }),
+                  "args:add infeasible for variable input object of type 'args'");
+        EXPECT_EQ(outcome([&] { check_mutable(&node, argument, "args", "add\xA7", false); }), "");
+    }
+    OBJECT list('l');
+    CALL_ARG not_args(&list, 7, false);
+    EXPECT_EQ(outcome([&] { check_mutable(&node, not_args, "list", "add\xA7", true); }), "");
+}
+
+TEST_F(DisplayChecks, IterationRunningOverTheValue) {
+    OBJECT graph('g');
+    CALL_ARG argument(&graph, 6, false);
+    EXPECT_EQ(outcome([&] { check_not_iterated(&node, argument, "graph", "add_node\xA7"); }), "");
+    graph.data.graph->iteration_count = 1;
+    EXPECT_EQ(outcome([&] { check_not_iterated(&node, argument, "graph", "add_node\xA7"); }),
+              "graph:add_node infeasible during iteration");
+    graph.data.graph->iteration_count = 0;
+
+    // An `any` holding a list is checked like the list.
+    OBJECT list('L');
+    list.data.list->iteration_count = 2;
+    CALL_ARG held(&list, 6, false);
+    EXPECT_EQ(outcome([&] { check_not_iterated(&node, held, "list", "del\xA7int;\xA7"); }),
+              "list:del infeasible during iteration");
+    list.data.list->iteration_count = 0;
+
+    OBJECT number('i');
+    CALL_ARG scalar(&number, 6, false);
+    EXPECT_EQ(outcome([&] { check_not_iterated(&node, scalar, "int", "x\xA7"); }), "");
+}

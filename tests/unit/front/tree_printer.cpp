@@ -7,7 +7,7 @@
 #include "front/tree_node.h"
 #include "number/big_real.h"
 
-static std::string number_text(const BIG_REAL& number) { return number.s; }
+static std::string number_text(const BIG_REAL& number) { return number.text(); }
 
 static std::string shown(const char* text) {
     std::string out;
@@ -21,22 +21,27 @@ static std::string shown(const char* text) {
     return out;
 }
 
-std::string print_tree(const TREE_NODE* node) {
-    if (node == nullptr) return "_";
-    std::string out;
+static void print_into(const TREE_NODE* node, std::string& out) {
+    if (node == nullptr) {
+        out += '_';
+        return;
+    }
+    if (node->bracket_kind != 0) out += '{';
+    if (node->in_round_brackets) out += '[';
     if (node->number != nullptr) {
-        out = number_text(*node->number);
+        out += number_text(*node->number);
     } else if (node->text != nullptr) {
-        if (node->op[0] == '"') {
-            out = "\"" + shown(node->text) + "\"";
-        } else if (node->op[0] == '\'') {
-            out = "'" + shown(node->text) + "'";
-        } else {
-            out = shown(node->text);
+        const char* quote = node->op[0] == '"' ? "\"" : node->op[0] == '\'' ? "'" : "";
+        out += quote;
+        out += shown(node->text);
+        out += quote;
+        if (node->is_call()) {
+            out += '(';
+            print_into(node->left, out);
+            out += ')';
         }
-        if (node->is_call()) out += "(" + print_tree(node->left) + ")";
     } else if (node->is_empty_node()) {
-        out = "#";
+        out += '#';
     } else {
         std::string op;
         if (node->op[0] == ' ') {
@@ -46,13 +51,24 @@ std::string print_tree(const TREE_NODE* node) {
             if (node->op[1] != 0) op += node->op[1];
         }
         if (node->left == nullptr && node->right == nullptr) {
-            out = "op" + op;
+            out += "op";
+            out += op;
         } else {
-            out = op + "(" + print_tree(node->left) + "," + print_tree(node->right) + ")";
+            out += op;
+            out += '(';
+            print_into(node->left, out);
+            out += ',';
+            print_into(node->right, out);
+            out += ')';
         }
     }
-    if (node->in_round_brackets) out = "[" + out + "]";
-    if (node->bracket_kind != 0) out = "{" + out + "}";
+    if (node->in_round_brackets) out += ']';
+    if (node->bracket_kind != 0) out += '}';
+}
+
+std::string print_tree(const TREE_NODE* node) {
+    std::string out;
+    print_into(node, out);
     return out;
 }
 

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "number/big_int.h"
 #include "number/big_int_theory.h"
 
@@ -48,11 +51,21 @@ struct RANDOM_NUMBERS {
 
     std::size_t length() {
         switch (pick(0, 9)) {
-            case 0: case 1: case 2: return pick(1, 9);
-            case 3: case 4: return pick(10, 40);
-            case 5: case 6: return pick(40, 400);
-            case 7: case 8: return pick(400, 2000);
-            default: return pick(2000, 6000);
+            case 0:
+            case 1:
+            case 2:
+                return pick(1, 9);
+            case 3:
+            case 4:
+                return pick(10, 40);
+            case 5:
+            case 6:
+                return pick(40, 400);
+            case 7:
+            case 8:
+                return pick(400, 2000);
+            default:
+                return pick(2000, 6000);
         }
     }
 
@@ -140,10 +153,12 @@ std::vector<PAIR> make_pairs() {
 TEST(BigIntRandom, MatchesPython) {
     if (std::system("python3 -c 1 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 missing";
     std::vector<PAIR> pairs = make_pairs();
-    std::string dir = ::testing::TempDir();
-    std::string script = dir + "/big_int_reference.py";
-    std::string in = dir + "/big_int_pairs.txt";
-    std::string out = dir + "/big_int_results.txt";
+    // Names of their own: other test runs may share the temporary folder.
+    std::string dir = ::testing::TempDir() + "/big_int_random_" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    std::string script = dir + "/reference.py";
+    std::string in = dir + "/pairs.txt";
+    std::string out = dir + "/results.txt";
     {
         std::ofstream s(script);
         s << REFERENCE;
@@ -163,10 +178,15 @@ TEST(BigIntRandom, MatchesPython) {
         std::string got = BIG_INT(r).text();
         if (got != expected && ++failures <= 5) {
             ADD_FAILURE() << p.op << "\n a=" << p.a.substr(0, 200) << "\n b=" << p.b.substr(0, 200)
-                          << "\n got " << got.substr(0, 200) << "\n want " << expected.substr(0, 200);
+                          << "\n got " << got.substr(0, 200) << "\n want "
+                          << expected.substr(0, 200);
         }
     }
     EXPECT_EQ(failures, 0);
+    std::remove(script.c_str());
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    rmdir(dir.c_str());
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
+#include "number/big_int.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
 #include "number/arith.h"
-#include "number/big_int.h"
 
 namespace {
 
@@ -62,12 +63,18 @@ struct BINARY_CASE {
 
 BIG_INT apply(const BIG_INT& a, char op, const BIG_INT& b) {
     switch (op) {
-        case '+': return a.add(b);
-        case '-': return a.subtract(b);
-        case '*': return a.multiply(b);
-        case '/': return a.divide(b);
-        case '%': return a.modulo(b);
-        default: return a.power(b);
+        case '+':
+            return a.add(b);
+        case '-':
+            return a.subtract(b);
+        case '*':
+            return a.multiply(b);
+        case '/':
+            return a.divide(b);
+        case '%':
+            return a.modulo(b);
+        default:
+            return a.power(b);
     }
 }
 
@@ -240,6 +247,21 @@ TEST(BigInt, TextChangesWithValue) {
     EXPECT_EQ(txt(b), "+12");
     b.assign(BIG_INT("0012"));
     EXPECT_EQ(txt(b), "12");
+}
+
+}  // namespace
+
+namespace {
+
+// Long squares and powers go through the transform multiplication; their
+// residues are checked against values computed independently.
+TEST(BigInt, LongPowersAndSquares) {
+    EXPECT_EQ(txt(BIG_INT(3).power(BIG_INT(50000)).modulo(BIG_INT(1000000007))), "878110356");
+    EXPECT_EQ(txt(BIG_INT(7).power(BIG_INT(123457)).modulo(BIG_INT(998244353))), "247496754");
+    BIG_INT x = BIG_INT(7).power(BIG_INT(40000)).subtract(BIG_INT(1));
+    BIG_INT other(x);
+    EXPECT_TRUE(x.multiply(x).equals(x.multiply(other)));
+    EXPECT_TRUE(x.multiply(x).divide(x).equals(x));
 }
 
 }  // namespace

@@ -99,6 +99,31 @@ struct PROGRAM {
     }
 };
 
+// Gives `program` the type Node whose members are an int and a Node (which,
+// the type being recursive, has no members of its own in the prototype).
+TREE_NODE* define_node_type(PROGRAM& program) {
+    TREE_NODE* node_type = program.define_type("Node", {"value", "next"}, {});
+    OBJECT* prototype = push_variable_object(node_type, 'k');
+    prototype->data.instance->type = node_type;
+    MEMBER_TABLE* table = new MEMBER_TABLE;
+    table->slot_count = 1;
+    table->slots = new MEMBER_SLOT[1];
+    table->slots[0].type = node_type;
+    table->slots[0].list = new MEMBER_LIST;
+    table->slots[0].list->count = 2;
+    table->slots[0].list->members = new OBJECT*[2];
+    table->slots[0].list->members[0] = make_int("1").release();
+    OBJECT* next = new OBJECT('k');
+    next->data.instance->type = node_type;
+    table->slots[0].list->members[1] = next;
+    prototype->data.instance->members = table;
+    return node_type;
+}
+
+OBJECT* member(OBJECT* instance, int index) {
+    return instance->data.instance->members->slots[0].list->members[index];
+}
+
 int frames(TREE_NODE* node) {
     int count = 0;
     for (OBJECT_FRAME* frame = node->object_stack; frame; frame = frame->next) ++count;
@@ -214,6 +239,49 @@ TEST(BlockVariables, SymbolTableReachesLocalsAndWhatTheyHold) {
         EXPECT_EQ(error.line, 7);
     }
     release_block_variables(program.root);
+}
+
+TEST(Instances, AValueInsideTheTargetIsTakenOverNotCopied) {
+    PROGRAM program;
+    define_node_type(program);
+    TREE_NODE* n = program.declare("Node", "n");
+    allocate_block_variables(program.root);
+    OBJECT* outer = current_variable_object(n);
+    OBJECT* inner = member(outer, 1);
+    EXPECT_FALSE(inner->is_defined());
+    ASSERT_EQ(inner->assign_value(outer), nullptr);  // inner gets members: <1,<1,>>
+    member(inner, 0)->data.int_value->assign(BIG_INT("2"));
+    EXPECT_EQ(text_of(outer), "<1,<2,>>");
+
+    const char* message = nullptr;
+    // Moving the instance into its own member would make it contain itself.
+    EXPECT_STREQ(message = inner->move_from(outer), "Movement must be free of cycles");
+    // Linking it to a part of itself would destroy the target with its value.
+    EXPECT_STREQ(outer->make_link(inner, 'p'), "Reference assignment not allowed on data to be removed");
+    outer->scope_variable = 1;
+    EXPECT_STREQ(outer->make_link(inner, 'q'), "Alias assignment not allowed on data to be removed");
+    // Assigning it a value that lies inside it takes that value's members.
+    ASSERT_EQ(outer->assign_value(inner), nullptr);
+    EXPECT_EQ(text_of(outer), "<2,>");
+    release_block_variables(program.root);
+}
+
+TEST(Instances, ATypedReferenceToADyingInstanceGetsThePrototypeValue) {
+    PROGRAM program;
+    TREE_NODE* p = program.declare("Point", "p");
+    allocate_block_variables(program.root);
+    OBJECT* point = current_variable_object(p);
+    member(point, 0)->data.int_value->assign(BIG_INT("8"));
+    OBJECT typed('k');
+    typed.data.instance->type = program.point;
+    ASSERT_EQ(typed.make_link(point, 'p'), nullptr);
+    EXPECT_EQ(text_of(&typed), "<8,4;2,3>");
+    OBJECT any('v');
+    ASSERT_EQ(any.make_link(point, 'p'), nullptr);
+    release_block_variables(program.root);
+    EXPECT_EQ(typed.type, 'k');
+    EXPECT_EQ(text_of(&typed), "<1,4;2,3>");
+    EXPECT_EQ(any.type, 'v');
 }
 
 TEST(MemberAccess, FoundInTheTypeFirstOrInTheNamedBasicType) {

@@ -57,6 +57,7 @@ struct COMPOUND_CASE {
     const char* right;
     const char* expected;  // the left operand's text, or "!" and the message
     const char* left_after = nullptr;  // the left operand's text after a refusal
+    int scale = -1;                    // a real result's number of fraction digits
 };
 
 class CompoundOperators : public ::testing::Test {
@@ -84,16 +85,16 @@ TEST_F(CompoundOperators, Table) {
         {op_power_assign, "i:2", "i:10", "1024"},
         {op_power_assign, "i:2", "i:-1", "1"},
         // Reals: products and quotients at the precision, sums exact.
-        {op_times_assign, "r:1.5", "i:2", "3.00000000"},
-        {op_times_assign, "r:0.123456789", "r:1", "0.12345678"},
-        {op_divide_assign, "r:1", "r:3", "0.33333333"},
-        {op_divide_assign, "r:1", "i:4", "0.25000000"},
+        {op_times_assign, "r:1.5", "i:2", "3", nullptr, 8},
+        {op_times_assign, "r:0.123456789", "r:1", "0.12345678", nullptr, 8},
+        {op_divide_assign, "r:1", "r:3", "0.33333333", nullptr, 8},
+        {op_divide_assign, "r:1", "i:4", "0.25", nullptr, 8},
         {op_divide_assign, "r:1", "r:0.000000001", "!Division by 0", "1"},
         {op_divide_assign, "r:", "r:0.000000001", "!Division by 0", ""},
-        {op_divide_assign, "r:", "r:4", "0.25000000"},
-        {op_plus_assign, "r:1.5", "r:0.25", "1.75"},
-        {op_plus_assign, "r:1.5", "i:2", "3.5"},
-        {op_minus_assign, "r:1.5", "i:2", "-0.5"},
+        {op_divide_assign, "r:", "r:4", "0.25", nullptr, 8},
+        {op_plus_assign, "r:1.5", "r:0.25", "1.75", nullptr, 2},
+        {op_plus_assign, "r:1.5", "i:2", "3.5", nullptr, 1},
+        {op_minus_assign, "r:1.50", "i:2", "-0.5", nullptr, 2},
         {op_modulo_assign, "r:1.5", "r:1", "!Operator '%=' not defined for type 'real'", "1.5"},
         // An int never takes a real.
         {op_plus_assign, "i:1", "r:1.5", "!Operator '+=': incompatible types", "1"},
@@ -122,6 +123,7 @@ TEST_F(CompoundOperators, Table) {
         if (c.left_after) {
             EXPECT_EQ(text_of(left.get()), c.left_after) << c.left << " op " << c.right;
         }
+        if (c.scale >= 0) EXPECT_EQ(left->data.real_value->scale, c.scale) << c.left << " op " << c.right;
     }
 }
 
@@ -173,7 +175,8 @@ TEST_F(CompoundOperators, ExchangedSecondAttempt) {
     OWNED product = value("r:2.5");
     OWNED two = value("i:2");
     EXPECT_EQ(op_exchanged_assign('*', product.get(), two.get()), nullptr);
-    EXPECT_EQ(text_of(product.get()), "5.00000000");
+    EXPECT_EQ(text_of(product.get()), "5");
+    EXPECT_EQ(product->data.real_value->scale, 8);
     // A pair that has no operator either way is refused by the second attempt.
     OWNED truth = value("b:true");
     OWNED number = value("i:1");
@@ -186,7 +189,7 @@ TEST(UnaryOperators, MinusPlusAndRefusals) {
         const char* operand;
         const char* expected;
     } cases[] = {
-        {op_unary_minus, "r:2.50", "-2.50"},
+        {op_unary_minus, "r:2.50", "-2.5"},
         {op_unary_minus, "i:5", "-5"},
         {op_unary_minus, "i:-5", "5"},
         {op_unary_plus, "i:5", "5"},
@@ -201,6 +204,10 @@ TEST(UnaryOperators, MinusPlusAndRefusals) {
         std::string got = message ? std::string("!") + message : text_of(operand.get());
         EXPECT_EQ(got, c.expected) << c.operand;
     }
+    // Unary minus keeps a real's scale: no cut to the precision.
+    OWNED real = value("r:2.50");
+    ASSERT_EQ(op_unary_minus(real.get()), nullptr);
+    EXPECT_EQ(real->data.real_value->scale, 2);
 }
 
 TEST(LogicalOperators, BoolsOnly) {

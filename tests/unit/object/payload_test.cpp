@@ -125,6 +125,15 @@ TEST(Payload, BoolStartsUndefinedAndPairIsEmptyUntilAComponentIsNot) {
     EXPECT_EQ(text_of(&pair), "->7");
 }
 
+TEST(Payload, HashAndSetStartWithEmptyBuckets) {
+    for (char letter : {'h', 'm'}) {
+        OBJECT object(letter);
+        for (VALUE_LIST* bucket : object.data.hash->buckets) EXPECT_EQ(bucket, nullptr);
+        EXPECT_EQ(object.data.hash->count, 0);
+        EXPECT_EQ(object.data.hash->element_array, nullptr);
+    }
+}
+
 TEST(Payload, AllocateLikeAModelMakesAnAnyOfItsType) {
     OBJECT target('V');
     OBJECT model('l');

@@ -1,0 +1,72 @@
+// Type letters of names, type ids of objects and their names.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "exec/current_statement.h"
+#include "front/scope_data.h"
+#include "front/tree_node.h"
+#include "object/instance.h"
+#include "object/object.h"
+#include "object/type_id.h"
+#include "object_test_support.h"
+
+namespace {
+
+TEST(TypeId, LettersOfNames) {
+    const std::pair<const char*, char> cases[] = {
+        {"bool", 'b'}, {"int", 'i'},    {"real", 'r'},   {"char", 'c'}, {"str", 's'},  {"file", 'f'},
+        {"dir", 'd'},  {"any", 'v'},    {"list", 'l'},   {"args", 'y'}, {"hash", 'h'}, {"array", 'a'},
+        {"array2", 'z'}, {"set", 'm'},  {"code", 'x'},   {"oper", 'o'}, {"error", 'e'}, {"sys", 'n'},
+        {"graph", 'g'}, {"any2", 'u'},  {"Array", 'k'},  {"Point", 'k'}, {"", 'k'},     {"arr", 'k'},
+    };
+    for (const auto& [name, letter] : cases) EXPECT_EQ(type_letter_of_name(name), letter) << name;
+}
+
+TEST(TypeId, HeldTypesAndLinksFollowed) {
+    OBJECT any_int('I');
+    EXPECT_STREQ(type_id_of(&any_int, false).name(0), "any");
+    EXPECT_STREQ(type_id_of(&any_int, true).name(0), "int");
+    OBJECT empty_any('v');
+    EXPECT_STREQ(type_id_of(&empty_any, true).name(0), "any");
+    OBJECT released('V');
+    EXPECT_STREQ(type_id_of(&released, true).name(0), "any");
+
+    auto number = make_int("1");
+    OBJECT ref('i');
+    ASSERT_EQ(ref.make_link(number.get(), 'p'), nullptr);
+    OBJECT alias_of_ref('i');
+    alias_of_ref.scope_variable = 1;
+    ASSERT_EQ(alias_of_ref.make_link(&ref, 'q'), nullptr);  // an alias of a reference
+    EXPECT_STREQ(type_id_of(&alias_of_ref, true).name(0), "int");
+    EXPECT_TRUE(type_id_of(&alias_of_ref, false).builtin);
+
+    OBJECT bare('k');  // an instance without a type
+    EXPECT_STREQ(type_id_of(&bare, true).name(0), "?");
+}
+
+TEST(TypeId, UserTypesAreNamedAsSeenFromTheCurrentStatement) {
+    TREE_NODE root(';', 0, nullptr, -1, 1, 1);
+    root.scope = new SCOPE_DATA;
+    TREE_NODE* definition = new TREE_NODE("Shape", &root, -1, 1, 1);
+    root.left = definition;
+    root.scope->types.at(STRING("geo\x1BShape")) = definition;
+    OBJECT shape('k');
+    shape.data.instance->type = definition;
+    current_statement = &root;
+    TYPE_ID id = type_id_of(&shape, true);
+    EXPECT_FALSE(id.builtin);
+    EXPECT_STREQ(id.name(0), "geo::Shape");
+    // Two names can be used in one message.
+    auto text = make_str("x");
+    EXPECT_STREQ(type_name_of(text.get(), 1), "str");
+    EXPECT_STREQ(id.name(0), "geo::Shape");
+    OBJECT other_shape('k');
+    other_shape.data.instance->type = definition;
+    EXPECT_TRUE(same_type(&shape, &other_shape));
+    EXPECT_FALSE(same_type(&shape, text.get()));
+    current_statement = nullptr;
+}
+
+}  // namespace
