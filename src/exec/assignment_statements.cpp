@@ -69,6 +69,13 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
         check_mutable(node, target, "", message_text("zuw"), true);
     }
     if (operation == make_reference) check_mutable(node, source, "", message_text("ref"), false);
+    // A temporary dies with the statement: a link to it would be left
+    // without its value.
+    if ((operation == make_reference || operation == make_alias) && source.owned &&
+        !is_link_letter(source.object->type)) {
+        if (operation == make_alias) refuse(node, message_text("alikonobjnicerl"));
+        check_mutable(node, CALL_ARG(source.object, 1, true), "", message_text("ref"), false);
+    }
     if (operation == move_from) check_mutable(node, source, "", message_text("versch"), true);
     if (effective_letter(resolved_source) == 'y') {
         if (source.mode == 7) refuse(node, message_text("keizuwinpobjtypargerl"));
