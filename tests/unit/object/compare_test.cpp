@@ -260,7 +260,7 @@ TEST(ObjectsEqual, InstancesMemberByMemberWhateverTheirType) {
     EXPECT_FALSE(objects_equal(a.get(), &no_members, true));
 }
 
-TEST(Ordering, UserTypesFailLoudlyUntilRoutineCallsExist) {
+TEST(Ordering, UserTypesFailLoudlyOutsideAStatement) {
     auto one = make_int("1");
     auto a = make_instance({one.get()}, 0x10);
     auto b = make_instance({one.get()}, 0x10);
@@ -269,7 +269,7 @@ TEST(Ordering, UserTypesFailLoudlyUntilRoutineCallsExist) {
         op_less(a.get(), b.get(), less);
         FAIL() << "no error";
     } catch (const ERROR& error) {
-        EXPECT_NE(std::string(error.message.text()).find("not built yet"), std::string::npos);
+        EXPECT_NE(std::string(error.message.text()).find("outside a statement"), std::string::npos);
     }
 }
 
