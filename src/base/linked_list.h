@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "base/small_pool.h"
 
 /*
  * A cell holds its item by value and links to both neighbours; the list owns
@@ -20,6 +21,8 @@ struct LIST_CELL {
     T item;
     LIST_CELL* next;      // null at the tail
     LIST_CELL* previous;  // null at the head
+
+    SMALL_POOL_ALLOCATED
 };
 
 template <class T>
@@ -30,6 +33,8 @@ public:
     int count = 0;
     CELL* head = nullptr;
     CELL* tail = nullptr;
+
+    SMALL_POOL_ALLOCATED
 
     LINKED_LIST() = default;
     LINKED_LIST(const LINKED_LIST&) = delete;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/small_pool.h"
 #include "number/limb_arith.h"
 
 /*
@@ -32,6 +33,8 @@
  */
 class BIG_INT {
 public:
+    SMALL_POOL_ALLOCATED
+
     BIG_INT();
     BIG_INT(const char* text);
     BIG_INT(int value);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "base/small_pool.h"
+
 class STRING;
 class BIG_INT;
 class BIG_REAL;
@@ -51,6 +53,8 @@ struct DIR_VALUE;
  */
 class OBJECT {
 public:
+    SMALL_POOL_ALLOCATED
+
     union DATA {
         void* word;
         std::uintptr_t scalar;       // b, c, o, n: value << 8 | 1
