@@ -1,5 +1,6 @@
 #include "front/node_list.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "front/tree_node.h"
@@ -17,9 +18,16 @@ void NODE_LIST::clear() {
     }
     head = tail = nullptr;
     count = 0;
+    inline_used_ = 0;
 }
 
 NODE_LIST_CELL* NODE_LIST::new_cell(TREE_NODE* node, NODE_LIST_CELL* next) {
+    if (inline_used_ < INLINE_CELLS) {
+        NODE_LIST_CELL* cell = &inline_cells_[inline_used_++];
+        cell->node = node;
+        cell->next = next;
+        return cell;
+    }
     if (blocks_ == nullptr || blocks_->used == blocks_->capacity) {
         int capacity = blocks_ == nullptr ? 8 : blocks_->capacity < 4096 ? 2 * blocks_->capacity : 4096;
         blocks_ = new NODE_LIST_BLOCK{blocks_, 0, capacity, new NODE_LIST_CELL[capacity]};
@@ -47,6 +55,38 @@ void NODE_LIST::push_front(TREE_NODE* node) {
     count++;
 }
 
+namespace {
+
+// A stack of nodes that holds the first few in place and only then
+// allocates: the chains listed on every run of a statement are short.
+class NODE_STACK {
+public:
+    void push_back(TREE_NODE* node) {
+        if (size_ < INLINE) {
+            inline_[size_] = node;
+        } else {
+            more_.push_back(node);
+        }
+        size_++;
+    }
+    TREE_NODE* pop_back() {
+        size_--;
+        if (size_ < INLINE) return inline_[size_];
+        TREE_NODE* node = more_.back();
+        more_.pop_back();
+        return node;
+    }
+    bool empty() const { return size_ == 0; }
+
+private:
+    static constexpr std::size_t INLINE = 16;
+    TREE_NODE* inline_[INLINE];
+    std::size_t size_ = 0;
+    std::vector<TREE_NODE*> more_;
+};
+
+}  // namespace
+
 // Chains are left-leaning and can be as long as a file has statements, so
 // they are walked with an explicit stack, left operand first.
 template <class IS_CHAIN>
@@ -56,11 +96,10 @@ static int collect_chain(TREE_NODE* node, NODE_LIST& list, IS_CHAIN is_chain) {
         return 1;
     }
     int appended = 0;
-    std::vector<TREE_NODE*> pending;
+    NODE_STACK pending;
     pending.push_back(node);
     while (!pending.empty()) {
-        TREE_NODE* x = pending.back();
-        pending.pop_back();
+        TREE_NODE* x = pending.pop_back();
         if (x == nullptr) continue;
         if (is_chain(x)) {
             pending.push_back(x->right);

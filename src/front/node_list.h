@@ -43,6 +43,11 @@ public:
     void push_front(TREE_NODE* node);
 
 private:
+    // The first cells live in the list itself: most lists that the
+    // statements and operators make on every run are this short.
+    static constexpr int INLINE_CELLS = 4;
+    NODE_LIST_CELL inline_cells_[INLINE_CELLS];
+    int inline_used_ = 0;
     NODE_LIST_BLOCK* blocks_ = nullptr;  // newest first
     NODE_LIST_CELL* new_cell(TREE_NODE* node, NODE_LIST_CELL* next);
 };
