@@ -351,13 +351,35 @@ BIG_INT BIG_INT::power(const BIG_INT& b) const {
     return r;
 }
 
+bool BIG_INT::add_small_in_place(const BIG_INT& b, bool subtract) {
+    if (count_ > 1 || b.count_ > 1) return false;
+    long long x = count_ == 0 ? 0 : sign_ < 0 ? -(long long)limbs_[0] : (long long)limbs_[0];
+    long long y = b.count_ == 0 ? 0 : b.sign_ < 0 ? -(long long)b.limbs_[0] : (long long)b.limbs_[0];
+    long long sum = subtract ? x - y : x + y;
+    unsigned long long magnitude = sum < 0 ? (unsigned long long)(-sum) : (unsigned long long)sum;
+    drop_text();
+    // A zero result carries the sign +1, as on the general path.
+    sign_ = sum < 0 ? -1 : 1;
+    if (magnitude == 0) {
+        count_ = 0;
+    } else if (magnitude < LIMB_BASE) {
+        limbs_[0] = LIMB(magnitude);
+        count_ = 1;
+    } else {
+        limbs_[0] = LIMB(magnitude - LIMB_BASE);
+        limbs_[1] = 1;
+        count_ = 2;
+    }
+    return true;
+}
+
 BIG_INT BIG_INT::add_assign(const BIG_INT& b) {
-    *this = add(b);
+    if (!add_small_in_place(b, false)) *this = add(b);
     return *this;
 }
 
 BIG_INT BIG_INT::subtract_assign(const BIG_INT& b) {
-    *this = subtract(b);
+    if (!add_small_in_place(b, true)) *this = subtract(b);
     return *this;
 }
 

@@ -123,6 +123,9 @@ private:
     LIMB inline_[INLINE_LIMBS];
     mutable char* text_;
 
+    // this += b, or this -= b, without a temporary when both fit in one
+    // limb (the result may take two); false, and nothing changed, otherwise.
+    bool add_small_in_place(const BIG_INT& b, bool subtract);
     void init_from_text(const char* text);
     void set_machine(long long value);
     void release_storage();
