@@ -5,20 +5,75 @@
 // records per turn.
 //
 // Blocks are kept per size class (multiples of 16 bytes up to
-// SMALL_POOL_LIMIT) on free lists of the thread that frees them; each block
-// is its own allocation, so a block may be freed by another thread than the
-// one that made it, and the lists are handed back to the allocator when the
-// thread ends. Under the address sanitizer the pool steps aside, so that
-// uses after free are still caught.
+// SMALL_POOL_LIMIT) on free lists of the thread that frees them, at most
+// SMALL_POOL_KEEP per class; each block is its own allocation, so a block may
+// be freed by another thread than the one that made it, and the lists are
+// handed back to the allocator when the thread ends. Under the address
+// sanitizer the pool steps aside, so that uses after free are still caught.
 #pragma once
 
 #include <cstddef>
 #include <new>
 
-constexpr std::size_t SMALL_POOL_LIMIT = 256;
+#if defined(__SANITIZE_ADDRESS__)
+#define ZELNO_POOL_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZELNO_POOL_OFF 1
+#endif
+#endif
 
-void* small_pool_take(std::size_t size);
-void small_pool_give(void* block, std::size_t size) noexcept;
+constexpr std::size_t SMALL_POOL_LIMIT = 256;
+constexpr std::size_t SMALL_POOL_CLASSES = SMALL_POOL_LIMIT / 16;
+// Beyond this many free blocks of a class, blocks go back to the allocator:
+// a program that once held a million values keeps no million spare blocks.
+constexpr std::size_t SMALL_POOL_KEEP = 4096;
+
+struct SMALL_POOL_BLOCK {
+    SMALL_POOL_BLOCK* next;
+};
+
+// The free lists of the thread and their lengths; constant-initialised, so
+// that reaching them costs no guard check.
+extern thread_local constinit SMALL_POOL_BLOCK* small_pool_lists[SMALL_POOL_CLASSES];
+extern thread_local constinit std::size_t small_pool_counts[SMALL_POOL_CLASSES];
+
+// The slow paths: a fresh block (and the release registered for the
+// thread's end), and a block handed back to the allocator.
+void* small_pool_fresh(std::size_t size_class);
+void small_pool_return(void* block) noexcept;
+
+inline void* small_pool_take(std::size_t size) {
+#ifndef ZELNO_POOL_OFF
+    if (size <= SMALL_POOL_LIMIT) {
+        std::size_t index = size == 0 ? 0 : (size - 1) / 16;
+        if (SMALL_POOL_BLOCK* block = small_pool_lists[index]) {
+            small_pool_lists[index] = block->next;
+            small_pool_counts[index]--;
+            return block;
+        }
+        return small_pool_fresh(index);
+    }
+#endif
+    return ::operator new(size);
+}
+
+inline void small_pool_give(void* block, std::size_t size) noexcept {
+    if (block == nullptr) return;
+#ifndef ZELNO_POOL_OFF
+    std::size_t index = size == 0 ? 0 : (size - 1) / 16;
+    if (size <= SMALL_POOL_LIMIT && small_pool_counts[index] < SMALL_POOL_KEEP) {
+        SMALL_POOL_BLOCK* free_block = static_cast<SMALL_POOL_BLOCK*>(block);
+        free_block->next = small_pool_lists[index];
+        small_pool_lists[index] = free_block;
+        small_pool_counts[index]++;
+        return;
+    }
+#else
+    static_cast<void>(size);
+#endif
+    small_pool_return(block);
+}
 
 // Put into a class to draw its instances from the pool.
 #define SMALL_POOL_ALLOCATED                                                                  \
