@@ -25,13 +25,13 @@ CALL_ARG CALL_ARG::of_char(char value) {
 
 CALL_ARG CALL_ARG::of_int(long value) {
     OBJECT* object = new OBJECT('i');
-    object->data.int_value->assign(BIG_INT(value));
+    object->data.int_value->copy_from(BIG_INT(value));
     return CALL_ARG(object, 0, true);
 }
 
 CALL_ARG CALL_ARG::of_int(const BIG_INT& value, int mode) {
     OBJECT* object = new OBJECT('i');
-    object->data.int_value->assign(value);
+    object->data.int_value->copy_from(value);
     return CALL_ARG(object, mode, true);
 }
 

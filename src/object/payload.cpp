@@ -203,7 +203,7 @@ COPY_RESULT copy_payload(OBJECT* target, OBJECT* source, char letter) {
         to.str->text.assign(from.str->text);
         to.str->restart_reading();
         return COPY_RESULT::PLAIN;
-    case 'i': to.int_value->assign(*from.int_value); return COPY_RESULT::PLAIN;
+    case 'i': to.int_value->copy_from(*from.int_value); return COPY_RESULT::PLAIN;
     case 'r': to.real_value->assign(*from.real_value); return COPY_RESULT::PLAIN;
     case 'x': *to.code = *from.code; return COPY_RESULT::PLAIN;
     case 'a': {
