@@ -317,6 +317,16 @@ void limb_divrem(LIMB* q, LIMB* r, const LIMB* a, std::size_t na, const LIMB* b,
         if (r) r[0] = rem;
         return;
     }
+    // Low zero limbs of the divisor (a scaled real's digits often end in
+    // many) drop out: with a = a1 B^z + a0 and b = b1 B^z, the quotient is
+    // a1 div b1 and the remainder (a1 mod b1) B^z + a0.
+    std::size_t z = 0;
+    while (z + 1 < nb && b[z] == 0) ++z;
+    if (z > 0) {
+        if (r) std::copy(a, a + z, r);
+        limb_divrem(q, r ? r + z : nullptr, a + z, na - z, b + z, nb - z);
+        return;
+    }
     std::size_t qn = na - nb + 1;
     if (!r && nb > qn + 3) {
         // A quotient much shorter than its divisor depends only on the top
