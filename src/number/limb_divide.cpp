@@ -145,21 +145,31 @@ void divrem_deferred(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::size_
     std::vector<i64> w(u, u + nu + 1);
     std::vector<i64> qs(nq);
     double vt = double(v[nv - 1]) * base * base + double(v[nv - 2]) * base + double(v[nv - 3]);
+    // A product with the reciprocal instead of a division in every step:
+    // it shortens the chain from one step to the next, and its error of a
+    // few units in the last place is as harmless as that of the division.
+    const double per_vt = base / vt;
     int pending = 0;
     for (std::size_t j = nq; j-- > 0;) {
         std::size_t t = j + nv;
         double r = (double(w[t]) * base + double(w[t - 1])) * base + double(w[t - 2]);
-        double est = r * base / vt;
+        double est = r * per_vt;
         i64 qh = i64(est);
         if (double(qh) > est) --qh;  // floor for negative estimates
         i64* wj = w.data() + j;
-        // 32 x 32 -> 64 bit products, which vectorise.
-        if (qh >= 0) {
-            const u64 m = u64(qh);
-            for (std::size_t i = 0; i < nv; ++i) wj[i] -= i64(m * v[i]);
+        // 32 x 32 -> 64 bit products, which vectorise: the factor is held
+        // in 32 bits so that each product is a single widening
+        // multiplication. An estimate is a limb give or take a little, but
+        // one beyond 32 bits would still be subtracted correctly.
+        const u64 size = u64(qh >= 0 ? qh : -qh);
+        if (size >> 32) {
+            for (std::size_t i = 0; i < nv; ++i) wj[i] -= qh * i64(v[i]);
+        } else if (qh >= 0) {
+            const std::uint32_t m = std::uint32_t(size);
+            for (std::size_t i = 0; i < nv; ++i) wj[i] -= i64(u64(m) * v[i]);
         } else {
-            const u64 m = u64(-qh);
-            for (std::size_t i = 0; i < nv; ++i) wj[i] += i64(m * v[i]);
+            const std::uint32_t m = std::uint32_t(size);
+            for (std::size_t i = 0; i < nv; ++i) wj[i] += i64(u64(m) * v[i]);
         }
         w[t - 1] += w[t] * i64(LIMB_BASE);
         w[t] = 0;
