@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using u64 = std::uint64_t;
@@ -138,6 +142,29 @@ LIMB sub_borrow(LIMB* r, const LIMB* v, std::size_t n) {
 // folded top limb stays near the remainder's own size, so no limb leaves the
 // 64-bit range. The estimate is read in double precision: its relative error
 // of 10^-16 moves the quotient limb by far less than one.
+// w[i] -= m v[i] for i < n, or += when ADD; no carries.
+template <bool ADD>
+inline void add_products(i64* w, const LIMB* v, std::size_t n, std::uint32_t m) {
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // The compiler splits a 64-bit product of two lanes into three; the
+    // widening multiplication of the even 32-bit lanes does it in one.
+    const __m128i mm = _mm_set1_epi32(int(m));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 2 <= n; i += 2) {
+        __m128i vv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + i));
+        __m128i p = _mm_mul_epu32(_mm_unpacklo_epi32(vv, zero), mm);
+        __m128i* wp = reinterpret_cast<__m128i*>(w + i);
+        __m128i x = _mm_loadu_si128(wp);
+        _mm_storeu_si128(wp, ADD ? _mm_add_epi64(x, p) : _mm_sub_epi64(x, p));
+    }
+#endif
+    for (; i < n; ++i) {
+        i64 p = i64(u64(m) * v[i]);
+        w[i] += ADD ? p : -p;
+    }
+}
+
 void divrem_deferred(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::size_t nv) {
     constexpr int SETTLE_EVERY = 6;
     const double base = LIMB_BASE;
@@ -157,19 +184,18 @@ void divrem_deferred(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::size_
         i64 qh = i64(est);
         if (double(qh) > est) --qh;  // floor for negative estimates
         i64* wj = w.data() + j;
-        // 32 x 32 -> 64 bit products, which vectorise: the factor is held
-        // in 32 bits so that each product is a single widening
-        // multiplication. An estimate is a limb give or take a little, but
-        // one beyond 32 bits would still be subtracted correctly.
+        // 32 x 32 -> 64 bit products, two at a time: an estimate is a limb
+        // give or take a little, held in 32 bits with its sign apart (one
+        // beyond 32 bits would still be subtracted correctly).
         const u64 size = u64(qh >= 0 ? qh : -qh);
         if (size >> 32) {
             for (std::size_t i = 0; i < nv; ++i) wj[i] -= qh * i64(v[i]);
-        } else if (qh >= 0) {
-            const std::uint32_t m = std::uint32_t(size);
-            for (std::size_t i = 0; i < nv; ++i) wj[i] -= i64(u64(m) * v[i]);
         } else {
-            const std::uint32_t m = std::uint32_t(size);
-            for (std::size_t i = 0; i < nv; ++i) wj[i] += i64(u64(m) * v[i]);
+            if (qh < 0) {
+                add_products<true>(wj, v, nv, std::uint32_t(size));
+            } else {
+                add_products<false>(wj, v, nv, std::uint32_t(size));
+            }
         }
         w[t - 1] += w[t] * i64(LIMB_BASE);
         w[t] = 0;
