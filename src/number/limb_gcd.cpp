@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "number/limb_divide.h"
+
 namespace {
 
 using u64 = std::uint64_t;
@@ -272,6 +274,19 @@ u64 mod_word(const WORDS& x, u64 m) {
 }  // namespace
 
 void limb_gcd(const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb, std::vector<LIMB>& out) {
+    // Operands of very different lengths: one remainder in decimal first,
+    // so that the long one need not be carried over to binary at all.
+    if (na < nb) {
+        std::swap(a, b);
+        std::swap(na, nb);
+    }
+    std::vector<LIMB> rest;
+    if (nb > 0 && na > nb + 1) {
+        rest.resize(nb);
+        limb_divrem(nullptr, rest.data(), a, na, b, nb);
+        a = rest.data();
+        na = limb_trimmed(a, nb);
+    }
     // A word holds about 19.3 decimal digits, a limb 9.
     std::size_t room = std::max(na, nb) / 2 + 2;
     WORDS x, y, r, s;
