@@ -66,7 +66,8 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
         if (operation != make_alias) refuse(node, message_text("fuelokoutobjnurrefzuwerl"));
     } else {
         if (target.mode == 7 && target_letter == 'y') refuse(node, message_text("fuelokinpobjtypargkeizuwerl"));
-        check_mutable(node, target, "", message_text("zuw"), true);
+        // Plain variables (the common case) pass without the message lookup.
+        if (target.mode <= 5 || target.mode == 7) check_mutable(node, target, "", message_text("zuw"), true);
     }
     if (operation == make_reference) check_mutable(node, source, "", message_text("ref"), false);
     // A temporary dies with the statement: a link to it would be left

@@ -26,12 +26,8 @@ inline bool is_type_keyword(const TREE_NODE* node) {
     return is_plain_name_of(node, "bigtype") || is_plain_name_of(node, "smalltype");
 }
 
-// A character or string literal (their text is the literal's value).
-inline bool is_text_literal(const TREE_NODE* node) {
-    return node->text != nullptr && node->op[1] == 0 && (node->op[0] == '"' || node->op[0] == '\'');
-}
-
-// An operator standing where a name was expected: no text, no number.
+// An operator standing where a name was expected: no text, no number
+// (character and string literals carry their value as text).
 inline bool is_operator_in_name_place(const TREE_NODE* node) {
     return node == nullptr || (node->text == nullptr && node->number == nullptr);
 }

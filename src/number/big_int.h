@@ -13,7 +13,7 @@
  * Representation.
  *
  *   limbs_     the magnitude in base 10^9, least significant limb first;
- *              points at inline_ while the value fits in two limbs, so that
+ *              points at inline_ while the value fits in three limbs, so that
  *              the small integers of loops and indices never allocate.
  *   count_     limbs in use, always trimmed: the top limb is not zero, and
  *              zero has no limbs at all.
@@ -111,7 +111,7 @@ protected:
     void drop_text() const;
 
 private:
-    static constexpr std::uint32_t INLINE_LIMBS = 2;
+    static constexpr std::uint32_t INLINE_LIMBS = 3;
 
     LIMB* limbs_;
     std::uint32_t count_;

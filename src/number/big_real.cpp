@@ -1,5 +1,6 @@
 #include "number/big_real.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -44,8 +45,30 @@ BIG_INT shift_down(const BIG_INT& v, long long k) {
         return r;
     }
     LIMB* p = r.prepare_limbs(n - whole, v.sign());
-    limb_divrem_1(p, v.limb_data() + whole, n - whole, LIMB(LIMB_POW10[k % LIMB_DIGITS]));
-    r.set_limb_count(n - whole);
+    const LIMB* a = v.limb_data() + whole;
+    std::size_t m = n - whole;
+    int part = int(k % LIMB_DIGITS);
+    if (part == 0) {
+        std::copy(a, a + m, p);
+    } else {
+        // Each limb of the result is the top of one limb and the bottom of
+        // the next: no remainder runs through the number. The quotient by
+        // 10^part comes from a multiplication by ceil(2^64 / 10^part), which
+        // is exact for numerators below 2^32.
+        const std::uint64_t d = LIMB_POW10[part];
+        const std::uint64_t up = LIMB_POW10[LIMB_DIGITS - part];
+        const std::uint64_t inverse = ~std::uint64_t(0) / d + 1;
+        auto quotient = [inverse](std::uint64_t x) {
+            return std::uint64_t((static_cast<unsigned __int128>(x) * inverse) >> 64);
+        };
+        for (std::size_t i = 0; i < m; ++i) {
+            std::uint64_t low = quotient(a[i]);
+            std::uint64_t next = i + 1 < m ? a[i + 1] : 0;
+            std::uint64_t high = (next - quotient(next) * d) * up;
+            p[i] = LIMB(low + high);
+        }
+    }
+    r.set_limb_count(m);
     return r;
 }
 
@@ -75,6 +98,10 @@ BIG_REAL::BIG_REAL(long value) : BIG_INT(value), scale(0), text_(nullptr) {}
 
 BIG_REAL::BIG_REAL(const BIG_INT& digits, int s) : BIG_INT(), scale(s), text_(nullptr) {
     copy_from(digits);
+}
+
+BIG_REAL::BIG_REAL(BIG_INT&& digits, int s) : BIG_INT(std::move(digits)), scale(s), text_(nullptr) {
+    drop_text();  // a real keeps no text of its digits
 }
 
 BIG_REAL::BIG_REAL(const BIG_REAL& other) : BIG_INT(), scale(other.scale), text_(nullptr) {
@@ -132,6 +159,7 @@ bool real_text_exponent_fits(const char* text) {
 }
 
 BIG_REAL::BIG_REAL(const char* text) : BIG_INT(), scale(0), text_(nullptr) {
+    if (!text) return;  // no text: an empty real
     std::string mantissa, exponent;
     split_exponent(text, mantissa, exponent);
     long long e = read_exponent(exponent);

@@ -30,6 +30,7 @@ public:
     BIG_REAL(int value);
     BIG_REAL(long value);
     BIG_REAL(const BIG_INT& digits, int scale);
+    BIG_REAL(BIG_INT&& digits, int scale);  // takes the digits over
     // An optional sign, digits with at most one ".", and an optional exponent
     // after "E" or "e". An exponent beyond real_exponent_limit in size throws
     // ARITH (callers refuse such texts first: real_text_exponent_fits).

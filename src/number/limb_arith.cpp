@@ -94,13 +94,18 @@ void limb_sub_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
 }
 
 LIMB limb_mul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
-    std::uint64_t carry = 0;
+    // Each product is split on its own; only a carry of 0 or 1 runs on.
+    std::uint64_t high = 0;
+    LIMB carry = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        std::uint64_t p = std::uint64_t(a[i]) * m + carry;
-        carry = p / LIMB_BASE;
-        r[i] = LIMB(p - carry * LIMB_BASE);
+        std::uint64_t p = std::uint64_t(a[i]) * m;
+        std::uint64_t h = p / LIMB_BASE;
+        LIMB low = LIMB(p - h * LIMB_BASE) + LIMB(high) + carry;  // below 2 * 10^9 + 1
+        carry = low >= LIMB_BASE;
+        r[i] = carry ? low - LIMB_BASE : low;
+        high = h;
     }
-    return LIMB(carry);
+    return LIMB(high) + carry;
 }
 
 LIMB limb_divrem_1(LIMB* q, const LIMB* a, std::size_t n, LIMB d) {

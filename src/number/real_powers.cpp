@@ -55,10 +55,9 @@ BIG_REAL ln_series(const BIG_REAL& x) {
 
 }  // namespace
 
-BIG_REAL real_cut(const BIG_REAL& x, int n) {
-    BIG_REAL c(x);
-    c.set_scale(n);
-    return c;
+BIG_REAL real_cut(BIG_REAL x, int n) {
+    x.set_scale(n);
+    return x;
 }
 
 void real_refuse(const BIG_REAL& x, int domain_flag) { throw ARITH(x.text(), domain_flag); }

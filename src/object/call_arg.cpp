@@ -56,7 +56,7 @@ CALL_ARG CALL_ARG::of_oper(char first, char second) {
 }
 
 CALL_ARG CALL_ARG::of_pair(OBJECT* first, int first_mode, OBJECT* second, int second_mode) {
-    OBJECT* object = new OBJECT('u');
+    std::unique_ptr<OBJECT> object(new OBJECT('u'));
     OBJECT first_value(first, first_mode);
     OBJECT second_value(second, second_mode);
     ANY2* pair = object->data.pair;
@@ -64,7 +64,7 @@ CALL_ARG CALL_ARG::of_pair(OBJECT* first, int first_mode, OBJECT* second, int se
     pair->second.reset();
     pair->first.assign(&first_value, 4);
     pair->second.assign(&second_value, 4);
-    return CALL_ARG(object, 0, true);
+    return CALL_ARG(object.release(), 0, true);
 }
 
 const char* RESULT_LIST::append(OBJECT* source, int assignment_mode, bool input, bool output) {

@@ -60,7 +60,12 @@ COPY_RESULT copy_instance(OBJECT* target, OBJECT* source) {
     MEMBER_TABLE* table = nullptr;
     if (from->members != nullptr) {
         table = new MEMBER_TABLE;
-        copy_member_table(table, from->members);
+        try {
+            copy_member_table(table, from->members);
+        } catch (...) {
+            release_member_table(table);  // what was copied before the failure
+            throw;
+        }
     }
     release_member_table(to->members);
     to->members = table;

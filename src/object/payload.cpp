@@ -31,11 +31,18 @@ void delete_pair(void* item) { delete static_cast<ANY2*>(item); }
 // A new element array of the same size: each present element a new object
 // made from the source's by mode 4 (a reference stays a reference to the
 // same target, any other element becomes a copy of its value).
+// A copy that fails part-way (too deep) frees the elements it made.
 OBJECT** copy_elements(OBJECT** source, int count) {
     if (source == nullptr || count <= 0) return nullptr;
     OBJECT** copy = new OBJECT*[count]();
-    for (int index = 0; index < count; ++index) {
-        if (source[index] != nullptr) copy[index] = new OBJECT(source[index], 4);
+    try {
+        for (int index = 0; index < count; ++index) {
+            if (source[index] != nullptr) copy[index] = new OBJECT(source[index], 4);
+        }
+    } catch (...) {
+        for (int index = 0; index < count; ++index) delete copy[index];
+        delete[] copy;
+        throw;
     }
     return copy;
 }
@@ -199,20 +206,27 @@ COPY_RESULT copy_payload(OBJECT* target, OBJECT* source, char letter) {
     case 'i': to.int_value->assign(*from.int_value); return COPY_RESULT::PLAIN;
     case 'r': to.real_value->assign(*from.real_value); return COPY_RESULT::PLAIN;
     case 'x': *to.code = *from.code; return COPY_RESULT::PLAIN;
-    case 'a':
-        to.array->clear();
-        delete[] to.array->elements;
-        to.array->elements = copy_elements(from.array->elements, from.array->size);
-        to.array->size = from.array->size;
-        to.array->defined_count = from.array->defined_count;
+    case 'a': {
+        ARRAY* array = to.array;
+        array->clear();
+        delete[] array->elements;
+        array->elements = nullptr;
+        array->size = 0;
+        array->elements = copy_elements(from.array->elements, from.array->size);
+        array->size = from.array->size;
+        array->defined_count = from.array->defined_count;
         return COPY_RESULT::MARKED;
+    }
     case 'z': {
-        to.array2->clear();
-        delete[] to.array2->cells;
-        to.array2->cells = copy_elements(from.array2->cells, from.array2->cell_count());
-        to.array2->rows = from.array2->rows;
-        to.array2->columns = from.array2->columns;
-        to.array2->defined_count = from.array2->defined_count;
+        ARRAY2* array2 = to.array2;
+        array2->clear();
+        delete[] array2->cells;
+        array2->cells = nullptr;
+        array2->rows = array2->columns = 0;
+        array2->cells = copy_elements(from.array2->cells, from.array2->cell_count());
+        array2->rows = from.array2->rows;
+        array2->columns = from.array2->columns;
+        array2->defined_count = from.array2->defined_count;
         return COPY_RESULT::MARKED;
     }
     case 'g': to.graph->assign(from.graph); return COPY_RESULT::MARKED;

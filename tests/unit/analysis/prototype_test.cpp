@@ -118,3 +118,28 @@ TEST(Prototypes, OnlyDeclarationsGiveMembers) {
     EXPECT_EQ(slot_text(members_of(defined_type(fixture.root(), "T")), 0), "i= s=");
     EXPECT_EQ(members_of(defined_type(fixture.root(), "Z"))->slots[0].list->count, 0);
 }
+
+TEST(Prototypes, InstancesReachTheirMembersByName) {
+    ANALYSIS_FIXTURE fixture;
+    ASSERT_EQ(fixture.analyse("bigtype P {int x(5); str s(\"a\")};\nbigtype Q (P) {int x(7)};"), "");
+    TREE_NODE* p = defined_type(fixture.root(), "P");
+    TREE_NODE* q = defined_type(fixture.root(), "Q");
+    // A new instance starts as a copy of the prototype.
+    OBJECT instance(prototype_instance(q));
+    const struct {
+        TREE_NODE* basic_type;
+        const char* name;
+        const char* value;
+    } cases[] = {{nullptr, "x", "7"}, {p, "x", "5"}, {nullptr, "s", "a"}, {q, "s", nullptr}};
+    for (const auto& c : cases) {
+        const char* message = nullptr;
+        OBJECT* member = access_attribute(&instance, c.basic_type, c.name, fixture.root(), &message);
+        if (c.value == nullptr) {
+            EXPECT_EQ(member, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(member, nullptr) << c.name << " " << (message ? message : "");
+        const char* error = nullptr;
+        EXPECT_STREQ(object_to_text(member, &error), c.value) << c.name;
+    }
+}

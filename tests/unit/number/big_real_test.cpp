@@ -83,6 +83,7 @@ TEST(BigReal, TextAtOutputPrecision) {
     }
     OUT_PRECISION all(-1);
     EXPECT_EQ(txt(BIG_REAL()), "0");
+    EXPECT_TRUE(BIG_REAL(static_cast<const char*>(nullptr)).is_empty());
     // A negative scale: 20 as digits 2 at scale -1.
     BIG_REAL q = BIG_REAL(10).divide(BIG_REAL("0.5"));
     EXPECT_EQ(digits(q), "2");

@@ -4,7 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "collect/array.h"
+#include "collect/graph.h"
 #include "collect/value_list.h"
+#include "object/any2.h"
 #include "number/big_int.h"
 #include "object/object.h"
 #include "object_test_support.h"
@@ -154,6 +157,46 @@ TEST(DeepCopy, InternalReferencesPointIntoTheCopyAndNoMarkStays) {
     EXPECT_EQ(text_of(copy.get()), "(1,1,9)");
     // The copy's reference is in its new target's referrer list.
     EXPECT_EQ(copied->head->value.first_reference, &copied->head->next->value);
+}
+
+TEST(DeepCopy, ReferencesBetweenPartsOfOtherContainersAreRetargeted) {
+    // A graph whose second node refers to the first, an array whose second
+    // element refers to the first, a pair whose second component refers to
+    // the first, all inside one list.
+    auto list = variable('l');
+    OBJECT graph('g');
+    graph.data.graph->append_node(make_int("1").get(), 0);
+    OBJECT to_node(&graph.data.graph->nodes[0]->value, 1);
+    graph.data.graph->append_node(&to_node, 4);
+    OBJECT array('a');
+    array.data.array->resize(2);
+    array.data.array->set(0, make_int("2").get(), 0);
+    OBJECT to_element(array.data.array->elements[0], 1);
+    array.data.array->set(1, &to_element, 4);
+    list_append(list.get(), &graph, 2);
+    list_append(list.get(), &array, 2);
+    OBJECT* pair_element = nullptr;
+    {
+        OBJECT pair('u');
+        list_append(list.get(), &pair, 2);
+        pair_element = &list->data.list->tail->value;
+        ANY2* components = pair_element->data.pair;
+        components->first.assign(make_int("3").get(), 0);
+        OBJECT to_first(&components->first, 1);
+        components->second.assign(&to_first, 4);
+    }
+
+    auto copy = variable('l');
+    ASSERT_EQ(copy->assign_value(list.get()), nullptr);
+    VALUE_LIST_NODE* node = copy->data.list->head;
+    GRAPH* copied_graph = node->value.data.graph;
+    EXPECT_EQ(copied_graph->nodes[1]->value.data.target, &copied_graph->nodes[0]->value);
+    ARRAY* copied_array = node->next->value.data.array;
+    EXPECT_EQ(copied_array->elements[1]->data.target, copied_array->elements[0]);
+    ANY2* copied_pair = node->next->next->value.data.pair;
+    EXPECT_EQ(copied_pair->second.data.target, &copied_pair->first);
+    EXPECT_EQ(text_of(copy.get()), "(<(1,1),{}>,[0->2,1->2],3->3)");
+    EXPECT_EQ(pair_element->data.pair->first.copy, nullptr);
 }
 
 TEST(DeepCopy, ACopiedScalarLeavesNoMark) {

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "front/tree_node.h"
 #include "number/big_int.h"
+#include "object/instance.h"
 #include "object/any2.h"
 #include "object/call_arg.h"
 #include "object/object.h"
@@ -133,6 +135,34 @@ TEST(SimpleType, ScalarsAreSimpleContainersAndLinksAreNot) {
     auto number = make_int("1");
     OBJECT ref(number.get(), 1);
     EXPECT_FALSE(is_simple_type(&ref, true));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SimpleType, InstancesAreSimpleOnlyForSmalltypeDefinitions) {
+    struct CASE {
+        const char* word;
+        char op;  // 0 a plain word, '"' a string literal
+        bool simple;
+    };
+    const CASE cases[] = {{"smalltype", 0, true}, {"bigtype", 0, false}, {"smalltype", '"', false}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.word);
+        // "smalltype Money ...": the blank operator joins the word and the definition.
+        TREE_NODE statement(' ', 0, nullptr, -1, 1, 1);
+        statement.left = new TREE_NODE(c.word, &statement, -1, 1, 1);
+        statement.left->op[0] = c.op;
+        statement.right = new TREE_NODE("Money", &statement, -1, 1, 1);
+        OBJECT instance('k');
+        instance.data.instance->type = statement.right;
+        EXPECT_EQ(is_simple_type(&instance, true), c.simple);
+        OBJECT held('K');
+        held.data.instance->type = statement.right;
+        EXPECT_EQ(is_simple_type(&held, true), c.simple);
+        EXPECT_FALSE(is_simple_type(&held, false));
+    }
 }
 
 }  // namespace

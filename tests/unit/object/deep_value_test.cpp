@@ -90,3 +90,44 @@ TEST(DeepValue, ModerateNestingIsCopiedAndWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// Copies that stop at the nesting limit leave both values whole: nothing
+// leaks and the target stays a valid (emptied) value.
+TEST(DeepValue, AnArrayCopyThatOverflowsLeavesAValidTarget) {
+    OBJECT* innermost = nullptr;
+    auto list = nested_list(&innermost);
+    OBJECT array('a');
+    array.data.array->resize(3);
+    array.data.array->set(0, make_int("1").get(), 0);
+    array.data.array->set(2, list.get(), 2);  // moved in: the array holds the deep list
+    OBJECT target('a');
+    target.data.array->resize(1);
+    target.data.array->set(0, make_int("5").get(), 0);
+    EXPECT_THROW(target.assign_value(&array), ERROR);
+    EXPECT_EQ(target.data.array->defined_count, 0);
+    EXPECT_EQ(text_of(&target), "[]");
+    EXPECT_EQ(array.data.array->defined_count, 2);
+}
+
+TEST(DeepValue, MovingFromACallAliasReachedThroughAnAliasLeavesAnEmptyValue) {
+    auto value = make_int("3");
+    OBJECT call_alias('v');
+    call_alias.scope_variable = 1;
+    ASSERT_EQ(call_alias.make_link(value.get(), 'j'), nullptr);
+    OBJECT alias('v');
+    alias.scope_variable = 1;
+    bool saved = link_resolution;
+    link_resolution = false;  // as the binding of an argument does
+    ASSERT_EQ(alias.make_link(&call_alias, 'q'), nullptr);
+    link_resolution = saved;
+    OBJECT target('v');
+    ASSERT_EQ(target.move_from(&alias), nullptr);
+    EXPECT_EQ(target.type, 'I');
+    EXPECT_TRUE(target.is_defined());
+    EXPECT_TRUE(target.is_empty());
+    EXPECT_EQ(text_of(value.get()), "3");
+}
+
+}  // namespace

@@ -123,7 +123,9 @@ TEST_F(CompoundOperators, Table) {
         if (c.left_after) {
             EXPECT_EQ(text_of(left.get()), c.left_after) << c.left << " op " << c.right;
         }
-        if (c.scale >= 0) EXPECT_EQ(left->data.real_value->scale, c.scale) << c.left << " op " << c.right;
+        if (c.scale >= 0) {
+            EXPECT_EQ(left->data.real_value->scale, c.scale) << c.left << " op " << c.right;
+        }
     }
 }
 
