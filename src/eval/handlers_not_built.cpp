@@ -15,7 +15,6 @@ namespace {
 
 }  // namespace
 
-void TREE_NODE::eval_member(const CALL_ARG&, RESULT_LIST&) { missing(this, "the member operator in expressions"); }
 
 void TREE_NODE::builtin_in(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'in'"); }
 void TREE_NODE::builtin_inl(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'inl'"); }

@@ -15,7 +15,6 @@ namespace {
 
 }  // namespace
 
-void TREE_NODE::stmt_member(const CALL_ARG&) { missing(this, "the member statement"); }
 void TREE_NODE::stmt_in(const CALL_ARG&) { missing(this, "the input statements 'in', 'pin' and 'sin'"); }
 void TREE_NODE::stmt_inl(const CALL_ARG&) { missing(this, "the statement 'inl'"); }
 void TREE_NODE::stmt_set_in_spc(const CALL_ARG&) { missing(this, "the statement 'set_in_spc'"); }
