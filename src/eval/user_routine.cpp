@@ -13,6 +13,7 @@
 #include "front/node_list.h"
 #include "front/routine_definitions.h"
 #include "front/scope_data.h"
+#include "front/scope_holders.h"
 #include "front/tree_node.h"
 #include "front/type_heads.h"
 #include "number/big_int.h"
@@ -177,7 +178,7 @@ bool scope_has_name(SCOPE_DATA* scope, const STRING& prefix, bool procedure) {
 bool user_routine_visible(TREE_NODE* call, bool procedure) {
     STRING prefix(escape_key_text(call->text != nullptr ? call->text : ""));
     prefix.append("\xA7");
-    for (TREE_NODE* node = call->parent; node != nullptr; node = node->parent) {
+    for (TREE_NODE* node = call->parent; node != nullptr; node = enclosing_scope_holder(node)) {
         SCOPE_DATA* scope = node->scope;
         if (scope == nullptr) continue;
         if (!scope->type_body) {
