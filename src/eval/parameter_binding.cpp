@@ -16,12 +16,6 @@
 
 namespace {
 
-// Refusals of results that the message table does not carry.
-const char alias_on_constant_object[] = "Alias on constant object not allowed";
-const char alias_on_constant_attribute[] = "Alias on attribute of constant object not allowed";
-const char result_on_local_variable[] = "Function result must not contain reference or alias on local variable";
-const char args_result_undefined[] = "Output object of type 'args' must be defined";
-
 [[noreturn]] void refuse(TREE_NODE* node, const char* text) { raise_error(node, 'x', nullptr, text, 's'); }
 
 bool is_args_parameter(const TREE_NODE* name) { return std::strcmp(name->declared_type_name(), "args") == 0; }
@@ -163,13 +157,13 @@ void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TRE
         if ((value->type == 'q' || value->type == 'Q') && receiver.mode <= 5 && receiver.object != nullptr) {
             OBJECT* holder = receiver.object->follow_alias_chain_then_reference();
             OBJECT* target = value->data.target;
-            if (holder == target) refuse(name, alias_on_constant_object);
-            if (object_reaches(holder, target)) refuse(name, alias_on_constant_attribute);
+            if (holder == target) refuse(name, message_text("alikonobjnicerl"));
+            if (object_reaches(holder, target)) refuse(name, message_text("aliattkonobjnicherl"));
         }
     }
     char c = value->type;
     if ((is_reference_letter(c) || c == 'q' || c == 'Q') && symbol_table_reaches(routine, value->data.target)) {
-        refuse(name, result_on_local_variable);
+        refuse(name, message_text("funergdarnicrefalilokvarsei"));
     }
     OBJECT* typed = (c == 'q' || c == 'Q') ? value->data.target : value;
     if (is_link_letter(typed->type)) typed = typed->data.target;
@@ -197,7 +191,7 @@ void collect_results(TREE_NODE* call, const CALL_ARG& receiver, TREE_NODE* routi
             collect_one(call, name, receiver, routine, value, variable_result, results);
             continue;
         }
-        if (!value->is_defined()) refuse(name, args_result_undefined);
+        if (!value->is_defined()) refuse(name, message_text("outobjargmusdefsei"));
         for (VALUE_LIST_NODE* node = effective->data.list->head; node != nullptr; node = node->next) {
             collect_one(call, name, receiver, routine, &node->value, variable_result, results);
         }
