@@ -110,8 +110,8 @@ TREE_NODE* apply_item_qualifier(TREE_NODE* item, const CALL_ARG& entry, MEMBER_R
 bool has_iteration_members(char letter) { return letter != 0 && std::strchr("lysmfhazdg", letter) != nullptr; }
 
 void run_iteration_member(TREE_NODE* call) {
-    STRING text(0, "internal error: the iteration member '%s' is not built yet", call->text);
-    refuse(call, text.text());
+    STRING what(0, "the iteration member '%s'", call->text);
+    raise_not_built(call, what.text());
 }
 
 namespace {
