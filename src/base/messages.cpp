@@ -47,7 +47,7 @@ const MESSAGE_PAIR message_table[] = {
     {"erwprolisrecpun", "Expect procedure (or lists) right of '.'"},
     {"erwprorecdop", "Expect procedure right of ':'"},
     {"anwrecdoppunnicausfue", "Statement right of ' ' not executable"},
-    {"keicasanwswi", "No 'case' statement within 'switch'"},  // not shown by any message yet
+    {"keicasanwswi", "No 'case' statement within 'switch'"},
     {"anwnicausfue", "Statement is not executable"},
     {"opeben2ope", "Operator '%s' needs two operands"},
     {"zuw", "Assignment"},
@@ -98,8 +98,8 @@ const MESSAGE_PAIR message_table[] = {
     {"hatmehalstei", "%s has too many parts"},  // not shown by any message yet
     {"pro", "Procedure"},
     {"fun", "Function"},
-    {"nurprodueanwausgef", "Only procedures may be executed as statements"},  // not shown by any message yet
-    {"nurfundueausaufger", "Only functions may be called from expressions"},  // not shown by any message yet
+    {"nurprodueanwausgef", "Only procedures are allowed to be executed as statement"},
+    {"nurfundueausaufger", "Only functions are allowed to be called within an expression"},
     {"schnicdef", "Key not defined"},
     {"indatzei", "%s in file '%s', line '%d':\n  %s\n"},
     {"basdattypexinic", "Basic type '%s' does not exist"},  // not shown by any message yet
@@ -338,16 +338,16 @@ const MESSAGE_PAIR message_table[] = {
     {"synaufobjtypvoinicerl", "Call-alias on object of type '%s' not allowed,\n  since references not only of type 'any' are pointing to the object of type 'any'"},
     {"verobjtypvoinicerl", "Moving object of type '%s' not allowed,\n  since references/aliases not only of type 'any' are pointing to the object of type 'any'"},
     {"zuwobjtypvoinicerl", "Assigning object of type '%s' not allowed,\n  since references/aliases not only of type 'any' are pointing to the object of type 'any'"},
-    {"funergdarnicrefalilokvarsei", "Function result must not be a reference or an alias of a local variable"},  // not shown by any message yet
-    {"varfunergmusdefsei", "Variable function result must be defined"},  // not shown by any message yet
-    {"varfunergdarnicleesei", "Variable function result must not be empty"},  // not shown by any message yet
-    {"outobjargmusdefsei", "Output object argument must be defined"},  // not shown by any message yet
+    {"funergdarnicrefalilokvarsei", "Function result must not contain reference or alias on local variable"},
+    {"varfunergmusdefsei", "Variable function result must be defined"},
+    {"varfunergdarnicleesei", "Variable function result must not be empty"},
+    {"outobjargmusdefsei", "Output object of type 'args' must be defined"},
     {"kannicverwec", "Cannot change to directory '%s'"},
     {"intfehnosymtab", "internal error: no symbol table exists"},
     {"staueb", "Stack overflow"},
-    {"alikonobjnicerl", "Alias of constant object not allowed"},  // not shown by any message yet
-    {"aliattkonobjnicherl", "Alias of attribute of constant object not allowed"},  // not shown by any message yet
-    {"werlieauszulber", "Value lies outside of the feasible range"},  // not shown by any message yet
+    {"alikonobjnicerl", "Alias on constant object not allowed"},
+    {"aliattkonobjnicherl", "Alias on attribute of constant object not allowed"},
+    {"werlieauszulber", "Value lies outside of the feasible range"},
     {nullptr, nullptr},
 };
 

@@ -8,8 +8,8 @@
 namespace {
 
 [[noreturn]] void missing(const TREE_NODE* node, const char* handler) {
-    STRING text(0, "internal error: the methods of a collection type (%s) are not built yet", handler);
-    raise_error(node, 'x', nullptr, text.text(), 's');
+    STRING what(0, "the methods of a collection type (%s)", handler);
+    raise_not_built(node, what.text());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "base/messages.h"
 #include "front/literal_values.h"
 #include "front/scope_data.h"
+#include "front/scope_holders.h"
 #include "front/tree_node.h"
 #include "front/type_heads.h"
 #include "object/block_variables.h"
@@ -60,7 +61,7 @@ namespace {
 
 // The name node of the type in whose body a member is declared.
 TREE_NODE* member_type_of(TREE_NODE* declaration) {
-    for (TREE_NODE* node = declaration->parent; node != nullptr; node = node->parent) {
+    for (TREE_NODE* node = enclosing_scope_holder(declaration); node != nullptr; node = enclosing_scope_holder(node)) {
         if (node->scope != nullptr && node->scope->type_body) return type_name_of_body(node);
     }
     return nullptr;

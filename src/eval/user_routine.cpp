@@ -6,12 +6,14 @@
 #include "base/messages.h"
 #include "base/program_globals.h"
 #include "eval/call_args.h"
+#include "eval/parameter_binding.h"
 #include "exec/block.h"
 #include "front/display.h"
 #include "front/name_lookup.h"
 #include "front/node_list.h"
 #include "front/routine_definitions.h"
 #include "front/scope_data.h"
+#include "front/scope_holders.h"
 #include "front/tree_node.h"
 #include "front/type_heads.h"
 #include "number/big_int.h"
@@ -58,9 +60,10 @@ private:
     TREE_NODE* parts_;
 };
 
-[[noreturn]] void not_built(TREE_NODE* node, const char* what) {
-    STRING text(0, "internal error: %s of user-defined routines is not built yet", what);
-    raise_error(node, 'x', nullptr, text.text(), 's');
+// Kept out of line: the frames of recursive calls stay small.
+[[noreturn]] __attribute__((noinline)) void refuse_loop_count(TREE_NODE* call, const char* key, BIG_INT* count) {
+    STRING text(0, message_text(key), count->text());
+    raise_error(call, 'x', nullptr, text.text(), 's');
 }
 
 void settle_pending_counts(TREE_NODE* call) {
@@ -71,42 +74,61 @@ void settle_pending_counts(TREE_NODE* call) {
             pending_return = nullptr;
         }
     }
-    if (pending_continue != nullptr) {
-        STRING text(0, message_text("posconwerohnumgsch"), pending_continue->text());
-        raise_error(call, 'x', nullptr, text.text(), 's');
-    }
-    if (pending_break != nullptr) {
-        STRING text(0, message_text("posbrewerohnumgsch"), pending_break->text());
-        raise_error(call, 'x', nullptr, text.text(), 's');
-    }
+    if (pending_continue != nullptr) refuse_loop_count(call, "posconwerohnumgsch", pending_continue);
+    if (pending_break != nullptr) refuse_loop_count(call, "posbrewerohnumgsch", pending_break);
 }
 
-TREE_NODE* part_at(const NODE_LIST& parts, int index) {
-    if (index < 0) return nullptr;
-    NODE_LIST_CELL* cell = parts.head;
-    for (int i = 0; i < index && cell != nullptr; i++) cell = cell->next;
-    return cell != nullptr ? cell->node : nullptr;
+// The parts of a routine's part sequence, left to right, into `parts`
+// (room for four); returns how many there are. Every call of the routine
+// splits it, so the usual left-leaning chain is read without a list.
+__attribute__((noinline)) int split_parts(TREE_NODE* sequence, TREE_NODE** parts) {
+    TREE_NODE* rights[4];
+    int count = 0;
+    TREE_NODE* node = sequence;
+    while (node != nullptr && node->is_bracket_join() && count < 4 &&
+           (node->right == nullptr || !node->right->is_bracket_join())) {
+        if (node->right != nullptr) rights[count++] = node->right;
+        node = node->left;
+    }
+    if (node != nullptr && (node->is_bracket_join() || count >= 4)) {
+        NODE_LIST list;
+        int n = collect_operands(sequence, '\xA7', list);
+        int i = 0;
+        for (NODE_LIST_CELL* cell = list.head; cell != nullptr && i < 4; cell = cell->next) parts[i++] = cell->node;
+        return n;
+    }
+    int n = 0;
+    if (node != nullptr) parts[n++] = node;
+    while (count > 0) parts[n++] = rights[--count];
+    return n;
+}
+
+TREE_NODE* part_at(TREE_NODE* const* parts, int count, int index) {
+    return index >= 0 && index < count && index < 4 ? parts[index] : nullptr;
+}
+
+// Every activation of a recursive routine keeps a frame of run_routine on
+// the stack: the rare refusal keeps its text out of that frame.
+[[noreturn]] __attribute__((noinline)) void refuse_part_count(TREE_NODE* sequence, bool function,
+                                                            bool explicit_receiver, const TYPE_ID* qualifier) {
+    bool type_routine = explicit_receiver || (qualifier != nullptr && qualifier->id.builtin_name != nullptr);
+    STRING text(0, message_text(function ? "hatmehals3tei" : "hatmehals2tei"),
+                routine_kind_word(type_routine, !function));
+    raise_error(sequence, 'x', nullptr, text.text(), 's');
 }
 
 void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                 const TYPE_ID* qualifier, bool explicit_receiver, bool outward) {
-    (void)args;
+                 const TYPE_ID* qualifier, bool explicit_receiver, bool outward, const CALL_ARG& context) {
     TREE_NODE* sequence = definition->left;
-    NODE_LIST parts;
-    collect_operands(sequence, '\xA7', parts);
+    TREE_NODE* parts[4];
+    int n = split_parts(sequence, parts);
     TREE_NODE* keyword = definition->parent != nullptr ? definition->parent->left : nullptr;
     bool function = keyword != nullptr && keyword->is_plain_name() && std::strcmp(keyword->text, "func") == 0;
     int limit = function ? 3 : 2;
-    if (parts.count > limit) {
-        bool type_routine = explicit_receiver || (qualifier != nullptr && qualifier->id.builtin_name != nullptr);
-        STRING text(0, message_text(function ? "hatmehals3tei" : "hatmehals2tei"),
-                    routine_kind_word(type_routine, !function));
-        raise_error(sequence, 'x', nullptr, text.text(), 's');
-    }
-    int n = parts.count;
-    TREE_NODE* input = part_at(parts, n - limit);
-    TREE_NODE* output = function ? part_at(parts, n - limit + 1) : nullptr;
-    TREE_NODE* body = part_at(parts, n - 1);
+    if (n > limit) refuse_part_count(sequence, function, explicit_receiver, qualifier);
+    TREE_NODE* input = part_at(parts, n, n - limit);
+    TREE_NODE* output = function ? part_at(parts, n, n - limit + 1) : nullptr;
+    TREE_NODE* body = part_at(parts, n, n - 1);
     if (results == nullptr && output != nullptr) {
         raise_error(call, 'x', nullptr, message_text("nurprodueanwausgef"), 's');
     }
@@ -114,25 +136,26 @@ void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT
         raise_error(call, 'x', nullptr, message_text("nurfundueausaufger"), 's');
     }
     ROUTINE_VARIABLES variables(sequence);
-    if (input != nullptr && !input->is_empty_node()) not_built(call, "the binding of the parameters");
-    NODE_LIST outputs;
-    if (output != nullptr && !output->is_empty_node()) parse_routine_arguments(output, 'o', outputs);
+    if (input != nullptr && !input->is_empty_node()) bind_parameters(call, args, context, input);
+    NODE_LIST* outputs = nullptr;
+    if (output != nullptr && !output->is_empty_node()) outputs = routine_parameters(output, 'o');
     CALL_ARG body_context = outward ? CALL_ARG() : receiver;
     execute_statements(body, body_context, false);
-    if (results != nullptr && outputs.count > 0) not_built(call, "the collection of the results");
+    if (results != nullptr && outputs != nullptr && outputs->count > 0) {
+        collect_results(call, receiver, sequence, *outputs, results);
+    }
 }
 
 }  // namespace
 
 bool run_user_routine_search(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                              const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context, bool outward) {
-    (void)context;
     TREE_NODE* start = search_start(call, receiver, qualifier, explicit_receiver);
     bool passed_type = false;
     TREE_NODE* definition = lookup_definition(start, args->key, results == nullptr ? 'p' : 'f', qualifier,
                                               explicit_receiver, call, outward ? &passed_type : nullptr);
     if (definition == nullptr) return false;
-    run_routine(definition, call, args, results, receiver, qualifier, explicit_receiver, passed_type);
+    run_routine(definition, call, args, results, receiver, qualifier, explicit_receiver, passed_type, context);
     settle_pending_counts(call);
     return true;
 }
@@ -155,7 +178,7 @@ bool scope_has_name(SCOPE_DATA* scope, const STRING& prefix, bool procedure) {
 bool user_routine_visible(TREE_NODE* call, bool procedure) {
     STRING prefix(escape_key_text(call->text != nullptr ? call->text : ""));
     prefix.append("\xA7");
-    for (TREE_NODE* node = call->parent; node != nullptr; node = node->parent) {
+    for (TREE_NODE* node = call->parent; node != nullptr; node = enclosing_scope_holder(node)) {
         SCOPE_DATA* scope = node->scope;
         if (scope == nullptr) continue;
         if (!scope->type_body) {

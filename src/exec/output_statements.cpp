@@ -162,7 +162,7 @@ bool write_value(TREE_NODE* node, OBJECT* object) {
 }
 
 [[noreturn]] void write_persistent(TREE_NODE* node) {
-    raise_error(node, 'x', nullptr, "internal error: 'pout' cannot write: value persistence is not built yet", 's');
+    raise_not_built(node, "value persistence ('pout')");
 }
 
 // Writes the values from `first` on; false when a value's own `out` left an

@@ -7,6 +7,7 @@
 #include "front/node_list.h"
 #include "front/routine_definitions.h"
 #include "front/scope_data.h"
+#include "front/scope_holders.h"
 #include "front/tree_node.h"
 #include "front/type_bodies.h"
 #include "front/type_definitions.h"
@@ -31,6 +32,7 @@ void run_analysis_passes(TREE_NODE* root, const STRING& program_file_name) {
     int next_file_index = 0;
     APPLICATION_TYPES application_types(false);
     NODE_LIST nodes;
+    unlink_scope_holders();
 
     // With an application, a first cycle collects its types so that the
     // second can take the conditional inclusions that they select.
@@ -56,6 +58,8 @@ void run_analysis_passes(TREE_NODE* root, const STRING& program_file_name) {
     pass_variable_definitions(nodes);
     declare_all_files(root, next_file_index - 1, false, file_trees);
     collect_included_variables(root, STRING());
+    // The tree is final from here on: names are looked up from every node.
+    link_scope_holders(nodes);
     pass_check_types(nodes);
     pass_check_variables(nodes);
     pass_check_type_bodies(nodes);

@@ -3,6 +3,7 @@
 #include "front/analysis_error.h"
 #include "front/node_list.h"
 #include "front/scope_data.h"
+#include "front/scope_holders.h"
 #include "front/tree_node.h"
 #include "front/type_heads.h"
 #include "object/call_arg.h"
@@ -95,7 +96,7 @@ TREE_NODE* lookup_definition(TREE_NODE* start, const STRING& name, char kind, co
                              bool strict, TREE_NODE* error_node, bool* passed_type) {
     if (error_node == nullptr) error_node = start;
     bool qualified = has_qualifier(qualifier);
-    for (TREE_NODE* node = start; node != nullptr; node = node->parent) {
+    for (TREE_NODE* node = start; node != nullptr; node = enclosing_scope_holder(node)) {
         SCOPE_DATA* scope = node->scope;
         if (scope == nullptr) continue;
         if (!scope->type_body) {
@@ -130,7 +131,7 @@ TREE_NODE* lookup_definition(TREE_NODE* start, const STRING& name, char kind, co
 
 STRING scope_type_name(TREE_NODE* start, TREE_NODE* type, TREE_NODE** found_in) {
     STRING key;
-    for (TREE_NODE* node = start; node != nullptr; node = node->parent) {
+    for (TREE_NODE* node = start; node != nullptr; node = enclosing_scope_holder(node)) {
         SCOPE_DATA* scope = node->scope;
         if (scope == nullptr) continue;
         if (!scope->type_body) {

@@ -4,6 +4,7 @@
 
 #include "front/definition_forms.h"
 #include "front/node_list.h"
+#include "front/scope_holders.h"
 #include "front/tree_node.h"
 
 namespace {
@@ -125,7 +126,7 @@ bool is_builtin_constant_name(TREE_NODE* name) {
 }
 
 TREE_NODE* lookup_type_definition(TREE_NODE* node, const STRING& name) {
-    for (TREE_NODE* body = node; body != nullptr; body = body->parent) {
+    for (TREE_NODE* body = node; body != nullptr; body = enclosing_scope_holder(body)) {
         if (body->scope == nullptr) continue;
         if (TREE_NODE** found = body->scope->types.find(name)) return *found;
     }
@@ -133,7 +134,7 @@ TREE_NODE* lookup_type_definition(TREE_NODE* node, const STRING& name) {
 }
 
 STRING type_key_seen_from(TREE_NODE* node, TREE_NODE* type_definition) {
-    for (TREE_NODE* body = node; body != nullptr; body = body->parent) {
+    for (TREE_NODE* body = node; body != nullptr; body = enclosing_scope_holder(body)) {
         if (body->scope == nullptr) continue;
         HASH_TABLE<STRING, TREE_NODE*>& types = body->scope->types;
         STRING key;

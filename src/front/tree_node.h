@@ -78,6 +78,13 @@ struct TREE_NODE {
     int32_t end_line = 0;     // line of the node's last character
 
     SCOPE_DATA* scope = nullptr;          // owned: definitions of this body
+    // Shortcut over the ancestors without a scope: the nearest proper
+    // ancestor that has one, valid only while `scope_holder_epoch` equals
+    // the epoch of the last linking (front/scope_holders.h). Name lookups
+    // walk outward from every name; without it a long statement sequence,
+    // a deep spine of ";" nodes, made each walk linear in its length.
+    TREE_NODE* scope_holder = nullptr;
+    int32_t scope_holder_epoch = 0;
     TREE_NODE* definition = nullptr;      // what this name names; self on a definition
     OBJECT_FRAME* object_stack = nullptr; // owned: activations, newest first
     ARGUMENT_CACHE argument_cache;        // cells owned, value lists not

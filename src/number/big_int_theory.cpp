@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "number/limb_divide.h"
+#include "number/limb_gcd.h"
 
 namespace {
 
@@ -229,133 +230,18 @@ BIG_INT big_int_binomial(const BIG_INT& n, const BIG_INT& k) {
 // ---------------------------------------------------------------------------
 // Greatest common divisor
 
-namespace {
-
-// x = x mod y for magnitudes (y trimmed, not zero); returns x's new length.
-std::size_t reduce(std::vector<LIMB>& x, std::size_t nx, const std::vector<LIMB>& y,
-                   std::size_t ny) {
-    if (nx < ny) return nx;
-    std::vector<LIMB> r(ny);
-    limb_divrem(nullptr, r.data(), x.data(), nx, y.data(), ny);
-    std::copy(r.begin(), r.end(), x.begin());
-    return limb_trimmed(x.data(), ny);
-}
-
-// r = A * x + B * y and s = C * x + D * y for signed cofactors of at most
-// 10^9 in size, where both results are known to be non-negative; n1 and n2
-// get their lengths. A multiple of the limb base added to each sum keeps the
-// division by the base unsigned (each sum is below 2^62 in size).
-void combine(LIMB* r, LIMB* s, const LIMB* x, const LIMB* y, std::size_t n, std::int64_t A,
-             std::int64_t B, std::int64_t C, std::int64_t D, std::size_t& n1, std::size_t& n2) {
-    const u64 offset_limbs = (u64(1) << 62) / LIMB_BASE;
-    const u64 offset = offset_limbs * LIMB_BASE;
-    std::int64_t carry1 = 0, carry2 = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        std::int64_t xi = x[i], yi = y[i];
-        u64 u1 = u64(A * xi + B * yi + carry1) + offset;
-        u64 u2 = u64(C * xi + D * yi + carry2) + offset;
-        u64 q1 = u1 / LIMB_BASE, q2 = u2 / LIMB_BASE;
-        r[i] = LIMB(u1 - q1 * LIMB_BASE);
-        s[i] = LIMB(u2 - q2 * LIMB_BASE);
-        carry1 = std::int64_t(q1 - offset_limbs);
-        carry2 = std::int64_t(q2 - offset_limbs);
-    }
-    n1 = limb_trimmed(r, n);
-    n2 = limb_trimmed(s, n);
-}
-
-u64 mod_u64(const std::vector<LIMB>& x, std::size_t nx, u64 m) {
-    u128 rem = 0;
-    for (std::size_t i = nx; i-- > 0;) rem = (rem * LIMB_BASE + x[i]) % m;
-    return u64(rem);
-}
-
-}  // namespace
-
-// Euclid with remainders, sped up by Lehmer's method: the quotients of many
-// steps are found from the two leading limbs alone and applied to the full
-// numbers at once as a matrix of machine-sized cofactors.
+// Euclid with remainders, sped up by Lehmer's method on binary words: see
+// limb_gcd.h.
 BIG_INT big_int_gcd(BIG_INT a, BIG_INT b) {
     if (a.is_zero()) return b.is_zero() ? BIG_INT(0) : (b.is_negative() ? b.negate() : b);
     if (b.is_zero()) return a.is_negative() ? a.negate() : a;
-    std::size_t na = a.limb_count(), nb = b.limb_count();
-    std::size_t n = std::max(na, nb);
-    std::vector<LIMB> x(a.limb_data(), a.limb_data() + na), y(b.limb_data(), b.limb_data() + nb);
-    x.resize(n, 0);
-    y.resize(n, 0);
-    if (limb_compare(x.data(), na, y.data(), nb) < 0) {
-        std::swap(x, y);
-        std::swap(na, nb);
-    }
-    std::vector<LIMB> t1(n), t2(n);
-    while (nb > 2) {
-        if (na > nb + 1) {
-            na = reduce(x, na, y, nb);
-            std::swap(x, y);
-            std::swap(na, nb);
-            continue;
-        }
-        // Leading parts of both at the same position, about 18 digits.
-        u128 xt = 0, yt = 0;
-        for (std::size_t i = na; i-- > na - 3;) {
-            xt = xt * LIMB_BASE + x[i];
-            yt = yt * LIMB_BASE + (i < nb ? y[i] : 0);
-        }
-        while (xt >= u128(1000000000000000000ull)) {
-            xt /= 10;
-            yt /= 10;
-        }
-        std::int64_t A = 1, B = 0, C = 0, D = 1;
-        std::int64_t xs = std::int64_t(xt), ys = std::int64_t(yt);
-        // Cofactors stay at most 10^9 in size, which keeps every sum of
-        // combine() within 64 bits.
-        const std::int64_t cap = LIMB_BASE;
-        while (ys + C != 0 && ys + D != 0) {
-            std::int64_t q1 = (xs + A) / (ys + C);
-            std::int64_t q2 = (xs + B) / (ys + D);
-            if (q1 != q2) break;
-            std::int64_t nc = A - q1 * C;
-            std::int64_t nd = B - q1 * D;
-            if (nc > cap || nc < -cap || nd > cap || nd < -cap) break;
-            A = C;
-            C = nc;
-            B = D;
-            D = nd;
-            std::int64_t t = xs - q1 * ys;
-            xs = ys;
-            ys = t;
-        }
-        if (B == 0) {
-            na = reduce(x, na, y, nb);
-            std::swap(x, y);
-            std::swap(na, nb);
-            continue;
-        }
-        combine(t1.data(), t2.data(), x.data(), y.data(), na, A, B, C, D, na, nb);
-        std::swap(x, t1);
-        std::swap(y, t2);
-        if (limb_compare(x.data(), na, y.data(), nb) < 0) {
-            std::swap(x, y);
-            std::swap(na, nb);
-        }
-    }
-    u64 g;
-    if (nb == 0) {
-        BIG_INT r(0);
-        LIMB* p = r.prepare_limbs(na, 1);
-        std::copy(x.begin(), x.begin() + na, p);
-        r.set_limb_count(na);
-        return r;
-    }
-    u64 yv = nb == 2 ? u64(y[1]) * LIMB_BASE + y[0] : y[0];
-    u64 xv = mod_u64(x, na, yv);
-    while (xv) {
-        u64 t = yv % xv;
-        yv = xv;
-        xv = t;
-    }
-    g = yv;
-    return from_u64(g);
+    std::vector<LIMB> g;
+    limb_gcd(a.limb_data(), a.limb_count(), b.limb_data(), b.limb_count(), g);
+    BIG_INT r(0);
+    LIMB* p = r.prepare_limbs(g.size(), 1);
+    std::copy(g.begin(), g.end(), p);
+    r.set_limb_count(g.size());
+    return r;
 }
 
 BIG_INT big_int_lcm(const BIG_INT& a, const BIG_INT& b) {

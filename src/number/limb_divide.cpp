@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using u64 = std::uint64_t;
@@ -138,6 +142,29 @@ LIMB sub_borrow(LIMB* r, const LIMB* v, std::size_t n) {
 // folded top limb stays near the remainder's own size, so no limb leaves the
 // 64-bit range. The estimate is read in double precision: its relative error
 // of 10^-16 moves the quotient limb by far less than one.
+// w[i] -= m v[i] for i < n, or += when ADD; no carries.
+template <bool ADD>
+inline void add_products(i64* w, const LIMB* v, std::size_t n, std::uint32_t m) {
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // The compiler splits a 64-bit product of two lanes into three; the
+    // widening multiplication of the even 32-bit lanes does it in one.
+    const __m128i mm = _mm_set1_epi32(int(m));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 2 <= n; i += 2) {
+        __m128i vv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + i));
+        __m128i p = _mm_mul_epu32(_mm_unpacklo_epi32(vv, zero), mm);
+        __m128i* wp = reinterpret_cast<__m128i*>(w + i);
+        __m128i x = _mm_loadu_si128(wp);
+        _mm_storeu_si128(wp, ADD ? _mm_add_epi64(x, p) : _mm_sub_epi64(x, p));
+    }
+#endif
+    for (; i < n; ++i) {
+        i64 p = i64(u64(m) * v[i]);
+        w[i] += ADD ? p : -p;
+    }
+}
+
 void divrem_deferred(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::size_t nv) {
     constexpr int SETTLE_EVERY = 6;
     const double base = LIMB_BASE;
@@ -145,21 +172,30 @@ void divrem_deferred(LIMB* q, LIMB* u, std::size_t nu, const LIMB* v, std::size_
     std::vector<i64> w(u, u + nu + 1);
     std::vector<i64> qs(nq);
     double vt = double(v[nv - 1]) * base * base + double(v[nv - 2]) * base + double(v[nv - 3]);
+    // A product with the reciprocal instead of a division in every step:
+    // it shortens the chain from one step to the next, and its error of a
+    // few units in the last place is as harmless as that of the division.
+    const double per_vt = base / vt;
     int pending = 0;
     for (std::size_t j = nq; j-- > 0;) {
         std::size_t t = j + nv;
         double r = (double(w[t]) * base + double(w[t - 1])) * base + double(w[t - 2]);
-        double est = r * base / vt;
+        double est = r * per_vt;
         i64 qh = i64(est);
         if (double(qh) > est) --qh;  // floor for negative estimates
         i64* wj = w.data() + j;
-        // 32 x 32 -> 64 bit products, which vectorise.
-        if (qh >= 0) {
-            const u64 m = u64(qh);
-            for (std::size_t i = 0; i < nv; ++i) wj[i] -= i64(m * v[i]);
+        // 32 x 32 -> 64 bit products, two at a time: an estimate is a limb
+        // give or take a little, held in 32 bits with its sign apart (one
+        // beyond 32 bits would still be subtracted correctly).
+        const u64 size = u64(qh >= 0 ? qh : -qh);
+        if (size >> 32) {
+            for (std::size_t i = 0; i < nv; ++i) wj[i] -= qh * i64(v[i]);
         } else {
-            const u64 m = u64(-qh);
-            for (std::size_t i = 0; i < nv; ++i) wj[i] += i64(m * v[i]);
+            if (qh < 0) {
+                add_products<true>(wj, v, nv, std::uint32_t(size));
+            } else {
+                add_products<false>(wj, v, nv, std::uint32_t(size));
+            }
         }
         w[t - 1] += w[t] * i64(LIMB_BASE);
         w[t] = 0;
@@ -315,6 +351,16 @@ void limb_divrem(LIMB* q, LIMB* r, const LIMB* a, std::size_t na, const LIMB* b,
         }
         LIMB rem = limb_divrem_1(qq, a, na, b[0]);
         if (r) r[0] = rem;
+        return;
+    }
+    // Low zero limbs of the divisor (a scaled real's digits often end in
+    // many) drop out: with a = a1 B^z + a0 and b = b1 B^z, the quotient is
+    // a1 div b1 and the remainder (a1 mod b1) B^z + a0.
+    std::size_t z = 0;
+    while (z + 1 < nb && b[z] == 0) ++z;
+    if (z > 0) {
+        if (r) std::copy(a, a + z, r);
+        limb_divrem(q, r ? r + z : nullptr, a + z, na - z, b + z, nb - z);
         return;
     }
     std::size_t qn = na - nb + 1;

@@ -111,8 +111,9 @@ BIG_REAL real_exp(const BIG_REAL& x) {
     BIG_INT f(1);
     for (long n = 1;; ++n) {
         t = real_cut(t.multiply(x), P());
-        f.multiply_assign(BIG_INT(n));
-        BIG_REAL q = t.divide(BIG_REAL(f, 0));
+        f = f.multiply(BIG_INT(n));
+        // t.divide(BIG_REAL(f, 0)) without a copy of f.
+        BIG_REAL q(t.digits().divide(f), t.scale);
         if (q.is_zero()) break;
         s = s.add(q);
     }

@@ -7,6 +7,12 @@ namespace {
 
 int P() { return get_real_precision(); }
 
+// t divided by the whole number f, truncated: t.divide(BIG_REAL(f, 0))
+// without a copy of f.
+BIG_REAL over(const BIG_REAL& t, const BIG_INT& f) {
+    return BIG_REAL(t.digits().divide(f), t.scale);
+}
+
 // x less whole turns: the sign of x, below 2 pi in size.
 BIG_REAL reduce_turns(const BIG_REAL& x) {
     BIG_REAL turn = real_pi().multiply(BIG_REAL(2));
@@ -22,9 +28,8 @@ BIG_REAL sin_cos_series(const BIG_REAL& x, bool sine) {
     BIG_INT f(1);
     for (long i = sine ? 3 : 2;; i += 2) {
         t = real_cut(t.multiply(m), P());
-        f.multiply_assign(BIG_INT(-i));
-        f.multiply_assign(BIG_INT(i - 1));
-        BIG_REAL q = t.divide(BIG_REAL(f, 0));
+        f = f.multiply(BIG_INT(-i)).multiply(BIG_INT(i - 1));
+        BIG_REAL q = over(t, f);
         if (q.is_zero()) break;
         s = s.add(q);
     }
@@ -38,8 +43,10 @@ BIG_REAL arcsin_series(const BIG_REAL& x) {
     BIG_INT f(1);
     for (long i = 3;; i += 2) {
         t = real_cut(t.multiply(BIG_REAL(i - 2).multiply(xx)), P());
-        f.multiply_assign(BIG_INT(i - 1));
-        BIG_REAL q = t.divide(BIG_REAL(f.multiply(BIG_INT(i)), 0));
+        f = f.multiply(BIG_INT(i - 1));
+        // t over f i, truncated: the same as t over f, truncated, and that
+        // over i, which spares a product of the long f in every term.
+        BIG_REAL q = over(over(t, f), BIG_INT(i));
         if (q.is_zero()) break;
         s = s.add(q);
     }

@@ -265,3 +265,39 @@ TEST(BigInt, LongPowersAndSquares) {
 }
 
 }  // namespace
+
+namespace {
+
+BIG_INT ten_to(long e) { return BIG_INT(10).power(BIG_INT(e)); }
+
+// Divisors ending in whole zero limbs (the digits of scaled reals): the
+// quotient and residue must satisfy a = q b + r with 0 <= r < b, whatever
+// the lengths of the parts around the zeros.
+TEST(BigInt, DivisorsEndingInZeroLimbs) {
+    EXPECT_EQ(txt(BIG_INT("123456789012345678901234567").divide(BIG_INT("1000000000000000000"))),
+              "123456789");
+    EXPECT_EQ(txt(BIG_INT("123456789012345678901234567").modulo(BIG_INT("1000000000000000000"))),
+              "12345678901234567");
+    EXPECT_EQ(txt(BIG_INT("-7000000000000000005").divide(BIG_INT("2000000000"))), "-3500000000");
+    EXPECT_EQ(txt(BIG_INT("-7000000000000000005").modulo(BIG_INT("2000000000"))), "1999999995");
+    struct CASE {
+        long a_digits, b_digits, zeros;
+    } cases[] = {{50, 10, 9}, {50, 10, 18}, {200, 19, 27}, {3000, 1000, 900},
+                 {3000, 2900, 90}, {5000, 200, 1800}, {4000, 1, 2700}, {1000, 995, 9}};
+    for (const auto& c : cases) {
+        // Operands with no structure beyond the zeros: powers of 7 and 3 cut
+        // to the wanted length.
+        BIG_INT a = BIG_INT(7).power(BIG_INT(c.a_digits * 2)).modulo(ten_to(c.a_digits));
+        BIG_INT top = BIG_INT(3).power(BIG_INT(c.b_digits * 3)).modulo(ten_to(c.b_digits));
+        BIG_INT b = top.add(BIG_INT(1)).multiply(ten_to(c.zeros));
+        for (const BIG_INT& divisor : {b, b.negate()}) {
+            BIG_INT q = a.divide(divisor), r = a.modulo(divisor);
+            BIG_INT back = a.subtract(q.multiply(divisor));
+            EXPECT_FALSE(back.is_negative()) << c.a_digits << " " << c.zeros;
+            EXPECT_TRUE(back.magnitude_less(divisor)) << c.a_digits << " " << c.zeros;
+            EXPECT_TRUE(r.equals(back)) << c.a_digits << " " << c.zeros;
+        }
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +88,66 @@ TEST(BigIntTheory, GcdAndLcm) {
         EXPECT_EQ(txt(big_int_gcd(BIG_INT(c.a), BIG_INT(c.b))), c.gcd) << c.a << " " << c.b;
         EXPECT_EQ(txt(big_int_lcm(BIG_INT(c.a), BIG_INT(c.b))), c.lcm) << c.a << " " << c.b;
     }
+}
+
+// Two coprime numbers whose Euclid runs through the given quotients (the
+// last first): the numerators of consecutive convergents.
+void convergents(const std::vector<BIG_INT>& quotients, BIG_INT& p, BIG_INT& q) {
+    p = BIG_INT(1);
+    q = BIG_INT(0);
+    for (const BIG_INT& a : quotients) {
+        BIG_INT next = a.multiply(p).add(q);
+        q = p;
+        p = next;
+    }
+}
+
+BIG_INT pow_of(long base, long e) { return BIG_INT(base).power(BIG_INT(e)); }
+
+// Long operands whose gcd is known by construction, chosen to take every
+// path of the fast gcd: runs of quotient 1 (cofactors reaching their
+// bound), quotients too large for the leading bits in the middle of a run,
+// operands of very different lengths, a result as long as the operands,
+// and powers of two that fill whole binary words.
+TEST(BigIntTheory, GcdOfLongOperands) {
+    std::vector<BIG_INT> ones(3000, BIG_INT(1));
+    std::vector<BIG_INT> mixed;
+    for (int i = 0; i < 400; ++i) {
+        if (i % 97 == 50) {
+            mixed.push_back(pow_of(10, 40 + i % 7).add(BIG_INT(i)));
+        } else if (i % 61 == 30) {
+            mixed.push_back(pow_of(2, 64 * (1 + i % 3)));
+        } else {
+            mixed.push_back(BIG_INT(1 + (i * 7919) % 1000));
+        }
+    }
+    struct CASE {
+        std::vector<BIG_INT> quotients;
+        BIG_INT g;
+    } cases[] = {
+        {ones, BIG_INT(1)},
+        {ones, pow_of(10, 50).add(BIG_INT(7))},
+        {mixed, BIG_INT(1)},
+        {mixed, pow_of(3, 300)},
+        {{pow_of(10, 3000), BIG_INT(5)}, BIG_INT(12345)},
+        {{BIG_INT(2), pow_of(7, 800)}, pow_of(2, 640)},
+    };
+    for (const auto& c : cases) {
+        BIG_INT p, q;
+        convergents(c.quotients, p, q);
+        BIG_INT a = p.multiply(c.g), b = q.multiply(c.g);
+        EXPECT_EQ(txt(big_int_gcd(a, b)), txt(c.g)) << txt(a).size() << " digits";
+        EXPECT_EQ(txt(big_int_gcd(b.negate(), a)), txt(c.g)) << txt(a).size() << " digits";
+    }
+    // The result as long as an operand, for even and odd limb counts.
+    for (long digits : {2000L, 2009L, 4000L}) {
+        BIG_INT a = pow_of(10, digits).subtract(BIG_INT(1));
+        EXPECT_EQ(txt(big_int_gcd(a, a)), txt(a));
+        EXPECT_EQ(txt(big_int_gcd(a.multiply(BIG_INT(3)), a.multiply(BIG_INT(7)))), txt(a));
+    }
+    EXPECT_EQ(txt(big_int_gcd(pow_of(2, 700), pow_of(2, 500).multiply(pow_of(3, 400)))),
+              txt(pow_of(2, 500)));
+    EXPECT_EQ(txt(big_int_gcd(pow_of(10, 5001).add(BIG_INT(1)), BIG_INT(11))), "11");
 }
 
 }  // namespace
