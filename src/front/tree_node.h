@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "base/linked_list.h"
+#include "base/small_pool.h"
 #include "front/node_list.h"
 
 class STRING;
@@ -25,6 +26,8 @@ struct SCOPE_DATA;     // the definitions of one body (front/scope_data.h)
 struct ARGUMENT_CACHE_CELL {
     RESULT_LIST* values = nullptr;
     ARGUMENT_CACHE_CELL* next = nullptr;
+
+    SMALL_POOL_ALLOCATED
 };
 
 struct ARGUMENT_CACHE {
