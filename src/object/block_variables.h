@@ -16,6 +16,8 @@ struct OBJECT_FRAME {
     OBJECT object;
     OBJECT_FRAME* next;  // the older frame, null at the bottom
 
+    SMALL_POOL_ALLOCATED
+
     OBJECT_FRAME(char letter, OBJECT_FRAME* older) : object(letter), next(older) {}
     OBJECT_FRAME(const OBJECT_FRAME&) = delete;
     OBJECT_FRAME& operator=(const OBJECT_FRAME&) = delete;
