@@ -18,7 +18,7 @@ const char* const reserved_constant_names[] = {"true", "false", "this", ""};
 
 bool in_table(const char* const* table, const char* text) {
     for (int i = 0; table[i][0] != 0; i++) {
-        if (std::strcmp(table[i], text) == 0) return true;
+        if (table[i][0] == text[0] && std::strcmp(table[i], text) == 0) return true;
     }
     return false;
 }

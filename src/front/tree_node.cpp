@@ -232,7 +232,7 @@ char TREE_NODE::type_keyword_letter() const {
                    {"array2", 'z'}, {"sys", 'n'}, {"any2", 'u'}};
     if (text == nullptr) return 0;
     for (const auto& entry : special) {
-        if (std::strcmp(text, entry.name) == 0) return entry.letter;
+        if (text[0] == entry.name[0] && std::strcmp(text, entry.name) == 0) return entry.letter;
     }
     return text[0];
 }
