@@ -24,7 +24,7 @@ thread_local POOL_RELEASE pool_release;
 
 void* small_pool_fresh(std::size_t size_class) {
     static_cast<void>(&pool_release);  // registers the release at thread end
-    return ::operator new((size_class + 1) * 16);
+    return ::operator new(small_pool_class_size(size_class));
 }
 
 void small_pool_return(void* block) noexcept { ::operator delete(block); }
