@@ -9,10 +9,11 @@ long code_contexts_named = 0;
 namespace {
 
 // Context object -> the code values that name it. Objects never move, so
-// their addresses are stable keys.
+// their addresses are stable keys. Never destroyed: objects with static
+// lifetime may die after it would have.
 std::unordered_multimap<OBJECT*, CODE_VALUE*>& registry() {
-    static std::unordered_multimap<OBJECT*, CODE_VALUE*> table;
-    return table;
+    static auto* table = new std::unordered_multimap<OBJECT*, CODE_VALUE*>();
+    return *table;
 }
 
 void unregister(CODE_VALUE* code) {
