@@ -90,14 +90,27 @@ void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped) 
     release_block_variables(block);
 }
 
+namespace {
+
+// The distance in bytes between two addresses of the machine stack.
+std::size_t stack_distance(const char* a, const char* b) {
+    return a < b ? static_cast<std::size_t>(b - a) : static_cast<std::size_t>(a - b);
+}
+
+}  // namespace
+
+void check_stack_depth(const TREE_NODE* node) {
+    const char* frame = static_cast<const char*>(__builtin_frame_address(0));
+    if (stack_base != nullptr && stack_distance(frame, stack_base) > stack_depth_limit)
+        raise_error(node, 'x', nullptr, message_text("staueb"), 's');
+}
+
 void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
     const char* frame = static_cast<const char*>(__builtin_frame_address(0));
     if (stack_base == nullptr) {
         stack_base = frame;
-    } else {
-        std::size_t distance = frame < stack_base ? static_cast<std::size_t>(stack_base - frame)
-                                                  : static_cast<std::size_t>(frame - stack_base);
-        if (distance > stack_depth_limit) raise_error(statement, 'x', nullptr, message_text("staueb"), 's');
+    } else if (stack_distance(frame, stack_base) > stack_depth_limit) {
+        raise_error(statement, 'x', nullptr, message_text("staueb"), 's');
     }
     current_statement = statement;
     (statement->*(statement->stmt_handler))(context);

@@ -21,6 +21,13 @@ void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped);
 // check; sets current_statement.
 void execute_statement(TREE_NODE* statement, const CALL_ARG& context);
 
+// The stack-depth check of execute_statement, for other places that recurse
+// without passing through a statement (a code value that evaluates itself):
+// raises "Stack overflow" at the node when the machine stack lies further
+// than stack_depth_limit from the first statement of the run. Nothing
+// happens before the first statement ran.
+void check_stack_depth(const TREE_NODE* node);
+
 // The greatest distance in bytes between the frames of the first and of a
 // running execute_statement. A sanitizer build's frames are about three
 // times larger, so it is given three times the room to reach about the same

@@ -15,14 +15,11 @@
 #include "front/analysis_passes.h"
 #include "front/parser.h"
 #include "front/tree_node.h"
+#include "number/big_int.h"
 #include "object/call_arg.h"
 #include "object/object.h"
 #include "object/type_id.h"
 
-#if __has_include("number/big_int.h")
-#include "number/big_int.h"
-#define ZELNO_HAVE_BIG_INT 1
-#endif
 
 namespace {
 
@@ -47,15 +44,6 @@ void release_tree(TREE_NODE*& root) {
     root = nullptr;
 }
 
-const char* count_text(const BIG_INT* count) {
-#ifdef ZELNO_HAVE_BIG_INT
-    return count->text();
-#else
-    (void)count;
-    return "?";
-#endif
-}
-
 // The leftover break, continue or return count, first of them that is set.
 void refuse_leftover_count(TREE_NODE* root) {
     const char* key = nullptr;
@@ -71,7 +59,7 @@ void refuse_leftover_count(TREE_NODE* root) {
         count = pending_break;
     }
     if (key == nullptr) return;
-    STRING message(0, message_text(key), count_text(count));
+    STRING message(0, message_text(key), count->text());
     raise_error(root, 'x', nullptr, message.text(), 's');
 }
 

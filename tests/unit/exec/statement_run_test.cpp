@@ -181,3 +181,34 @@ TEST_F(StatementRun, ColumnsFillAndSeparatorAreRestoredAfterEveryStatement) {
     terminal_format.clear_columns();
     terminal_format.set_output_separator(nullptr);
 }
+
+namespace {
+
+// Recurses with a frame of about 1 KiB until the check raises; the depth
+// reached, or -1 when it never raised.
+__attribute__((noinline)) int recurse_until_overflow(const TREE_NODE* node, int depth) {
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    try {
+        check_stack_depth(node);
+    } catch (const ERROR& error) {
+        EXPECT_STREQ(error.message.text(), "Stack overflow");
+        return depth;
+    }
+    if (depth > 100000) return -1;
+    int reached = recurse_until_overflow(node, depth + 1);
+    // Reading the frame after the call keeps it alive: no tail call.
+    return reached + frame[0] - frame[0];
+}
+
+}  // namespace
+
+TEST_F(StatementRun, RecursionOutsideStatementsMeetsTheSameLimit) {
+    load("()");
+    run_program();  // the first statement of the run fixes the stack's base
+    int depth = recurse_until_overflow(statements[0], 0);
+    ASSERT_GT(depth, 0);
+    // About one level per KiB of the limit, measured from the base.
+    EXPECT_LE(static_cast<std::size_t>(depth), stack_depth_limit / 1024 + 1);
+    EXPECT_GE(static_cast<std::size_t>(depth), stack_depth_limit / 4096);
+}
