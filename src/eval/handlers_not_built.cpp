@@ -15,43 +15,9 @@ namespace {
 
 }  // namespace
 
-void TREE_NODE::eval_plus(const CALL_ARG&, RESULT_LIST&) { missing(this, "the operator '+'"); }
-void TREE_NODE::eval_unary_plus(const CALL_ARG&, RESULT_LIST&) { missing(this, "the unary operator '+'"); }
-void TREE_NODE::eval_minus(const CALL_ARG&, RESULT_LIST&) { missing(this, "the operator '-'"); }
-void TREE_NODE::eval_unary_minus(const CALL_ARG&, RESULT_LIST&) { missing(this, "the unary operator '-'"); }
-void TREE_NODE::eval_times(const CALL_ARG&, RESULT_LIST&) { missing(this, "the operator '*'"); }
-void TREE_NODE::eval_divide(const CALL_ARG&, RESULT_LIST&) { missing(this, "the operator '/'"); }
-void TREE_NODE::eval_modulo(const CALL_ARG&, RESULT_LIST&) { missing(this, "the operator '%'"); }
-void TREE_NODE::eval_power(const CALL_ARG&, RESULT_LIST&) { missing(this, "the operator '^'"); }
-void TREE_NODE::eval_repeat(const CALL_ARG&, RESULT_LIST&) { missing(this, "the operator '**'"); }
-void TREE_NODE::eval_range(const CALL_ARG&, RESULT_LIST&) { missing(this, "the operator '..'"); }
-void TREE_NODE::eval_range_up(const CALL_ARG&, RESULT_LIST&) { missing(this, "the operator '.:'"); }
-void TREE_NODE::eval_range_down(const CALL_ARG&, RESULT_LIST&) { missing(this, "the operator ':.'"); }
-void TREE_NODE::eval_arrow(const CALL_ARG&, RESULT_LIST&) { missing(this, "the operator '->'"); }
-void TREE_NODE::eval_not(const CALL_ARG&, RESULT_LIST&) { missing(this, "the operator '!'"); }
-void TREE_NODE::eval_or(const CALL_ARG&, RESULT_LIST&) { missing(this, "the operator '||'"); }
-void TREE_NODE::eval_and(const CALL_ARG&, RESULT_LIST&) { missing(this, "the operator '&&'"); }
-void TREE_NODE::eval_eq(const CALL_ARG&, RESULT_LIST&) { missing(this, "the comparison '=='"); }
-void TREE_NODE::eval_ne(const CALL_ARG&, RESULT_LIST&) { missing(this, "the comparison '!='"); }
-void TREE_NODE::eval_same(const CALL_ARG&, RESULT_LIST&) { missing(this, "the comparison '@@'"); }
-void TREE_NODE::eval_not_same(const CALL_ARG&, RESULT_LIST&) { missing(this, "the comparison '!@'"); }
-void TREE_NODE::eval_same_or_eq(const CALL_ARG&, RESULT_LIST&) { missing(this, "the comparison '?" "?'"); }
-void TREE_NODE::eval_not_same_or_eq(const CALL_ARG&, RESULT_LIST&) { missing(this, "the comparison '!?'"); }
-void TREE_NODE::eval_lt(const CALL_ARG&, RESULT_LIST&) { missing(this, "the comparison '<'"); }
-void TREE_NODE::eval_gt(const CALL_ARG&, RESULT_LIST&) { missing(this, "the comparison '>'"); }
-void TREE_NODE::eval_le(const CALL_ARG&, RESULT_LIST&) { missing(this, "the comparison '<='"); }
-void TREE_NODE::eval_ge(const CALL_ARG&, RESULT_LIST&) { missing(this, "the comparison '>='"); }
-void TREE_NODE::eval_member(const CALL_ARG&, RESULT_LIST&) { missing(this, "the member operator in expressions"); }
 
 void TREE_NODE::builtin_in(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'in'"); }
 void TREE_NODE::builtin_inl(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'inl'"); }
-void TREE_NODE::builtin_if(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'if'"); }
-void TREE_NODE::builtin_argc(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'argc'"); }
-void TREE_NODE::builtin_argv(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'argv'"); }
-void TREE_NODE::builtin_def(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'def'"); }
-void TREE_NODE::builtin_empty(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'empty'"); }
-void TREE_NODE::builtin_ref(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'ref'"); }
-void TREE_NODE::builtin_alias(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'alias'"); }
 void TREE_NODE::builtin_system(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'system'"); }
 void TREE_NODE::builtin_get_cwd(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'get_cwd'"); }
 void TREE_NODE::builtin_get_env(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'get_env'"); }

@@ -6,6 +6,7 @@
 #include "base/messages.h"
 #include "base/program_globals.h"
 #include "eval/call_args.h"
+#include "eval/parameter_binding.h"
 #include "exec/block.h"
 #include "front/display.h"
 #include "front/name_lookup.h"
@@ -58,11 +59,6 @@ private:
     TREE_NODE* parts_;
 };
 
-[[noreturn]] void not_built(TREE_NODE* node, const char* what) {
-    STRING text(0, "internal error: %s of user-defined routines is not built yet", what);
-    raise_error(node, 'x', nullptr, text.text(), 's');
-}
-
 void settle_pending_counts(TREE_NODE* call) {
     if (pending_return != nullptr) {
         pending_return->post_decrement();
@@ -89,8 +85,7 @@ TREE_NODE* part_at(const NODE_LIST& parts, int index) {
 }
 
 void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                 const TYPE_ID* qualifier, bool explicit_receiver, bool outward) {
-    (void)args;
+                 const TYPE_ID* qualifier, bool explicit_receiver, bool outward, const CALL_ARG& context) {
     TREE_NODE* sequence = definition->left;
     NODE_LIST parts;
     collect_operands(sequence, '\xA7', parts);
@@ -114,25 +109,24 @@ void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT
         raise_error(call, 'x', nullptr, message_text("nurfundueausaufger"), 's');
     }
     ROUTINE_VARIABLES variables(sequence);
-    if (input != nullptr && !input->is_empty_node()) not_built(call, "the binding of the parameters");
+    if (input != nullptr && !input->is_empty_node()) bind_parameters(call, args, context, input);
     NODE_LIST outputs;
     if (output != nullptr && !output->is_empty_node()) parse_routine_arguments(output, 'o', outputs);
     CALL_ARG body_context = outward ? CALL_ARG() : receiver;
     execute_statements(body, body_context, false);
-    if (results != nullptr && outputs.count > 0) not_built(call, "the collection of the results");
+    if (results != nullptr && outputs.count > 0) collect_results(call, receiver, sequence, outputs, results);
 }
 
 }  // namespace
 
 bool run_user_routine_search(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                              const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context, bool outward) {
-    (void)context;
     TREE_NODE* start = search_start(call, receiver, qualifier, explicit_receiver);
     bool passed_type = false;
     TREE_NODE* definition = lookup_definition(start, args->key, results == nullptr ? 'p' : 'f', qualifier,
                                               explicit_receiver, call, outward ? &passed_type : nullptr);
     if (definition == nullptr) return false;
-    run_routine(definition, call, args, results, receiver, qualifier, explicit_receiver, passed_type);
+    run_routine(definition, call, args, results, receiver, qualifier, explicit_receiver, passed_type, context);
     settle_pending_counts(call);
     return true;
 }

@@ -15,30 +15,11 @@ namespace {
 
 }  // namespace
 
-void TREE_NODE::stmt_member(const CALL_ARG&) { missing(this, "the member statement"); }
-void TREE_NODE::stmt_assign(const CALL_ARG&) { missing(this, "the assignment statement '='"); }
-void TREE_NODE::stmt_reference_assign(const CALL_ARG&) { missing(this, "the assignment statement '@'"); }
-void TREE_NODE::stmt_ref_or_value_assign(const CALL_ARG&) { missing(this, "the assignment statement '?'"); }
-void TREE_NODE::stmt_move(const CALL_ARG&) { missing(this, "the move statement '~'"); }
-void TREE_NODE::stmt_alias_assign(const CALL_ARG&) { missing(this, "the alias assignment '$'"); }
-void TREE_NODE::stmt_plus_assign(const CALL_ARG&) { missing(this, "the assignment statement '+='"); }
-void TREE_NODE::stmt_minus_assign(const CALL_ARG&) { missing(this, "the assignment statement '-='"); }
-void TREE_NODE::stmt_times_assign(const CALL_ARG&) { missing(this, "the assignment statement '*='"); }
-void TREE_NODE::stmt_divide_assign(const CALL_ARG&) { missing(this, "the assignment statement '/='"); }
-void TREE_NODE::stmt_modulo_assign(const CALL_ARG&) { missing(this, "the assignment statement '%='"); }
-void TREE_NODE::stmt_power_assign(const CALL_ARG&) { missing(this, "the assignment statement '^='"); }
-void TREE_NODE::stmt_return(const CALL_ARG&) { missing(this, "the statement 'return'"); }
-void TREE_NODE::stmt_for(const CALL_ARG&) { missing(this, "the statement 'for'"); }
-void TREE_NODE::stmt_continue(const CALL_ARG&) { missing(this, "the statement 'continue'"); }
-void TREE_NODE::stmt_while(const CALL_ARG&) { missing(this, "the statement 'while'"); }
-void TREE_NODE::stmt_if(const CALL_ARG&) { missing(this, "the statement 'if'"); }
-void TREE_NODE::stmt_switch(const CALL_ARG&) { missing(this, "the statement 'switch'"); }
 void TREE_NODE::stmt_in(const CALL_ARG&) { missing(this, "the input statements 'in', 'pin' and 'sin'"); }
 void TREE_NODE::stmt_inl(const CALL_ARG&) { missing(this, "the statement 'inl'"); }
 void TREE_NODE::stmt_set_in_spc(const CALL_ARG&) { missing(this, "the statement 'set_in_spc'"); }
 void TREE_NODE::stmt_set_out_spc(const CALL_ARG&) { missing(this, "the statement 'set_out_spc'"); }
 void TREE_NODE::stmt_set_out_fmt(const CALL_ARG&) { missing(this, "the statement 'set_out_fmt'"); }
-void TREE_NODE::stmt_break(const CALL_ARG&) { missing(this, "the statement 'break'"); }
 void TREE_NODE::stmt_set_calctime(const CALL_ARG&) { missing(this, "the statement 'set_calctime'"); }
 void TREE_NODE::stmt_set_realtime(const CALL_ARG&) { missing(this, "the statement 'set_realtime'"); }
 void TREE_NODE::stmt_set_cwd(const CALL_ARG&) { missing(this, "the statement 'set_cwd'"); }

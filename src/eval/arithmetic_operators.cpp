@@ -1,0 +1,191 @@
+// The arithmetic operators - + * / % ^ and the unary signs: each copies its
+// left (or only) operand into a new object and applies the matching compound
+// operator to that copy, the object model's for built-in types, the type's
+// own operator routine for instances of user-defined types.
+#include <memory>
+
+#include "base/error.h"
+#include "eval/eval_args.h"
+#include "eval/operator_cores.h"
+#include "exec/user_operator.h"
+#include "front/tree_node.h"
+#include "object/block_variables.h"
+#include "object/object.h"
+#include "object/object_operators.h"
+
+namespace {
+
+using OBJECT_OPERATOR = const char* (*)(OBJECT*, OBJECT*);
+using CORE = void (*)(TREE_NODE*, const CALL_ARG&, const CALL_ARG&, RESULT_LIST*);
+
+char value_letter(const CALL_ARG& operand) {
+    return lower_letter(operand.object->follow_alias_chain_then_reference()->type);
+}
+
+[[noreturn]] void raise_operator(TREE_NODE* node, const char* name, const char* text) {
+    raise_error(node, 'o', name, text, 's');
+}
+
+void raise_if(TREE_NODE* node, const char* name, const char* text) {
+    if (text != nullptr && *text != 0) raise_operator(node, name, text);
+}
+
+// The user type's compound operator on the result r, with the operand.
+void run_user_operator(TREE_NODE* node, const char* user_operator, const char* name, const CALL_ARG& r,
+                       const CALL_ARG& operand) {
+    STRING failure = call_user_operator(node, user_operator, r, operand, nullptr);
+    if (!failure.empty()) raise_operator(node, name, failure.text());
+}
+
+// minus, divide, modulo and caret: no second attempt.
+void plain_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values,
+                const char* name, const char* user_operator, OBJECT_OPERATOR apply) {
+    CALL_ARG r = copy_operand(node, left, true, 'o', name);
+    values->append(r);
+    if (value_letter(left) == 'k') {
+        run_user_operator(node, user_operator, name, r, right);
+        return;
+    }
+    raise_if(node, name, apply(r.object, right.object->follow_alias_chain()));
+}
+
+// plus and times: when the left type refuses, the result is built from the
+// right operand instead.
+void exchanging_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values,
+                     const char* name, const char* user_operator, OBJECT_OPERATOR apply) {
+    CALL_ARG r = copy_operand(node, left, true, 'o', name);
+    if (value_letter(left) == 'k') {
+        values->append(r);
+        run_user_operator(node, user_operator, name, r, right);
+        return;
+    }
+    OBJECT* right_object = right.object->follow_alias_chain();
+    {
+        std::unique_ptr<OBJECT> first(r.object);
+        if (apply(first.get(), right_object) == nullptr) {
+            values->append(CALL_ARG(first.release(), r.mode, true));
+            return;
+        }
+    }
+    OBJECT* right_value = right.object->follow_alias_chain_then_reference();
+    OBJECT* n = new OBJECT(lower_letter(right_value->type));
+    values->append(CALL_ARG(n, 3, true));
+    if (lower_letter(right_value->type) == 'k') init_instance_from_prototype(n, right_value);
+    raise_if(node, name, n->assign_value(right_object));
+    raise_if(node, name, op_exchanged_assign(name[0], n, left.object->follow_alias_chain()));
+}
+
+// Evaluates one operand child to exactly one value.
+void check_single(TREE_NODE* node, EVAL_ARGS& operand, const char* name) {
+    if (const char* failure = operand.check_count(1)) raise_operator(node, name, failure);
+}
+
+void binary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, const char* name, CORE core) {
+    EVAL_ARGS left(node->left, context, true);
+    check_single(node, left, name);
+    EVAL_ARGS right(node->right, context, true);
+    check_single(node, right, name);
+    core(node, left.items[0], right.items[0], &values);
+}
+
+void unary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, const char* name,
+                    void (*core)(TREE_NODE*, const CALL_ARG&, RESULT_LIST*)) {
+    EVAL_ARGS operand(node->right, context, true);
+    check_single(node, operand, name);
+    core(node, operand.items[0], &values);
+}
+
+void unary_core(TREE_NODE* node, const CALL_ARG& operand, RESULT_LIST* values, const char* name,
+                const char* user_operator, const char* (*apply)(OBJECT*)) {
+    if (value_letter(operand) == 'k') {
+        CALL_ARG r = copy_operand(node, operand, false, 'o', name);
+        values->append(r);
+        run_user_operator(node, user_operator, name, r, operand);
+        return;
+    }
+    CALL_ARG r = copy_operand(node, operand, true, 'o', name);
+    values->append(r);
+    raise_if(node, name, apply(r.object));
+}
+
+}  // namespace
+
+CALL_ARG copy_operand(TREE_NODE* node, const CALL_ARG& operand, bool assign, char routine_kind,
+                      const char* routine_name) {
+    OBJECT* value = operand.object->follow_alias_chain_then_reference();
+    char letter = lower_letter(value->type);
+    std::unique_ptr<OBJECT> result(new OBJECT(letter));
+    if (letter == 'k') init_instance_from_prototype(result.get(), value);
+    if (assign) {
+        if (const char* failure = result->assign_value(operand.object->follow_alias_chain())) {
+            STRING text(failure);
+            result.reset();
+            raise_error(node, routine_kind, routine_name, text.text(), 's');
+        }
+    }
+    return CALL_ARG(result.release(), 1, true);
+}
+
+void plus_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values) {
+    exchanging_core(node, left, right, values, "+", "+=", op_plus_assign);
+}
+
+void times_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values) {
+    exchanging_core(node, left, right, values, "*", "*=", op_times_assign);
+}
+
+void minus_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values) {
+    plain_core(node, left, right, values, "-", "-=", op_minus_assign);
+}
+
+void divide_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values) {
+    plain_core(node, left, right, values, "/", "/=", op_divide_assign);
+}
+
+void modulo_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values) {
+    plain_core(node, left, right, values, "%", "%=", op_modulo_assign);
+}
+
+void caret_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values) {
+    plain_core(node, left, right, values, "^", "^=", op_power_assign);
+}
+
+void unary_plus_value(TREE_NODE* node, const CALL_ARG& operand, RESULT_LIST* values) {
+    unary_core(node, operand, values, "+", "+=", op_unary_plus);
+}
+
+void unary_minus_value(TREE_NODE* node, const CALL_ARG& operand, RESULT_LIST* values) {
+    unary_core(node, operand, values, "-", "-=", op_unary_minus);
+}
+
+void TREE_NODE::eval_plus(const CALL_ARG& context, RESULT_LIST& values) {
+    binary_operator(this, context, values, "+", plus_values);
+}
+
+void TREE_NODE::eval_minus(const CALL_ARG& context, RESULT_LIST& values) {
+    binary_operator(this, context, values, "-", minus_values);
+}
+
+void TREE_NODE::eval_times(const CALL_ARG& context, RESULT_LIST& values) {
+    binary_operator(this, context, values, "*", times_values);
+}
+
+void TREE_NODE::eval_divide(const CALL_ARG& context, RESULT_LIST& values) {
+    binary_operator(this, context, values, "/", divide_values);
+}
+
+void TREE_NODE::eval_modulo(const CALL_ARG& context, RESULT_LIST& values) {
+    binary_operator(this, context, values, "%", modulo_values);
+}
+
+void TREE_NODE::eval_power(const CALL_ARG& context, RESULT_LIST& values) {
+    binary_operator(this, context, values, "^", caret_values);
+}
+
+void TREE_NODE::eval_unary_plus(const CALL_ARG& context, RESULT_LIST& values) {
+    unary_operator(this, context, values, "+", unary_plus_value);
+}
+
+void TREE_NODE::eval_unary_minus(const CALL_ARG& context, RESULT_LIST& values) {
+    unary_operator(this, context, values, "-", unary_minus_value);
+}

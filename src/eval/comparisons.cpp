@@ -1,0 +1,236 @@
+// The ten comparisons == != @@ !@ ?? !? < > <= >=, whose operands may be
+// chains of alternatives: `x == 1 | 2` holds when one alternative satisfies
+// the comparison, `a & b < c` when every one does.
+//
+// Every operand node (every alternative) gets a frame of its own on its
+// argument cache for one run of the comparison, so that it is evaluated at
+// most once however many pairs it takes part in, and not at all when the
+// outcome is known before its turn.
+#include "base/error.h"
+#include "base/messages.h"
+#include "eval/arg_cache.h"
+#include "eval/eval_args.h"
+#include "exec/user_operator.h"
+#include "front/node_list.h"
+#include "front/tree_node.h"
+#include "object/element_services.h"
+#include "object/object.h"
+#include "object/object_compare.h"
+#include "object/object_order.h"
+#include "object/type_id.h"
+
+namespace {
+
+using COMPARATOR = bool (*)(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* left, TREE_NODE* right);
+
+// The operator as its name in messages.
+struct OPERATOR_NAME {
+    char text[3];
+    explicit OPERATOR_NAME(const TREE_NODE* node) : text{node->op[0], node->op[1], 0} {}
+};
+
+bool is_alternative_chain(const TREE_NODE* node) {
+    return node->op[1] == 0 && (node->op[0] == '&' || node->op[0] == '|') && node->text == nullptr &&
+           node->number == nullptr;
+}
+
+bool compare_alternatives(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* left, TREE_NODE* right,
+                          COMPARATOR comparator) {
+    TREE_NODE* chain = is_alternative_chain(left) ? left : is_alternative_chain(right) ? right : nullptr;
+    if (chain == nullptr) return comparator(node, context, left, right);
+    bool every = chain->op[0] == '&';
+    NODE_LIST alternatives;
+    collect_operands(chain, chain->op[0], alternatives);
+    for (NODE_LIST_CELL* cell = alternatives.head; cell != nullptr; cell = cell->next) {
+        bool outcome = chain == left ? compare_alternatives(node, context, cell->node, right, comparator)
+                                     : compare_alternatives(node, context, left, cell->node, comparator);
+        if (outcome != every) return outcome;
+    }
+    return every;
+}
+
+// The single values of the two operands, each evaluated once per run of the
+// comparison (the cache frames), the left one checked before the right one
+// is evaluated. Alias chains are followed; references are not.
+class OPERAND_PAIR {
+public:
+    OPERAND_PAIR(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* left_node, TREE_NODE* right_node)
+        : left_(left_node, context, false), right_((check(node, left_), right_node), context, false) {
+        check(node, right_);
+        left = left_.items[0].object->follow_alias_chain();
+        right = right_.items[0].object->follow_alias_chain();
+    }
+
+    OBJECT* left;
+    OBJECT* right;
+
+private:
+    static void check(TREE_NODE* node, EVAL_ARGS& operand) {
+        if (const char* failure = operand.check_count(1)) {
+            raise_error(node, 'o', OPERATOR_NAME(node).text, failure, 's');
+        }
+    }
+
+    EVAL_ARGS left_;
+    EVAL_ARGS right_;
+};
+
+bool compare_eq(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
+    OPERAND_PAIR pair(node, context, l, r);
+    return objects_equal(pair.left, pair.right, true);
+}
+
+bool compare_ne(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
+    OPERAND_PAIR pair(node, context, l, r);
+    return objects_not_equal(pair.left, pair.right);
+}
+
+bool compare_same(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
+    OPERAND_PAIR pair(node, context, l, r);
+    return objects_identical(pair.left, pair.right);
+}
+
+bool compare_not_same(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
+    OPERAND_PAIR pair(node, context, l, r);
+    return objects_not_identical(pair.left, pair.right);
+}
+
+bool compare_same_or_eq(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
+    OPERAND_PAIR pair(node, context, l, r);
+    return objects_identical_or_equal(pair.left, pair.right);
+}
+
+bool compare_not_same_or_eq(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
+    OPERAND_PAIR pair(node, context, l, r);
+    return objects_not_identical_or_equal(pair.left, pair.right);
+}
+
+// Deletes the owned values of a list of results, then empties it.
+class RESULTS_HOLDER {
+public:
+    RESULT_LIST list;
+    RESULTS_HOLDER() = default;
+    ~RESULTS_HOLDER() {
+        for (RESULT_LIST::CELL* cell = list.head; cell != nullptr; cell = cell->next) {
+            if (cell->item.owned) delete cell->item.object;
+        }
+        list.clear();
+    }
+    RESULTS_HOLDER(const RESULTS_HOLDER&) = delete;
+    RESULTS_HOLDER& operator=(const RESULTS_HOLDER&) = delete;
+};
+
+// The outcome of the user type's operator `<` on the pair.
+bool user_less(TREE_NODE* node, OBJECT* left, OBJECT* right) {
+    RESULTS_HOLDER results;
+    call_user_operator(node, "<", CALL_ARG(left, 2, false), CALL_ARG(right, 2, false), &results.list);
+    const char* name = OPERATOR_NAME(node).text;
+    STRING type_name(type_id_of(left->follow_alias_chain_then_reference(), true).name(0));
+    if (results.list.count == 0) {
+        STRING text(0, message_text("fehopekledattyp"), type_name.text());
+        raise_error(node, 'o', name, text.text(), 's');
+    }
+    if (results.list.count > 1) {
+        STRING text(0, message_text("operkledattyp"), type_name.text());
+        text.append(message_text("erwgen1erg"));
+        raise_error(node, 'o', name, text.text(), 's');
+    }
+    OBJECT* result = results.list.head->item.object->follow_alias_chain_then_reference();
+    if (lower_letter(result->type) != 'b') {
+        STRING text(0, message_text("operkledattyp"), type_name.text());
+        text.append(message_text("erwbooerg"));
+        raise_error(node, 'o', name, text.text(), 's');
+    }
+    return result->bool_value() != 0;
+}
+
+using ORDER = const char* (*)(OBJECT*, OBJECT*, bool&);
+
+// `kind` says how <, >, <= and >= follow from the user type's `<`.
+bool compare_order(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r, ORDER order,
+                   char kind) {
+    OPERAND_PAIR pair(node, context, l, r);
+    if (lower_letter(pair.left->follow_alias_chain_then_reference()->type) != 'k') {
+        bool outcome = false;
+        if (const char* failure = order(pair.left, pair.right, outcome)) {
+            raise_error(node, 'o', OPERATOR_NAME(node).text, failure, 's');
+        }
+        return outcome;
+    }
+    bool less = user_less(node, pair.left, pair.right);
+    switch (kind) {
+    case '<': return less;
+    case '>': return !less && objects_not_equal(pair.left, pair.right);
+    case 'l': return less || objects_equal(pair.left, pair.right, true);
+    default: return !less;
+    }
+}
+
+bool compare_lt(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
+    return compare_order(node, context, l, r, op_less, '<');
+}
+
+bool compare_gt(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
+    return compare_order(node, context, l, r, op_greater, '>');
+}
+
+bool compare_le(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
+    return compare_order(node, context, l, r, op_less_equal, 'l');
+}
+
+bool compare_ge(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
+    return compare_order(node, context, l, r, op_greater_equal, 'g');
+}
+
+// The cache frames of both operands for one run of the comparison.
+class OPERAND_FRAMES {
+public:
+    explicit OPERAND_FRAMES(TREE_NODE* node) : node_(node) {
+        push_arg_cache_frame(node_->left);
+        try {
+            push_arg_cache_frame(node_->right);
+        } catch (...) {
+            pop_arg_cache_frame(node_->left);
+            throw;
+        }
+    }
+    ~OPERAND_FRAMES() {
+        pop_arg_cache_frame(node_->left);
+        pop_arg_cache_frame(node_->right);
+    }
+    OPERAND_FRAMES(const OPERAND_FRAMES&) = delete;
+    OPERAND_FRAMES& operator=(const OPERAND_FRAMES&) = delete;
+
+private:
+    TREE_NODE* node_;
+};
+
+void run_comparison(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, COMPARATOR comparator) {
+    bool outcome;
+    {
+        OPERAND_FRAMES frames(node);
+        outcome = compare_alternatives(node, context, node->left, node->right, comparator);
+    }
+    values.append(CALL_ARG::of_bool(outcome ? 1 : 0, 3));
+}
+
+}  // namespace
+
+void TREE_NODE::eval_eq(const CALL_ARG& context, RESULT_LIST& values) { run_comparison(this, context, values, compare_eq); }
+void TREE_NODE::eval_ne(const CALL_ARG& context, RESULT_LIST& values) { run_comparison(this, context, values, compare_ne); }
+void TREE_NODE::eval_same(const CALL_ARG& context, RESULT_LIST& values) {
+    run_comparison(this, context, values, compare_same);
+}
+void TREE_NODE::eval_not_same(const CALL_ARG& context, RESULT_LIST& values) {
+    run_comparison(this, context, values, compare_not_same);
+}
+void TREE_NODE::eval_same_or_eq(const CALL_ARG& context, RESULT_LIST& values) {
+    run_comparison(this, context, values, compare_same_or_eq);
+}
+void TREE_NODE::eval_not_same_or_eq(const CALL_ARG& context, RESULT_LIST& values) {
+    run_comparison(this, context, values, compare_not_same_or_eq);
+}
+void TREE_NODE::eval_lt(const CALL_ARG& context, RESULT_LIST& values) { run_comparison(this, context, values, compare_lt); }
+void TREE_NODE::eval_gt(const CALL_ARG& context, RESULT_LIST& values) { run_comparison(this, context, values, compare_gt); }
+void TREE_NODE::eval_le(const CALL_ARG& context, RESULT_LIST& values) { run_comparison(this, context, values, compare_le); }
+void TREE_NODE::eval_ge(const CALL_ARG& context, RESULT_LIST& values) { run_comparison(this, context, values, compare_ge); }

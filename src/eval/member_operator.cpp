@@ -1,0 +1,181 @@
+// The member operators in expressions: obj.name yields a member of an
+// instance, obj.f(args) the results of a method, obj.(a, f()) several of
+// them, and T:name or T:f(args) the same on the running code's context seen
+// as type T.
+#include "eval/member_operator.h"
+
+#include <cstring>
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "eval/arg_cache.h"
+#include "eval/perform_call.h"
+#include "front/display.h"
+#include "front/name_lookup.h"
+#include "front/node_list.h"
+#include "front/tree_node.h"
+#include "object/block_variables.h"
+#include "object/instance.h"
+#include "object/object.h"
+
+MEMBER_RUN::~MEMBER_RUN() {
+    if (owns_lefts) {
+        for (RESULT_LIST::CELL* cell = lefts.head; cell != nullptr; cell = cell->next) {
+            if (cell->item.owned) delete cell->item.object;
+        }
+    }
+    lefts.clear();
+}
+
+namespace {
+
+[[noreturn]] void refuse(TREE_NODE* node, const char* text) { raise_error(node, 'x', nullptr, text, 's'); }
+
+bool is_name_item(const TREE_NODE* node) {
+    return node->text != nullptr && node->op[0] != '(' && node->op[0] != '"' && node->op[0] != '\'';
+}
+
+// The entry of an object that is not there: no object, mode 6, not owned.
+CALL_ARG missing_entry() { return CALL_ARG(nullptr, 6, false); }
+
+CALL_ARG entry_for_user_type(const CALL_ARG& context, TREE_NODE* type) {
+    OBJECT* holder = context.object->follow_alias_chain_then_reference();
+    if (lower_letter(holder->type) != 'k') return context;
+    TREE_NODE* own_type = holder->data.instance->type;
+    if (own_type != nullptr && has_basic_or_nested_type(own_type, type)) return context;
+    return missing_entry();
+}
+
+}  // namespace
+
+void choose_colon_receiver(TREE_NODE* member, const CALL_ARG& context, MEMBER_RUN& run) {
+    TREE_NODE* type = member->left;
+    if (type == nullptr || !is_name_item(type)) {
+        STRING text(0, message_text("erwdattypnambeiext"), "member");
+        refuse(member, text.text());
+    }
+    bool user_type = type->definition != nullptr;
+    if (user_type) {
+        run.qualifier.id.definition = type->definition;
+        run.qualifier.builtin = false;
+    } else {
+        run.qualifier.id.builtin_name = type->text;
+        run.qualifier.builtin = true;
+    }
+    run.missing_type = type->text;
+    // The context belongs to the running code, never to this run.
+    run.owns_lefts = false;
+    OBJECT* end = context.object != nullptr ? context.object->follow_alias_chain() : nullptr;
+    if (end == nullptr) {
+        run.lefts.append(user_type ? CALL_ARG(nullptr, context.mode, context.owned) : missing_entry());
+        return;
+    }
+    if (user_type) {
+        run.lefts.append(entry_for_user_type(context, type->definition));
+    } else if (std::strcmp(type->text, "any") == 0) {
+        run.lefts.append(context);
+    } else if (std::strcmp(type_id_of(end, true).name(0), type->text) == 0) {
+        run.lefts.append(context);
+    } else {
+        run.lefts.append(missing_entry());
+    }
+}
+
+CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, char& letter) {
+    if (entry.object == nullptr) {
+        letter = run.missing_type[0] == 0 ? 'k' : type_letter_of_name(run.missing_type);
+        return CALL_ARG(nullptr, entry.mode, false);
+    }
+    OBJECT* object = entry.object->follow_alias_chain();
+    // The held type's letter: the final target's, an `any` counting as what
+    // it holds.
+    letter = lower_letter(object->final_target()->type);
+    return CALL_ARG(object, entry.mode, false);
+}
+
+TREE_NODE* apply_item_qualifier(TREE_NODE* item, const CALL_ARG& entry, MEMBER_RUN& run) {
+    if (!item->has_op(':')) return item;
+    TREE_NODE* type = item->left;
+    if (type != nullptr && type->definition != nullptr) {
+        run.qualifier.id.definition = check_type_specification(item, entry, type->text);
+        run.qualifier.builtin = false;
+    } else if (type != nullptr && type->text != nullptr) {
+        run.qualifier.id.builtin_name = type->text;
+        run.qualifier.builtin = true;
+    }
+    if (type != nullptr && type->text != nullptr) run.missing_type = type->text;
+    return item->right;
+}
+
+bool has_iteration_members(char letter) { return letter != 0 && std::strchr("lysmfhazdg", letter) != nullptr; }
+
+void run_iteration_member(TREE_NODE* call) {
+    STRING text(0, "internal error: the iteration member '%s' is not built yet", call->text);
+    refuse(call, text.text());
+}
+
+namespace {
+
+bool is_iteration_name(const char* name) { return std::strcmp(name, "for") == 0 || std::strcmp(name, "For") == 0; }
+
+void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, const CALL_ARG& receiver, char letter,
+                   const MEMBER_RUN& run, RESULT_LIST& values) {
+    STRING shown(module_qualified_name(item->text, 0));
+    if (letter == 'n') {
+        STRING text(0, message_text("keimemsyszugmoe"), shown.text());
+        refuse(member, text.text());
+    }
+    if (receiver.object == nullptr) {
+        STRING text(0, message_text(letter == 'k' ? "keimemzugfehobjmoe" : "keimemzugeindattypmoe"), shown.text());
+        refuse(member, text.text());
+    }
+    TREE_NODE* basic_type = run.qualifier.builtin ? nullptr : run.qualifier.id.definition;
+    const char* message = nullptr;
+    OBJECT* found = access_attribute(receiver.object, basic_type, item->text, item, &message);
+    if (found == nullptr) refuse(member, message);
+    int mode = entry.mode > 5 ? 10 : 4;
+    // The member of a temporary would die with it: it is handed on as a
+    // copy of its own.
+    if (entry.owned && run.owns_lefts) {
+        values.append(CALL_ARG(new OBJECT(found), mode, true));
+        return;
+    }
+    values.append(CALL_ARG(found, mode, false));
+}
+
+}  // namespace
+
+void TREE_NODE::eval_member(const CALL_ARG& context, RESULT_LIST& values) {
+    bool colon = has_op(':');
+    MEMBER_RUN run;
+    NODE_LIST items;
+    if (colon) {
+        choose_colon_receiver(this, context, run);
+        if (right != nullptr) items.push_back(right);
+    } else {
+        if (left != nullptr) left->evaluate(context, run.lefts);
+        if (right != nullptr) collect_operands(right, ',', items);
+    }
+    const char* refusal_key = colon ? "erwvarfunrecdop" : "erwvarfunlisrecpun";
+    for (RESULT_LIST::CELL* cell = run.lefts.head; cell != nullptr; cell = cell->next) {
+        const CALL_ARG& entry = cell->item;
+        for (NODE_LIST_CELL* item_cell = items.head; item_cell != nullptr; item_cell = item_cell->next) {
+            TREE_NODE* item = apply_item_qualifier(item_cell->node, entry, run);
+            char letter = 0;
+            CALL_ARG receiver = member_receiver(entry, run, letter);
+            if (item == nullptr || item->text == nullptr) refuse(this, message_text(refusal_key));
+            if (item->is_call()) {
+                if (receiver.object != nullptr && is_iteration_name(item->text) && has_iteration_members(letter)) {
+                    run_iteration_member(item);
+                }
+                ARG_CACHE_MARK mark(item);
+                STRING failure = perform_call(item, receiver, run.qualifier_or_null(), !colon, &values, nullptr,
+                                              context, false);
+                if (!failure.empty()) refuse(this, failure.text());
+                continue;
+            }
+            if (!is_name_item(item)) refuse(this, message_text(refusal_key));
+            append_member(this, item, entry, receiver, letter, run, values);
+        }
+    }
+}

@@ -1,0 +1,56 @@
+// What the member operators `.` and `:` share between their expression form
+// (members and method calls inside expressions) and their statement form
+// (procedure lists run on objects): the left values they work on, the
+// receiver and type letter of one left value, and the qualified items.
+#pragma once
+
+#include "object/call_arg.h"
+#include "object/type_id.h"
+
+struct TREE_NODE;
+class NODE_LIST;
+
+/*
+ * The state of one run of a member node.
+ *
+ * lefts          the left values, in order; an entry may hold no object
+ *                (a missing object of the `:` form)
+ * owns_lefts     whether owned objects among the lefts belong to this run
+ *                (the `.` form evaluated them); in the `:` form the one
+ *                entry is the running code's context, owned elsewhere
+ * qualifier      the type T of the last qualified item; id null for none
+ * missing_type   the type name used for an entry without object
+ */
+struct MEMBER_RUN {
+    RESULT_LIST lefts;
+    bool owns_lefts = true;
+    TYPE_ID qualifier{};
+    const char* missing_type = "";
+
+    MEMBER_RUN() { qualifier.id.builtin_name = nullptr; }
+    ~MEMBER_RUN();
+    MEMBER_RUN(const MEMBER_RUN&) = delete;
+    MEMBER_RUN& operator=(const MEMBER_RUN&) = delete;
+
+    const TYPE_ID* qualifier_or_null() const { return qualifier.id.builtin_name != nullptr ? &qualifier : nullptr; }
+};
+
+// The `:` form T:item: checks that T is a name, sets the qualifier and the
+// missing type from it and puts the one left entry, chosen from the
+// context, into the run. `error_key` names the refusal of a T that is no
+// name.
+void choose_colon_receiver(TREE_NODE* member, const CALL_ARG& context, MEMBER_RUN& run);
+
+// The receiver of a left entry: its object after aliases and call-aliases,
+// its mode, not owned; and the type letter under which it is dispatched.
+CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, char& letter);
+
+// A qualified item T:item sets the run's qualifier (checked against the
+// entry for a user type) and returns the item proper; any other item is
+// returned unchanged.
+TREE_NODE* apply_item_qualifier(TREE_NODE* item, const CALL_ARG& entry, MEMBER_RUN& run);
+
+// Whether the type letter has iteration members `for` and `For`.
+bool has_iteration_members(char letter);
+// Refuses an iteration member, whose run belongs to the iteration forms.
+[[noreturn]] void run_iteration_member(TREE_NODE* call);

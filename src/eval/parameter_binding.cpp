@@ -1,0 +1,193 @@
+#include "eval/parameter_binding.h"
+
+#include <cstring>
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "collect/value_list.h"
+#include "eval/call_args.h"
+#include "front/node_list.h"
+#include "front/routine_definitions.h"
+#include "front/tree_node.h"
+#include "object/block_variables.h"
+#include "object/instance.h"
+#include "object/object.h"
+#include "types/code_value.h"
+
+namespace {
+
+// Refusals of results that the message table does not carry.
+const char alias_on_constant_object[] = "Alias on constant object not allowed";
+const char alias_on_constant_attribute[] = "Alias on attribute of constant object not allowed";
+const char result_on_local_variable[] = "Function result must not contain reference or alias on local variable";
+const char args_result_undefined[] = "Output object of type 'args' must be defined";
+
+[[noreturn]] void refuse(TREE_NODE* node, const char* text) { raise_error(node, 'x', nullptr, text, 's'); }
+
+bool is_args_parameter(const TREE_NODE* name) { return std::strcmp(name->declared_type_name(), "args") == 0; }
+
+bool is_variable_parameter(const TREE_NODE* name) { return name->argument_kind > 0; }
+
+bool is_code(const OBJECT* object) { return lower_letter(object->type) == 'x'; }
+
+// Clears the link resolution for one assignment, so that a call-alias
+// parameter links the argument object itself even when that is an alias.
+class DIRECT_LINKS {
+public:
+    DIRECT_LINKS() { link_resolution = false; }
+    ~DIRECT_LINKS() { link_resolution = true; }
+    DIRECT_LINKS(const DIRECT_LINKS&) = delete;
+    DIRECT_LINKS& operator=(const DIRECT_LINKS&) = delete;
+};
+
+// A code value reaches the routine as a copy of its own, tied to the
+// caller's context: the caller's code value keeps its context. A variable
+// parameter is the caller's code variable itself and is left alone.
+void tie_code_to_context(OBJECT* code, const CALL_ARG& context) {
+    OBJECT* value = code->follow_alias_chain_then_reference();
+    if (!is_code(value) || value->data.code == nullptr) return;
+    value->data.code->context = context;
+}
+
+void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, const CALL_ARG& context) {
+    OBJECT* variable = current_variable_object(parameter);
+    if (variable == nullptr) refuse(call, message_text("insexinic"));
+    bool variable_parameter = is_variable_parameter(parameter);
+    OBJECT* source = nullptr;
+    int mode = 0;
+    resolve_call_arg(args, call, i, variable_parameter, true, source, mode);
+    bool code_copy = !variable_parameter && is_code(source->final_target());
+    if (code_copy) mode = 0;
+    OBJECT* target = is_link_letter(variable->type) ? variable->data.target : variable;
+    const char* refusal;
+    {
+        DIRECT_LINKS direct;
+        refusal = target->assign(source, mode);
+    }
+    if (refusal != nullptr) refuse(call, refusal);
+    if (code_copy) tie_code_to_context(target, context);
+}
+
+// One argument for an `args` parameter, at the end or at the front of its
+// list.
+void store_variadic(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, const CALL_ARG& context,
+                    bool at_front) {
+    OBJECT* variable = current_variable_object(parameter);
+    if (variable == nullptr) refuse(call, message_text("insexinic"));
+    OBJECT* list_object = variable->follow_alias_chain_then_reference();
+    bool variable_parameter = is_variable_parameter(parameter);
+    OBJECT* source = nullptr;
+    int mode = 0;
+    resolve_call_arg(args, call, i, variable_parameter, true, source, mode);
+    bool code_copy = !variable_parameter && is_code(source->final_target());
+    if (code_copy) mode = 0;
+    VALUE_LIST* list = list_object->data.list;
+    if (at_front) list->prepend(source, mode);
+    else list->append(source, mode);
+    if (code_copy) tie_code_to_context(at_front ? &list->head->value : &list->tail->value, context);
+}
+
+NODE_LIST_CELL* cell_at(NODE_LIST& list, int index) {
+    NODE_LIST_CELL* cell = list.head;
+    for (int i = 0; i < index; i++) cell = cell->next;
+    return cell;
+}
+
+}  // namespace
+
+void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, TREE_NODE* input) {
+    NODE_LIST parameters;
+    parse_routine_arguments(input, 'i', parameters);
+    int count = args->count;
+    if (count == 0) return;
+    // Forward, up to the first args parameter.
+    int i = 0;
+    TREE_NODE* front = nullptr;
+    int front_index = 0;
+    for (NODE_LIST_CELL* cell = parameters.head; cell != nullptr && i < count; cell = cell->next, front_index++) {
+        if (is_args_parameter(cell->node)) {
+            front = cell->node;
+            break;
+        }
+        bind_one(call, args, i++, cell->node, context);
+    }
+    if (front == nullptr) return;
+    // Backward, down to the last args parameter; parameters are few, so the
+    // list is walked from the head for each.
+    int j = count - 1;
+    TREE_NODE* back = nullptr;
+    for (int index = parameters.count - 1; index >= front_index && j >= 0; index--) {
+        TREE_NODE* parameter = cell_at(parameters, index)->node;
+        if (is_args_parameter(parameter)) {
+            back = parameter;
+            break;
+        }
+        bind_one(call, args, j--, parameter, context);
+    }
+    if (back == nullptr) back = front;
+    if (j < i) return;
+    if (back == front) {
+        for (int k = i; k <= j; k++) store_variadic(call, args, k, front, context, false);
+    } else if (is_variable_parameter(front)) {
+        int k = i;
+        for (; k <= j && args->items[k].mode > 5; k++) store_variadic(call, args, k, front, context, false);
+        for (; k <= j; k++) store_variadic(call, args, k, back, context, false);
+    } else {
+        int k = j;
+        for (; k >= i && args->items[k].mode > 5; k--) store_variadic(call, args, k, back, context, true);
+        for (; k >= i; k--) store_variadic(call, args, k, front, context, true);
+    }
+}
+
+namespace {
+
+// The checks of one result value V (an output variable or an element of an
+// `args` result) and its move into a new owned object at the list's end.
+void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TREE_NODE* routine, OBJECT* value,
+                 bool variable_result, RESULT_LIST* results) {
+    if (variable_result) {
+        if (!value->is_defined()) refuse(name, message_text("varfunergmusdefsei"));
+        if (value->is_empty()) refuse(name, message_text("varfunergdarnicleesei"));
+        if ((value->type == 'q' || value->type == 'Q') && receiver.mode <= 5 && receiver.object != nullptr) {
+            OBJECT* holder = receiver.object->follow_alias_chain_then_reference();
+            OBJECT* target = value->data.target;
+            if (holder == target) refuse(name, alias_on_constant_object);
+            if (object_reaches(holder, target)) refuse(name, alias_on_constant_attribute);
+        }
+    }
+    char c = value->type;
+    if ((is_reference_letter(c) || c == 'q' || c == 'Q') && symbol_table_reaches(routine, value->data.target)) {
+        refuse(name, result_on_local_variable);
+    }
+    OBJECT* typed = (c == 'q' || c == 'Q') ? value->data.target : value;
+    if (is_link_letter(typed->type)) typed = typed->data.target;
+    char letter = is_upper_letter(typed->type) ? 'v' : typed->type;
+    OBJECT* result = new OBJECT(letter);
+    results->append(CALL_ARG(result, variable_result ? 9 : 3, true));
+    if (letter == 'k') result->data.instance->type = typed->data.instance->type;
+    result->scope_variable = 1;
+    const char* refusal = result->assign(value, 5);
+    result->scope_variable = 0;
+    if (refusal != nullptr) refuse(call, refusal);
+}
+
+}  // namespace
+
+void collect_results(TREE_NODE* call, const CALL_ARG& receiver, TREE_NODE* routine, NODE_LIST& outputs,
+                     RESULT_LIST* results) {
+    for (NODE_LIST_CELL* cell = outputs.head; cell != nullptr; cell = cell->next) {
+        TREE_NODE* name = cell->node;
+        OBJECT* value = current_variable_object(name);
+        if (value == nullptr) refuse(name, message_text("insexinic"));
+        bool variable_result = is_variable_parameter(name);
+        OBJECT* effective = is_link_letter(value->type) ? value->data.target : value;
+        if (lower_letter(effective->type) != 'y') {
+            collect_one(call, name, receiver, routine, value, variable_result, results);
+            continue;
+        }
+        if (!value->is_defined()) refuse(name, args_result_undefined);
+        for (VALUE_LIST_NODE* node = effective->data.list->head; node != nullptr; node = node->next) {
+            collect_one(call, name, receiver, routine, &node->value, variable_result, results);
+        }
+    }
+}

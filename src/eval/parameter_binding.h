@@ -1,0 +1,23 @@
+// The two directions between a call and the user-defined routine it runs:
+// the input parameters receive the argument values (a copy, a reference or
+// a call-alias of the caller's variable, variadic `args` parameters the
+// arguments no other parameter takes), and after the body of a function its
+// output parameters become the values that the call yields.
+#pragma once
+
+#include "object/call_arg.h"
+
+struct TREE_NODE;
+struct CALL_ARGS;
+class NODE_LIST;
+
+// Binds the parameters of the input bracket, whose variables the call has
+// just allocated, to the call's arguments. Code arguments are tied to the
+// caller's context on the parameter's own copy.
+void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, TREE_NODE* input);
+
+// Appends one owned value per output parameter (per element of an `args`
+// result) to the result list: mode 3 for a constant result, 9 for a
+// variable one. `routine` is the part sequence whose variables are local.
+void collect_results(TREE_NODE* call, const CALL_ARG& receiver, TREE_NODE* routine, NODE_LIST& outputs,
+                     RESULT_LIST* results);

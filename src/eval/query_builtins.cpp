@@ -1,0 +1,172 @@
+// The built-in functions that need no type handler: the conditional
+// expression if(a){b}{c}, the program's arguments (argc, argv) and the
+// tests def, empty, ref and alias, which give one bool per argument.
+#include <cstdlib>
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "base/program_files.h"
+#include "eval/arg_cache.h"
+#include "eval/eval_args.h"
+#include "eval/object_checks.h"
+#include "front/node_list.h"
+#include "front/tree_node.h"
+#include "number/big_int.h"
+#include "object/object.h"
+
+namespace {
+
+[[noreturn]] void raise_function(TREE_NODE* node, const char* text) {
+    STRING name(0, "sys:%s", node->text);
+    raise_error(node, 'f', name.text(), text, 's');
+}
+
+void check(TREE_NODE* node, const char* failure) {
+    if (failure != nullptr) raise_function(node, failure);
+}
+
+// Evaluates the chosen code of `if` in place: bracket kind -1 while it runs.
+class CODE_IN_PLACE {
+public:
+    explicit CODE_IN_PLACE(TREE_NODE* code) : code_(code), kind_(code->bracket_kind) { code_->bracket_kind = -1; }
+    ~CODE_IN_PLACE() { code_->bracket_kind = kind_; }
+    CODE_IN_PLACE(const CODE_IN_PLACE&) = delete;
+    CODE_IN_PLACE& operator=(const CODE_IN_PLACE&) = delete;
+
+private:
+    TREE_NODE* code_;
+    int16_t kind_;
+};
+
+// The values of the condition: taken over from the frame that the call
+// dispatcher left (all three parts evaluated, the two codes last) or
+// evaluated now.
+RESULT_LIST* condition_values(TREE_NODE* node, TREE_NODE* condition, const CALL_ARG& context) {
+    ARGUMENT_CACHE& cache = node->left->argument_cache;
+    RESULT_LIST* top = cache.count > 0 ? cache.top() : nullptr;
+    if (top != nullptr && top->count >= 2 && node->bracket_kind >= 0) return cache.pop();
+    RESULT_LIST* values = new RESULT_LIST;
+    try {
+        condition->evaluate(context, *values);
+    } catch (...) {
+        release_values(values);
+        throw;
+    }
+    // Counted like a dispatcher's frame: the two code values follow.
+    values->append(CALL_ARG());
+    values->append(CALL_ARG());
+    return values;
+}
+
+// Which code `if` chooses: true, and also an undefined bool, the first.
+bool condition_truth(TREE_NODE* node, RESULT_LIST* values) {
+    if (values->count < 3) raise_function(node, message_text("erw1argtypboo"));
+    OBJECT* value = values->head->item.object->follow_alias_chain_then_reference();
+    if (lower_letter(value->type) != 'b') raise_function(node, message_text("erw1argtypboo"));
+    return value->bool_value() != 0;
+}
+
+class VALUES_HOLDER {
+public:
+    explicit VALUES_HOLDER(RESULT_LIST* values) : values(values) {}
+    ~VALUES_HOLDER() { release_values(values); }
+    VALUES_HOLDER(const VALUES_HOLDER&) = delete;
+    VALUES_HOLDER& operator=(const VALUES_HOLDER&) = delete;
+    RESULT_LIST* values;
+};
+
+// One bool per argument, decided by `test` on the argument's object.
+void test_arguments(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, bool (*test)(TREE_NODE*, OBJECT*)) {
+    EVAL_ARGS arguments(node->left, context, true);
+    check(node, arguments.check_count_range(1, -1));
+    for (int i = 0; i < arguments.count; i++) {
+        bool truth = test(node, arguments.items[i].object);
+        values.append(CALL_ARG::of_bool(truth ? 1 : 0, 0));
+    }
+}
+
+bool test_def(TREE_NODE*, OBJECT* object) { return object->follow_alias_chain()->is_defined(); }
+
+bool test_empty(TREE_NODE* node, OBJECT* object) {
+    OBJECT* value = object->follow_alias_chain();
+    check(node, check_object_defined(node, value));
+    return value->is_empty();
+}
+
+bool test_ref(TREE_NODE*, OBJECT* object) {
+    OBJECT* value = object->follow_alias_chain();
+    return value->is_defined() && is_reference_letter(value->type);
+}
+
+bool test_alias(TREE_NODE*, OBJECT* object) {
+    OBJECT* value = (object->type == 'j' || object->type == 'J') ? object->follow_one_link() : object;
+    return value->is_defined() && (value->type == 'q' || value->type == 'Q');
+}
+
+}  // namespace
+
+void TREE_NODE::builtin_if(const CALL_ARG& context, RESULT_LIST& values) {
+    NODE_LIST parts;
+    if (left != nullptr) collect_operands(left, '\xA7', parts);
+    if (parts.count != 3) raise_function(this, message_text("erw3argformif"));
+    TREE_NODE* then_code = parts.head->next->node;
+    TREE_NODE* else_code = parts.tail->node;
+    if (then_code->bracket_kind == 0 || else_code->bracket_kind == 0) {
+        raise_function(this, message_text("erwcod23arg"));
+    }
+    TREE_NODE* chosen;
+    {
+        VALUES_HOLDER condition(condition_values(this, parts.head->node, context));
+        chosen = condition_truth(this, condition.values) ? then_code : else_code;
+    }
+    CODE_IN_PLACE running(chosen);
+    EVAL_ARGS produced(chosen, context, true);
+    RESULT_LIST::CELL* cell = produced.values->head;
+    for (; cell != nullptr; cell = cell->next) {
+        CALL_ARG& item = cell->item;
+        OBJECT* value = item.object->follow_alias_chain_then_reference();
+        bool simple = is_simple_type(value, true);
+        // A temporary that the code made is handed on itself: a reference to
+        // it would outlive it.
+        if (!simple && item.owned && value == item.object) {
+            values.append(CALL_ARG(item.object, 3, true));
+            item.owned = false;
+            continue;
+        }
+        if (const char* failure = values.append(value, simple ? 0 : 1, false, false)) raise_function(this, failure);
+    }
+}
+
+void TREE_NODE::builtin_argc(const CALL_ARG& context, RESULT_LIST& values) {
+    EVAL_ARGS arguments(left, context, true);
+    check(this, arguments.check_count(0));
+    values.append(CALL_ARG::of_int(static_cast<long>(program_args->count)));
+}
+
+void TREE_NODE::builtin_argv(const CALL_ARG& context, RESULT_LIST& values) {
+    if (program_args == nullptr || program_args->count == 0) raise_function(this, message_text("keiproargvor"));
+    EVAL_ARGS arguments(left, context, true);
+    for (int i = 0; i < arguments.count; i++) {
+        check(this, arguments.check_int_range(i, 0, program_args->count - 1));
+    }
+    for (int i = 0; i < arguments.count; i++) {
+        long index = std::atol(arguments.value(i)->data.int_value->text());
+        values.append(CALL_ARG::of_str(program_args->items[index].text()));
+    }
+}
+
+void TREE_NODE::builtin_def(const CALL_ARG& context, RESULT_LIST& values) {
+    test_arguments(this, context, values, test_def);
+}
+
+void TREE_NODE::builtin_empty(const CALL_ARG& context, RESULT_LIST& values) {
+    test_arguments(this, context, values, test_empty);
+}
+
+void TREE_NODE::builtin_ref(const CALL_ARG& context, RESULT_LIST& values) {
+    test_arguments(this, context, values, test_ref);
+}
+
+void TREE_NODE::builtin_alias(const CALL_ARG& context, RESULT_LIST& values) {
+    test_arguments(this, context, values, test_alias);
+}

@@ -1,0 +1,130 @@
+// The operators that yield many values or a pair: `n ** v` repeats a value,
+// `a .. b`, `a .: b` and `a :. b` count between two ints or two chars, and
+// `a -> b` makes an any2 pair.
+#include <cstdlib>
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "base/program_globals.h"
+#include "eval/eval_args.h"
+#include "eval/operator_cores.h"
+#include "front/tree_node.h"
+#include "number/big_int.h"
+#include "object/object.h"
+
+namespace {
+
+void check_single(TREE_NODE* node, EVAL_ARGS& operand, const char* name) {
+    if (const char* failure = operand.check_count(1)) raise_error(node, 'o', name, failure, 's');
+}
+
+void range_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, const char* name,
+                    int direction) {
+    EVAL_ARGS left(node->left, context, true);
+    check_single(node, left, name);
+    EVAL_ARGS right(node->right, context, true);
+    check_single(node, right, name);
+    range_values(node, left.items[0], right.items[0], direction, &values);
+}
+
+void int_range(const BIG_INT& from, const BIG_INT& to, int direction, RESULT_LIST* values) {
+    if (from.equals(to)) {
+        values->append(CALL_ARG::of_int(from, 0));
+        return;
+    }
+    bool up = from.less(to);
+    if ((up && direction < 0) || (!up && direction > 0)) return;
+    BIG_INT i(from);
+    for (;;) {
+        values->append(CALL_ARG::of_int(i, 0));
+        if (i.equals(to)) return;
+        if (up) {
+            i.add_assign(*int_one);
+        } else {
+            i.subtract_assign(*int_one);
+        }
+    }
+}
+
+// Characters count as signed bytes: 0x80 .. 0xFF lie below 0x00.
+void char_range(signed char from, signed char to, int direction, RESULT_LIST* values) {
+    int step = from < to ? 1 : -1;
+    if (from != to && ((step > 0 && direction < 0) || (step < 0 && direction > 0))) return;
+    for (int c = from;; c += step) {
+        values->append(CALL_ARG::of_char(static_cast<char>(c)));
+        if (c == to) return;
+    }
+}
+
+}  // namespace
+
+void range_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, int direction,
+                  RESULT_LIST* values) {
+    OBJECT* a = left.object->follow_alias_chain_then_reference();
+    OBJECT* b = right.object->follow_alias_chain_then_reference();
+    char la = lower_letter(a->type);
+    char lb = lower_letter(b->type);
+    // An int without a value has no place to count from or to.
+    if (la == 'i' && lb == 'i' && a->is_defined() && b->is_defined() && !a->data.int_value->is_empty() &&
+        !b->data.int_value->is_empty()) {
+        int_range(*a->data.int_value, *b->data.int_value, direction, values);
+        return;
+    }
+    if (la == 'c' && lb == 'c' && a->is_defined() && b->is_defined()) {
+        char_range(static_cast<signed char>(a->char_value()), static_cast<signed char>(b->char_value()), direction,
+                   values);
+        return;
+    }
+    raise_error(node, 'x', nullptr, message_text("erwintchalinrecpunpunope"), 's');
+}
+
+void repeat_value(TREE_NODE* node, const CALL_ARG& count, const CALL_ARG& value, RESULT_LIST* values) {
+    const BIG_INT& n = *count.object->follow_alias_chain_then_reference()->data.int_value;
+    OBJECT* source = value.object->follow_alias_chain();
+    int mode = (!is_simple_type(source, true) && value.mode > 5) ? 1 : 0;
+    // Counted in a machine integer while the count fits one.
+    if (!n.greater(BIG_INT(1000000000L))) {
+        long times = n.is_negative() || n.is_empty() ? 0 : std::atol(n.text());
+        for (long i = 0; i < times; i++) {
+            if (const char* failure = values->append(source, mode, false, false)) {
+                raise_error(node, 'o', "**", failure, 's');
+            }
+        }
+        return;
+    }
+    for (BIG_INT i(0); i.less(n); i.add_assign(*int_one)) {
+        if (const char* failure = values->append(source, mode, false, false)) {
+            raise_error(node, 'o', "**", failure, 's');
+        }
+    }
+}
+
+void TREE_NODE::eval_repeat(const CALL_ARG& context, RESULT_LIST& values) {
+    EVAL_ARGS left(this->left, context, true);
+    check_single(this, left, "**");
+    if (const char* failure = left.check_type(0, 'i', true)) raise_error(this, 'o', "**", failure, 's');
+    EVAL_ARGS right(this->right, context, true);
+    check_single(this, right, "**");
+    repeat_value(this, left.items[0], right.items[0], &values);
+}
+
+void TREE_NODE::eval_range(const CALL_ARG& context, RESULT_LIST& values) {
+    range_operator(this, context, values, "..", 0);
+}
+
+void TREE_NODE::eval_range_up(const CALL_ARG& context, RESULT_LIST& values) {
+    range_operator(this, context, values, ".:", 1);
+}
+
+void TREE_NODE::eval_range_down(const CALL_ARG& context, RESULT_LIST& values) {
+    range_operator(this, context, values, ":.", -1);
+}
+
+void TREE_NODE::eval_arrow(const CALL_ARG& context, RESULT_LIST& values) {
+    EVAL_ARGS left(this->left, context, true);
+    check_single(this, left, "->");
+    EVAL_ARGS right(this->right, context, true);
+    check_single(this, right, "->");
+    values.append(CALL_ARG::of_pair(left.items[0].object->follow_alias_chain(), 4,
+                                    right.items[0].object->follow_alias_chain(), 4));
+}

@@ -1,0 +1,163 @@
+// The assignment statements = @ $ ~ ? += -= *= /= %= ^=. Both sides may be
+// ','-lists: their values are paired one by one in order, across operand
+// boundaries, and values left over on either side are dropped.
+#include <memory>
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "eval/arg_cache.h"
+#include "eval/eval_args.h"
+#include "exec/user_operator.h"
+#include "front/display.h"
+#include "front/node_list.h"
+#include "front/tree_node.h"
+#include "object/object.h"
+#include "object/object_operators.h"
+
+namespace {
+
+using OPERATION = const char* (*)(OBJECT* target, OBJECT* source);
+
+const char* assign_value(OBJECT* target, OBJECT* source) { return target->assign_value(source); }
+const char* make_reference(OBJECT* target, OBJECT* source) { return target->make_link(source, 'p'); }
+const char* make_alias(OBJECT* target, OBJECT* source) { return target->make_link(source, 'q'); }
+const char* move_from(OBJECT* target, OBJECT* source) { return target->move_from(source); }
+const char* reference_or_value(OBJECT* target, OBJECT* source) { return target->assign(source, 4); }
+
+// The type letter that counts for the restrictions: of the object, or of the
+// object a reference refers to; an `any` counts as what it holds.
+char effective_letter(OBJECT* resolved) {
+    if (is_reference_letter(resolved->type)) resolved = resolved->follow_one_link();
+    return lower_letter(resolved->type);
+}
+
+// Marks the target while its operation runs.
+class IN_ASSIGNMENT {
+public:
+    explicit IN_ASSIGNMENT(OBJECT* target) : target_(target) { target_->in_assignment = 1; }
+    ~IN_ASSIGNMENT() { target_->in_assignment = 0; }
+    IN_ASSIGNMENT(const IN_ASSIGNMENT&) = delete;
+    IN_ASSIGNMENT& operator=(const IN_ASSIGNMENT&) = delete;
+
+private:
+    OBJECT* target_;
+};
+
+[[noreturn]] void refuse(TREE_NODE* node, const char* text) { raise_error(node, 'x', nullptr, text, 's'); }
+
+void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source, OPERATION operation,
+                const char* operator_text) {
+    OBJECT* resolved_target = target.object;
+    if (target.mode == 7) {
+        if (resolved_target->type == 'j' || resolved_target->type == 'J') {
+            resolved_target = resolved_target->follow_one_link();
+        }
+    } else {
+        resolved_target = resolved_target->follow_alias_chain();
+    }
+    OBJECT* resolved_source = source.object->follow_alias_chain();
+    bool compound = operator_text[1] == '=';
+    char target_letter = effective_letter(resolved_target);
+    if (compound && target_letter == 'k') {
+        if (call_user_operator(node, operator_text, target, source, nullptr).empty()) return;
+    }
+    if (target.mode == 8) {
+        if (target_letter == 'y') refuse(node, message_text("fuelokoutobjtypargkeizuwerl"));
+        if (operation != make_alias) refuse(node, message_text("fuelokoutobjnurrefzuwerl"));
+    } else {
+        if (target.mode == 7 && target_letter == 'y') refuse(node, message_text("fuelokinpobjtypargkeizuwerl"));
+        // Plain variables (the common case) pass without the message lookup.
+        if (target.mode <= 5 || target.mode == 7) check_mutable(node, target, "", message_text("zuw"), true);
+    }
+    if (operation == make_reference) check_mutable(node, source, "", message_text("ref"), false);
+    // A temporary dies with the statement: a link to it would be left
+    // without its value.
+    if ((operation == make_reference || operation == make_alias) && source.owned &&
+        !is_link_letter(source.object->type)) {
+        if (operation == make_alias) refuse(node, message_text("alikonobjnicerl"));
+        check_mutable(node, CALL_ARG(source.object, 1, true), "", message_text("ref"), false);
+    }
+    if (operation == move_from) check_mutable(node, source, "", message_text("versch"), true);
+    if (effective_letter(resolved_source) == 'y') {
+        if (source.mode == 7) refuse(node, message_text("keizuwinpobjtypargerl"));
+        if (source.mode == 8) refuse(node, message_text("keizuwoutobjtypargerl"));
+    }
+    const char* failure;
+    {
+        IN_ASSIGNMENT mark(resolved_target);
+        failure = operation(resolved_target, resolved_source);
+    }
+    if (failure != nullptr) refuse(node, failure);
+}
+
+// One side of the statement: its operand nodes and the values of the
+// current operand.
+class SIDE {
+public:
+    SIDE(TREE_NODE* side, const CALL_ARG& context) : cell_(argument_nodes_of(side)->head), context_(context) {}
+
+    // Evaluates the next operand; false when there is none.
+    bool next() {
+        values_.reset();
+        index_ = 0;
+        if (cell_ == nullptr) return false;
+        TREE_NODE* operand = cell_->node;
+        cell_ = cell_->next;
+        values_.reset(new EVAL_ARGS(operand, context_, true));
+        return true;
+    }
+    bool has_value() const { return index_ < values_->count; }
+    const CALL_ARG& take() { return values_->items[index_++]; }
+
+private:
+    NODE_LIST_CELL* cell_;
+    const CALL_ARG& context_;
+    std::unique_ptr<EVAL_ARGS> values_;
+    int index_ = 0;
+};
+
+void execute_assignment(TREE_NODE* node, const CALL_ARG& context, OPERATION operation, const char* operator_text) {
+    SIDE sources(node->right, context);
+    SIDE targets(node->left, context);
+    if (!sources.next() || !targets.next()) return;
+    for (;;) {
+        while (sources.has_value() && targets.has_value()) {
+            const CALL_ARG& target = targets.take();
+            assign_one(node, target, sources.take(), operation, operator_text);
+        }
+        if (!sources.has_value()) {
+            if (!sources.next()) return;
+            if (!targets.has_value() && !targets.next()) return;
+        } else if (!targets.next()) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void TREE_NODE::stmt_assign(const CALL_ARG& context) { execute_assignment(this, context, assign_value, "="); }
+void TREE_NODE::stmt_reference_assign(const CALL_ARG& context) {
+    execute_assignment(this, context, make_reference, "@");
+}
+void TREE_NODE::stmt_alias_assign(const CALL_ARG& context) { execute_assignment(this, context, make_alias, "$"); }
+void TREE_NODE::stmt_move(const CALL_ARG& context) { execute_assignment(this, context, move_from, "~"); }
+void TREE_NODE::stmt_ref_or_value_assign(const CALL_ARG& context) {
+    execute_assignment(this, context, reference_or_value, "?");
+}
+void TREE_NODE::stmt_plus_assign(const CALL_ARG& context) { execute_assignment(this, context, op_plus_assign, "+="); }
+void TREE_NODE::stmt_minus_assign(const CALL_ARG& context) {
+    execute_assignment(this, context, op_minus_assign, "-=");
+}
+void TREE_NODE::stmt_times_assign(const CALL_ARG& context) {
+    execute_assignment(this, context, op_times_assign, "*=");
+}
+void TREE_NODE::stmt_divide_assign(const CALL_ARG& context) {
+    execute_assignment(this, context, op_divide_assign, "/=");
+}
+void TREE_NODE::stmt_modulo_assign(const CALL_ARG& context) {
+    execute_assignment(this, context, op_modulo_assign, "%=");
+}
+void TREE_NODE::stmt_power_assign(const CALL_ARG& context) {
+    execute_assignment(this, context, op_power_assign, "^=");
+}

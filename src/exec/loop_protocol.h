@@ -1,0 +1,16 @@
+// The pending break, continue and return counts as every loop of the
+// language consumes them. Statements record a count instead of jumping; each
+// level between the statement and its target notices it and stops, and the
+// level the count is meant for consumes it.
+#pragma once
+
+// After each run of a loop's body (and of the step code of the four-code
+// for): true when the loop goes on. A continue count of 1 is consumed here.
+bool loop_goes_on_after_body();
+
+// Once when a loop ends, however it ended: a break count and a continue
+// count above 1 lose one level.
+void loop_ended();
+
+// Whether anything (a count or an exception) stops the running block.
+bool anything_pending();

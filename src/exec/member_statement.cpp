@@ -1,0 +1,90 @@
+// The member statement: L.p(a), q(b) runs every procedure of the list on
+// every object that L yields, L.T:p() qualifies the entries with a type of
+// the object, and T:p() alone runs the procedure of type T on the running
+// code's context.
+#include <cstring>
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "eval/arg_cache.h"
+#include "eval/member_operator.h"
+#include "eval/perform_call.h"
+#include "front/node_list.h"
+#include "front/tree_node.h"
+#include "object/object.h"
+
+namespace {
+
+[[noreturn]] void refuse(TREE_NODE* node, const char* text) { raise_error(node, 'x', nullptr, text, 's'); }
+
+// The entries of the "." form: the operands of the "," chain on the right;
+// a bracketed group inside the chain stays one entry.
+void collect_entries(TREE_NODE* right, NODE_LIST& entries) {
+    if (right == nullptr) return;
+    if (!right->has_op(',')) {
+        entries.push_back(right);
+        return;
+    }
+    // The chain leans left: walk down its left spine, then take the right
+    // operands back up.
+    NODE_LIST spine;
+    TREE_NODE* node = right;
+    while (node != nullptr && node->has_op(',') && (node == right || !node->in_round_brackets)) {
+        spine.push_front(node);
+        node = node->left;
+    }
+    if (node != nullptr) entries.push_back(node);
+    for (NODE_LIST_CELL* cell = spine.head; cell != nullptr; cell = cell->next) {
+        TREE_NODE* operand = cell->node->right;
+        if (operand == nullptr) continue;
+        if (operand->has_op(',') && !operand->in_round_brackets) collect_entries(operand, entries);
+        else entries.push_back(operand);
+    }
+}
+
+bool is_iteration_name(const char* name) { return std::strcmp(name, "for") == 0 || std::strcmp(name, "For") == 0; }
+
+void perform_procedure(TREE_NODE* call, const CALL_ARG& receiver, const MEMBER_RUN& run, bool explicit_receiver,
+                       const CALL_ARG& context) {
+    ARG_CACHE_MARK mark(call);
+    STRING failure =
+        perform_call(call, receiver, run.qualifier_or_null(), explicit_receiver, nullptr, nullptr, context, false);
+    if (!failure.empty()) refuse(call, failure.text());
+}
+
+// One entry on one left value.
+void run_entry(TREE_NODE* statement, TREE_NODE* entry_node, const CALL_ARG& entry, MEMBER_RUN& run, bool colon,
+               const CALL_ARG& context) {
+    TREE_NODE* call = apply_item_qualifier(entry_node, entry, run);
+    char letter = 0;
+    CALL_ARG receiver = member_receiver(entry, run, letter);
+    if (call == nullptr || !call->is_call()) {
+        refuse(statement, message_text(colon ? "erwprorecdop" : "erwprolisrecpun"));
+    }
+    if (is_iteration_name(call->text) && has_iteration_members(letter)) {
+        // Without an object there is nothing to iterate over.
+        if (receiver.object == nullptr) refuse(statement, message_text("insexinic"));
+        run_iteration_member(call);
+    }
+    perform_procedure(call, receiver, run, !colon, context);
+}
+
+}  // namespace
+
+void TREE_NODE::stmt_member(const CALL_ARG& context) {
+    bool colon = has_op(':');
+    MEMBER_RUN run;
+    NODE_LIST entries;
+    if (colon) {
+        choose_colon_receiver(this, context, run);
+        if (right != nullptr) entries.push_back(right);
+    } else {
+        if (left != nullptr) left->evaluate(context, run.lefts);
+        collect_entries(right, entries);
+    }
+    for (RESULT_LIST::CELL* cell = run.lefts.head; cell != nullptr; cell = cell->next) {
+        for (NODE_LIST_CELL* entry = entries.head; entry != nullptr; entry = entry->next) {
+            run_entry(this, entry->node, cell->item, run, colon, context);
+        }
+    }
+}
