@@ -16,8 +16,6 @@ namespace {
 }  // namespace
 
 
-void TREE_NODE::builtin_in(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'in'"); }
-void TREE_NODE::builtin_inl(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'inl'"); }
 void TREE_NODE::builtin_system(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'system'"); }
 void TREE_NODE::builtin_get_cwd(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'get_cwd'"); }
 void TREE_NODE::builtin_get_env(const CALL_ARG&, RESULT_LIST&) { missing(this, "the built-in function 'get_env'"); }

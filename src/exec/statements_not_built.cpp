@@ -15,17 +15,9 @@ namespace {
 
 }  // namespace
 
-void TREE_NODE::stmt_in(const CALL_ARG&) { missing(this, "the input statements 'in', 'pin' and 'sin'"); }
-void TREE_NODE::stmt_inl(const CALL_ARG&) { missing(this, "the statement 'inl'"); }
-void TREE_NODE::stmt_set_in_spc(const CALL_ARG&) { missing(this, "the statement 'set_in_spc'"); }
-void TREE_NODE::stmt_set_out_spc(const CALL_ARG&) { missing(this, "the statement 'set_out_spc'"); }
-void TREE_NODE::stmt_set_out_fmt(const CALL_ARG&) { missing(this, "the statement 'set_out_fmt'"); }
 void TREE_NODE::stmt_set_calctime(const CALL_ARG&) { missing(this, "the statement 'set_calctime'"); }
 void TREE_NODE::stmt_set_realtime(const CALL_ARG&) { missing(this, "the statement 'set_realtime'"); }
 void TREE_NODE::stmt_set_cwd(const CALL_ARG&) { missing(this, "the statement 'set_cwd'"); }
-void TREE_NODE::stmt_throw(const CALL_ARG&) { missing(this, "the statement 'throw'"); }
-void TREE_NODE::stmt_catch(const CALL_ARG&) { missing(this, "the statement 'catch'"); }
-void TREE_NODE::stmt_exit(const CALL_ARG&) { missing(this, "the statement 'exit'"); }
 void TREE_NODE::stmt_system(const CALL_ARG&) { missing(this, "the statement 'system'"); }
 void TREE_NODE::stmt_proc(const CALL_ARG&) { missing(this, "the statement 'proc'"); }
 void TREE_NODE::stmt_del(const CALL_ARG&) { missing(this, "the statement 'del'"); }
