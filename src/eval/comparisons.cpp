@@ -55,7 +55,8 @@ bool compare_alternatives(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l
 class OPERAND_PAIR {
 public:
     OPERAND_PAIR(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* left_node, TREE_NODE* right_node)
-        : left_(left_node, context, false), right_((check(node, left_), right_node), context, false) {
+        : left_(left_node, context, left_node->argument_cache.count == 0),
+          right_((check(node, left_), right_node), context, right_node->argument_cache.count == 0) {
         check(node, right_);
         left = left_.items[0].object->follow_alias_chain();
         right = right_.items[0].object->follow_alias_chain();
@@ -205,9 +206,18 @@ private:
     TREE_NODE* node_;
 };
 
+// Two plain operands are evaluated once each anyway: while no run of the
+// comparison (a recursive one) holds frames on them, they need none.
+bool needs_frames(const TREE_NODE* node) {
+    return is_alternative_chain(node->left) || is_alternative_chain(node->right) ||
+           node->left->argument_cache.count > 0 || node->right->argument_cache.count > 0;
+}
+
 void run_comparison(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, COMPARATOR comparator) {
     bool outcome;
-    {
+    if (!needs_frames(node)) {
+        outcome = comparator(node, context, node->left, node->right);
+    } else {
         OPERAND_FRAMES frames(node);
         outcome = compare_alternatives(node, context, node->left, node->right, comparator);
     }

@@ -95,9 +95,21 @@ NODE_LIST_CELL* cell_at(NODE_LIST& list, int index) {
 
 }  // namespace
 
+NODE_LIST* routine_parameters(TREE_NODE* bracket, char kind) {
+    if (bracket->argument_nodes != nullptr) return bracket->argument_nodes;
+    NODE_LIST* names = new NODE_LIST;
+    try {
+        parse_routine_arguments(bracket, kind, *names);
+    } catch (...) {
+        delete names;
+        throw;
+    }
+    bracket->argument_nodes = names;
+    return names;
+}
+
 void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, TREE_NODE* input) {
-    NODE_LIST parameters;
-    parse_routine_arguments(input, 'i', parameters);
+    NODE_LIST& parameters = *routine_parameters(input, 'i');
     int count = args->count;
     if (count == 0) return;
     // Forward, up to the first args parameter.

@@ -11,6 +11,13 @@ struct TREE_NODE;
 struct CALL_ARGS;
 class NODE_LIST;
 
+// The declared names of a routine's argument bracket, in order, with their
+// argument kinds set ('o' for the output bracket, 'i' for the input one).
+// Checked and listed on the routine's first call and kept on the bracket
+// node, whose argument-node slot a definition's bracket never uses
+// otherwise.
+NODE_LIST* routine_parameters(TREE_NODE* bracket, char kind);
+
 // Binds the parameters of the input bracket, whose variables the call has
 // just allocated, to the call's arguments. Code arguments are tied to the
 // caller's context on the parameter's own copy.

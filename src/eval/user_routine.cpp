@@ -77,31 +77,52 @@ void settle_pending_counts(TREE_NODE* call) {
     }
 }
 
-TREE_NODE* part_at(const NODE_LIST& parts, int index) {
-    if (index < 0) return nullptr;
-    NODE_LIST_CELL* cell = parts.head;
-    for (int i = 0; i < index && cell != nullptr; i++) cell = cell->next;
-    return cell != nullptr ? cell->node : nullptr;
+// The parts of a routine's part sequence, left to right, into `parts`
+// (room for four); returns how many there are. Every call of the routine
+// splits it, so the usual left-leaning chain is read without a list.
+int split_parts(TREE_NODE* sequence, TREE_NODE** parts) {
+    TREE_NODE* rights[4];
+    int count = 0;
+    TREE_NODE* node = sequence;
+    while (node != nullptr && node->is_bracket_join() && count < 4 &&
+           (node->right == nullptr || !node->right->is_bracket_join())) {
+        if (node->right != nullptr) rights[count++] = node->right;
+        node = node->left;
+    }
+    if (node != nullptr && (node->is_bracket_join() || count >= 4)) {
+        NODE_LIST list;
+        int n = collect_operands(sequence, '\xA7', list);
+        int i = 0;
+        for (NODE_LIST_CELL* cell = list.head; cell != nullptr && i < 4; cell = cell->next) parts[i++] = cell->node;
+        return n;
+    }
+    int n = 0;
+    if (node != nullptr) parts[n++] = node;
+    while (count > 0) parts[n++] = rights[--count];
+    return n;
+}
+
+TREE_NODE* part_at(TREE_NODE* const* parts, int count, int index) {
+    return index >= 0 && index < count && index < 4 ? parts[index] : nullptr;
 }
 
 void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                  const TYPE_ID* qualifier, bool explicit_receiver, bool outward, const CALL_ARG& context) {
     TREE_NODE* sequence = definition->left;
-    NODE_LIST parts;
-    collect_operands(sequence, '\xA7', parts);
+    TREE_NODE* parts[4];
+    int n = split_parts(sequence, parts);
     TREE_NODE* keyword = definition->parent != nullptr ? definition->parent->left : nullptr;
     bool function = keyword != nullptr && keyword->is_plain_name() && std::strcmp(keyword->text, "func") == 0;
     int limit = function ? 3 : 2;
-    if (parts.count > limit) {
+    if (n > limit) {
         bool type_routine = explicit_receiver || (qualifier != nullptr && qualifier->id.builtin_name != nullptr);
         STRING text(0, message_text(function ? "hatmehals3tei" : "hatmehals2tei"),
                     routine_kind_word(type_routine, !function));
         raise_error(sequence, 'x', nullptr, text.text(), 's');
     }
-    int n = parts.count;
-    TREE_NODE* input = part_at(parts, n - limit);
-    TREE_NODE* output = function ? part_at(parts, n - limit + 1) : nullptr;
-    TREE_NODE* body = part_at(parts, n - 1);
+    TREE_NODE* input = part_at(parts, n, n - limit);
+    TREE_NODE* output = function ? part_at(parts, n, n - limit + 1) : nullptr;
+    TREE_NODE* body = part_at(parts, n, n - 1);
     if (results == nullptr && output != nullptr) {
         raise_error(call, 'x', nullptr, message_text("nurprodueanwausgef"), 's');
     }
@@ -110,11 +131,13 @@ void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT
     }
     ROUTINE_VARIABLES variables(sequence);
     if (input != nullptr && !input->is_empty_node()) bind_parameters(call, args, context, input);
-    NODE_LIST outputs;
-    if (output != nullptr && !output->is_empty_node()) parse_routine_arguments(output, 'o', outputs);
+    NODE_LIST* outputs = nullptr;
+    if (output != nullptr && !output->is_empty_node()) outputs = routine_parameters(output, 'o');
     CALL_ARG body_context = outward ? CALL_ARG() : receiver;
     execute_statements(body, body_context, false);
-    if (results != nullptr && outputs.count > 0) collect_results(call, receiver, sequence, outputs, results);
+    if (results != nullptr && outputs != nullptr && outputs->count > 0) {
+        collect_results(call, receiver, sequence, *outputs, results);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The assignment statements = @ $ ~ ? += -= *= /= %= ^=. Both sides may be
 // ','-lists: their values are paired one by one in order, across operand
 // boundaries, and values left over on either side are dropped.
-#include <memory>
+#include <optional>
 
 #include "base/error.h"
 #include "base/messages.h"
@@ -103,7 +103,7 @@ public:
         if (cell_ == nullptr) return false;
         TREE_NODE* operand = cell_->node;
         cell_ = cell_->next;
-        values_.reset(new EVAL_ARGS(operand, context_, true));
+        values_.emplace(operand, context_, true);
         return true;
     }
     bool has_value() const { return index_ < values_->count; }
@@ -112,7 +112,7 @@ public:
 private:
     NODE_LIST_CELL* cell_;
     const CALL_ARG& context_;
-    std::unique_ptr<EVAL_ARGS> values_;
+    std::optional<EVAL_ARGS> values_;  // in place: no allocation per operand
     int index_ = 0;
 };
 

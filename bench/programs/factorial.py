@@ -1,0 +1,4 @@
+f = 1
+for i in range(1, 201):
+    f *= i
+print(f)
