@@ -13,20 +13,14 @@
 
 namespace {
 
-// Pops every frame above the given depth when the call ends, however it
-// ends; a frame taken over from the dispatcher lies above it too.
-class FRAMES_GUARD {
+// Releases the argument values of the call however it ends.
+class VALUES_OWNER {
 public:
-    FRAMES_GUARD(TREE_NODE* arguments, int depth) : arguments_(arguments), depth_(depth) {}
-    ~FRAMES_GUARD() {
-        if (arguments_ != nullptr) pop_arg_cache_frames_to(arguments_, depth_);
-    }
-    FRAMES_GUARD(const FRAMES_GUARD&) = delete;
-    FRAMES_GUARD& operator=(const FRAMES_GUARD&) = delete;
-
-private:
-    TREE_NODE* arguments_;
-    int depth_;
+    explicit VALUES_OWNER(RESULT_LIST* values) : values(values) {}
+    ~VALUES_OWNER() { release_values(values); }
+    VALUES_OWNER(const VALUES_OWNER&) = delete;
+    VALUES_OWNER& operator=(const VALUES_OWNER&) = delete;
+    RESULT_LIST* values;
 };
 
 // Whether the top frame holds the values that the dispatcher's attempt to
@@ -37,14 +31,13 @@ bool dispatcher_left_values(TREE_NODE* arguments) {
     return arguments->argument_cache.count > 0 && top != nullptr && top->count > 0;
 }
 
-// Evaluates the argument nodes into a new frame; stops, returning false, as
-// soon as an argument leaves an exception pending.
-bool evaluate_frame(TREE_NODE* arguments, const CALL_ARG& context) {
-    RESULT_LIST* frame = new RESULT_LIST;
-    arguments->argument_cache.push(frame);
+// Evaluates the argument nodes; stops, returning false, as soon as an
+// argument leaves an exception pending.
+bool evaluate_values(TREE_NODE* arguments, const CALL_ARG& context, RESULT_LIST& values) {
+    if (arguments == nullptr) return true;
     PENDING_THROW* noted = pending_throw;
     for (NODE_LIST_CELL* cell = argument_nodes_of(arguments)->head; cell != nullptr; cell = cell->next) {
-        cell->node->evaluate(context, *frame);
+        cell->node->evaluate(context, values);
         if (pending_throw != noted) return false;
     }
     return true;
@@ -60,12 +53,13 @@ void call_routine_by_name(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST*
     bool function = results != nullptr;
     const char* own_name = function ? "sys:func" : "sys:proc";
     TREE_NODE* arguments = call->left;
+    // The values are held here, off the cache, while the routine runs: a
+    // recursion that evaluates this call again must not find them there.
     bool taken = dispatcher_left_values(arguments);
-    int depth = arguments != nullptr ? arguments->argument_cache.count - (taken ? 1 : 0) : 0;
-    FRAMES_GUARD guard(arguments, depth);
-    if (!taken && arguments != nullptr && !evaluate_frame(arguments, context)) return;
-    RESULT_LIST* frame = arguments != nullptr ? arguments->argument_cache.top() : nullptr;
-    if (frame == nullptr || frame->count == 0) {
+    VALUES_OWNER owner(taken ? arguments->argument_cache.pop() : new RESULT_LIST);
+    RESULT_LIST* frame = owner.values;
+    if (!taken && !evaluate_values(arguments, context, *frame)) return;
+    if (frame->count == 0) {
         STRING text(0, message_text("erwminarg"), 1);
         raise_call(call, function, own_name, text.text());
     }
@@ -82,7 +76,7 @@ void call_routine_by_name(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST*
         ~ITEMS_OWNER() {
             if (items != inline_items) delete[] items;
         }
-    } owner{items, inline_items};
+    } items_owner{items, inline_items};
     int i = 0;
     for (RESULT_LIST::CELL* cell = frame->head->next; cell != nullptr; cell = cell->next) items[i++] = cell->item;
     CALL_ARGS prepared;
