@@ -3,6 +3,7 @@
 // perform_call with a prepared argument record holding the one operand.
 #include "exec/user_operator.h"
 
+#include "base/error.h"
 #include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/perform_call.h"
@@ -12,6 +13,13 @@
 
 STRING call_user_operator(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
                           const CALL_ARG& operand, RESULT_LIST* results) {
+    // The call's errors and argument cache belong to a node: without a
+    // running statement there is none to call the operator at.
+    if (node == nullptr) {
+        STRING text(0, "internal error: the operator '%s' of a user-defined type is called outside any statement",
+                    operator_text);
+        throw ERROR("", 0, text.text(), 's');
+    }
     bool compound = operator_text[0] != 0 && operator_text[1] == '=';
     CALL_ARG self(receiver.object->follow_alias_chain(), compound ? 7 : 2, false);
     CALL_ARG argument(operand.object->follow_alias_chain(), 2, false);

@@ -269,7 +269,8 @@ TEST(Ordering, UserTypesFailLoudlyUntilRoutineCallsExist) {
         op_less(a.get(), b.get(), less);
         FAIL() << "no error";
     } catch (const ERROR& error) {
-        EXPECT_NE(std::string(error.message.text()).find("not built yet"), std::string::npos);
+        // No statement runs here, so there is no node to call the operator at.
+        EXPECT_NE(std::string(error.message.text()).find("internal error"), std::string::npos);
     }
 }
 
