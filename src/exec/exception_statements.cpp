@@ -3,7 +3,6 @@
 // on the way out); catch takes it back into a variable whose type fits and
 // runs its code; exit reports what is still pending and ends the process
 // with the program's own status.
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +36,6 @@ OBJECT* through_reference(OBJECT* object) {
 
 // The int's decimal text as a 32-bit status, saturating beyond the range.
 int status_of(OBJECT* value) {
-    errno = 0;
     long long status = std::strtoll(value->data.int_value->text(), nullptr, 10);
     if (status > INT_MAX) return INT_MAX;
     if (status < INT_MIN) return INT_MIN;
