@@ -120,13 +120,13 @@ bool is_iteration_name(const char* name) { return std::strcmp(name, "for") == 0 
 
 void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, const CALL_ARG& receiver, char letter,
                    const MEMBER_RUN& run, RESULT_LIST& values) {
-    STRING shown(module_qualified_name(item->text, 0));
     if (letter == 'n') {
-        STRING text(0, message_text("keimemsyszugmoe"), shown.text());
+        STRING text(0, message_text("keimemsyszugmoe"), module_qualified_name(item->text, 0));
         refuse(member, text.text());
     }
     if (receiver.object == nullptr) {
-        STRING text(0, message_text(letter == 'k' ? "keimemzugfehobjmoe" : "keimemzugeindattypmoe"), shown.text());
+        STRING text(0, message_text(letter == 'k' ? "keimemzugfehobjmoe" : "keimemzugeindattypmoe"),
+                    module_qualified_name(item->text, 0));
         refuse(member, text.text());
     }
     TREE_NODE* basic_type = run.qualifier.builtin ? nullptr : run.qualifier.id.definition;

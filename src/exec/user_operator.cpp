@@ -13,10 +13,11 @@
 
 STRING call_user_operator(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
                           const CALL_ARG& operand, RESULT_LIST* results) {
-    // The call's errors and argument cache belong to a node: without a
-    // running statement there is none to call the operator at.
+    // A routine runs on behalf of a statement, whose node gives the place of
+    // its errors; an ordering asked for outside any (no program running)
+    // cannot call one.
     if (node == nullptr) {
-        STRING text(0, "internal error: the operator '%s' of a user-defined type is called outside any statement",
+        STRING text(0, "internal error: the operator '%s' of a user-defined type was called outside a statement",
                     operator_text);
         throw ERROR("", 0, text.text(), 's');
     }

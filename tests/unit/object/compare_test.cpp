@@ -260,7 +260,7 @@ TEST(ObjectsEqual, InstancesMemberByMemberWhateverTheirType) {
     EXPECT_FALSE(objects_equal(a.get(), &no_members, true));
 }
 
-TEST(Ordering, UserTypesFailLoudlyUntilRoutineCallsExist) {
+TEST(Ordering, UserTypesFailLoudlyOutsideAStatement) {
     auto one = make_int("1");
     auto a = make_instance({one.get()}, 0x10);
     auto b = make_instance({one.get()}, 0x10);
@@ -269,8 +269,7 @@ TEST(Ordering, UserTypesFailLoudlyUntilRoutineCallsExist) {
         op_less(a.get(), b.get(), less);
         FAIL() << "no error";
     } catch (const ERROR& error) {
-        // No statement runs here, so there is no node to call the operator at.
-        EXPECT_NE(std::string(error.message.text()).find("internal error"), std::string::npos);
+        EXPECT_NE(std::string(error.message.text()).find("outside a statement"), std::string::npos);
     }
 }
 
@@ -390,10 +389,7 @@ std::string sorted(const std::vector<OBJECT*>& objects, bool ascending, const ch
     std::vector<OBJECT*> copy(objects);
     *message = sort_objects(copy.data(), permutation.data(), static_cast<int>(copy.size()), ascending);
     std::string out;
-    for (int p : permutation) {
-        if (!out.empty()) out += ' ';
-        out += text_of(objects[static_cast<std::size_t>(p)]);
-    }
+    for (int p : permutation) out += (out.empty() ? "" : " ") + text_of(objects[static_cast<std::size_t>(p)]);
     return out;
 }
 
