@@ -135,8 +135,9 @@ void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, co
     if (found == nullptr) refuse(member, message);
     int mode = entry.mode > 5 ? 10 : 4;
     // The member of a temporary would die with it: it is handed on as a
-    // copy of its own.
-    if (entry.owned && run.owns_lefts) {
+    // copy of its own. A temporary that is only a link (an alias result)
+    // reaches a member of a living object, which is handed on itself.
+    if (entry.owned && run.owns_lefts && !is_link_letter(entry.object->type)) {
         values.append(CALL_ARG(new OBJECT(found), mode, true));
         return;
     }

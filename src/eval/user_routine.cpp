@@ -59,6 +59,12 @@ private:
     TREE_NODE* parts_;
 };
 
+// Kept out of line: the frames of recursive calls stay small.
+[[noreturn]] __attribute__((noinline)) void refuse_loop_count(TREE_NODE* call, const char* key, BIG_INT* count) {
+    STRING text(0, message_text(key), count->text());
+    raise_error(call, 'x', nullptr, text.text(), 's');
+}
+
 void settle_pending_counts(TREE_NODE* call) {
     if (pending_return != nullptr) {
         pending_return->post_decrement();
@@ -67,20 +73,14 @@ void settle_pending_counts(TREE_NODE* call) {
             pending_return = nullptr;
         }
     }
-    if (pending_continue != nullptr) {
-        STRING text(0, message_text("posconwerohnumgsch"), pending_continue->text());
-        raise_error(call, 'x', nullptr, text.text(), 's');
-    }
-    if (pending_break != nullptr) {
-        STRING text(0, message_text("posbrewerohnumgsch"), pending_break->text());
-        raise_error(call, 'x', nullptr, text.text(), 's');
-    }
+    if (pending_continue != nullptr) refuse_loop_count(call, "posconwerohnumgsch", pending_continue);
+    if (pending_break != nullptr) refuse_loop_count(call, "posbrewerohnumgsch", pending_break);
 }
 
 // The parts of a routine's part sequence, left to right, into `parts`
 // (room for four); returns how many there are. Every call of the routine
 // splits it, so the usual left-leaning chain is read without a list.
-int split_parts(TREE_NODE* sequence, TREE_NODE** parts) {
+__attribute__((noinline)) int split_parts(TREE_NODE* sequence, TREE_NODE** parts) {
     TREE_NODE* rights[4];
     int count = 0;
     TREE_NODE* node = sequence;
@@ -106,6 +106,16 @@ TREE_NODE* part_at(TREE_NODE* const* parts, int count, int index) {
     return index >= 0 && index < count && index < 4 ? parts[index] : nullptr;
 }
 
+// Every activation of a recursive routine keeps a frame of run_routine on
+// the stack: the rare refusal keeps its text out of that frame.
+[[noreturn]] __attribute__((noinline)) void refuse_part_count(TREE_NODE* sequence, bool function,
+                                                            bool explicit_receiver, const TYPE_ID* qualifier) {
+    bool type_routine = explicit_receiver || (qualifier != nullptr && qualifier->id.builtin_name != nullptr);
+    STRING text(0, message_text(function ? "hatmehals3tei" : "hatmehals2tei"),
+                routine_kind_word(type_routine, !function));
+    raise_error(sequence, 'x', nullptr, text.text(), 's');
+}
+
 void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                  const TYPE_ID* qualifier, bool explicit_receiver, bool outward, const CALL_ARG& context) {
     TREE_NODE* sequence = definition->left;
@@ -114,12 +124,7 @@ void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT
     TREE_NODE* keyword = definition->parent != nullptr ? definition->parent->left : nullptr;
     bool function = keyword != nullptr && keyword->is_plain_name() && std::strcmp(keyword->text, "func") == 0;
     int limit = function ? 3 : 2;
-    if (n > limit) {
-        bool type_routine = explicit_receiver || (qualifier != nullptr && qualifier->id.builtin_name != nullptr);
-        STRING text(0, message_text(function ? "hatmehals3tei" : "hatmehals2tei"),
-                    routine_kind_word(type_routine, !function));
-        raise_error(sequence, 'x', nullptr, text.text(), 's');
-    }
+    if (n > limit) refuse_part_count(sequence, function, explicit_receiver, qualifier);
     TREE_NODE* input = part_at(parts, n, n - limit);
     TREE_NODE* output = function ? part_at(parts, n, n - limit + 1) : nullptr;
     TREE_NODE* body = part_at(parts, n, n - 1);
