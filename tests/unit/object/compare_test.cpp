@@ -389,7 +389,10 @@ std::string sorted(const std::vector<OBJECT*>& objects, bool ascending, const ch
     std::vector<OBJECT*> copy(objects);
     *message = sort_objects(copy.data(), permutation.data(), static_cast<int>(copy.size()), ascending);
     std::string out;
-    for (int p : permutation) out += (out.empty() ? "" : " ") + text_of(objects[static_cast<std::size_t>(p)]);
+    for (int p : permutation) {
+        if (!out.empty()) out += ' ';
+        out += text_of(objects[static_cast<std::size_t>(p)]);
+    }
     return out;
 }
 
