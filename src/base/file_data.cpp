@@ -141,30 +141,22 @@ bool FILE_DATA::exists() {
     return is_regular_file(file_name.text());
 }
 
+const char* FILE_DATA::named_file_missing() {
+    if (file_name.empty()) return not_initialised();
+    if (!exists()) return message_with("datexinic", file_name.text());
+    return nullptr;
+}
+
 bool FILE_DATA::remove(const char*& error) {
-    error = nullptr;
-    if (file_name.empty()) {
-        error = not_initialised();
-        return false;
-    }
-    if (!exists()) {
-        error = message_with("datexinic", file_name.text());
-        return false;
-    }
+    error = named_file_missing();
+    if (error != nullptr) return false;
     close();
     return std::remove(file_name.text()) == 0;
 }
 
 bool FILE_DATA::move(const char* new_name, const char*& error) {
-    error = nullptr;
-    if (file_name.empty()) {
-        error = not_initialised();
-        return false;
-    }
-    if (!exists()) {
-        error = message_with("datexinic", file_name.text());
-        return false;
-    }
+    error = named_file_missing();
+    if (error != nullptr) return false;
     close();
     if (is_directory(new_name)) {
         error = message_with("verexisch", new_name);
@@ -195,15 +187,8 @@ bool FILE_DATA::make(const char*& error) {
 }
 
 int64_t FILE_DATA::size(const char*& error) {
-    error = nullptr;
-    if (file_name.empty()) {
-        error = not_initialised();
-        return 0;
-    }
-    if (!exists()) {
-        error = message_with("datexinic", file_name.text());
-        return 0;
-    }
+    error = named_file_missing();
+    if (error != nullptr) return 0;
     close();
     struct stat status;
     if (stat(file_name.text(), &status) != 0) return 0;
@@ -211,15 +196,8 @@ int64_t FILE_DATA::size(const char*& error) {
 }
 
 bool FILE_DATA::copy(const char* new_name, const char*& error) {
-    error = nullptr;
-    if (file_name.empty()) {
-        error = not_initialised();
-        return false;
-    }
-    if (!exists()) {
-        error = message_with("datexinic", file_name.text());
-        return false;
-    }
+    error = named_file_missing();
+    if (error != nullptr) return false;
     if (is_directory(new_name)) {
         error = message_with("verexisch", new_name);
         return false;
@@ -265,15 +243,8 @@ bool FILE_DATA::copy(const char* new_name, const char*& error) {
 }
 
 bool FILE_DATA::compare(const char* other_name, const char*& error) {
-    error = nullptr;
-    if (file_name.empty()) {
-        error = not_initialised();
-        return false;
-    }
-    if (!exists()) {
-        error = message_with("datexinic", file_name.text());
-        return false;
-    }
+    error = named_file_missing();
+    if (error != nullptr) return false;
     if (!is_regular_file(other_name)) {
         error = message_with("datexinic", other_name);
         return false;

@@ -45,6 +45,9 @@ public:
     int write_out_separator(const char*& error);
 
     bool exists();
+    // The message that the operations on a named, existing file give when
+    // there is no name or no such file; null when there is.
+    const char* named_file_missing();
     bool remove(const char*& error);
     bool move(const char* new_name, const char*& error);
     bool make(const char*& error);

@@ -1,23 +1,11 @@
-// The expression handlers that later work builds: the operators, the
-// comparisons and logic, the member operators and the built-in system
+// The expression handlers that later work builds: the aggregating built-in
 // functions. Until each exists, a node bound to it stops with an internal
 // error that names what is missing; its own definition replaces its line
 // here.
 #include "base/error.h"
 #include "front/tree_node.h"
 
-void TREE_NODE::builtin_in(const CALL_ARG&, RESULT_LIST&) { raise_not_built(this, "the built-in function 'in'"); }
-void TREE_NODE::builtin_inl(const CALL_ARG&, RESULT_LIST&) { raise_not_built(this, "the built-in function 'inl'"); }
-void TREE_NODE::builtin_system(const CALL_ARG&, RESULT_LIST&) { raise_not_built(this, "the built-in function 'system'"); }
-void TREE_NODE::builtin_get_cwd(const CALL_ARG&, RESULT_LIST&) { raise_not_built(this, "the built-in function 'get_cwd'"); }
-void TREE_NODE::builtin_get_env(const CALL_ARG&, RESULT_LIST&) { raise_not_built(this, "the built-in function 'get_env'"); }
 void TREE_NODE::builtin_count(const CALL_ARG&, RESULT_LIST&) { raise_not_built(this, "the built-in function 'count'"); }
 void TREE_NODE::builtin_min_max(const CALL_ARG&, RESULT_LIST&) { raise_not_built(this, "the built-in functions 'min' and 'max'"); }
 void TREE_NODE::builtin_and_or(const CALL_ARG&, RESULT_LIST&) { raise_not_built(this, "the built-in functions 'and' and 'or'"); }
 void TREE_NODE::builtin_sum_prod(const CALL_ARG&, RESULT_LIST&) { raise_not_built(this, "the built-in functions 'sum' and 'prod'"); }
-void TREE_NODE::builtin_func(const CALL_ARG&, RESULT_LIST&) { raise_not_built(this, "the built-in function 'func'"); }
-void TREE_NODE::builtin_get_calctime(const CALL_ARG&, RESULT_LIST&) { raise_not_built(this, "the built-in function 'get_calctime'"); }
-void TREE_NODE::builtin_get_realtime(const CALL_ARG&, RESULT_LIST&) { raise_not_built(this, "the built-in function 'get_realtime'"); }
-void TREE_NODE::builtin_get_out_fmt(const CALL_ARG&, RESULT_LIST&) { raise_not_built(this, "the built-in function 'get_out_fmt'"); }
-void TREE_NODE::builtin_get_out_spc(const CALL_ARG&, RESULT_LIST&) { raise_not_built(this, "the built-in function 'get_out_spc'"); }
-void TREE_NODE::builtin_get_in_spc(const CALL_ARG&, RESULT_LIST&) { raise_not_built(this, "the built-in function 'get_in_spc'"); }

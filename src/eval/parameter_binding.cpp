@@ -10,6 +10,7 @@
 #include "front/routine_definitions.h"
 #include "front/tree_node.h"
 #include "object/block_variables.h"
+#include "object/code_context.h"
 #include "object/instance.h"
 #include "object/object.h"
 #include "types/code_value.h"
@@ -40,7 +41,7 @@ public:
 void tie_code_to_context(OBJECT* code, const CALL_ARG& context) {
     OBJECT* value = code->follow_alias_chain_then_reference();
     if (!is_code(value) || value->data.code == nullptr) return;
-    value->data.code->context = context;
+    set_code_context(value->data.code, context);
 }
 
 void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, const CALL_ARG& context) {

@@ -2,6 +2,7 @@
 
 #include "front/tree_node.h"
 #include "object/block_variables.h"
+#include "object/code_context.h"
 #include "object/instance.h"
 #include "object/payload.h"
 
@@ -89,6 +90,7 @@ void OBJECT::bind(OBJECT* source, int assignment_mode) {
 }
 
 OBJECT::~OBJECT() {
+    context_object_dies(this);
     release(true);
     if (type == 'k') delete data.instance;
 }

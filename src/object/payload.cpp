@@ -14,6 +14,7 @@
 #include "number/big_int.h"
 #include "number/big_real.h"
 #include "object/any2.h"
+#include "object/code_context.h"
 #include "object/dir_value.h"
 #include "object/instance.h"
 #include "types/code_value.h"
@@ -91,7 +92,10 @@ void free_payload(char letter, OBJECT::DATA data) {
 #pragma GCC diagnostic pop
     case 'i': delete data.int_value; return;
     case 'r': delete data.real_value; return;
-    case 'x': delete data.code; return;
+    case 'x':
+        drop_code_context(data.code);
+        delete data.code;
+        return;
     case 'a':
     case 'g':
     case 'h':
@@ -205,7 +209,10 @@ COPY_RESULT copy_payload(OBJECT* target, OBJECT* source, char letter) {
         return COPY_RESULT::PLAIN;
     case 'i': to.int_value->copy_from(*from.int_value); return COPY_RESULT::PLAIN;
     case 'r': to.real_value->assign(*from.real_value); return COPY_RESULT::PLAIN;
-    case 'x': *to.code = *from.code; return COPY_RESULT::PLAIN;
+    case 'x':
+        to.code->code = from.code->code;
+        set_code_context(to.code, from.code->context);
+        return COPY_RESULT::PLAIN;
     case 'a': {
         ARRAY* array = to.array;
         array->clear();

@@ -8,7 +8,8 @@
 struct TREE_NODE;
 
 // Copies share both the tree and the context object; releasing a code value
-// frees neither.
+// frees neither. The context is set only through set_code_context, so that
+// the death of the context object clears it (object/code_context.h).
 struct CODE_VALUE {
     TREE_NODE* code = nullptr;  // null in an empty code value
     CALL_ARG context;           // {null, 6, not owned} at construction

@@ -1,0 +1,95 @@
+#include "eval/call_by_name.h"
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "base/str_data.h"
+#include "eval/arg_cache.h"
+#include "eval/call_args.h"
+#include "eval/perform_call.h"
+#include "exec/pending_exception.h"
+#include "front/node_list.h"
+#include "front/tree_node.h"
+#include "object/object.h"
+
+namespace {
+
+// Releases the argument values of the call however it ends.
+class VALUES_OWNER {
+public:
+    explicit VALUES_OWNER(RESULT_LIST* values) : values(values) {}
+    ~VALUES_OWNER() { release_values(values); }
+    VALUES_OWNER(const VALUES_OWNER&) = delete;
+    VALUES_OWNER& operator=(const VALUES_OWNER&) = delete;
+    RESULT_LIST* values;
+};
+
+// Whether the top frame holds the values that the dispatcher's attempt to
+// call a user-defined routine of the built-in's name has just evaluated.
+bool dispatcher_left_values(TREE_NODE* arguments) {
+    if (arguments == nullptr || arguments->bracket_kind < 0) return false;
+    RESULT_LIST* top = arguments->argument_cache.top();
+    return arguments->argument_cache.count > 0 && top != nullptr && top->count > 0;
+}
+
+// Evaluates the argument nodes; stops, returning false, as soon as an
+// argument leaves an exception pending.
+bool evaluate_values(TREE_NODE* arguments, const CALL_ARG& context, RESULT_LIST& values) {
+    if (arguments == nullptr) return true;
+    PENDING_THROW* noted = pending_throw;
+    for (NODE_LIST_CELL* cell = argument_nodes_of(arguments)->head; cell != nullptr; cell = cell->next) {
+        cell->node->evaluate(context, values);
+        if (pending_throw != noted) return false;
+    }
+    return true;
+}
+
+[[noreturn]] void raise_call(TREE_NODE* call, bool function, const char* name, const char* text) {
+    raise_error(call, function ? 'f' : 'p', name, text, 's');
+}
+
+}  // namespace
+
+void call_routine_by_name(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* results) {
+    bool function = results != nullptr;
+    const char* own_name = function ? "sys:func" : "sys:proc";
+    TREE_NODE* arguments = call->left;
+    // The values are held here, off the cache, while the routine runs: a
+    // recursion that evaluates this call again must not find them there.
+    bool taken = dispatcher_left_values(arguments);
+    VALUES_OWNER owner(taken ? arguments->argument_cache.pop() : new RESULT_LIST);
+    RESULT_LIST* frame = owner.values;
+    if (!taken && !evaluate_values(arguments, context, *frame)) return;
+    if (frame->count == 0) {
+        STRING text(0, message_text("erwminarg"), 1);
+        raise_call(call, function, own_name, text.text());
+    }
+    OBJECT* name = frame->head->item.object->follow_alias_chain();
+    if (lower_letter(name->type) != 's') {
+        raise_call(call, function, function ? "sys:func" : "sys:call", message_text("erwzeiket1arg"));
+    }
+    int count = frame->count - 1;
+    CALL_ARG inline_items[4];
+    CALL_ARG* items = count <= 4 ? inline_items : new CALL_ARG[count];
+    struct ITEMS_OWNER {
+        CALL_ARG* items;
+        CALL_ARG* inline_items;
+        ~ITEMS_OWNER() {
+            if (items != inline_items) delete[] items;
+        }
+    } items_owner{items, inline_items};
+    int i = 0;
+    for (RESULT_LIST::CELL* cell = frame->head->next; cell != nullptr; cell = cell->next) items[i++] = cell->item;
+    CALL_ARGS prepared;
+    prepared.items = items;
+    prepared.count = count;
+    build_signature_key(prepared.key, name->data.str->text.text(), items, count);
+    // The name counts as a value for the closing separator: g() by name is
+    // the key g followed by two separators.
+    if (count == 0) prepared.key.append("\xA7");
+    STRING refusal = perform_call(call, context, nullptr, false, results, &prepared, context, false);
+    if (!refusal.empty()) raise_call(call, function, own_name, refusal.text());
+}
+
+void TREE_NODE::builtin_func(const CALL_ARG& context, RESULT_LIST& values) {
+    call_routine_by_name(this, context, &values);
+}

@@ -1,0 +1,122 @@
+// The input built-ins in, sin, pin and inl: tokens, values and lines from
+// the terminal stream into variables. sin replaces the terminal's input
+// separators for one call only; a guard puts them back however it ends.
+#include "eval/input_builtins.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "base/str_data.h"
+#include "base/stream_format.h"
+#include "base/terminal.h"
+#include "base/token_reader.h"
+#include "eval/eval_args.h"
+#include "exec/input_value.h"
+#include "front/tree_node.h"
+#include "object/object.h"
+
+namespace {
+
+[[noreturn]] void raise_function(TREE_NODE* node, const char* text) {
+    STRING name(0, "sys:%s", node->text);
+    raise_error(node, 'f', name.text(), text, 's');
+}
+
+void check(TREE_NODE* node, const char* failure) {
+    if (failure != nullptr) raise_function(node, failure);
+}
+
+// Puts the terminal's input separators back as they were.
+class SEPARATORS_GUARD {
+public:
+    SEPARATORS_GUARD() : saved_(terminal_format.input_separators) {}
+    ~SEPARATORS_GUARD() {
+        std::vector<const char*> texts;
+        texts.reserve(saved_.size());
+        for (const std::string& text : saved_) texts.push_back(text.c_str());
+        terminal_format.set_input_separators(texts.data(), static_cast<int>(texts.size()));
+    }
+    SEPARATORS_GUARD(const SEPARATORS_GUARD&) = delete;
+    SEPARATORS_GUARD& operator=(const SEPARATORS_GUARD&) = delete;
+
+private:
+    std::vector<std::string> saved_;
+};
+
+[[noreturn]] void read_persistent(TREE_NODE* node) {
+    raise_error(node, 'x', nullptr, "internal error: 'pin' cannot read: value persistence is not built yet", 's');
+}
+
+// The first target of sin: the start of the longest run of variables at
+// the end of the values.
+int first_sin_target(TREE_NODE* node, EVAL_ARGS& values) {
+    int first = values.count;
+    while (first > 0 && values.items[first - 1].mode > 5) first--;
+    if (first == 0) raise_function(node, message_text("erwbegmin1nicvararg"));
+    if (first == values.count) raise_function(node, message_text("erwendmin1vararg"));
+    for (int i = 0; i < first; i++) check(node, values.check_type(i, 's', true));
+    for (int i = first; i < values.count; i++) check(node, values.check_defined(i));
+    return first;
+}
+
+// Stores a text read for value i; its refusal is raised.
+void store(TREE_NODE* node, EVAL_ARGS& values, int i, const STRING& text) {
+    OBJECT* target = values.items[i].object->follow_alias_chain();
+    check(node, read_input_value(node, target, text.text()));
+}
+
+// Reads one token per target from `first` on; false when the input ended
+// first.
+bool read_tokens(TREE_NODE* node, EVAL_ARGS& values, int first, bool persistent) {
+    for (int i = first; i < values.count; i++) {
+        if (persistent) read_persistent(node);
+        STRING token;
+        const char* error = nullptr;
+        bool read = read_token(terminal, token, error);
+        if (error != nullptr) raise_function(node, error);
+        if (!read) return false;
+        store(node, values, i, token);
+    }
+    return true;
+}
+
+}  // namespace
+
+void read_into_variables(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* results) {
+    bool separators = std::strcmp(call->text, "sin") == 0;
+    bool persistent = std::strcmp(call->text, "pin") == 0;
+    EVAL_ARGS values(call->left, context, true);
+    check(call, values.check_count_range(separators ? 2 : 1, -1));
+    bool complete;
+    if (separators) {
+        int first = first_sin_target(call, values);
+        std::vector<const char*> texts;
+        for (int i = 0; i < first; i++) texts.push_back(values.value(i)->data.str->text.text());
+        SEPARATORS_GUARD guard;
+        check(call, terminal_format.set_input_separators(texts.data(), first));
+        complete = read_tokens(call, values, first, false);
+    } else {
+        for (int i = 0; i < values.count; i++) check(call, values.check_is_variable(i, true));
+        complete = read_tokens(call, values, 0, persistent);
+    }
+    if (results != nullptr) results->append(CALL_ARG::of_bool(complete ? 1 : 0, 3));
+}
+
+void TREE_NODE::builtin_in(const CALL_ARG& context, RESULT_LIST& values) {
+    read_into_variables(this, context, &values);
+}
+
+void TREE_NODE::builtin_inl(const CALL_ARG& context, RESULT_LIST& values) {
+    EVAL_ARGS arguments(left, context, true);
+    check(this, arguments.check_count(1));
+    check(this, arguments.check_is_variable(0, true));
+    STRING line;
+    const char* error = nullptr;
+    bool read = read_line(terminal, line, error);
+    if (error != nullptr) raise_function(this, error);
+    if (read) store(this, arguments, 0, line);
+    values.append(CALL_ARG::of_bool(read ? 1 : 0, 3));
+}

@@ -1,0 +1,101 @@
+// The exception statements throw, catch and exit. A thrown value travels as
+// the one pending exception (a copy, so that the thrower's variable may die
+// on the way out); catch takes it back into a variable whose type fits and
+// runs its code; exit reports what is still pending and ends the process
+// with the program's own status.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/error.h"
+#include "base/terminal.h"
+#include "eval/eval_args.h"
+#include "exec/block.h"
+#include "exec/pending_exception.h"
+#include "exec/program_run.h"
+#include "front/tree_node.h"
+#include "number/big_int.h"
+#include "object/object.h"
+#include "types/code_value.h"
+
+namespace {
+
+[[noreturn]] void raise_statement(TREE_NODE* node, const char* text) {
+    STRING routine(0, "sys:%s", node->text);
+    raise_error(node, 'p', routine.text(), text, 's');
+}
+
+void check(TREE_NODE* node, const char* failure) {
+    if (failure != nullptr) raise_statement(node, failure);
+}
+
+// A reference stands for its target; everything else for itself.
+OBJECT* through_reference(OBJECT* object) {
+    return is_reference_letter(object->type) ? object->follow_one_link() : object;
+}
+
+// The int's decimal text as a 32-bit status, saturating beyond the range.
+int status_of(OBJECT* value) {
+    long long status = std::strtoll(value->data.int_value->text(), nullptr, 10);
+    if (status > INT_MAX) return INT_MAX;
+    if (status < INT_MIN) return INT_MIN;
+    return static_cast<int>(status);
+}
+
+}  // namespace
+
+void TREE_NODE::stmt_throw(const CALL_ARG& context) {
+    PENDING_THROW* before = pending_throw;
+    EVAL_ARGS values(left, context, true);
+    // An argument that threw itself has made its own exception pending.
+    if (pending_throw != before) return;
+    check(this, values.check_count(1));
+    OBJECT* value = through_reference(values.items[0].object->follow_alias_chain());
+    OBJECT* thrown = new OBJECT(value);
+    PENDING_THROW* record = new PENDING_THROW;
+    record->thrown = thrown;
+    record->kind = 'u';
+    record->line = line;
+    record->file = file_name_of_node(this);
+    set_pending_throw(record);
+}
+
+void TREE_NODE::stmt_catch(const CALL_ARG& context) {
+    if (pending_throw == nullptr) return;
+    EVAL_ARGS values(left, context, true);
+    check(this, values.check_count(2));
+    check(this, values.check_is_variable(0, false));
+    if (const char* failure = values.check_type(1, 'x', false)) {
+        // A catch without code is a fault of the program itself: it is
+        // reported in place of the exception that it could not handle.
+        STRING text(failure);
+        clear_pending_throw();
+        raise_statement(this, text.text());
+    }
+    OBJECT* code_value = values.value(1);
+    OBJECT* variable = through_reference(values.items[0].object->follow_alias_chain());
+    OBJECT* thrown = through_reference(pending_throw->thrown);
+    if (!is_any_letter(variable->type) && lower_letter(variable->type) != lower_letter(thrown->type)) return;
+    check(this, variable->assign_value(thrown));
+    clear_pending_throw();
+    TREE_NODE* code = code_value->data.code->code;
+    if (code != nullptr) execute_statements(code, context, true);
+}
+
+void TREE_NODE::stmt_exit(const CALL_ARG& context) {
+    EVAL_ARGS values(left, context, true);
+    check(this, values.check_count(1));
+    check(this, values.check_type(0, 'i', true));
+    report_uncaught_exception();
+    int status = status_of(values.value(0));
+    if (static_cast<unsigned int>(status) > 255u) {
+        STRING text(0, "Value '%d' is outside of feasible range 0..255", status);
+        raise_statement(this, text.text());
+    }
+    // Everything written so far reaches its destination before the process
+    // goes; the platform's exit would flush standard output, but an output
+    // file must be closed as well.
+    std::fflush(stdout);
+    terminal.close_files();
+    std::exit(status);
+}
