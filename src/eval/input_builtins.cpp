@@ -13,21 +13,13 @@
 #include "base/stream_format.h"
 #include "base/terminal.h"
 #include "base/token_reader.h"
+#include "eval/builtin_error.h"
 #include "eval/eval_args.h"
 #include "exec/input_value.h"
 #include "front/tree_node.h"
 #include "object/object.h"
 
 namespace {
-
-[[noreturn]] void raise_function(TREE_NODE* node, const char* text) {
-    STRING name(0, "sys:%s", node->text);
-    raise_error(node, 'f', name.text(), text, 's');
-}
-
-void check(TREE_NODE* node, const char* failure) {
-    if (failure != nullptr) raise_function(node, failure);
-}
 
 // Puts the terminal's input separators back as they were.
 class SEPARATORS_GUARD {
@@ -55,17 +47,17 @@ private:
 int first_sin_target(TREE_NODE* node, EVAL_ARGS& values) {
     int first = values.count;
     while (first > 0 && values.items[first - 1].mode > 5) first--;
-    if (first == 0) raise_function(node, message_text("erwbegmin1nicvararg"));
-    if (first == values.count) raise_function(node, message_text("erwendmin1vararg"));
-    for (int i = 0; i < first; i++) check(node, values.check_type(i, 's', true));
-    for (int i = first; i < values.count; i++) check(node, values.check_defined(i));
+    if (first == 0) raise_builtin_function(node, message_text("erwbegmin1nicvararg"));
+    if (first == values.count) raise_builtin_function(node, message_text("erwendmin1vararg"));
+    for (int i = 0; i < first; i++) check_builtin_function(node, values.check_type(i, 's', true));
+    for (int i = first; i < values.count; i++) check_builtin_function(node, values.check_defined(i));
     return first;
 }
 
 // Stores a text read for value i; its refusal is raised.
 void store(TREE_NODE* node, EVAL_ARGS& values, int i, const STRING& text) {
     OBJECT* target = values.items[i].object->follow_alias_chain();
-    check(node, read_input_value(node, target, text.text()));
+    check_builtin_function(node, read_input_value(node, target, text.text()));
 }
 
 // Reads one token per target from `first` on; false when the input ended
@@ -76,7 +68,7 @@ bool read_tokens(TREE_NODE* node, EVAL_ARGS& values, int first, bool persistent)
         STRING token;
         const char* error = nullptr;
         bool read = read_token(terminal, token, error);
-        if (error != nullptr) raise_function(node, error);
+        if (error != nullptr) raise_builtin_function(node, error);
         if (!read) return false;
         store(node, values, i, token);
     }
@@ -89,17 +81,17 @@ void read_into_variables(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* 
     bool separators = std::strcmp(call->text, "sin") == 0;
     bool persistent = std::strcmp(call->text, "pin") == 0;
     EVAL_ARGS values(call->left, context, true);
-    check(call, values.check_count_range(separators ? 2 : 1, -1));
+    check_builtin_function(call, values.check_count_range(separators ? 2 : 1, -1));
     bool complete;
     if (separators) {
         int first = first_sin_target(call, values);
         std::vector<const char*> texts;
         for (int i = 0; i < first; i++) texts.push_back(values.value(i)->data.str->text.text());
         SEPARATORS_GUARD guard;
-        check(call, terminal_format.set_input_separators(texts.data(), first));
+        check_builtin_function(call, terminal_format.set_input_separators(texts.data(), first));
         complete = read_tokens(call, values, first, false);
     } else {
-        for (int i = 0; i < values.count; i++) check(call, values.check_is_variable(i, true));
+        for (int i = 0; i < values.count; i++) check_builtin_function(call, values.check_is_variable(i, true));
         complete = read_tokens(call, values, 0, persistent);
     }
     if (results != nullptr) results->append(CALL_ARG::of_bool(complete ? 1 : 0, 3));
@@ -111,12 +103,12 @@ void TREE_NODE::builtin_in(const CALL_ARG& context, RESULT_LIST& values) {
 
 void TREE_NODE::builtin_inl(const CALL_ARG& context, RESULT_LIST& values) {
     EVAL_ARGS arguments(left, context, true);
-    check(this, arguments.check_count(1));
-    check(this, arguments.check_is_variable(0, true));
+    check_builtin_function(this, arguments.check_count(1));
+    check_builtin_function(this, arguments.check_is_variable(0, true));
     STRING line;
     const char* error = nullptr;
     bool read = read_line(terminal, line, error);
-    if (error != nullptr) raise_function(this, error);
+    if (error != nullptr) raise_builtin_function(this, error);
     if (read) store(this, arguments, 0, line);
     values.append(CALL_ARG::of_bool(read ? 1 : 0, 3));
 }

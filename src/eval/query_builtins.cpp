@@ -3,10 +3,10 @@
 // tests def, empty, ref and alias, which give one bool per argument.
 #include <cstdlib>
 
-#include "base/error.h"
 #include "base/messages.h"
 #include "base/program_files.h"
 #include "eval/arg_cache.h"
+#include "eval/builtin_error.h"
 #include "eval/eval_args.h"
 #include "eval/object_checks.h"
 #include "front/node_list.h"
@@ -15,15 +15,6 @@
 #include "object/object.h"
 
 namespace {
-
-[[noreturn]] void raise_function(TREE_NODE* node, const char* text) {
-    STRING name(0, "sys:%s", node->text);
-    raise_error(node, 'f', name.text(), text, 's');
-}
-
-void check(TREE_NODE* node, const char* failure) {
-    if (failure != nullptr) raise_function(node, failure);
-}
 
 // Evaluates the chosen code of `if` in place: bracket kind -1 while it runs.
 class CODE_IN_PLACE {
@@ -60,9 +51,9 @@ RESULT_LIST* condition_values(TREE_NODE* node, TREE_NODE* condition, const CALL_
 
 // Which code `if` chooses: true, and also an undefined bool, the first.
 bool condition_truth(TREE_NODE* node, RESULT_LIST* values) {
-    if (values->count < 3) raise_function(node, message_text("erw1argtypboo"));
+    if (values->count < 3) raise_builtin_function(node, message_text("erw1argtypboo"));
     OBJECT* value = values->head->item.object->follow_alias_chain_then_reference();
-    if (lower_letter(value->type) != 'b') raise_function(node, message_text("erw1argtypboo"));
+    if (lower_letter(value->type) != 'b') raise_builtin_function(node, message_text("erw1argtypboo"));
     return value->bool_value() != 0;
 }
 
@@ -78,7 +69,7 @@ public:
 // One bool per argument, decided by `test` on the argument's object.
 void test_arguments(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, bool (*test)(TREE_NODE*, OBJECT*)) {
     EVAL_ARGS arguments(node->left, context, true);
-    check(node, arguments.check_count_range(1, -1));
+    check_builtin_function(node, arguments.check_count_range(1, -1));
     for (int i = 0; i < arguments.count; i++) {
         bool truth = test(node, arguments.items[i].object);
         values.append(CALL_ARG::of_bool(truth ? 1 : 0, 0));
@@ -89,7 +80,7 @@ bool test_def(TREE_NODE*, OBJECT* object) { return object->follow_alias_chain()-
 
 bool test_empty(TREE_NODE* node, OBJECT* object) {
     OBJECT* value = object->follow_alias_chain();
-    check(node, check_object_defined(node, value));
+    check_builtin_function(node, check_object_defined(node, value));
     return value->is_empty();
 }
 
@@ -108,11 +99,11 @@ bool test_alias(TREE_NODE*, OBJECT* object) {
 void TREE_NODE::builtin_if(const CALL_ARG& context, RESULT_LIST& values) {
     NODE_LIST parts;
     if (left != nullptr) collect_operands(left, '\xA7', parts);
-    if (parts.count != 3) raise_function(this, message_text("erw3argformif"));
+    if (parts.count != 3) raise_builtin_function(this, message_text("erw3argformif"));
     TREE_NODE* then_code = parts.head->next->node;
     TREE_NODE* else_code = parts.tail->node;
     if (then_code->bracket_kind == 0 || else_code->bracket_kind == 0) {
-        raise_function(this, message_text("erwcod23arg"));
+        raise_builtin_function(this, message_text("erwcod23arg"));
     }
     TREE_NODE* chosen;
     {
@@ -133,21 +124,21 @@ void TREE_NODE::builtin_if(const CALL_ARG& context, RESULT_LIST& values) {
             item.owned = false;
             continue;
         }
-        if (const char* failure = values.append(value, simple ? 0 : 1, false, false)) raise_function(this, failure);
+        if (const char* failure = values.append(value, simple ? 0 : 1, false, false)) raise_builtin_function(this, failure);
     }
 }
 
 void TREE_NODE::builtin_argc(const CALL_ARG& context, RESULT_LIST& values) {
     EVAL_ARGS arguments(left, context, true);
-    check(this, arguments.check_count(0));
+    check_builtin_function(this, arguments.check_count(0));
     values.append(CALL_ARG::of_int(static_cast<long>(program_args->count)));
 }
 
 void TREE_NODE::builtin_argv(const CALL_ARG& context, RESULT_LIST& values) {
-    if (program_args == nullptr || program_args->count == 0) raise_function(this, message_text("keiproargvor"));
+    if (program_args == nullptr || program_args->count == 0) raise_builtin_function(this, message_text("keiproargvor"));
     EVAL_ARGS arguments(left, context, true);
     for (int i = 0; i < arguments.count; i++) {
-        check(this, arguments.check_int_range(i, 0, program_args->count - 1));
+        check_builtin_function(this, arguments.check_int_range(i, 0, program_args->count - 1));
     }
     for (int i = 0; i < arguments.count; i++) {
         long index = std::atol(arguments.value(i)->data.int_value->text());

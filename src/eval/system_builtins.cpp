@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "base/error.h"
 #include "base/stopwatch.h"
 #include "base/str_data.h"
 #include "base/stream_format.h"
+#include "eval/builtin_error.h"
 #include "eval/eval_args.h"
 #include "eval/shell_command.h"
 #include "front/tree_node.h"
@@ -17,19 +17,10 @@
 
 namespace {
 
-[[noreturn]] void raise_function(TREE_NODE* node, const char* text) {
-    STRING name(0, "sys:%s", node->text);
-    raise_error(node, 'f', name.text(), text, 's');
-}
-
-void check(TREE_NODE* node, const char* failure) {
-    if (failure != nullptr) raise_function(node, failure);
-}
-
 // Checks that the call has no argument.
 void expect_none(TREE_NODE* node, const CALL_ARG& context) {
     EVAL_ARGS arguments(node->left, context, true);
-    check(node, arguments.check_count(0));
+    check_builtin_function(node, arguments.check_count(0));
 }
 
 // Seconds as a real of six significant digits, as "%g" writes them.
@@ -43,8 +34,8 @@ CALL_ARG seconds_value(double seconds) {
 
 void TREE_NODE::builtin_system(const CALL_ARG& context, RESULT_LIST& values) {
     EVAL_ARGS arguments(left, context, true);
-    check(this, arguments.check_count(1));
-    check(this, arguments.check_type(0, 's', true));
+    check_builtin_function(this, arguments.check_count(1));
+    check_builtin_function(this, arguments.check_type(0, 's', true));
     values.append(CALL_ARG::of_int(static_cast<long>(run_shell_command(arguments.value(0)->data.str->text.text()))));
 }
 
@@ -55,8 +46,8 @@ void TREE_NODE::builtin_get_cwd(const CALL_ARG& context, RESULT_LIST& values) {
 
 void TREE_NODE::builtin_get_env(const CALL_ARG& context, RESULT_LIST& values) {
     EVAL_ARGS arguments(left, context, true);
-    check(this, arguments.check_count(1));
-    check(this, arguments.check_type(0, 's', true));
+    check_builtin_function(this, arguments.check_count(1));
+    check_builtin_function(this, arguments.check_type(0, 's', true));
     const char* value = std::getenv(arguments.value(0)->data.str->text.text());
     values.append(CALL_ARG::of_str(value != nullptr ? value : ""));
 }

@@ -4,9 +4,9 @@
 // place. The loops consume pending counts; if and switch let them pass.
 #include <cstring>
 
-#include "base/error.h"
 #include "base/messages.h"
 #include "base/program_globals.h"
+#include "eval/builtin_error.h"
 #include "eval/eval_args.h"
 #include "exec/block.h"
 #include "exec/loop_protocol.h"
@@ -20,21 +20,13 @@
 
 namespace {
 
-[[noreturn]] void raise_statement(TREE_NODE* node, const char* name, const char* text) {
-    STRING routine(0, "sys:%s", name);
-    raise_error(node, 'p', routine.text(), text, 's');
-}
-
-void check(TREE_NODE* node, const char* failure) {
-    if (failure != nullptr) raise_statement(node, node->text, failure);
-}
 
 bool is_code(OBJECT* value) { return lower_letter(value->type) == 'x'; }
 
 // The tree of the code value i; a code value that holds no code cannot run.
 TREE_NODE* code_tree(TREE_NODE* node, const EVAL_ARGS& values, int i) {
     TREE_NODE* tree = values.value(i)->data.code->code;
-    if (tree == nullptr) raise_statement(node, node->text, message_text("leeargtypcodniceva"));
+    if (tree == nullptr) raise_builtin_statement(node, message_text("leeargtypcodniceva"));
     return tree;
 }
 
@@ -65,15 +57,15 @@ void run_four_codes(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG& co
 }
 
 void run_with_variable(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG& context) {
-    check(node, const_cast<EVAL_ARGS&>(values).check_is_variable(0, false));
-    check(node, const_cast<EVAL_ARGS&>(values).check_type(values.count - 1, 'x', false));
+    check_builtin_statement(node, const_cast<EVAL_ARGS&>(values).check_is_variable(0, false));
+    check_builtin_statement(node, const_cast<EVAL_ARGS&>(values).check_type(values.count - 1, 'x', false));
     TREE_NODE* body = code_tree(node, values, values.count - 1);
     OBJECT* variable = values.items[0].object->follow_alias_chain();
     for (int i = 1; i < values.count - 1; i++) {
         if (const char* failure = variable->assign(values.items[i].object->follow_alias_chain(), -1)) {
             STRING text(failure);
             loop_ended();
-            raise_statement(node, "for", text.text());
+            raise_builtin_error(node, 'p', "for", text.text());
         }
         execute_statements(body, context, true);
         if (!loop_goes_on_after_body()) break;
@@ -104,9 +96,9 @@ bool case_matches(TREE_NODE* node, EVAL_ARGS& values, OBJECT* switch_value) {
 
 void TREE_NODE::stmt_while(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
-    check(this, values.check_count(2));
-    check(this, values.check_type(0, 'x', false));
-    check(this, values.check_type(1, 'x', false));
+    check_builtin_statement(this, values.check_count(2));
+    check_builtin_statement(this, values.check_type(0, 'x', false));
+    check_builtin_statement(this, values.check_type(1, 'x', false));
     TREE_NODE* condition = code_tree(this, values, 0);
     TREE_NODE* body = code_tree(this, values, 1);
     while (eval_code_condition(condition, context, "sys:while")) {
@@ -118,9 +110,9 @@ void TREE_NODE::stmt_while(const CALL_ARG& context) {
 
 void TREE_NODE::stmt_for(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
-    check(this, values.check_count_range(1, -1));
+    check_builtin_statement(this, values.check_count_range(1, -1));
     if (values.count == 1) {
-        check(this, values.check_type(0, 'x', false));
+        check_builtin_statement(this, values.check_type(0, 'x', false));
         run_endless(code_tree(this, values, 0), context);
         return;
     }
@@ -134,10 +126,10 @@ void TREE_NODE::stmt_for(const CALL_ARG& context) {
 
 void TREE_NODE::stmt_if(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
-    check(this, values.check_count_range(2, 3));
-    check(this, values.check_type(0, 'b', true));
-    check(this, values.check_type(1, 'x', false));
-    if (values.count == 3) check(this, values.check_type(2, 'x', false));
+    check_builtin_statement(this, values.check_count_range(2, 3));
+    check_builtin_statement(this, values.check_type(0, 'b', true));
+    check_builtin_statement(this, values.check_type(1, 'x', false));
+    if (values.count == 3) check_builtin_statement(this, values.check_type(2, 'x', false));
     if (values.value(0)->bool_value() != 0) {
         execute_statements(code_tree(this, values, 1), context, true);
     } else if (values.count == 3) {
@@ -147,21 +139,21 @@ void TREE_NODE::stmt_if(const CALL_ARG& context) {
 
 void TREE_NODE::stmt_switch(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
-    check(this, values.check_count_range(1, 2));
+    check_builtin_statement(this, values.check_count_range(1, 2));
     int block_index = values.count - 1;
-    check(this, values.check_type(block_index, 'x', true));
+    check_builtin_statement(this, values.check_type(block_index, 'x', true));
     OBJECT* switch_value = values.count == 2 ? values.items[0].object->follow_alias_chain() : nullptr;
     NODE_LIST items(code_tree(this, values, block_index), ';');
     for (NODE_LIST_CELL* cell = items.head; cell != nullptr; cell = cell->next) {
         TREE_NODE* item = cell->node;
-        if (!is_named_call(item, "case")) raise_statement(item, text, message_text("keicasanwswi"));
+        if (!is_named_call(item, "case")) raise_builtin_error(item, 'p', text, message_text("keicasanwswi"));
         EVAL_ARGS case_values(item->left, context, true);
         const char* failure = case_values.check_count_range(1, -1);
         for (int i = 0; failure == nullptr && switch_value == nullptr && i < case_values.count - 1; i++) {
             failure = case_values.check_type(i, 'b', true);
         }
         if (failure == nullptr) failure = case_values.check_type(case_values.count - 1, 'x', false);
-        if (failure != nullptr) raise_statement(this, "case", failure);
+        if (failure != nullptr) raise_builtin_error(this, 'p', "case", failure);
         if (case_matches(this, case_values, switch_value)) {
             execute_statements(code_tree(this, case_values, case_values.count - 1), context, true);
             return;

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "base/error.h"
 #include "base/terminal.h"
+#include "eval/builtin_error.h"
 #include "eval/eval_args.h"
 #include "exec/block.h"
 #include "exec/pending_exception.h"
@@ -19,15 +19,6 @@
 #include "types/code_value.h"
 
 namespace {
-
-[[noreturn]] void raise_statement(TREE_NODE* node, const char* text) {
-    STRING routine(0, "sys:%s", node->text);
-    raise_error(node, 'p', routine.text(), text, 's');
-}
-
-void check(TREE_NODE* node, const char* failure) {
-    if (failure != nullptr) raise_statement(node, failure);
-}
 
 // A reference stands for its target; everything else for itself.
 OBJECT* through_reference(OBJECT* object) {
@@ -49,7 +40,7 @@ void TREE_NODE::stmt_throw(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
     // An argument that threw itself has made its own exception pending.
     if (pending_throw != before) return;
-    check(this, values.check_count(1));
+    check_builtin_statement(this, values.check_count(1));
     OBJECT* value = through_reference(values.items[0].object->follow_alias_chain());
     OBJECT* thrown = new OBJECT(value);
     PENDING_THROW* record = new PENDING_THROW;
@@ -63,20 +54,20 @@ void TREE_NODE::stmt_throw(const CALL_ARG& context) {
 void TREE_NODE::stmt_catch(const CALL_ARG& context) {
     if (pending_throw == nullptr) return;
     EVAL_ARGS values(left, context, true);
-    check(this, values.check_count(2));
-    check(this, values.check_is_variable(0, false));
+    check_builtin_statement(this, values.check_count(2));
+    check_builtin_statement(this, values.check_is_variable(0, false));
     if (const char* failure = values.check_type(1, 'x', false)) {
         // A catch without code is a fault of the program itself: it is
         // reported in place of the exception that it could not handle.
         STRING text(failure);
         clear_pending_throw();
-        raise_statement(this, text.text());
+        raise_builtin_statement(this, text.text());
     }
     OBJECT* code_value = values.value(1);
     OBJECT* variable = through_reference(values.items[0].object->follow_alias_chain());
     OBJECT* thrown = through_reference(pending_throw->thrown);
     if (!is_any_letter(variable->type) && lower_letter(variable->type) != lower_letter(thrown->type)) return;
-    check(this, variable->assign_value(thrown));
+    check_builtin_statement(this, variable->assign_value(thrown));
     clear_pending_throw();
     TREE_NODE* code = code_value->data.code->code;
     if (code != nullptr) execute_statements(code, context, true);
@@ -84,13 +75,13 @@ void TREE_NODE::stmt_catch(const CALL_ARG& context) {
 
 void TREE_NODE::stmt_exit(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
-    check(this, values.check_count(1));
-    check(this, values.check_type(0, 'i', true));
+    check_builtin_statement(this, values.check_count(1));
+    check_builtin_statement(this, values.check_type(0, 'i', true));
     report_uncaught_exception();
     int status = status_of(values.value(0));
     if (static_cast<unsigned int>(status) > 255u) {
         STRING text(0, "Value '%d' is outside of feasible range 0..255", status);
-        raise_statement(this, text.text());
+        raise_builtin_statement(this, text.text());
     }
     // Everything written so far reaches its destination before the process
     // goes; the platform's exit would flush standard output, but an output

@@ -3,11 +3,11 @@
 // good.
 #include <vector>
 
-#include "base/error.h"
 #include "base/str_data.h"
 #include "base/stream_format.h"
 #include "base/terminal.h"
 #include "base/token_reader.h"
+#include "eval/builtin_error.h"
 #include "eval/eval_args.h"
 #include "eval/input_builtins.h"
 #include "exec/input_value.h"
@@ -15,15 +15,6 @@
 #include "object/object.h"
 
 namespace {
-
-[[noreturn]] void raise_statement(TREE_NODE* node, const char* text) {
-    STRING routine(0, "sys:%s", node->text);
-    raise_error(node, 'p', routine.text(), text, 's');
-}
-
-void check(TREE_NODE* node, const char* failure) {
-    if (failure != nullptr) raise_statement(node, failure);
-}
 
 const char* str_text(OBJECT* value) { return value->data.str->text.text(); }
 
@@ -33,44 +24,44 @@ void TREE_NODE::stmt_in(const CALL_ARG& context) { read_into_variables(this, con
 
 void TREE_NODE::stmt_inl(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
-    check(this, values.check_count(1));
-    check(this, values.check_is_variable(0, true));
+    check_builtin_statement(this, values.check_count(1));
+    check_builtin_statement(this, values.check_is_variable(0, true));
     STRING line;
     const char* error = nullptr;
     bool read = read_line(terminal, line, error);
-    check(this, error);
+    check_builtin_statement(this, error);
     if (!read) return;
-    check(this, read_input_value(this, values.items[0].object->follow_alias_chain(), line.text()));
+    check_builtin_statement(this, read_input_value(this, values.items[0].object->follow_alias_chain(), line.text()));
 }
 
 void TREE_NODE::stmt_set_in_spc(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
-    check(this, values.check_count_range(0, -1));
+    check_builtin_statement(this, values.check_count_range(0, -1));
     std::vector<const char*> texts;
     for (int i = 0; i < values.count; i++) {
-        check(this, values.check_type(i, 's', true));
+        check_builtin_statement(this, values.check_type(i, 's', true));
         texts.push_back(str_text(values.value(i)));
     }
-    check(this, terminal_format.set_input_separators(texts.data(), values.count));
+    check_builtin_statement(this, terminal_format.set_input_separators(texts.data(), values.count));
 }
 
 void TREE_NODE::stmt_set_out_spc(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
-    check(this, values.check_count(1));
-    check(this, values.check_type(0, 's', false));
+    check_builtin_statement(this, values.check_count(1));
+    check_builtin_statement(this, values.check_type(0, 's', false));
     terminal_format.set_output_separator(str_text(values.value(0)));
 }
 
 void TREE_NODE::stmt_set_out_fmt(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
-    check(this, values.check_count_range(1, 2));
+    check_builtin_statement(this, values.check_count_range(1, 2));
     char fill = ' ';
     int format = 0;
     if (values.count == 2) {
-        check(this, values.check_type(0, 'c', true));
+        check_builtin_statement(this, values.check_type(0, 'c', true));
         fill = values.value(0)->char_value();
         format = 1;
     }
-    check(this, values.check_type(format, 's', false));
-    check(this, terminal_format.parse_columns(str_text(values.value(format)), fill));
+    check_builtin_statement(this, values.check_type(format, 's', false));
+    check_builtin_statement(this, terminal_format.parse_columns(str_text(values.value(format)), fill));
 }

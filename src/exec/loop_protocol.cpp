@@ -3,8 +3,8 @@
 // iteration without a count pending costs four pointer tests.
 #include "exec/loop_protocol.h"
 
-#include "base/error.h"
 #include "base/program_globals.h"
+#include "eval/builtin_error.h"
 #include "eval/eval_args.h"
 #include "exec/pending_exception.h"
 #include "front/tree_node.h"
@@ -24,10 +24,7 @@ void set_count(TREE_NODE* node, const CALL_ARG& context, BIG_INT*& count) {
     EVAL_ARGS arguments(node->left, context, true);
     const char* failure = arguments.check_count(1);
     if (failure == nullptr) failure = arguments.check_int_min(0, 1);
-    if (failure != nullptr) {
-        STRING name(0, "sys:%s", node->text);
-        raise_error(node, 'p', name.text(), failure, 's');
-    }
+    check_builtin_statement(node, failure);
     if (count == nullptr) count = new BIG_INT(0);
     count->copy_from(*arguments.value(0)->data.int_value);
 }

@@ -11,6 +11,7 @@
 #include "base/stream_format.h"
 #include "base/terminal.h"
 #include "eval/arg_cache.h"
+#include "eval/builtin_error.h"
 #include "eval/call_args.h"
 #include "eval/eval_args.h"
 #include "eval/perform_call.h"
@@ -92,15 +93,6 @@ void write_terminal(const char* text, bool formatted) {
     terminal.write(text, formatted, ignored);
 }
 
-// Errors of the statement are errors of the procedure "sys:<name>".
-[[noreturn]] void fail(TREE_NODE* node, const char* text) {
-    STRING name(0, "sys:%s", node->text);
-    raise_error(node, 'p', name.text(), text, 's');
-}
-
-void check(TREE_NODE* node, const char* failure) {
-    if (failure != nullptr) fail(node, failure);
-}
 
 const char* str_text(OBJECT* value) { return value->data.str->text.text(); }
 
@@ -156,7 +148,7 @@ bool write_value(TREE_NODE* node, OBJECT* object) {
     }
     const char* refusal = nullptr;
     const char* text = object_to_text(chain_end, &refusal);
-    check(node, refusal);
+    check_builtin_statement(node, refusal);
     write_terminal(text, true);
     return true;
 }
@@ -187,7 +179,7 @@ void TREE_NODE::stmt_out(const CALL_ARG& context) {
     // writes nothing.
     if (pending_throw != before) return;
     int leading = (form.columns ? 1 : 0) + (form.separator ? 1 : 0);
-    check(this, values.check_count_range(leading, -1));
+    check_builtin_statement(this, values.check_count_range(leading, -1));
     int next = 0;
     {
         std::unique_ptr<COLUMNS_GUARD> columns;
@@ -195,11 +187,11 @@ void TREE_NODE::stmt_out(const CALL_ARG& context) {
             char fill = ' ';
             if (lower_letter(values.value(0)->type) == 'c') {
                 // A fill character stands before the format text.
-                check(this, values.check_count_range(leading + 1, -1));
+                check_builtin_statement(this, values.check_count_range(leading + 1, -1));
                 fill = values.value(0)->char_value();
                 next = 1;
             }
-            check(this, values.check_type(next, 's', false));
+            check_builtin_statement(this, values.check_type(next, 's', false));
             const char* format = str_text(values.value(next));
             next++;
             columns = std::make_unique<COLUMNS_GUARD>();
@@ -209,7 +201,7 @@ void TREE_NODE::stmt_out(const CALL_ARG& context) {
         }
         std::unique_ptr<SEPARATOR_GUARD> separator;
         if (form.separator) {
-            check(this, values.check_type(next, 's', false));
+            check_builtin_statement(this, values.check_type(next, 's', false));
             separator = std::make_unique<SEPARATOR_GUARD>();
             terminal_format.set_output_separator(str_text(values.value(next)));
             next++;

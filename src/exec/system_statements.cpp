@@ -3,10 +3,10 @@
 // destruction (del) and emptying (clear) of values.
 #include <unistd.h>
 
-#include "base/error.h"
 #include "base/messages.h"
 #include "base/stopwatch.h"
 #include "base/str_data.h"
+#include "eval/builtin_error.h"
 #include "eval/call_by_name.h"
 #include "eval/eval_args.h"
 #include "eval/object_checks.h"
@@ -17,50 +17,41 @@
 
 namespace {
 
-[[noreturn]] void raise_statement(TREE_NODE* node, const char* text) {
-    STRING routine(0, "sys:%s", node->text);
-    raise_error(node, 'p', routine.text(), text, 's');
-}
-
-void check(TREE_NODE* node, const char* failure) {
-    if (failure != nullptr) raise_statement(node, failure);
-}
-
 // An `any` may lose its value only while every link to it is an `any`
 // itself: a typed link would be left pointing at no value of its type.
 void check_any_referrers(TREE_NODE* node, OBJECT* object, const char* key) {
-    if (is_any_letter(object->type) && object->has_typed_referrer()) raise_statement(node, message_text(key));
+    if (is_any_letter(object->type) && object->has_typed_referrer()) raise_builtin_statement(node, message_text(key));
 }
 
 }  // namespace
 
 void TREE_NODE::stmt_set_calctime(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
-    check(this, values.check_count(0));
+    check_builtin_statement(this, values.check_count(0));
     stopwatch_restart_cpu();
 }
 
 void TREE_NODE::stmt_set_realtime(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
-    check(this, values.check_count(0));
+    check_builtin_statement(this, values.check_count(0));
     stopwatch_restart_wall();
 }
 
 void TREE_NODE::stmt_set_cwd(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
-    check(this, values.check_count(1));
-    check(this, values.check_type(0, 's', false));
+    check_builtin_statement(this, values.check_count(1));
+    check_builtin_statement(this, values.check_type(0, 's', false));
     const char* directory = values.value(0)->data.str->text.text();
     if (chdir(directory) != 0) {
         STRING text(0, message_text("kannicverwec"), directory);
-        raise_statement(this, text.text());
+        raise_builtin_statement(this, text.text());
     }
 }
 
 void TREE_NODE::stmt_system(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
-    check(this, values.check_count(1));
-    check(this, values.check_type(0, 's', true));
+    check_builtin_statement(this, values.check_count(1));
+    check_builtin_statement(this, values.check_type(0, 's', true));
     run_shell_command(values.value(0)->data.str->text.text());
 }
 
@@ -80,7 +71,7 @@ void TREE_NODE::stmt_clear(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
     for (int i = 0; i < values.count; i++) {
         OBJECT* object = values.items[i].object->follow_alias_chain();
-        check(this, check_object_defined(this, object));
+        check_builtin_statement(this, check_object_defined(this, object));
         check_mutable(this, values.items[i], "sys", "clear\xA7", true);
         check_any_referrers(this, object, "loeobjtypvoinicherl");
         object->reset();
