@@ -20,6 +20,24 @@ const char* message_with(const char* key, const char* name) {
 
 const char* not_initialised() { return message_text("datmusini"); }
 
+// Opens two files at once; when either fails, neither stays open and the
+// error names the file that could not be opened.
+bool open_both(const char* first_name, const char* first_mode, FILE*& first, const char* second_name,
+               const char* second_mode, FILE*& second, const char*& error) {
+    first = std::fopen(first_name, first_mode);
+    if (!first) {
+        error = message_with("datkannicgeower", first_name);
+        return false;
+    }
+    second = std::fopen(second_name, second_mode);
+    if (!second) {
+        std::fclose(first);
+        error = message_with("datkannicgeower", second_name);
+        return false;
+    }
+    return true;
+}
+
 // Platform mode of each open mode, the read modes first.
 struct OPEN_MODE {
     const char* mode;
@@ -206,17 +224,9 @@ bool FILE_DATA::copy(const char* new_name, const char*& error) {
         error = message_with("datexisch", new_name);
         return false;
     }
-    FILE* source = std::fopen(file_name.text(), "rb");
-    if (!source) {
-        error = message_with("datkannicgeower", file_name.text());
-        return false;
-    }
-    FILE* target = std::fopen(new_name, "wb");
-    if (!target) {
-        std::fclose(source);
-        error = message_with("datkannicgeower", new_name);
-        return false;
-    }
+    FILE* source;
+    FILE* target;
+    if (!open_both(file_name.text(), "rb", source, new_name, "wb", target, error)) return false;
     char buffer[8192];
     size_t got;
     bool written = true;
@@ -250,17 +260,9 @@ bool FILE_DATA::compare(const char* other_name, const char*& error) {
         return false;
     }
     if (std::strcmp(file_name.text(), other_name) == 0) return true;
-    FILE* first = std::fopen(file_name.text(), "rb");
-    if (!first) {
-        error = message_with("datkannicgeower", file_name.text());
-        return false;
-    }
-    FILE* second = std::fopen(other_name, "rb");
-    if (!second) {
-        std::fclose(first);
-        error = message_with("datkannicgeower", other_name);
-        return false;
-    }
+    FILE* first;
+    FILE* second;
+    if (!open_both(file_name.text(), "rb", first, other_name, "rb", second, error)) return false;
     char a[8192], b[8192];
     bool equal = true;
     for (;;) {
