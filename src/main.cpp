@@ -1,3 +1,3 @@
-#include "base/startup.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv) { return zelno_main(argc, argv); }

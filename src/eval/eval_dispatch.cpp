@@ -12,7 +12,7 @@
 #include "front/tree_node.h"
 #include "object/object.h"
 #include "object/type_id.h"
-#include "types/code_value.h"
+#include "object/code_value.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "base/error.h"
 #include "base/messages.h"
-#include "collect/value_list.h"
+#include "storage/value_list.h"
 #include "eval/call_args.h"
 #include "front/node_list.h"
 #include "front/routine_definitions.h"
@@ -13,7 +13,7 @@
 #include "object/code_context.h"
 #include "object/instance.h"
 #include "object/object.h"
-#include "types/code_value.h"
+#include "object/code_value.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "number/big_int.h"
 #include "object/element_services.h"
 #include "object/object.h"
-#include "types/code_value.h"
+#include "object/code_value.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "front/tree_node.h"
 #include "number/big_int.h"
 #include "object/object.h"
-#include "types/code_value.h"
+#include "object/code_value.h"
 
 namespace {
 

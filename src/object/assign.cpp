@@ -2,7 +2,7 @@
 // of internal links, and the containment walks.
 #include <vector>
 
-#include "collect/nesting_guard.h"
+#include "storage/nesting_guard.h"
 #include "object/instance.h"
 #include "object/object.h"
 #include "object/object_message.h"

@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "types/code_value.h"
+#include "object/code_value.h"
 
 long code_contexts_named = 0;
 

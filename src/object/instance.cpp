@@ -1,6 +1,6 @@
 #include "object/instance.h"
 
-#include "collect/release_queue.h"
+#include "storage/release_queue.h"
 #include "object/object.h"
 #include "object/payload.h"
 

@@ -7,11 +7,11 @@
 #include "base/file_data.h"
 #include "base/messages.h"
 #include "base/str_data.h"
-#include "collect/array.h"
-#include "collect/array2.h"
-#include "collect/graph.h"
-#include "collect/value_hash.h"
-#include "collect/value_list.h"
+#include "storage/array.h"
+#include "storage/array2.h"
+#include "storage/graph.h"
+#include "storage/value_hash.h"
+#include "storage/value_list.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
 #include "number/big_real.h"
@@ -19,7 +19,7 @@
 #include "object/dir_value.h"
 #include "object/instance.h"
 #include "object/payload.h"
-#include "types/code_value.h"
+#include "object/code_value.h"
 
 int VALUE_DEPTH_GUARD::depth = 0;
 

@@ -6,8 +6,8 @@
 
 #include "base/messages.h"
 #include "base/str_data.h"
-#include "collect/value_hash.h"
-#include "collect/value_list.h"
+#include "storage/value_hash.h"
+#include "storage/value_list.h"
 #include "exec/current_statement.h"
 #include "exec/user_operator.h"
 #include "number/big_int.h"

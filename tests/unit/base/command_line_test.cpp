@@ -1,14 +1,14 @@
-#include "base/command_line.h"
+#include "app/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "base/config_file.h"
+#include "app/config_file.h"
 #include "base/options.h"
 #include "base/program_globals.h"
-#include "base/release.h"
+#include "app/release.h"
 #include "stream_test_support.h"
 
 namespace {

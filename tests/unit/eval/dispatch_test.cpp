@@ -13,7 +13,7 @@
 #include "number/big_real.h"
 #include "object/block_variables.h"
 #include "object/object.h"
-#include "types/code_value.h"
+#include "object/code_value.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "front/tree_node.h"
 #include "object/block_variables.h"
 #include "object/object.h"
-#include "types/code_value.h"
+#include "object/code_value.h"
 
 namespace {
 

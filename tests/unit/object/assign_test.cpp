@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "collect/array.h"
-#include "collect/graph.h"
-#include "collect/value_list.h"
+#include "storage/array.h"
+#include "storage/graph.h"
+#include "storage/value_list.h"
 #include "object/any2.h"
 #include "number/big_int.h"
 #include "object/object.h"

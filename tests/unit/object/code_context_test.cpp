@@ -2,7 +2,7 @@
 
 #include "object/code_context.h"
 #include "object/object.h"
-#include "types/code_value.h"
+#include "object/code_value.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/error.h"
-#include "collect/value_list.h"
+#include "storage/value_list.h"
 #include "object/any2.h"
 #include "object/object.h"
 #include "object/object_text.h"

@@ -3,7 +3,7 @@
 #include "base/file_data.h"
 #include "object/any2.h"
 #include "object/dir_value.h"
-#include "types/code_value.h"
+#include "object/code_value.h"
 #include "base/error.h"
 #include "number/big_int.h"
 #include "number/big_real.h"

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "base/str_data.h"
-#include "collect/array.h"
-#include "collect/array2.h"
-#include "collect/graph.h"
-#include "collect/value_hash.h"
-#include "collect/value_list.h"
+#include "storage/array.h"
+#include "storage/array2.h"
+#include "storage/graph.h"
+#include "storage/value_hash.h"
+#include "storage/value_list.h"
 #include "object/object.h"
 #include "object/object_text.h"
 

@@ -5,15 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "collect/array.h"
-#include "collect/array2.h"
-#include "collect/graph.h"
-#include "collect/value_hash.h"
+#include "storage/array.h"
+#include "storage/array2.h"
+#include "storage/graph.h"
+#include "storage/value_hash.h"
 #include "object/any2.h"
 #include "object/object.h"
 #include "object/object_text.h"
 #include "object_test_support.h"
-#include "types/code_value.h"
+#include "object/code_value.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/str_data.h"
-#include "collect/value_list.h"
+#include "storage/value_list.h"
 #include "object/object.h"
 
 using OBJECT_PTR = std::unique_ptr<OBJECT>;

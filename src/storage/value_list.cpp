@@ -1,11 +1,11 @@
-#include "collect/value_list.h"
+#include "storage/value_list.h"
 
 #include <memory>
 
-#include "collect/message_buffer.h"
-#include "collect/nesting_guard.h"
-#include "collect/release_queue.h"
-#include "collect/scope_flag.h"
+#include "storage/message_buffer.h"
+#include "storage/nesting_guard.h"
+#include "storage/release_queue.h"
+#include "storage/scope_flag.h"
 #include "object/element_services.h"
 
 namespace {

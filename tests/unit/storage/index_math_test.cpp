@@ -1,4 +1,4 @@
-#include "collect/index_math.h"
+#include "storage/index_math.h"
 
 #include <gtest/gtest.h>
 

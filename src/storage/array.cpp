@@ -1,11 +1,11 @@
-#include "collect/array.h"
+#include "storage/array.h"
 
 #include <memory>
 #include <new>
 
-#include "collect/message_buffer.h"
-#include "collect/nesting_guard.h"
-#include "collect/release_queue.h"
+#include "storage/message_buffer.h"
+#include "storage/nesting_guard.h"
+#include "storage/release_queue.h"
 #include "object/element_services.h"
 
 namespace {

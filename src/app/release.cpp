@@ -1,4 +1,4 @@
-#include "base/release.h"
+#include "app/release.h"
 
 #include "base/banner.h"
 #include "base/messages.h"
@@ -7,7 +7,7 @@
 #include "base/stopwatch.h"
 #include "base/stream_format.h"
 #include "base/terminal.h"
-#include "collect/clear_statics.h"
+#include "storage/clear_statics.h"
 #include "eval/clear_statics.h"
 #include "exec/clear_statics.h"
 #include "front/clear_statics.h"

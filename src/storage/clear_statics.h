@@ -1,4 +1,4 @@
-// The end-of-run clear functions of the collection types units: each empties the
+// The end-of-run clear functions of the collection storage units: each empties the
 // static message buffers of its unit. Called by release_globals.
 #pragma once
 

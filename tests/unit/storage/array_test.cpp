@@ -1,4 +1,4 @@
-#include "collect/array.h"
+#include "storage/array.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "collect/value_hash.h"
+#include "storage/value_hash.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
-#include "collect/nesting_guard.h"
+#include "storage/nesting_guard.h"
 #include "base/real_settings.h"
-#include "collect/release_queue.h"
+#include "storage/release_queue.h"
 #include "object/element_services.h"
 
 namespace {

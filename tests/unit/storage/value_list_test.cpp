@@ -1,11 +1,11 @@
-#include "collect/value_list.h"
+#include "storage/value_list.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/error.h"
-#include "collect/nesting_guard.h"
+#include "storage/nesting_guard.h"
 #include "values.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "base/config_file.h"
+#include "app/config_file.h"
 
 #include <cctype>
 #include <cstdio>

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "collect/value_list.h"
+#include "storage/value_list.h"
 #include "object/object.h"
 
 constexpr int hash_bucket_count = 97;

@@ -1,4 +1,4 @@
-#include "collect/nesting_guard.h"
+#include "storage/nesting_guard.h"
 
 #include "base/error.h"
 #include "base/messages.h"

@@ -1,4 +1,4 @@
-#include "collect/array2.h"
+#include "storage/array2.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "collect/graph.h"
+#include "storage/graph.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,10 +7,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "collect/message_buffer.h"
-#include "collect/nesting_guard.h"
-#include "collect/release_queue.h"
-#include "collect/scope_flag.h"
+#include "storage/message_buffer.h"
+#include "storage/nesting_guard.h"
+#include "storage/release_queue.h"
+#include "storage/scope_flag.h"
 #include "object/element_services.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "collect/array2.h"
+#include "storage/array2.h"
 
 #include <climits>
 #include <cstdint>
 #include <new>
 
-#include "collect/nesting_guard.h"
-#include "collect/release_queue.h"
+#include "storage/nesting_guard.h"
+#include "storage/release_queue.h"
 #include "object/element_services.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "collect/message_buffer.h"
+#include "storage/message_buffer.h"
 
 #include <cstdarg>
 #include <cstdio>

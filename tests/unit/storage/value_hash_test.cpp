@@ -1,4 +1,4 @@
-#include "collect/value_hash.h"
+#include "storage/value_hash.h"
 
 #include <gtest/gtest.h>
 

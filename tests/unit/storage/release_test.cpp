@@ -1,10 +1,10 @@
-#include "collect/release_queue.h"
+#include "storage/release_queue.h"
 
 #include <gtest/gtest.h>
 
-#include "collect/array.h"
-#include "collect/array2.h"
-#include "collect/value_hash.h"
+#include "storage/array.h"
+#include "storage/array2.h"
+#include "storage/value_hash.h"
 #include "values.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "collect/graph.h"
+#include "storage/graph.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "collect/nesting_guard.h"
+#include "storage/nesting_guard.h"
 #include "values.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "collect/release_queue.h"
+#include "storage/release_queue.h"
 
 #include <cstddef>
 #include <vector>
