@@ -23,7 +23,7 @@ NODE_LIST* argument_nodes_of(TREE_NODE* node) {
     collect_operands(node, '\xA7', pieces);
     for (NODE_LIST_CELL* cell = pieces.head; cell != nullptr; cell = cell->next) {
         if (cell->node->bracket_kind == 0) {
-            collect_operands(cell->node, ',', *list);
+            collect_value_operands(cell->node, ',', *list);
         } else {
             list->push_back(cell->node);
         }

@@ -58,6 +58,19 @@ private:
     void build_items();
 };
 
+// Sets a code node's bracket kind to -1 while its code runs in place, so
+// that it is evaluated anew instead of yielding itself as a code value.
+class CODE_RUNNING {
+public:
+    explicit CODE_RUNNING(TREE_NODE* code);
+    ~CODE_RUNNING();
+    CODE_RUNNING(const CODE_RUNNING&) = delete;
+    CODE_RUNNING& operator=(const CODE_RUNNING&) = delete;
+
+private:
+    TREE_NODE* code_;
+};
+
 // The bool that the curly-bracket condition yields, for the statement named
 // `statement_name` ("sys:while"); its failures are raised as errors of that
 // procedure.

@@ -3,6 +3,7 @@
 // them, and T:name or T:f(args) the same on the running code's context seen
 // as type T.
 #include "eval/member_operator.h"
+#include "exec/iteration.h"
 
 #include <cstring>
 
@@ -109,11 +110,6 @@ TREE_NODE* apply_item_qualifier(TREE_NODE* item, const CALL_ARG& entry, MEMBER_R
 
 bool has_iteration_members(char letter) { return letter != 0 && std::strchr("lysmfhazdg", letter) != nullptr; }
 
-void run_iteration_member(TREE_NODE* call) {
-    STRING what(0, "the iteration member '%s'", call->text);
-    raise_not_built(call, what.text());
-}
-
 namespace {
 
 bool is_iteration_name(const char* name) { return std::strcmp(name, "for") == 0 || std::strcmp(name, "For") == 0; }
@@ -167,7 +163,8 @@ void TREE_NODE::eval_member(const CALL_ARG& context, RESULT_LIST& values) {
             if (item == nullptr || item->text == nullptr) refuse(this, message_text(refusal_key));
             if (item->is_call()) {
                 if (receiver.object != nullptr && is_iteration_name(item->text) && has_iteration_members(letter)) {
-                    run_iteration_member(item);
+                    run_iteration_member(this, item, receiver, letter, context, &values);
+                    continue;
                 }
                 ARG_CACHE_MARK mark(item);
                 STRING failure = perform_call(item, receiver, run.qualifier_or_null(), !colon, &values, nullptr,

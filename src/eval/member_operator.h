@@ -52,5 +52,3 @@ TREE_NODE* apply_item_qualifier(TREE_NODE* item, const CALL_ARG& entry, MEMBER_R
 
 // Whether the type letter has iteration members `for` and `For`.
 bool has_iteration_members(char letter);
-// Refuses an iteration member, whose run belongs to the iteration forms.
-[[noreturn]] void run_iteration_member(TREE_NODE* call);

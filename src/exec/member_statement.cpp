@@ -9,6 +9,7 @@
 #include "eval/arg_cache.h"
 #include "eval/member_operator.h"
 #include "eval/perform_call.h"
+#include "exec/iteration.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "object/object.h"
@@ -64,7 +65,8 @@ void run_entry(TREE_NODE* statement, TREE_NODE* entry_node, const CALL_ARG& entr
     if (is_iteration_name(call->text) && has_iteration_members(letter)) {
         // Without an object there is nothing to iterate over.
         if (receiver.object == nullptr) refuse(statement, message_text("insexinic"));
-        run_iteration_member(call);
+        run_iteration_member(statement, call, receiver, letter, context, nullptr);
+        return;
     }
     perform_procedure(call, receiver, run, !colon, context);
 }

@@ -57,6 +57,9 @@ private:
 // 0xA7 as `op` matches every bracket-join operator ")(", "){", "}(", "}{".
 // Absent operands add nothing. Walks the chain without recursion.
 int collect_operands(TREE_NODE* node, char op, NODE_LIST& list);
+// The same for the operands of a value: a chain written in curly brackets
+// below the root is one operand (a code value), not more of its operands.
+int collect_value_operands(TREE_NODE* node, char op, NODE_LIST& list);
 // The same for a two-character operator (no wildcard).
 int collect_operands(TREE_NODE* node, char op1, char op2, NODE_LIST& list);
 

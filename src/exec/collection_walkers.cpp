@@ -1,0 +1,142 @@
+// The walkers of list, args, str, set, hash, array and array2. Lists, sets
+// and hashes bind the loop variables as aliases of their elements, so the
+// body can change an element where the receiver's mode allows; set elements
+// and hash keys are bound read-only, so that no key is changed in place and
+// left in the wrong bucket. Strings hand out copies of their characters;
+// arrays bind their positions as temporary ints that die after each pass.
+#include <memory>
+
+#include "base/str_data.h"
+#include "exec/iteration_frame.h"
+#include "exec/iteration_walkers.h"
+#include "object/call_arg.h"
+#include "object/object.h"
+#include "storage/array.h"
+#include "storage/array2.h"
+#include "storage/value_hash.h"
+#include "storage/value_list.h"
+
+namespace {
+
+// A key bound to a loop variable may be read, never changed.
+constexpr int read_only_mode = 4;
+
+std::unique_ptr<OBJECT> new_int(int value) {
+    CALL_ARG made = CALL_ARG::of_int(static_cast<long>(value));
+    return std::unique_ptr<OBJECT>(made.object);
+}
+
+// The entries of a hash or set in the member's order: the element array that
+// a sort left (its count read again before each step), else bucket by
+// bucket, each bucket in insertion order. `visit` returns whether to go on.
+template <class VISIT>
+void walk_entries(ITERATION& frame, VALUE_HASH* hash, VISIT visit) {
+    hash->settle_dead_keys();
+    ITERATION_COUNT counting(hash->iteration_count);
+    if (hash->element_array != nullptr) {
+        if (frame.backwards) {
+            for (int i = hash->count - 1; i >= 0 && hash->element_array != nullptr; i--) {
+                if (i < hash->count && !visit(hash->element_array[i])) return;
+            }
+        } else {
+            for (int i = 0; hash->element_array != nullptr && i < hash->count; i++) {
+                if (!visit(hash->element_array[i])) return;
+            }
+        }
+        return;
+    }
+    for (int b = 0; b < hash_bucket_count; b++) {
+        VALUE_LIST* bucket = hash->buckets[frame.backwards ? hash_bucket_count - 1 - b : b];
+        if (bucket == nullptr) continue;
+        VALUE_LIST_NODE* node = frame.backwards ? bucket->tail : bucket->head;
+        while (node != nullptr) {
+            if (!visit(node)) return;
+            node = frame.backwards ? node->previous : node->next;
+        }
+    }
+}
+
+}  // namespace
+
+void walk_list(ITERATION& frame) {
+    frame.check_variables_and_code();
+    VALUE_LIST* list = frame.receiver->data.list;
+    bool call_aliases = lower_letter(frame.receiver->type) == 'y' && frame.receiver_mode == 7;
+    int mode_word = list_element_mode(frame, lower_letter(frame.receiver->type) == 'y');
+    ITERATION_COUNT counting(list->iteration_count);
+    VALUE_LIST_NODE* node = frame.backwards ? list->tail : list->head;
+    while (node != nullptr) {
+        if (call_aliases) frame.bind_call_alias(&node->value);
+        else frame.bind_alias(0, &node->value, mode_word);
+        if (!frame.run_pass()) return;
+        node = frame.backwards ? node->previous : node->next;
+    }
+}
+
+void walk_str(ITERATION& frame) {
+    frame.check_variables_and_code();
+    STR_DATA* str = frame.receiver->data.str;
+    int length = str->text.length();
+    ITERATION_COUNT counting(str->iteration_count);
+    for (int step = 0; step < length; step++) {
+        int position = frame.backwards ? length - 1 - step : step;
+        OBJECT character('c');
+        // The text may have shrunk in the body: beyond its end comes NUL.
+        character.set_char_value(position < str->text.length() ? str->text.char_at(position) : 0);
+        frame.bind_copy(0, &character);
+        if (!frame.run_pass()) return;
+    }
+}
+
+void walk_set(ITERATION& frame) {
+    frame.check_variables_and_code();
+    walk_entries(frame, frame.receiver->data.hash, [&](VALUE_LIST_NODE* node) {
+        frame.bind_alias(0, &node->key, read_only_mode);
+        return frame.run_pass();
+    });
+}
+
+void walk_hash(ITERATION& frame) {
+    frame.check_variables_and_code();
+    bool with_value = frame.variable_count() == 2;
+    walk_entries(frame, frame.receiver->data.hash, [&](VALUE_LIST_NODE* node) {
+        frame.bind_alias(0, &node->key, read_only_mode);
+        if (with_value) frame.bind_alias(1, &node->value, frame.element_mode);
+        return frame.run_pass();
+    });
+}
+
+void walk_array(ITERATION& frame) {
+    frame.check_variables_and_code();
+    ARRAY* array = frame.receiver->data.array;
+    bool with_value = frame.variable_count() == 2;
+    ITERATION_COUNT counting(array->iteration_count);
+    for (int step = 0; step < array->size; step++) {
+        int index = frame.backwards ? array->size - 1 - step : step;
+        if (index >= array->size || !array->is_defined(index)) continue;
+        std::unique_ptr<OBJECT> position = new_int(index);
+        frame.bind_alias(0, position.get(), frame.element_mode);
+        if (with_value) frame.bind_alias(1, array->get(index), frame.element_mode);
+        if (!frame.run_pass()) return;
+    }
+}
+
+void walk_array2(ITERATION& frame) {
+    frame.check_variables_and_code();
+    ARRAY2* table = frame.receiver->data.array2;
+    bool with_value = frame.variable_count() == 3;
+    ITERATION_COUNT counting(table->iteration_count);
+    int cells = table->cell_count();
+    for (int step = 0; step < cells; step++) {
+        int cell = frame.backwards ? cells - 1 - step : step;
+        int row = cell / table->columns;
+        int column = cell % table->columns;
+        if (!table->is_defined(row, column)) continue;
+        std::unique_ptr<OBJECT> row_object = new_int(row);
+        std::unique_ptr<OBJECT> column_object = new_int(column);
+        frame.bind_alias(0, row_object.get(), frame.element_mode);
+        frame.bind_alias(1, column_object.get(), frame.element_mode);
+        if (with_value) frame.bind_alias(2, table->get(row, column), frame.element_mode);
+        if (!frame.run_pass()) return;
+    }
+}

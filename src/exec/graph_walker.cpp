@@ -1,0 +1,126 @@
+// The walker of graph values: every node, every edge, or the edges at one
+// node (optionally only the leaving or only the arriving ones). The value
+// variable becomes an alias of the node's or edge's value; for edges a pair
+// variable receives the edge's address (edge number, target index) as the
+// graph's methods take it.
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "base/messages.h"
+#include "exec/iteration_frame.h"
+#include "exec/iteration_walkers.h"
+#include "number/big_int.h"
+#include "object/any2.h"
+#include "object/call_arg.h"
+#include "object/object.h"
+#include "storage/graph.h"
+
+namespace {
+
+constexpr int assign_plain_int = 4;
+
+// Reverses a node's incidence chain while a `For` walks it, and puts it back
+// on every way out.
+class CHAIN_REVERSED {
+public:
+    explicit CHAIN_REVERSED(GRAPH_NODE* node) : node_(node) {
+        if (node_ != nullptr) node_->reverse_incident_edges();
+    }
+    ~CHAIN_REVERSED() {
+        if (node_ != nullptr) node_->reverse_incident_edges();
+    }
+    CHAIN_REVERSED(const CHAIN_REVERSED&) = delete;
+    CHAIN_REVERSED& operator=(const CHAIN_REVERSED&) = delete;
+
+private:
+    GRAPH_NODE* node_;
+};
+
+// One component of the pair: reset, then given the int as a plain value.
+void set_component(ITERATION& frame, OBJECT* component, long value) {
+    CALL_ARG made = CALL_ARG::of_int(value);
+    std::unique_ptr<OBJECT> number(made.object);
+    component->reset();
+    frame.check(component->assign(number.get(), assign_plain_int));
+}
+
+// Binds the edge's value and its address, then runs the pass.
+bool edge_pass(ITERATION& frame, GRAPH* graph, GRAPH_EDGE* edge) {
+    frame.bind_alias(0, &edge->value, frame.element_mode);
+    ANY2* pair = frame.variable(1)->follow_alias_chain_then_reference()->data.pair;
+    set_component(frame, &pair->first, static_cast<long>(graph->edge_number(edge)));
+    set_component(frame, &pair->second, static_cast<long>(edge->target->index));
+    frame.set_mode_word(1, frame.element_mode);
+    return frame.run_pass();
+}
+
+void walk_nodes(ITERATION& frame, GRAPH* graph) {
+    int passes = graph->node_count;
+    ITERATION_COUNT counting(graph->iteration_count);
+    for (int step = 0; step < passes; step++) {
+        int index = frame.backwards ? passes - 1 - step : step;
+        frame.bind_alias(0, &graph->nodes[index]->value, frame.element_mode);
+        if (!frame.run_pass()) return;
+    }
+}
+
+void walk_edges(ITERATION& frame, GRAPH* graph) {
+    int passes = graph->edge_count;
+    ITERATION_COUNT counting(graph->iteration_count);
+    GRAPH_EDGE* edge = frame.backwards ? graph->last_edge : graph->first_edge;
+    for (int step = 0; step < passes && edge != nullptr; step++) {
+        if (!edge_pass(frame, graph, edge)) return;
+        edge = frame.backwards ? edge->previous : edge->next;
+    }
+}
+
+void walk_edges_at(ITERATION& frame, GRAPH* graph, int index, char direction) {
+    GRAPH_NODE* node = graph->nodes[index];
+    int passes = graph->degree(index, '*');
+    CHAIN_REVERSED reversed(frame.backwards ? node : nullptr);
+    ITERATION_COUNT counting(graph->iteration_count);
+    CHAIN_ENTRY entry = first_entry(node);
+    for (int step = 0; step < passes && entry.edge != nullptr; step++) {
+        if (direction_selects(direction, entry.leaves) && !edge_pass(frame, graph, entry.edge)) return;
+        entry = entry.next();
+    }
+}
+
+// A node number beyond the int range names no node either: it saturates
+// instead of wrapping onto a node that exists.
+int saturated_int(const BIG_INT& value) {
+    long long number = std::strtoll(value.text(), nullptr, 10);
+    if (number > INT_MAX) return INT_MAX;
+    if (number < INT_MIN) return INT_MIN;
+    return static_cast<int>(number);
+}
+
+}  // namespace
+
+void walk_graph(ITERATION& frame) {
+    GRAPH* graph = frame.receiver->data.graph;
+    int count = frame.arguments.count;
+    frame.check_variable(0);
+    if (count >= 3) {
+        frame.check_variable(1);
+        frame.check(frame.arguments.check_type(1, 'u', false));
+    }
+    int index = 0;
+    if (count >= 4) {
+        frame.check(frame.arguments.check_type(2, 'i', false));
+        index = saturated_int(*frame.arguments.value(2)->data.int_value);
+        const char* message = nullptr;
+        if (graph->node_value(index, false, &message) == nullptr) frame.fail(message);
+    }
+    char direction = '*';
+    if (count == 5) {
+        frame.check(frame.arguments.check_type(3, 'c', false));
+        direction = frame.arguments.value(3)->char_value();
+        if (direction != '*' && direction != '-' && direction != '+') frame.fail(message_text("erwricmalminplu"));
+    }
+    frame.check_code();
+    if (count == 2) walk_nodes(frame, graph);
+    else if (count == 3) walk_edges(frame, graph);
+    else walk_edges_at(frame, graph, index, direction);
+}

@@ -1,0 +1,176 @@
+// The frame of the iteration members and their selection by type: the
+// prelude of checks, the binding of the loop variables, one pass of the body
+// or of the code, and the hand-over to the walker of the receiver's type.
+#include "exec/iteration.h"
+
+#include <cstring>
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "eval/arg_cache.h"
+#include "eval/object_checks.h"
+#include "exec/block.h"
+#include "exec/iteration_frame.h"
+#include "exec/iteration_walkers.h"
+#include "exec/loop_protocol.h"
+#include "front/tree_node.h"
+#include "object/code_value.h"
+#include "object/object.h"
+#include "object/type_id.h"
+
+namespace {
+
+// Passing modes of the loop variables and assignment modes of the binding.
+constexpr int constant_element_mode = 4;  // variable of a constant object
+constexpr int plain_mode = 6;
+constexpr int input_mode = 7;
+constexpr int output_mode = 8;
+constexpr int assign_copy = 0;
+constexpr int assign_alias = 3;
+constexpr int assign_for_result = 4;
+constexpr int assign_call_alias = 7;
+
+// The first argument of the evaluated list that is the code.
+OBJECT* code_object(const EVAL_ARGS& arguments) { return arguments.value(arguments.count - 1); }
+
+}  // namespace
+
+ITERATION::ITERATION(TREE_NODE* member_node, const STRING& routine_name, TREE_NODE* call, OBJECT* receiver_object,
+                     int mode, const CALL_ARG& run_context, RESULT_LIST* results, int min_count, int max_count)
+    : member(member_node),
+      receiver(receiver_object),
+      receiver_mode(mode),
+      backwards(call->text[0] == 'F'),
+      context(run_context),
+      values(results),
+      routine(routine_name),
+      arguments(call->left, run_context, true),
+      element_mode(mode <= 5 ? constant_element_mode : plain_mode) {
+    check(min_count == max_count ? arguments.check_count(min_count)
+                                 : arguments.check_count_range(min_count, max_count));
+}
+
+void ITERATION::check_variable(int i) { check(arguments.check_is_variable(i, false)); }
+
+void ITERATION::check_code() {
+    check(arguments.check_type(arguments.count - 1, 'x', values != nullptr));
+    if (values != nullptr) return;
+    body_ = code_object(arguments)->data.code->code;
+    if (body_ == nullptr) fail(message_text("leeargtypcodniceva"));
+}
+
+void ITERATION::check_variables_and_code() {
+    for (int i = 0; i < variable_count(); i++) check_variable(i);
+    check_code();
+}
+
+void ITERATION::fail(const char* text) const {
+    raise_error(member, values != nullptr ? 'f' : 'p', routine.text(), text, 's');
+}
+
+OBJECT* ITERATION::variable(int i) const {
+    OBJECT* object = arguments.items[i].object;
+    char letter = object->type;
+    if (letter == 'j' || letter == 'J') return object->follow_one_link();
+    return object;
+}
+
+void ITERATION::set_mode_word(int i, int mode) {
+    variable(i)->mode = mode;
+    bound_mode_words_ |= 1 << i;
+}
+
+void ITERATION::bind_alias(int i, OBJECT* target, int mode_word) {
+    set_mode_word(i, mode_word);
+    check(variable(i)->assign(target, assign_alias));
+}
+
+void ITERATION::bind_copy(int i, OBJECT* value) { check(variable(i)->assign(value, assign_copy)); }
+
+void ITERATION::bind_call_alias(OBJECT* target) {
+    OBJECT* loop_variable = arguments.items[0].object;
+    loop_variable->mode = input_mode;
+    bound_mode_words_ |= 1;
+    check(loop_variable->assign(target, assign_call_alias));
+}
+
+bool ITERATION::run_pass() {
+    // The mode words go back to 6 however the pass ends.
+    struct MODE_WORDS_RESET {
+        ITERATION& frame;
+        ~MODE_WORDS_RESET() {
+            for (int i = 0; frame.bound_mode_words_ != 0; i++) {
+                if (frame.bound_mode_words_ & (1 << i)) frame.variable(i)->mode = plain_mode;
+                frame.bound_mode_words_ &= ~(1 << i);
+            }
+        }
+    } reset{*this};
+    if (values == nullptr) {
+        execute_statements(body_, context, true);
+        return loop_goes_on_after_body();
+    }
+    evaluate_code();
+    return true;
+}
+
+void ITERATION::evaluate_code() {
+    OBJECT* code = code_object(arguments);
+    TREE_NODE* tree = code->data.code->code;
+    CODE_RUNNING running(tree);
+    EVAL_ARGS yielded(tree, code->data.code->context, true);
+    for (int i = 0; i < yielded.count; i++) {
+        check(values->append(yielded.items[i].object->follow_alias_chain(), assign_for_result, false, false));
+    }
+}
+
+namespace {
+
+using WALKER = void (*)(ITERATION&);
+
+struct WALK {
+    WALKER walk;
+    int min_count;
+    int max_count;
+};
+
+// The walker of a held type letter, with its range of argument counts.
+WALK walk_of(char letter) {
+    switch (letter) {
+        case 'l':
+        case 'y': return {walk_list, 2, 2};
+        case 's': return {walk_str, 2, 2};
+        case 'm': return {walk_set, 2, 2};
+        case 'h': return {walk_hash, 2, 3};
+        case 'a': return {walk_array, 2, 3};
+        case 'z': return {walk_array2, 3, 4};
+        case 'f': return {walk_file, 2, 2};
+        case 'd': return {walk_dir, 4, -1};
+        case 'g': return {walk_graph, 2, 5};
+        default: return {nullptr, 0, 0};
+    }
+}
+
+}  // namespace
+
+int list_element_mode(const ITERATION& frame, bool args) {
+    if (args && (frame.receiver_mode == input_mode || frame.receiver_mode == output_mode)) return frame.receiver_mode;
+    return frame.element_mode;
+}
+
+void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& receiver, char letter,
+                          const CALL_ARG& context, RESULT_LIST* values) {
+    WALK walk = walk_of(letter);
+    OBJECT* holder = receiver.object->follow_alias_chain_then_reference();
+    STRING routine(0, "%s:%s", type_id_of(holder, true).name(0), call->text);
+    if (const char* failure = check_object_defined(member, holder)) {
+        raise_error(member, values != nullptr ? 'f' : 'p', routine.text(), failure, 's');
+    }
+    if (walk.walk == nullptr) {
+        STRING what(0, "the iteration member '%s'", routine.text());
+        raise_not_built(member, what.text());
+    }
+    ARG_CACHE_MARK mark(call);
+    ITERATION frame(member, routine, call, holder, receiver.mode, context, values, walk.min_count, walk.max_count);
+    walk.walk(frame);
+    if (values == nullptr) loop_ended();
+}

@@ -1,0 +1,95 @@
+// The frame that every walker of the iteration members runs in: the checked
+// arguments, the loop variables and how each pass binds them, runs the body
+// (statement form) or evaluates the code (expression form), and decides
+// whether the walk goes on.
+#pragma once
+
+#include "base/string.h"
+#include "eval/eval_args.h"
+#include "object/call_arg.h"
+
+struct TREE_NODE;
+class OBJECT;
+
+/*
+ * member        the member node: every error is raised there
+ * receiver      the object that holds the walked value (its payload), after
+ *               the alias chain and one reference hop
+ * receiver_mode the passing mode with which the receiver came
+ * backwards     `For`: from the end
+ * values        the expression form's result list; null for a statement
+ * routine       "<type>:<member>", the name of every error
+ * arguments     the evaluated arguments: the variables, then the code
+ * element_mode  the mode word that alias-bound variables carry in a pass
+ */
+class ITERATION {
+public:
+    TREE_NODE* member;
+    OBJECT* receiver;
+    int receiver_mode;
+    bool backwards;
+    const CALL_ARG& context;
+    RESULT_LIST* values;
+    STRING routine;
+    EVAL_ARGS arguments;
+    int element_mode;
+
+    // Evaluates the arguments and checks their count against [min_count,
+    // max_count] (max_count -1: no upper bound). The walker then checks its
+    // variables and own arguments, and last the code.
+    ITERATION(TREE_NODE* member, const STRING& routine, TREE_NODE* call, OBJECT* receiver, int receiver_mode,
+              const CALL_ARG& context, RESULT_LIST* values, int min_count, int max_count);
+    ITERATION(const ITERATION&) = delete;
+    ITERATION& operator=(const ITERATION&) = delete;
+
+    void check_variable(int i);
+    // The last argument must be code (the expression form also refuses an
+    // empty one; the statement form when the body would run).
+    void check_code();
+    // The whole prelude of the walkers whose arguments are variables and
+    // the code.
+    void check_variables_and_code();
+
+    // The number of arguments before the code.
+    int variable_count() const { return arguments.count - 1; }
+    // Loop variable i, one step through a call-alias.
+    OBJECT* variable(int i) const;
+
+    // Binds variable i as an alias of the target (assignment mode 3) with
+    // the given mode word, or as a copy of the value (mode 0, mode word
+    // untouched), or as a call-alias of the element (args handed over as a
+    // variable input object).
+    void bind_alias(int i, OBJECT* target, int mode_word);
+    void bind_copy(int i, OBJECT* value);
+    void bind_call_alias(OBJECT* target);
+    // Gives variable i a mode word for this pass.
+    void set_mode_word(int i, int mode);
+
+    // Runs the body once for the bound element, sets the mode words back to
+    // 6 and tells whether the walk goes on (the statement form's tests of
+    // the pending counts and exception; the expression form always goes on).
+    bool run_pass();
+
+    // Raises the text as an error of the member's routine.
+    [[noreturn]] void fail(const char* text) const;
+    void check(const char* failure) const {
+        if (failure != nullptr) fail(failure);
+    }
+
+private:
+    int bound_mode_words_ = 0;  // bit i: variable i carries a mode word
+    TREE_NODE* body_ = nullptr;
+    void evaluate_code();
+};
+
+// Raises an iteration count for as long as it lives.
+class ITERATION_COUNT {
+public:
+    explicit ITERATION_COUNT(int& count) : count_(count) { ++count_; }
+    ~ITERATION_COUNT() { --count_; }
+    ITERATION_COUNT(const ITERATION_COUNT&) = delete;
+    ITERATION_COUNT& operator=(const ITERATION_COUNT&) = delete;
+
+private:
+    int& count_;
+};
