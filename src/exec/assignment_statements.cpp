@@ -82,6 +82,9 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
         if (source.mode == 7) refuse(node, message_text("keizuwinpobjtypargerl"));
         if (source.mode == 8) refuse(node, message_text("keizuwoutobjtypargerl"));
     }
+    // No assignment may free a value that a running iteration walks.
+    check_not_iterated_value(node, resolved_target, "", message_text("zuw"));
+    if (operation == move_from) check_not_iterated_value(node, resolved_source, "", message_text("versch"));
     const char* failure;
     {
         IN_ASSIGNMENT mark(resolved_target);

@@ -7,9 +7,9 @@
 #include "base/string.h"
 #include "eval/eval_args.h"
 #include "object/call_arg.h"
+#include "object/object.h"
 
 struct TREE_NODE;
-class OBJECT;
 
 /*
  * member        the member node: every error is raised there
@@ -82,11 +82,18 @@ private:
     void evaluate_code();
 };
 
-// Raises an iteration count for as long as it lives.
+// Raises an iteration count, and the count of iterations running anywhere,
+// for as long as it lives.
 class ITERATION_COUNT {
 public:
-    explicit ITERATION_COUNT(int& count) : count_(count) { ++count_; }
-    ~ITERATION_COUNT() { --count_; }
+    explicit ITERATION_COUNT(int& count) : count_(count) {
+        ++count_;
+        ++running_iterations;
+    }
+    ~ITERATION_COUNT() {
+        --count_;
+        --running_iterations;
+    }
     ITERATION_COUNT(const ITERATION_COUNT&) = delete;
     ITERATION_COUNT& operator=(const ITERATION_COUNT&) = delete;
 

@@ -63,6 +63,7 @@ void TREE_NODE::stmt_del(const CALL_ARG& context) {
         OBJECT* object = values.items[i].object->follow_alias_chain();
         check_mutable(this, values.items[i], "sys", "del\xA7", true);
         check_any_referrers(this, object, "desobjtypvoinicherl");
+        check_not_iterated_value(this, object, "sys", "del\xA7");
         object->release_and_forget();
     }
 }
@@ -74,6 +75,7 @@ void TREE_NODE::stmt_clear(const CALL_ARG& context) {
         check_builtin_statement(this, check_object_defined(this, object));
         check_mutable(this, values.items[i], "sys", "clear\xA7", true);
         check_any_referrers(this, object, "loeobjtypvoinicherl");
+        check_not_iterated_value(this, object, "sys", "clear\xA7");
         object->reset();
     }
 }

@@ -125,24 +125,6 @@ OBJECT* checked_object(const CALL_ARG& argument) {
     return argument.object == nullptr ? nullptr : argument.object->follow_alias_chain_then_reference();
 }
 
-int iteration_count(const OBJECT* object) {
-    const OBJECT::DATA& data = object->data;
-    if (data.word == nullptr) return 0;
-    switch (std::tolower(static_cast<unsigned char>(object->type))) {
-        case 'a': return data.array->iteration_count;
-        case 'z': return data.array2->iteration_count;
-        case 'l':
-        case 'y': return data.list->iteration_count;
-        case 'h':
-        case 'm': return data.hash->iteration_count;
-        case 's': return data.str->iteration_count;
-        case 'f': return data.file->iteration_count;
-        case 'd': return data.dir->iteration_count;
-        case 'g': return data.graph->iteration_count;
-        default: return 0;
-    }
-}
-
 }  // namespace
 
 void check_mutable(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key, bool strict) {
@@ -175,7 +157,11 @@ void check_mutable(TREE_NODE* node, CALL_ARG argument, const char* prefix, const
 
 void check_not_iterated(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key) {
     OBJECT* object = checked_object(argument);
-    if (object != nullptr && iteration_count(object) != 0) refuse(node, prefix, key, "unzwaeite");
+    if (object != nullptr && iteration_count_of(object) != 0) refuse(node, prefix, key, "unzwaeite");
+}
+
+void check_not_iterated_value(TREE_NODE* node, OBJECT* object, const char* prefix, const char* key) {
+    if (holds_iterated_value(object)) refuse(node, prefix, key, "unzwaeite");
 }
 
 void display_clear_statics() {

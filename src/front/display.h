@@ -10,6 +10,7 @@
 
 struct CALL_ARG;
 struct TREE_NODE;
+class OBJECT;
 
 // The key as display text: escapes dropped, 0x1B shown as "::", 0xFF as
 // "\0". `position` receives the index of the first separator 0xA7 in the
@@ -41,6 +42,9 @@ void check_mutable(TREE_NODE* node, CALL_ARG argument, const char* prefix, const
 // Raises "<context> infeasible during iteration" when an iteration runs
 // over the argument's value.
 void check_not_iterated(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key);
+// The same for replacing, moving or freeing a whole value: refused while
+// the value or any value inside it is being iterated.
+void check_not_iterated_value(TREE_NODE* node, OBJECT* object, const char* prefix, const char* key);
 
 // Empties the buffers of this unit.
 void display_clear_statics();

@@ -2,12 +2,20 @@
 // of internal links, and the containment walks.
 #include <vector>
 
-#include "storage/nesting_guard.h"
+#include "base/file_data.h"
+#include "base/str_data.h"
+#include "object/dir_value.h"
 #include "object/instance.h"
 #include "object/object.h"
 #include "object/object_message.h"
 #include "object/payload.h"
 #include "object/type_id.h"
+#include "storage/array.h"
+#include "storage/array2.h"
+#include "storage/graph.h"
+#include "storage/nesting_guard.h"
+#include "storage/value_hash.h"
+#include "storage/value_list.h"
 
 namespace {
 
@@ -193,6 +201,36 @@ bool object_reaches(OBJECT* object, OBJECT* other) {
     bool found = false;
     walk(object, WALK::CONTAINMENT, [&](OBJECT* part) {
         found = part == other;
+        return found;
+    });
+    return found;
+}
+
+int running_iterations = 0;
+
+int iteration_count_of(const OBJECT* object) {
+    const OBJECT::DATA& data = object->data;
+    if (data.word == nullptr) return 0;
+    switch (lower_letter(object->type)) {
+        case 'a': return data.array->iteration_count;
+        case 'z': return data.array2->iteration_count;
+        case 'l':
+        case 'y': return data.list->iteration_count;
+        case 'h':
+        case 'm': return data.hash->iteration_count;
+        case 's': return data.str->iteration_count;
+        case 'f': return data.file->iteration_count;
+        case 'd': return data.dir->iteration_count;
+        case 'g': return data.graph->iteration_count;
+        default: return 0;
+    }
+}
+
+bool holds_iterated_value(OBJECT* object) {
+    if (running_iterations == 0) return false;
+    bool found = false;
+    walk(object, WALK::CLEAR_MARKS, [&](OBJECT* part) {
+        found = iteration_count_of(part) != 0;
         return found;
     });
     return found;
