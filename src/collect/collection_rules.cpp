@@ -1,5 +1,8 @@
 #include "collect/collection_rules.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstring>
 
 #include "base/error.h"
@@ -114,6 +117,14 @@ const char* replace_value(OBJECT* target, OBJECT* source, int mode, bool reset_f
     }
     if (reset_first) target->reset();
     return target->assign(&fresh, 5);
+}
+
+void check_slots_available(const METHOD_CALL& call, long long count) {
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long page_size = sysconf(_SC_PAGESIZE);
+    long long memory = pages > 0 && page_size > 0 ? static_cast<long long>(pages) * page_size : LLONG_MAX;
+    if (count <= INT_MAX && count <= memory / 2 / static_cast<long long>(sizeof(OBJECT*))) return;
+    call.fail(STRING(0, message_text("arrspenicverf"), count).text());
 }
 
 void stored_form(const METHOD_CALL& call, int i, bool transfer, OBJECT*& object, int& mode) {

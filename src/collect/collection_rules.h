@@ -76,6 +76,11 @@ void hand_out_int(RESULT_LIST* results, long value);
 // assignment's refusal.
 const char* replace_value(OBJECT* target, OBJECT* source, int mode, bool reset_first);
 
+// Whether a slot array of `count` slots may be had: it must fit the int
+// range and half the machine's memory. Raises "Storage for ... not
+// available" when not, before anything is allocated.
+void check_slots_available(const METHOD_CALL& call, long long count);
+
 // The object and assignment mode with which a collection stores argument i:
 // the stored form, or with `transfer` a call-alias of a changeable argument.
 void stored_form(const METHOD_CALL& call, int i, bool transfer, OBJECT*& object, int& mode);
