@@ -21,8 +21,6 @@ bool builtin_hash_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG,
 bool builtin_hash_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, CALL_ARG) { missing(node, "builtin_hash_procedures"); }
 bool builtin_set_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG) { missing(node, "builtin_set_functions"); }
 bool builtin_set_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, CALL_ARG) { missing(node, "builtin_set_procedures"); }
-bool builtin_any2_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_any2_functions"); }
-bool builtin_any2_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_any2_procedures"); }
 bool builtin_graph_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG) { missing(node, "builtin_graph_functions"); }
 bool builtin_graph_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, CALL_ARG) { missing(node, "builtin_graph_procedures"); }
 
@@ -31,4 +29,3 @@ void array2_clear_statics() {}
 void hash_clear_statics() {}
 void set_clear_statics() {}
 void graph_methods_clear_statics() {}
-void any2_clear_statics() {}
