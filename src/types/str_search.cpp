@@ -1,0 +1,123 @@
+// The str search functions: find_str and find_str_all look for texts,
+// find and find_all run a piece of code on each character, def tells
+// whether a text occurs; the capitalised twins search from the end. Every
+// position reported counts from the start.
+#include "base/messages.h"
+#include "base/str_data.h"
+#include "eval/eval_args.h"
+#include "object/code_value.h"
+#include "types/str_methods.h"
+
+namespace {
+
+const STRING& receiver_text(const MEMBER_CALL& call, CALL_ARG receiver) {
+    return call.receiver_value(receiver, false)->data.str->text;
+}
+
+// The start of the last occurrence that ends before `end`, or -1.
+int last_start_before(const STRING& text, const char* needle, int end) {
+    int from_end = text.find_last(needle, text.length() - end);
+    return from_end < 0 ? -1 : text.length() - 1 - from_end;
+}
+
+void find_texts(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results, bool from_end, bool all) {
+    const STRING& text = receiver_text(call, receiver);
+    for (int i = 0; i < call.args->count; i++) {
+        call.check(check_arg_type(call.args, i, 's', true));
+        const STRING& needle = call.arg(i)->data.str->text;
+        int k = needle.length();
+        if (!from_end) {
+            for (int at = text.find(needle.text(), 0); at >= 0; at = all ? text.find(needle.text(), at + k) : -1)
+                results->append(CALL_ARG::of_int(at));
+        } else {
+            for (int at = last_start_before(text, needle.text(), text.length()); at >= 0;
+                 at = all ? last_start_before(text, needle.text(), at) : -1)
+                results->append(CALL_ARG::of_int(at));
+        }
+    }
+}
+
+// Sets a code node's bracket kind to -1 while it is evaluated in place and
+// back to curly afterwards, however the evaluation ends.
+class CODE_IN_PLACE {
+public:
+    explicit CODE_IN_PLACE(TREE_NODE* code) : code_(code) { code_->bracket_kind = -1; }
+    ~CODE_IN_PLACE() { code_->bracket_kind = 1; }
+    CODE_IN_PLACE(const CODE_IN_PLACE&) = delete;
+    CODE_IN_PLACE& operator=(const CODE_IN_PLACE&) = delete;
+
+private:
+    TREE_NODE* code_;
+};
+
+// The character at position i of the receiver's current text: the code
+// may have changed the text, or even released it.
+char current_char(CALL_ARG receiver, int i) {
+    OBJECT* value = receiver.object->follow_alias_chain_then_reference();
+    if (value == nullptr || lower_letter(value->type) != 's' || value->data.str == nullptr) return 0;
+    return value->data.str->text.char_at(i);
+}
+
+// Whether the code yields true for the char now in the variable.
+bool code_selects(const MEMBER_CALL& call, TREE_NODE* code, CALL_ARG context) {
+    CODE_IN_PLACE running(code);
+    EVAL_ARGS values(code, context, true);
+    if (values.count == 0) call.fail(message_text("erwevacod"));
+    if (values.count > 1) call.fail(message_text("erwcodmitgeneinwer"));
+    OBJECT* value = values.value(0);
+    if (value == nullptr || lower_letter(value->type) != 'b') call.fail(message_text("erwcodmitboower"));
+    // An undefined bool selects too: only false does not.
+    return value->bool_value() != 0;
+}
+
+void find_by_code(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, RESULT_LIST* results) {
+    int length = receiver_text(call, receiver).length();
+    call.check(check_arg_count(call.args, 2));
+    call.check(check_all_args_defined(call.args));
+    call.check(check_arg_is_variable(call.args, 0, false));
+    call.check(check_arg_type(call.args, 1, 'x', false));
+    TREE_NODE* code = call.arg(1)->data.code->code;
+    if (code == nullptr) call.fail(message_text("insistlee"));
+    bool from_end = call.args->key.char_at(0) == 'F';
+    bool all = call.args->key.char_at(4) == '_';
+    OBJECT* variable = call.args->items[0].object;
+    if (variable->type == 'j' || variable->type == 'J') variable = variable->data.target;
+    for (int step = 0; step < length; step++) {
+        int i = from_end ? length - 1 - step : step;
+        OBJECT character('c');
+        character.set_char_value(current_char(receiver, i));
+        call.check(variable->assign(&character, 0));
+        if (!code_selects(call, code, context)) continue;
+        results->append(CALL_ARG::of_int(i));
+        if (!all) return;
+    }
+}
+
+}  // namespace
+
+bool str_search_functions(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, RESULT_LIST* results) {
+    const CALL_ARGS* args = call.args;
+    bool from_end = args->key.char_at(0) == 'F';
+    if (key_starts(args, "find_str\xA7") || key_starts(args, "Find_str\xA7")) {
+        find_texts(call, receiver, results, from_end, false);
+        return true;
+    }
+    if (key_starts(args, "find_str_all\xA7") || key_starts(args, "Find_str_all\xA7")) {
+        find_texts(call, receiver, results, from_end, true);
+        return true;
+    }
+    if (key_starts(args, "find\xA7") || key_starts(args, "Find\xA7") || key_starts(args, "find_all\xA7") ||
+        key_starts(args, "Find_all\xA7")) {
+        find_by_code(call, receiver, context, results);
+        return true;
+    }
+    if (key_is(args, "def\xA7str;\xA7")) {
+        const STRING& text = receiver_text(call, receiver);
+        // A released argument has no text to look for.
+        call.check(check_arg_defined(call.args, 0));
+        bool found = text.find(call.arg(0)->data.str->text.text(), 0) >= 0;
+        results->append(CALL_ARG::of_bool(found ? 1 : 0, 0));
+        return true;
+    }
+    return false;
+}
