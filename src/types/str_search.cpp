@@ -60,6 +60,8 @@ char current_char(CALL_ARG receiver, int i) {
 
 // Whether the code yields true for the char now in the variable.
 bool code_selects(const MEMBER_CALL& call, TREE_NODE* code, CALL_ARG context) {
+    // Empty curly brackets yield no value.
+    if (code->is_empty_node()) call.fail(message_text("erwevacod"));
     CODE_IN_PLACE running(code);
     EVAL_ARGS values(code, context, true);
     if (values.count == 0) call.fail(message_text("erwevacod"));
