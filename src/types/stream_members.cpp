@@ -128,9 +128,15 @@ public:
     RESULT_LIST results;
 };
 
-// The text that the instance's own function `out` yields when it yields
-// exactly one str; false when it has none or yields anything else.
-bool own_out_text(const MEMBER_CALL& call, OBJECT* receiver, OBJECT* instance, STRING& text) {
+void write_text(const MEMBER_CALL& call, STREAM_DATA& stream, const char* text, bool formatted) {
+    const char* error = nullptr;
+    stream.write(text, formatted, error);
+    call.check(error);
+}
+
+// Writes the one str that the instance's own function `out` yields; false
+// when it has no such function or it yields anything else.
+bool write_own_out(const MEMBER_CALL& call, STREAM_DATA& stream, OBJECT* receiver, OBJECT* instance) {
     TREE_NODE* type = instance->data.instance->type;
     if (type == nullptr) return false;
     static const STRING key("out\xA7");
@@ -153,14 +159,8 @@ bool own_out_text(const MEMBER_CALL& call, OBJECT* receiver, OBJECT* instance, S
     if (value == nullptr) return false;
     value = value->follow_alias_chain_then_reference();
     if (lower_letter(value->type) != 's' || !value->is_defined()) return false;
-    text = value->data.str->text;
+    write_text(call, stream, value->data.str->text.text(), true);
     return true;
-}
-
-void write_text(const MEMBER_CALL& call, STREAM_DATA& stream, const char* text, bool formatted) {
-    const char* error = nullptr;
-    stream.write(text, formatted, error);
-    call.check(error);
 }
 
 // One value, formatted: through its type's own `out`, else its output text.
@@ -168,11 +168,7 @@ void write_value(const MEMBER_CALL& call, STREAM_DATA& stream, OBJECT* object) {
     OBJECT* chain_end = object->follow_alias_chain();
     OBJECT* value = object->follow_alias_chain_then_reference();
     if (lower_letter(value->type) == 'k') {
-        STRING own;
-        if (own_out_text(call, chain_end, value, own)) {
-            write_text(call, stream, own.text(), true);
-            return;
-        }
+        if (write_own_out(call, stream, chain_end, value)) return;
     }
     const char* refusal = nullptr;
     const char* text = object_to_text(chain_end, &refusal);
@@ -229,6 +225,22 @@ bool output_form_of(const CALL_ARGS* args, STREAM_KIND kind, OUTPUT_FORM& form, 
     return false;
 }
 
+// The text of the value called itself becomes the arguments' texts. They
+// are written apart and the text replaced afterwards, also when a write
+// fails, so that the str's own old text can be one of the arguments.
+void rewrite_str(const MEMBER_CALL& call, STR_DATA& data, int first) {
+    STR_DATA built;
+    struct REPLACE_TEXT {
+        STR_DATA& data;
+        STR_DATA& built;
+        ~REPLACE_TEXT() {
+            data.restart_reading();
+            data.text = static_cast<STRING&&>(built.text);
+        }
+    } replace{data, built};
+    write_stream_values(call, built, STREAM_KIND::STRING_STREAM, first);
+}
+
 void write_output_member(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, const OUTPUT_FORM& form,
                          bool constructor) {
     STREAM_DATA& stream = writable_stream(call, receiver, kind);
@@ -262,11 +274,8 @@ void write_output_member(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND
             next++;
         }
         if (constructor) {
-            STR_DATA& data = static_cast<STR_DATA&>(stream);
-            data.restart_reading();
-            data.text.clear();
-        }
-        if (form.persistent) {
+            rewrite_str(call, static_cast<STR_DATA&>(stream), next);
+        } else if (form.persistent) {
             if (next < call.args->count) raise_not_built(call.node, "value persistence ('pout')");
         } else {
             write_stream_values(call, stream, kind, next);
