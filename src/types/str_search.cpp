@@ -2,6 +2,11 @@
 // find and find_all run a piece of code on each character, def tells
 // whether a text occurs; the capitalised twins search from the end. Every
 // position reported counts from the start.
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+
 #include "base/messages.h"
 #include "base/str_data.h"
 #include "eval/eval_args.h"
@@ -14,10 +19,36 @@ const STRING& receiver_text(const MEMBER_CALL& call, CALL_ARG receiver) {
     return call.receiver_value(receiver, false)->data.str->text;
 }
 
-// The start of the last occurrence that ends before `end`, or -1.
-int last_start_before(const STRING& text, const char* needle, int end) {
-    int from_end = text.find_last(needle, text.length() - end);
-    return from_end < 0 ? -1 : text.length() - 1 - from_end;
+// Starts of the occurrences of the needle in the text, each found at or
+// after the end of the one before (none overlap), the first only unless
+// `all`. The platform's memmem searches in linear time.
+template <class FOUND>
+void forward_occurrences(const char* text, int length, const char* needle, int k, bool all, FOUND found) {
+    if (k == 0 || k > length) return;
+    int at = 0;
+    while (at <= length - k) {
+        const void* hit = memmem(text + at, length - at, needle, k);
+        if (hit == nullptr) return;
+        int start = static_cast<int>(static_cast<const char*>(hit) - text);
+        found(start);
+        if (!all) return;
+        at = start + k;
+    }
+}
+
+// From the end: the last occurrence first, then the last that ends before
+// its start, and so on. Searched forward in the reversed text, where those
+// are the first occurrences of the reversed needle.
+void find_from_end(const STRING& text, const STRING& needle, bool all, RESULT_LIST* results) {
+    int n = text.length();
+    int k = needle.length();
+    if (k == 0 || k > n) return;
+    std::string reversed_text(text.text(), n);
+    std::string reversed_needle(needle.text(), k);
+    std::reverse(reversed_text.begin(), reversed_text.end());
+    std::reverse(reversed_needle.begin(), reversed_needle.end());
+    forward_occurrences(reversed_text.data(), n, reversed_needle.data(), k, all,
+                        [&](int r) { results->append(CALL_ARG::of_int(n - r - k)); });
 }
 
 void find_texts(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results, bool from_end, bool all) {
@@ -25,14 +56,11 @@ void find_texts(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results
     for (int i = 0; i < call.args->count; i++) {
         call.check(check_arg_type(call.args, i, 's', true));
         const STRING& needle = call.arg(i)->data.str->text;
-        int k = needle.length();
-        if (!from_end) {
-            for (int at = text.find(needle.text(), 0); at >= 0; at = all ? text.find(needle.text(), at + k) : -1)
-                results->append(CALL_ARG::of_int(at));
+        if (from_end) {
+            find_from_end(text, needle, all, results);
         } else {
-            for (int at = last_start_before(text, needle.text(), text.length()); at >= 0;
-                 at = all ? last_start_before(text, needle.text(), at) : -1)
-                results->append(CALL_ARG::of_int(at));
+            forward_occurrences(text.text(), text.length(), needle.text(), needle.length(), all,
+                                [&](int start) { results->append(CALL_ARG::of_int(start)); });
         }
     }
 }
@@ -117,7 +145,10 @@ bool str_search_functions(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG c
         const STRING& text = receiver_text(call, receiver);
         // A released argument has no text to look for.
         call.check(check_arg_defined(call.args, 0));
-        bool found = text.find(call.arg(0)->data.str->text.text(), 0) >= 0;
+        const STRING& needle = call.arg(0)->data.str->text;
+        bool found = false;
+        forward_occurrences(text.text(), text.length(), needle.text(), needle.length(), false,
+                            [&](int) { found = true; });
         results->append(CALL_ARG::of_bool(found ? 1 : 0, 0));
         return true;
     }
