@@ -8,19 +8,13 @@
 #include "base/messages.h"
 #include "base/str_data.h"
 #include "base/stream_format.h"
+#include "base/stream_format_guards.h"
 #include "base/token_reader.h"
-#include "eval/arg_cache.h"
-#include "eval/perform_call.h"
 #include "exec/input_value.h"
-#include "exec/pending_exception.h"
+#include "exec/value_output.h"
 #include "front/display.h"
-#include "front/name_lookup.h"
-#include "front/scope_lookup.h"
 #include "number/big_int.h"
 #include "number/big_real.h"
-#include "object/instance.h"
-#include "object/object_text.h"
-#include "object/type_id.h"
 
 namespace {
 
@@ -36,61 +30,6 @@ STREAM_DATA& stream_of(OBJECT* value, STREAM_KIND kind) {
 }
 
 const char* str_text(OBJECT* value) { return value->data.str->text.text(); }
-
-// ---- guards of the class settings that one call replaces --------------
-
-// Puts a class's column widths, fill character and current column back.
-class COLUMNS_GUARD {
-public:
-    explicit COLUMNS_GUARD(STREAM_FORMAT& format)
-        : format_(format), widths_(format.column_widths), fill_(format.fill_char), column_(format.current_column) {}
-    ~COLUMNS_GUARD() {
-        format_.set_columns(widths_.data(), static_cast<int>(widths_.size()));
-        format_.fill_char = fill_;
-        format_.current_column = column_;
-    }
-    COLUMNS_GUARD(const COLUMNS_GUARD&) = delete;
-    COLUMNS_GUARD& operator=(const COLUMNS_GUARD&) = delete;
-
-private:
-    STREAM_FORMAT& format_;
-    std::vector<int> widths_;
-    char fill_;
-    int column_;
-};
-
-// Puts a class's output separator back (none stays none).
-class OUTPUT_SEPARATOR_GUARD {
-public:
-    explicit OUTPUT_SEPARATOR_GUARD(STREAM_FORMAT& format)
-        : format_(format), had_(format.has_output_separator), text_(format.output_separator) {}
-    ~OUTPUT_SEPARATOR_GUARD() { format_.set_output_separator(had_ ? text_.c_str() : nullptr); }
-    OUTPUT_SEPARATOR_GUARD(const OUTPUT_SEPARATOR_GUARD&) = delete;
-    OUTPUT_SEPARATOR_GUARD& operator=(const OUTPUT_SEPARATOR_GUARD&) = delete;
-
-private:
-    STREAM_FORMAT& format_;
-    bool had_;
-    std::string text_;
-};
-
-// Puts a class's input separators back.
-class INPUT_SEPARATORS_GUARD {
-public:
-    explicit INPUT_SEPARATORS_GUARD(STREAM_FORMAT& format) : format_(format), saved_(format.input_separators) {}
-    ~INPUT_SEPARATORS_GUARD() {
-        std::vector<const char*> texts;
-        texts.reserve(saved_.size());
-        for (const std::string& text : saved_) texts.push_back(text.c_str());
-        format_.set_input_separators(texts.data(), static_cast<int>(texts.size()));
-    }
-    INPUT_SEPARATORS_GUARD(const INPUT_SEPARATORS_GUARD&) = delete;
-    INPUT_SEPARATORS_GUARD& operator=(const INPUT_SEPARATORS_GUARD&) = delete;
-
-private:
-    STREAM_FORMAT& format_;
-    std::vector<std::string> saved_;
-};
 
 // ---- receiver checks ---------------------------------------------------
 
@@ -118,62 +57,19 @@ STREAM_DATA& writable_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_
 
 // ---- writing -----------------------------------------------------------
 
-// Owns the values that a call appended to a result list.
-class RESULTS_OWNER {
-public:
-    ~RESULTS_OWNER() {
-        for (auto* cell = results.head; cell != nullptr; cell = cell->next)
-            if (cell->item.owned) delete cell->item.object;
-    }
-    RESULT_LIST results;
-};
-
 void write_text(const MEMBER_CALL& call, STREAM_DATA& stream, const char* text, bool formatted) {
     const char* error = nullptr;
     stream.write(text, formatted, error);
     call.check(error);
 }
 
-// Writes the one str that the instance's own function `out` yields; false
-// when it has no such function or it yields anything else.
-bool write_own_out(const MEMBER_CALL& call, STREAM_DATA& stream, OBJECT* receiver, OBJECT* instance) {
-    TREE_NODE* type = instance->data.instance->type;
-    if (type == nullptr) return false;
-    static const STRING key("out\xA7");
-    TYPE_ID qualifier;
-    qualifier.id.definition = type;
-    qualifier.builtin = false;
-    TREE_NODE* body = last_sequence_element(type);
-    if (body == nullptr || lookup_definition(body, key, 'f', &qualifier, false, call.node, nullptr) == nullptr)
-        return false;
-    CALL_ARGS arguments;
-    arguments.key = key;
-    RESULTS_OWNER owner;
-    PENDING_THROW* before = pending_throw;
-    STRING refusal = perform_call(call.node, CALL_ARG(receiver, 2, false), &qualifier, true, &owner.results,
-                                  &arguments, CALL_ARG(), false);
-    // An exception that the function left pending ends the member with it.
-    if (pending_throw != before) call.fail("");
-    if (!refusal.empty() || owner.results.count != 1) return false;
-    OBJECT* value = owner.results.head->item.object;
-    if (value == nullptr) return false;
-    value = value->follow_alias_chain_then_reference();
-    if (lower_letter(value->type) != 's' || !value->is_defined()) return false;
-    write_text(call, stream, value->data.str->text.text(), true);
-    return true;
-}
-
-// One value, formatted: through its type's own `out`, else its output text.
+// One value, formatted. An exception that the type's own `out` left
+// pending ends the member with it.
 void write_value(const MEMBER_CALL& call, STREAM_DATA& stream, OBJECT* object) {
-    OBJECT* chain_end = object->follow_alias_chain();
-    OBJECT* value = object->follow_alias_chain_then_reference();
-    if (lower_letter(value->type) == 'k') {
-        if (write_own_out(call, stream, chain_end, value)) return;
-    }
-    const char* refusal = nullptr;
-    const char* text = object_to_text(chain_end, &refusal);
-    call.check(refusal);
-    write_text(call, stream, text, true);
+    bool pending = false;
+    const char* failure = write_value_text(call.node, object, stream, pending);
+    if (pending) call.fail("");
+    call.check(failure);
 }
 
 // The class's output separator between two values: a file writes it
