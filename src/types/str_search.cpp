@@ -65,19 +65,6 @@ void find_texts(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results
     }
 }
 
-// Sets a code node's bracket kind to -1 while it is evaluated in place and
-// back to curly afterwards, however the evaluation ends.
-class CODE_IN_PLACE {
-public:
-    explicit CODE_IN_PLACE(TREE_NODE* code) : code_(code) { code_->bracket_kind = -1; }
-    ~CODE_IN_PLACE() { code_->bracket_kind = 1; }
-    CODE_IN_PLACE(const CODE_IN_PLACE&) = delete;
-    CODE_IN_PLACE& operator=(const CODE_IN_PLACE&) = delete;
-
-private:
-    TREE_NODE* code_;
-};
-
 // The character at position i of the receiver's current text: the code
 // may have changed the text, or even released it.
 char current_char(CALL_ARG receiver, int i) {
@@ -90,7 +77,7 @@ char current_char(CALL_ARG receiver, int i) {
 bool code_selects(const MEMBER_CALL& call, TREE_NODE* code, CALL_ARG context) {
     // Empty curly brackets yield no value.
     if (code->is_empty_node()) call.fail(message_text("erwevacod"));
-    CODE_IN_PLACE running(code);
+    CODE_RUNNING running(code);
     EVAL_ARGS values(code, context, true);
     if (values.count == 0) call.fail(message_text("erwevacod"));
     if (values.count > 1) call.fail(message_text("erwcodmitgeneinwer"));

@@ -1,5 +1,6 @@
 #include "types/stream_members.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
