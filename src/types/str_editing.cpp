@@ -29,23 +29,12 @@ STR_DATA& edited_str(const MEMBER_CALL& call, CALL_ARG receiver, EDIT_CHECKS che
 
 const STRING& arg_text(const MEMBER_CALL& call, int i) { return call.arg(i)->data.str->text; }
 
-[[noreturn]] void infeasible_position(const MEMBER_CALL& call, long long position) {
-    call.fail(STRING(0, message_text("unzarg"), shown_position(position)).text());
-}
-
 [[noreturn]] void infeasible_index(const MEMBER_CALL& call, int index, int length) {
     call.fail(STRING(0, message_text("unzindstrlae"), index, length).text());
 }
 
 void check_pairs(const MEMBER_CALL& call) {
     if (call.args->count == 0 || call.args->count % 2 != 0) call.fail(message_text("anzargposger"));
-}
-
-// The position of a stretch end; an int without a value counts as 0.
-int stretch_end(const MEMBER_CALL& call, int i, int length, bool from_end) {
-    long long position = str_position(str_index_value(call.arg(i)), length, from_end);
-    if (position < 0 || position >= length) infeasible_position(call, position);
-    return static_cast<int>(position);
 }
 
 // ---- set, setp -----------------------------------------------------------

@@ -28,10 +28,6 @@ STR_DATA& new_result_str(RESULT_LIST* results) {
     return *made->data.str;
 }
 
-[[noreturn]] void infeasible_position(const MEMBER_CALL& call, long long position) {
-    call.fail(STRING(0, message_text("unzarg"), shown_position(position)).text());
-}
-
 // The position that index argument i names, which must lie in the text.
 int checked_position(const MEMBER_CALL& call, int i, int length, bool from_end) {
     call.check(check_arg_type(call.args, i, 'i', true));
@@ -62,13 +58,6 @@ void picked_chars(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* resul
         made.restart_reading();
         made.text.append_char(text.char_at(position));
     }
-}
-
-// The position of a stretch end; an int without a value counts as 0.
-int stretch_end(const MEMBER_CALL& call, int i, int length, bool from_end) {
-    long long position = str_position(str_index_value(call.arg(i)), length, from_end);
-    if (position < 0 || position >= length) infeasible_position(call, position);
-    return static_cast<int>(position);
 }
 
 void get_stretch(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results, bool from_end) {
@@ -110,9 +99,14 @@ bool access_functions(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* r
 
 }  // namespace
 
-int shown_position(long long position) {
-    if (position > INT_MAX) return INT_MAX;
-    if (position < INT_MIN) return INT_MIN;
+void infeasible_position(const MEMBER_CALL& call, long long position) {
+    long long shown = position > INT_MAX ? INT_MAX : position < INT_MIN ? INT_MIN : position;
+    call.fail(STRING(0, message_text("unzarg"), static_cast<int>(shown)).text());
+}
+
+int stretch_end(const MEMBER_CALL& call, int i, int length, bool from_end) {
+    long long position = str_position(str_index_value(call.arg(i)), length, from_end);
+    if (position < 0 || position >= length) infeasible_position(call, position);
     return static_cast<int>(position);
 }
 

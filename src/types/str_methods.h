@@ -31,9 +31,13 @@ bool str_position_procedures(const MEMBER_CALL& call, CALL_ARG receiver);
 // index wraps.
 inline long long str_position(long long n, int length, bool from_end) { return from_end ? length - 1 - n : n; }
 
-// The int shown by "Infeasible argument '%d'" for a position: positions
-// beyond the int range show the nearest bound.
-int shown_position(long long position);
+// Raises "Infeasible argument '%d'" for a position outside the text;
+// positions beyond the int range show the nearest bound.
+[[noreturn]] void infeasible_position(const MEMBER_CALL& call, long long position);
 
 // The 32-bit value of an int argument; an int without a value counts as 0.
 int str_index_value(OBJECT* int_object);
+
+// The position that the int argument i names as one end of a stretch
+// (an int without a value counts as 0); it must lie in the text.
+int stretch_end(const MEMBER_CALL& call, int i, int length, bool from_end);
