@@ -224,6 +224,10 @@ bool FILE_DATA::copy(const char* new_name, const char*& error) {
         error = message_with("datexisch", new_name);
         return false;
     }
+    // Only a target that this copy creates may be removed again when the
+    // copy fails: never a device, pipe or link that stood there before.
+    struct stat before;
+    bool target_was_absent = lstat(new_name, &before) != 0;
     FILE* source;
     FILE* target;
     if (!open_both(file_name.text(), "rb", source, new_name, "wb", target, error)) return false;
@@ -235,13 +239,11 @@ bool FILE_DATA::copy(const char* new_name, const char*& error) {
     bool read_failed = std::ferror(source) != 0;
     std::fclose(source);
     if (std::fclose(target) != 0) written = false;
-    // A copy that lost bytes is no copy: report it rather than succeed.
-    if (!written) {
-        error = message_with("datkannicgeower", new_name);
-        return false;
-    }
-    if (read_failed) {
-        error = message_with("datkannicgeower", file_name.text());
+    // A copy that lost bytes is no copy: it goes, and the failure is
+    // reported rather than a success.
+    if (!written || read_failed) {
+        if (target_was_absent) std::remove(new_name);
+        error = message_with("datkannicgeower", written ? file_name.text() : new_name);
         return false;
     }
     struct stat status;

@@ -6,10 +6,7 @@
 // unit's own definition replaces its function here when it is built.
 void code_clear_statics() {}
 void char_clear_statics() {}
-void dir_clear_statics() {}
-void file_system_clear_statics() {}
 void error_clear_statics() {}
-void file_clear_statics() {}
 void int_clear_statics() {}
 void user_type_clear_statics() {}
 void oper_clear_statics() {}
