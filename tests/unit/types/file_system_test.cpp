@@ -255,3 +255,24 @@ TEST(DirOperations, EmptyPathIsRefused) {
     EXPECT_FALSE(dir_move(empty, "/tmp/zelno-never-made", message));
     EXPECT_STREQ(message, "Directory must be initialised");
 }
+
+// Walks stop at a fixed depth with a message instead of running on; a copy
+// stopped there leaves nothing behind.
+TEST(CopyDirectoryTree, DepthIsBounded) {
+    SCRATCH_FOLDER scratch;
+    std::string deepest = scratch.path("src");
+    mkdir(deepest.c_str(), 0755);
+    for (int level = 0; level < max_walk_depth + 5; level++) {
+        deepest += "/d";
+        ASSERT_EQ(mkdir(deepest.c_str(), 0755), 0) << level;
+    }
+    const char* message = nullptr;
+    EXPECT_FALSE(copy_directory_tree(STRING(scratch.path("src").c_str()), scratch.path("copy").c_str(), message));
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(std::string(message).find("cannot be copied"), std::string::npos) << message;
+    EXPECT_FALSE(scratch.exists("copy"));
+    EXPECT_FALSE(dir_remove(STRING(scratch.path("src").c_str()), message));
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(std::string(message).find("cannot be removed"), std::string::npos) << message;
+    EXPECT_TRUE(scratch.exists("src"));
+}
