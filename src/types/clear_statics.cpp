@@ -5,8 +5,6 @@
 // These units are not built yet and hold no buffers to empty. Each
 // unit's own definition replaces its function here when it is built.
 void code_clear_statics() {}
-void dir_clear_statics() {}
-void file_system_clear_statics() {}
 void error_clear_statics() {}
 void int_clear_statics() {}
 void user_type_clear_statics() {}
