@@ -137,18 +137,18 @@ CODE_WALK::CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* t
     variable_ = call.args->items[0].object;
     if (variable_->type == 'j' || variable_->type == 'J') variable_ = variable_->data.target;
     code_ = argument_value(call.args, 1)->data.code->code;
+    // Destroying the target turns this alias into an `any` without value.
+    watch_.link_to(target_, 'q');
     ++*counter_;
 }
 
 CODE_WALK::~CODE_WALK() {
-    // Code that replaced the whole value took the raised count with it.
-    OBJECT* now = call_.receiver.object->follow_alias_chain_then_reference();
-    if (now != nullptr && now->data.word == payload_ && *counter_ > 0) --*counter_;
+    // A payload that is gone took the raised count with it.
+    if (intact() && *counter_ > 0) --*counter_;
 }
 
 bool CODE_WALK::intact() const {
-    OBJECT* now = call_.receiver.object->follow_alias_chain_then_reference();
-    return now == target_ && now->data.word == payload_;
+    return watch_.type == 'Q' && watch_.data.target == target_ && target_->data.word == payload_;
 }
 
 void CODE_WALK::check_intact() const {

@@ -9,10 +9,10 @@
 
 #include "base/string.h"
 #include "object/call_arg.h"
+#include "object/object.h"
 
 struct TREE_NODE;
 struct CALL_ARGS;
-class OBJECT;
 
 enum class HANDLER { FUNCTIONS, PROCEDURES };
 
@@ -115,6 +115,7 @@ private:
     const METHOD_CALL& call_;
     CALL_ARG context_;
     OBJECT* target_;
+    OBJECT watch_{'v'};
     void* payload_;
     int* counter_;
     int loop_mode_;
