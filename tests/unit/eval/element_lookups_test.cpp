@@ -9,6 +9,8 @@
 #include "eval/eval_args.h"
 #include "eval_support.h"
 #include "front/tree_node.h"
+#include "object/object.h"
+#include "storage/graph.h"
 
 namespace {
 
@@ -97,5 +99,73 @@ TEST(ElementLookups, InsertionPositionsPutEachValueWhereItWasNamed) {
         if (message.empty()) {
             EXPECT_EQ(positions, c.positions) << c.arguments;
         }
+    }
+}
+
+namespace {
+
+struct GRAPH_CASE {
+    const char* arguments;
+    std::vector<int> positions;
+    std::vector<int> targets;
+    const char* message;
+};
+
+// A graph of three nodes with the one edge 0 -> 1.
+struct THREE_NODES {
+    OBJECT graph{'g'};
+    THREE_NODES() {
+        OBJECT value('v');
+        for (int i = 0; i < 3; i++) graph.data.graph->append_node(&value, 0);
+        graph.data.graph->insert_edge(0, 1, &value, 0);
+    }
+    CALL_ARG receiver() { return CALL_ARG(&graph, 6, false); }
+};
+
+}  // namespace
+
+TEST(ElementLookups, GraphInsertionAddressesNameTheGraphBeforeTheCall) {
+    const GRAPH_CASE cases[] = {
+        {"0, 7, 1 -> 2, 8", {0, 2}, {-1, 3}, ""},
+        {"3, 7", {3}, {-1}, ""},
+        {"1 -> 2, 8, 0, 7", {1, 0}, {2, -1}, ""},
+        {"4, 7", {}, {}, "Node '4' does not exist"},
+        {"0, 7, 1 -> 3, 8", {}, {}, "Node '3' does not exist"},
+        {"-1 -> 0, 8", {}, {}, "Node '-1' does not exist"},
+    };
+    for (const GRAPH_CASE& c : cases) {
+        EVAL_FIXTURE program;
+        std::string source = std::string("outl(") + c.arguments + ");";
+        ASSERT_EQ(program.load(source.c_str()), "");
+        ARGUMENTS arguments(program.statement(0));
+        THREE_NODES graph;
+        std::vector<int> positions(static_cast<std::size_t>(arguments.args.count / 2));
+        std::vector<int> targets(positions.size());
+        std::string message =
+            text(get_graph_edges_args(&arguments.args, graph.receiver(), positions.data(), targets.data()));
+        EXPECT_EQ(message, c.message) << c.arguments;
+        if (message.empty()) {
+            EXPECT_EQ(positions, c.positions) << c.arguments;
+            EXPECT_EQ(targets, c.targets) << c.arguments;
+        }
+    }
+}
+
+TEST(ElementLookups, GraphDeletionNamesEveryNodeAndEdgeOnce) {
+    const GRAPH_CASE cases[] = {
+        {"0, 1", {}, {}, "Multiple deletion of edge '0->1' not allowed"},
+        {"0 -> 1, 0", {}, {}, "Multiple deletion of edge '0->1' not allowed"},
+        {"1, 0 -> 1", {}, {}, "Multiple deletion of edge '0->1' not allowed"},
+        {"2, 2", {}, {}, "Multiple deletion of node '2' not allowed"},
+        {"1 -> 0", {}, {}, "Edge '1->0' does not exist"},
+        {"0, 2", {}, {}, ""},
+    };
+    for (const GRAPH_CASE& c : cases) {
+        EVAL_FIXTURE program;
+        std::string source = std::string("outl(") + c.arguments + ");";
+        ASSERT_EQ(program.load(source.c_str()), "");
+        ARGUMENTS arguments(program.statement(0));
+        THREE_NODES graph;
+        EXPECT_EQ(text(get_graph_delete_edges_args(&arguments.args, graph.receiver())), c.message) << c.arguments;
     }
 }
