@@ -11,6 +11,7 @@ const MESSAGE_PAIR message_table[] = {
     {"arrmusanznacargueb", "Size of array must correspond to number of following arguments"},
     {"anzargposvie3", "Number of arguments must be positive and multiple of three"},
     {"unzargerwposint", "Infeasible argument (expect positive integer value)"},
+    {"arrspenicverf", "Storage for %lld elements not available"},
     {"thiverausmemfun", "'this' used outside of object function/procedure"},
     {"keirefobjvor", "No reference on object exists"},
     {"varniceva", "Variable is not evaluable"},  // not shown by any message yet
