@@ -9,5 +9,4 @@ void file_system_clear_statics() {}
 void error_clear_statics() {}
 void file_clear_statics() {}
 void oper_clear_statics() {}
-void real_clear_statics() {}
 void str_clear_statics() {}
