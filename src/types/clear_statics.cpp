@@ -6,7 +6,6 @@ void code_clear_statics() {}
 void char_clear_statics() {}
 void dir_clear_statics() {}
 void file_system_clear_statics() {}
-void error_clear_statics() {}
 void file_clear_statics() {}
 void oper_clear_statics() {}
 void str_clear_statics() {}

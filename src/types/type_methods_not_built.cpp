@@ -21,8 +21,6 @@ bool builtin_code_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG)
 bool builtin_code_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_code_procedures"); }
 bool builtin_dir_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_dir_functions"); }
 bool builtin_dir_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_dir_procedures"); }
-bool builtin_error_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_error_functions"); }
-bool builtin_error_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_error_procedures"); }
 bool builtin_file_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_file_functions"); }
 bool builtin_file_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_file_procedures"); }
 bool builtin_oper_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_oper_functions"); }
