@@ -7,5 +7,4 @@ void char_clear_statics() {}
 void dir_clear_statics() {}
 void file_system_clear_statics() {}
 void file_clear_statics() {}
-void oper_clear_statics() {}
 void str_clear_statics() {}

@@ -23,7 +23,5 @@ bool builtin_dir_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) 
 bool builtin_dir_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_dir_procedures"); }
 bool builtin_file_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_file_functions"); }
 bool builtin_file_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_file_procedures"); }
-bool builtin_oper_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_oper_functions"); }
-bool builtin_oper_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_oper_procedures"); }
 bool builtin_str_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG) { missing(node, "builtin_str_functions"); }
 bool builtin_str_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, CALL_ARG) { missing(node, "builtin_str_procedures"); }
