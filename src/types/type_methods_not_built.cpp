@@ -17,8 +17,6 @@ namespace {
 
 bool builtin_char_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_char_functions"); }
 bool builtin_char_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_char_procedures"); }
-bool builtin_code_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_code_functions"); }
-bool builtin_code_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_code_procedures"); }
 bool builtin_dir_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_dir_functions"); }
 bool builtin_dir_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_dir_procedures"); }
 bool builtin_file_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_file_functions"); }
