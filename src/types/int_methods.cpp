@@ -3,6 +3,7 @@
 // value, sign, the real of equal value and a pseudo-random number between
 // two bounds; and setting an int from another int, i.(j).
 #include <cstdlib>
+#include <new>
 
 #include "base/messages.h"
 #include "base/str_data.h"
@@ -58,13 +59,28 @@ BIG_INT random_between(const BIG_INT& lo, const BIG_INT& hi) {
     return lo.add(hi.subtract(lo).multiply(r).divide(BIG_INT(2147483647L)));
 }
 
+// A result the number library refuses to build because it could not be held
+// (a factorial of a number beyond the int range, say) is an error of the
+// method, not a failure of the interpreter.
+template <class COMPUTE>
+BIG_INT holdable(TREE_NODE* node, COMPUTE compute) {
+    try {
+        return compute();
+    } catch (const std::bad_alloc&) {
+        raise_if(node, message_text("werlieauszulber"));
+    }
+    return BIG_INT();
+}
+
 // The keys that work on the receiver's value.
 bool receiver_function(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     if (key_is(args, "fac\xA7")) {
-        results->append(CALL_ARG::of_int(big_int_factorial(receiver_int(node, receiver)), 0));
+        const BIG_INT& n = receiver_int(node, receiver);
+        results->append(CALL_ARG::of_int(holdable(node, [&] { return big_int_factorial(n); }), 0));
     } else if (key_is(args, "binom\xA7int;\xA7")) {
         const BIG_INT& n = receiver_int(node, receiver);
-        results->append(CALL_ARG::of_int(big_int_binomial(n, argument_int(node, args, 0)), 0));
+        const BIG_INT& k = argument_int(node, args, 0);
+        results->append(CALL_ARG::of_int(holdable(node, [&] { return big_int_binomial(n, k); }), 0));
     } else if (key_is(args, "gcd\xA7int;\xA7")) {
         const BIG_INT& a = receiver_int(node, receiver);
         results->append(CALL_ARG::of_int(big_int_gcd(a, argument_int(node, args, 0)), 0));

@@ -1,5 +1,7 @@
 #include "types/real_functions.h"
 
+#include <new>
+
 #include "base/messages.h"
 #include "base/real_settings.h"
 #include "eval/object_checks.h"
@@ -114,6 +116,11 @@ BIG_REAL kernel_value(FUNCTION_CALL& call, const FUNCTION_ENTRY& entry) {
         return a != nullptr ? entry.two(x, *a) : entry.one(x);
     } catch (const ARITH& refusal) {
         call.refuse(refusal);
+    } catch (const std::bad_alloc&) {
+        // A result that could not be held, such as an exact power whose
+        // digits leave the int range.
+        call.raise_if(message_text("werlieauszulber"));
+        throw;
     }
 }
 
