@@ -126,8 +126,8 @@ const MESSAGE_PAIR message_table[] = {
     {"unzwaeite", "infeasible during iteration"},
     {"nicanwfueinpobjarg", "Not applicable for variable input object of type 'args'"},
     {"nicanwfuevaroutobjarg", "Not applicable for variable output object of type 'args'"},
-    {"unaopenicausfue", "Unary operator is not executable"},  // not shown by any message yet
-    {"binopenicausfue", "Binary operator is not executable"},  // not shown by any message yet
+    {"unaopenicausfue", "Unary operator not executable"},
+    {"binopenicausfue", "Binary operator not executable"},
     {"erwintarggro0", "Expect int-argument >= 0"},
     {"divdur0", "Division by 0"},
     {"unzarg", "Infeasible argument '%d'"},

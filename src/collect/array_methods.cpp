@@ -171,13 +171,41 @@ ARRAY* sort_target(const METHOD_CALL& call, OBJECT*& target) {
     return target->data.array;
 }
 
+// Whether comparing the elements can call a user type's operator `<`: an
+// element is (or refers to) an instance or a list that may hold one.
+bool may_run_code(ARRAY* array) {
+    for (int i = 0; i < array->size; i++) {
+        char letter = lower_letter(array->elements[i]->final_target()->type);
+        if (letter == 'k' || letter == 'l' || letter == 'y') return true;
+    }
+    return false;
+}
+
 void sort_plain(const METHOD_CALL& call, bool ascending) {
     OBJECT* target;
     ARRAY* array = sort_target(call, target);
     if (const char* undefined = array->first_undefined_message()) call.fail(undefined);
     if (array->size < 2) return;
+    // The operator `<` of a user type runs program code, which may delete
+    // elements while they are compared: such elements are compared through
+    // aliases, which a deleted element leaves without a value.
+    SORT_KEYS watchers;
     std::vector<OBJECT*> keys(array->elements, array->elements + array->size);
-    call.check(array->sort(keys.data(), ascending));
+    if (may_run_code(array)) {
+        for (OBJECT*& key : keys) {
+            OBJECT* watcher = new OBJECT('v');
+            watchers.keys.push_back(watcher);
+            watcher->link_to(key, 'q');
+            key = watcher;
+        }
+    }
+    const char* failure;
+    {
+        WALK_HOLD hold(call, target, &array->iteration_count);
+        failure = array->sort(keys.data(), ascending);
+        hold.check_intact();
+    }
+    call.check(failure);
 }
 
 void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context) {
@@ -187,6 +215,7 @@ void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context) {
     if (const char* undefined = array->first_undefined_message()) call.fail(undefined);
     if (array->size < 2) return;
     SORT_KEYS keys;
+    const char* failure;
     {
         CODE_WALK walk(call, context, target, &array->iteration_count, call.receiver.mode >= 6 ? 6 : 4);
         for (int i = 0; i < array->size; i++) {
@@ -197,10 +226,12 @@ void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context) {
             keys.keys.push_back(walk.key_of(element));
         }
         walk.check_intact();
+        if (static_cast<int>(keys.keys.size()) != array->size) call.fail_message("unzwaeite");
+        if (const char* undefined = array->first_undefined_message()) call.fail(undefined);
+        failure = array->sort(keys.keys.data(), call.key_first() == 's');
+        walk.check_intact();
     }
-    if (static_cast<int>(keys.keys.size()) != array->size) call.fail_message("unzwaeite");
-    if (const char* undefined = array->first_undefined_message()) call.fail(undefined);
-    call.check(array->sort(keys.keys.data(), call.key_first() == 's'));
+    call.check(failure);
 }
 
 }  // namespace

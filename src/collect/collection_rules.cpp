@@ -131,28 +131,31 @@ void stored_form(const METHOD_CALL& call, int i, bool transfer, OBJECT*& object,
     resolve_call_arg(call.args, call.node, i, transfer, false, object, mode);
 }
 
-CODE_WALK::CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target, int* counter, int loop_mode)
-    : call_(call), context_(context), target_(target), payload_(target->data.word), counter_(counter),
-      loop_mode_(loop_mode) {
-    variable_ = call.args->items[0].object;
-    if (variable_->type == 'j' || variable_->type == 'J') variable_ = variable_->data.target;
-    code_ = argument_value(call.args, 1)->data.code->code;
+WALK_HOLD::WALK_HOLD(const METHOD_CALL& call, OBJECT* target, int* counter)
+    : call_(call), target_(target), payload_(target->data.word), counter_(counter) {
+    // Destroying the target turns this alias into an `any` without value.
+    watch_.link_to(target_, 'q');
     ++*counter_;
 }
 
-CODE_WALK::~CODE_WALK() {
-    // Code that replaced the whole value took the raised count with it.
-    OBJECT* now = call_.receiver.object->follow_alias_chain_then_reference();
-    if (now != nullptr && now->data.word == payload_ && *counter_ > 0) --*counter_;
+WALK_HOLD::~WALK_HOLD() {
+    // A payload that is gone took the raised count with it.
+    if (intact() && *counter_ > 0) --*counter_;
 }
 
-bool CODE_WALK::intact() const {
-    OBJECT* now = call_.receiver.object->follow_alias_chain_then_reference();
-    return now == target_ && now->data.word == payload_;
+bool WALK_HOLD::intact() const {
+    return watch_.type == 'Q' && watch_.data.target == target_ && target_->data.word == payload_;
 }
 
-void CODE_WALK::check_intact() const {
+void WALK_HOLD::check_intact() const {
     if (!intact()) call_.fail_message("unzwaeite");
+}
+
+CODE_WALK::CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target, int* counter, int loop_mode)
+    : call_(call), context_(context), hold_(call, target, counter), loop_mode_(loop_mode) {
+    variable_ = call.args->items[0].object;
+    if (variable_->type == 'j' || variable_->type == 'J') variable_ = variable_->data.target;
+    code_ = argument_value(call.args, 1)->data.code->code;
 }
 
 void CODE_WALK::bind(OBJECT* element) {

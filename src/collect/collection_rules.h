@@ -9,10 +9,10 @@
 
 #include "base/string.h"
 #include "object/call_arg.h"
+#include "object/object.h"
 
 struct TREE_NODE;
 struct CALL_ARGS;
-class OBJECT;
 
 enum class HANDLER { FUNCTIONS, PROCEDURES };
 
@@ -86,24 +86,46 @@ void check_slots_available(const METHOD_CALL& call, long long count);
 void stored_form(const METHOD_CALL& call, int i, bool transfer, OBJECT*& object, int& mode);
 
 /*
- * The walk of a search or of the keys of a sort. While it lasts, the walked
- * payload's iteration count is raised, so that code which tries to change
- * the structure of the collection is refused ("infeasible during
- * iteration"). Before each element the walk makes sure that the receiver
- * still leads to the same payload; code that replaced the whole value ends
- * the walk with that same refusal instead of reading freed elements.
+ * A walk over a collection while program code runs: the code of a search or
+ * of the keys of a sort, or a user type's operator `<` during a sort. While
+ * the hold lasts, the payload's iteration count is raised, so that code
+ * which tries to change the structure of the collection is refused
+ * ("infeasible during iteration"). An alias held by the walk notices when
+ * code destroys the collection (an element of another collection, deleted
+ * there) or replaces its payload; the walk then ends with that same refusal
+ * instead of reading freed elements.
  */
+class WALK_HOLD {
+public:
+    // `counter` is the payload's iteration count.
+    WALK_HOLD(const METHOD_CALL& call, OBJECT* target, int* counter);
+    ~WALK_HOLD();
+    WALK_HOLD(const WALK_HOLD&) = delete;
+    WALK_HOLD& operator=(const WALK_HOLD&) = delete;
+
+    // Raises when the code destroyed the collection or replaced its payload.
+    void check_intact() const;
+
+private:
+    const METHOD_CALL& call_;
+    OBJECT* target_;
+    OBJECT watch_{'v'};
+    void* payload_;
+    int* counter_;
+
+    bool intact() const;
+};
+
+// Runs a code argument once per element under a WALK_HOLD.
 class CODE_WALK {
 public:
     // `counter` is the payload's iteration count; `loop_mode` the passing
     // mode that the variable gets while the code runs.
     CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target, int* counter, int loop_mode);
-    ~CODE_WALK();
     CODE_WALK(const CODE_WALK&) = delete;
     CODE_WALK& operator=(const CODE_WALK&) = delete;
 
-    // Raises when the code changed what the receiver leads to.
-    void check_intact() const;
+    void check_intact() const { hold_.check_intact(); }
     // Binds the variable to the element, runs the code, and tells whether
     // its one bool value matches.
     bool matches(OBJECT* element);
@@ -114,14 +136,11 @@ public:
 private:
     const METHOD_CALL& call_;
     CALL_ARG context_;
-    OBJECT* target_;
-    void* payload_;
-    int* counter_;
+    WALK_HOLD hold_;
     int loop_mode_;
     OBJECT* variable_;
     TREE_NODE* code_;
 
-    bool intact() const;
     void bind(OBJECT* element);
 };
 

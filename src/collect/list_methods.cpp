@@ -212,12 +212,22 @@ void delete_elements(const METHOD_CALL& call) {
 }
 
 void sort_plain(const METHOD_CALL& call, bool ascending) {
-    VALUE_LIST* values = structure_target(call);
+    OBJECT* target = call.target();
+    call.check_mutable();
+    call.check_not_iterated();
+    VALUE_LIST* values = target->data.list;
     if (values->count < 2) return;
     std::vector<OBJECT*> objects;
     objects.reserve(static_cast<std::size_t>(values->count));
     for (VALUE_LIST_NODE* node = values->head; node != nullptr; node = node->next) objects.push_back(&node->value);
-    call.check(values->sort(objects.data(), ascending));
+    const char* failure;
+    {
+        // The operator `<` of a user type runs program code.
+        WALK_HOLD hold(call, target, &values->iteration_count);
+        failure = values->sort(objects.data(), ascending);
+        hold.check_intact();
+    }
+    call.check(failure);
 }
 
 void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context, int list) {
@@ -228,6 +238,7 @@ void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context, int list) {
     VALUE_LIST* values = target->data.list;
     if (values->count < 2) return;
     SORT_KEYS keys;
+    const char* failure;
     {
         CODE_WALK walk(call, context, target, &values->iteration_count,
                        loop_mode(call.receiver, receiver_kind(call.receiver, list)));
@@ -236,10 +247,12 @@ void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context, int list) {
             keys.keys.push_back(walk.key_of(&node->value));
         }
         walk.check_intact();
+        // Code that assigned the whole list anew may have changed its length.
+        if (static_cast<int>(keys.keys.size()) != values->count) call.fail_message("unzwaeite");
+        failure = values->sort(keys.keys.data(), call.key_first() == 's');
+        walk.check_intact();
     }
-    // Code that assigned the whole list anew may have changed its length.
-    if (static_cast<int>(keys.keys.size()) != values->count) call.fail_message("unzwaeite");
-    call.check(values->sort(keys.keys.data(), call.key_first() == 's'));
+    call.check(failure);
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include "base/string.h"
 #include "eval/call_args.h"
 #include "object/any2.h"
+#include "object/element_services.h"
 #include "object/object.h"
 #include "storage/array.h"
 #include "storage/array2.h"
+#include "storage/graph.h"
+#include "storage/value_hash.h"
 #include "storage/value_list.h"
 
 namespace {
@@ -146,6 +149,166 @@ const char* get_pair_elem_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, O
     if (element != nullptr) {
         ANY2* pair = receiver_value(receiver)->data.pair;
         *element = n == 0 ? &pair->first : &pair->second;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// A hash or set key that is not there, named by its output text.
+const char* missing_key(const char* key_message, OBJECT* key) {
+    const char* error = nullptr;
+    const char* text = object_to_text(key, &error);
+    if (error != nullptr) return fail(error);
+    return fail(STRING(0, message_text(key_message), text).text());
+}
+
+// Finds the key of argument i in the hash or set receiver: null when
+// present, else the failure text.
+const char* look_up_key(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG receiver, int i, const char* key_message,
+                        OBJECT*& key, int& binding_mode) {
+    if (const char* failure = check_arg_defined(args, i)) return failure;
+    resolve_call_arg(args, node, i, false, false, key, binding_mode);
+    VALUE_HASH* hash = receiver_value(receiver)->data.hash;
+    const char* message = nullptr;
+    bool present = hash->contains(key, binding_mode == 1, &message);
+    if (message != nullptr) return fail(message);
+    return present ? nullptr : missing_key(key_message, key);
+}
+
+GRAPH* receiver_graph(CALL_ARG receiver) { return receiver_value(receiver)->data.graph; }
+
+const char* missing_node(long long index) { return fail_index("knoexinic", index); }
+
+// The tests of the address of an edge to be inserted.
+const char* check_new_edge(GRAPH* graph, int number, int target) {
+    if (number < 0) return missing_node(number);
+    if (target < 0 || target >= graph->node_count) return missing_node(target);
+    return nullptr;
+}
+
+const char* multiple_edge(const GRAPH* graph, const GRAPH_EDGE* edge) {
+    return fail(STRING(0, message_text("mehloekannicerl"), shown_index(graph->edge_number(edge)),
+                       edge->target->index)
+                    .text());
+}
+
+// Marks a node and every edge that touches it, unless one of them is marked.
+const char* mark_node(GRAPH* graph, int index) {
+    GRAPH_NODE* node = graph->nodes[index];
+    if (node->mark) return fail_index("mehloeknonicerl", index);
+    for (CHAIN_ENTRY entry = first_entry(node); entry.edge != nullptr; entry = entry.next()) {
+        if (entry.edge->mark) return multiple_edge(graph, entry.edge);
+    }
+    node->mark = true;
+    for (CHAIN_ENTRY entry = first_entry(node); entry.edge != nullptr; entry = entry.next()) entry.edge->mark = true;
+    return nullptr;
+}
+
+}  // namespace
+
+const char* get_hash_elem_arg(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG receiver, int i, OBJECT*& value) {
+    OBJECT* key;
+    int binding_mode;
+    if (const char* failure = look_up_key(args, node, receiver, i, "schxxxnicdef", key, binding_mode)) return failure;
+    const char* message = nullptr;
+    value = receiver_value(receiver)->data.hash->get(key, binding_mode == 1, &message);
+    return message == nullptr ? nullptr : fail(message);
+}
+
+const char* get_set_elem_arg(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG receiver, int i, OBJECT*& key,
+                             int& binding_mode) {
+    return look_up_key(args, node, receiver, i, "keynicdef", key, binding_mode);
+}
+
+const char* get_graph_node_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, bool from_end, OBJECT** value) {
+    if (const char* failure = check_arg_type(args, i, 'i', true)) return failure;
+    GRAPH* graph = receiver_graph(receiver);
+    long long n = index_from_arg(args, i, from_end, graph->node_count);
+    if (n < 0 || n >= graph->node_count) return missing_node(n);
+    if (value != nullptr) *value = &graph->nodes[n]->value;
+    return nullptr;
+}
+
+const char* get_graph_edge_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, OBJECT*& value) {
+    if (const char* failure = check_arg_type_either(args, i, 'i', 'u', true)) return failure;
+    if (lower_letter(argument_value(args, i)->type) == 'i') return get_graph_node_arg(args, receiver, i, false, &value);
+    int number, target;
+    if (const char* failure = check_arg_pair_types(args, i, number, target)) return failure;
+    const char* message = nullptr;
+    value = receiver_graph(receiver)->edge_value(number, target, &message);
+    return message == nullptr ? nullptr : fail(message);
+}
+
+const char* get_graph_edge_ends_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, bool new_edge, int& first,
+                                    int& second) {
+    if (const char* failure = check_arg_type_either(args, i, 'i', 'u', true)) return failure;
+    GRAPH* graph = receiver_graph(receiver);
+    if (lower_letter(argument_value(args, i)->type) == 'i') {
+        first = int_value_32(argument_value(args, i));
+        second = -1;
+        return first >= 0 && first < graph->node_count ? nullptr : missing_node(first);
+    }
+    if (const char* failure = check_arg_pair_types(args, i, first, second)) return failure;
+    if (new_edge) return check_new_edge(graph, first, second);
+    const char* message = nullptr;
+    graph->edge_checked(first, second, &message);
+    return message == nullptr ? nullptr : fail(message);
+}
+
+const char* check_graph_edge_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, int& first, int& second) {
+    if (const char* failure = check_arg_type(args, i, 'u', true)) return failure;
+    if (const char* failure = check_arg_pair_types(args, i, first, second)) return failure;
+    return check_new_edge(receiver_graph(receiver), first, second);
+}
+
+const char* get_graph_delete_edges_args(const CALL_ARGS* args, CALL_ARG receiver) {
+    GRAPH* graph = receiver_graph(receiver);
+    graph->clear_marks();
+    for (int k = 0; k < args->count; k++) {
+        int first, second;
+        if (const char* failure = get_graph_edge_ends_arg(args, receiver, k, false, first, second)) return failure;
+        if (second == -1) {
+            if (const char* failure = mark_node(graph, first)) return failure;
+            continue;
+        }
+        GRAPH_EDGE* edge = graph->find_edge(first, second);
+        if (edge->mark) return multiple_edge(graph, edge);
+        edge->mark = true;
+    }
+    return nullptr;
+}
+
+const char* get_graph_edges_args(const CALL_ARGS* args, CALL_ARG receiver, int* positions, int* targets) {
+    GRAPH* graph = receiver_graph(receiver);
+    long long nodes = graph->node_count;
+    int pairs = args->count / 2;
+    std::vector<int> named(static_cast<std::size_t>(pairs));
+    std::vector<int> named_targets(static_cast<std::size_t>(pairs));
+    for (int p = 0; p < pairs; p++) {
+        int first = 0, second = -1;
+        const char* failure = get_graph_edge_ends_arg(args, receiver, 2 * p, true, first, second);
+        bool appends = lower_letter(argument_value(args, 2 * p)->type) == 'i' && first == nodes;
+        if (failure != nullptr && !appends) return failure;
+        if (appends) second = -1;
+        named[p] = positions[p] = first;
+        named_targets[p] = targets[p] = second;
+    }
+    for (int p = 0; p < pairs; p++) {
+        if (named_targets[p] != -1) continue;
+        for (int q = p + 1; q < pairs; q++) {
+            long long position = positions[q];
+            if (named_targets[q] == -1) {
+                if (named[q] >= named[p]) position += 1;
+            } else {
+                // The edge's source index and parallel index under the
+                // node count that grows by one with this node.
+                if (nodes > 0 && named[q] % nodes >= named[p]) position += named[q] / nodes + 1;
+                if (named_targets[q] >= named[p]) targets[q] += 1;
+            }
+            if (position > INT_MAX) return missing_node(position);
+            positions[q] = static_cast<int>(position);
+        }
     }
     return nullptr;
 }

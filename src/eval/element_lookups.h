@@ -50,3 +50,36 @@ long long index_from_arg(const CALL_ARGS* args, int i, bool from_end, int length
 
 // A 64-bit index as messages show it: saturated to the int range.
 int shown_index(long long index);
+
+struct TREE_NODE;
+
+// The value stored in the hash receiver under key argument i (the key
+// stored as resolve_call_arg gives it: by reference or by value).
+const char* get_hash_elem_arg(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG receiver, int i, OBJECT*& value);
+// Key argument i as found in the set receiver: its object and binding mode.
+const char* get_set_elem_arg(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG receiver, int i, OBJECT*& key,
+                             int& binding_mode);
+
+// The value of the graph node at index argument i (from the end with
+// `from_end`). `value` may be null: then only the test.
+const char* get_graph_node_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, bool from_end, OBJECT** value);
+// The value of the node (an int argument) or of the edge (an any2 argument
+// of edge number and target index) that argument i names.
+const char* get_graph_edge_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, OBJECT*& value);
+// Argument i as (node index, -1) or as an edge address (number, target).
+// With `new_edge` an edge need not exist: its number must not be negative
+// and its target must be a node.
+const char* get_graph_edge_ends_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, bool new_edge, int& first,
+                                    int& second);
+// Argument i, an any2, as the address of a new edge.
+const char* check_graph_edge_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, int& first, int& second);
+// Marks the nodes (with their edges) and the edges that the arguments name
+// for deletion; naming one twice, also through a node, is refused.
+const char* get_graph_delete_edges_args(const CALL_ARGS* args, CALL_ARG receiver);
+// The addresses of (address, value) argument pairs for inserting nodes and
+// edges one after another: positions[p] and targets[p] name, when pair p is
+// inserted, the nodes that the user named in the graph before the call
+// (targets[p] is -1 for a node). An int address equal to the node count
+// appends a node. The caller has checked that the count is positive and
+// even; both arrays hold args->count / 2 entries.
+const char* get_graph_edges_args(const CALL_ARGS* args, CALL_ARG receiver, int* positions, int* targets);

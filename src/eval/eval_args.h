@@ -58,8 +58,9 @@ private:
     void build_items();
 };
 
-// Sets a code node's bracket kind to -1 while its code runs in place, so
-// that it is evaluated anew instead of yielding itself as a code value.
+// Sets a curly code node's bracket kind to -1 while its code is evaluated
+// in place (fresh, never from the argument cache) and back to curly
+// afterwards, however the evaluation ends.
 class CODE_RUNNING {
 public:
     explicit CODE_RUNNING(TREE_NODE* code);

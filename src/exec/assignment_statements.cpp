@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "eval/arg_cache.h"
 #include "eval/eval_args.h"
+#include "exec/assignment.h"
 #include "exec/user_operator.h"
 #include "front/display.h"
 #include "front/node_list.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-using OPERATION = const char* (*)(OBJECT* target, OBJECT* source);
+using OPERATION = ASSIGN_OPERATION;
 
 const char* assign_value(OBJECT* target, OBJECT* source) { return target->assign_value(source); }
 const char* make_reference(OBJECT* target, OBJECT* source) { return target->make_link(source, 'p'); }
@@ -44,6 +45,52 @@ private:
 };
 
 [[noreturn]] void refuse(TREE_NODE* node, const char* text) { raise_error(node, 'x', nullptr, text, 's'); }
+
+// One side of the statement: its operand nodes and the values of the
+// current operand.
+class SIDE {
+public:
+    SIDE(TREE_NODE* side, const CALL_ARG& context) : cell_(argument_nodes_of(side)->head), context_(context) {}
+
+    // Evaluates the next operand; false when there is none.
+    bool next() {
+        values_.reset();
+        index_ = 0;
+        if (cell_ == nullptr) return false;
+        TREE_NODE* operand = cell_->node;
+        cell_ = cell_->next;
+        values_.emplace(operand, context_, true);
+        return true;
+    }
+    bool has_value() const { return index_ < values_->count; }
+    const CALL_ARG& take() { return values_->items[index_++]; }
+
+private:
+    NODE_LIST_CELL* cell_;
+    const CALL_ARG& context_;
+    std::optional<EVAL_ARGS> values_;  // in place: no allocation per operand
+    int index_ = 0;
+};
+
+void execute_assignment(TREE_NODE* node, const CALL_ARG& context, OPERATION operation, const char* operator_text) {
+    SIDE sources(node->right, context);
+    SIDE targets(node->left, context);
+    if (!sources.next() || !targets.next()) return;
+    for (;;) {
+        while (sources.has_value() && targets.has_value()) {
+            const CALL_ARG& target = targets.take();
+            assign_one(node, target, sources.take(), operation, operator_text);
+        }
+        if (!sources.has_value()) {
+            if (!sources.next()) return;
+            if (!targets.has_value() && !targets.next()) return;
+        } else if (!targets.next()) {
+            return;
+        }
+    }
+}
+
+}  // namespace
 
 void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source, OPERATION operation,
                 const char* operator_text) {
@@ -93,51 +140,28 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
     if (failure != nullptr) refuse(node, failure);
 }
 
-// One side of the statement: its operand nodes and the values of the
-// current operand.
-class SIDE {
-public:
-    SIDE(TREE_NODE* side, const CALL_ARG& context) : cell_(argument_nodes_of(side)->head), context_(context) {}
-
-    // Evaluates the next operand; false when there is none.
-    bool next() {
-        values_.reset();
-        index_ = 0;
-        if (cell_ == nullptr) return false;
-        TREE_NODE* operand = cell_->node;
-        cell_ = cell_->next;
-        values_.emplace(operand, context_, true);
-        return true;
+ASSIGN_OPERATION assignment_operation(char first, char second) {
+    if (second == 0) {
+        switch (first) {
+        case '=': return assign_value;
+        case '@': return make_reference;
+        case '$': return make_alias;
+        case '?': return reference_or_value;
+        case '~': return move_from;
+        default: return nullptr;
+        }
     }
-    bool has_value() const { return index_ < values_->count; }
-    const CALL_ARG& take() { return values_->items[index_++]; }
-
-private:
-    NODE_LIST_CELL* cell_;
-    const CALL_ARG& context_;
-    std::optional<EVAL_ARGS> values_;  // in place: no allocation per operand
-    int index_ = 0;
-};
-
-void execute_assignment(TREE_NODE* node, const CALL_ARG& context, OPERATION operation, const char* operator_text) {
-    SIDE sources(node->right, context);
-    SIDE targets(node->left, context);
-    if (!sources.next() || !targets.next()) return;
-    for (;;) {
-        while (sources.has_value() && targets.has_value()) {
-            const CALL_ARG& target = targets.take();
-            assign_one(node, target, sources.take(), operation, operator_text);
-        }
-        if (!sources.has_value()) {
-            if (!sources.next()) return;
-            if (!targets.has_value() && !targets.next()) return;
-        } else if (!targets.next()) {
-            return;
-        }
+    if (second != '=') return nullptr;
+    switch (first) {
+    case '+': return op_plus_assign;
+    case '-': return op_minus_assign;
+    case '*': return op_times_assign;
+    case '/': return op_divide_assign;
+    case '%': return op_modulo_assign;
+    case '^': return op_power_assign;
+    default: return nullptr;
     }
 }
-
-}  // namespace
 
 void TREE_NODE::stmt_assign(const CALL_ARG& context) { execute_assignment(this, context, assign_value, "="); }
 void TREE_NODE::stmt_reference_assign(const CALL_ARG& context) {

@@ -238,6 +238,13 @@ int compare_for_sort(OBJECT* left, OBJECT* right, const char*& message) {
         message = message_text("inkdattyp");
         return -1;
     }
+    // Two ints with values, the common case of a sort: compared directly,
+    // with the outcome of `<=`.
+    if (a->type == 'i' || a->type == 'I') {
+        const BIG_INT* x = a->data.int_value;
+        const BIG_INT* y = b->data.int_value;
+        if (x != nullptr && y != nullptr && !x->is_empty() && !y->is_empty()) return x->greater(*y) ? 0 : 1;
+    }
     bool decided = false;
     // An undefined list (a moved-from value) has no elements to walk; `<=`
     // refuses it below.
