@@ -47,7 +47,7 @@ const MESSAGE_PAIR message_table[] = {
     {"erwprolisrecpun", "Expect procedure (or lists) right of '.'"},
     {"erwprorecdop", "Expect procedure right of ':'"},
     {"anwrecdoppunnicausfue", "Statement right of ' ' not executable"},
-    {"keicasanwswi", "No 'case' statement within 'switch'"},
+    {"keicasanwswi", "No case statement in switch"},
     {"anwnicausfue", "Statement is not executable"},
     {"opeben2ope", "Operator '%s' needs two operands"},
     {"zuw", "Assignment"},
@@ -125,8 +125,8 @@ const MESSAGE_PAIR message_table[] = {
     {"unzwaeite", "infeasible during iteration"},
     {"nicanwfueinpobjarg", "Not applicable for variable input object of type 'args'"},
     {"nicanwfuevaroutobjarg", "Not applicable for variable output object of type 'args'"},
-    {"unaopenicausfue", "Unary operator is not executable"},  // not shown by any message yet
-    {"binopenicausfue", "Binary operator is not executable"},  // not shown by any message yet
+    {"unaopenicausfue", "Unary operator not executable"},  // not shown by any message yet
+    {"binopenicausfue", "Binary operator not executable"},  // not shown by any message yet
     {"erwintarggro0", "Expect int-argument >= 0"},
     {"divdur0", "Division by 0"},
     {"unzarg", "Infeasible argument '%d'"},
