@@ -19,8 +19,9 @@ struct TREE_NODE;
  *   thrown      owned: the value in flight, a copy of the thrown value or a
  *               new error value (letter e)
  *   raised_again set while an ERROR that raise_error made of this record
- *               is on its way to a statement guard, which then keeps the
- *               record instead of converting the ERROR
+ *               (its thrown value being no error value) is on its way to a
+ *               statement guard, which then keeps the record instead of
+ *               converting the ERROR
  */
 struct PENDING_THROW {
     STRING file;
@@ -40,11 +41,12 @@ struct PENDING_THROW {
 extern PENDING_THROW* pending_throw;
 
 // True when a language exception is pending; `error` then receives the error
-// to throw again: for a thrown error value (letter e, or E in an any) the
-// four fields of its ERROR record; for any other thrown value the pending
+// to throw again: for a thrown error value (letter e, or E in an any) a copy
+// of its ERROR record, which the statement guard that catches it makes the
+// pending exception again; for any other thrown value the pending
 // exception's own file, line, message and kind (the value's payload is never
-// read as an ERROR). The re-raise is marked in the record, so that the
-// statement guard that catches it keeps the record as it is.
+// read as an ERROR), and the re-raise is marked in the record, so that the
+// guard keeps the record, and the thrown value, as they are.
 bool pending_exception_error(ERROR& error);
 
 // Makes `record` the pending exception, freeing the one it replaces. The
