@@ -35,6 +35,11 @@ bool pending_exception_error(ERROR& error) {
     return true;
 }
 
+void leave_for_pending_exception() {
+    pending_throw->raised_again = true;
+    throw ERROR(pending_throw->file, pending_throw->line, pending_throw->message, pending_throw->kind);
+}
+
 void set_pending_throw(PENDING_THROW* record) {
     if (record == pending_throw) return;
     delete pending_throw;

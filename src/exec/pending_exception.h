@@ -18,10 +18,10 @@ struct TREE_NODE;
  *   kind        'u' made by `throw`, 's' made by a statement guard
  *   thrown      owned: the value in flight, a copy of the thrown value or a
  *               new error value (letter e)
- *   raised_again set while an ERROR that raise_error made of this record
- *               (its thrown value being no error value) is on its way to a
+ *   raised_again set while an ERROR made of this record is on its way to a
  *               statement guard, which then keeps the record instead of
- *               converting the ERROR
+ *               converting the ERROR: a re-raise while the thrown value is
+ *               no error value, or a statement ended for the exception
  */
 struct PENDING_THROW {
     STRING file;
@@ -56,6 +56,11 @@ void set_pending_throw(PENDING_THROW* record);
 void clear_pending_throw();
 // Takes the pending record away without freeing it (the caller owns it).
 PENDING_THROW* take_pending_throw();
+
+// Ends the statement whose arguments have just left an exception pending, so
+// that it has no further effect: throws the pending exception again, marked
+// so that the statement guard keeps the record as it is.
+[[noreturn]] void leave_for_pending_exception();
 
 // The statement guard's conversion of an error raised by a statement: the
 // error becomes the pending exception (kind 's', a new error value holding
