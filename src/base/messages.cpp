@@ -48,7 +48,7 @@ const MESSAGE_PAIR message_table[] = {
     {"erwprolisrecpun", "Expect procedure (or lists) right of '.'"},
     {"erwprorecdop", "Expect procedure right of ':'"},
     {"anwrecdoppunnicausfue", "Statement right of ' ' not executable"},
-    {"keicasanwswi", "No 'case' statement within 'switch'"},
+    {"keicasanwswi", "No case statement in switch"},
     {"anwnicausfue", "Statement is not executable"},
     {"opeben2ope", "Operator '%s' needs two operands"},
     {"zuw", "Assignment"},

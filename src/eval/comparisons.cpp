@@ -125,22 +125,22 @@ public:
 bool user_less(TREE_NODE* node, OBJECT* left, OBJECT* right) {
     RESULTS_HOLDER results;
     call_user_operator(node, "<", CALL_ARG(left, 2, false), CALL_ARG(right, 2, false), &results.list);
-    const char* name = OPERATOR_NAME(node).text;
+    const OPERATOR_NAME name(node);
     STRING type_name(type_id_of(left->follow_alias_chain_then_reference(), true).name(0));
     if (results.list.count == 0) {
         STRING text(0, message_text("fehopekledattyp"), type_name.text());
-        raise_error(node, 'o', name, text.text(), 's');
+        raise_error(node, 'o', name.text, text.text(), 's');
     }
     if (results.list.count > 1) {
         STRING text(0, message_text("operkledattyp"), type_name.text());
         text.append(message_text("erwgen1erg"));
-        raise_error(node, 'o', name, text.text(), 's');
+        raise_error(node, 'o', name.text, text.text(), 's');
     }
     OBJECT* result = results.list.head->item.object->follow_alias_chain_then_reference();
     if (lower_letter(result->type) != 'b') {
         STRING text(0, message_text("operkledattyp"), type_name.text());
         text.append(message_text("erwbooerg"));
-        raise_error(node, 'o', name, text.text(), 's');
+        raise_error(node, 'o', name.text, text.text(), 's');
     }
     return result->bool_value() != 0;
 }
