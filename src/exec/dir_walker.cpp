@@ -20,10 +20,9 @@ DIRECTORY_LISTER directory_lister = nullptr;
 
 constexpr int first_pattern = 2;
 
-// The entry's path: a flat listing's name joined to the directory's path
-// ("." adds nothing); a tree listing gives whole paths already.
-STRING entry_path(const STRING& directory, const STRING& entry, bool recursive) {
-    if (recursive) return entry;
+// The entry's path: the listed name, which a tree listing gives relative to
+// the directory, joined to the directory's path ("." adds nothing).
+STRING entry_path(const STRING& directory, const STRING& entry) {
     if (directory.equals(".", 1)) return entry;
     STRING path(directory);
     path.append("/");
@@ -52,7 +51,7 @@ void walk_dir(ITERATION& frame) {
     ITERATION_COUNT counting(dir->iteration_count);
     OBJECT entry_value(files ? 'f' : 'd');
     for (STRING_LIST::CELL* cell = entries.head; cell != nullptr; cell = cell->next) {
-        STRING path = entry_path(dir->path, cell->item, recursive);
+        STRING path = entry_path(dir->path, cell->item);
         if (files) {
             entry_value.data.file->close();
             entry_value.data.file->file_name = path;

@@ -52,7 +52,8 @@ void walk_forward(ITERATION& frame, FILE_DATA* file, bool characters) {
     ITERATION_COUNT counting(file->iteration_count);
     if (characters) {
         char c;
-        while (file->read_char(c)) {
+        // read_char reports the end of the file by true.
+        while (!file->read_char(c)) {
             store_character(frame, c);
             if (!frame.run_pass()) return;
         }
@@ -69,7 +70,7 @@ void walk_backward(ITERATION& frame, FILE_DATA* file, bool characters) {
     if (characters) {
         std::vector<char> read_ahead;
         char c;
-        while (file->read_char(c)) read_ahead.push_back(c);
+        while (!file->read_char(c)) read_ahead.push_back(c);
         ITERATION_COUNT counting(file->iteration_count);
         for (auto it = read_ahead.rbegin(); it != read_ahead.rend(); ++it) {
             store_character(frame, *it);

@@ -13,6 +13,7 @@
 
 #include "base/file_data.h"
 #include "base/messages.h"
+#include "exec/iteration.h"
 #include "types/clear_statics.h"
 
 namespace {
@@ -364,3 +365,18 @@ bool copy_directory_tree(const STRING& source, const char* target, const char*& 
 }
 
 void file_system_clear_statics() { message_buffer.clear(); }
+
+namespace {
+
+void list_for_iteration(const STRING& path, const char* pattern, bool files, bool directories, bool recursive,
+                        bool reverse, STRING_LIST& entries) {
+    LISTED_ENTRIES listed = files && directories ? LISTED_ENTRIES::BOTH
+                            : files              ? LISTED_ENTRIES::FILES
+                                                 : LISTED_ENTRIES::DIRECTORIES;
+    list_directory_entries(path, pattern, listed, recursive ? LISTING_DEPTH::WHOLE_TREE : LISTING_DEPTH::ONE_LEVEL,
+                           reverse ? LISTING_ORDER::AT_HEAD : LISTING_ORDER::AT_TAIL, entries);
+}
+
+}  // namespace
+
+void register_file_system_services() { register_directory_lister(list_for_iteration); }

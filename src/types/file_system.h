@@ -68,3 +68,7 @@ int64_t dir_size(const STRING& path, const char*& message);
 // Copies the tree to a new directory, each file and directory with its
 // access rights. A copy cut short removes what it made.
 bool copy_directory_tree(const STRING& source, const char* target, const char*& message);
+
+// Hands the listing of dir entries to the iteration members, which lie
+// below this layer; called once at start-up.
+void register_file_system_services();
