@@ -67,7 +67,10 @@ void refuse_leftover_count(TREE_NODE* root) {
 bool read_parse_and_run(PROGRAM_TREE* tree, const char* file_name) {
     FILE_DATA file(file_name);
     if (!file.exists()) {
-        STRING message(0, message_text("coddatexinic"), file_name);
+        // A folder or a FIFO exists but cannot be read as a program; a FIFO
+        // is not opened at all, since that would wait for a writer.
+        const char* key = path_exists(file_name) ? "datkannicgeower" : "coddatexinic";
+        STRING message(0, message_text(key), file_name);
         write_terminal(message.text());
         return true;
     }

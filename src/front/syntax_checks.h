@@ -25,5 +25,11 @@ void check_call_arguments(const char* file_name, NODE_LIST& nodes);
 // All passes over the tree of one file.
 void run_syntax_checks(const char* file_name, TREE_NODE* root);
 
+// For an operator that the checks above let pass without an operand that
+// its evaluation needs (a prefix sign with nothing on its right, `->` with
+// an empty side): the text "Empty tree left/right of operator '<op>'" in
+// the parser's message buffer; null when the operands are there.
+const char* missing_operand_text(const TREE_NODE* node, bool needs_left);
+
 // Sets the routine-head flag on the node and every node below it.
 void mark_subtree(TREE_NODE* node);
