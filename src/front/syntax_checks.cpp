@@ -235,7 +235,27 @@ void check_call_arguments(const char* file_name, NODE_LIST& nodes) {
 
 // ---------------------------------------------------------------------------
 
+// A child on the same chain as its parent adds no level of recursion.
+static bool continues_chain(const TREE_NODE* parent, const TREE_NODE* child) {
+    if (parent->is_bracket_join()) return child->is_bracket_join();
+    return (parent->has_op(';') && child->has_op(';')) || (parent->has_op(',') && child->has_op(','));
+}
+
+void check_expression_depth(const char* file_name, TREE_NODE* root) {
+    std::vector<std::pair<TREE_NODE*, int>> pending;
+    pending.emplace_back(root, 1);
+    while (!pending.empty()) {
+        auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (depth > MAX_EXPRESSION_DEPTH) throw_syntax_error_key(file_name, node->line, "staueb");
+        for (TREE_NODE* child : {node->right, node->left}) {
+            if (child != nullptr) pending.emplace_back(child, continues_chain(node, child) ? depth : depth + 1);
+        }
+    }
+}
+
 void run_syntax_checks(const char* file_name, TREE_NODE* root) {
+    check_expression_depth(file_name, root);
     NODE_LIST nodes;
     collect_all_nodes(root, nodes);
     check_module_operators(file_name, nodes);

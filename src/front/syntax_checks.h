@@ -22,6 +22,10 @@ void check_round_brackets(const char* file_name, NODE_LIST& nodes);
 void check_operator_pairs(const char* file_name, NODE_LIST& nodes);
 void check_call_arguments(const char* file_name, NODE_LIST& nodes);
 
+// Refuses a tree deeper than MAX_EXPRESSION_DEPTH with the syntax error
+// "Stack overflow" at the first node (in pre-order) beyond it.
+void check_expression_depth(const char* file_name, TREE_NODE* root);
+
 // All passes over the tree of one file.
 void run_syntax_checks(const char* file_name, TREE_NODE* root);
 
