@@ -136,11 +136,18 @@ void remove_scratch_folder() {
 // Stand-ins for the platform's functions, in force while a program runs.
 extern "C" {
 
-int system(const char*) { return -1; }
+// libFuzzer itself starts its merge and fork jobs through these.
+int system(const char* command) {
+    if (guarding) return -1;
+    return real<int (*)(const char*)>("system")(command);
+}
 
-FILE* popen(const char*, const char*) {
-    errno = EACCES;
-    return nullptr;
+FILE* popen(const char* command, const char* mode) {
+    if (guarding) {
+        errno = EACCES;
+        return nullptr;
+    }
+    return real<FILE* (*)(const char*, const char*)>("popen")(command, mode);
 }
 
 int chdir(const char* path) {
