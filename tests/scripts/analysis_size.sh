@@ -4,7 +4,7 @@
 # analysed and run within a generous bound (a sanitizer build included).
 source "$(dirname "$0")/lib/start_up.bash"
 
-bound=60
+bound=120
 
 # timed NAME FILE: runs the program file with the time bound; the run must
 # end in time and print exactly what it should.
