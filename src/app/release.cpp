@@ -51,6 +51,7 @@ void clear_unit_statics() {
     str_clear_statics();
     free_string_unit_statics();
     object_clear_statics();
+    signature_clear_statics();
     any_clear_statics();
     pout_clear_statics();
     message_clear_statics();

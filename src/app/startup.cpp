@@ -1,9 +1,13 @@
 #include "app/startup.h"
 
+#include <cstdio>
+
 #include "base/banner.h"
 #include "app/command_line.h"
 #include "app/config_file.h"
 #include "base/error.h"
+#include "base/file_data.h"
+#include "base/messages.h"
 #include "base/options.h"
 #include "base/program_globals.h"
 #include "app/release.h"
@@ -26,6 +30,13 @@ void write_report_to_terminal(const char* text) {
 int start_and_run(int argc, char** argv) {
     if (read_config_file(argc > 0 ? argv[0] : "")) return 1;
     if (parse_command_line(argc, argv)) return 1;
+    // The output file is replaced before the program file is read: the
+    // program file itself named as output would be lost.
+    if (program_args->count > 0 && !output_file_name.empty() &&
+        same_file(output_file_name.text(), program_args->items[0].text())) {
+        std::printf(message_text("outdatkannicgeower"), output_file_name.text());
+        return 1;
+    }
     if (terminal.redirect(input_file_name.text(), input_binary, output_file_name.text(), output_binary,
                           output_append))
         return 1;
@@ -51,5 +62,7 @@ int zelno_main(int argc, char** argv) {
     stopwatch->start_cpu();
     stopwatch->start_wall();
     create_program_globals(argc);
-    return start_and_run(argc, argv);
+    int code = start_and_run(argc, argv);
+    if (terminal.finish_output()) code = 1;
+    return code;
 }

@@ -74,6 +74,18 @@ bool is_regular_file(const char* path) {
     return stat(path, &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool path_exists(const char* path) {
+    struct stat status;
+    return stat(path, &status) == 0;
+}
+
+bool same_file(const char* a, const char* b) {
+    struct stat first;
+    struct stat second;
+    if (stat(a, &first) != 0 || stat(b, &second) != 0) return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 FILE_DATA::FILE_DATA() : STREAM_DATA(&file_format) {}
 
 FILE_DATA::FILE_DATA(const char* name) : STREAM_DATA(&file_format), file_name(name) {}

@@ -64,3 +64,11 @@ public:
 
 // True when the status of the path can be read and it is a regular file.
 bool is_regular_file(const char* path);
+
+// True when the status of the path can be read: something of that name
+// exists, whatever its kind.
+bool path_exists(const char* path);
+
+// True when both paths name one existing file (the same device and inode),
+// whatever the names and links that lead to it.
+bool same_file(const char* a, const char* b);

@@ -38,6 +38,11 @@ inline int bucket_of_int(int64_t key, int bucket_count) {
 
 inline int bucket_of_string(const STRING& key, int bucket_count) { return key.hash16() % bucket_count; }
 
+// A number that no other table content shares: given to a table when it is
+// made and whenever it is emptied, so that an index kept beside a table can
+// tell that the entries it knows are gone.
+uint64_t next_hash_table_serial();
+
 template <class K, class V>
 class HASH_TABLE {
 public:
@@ -46,10 +51,10 @@ public:
     using CELL = typename LIST::CELL;
 
     explicit HASH_TABLE(const V& default_value, bool keep_order = false, int bucket_count = 97)
-        : buckets_(new LIST[bucket_count]),
-          bucket_count_(bucket_count),
+        : bucket_count_(bucket_count),
           default_value_(default_value),
-          keep_order_(keep_order) {}
+          keep_order_(keep_order),
+          serial_(next_hash_table_serial()) {}
     HASH_TABLE(const HASH_TABLE&) = delete;
     HASH_TABLE& operator=(const HASH_TABLE&) = delete;
     ~HASH_TABLE() {
@@ -58,6 +63,13 @@ public:
     }
 
     int entry_count() const { return entry_count_; }
+    uint64_t serial() const { return serial_; }
+    // The entries of bucket b in insertion order (a bucket only grows
+    // until the table is emptied).
+    const LIST& bucket_entries(int b) const {
+        static const LIST none;
+        return buckets_ == nullptr ? none : buckets_[b];
+    }
     int bucket_count() const { return bucket_count_; }
     bool keeps_order() const { return keep_order_; }
 
@@ -67,6 +79,7 @@ public:
         int b = bucket_of(key);
         if (ENTRY* entry = find_in(b, key)) return entry->value;
         ENTRY* entry = new ENTRY{key, default_value_};
+        if (buckets_ == nullptr) buckets_ = new LIST[bucket_count_];
         buckets_[b].append(entry);
         if (keep_order_) order_.append(entry);
         entry_count_++;
@@ -107,7 +120,7 @@ public:
 
     // Deletes every entry and cell; the table can be filled again.
     void clear() {
-        for (int b = 0; b < bucket_count_; b++) {
+        for (int b = 0; buckets_ != nullptr && b < bucket_count_; b++) {
             for (CELL* cell = buckets_[b].head; cell != nullptr; cell = cell->next) delete cell->item;
             buckets_[b].clear();
         }
@@ -115,15 +128,19 @@ public:
         entry_count_ = 0;
         cursor_ = nullptr;
         cursor_bucket_ = 0;
+        serial_ = next_hash_table_serial();
     }
 
 private:
-    LIST* buckets_;
+    // Made by the first entry: most tables of a program (the scopes of
+    // routine bodies and blocks) stay empty.
+    LIST* buckets_ = nullptr;
     int bucket_count_;
     V default_value_;
     bool keep_order_;
     LIST order_;
     int entry_count_ = 0;
+    uint64_t serial_;
     CELL* cursor_ = nullptr;
     int cursor_bucket_ = 0;
 
@@ -146,6 +163,7 @@ private:
     }
 
     ENTRY* find_in(int b, const K& key) const {
+        if (buckets_ == nullptr) return nullptr;
         for (CELL* cell = buckets_[b].head; cell != nullptr; cell = cell->next) {
             if (same_key(cell->item->key, key)) return cell->item;
         }
@@ -153,6 +171,11 @@ private:
     }
 
     void advance_bucket() {
+        if (buckets_ == nullptr) {
+            cursor_bucket_ = bucket_count_;
+            cursor_ = nullptr;
+            return;
+        }
         while (cursor_bucket_ < bucket_count_ && buckets_[cursor_bucket_].head == nullptr) cursor_bucket_++;
         cursor_ = cursor_bucket_ < bucket_count_ ? buckets_[cursor_bucket_].head : nullptr;
     }

@@ -290,6 +290,8 @@ const MESSAGE_PAIR message_table[] = {
     {"inpdatexinic", "Input file '%s' does not exist\n"},
     {"inpdatkannicgeower", "Input file '%s' cannot be opened\n"},
     {"outdatkannicgeower", "Output file '%s' cannot be opened\n"},
+    {"outdatkannicgeschwer", "Output file '%s' cannot be written\n"},
+    {"staoutkannicgeschwer", "Standard output cannot be written\n"},
     {"datzei", "file '%s', line '%d'"},
     {"zah", "Number"},
     {"ope", "Operator"},

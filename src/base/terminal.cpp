@@ -80,6 +80,19 @@ void TERMINAL_DATA::close_files() {
     output_file = nullptr;
 }
 
+bool TERMINAL_DATA::finish_output() {
+    bool stdout_lost = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    bool file_lost = false;
+    if (output_file) {
+        file_lost = std::fflush(output_file) != 0 || std::ferror(output_file) != 0;
+        file_lost = std::fclose(output_file) != 0 || file_lost;
+        output_file = nullptr;
+    }
+    if (file_lost) std::fprintf(stderr, message_text("outdatkannicgeschwer"), output_name.text());
+    if (stdout_lost) std::fputs(message_text("staoutkannicgeschwer"), stderr);
+    return stdout_lost || file_lost;
+}
+
 bool TERMINAL_DATA::redirect(const char* input, bool binary_input, const char* output,
                              bool binary_output, bool append) {
     input_name = input;

@@ -44,6 +44,10 @@ public:
                   bool append);
     // Closes and forgets the input and the output file.
     void close_files();
+    // Flushes standard output and closes the output file. When any output
+    // was lost on the way (a failed write, flush or close), says so on
+    // standard error and returns true.
+    bool finish_output();
 
     STRING input_name;
     STRING output_name;

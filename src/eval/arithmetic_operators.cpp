@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "eval/eval_args.h"
+#include "eval/operand_presence.h"
 #include "eval/operator_cores.h"
 #include "exec/user_operator.h"
 #include "front/tree_node.h"
@@ -90,6 +91,7 @@ void binary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& valu
 
 void unary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, const char* name,
                     void (*core)(TREE_NODE*, const CALL_ARG&, RESULT_LIST*)) {
+    require_operands(node, false);
     EVAL_ARGS operand(node->right, context, true);
     check_single(node, operand, name);
     core(node, operand.items[0], &values);

@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "base/program_globals.h"
 #include "eval/eval_args.h"
+#include "eval/operand_presence.h"
 #include "eval/operator_cores.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
@@ -121,6 +122,7 @@ void TREE_NODE::eval_range_down(const CALL_ARG& context, RESULT_LIST& values) {
 }
 
 void TREE_NODE::eval_arrow(const CALL_ARG& context, RESULT_LIST& values) {
+    require_operands(this, true);
     EVAL_ARGS left(this->left, context, true);
     check_single(this, left, "->");
     EVAL_ARGS right(this->right, context, true);

@@ -17,6 +17,7 @@ namespace {
 // address, unlike a local's address, always lies on the machine stack, also
 // when a sanitizer moves locals elsewhere.
 const char* stack_base = nullptr;
+std::size_t stack_limit = stack_depth_limit;
 
 bool is_named_call(const TREE_NODE* node, const char* name) {
     if (!node->is_call()) return false;
@@ -99,9 +100,16 @@ std::size_t stack_distance(const char* a, const char* b) {
 
 }  // namespace
 
+void (*statement_observer)(const TREE_NODE* statement) = nullptr;
+
+void begin_run_stack(std::size_t room) {
+    stack_base = nullptr;
+    stack_limit = room == 0 || room / 2 > stack_depth_limit ? stack_depth_limit : room / 2;
+}
+
 void check_stack_depth(const TREE_NODE* node) {
     const char* frame = static_cast<const char*>(__builtin_frame_address(0));
-    if (stack_base != nullptr && stack_distance(frame, stack_base) > stack_depth_limit)
+    if (stack_base != nullptr && stack_distance(frame, stack_base) > stack_limit)
         raise_error(node, 'x', nullptr, message_text("staueb"), 's');
 }
 
@@ -109,9 +117,10 @@ void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
     const char* frame = static_cast<const char*>(__builtin_frame_address(0));
     if (stack_base == nullptr) {
         stack_base = frame;
-    } else if (stack_distance(frame, stack_base) > stack_depth_limit) {
+    } else if (stack_distance(frame, stack_base) > stack_limit) {
         raise_error(statement, 'x', nullptr, message_text("staueb"), 's');
     }
+    if (statement_observer != nullptr) statement_observer(statement);
     current_statement = statement;
     (statement->*(statement->stmt_handler))(context);
 }

@@ -21,6 +21,18 @@ void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped);
 // check; sets current_statement.
 void execute_statement(TREE_NODE* statement, const CALL_ARG& context);
 
+// Starts the stack-depth check afresh for a run: the next statement is the
+// first of the run and becomes the base. `room` is the number of bytes of
+// machine stack left below the caller, 0 when unknown; the check then
+// allows at most half of it (never more than stack_depth_limit), so that
+// the deepest statement between two checks still finds room.
+void begin_run_stack(std::size_t room);
+
+// Called before every statement when set. A harness that must bound a run
+// (the whole-program fuzz target) counts statements here and throws an
+// ERROR to stop the program; the interpreter itself never sets it.
+extern void (*statement_observer)(const TREE_NODE* statement);
+
 // The stack-depth check of execute_statement, for other places that recurse
 // without passing through a statement (a code value that evaluates itself):
 // raises "Stack overflow" at the node when the machine stack lies further

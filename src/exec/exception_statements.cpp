@@ -82,8 +82,8 @@ void TREE_NODE::stmt_exit(const CALL_ARG& context) {
     }
     // Everything written so far reaches its destination before the process
     // goes; the platform's exit would flush standard output, but an output
-    // file must be closed as well.
-    std::fflush(stdout);
+    // file must be closed as well, and output that was lost fails the run.
+    if (terminal.finish_output()) status = 1;
     terminal.close_files();
     std::exit(status);
 }

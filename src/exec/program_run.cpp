@@ -1,6 +1,9 @@
 #include "exec/program_run.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
+
+#include <cstddef>
 
 #include "base/error.h"
 #include "base/file_data.h"
@@ -67,7 +70,10 @@ void refuse_leftover_count(TREE_NODE* root) {
 bool read_parse_and_run(PROGRAM_TREE* tree, const char* file_name) {
     FILE_DATA file(file_name);
     if (!file.exists()) {
-        STRING message(0, message_text("coddatexinic"), file_name);
+        // A folder or a FIFO exists but cannot be read as a program; a FIFO
+        // is not opened at all, since that would wait for a writer.
+        const char* key = path_exists(file_name) ? "datkannicgeower" : "coddatexinic";
+        STRING message(0, message_text(key), file_name);
         write_terminal(message.text());
         return true;
     }
@@ -116,8 +122,32 @@ void run_guarded(RUN_REQUEST* request) {
 }
 
 void* run_thread(void* argument) {
+    begin_run_stack(run_stack_size);
     run_guarded(static_cast<RUN_REQUEST*>(argument));
     return nullptr;
+}
+
+// The bytes of machine stack left below the caller on the calling thread:
+// its stack as the thread's attributes give it (for the main thread, as the
+// stack limit allows), else the stack limit itself; 0 when neither is known.
+std::size_t calling_thread_stack_room() {
+    const char* here = static_cast<const char*>(__builtin_frame_address(0));
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+        void* low = nullptr;
+        std::size_t size = 0;
+        int status = pthread_attr_getstack(&attributes, &low, &size);
+        pthread_attr_destroy(&attributes);
+        const char* bottom = static_cast<const char*>(low);
+        if (status == 0 && size > 0 && here > bottom && here <= bottom + size) {
+            return static_cast<std::size_t>(here - bottom);
+        }
+    }
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        return static_cast<std::size_t>(limit.rlim_cur);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -135,8 +165,9 @@ bool run_program_file(PROGRAM_TREE* tree, const char* file_name) {
     if (started) {
         pthread_join(thread, nullptr);
     } else {
-        // No thread of that size could be made: run here; the check still
-        // stops a recursion, with less room left below it.
+        // No thread of that size could be made: run here, with the
+        // recursion check sized from the stack that this thread has.
+        begin_run_stack(calling_thread_stack_room());
         run_guarded(&request);
     }
     return request.failed;

@@ -1,6 +1,8 @@
 #include "front/inclusion.h"
 
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/error.h"
@@ -8,7 +10,9 @@
 #include "base/messages.h"
 #include "base/options.h"
 #include "base/program_globals.h"
+#include "front/analysis_depth.h"
 #include "front/display.h"
+#include "front/needed_files.h"
 #include "front/node_list.h"
 #include "front/parser.h"
 #include "front/scope_data.h"
@@ -82,11 +86,65 @@ bool is_taken(TREE_NODE* element, APPLICATION_TYPES& application_types) {
     return type != nullptr && application_types.contains(type);
 }
 
-// The names a file needs, each with the item that named it (used to place
-// a cycle that no earlier `need` read).
-struct NAMED_FILES {
-    STRING_LIST names;
-    std::vector<TREE_NODE*> items;
+// A file that a file needs (the node holding its tree), with the item that
+// named it when a `need` of the file itself did (it places a cycle that no
+// earlier `need` read).
+struct NAMED_FILE {
+    TREE_NODE* file;
+    TREE_NODE* item;
+};
+using NAMED_FILES = std::vector<NAMED_FILE>;
+
+/*
+ * What the closing of needed files remembers during one call of the
+ * inclusion from the analysis (one analysis run):
+ *   done_version  the version at which a processing of the file completed;
+ *                 processing it again before anything changed is a no-op
+ *   closed        its needed list already holds what its members need in
+ *                 turn (every list merged into it was closed), so merging
+ *                 a member's list after it adds nothing
+ * The version changes with every analysis run and, in a run that takes
+ * conditional items, with every file read: a file read there can bring
+ * conditional items that a later processing takes. In a run that takes no
+ * conditional item a processing that completed stays a no-op for the run.
+ */
+struct CLOSING_STATE {
+    long done_version = -1;
+    bool closed = false;
+};
+
+struct CLOSING {
+    int nesting = 0;
+    long version = 0;
+    std::unordered_map<const TREE_NODE*, CLOSING_STATE> files;
+    std::unordered_set<const TREE_NODE*> in_progress;
+    // A file was processed again while its processing was still running
+    // (inclusion in a cycle, which ends in an error): lists may then be
+    // partial, so none counts as closed any more.
+    bool reentered = false;
+};
+
+CLOSING closing;
+
+// Counts the nesting of process_need, so that the outermost call starts a
+// new version; undone on every exit.
+struct CLOSING_LEVEL {
+    CLOSING_LEVEL() {
+        if (closing.nesting++ == 0) {
+            closing.version++;
+            closing.files.clear();
+            closing.in_progress.clear();
+            closing.reentered = false;
+        }
+    }
+    ~CLOSING_LEVEL() {
+        if (--closing.nesting == 0) {
+            closing.files.clear();
+            closing.in_progress.clear();
+        }
+    }
+    CLOSING_LEVEL(const CLOSING_LEVEL&) = delete;
+    CLOSING_LEVEL& operator=(const CLOSING_LEVEL&) = delete;
 };
 
 // Reads, parses and hangs the file of a file item into the tree.
@@ -115,6 +173,12 @@ void read_included_file(TREE_NODE* statement, TREE_NODE* element, const STRING& 
     included_files->at(name) = statement;
 }
 
+// The node that holds the tree of the file of that name; null when none.
+TREE_NODE* tree_of_name(FILE_TREES& file_trees, const STRING& name) {
+    TREE_NODE** holder = file_trees.find(name);
+    return holder == nullptr ? nullptr : *holder;
+}
+
 // Steps for one element of a `need` statement: the conditional test, the
 // file-name test, and reading the file when no item read it before.
 void handle_element(TREE_NODE* statement, TREE_NODE* element, NAMED_FILES& named, int& next_file_index,
@@ -136,13 +200,14 @@ void handle_element(TREE_NODE* statement, TREE_NODE* element, NAMED_FILES& named
     }
     if (!is_string_literal(element)) inclusion_error(element, message_text("inkmusdatnamsei"), 'p');
     STRING name(element->text);
-    named.names.append(name);
-    named.items.push_back(element);
-    if (file_trees.contains(name)) {
+    if (TREE_NODE* tree = tree_of_name(file_trees, name)) {
+        named.push_back({tree, element});
         element->inclusion_kind = 1;
         return;
     }
     read_included_file(statement, element, name, next_file_index, file_trees);
+    named.push_back({element, element});
+    if (allowing) closing.version++;
 }
 
 void close_needed_files(TREE_NODE* root, NAMED_FILES& named, int& next_file_index, FILE_TREES& file_trees,
@@ -176,8 +241,12 @@ void set_file_index(TREE_NODE* tree, int index) {
  */
 void process_need(TREE_NODE* root, int& next_file_index, FILE_TREES& file_trees,
                   APPLICATION_TYPES& application_types, bool allowing) {
+    CLOSING_LEVEL level;
+    ANALYSIS_DEPTH depth(root);
+    if (closing.files[root].done_version == closing.version) return;
+    if (!closing.in_progress.insert(root).second) closing.reentered = true;
     if (root->needed_files == nullptr) {
-        root->needed_files = new STRING_LIST;
+        root->needed_files = new NEEDED_FILES;
         NODE_LIST statements(root, ';');
         for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
             cell->node->top_level = true;
@@ -221,52 +290,78 @@ void process_need(TREE_NODE* root, int& next_file_index, FILE_TREES& file_trees,
     }
     nodes.clear();
     close_needed_files(root, named, next_file_index, file_trees, application_types, allowing);
+    closing.files[root].done_version = closing.version;
+    closing.in_progress.erase(root);
 }
 
 namespace {
 
+/*
+ * Level by level: each file of the level that the root does not know yet is
+ * added to the root's list and processed, and its own list makes the next
+ * level. A file that is already known, or already waiting in a level, adds
+ * nothing when it comes again, and neither does the list of a file that a
+ * closed list merged before brought in: everything it needs came with that
+ * list. Files are processed, and cycles found, in the same order as when
+ * every list is merged whole.
+ */
 void close_needed_files(TREE_NODE* root, NAMED_FILES& named, int& next_file_index, FILE_TREES& file_trees,
                         APPLICATION_TYPES& application_types, bool allowing) {
-    if (named.names.count == 0) return;
-    STRING own_name = file_name_of_node(root);
-    NAMED_FILES further;
-    size_t index = 0;
-    for (const auto* cell = named.names.head; cell != nullptr; cell = cell->next, index++) {
-        const STRING& name = cell->item;
-        if (name.equals(own_name)) {
-            TREE_NODE** reader = included_files->find(name);
-            TREE_NODE* place = reader != nullptr ? *reader : index < named.items.size() ? named.items[index] : root;
-            inclusion_error_named(place, "zykinkdat", name, 'a');
+    NEEDED_FILES& needed = *root->needed_files;
+    bool was_closed = needed.files.empty() || closing.files[root].closed;
+    std::unordered_set<const TREE_NODE*> queued;
+    std::unordered_set<const TREE_NODE*> covered;
+    bool all_closed = true;
+    NAMED_FILES level;
+    level.swap(named);
+    while (!level.empty()) {
+        NAMED_FILES further;
+        for (const NAMED_FILE& entry : level) {
+            TREE_NODE* file = entry.file;
+            if (file == root) {
+                STRING own_name = file_name_of_node(root);
+                TREE_NODE** reader = included_files->find(own_name);
+                TREE_NODE* place = reader != nullptr ? *reader : entry.item != nullptr ? entry.item : root;
+                inclusion_error_named(place, "zykinkdat", own_name, 'a');
+            }
+            if (needed.contains(file)) continue;
+            needed.add(file);
+            process_need(file, next_file_index, file_trees, application_types, allowing);
+            if (covered.count(file) != 0 || file->needed_files == nullptr) continue;
+            bool closed = !allowing && !closing.reentered && closing.files[file].closed;
+            if (!closed) all_closed = false;
+            for (TREE_NODE* more : file->needed_files->files) {
+                if (closed) covered.insert(more);
+                if (needed.contains(more) || !queued.insert(more).second) continue;
+                further.push_back({more, nullptr});
+            }
         }
-        bool known = false;
-        for (const auto* need = root->needed_files->head; need != nullptr && !known; need = need->next) {
-            known = need->item.equals(name);
-        }
-        if (known) continue;
-        root->needed_files->append(name);
-        TREE_NODE** holder = file_trees.find(name);
-        if (holder == nullptr) continue;
-        TREE_NODE* tree = *holder;
-        process_need(tree, next_file_index, file_trees, application_types, allowing);
-        if (tree->needed_files == nullptr) continue;
-        for (const auto* need = tree->needed_files->head; need != nullptr; need = need->next) {
-            further.names.append(need->item);
-        }
+        level.swap(further);
     }
-    close_needed_files(root, further, next_file_index, file_trees, application_types, allowing);
+    closing.files[root].closed = was_closed && all_closed;
 }
 
 }  // namespace
 
 void include_files_recursive(TREE_NODE* root, STRING_LIST& names, int& next_file_index,
                              FILE_TREES& file_trees, APPLICATION_TYPES& application_types, bool allowing) {
+    CLOSING_LEVEL level;
     NAMED_FILES named;
-    for (const auto* cell = names.head; cell != nullptr; cell = cell->next) named.names.append(cell->item);
+    for (const auto* cell = names.head; cell != nullptr; cell = cell->next) {
+        if (TREE_NODE* file = tree_of_name(file_trees, cell->item)) named.push_back({file, nullptr});
+    }
+    if (root->needed_files == nullptr) root->needed_files = new NEEDED_FILES;
     close_needed_files(root, named, next_file_index, file_trees, application_types, allowing);
 }
 
 STRING file_name_of_tree(TREE_NODE* node, FILE_TREES& file_trees) {
     if (node->inclusion_kind == 1 && node->text != nullptr) return STRING(node->text);
+    // An included root is filed under the name registered for its index;
+    // only another node needs the walk of the whole table.
+    if (node->inclusion_kind == 2 && node->file_index >= 0) {
+        STRING name = file_name_of_index(node->file_index);
+        if (tree_of_name(file_trees, name) == node) return name;
+    }
     STRING key;
     for (bool more = file_trees.first(key); more; more = file_trees.next(key)) {
         if (file_trees.current()->value == node) return key;
@@ -306,7 +401,7 @@ void declare_table(TABLE& from, TABLE& into, const STRING& prefix, CLASH clash, 
 }  // namespace
 
 void declare_definitions(TREE_NODE* tree, const STRING& prefix, TREE_NODE* declaring_root, bool types,
-                         STRING_LIST& visited, FILE_TREES& file_trees) {
+                         DECLARED_FILES& visited, FILE_TREES& file_trees) {
     NODE_LIST statements(tree, ';');
     std::vector<NEED_ELEMENT> elements;
     for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
@@ -324,10 +419,7 @@ void declare_definitions(TREE_NODE* tree, const STRING& prefix, TREE_NODE* decla
         }
         STRING visited_key(entry.prefix);
         visited_key.append_string(file_name_of_tree(element, file_trees));
-        bool seen = false;
-        for (const auto* v = visited.head; v != nullptr && !seen; v = v->next) seen = v->item.equals(visited_key);
-        if (seen) continue;
-        visited.append(visited_key);
+        if (!visited.insert(std::string(visited_key.text(), visited_key.length())).second) continue;
 
         SCOPE_DATA& from = scope_of(root);
         SCOPE_DATA& into = scope_of(declaring_root);
@@ -372,7 +464,7 @@ void declare_all_files(TREE_NODE* program_root, int last_file_index, bool types,
         TREE_NODE** holder = file_trees.find(name);
         TREE_NODE* tree = holder != nullptr ? *holder : index < 0 ? program_root : nullptr;
         if (tree == nullptr) continue;
-        STRING_LIST visited;
+        DECLARED_FILES visited;
         declare_definitions(tree, STRING(), tree, types, visited, file_trees);
     }
 }

@@ -11,6 +11,9 @@
 // gathered into the program file's block-variable table.
 #pragma once
 
+#include <string>
+#include <unordered_set>
+
 #include "base/hash_table.h"
 #include "base/linked_list.h"
 #include "base/string.h"
@@ -52,11 +55,14 @@ STRING file_name_of_tree(TREE_NODE* node, FILE_TREES& file_trees);
 // `types` the types, else the variables, procedures and functions.
 void declare_all_files(TREE_NODE* program_root, int last_file_index, bool types, FILE_TREES& file_trees);
 
+// Prefix + file name of every file already declared into one file.
+using DECLARED_FILES = std::unordered_set<std::string>;
+
 // The per-file work of declare_all_files: declares what `tree` needs into
 // `declaring_root`, module names growing `prefix`; `visited` holds prefix +
 // file name of every file already declared.
 void declare_definitions(TREE_NODE* tree, const STRING& prefix, TREE_NODE* declaring_root, bool types,
-                         STRING_LIST& visited, FILE_TREES& file_trees);
+                         DECLARED_FILES& visited, FILE_TREES& file_trees);
 
 // The signature key with its argument types written as the declaring file
 // knows them.

@@ -16,6 +16,13 @@ struct TREE_NODE;
 // error, never a native stack overflow.
 constexpr int MAX_BRACKET_DEPTH = 1000;
 
+// Deepest expression the parser accepts, counted in nodes from the root of
+// the file's tree; a node that continues its parent's chain of `;`, `,` or
+// bracket joins adds no level (those chains are walked without recursion
+// everywhere). Evaluation, display and the analysis recurse once per level,
+// so deeper input is a syntax error rather than a native stack overflow.
+constexpr int MAX_EXPRESSION_DEPTH = 4000;
+
 // The root of the file's tree, owned by the caller; null when the file holds
 // no token. `hash_bang` is true only for the program file itself.
 TREE_NODE* parse_program(const char* file_name, const STRING_LIST& lines, bool hash_bang);

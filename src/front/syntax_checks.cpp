@@ -20,11 +20,15 @@ void for_each_node(NODE_LIST& nodes, CHECK check) {
 }
 
 // "<text> '<operator>'" in the parser's message buffer.
-[[noreturn]] void operator_error(const char* file_name, const TREE_NODE* node, const char* key) {
+const char* operator_message(const TREE_NODE* node, const char* key) {
     STRING op;
     node_operator_text(op, node);
     parser_message_buffer = STRING(0, "%s '%s'", message_text(key), op.text());
-    throw_syntax_error(file_name, node->line, parser_message_buffer.text());
+    return parser_message_buffer.text();
+}
+
+[[noreturn]] void operator_error(const char* file_name, const TREE_NODE* node, const char* key) {
+    throw_syntax_error(file_name, node->line, operator_message(node, key));
 }
 
 bool is_declaration_word(const TREE_NODE* node, bool types_too) {
@@ -231,7 +235,27 @@ void check_call_arguments(const char* file_name, NODE_LIST& nodes) {
 
 // ---------------------------------------------------------------------------
 
+// A child on the same chain as its parent adds no level of recursion.
+static bool continues_chain(const TREE_NODE* parent, const TREE_NODE* child) {
+    if (parent->is_bracket_join()) return child->is_bracket_join();
+    return (parent->has_op(';') && child->has_op(';')) || (parent->has_op(',') && child->has_op(','));
+}
+
+void check_expression_depth(const char* file_name, TREE_NODE* root) {
+    std::vector<std::pair<TREE_NODE*, int>> pending;
+    pending.emplace_back(root, 1);
+    while (!pending.empty()) {
+        auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (depth > MAX_EXPRESSION_DEPTH) throw_syntax_error_key(file_name, node->line, "staueb");
+        for (TREE_NODE* child : {node->right, node->left}) {
+            if (child != nullptr) pending.emplace_back(child, continues_chain(node, child) ? depth : depth + 1);
+        }
+    }
+}
+
 void run_syntax_checks(const char* file_name, TREE_NODE* root) {
+    check_expression_depth(file_name, root);
     NODE_LIST nodes;
     collect_all_nodes(root, nodes);
     check_module_operators(file_name, nodes);
@@ -244,6 +268,12 @@ void run_syntax_checks(const char* file_name, TREE_NODE* root) {
     check_round_brackets(file_name, nodes);
     check_operator_pairs(file_name, nodes);
     check_call_arguments(file_name, nodes);
+}
+
+const char* missing_operand_text(const TREE_NODE* node, bool needs_left) {
+    if (needs_left && node->left == nullptr) return operator_message(node, "leebaulinvonope");
+    if (node->right == nullptr) return operator_message(node, "leebaurecvonope");
+    return nullptr;
 }
 
 void mark_subtree(TREE_NODE* node) {

@@ -22,8 +22,18 @@ void check_round_brackets(const char* file_name, NODE_LIST& nodes);
 void check_operator_pairs(const char* file_name, NODE_LIST& nodes);
 void check_call_arguments(const char* file_name, NODE_LIST& nodes);
 
+// Refuses a tree deeper than MAX_EXPRESSION_DEPTH with the syntax error
+// "Stack overflow" at the first node (in pre-order) beyond it.
+void check_expression_depth(const char* file_name, TREE_NODE* root);
+
 // All passes over the tree of one file.
 void run_syntax_checks(const char* file_name, TREE_NODE* root);
+
+// For an operator that the checks above let pass without an operand that
+// its evaluation needs (a prefix sign with nothing on its right, `->` with
+// an empty side): the text "Empty tree left/right of operator '<op>'" in
+// the parser's message buffer; null when the operands are there.
+const char* missing_operand_text(const TREE_NODE* node, bool needs_left);
 
 // Sets the routine-head flag on the node and every node below it.
 void mark_subtree(TREE_NODE* node);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/string.h"
+#include "front/needed_files.h"
 #include "front/scope_data.h"
 #include "number/big_real.h"
 #include "object/block_variables.h"

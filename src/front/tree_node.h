@@ -17,6 +17,7 @@ class BIG_REAL;
 struct CALL_ARG;
 class RESULT_LIST;
 struct OBJECT_FRAME;   // one activation of a declared variable (object model)
+struct NEEDED_FILES;   // the files that a file needs (front/needed_files.h)
 struct SCOPE_DATA;     // the definitions of one body (front/scope_data.h)
 
 // The argument cache of a node: a stack, newest first, of value lists that
@@ -75,7 +76,7 @@ struct TREE_NODE {
     int16_t inclusion_kind = 0;
     // Owned; on a file's root once its `need` statements were processed:
     // every file it needs, directly or through others, each once.
-    STRING_LIST* needed_files = nullptr;
+    NEEDED_FILES* needed_files = nullptr;
     int32_t file_index = -1;  // -1 the program file, else the included file
     int32_t line = 0;         // line of the node's first character
     int32_t end_line = 0;     // line of the node's last character

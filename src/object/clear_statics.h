@@ -3,3 +3,5 @@
 #pragma once
 
 void object_clear_statics();
+// Frees the indexes that match_signature keeps beside routine tables.
+void signature_clear_statics();

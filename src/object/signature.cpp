@@ -2,7 +2,10 @@
 // matching a call's key against the keys filed in a routine table.
 #include "object/signature.h"
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -135,16 +138,87 @@ int parse_signature(const STRING& key, STRING& name, STRING_LIST& types, bool& w
     return parts.variadic_count;
 }
 
+namespace {
+
+using ROUTINE_ENTRY = ROUTINE_TABLE::ENTRY;
+using ROUTINE_CELL = ROUTINE_TABLE::CELL;
+
+/*
+ * Only keys of the call's name can match, so each routine table gets an
+ * index beside it: name to the table's entries of that name, in the order
+ * in which the table iterates them (by bucket, then by insertion). A table
+ * only grows until it is emptied, so the index takes in the new tail of
+ * each bucket when the table has grown; the table's serial tells an emptied
+ * table, or another table at the same address, from the one indexed.
+ */
+struct NAMED_ENTRY {
+    int bucket;
+    int position;
+    ROUTINE_ENTRY* entry;
+};
+
+struct SIGNATURE_INDEX {
+    uint64_t serial = 0;
+    int indexed = 0;
+    std::vector<int> bucket_count;
+    std::vector<ROUTINE_CELL*> bucket_tail;
+    std::unordered_map<std::string, std::vector<NAMED_ENTRY>> by_name;
+};
+
+std::unordered_map<const ROUTINE_TABLE*, SIGNATURE_INDEX>* indexes = nullptr;
+
+void index_entry(SIGNATURE_INDEX& index, int bucket, int position, ROUTINE_ENTRY* entry) {
+    KEY_PARTS parts;
+    split_key(view_of(entry->key), parts);
+    std::vector<NAMED_ENTRY>& named = index.by_name[std::string(parts.name)];
+    NAMED_ENTRY item{bucket, position, entry};
+    auto place = named.end();
+    while (place != named.begin() && (place - 1)->bucket > bucket) --place;
+    named.insert(place, item);
+}
+
+SIGNATURE_INDEX& index_of(ROUTINE_TABLE& table) {
+    if (indexes == nullptr) indexes = new std::unordered_map<const ROUTINE_TABLE*, SIGNATURE_INDEX>;
+    SIGNATURE_INDEX& index = (*indexes)[&table];
+    int buckets = table.bucket_count();
+    if (index.serial != table.serial()) {
+        index = SIGNATURE_INDEX();
+        index.serial = table.serial();
+        index.bucket_count.assign(buckets, 0);
+        index.bucket_tail.assign(buckets, nullptr);
+    }
+    if (index.indexed == table.entry_count()) return index;
+    for (int b = 0; b < buckets; b++) {
+        const auto& list = table.bucket_entries(b);
+        if (list.count == index.bucket_count[b]) continue;
+        ROUTINE_CELL* cell = index.bucket_tail[b] == nullptr ? list.head : index.bucket_tail[b]->next;
+        for (; cell != nullptr; cell = cell->next) {
+            index_entry(index, b, index.bucket_count[b]++, cell->item);
+            index.bucket_tail[b] = cell;
+        }
+    }
+    index.indexed = table.entry_count();
+    return index;
+}
+
+}  // namespace
+
 STRING match_signature(ROUTINE_TABLE& table, const STRING& call_key, bool strict) {
     static KEY_PARTS call;
     static KEY_PARTS definition;
     split_key(view_of(call_key), call);
     if (!strict && !call.well_formed) return STRING("!");
-    STRING key;
-    for (bool more = table.first(key); more; more = table.next(key)) {
-        split_key(view_of(key), definition);
-        if (definition.name != call.name) continue;
-        if (key_accepts(call, definition, strict)) return key;
+    SIGNATURE_INDEX& index = index_of(table);
+    auto named = index.by_name.find(std::string(call.name));
+    if (named == index.by_name.end()) return STRING();
+    for (const NAMED_ENTRY& item : named->second) {
+        split_key(view_of(item.entry->key), definition);
+        if (key_accepts(call, definition, strict)) return item.entry->key;
     }
     return STRING();
+}
+
+void signature_clear_statics() {
+    delete indexes;
+    indexes = nullptr;
 }

@@ -7,9 +7,27 @@ source "$(dirname "$0")/lib/start_up.bash"
 run missing.zel
 expect "missing file" 1 $'Program file \'missing.zel\' does not exist\n'
 
+# A folder or a FIFO exists but cannot be read as a program (a FIFO is
+# not opened: the run would wait for a writer).
 mkdir "$work/folder.zel"
 run folder.zel
-expect "folder" 1 $'Program file \'folder.zel\' does not exist\n'
+expect "folder" 1 "File 'folder.zel' cannot be opened"
+mkfifo "$work/fifo.zel"
+(cd "$work" && timeout 10 "$zelno" fifo.zel > "$scene/out" 2> "$scene/err" < /dev/null)
+code=$?
+expect "fifo" 1 "File 'fifo.zel' cannot be opened"
+
+# The program file named as output file, directly or through a link, in
+# any output mode: refused before anything is written, the file intact.
+printf 'outl("kept");\n' > "$work/self.zel"
+ln -s self.zel "$work/self_link.zel"
+for words in "-o self.zel" "-ob self.zel" "-O self.zel" "-Ob self.zel" "-o self_link.zel"; do
+  run $words self.zel
+  expect "$words self.zel" 1 "Output file '${words#* }' cannot be opened"$'\n'
+  printf 'outl("kept");\n' | cmp -s - "$work/self.zel" || fail "$words self.zel: the program file changed"
+done
+run self.zel
+expect "the program file afterwards" 0 $'kept\n'
 
 if [ "$(id -u)" != 0 ]; then
   printf 'outl(1);\n' > "$work/locked.zel"

@@ -14,6 +14,7 @@
 #include "base/program_globals.h"
 #include "base/string.h"
 #include "front/inclusion.h"
+#include "front/needed_files.h"
 #include "front/parser.h"
 #include "front/scope_data.h"
 #include "front/tree_node.h"
@@ -131,9 +132,7 @@ TEST_F(Inclusion, FilesAreReadOnceAndIndexedDepthFirst) {
     EXPECT_EQ(*included_files->find(STRING("c")), find_text(tree_of("a.zel"), "need")->parent);
     // Every file needed directly or indirectly, each once.
     std::string needed;
-    for (auto* cell = root->needed_files->head; cell != nullptr; cell = cell->next) {
-        needed += std::string(cell->item.text()) + " ";
-    }
+    for (TREE_NODE* file : root->needed_files->files) needed += std::string(file_name_of_node(file).text()) + " ";
     EXPECT_EQ(needed, "a.zel b.zel c d ");
     EXPECT_TRUE(root->left->top_level);
     // Running the inclusion again reads nothing more.

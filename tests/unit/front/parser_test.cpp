@@ -173,11 +173,13 @@ TEST(Parser, LongProgramsParseAndRelease) {
     EXPECT_EQ(statements.tail->node->line, 200000);
     delete root;
 
-    // One expression as long: a left spine 100,000 operators deep, and a
-    // right spine of prefix signs.
+    // One expression as deep as allowed: a left spine of operators, and a
+    // right spine of prefix signs (the statement and the assignment take
+    // two levels above them).
+    const int deepest = MAX_EXPRESSION_DEPTH - 3;
     std::string sum = "x = 1" ;
-    for (int i = 0; i < 100000; i++) sum += "+1";
-    std::string signs = "x = " + std::string(100000, '!') + "y;";
+    for (int i = 0; i < deepest; i++) sum += "+1";
+    std::string signs = "x = " + std::string(deepest, '!') + "y;";
     for (const std::string& text : {sum + ";", signs}) {
         STRING_LIST text_lines;
         split_lines(text, text_lines);
@@ -187,5 +189,33 @@ TEST(Parser, LongProgramsParseAndRelease) {
         EXPECT_TRUE(trees_equal(tree, copy));
         delete copy;
         delete tree;
+    }
+    // The long statement sequence is one chain, however long: copied and
+    // compared without recursion.
+    root = parse_program("long.zel", lines, true);
+    TREE_NODE* copy = new TREE_NODE(*root, true);
+    EXPECT_TRUE(trees_equal(root, copy));
+    delete copy;
+    delete root;
+}
+
+TEST(Parser, DeeperExpressionsAreRefusedNotCrashing) {
+    // A level more than allowed, and far more: each spine is refused with
+    // the syntax error, and the partly checked tree is released.
+    const int deepest = MAX_EXPRESSION_DEPTH - 3;
+    for (int levels : {deepest + 1, 100000}) {
+        std::string sum = "x = 1";
+        for (int i = 0; i < levels; i++) sum += "+1";
+        std::string member = "x = a";
+        for (int i = 0; i < levels; i++) member += ".b";
+        const std::string cases[] = {
+            sum + ";",
+            member + ";",
+            "x = " + std::string(levels, '!') + "y;",
+            "x = " + std::string(levels, '-') + "y;",
+        };
+        for (const std::string& text : cases) {
+            EXPECT_EQ(parse_and_print(text), "error 1: Stack overflow") << text.substr(0, 12) << " " << levels;
+        }
     }
 }
