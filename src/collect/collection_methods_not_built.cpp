@@ -15,14 +15,8 @@ namespace {
 
 }  // namespace
 
-bool builtin_hash_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG) { missing(node, "builtin_hash_functions"); }
-bool builtin_hash_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, CALL_ARG) { missing(node, "builtin_hash_procedures"); }
-bool builtin_set_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG) { missing(node, "builtin_set_functions"); }
-bool builtin_set_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, CALL_ARG) { missing(node, "builtin_set_procedures"); }
 bool builtin_graph_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG) { missing(node, "builtin_graph_functions"); }
 bool builtin_graph_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, CALL_ARG) { missing(node, "builtin_graph_procedures"); }
 
 // The units not built yet hold no buffers to empty.
-void hash_clear_statics() {}
-void set_clear_statics() {}
 void graph_methods_clear_statics() {}

@@ -200,6 +200,30 @@ SORT_KEYS::~SORT_KEYS() {
     for (OBJECT* key : keys) delete key;
 }
 
+namespace {
+
+// Whether comparing can call a user type's operator `<`: an object is (or
+// refers to) an instance or a list that may hold one.
+bool may_run_code(const std::vector<OBJECT*>& objects) {
+    for (OBJECT* object : objects) {
+        char letter = lower_letter(object->final_target()->type);
+        if (letter == 'k' || letter == 'l' || letter == 'y') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void watch_sort_objects(std::vector<OBJECT*>& objects, SORT_KEYS& watchers) {
+    if (!may_run_code(objects)) return;
+    for (OBJECT*& object : objects) {
+        OBJECT* watcher = new OBJECT('v');
+        watchers.keys.push_back(watcher);
+        watcher->link_to(object, 'q');
+        object = watcher;
+    }
+}
+
 bool is_find_key(const METHOD_CALL& call) {
     return call.key_starts("find\xA7") || call.key_starts("Find\xA7") || call.key_starts("find_all\xA7") ||
            call.key_starts("Find_all\xA7");

@@ -154,6 +154,12 @@ public:
     SORT_KEYS& operator=(const SORT_KEYS&) = delete;
 };
 
+// The objects that a sort by values compares. Comparing can call a user
+// type's operator `<`, program code that may destroy them: they are then
+// compared through aliases (kept in `watchers`), which a destroyed object
+// leaves without a value.
+void watch_sort_objects(std::vector<OBJECT*>& objects, SORT_KEYS& watchers);
+
 // The find family's key tests: "find§", "Find§", "find_all§", "Find_all§".
 bool is_find_key(const METHOD_CALL& call);
 bool find_from_end(const METHOD_CALL& call);
