@@ -151,11 +151,12 @@ void WALK_HOLD::check_intact() const {
     if (!intact()) call_.fail_message("unzwaeite");
 }
 
-CODE_WALK::CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target, int* counter, int loop_mode)
+CODE_WALK::CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target, int* counter, int loop_mode,
+                     int code_index)
     : call_(call), context_(context), hold_(call, target, counter), loop_mode_(loop_mode) {
     variable_ = call.args->items[0].object;
     if (variable_->type == 'j' || variable_->type == 'J') variable_ = variable_->data.target;
-    code_ = argument_value(call.args, 1)->data.code->code;
+    code_ = argument_value(call.args, code_index)->data.code->code;
 }
 
 void CODE_WALK::bind(OBJECT* element) {

@@ -121,7 +121,9 @@ class CODE_WALK {
 public:
     // `counter` is the payload's iteration count; `loop_mode` the passing
     // mode that the variable gets while the code runs.
-    CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target, int* counter, int loop_mode);
+    // `code_index` is the code argument's (the variable is argument 0).
+    CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target, int* counter, int loop_mode,
+              int code_index = 1);
     CODE_WALK(const CODE_WALK&) = delete;
     CODE_WALK& operator=(const CODE_WALK&) = delete;
 
