@@ -171,34 +171,14 @@ ARRAY* sort_target(const METHOD_CALL& call, OBJECT*& target) {
     return target->data.array;
 }
 
-// Whether comparing the elements can call a user type's operator `<`: an
-// element is (or refers to) an instance or a list that may hold one.
-bool may_run_code(ARRAY* array) {
-    for (int i = 0; i < array->size; i++) {
-        char letter = lower_letter(array->elements[i]->final_target()->type);
-        if (letter == 'k' || letter == 'l' || letter == 'y') return true;
-    }
-    return false;
-}
-
 void sort_plain(const METHOD_CALL& call, bool ascending) {
     OBJECT* target;
     ARRAY* array = sort_target(call, target);
     if (const char* undefined = array->first_undefined_message()) call.fail(undefined);
     if (array->size < 2) return;
-    // The operator `<` of a user type runs program code, which may delete
-    // elements while they are compared: such elements are compared through
-    // aliases, which a deleted element leaves without a value.
     SORT_KEYS watchers;
     std::vector<OBJECT*> keys(array->elements, array->elements + array->size);
-    if (may_run_code(array)) {
-        for (OBJECT*& key : keys) {
-            OBJECT* watcher = new OBJECT('v');
-            watchers.keys.push_back(watcher);
-            watcher->link_to(key, 'q');
-            key = watcher;
-        }
-    }
+    watch_sort_objects(keys, watchers);
     const char* failure;
     {
         WALK_HOLD hold(call, target, &array->iteration_count);

@@ -151,11 +151,12 @@ void WALK_HOLD::check_intact() const {
     if (!intact()) call_.fail_message("unzwaeite");
 }
 
-CODE_WALK::CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target, int* counter, int loop_mode)
+CODE_WALK::CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target, int* counter, int loop_mode,
+                     int code_index)
     : call_(call), context_(context), hold_(call, target, counter), loop_mode_(loop_mode) {
     variable_ = call.args->items[0].object;
     if (variable_->type == 'j' || variable_->type == 'J') variable_ = variable_->data.target;
-    code_ = argument_value(call.args, 1)->data.code->code;
+    code_ = argument_value(call.args, code_index)->data.code->code;
 }
 
 void CODE_WALK::bind(OBJECT* element) {
@@ -198,6 +199,30 @@ OBJECT* CODE_WALK::key_of(OBJECT* element) {
 
 SORT_KEYS::~SORT_KEYS() {
     for (OBJECT* key : keys) delete key;
+}
+
+namespace {
+
+// Whether comparing can call a user type's operator `<`: an object is (or
+// refers to) an instance or a list that may hold one.
+bool may_run_code(const std::vector<OBJECT*>& objects) {
+    for (OBJECT* object : objects) {
+        char letter = lower_letter(object->final_target()->type);
+        if (letter == 'k' || letter == 'l' || letter == 'y') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void watch_sort_objects(std::vector<OBJECT*>& objects, SORT_KEYS& watchers) {
+    if (!may_run_code(objects)) return;
+    for (OBJECT*& object : objects) {
+        OBJECT* watcher = new OBJECT('v');
+        watchers.keys.push_back(watcher);
+        watcher->link_to(object, 'q');
+        object = watcher;
+    }
 }
 
 bool is_find_key(const METHOD_CALL& call) {

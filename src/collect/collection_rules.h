@@ -121,7 +121,9 @@ class CODE_WALK {
 public:
     // `counter` is the payload's iteration count; `loop_mode` the passing
     // mode that the variable gets while the code runs.
-    CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target, int* counter, int loop_mode);
+    // `code_index` is the code argument's (the variable is argument 0).
+    CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target, int* counter, int loop_mode,
+              int code_index = 1);
     CODE_WALK(const CODE_WALK&) = delete;
     CODE_WALK& operator=(const CODE_WALK&) = delete;
 
@@ -153,6 +155,12 @@ public:
     SORT_KEYS(const SORT_KEYS&) = delete;
     SORT_KEYS& operator=(const SORT_KEYS&) = delete;
 };
+
+// The objects that a sort by values compares. Comparing can call a user
+// type's operator `<`, program code that may destroy them: they are then
+// compared through aliases (kept in `watchers`), which a destroyed object
+// leaves without a value.
+void watch_sort_objects(std::vector<OBJECT*>& objects, SORT_KEYS& watchers);
 
 // The find family's key tests: "find§", "Find§", "find_all§", "Find_all§".
 bool is_find_key(const METHOD_CALL& call);

@@ -41,8 +41,11 @@ void walk(OBJECT* root, WALK kind, VISIT visit) {
 }
 
 // Links inside the copy that point at a copied object are moved onto its copy.
+// A hash key so moved now lies in the bucket of its old target's address.
 void retarget_links(OBJECT* copy) {
-    walk(copy, WALK::RETARGET, [](OBJECT* object) {
+    std::vector<VALUE_HASH*> hashes;
+    walk(copy, WALK::RETARGET, [&hashes](OBJECT* object) {
+        if (lower_letter(object->type) == 'h' && object->data.hash != nullptr) hashes.push_back(object->data.hash);
         if (is_link_letter(object->type) && object->data.target->copy != nullptr) {
             OBJECT* new_target = object->data.target->copy;
             char letter = object->type;
@@ -52,6 +55,7 @@ void retarget_links(OBJECT* copy) {
         }
         return false;
     });
+    for (VALUE_HASH* hash : hashes) hash->rebucket_reference_keys();
 }
 
 void clear_copy_marks(OBJECT* source) {

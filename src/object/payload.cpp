@@ -287,6 +287,8 @@ void push_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out) {
         break;
     case 'h':
     case 'm':
+        // A key whose target died is moved to its own bucket before the walk.
+        data.hash->settle_dead_keys();
         for (VALUE_LIST* bucket : data.hash->buckets) {
             if (bucket == nullptr) continue;
             for (VALUE_LIST_NODE* node = bucket->head; node != nullptr; node = node->next) {

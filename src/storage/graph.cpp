@@ -110,6 +110,7 @@ void GRAPH::reserve(int capacity) {
 
 void GRAPH::clear() {
   RELEASE_BATCH batch;
+  ++parts_freed;
   for (int i = 0; i < node_count; ++i) {
     release_later(nodes[i], delete_node_record);
     nodes[i] = nullptr;
@@ -194,6 +195,7 @@ void GRAPH::insert_node(int position, OBJECT* source, int mode) {
 
 void GRAPH::delete_node(int index) {
   if (index < 0 || index >= node_count) return;
+  ++parts_freed;
   GRAPH_NODE* node = nodes[index];
   std::vector<GRAPH_EDGE*> incident;
   for (CHAIN_ENTRY e = first_entry(node); e.edge != nullptr; e = e.next()) {
@@ -275,6 +277,7 @@ const char* GRAPH::insert_edge(int number, int target, OBJECT* source, int mode)
 }
 
 void GRAPH::delete_edge(GRAPH_EDGE* edge, GRAPH_NODE* deleted_node) {
+  ++parts_freed;
   if (edge->source != deleted_node) unlink_entry(edge->source, edge, true);
   if (edge->target != deleted_node) unlink_entry(edge->target, edge, false);
   if (edge->source != deleted_node) {
@@ -423,10 +426,27 @@ bool GRAPH::equals(GRAPH* other) {
   return true;
 }
 
+namespace {
+
+// Comparing keys can run a user type's operator `<`, program code that may
+// change the graph: the order it computed then no longer fits.
+struct STRUCTURE_STAMP {
+  int freed, nodes, edges;
+  explicit STRUCTURE_STAMP(const GRAPH* graph)
+      : freed(graph->parts_freed), nodes(graph->node_count), edges(graph->edge_count) {}
+  bool unchanged(const GRAPH* graph) const {
+    return freed == graph->parts_freed && nodes == graph->node_count && edges == graph->edge_count;
+  }
+};
+
+}  // namespace
+
 const char* GRAPH::sort_nodes(OBJECT** keys, bool ascending) {
   if (node_count < 2) return nullptr;
   std::unique_ptr<int[]> permutation = identity_permutation(node_count);
+  STRUCTURE_STAMP before(this);
   const char* message = sort_objects(keys, permutation.get(), node_count, ascending);
+  if (!before.unchanged(this)) return message;
   std::vector<GRAPH_NODE*> old_order(nodes, nodes + node_count);
   for (int i = 0; i < node_count; ++i) {
     nodes[i] = old_order[permutation[i]];
@@ -438,7 +458,9 @@ const char* GRAPH::sort_nodes(OBJECT** keys, bool ascending) {
 const char* GRAPH::sort_edges(OBJECT** keys, bool ascending) {
   if (edge_count < 2) return nullptr;
   std::unique_ptr<int[]> permutation = identity_permutation(edge_count);
+  STRUCTURE_STAMP before(this);
   const char* message = sort_objects(keys, permutation.get(), edge_count, ascending);
+  if (!before.unchanged(this)) return message;
   std::vector<GRAPH_EDGE*> old_order;
   for (GRAPH_EDGE* edge = first_edge; edge != nullptr; edge = edge->next) old_order.push_back(edge);
   first_edge = last_edge = nullptr;
@@ -454,7 +476,9 @@ const char* GRAPH::sort_incident_edges(OBJECT** keys, bool ascending, int node, 
   int count = degree(node, direction);
   if (count < 2) return nullptr;
   std::unique_ptr<int[]> permutation = identity_permutation(count);
+  STRUCTURE_STAMP before(this);
   const char* message = sort_objects(keys, permutation.get(), count, ascending);
+  if (!before.unchanged(this) || degree(node, direction) != count) return message;
   std::vector<CHAIN_ENTRY> entries = chain_entries(x);
   std::vector<CHAIN_ENTRY> selected;
   for (const CHAIN_ENTRY& e : entries) {

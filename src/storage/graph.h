@@ -98,6 +98,9 @@ class GRAPH {
   GRAPH_EDGE* first_edge = nullptr;
   GRAPH_EDGE* last_edge = nullptr;
   int edge_count = 0;
+  // Raised whenever nodes or edges are freed: a walk that keeps pointers to
+  // them while program code runs tells by it that they may be gone.
+  int parts_freed = 0;
   int iteration_count = 0;
 
   GRAPH() = default;

@@ -64,6 +64,7 @@ void VALUE_HASH::clear() {
     list = nullptr;
   }
   count = 0;
+  ++entries_freed;
   reference_entries.clear();
   drop_element_array();
 }
@@ -89,15 +90,29 @@ void VALUE_HASH::settle_dead_keys() {
     const char* message;
     int bucket = bucket_of(&node->key, false, &message);
     int old_bucket = entry.bucket;
-    if (old_bucket == bucket) continue;
-    buckets[old_bucket]->unlink_node(node);
-    if (buckets[old_bucket]->count == 0) {
-      delete buckets[old_bucket];
-      buckets[old_bucket] = nullptr;
-    }
-    bucket_list(bucket)->append_node(node);
+    if (old_bucket != bucket) move_entry(node, old_bucket, bucket);
   }
   reference_entries.resize(kept);
+}
+
+void VALUE_HASH::rebucket_reference_keys() {
+  settle_dead_keys();
+  for (REFERENCE_ENTRY& entry : reference_entries) {
+    const char* message;
+    int bucket = bucket_of(&entry.node->key, true, &message);
+    if (bucket == entry.bucket) continue;
+    move_entry(entry.node, entry.bucket, bucket);
+    entry.bucket = bucket;
+  }
+}
+
+void VALUE_HASH::move_entry(VALUE_LIST_NODE* node, int from, int to) {
+  buckets[from]->unlink_node(node);
+  if (buckets[from]->count == 0) {
+    delete buckets[from];
+    buckets[from] = nullptr;
+  }
+  bucket_list(to)->append_node(node);
 }
 
 VALUE_LIST* VALUE_HASH::bucket_list(int bucket) {
@@ -117,6 +132,7 @@ void VALUE_HASH::remove_entry(int bucket, VALUE_LIST_NODE* node) {
     if (found != reference_entries.end()) reference_entries.erase(found);
   }
   buckets[bucket]->remove_node(node);
+  ++entries_freed;
   if (buckets[bucket]->count == 0) {
     delete buckets[bucket];
     buckets[bucket] = nullptr;
@@ -316,9 +332,13 @@ const char* VALUE_HASH::sort_elements(OBJECT** keys, bool ascending) {
   if (element_array == nullptr || count < 2) return nullptr;
   std::unique_ptr<int[]> permutation(new int[count]);
   for (int i = 0; i < count; ++i) permutation[i] = i;
-  const char* message = sort_objects(keys, permutation.get(), count, ascending);
   std::unique_ptr<VALUE_LIST_NODE*[]> old_order(new VALUE_LIST_NODE*[count]);
   std::copy(element_array, element_array + count, old_order.get());
+  int sorted_count = count;
+  // Comparing can run a user type's operator `<`, which may change the
+  // entries: their order is then gone, and so is the array.
+  const char* message = sort_objects(keys, permutation.get(), count, ascending);
+  if (element_array == nullptr || count != sorted_count) return message;
   for (int i = 0; i < count; ++i) element_array[i] = old_order[permutation[i]];
   return message;
 }

@@ -47,6 +47,9 @@ class VALUE_HASH {
   VALUE_LIST* buckets[hash_bucket_count] = {};     // null for an empty bucket
   VALUE_LIST_NODE** element_array = nullptr;       // sorted order, or null
   std::vector<REFERENCE_ENTRY> reference_entries;  // entries with a reference key
+  // Raised whenever entries are freed: a walk that keeps entry pointers
+  // while program code runs tells by it that they may be gone.
+  int entries_freed = 0;
   int iteration_count = 0;                         // running for/For iterations
 
   VALUE_HASH() = default;
@@ -89,10 +92,14 @@ class VALUE_HASH {
   void drop_element_array();
 
   void settle_dead_keys();
+  // Moves each reference key whose target changed (a deep copy points the
+  // keys at the copies of their targets) into the bucket of its new target.
+  void rebucket_reference_keys();
 
  private:
   VALUE_LIST_NODE* find(OBJECT* key, bool by_reference, const char** message, int* bucket);
   VALUE_LIST* bucket_list(int bucket);
   void note_entry(VALUE_LIST_NODE* node, int bucket);
   void remove_entry(int bucket, VALUE_LIST_NODE* node);
+  void move_entry(VALUE_LIST_NODE* node, int from, int to);
 };

@@ -1,0 +1,255 @@
+// The procedures of graph: node and edge values set, nodes and edges
+// inserted, deleted and moved, and the nodes, the edge list or one node's
+// incidence chain reversed or sorted. Several addresses in one call all
+// refer to the graph as it was before the call.
+#include <vector>
+
+#include "base/messages.h"
+#include "base/string.h"
+#include "collect/clear_statics.h"
+#include "collect/collection_methods.h"
+#include "collect/collection_rules.h"
+#include "collect/graph_walks.h"
+#include "eval/call_args.h"
+#include "eval/element_lookups.h"
+#include "object/object.h"
+#include "storage/graph.h"
+
+namespace {
+
+STRING procedure_name;
+
+// The receiver of a procedure that changes the graph's structure.
+GRAPH* structure_target(const METHOD_CALL& call, OBJECT*& target, bool not_empty = false) {
+    target = call.target(not_empty);
+    call.check_mutable();
+    call.check_not_iterated();
+    return target->data.graph;
+}
+
+GRAPH* structure_target(const METHOD_CALL& call, bool not_empty = false) {
+    OBJECT* target;
+    return structure_target(call, target, not_empty);
+}
+
+bool is_node_arg(const METHOD_CALL& call, int i) { return lower_letter(argument_value(call.args, i)->type) == 'i'; }
+
+void set_values(const METHOD_CALL& call) {
+    call.target();
+    call.check_mutable();
+    call.check_pairs();
+    bool from_end = call.key_first() == 'S';
+    for (int i = 0; i < call.args->count; i += 2) {
+        call.check(check_arg_type_either(call.args, i, 'i', 'u', true));
+        OBJECT* slot;
+        if (is_node_arg(call, i)) {
+            call.check(get_graph_node_arg(call.args, call.receiver, i, from_end, &slot));
+        } else {
+            call.check(get_graph_edge_arg(call.args, call.receiver, i, slot));
+        }
+        OBJECT* source;
+        int mode;
+        stored_form(call, i + 1, false, source, mode);
+        call.check(replace_value(slot, source, mode, false));
+    }
+}
+
+void insert_items(const METHOD_CALL& call) {
+    GRAPH* graph = structure_target(call);
+    call.check_pairs();
+    int pairs = call.args->count / 2;
+    std::vector<int> positions(static_cast<std::size_t>(pairs));
+    std::vector<int> targets(static_cast<std::size_t>(pairs));
+    call.check(get_graph_edges_args(call.args, call.receiver, positions.data(), targets.data()));
+    for (int p = 0; p < pairs; p++) {
+        OBJECT* source;
+        int mode;
+        stored_form(call, 2 * p + 1, false, source, mode);
+        if (targets[p] == -1) {
+            graph->insert_node(positions[p], source, mode);
+        } else {
+            call.check(graph->insert_edge(positions[p], targets[p], source, mode));
+        }
+    }
+}
+
+void insert_from_end(const METHOD_CALL& call) {
+    GRAPH* graph = structure_target(call);
+    call.check_pairs();
+    std::vector<int> positions(static_cast<std::size_t>(call.args->count / 2));
+    call.check(get_insert_positions_args(call.args, graph->node_count, true, 'g', positions.data()));
+    for (std::size_t p = 0; p < positions.size(); p++) {
+        OBJECT* source;
+        int mode;
+        stored_form(call, static_cast<int>(2 * p + 1), false, source, mode);
+        graph->insert_node(positions[p], source, mode);
+    }
+}
+
+void add_nodes(const METHOD_CALL& call, bool at_front) {
+    GRAPH* graph = structure_target(call);
+    for (int i = 0; i < call.args->count; i++) {
+        OBJECT* source;
+        int mode;
+        stored_form(call, i, false, source, mode);
+        if (at_front) {
+            graph->prepend_node(source, mode);
+        } else {
+            graph->append_node(source, mode);
+        }
+    }
+}
+
+void delete_items(const METHOD_CALL& call) {
+    GRAPH* graph = structure_target(call);
+    call.check(check_arg_count_range(call.args, 1, -1));
+    const char* failure = get_graph_delete_edges_args(call.args, call.receiver);
+    if (failure != nullptr) {
+        graph->clear_marks();
+        call.fail(failure);
+    }
+    graph->delete_marked();
+}
+
+void delete_from_end(const METHOD_CALL& call) {
+    GRAPH* graph = structure_target(call);
+    call.check(check_arg_count_range(call.args, 1, -1));
+    std::vector<int> indices(static_cast<std::size_t>(call.args->count));
+    call.check(get_delete_indices_args(call.args, graph->node_count, true, 'g', indices.data()));
+    for (int index : indices) graph->delete_node(index);
+}
+
+void move_edge(const METHOD_CALL& call) {
+    GRAPH* graph = structure_target(call);
+    int old_number, old_target, new_number, new_target;
+    call.check(check_arg_pair_types(call.args, 0, old_number, old_target));
+    call.check(check_arg_pair_types(call.args, 1, new_number, new_target));
+    int checked[] = {old_number, old_target, new_number, new_target};
+    for (int k = 0; k < 4; k++) {
+        bool bad = k % 2 == 0 ? checked[k] < 0 : checked[k] < 0 || checked[k] >= graph->node_count;
+        if (bad) call.fail(STRING(0, message_text("knoexinic"), checked[k]).text());
+    }
+    const char* message = nullptr;
+    GRAPH_EDGE* edge = graph->edge_checked(old_number, old_target, &message);
+    call.check(message);
+    call.check(graph->move_edge(edge, new_number, new_target));
+}
+
+void flip(const METHOD_CALL& call) {
+    GRAPH* graph = structure_target(call);
+    if (argument_value(call.args, 0)->bool_value() != 0) {
+        graph->reverse_nodes();
+    } else {
+        graph->reverse_edges();
+    }
+}
+
+// Sorts by `keys` what the `sort` of the call names, under a hold: the
+// comparisons may run a user type's operator `<`.
+void sort_by(const METHOD_CALL& call, OBJECT* target, std::vector<OBJECT*>& keys, bool nodes, int node,
+             char direction) {
+    GRAPH* graph = target->data.graph;
+    bool ascending = call.key_first() == 's';
+    const char* failure;
+    {
+        WALK_HOLD hold(call, target, &graph->iteration_count);
+        int freed = graph->parts_freed;
+        if (node >= 0) {
+            failure = graph->sort_incident_edges(keys.data(), ascending, node, direction);
+        } else if (nodes) {
+            failure = graph->sort_nodes(keys.data(), ascending);
+        } else {
+            failure = graph->sort_edges(keys.data(), ascending);
+        }
+        hold.check_intact();
+        if (graph->parts_freed != freed) call.fail_message("unzwaeite");
+    }
+    call.check(failure);
+}
+
+void sort_values(const METHOD_CALL& call) {
+    OBJECT* target;
+    GRAPH* graph = structure_target(call, target);
+    std::vector<OBJECT*> objects;
+    int node = -1;
+    char direction = '*';
+    bool nodes = false;
+    if (call.key_is("sort\xA7" "bool;\xA7") || call.key_is("Sort\xA7" "bool;\xA7")) {
+        nodes = argument_value(call.args, 0)->bool_value() != 0;
+        if (nodes) {
+            for (int i = 0; i < graph->node_count; i++) objects.push_back(&graph->nodes[i]->value);
+        } else {
+            for (GRAPH_EDGE* e = graph->first_edge; e != nullptr; e = e->next) objects.push_back(&e->value);
+        }
+    } else {
+        call.check(get_graph_node_arg(call.args, call.receiver, 0, false, nullptr));
+        node = int_value_32(argument_value(call.args, 0));
+        direction = direction_arg(call, 1);
+        for (CHAIN_ENTRY e = first_entry(graph->nodes[node]); e.edge != nullptr; e = e.next()) {
+            if (direction_selects(direction, e.leaves)) objects.push_back(&e.edge->value);
+        }
+    }
+    if (objects.size() < 2) return;
+    SORT_KEYS watchers;
+    watch_sort_objects(objects, watchers);
+    sort_by(call, target, objects, nodes, node, direction);
+}
+
+void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context) {
+    OBJECT* target;
+    GRAPH* graph = structure_target(call, target);
+    GRAPH_WALK_ARGS shape = check_graph_walk_args(call, graph);
+    if (shape.elements.size() < 2) return;
+    SORT_KEYS keys;
+    {
+        GRAPH_CODE_WALK walk(call, context, target, shape);
+        for (const GRAPH_STEP& step : shape.elements) keys.keys.push_back(walk.key_of(step));
+        walk.check_intact();
+    }
+    int count = call.args->count;
+    int node = count >= 4 ? int_value_32(argument_value(call.args, 2)) : -1;
+    char direction = count == 5 ? argument_value(call.args, 3)->char_value() : '*';
+    sort_by(call, target, keys.keys, count == 2, node, direction);
+}
+
+}  // namespace
+
+bool builtin_graph_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
+    METHOD_CALL call(node, args, receiver, "graph", HANDLER::PROCEDURES, procedure_name);
+    if (call.key_starts("set\xA7") || call.key_starts("Set\xA7")) {
+        set_values(call);
+    } else if (call.key_starts("ins\xA7")) {
+        insert_items(call);
+    } else if (call.key_starts("Ins\xA7")) {
+        insert_from_end(call);
+    } else if (call.key_starts("\xA7") || call.key_starts("Ins0\xA7")) {
+        add_nodes(call, false);
+    } else if (call.key_starts("ins0\xA7")) {
+        add_nodes(call, true);
+    } else if (call.key_is("del0\xA7")) {
+        structure_target(call, true)->delete_first_node();
+    } else if (call.key_is("Del0\xA7")) {
+        structure_target(call, true)->delete_last_node();
+    } else if (call.key_starts("del\xA7") && !call.key_is("del\xA7")) {
+        delete_items(call);
+    } else if (call.key_starts("Del\xA7")) {
+        delete_from_end(call);
+    } else if (call.key_is("move\xA7" "any2;any2;\xA7")) {
+        move_edge(call);
+    } else if (call.key_is("flip\xA7" "bool;\xA7")) {
+        flip(call);
+    } else if (call.key_is("sort\xA7" "bool;\xA7") || call.key_is("Sort\xA7" "bool;\xA7") ||
+               call.key_is("sort\xA7" "int;char;\xA7") || call.key_is("Sort\xA7" "int;char;\xA7")) {
+        sort_values(call);
+    } else if (call.key_starts("sort\xA7") || call.key_starts("Sort\xA7")) {
+        sort_by_code(call, context);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void graph_methods_clear_statics() {
+    procedure_name.clear();
+    graph_function_names_clear();
+}

@@ -1,0 +1,95 @@
+#include "collect/graph_walks.h"
+
+#include "eval/call_args.h"
+#include "eval/element_lookups.h"
+#include "object/object.h"
+#include "object/any2.h"
+#include "storage/graph.h"
+
+OBJECT* new_int(long value) { return CALL_ARG::of_int(value).object; }
+
+OBJECT* new_edge_address(long number, int target) {
+    OBJECT* pair = new OBJECT('u');
+    OBJECT* first = new_int(number);
+    OBJECT* second = new_int(target);
+    pair->data.pair->first.assign(first, 4);
+    pair->data.pair->second.assign(second, 4);
+    delete first;
+    delete second;
+    return pair;
+}
+
+char direction_arg(const METHOD_CALL& call, int i) {
+    char direction = argument_value(call.args, i)->char_value();
+    if (direction != '*' && direction != '+' && direction != '-') call.fail_message("erwricmalminplu");
+    return direction;
+}
+
+GRAPH_WALK_ARGS check_graph_walk_args(const METHOD_CALL& call, GRAPH* graph) {
+    const CALL_ARGS* args = call.args;
+    call.check(check_arg_count_range(args, 2, 5));
+    call.check(check_all_args_defined(args));
+    call.check(check_arg_is_variable(args, 0, false));
+    int count = args->count;
+    int node = -1;
+    char direction = '*';
+    if (count >= 3) {
+        call.check(check_arg_is_variable(args, 1, false));
+        call.check(check_arg_type(args, 1, 'u', false));
+    }
+    if (count >= 4) {
+        call.check(get_graph_node_arg(args, call.receiver, 2, false, nullptr));
+        node = int_value_32(argument_value(args, 2));
+    }
+    if (count == 5) {
+        call.check(check_arg_type(args, 3, 'c', false));
+        direction = direction_arg(call, 3);
+    }
+    call.check(check_arg_type(args, count - 1, 'x', false));
+    GRAPH_WALK_ARGS shape;
+    shape.code_index = count - 1;
+    shape.edges = count >= 3;
+    if (count == 2) {
+        for (int i = 0; i < graph->node_count; i++) shape.elements.push_back(GRAPH_STEP{i, nullptr});
+    } else if (count == 3) {
+        for (GRAPH_EDGE* edge = graph->first_edge; edge != nullptr; edge = edge->next) {
+            shape.elements.push_back(GRAPH_STEP{-1, edge});
+        }
+    } else {
+        for (CHAIN_ENTRY e = first_entry(graph->nodes[node]); e.edge != nullptr; e = e.next()) {
+            if (direction_selects(direction, e.leaves)) shape.elements.push_back(GRAPH_STEP{-1, e.edge});
+        }
+    }
+    return shape;
+}
+
+GRAPH_CODE_WALK::GRAPH_CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target,
+                                 const GRAPH_WALK_ARGS& shape)
+    : call_(call), graph_(target->data.graph),
+      walk_(call, context, target, &target->data.graph->iteration_count, 6, shape.code_index),
+      freed_(target->data.graph->parts_freed) {}
+
+void GRAPH_CODE_WALK::check_intact() const {
+    walk_.check_intact();
+    if (graph_->parts_freed != freed_) call_.fail_message("unzwaeite");
+}
+
+OBJECT* GRAPH_CODE_WALK::bind(const GRAPH_STEP& step) {
+    check_intact();
+    if (step.edge == nullptr) return &graph_->nodes[step.node]->value;
+    // The code may have given an `any` pair variable another type.
+    call_.check(check_arg_type(call_.args, 1, 'u', false));
+    ANY2* pair = argument_value(call_.args, 1)->data.pair;
+    OBJECT* number = new_int(static_cast<long>(graph_->edge_number(step.edge)));
+    OBJECT* target = new_int(step.edge->target->index);
+    const char* refusal = replace_value(&pair->first, number, 4, true);
+    if (refusal == nullptr) refusal = replace_value(&pair->second, target, 4, true);
+    delete number;
+    delete target;
+    call_.check(refusal);
+    return &step.edge->value;
+}
+
+bool GRAPH_CODE_WALK::matches(const GRAPH_STEP& step) { return walk_.matches(bind(step)); }
+
+OBJECT* GRAPH_CODE_WALK::key_of(const GRAPH_STEP& step) { return walk_.key_of(bind(step)); }

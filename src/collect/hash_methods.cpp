@@ -1,0 +1,217 @@
+// The methods of hash: key and value pairs in 97 buckets. Keys are found by
+// value, or by identity when a key is a reference; a missing key reached
+// through `[]` is entered with an empty value. Entering a key or setting a
+// value is refused while the hash is iterated or searched.
+#include <cstring>
+
+#include "base/string.h"
+#include "collect/clear_statics.h"
+#include "collect/collection_methods.h"
+#include "collect/collection_rules.h"
+#include "collect/hash_walks.h"
+#include "eval/call_args.h"
+#include "eval/element_lookups.h"
+#include "object/object.h"
+#include "storage/value_hash.h"
+
+namespace {
+
+STRING function_name;
+STRING procedure_name;
+
+// Enters the (key, value) argument pairs; a key already present, also one
+// entered by the same call, is refused.
+void add_pairs(const METHOD_CALL& call, VALUE_HASH* hash) {
+    if (call.args->count % 2 != 0) call.fail_message("anzargger");
+    for (int i = 0; i < call.args->count; i += 2) {
+        OBJECT* key;
+        int key_mode;
+        stored_form(call, i, false, key, key_mode);
+        const char* message = nullptr;
+        bool present = hash->contains(key, key_mode == 1, &message);
+        call.check(message);
+        if (present) call.fail_message("schmehdef");
+        OBJECT* value;
+        int value_mode;
+        stored_form(call, i + 1, false, value, value_mode);
+        hash->insert(key, key_mode, value, value_mode, &message);
+        call.check(message);
+    }
+}
+
+void construct(const METHOD_CALL& call, RESULT_LIST* results) {
+    OBJECT* made = new OBJECT('h');
+    results->append(CALL_ARG(made, 3, true));
+    add_pairs(call, made->data.hash);
+}
+
+void defined(const METHOD_CALL& call, RESULT_LIST* results) {
+    call.target();
+    call.check(check_arg_count_range(call.args, 1, -1));
+    for (int i = 0; i < call.args->count; i++) {
+        OBJECT* value;
+        bool present = get_hash_elem_arg(call.args, call.node, call.receiver, i, value) == nullptr;
+        results->append(CALL_ARG::of_bool(present ? 1 : 0, 0));
+    }
+}
+
+void get_values(const METHOD_CALL& call, RESULT_LIST* results) {
+    call.target();
+    call.check(check_arg_count_range(call.args, 1, -1));
+    for (int i = 0; i < call.args->count; i++) {
+        OBJECT* value;
+        call.check(get_hash_elem_arg(call.args, call.node, call.receiver, i, value));
+        hand_out(call, results, value, 4);
+    }
+}
+
+// `[]`: aliases of the values; a missing key is entered first with an
+// empty value. An undefined key is refused before anything is entered.
+void value_links(const METHOD_CALL& call, RESULT_LIST* results) {
+    VALUE_HASH* hash = call.target()->data.hash;
+    call.check_mutable();
+    call.check(check_arg_count_range(call.args, 1, -1));
+    for (int i = 0; i < call.args->count; i++) {
+        call.check(check_arg_defined(call.args, i));
+        OBJECT* key;
+        int key_mode;
+        stored_form(call, i, false, key, key_mode);
+        const char* message = nullptr;
+        bool present = hash->contains(key, key_mode == 1, &message);
+        call.check(message);
+        if (!present) {
+            call.check_not_iterated();
+            OBJECT empty('v');
+            hash->insert(key, key_mode, &empty, 0, &message);
+            call.check(message);
+        }
+        OBJECT* value;
+        call.check(get_hash_elem_arg(call.args, call.node, call.receiver, i, value));
+        hand_out(call, results, value, 3);
+    }
+}
+
+void all_keys(const METHOD_CALL& call, RESULT_LIST* results) {
+    VALUE_HASH* hash = call.target()->data.hash;
+    for (VALUE_LIST_NODE* entry : entries_by_bucket(hash)) hand_out(call, results, &entry->key, 4);
+}
+
+// The name part of the key: "find_all_keys" and the like.
+bool name_has(const METHOD_CALL& call, const char* part) {
+    const char* key = call.args->key.text();
+    const char* end = std::strchr(key, '\xA7');
+    const char* found = std::strstr(key, part);
+    return found != nullptr && (end == nullptr || found < end);
+}
+
+bool is_hash_find_key(const METHOD_CALL& call) {
+    static const char* const keys[] = {"find\xA7",      "Find\xA7",      "find_all\xA7",      "Find_all\xA7",
+                                       "find_keys\xA7", "Find_keys\xA7", "find_all_keys\xA7", "Find_all_keys\xA7"};
+    for (const char* key : keys) {
+        if (call.key_starts(key)) return true;
+    }
+    return false;
+}
+
+ENTRY_PART part_named(const METHOD_CALL& call) {
+    return name_has(call, "_keys\xA7") ? ENTRY_PART::KEY : ENTRY_PART::VALUE;
+}
+
+}  // namespace
+
+bool builtin_hash_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                            CALL_ARG context) {
+    METHOD_CALL call(node, args, receiver, "hash", HANDLER::FUNCTIONS, function_name);
+    if (call.key_starts("\xA7")) {
+        construct(call, results);
+    } else if (call.key_is("size\xA7")) {
+        hand_out_int(results, call.target()->data.hash->count);
+    } else if (call.key_starts("def\xA7") && !call.key_is("def\xA7")) {
+        defined(call, results);
+    } else if (call.key_starts("get\xA7")) {
+        get_values(call, results);
+    } else if (call.key_starts("[]\xA7")) {
+        value_links(call, results);
+    } else if (call.key_is("keys\xA7")) {
+        all_keys(call, results);
+    } else if (is_hash_find_key(call)) {
+        find_entries(call, results, context, part_named(call), call.key_first() == 'F', name_has(call, "_all"));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The receiver of a procedure that changes the hash's structure.
+VALUE_HASH* structure_target(const METHOD_CALL& call) {
+    VALUE_HASH* hash = call.target()->data.hash;
+    call.check_mutable();
+    call.check_not_iterated();
+    return hash;
+}
+
+// `set`: new values for present keys. Refused while the hash is iterated,
+// since a new value drops the order that a sort left and the walk follows.
+void set_values(const METHOD_CALL& call) {
+    VALUE_HASH* hash = structure_target(call);
+    call.check_pairs();
+    for (int i = 0; i < call.args->count; i += 2) {
+        OBJECT* key;
+        int key_mode;
+        stored_form(call, i, false, key, key_mode);
+        const char* message = nullptr;
+        OBJECT* slot = hash->get(key, key_mode == 1, &message);
+        call.check(message);
+        if (slot == nullptr) call.fail_message("schnicdef");
+        OBJECT* value;
+        int value_mode;
+        stored_form(call, i + 1, false, value, value_mode);
+        hash->drop_element_array();
+        call.check(replace_value(slot, value, value_mode, false));
+    }
+}
+
+void delete_keys(const METHOD_CALL& call) {
+    VALUE_HASH* hash = structure_target(call);
+    call.check(check_arg_count_range(call.args, 1, -1));
+    for (int i = 0; i < call.args->count; i++) {
+        OBJECT* value;
+        call.check(get_hash_elem_arg(call.args, call.node, call.receiver, i, value));
+        OBJECT* key;
+        int key_mode;
+        stored_form(call, i, false, key, key_mode);
+        const char* message = nullptr;
+        hash->remove(key, key_mode == 1, &message);
+        call.check(message);
+    }
+}
+
+}  // namespace
+
+bool builtin_hash_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
+    METHOD_CALL call(node, args, receiver, "hash", HANDLER::PROCEDURES, procedure_name);
+    if (call.key_starts("\xA7") || call.key_starts("ins\xA7")) {
+        add_pairs(call, structure_target(call));
+    } else if (call.key_starts("set\xA7")) {
+        set_values(call);
+    } else if (call.key_starts("del\xA7") && !call.key_is("del\xA7")) {
+        delete_keys(call);
+    } else if (call.key_is("sort\xA7") || call.key_is("Sort\xA7")) {
+        sort_entries(call, ENTRY_PART::VALUE, call.key_first() == 's');
+    } else if (call.key_is("sort_keys\xA7") || call.key_is("Sort_keys\xA7")) {
+        sort_entries(call, ENTRY_PART::KEY, call.key_first() == 's');
+    } else if (call.key_starts("sort\xA7") || call.key_starts("Sort\xA7") || call.key_starts("sort_keys\xA7") ||
+               call.key_starts("Sort_keys\xA7")) {
+        sort_entries_by_code(call, context, part_named(call), call.key_first() == 's');
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void hash_clear_statics() {
+    function_name.clear();
+    procedure_name.clear();
+}
