@@ -9,6 +9,7 @@
 #include "front/node_list.h"
 #include "front/parser.h"
 #include "front/scanner.h"
+#include "front/scope_data.h"
 #include "front/syntax_error.h"
 #include "front/tree_node.h"
 
@@ -158,6 +159,8 @@ static bool round_brackets_allowed(const TREE_NODE* node) {
         }
     }
     if (node->has_op(',') && p != nullptr && p->has_op('.')) return true;
+    // The arguments of a call of the value itself, `b.(true)`.
+    if (p != nullptr && p->has_op('.') && p->right == node) return true;
     if (node->is_operator() && node->left == nullptr && node->right == nullptr) return true;
     if (node->bracket_kind != 0) return true;
     if (p != nullptr && p->is_bracket_join()) return true;
@@ -184,6 +187,42 @@ void check_operator_pairs(const char* file_name, NODE_LIST& nodes) {
         throw_syntax_error(file_name, node->line, parser_message_buffer.text());
     });
 }
+
+// ---------------------------------------------------------------------------
+// Calls of a value itself.
+
+// What a member list may hold: member names, method calls and qualified
+// items. A constant name (`true`) is a value, never a member.
+static bool is_member_item(TREE_NODE* node) {
+    if (node->is_call() || node->has_op(':')) return true;
+    return node->is_plain_name() && !is_builtin_constant_name(node);
+}
+
+// `o.(x, f())` applies each item to o; every other bracketed group right of
+// "." is the argument list of a call of the value itself: `b.(true)`,
+// `l.(1, 2, 3)`, `x.()`.
+static bool is_member_list(TREE_NODE* group) {
+    if (!group->has_op(',')) return false;
+    NODE_LIST items(group, ',');
+    for (NODE_LIST_CELL* cell = items.head; cell != nullptr; cell = cell->next) {
+        if (!is_member_item(cell->node)) return false;
+    }
+    return true;
+}
+
+// The group becomes the argument of a call without a name, the shape that a
+// declaration `T x(a)` is given, so that both run the same way.
+static void rewrite_value_call(TREE_NODE* node) {
+    TREE_NODE* group = node->right;
+    if (!node->has_op('.') || group == nullptr || !group->in_round_brackets || is_member_list(group)) return;
+    TREE_NODE* call = new TREE_NODE("", node, node->file_index, node->line, group->end_line);
+    call->op[0] = '(';
+    call->left = group;
+    group->parent = call;
+    node->right = call;
+}
+
+void rewrite_value_calls(NODE_LIST& nodes) { for_each_node(nodes, rewrite_value_call); }
 
 // ---------------------------------------------------------------------------
 // 8. Argument lists of calls.
@@ -267,6 +306,10 @@ void run_syntax_checks(const char* file_name, TREE_NODE* root) {
     check_local_blocks(file_name, nodes);
     check_round_brackets(file_name, nodes);
     check_operator_pairs(file_name, nodes);
+    rewrite_value_calls(nodes);
+    // The new calls have their argument lists checked like every other.
+    nodes.clear();
+    collect_all_nodes(root, nodes);
     check_call_arguments(file_name, nodes);
 }
 

@@ -4,9 +4,10 @@
 // without operands, prefix operators with something on their left, local
 // blocks, superfluous round brackets, bracket chains outside calls and
 // malformed argument lists. These passes refuse them, fold `a::b::x` into
-// one module-qualified name and mark every group of a bracket chain with its
-// bracket kind. Each pass sees every node after all of its descendants; the
-// first refusal (by pass, then by node) is the syntax error of the file.
+// one module-qualified name, mark every group of a bracket chain with its
+// bracket kind and give `x.(a)` the shape of a call of x itself. Each pass
+// sees every node after all of its descendants; the first refusal (by pass,
+// then by node) is the syntax error of the file.
 #pragma once
 
 class NODE_LIST;
@@ -20,6 +21,9 @@ void check_operand_presence(const char* file_name, NODE_LIST& nodes);
 void check_local_blocks(const char* file_name, NODE_LIST& nodes);
 void check_round_brackets(const char* file_name, NODE_LIST& nodes);
 void check_operator_pairs(const char* file_name, NODE_LIST& nodes);
+// Turns a bracketed group right of "." that is no member list into the
+// argument of a call without a name (a call of the value itself).
+void rewrite_value_calls(NODE_LIST& nodes);
 void check_call_arguments(const char* file_name, NODE_LIST& nodes);
 
 // Refuses a tree deeper than MAX_EXPRESSION_DEPTH with the syntax error

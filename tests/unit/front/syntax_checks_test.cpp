@@ -82,6 +82,28 @@ TEST(SyntaxChecks, LocalBlocksRoundBracketsAndChains) {
     for (const CHECK_CASE& c : cases) EXPECT_EQ(parse_and_print(c.source), c.outcome) << c.source;
 }
 
+// A bracketed group right of "." is a member list only when every item names
+// a member; any other group is the argument list of a call without a name.
+TEST(SyntaxChecks, CallsOfTheValueItself) {
+    const CHECK_CASE cases[] = {
+        {"n.(m);", ";(.(n,([m])),_)"},
+        {"b.(true);", ";(.(b,([true])),_)"},
+        {"x.();", ";(.(x,([#])),_)"},
+        {"l.(1, 2, 3);", ";(.(l,([,(,(1,2),3)])),_)"},
+        {"b.(true, false);", ";(.(b,([,(true,false)])),_)"},
+        {"x = e.(t);", ";(=(x,.(e,([t]))),_)"},
+        {"x.(f(1));", ";(.(x,([f([1])])),_)"},
+        {"x.(a, 1);", ";(.(x,([,(a,1)])),_)"},
+        {"x.(a + 1).y;", ";(.(.(x,([+(a,1)])),y),_)"},
+        {"x.(a, b);", ";(.(x,[,(a,b)]),_)"},
+        {"(p, q).(a, f(1), T:g());", ";(.([,(p,q)],[,(,(a,f([1])),:(T,g([#])))]),_)"},
+        {"x.(a, ());", "error 1: Procedure/Function contains too many empty expressions as arguments"},
+        {"(x).(a);", "error 1: Infeasible round brackets"},
+        {"x.(a)(b);", "error 1: Infeasible operator ')('"},
+    };
+    for (const CHECK_CASE& c : cases) EXPECT_EQ(parse_and_print(c.source), c.outcome) << c.source;
+}
+
 TEST(SyntaxChecks, ArgumentListsOfCalls) {
     const char* too_many_empty = "Procedure/Function contains too many empty expressions as arguments";
     const char* neighbours = "Procedure/Function contains neighboring expressions as arguments";
