@@ -92,6 +92,10 @@ EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, const CALL_ARG& context, bool use_cache) 
     build_items();
 }
 
+EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, RESULT_LIST* values_) : node(node_), values(values_), owned(true) {
+    build_items();
+}
+
 void EVAL_ARGS::build_items() {
     count = values->count;
     items = count <= 4 ? inline_items_ : new CALL_ARG[count];

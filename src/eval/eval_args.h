@@ -35,6 +35,8 @@ public:
     // taken over instead of evaluating again; without it the top frame of
     // the cache (pushed by push_arg_cache_frame) is filled once and reused.
     EVAL_ARGS(TREE_NODE* node, const CALL_ARG& context, bool use_cache);
+    // Takes over values already evaluated for the node (owned).
+    EVAL_ARGS(TREE_NODE* node, RESULT_LIST* values);
     ~EVAL_ARGS();
     EVAL_ARGS(const EVAL_ARGS&) = delete;
     EVAL_ARGS& operator=(const EVAL_ARGS&) = delete;

@@ -39,3 +39,14 @@ void repeat_value(TREE_NODE* node, const CALL_ARG& count, const CALL_ARG& value,
 // the other way yields nothing); equal bounds yield one value.
 void range_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, int direction,
                   RESULT_LIST* values);
+void int_range_values(const BIG_INT& from, const BIG_INT& to, int direction, RESULT_LIST* values);
+
+// Whether the node is evaluated as one of the three range operators, and
+// the direction it counts in.
+bool is_range_node(const TREE_NODE* node);
+int range_direction(const TREE_NODE* node);
+
+// Evaluates and checks the operands of a range node exactly as its
+// evaluation does. Two ints are handed back as their bounds (true) instead
+// of every value between; two chars append their values (false).
+bool range_bounds(TREE_NODE* node, const CALL_ARG& context, BIG_INT& from, BIG_INT& to, RESULT_LIST& values);

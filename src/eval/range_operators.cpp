@@ -19,16 +19,29 @@ void check_single(TREE_NODE* node, EVAL_ARGS& operand, const char* name) {
     if (const char* failure = operand.check_count(1)) raise_error(node, 'o', name, failure, 's');
 }
 
-void range_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, const char* name,
-                    int direction) {
-    EVAL_ARGS left(node->left, context, true);
-    check_single(node, left, name);
-    EVAL_ARGS right(node->right, context, true);
-    check_single(node, right, name);
-    range_values(node, left.items[0], right.items[0], direction, &values);
+const char* range_name(const TREE_NODE* node) {
+    if (node->has_op('.', ':')) return ".:";
+    if (node->has_op(':', '.')) return ":.";
+    return "..";
 }
 
-void int_range(const BIG_INT& from, const BIG_INT& to, int direction, RESULT_LIST* values) {
+void range_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values) {
+    EVAL_ARGS left(node->left, context, true);
+    check_single(node, left, range_name(node));
+    EVAL_ARGS right(node->right, context, true);
+    check_single(node, right, range_name(node));
+    range_values(node, left.items[0], right.items[0], range_direction(node), &values);
+}
+
+// Two ints with a value each: the bounds of an int range.
+bool holds_int_bounds(OBJECT* a, OBJECT* b) {
+    return lower_letter(a->type) == 'i' && lower_letter(b->type) == 'i' && a->is_defined() && b->is_defined() &&
+           !a->data.int_value->is_empty() && !b->data.int_value->is_empty();
+}
+
+}  // namespace
+
+void int_range_values(const BIG_INT& from, const BIG_INT& to, int direction, RESULT_LIST* values) {
     if (from.equals(to)) {
         values->append(CALL_ARG::of_int(from, 0));
         return;
@@ -47,6 +60,8 @@ void int_range(const BIG_INT& from, const BIG_INT& to, int direction, RESULT_LIS
     }
 }
 
+namespace {
+
 // Characters count as signed bytes: 0x80 .. 0xFF lie below 0x00.
 void char_range(signed char from, signed char to, int direction, RESULT_LIST* values) {
     int step = from < to ? 1 : -1;
@@ -63,20 +78,45 @@ void range_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, 
                   RESULT_LIST* values) {
     OBJECT* a = left.object->follow_alias_chain_then_reference();
     OBJECT* b = right.object->follow_alias_chain_then_reference();
-    char la = lower_letter(a->type);
-    char lb = lower_letter(b->type);
     // An int without a value has no place to count from or to.
-    if (la == 'i' && lb == 'i' && a->is_defined() && b->is_defined() && !a->data.int_value->is_empty() &&
-        !b->data.int_value->is_empty()) {
-        int_range(*a->data.int_value, *b->data.int_value, direction, values);
+    if (holds_int_bounds(a, b)) {
+        int_range_values(*a->data.int_value, *b->data.int_value, direction, values);
         return;
     }
-    if (la == 'c' && lb == 'c' && a->is_defined() && b->is_defined()) {
+    if (lower_letter(a->type) == 'c' && lower_letter(b->type) == 'c' && a->is_defined() && b->is_defined()) {
         char_range(static_cast<signed char>(a->char_value()), static_cast<signed char>(b->char_value()), direction,
                    values);
         return;
     }
     raise_error(node, 'x', nullptr, message_text("erwintchalinrecpunpunope"), 's');
+}
+
+bool is_range_node(const TREE_NODE* node) {
+    bool range_op = node->has_op('.', '.') || node->has_op('.', ':') || node->has_op(':', '.');
+    return range_op && node->bracket_kind != 1 && node->number == nullptr &&
+           (node->text != nullptr || node->left != nullptr || node->right != nullptr);
+}
+
+int range_direction(const TREE_NODE* node) {
+    if (node->has_op('.', ':')) return 1;
+    if (node->has_op(':', '.')) return -1;
+    return 0;
+}
+
+bool range_bounds(TREE_NODE* node, const CALL_ARG& context, BIG_INT& from, BIG_INT& to, RESULT_LIST& values) {
+    EVAL_ARGS left(node->left, context, true);
+    check_single(node, left, range_name(node));
+    EVAL_ARGS right(node->right, context, true);
+    check_single(node, right, range_name(node));
+    OBJECT* a = left.items[0].object->follow_alias_chain_then_reference();
+    OBJECT* b = right.items[0].object->follow_alias_chain_then_reference();
+    if (!holds_int_bounds(a, b)) {
+        range_values(node, left.items[0], right.items[0], range_direction(node), &values);
+        return false;
+    }
+    from.copy_from(*a->data.int_value);
+    to.copy_from(*b->data.int_value);
+    return true;
 }
 
 void repeat_value(TREE_NODE* node, const CALL_ARG& count, const CALL_ARG& value, RESULT_LIST* values) {
@@ -110,15 +150,15 @@ void TREE_NODE::eval_repeat(const CALL_ARG& context, RESULT_LIST& values) {
 }
 
 void TREE_NODE::eval_range(const CALL_ARG& context, RESULT_LIST& values) {
-    range_operator(this, context, values, "..", 0);
+    range_operator(this, context, values);
 }
 
 void TREE_NODE::eval_range_up(const CALL_ARG& context, RESULT_LIST& values) {
-    range_operator(this, context, values, ".:", 1);
+    range_operator(this, context, values);
 }
 
 void TREE_NODE::eval_range_down(const CALL_ARG& context, RESULT_LIST& values) {
-    range_operator(this, context, values, ":.", -1);
+    range_operator(this, context, values);
 }
 
 void TREE_NODE::eval_arrow(const CALL_ARG& context, RESULT_LIST& values) {

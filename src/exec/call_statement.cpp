@@ -2,14 +2,37 @@
 // answers the call runs through perform_call on every execution; otherwise
 // the built-in statement of the name runs on the argument values that
 // perform_call left on the cache.
+#include <cstring>
+
 #include "base/error.h"
 #include "eval/arg_cache.h"
 #include "eval/perform_call.h"
 #include "eval/user_routine.h"
+#include "exec/control_statements.h"
 #include "exec/statement_dispatch.h"
 #include "front/tree_node.h"
+#include "object/object.h"
+
+namespace {
+
+// Whether `for` here can only be the built-in statement: no user-defined
+// procedure of the name is visible, and the context is none or an instance
+// of a user type, whose `any` methods have no `for`.
+bool builtin_for_only(TREE_NODE* node, const CALL_ARG& context) {
+    if (node->text == nullptr || std::strcmp(node->text, "for") != 0) return false;
+    if (context.object != nullptr &&
+        lower_letter(context.object->follow_alias_chain_then_reference()->type) != 'k') {
+        return false;
+    }
+    return !user_routine_visible(node, true);
+}
+
+}  // namespace
 
 void dispatch_call_statement(TREE_NODE* node, const CALL_ARG& context) {
+    // The loop over a range runs without building its values, and thus
+    // without the call's key of every value's type.
+    if (builtin_for_only(node, context) && run_counted_for(node, context, true) != COUNTED_FOR::NOT_TAKEN) return;
     ARG_CACHE_MARK mark(node);
     STRING refusal = perform_call(node, context, nullptr, false, nullptr, nullptr, context, false);
     // Empty: a user-defined procedure ran, or an argument left an exception

@@ -2,12 +2,17 @@
 // values), if and switch. Their blocks are code values: bodies and branches
 // run as blocks with variables of their own, conditions are evaluated in
 // place. The loops consume pending counts; if and switch let them pass.
+#include "exec/control_statements.h"
+
 #include <cstring>
+#include <memory>
 
 #include "base/messages.h"
 #include "base/program_globals.h"
+#include "eval/arg_cache.h"
 #include "eval/builtin_error.h"
 #include "eval/eval_args.h"
+#include "eval/operator_cores.h"
 #include "exec/block.h"
 #include "exec/loop_protocol.h"
 #include "exec/pending_exception.h"
@@ -73,6 +78,76 @@ void run_with_variable(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG&
     loop_ended();
 }
 
+void run_for_values(TREE_NODE* node, EVAL_ARGS& values, const CALL_ARG& context) {
+    check_builtin_statement(node, values.check_count_range(1, -1));
+    if (values.count == 1) {
+        check_builtin_statement(node, values.check_type(0, 'x', false));
+        run_endless(code_tree(node, values, 0), context);
+        return;
+    }
+    if (values.count == 4 && values.items[0].mode <= 5 && is_code(values.value(0)) && is_code(values.value(1)) &&
+        is_code(values.value(2)) && is_code(values.value(3))) {
+        run_four_codes(node, values, context);
+        return;
+    }
+    run_with_variable(node, values, context);
+}
+
+void run_general_for(TREE_NODE* node, const CALL_ARG& context) {
+    EVAL_ARGS values(node->left, context, true);
+    run_for_values(node, values, context);
+}
+
+// A list of evaluated values, released with what it owns on every way out.
+class HELD_VALUES {
+public:
+    RESULT_LIST* list = new RESULT_LIST;
+    HELD_VALUES() = default;
+    ~HELD_VALUES() { release_values(list); }
+    HELD_VALUES(const HELD_VALUES&) = delete;
+    HELD_VALUES& operator=(const HELD_VALUES&) = delete;
+
+    // Moves the items (and their ownership) to the end of `target`.
+    void move_to(RESULT_LIST* target) {
+        for (RESULT_LIST::CELL* cell = list->head; cell != nullptr; cell = cell->next) target->append(cell->item);
+        list->clear();
+    }
+};
+
+// The int values from `from` to `to` one at a time, as the range of that
+// direction yields them, given to the variable before each run of the body.
+void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_INT& from, const BIG_INT& to,
+                 int direction, const CALL_ARG& context) {
+    bool up = from.less(to);
+    bool none = !from.equals(to) && ((up && direction < 0) || (!up && direction > 0));
+    std::unique_ptr<OBJECT> value(new OBJECT('i'));
+    BIG_INT& current = *value->data.int_value;
+    current.copy_from(from);
+    while (!none) {
+        if (const char* failure = variable->assign(value.get(), -1)) {
+            STRING text(failure);
+            loop_ended();
+            raise_builtin_error(node, 'p', "for", text.text());
+        }
+        execute_statements(body, context, true);
+        if (!loop_goes_on_after_body() || current.equals(to)) break;
+        if (up) {
+            current.add_assign(*int_one);
+        } else {
+            current.subtract_assign(*int_one);
+        }
+    }
+    loop_ended();
+}
+
+// Whether the general form would pass its checks on a variable, the values
+// of an int range and code, and run them one by one.
+bool plain_counted_shape(const HELD_VALUES& first, const HELD_VALUES& last) {
+    if (first.list->count != 1 || last.list->count != 1 || first.list->head->item.mode <= 5) return false;
+    OBJECT* code = last.list->head->item.object->follow_alias_chain_then_reference();
+    return code->is_defined() && is_code(code);
+}
+
 bool is_named_call(const TREE_NODE* node, const char* name) {
     return node->is_call() && std::strcmp(node->text, name) == 0;
 }
@@ -109,19 +184,54 @@ void TREE_NODE::stmt_while(const CALL_ARG& context) {
 }
 
 void TREE_NODE::stmt_for(const CALL_ARG& context) {
-    EVAL_ARGS values(left, context, true);
-    check_builtin_statement(this, values.check_count_range(1, -1));
-    if (values.count == 1) {
-        check_builtin_statement(this, values.check_type(0, 'x', false));
-        run_endless(code_tree(this, values, 0), context);
-        return;
+    if (run_counted_for(this, context, false) != COUNTED_FOR::NOT_TAKEN) return;
+    run_general_for(this, context);
+}
+
+COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first_run) {
+    TREE_NODE* arguments = node->left;
+    if (arguments == nullptr) return COUNTED_FOR::NOT_TAKEN;
+    NODE_LIST* nodes = argument_nodes_of(arguments);
+    if (nodes->count != 3 || !is_range_node(nodes->head->next->node)) return COUNTED_FOR::NOT_TAKEN;
+    // A frame left by a call is taken over by the general form.
+    if (arguments->argument_cache.count > 0) return COUNTED_FOR::NOT_TAKEN;
+    TREE_NODE* range = nodes->head->next->node;
+    PENDING_THROW* noted = pending_throw;
+    HELD_VALUES first, range_values, last;
+    BIG_INT from, to;
+    nodes->head->node->evaluate(context, *first.list);
+    if (first_run && pending_throw != noted) return COUNTED_FOR::STOPPED;
+    bool counted = range_bounds(range, context, from, to, *range_values.list);
+    if (first_run && pending_throw != noted) return COUNTED_FOR::STOPPED;
+    nodes->tail->node->evaluate(context, *last.list);
+    if (first_run && pending_throw != noted) return COUNTED_FOR::STOPPED;
+    if (first_run) node->stmt_handler = &TREE_NODE::stmt_for;
+    if (counted && plain_counted_shape(first, last)) {
+        OBJECT* code = last.list->head->item.object->follow_alias_chain_then_reference();
+        TREE_NODE* body = code->data.code->code;
+        if (body == nullptr) raise_builtin_statement(node, message_text("leeargtypcodniceva"));
+        OBJECT* variable = first.list->head->item.object->follow_alias_chain();
+        run_counted(node, variable, body, from, to, range_direction(range), context);
+        return COUNTED_FOR::RAN;
     }
-    if (values.count == 4 && values.items[0].mode <= 5 && is_code(values.value(0)) && is_code(values.value(1)) &&
-        is_code(values.value(2)) && is_code(values.value(3))) {
-        run_four_codes(this, values, context);
-        return;
+    HELD_VALUES all;
+    first.move_to(all.list);
+    if (counted) {
+        int_range_values(from, to, range_direction(range), all.list);
+    } else {
+        range_values.move_to(all.list);
     }
-    run_with_variable(this, values, context);
+    last.move_to(all.list);
+    if (first_run && all.list->count == 0) {
+        // Nothing was left for the statement to take over: it evaluates
+        // its arguments again, as after any call without values.
+        run_general_for(node, context);
+        return COUNTED_FOR::RAN;
+    }
+    EVAL_ARGS values(arguments, all.list);
+    all.list = nullptr;
+    run_for_values(node, values, context);
+    return COUNTED_FOR::RAN;
 }
 
 void TREE_NODE::stmt_if(const CALL_ARG& context) {

@@ -1,0 +1,17 @@
+class Counter:
+    def __init__(self):
+        self.n = 0
+
+    def bump(self, k):
+        self.n = self.n + k
+
+    def get(self, k):
+        return self.n + k
+
+
+c = Counter()
+s = 0
+for i in range(1, 200001):
+    c.bump(i)
+    s = c.get(1)
+print(s)
