@@ -10,6 +10,7 @@
 #include "base/stopwatch.h"
 #include "base/terminal.h"
 #include "exec/program_run.h"
+#include "persist/persist_registration.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ int start_and_run(int argc, char** argv) {
 int zelno_main(int argc, char** argv) {
     RELEASE_GUARD release;
     error_report_writer = write_report_to_terminal;
+    register_persistence();
     stopwatch = new STOPWATCH;
     stopwatch->start_cpu();
     stopwatch->start_wall();

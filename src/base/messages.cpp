@@ -186,6 +186,8 @@ const MESSAGE_PAIR message_table[] = {
     {"vermuszykfresei", "Movement must be free of cycles"},
     {"zuwnurfuegledattyp", "Assignment only for equal types ('%s' <- '%s')"},
     {"einnurfuegledattyp", "Reading only for equal types ('%s' <- '%s')"},
+    {"pinrefohnobj", "Reference to number '%d' without object"},
+    {"pindopschl", "Key '%s' more than once"},
     {"zuwrefnicerl", "Assignment of a reference not allowed"},
     {"zuwalinicerl", "Assignment of an alias not allowed"},
     {"ausdattypnicerl", "Output of type '%s' not allowed"},

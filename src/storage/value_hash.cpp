@@ -100,6 +100,25 @@ void VALUE_HASH::settle_dead_keys() {
   reference_entries.resize(kept);
 }
 
+int VALUE_HASH::value_bucket(OBJECT* key, const char** message) { return bucket_of(key, false, message); }
+
+void VALUE_HASH::settle_changed_key(VALUE_LIST_NODE* node, int old_bucket) {
+  const char* message = nullptr;
+  bool reference = is_reference_key(&node->key);
+  int bucket = bucket_of(&node->key, reference, &message);
+  if (message != nullptr) return;
+  if (bucket != old_bucket) {
+    buckets[old_bucket]->unlink_node(node);
+    if (buckets[old_bucket]->count == 0) {
+      delete buckets[old_bucket];
+      buckets[old_bucket] = nullptr;
+    }
+    bucket_list(bucket)->append_node(node);
+  }
+  if (reference) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
+  drop_element_array();
+}
+
 VALUE_LIST* VALUE_HASH::bucket_list(int bucket) {
   if (buckets[bucket] == nullptr) buckets[bucket] = new VALUE_LIST();
   return buckets[bucket];
