@@ -188,6 +188,7 @@ const MESSAGE_PAIR message_table[] = {
     {"einnurfuegledattyp", "Reading only for equal types ('%s' <- '%s')"},
     {"pinrefohnobj", "Reference to number '%d' without object"},
     {"pindopschl", "Key '%s' more than once"},
+    {"pingrafal", "Graph with invalid %s"},
     {"zuwrefnicerl", "Assignment of a reference not allowed"},
     {"zuwalinicerl", "Assignment of an alias not allowed"},
     {"ausdattypnicerl", "Output of type '%s' not allowed"},
