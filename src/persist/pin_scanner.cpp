@@ -44,7 +44,7 @@ bool count_of_field(const std::string& field, int& count) {
 
 class SCANNER {
 public:
-    SCANNER(STREAM_DATA& stream, STRING& copy) : stream(stream), copy(copy) {}
+    explicit SCANNER(STREAM_DATA& stream) : stream(stream) {}
     // One value; see pin_scan_value.
     bool value(const MEMBER_COUNTS* counts, const char*& error);
 
@@ -60,7 +60,11 @@ private:
     bool instance(const MEMBER_COUNTS* counts, const char*& error);
 
     STREAM_DATA& stream;
-    STRING& copy;
+
+public:
+    // The bytes taken so far. Kept apart from the caller's STRING, which
+    // grows in small steps, so that a long value is copied once.
+    std::string copy;
 };
 
 bool SCANNER::byte(char& c, const char* word, const char*& error) {
@@ -68,12 +72,14 @@ bool SCANNER::byte(char& c, const char* word, const char*& error) {
         incomplete_type_message(word, error);
         return false;
     }
-    copy.append_char(c == 0 ? '\xFF' : c);
+    copy.push_back(c == 0 ? '\xFF' : c);
     return true;
 }
 
 bool SCANNER::number(char delimiter, const char* word, int& result, const char*& error, char second) {
-    result = read_int_until(stream, copy, delimiter, word, second, error);
+    STRING echo;
+    result = read_int_until(stream, echo, delimiter, word, second, error);
+    copy.append(echo.text(), static_cast<size_t>(echo.length()));
     return error == nullptr;
 }
 
@@ -165,11 +171,11 @@ bool SCANNER::type_table(const char*& error) {
 bool SCANNER::instance(const MEMBER_COUNTS* counts, const char*& error) {
     int slots;
     if (!number('k', "type", slots, error, 'c')) return false;
-    if (copy.char_at(copy.length() - 1) == 'c') return true;
+    if (copy.back() == 'c') return true;
     for (int s = 0; s < slots; s++) {
         int index;
         if (!number('k', "type", index, error, 'c')) return false;
-        if (copy.char_at(copy.length() - 1) == 'c') continue;
+        if (copy.back() == 'c') continue;
         int members = 0;
         if (counts != nullptr) {
             auto found = counts->find(index);
@@ -184,7 +190,7 @@ bool SCANNER::value(const MEMBER_COUNTS* counts, const char*& error) {
     NESTING_GUARD depth;
     char c;
     if (stream.read_char(c)) return false;
-    copy.append_char(c == 0 ? '\xFF' : c);
+    copy.push_back(c == 0 ? '\xFF' : c);
     const char* word = type_name_of_letter(c);
     int count, columns;
     switch (c) {
@@ -232,8 +238,9 @@ bool pin_scan_value(STREAM_DATA& stream, STRING& copy, const char** error) {
         *error = failure;
         return false;
     }
-    SCANNER scanner(stream, copy);
+    SCANNER scanner(stream);
     bool taken = scanner.value(nullptr, failure);
+    copy.append_bytes(scanner.copy.data(), static_cast<int>(scanner.copy.size()));
     *error = failure;
     return taken;
 }
