@@ -157,6 +157,19 @@ void write_type_table(TREE_NODE* node, const TYPE_TABLE& table) {
     }
 }
 
+// Reals are written with every digit, whatever the program's output
+// precision; the setting comes back on every exit.
+class ALL_REAL_DIGITS {
+public:
+    ALL_REAL_DIGITS() : saved(get_real_out_precision()) { set_real_out_precision(-1); }
+    ~ALL_REAL_DIGITS() { set_real_out_precision(saved); }
+    ALL_REAL_DIGITS(const ALL_REAL_DIGITS&) = delete;
+    ALL_REAL_DIGITS& operator=(const ALL_REAL_DIGITS&) = delete;
+
+private:
+    int saved;
+};
+
 class WRITER {
 public:
     WRITER(TREE_NODE* node) : node(node) {}
@@ -367,12 +380,8 @@ bool WRITER::write(OBJECT* object, const TYPE_TABLE* table) {
             return true;
         case 'i': return write_scalar_text('i', object);
         case 'r': {
-            // Every digit, whatever the program's output precision.
-            int saved = get_real_out_precision();
-            set_real_out_precision(-1);
-            bool written = write_scalar_text('r', object);
-            set_real_out_precision(saved);
-            return written;
+            ALL_REAL_DIGITS all_digits;
+            return write_scalar_text('r', object);
         }
         case 'o':
             output += 'o';
