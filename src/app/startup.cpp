@@ -15,6 +15,7 @@
 #include "base/terminal.h"
 #include "exec/program_run.h"
 #include "types/file_system.h"
+#include "persist/persist_registration.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ int zelno_main(int argc, char** argv) {
     RELEASE_GUARD release;
     error_report_writer = write_report_to_terminal;
     register_file_system_services();
+    register_persistence();
     stopwatch = new STOPWATCH;
     stopwatch->start_cpu();
     stopwatch->start_wall();

@@ -18,12 +18,25 @@
 #include "eval/eval_args.h"
 #include "exec/input_value.h"
 #include "front/tree_node.h"
+#include "front/display.h"
 #include "object/object.h"
+#include "object/persistence.h"
 
 namespace {
 
-[[noreturn]] void read_persistent(TREE_NODE* node) {
-    raise_error(node, 'x', nullptr, "internal error: 'pin' cannot read: value persistence is not built yet", 's');
+// Reads one value in pout text into the target i; false when the input held
+// no value. A value under iteration is not replaced.
+bool read_persistent(TREE_NODE* node, EVAL_ARGS& values, int i) {
+    if (!persistence_built()) raise_not_built(node, "value persistence ('pin')");
+    check_not_iterated(node, values.items[i], "", "sys:pin");
+    OBJECT* target = values.items[i].object->follow_alias_chain();
+    STRING copy;
+    const char* error = nullptr;
+    bool taken = persistence.scan_value(terminal, copy, &error);
+    if (error != nullptr) raise_builtin_function(node, error);
+    if (!taken) return false;
+    check_builtin_function(node, persistence.read_value(target, copy, node));
+    return true;
 }
 
 // The first target of sin: the start of the longest run of variables at
@@ -48,7 +61,10 @@ void store(TREE_NODE* node, EVAL_ARGS& values, int i, const STRING& text) {
 // first.
 bool read_tokens(TREE_NODE* node, EVAL_ARGS& values, int first, bool persistent) {
     for (int i = first; i < values.count; i++) {
-        if (persistent) read_persistent(node);
+        if (persistent) {
+            if (!read_persistent(node, values, i)) return false;
+            continue;
+        }
         STRING token;
         const char* error = nullptr;
         bool read = read_token(terminal, token, error);

@@ -15,6 +15,7 @@
 #include "exec/value_output.h"
 #include "front/tree_node.h"
 #include "object/object.h"
+#include "object/persistence.h"
 
 namespace {
 
@@ -61,15 +62,25 @@ bool write_value(TREE_NODE* node, OBJECT* object) {
     return true;
 }
 
-[[noreturn]] void write_persistent(TREE_NODE* node) {
-    raise_not_built(node, "value persistence ('pout')");
+// Writes the pout text of one value unformatted: what pout writes, pin reads
+// back byte for byte. A reference is handed on as it is and refused as
+// external.
+void write_persistent(TREE_NODE* node, OBJECT* object) {
+    if (!persistence_built()) raise_not_built(node, "value persistence ('pout')");
+    const char* refusal = nullptr;
+    const char* text = persistence.write_value(object->follow_alias_chain(), node, &refusal);
+    check_builtin_statement(node, refusal);
+    write_terminal(text, false);
 }
 
 // Writes the values from `first` on; false when a value's own `out` left an
 // exception pending.
 bool write_values(TREE_NODE* node, EVAL_ARGS& values, int first, const OUTPUT_FORM& form) {
     for (int i = first; i < values.count; i++) {
-        if (form.persistent) write_persistent(node);
+        if (form.persistent) {
+            write_persistent(node, values.items[i].object);
+            continue;
+        }
         if (!write_value(node, values.items[i].object)) return false;
         if (i + 1 < values.count && terminal_format.has_output_separator)
             write_terminal(terminal_format.output_separator.c_str(), false);

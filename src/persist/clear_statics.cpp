@@ -1,5 +1,9 @@
 #include "persist/clear_statics.h"
 
-// These units are not built yet and hold no buffers to empty. Each
-// unit's own definition replaces its function here when it is built.
-void pout_clear_statics() {}
+#include "persist/persist_message.h"
+#include "persist/pout_writer.h"
+
+void pout_clear_statics() {
+    pout_writer_clear_statics();
+    persist_message_clear();
+}

@@ -115,6 +115,18 @@ void VALUE_HASH::move_entry(VALUE_LIST_NODE* node, int from, int to) {
   bucket_list(to)->append_node(node);
 }
 
+int VALUE_HASH::value_bucket(OBJECT* key, const char** message) { return bucket_of(key, false, message); }
+
+void VALUE_HASH::settle_changed_key(VALUE_LIST_NODE* node, int old_bucket) {
+  const char* message = nullptr;
+  bool reference = is_reference_key(&node->key);
+  int bucket = bucket_of(&node->key, reference, &message);
+  if (message != nullptr) return;
+  if (bucket != old_bucket) move_entry(node, old_bucket, bucket);
+  if (reference) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
+  drop_element_array();
+}
+
 VALUE_LIST* VALUE_HASH::bucket_list(int bucket) {
   if (buckets[bucket] == nullptr) buckets[bucket] = new VALUE_LIST();
   return buckets[bucket];

@@ -96,6 +96,13 @@ class VALUE_HASH {
   // keys at the copies of their targets) into the bucket of its new target.
   void rebucket_reference_keys();
 
+  // The bucket that `key` gives as a value key (insert without reference).
+  int value_bucket(OBJECT* key, const char** message);
+  // For a reader that makes an entry's key a reference only after inserting
+  // it: moves the entry from `old_bucket` to the bucket of what its key is
+  // now, and lists it among the reference entries when it is one.
+  void settle_changed_key(VALUE_LIST_NODE* node, int old_bucket);
+
  private:
   VALUE_LIST_NODE* find(OBJECT* key, bool by_reference, const char** message, int* bucket);
   VALUE_LIST* bucket_list(int bucket);

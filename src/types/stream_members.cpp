@@ -16,6 +16,7 @@
 #include "front/display.h"
 #include "number/big_int.h"
 #include "number/big_real.h"
+#include "object/persistence.h"
 
 namespace {
 
@@ -138,6 +139,19 @@ void rewrite_str(const MEMBER_CALL& call, STR_DATA& data, int first) {
     write_stream_values(call, built, STREAM_KIND::STRING_STREAM, first);
 }
 
+// The pout texts of the arguments from `first` on, one after another and
+// unformatted; a reference argument is written as its target.
+void write_pout_texts(const MEMBER_CALL& call, STREAM_DATA& stream, int first) {
+    if (first < call.args->count && !persistence_built()) raise_not_built(call.node, "value persistence ('pout')");
+    for (int i = first; i < call.args->count; i++) {
+        OBJECT* value = call.args->items[i].object->follow_alias_chain_then_reference();
+        const char* refusal = nullptr;
+        const char* text = persistence.write_value(value, call.node, &refusal);
+        call.check(refusal);
+        write_text(call, stream, text, false);
+    }
+}
+
 void write_output_member(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, const OUTPUT_FORM& form,
                          bool constructor) {
     STREAM_DATA& stream = writable_stream(call, receiver, kind);
@@ -173,7 +187,7 @@ void write_output_member(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND
         if (constructor) {
             rewrite_str(call, static_cast<STR_DATA&>(stream), next);
         } else if (form.persistent) {
-            if (next < call.args->count) raise_not_built(call.node, "value persistence ('pout')");
+            write_pout_texts(call, stream, next);
         } else {
             write_stream_values(call, stream, kind, next);
         }
@@ -193,10 +207,28 @@ void store(const MEMBER_CALL& call, int i, const STRING& text) {
     call.check(read_input_value(call.node, target, text.text()));
 }
 
+// One value in pout text into the target argument i; false when the input
+// held no value. A value under iteration is not replaced.
+bool read_pout_text(const MEMBER_CALL& call, STREAM_DATA& stream, int i) {
+    if (!persistence_built()) raise_not_built(call.node, "value persistence ('pin')");
+    check_not_iterated(call.node, call.args->items[i], "", call.name->text());
+    OBJECT* target = call.args->items[i].object->follow_alias_chain();
+    STRING copy;
+    const char* error = nullptr;
+    bool taken = persistence.scan_value(stream, copy, &error);
+    call.check(error);
+    if (!taken) return false;
+    call.check(persistence.read_value(target, copy, call.node));
+    return true;
+}
+
 // One token per target from `first` on; false when the input ended first.
 bool read_tokens(const MEMBER_CALL& call, STREAM_DATA& stream, int first, bool persistent) {
     for (int i = first; i < call.args->count; i++) {
-        if (persistent) raise_not_built(call.node, "value persistence ('pin')");
+        if (persistent) {
+            if (!read_pout_text(call, stream, i)) return false;
+            continue;
+        }
         STRING token;
         const char* error = nullptr;
         bool read = read_token(stream, token, error);

@@ -54,7 +54,7 @@ TEST(Messages, TableHasUniqueKeysWithTexts) {
         EXPECT_TRUE(keys.insert(pair->key).second) << "doubled key " << pair->key;
         EXPECT_GT(std::strlen(pair->text), 0u) << pair->key;
     }
-    EXPECT_EQ(count, 346);
+    EXPECT_EQ(count, 349);
 }
 
 TEST(Messages, TwoKeysJoinedInOneBuffer) {

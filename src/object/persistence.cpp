@@ -1,0 +1,3 @@
+#include "object/persistence.h"
+
+PERSISTENCE persistence;

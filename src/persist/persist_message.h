@@ -1,0 +1,12 @@
+// The refusal texts of the writer and the reader: a message table text with
+// its placeholders (%s, %d, %c) filled in order, kept in one buffer of the
+// persistence layer that stays valid until the next refusal.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+const char* persist_message(const char* key, std::initializer_list<std::string> fills = {});
+// The key's text, a blank and the byte in single quotes.
+const char* persist_message_with_byte(const char* key, char byte);
+void persist_message_clear();

@@ -1,0 +1,135 @@
+#include "persist/pin_collections.h"
+
+#include <cstdint>
+#include <string>
+
+#include "object/object.h"
+#include "object/object_text.h"
+#include "persist/persist_message.h"
+#include "object/type_id.h"
+#include "storage/array.h"
+#include "storage/array2.h"
+#include "storage/value_hash.h"
+#include "storage/value_list.h"
+
+namespace {
+
+// The element count up to the letter, refused when the rest of the text
+// cannot hold `per_element` values for each element.
+const char* read_count(PIN_STATE& state, char letter, int per_element, int& count) {
+    const char* error = nullptr;
+    const char* word = type_name_of_letter(letter);
+    if (!state.number(letter, word, count, &error)) return error;
+    if (count < 0) count = 0;
+    if (!state.count_fits(static_cast<int64_t>(count) * per_element, word, &error)) return error;
+    return nullptr;
+}
+
+// Whether a slot read as `element` stays undefined: an `any` without value
+// that no number and no reference names.
+bool undefined_slot(PIN_STATE& state, OBJECT* element, const MARKS& marks) {
+    return is_any_letter(element->type) && element->type != 'V' && lower_letter(element->type) == 'v' &&
+           !state.named(marks);
+}
+
+}  // namespace
+
+const char* read_list(PIN_STATE& state, char letter, OBJECT* target) {
+    int count;
+    if (const char* error = read_count(state, letter, 1, count)) return error;
+    OBJECT built(letter);
+    VALUE_LIST* list = built.data.list;
+    for (int i = 0; i < count; i++) {
+        OBJECT element('v');
+        MARKS marks;
+        if (const char* error = state.read_transient(&element, marks)) return error;
+        list->append(&element, 2);
+        state.retarget(marks, &element, &list->tail->value);
+    }
+    return place_built_value(target, &built);
+}
+
+const char* read_array(PIN_STATE& state, OBJECT* target) {
+    int count;
+    if (const char* error = read_count(state, 'a', 1, count)) return error;
+    OBJECT built('a');
+    ARRAY* array = built.data.array;
+    if (count > 0 && array->resize(count)) return state.incomplete("array");
+    for (int i = 0; i < count; i++) {
+        OBJECT element('v');
+        MARKS marks;
+        if (const char* error = state.read_transient(&element, marks)) return error;
+        if (undefined_slot(state, &element, marks)) continue;
+        array->set(i, &element, 2);
+        state.retarget(marks, &element, array->get(i));
+    }
+    return place_built_value(target, &built);
+}
+
+const char* read_array2(PIN_STATE& state, OBJECT* target) {
+    const char* error = nullptr;
+    int rows, columns;
+    if (!state.number('z', "array2", rows, &error) || !state.number('z', "array2", columns, &error)) return error;
+    int64_t cells = rows > 0 && columns > 0 ? static_cast<int64_t>(rows) * columns : 0;
+    if (!state.count_fits(cells, "array2", &error)) return error;
+    OBJECT built('z');
+    ARRAY2* table = built.data.array2;
+    if (cells > 0 && table->resize(rows, columns)) return state.incomplete("array2");
+    for (int64_t cell = 0; cell < cells; cell++) {
+        int row = static_cast<int>(cell / columns), column = static_cast<int>(cell % columns);
+        OBJECT element('v');
+        MARKS marks;
+        if (const char* failure = state.read_transient(&element, marks)) return failure;
+        if (undefined_slot(state, &element, marks)) continue;
+        table->set(row, column, &element, 2);
+        state.retarget(marks, &element, table->get(row, column));
+    }
+    return place_built_value(target, &built);
+}
+
+namespace {
+
+// A key that already stands in the hash (or set) is refused: two equal keys
+// would make one of them unreachable.
+const char* check_new_key(VALUE_HASH* hash, OBJECT* key) {
+    const char* message = nullptr;
+    bool present = hash->contains(key, false, &message);
+    if (message != nullptr) return message;
+    if (!present) return nullptr;
+    const char* text = object_to_text(key, &message);
+    return persist_message("pindopschl", {message != nullptr ? std::string() : std::string(text)});
+}
+
+}  // namespace
+
+const char* read_hash(PIN_STATE& state, char letter, OBJECT* target) {
+    int count;
+    if (const char* error = read_count(state, letter, letter == 'h' ? 2 : 1, count)) return error;
+    OBJECT built(letter);
+    VALUE_HASH* hash = built.data.hash;
+    for (int i = 0; i < count; i++) {
+        OBJECT key('v');
+        OBJECT value('v');
+        MARKS key_marks, value_marks;
+        if (const char* error = state.read_transient(&key, key_marks)) return error;
+        if (letter == 'h') {
+            if (const char* error = state.read_transient(&value, value_marks)) return error;
+        }
+        // A key that becomes a reference at the end of the read is placed by
+        // its current text now and moved to its target's bucket then.
+        bool becomes_reference = !key_marks.pending.empty();
+        const char* message = nullptr;
+        if (!becomes_reference) {
+            if (const char* refusal = check_new_key(hash, &key)) return refusal;
+        }
+        int bucket = hash->value_bucket(&key, &message);
+        if (message != nullptr) return message;
+        hash->insert(&key, 2, &value, 2, &message);
+        if (message != nullptr) return message;
+        VALUE_LIST_NODE* entry = hash->buckets[bucket]->tail;
+        state.retarget(key_marks, &key, &entry->key);
+        state.retarget(value_marks, &value, &entry->value);
+        if (becomes_reference) state.changed_keys.push_back({hash, entry, bucket});
+    }
+    return place_built_value(target, &built);
+}

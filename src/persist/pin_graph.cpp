@@ -1,0 +1,178 @@
+// The graph case of the pin reader: nodes and edges with their values, and
+// the incidence chains and parallel indices as the text stores them. Those
+// are checked before the graph is handed out: every end index lies among the
+// nodes, every chain visits exactly the edges at its node, each once per end,
+// and the edges between two nodes carry the parallel indices 0 to k - 1.
+#include <algorithm>
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
+#include "object/object.h"
+#include "persist/persist_message.h"
+#include "persist/pin_state.h"
+#include "storage/graph.h"
+
+namespace {
+
+// A link as the text stores it: an edge list position (-1 none) and the flag
+// that tells whether the chain's node is that edge's source.
+struct STORED_LINK {
+    int position = -1;
+    bool leaves = false;
+};
+
+struct STORED_EDGE {
+    int source = 0;
+    int target = 0;
+    STORED_LINK at_source;
+    STORED_LINK at_target;
+    int parallel = 0;
+};
+
+const char* refuse_graph(const char* detail) { return persist_message("pingrafal", {detail}); }
+
+bool read_link(PIN_STATE& state, STORED_LINK& link, const char** error) {
+    int leaves;
+    if (!state.number('&', "graph", link.position, error) || !state.number('&', "graph", leaves, error)) return false;
+    link.leaves = leaves != 0;
+    return true;
+}
+
+class GRAPH_BUILDER {
+public:
+    GRAPH_BUILDER(PIN_STATE& state, GRAPH* graph) : state(state), graph(graph) {}
+    const char* read_nodes(int count);
+    const char* read_edges(int count);
+    const char* link_chains();
+    const char* check_parallel_indices() const;
+
+private:
+    GRAPH_EDGE* edge_at(int position) const {
+        return position >= 0 && position < static_cast<int>(edges.size()) ? edges[position] : nullptr;
+    }
+    const char* walk_chain(int node, std::vector<uint8_t>& seen);
+
+    PIN_STATE& state;
+    GRAPH* graph;
+    std::vector<STORED_LINK> first_links;
+    std::vector<GRAPH_EDGE*> edges;
+    std::vector<STORED_EDGE> stored;
+};
+
+const char* GRAPH_BUILDER::read_nodes(int count) {
+    graph->reserve(count);
+    first_links.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; i++) {
+        const char* error = nullptr;
+        if (!read_link(state, first_links[i], &error)) return error;
+        OBJECT value('v');
+        MARKS marks;
+        if (const char* failure = state.read_transient(&value, marks)) return failure;
+        graph->append_node(&value, 2);
+        state.retarget(marks, &value, &graph->nodes[i]->value);
+    }
+    return nullptr;
+}
+
+const char* GRAPH_BUILDER::read_edges(int count) {
+    edges.reserve(static_cast<size_t>(count));
+    stored.resize(static_cast<size_t>(count));
+    for (int j = 0; j < count; j++) {
+        STORED_EDGE& record = stored[j];
+        const char* error = nullptr;
+        if (!state.number('&', "graph", record.source, &error) || !state.number('&', "graph", record.target, &error) ||
+            !read_link(state, record.at_source, &error) || !read_link(state, record.at_target, &error) ||
+            !state.number('&', "graph", record.parallel, &error))
+            return error;
+        if (record.source < 0 || record.source >= graph->node_count || record.target < 0 ||
+            record.target >= graph->node_count)
+            return refuse_graph("node index");
+        OBJECT value('v');
+        MARKS marks;
+        if (const char* failure = state.read_transient(&value, marks)) return failure;
+        GRAPH_EDGE* edge =
+            new GRAPH_EDGE(graph->nodes[record.source], graph->nodes[record.target], &value, 2);
+        edge->parallel_index = record.parallel;
+        edge->previous = graph->last_edge;
+        if (graph->last_edge != nullptr) {
+            graph->last_edge->next = edge;
+        } else {
+            graph->first_edge = edge;
+        }
+        graph->last_edge = edge;
+        graph->edge_count++;
+        edges.push_back(edge);
+        state.retarget(marks, &value, &edge->value);
+    }
+    return nullptr;
+}
+
+// Follows the chain of one node; `seen` marks each end of each edge (2j the
+// source end, 2j + 1 the target end) so that no end is visited twice and the
+// walk cannot circle.
+const char* GRAPH_BUILDER::walk_chain(int node, std::vector<uint8_t>& seen) {
+    STORED_LINK link = first_links[node];
+    while (edge_at(link.position) != nullptr) {
+        const STORED_EDGE& record = stored[link.position];
+        int end = link.position * 2 + (link.leaves ? 0 : 1);
+        if ((link.leaves ? record.source : record.target) != node || seen[end]) return refuse_graph("incidence");
+        seen[end] = 1;
+        link = link.leaves ? record.at_source : record.at_target;
+    }
+    return nullptr;
+}
+
+const char* GRAPH_BUILDER::link_chains() {
+    std::vector<uint8_t> seen(edges.size() * 2, 0);
+    for (int i = 0; i < graph->node_count; i++) {
+        if (const char* refusal = walk_chain(i, seen)) return refusal;
+    }
+    if (std::find(seen.begin(), seen.end(), 0) != seen.end()) return refuse_graph("incidence");
+    for (int i = 0; i < graph->node_count; i++) {
+        graph->nodes[i]->first_incident = edge_at(first_links[i].position);
+        graph->nodes[i]->first_leaves = first_links[i].leaves;
+    }
+    for (size_t j = 0; j < edges.size(); j++) {
+        const STORED_EDGE& record = stored[j];
+        edges[j]->next_at_source = edge_at(record.at_source.position);
+        edges[j]->next_at_source_leaves = record.at_source.leaves;
+        edges[j]->next_at_target = edge_at(record.at_target.position);
+        edges[j]->next_at_target_leaves = record.at_target.leaves;
+    }
+    return nullptr;
+}
+
+const char* GRAPH_BUILDER::check_parallel_indices() const {
+    std::vector<std::tuple<int, int, int>> keys;
+    keys.reserve(stored.size());
+    for (const STORED_EDGE& record : stored) keys.emplace_back(record.source, record.target, record.parallel);
+    std::sort(keys.begin(), keys.end());
+    for (size_t k = 0; k < keys.size(); k++) {
+        bool group_start = k == 0 || std::get<0>(keys[k]) != std::get<0>(keys[k - 1]) ||
+                           std::get<1>(keys[k]) != std::get<1>(keys[k - 1]);
+        int expected = group_start ? 0 : std::get<2>(keys[k - 1]) + 1;
+        if (std::get<2>(keys[k]) != expected) return refuse_graph("parallel index");
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char* read_graph(PIN_STATE& state, OBJECT* target) {
+    const char* error = nullptr;
+    int nodes, edges;
+    if (!state.number('g', "graph", nodes, &error) || !state.number('g', "graph", edges, &error)) return error;
+    if (nodes < 0) nodes = 0;
+    if (edges < 0) edges = 0;
+    // A node record takes three bytes at least, an edge record eight.
+    if (!state.count_fits(static_cast<int64_t>(nodes) * 3 + static_cast<int64_t>(edges) * 8, "graph", &error))
+        return error;
+    OBJECT built('g');
+    GRAPH_BUILDER builder(state, built.data.graph);
+    if (const char* failure = builder.read_nodes(nodes)) return failure;
+    if (const char* failure = builder.read_edges(edges)) return failure;
+    if (const char* failure = builder.link_chains()) return failure;
+    if (const char* failure = builder.check_parallel_indices()) return failure;
+    return place_built_value(target, &built);
+}

@@ -1,0 +1,320 @@
+#include "persist/pin_reader.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "base/error.h"
+#include "base/str_data.h"
+#include <cstdint>
+#include "base/stream_format.h"
+#include "base/string.h"
+#include "object/object.h"
+#include "object/object_text.h"
+#include "object/type_id.h"
+#include "persist/persist_message.h"
+#include "persist/pin_state.h"
+#include "storage/nesting_guard.h"
+#include "storage/value_hash.h"
+
+namespace {
+
+const char* read_text_until(PIN_STATE& state, char letter, std::string& text, const char** error) {
+    text.clear();
+    char c;
+    for (;;) {
+        if (!state.byte(c, type_name_of_letter(letter), error)) return *error;
+        if (c == letter) return nullptr;
+        text += c;
+    }
+}
+
+const char* read_counted_text(PIN_STATE& state, char letter, std::string& text) {
+    const char* error = nullptr;
+    int length;
+    const char* word = type_name_of_letter(letter);
+    if (!state.number(letter, word, length, &error)) return error;
+    if (length < 0) length = 0;
+    if (length > state.remaining()) {
+        incomplete_type_message(word, error);
+        return error;
+    }
+    text.assign(state.take(length), static_cast<size_t>(length));
+    return nullptr;
+}
+
+// A number, oper, bool or char built in an object of its own letter.
+const char* read_closed_scalar(PIN_STATE& state, char letter, OBJECT* target) {
+    std::string text;
+    const char* error = nullptr;
+    if (read_text_until(state, letter, text, &error) != nullptr) return error;
+    OBJECT built(letter);
+    if (letter == 'o') {
+        built.set_oper(text.empty() ? 0 : text[0], text.size() < 2 ? 0 : text[1]);
+    } else if (!text.empty()) {
+        if (const char* refusal = object_from_text(&built, text.c_str())) return refusal;
+    }
+    return place_built_value(target, &built);
+}
+
+const char* read_str(PIN_STATE& state, OBJECT* target) {
+    std::string text;
+    if (const char* error = read_counted_text(state, 's', text)) return error;
+    OBJECT built('s');
+    built.data.str->text.append_bytes(text.data(), static_cast<int>(text.size()));
+    return place_built_value(target, &built);
+}
+
+// The line of an error record, read leniently like every number of the
+// text; a line beyond the int range is taken as its nearest limit.
+int line_of_text(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') i++;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; i++) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT32_MAX) break;
+    }
+    if (value > INT32_MAX) value = INT32_MAX;
+    return static_cast<int>(negative ? -value : value);
+}
+
+// The record "kind:file:line:message"; the message keeps every further ":".
+const char* read_error(PIN_STATE& state, OBJECT* target) {
+    std::string text;
+    if (const char* error = read_counted_text(state, 'e', text)) return error;
+    OBJECT built('e');
+    ERROR* record = built.data.error;
+    record->kind = 'u';
+    std::string fields[3];
+    int field = -1;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (i == 0) {
+            record->kind = text[0];
+        } else if (text[i] == ':' && field < 2) {
+            field++;
+        } else if (field >= 0) {
+            fields[field] += text[i];
+        }
+    }
+    record->file = STRING();
+    record->file.append_bytes(fields[0].data(), static_cast<int>(fields[0].size()));
+    record->line = line_of_text(fields[1]);
+    record->message = STRING();
+    record->message.append_bytes(fields[2].data(), static_cast<int>(fields[2].size()));
+    return place_built_value(target, &built);
+}
+
+const char* read_single_byte(PIN_STATE& state, char letter, OBJECT* target) {
+    char c;
+    const char* error = nullptr;
+    if (!state.byte(c, type_name_of_letter(letter), &error)) return error;
+    OBJECT built(letter);
+    if (letter == 'b') {
+        built.set_bool_value(c == '2' ? -1 : c == '0' ? 0 : 1);
+    } else {
+        built.set_char_value(c == '\xFF' ? '\xFF' : c);
+    }
+    return place_built_value(target, &built);
+}
+
+const char* read_numbered(PIN_STATE& state, OBJECT* target, OBJECT* model, MARKS& marks) {
+    int number;
+    const char* error = nullptr;
+    if (!state.number('$', "?", number, &error)) return error;
+    state.numbered[number] = target;
+    marks.numbers.push_back(number);
+    return state.read(target, model, marks);
+}
+
+const char* read_reference(PIN_STATE& state, OBJECT* target, MARKS& marks) {
+    int number;
+    const char* error = nullptr;
+    if (!state.number('@', "?", number, &error)) return error;
+    if (number == -1) return nullptr;
+    marks.pending.push_back(state.pending.size());
+    state.pending.emplace_back(number, target);
+    return nullptr;
+}
+
+// The letters whose case checks the target's type first.
+char checked_letter(char lead) {
+    switch (lead) {
+        case 'x': return 'c';
+        case 'b': case 'c': case 'i': case 'r': case 'o': case 's': case 'e': case 'v':
+        case 'a': case 'z': case 'l': case 'y': case 'h': case 'm': case 'g':
+            return lead;
+        case 'k': case 'K': return 'k';
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+bool PIN_STATE::byte(char& c, const char* word, const char** error) {
+    if (position >= end) {
+        incomplete_type_message(word, *error);
+        return false;
+    }
+    c = *position++;
+    return true;
+}
+
+bool PIN_STATE::number(char delimiter, const char* word, int& result, const char** error, char second) {
+    std::string digits;
+    char c;
+    for (;;) {
+        if (!byte(c, word, error)) return false;
+        if (c == delimiter || (second != 0 && c == second)) break;
+        digits += c;
+    }
+    size_t i = 0;
+    while (i < digits.size() && (digits[i] == ' ' || (digits[i] >= '\t' && digits[i] <= '\r'))) i++;
+    bool negative = false;
+    if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) negative = digits[i++] == '-';
+    int64_t value = 0;
+    for (; i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; i++) {
+        value = value * 10 + (digits[i] - '0');
+        if (value > INT32_MAX + int64_t{1}) break;
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX || value < INT32_MIN) {
+        incomplete_type_message(word, *error);
+        return false;
+    }
+    result = static_cast<int>(value);
+    return true;
+}
+
+const char* PIN_STATE::incomplete(const char* word) const {
+    const char* error = nullptr;
+    incomplete_type_message(word, error);
+    return error;
+}
+
+bool PIN_STATE::count_fits(int64_t count, const char* word, const char** error) const {
+    if (count <= remaining()) return true;
+    incomplete_type_message(word, *error);
+    return false;
+}
+
+void PIN_STATE::retarget(const MARKS& marks, OBJECT* from, OBJECT* to) {
+    for (int number : marks.numbers) {
+        auto found = numbered.find(number);
+        if (found != numbered.end() && found->second == from) found->second = to;
+    }
+    for (size_t index : marks.pending) {
+        if (pending[index].second == from) pending[index].second = to;
+    }
+}
+
+const char* check_reading_type(OBJECT* model, char letter) {
+    OBJECT* value = is_link_letter(model->type) ? model->data.target : model;
+    if (is_any_letter(value->type) || value->type == letter) return nullptr;
+    const char* read_name = letter == 'k' ? "type" : type_name_of_letter(letter);
+    return persist_message("einnurfuegledattyp", {type_name_of(model, 0), read_name});
+}
+
+const char* place_built_value(OBJECT* target, OBJECT* built) { return target->move_from(built); }
+
+const char* PIN_STATE::read(OBJECT* target, OBJECT* model, MARKS& marks) {
+    NESTING_GUARD depth;
+    char lead;
+    const char* error = nullptr;
+    if (!byte(lead, "?", &error)) return error;
+    if (char letter = checked_letter(lead)) {
+        if (const char* refusal = check_reading_type(model, letter)) return refusal;
+    }
+    return dispatch(lead, target, model, marks);
+}
+
+const char* PIN_STATE::dispatch(char lead, OBJECT* target, OBJECT* model, MARKS& marks) {
+    switch (lead) {
+        case '$': return read_numbered(*this, target, model, marks);
+        case '@': return read_reference(*this, target, marks);
+        case 'v': target->reset(); return nullptr;
+        case 'x': {
+            OBJECT built('c');
+            built.set_char_value(0);
+            return place_built_value(target, &built);
+        }
+        case 'b':
+        case 'c': return read_single_byte(*this, lead, target);
+        case 'i':
+        case 'r':
+        case 'o': return read_closed_scalar(*this, lead, target);
+        case 's': return read_str(*this, target);
+        case 'e': return read_error(*this, target);
+        case 'l':
+        case 'y': return read_list(*this, lead, target);
+        case 'a': return read_array(*this, target);
+        case 'z': return read_array2(*this, target);
+        case 'h':
+        case 'm': return read_hash(*this, lead, target);
+        case 'g': return read_graph(*this, target);
+        case 'K':
+        case 'k': return read_instance(*this, lead, target);
+        default: return persist_message_with_byte("unbdattyp", lead);
+    }
+}
+
+namespace {
+
+// Every queued reference must name a registered number before anything is
+// linked: a reference to nothing is refused, not dropped.
+const char* check_references(const PIN_STATE& state) {
+    for (const auto& [number, object] : state.pending) {
+        if (state.numbered.find(number) == state.numbered.end())
+            return persist_message("pinrefohnobj", {std::to_string(number)});
+    }
+    return nullptr;
+}
+
+// Makes the queued references that involve `top` (with `involving`) or
+// those that do not: the ones inside the built value are made before it is
+// put in place, those of the top object itself after.
+const char* link_references(PIN_STATE& state, OBJECT* top, bool involving) {
+    for (const auto& [number, object] : state.pending) {
+        OBJECT* target = state.numbered.at(number);
+        if ((object == top || target == top) != involving) continue;
+        if (const char* refusal = object->make_link(target, 'p')) return refusal;
+    }
+    return nullptr;
+}
+
+// The leading byte of the value's own case, after its number prefixes.
+char leading_case(const STRING& text) {
+    const char* p = text.text();
+    while (*p == '$') {
+        p = std::strchr(p + 1, '$');
+        if (p == nullptr) return 0;
+        p++;
+    }
+    return *p;
+}
+
+}  // namespace
+
+const char* pin_read_value(OBJECT* target, const STRING& text, TREE_NODE* node) {
+    OBJECT* value = is_link_letter(target->type) ? target->data.target : target;
+    PIN_STATE state(text.text(), text.length(), node);
+    // The value is built apart and put in place only when it is complete, so
+    // a refusal leaves the target as it was.
+    std::unique_ptr<OBJECT> built(new OBJECT('v'));
+    MARKS marks;
+    if (const char* error = state.read(built.get(), target, marks)) return error;
+    if (const char* error = check_references(state)) return error;
+    if (const char* error = link_references(state, built.get(), false)) return error;
+    char lead = leading_case(text);
+    if (lead == 'v') {
+        value->reset();
+    } else if (lead != '@') {
+        if (const char* error = value->move_from(built.get())) return error;
+    }
+    state.retarget(marks, built.get(), value);
+    const char* refusal = link_references(state, value, true);
+    for (const PIN_STATE::CHANGED_KEY& key : state.changed_keys) key.hash->settle_changed_key(key.entry, key.bucket);
+    return refusal;
+}

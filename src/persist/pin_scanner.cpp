@@ -1,0 +1,246 @@
+#include "persist/pin_scanner.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "base/stream.h"
+#include "base/stream_format.h"
+#include "base/string.h"
+#include "base/token_reader.h"
+#include "object/type_id.h"
+#include "persist/persist_message.h"
+#include "storage/nesting_guard.h"
+
+namespace {
+
+// Member counts of the type table in force, by type index; an index without
+// an entry counts none.
+using MEMBER_COUNTS = std::unordered_map<int, int>;
+
+// Whether a field of a type-table entry is the member count: names are
+// identifiers, never a bare number, so the first numeric field ends a name
+// that itself holds ":" (the path of a type inside other types).
+bool is_count_field(const std::string& field) {
+    size_t i = field[0] == '-' ? 1 : 0;
+    if (i >= field.size()) return false;
+    for (; i < field.size(); i++) {
+        if (field[i] < '0' || field[i] > '9') return false;
+    }
+    return true;
+}
+
+// The member count of a count field; false when it leaves the int range.
+bool count_of_field(const std::string& field, int& count) {
+    bool negative = field[0] == '-';
+    int64_t value = 0;
+    for (size_t i = negative ? 1 : 0; i < field.size(); i++) {
+        value = value * 10 + (field[i] - '0');
+        if (value > INT32_MAX) return false;
+    }
+    count = static_cast<int>(negative ? -value : value);
+    return true;
+}
+
+class SCANNER {
+public:
+    explicit SCANNER(STREAM_DATA& stream) : stream(stream) {}
+    // One value; see pin_scan_value.
+    bool value(const MEMBER_COUNTS* counts, const char*& error);
+
+private:
+    bool byte(char& c, const char* word, const char*& error);
+    bool number(char delimiter, const char* word, int& result, const char*& error, char second = 0);
+    bool field(const char* word, std::string& text, const char*& error);
+    bool values(int64_t count, const MEMBER_COUNTS* counts, const char* word, const char*& error);
+    bool closed_text(char letter, const char*& error);
+    bool counted_bytes(char letter, const char* word, const char*& error);
+    bool graph(const MEMBER_COUNTS* counts, const char*& error);
+    bool type_table(const char*& error);
+    bool instance(const MEMBER_COUNTS* counts, const char*& error);
+
+    STREAM_DATA& stream;
+
+public:
+    // The bytes taken so far. Kept apart from the caller's STRING, which
+    // grows in small steps, so that a long value is copied once.
+    std::string copy;
+};
+
+bool SCANNER::byte(char& c, const char* word, const char*& error) {
+    if (stream.read_char(c)) {
+        incomplete_type_message(word, error);
+        return false;
+    }
+    copy.push_back(c == 0 ? '\xFF' : c);
+    return true;
+}
+
+bool SCANNER::number(char delimiter, const char* word, int& result, const char*& error, char second) {
+    STRING echo;
+    result = read_int_until(stream, echo, delimiter, word, second, error);
+    copy.append(echo.text(), static_cast<size_t>(echo.length()));
+    return error == nullptr;
+}
+
+bool SCANNER::field(const char* word, std::string& text, const char*& error) {
+    text.clear();
+    char c;
+    for (;;) {
+        if (!byte(c, word, error)) return false;
+        if (c == ':') return true;
+        text += c;
+    }
+}
+
+// `count` values inside the value whose type is `word`; the end of input
+// where one should begin leaves the enclosing value incomplete.
+bool SCANNER::values(int64_t count, const MEMBER_COUNTS* counts, const char* word, const char*& error) {
+    for (int64_t i = 0; i < count; i++) {
+        if (!value(counts, error)) {
+            if (error == nullptr) incomplete_type_message(word, error);
+            return false;
+        }
+        if (error != nullptr) return false;
+    }
+    return true;
+}
+
+bool SCANNER::closed_text(char letter, const char*& error) {
+    const char* word = type_name_of_letter(letter);
+    char c;
+    do {
+        if (!byte(c, word, error)) return false;
+    } while (c != letter);
+    return true;
+}
+
+bool SCANNER::counted_bytes(char letter, const char* word, const char*& error) {
+    int length;
+    if (!number(letter, word, length, error)) return false;
+    char c;
+    for (int i = 0; i < length; i++) {
+        if (!byte(c, word, error)) return false;
+    }
+    return true;
+}
+
+bool SCANNER::graph(const MEMBER_COUNTS* counts, const char*& error) {
+    int nodes, edges, ignored;
+    if (!number('g', "graph", nodes, error) || !number('g', "graph", edges, error)) return false;
+    for (int i = 0; i < nodes; i++) {
+        for (int f = 0; f < 2; f++) {
+            if (!number('&', "graph", ignored, error)) return false;
+        }
+        if (!values(1, counts, "graph", error)) return false;
+    }
+    for (int i = 0; i < edges; i++) {
+        for (int f = 0; f < 7; f++) {
+            if (!number('&', "graph", ignored, error)) return false;
+        }
+        if (!values(1, counts, "graph", error)) return false;
+    }
+    return true;
+}
+
+bool SCANNER::type_table(const char*& error) {
+    MEMBER_COUNTS counts;
+    int entries;
+    if (!number('K', "type", entries, error)) return false;
+    std::string text;
+    for (int i = 0; i < entries; i++) {
+        do {
+            if (!field("type", text, error)) return false;
+        } while (text.empty() || !is_count_field(text));
+        int members;
+        if (!count_of_field(text, members)) {
+            incomplete_type_message("type", error);
+            return false;
+        }
+        counts[i] = members;
+        for (int m = 0; m < members; m++) {
+            if (!field("type", text, error)) return false;
+        }
+    }
+    // The instance that the table belongs to follows directly.
+    char c;
+    if (!byte(c, "type", error)) return false;
+    return instance(&counts, error);
+}
+
+bool SCANNER::instance(const MEMBER_COUNTS* counts, const char*& error) {
+    int slots;
+    if (!number('k', "type", slots, error, 'c')) return false;
+    if (copy.back() == 'c') return true;
+    for (int s = 0; s < slots; s++) {
+        int index;
+        if (!number('k', "type", index, error, 'c')) return false;
+        if (copy.back() == 'c') continue;
+        int members = 0;
+        if (counts != nullptr) {
+            auto found = counts->find(index);
+            if (found != counts->end()) members = found->second;
+        }
+        if (!values(members, counts, "type", error)) return false;
+    }
+    return true;
+}
+
+bool SCANNER::value(const MEMBER_COUNTS* counts, const char*& error) {
+    NESTING_GUARD depth;
+    char c;
+    if (stream.read_char(c)) return false;
+    copy.push_back(c == 0 ? '\xFF' : c);
+    const char* word = type_name_of_letter(c);
+    int count, columns;
+    switch (c) {
+        case '$':
+            if (!number('$', "ref", count, error)) return false;
+            return values(1, counts, "ref", error);
+        case '@': return number('@', "ref", count, error);
+        case 'v':
+        case 'x': return true;
+        case 'b':
+        case 'c': return byte(c, word, error);
+        case 'i':
+        case 'o':
+        case 'r': return closed_text(c, error);
+        case 's':
+        case 'e': return counted_bytes(c, word, error);
+        case 'a':
+        case 'l':
+        case 'y':
+        case 'm':
+            if (!number(c, word, count, error)) return false;
+            return values(count, counts, word, error);
+        case 'h':
+            if (!number(c, word, count, error)) return false;
+            return values(2 * static_cast<int64_t>(count), counts, word, error);
+        case 'z':
+            if (!number('z', word, count, error) || !number('z', word, columns, error)) return false;
+            return values(count > 0 && columns > 0 ? static_cast<int64_t>(count) * columns : 0, counts, word, error);
+        case 'g': return graph(counts, error);
+        case 'K': return type_table(error);
+        case 'k': return instance(counts, error);
+        default:
+            error = persist_message_with_byte("unbdattyp", c);
+            return true;
+    }
+}
+
+}  // namespace
+
+bool pin_scan_value(STREAM_DATA& stream, STRING& copy, const char** error) {
+    *error = nullptr;
+    const char* failure = nullptr;
+    stream.open_input(failure);
+    if (failure != nullptr) {
+        *error = failure;
+        return false;
+    }
+    SCANNER scanner(stream);
+    bool taken = scanner.value(nullptr, failure);
+    copy.append_bytes(scanner.copy.data(), static_cast<int>(scanner.copy.size()));
+    *error = failure;
+    return taken;
+}

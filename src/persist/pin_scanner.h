@@ -1,0 +1,14 @@
+// The first pass of pin: copies exactly the bytes of one value in the pout
+// text out of a stream, following the text only as far as needed to know
+// where the value ends, and leaves the stream on the byte after it.
+#pragma once
+
+class STREAM_DATA;
+class STRING;
+
+// True when one value was taken (also when it began with a byte that begins
+// no form: *error then says so). False with a null *error when the input
+// ended before the value's first byte; false with *error set when the text
+// ended inside the value or a part of it was malformed. The stream is opened
+// for input first.
+bool pin_scan_value(STREAM_DATA& stream, STRING& copy, const char** error);

@@ -1,0 +1,86 @@
+// The state of one pin read that every reading unit shares: the text cursor,
+// the objects registered under their numbers ("$" n "$") and the objects that
+// are to become references ("@" n "@"), and the reading of one nested value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class OBJECT;
+class VALUE_HASH;
+struct VALUE_LIST_NODE;
+struct TREE_NODE;
+
+// The registrations that name one object itself, so that a transient object
+// can hand them over to the element that takes its value.
+struct MARKS {
+    std::vector<int> numbers;
+    std::vector<size_t> pending;
+};
+
+class PIN_STATE {
+public:
+    PIN_STATE(const char* text, int length, TREE_NODE* node) : node(node), position(text), end(text + length) {}
+
+    // Reads one value into `target`; the type check compares the letter read
+    // with `model` (the caller's target at the top, else the target itself).
+    // Null or the refusal text.
+    const char* read(OBJECT* target, OBJECT* model, MARKS& marks);
+
+    // Text access: false (and the incomplete-type text in *error) at the end.
+    bool byte(char& c, const char* word, const char** error);
+    bool number(char delimiter, const char* word, int& result, const char** error, char second = 0);
+    // Refuses a count of contained values that the rest of the text cannot
+    // hold (each value takes one byte at least).
+    bool count_fits(int64_t count, const char* word, const char** error) const;
+    int64_t remaining() const { return end - position; }
+    const char* take(int64_t length) {
+        const char* start = position;
+        position += length;
+        return start;
+    }
+
+    // Reads one contained value into a fresh transient `any`; null or the
+    // refusal.
+    const char* read_transient(OBJECT* transient, MARKS& marks) { return read(transient, transient, marks); }
+    // Points every registration of `marks` that names `from` at `to`.
+    void retarget(const MARKS& marks, OBJECT* from, OBJECT* to);
+    bool named(const MARKS& marks) const { return !marks.numbers.empty() || !marks.pending.empty(); }
+
+    // The incomplete-type text for the word.
+    const char* incomplete(const char* word) const;
+
+    std::unordered_map<int, OBJECT*> numbered;
+    std::vector<std::pair<int, OBJECT*>> pending;
+    TREE_NODE* node;
+    // Hash entries whose key becomes a reference, with the bucket they were
+    // placed in: settled once the references are made.
+    struct CHANGED_KEY {
+        VALUE_HASH* hash;
+        VALUE_LIST_NODE* entry;
+        int bucket;
+    };
+    std::vector<CHANGED_KEY> changed_keys;
+
+private:
+    const char* dispatch(char lead, OBJECT* target, OBJECT* model, MARKS& marks);
+    const char* position;
+    const char* end;
+};
+
+// The type check of every typed case: null when `model` may take a value of
+// the letter's type.
+const char* check_reading_type(OBJECT* model, char letter);
+// Moves a built value into the target; null or the refusal.
+const char* place_built_value(OBJECT* target, OBJECT* built);
+
+// The cases of the containers, user-type instances and graphs.
+const char* read_list(PIN_STATE& state, char letter, OBJECT* target);
+const char* read_array(PIN_STATE& state, OBJECT* target);
+const char* read_array2(PIN_STATE& state, OBJECT* target);
+const char* read_hash(PIN_STATE& state, char letter, OBJECT* target);
+const char* read_graph(PIN_STATE& state, OBJECT* target);
+const char* read_instance(PIN_STATE& state, char lead, OBJECT* target);

@@ -1,0 +1,432 @@
+#include "persist/pout_writer.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/error.h"
+#include "base/real_settings.h"
+#include "base/str_data.h"
+#include "front/scope_data.h"
+#include "front/scope_lookup.h"
+#include "front/tree_node.h"
+#include "number/big_int.h"
+#include "object/instance.h"
+#include "object/object.h"
+#include "object/object_text.h"
+#include "object/type_id.h"
+#include "persist/persist_message.h"
+#include "persist/value_walk.h"
+#include "storage/array.h"
+#include "storage/array2.h"
+#include "storage/graph.h"
+#include "storage/nesting_guard.h"
+#include "storage/value_hash.h"
+#include "storage/value_list.h"
+
+namespace {
+
+std::string output;
+std::string error_text;
+
+// Serial marks: 0 for every object inside the value, then 1, 2, ... for the
+// ones a reference inside the value points to. The walk is iterative, so a
+// deep value cannot exhaust the stack here, and the guard that puts every
+// mark back to -1 cannot fail.
+enum class NUMBERING { MARK_INSIDE, NUMBER_TARGETS, CLEAR };
+
+void number_objects(OBJECT* value, NUMBERING mode, int& counter) {
+    std::vector<OBJECT*> pending{value};
+    std::vector<OBJECT*> children;
+    while (!pending.empty()) {
+        OBJECT* object = pending.back();
+        pending.pop_back();
+        if (mode == NUMBERING::MARK_INSIDE) {
+            object->serial = 0;
+        } else if (mode == NUMBERING::CLEAR) {
+            object->serial = -1;
+        } else if (is_reference_letter(object->type) && object->data.target->serial == 0) {
+            object->data.target->serial = counter++;
+        }
+        children.clear();
+        contained_objects(object, children);
+        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
+    }
+}
+
+class SERIALS_GUARD {
+public:
+    explicit SERIALS_GUARD(OBJECT* value) : value(value) {
+        int counter = 1;
+        number_objects(value, NUMBERING::MARK_INSIDE, counter);
+        number_objects(value, NUMBERING::NUMBER_TARGETS, counter);
+    }
+    ~SERIALS_GUARD() {
+        int unused = 0;
+        number_objects(value, NUMBERING::CLEAR, unused);
+    }
+    SERIALS_GUARD(const SERIALS_GUARD&) = delete;
+    SERIALS_GUARD& operator=(const SERIALS_GUARD&) = delete;
+
+private:
+    OBJECT* value;
+};
+
+// The types of one outermost instance and of everything inside its members:
+// keyed by the type's definition, so two types of one name stay apart.
+struct TYPE_TABLE {
+    std::vector<TREE_NODE*> without_members;
+    std::vector<TREE_NODE*> with_members;
+    std::unordered_map<TREE_NODE*, int> index;
+};
+
+void note_type(std::vector<TREE_NODE*>& types, TREE_NODE* type) {
+    for (TREE_NODE* seen : types) {
+        if (seen == type) return;
+    }
+    types.push_back(type);
+}
+
+void collect_types(OBJECT* instance, TYPE_TABLE& table) {
+    std::vector<OBJECT*> pending{instance};
+    std::vector<OBJECT*> children;
+    while (!pending.empty()) {
+        OBJECT* object = pending.back();
+        pending.pop_back();
+        if (lower_letter(object->type) == 'k') {
+            INSTANCE_HEADER* header = object->data.instance;
+            if (header->members == nullptr) {
+                note_type(table.without_members, header->type);
+            } else {
+                for (int s = 0; s < header->members->slot_count; s++) {
+                    MEMBER_SLOT& slot = header->members->slots[s];
+                    note_type(slot.list == nullptr ? table.without_members : table.with_members, slot.type);
+                }
+            }
+        }
+        children.clear();
+        contained_objects(object, children);
+        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
+    }
+    std::vector<TREE_NODE*> plain;
+    for (TREE_NODE* type : table.without_members) {
+        bool also_with = false;
+        for (TREE_NODE* with : table.with_members) also_with = also_with || with == type;
+        if (!also_with) plain.push_back(type);
+    }
+    table.without_members.swap(plain);
+    int next = 0;
+    for (TREE_NODE* type : table.without_members) table.index[type] = next++;
+    for (TREE_NODE* type : table.with_members) table.index[type] = next++;
+}
+
+void append_int(long long value) { output += std::to_string(value); }
+
+void append_counted(char letter, long long count) {
+    output += letter;
+    append_int(count);
+    output += letter;
+}
+
+// The name under which the reader finds the type: its path from the writing
+// statement (enclosing types before it, each followed by ":") or its own.
+std::string type_path(TREE_NODE* node, TREE_NODE* type) {
+    std::string path = node != nullptr ? scope_path_name(node, type) : std::string();
+    return path.empty() ? std::string(type->text) : path;
+}
+
+void write_type_table(TREE_NODE* node, const TYPE_TABLE& table) {
+    append_counted('K', static_cast<long long>(table.without_members.size() + table.with_members.size()));
+    for (TREE_NODE* type : table.without_members) {
+        output += type_path(node, type);
+        output += ":0:";
+    }
+    for (TREE_NODE* type : table.with_members) {
+        output += type_path(node, type);
+        output += ':';
+        TREE_NODE* body = last_sequence_element(type);
+        HASH_TABLE<STRING, TREE_NODE*>* variables =
+            body != nullptr && body->scope != nullptr ? &body->scope->variables : nullptr;
+        append_int(variables != nullptr ? variables->entry_count() : 0);
+        output += ':';
+        if (variables == nullptr) continue;
+        for (auto* entry = variables->first_entry(); entry != nullptr; entry = variables->next_entry()) {
+            output += entry->value->text;
+            output += ':';
+        }
+    }
+}
+
+// Reals are written with every digit, whatever the program's output
+// precision; the setting comes back on every exit.
+class ALL_REAL_DIGITS {
+public:
+    ALL_REAL_DIGITS() : saved(get_real_out_precision()) { set_real_out_precision(-1); }
+    ~ALL_REAL_DIGITS() { set_real_out_precision(saved); }
+    ALL_REAL_DIGITS(const ALL_REAL_DIGITS&) = delete;
+    ALL_REAL_DIGITS& operator=(const ALL_REAL_DIGITS&) = delete;
+
+private:
+    int saved;
+};
+
+class WRITER {
+public:
+    WRITER(TREE_NODE* node) : node(node) {}
+    // False after a refusal, whose text is in error_text.
+    bool write(OBJECT* object, const TYPE_TABLE* table);
+
+private:
+    bool refuse_type(OBJECT* object);
+    bool write_scalar_text(char letter, OBJECT* object);
+    bool write_elements(const std::vector<OBJECT*>& elements, const TYPE_TABLE* table);
+    bool write_array(ARRAY* array, const TYPE_TABLE* table);
+    bool write_array2(ARRAY2* cells, const TYPE_TABLE* table);
+    bool write_hash(VALUE_HASH* hash, bool with_values, const TYPE_TABLE* table);
+    bool write_graph(GRAPH* graph, const TYPE_TABLE* table);
+    bool write_instance(OBJECT* object, const TYPE_TABLE* table);
+    void write_error(ERROR* error);
+
+    TREE_NODE* node;
+};
+
+bool WRITER::refuse_type(OBJECT* object) {
+    error_text = persist_message("fuedattypnicerl", {"pout()", type_name_of(object, 0)});
+    return false;
+}
+
+bool WRITER::write_scalar_text(char letter, OBJECT* object) {
+    const char* refusal = nullptr;
+    const char* text = object_to_text(object, &refusal);
+    if (refusal != nullptr) {
+        error_text = refusal;
+        return false;
+    }
+    output += letter;
+    output += text;
+    output += letter;
+    return true;
+}
+
+bool WRITER::write_elements(const std::vector<OBJECT*>& elements, const TYPE_TABLE* table) {
+    for (OBJECT* element : elements) {
+        if (!write(element, table)) return false;
+    }
+    return true;
+}
+
+bool WRITER::write_array(ARRAY* array, const TYPE_TABLE* table) {
+    append_counted('a', array->size);
+    for (int i = 0; i < array->size; i++) {
+        if (array->elements[i] == nullptr) {
+            output += 'v';
+        } else if (!write(array->elements[i], table)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WRITER::write_array2(ARRAY2* cells, const TYPE_TABLE* table) {
+    append_counted('z', cells->rows);
+    append_int(cells->columns);
+    output += 'z';
+    for (int r = 0; r < cells->rows; r++) {
+        for (int c = 0; c < cells->columns; c++) {
+            if (!cells->is_defined(r, c)) {
+                output += 'v';
+            } else if (!write(cells->get(r, c), table)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool WRITER::write_hash(VALUE_HASH* hash, bool with_values, const TYPE_TABLE* table) {
+    append_counted(with_values ? 'h' : 'm', hash->count);
+    std::vector<OBJECT*> entries;
+    entries.reserve(static_cast<size_t>(hash->count) * (with_values ? 2 : 1));
+    hash->settle_dead_keys();
+    for (VALUE_LIST* bucket : hash->buckets) {
+        if (bucket == nullptr) continue;
+        for (VALUE_LIST_NODE* entry = bucket->head; entry != nullptr; entry = entry->next) {
+            entries.push_back(&entry->key);
+            if (with_values) entries.push_back(&entry->value);
+        }
+    }
+    return write_elements(entries, table);
+}
+
+bool WRITER::write_graph(GRAPH* graph, const TYPE_TABLE* table) {
+    append_counted('g', graph->node_count);
+    append_int(graph->edge_count);
+    output += 'g';
+    std::unordered_map<const GRAPH_EDGE*, int> position;
+    position.reserve(static_cast<size_t>(graph->edge_count));
+    int next = 0;
+    for (GRAPH_EDGE* edge = graph->first_edge; edge != nullptr; edge = edge->next) position[edge] = next++;
+    auto field = [&](long long value) {
+        append_int(value);
+        output += '&';
+    };
+    auto edge_field = [&](const GRAPH_EDGE* edge) {
+        auto found = edge == nullptr ? position.end() : position.find(edge);
+        field(found == position.end() ? -1 : found->second);
+    };
+    for (int i = 0; i < graph->node_count; i++) {
+        GRAPH_NODE* graph_node = graph->nodes[i];
+        edge_field(graph_node->first_incident);
+        field(graph_node->first_leaves ? 1 : 0);
+        if (!write(&graph_node->value, table)) return false;
+    }
+    for (GRAPH_EDGE* edge = graph->first_edge; edge != nullptr; edge = edge->next) {
+        field(edge->source->index);
+        field(edge->target->index);
+        edge_field(edge->next_at_source);
+        field(edge->next_at_source_leaves ? 1 : 0);
+        edge_field(edge->next_at_target);
+        field(edge->next_at_target_leaves ? 1 : 0);
+        field(edge->parallel_index);
+        if (!write(&edge->value, table)) return false;
+    }
+    return true;
+}
+
+bool WRITER::write_instance(OBJECT* object, const TYPE_TABLE* table) {
+    TYPE_TABLE own;
+    if (table == nullptr) {
+        collect_types(object, own);
+        write_type_table(node, own);
+        table = &own;
+    }
+    INSTANCE_HEADER* header = object->data.instance;
+    MEMBER_TABLE* members = header->members;
+    output += 'k';
+    if (members == nullptr) {
+        append_int(table->index.at(header->type));
+        output += 'c';
+        return true;
+    }
+    append_int(members->slot_count);
+    output += 'k';
+    for (int s = 0; s < members->slot_count; s++) {
+        MEMBER_SLOT& slot = members->slots[s];
+        append_int(table->index.at(slot.type));
+        if (slot.list == nullptr) {
+            output += 'c';
+            continue;
+        }
+        output += 'k';
+        for (int m = 0; m < slot.list->count; m++) {
+            OBJECT* member = slot.list->members[m];
+            if (member == nullptr) {
+                output += 'v';
+            } else if (!write(member, table)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void WRITER::write_error(ERROR* error) {
+    std::string record(1, error->kind);
+    record += ':';
+    record.append(error->file.text(), static_cast<size_t>(error->file.length()));
+    record += ':';
+    record += std::to_string(error->line);
+    record += ':';
+    record.append(error->message.text(), static_cast<size_t>(error->message.length()));
+    append_counted('e', static_cast<long long>(record.size()));
+    output += record;
+}
+
+bool WRITER::write(OBJECT* object, const TYPE_TABLE* table) {
+    if (is_reference_letter(object->type)) {
+        if (object->data.target->serial <= 0) {
+            error_text = persist_message("fueextrefnicerl", {"pout()"});
+            return false;
+        }
+        output += '@';
+        append_int(object->data.target->serial);
+        output += '@';
+        return true;
+    }
+    NESTING_GUARD depth;
+    if (object->serial > 0) {
+        output += '$';
+        append_int(object->serial);
+        output += '$';
+    }
+    if (object->type == 'V' || (object->data.word == nullptr && lower_letter(object->type) != 'k')) {
+        output += 'v';
+        return true;
+    }
+    switch (lower_letter(object->type)) {
+        case 'v': output += 'v'; return true;
+        case 'b': {
+            int16_t truth = object->bool_value();
+            output += truth < 0 ? "b2" : truth == 0 ? "b0" : "b1";
+            return true;
+        }
+        case 'c':
+            if (object->char_value() == 0) {
+                output += 'x';
+            } else {
+                output += 'c';
+                output += object->char_value();
+            }
+            return true;
+        case 'i': return write_scalar_text('i', object);
+        case 'r': {
+            ALL_REAL_DIGITS all_digits;
+            return write_scalar_text('r', object);
+        }
+        case 'o':
+            output += 'o';
+            if (object->oper_first() != 0) output += object->oper_first();
+            if (object->oper_second() != 0) output += object->oper_second();
+            output += 'o';
+            return true;
+        case 's': {
+            const STRING& text = object->data.str->text;
+            append_counted('s', text.length());
+            output.append(text.text(), static_cast<size_t>(text.length()));
+            return true;
+        }
+        case 'e': write_error(object->data.error); return true;
+        case 'a': return write_array(object->data.array, table);
+        case 'z': return write_array2(object->data.array2, table);
+        case 'l':
+        case 'y': {
+            VALUE_LIST* list = object->data.list;
+            append_counted(lower_letter(object->type), list->count);
+            for (VALUE_LIST_NODE* entry = list->head; entry != nullptr; entry = entry->next) {
+                if (!write(&entry->value, table)) return false;
+            }
+            return true;
+        }
+        case 'h': return write_hash(object->data.hash, true, table);
+        case 'm': return write_hash(object->data.hash, false, table);
+        case 'g': return write_graph(object->data.graph, table);
+        case 'k': return write_instance(object, table);
+        default: return refuse_type(object);
+    }
+}
+
+}  // namespace
+
+const char* pout_to_text(OBJECT* value, TREE_NODE* node, const char** error) {
+    output.clear();
+    *error = nullptr;
+    SERIALS_GUARD serials(value);
+    WRITER writer(node);
+    if (!writer.write(value, nullptr)) *error = error_text.c_str();
+    return output.c_str();
+}
+
+void pout_writer_clear_statics() {
+    std::string().swap(output);
+    std::string().swap(error_text);
+}

@@ -1,0 +1,15 @@
+// The pout writer: one value, with every object inside it, the types of the
+// user-defined instances inside it and the references among those objects,
+// as self-delimiting text that pin reads back.
+#pragma once
+
+class OBJECT;
+struct TREE_NODE;
+
+// The text of the value; *error receives null or the refusal (a type without
+// a text form, a reference that leads out of the value), after which the
+// text is incomplete. Valid until the next call.
+const char* pout_to_text(OBJECT* value, TREE_NODE* node, const char** error);
+
+// Empties the writer's buffers.
+void pout_writer_clear_statics();
