@@ -1,12 +1,13 @@
 #include "app/startup.h"
 
-#include "base/banner.h"
 #include "app/command_line.h"
 #include "app/config_file.h"
+#include "app/layer_registration.h"
+#include "app/release.h"
+#include "base/banner.h"
 #include "base/error.h"
 #include "base/options.h"
 #include "base/program_globals.h"
-#include "app/release.h"
 #include "base/stopwatch.h"
 #include "base/terminal.h"
 #include "exec/program_run.h"
@@ -43,6 +44,7 @@ int start_and_run(int argc, char** argv) {
 }  // namespace
 
 int zelno_main(int argc, char** argv) {
+    register_layers();
     RELEASE_GUARD release;
     error_report_writer = write_report_to_terminal;
     stopwatch = new STOPWATCH;

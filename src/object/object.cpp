@@ -1,10 +1,9 @@
 #include "object/object.h"
 
-#include "front/tree_node.h"
-#include "object/block_variables.h"
 #include "object/code_context.h"
 #include "object/instance.h"
 #include "object/payload.h"
+#include "object/tree_services.h"
 
 bool link_resolution = true;
 
@@ -12,8 +11,8 @@ namespace {
 
 // The prototype instance of a user type: the top object of its definition.
 OBJECT* prototype_of(TREE_NODE* type) {
-    if (type == nullptr || type->object_stack == nullptr) return nullptr;
-    return &type->object_stack->object;
+    if (type == nullptr || tree_services.prototype_of == nullptr) return nullptr;
+    return tree_services.prototype_of(type);
 }
 
 }  // namespace
