@@ -29,7 +29,8 @@ public:
         std::vector<const char*> texts;
         texts.reserve(saved_.size());
         for (const std::string& text : saved_) texts.push_back(text.c_str());
-        terminal_format.set_input_separators(texts.data(), static_cast<int>(texts.size()));
+        // The texts were accepted once: they are accepted again.
+        (void)terminal_format.set_input_separators(texts.data(), static_cast<int>(texts.size()));
     }
     SEPARATORS_GUARD(const SEPARATORS_GUARD&) = delete;
     SEPARATORS_GUARD& operator=(const SEPARATORS_GUARD&) = delete;

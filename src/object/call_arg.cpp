@@ -62,8 +62,9 @@ CALL_ARG CALL_ARG::of_pair(OBJECT* first, int first_mode, OBJECT* second, int se
     ANY2* pair = object->data.pair;
     pair->first.reset();
     pair->second.reset();
-    pair->first.assign(&first_value, 4);
-    pair->second.assign(&second_value, 4);
+    // Copies into emptied components of type any are never refused.
+    (void)pair->first.assign(&first_value, 4);
+    (void)pair->second.assign(&second_value, 4);
     return CALL_ARG(object.release(), 0, true);
 }
 

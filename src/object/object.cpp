@@ -206,7 +206,8 @@ void OBJECT::reset() {
     } else if (c == 'k') {
         OBJECT* prototype = prototype_of(data.instance->type);
         if (prototype != nullptr && prototype != this) {
-            assign_value(prototype);
+            // The prototype is of the instance's own type: never refused.
+            (void)assign_value(prototype);
         } else {
             release_member_table(data.instance->members);
             data.instance->members = nullptr;
@@ -246,7 +247,7 @@ void OBJECT::drop_reference(bool with_value) {
     if (!with_value) return;
     if (c == 'k') {
         OBJECT* prototype = prototype_of(instance_type);
-        if (prototype != nullptr) assign_value(prototype);
+        if (prototype != nullptr) (void)assign_value(prototype);  // its own type: never refused
     } else {
         allocate_payload_like(nullptr);
     }
