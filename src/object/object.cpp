@@ -15,6 +15,13 @@ OBJECT* prototype_of(TREE_NODE* type) {
     return tree_services.prototype_of(type);
 }
 
+// Out of line: the test of every other type then needs no stack frame.
+[[gnu::noinline]] bool instance_is_empty(OBJECT* instance) {
+    OBJECT* prototype = prototype_of(instance->data.instance->type);
+    if (prototype == nullptr) return instance->data.instance->members == nullptr;
+    return objects_equal(instance, prototype, true);
+}
+
 }  // namespace
 
 OBJECT::OBJECT(char letter) : type(letter) {
@@ -179,11 +186,7 @@ bool OBJECT::is_empty() {
     case 'q':
     case 'j':
         return false;
-    case 'k': {
-        OBJECT* prototype = prototype_of(data.instance->type);
-        if (prototype == nullptr) return data.instance->members == nullptr;
-        return objects_equal(this, prototype, true);
-    }
+    case 'k': return instance_is_empty(this);
     default:
         if (data.word == nullptr) return true;
         return payload_is_empty(this, c);
