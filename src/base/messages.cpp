@@ -11,6 +11,7 @@ const MESSAGE_PAIR message_table[] = {
     {"arrmusanznacargueb", "Size of array must correspond to number of following arguments"},
     {"anzargposvie3", "Number of arguments must be positive and multiple of three"},
     {"unzargerwposint", "Infeasible argument (expect positive integer value)"},
+    {"arrspenicverf", "Storage for %lld elements not available"},
     {"thiverausmemfun", "'this' used outside of object function/procedure"},
     {"keirefobjvor", "No reference on object exists"},
     {"varniceva", "Variable is not evaluable"},  // not shown by any message yet
@@ -125,8 +126,8 @@ const MESSAGE_PAIR message_table[] = {
     {"unzwaeite", "infeasible during iteration"},
     {"nicanwfueinpobjarg", "Not applicable for variable input object of type 'args'"},
     {"nicanwfuevaroutobjarg", "Not applicable for variable output object of type 'args'"},
-    {"unaopenicausfue", "Unary operator is not executable"},  // not shown by any message yet
-    {"binopenicausfue", "Binary operator is not executable"},  // not shown by any message yet
+    {"unaopenicausfue", "Unary operator not executable"},
+    {"binopenicausfue", "Binary operator not executable"},
     {"erwintarggro0", "Expect int-argument >= 0"},
     {"divdur0", "Division by 0"},
     {"unzarg", "Infeasible argument '%d'"},

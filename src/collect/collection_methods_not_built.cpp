@@ -2,6 +2,7 @@
 // that reaches it stops with an internal error naming what is missing; the
 // type's own definition replaces its lines here.
 #include "base/error.h"
+#include "collect/clear_statics.h"
 #include "collect/collection_methods.h"
 #include "front/tree_node.h"
 
@@ -14,17 +15,14 @@ namespace {
 
 }  // namespace
 
-bool builtin_array_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG) { missing(node, "builtin_array_functions"); }
-bool builtin_array_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, CALL_ARG) { missing(node, "builtin_array_procedures"); }
-bool builtin_array2_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG) { missing(node, "builtin_array2_functions"); }
-bool builtin_array2_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_array2_procedures"); }
 bool builtin_hash_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG) { missing(node, "builtin_hash_functions"); }
 bool builtin_hash_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, CALL_ARG) { missing(node, "builtin_hash_procedures"); }
 bool builtin_set_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG) { missing(node, "builtin_set_functions"); }
 bool builtin_set_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, CALL_ARG) { missing(node, "builtin_set_procedures"); }
-bool builtin_list_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG, int) { missing(node, "builtin_list_functions"); }
-bool builtin_list_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, CALL_ARG, int) { missing(node, "builtin_list_procedures"); }
-bool builtin_any2_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_any2_functions"); }
-bool builtin_any2_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_any2_procedures"); }
 bool builtin_graph_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG) { missing(node, "builtin_graph_functions"); }
 bool builtin_graph_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, CALL_ARG) { missing(node, "builtin_graph_procedures"); }
+
+// The units not built yet hold no buffers to empty.
+void hash_clear_statics() {}
+void set_clear_statics() {}
+void graph_methods_clear_statics() {}

@@ -54,7 +54,7 @@ TEST(Messages, TableHasUniqueKeysWithTexts) {
         EXPECT_TRUE(keys.insert(pair->key).second) << "doubled key " << pair->key;
         EXPECT_GT(std::strlen(pair->text), 0u) << pair->key;
     }
-    EXPECT_EQ(count, 343);
+    EXPECT_EQ(count, 344);
 }
 
 TEST(Messages, TwoKeysJoinedInOneBuffer) {

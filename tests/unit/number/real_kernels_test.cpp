@@ -125,7 +125,7 @@ TEST(RealKernels, KernelValuesAtTwelve) {
         {"pot 2^10", real_pot(BIG_REAL(2), BIG_REAL(10)), "1024", 0},
         {"pot 2^-3", real_pot(BIG_REAL(2), BIG_REAL(-3)), "0.125", 12},
         {"root 0", real_root(BIG_REAL(0), BIG_REAL(3)), "0", 0},
-        {"pi", real_pi(), "3.141592653546", 12},
+        {"pi", real_pi(), "3.141592653589", 12},
         {"sin 0", real_sin(BIG_REAL(0)), "0", 12},
         {"cos 0", real_cos(BIG_REAL(0)), "1", 0},
         // the sine at 2P over the cosine 1 of scale 0
@@ -144,6 +144,20 @@ TEST(RealKernels, KernelValuesAtTwelve) {
     for (const char* x : {"1", "0.3", "2.5", "7", "100.25"}) {
         EXPECT_TRUE(real_sin(BIG_REAL(x).negate()).equals(real_sin(BIG_REAL(x)).negate())) << x;
         EXPECT_TRUE(real_cos(BIG_REAL(x).negate()).equals(real_cos(BIG_REAL(x)))) << x;
+    }
+}
+
+TEST(RealKernels, PiIsTruncatedCorrectlyAtEveryPrecision) {
+    // 3. followed by the first 120 fraction digits of pi.
+    const std::string digits =
+        "3.14159265358979323846264338327950288419716939937510582097494459230781640628620899862803482534211706798214808651"
+        "3282306647";
+    for (int precision : {0, 1, 2, 3, 7, 12, 31, 32, 33, 60, 119, 120}) {
+        SETTINGS s(precision, -1);
+        std::string expected = precision == 0 ? "3" : digits.substr(0, 2 + precision);
+        // The text drops trailing zeros of the fraction.
+        while (expected.back() == '0') expected.pop_back();
+        EXPECT_EQ(txt(real_pi()), expected) << precision;
     }
 }
 
@@ -247,10 +261,21 @@ TEST(RealKernels, LnOfExtremeArguments) {
     BIG_REAL expect_tiny = real_ln(BIG_REAL(10)).multiply(BIG_REAL(-40));
     EXPECT_TRUE(tiny.subtract(expect_tiny).less(BIG_REAL("0.000000001")));
     EXPECT_TRUE(expect_tiny.subtract(tiny).less(BIG_REAL("0.000000001")));
-    BIG_REAL huge = real_ln(BIG_REAL("1e100000"));
-    BIG_REAL expect_huge = real_ln(BIG_REAL(10)).multiply(BIG_REAL(100000));
+    BIG_REAL huge = real_ln(BIG_REAL("1e10000"));
+    BIG_REAL expect_huge = real_ln(BIG_REAL(10)).multiply(BIG_REAL(10000));
     EXPECT_TRUE(huge.subtract(expect_huge).less(BIG_REAL("0.0000001")));
     EXPECT_TRUE(expect_huge.subtract(huge).less(BIG_REAL("0.0000001")));
+    // Beyond the bound the reduction would take minutes: refused.
+    EXPECT_THROW(real_ln(R("1e100000")), ARITH);
+}
+
+// A large argument is reduced step by step, each step cut: the digits are
+// those of the steps, not of ln(m) + k ln(10).
+TEST(RealKernels, LnOfLargeArgumentFollowsTheReduction) {
+    SETTINGS s(12, -1);
+    BIG_REAL x = real_ln(R("9e101"));
+    x.set_scale(8);
+    EXPECT_STREQ(x.text(), "234.75831897");
 }
 
 // exp and the hyperbolic series refuse arguments beyond their bound instead
