@@ -5,10 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include "app/layer_registration.h"
 #include "base/error.h"
 #include "base/string.h"
 #include "front/parser.h"
 #include "front/tree_node.h"
+
+// The layers are connected once, as the interpreter's start-up does.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    register_layers();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     STRING_LIST lines;

@@ -8,7 +8,7 @@
 #include "base/messages.h"
 #include "base/options.h"
 #include "front/identifier.h"
-#include "types/process_directory.h"
+#include "base/process_directory.h"
 
 namespace {
 

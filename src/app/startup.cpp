@@ -2,20 +2,19 @@
 
 #include <cstdio>
 
-#include "base/banner.h"
 #include "app/command_line.h"
 #include "app/config_file.h"
+#include "app/layer_registration.h"
+#include "app/release.h"
+#include "base/banner.h"
 #include "base/error.h"
 #include "base/file_data.h"
 #include "base/messages.h"
 #include "base/options.h"
 #include "base/program_globals.h"
-#include "app/release.h"
 #include "base/stopwatch.h"
 #include "base/terminal.h"
 #include "exec/program_run.h"
-#include "types/file_system.h"
-#include "persist/persist_registration.h"
 
 namespace {
 
@@ -56,10 +55,9 @@ int start_and_run(int argc, char** argv) {
 }  // namespace
 
 int zelno_main(int argc, char** argv) {
+    register_layers();
     RELEASE_GUARD release;
     error_report_writer = write_report_to_terminal;
-    register_file_system_services();
-    register_persistence();
     stopwatch = new STOPWATCH;
     stopwatch->start_cpu();
     stopwatch->start_wall();

@@ -4,7 +4,6 @@
 
 #include "base/messages.h"
 #include "base/program_files.h"
-#include "exec/pending_exception.h"
 
 const char* error_kind_text(char kind) {
     switch (kind) {
@@ -42,10 +41,12 @@ STRING compose_error_message(char routine_kind, const char* name, const char* te
     return message;
 }
 
+bool (*pending_exception_source)(ERROR& error) = nullptr;
+
 void raise_error_at(int file_index, int line, char routine_kind, const char* name, const char* text,
                     char kind) {
     ERROR pending;
-    if (pending_exception_error(pending)) throw pending;
+    if (pending_exception_source != nullptr && pending_exception_source(pending)) throw pending;
     throw ERROR(file_name_of_index(file_index), line, compose_error_message(routine_kind, name, text), kind);
 }
 

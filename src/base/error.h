@@ -41,6 +41,11 @@ STRING file_name_of_index(int file_index);
 // the name in single quotes, ": " and the text.
 STRING compose_error_message(char routine_kind, const char* name, const char* text);
 
+// The language exception in flight, as the statement runner registers it at
+// start-up: true when one is pending, `error` then receiving the error to
+// throw again. Null until registered: no exception can be pending then.
+extern bool (*pending_exception_source)(ERROR& error);
+
 // Throws an ERROR at a file index and line. While a language exception is
 // pending, that exception's error is thrown again instead.
 [[noreturn]] void raise_error_at(int file_index, int line, char routine_kind, const char* name,

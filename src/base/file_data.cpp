@@ -6,7 +6,7 @@
 
 #include "base/messages.h"
 #include "base/stream_format.h"
-#include "types/directory_test.h"
+#include "base/directory_test.h"
 
 namespace {
 

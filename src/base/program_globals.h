@@ -25,6 +25,15 @@ extern BIG_INT* int_one;
 // The holder of the program's syntax tree.
 extern PROGRAM_TREE* program_tree;
 
+// The globals above that belong to higher layers (the integers, the pending
+// counts, the program tree) are made and freed by the functions that the
+// statement runner registers at start-up; without them they stay null.
+struct PROGRAM_GLOBAL_PARTS {
+    void (*create)() = nullptr;   // makes the integers and the program tree
+    void (*release)() = nullptr;  // frees the tree, integers and pending counts
+};
+extern PROGRAM_GLOBAL_PARTS program_global_parts;
+
 // Creates the globals above in their order, with room for argc words.
 void create_program_globals(int argc);
 

@@ -48,7 +48,7 @@ struct STREAM_FORMAT {
     // Replaces the separators by copies of the n texts (null texts only
     // clear). Returns null, or the message for an empty separator, in which
     // case no separator at all remains.
-    const char* set_input_separators(const char* const* texts, int n);
+    [[nodiscard]] const char* set_input_separators(const char* const* texts, int n);
     void clear_output_separator();
     // A copy of text; null clears.
     void set_output_separator(const char* text);
@@ -58,7 +58,7 @@ struct STREAM_FORMAT {
     // Parses signed widths such as "+10-5". Returns null, or a message text
     // valid until the next message of this unit; after an error no columns
     // remain.
-    const char* parse_columns(const char* text, char fill);
+    [[nodiscard]] const char* parse_columns(const char* text, char fill);
     // The widths as text, "+" before positive ones: 10, -5, 0 give "+10-50".
     STRING columns_to_text() const;
 

@@ -51,7 +51,8 @@ public:
         std::vector<const char*> texts;
         texts.reserve(saved_.size());
         for (const std::string& text : saved_) texts.push_back(text.c_str());
-        format_.set_input_separators(texts.data(), static_cast<int>(texts.size()));
+        // The texts were accepted once: they are accepted again.
+        (void)format_.set_input_separators(texts.data(), static_cast<int>(texts.size()));
     }
     INPUT_SEPARATORS_GUARD(const INPUT_SEPARATORS_GUARD&) = delete;
     INPUT_SEPARATORS_GUARD& operator=(const INPUT_SEPARATORS_GUARD&) = delete;

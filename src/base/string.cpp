@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "front/number_syntax.h"
+#include "base/number_syntax.h"
 
 namespace {
 

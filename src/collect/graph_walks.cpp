@@ -12,8 +12,9 @@ OBJECT* new_edge_address(long number, int target) {
     OBJECT* pair = new OBJECT('u');
     OBJECT* first = new_int(number);
     OBJECT* second = new_int(target);
-    pair->data.pair->first.assign(first, 4);
-    pair->data.pair->second.assign(second, 4);
+    // An int into an `any` component is always taken.
+    (void)pair->data.pair->first.assign(first, 4);
+    (void)pair->data.pair->second.assign(second, 4);
     delete first;
     delete second;
     return pair;

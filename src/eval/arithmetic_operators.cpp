@@ -10,7 +10,7 @@
 #include "eval/operator_cores.h"
 #include "exec/user_operator.h"
 #include "front/tree_node.h"
-#include "object/block_variables.h"
+#include "front/block_variables.h"
 #include "object/object.h"
 #include "object/object_operators.h"
 

@@ -2,67 +2,31 @@
 
 #include "base/error.h"
 #include "base/messages.h"
-#include "collect/collection_methods.h"
+#include "eval/method_handlers.h"
 #include "exec/block.h"
 #include "front/tree_node.h"
 #include "object/object.h"
 #include "object/type_id.h"
-#include "types/type_methods.h"
 
 namespace {
 
+// The system functions and statements (letter n) are evaluation's own; every
+// other type's handlers are registered by the layer that holds them.
 bool function_form(char letter, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                    CALL_ARG context) {
-    switch (letter) {
-    case 'a': return builtin_array_functions(call, args, results, receiver, context);
-    case 'b': return builtin_bool_functions(call, args, results, receiver);
-    case 'c': return builtin_char_functions(call, args, results, receiver);
-    case 'd': return builtin_dir_functions(call, args, results, receiver);
-    case 'e': return builtin_error_functions(call, args, results, receiver);
-    case 'f': return builtin_file_functions(call, args, results, receiver);
-    case 'g': return builtin_graph_functions(call, args, results, receiver, context);
-    case 'h': return builtin_hash_functions(call, args, results, receiver, context);
-    case 'i': return builtin_int_functions(call, args, results, receiver);
-    case 'l': return builtin_list_functions(call, args, results, receiver, context, 1);
-    case 'm': return builtin_set_functions(call, args, results, receiver, context);
-    case 'n': return call->bind_builtin_function(CALL_ARG(), *results);
-    case 'o': return builtin_oper_functions(call, args, results, receiver);
-    case 'r': return builtin_real_functions(call, args, results, receiver);
-    case 's': return builtin_str_functions(call, args, results, receiver, context);
-    case 'u': return builtin_any2_functions(call, args, results, receiver);
-    case 'x': return builtin_code_functions(call, args, results, receiver);
-    case 'y': return builtin_list_functions(call, args, results, receiver, context, 0);
-    case 'z': return builtin_array2_functions(call, args, results, receiver, context);
-    default: return false;
-    }
+    if (letter == 'n') return call->bind_builtin_function(CALL_ARG(), *results);
+    const METHOD_HANDLERS& handlers = method_handlers_of(letter);
+    return handlers.functions != nullptr && handlers.functions(call, args, results, receiver, context);
 }
 
 bool procedure_form(char letter, TREE_NODE* call, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
-    switch (letter) {
-    case 'a': return builtin_array_procedures(call, args, receiver, context);
-    case 'b': return builtin_bool_procedures(call, args, receiver);
-    case 'c': return builtin_char_procedures(call, args, receiver);
-    case 'd': return builtin_dir_procedures(call, args, receiver);
-    case 'e': return builtin_error_procedures(call, args, receiver);
-    case 'f': return builtin_file_procedures(call, args, receiver);
-    case 'g': return builtin_graph_procedures(call, args, receiver, context);
-    case 'h': return builtin_hash_procedures(call, args, receiver, context);
-    case 'i': return builtin_int_procedures(call, args, receiver);
-    case 'l': return builtin_list_procedures(call, args, receiver, context, 1);
-    case 'm': return builtin_set_procedures(call, args, receiver, context);
-    case 'n':
+    if (letter == 'n') {
         if (!call->bind_builtin_statement()) return false;
         execute_statement(call, CALL_ARG());
         return true;
-    case 'o': return builtin_oper_procedures(call, args, receiver);
-    case 'r': return builtin_real_procedures(call, args, receiver);
-    case 's': return builtin_str_procedures(call, args, receiver, context);
-    case 'u': return builtin_any2_procedures(call, args, receiver);
-    case 'x': return builtin_code_procedures(call, args, receiver);
-    case 'y': return builtin_list_procedures(call, args, receiver, context, 0);
-    case 'z': return builtin_array2_procedures(call, args, receiver);
-    default: return false;
     }
+    const METHOD_HANDLERS& handlers = method_handlers_of(letter);
+    return handlers.procedures != nullptr && handlers.procedures(call, args, receiver, context);
 }
 
 }  // namespace

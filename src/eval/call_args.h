@@ -32,18 +32,18 @@ struct CALL_ARGS {
 // one reference hop, and one more step when that lands on a link.
 OBJECT* argument_value(const CALL_ARGS* args, int i);
 
-const char* check_arg_count(const CALL_ARGS* args, int n);
-const char* check_arg_count_range(const CALL_ARGS* args, int min, int max);
-const char* check_arg_defined(const CALL_ARGS* args, int i);
-const char* check_all_args_defined(const CALL_ARGS* args);
-const char* check_arg_not_empty(const CALL_ARGS* args, int i);
-const char* check_all_args_not_empty(const CALL_ARGS* args);
-const char* check_arg_type(const CALL_ARGS* args, int i, char letter, bool not_empty);
-const char* check_arg_type_either(const CALL_ARGS* args, int i, char letter1, char letter2, bool not_empty);
+[[nodiscard]] const char* check_arg_count(const CALL_ARGS* args, int n);
+[[nodiscard]] const char* check_arg_count_range(const CALL_ARGS* args, int min, int max);
+[[nodiscard]] const char* check_arg_defined(const CALL_ARGS* args, int i);
+[[nodiscard]] const char* check_all_args_defined(const CALL_ARGS* args);
+[[nodiscard]] const char* check_arg_not_empty(const CALL_ARGS* args, int i);
+[[nodiscard]] const char* check_all_args_not_empty(const CALL_ARGS* args);
+[[nodiscard]] const char* check_arg_type(const CALL_ARGS* args, int i, char letter, bool not_empty);
+[[nodiscard]] const char* check_arg_type_either(const CALL_ARGS* args, int i, char letter1, char letter2, bool not_empty);
 // The components of the any2 argument i must be ints (through one link);
 // their 32-bit values go to first and second, written only on success.
-const char* check_arg_pair_types(const CALL_ARGS* args, int i, int& first, int& second);
-const char* check_arg_is_variable(const CALL_ARGS* args, int i, bool check_defined);
+[[nodiscard]] const char* check_arg_pair_types(const CALL_ARGS* args, int i, int& first, int& second);
+[[nodiscard]] const char* check_arg_is_variable(const CALL_ARGS* args, int i, bool check_defined);
 
 // The object behind argument i and the binding mode with which to store or
 // bind it: 0 a copy of the value, 1 a reference, 7 a call-alias. With

@@ -44,13 +44,13 @@ public:
     // The object of value i after its alias chain and one reference hop.
     OBJECT* value(int i) const;
 
-    const char* check_count(int n);
-    const char* check_count_range(int min, int max);
-    const char* check_defined(int i);
-    const char* check_type(int i, char letter, bool not_empty);
-    const char* check_int_min(int i, int min);
-    const char* check_int_range(int i, int min, int max);
-    const char* check_is_variable(int i, bool check_defined);
+    [[nodiscard]] const char* check_count(int n);
+    [[nodiscard]] const char* check_count_range(int min, int max);
+    [[nodiscard]] const char* check_defined(int i);
+    [[nodiscard]] const char* check_type(int i, char letter, bool not_empty);
+    [[nodiscard]] const char* check_int_min(int i, int min);
+    [[nodiscard]] const char* check_int_range(int i, int min, int max);
+    [[nodiscard]] const char* check_is_variable(int i, bool check_defined);
     // The operand buffer's text, with the operand's side appended when
     // asked and the node is an operand of an operator.
     const char* message_suffix(bool append_side);

@@ -9,7 +9,7 @@
 #include "front/scope_holders.h"
 #include "front/tree_node.h"
 #include "front/type_heads.h"
-#include "object/block_variables.h"
+#include "front/block_variables.h"
 #include "object/call_arg.h"
 #include "object/instance.h"
 #include "object/object.h"

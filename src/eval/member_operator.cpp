@@ -15,7 +15,7 @@
 #include "front/name_lookup.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
-#include "object/block_variables.h"
+#include "front/block_variables.h"
 #include "object/instance.h"
 #include "object/object.h"
 

@@ -9,11 +9,11 @@
 struct TREE_NODE;
 
 // The receiver has an object (an alias or call-alias counts).
-const char* check_object_exists(TREE_NODE* node, CALL_ARG receiver);
+[[nodiscard]] const char* check_object_exists(TREE_NODE* node, CALL_ARG receiver);
 // The (already resolved) object has a value.
-const char* check_object_defined(TREE_NODE* node, OBJECT* object);
+[[nodiscard]] const char* check_object_defined(TREE_NODE* node, OBJECT* object);
 // The object has a value, and not the empty one of its type.
-const char* check_object_not_empty(TREE_NODE* node, OBJECT* object);
+[[nodiscard]] const char* check_object_not_empty(TREE_NODE* node, OBJECT* object);
 
 // Empties the object-check buffer.
 void object_checks_clear_statics();

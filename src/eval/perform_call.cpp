@@ -8,6 +8,7 @@
 #include "eval/arg_cache.h"
 #include "eval/builtin_dispatch.h"
 #include "eval/call_args.h"
+#include "eval/method_handlers.h"
 #include "eval/user_routine.h"
 #include "exec/pending_exception.h"
 #include "front/display.h"
@@ -15,7 +16,6 @@
 #include "front/tree_node.h"
 #include "object/object.h"
 #include "object/type_id.h"
-#include "types/type_methods.h"
 
 namespace {
 
@@ -156,7 +156,8 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
             bool instance_receiver = target != nullptr && lower_letter(target->type) == 'k';
             if (!procedure && (instance_receiver || has_qualifier(qualifier))) {
                 TYPE_ID none{};
-                if (builtin_user_type_functions(call, args, results, receiver, qualifier ? *qualifier : none)) {
+                if (fallback_method_handlers.user_type_functions(call, args, results, receiver,
+                                                                  qualifier ? *qualifier : none)) {
                     return STRING();
                 }
             }
@@ -164,8 +165,9 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
     }
     bool try_any = any_qualified || (!has_qualifier(qualifier) && (explicit_receiver || receiver.object != nullptr));
     if (try_any) {
-        bool matched = procedure ? builtin_any_procedures(call, args, receiver, explicit_receiver, context)
-                                 : builtin_any_functions(call, args, results, receiver, explicit_receiver, context);
+        const FALLBACK_METHOD_HANDLERS& any = fallback_method_handlers;
+        bool matched = procedure ? any.any_procedures(call, args, receiver, explicit_receiver, context)
+                                 : any.any_functions(call, args, results, receiver, explicit_receiver, context);
         if (matched) return STRING();
     }
     if (searched &&

@@ -13,7 +13,7 @@
 #include "front/tree_node.h"
 #include "number/big_real.h"
 #include "object/object.h"
-#include "types/process_directory.h"
+#include "base/process_directory.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "front/tree_node.h"
 #include "front/type_heads.h"
 #include "number/big_int.h"
-#include "object/block_variables.h"
+#include "front/block_variables.h"
 #include "object/instance.h"
 #include "object/object.h"
 #include "object/type_id.h"

@@ -1,9 +1,5 @@
-// The statement being executed: messages name user types as seen from it.
-#ifndef ZELNO_EXEC_CURRENT_STATEMENT_H
-#define ZELNO_EXEC_CURRENT_STATEMENT_H
+// The statement being executed; it lives with the base services so that
+// every layer can read it without a call.
+#pragma once
 
-struct TREE_NODE;
-
-extern TREE_NODE* current_statement;
-
-#endif
+#include "base/current_statement.h"

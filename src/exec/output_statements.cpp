@@ -112,7 +112,7 @@ void TREE_NODE::stmt_out(const CALL_ARG& context) {
             columns = std::make_unique<COLUMNS_GUARD>(terminal_format);
             // A format that the parser refuses leaves no columns for this
             // statement; it is not reported.
-            terminal_format.parse_columns(format, fill);
+            (void)terminal_format.parse_columns(format, fill);
         }
         std::unique_ptr<OUTPUT_SEPARATOR_GUARD> separator;
         if (form.separator) {

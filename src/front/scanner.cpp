@@ -4,7 +4,7 @@
 
 #include "base/messages.h"
 #include "base/string.h"
-#include "front/number_syntax.h"
+#include "base/number_syntax.h"
 #include "front/parser.h"
 #include "front/syntax_error.h"
 

@@ -31,7 +31,7 @@ bool is_source_char(char c);
 const char* token_kind_name(char kind);
 // Null when `next` may follow `previous`, else "<next> after <previous>",
 // held in the parser's message buffer until the next call.
-const char* check_token_succession(char previous, char next);
+[[nodiscard]] const char* check_token_succession(char previous, char next);
 
 // A new text (owned by the caller, delete[]) with every escape sequence of
 // the literal replaced by its character; an unknown escape is a syntax error

@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "base/string.h"
+#include "front/block_variables.h"
 #include "front/needed_files.h"
 #include "front/scope_data.h"
 #include "number/big_real.h"
-#include "object/block_variables.h"
+
+TREE_NODE::EVAL_HANDLER TREE_NODE::first_eval_handler = nullptr;
+TREE_NODE::STMT_HANDLER TREE_NODE::first_stmt_handler = nullptr;
 
 static char* copy_text(const char* text) {
     if (text == nullptr) return nullptr;
@@ -76,8 +79,8 @@ void TREE_NODE::copy_fields(const TREE_NODE& source) {
     file_index = source.file_index;
     line = source.line;
     end_line = source.end_line;
-    eval_handler = &TREE_NODE::eval_dispatch;
-    stmt_handler = &TREE_NODE::stmt_dispatch;
+    eval_handler = first_eval_handler;
+    stmt_handler = first_stmt_handler;
 }
 
 // Copies without recursion: a stack of (source, slot, parent) jobs, so that

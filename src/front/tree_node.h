@@ -107,8 +107,8 @@ struct TREE_NODE {
     bool top_level = false;               // statement of a file's outermost sequence
     bool module_qualified = false;        // text holds modules, each ended by 0x1B
     bool routine_head = false;            // node of a routine's head
-    EVAL_HANDLER eval_handler = &TREE_NODE::eval_dispatch;
-    STMT_HANDLER stmt_handler = &TREE_NODE::stmt_dispatch;
+    EVAL_HANDLER eval_handler = first_eval_handler;
+    STMT_HANDLER stmt_handler = first_stmt_handler;
     NODE_LIST* argument_nodes = nullptr;  // owned cells: argument expressions
 
     // A name or literal node with its own copy of `text`.
@@ -150,7 +150,7 @@ struct TREE_NODE {
     // The object type letter of a built-in type's name node.
     char type_keyword_letter() const;
 
-#include "eval/eval_handler_members.inc"
+#include "front/eval_handler_members.inc"
 
     // Kind tests used throughout the front end.
     bool has_op(char c1, char c2 = 0) const { return op[0] == c1 && op[1] == c2; }
@@ -165,10 +165,13 @@ struct TREE_NODE {
     }
 
     // Handler slots' start values; they belong to expression evaluation and
-    // statement execution.
+    // statement execution, which register them as the start values of every
+    // new or copied node before the first tree is built.
     void eval_dispatch(const CALL_ARG& context, RESULT_LIST& values);
     void stmt_dispatch(const CALL_ARG& context);
-#include "exec/statement_handler_members.inc"
+    static EVAL_HANDLER first_eval_handler;
+    static STMT_HANDLER first_stmt_handler;
+#include "front/statement_handler_members.inc"
 
 private:
     void release_own_fields();

@@ -12,7 +12,7 @@
 #include "front/node_list.h"
 #include "front/scope_data.h"
 #include "front/tree_node.h"
-#include "object/block_variables.h"
+#include "front/block_variables.h"
 #include "object/dir_value.h"
 #include "object/instance.h"
 #include "object/object.h"

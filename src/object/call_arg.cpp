@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "base/str_data.h"
-#include "front/tree_node.h"
 #include "number/big_int.h"
 #include "number/big_real.h"
 #include "object/any2.h"
 #include "object/instance.h"
 #include "object/object.h"
+#include "object/tree_services.h"
 
 CALL_ARG CALL_ARG::of_bool(unsigned char truth, int mode) {
     OBJECT* object = new OBJECT('b');
@@ -62,8 +62,9 @@ CALL_ARG CALL_ARG::of_pair(OBJECT* first, int first_mode, OBJECT* second, int se
     ANY2* pair = object->data.pair;
     pair->first.reset();
     pair->second.reset();
-    pair->first.assign(&first_value, 4);
-    pair->second.assign(&second_value, 4);
+    // Copies into emptied components of type any are never refused.
+    (void)pair->first.assign(&first_value, 4);
+    (void)pair->second.assign(&second_value, 4);
     return CALL_ARG(object.release(), 0, true);
 }
 
@@ -96,10 +97,7 @@ bool is_simple_type(OBJECT* object, bool held) {
         return true;
     case 'k': {
         TREE_NODE* definition = object->data.instance ? object->data.instance->type : nullptr;
-        TREE_NODE* parent = definition ? definition->parent : nullptr;
-        TREE_NODE* word = parent ? parent->left : nullptr;
-        return word != nullptr && word->text != nullptr && std::strcmp(word->text, "smalltype") == 0 &&
-               word->op[0] != '(' && word->op[0] != '"' && word->op[0] != '\'';
+        return definition != nullptr && tree_services.is_small_type(definition);
     }
     default:
         return false;

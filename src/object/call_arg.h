@@ -50,7 +50,7 @@ public:
     // the item's passing mode says whether it is a link or a value and how
     // the receiver came (input flag: mode 7, output flag: mode 8). Null, or
     // the refusal of the assignment with the list unchanged.
-    const char* append(OBJECT* source, int assignment_mode, bool input, bool output);
+    [[nodiscard]] const char* append(OBJECT* source, int assignment_mode, bool input, bool output);
 };
 
 // Whether a value is handed on as a copy (bool, char, error, int, oper,

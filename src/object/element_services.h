@@ -10,11 +10,11 @@ bool objects_equal(OBJECT* left, OBJECT* right, bool top_level);
 // Both denote the same object, each followed one step when it is a link.
 bool objects_identical(OBJECT* left, OBJECT* right);
 // The operators < and >: null and the outcome in `result`, or a message text.
-const char* op_less(OBJECT* left, OBJECT* right, bool& result);
-const char* op_greater(OBJECT* left, OBJECT* right, bool& result);
+[[nodiscard]] const char* op_less(OBJECT* left, OBJECT* right, bool& result);
+[[nodiscard]] const char* op_greater(OBJECT* left, OBJECT* right, bool& result);
 // Reorders permutation[0 .. count - 1] so that the objects it indexes ascend
 // (descend without the flag); null or the text of the first failed comparison.
-const char* sort_objects(OBJECT** objects, int* permutation, int count, bool ascending);
+[[nodiscard]] const char* sort_objects(OBJECT** objects, int* permutation, int count, bool ascending);
 // The output text of a value; *error receives null or the refusal for a type
 // without output text.
 const char* object_to_text(OBJECT* object, const char** error);

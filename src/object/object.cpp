@@ -1,10 +1,9 @@
 #include "object/object.h"
 
-#include "front/tree_node.h"
-#include "object/block_variables.h"
 #include "object/code_context.h"
 #include "object/instance.h"
 #include "object/payload.h"
+#include "object/tree_services.h"
 
 bool link_resolution = true;
 
@@ -12,8 +11,15 @@ namespace {
 
 // The prototype instance of a user type: the top object of its definition.
 OBJECT* prototype_of(TREE_NODE* type) {
-    if (type == nullptr || type->object_stack == nullptr) return nullptr;
-    return &type->object_stack->object;
+    if (type == nullptr || tree_services.prototype_of == nullptr) return nullptr;
+    return tree_services.prototype_of(type);
+}
+
+// Out of line: the test of every other type then needs no stack frame.
+[[gnu::noinline]] bool instance_is_empty(OBJECT* instance) {
+    OBJECT* prototype = prototype_of(instance->data.instance->type);
+    if (prototype == nullptr) return instance->data.instance->members == nullptr;
+    return objects_equal(instance, prototype, true);
 }
 
 }  // namespace
@@ -180,11 +186,7 @@ bool OBJECT::is_empty() {
     case 'q':
     case 'j':
         return false;
-    case 'k': {
-        OBJECT* prototype = prototype_of(data.instance->type);
-        if (prototype == nullptr) return data.instance->members == nullptr;
-        return objects_equal(this, prototype, true);
-    }
+    case 'k': return instance_is_empty(this);
     default:
         if (data.word == nullptr) return true;
         return payload_is_empty(this, c);
@@ -207,7 +209,8 @@ void OBJECT::reset() {
     } else if (c == 'k') {
         OBJECT* prototype = prototype_of(data.instance->type);
         if (prototype != nullptr && prototype != this) {
-            assign_value(prototype);
+            // The prototype is of the instance's own type: never refused.
+            (void)assign_value(prototype);
         } else {
             release_member_table(data.instance->members);
             data.instance->members = nullptr;
@@ -247,7 +250,7 @@ void OBJECT::drop_reference(bool with_value) {
     if (!with_value) return;
     if (c == 'k') {
         OBJECT* prototype = prototype_of(instance_type);
-        if (prototype != nullptr) assign_value(prototype);
+        if (prototype != nullptr) (void)assign_value(prototype);  // its own type: never refused
     } else {
         allocate_payload_like(nullptr);
     }

@@ -116,14 +116,14 @@ public:
 
     // Copy, movement and assignment. The message results are null on
     // success, otherwise the finished text for the caller to raise.
-    const char* assign(OBJECT* source, int assignment_mode);
-    const char* assign_value(OBJECT* source);
-    const char* move_from(OBJECT* source);
+    [[nodiscard]] const char* assign(OBJECT* source, int assignment_mode);
+    [[nodiscard]] const char* assign_value(OBJECT* source);
+    [[nodiscard]] const char* move_from(OBJECT* source);
     void steal_payload(OBJECT* source);
     void copy_value(OBJECT* source, bool fresh);
 
     // Links.
-    const char* make_link(OBJECT* target, char kind);
+    [[nodiscard]] const char* make_link(OBJECT* target, char kind);
     void link_to(OBJECT* target, char kind);
     void add_reference(OBJECT* referrer);
     void add_alias(OBJECT* referrer);

@@ -12,7 +12,6 @@
 #include "storage/graph.h"
 #include "storage/value_hash.h"
 #include "storage/value_list.h"
-#include "front/tree_node.h"
 #include "number/big_int.h"
 #include "number/big_real.h"
 #include "object/any2.h"
@@ -20,6 +19,7 @@
 #include "object/instance.h"
 #include "object/payload.h"
 #include "object/code_value.h"
+#include "object/tree_services.h"
 
 int VALUE_DEPTH_GUARD::depth = 0;
 
@@ -152,7 +152,7 @@ bool values_equal_by_type(OBJECT* x, OBJECT* y) {
         // by itself.
         return objects_equal(&p.pair->first, &q.pair->first, true) &&
                objects_equal(&p.pair->second, &q.pair->second, true);
-    case 'x': return trees_equal(p.code->code, q.code->code);
+    case 'x': return tree_services.trees_equal(p.code->code, q.code->code);
     case 'z': return p.array2->equals(q.array2);
     case 'p':
     case 'q':

@@ -31,12 +31,12 @@
  * before an empty left operand takes its start value (0 for +=, -=, %=; 1 for
  * *=, /=; ^= refuses it). p is the precision of calculations.
  */
-const char* op_plus_assign(OBJECT* left, OBJECT* right);
-const char* op_minus_assign(OBJECT* left, OBJECT* right);
-const char* op_times_assign(OBJECT* left, OBJECT* right);
-const char* op_divide_assign(OBJECT* left, OBJECT* right);
-const char* op_modulo_assign(OBJECT* left, OBJECT* right);
-const char* op_power_assign(OBJECT* left, OBJECT* right);
+[[nodiscard]] const char* op_plus_assign(OBJECT* left, OBJECT* right);
+[[nodiscard]] const char* op_minus_assign(OBJECT* left, OBJECT* right);
+[[nodiscard]] const char* op_times_assign(OBJECT* left, OBJECT* right);
+[[nodiscard]] const char* op_divide_assign(OBJECT* left, OBJECT* right);
+[[nodiscard]] const char* op_modulo_assign(OBJECT* left, OBJECT* right);
+[[nodiscard]] const char* op_power_assign(OBJECT* left, OBJECT* right);
 
 // The second attempt of the binary + (op '+') and * (op '*') when the left
 // operand's type has no such operator for the right one: `target` holds a
@@ -44,18 +44,18 @@ const char* op_power_assign(OBJECT* left, OBJECT* right);
 // only where the operation commutes for their types, so for a char on the
 // left of a str the character goes in front ('x' + "ab" is "xab"); otherwise
 // this is target += left (or *=).
-const char* op_exchanged_assign(char op, OBJECT* target, OBJECT* left);
+[[nodiscard]] const char* op_exchanged_assign(char op, OBJECT* target, OBJECT* left);
 
 // Unary + changes nothing; unary - negates an int or a real (keeping the
 // real's scale). Other types are refused.
-const char* op_unary_plus(OBJECT* operand);
-const char* op_unary_minus(OBJECT* operand);
+[[nodiscard]] const char* op_unary_plus(OBJECT* operand);
+[[nodiscard]] const char* op_unary_minus(OBJECT* operand);
 
 // Logical operators on bools. An undefined bool (-1) is empty for `!` and
 // counts as true for `||` and `&&`, which always read both operands.
-const char* op_not(OBJECT* operand, bool& result);
-const char* op_or(OBJECT* left, OBJECT* right, bool& result);
-const char* op_and(OBJECT* left, OBJECT* right, bool& result);
+[[nodiscard]] const char* op_not(OBJECT* operand, bool& result);
+[[nodiscard]] const char* op_or(OBJECT* left, OBJECT* right, bool& result);
+[[nodiscard]] const char* op_and(OBJECT* left, OBJECT* right, bool& result);
 
 // An `any` without a value becomes an object of the model's type (the
 // model followed one step when it is a link) holding that type's empty

@@ -7,15 +7,15 @@
 
 #include "base/messages.h"
 #include "base/str_data.h"
+#include "base/current_statement.h"
 #include "storage/value_hash.h"
 #include "storage/value_list.h"
-#include "exec/current_statement.h"
-#include "exec/user_operator.h"
 #include "number/big_int.h"
 #include "number/big_real.h"
 #include "object/call_arg.h"
 #include "object/object_compare.h"
 #include "object/object_message.h"
+#include "object/tree_services.h"
 #include "object/type_id.h"
 
 namespace {
@@ -53,7 +53,7 @@ private:
 const char* user_less(OBJECT* left, OBJECT* right, bool& result) {
     RESULT_LIST values;
     RESULT_RELEASE release(values);
-    call_user_operator(current_statement, "<", CALL_ARG(left, 2, false), CALL_ARG(right, 2, false),
+    tree_services.call_user_operator(current_statement, "<", CALL_ARG(left, 2, false), CALL_ARG(right, 2, false),
                        &values);
     const char* type_name = type_name_of(left, 0);
     if (values.count == 0) return object_message_format("fehopekledattyp", type_name);

@@ -16,12 +16,12 @@
 // The operand checks; the object is followed one step when it is a link.
 // The side is named "left" or "right"; the operand of a unary operator is the
 // right one.
-const char* check_operand_defined(OBJECT* object, bool left, const char* operator_text);
+[[nodiscard]] const char* check_operand_defined(OBJECT* object, bool left, const char* operator_text);
 // A char is empty when it is the character 0, an int or real without digits.
-const char* check_operand_not_empty(OBJECT* object, bool left, const char* operator_text);
+[[nodiscard]] const char* check_operand_not_empty(OBJECT* object, bool left, const char* operator_text);
 // Both defined, the same type (an `any` as the type it holds), and ints,
 // reals and chars not empty; the first failure in this order.
-const char* check_binary_operands(OBJECT* left, OBJECT* right, const char* operator_text);
+[[nodiscard]] const char* check_binary_operands(OBJECT* left, OBJECT* right, const char* operator_text);
 
 const char* incompatible_types_message(const char* operator_text);
 const char* operator_undefined_message(const char* operator_text, const char* type_name);
@@ -31,8 +31,8 @@ const char* unary_operator_undefined_message(const char* operator_text, const ch
 // is written only when null is returned. For user-defined types only their
 // operator `<` is consulted; the others combine it with structural equality.
 // Errors of the `<` that the others call name the operator "<".
-const char* op_less_equal(OBJECT* left, OBJECT* right, bool& result);
-const char* op_greater_equal(OBJECT* left, OBJECT* right, bool& result);
+[[nodiscard]] const char* op_less_equal(OBJECT* left, OBJECT* right, bool& result);
+[[nodiscard]] const char* op_greater_equal(OBJECT* left, OBJECT* right, bool& result);
 
 // 1 when `left` may stand before `right` in an ascending sort (less or
 // equal), 0 when it must stand after it, -1 on an error with its text in

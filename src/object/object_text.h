@@ -13,7 +13,7 @@ const char* object_to_text(OBJECT* object, const char** error);
 // Appends the object's text to the output buffer; null or the refusal.
 const char* append_object_text(OBJECT* object);
 // Sets a scalar value from input text; null or the refusal.
-const char* object_from_text(OBJECT* object, const char* text);
+[[nodiscard]] const char* object_from_text(OBJECT* object, const char* text);
 // Empties the output buffer and the message buffer.
 void object_clear_statics();
 

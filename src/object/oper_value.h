@@ -12,4 +12,4 @@ bool is_operator(char first, char second);
 // one-character text, both 0 for an empty one). With `check` the text must
 // have 1 or 2 characters and name an operator; the message of a refusal is
 // returned and the characters are unchanged. Without it nothing is refused.
-const char* oper_from_text(char& first, char& second, const char* text, bool check);
+[[nodiscard]] const char* oper_from_text(char& first, char& second, const char* text, bool check);

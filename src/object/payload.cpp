@@ -248,8 +248,9 @@ COPY_RESULT copy_payload(OBJECT* target, OBJECT* source, char letter) {
     case 'u':
         to.pair->first.reset();
         to.pair->second.reset();
-        to.pair->first.assign(&from.pair->first, 4);
-        to.pair->second.assign(&from.pair->second, 4);
+        // Copies into emptied components of type any are never refused.
+        (void)to.pair->first.assign(&from.pair->first, 4);
+        (void)to.pair->second.assign(&from.pair->second, 4);
         return COPY_RESULT::MARKED;
     case 'k': return copy_instance(target, source);
     case 'p':

@@ -3,11 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "exec/current_statement.h"
-#include "front/scope_lookup.h"
-#include "front/tree_node.h"
+#include "base/current_statement.h"
 #include "object/instance.h"
 #include "object/object.h"
+#include "object/tree_services.h"
 
 namespace {
 
@@ -25,16 +24,6 @@ const TYPE_NAME type_names[] = {
 };
 
 std::string name_buffers[2];
-
-// Module separators (the byte 0x1B) shown as "::".
-void show_module_separators(std::string& text) {
-    std::string shown;
-    for (char ch : text) {
-        if (ch == '\x1B') shown += "::";
-        else shown += ch;
-    }
-    text.swap(shown);
-}
 
 }  // namespace
 
@@ -77,15 +66,8 @@ const char* TYPE_ID::name(int selector) const {
         buffer = id.builtin_name ? id.builtin_name : "";
         return buffer.c_str();
     }
-    buffer = type_display_name(current_statement, id.definition);
+    buffer = tree_services.type_display_name(current_statement, id.definition);
     return buffer.c_str();
-}
-
-std::string type_display_name(TREE_NODE* from, TREE_NODE* definition) {
-    std::string name = scope_path_name(from, definition);
-    if (name.empty() && definition->text != nullptr) name = definition->text;
-    show_module_separators(name);
-    return name;
 }
 
 bool TYPE_ID::operator==(const TYPE_ID& other) const {

@@ -36,10 +36,6 @@ bool same_type(const OBJECT* a, const OBJECT* b);
 // TYPE_ID::name of the held type id.
 const char* type_name_of(const OBJECT* object, int selector);
 
-// The name of a user type as seen from a node: its scope path, or its own
-// name when it needs none, module separators shown as "::".
-std::string type_display_name(TREE_NODE* from, TREE_NODE* definition);
-
 void type_id_clear_statics();
 
 #endif

@@ -31,7 +31,7 @@ class ARRAY {
 
   // Makes the array `new_size` undefined slots; true (refused, nothing
   // changed) for a size below 1 or one whose slot array cannot be had.
-  bool resize(int new_size);
+  [[nodiscard]] bool resize(int new_size);
   void clear();
   bool is_defined(int index) const;
   void undefine(int index);
@@ -42,7 +42,7 @@ class ARRAY {
   bool equals(ARRAY* other);
   // Reorders the elements by one key per slot; null or the message of the
   // first failed comparison (the order reached is kept).
-  const char* sort(OBJECT** keys, bool ascending);
+  [[nodiscard]] const char* sort(OBJECT** keys, bool ascending);
   // "%d-th element is not defined" for the first undefined slot, or null.
   const char* first_undefined_message();
 };

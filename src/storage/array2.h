@@ -33,7 +33,7 @@ class ARRAY2 {
   // Makes the table new_rows x new_columns undefined cells; true (refused,
   // nothing changed) when a dimension is below 1, their product exceeds the
   // int range or the cell array cannot be had.
-  bool resize(int new_rows, int new_columns);
+  [[nodiscard]] bool resize(int new_rows, int new_columns);
   void clear();
   bool is_defined(int row, int column) const;
   void undefine(int row, int column);

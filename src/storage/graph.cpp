@@ -323,10 +323,10 @@ const char* GRAPH::move_edge(GRAPH_EDGE* edge, int number, int target) {
     push_entry(new_source, edge, true);
     shift_group(old_source, edge->target, edge, edge->parallel_index + 1, -1);
     edge->source = new_source;
-    place_parallel_edge(edge, number);
+    (void)place_parallel_edge(edge, number);  // the bounds were checked above
   } else if (number_changes) {
     shift_group(edge->source, edge->target, edge, edge->parallel_index + 1, -1);
-    place_parallel_edge(edge, number);
+    (void)place_parallel_edge(edge, number);
   }
   if (target_changes) {
     GRAPH_NODE* old_target = edge->target;
@@ -334,7 +334,7 @@ const char* GRAPH::move_edge(GRAPH_EDGE* edge, int number, int target) {
     push_entry(new_target, edge, false);
     shift_group(edge->source, old_target, edge, edge->parallel_index + 1, -1);
     edge->target = new_target;
-    place_parallel_edge(edge, number);
+    (void)place_parallel_edge(edge, number);
   }
   return nullptr;
 }
@@ -533,8 +533,9 @@ void GRAPH::subgraph(int listed_node_count, const int* listed_nodes, int listed_
   }
   for (GRAPH_EDGE* edge = first_edge; edge != nullptr; edge = edge->next) {
     if (edges.count(edge) == 0) continue;
-    result->insert_edge(new_index[edge->source->index], new_index[edge->target->index],
-                        &edge->value, 4);
+    // An edge between nodes that were both taken over is always accepted.
+    (void)result->insert_edge(new_index[edge->source->index], new_index[edge->target->index],
+                              &edge->value, 4);
   }
 }
 

@@ -121,7 +121,7 @@ class GRAPH {
   GRAPH_EDGE* find_edge(int number, int target) const;
   GRAPH_EDGE* edge_checked(int number, int target, const char** message) const;
   OBJECT* edge_value(int number, int target, const char** message) const;
-  const char* set_node_value(int index, OBJECT* source, int mode);
+  [[nodiscard]] const char* set_node_value(int index, OBJECT* source, int mode);
   void set_edge_value(int number, int target, OBJECT* source, int mode, const char** message);
 
   void insert_node(int position, OBJECT* source, int mode);
@@ -136,13 +136,13 @@ class GRAPH {
   // number >= 0 and 0 <= target < node_count (validated by the caller).
   // Refused, with the graph unchanged and the source untouched, when the
   // parallel index exceeds the size of its group.
-  const char* insert_edge(int number, int target, OBJECT* source, int mode);
+  [[nodiscard]] const char* insert_edge(int number, int target, OBJECT* source, int mode);
   // Gives the edge (its ends set) the parallel index number div n in its
   // group, moving the others up; a refusal changes nothing.
-  const char* place_parallel_edge(GRAPH_EDGE* edge, int number);
+  [[nodiscard]] const char* place_parallel_edge(GRAPH_EDGE* edge, int number);
   void delete_edge(GRAPH_EDGE* edge, GRAPH_NODE* deleted_node);
   // Moves the edge to a new address; a refused move changes nothing.
-  const char* move_edge(GRAPH_EDGE* edge, int number, int target);
+  [[nodiscard]] const char* move_edge(GRAPH_EDGE* edge, int number, int target);
 
   int degree(int node, char direction) const;
   int edge_count_between(int node, int other, char direction) const;
@@ -152,9 +152,9 @@ class GRAPH {
   // Whole-graph operations.
   void assign(GRAPH* other);
   bool equals(GRAPH* other);
-  const char* sort_nodes(OBJECT** keys, bool ascending);
-  const char* sort_edges(OBJECT** keys, bool ascending);
-  const char* sort_incident_edges(OBJECT** keys, bool ascending, int node, char direction);
+  [[nodiscard]] const char* sort_nodes(OBJECT** keys, bool ascending);
+  [[nodiscard]] const char* sort_edges(OBJECT** keys, bool ascending);
+  [[nodiscard]] const char* sort_incident_edges(OBJECT** keys, bool ascending, int node, char direction);
   void reverse_nodes();
   void reverse_edges();
   void subgraph(int listed_node_count, const int* listed_nodes, int listed_edge_count,

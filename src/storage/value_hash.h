@@ -88,7 +88,7 @@ class VALUE_HASH {
   void copy_from(VALUE_HASH* source);
 
   void build_element_array();
-  const char* sort_elements(OBJECT** keys, bool ascending);
+  [[nodiscard]] const char* sort_elements(OBJECT** keys, bool ascending);
   void drop_element_array();
 
   void settle_dead_keys();

@@ -65,12 +65,12 @@ class VALUE_LIST {
   // The value at the index, moving the cursor there; null and the index
   // message in `message` when the index is outside 0 .. count - 1.
   OBJECT* at(int index, const char** message);
-  const char* set_at(int index, OBJECT* source, int mode);
-  const char* insert_at(int index, OBJECT* source, int mode);
+  [[nodiscard]] const char* set_at(int index, OBJECT* source, int mode);
+  [[nodiscard]] const char* insert_at(int index, OBJECT* source, int mode);
 
   void remove_first();
   void remove_last();
-  const char* remove_at(int index);
+  [[nodiscard]] const char* remove_at(int index);
   // Removes a node of this list. A cursor on a later node keeps its index.
   void remove_node(VALUE_LIST_NODE* node);
 
@@ -82,13 +82,13 @@ class VALUE_LIST {
   void reset_cursor();
 
   bool equals(VALUE_LIST* other);
-  const char* less(VALUE_LIST* other, bool* result);
+  [[nodiscard]] const char* less(VALUE_LIST* other, bool* result);
   // Appends copies of the other list's elements; for the list itself the
   // elements it had when the call began.
   void append_all(VALUE_LIST* other);
   void reverse();
   // Reorders the nodes by sort keys given one per node in list order.
-  const char* sort(OBJECT** objects, bool ascending);
+  [[nodiscard]] const char* sort(OBJECT** objects, bool ascending);
 
   // For the hash storage: a node whose value is an `any` without value
   // (a set element, a united key); and moving a node between bucket lists

@@ -1,7 +1,5 @@
-// The directory test of the file-system helpers: whether a path names a
-// directory. Files use it to refuse a move or copy onto a directory.
+// The file-system helpers moved to the base services; this name stays for
+// the methods of the types that include it.
 #pragma once
 
-// True when the status of the path can be read and it is a directory;
-// false for "." and ".." without looking at the file system.
-bool is_directory(const char* path);
+#include "base/directory_test.h"

@@ -175,7 +175,7 @@ void write_output_member(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND
             columns = std::make_unique<COLUMNS_GUARD>(format);
             // A malformed widths text leaves no widths for this call; it is
             // not reported.
-            format.parse_columns(widths, fill);
+            (void)format.parse_columns(widths, fill);
         }
         std::unique_ptr<OUTPUT_SEPARATOR_GUARD> separator;
         if (form.separator) {
@@ -329,7 +329,7 @@ void split_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, 
     INPUT_SEPARATORS_GUARD guard(*stream.format);
     if (defaults) {
         static const char* const whitespace[] = {" ", "\t", "\f", "\v", "\n", "\xFF"};
-        stream.format->set_input_separators(whitespace, 6);
+        (void)stream.format->set_input_separators(whitespace, 6);  // the defaults are valid
     } else {
         for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, 's', true));
         std::vector<const char*> texts = argument_texts(call, 0, call.args->count);

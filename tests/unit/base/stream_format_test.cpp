@@ -61,7 +61,7 @@ TEST(StreamFormat, EmptySeparatorClearsAll) {
 }
 
 TEST(StreamFormat, FormattedWritesPadAndStepThroughColumns) {
-    string_format.parse_columns("+5-5", '.');
+    ASSERT_EQ(nullptr, string_format.parse_columns("+5-5", '.'));
     STR_DATA stream;
     const char* error;
     for (int i = 0; i < 3; ++i) stream.write("ab", true, error);

@@ -177,7 +177,7 @@ TEST(Terminal, KeyboardTokensHonourBackspaceAndEscape) {
     write_bytes(folder / "keys", "ab\b c de\x1b" "f");
     STDIN_FROM keys(folder / "keys");
     const char* blank[] = {" "};
-    terminal_format.set_input_separators(blank, 1);
+    ASSERT_EQ(nullptr, terminal_format.set_input_separators(blank, 1));
     TERMINAL_DATA screen;
     std::vector<std::string> tokens;
     STRING token;

@@ -17,7 +17,7 @@ namespace {
 struct SEPARATORS {
     STREAM_FORMAT& format;
     SEPARATORS(const std::vector<const char*>& texts, STREAM_FORMAT& which = string_format) : format(which) {
-        format.set_input_separators(texts.empty() ? nullptr : texts.data(), (int)texts.size());
+        EXPECT_EQ(nullptr, format.set_input_separators(texts.empty() ? nullptr : texts.data(), (int)texts.size()));
     }
     ~SEPARATORS() { format.clear_input_separators(); }
 };

@@ -14,7 +14,7 @@
 #include "exec/pending_exception.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
-#include "object/block_variables.h"
+#include "front/block_variables.h"
 #include "object/object.h"
 #include "object/type_id.h"
 #include "types/type_methods.h"

@@ -11,7 +11,7 @@
 #include "front/tree_node.h"
 #include "number/big_int.h"
 #include "number/big_real.h"
-#include "object/block_variables.h"
+#include "front/block_variables.h"
 #include "object/object.h"
 #include "object/code_value.h"
 

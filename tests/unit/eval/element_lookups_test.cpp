@@ -117,7 +117,7 @@ struct THREE_NODES {
     THREE_NODES() {
         OBJECT value('v');
         for (int i = 0; i < 3; i++) graph.data.graph->append_node(&value, 0);
-        graph.data.graph->insert_edge(0, 1, &value, 0);
+        (void)graph.data.graph->insert_edge(0, 1, &value, 0);
     }
     CALL_ARG receiver() { return CALL_ARG(&graph, 6, false); }
 };

@@ -10,7 +10,7 @@
 #include "front/node_list.h"
 #include "front/parser.h"
 #include "front/tree_node.h"
-#include "object/block_variables.h"
+#include "front/block_variables.h"
 #include "object/object.h"
 
 EVAL_FIXTURE::EVAL_FIXTURE() {

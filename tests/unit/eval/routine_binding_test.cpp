@@ -8,7 +8,7 @@
 #include "exec/block.h"
 #include "exec/pending_exception.h"
 #include "front/tree_node.h"
-#include "object/block_variables.h"
+#include "front/block_variables.h"
 #include "object/object.h"
 #include "object/code_value.h"
 

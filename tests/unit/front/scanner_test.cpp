@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/string.h"
-#include "front/number_syntax.h"
+#include "base/number_syntax.h"
 #include "front/scanner.h"
 #include "tree_printer.h"
 

@@ -169,7 +169,7 @@ TEST(DeepCopy, ReferencesBetweenPartsOfOtherContainersAreRetargeted) {
     OBJECT to_node(&graph.data.graph->nodes[0]->value, 1);
     graph.data.graph->append_node(&to_node, 4);
     OBJECT array('a');
-    array.data.array->resize(2);
+    ASSERT_FALSE(array.data.array->resize(2));
     array.data.array->set(0, make_int("2").get(), 0);
     OBJECT to_element(array.data.array->elements[0], 1);
     array.data.array->set(1, &to_element, 4);
@@ -181,9 +181,9 @@ TEST(DeepCopy, ReferencesBetweenPartsOfOtherContainersAreRetargeted) {
         list_append(list.get(), &pair, 2);
         pair_element = &list->data.list->tail->value;
         ANY2* components = pair_element->data.pair;
-        components->first.assign(make_int("3").get(), 0);
+        ASSERT_EQ(nullptr, components->first.assign(make_int("3").get(), 0));
         OBJECT to_first(&components->first, 1);
-        components->second.assign(&to_first, 4);
+        ASSERT_EQ(nullptr, components->second.assign(&to_first, 4));
     }
 
     auto copy = variable('l');

@@ -10,7 +10,7 @@
 #include "front/scope_data.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
-#include "object/block_variables.h"
+#include "front/block_variables.h"
 #include "object/instance.h"
 #include "object/object.h"
 #include "object_test_support.h"

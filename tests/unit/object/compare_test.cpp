@@ -154,12 +154,12 @@ TEST(ObjectsEqual, TopLevelReferencesAndPairs) {
     OBJECT with_value('u');
     auto x = make_str("x");
     ASSERT_EQ(with_reference.data.pair->first.assign(five.get(), 1), nullptr);
-    with_reference.data.pair->second.assign(x.get(), 0);
-    with_value.data.pair->first.assign(other_five.get(), 0);
-    with_value.data.pair->second.assign(x.get(), 0);
+    ASSERT_EQ(nullptr, with_reference.data.pair->second.assign(x.get(), 0));
+    ASSERT_EQ(nullptr, with_value.data.pair->first.assign(other_five.get(), 0));
+    ASSERT_EQ(nullptr, with_value.data.pair->second.assign(x.get(), 0));
     EXPECT_TRUE(objects_equal(&with_reference, &with_value, true));
     auto y = make_str("y");
-    with_value.data.pair->second.assign(y.get(), 0);
+    ASSERT_EQ(nullptr, with_value.data.pair->second.assign(y.get(), 0));
     EXPECT_FALSE(objects_equal(&with_reference, &with_value, true));
 }
 
@@ -167,7 +167,7 @@ TEST(ObjectsEqual, TypesAndDefinedness) {
     auto i5 = make_int("5");
     auto r5 = make_real("5");
     OBJECT any_five('v');
-    any_five.assign(i5.get(), 0);
+    ASSERT_EQ(nullptr, any_five.assign(i5.get(), 0));
     OBJECT no_value('v');
     OBJECT other_no_value('v');
     OBJECT released('v');
@@ -184,9 +184,9 @@ TEST(Identity, IdentityVersusEquality) {
     OBJECT to_a('v');
     OBJECT also_to_a('v');
     OBJECT to_b('v');
-    to_a.assign(a.get(), 1);
-    also_to_a.assign(a.get(), 1);
-    to_b.assign(b.get(), 1);
+    ASSERT_EQ(nullptr, to_a.assign(a.get(), 1));
+    ASSERT_EQ(nullptr, also_to_a.assign(a.get(), 1));
+    ASSERT_EQ(nullptr, to_b.assign(b.get(), 1));
     struct CASE {
         OBJECT* left;
         OBJECT* right;
@@ -223,7 +223,7 @@ TEST(ObjectsEqual, DeepNestingStopsWithStackOverflow) {
     // Ordering walks the same depth and stops the same way.
     bool less = false;
     try {
-        op_less(outer_a.get(), outer_b.get(), less);
+        (void)op_less(outer_a.get(), outer_b.get(), less);
         FAIL() << "no error";
     } catch (const ERROR& error) {
         EXPECT_STREQ(error.message.text(), "Stack overflow");
@@ -266,7 +266,7 @@ TEST(Ordering, UserTypesFailLoudlyOutsideAStatement) {
     auto b = make_instance({one.get()}, 0x10);
     bool less = false;
     try {
-        op_less(a.get(), b.get(), less);
+        (void)op_less(a.get(), b.get(), less);
         FAIL() << "no error";
     } catch (const ERROR& error) {
         EXPECT_NE(std::string(error.message.text()).find("outside a statement"), std::string::npos);
@@ -424,7 +424,7 @@ TEST(Sort, MixedTypesRefused) {
     EXPECT_STREQ(message, "incompatible types");
     // An any holding an int and an int are different letters for the sort.
     OBJECT any_int('v');
-    any_int.assign(i.get(), 0);
+    ASSERT_EQ(nullptr, any_int.assign(i.get(), 0));
     auto j = make_int("2");
     EXPECT_EQ(compare_for_sort(&any_int, j.get(), message), -1);
     EXPECT_STREQ(message, "incompatible types");

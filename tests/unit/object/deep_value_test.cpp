@@ -49,7 +49,7 @@ TEST(DeepValue, NestedListIsReleasedContainedAndRefusedWithoutOverflow) {
     EXPECT_EQ(innermost->in_output, 0);
     OBJECT copy('l');
     try {
-        copy.assign_value(list.get());
+        (void)copy.assign_value(list.get());
         FAIL() << "no overflow";
     } catch (const ERROR& error) {
         EXPECT_STREQ(error.message.text(), "Stack overflow");
@@ -68,7 +68,7 @@ TEST(DeepValue, NestedPairsAreReleasedWithoutOverflow) {
     auto pair = std::make_unique<OBJECT>('u');
     for (int i = 1; i < depth; ++i) {
         auto outer = std::make_unique<OBJECT>('u');
-        outer->data.pair->first.assign(pair.get(), 2);
+        (void)outer->data.pair->first.assign(pair.get(), 2);
         pair = std::move(outer);
     }
     pair.reset();
@@ -99,13 +99,13 @@ TEST(DeepValue, AnArrayCopyThatOverflowsLeavesAValidTarget) {
     OBJECT* innermost = nullptr;
     auto list = nested_list(&innermost);
     OBJECT array('a');
-    array.data.array->resize(3);
+    ASSERT_FALSE(array.data.array->resize(3));
     array.data.array->set(0, make_int("1").get(), 0);
     array.data.array->set(2, list.get(), 2);  // moved in: the array holds the deep list
     OBJECT target('a');
-    target.data.array->resize(1);
+    ASSERT_FALSE(target.data.array->resize(1));
     target.data.array->set(0, make_int("5").get(), 0);
-    EXPECT_THROW(target.assign_value(&array), ERROR);
+    EXPECT_THROW((void)target.assign_value(&array), ERROR);
     EXPECT_EQ(target.data.array->defined_count, 0);
     EXPECT_EQ(text_of(&target), "[]");
     EXPECT_EQ(array.data.array->defined_count, 2);

@@ -13,7 +13,7 @@ void fill_value(OBJECT* object) {
     const char* message = nullptr;
     switch (lower_letter(object->type)) {
     case 'a':
-        object->data.array->resize(2);
+        (void)object->data.array->resize(2);
         object->data.array->set(1, one.get(), 0);
         break;
     case 'b': object->set_bool_value(0); break;
@@ -30,10 +30,10 @@ void fill_value(OBJECT* object) {
     case 'o': object->set_oper('+', '='); break;
     case 'r': object->data.real_value->assign(BIG_REAL("1.5")); break;
     case 's': object->data.str->text = "t"; break;
-    case 'u': object->data.pair->first.assign(one.get(), 0); break;
+    case 'u': (void)object->data.pair->first.assign(one.get(), 0); break;
     case 'x': object->data.code->code = reinterpret_cast<TREE_NODE*>(object); break;
     case 'z':
-        object->data.array2->resize(1, 2);
+        (void)object->data.array2->resize(1, 2);
         object->data.array2->set(0, 1, one.get(), 0);
         break;
     default: break;

@@ -16,13 +16,13 @@
 
 inline std::unique_ptr<OBJECT> make_int(const char* text) {
     auto object = std::make_unique<OBJECT>('i');
-    object_from_text(object.get(), text);
+    (void)object_from_text(object.get(), text);
     return object;
 }
 
 inline std::unique_ptr<OBJECT> make_str(const char* text) {
     auto object = std::make_unique<OBJECT>('s');
-    object_from_text(object.get(), text);
+    (void)object_from_text(object.get(), text);
     return object;
 }
 

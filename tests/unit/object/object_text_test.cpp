@@ -53,13 +53,13 @@ TEST(OutputText, ContainersInTheirForms) {
     EXPECT_EQ(text_of(&list), "(1,a,(2,3))");
 
     OBJECT array('a');
-    array.data.array->resize(5);
+    ASSERT_FALSE(array.data.array->resize(5));
     array.data.array->set(1, make_int("7").get(), 0);
     array.data.array->set(3, make_int("9").get(), 0);
     EXPECT_EQ(text_of(&array), "[1->7,3->9]");
 
     OBJECT array2('z');
-    array2.data.array2->resize(2, 2);
+    ASSERT_FALSE(array2.data.array2->resize(2, 2));
     array2.data.array2->set(1, 0, a.get(), 0);
     EXPECT_EQ(text_of(&array2), "[(1,0)->a]");
 
@@ -76,8 +76,8 @@ TEST(OutputText, ContainersInTheirForms) {
     EXPECT_EQ(text_of(&graph), "<(1),{}>");
 
     OBJECT pair('u');
-    pair.data.pair->first.assign(one.get(), 0);
-    pair.data.pair->second.assign(a.get(), 0);
+    ASSERT_EQ(nullptr, pair.data.pair->first.assign(one.get(), 0));
+    ASSERT_EQ(nullptr, pair.data.pair->second.assign(a.get(), 0));
     EXPECT_EQ(text_of(&pair), "1->a");
 }
 

@@ -39,7 +39,7 @@ OWNED value(const std::string& spec) {
     } else if (letter == 'r' && !text.empty()) {
         object->data.real_value->assign(BIG_REAL(text.c_str()));
     } else if (!text.empty()) {
-        object_from_text(object.get(), text.c_str());
+        (void)object_from_text(object.get(), text.c_str());
     }
     return object;
 }

@@ -120,7 +120,7 @@ TEST(Payload, BoolStartsUndefinedAndPairIsEmptyUntilAComponentIsNot) {
     EXPECT_EQ(pair.data.pair->first.type, 'v');
     EXPECT_EQ(pair.data.pair->second.type, 'v');
     auto seven = make_int("7");
-    pair.data.pair->second.assign(seven.get(), 0);
+    ASSERT_EQ(nullptr, pair.data.pair->second.assign(seven.get(), 0));
     EXPECT_FALSE(pair.is_empty());
     EXPECT_EQ(text_of(&pair), "->7");
 }

@@ -524,7 +524,7 @@ TEST(Graph, DeepGraphValuesAreReleasedWithoutRecursion) {
   for (int i = 0; i < 100000; ++i) {
     OBJECT_PTR inner(new OBJECT('g'));
     level->data.graph->append_node(inner.get(), 2);
-    level->data.graph->insert_edge(0, 0, make_char('e').get(), 0);
+    ASSERT_EQ(nullptr, level->data.graph->insert_edge(0, 0, make_char('e').get(), 0));
     level = &level->data.graph->nodes[0]->value;
   }
   outer.reset();

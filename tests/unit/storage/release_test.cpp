@@ -15,12 +15,12 @@ OBJECT* nest(OBJECT* outer, OBJECT* inner) {
   switch (outer->type) {
   case 'a':
   case 'A':
-    outer->data.array->resize(1);
+    EXPECT_FALSE(outer->data.array->resize(1));
     outer->data.array->set(0, inner, 2);
     return outer->data.array->get(0);
   case 'z':
   case 'Z':
-    outer->data.array2->resize(1, 1);
+    EXPECT_FALSE(outer->data.array2->resize(1, 1));
     outer->data.array2->set(0, 0, inner, 2);
     return outer->data.array2->get(0, 0);
   default: {

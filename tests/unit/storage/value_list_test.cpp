@@ -338,7 +338,7 @@ TEST(ValueList, DeeplyNestedCopyAndOrderStopWithStackOverflow) {
   OBJECT_PTR other = nested_list(NESTING_GUARD::limit * 4);
   bool less = false;
   try {
-    deep->data.list->less(other->data.list, &less);
+    (void)deep->data.list->less(other->data.list, &less);
     FAIL() << "no error";
   } catch (const ERROR& error) {
     EXPECT_STREQ(error.message.text(), "Stack overflow");

@@ -132,7 +132,7 @@ TEST(FileMembers, SizeIsSixtyFourBit) {
     ASSERT_TRUE(file_system_functions(&call.node, &call.args, &call.results, CALL_ARG(big.get(), 6, false)));
     ASSERT_EQ(call.results.count, 1);
     OBJECT five_billion('i');
-    object_from_text(&five_billion, "5000000000");
+    (void)object_from_text(&five_billion, "5000000000");
     EXPECT_TRUE(objects_equal(call.results.head->item.object, &five_billion, true));
 }
 

@@ -47,7 +47,7 @@ TEST(StrValueCall, YieldsOneNewStrOfTheTextsWithTheStringStreamsSettings) {
     EXPECT_EQ(made_text(count, mode), "1,a,2.5");
     // The separator is never padded and never advances the column; a text
     // as long as its width gets no fill.
-    string_format.parse_columns("+2-2", '.');
+    (void)string_format.parse_columns("+2-2", '.');
     EXPECT_EQ(made_text(count, mode), ".1,a.,2.5");
     EXPECT_EQ(string_format.current_column, 1);
     string_format.clear_columns();

@@ -1,4 +1,4 @@
-#include "types/directory_test.h"
+#include "base/directory_test.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // variable's declaring node, so that recursive calls see their own variables
 // and a name denotes the object of the innermost running activation; and
 // member access on instances of user-defined types.
-#ifndef ZELNO_OBJECT_BLOCK_VARIABLES_H
-#define ZELNO_OBJECT_BLOCK_VARIABLES_H
+#ifndef ZELNO_FRONT_BLOCK_VARIABLES_H
+#define ZELNO_FRONT_BLOCK_VARIABLES_H
 
 #include "object/object.h"
 

@@ -1,4 +1,4 @@
-#include "types/process_directory.h"
+#include "base/process_directory.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,10 +1,11 @@
-#include "object/block_variables.h"
+#include "front/block_variables.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "front/front_services.h"
 #include "front/scope_lookup.h"
 #include "front/tree_node.h"
 #include "object/instance.h"

@@ -1,6 +1,6 @@
-// The scanner's number syntax, as far as the base services need it: the
-// real-number test of STRING asks where the longest number at the start of a
-// text ends.
+// The number syntax of the scanner, as far as the base services need it too:
+// the real-number test of STRING asks where the longest number at the start
+// of a text ends.
 #pragma once
 
 // Index of the last character of the longest number at the start of the

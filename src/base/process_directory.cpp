@@ -1,4 +1,4 @@
-#include "types/process_directory.h"
+#include "base/process_directory.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "front/number_syntax.h"
+#include "base/number_syntax.h"
 
 /*
  * The number syntax: [sign] [digits] [. [digits]] [e|E [sign] digits]; a

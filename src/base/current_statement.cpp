@@ -1,3 +1,3 @@
-#include "exec/current_statement.h"
+#include "base/current_statement.h"
 
 TREE_NODE* current_statement = nullptr;

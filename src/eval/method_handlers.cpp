@@ -1,0 +1,21 @@
+#include "eval/method_handlers.h"
+
+namespace {
+
+// Indexed by the letter's distance from 'a'; letters outside a..z have none.
+METHOD_HANDLERS handlers_by_letter[26];
+const METHOD_HANDLERS no_handlers;
+
+bool is_type_letter(char letter) { return letter >= 'a' && letter <= 'z'; }
+
+}  // namespace
+
+FALLBACK_METHOD_HANDLERS fallback_method_handlers;
+
+void register_method_handlers(char letter, const METHOD_HANDLERS& handlers) {
+    if (is_type_letter(letter)) handlers_by_letter[letter - 'a'] = handlers;
+}
+
+const METHOD_HANDLERS& method_handlers_of(char letter) {
+    return is_type_letter(letter) ? handlers_by_letter[letter - 'a'] : no_handlers;
+}

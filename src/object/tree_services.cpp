@@ -1,0 +1,16 @@
+#include "object/tree_services.h"
+
+#include "base/current_statement.h"
+#include "base/error.h"
+
+TREE_SERVICES tree_services;
+
+void raise_at_current_statement(const char* text) {
+    if (current_statement != nullptr && tree_services.node_position != nullptr) {
+        int file_index = 0;
+        int line = 0;
+        tree_services.node_position(current_statement, file_index, line);
+        raise_error_at(file_index, line, 'x', nullptr, text, 's');
+    }
+    throw ERROR("", 0, text, 's');
+}

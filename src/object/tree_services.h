@@ -1,0 +1,39 @@
+// What the object model and the collection storage need of the program's
+// syntax tree and of statement execution, which live in the layers above
+// them: the front end and the statement runner register these functions at
+// start-up (front/front_services.h, exec/run_services.h). The object model
+// keeps tree nodes only as pointers (the type of an instance, the tree of a
+// code value) and asks through here whatever it must know about them.
+#pragma once
+
+#include <string>
+
+#include "base/string.h"
+
+class OBJECT;
+class RESULT_LIST;
+struct CALL_ARG;
+struct TREE_NODE;
+
+struct TREE_SERVICES {
+    // The prototype instance of a user type's definition; null when it has
+    // none.
+    OBJECT* (*prototype_of)(TREE_NODE* type_definition) = nullptr;
+    // Whether the user type was defined as a `smalltype`.
+    bool (*is_small_type)(TREE_NODE* type_definition) = nullptr;
+    // Structural equality of two code trees.
+    bool (*trees_equal)(const TREE_NODE* a, const TREE_NODE* b) = nullptr;
+    // The name of a user type as seen from a node.
+    std::string (*type_display_name)(TREE_NODE* from, TREE_NODE* definition) = nullptr;
+    // The file index and line of a node, for errors raised at it.
+    void (*node_position)(const TREE_NODE* node, int& file_index, int& line) = nullptr;
+    // Runs the operator routine of a user type (see exec/user_operator.h).
+    STRING (*call_user_operator)(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
+                                 const CALL_ARG& operand, RESULT_LIST* results) = nullptr;
+};
+
+extern TREE_SERVICES tree_services;
+
+// Raises a system error with the text at the statement being executed, or
+// without a position when none runs.
+[[noreturn]] void raise_at_current_statement(const char* text);
