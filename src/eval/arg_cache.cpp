@@ -38,7 +38,7 @@ bool is_alternative(const TREE_NODE* node) { return node->has_op('&') || node->h
 
 void pop_one(TREE_NODE* node) {
     if (node->argument_cache.count == 0) {
-        throw ERROR("", 0, "internal error in pop(): list is empty", 's');
+        throw ERROR("", 0, "internal error in pop(): list is empty", ERROR_KIND::SYSTEM);
     }
     release_values(node->argument_cache.pop());
 }

@@ -44,7 +44,7 @@ bool evaluate_values(TREE_NODE* arguments, const CALL_ARG& context, RESULT_LIST&
 }
 
 [[noreturn]] void raise_call(TREE_NODE* call, bool function, const char* name, const char* text) {
-    raise_error(call, function ? 'f' : 'p', name, text, 's');
+    raise_error(call, function ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, name, text, ERROR_KIND::SYSTEM);
 }
 
 }  // namespace

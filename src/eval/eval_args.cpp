@@ -73,7 +73,7 @@ EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, const CALL_ARG& context, bool use_cache) 
     } else {
         owned = false;
         if (cache.count == 0) {
-            throw ERROR("", 0, "internal error: operand evaluated without its cache frame", 's');
+            throw ERROR("", 0, "internal error: operand evaluated without its cache frame", ERROR_KIND::SYSTEM);
         }
         values = cache.top();
         if (values == nullptr) {
@@ -163,7 +163,7 @@ const char* EVAL_ARGS::check_is_variable(int i, bool check_defined_first) {
     if (check_defined_first) {
         if (const char* failure = check_defined(i)) return failure;
     }
-    if (items[i].mode > 5) return nullptr;
+    if (items[i].mode > PASS::CONSTANT_OBJECT) return nullptr;
     operand_buffer = STRING(0, message_text("erwvartesarg"), i + 1);
     return message_suffix(false);
 }
@@ -186,13 +186,14 @@ private:
 
 bool eval_code_condition(TREE_NODE* code, const CALL_ARG& context, const char* statement_name) {
     if (code->is_empty_node()) {
-        raise_error(code, 'p', statement_name, message_text("leeargtypcodniceva"), 's');
+        raise_error(code, ROUTINE_KIND::PROCEDURE, statement_name, message_text("leeargtypcodniceva"),
+                    ERROR_KIND::SYSTEM);
     }
     CODE_RUNNING running(code);
     EVAL_ARGS condition(code, context, true);
     const char* failure = condition.check_count(1);
     if (failure == nullptr) failure = condition.check_type(0, 'b', true);
-    if (failure != nullptr) raise_error(code, 'p', statement_name, failure, 's');
+    if (failure != nullptr) raise_error(code, ROUTINE_KIND::PROCEDURE, statement_name, failure, ERROR_KIND::SYSTEM);
     return condition.value(0)->bool_value() != 0;
 }
 

@@ -29,14 +29,16 @@ MEMBER_RUN::~MEMBER_RUN() {
 
 namespace {
 
-[[noreturn]] void refuse(TREE_NODE* node, const char* text) { raise_error(node, 'x', nullptr, text, 's'); }
+[[noreturn]] void refuse(TREE_NODE* node, const char* text) {
+    raise_error(node, ROUTINE_KIND::NONE, nullptr, text, ERROR_KIND::SYSTEM);
+}
 
 bool is_name_item(const TREE_NODE* node) {
     return node->text != nullptr && node->op[0] != '(' && node->op[0] != '"' && node->op[0] != '\'';
 }
 
 // The entry of an object that is not there: no object, mode 6, not owned.
-CALL_ARG missing_entry() { return CALL_ARG(nullptr, 6, false); }
+CALL_ARG missing_entry() { return CALL_ARG(nullptr, PASS::VARIABLE, false); }
 
 CALL_ARG entry_for_user_type(const CALL_ARG& context, TREE_NODE* type) {
     OBJECT* holder = context.object->follow_alias_chain_then_reference();
@@ -133,7 +135,7 @@ void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, co
     const char* message = nullptr;
     OBJECT* found = access_attribute(receiver.object, basic_type, item->text, item, &message);
     if (found == nullptr) refuse(member, message);
-    int mode = entry.mode > 5 ? 10 : 4;
+    PASS mode = entry.mode > PASS::CONSTANT_OBJECT ? PASS::VARIABLE_MEMBER : PASS::CONSTANT_MEMBER;
     // The member of a temporary would die with it: it is handed on as a
     // copy of its own. A temporary that is only a link (an alias result)
     // reaches a member of a living object, which is handed on itself.

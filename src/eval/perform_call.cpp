@@ -65,11 +65,13 @@ bool has_qualifier(const TYPE_ID* qualifier) {
 void check_name_value(TREE_NODE* call, RESULT_LIST* frame, bool function) {
     if (frame->count == 0) {
         STRING text(0, message_text("erwminarg"), 1);
-        raise_error(call, function ? 'f' : 'p', function ? "sys:func" : "sys:proc", text.text(), 's');
+        raise_error(call, function ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE,
+                    function ? "sys:func" : "sys:proc", text.text(), ERROR_KIND::SYSTEM);
     }
     OBJECT* name = frame->head->item.object->follow_alias_chain();
     if (name->type != 's' && name->type != 'S') {
-        raise_error(call, function ? 'f' : 'p', "sys:call", message_text("erwzeiket1arg"), 's');
+        raise_error(call, function ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, "sys:call",
+                    message_text("erwzeiket1arg"), ERROR_KIND::SYSTEM);
     }
 }
 

@@ -63,7 +63,7 @@ private:
 // Kept out of line: the frames of recursive calls stay small.
 [[noreturn]] __attribute__((noinline)) void refuse_loop_count(TREE_NODE* call, const char* key, BIG_INT* count) {
     STRING text(0, message_text(key), count->text());
-    raise_error(call, 'x', nullptr, text.text(), 's');
+    raise_error(call, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
 }
 
 void settle_pending_counts(TREE_NODE* call) {
@@ -114,7 +114,7 @@ TREE_NODE* part_at(TREE_NODE* const* parts, int count, int index) {
     bool type_routine = explicit_receiver || (qualifier != nullptr && qualifier->id.builtin_name != nullptr);
     STRING text(0, message_text(function ? "hatmehals3tei" : "hatmehals2tei"),
                 routine_kind_word(type_routine, !function));
-    raise_error(sequence, 'x', nullptr, text.text(), 's');
+    raise_error(sequence, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
 }
 
 void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
@@ -130,10 +130,10 @@ void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT
     TREE_NODE* output = function ? part_at(parts, n, n - limit + 1) : nullptr;
     TREE_NODE* body = part_at(parts, n, n - 1);
     if (results == nullptr && output != nullptr) {
-        raise_error(call, 'x', nullptr, message_text("nurprodueanwausgef"), 's');
+        raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("nurprodueanwausgef"), ERROR_KIND::SYSTEM);
     }
     if (results != nullptr && output == nullptr) {
-        raise_error(call, 'x', nullptr, message_text("nurfundueausaufger"), 's');
+        raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("nurfundueausaufger"), ERROR_KIND::SYSTEM);
     }
     ROUTINE_VARIABLES variables(sequence);
     if (input != nullptr && !input->is_empty_node()) bind_parameters(call, args, context, input);

@@ -102,7 +102,7 @@ std::size_t stack_distance(const char* a, const char* b) {
 void check_stack_depth(const TREE_NODE* node) {
     const char* frame = static_cast<const char*>(__builtin_frame_address(0));
     if (stack_base != nullptr && stack_distance(frame, stack_base) > stack_depth_limit)
-        raise_error(node, 'x', nullptr, message_text("staueb"), 's');
+        raise_error(node, ROUTINE_KIND::NONE, nullptr, message_text("staueb"), ERROR_KIND::SYSTEM);
 }
 
 void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
@@ -110,7 +110,7 @@ void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
     if (stack_base == nullptr) {
         stack_base = frame;
     } else if (stack_distance(frame, stack_base) > stack_depth_limit) {
-        raise_error(statement, 'x', nullptr, message_text("staueb"), 's');
+        raise_error(statement, ROUTINE_KIND::NONE, nullptr, message_text("staueb"), ERROR_KIND::SYSTEM);
     }
     current_statement = statement;
     (statement->*(statement->stmt_handler))(context);

@@ -62,10 +62,10 @@ void run_with_variable(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG&
     TREE_NODE* body = code_tree(node, values, values.count - 1);
     OBJECT* variable = values.items[0].object->follow_alias_chain();
     for (int i = 1; i < values.count - 1; i++) {
-        if (const char* failure = variable->assign(values.items[i].object->follow_alias_chain(), -1)) {
+        if (const char* failure = variable->assign(values.items[i].object->follow_alias_chain(), ASSIGN::LOOP_VALUE)) {
             STRING text(failure);
             loop_ended();
-            raise_builtin_error(node, 'p', "for", text.text());
+            raise_builtin_error(node, ROUTINE_KIND::PROCEDURE, "for", text.text());
         }
         execute_statements(body, context, true);
         if (!loop_goes_on_after_body()) break;
@@ -116,8 +116,8 @@ void TREE_NODE::stmt_for(const CALL_ARG& context) {
         run_endless(code_tree(this, values, 0), context);
         return;
     }
-    if (values.count == 4 && values.items[0].mode <= 5 && is_code(values.value(0)) && is_code(values.value(1)) &&
-        is_code(values.value(2)) && is_code(values.value(3))) {
+    if (values.count == 4 && values.items[0].mode <= PASS::CONSTANT_OBJECT && is_code(values.value(0)) &&
+        is_code(values.value(1)) && is_code(values.value(2)) && is_code(values.value(3))) {
         run_four_codes(this, values, context);
         return;
     }
@@ -146,14 +146,15 @@ void TREE_NODE::stmt_switch(const CALL_ARG& context) {
     NODE_LIST items(code_tree(this, values, block_index), ';');
     for (NODE_LIST_CELL* cell = items.head; cell != nullptr; cell = cell->next) {
         TREE_NODE* item = cell->node;
-        if (!is_named_call(item, "case")) raise_builtin_error(item, 'p', text, message_text("keicasanwswi"));
+        if (!is_named_call(item, "case"))
+            raise_builtin_error(item, ROUTINE_KIND::PROCEDURE, text, message_text("keicasanwswi"));
         EVAL_ARGS case_values(item->left, context, true);
         const char* failure = case_values.check_count_range(1, -1);
         for (int i = 0; failure == nullptr && switch_value == nullptr && i < case_values.count - 1; i++) {
             failure = case_values.check_type(i, 'b', true);
         }
         if (failure == nullptr) failure = case_values.check_type(case_values.count - 1, 'x', false);
-        if (failure != nullptr) raise_builtin_error(this, 'p', "case", failure);
+        if (failure != nullptr) raise_builtin_error(this, ROUTINE_KIND::PROCEDURE, "case", failure);
         if (case_matches(this, case_values, switch_value)) {
             execute_statements(code_tree(this, case_values, case_values.count - 1), context, true);
             return;

@@ -31,15 +31,15 @@ bool read_by_own_in(TREE_NODE* node, OBJECT* instance, const char* text, const c
     if (body == nullptr || lookup_definition(body, key, 'p', &qualifier, false, node, nullptr) == nullptr) return false;
     OBJECT* value = new OBJECT('s');
     value->data.str->text = text;
-    CALL_ARG item(value, 3, true);
+    CALL_ARG item(value, PASS::CONSTANT_RESULT, true);
     CALL_ARGS arguments;
     arguments.key = key;
     arguments.items = &item;
     arguments.count = 1;
     STRING refusal;
     try {
-        refusal = perform_call(node, CALL_ARG(instance, 6, false), &qualifier, true, nullptr, &arguments, CALL_ARG(),
-                               false);
+        refusal = perform_call(node, CALL_ARG(instance, PASS::VARIABLE, false), &qualifier, true, nullptr, &arguments,
+                               CALL_ARG(), false);
     } catch (...) {
         if (item.owned) delete item.object;
         throw;

@@ -15,7 +15,9 @@
 
 namespace {
 
-[[noreturn]] void refuse(TREE_NODE* node, const char* text) { raise_error(node, 'x', nullptr, text, 's'); }
+[[noreturn]] void refuse(TREE_NODE* node, const char* text) {
+    raise_error(node, ROUTINE_KIND::NONE, nullptr, text, ERROR_KIND::SYSTEM);
+}
 
 // The entries of the "." form: the operands of the "," chain on the right;
 // a bracketed group inside the chain stays one entry.

@@ -58,7 +58,7 @@ void pend_error(const ERROR& error) {
     record->file = error.file;
     record->line = error.line;
     record->message = error.message;
-    record->kind = 's';
+    record->kind = ERROR_KIND::SYSTEM;
     record->thrown = new_error_value(error);
     set_pending_throw(record);
 }
@@ -68,7 +68,7 @@ void pend_unexpected(TREE_NODE* statement) {
     record->file = file_name_of_node(statement);
     record->line = statement->line;
     record->message = STRING(message_text("sysfeh"));
-    record->kind = 's';
+    record->kind = ERROR_KIND::SYSTEM;
     record->thrown = new OBJECT('e');
     set_pending_throw(record);
 }

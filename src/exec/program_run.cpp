@@ -60,7 +60,7 @@ void refuse_leftover_count(TREE_NODE* root) {
     }
     if (key == nullptr) return;
     STRING message(0, message_text(key), count->text());
-    raise_error(root, 'x', nullptr, message.text(), 's');
+    raise_error(root, ROUTINE_KIND::NONE, nullptr, message.text(), ERROR_KIND::SYSTEM);
 }
 
 // Steps 1 to 8 of a run: file, lines, parse, analysis and run.
@@ -166,14 +166,14 @@ bool report_uncaught_exception() {
     STRING message;
     const char* kind_text;
     if (thrown != nullptr && lower_letter(thrown->type) == 'e' && thrown->data.error != nullptr &&
-        thrown->data.error->kind != 'u') {
+        thrown->data.error->kind != ERROR_KIND::USER) {
         message = thrown->data.error->message;
         kind_text = error_kind_text(thrown->data.error->kind);
     } else {
         const char* type_name = "?";
         if (pending_throw->thrown != nullptr) type_name = type_id_of(pending_throw->thrown, true).name(0);
         message = STRING(0, message_text("unbaustyp"), type_name);
-        kind_text = error_kind_text('s');
+        kind_text = error_kind_text(ERROR_KIND::SYSTEM);
     }
     print_error(kind_text, pending_throw->file.text(), pending_throw->line, message.text());
     clear_pending_throw();

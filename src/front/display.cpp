@@ -116,7 +116,7 @@ namespace {
 [[noreturn]] void refuse(TREE_NODE* node, const char* prefix, const char* key, const char* text_key) {
     STRING context(*prefix != 0 ? display_name(prefix, key, false) : key);
     check_buffer = STRING(0, "%s %s", context.text(), message_text(text_key));
-    raise_error(node, ' ', nullptr, check_buffer.text(), 's');
+    raise_error(node, ROUTINE_KIND::NONE, nullptr, check_buffer.text(), ERROR_KIND::SYSTEM);
 }
 
 // The object that a check looks at: the end of the alias and call-alias
@@ -147,21 +147,21 @@ int iteration_count(const OBJECT* object) {
 
 void check_mutable(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key, bool strict) {
     switch (argument.mode) {
-        case 0: refuse(node, prefix, key, "unzfuekonlit");
-        case 1: refuse(node, prefix, key, "unzfuekonexpr");
-        case 2:
+        case PASS::LITERAL: refuse(node, prefix, key, "unzfuekonlit");
+        case PASS::CONSTANT_EXPRESSION: refuse(node, prefix, key, "unzfuekonexpr");
+        case PASS::CONSTANT_INPUT:
             if (strict) refuse(node, prefix, key, "unzfuekoninpobj");
             return;
-        case 3:
+        case PASS::CONSTANT_RESULT:
             if (strict) refuse(node, prefix, key, "unzfuekonfunerg");
             return;
-        case 4:
+        case PASS::CONSTANT_MEMBER:
             if (strict) refuse(node, prefix, key, "unzfuememkonobj");
             return;
-        case 5:
+        case PASS::CONSTANT_OBJECT:
             if (strict) refuse(node, prefix, key, "unzfuekonobj");
             return;
-        case 7: {
+        case PASS::VARIABLE_INPUT: {
             if (!strict) return;
             OBJECT* object = checked_object(argument);
             if (object != nullptr && std::tolower(static_cast<unsigned char>(object->type)) == 'y') {

@@ -14,7 +14,7 @@
 STRING parser_message_buffer;
 
 void throw_syntax_error(const char* file_name, int line, const char* message) {
-    throw ERROR(file_name, line, message, 'p');
+    throw ERROR(file_name, line, message, ERROR_KIND::SYNTAX);
 }
 
 void throw_syntax_error_key(const char* file_name, int line, const char* key) {

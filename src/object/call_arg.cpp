@@ -11,7 +11,7 @@
 #include "object/instance.h"
 #include "object/object.h"
 
-CALL_ARG CALL_ARG::of_bool(unsigned char truth, int mode) {
+CALL_ARG CALL_ARG::of_bool(unsigned char truth, PASS mode) {
     OBJECT* object = new OBJECT('b');
     object->set_bool_value(static_cast<int16_t>(truth));
     return CALL_ARG(object, mode, true);
@@ -20,16 +20,16 @@ CALL_ARG CALL_ARG::of_bool(unsigned char truth, int mode) {
 CALL_ARG CALL_ARG::of_char(char value) {
     OBJECT* object = new OBJECT('c');
     object->set_char_value(value);
-    return CALL_ARG(object, 0, true);
+    return CALL_ARG(object, PASS::LITERAL, true);
 }
 
 CALL_ARG CALL_ARG::of_int(long value) {
     OBJECT* object = new OBJECT('i');
     object->data.int_value->copy_from(BIG_INT(value));
-    return CALL_ARG(object, 0, true);
+    return CALL_ARG(object, PASS::LITERAL, true);
 }
 
-CALL_ARG CALL_ARG::of_int(const BIG_INT& value, int mode) {
+CALL_ARG CALL_ARG::of_int(const BIG_INT& value, PASS mode) {
     OBJECT* object = new OBJECT('i');
     object->data.int_value->copy_from(value);
     return CALL_ARG(object, mode, true);
@@ -38,7 +38,7 @@ CALL_ARG CALL_ARG::of_int(const BIG_INT& value, int mode) {
 CALL_ARG CALL_ARG::of_real(const BIG_REAL& value) {
     OBJECT* object = new OBJECT('r');
     object->data.real_value->assign(value);
-    return CALL_ARG(object, 0, true);
+    return CALL_ARG(object, PASS::LITERAL, true);
 }
 
 CALL_ARG CALL_ARG::of_str(const char* text) {
@@ -46,31 +46,36 @@ CALL_ARG CALL_ARG::of_str(const char* text) {
     object->data.str->restart_reading();
     object->data.str->text.clear();
     object->data.str->text.append(text);
-    return CALL_ARG(object, 0, true);
+    return CALL_ARG(object, PASS::LITERAL, true);
 }
 
 CALL_ARG CALL_ARG::of_oper(char first, char second) {
     OBJECT* object = new OBJECT('o');
     object->set_oper(first, second);
-    return CALL_ARG(object, 0, true);
+    return CALL_ARG(object, PASS::LITERAL, true);
 }
 
-CALL_ARG CALL_ARG::of_pair(OBJECT* first, int first_mode, OBJECT* second, int second_mode) {
+CALL_ARG CALL_ARG::of_pair(OBJECT* first, ASSIGN first_mode, OBJECT* second, ASSIGN second_mode) {
     std::unique_ptr<OBJECT> object(new OBJECT('u'));
     OBJECT first_value(first, first_mode);
     OBJECT second_value(second, second_mode);
     ANY2* pair = object->data.pair;
     pair->first.reset();
     pair->second.reset();
-    pair->first.assign(&first_value, 4);
-    pair->second.assign(&second_value, 4);
-    return CALL_ARG(object.release(), 0, true);
+    pair->first.assign(&first_value, ASSIGN::REFERENCE_OR_VALUE);
+    pair->second.assign(&second_value, ASSIGN::REFERENCE_OR_VALUE);
+    return CALL_ARG(object.release(), PASS::LITERAL, true);
 }
 
-const char* RESULT_LIST::append(OBJECT* source, int assignment_mode, bool input, bool output) {
+const char* RESULT_LIST::append(OBJECT* source, ASSIGN assignment_mode, bool input, bool output) {
     char s = source->type;
-    bool link = assignment_mode == 1 || assignment_mode == 3 || is_alias_letter(s);
-    int item_mode = link ? (input ? 7 : output ? 8 : 9) : (input ? 2 : output ? 0 : 3);
+    bool link = assignment_mode == ASSIGN::REFERENCE || assignment_mode == ASSIGN::ALIAS || is_alias_letter(s);
+    PASS item_mode = link ? (input    ? PASS::VARIABLE_INPUT
+                             : output ? PASS::VARIABLE_OUTPUT
+                                      : PASS::LINK_RESULT)
+                          : (input    ? PASS::CONSTANT_INPUT
+                             : output ? PASS::LITERAL
+                                      : PASS::CONSTANT_RESULT);
     std::unique_ptr<OBJECT> object(new OBJECT('v'));
     // Only variables of a scope may become aliases: the new object counts as
     // one for this assignment.

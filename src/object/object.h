@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/small_pool.h"
+#include "object/call_arg.h"
 
 class STRING;
 class BIG_INT;
@@ -24,6 +25,19 @@ struct ANY2;
 struct INSTANCE_HEADER;
 struct CODE_VALUE;
 struct DIR_VALUE;
+
+// How an assignment binds its target to the source.
+enum class ASSIGN : int {
+    LOOP_VALUE = -1,         // a copy of the value, for a loop variable
+    VALUE = 0,               // a copy of the value
+    REFERENCE = 1,           // a reference on the source
+    MOVE = 2,                // the source's value moved over
+    ALIAS = 3,               // an alias of the source
+    REFERENCE_OR_VALUE = 4,  // a reference stays a reference, else a copy
+    LINK_OR_MOVE = 5,        // a link stays the same kind of link, else a movement
+    LINK_OR_VALUE = 6,       // a link stays the same kind of link, else a copy
+    CALL_ALIAS = 7,          // a call-alias of the source
+};
 
 /*
  * Representation
@@ -88,7 +102,7 @@ public:
     OBJECT* partner = nullptr;           // the object paired with this one while comparing
     uint8_t in_assignment = 0;           // target of an assignment from a link
     uint8_t scope_variable = 0;          // only these may become aliases and call-aliases
-    int mode = 6;                        // passing mode with which a name hands it on
+    PASS mode = PASS::VARIABLE;          // passing mode with which a name hands it on
 
     // Constructors: by type letter; as a fresh deep copy of a source; around
     // an existing instance header (letter k, owning it); bound to a source by
@@ -96,7 +110,7 @@ public:
     explicit OBJECT(char letter);
     explicit OBJECT(OBJECT* source);
     explicit OBJECT(INSTANCE_HEADER* header);
-    OBJECT(OBJECT* source, int assignment_mode);
+    OBJECT(OBJECT* source, ASSIGN assignment_mode);
     ~OBJECT();
 
     OBJECT(const OBJECT&) = delete;
@@ -116,7 +130,7 @@ public:
 
     // Copy, movement and assignment. The message results are null on
     // success, otherwise the finished text for the caller to raise.
-    const char* assign(OBJECT* source, int assignment_mode);
+    const char* assign(OBJECT* source, ASSIGN assignment_mode);
     const char* assign_value(OBJECT* source);
     const char* move_from(OBJECT* source);
     void steal_payload(OBJECT* source);
@@ -150,7 +164,7 @@ public:
     }
 
 private:
-    void bind(OBJECT* source, int assignment_mode);
+    void bind(OBJECT* source, ASSIGN assignment_mode);
     void discard_partial_value();
     void set_scalar(std::intptr_t value) {
         data.scalar = (static_cast<std::uintptr_t>(value) << 8) | 1u;

@@ -52,8 +52,8 @@ private:
 const char* user_less(OBJECT* left, OBJECT* right, bool& result) {
     RESULT_LIST values;
     RESULT_RELEASE release(values);
-    call_user_operator(current_statement, "<", CALL_ARG(left, 2, false), CALL_ARG(right, 2, false),
-                       &values);
+    call_user_operator(current_statement, "<", CALL_ARG(left, PASS::CONSTANT_INPUT, false),
+                       CALL_ARG(right, PASS::CONSTANT_INPUT, false), &values);
     const char* type_name = type_name_of(left, 0);
     if (values.count == 0) return object_message_format("fehopekledattyp", type_name);
     if (values.count > 1) return user_operator_message("erwgen1erg", type_name);

@@ -11,8 +11,8 @@ NESTING_GUARD::NESTING_GUARD() {
   if (depth >= limit) {
     // Reported at the statement that asked for the comparison or copy.
     const char* text = message_text("staueb");
-    if (current_statement != nullptr) raise_error(current_statement, 'x', nullptr, text, 's');
-    throw ERROR("", 0, text, 's');
+    if (current_statement != nullptr) raise_error(current_statement, ROUTINE_KIND::NONE, nullptr, text, ERROR_KIND::SYSTEM);
+    throw ERROR("", 0, text, ERROR_KIND::SYSTEM);
   }
   ++depth;
 }

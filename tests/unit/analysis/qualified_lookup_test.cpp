@@ -43,7 +43,7 @@ std::string error_of(CALL call) {
     try {
         call();
     } catch (const ERROR& error) {
-        return std::string(1, error.kind) + ": " + error.message.text();
+        return std::string(1, static_cast<char>(error.kind)) + ": " + error.message.text();
     }
     return "no error";
 }
@@ -90,8 +90,8 @@ TEST(QualifiedLookup, TypeSpecificationOfAMemberAccess) {
     OBJECT instance('k');
     instance.data.instance->type = t;
     OBJECT number('i');
-    CALL_ARG of_instance(&instance, 6, false);
-    CALL_ARG of_number(&number, 6, false);
+    CALL_ARG of_instance(&instance, PASS::VARIABLE, false);
+    CALL_ARG of_number(&number, PASS::VARIABLE, false);
     TREE_NODE* at = fixture.root();
 
     EXPECT_EQ(check_type_specification(at, of_instance, "A"), a);

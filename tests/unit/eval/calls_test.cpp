@@ -172,17 +172,17 @@ TEST(BoolMethods, TheValueCallSetsTheReceiverFromOneBool) {
     EXPECT_EQ(target->bool_value(), 1);
 
     struct CASE {
-        int mode;
+        PASS mode;
         const char* message;
-    } cases[] = {{0, "bool: infeasible for (constant) literal"},
-                 {5, "bool: infeasible for constant object"},
-                 {8, ""},
-                 {11, ""}};
+    } cases[] = {{PASS::LITERAL, "bool: infeasible for (constant) literal"},
+                 {PASS::CONSTANT_OBJECT, "bool: infeasible for constant object"},
+                 {PASS::VARIABLE_OUTPUT, ""},
+                 {PASS::VARIABLE_THIS, ""}};
     for (const CASE& c : cases) {
         args.items = &values.items[3];  // false
         target->set_bool_value(1);
         EXPECT_EQ(raised([&] { builtin_bool_procedures(call, &args, CALL_ARG(target, c.mode, false)); }), c.message);
-        EXPECT_EQ(target->bool_value(), c.message[0] == 0 ? 0 : 1) << c.mode;
+        EXPECT_EQ(target->bool_value(), c.message[0] == 0 ? 0 : 1) << static_cast<int>(c.mode);
     }
 
     args.items = &values.items[1];  // an undefined bool

@@ -63,7 +63,7 @@ std::string outcome(CHECK check) {
         check();
         return "";
     } catch (const ERROR& error) {
-        EXPECT_EQ(error.kind, 's');
+        EXPECT_EQ(error.kind, ERROR_KIND::SYSTEM);
         EXPECT_EQ(error.line, 5);
         return error.message.text();
     }
@@ -85,31 +85,31 @@ protected:
 TEST_F(DisplayChecks, MutabilityByPassingMode) {
     OBJECT value('i');
     const struct {
-        int mode;
+        PASS mode;
         bool strict;
         const char* message;
     } cases[] = {
-        {0, false, "sys:del infeasible for (constant) literal"},
-        {1, false, "sys:del infeasible for (constant) expression"},
-        {2, false, ""},
-        {2, true, "sys:del infeasible for constant input object"},
-        {3, true, "sys:del infeasible for constant function result"},
-        {4, true, "sys:del infeasible for variable of constant object"},
-        {5, false, ""},
-        {5, true, "sys:del infeasible for constant object"},
-        {6, true, ""},
-        {7, true, ""},
-        {8, true, ""},
-        {10, true, ""},
-        {11, true, ""},
+        {PASS::LITERAL, false, "sys:del infeasible for (constant) literal"},
+        {PASS::CONSTANT_EXPRESSION, false, "sys:del infeasible for (constant) expression"},
+        {PASS::CONSTANT_INPUT, false, ""},
+        {PASS::CONSTANT_INPUT, true, "sys:del infeasible for constant input object"},
+        {PASS::CONSTANT_RESULT, true, "sys:del infeasible for constant function result"},
+        {PASS::CONSTANT_MEMBER, true, "sys:del infeasible for variable of constant object"},
+        {PASS::CONSTANT_OBJECT, false, ""},
+        {PASS::CONSTANT_OBJECT, true, "sys:del infeasible for constant object"},
+        {PASS::VARIABLE, true, ""},
+        {PASS::VARIABLE_INPUT, true, ""},
+        {PASS::VARIABLE_OUTPUT, true, ""},
+        {PASS::VARIABLE_MEMBER, true, ""},
+        {PASS::VARIABLE_THIS, true, ""},
     };
     for (const auto& c : cases) {
         CALL_ARG argument(&value, c.mode, false);
         EXPECT_EQ(outcome([&] { check_mutable(&node, argument, "sys", "del\xA7", c.strict); }), c.message)
-            << c.mode << " " << c.strict;
+            << static_cast<int>(c.mode) << " " << c.strict;
     }
     // Without a prefix the key is the finished context.
-    CALL_ARG literal(&value, 0, false);
+    CALL_ARG literal(&value, PASS::LITERAL, false);
     EXPECT_EQ(outcome([&] { check_mutable(&node, literal, "", "Transfer to input variable", false); }),
               "Transfer to input variable infeasible for (constant) literal");
 }
@@ -124,19 +124,19 @@ TEST_F(DisplayChecks, VariableInputObjectOfTypeArgs) {
     OBJECT alias('v');
     alias.link_to(&reference, 'q');
     for (OBJECT* object : {&arguments, &held, &reference, &alias}) {
-        CALL_ARG argument(object, 7, false);
+        CALL_ARG argument(object, PASS::VARIABLE_INPUT, false);
         EXPECT_EQ(outcome([&] { check_mutable(&node, argument, "args", "add\xA7", true); }),
                   "args:add infeasible for variable input object of type 'args'");
         EXPECT_EQ(outcome([&] { check_mutable(&node, argument, "args", "add\xA7", false); }), "");
     }
     OBJECT list('l');
-    CALL_ARG not_args(&list, 7, false);
+    CALL_ARG not_args(&list, PASS::VARIABLE_INPUT, false);
     EXPECT_EQ(outcome([&] { check_mutable(&node, not_args, "list", "add\xA7", true); }), "");
 }
 
 TEST_F(DisplayChecks, IterationRunningOverTheValue) {
     OBJECT graph('g');
-    CALL_ARG argument(&graph, 6, false);
+    CALL_ARG argument(&graph, PASS::VARIABLE, false);
     EXPECT_EQ(outcome([&] { check_not_iterated(&node, argument, "graph", "add_node\xA7"); }), "");
     graph.data.graph->iteration_count = 1;
     EXPECT_EQ(outcome([&] { check_not_iterated(&node, argument, "graph", "add_node\xA7"); }),
@@ -146,12 +146,12 @@ TEST_F(DisplayChecks, IterationRunningOverTheValue) {
     // An `any` holding a list is checked like the list.
     OBJECT list('L');
     list.data.list->iteration_count = 2;
-    CALL_ARG held(&list, 6, false);
+    CALL_ARG held(&list, PASS::VARIABLE, false);
     EXPECT_EQ(outcome([&] { check_not_iterated(&node, held, "list", "del\xA7int;\xA7"); }),
               "list:del infeasible during iteration");
     list.data.list->iteration_count = 0;
 
     OBJECT number('i');
-    CALL_ARG scalar(&number, 6, false);
+    CALL_ARG scalar(&number, PASS::VARIABLE, false);
     EXPECT_EQ(outcome([&] { check_not_iterated(&node, scalar, "int", "x\xA7"); }), "");
 }

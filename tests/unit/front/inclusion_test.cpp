@@ -69,8 +69,8 @@ protected:
             process_need(root, next_index, file_trees, application_types, allowing);
             return "";
         } catch (const ERROR& error) {
-            return std::string(1, error.kind) + " " + error.file.text() + ":" + std::to_string(error.line) + ": " +
-                   error.message.text();
+            return std::string(1, static_cast<char>(error.kind)) + " " + error.file.text() + ":" +
+                   std::to_string(error.line) + ": " + error.message.text();
         }
     }
 
@@ -289,7 +289,7 @@ TEST_F(Inclusion, ClashesOfIncludedDefinitions) {
         declare_all_files(root, next_index - 1, false, file_trees);
         FAIL();
     } catch (const ERROR& error) {
-        EXPECT_EQ(error.kind, 'a');
+        EXPECT_EQ(error.kind, ERROR_KIND::ANALYSIS);
         EXPECT_STREQ(error.file.text(), "b.zel");
         EXPECT_EQ(error.line, 2);
         EXPECT_STREQ(error.message.text(), "Variable 'm::x' already defined at file 'a.zel', line '1'");

@@ -164,7 +164,7 @@ TEST(Scanner, EscapeSequences) {
             delete[] decode_escapes("f.zel", bad, 4);
             ADD_FAILURE() << bad;
         } catch (const ERROR& error) {
-            EXPECT_EQ(error.kind, 'p');
+            EXPECT_EQ(error.kind, ERROR_KIND::SYNTAX);
             EXPECT_EQ(error.line, 4);
             EXPECT_STREQ(error.file.text(), "f.zel");
             EXPECT_STREQ(error.message.text(),

@@ -213,7 +213,7 @@ TEST(BlockVariables, AnUnallocableTypeIsRefusedAndNothingStaysPushed) {
             FAIL() << "no error";
         } catch (const ERROR& error) {
             EXPECT_EQ(std::string(error.message.text()), std::string("Type '") + type + "' not allocable");
-            EXPECT_EQ(error.kind, 's');
+            EXPECT_EQ(error.kind, ERROR_KIND::SYSTEM);
         }
         EXPECT_EQ(frames(before), 0);
         EXPECT_EQ(frames(after), 0);
@@ -301,7 +301,7 @@ TEST(MemberAccess, FoundInTheTypeFirstOrInTheNamedBasicType) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(text_of(c), "3");
     // Through a reference, one step.
-    OBJECT ref(point, 1);
+    OBJECT ref(point, ASSIGN::REFERENCE);
     EXPECT_EQ(access_attribute(&ref, nullptr, "b", program.root, &message), point->data.instance->members->slots[0].list->members[1]);
     release_block_variables(program.root);
 }

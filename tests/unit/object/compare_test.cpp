@@ -39,7 +39,7 @@ OWNED make_list(const std::vector<OBJECT*>& values) {
 OWNED make_set(const std::vector<const char*>& keys) {
     auto set = std::make_unique<OBJECT>('m');
     const char* message = nullptr;
-    for (const char* k : keys) set->data.hash->insert_key(make_int(k).get(), 0, &message);
+    for (const char* k : keys) set->data.hash->insert_key(make_int(k).get(), ASSIGN::VALUE, &message);
     return set;
 }
 
@@ -56,14 +56,14 @@ OWNED nested_lists(int levels) {
     OBJECT* current = outer.get();
     for (int level = 0; level < levels; ++level) {
         OBJECT inner('l');
-        current->data.list->append(&inner, 2);
+        current->data.list->append(&inner, ASSIGN::MOVE);
         current = &current->data.list->head->value;
     }
     return outer;
 }
 
 // Appends a reference to the target as a new element.
-void append_reference(OBJECT* list, OBJECT* target) { list->data.list->append(target, 1); }
+void append_reference(OBJECT* list, OBJECT* target) { list->data.list->append(target, ASSIGN::REFERENCE); }
 
 // True when no object reachable from these lists keeps a partner.
 bool partners_clear(const std::vector<OBJECT*>& lists) {
@@ -132,9 +132,9 @@ TEST(ObjectsEqual, AliasElementsArePairedLikeReferences) {
     auto to_a = make_list({});
     auto also_to_a = make_list({});
     auto to_b = make_list({});
-    to_a->data.list->append(a.get(), 3);
-    also_to_a->data.list->append(a.get(), 3);
-    to_b->data.list->append(b.get(), 3);
+    to_a->data.list->append(a.get(), ASSIGN::ALIAS);
+    also_to_a->data.list->append(a.get(), ASSIGN::ALIAS);
+    to_b->data.list->append(b.get(), ASSIGN::ALIAS);
     ASSERT_EQ(to_a->data.list->head->value.type, 'Q');
     EXPECT_TRUE(objects_equal(to_a.get(), also_to_a.get(), true));
     EXPECT_FALSE(objects_equal(to_a.get(), to_b.get(), true));
@@ -145,7 +145,7 @@ TEST(ObjectsEqual, TopLevelReferencesAndPairs) {
     auto five = make_int("5");
     auto other_five = make_int("5");
     OBJECT reference('v');
-    ASSERT_EQ(reference.assign(five.get(), 1), nullptr);
+    ASSERT_EQ(reference.assign(five.get(), ASSIGN::REFERENCE), nullptr);
     EXPECT_TRUE(objects_equal(&reference, other_five.get(), true));
     EXPECT_TRUE(objects_equal(other_five.get(), &reference, true));
 
@@ -153,13 +153,13 @@ TEST(ObjectsEqual, TopLevelReferencesAndPairs) {
     OBJECT with_reference('u');
     OBJECT with_value('u');
     auto x = make_str("x");
-    ASSERT_EQ(with_reference.data.pair->first.assign(five.get(), 1), nullptr);
-    with_reference.data.pair->second.assign(x.get(), 0);
-    with_value.data.pair->first.assign(other_five.get(), 0);
-    with_value.data.pair->second.assign(x.get(), 0);
+    ASSERT_EQ(with_reference.data.pair->first.assign(five.get(), ASSIGN::REFERENCE), nullptr);
+    with_reference.data.pair->second.assign(x.get(), ASSIGN::VALUE);
+    with_value.data.pair->first.assign(other_five.get(), ASSIGN::VALUE);
+    with_value.data.pair->second.assign(x.get(), ASSIGN::VALUE);
     EXPECT_TRUE(objects_equal(&with_reference, &with_value, true));
     auto y = make_str("y");
-    with_value.data.pair->second.assign(y.get(), 0);
+    with_value.data.pair->second.assign(y.get(), ASSIGN::VALUE);
     EXPECT_FALSE(objects_equal(&with_reference, &with_value, true));
 }
 
@@ -167,7 +167,7 @@ TEST(ObjectsEqual, TypesAndDefinedness) {
     auto i5 = make_int("5");
     auto r5 = make_real("5");
     OBJECT any_five('v');
-    any_five.assign(i5.get(), 0);
+    any_five.assign(i5.get(), ASSIGN::VALUE);
     OBJECT no_value('v');
     OBJECT other_no_value('v');
     OBJECT released('v');
@@ -184,9 +184,9 @@ TEST(Identity, IdentityVersusEquality) {
     OBJECT to_a('v');
     OBJECT also_to_a('v');
     OBJECT to_b('v');
-    to_a.assign(a.get(), 1);
-    also_to_a.assign(a.get(), 1);
-    to_b.assign(b.get(), 1);
+    to_a.assign(a.get(), ASSIGN::REFERENCE);
+    also_to_a.assign(a.get(), ASSIGN::REFERENCE);
+    to_b.assign(b.get(), ASSIGN::REFERENCE);
     struct CASE {
         OBJECT* left;
         OBJECT* right;
@@ -424,7 +424,7 @@ TEST(Sort, MixedTypesRefused) {
     EXPECT_STREQ(message, "incompatible types");
     // An any holding an int and an int are different letters for the sort.
     OBJECT any_int('v');
-    any_int.assign(i.get(), 0);
+    any_int.assign(i.get(), ASSIGN::VALUE);
     auto j = make_int("2");
     EXPECT_EQ(compare_for_sort(&any_int, j.get(), message), -1);
     EXPECT_STREQ(message, "incompatible types");

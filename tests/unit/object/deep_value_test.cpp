@@ -24,7 +24,7 @@ std::unique_ptr<OBJECT> nested_list(OBJECT** innermost) {
     *innermost = &level->data.list->head->value;
     for (int i = 1; i < depth; ++i) {
         auto outer = std::make_unique<OBJECT>('l');
-        outer->data.list->append(level.get(), 2);  // movement: no copy
+        outer->data.list->append(level.get(), ASSIGN::MOVE);  // movement: no copy
         level = std::move(outer);
     }
     return level;
@@ -68,7 +68,7 @@ TEST(DeepValue, NestedPairsAreReleasedWithoutOverflow) {
     auto pair = std::make_unique<OBJECT>('u');
     for (int i = 1; i < depth; ++i) {
         auto outer = std::make_unique<OBJECT>('u');
-        outer->data.pair->first.assign(pair.get(), 2);
+        outer->data.pair->first.assign(pair.get(), ASSIGN::MOVE);
         pair = std::move(outer);
     }
     pair.reset();
@@ -79,7 +79,7 @@ TEST(DeepValue, ModerateNestingIsCopiedAndWritten) {
     list_append(list.get(), make_int("7").get());
     for (int i = 1; i < 500; ++i) {
         auto outer = std::make_unique<OBJECT>('l');
-        outer->data.list->append(list.get(), 2);
+        outer->data.list->append(list.get(), ASSIGN::MOVE);
         list = std::move(outer);
     }
     OBJECT copy('l');
@@ -100,11 +100,11 @@ TEST(DeepValue, AnArrayCopyThatOverflowsLeavesAValidTarget) {
     auto list = nested_list(&innermost);
     OBJECT array('a');
     array.data.array->resize(3);
-    array.data.array->set(0, make_int("1").get(), 0);
-    array.data.array->set(2, list.get(), 2);  // moved in: the array holds the deep list
+    array.data.array->set(0, make_int("1").get(), ASSIGN::VALUE);
+    array.data.array->set(2, list.get(), ASSIGN::MOVE);  // moved in: the array holds the deep list
     OBJECT target('a');
     target.data.array->resize(1);
-    target.data.array->set(0, make_int("5").get(), 0);
+    target.data.array->set(0, make_int("5").get(), ASSIGN::VALUE);
     EXPECT_THROW(target.assign_value(&array), ERROR);
     EXPECT_EQ(target.data.array->defined_count, 0);
     EXPECT_EQ(text_of(&target), "[]");

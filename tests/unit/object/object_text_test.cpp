@@ -54,39 +54,39 @@ TEST(OutputText, ContainersInTheirForms) {
 
     OBJECT array('a');
     array.data.array->resize(5);
-    array.data.array->set(1, make_int("7").get(), 0);
-    array.data.array->set(3, make_int("9").get(), 0);
+    array.data.array->set(1, make_int("7").get(), ASSIGN::VALUE);
+    array.data.array->set(3, make_int("9").get(), ASSIGN::VALUE);
     EXPECT_EQ(text_of(&array), "[1->7,3->9]");
 
     OBJECT array2('z');
     array2.data.array2->resize(2, 2);
-    array2.data.array2->set(1, 0, a.get(), 0);
+    array2.data.array2->set(1, 0, a.get(), ASSIGN::VALUE);
     EXPECT_EQ(text_of(&array2), "[(1,0)->a]");
 
     OBJECT hash('h');
     const char* message = nullptr;
-    hash.data.hash->insert(a.get(), 0, one.get(), 0, &message);
+    hash.data.hash->insert(a.get(), ASSIGN::VALUE, one.get(), ASSIGN::VALUE, &message);
     EXPECT_EQ(text_of(&hash), "[a->1]");
     OBJECT set('m');
-    set.data.hash->insert_key(one.get(), 0, &message);
+    set.data.hash->insert_key(one.get(), ASSIGN::VALUE, &message);
     EXPECT_EQ(text_of(&set), "{1}");
 
     OBJECT graph('g');
-    graph.data.graph->append_node(one.get(), 0);
+    graph.data.graph->append_node(one.get(), ASSIGN::VALUE);
     EXPECT_EQ(text_of(&graph), "<(1),{}>");
 
     OBJECT pair('u');
-    pair.data.pair->first.assign(one.get(), 0);
-    pair.data.pair->second.assign(a.get(), 0);
+    pair.data.pair->first.assign(one.get(), ASSIGN::VALUE);
+    pair.data.pair->second.assign(a.get(), ASSIGN::VALUE);
     EXPECT_EQ(text_of(&pair), "1->a");
 }
 
 TEST(OutputText, AValueMetAgainWhileWrittenIsDots) {
     auto list = std::make_unique<OBJECT>('l');
-    OBJECT self_ref(list.get(), 1);
-    list_append(list.get(), &self_ref, 4);
+    OBJECT self_ref(list.get(), ASSIGN::REFERENCE);
+    list_append(list.get(), &self_ref, ASSIGN::REFERENCE_OR_VALUE);
     EXPECT_EQ(text_of(list.get()), "(..)");
-    list_append(list.get(), &self_ref, 4);
+    list_append(list.get(), &self_ref, ASSIGN::REFERENCE_OR_VALUE);
     EXPECT_EQ(text_of(list.get()), "(..,..)");
     EXPECT_EQ(list->in_output, 0);
     // The mark is cleared: writing the same value again gives the same text.
@@ -96,19 +96,19 @@ TEST(OutputText, AValueMetAgainWhileWrittenIsDots) {
 TEST(OutputText, AHashWhoseReferenceKeyDiedIsWrittenWhole) {
     OBJECT hash('h');
     auto target = make_int("3");
-    OBJECT key(target.get(), 1);
+    OBJECT key(target.get(), ASSIGN::REFERENCE);
     auto value = make_str("v");
     auto other_key = make_str("k");
     const char* message = nullptr;
-    hash.data.hash->insert(other_key.get(), 0, value.get(), 0, &message);
-    hash.data.hash->insert(&key, 4, value.get(), 0, &message);
+    hash.data.hash->insert(other_key.get(), ASSIGN::VALUE, value.get(), ASSIGN::VALUE, &message);
+    hash.data.hash->insert(&key, ASSIGN::REFERENCE_OR_VALUE, value.get(), ASSIGN::VALUE, &message);
     ASSERT_EQ(message, nullptr);
     // The key's target dies: the hash re-buckets the key by its text while
     // it is written, inside the text of a list that refers to it.
     target.reset();
     OBJECT list('l');
-    OBJECT ref(&hash, 1);
-    list_append(&list, &ref, 4);
+    OBJECT ref(&hash, ASSIGN::REFERENCE);
+    list_append(&list, &ref, ASSIGN::REFERENCE_OR_VALUE);
     list_append(&list, value.get());
     std::string text = text_of(&list);
     EXPECT_TRUE(text == "([->v,k->v],v)" || text == "([k->v,->v],v)") << text;
@@ -129,8 +129,8 @@ TEST(OutputText, CodeIsRefusedAloneAndSilentInsideAContainer) {
 
 TEST(OutputText, ALinkWritesItsTarget) {
     auto text = make_str("target");
-    OBJECT ref(text.get(), 1);
-    OBJECT alias(&ref, 3);
+    OBJECT ref(text.get(), ASSIGN::REFERENCE);
+    OBJECT alias(&ref, ASSIGN::ALIAS);
     EXPECT_EQ(text_of(&ref), "target");
     EXPECT_EQ(text_of(&alias), "target");
 }
@@ -179,7 +179,7 @@ TEST(InputText, AnAnyReceivesAString) {
 
 TEST(InputText, ALinkReceivesIntoItsTarget) {
     auto number = make_int("1");
-    OBJECT ref(number.get(), 1);
+    OBJECT ref(number.get(), ASSIGN::REFERENCE);
     EXPECT_EQ(object_from_text(&ref, "99"), nullptr);
     EXPECT_EQ(text_of(number.get()), "99");
 }

@@ -29,7 +29,7 @@ TEST(Payload, NewValuesAreDefinedEmptyAndWriteTheirEmptyText) {
         EXPECT_TRUE(object.is_defined());
         EXPECT_TRUE(object.is_empty());
         EXPECT_EQ(text_of(&object), c.new_text);
-        EXPECT_EQ(object.mode, 6);
+        EXPECT_EQ(object.mode, PASS::VARIABLE);
         EXPECT_EQ(object.serial, -1);
         EXPECT_EQ(object.copy, nullptr);
     }
@@ -120,7 +120,7 @@ TEST(Payload, BoolStartsUndefinedAndPairIsEmptyUntilAComponentIsNot) {
     EXPECT_EQ(pair.data.pair->first.type, 'v');
     EXPECT_EQ(pair.data.pair->second.type, 'v');
     auto seven = make_int("7");
-    pair.data.pair->second.assign(seven.get(), 0);
+    pair.data.pair->second.assign(seven.get(), ASSIGN::VALUE);
     EXPECT_FALSE(pair.is_empty());
     EXPECT_EQ(text_of(&pair), "->7");
 }
@@ -148,18 +148,18 @@ TEST(Payload, AllocateLikeAModelMakesAnAnyOfItsType) {
 
 TEST(Payload, ConstructorWithModeBindsWithoutChecks) {
     auto source = make_int("12");
-    OBJECT none(source.get(), 6);
+    OBJECT none(source.get(), ASSIGN::LINK_OR_VALUE);
     EXPECT_EQ(none.type, 'v');
-    OBJECT copy(source.get(), 0);
+    OBJECT copy(source.get(), ASSIGN::VALUE);
     EXPECT_EQ(copy.type, 'I');
     EXPECT_EQ(text_of(&copy), "12");
-    OBJECT reference(source.get(), 1);
+    OBJECT reference(source.get(), ASSIGN::REFERENCE);
     EXPECT_EQ(reference.type, 'P');
     EXPECT_EQ(reference.data.target, source.get());
-    OBJECT through(&reference, 4);  // mode 4 keeps a reference a reference
+    OBJECT through(&reference, ASSIGN::REFERENCE_OR_VALUE);  // mode 4 keeps a reference a reference
     EXPECT_EQ(through.type, 'P');
     EXPECT_EQ(through.data.target, source.get());
-    OBJECT moved(source.get(), 2);
+    OBJECT moved(source.get(), ASSIGN::MOVE);
     EXPECT_EQ(moved.type, 'I');
     EXPECT_EQ(text_of(&moved), "12");
     EXPECT_FALSE(source->is_defined());

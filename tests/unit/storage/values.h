@@ -38,7 +38,7 @@ inline std::string text_of(const OBJECT* object) {
 
 // A list whose values are copies of the given chars.
 inline void fill_chars(VALUE_LIST& list, const char* chars) {
-  for (const char* c = chars; *c != '\0'; ++c) list.append(make_char(*c).get(), 0);
+  for (const char* c = chars; *c != '\0'; ++c) list.append(make_char(*c).get(), ASSIGN::VALUE);
 }
 
 inline std::string list_text(const VALUE_LIST& list) {
