@@ -20,7 +20,7 @@ NODE_LIST* argument_nodes_of(TREE_NODE* node) {
     if (node->argument_nodes != nullptr) return node->argument_nodes;
     NODE_LIST* list = new NODE_LIST;
     NODE_LIST pieces;
-    collect_operands(node, '\xA7', pieces);
+    collect_operands(node, ANY_BRACKET_JOIN, pieces);
     for (NODE_LIST_CELL* cell = pieces.head; cell != nullptr; cell = cell->next) {
         if (cell->node->bracket_kind == 0) {
             collect_operands(cell->node, ',', *list);

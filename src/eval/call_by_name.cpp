@@ -10,6 +10,7 @@
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "object/object.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void call_routine_by_name(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST*
     build_signature_key(prepared.key, name->data.str->text.text(), items, count);
     // The name counts as a value for the closing separator: g() by name is
     // the key g followed by two separators.
-    if (count == 0) prepared.key.append("\xA7");
+    if (count == 0) prepared.key.append_char(SIGNATURE_SEPARATOR);
     STRING refusal = perform_call(call, context, nullptr, false, results, &prepared, context, false);
     if (!refusal.empty()) raise_call(call, function, own_name, refusal.text());
 }

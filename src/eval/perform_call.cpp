@@ -16,6 +16,7 @@
 #include "object/object.h"
 #include "object/type_id.h"
 #include "types/type_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void append_type_name(STRING& key, OBJECT* object) {
         return;
     }
     STRING name(type_id_of(target, true).name(0));
-    name.replace("::", "\x1B", true);
+    name.replace("::", MODULE_SEPARATOR_TEXT, true);
     key.append_string(name);
 }
 
@@ -95,12 +96,12 @@ STRING not_found_message(TREE_NODE* call, const CALL_ARGS& args, CALL_ARG receiv
 
 void build_signature_key(STRING& key, const char* name_part, const CALL_ARG* items, int count) {
     key = name_part;
-    key.append("\xA7");
+    key.append_char(SIGNATURE_SEPARATOR);
     for (int i = 0; i < count; i++) {
         append_type_name(key, items[i].object);
         key.append(";");
     }
-    if (count > 0) key.append("\xA7");
+    if (count > 0) key.append_char(SIGNATURE_SEPARATOR);
 }
 
 STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
@@ -133,7 +134,7 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
             // closing separator.
             STRING name_part(args->key);
             build_signature_key(args->key, name_part.text(), args->items, args->count);
-            if (args->count == 0) args->key.append("\xA7");
+            if (args->count == 0) args->key.append_char(SIGNATURE_SEPARATOR);
         } else {
             build_signature_key(args->key, escape_key_text(call->text != nullptr ? call->text : ""), args->items,
                                 args->count);

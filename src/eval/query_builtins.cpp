@@ -98,7 +98,7 @@ bool test_alias(TREE_NODE*, OBJECT* object) {
 
 void TREE_NODE::builtin_if(const CALL_ARG& context, RESULT_LIST& values) {
     NODE_LIST parts;
-    if (left != nullptr) collect_operands(left, '\xA7', parts);
+    if (left != nullptr) collect_operands(left, ANY_BRACKET_JOIN, parts);
     if (parts.count != 3) raise_builtin_function(this, message_text("erw3argformif"));
     TREE_NODE* then_code = parts.head->next->node;
     TREE_NODE* else_code = parts.tail->node;

@@ -21,6 +21,7 @@
 #include "object/instance.h"
 #include "object/object.h"
 #include "object/type_id.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ __attribute__((noinline)) int split_parts(TREE_NODE* sequence, TREE_NODE** parts
     }
     if (node != nullptr && (node->is_bracket_join() || count >= 4)) {
         NODE_LIST list;
-        int n = collect_operands(sequence, '\xA7', list);
+        int n = collect_operands(sequence, ANY_BRACKET_JOIN, list);
         int i = 0;
         for (NODE_LIST_CELL* cell = list.head; cell != nullptr && i < 4; cell = cell->next) parts[i++] = cell->node;
         return n;
@@ -177,7 +178,7 @@ bool scope_has_name(SCOPE_DATA* scope, const STRING& prefix, bool procedure) {
 
 bool user_routine_visible(TREE_NODE* call, bool procedure) {
     STRING prefix(escape_key_text(call->text != nullptr ? call->text : ""));
-    prefix.append("\xA7");
+    prefix.append_char(SIGNATURE_SEPARATOR);
     for (TREE_NODE* node = call->parent; node != nullptr; node = enclosing_scope_holder(node)) {
         SCOPE_DATA* scope = node->scope;
         if (scope == nullptr) continue;

@@ -12,6 +12,7 @@
 #include "object/object.h"
 #include "object/object_text.h"
 #include "object/type_id.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ STRING procedure_message;
 bool read_by_own_in(TREE_NODE* node, OBJECT* instance, const char* text, const char*& message) {
     TREE_NODE* type = instance->data.instance->type;
     if (type == nullptr) return false;
-    static const STRING key("in\xA7str;\xA7");
+    static const STRING key("in" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT);
     TYPE_ID qualifier;
     qualifier.id.definition = type;
     qualifier.builtin = false;

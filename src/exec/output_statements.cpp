@@ -24,6 +24,7 @@
 #include "object/object.h"
 #include "object/object_text.h"
 #include "object/type_id.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ enum class OWN_OUT { NONE, WRITTEN, PENDING };
 OWN_OUT write_by_own_out(TREE_NODE* node, OBJECT* receiver, OBJECT* instance) {
     TREE_NODE* type = instance->data.instance->type;
     if (type == nullptr) return OWN_OUT::NONE;
-    static const STRING key("out\xA7");
+    static const STRING key("out" SIGNATURE_SEPARATOR_TEXT);
     TYPE_ID qualifier;
     qualifier.id.definition = type;
     qualifier.builtin = false;

@@ -14,6 +14,7 @@
 #include "front/display.h"
 #include "front/tree_node.h"
 #include "object/object.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void TREE_NODE::stmt_del(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
     for (int i = 0; i < values.count; i++) {
         OBJECT* object = values.items[i].object->follow_alias_chain();
-        check_mutable(this, values.items[i], "sys", "del\xA7", true);
+        check_mutable(this, values.items[i], "sys", "del" SIGNATURE_SEPARATOR_TEXT, true);
         check_any_referrers(this, object, "desobjtypvoinicherl");
         object->release_and_forget();
     }
@@ -72,7 +73,7 @@ void TREE_NODE::stmt_clear(const CALL_ARG& context) {
     for (int i = 0; i < values.count; i++) {
         OBJECT* object = values.items[i].object->follow_alias_chain();
         check_builtin_statement(this, check_object_defined(this, object));
-        check_mutable(this, values.items[i], "sys", "clear\xA7", true);
+        check_mutable(this, values.items[i], "sys", "clear" SIGNATURE_SEPARATOR_TEXT, true);
         check_any_referrers(this, object, "loeobjtypvoinicherl");
         object->reset();
     }

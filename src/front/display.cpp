@@ -17,6 +17,8 @@
 #include "object/call_arg.h"
 #include "object/dir_value.h"
 #include "object/object.h"
+#include "object/signature.h"
+#include "object/type_id.h"
 
 namespace {
 
@@ -37,12 +39,12 @@ const char* decode_key_text(const char* key, int& position) {
         if (c == '\\') {
             if (p[1] == 0) break;
             decoded_buffer.append_char(*++p);
-        } else if (c == '\x1B') {
+        } else if (c == MODULE_SEPARATOR) {
             decoded_buffer.append("::");
         } else if (c == '\xFF') {
             decoded_buffer.append("\\0");
         } else {
-            if (c == '\xA7' && position < 0) position = decoded_buffer.length();
+            if (c == SIGNATURE_SEPARATOR && position < 0) position = decoded_buffer.length();
             decoded_buffer.append_char(c);
         }
     }
@@ -85,7 +87,7 @@ const char* display_name(const char* prefix, const char* key, bool with_argument
 const char* escape_key_text(const char* name) {
     escaped_buffer.clear();
     for (const char* p = name; *p != 0; p++) {
-        if (*p == ';' || *p == '\\' || *p == '\xA7') escaped_buffer.append_char('\\');
+        if (*p == ';' || *p == '\\' || *p == SIGNATURE_SEPARATOR) escaped_buffer.append_char('\\');
         escaped_buffer.append_char(*p);
     }
     return escaped_buffer.text();
@@ -95,7 +97,7 @@ const char* module_qualified_name(const char* text, int selector) {
     STRING& buffer = module_buffers[selector == 0 ? 0 : 1];
     buffer.clear();
     for (const char* p = text; *p != 0; p++) {
-        if (*p == '\x1B') {
+        if (*p == MODULE_SEPARATOR) {
             buffer.append("::");
         } else {
             buffer.append_char(*p);

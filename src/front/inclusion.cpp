@@ -13,6 +13,8 @@
 #include "front/parser.h"
 #include "front/scope_data.h"
 #include "front/tree_node.h"
+#include "object/signature.h"
+#include "object/type_id.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ void need_elements(TREE_NODE* statement, const STRING& prefix, std::vector<NEED_
         }
         STRING module_prefix(prefix);
         module_prefix.append(item->text);
-        module_prefix.append_char('\x1B');
+        module_prefix.append_char(MODULE_SEPARATOR);
         NODE_LIST arguments(item->left, ',');
         for (NODE_LIST_CELL* argument = arguments.head; argument != nullptr; argument = argument->next) {
             out.push_back({argument->node, module_prefix});
@@ -386,14 +388,14 @@ STRING signature_text(TREE_NODE* included_root, const STRING& key, TREE_NODE* de
     for (int i = 0; i < length; i++) {
         if (k[i] == '\\') {
             i++;
-        } else if (k[i] == '\xA7') {
+        } else if (k[i] == SIGNATURE_SEPARATOR) {
             separator = i;
             break;
         }
     }
     if (separator < 0) return key;
     STRING result = key.substring(0, separator - 1);
-    result.append_char('\xA7');
+    result.append_char(SIGNATURE_SEPARATOR);
     int start = separator + 1;
     bool any_type = false;
     for (int i = start; i < length; i++) {
@@ -410,7 +412,7 @@ STRING signature_text(TREE_NODE* included_root, const STRING& key, TREE_NODE* de
         any_type = true;
         start = i + 1;
     }
-    if (any_type) result.append_char('\xA7');
+    if (any_type) result.append_char(SIGNATURE_SEPARATOR);
     return result;
 }
 

@@ -60,7 +60,7 @@ STRING shown_name(const char* text) {
     STRING shown;
     if (text == nullptr) return shown;
     for (const char* c = text; *c != 0; c++) {
-        if (*c == '\x1B') {
+        if (*c == MODULE_SEPARATOR) {
             shown.append("::");
         } else {
             shown.append_char(*c);
@@ -190,7 +190,7 @@ TREE_NODE* check_type_specification(TREE_NODE* node, const CALL_ARG& argument, c
     TREE_NODE* type = object->data.instance->type;
     STRING text(type_text);
     bool has_module = false;
-    for (const char* c = type_text; *c != 0; c++) has_module = has_module || *c == '\x1B';
+    for (const char* c = type_text; *c != 0; c++) has_module = has_module || *c == MODULE_SEPARATOR;
     TREE_NODE* found = lookup_definition(has_module ? node : type, text, 't', nullptr, false, node, nullptr);
     if (found == nullptr) {
         raise_definition_error(node, ERROR_KIND::ANALYSIS, "unbdattypxxxbeityp", shown_name(type_text).text(),

@@ -57,7 +57,7 @@ void check_parts(TREE_NODE* routine, const NODE_LIST& parts, const ROUTINE_WORDS
 // a closing 0xA7 when there is an argument.
 STRING definition_key(TREE_NODE* routine, const NODE_LIST& parts, bool procedure) {
     STRING key(escape_key_text(routine->text));
-    key.append("\xA7");
+    key.append_char(SIGNATURE_SEPARATOR);
     if (parts.count != (procedure ? 2 : 3)) return key;
     NODE_LIST types;
     parse_routine_arguments(parts.head->node, 't', types);
@@ -66,7 +66,7 @@ STRING definition_key(TREE_NODE* routine, const NODE_LIST& parts, bool procedure
         if (std::strcmp(cell->node->text, "args") == 0 && cell->node->argument_kind == 2) key.append(":$");
         key.append(";");
     }
-    if (types.count > 0) key.append("\xA7");
+    if (types.count > 0) key.append_char(SIGNATURE_SEPARATOR);
     return key;
 }
 
@@ -102,7 +102,7 @@ void define_routine(SCOPE_DATA* scope, TREE_NODE* statement) {
     if (routine->module_qualified)
         raise_definition_error(routine, ERROR_KIND::SYNTAX, "modopenicerlbei", words.definition);
     NODE_LIST parts;
-    if (routine->left != nullptr) collect_operands(routine->left, '\xA7', parts);
+    if (routine->left != nullptr) collect_operands(routine->left, ANY_BRACKET_JOIN, parts);
     check_parts(routine, parts, words);
     STRING key = definition_key(routine, parts, words.procedure);
     file_routine(scope, routine, key, words);

@@ -11,6 +11,7 @@
 #include "front/scanner.h"
 #include "front/syntax_error.h"
 #include "front/tree_node.h"
+#include "object/type_id.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ static bool is_routine_head_call(const TREE_NODE* node) {
 
 static void check_call_argument_list(const char* file_name, TREE_NODE* node) {
     if (!node->is_call() || node->left == nullptr || is_routine_head_call(node)) return;
-    NODE_LIST groups(node->left, '\xA7');
+    NODE_LIST groups(node->left, ANY_BRACKET_JOIN);
     int arguments = 0;
     int empty = 0;
     for (NODE_LIST_CELL* cell = groups.head; cell != nullptr; cell = cell->next) {

@@ -35,7 +35,7 @@ TREE_NODE* defined_type(SCOPE_DATA* scope, const TREE_NODE* name) {
 
 // Makes `added` the first basic type of the extended type's head.
 void prepend_basic_type(TREE_NODE* extended, TREE_NODE* added) {
-    NODE_LIST parts(extended->left, '\xA7');
+    NODE_LIST parts(extended->left, ANY_BRACKET_JOIN);
     TREE_NODE* part = parts.head->node;
     char op1 = parts.count == 2 ? ',' : ')';
     char op2 = parts.count == 2 ? 0 : '{';

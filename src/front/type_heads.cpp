@@ -72,7 +72,7 @@ void analyse_type_head(TREE_NODE* type, bool last_pass) {
     type->type_list = new NODE_LIST;
     type->type_list->push_back(type);
     NODE_LIST parts;
-    if (type->left != nullptr) collect_operands(type->left, '\xA7', parts);
+    if (type->left != nullptr) collect_operands(type->left, ANY_BRACKET_JOIN, parts);
     if (parts.count == 0 || parts.count > 2) {
         raise_definition_error(type, ERROR_KIND::SYNTAX, "erwtypdeffor", definition_keyword(type));
     }

@@ -57,7 +57,8 @@ bool is_type_word(const char* text) {
 std::string shown_name(const char* text) {
     std::string shown;
     for (const char* p = text ? text : ""; *p != 0; ++p) {
-        if (*p == '\x1B') shown += "::";
+        if (*p == MODULE_SEPARATOR)
+            shown += "::";
         else shown += *p;
     }
     return shown;

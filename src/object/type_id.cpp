@@ -30,7 +30,8 @@ std::string name_buffers[2];
 void show_module_separators(std::string& text) {
     std::string shown;
     for (char ch : text) {
-        if (ch == '\x1B') shown += "::";
+        if (ch == MODULE_SEPARATOR)
+            shown += "::";
         else shown += ch;
     }
     text.swap(shown);

@@ -10,6 +10,7 @@
 #include "object/object.h"
 #include "types/clear_statics.h"
 #include "types/type_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ bool builtin_bool_functions(TREE_NODE*, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { re
 
 bool builtin_bool_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name = display_name("bool", args->key.text(), false);
-    if (!args->key.equals("\xA7" "bool;\xA7", 7)) return false;
+    if (!args->key.equals(SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT, 7)) return false;
     if (const char* failure = check_object_exists(node, receiver)) {
         raise_error(node, ROUTINE_KIND::PROCEDURE, procedure_name.text(), failure, ERROR_KIND::SYSTEM);
     }

@@ -18,6 +18,8 @@
 #include "front/scope_data.h"
 #include "front/tree_node.h"
 #include "tree_printer.h"
+#include "object/signature.h"
+#include "object/type_id.h"
 
 namespace {
 
@@ -101,7 +103,9 @@ std::string keys_of(HASH_TABLE<STRING, TREE_NODE*>& table) {
     for (bool more = table.first(key); more; more = table.next(key)) {
         if (!out.empty()) out += " ";
         for (const char* p = key.text(); *p; p++) {
-            out += *p == '\x1B' ? std::string("::") : *p == '\xA7' ? std::string("$") : std::string(1, *p);
+            out += *p == MODULE_SEPARATOR      ? std::string("::")
+                   : *p == SIGNATURE_SEPARATOR ? std::string("$")
+                                               : std::string(1, *p);
         }
     }
     return out;
@@ -265,7 +269,7 @@ TEST_F(Inclusion, ModulePrefixesAndDeclarations) {
     TREE_NODE* proc_p = find_text(a, "p");
     TREE_NODE* var_y = find_text(b, "y");
     scope(a).types.at(STRING("T")) = type_t;
-    scope(a).procedures.at(STRING("p\xA7T;\xA7")) = proc_p;
+    scope(a).procedures.at(STRING("p" SIGNATURE_SEPARATOR_TEXT "T;" SIGNATURE_SEPARATOR_TEXT)) = proc_p;
     scope(b).variables.at(STRING("y")) = var_y;
     scope(root);
 
@@ -273,7 +277,7 @@ TEST_F(Inclusion, ModulePrefixesAndDeclarations) {
     EXPECT_EQ(keys_of(root->scope->types), "m::T");
     declare_all_files(root, next_index - 1, false, file_trees);
     EXPECT_EQ(keys_of(root->scope->variables), "m::n::y");
-    EXPECT_EQ(*root->scope->variables.find(STRING("m\x1Bn\x1By")), var_y);
+    EXPECT_EQ(*root->scope->variables.find(STRING("m" MODULE_SEPARATOR_TEXT "n" MODULE_SEPARATOR_TEXT "y")), var_y);
     EXPECT_EQ(keys_of(root->scope->procedures), "m::p$m::T;$");
     EXPECT_EQ(keys_of(a->scope->variables), "n::y");
 }

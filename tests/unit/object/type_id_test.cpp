@@ -51,7 +51,7 @@ TEST(TypeId, UserTypesAreNamedAsSeenFromTheCurrentStatement) {
     root.scope = new SCOPE_DATA;
     TREE_NODE* definition = new TREE_NODE("Shape", &root, -1, 1, 1);
     root.left = definition;
-    root.scope->types.at(STRING("geo\x1BShape")) = definition;
+    root.scope->types.at(STRING("geo" MODULE_SEPARATOR_TEXT "Shape")) = definition;
     OBJECT shape('k');
     shape.data.instance->type = definition;
     current_statement = &root;
