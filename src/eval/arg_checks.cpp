@@ -14,7 +14,7 @@ namespace {
 // The argument buffer: the text of the last failing argument check.
 STRING argument_buffer;
 
-const char* fail(const char* key, int number) {
+const char* fail(MESSAGE_KEY key, int number) {
     argument_buffer = STRING(0, message_text(key), number);
     return argument_buffer.text();
 }
@@ -134,7 +134,8 @@ void resolve_call_arg(const CALL_ARGS* args, TREE_NODE* node, int i, bool transf
                       ASSIGN& binding_mode) {
     const CALL_ARG& item = args->items[i];
     if (transfer) {
-        check_mutable(node, item, "", message_text(input ? "uebinpvar" : "uebvaroutobjarg"), true);
+        check_mutable(node, item, "", message_text(input ? MESSAGE_KEY("uebinpvar") : MESSAGE_KEY("uebvaroutobjarg")),
+                      true);
     }
     OBJECT* end = item.object->follow_alias_chain();
     if (!transfer && is_alias_letter(item.object->type)) {

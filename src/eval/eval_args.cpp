@@ -39,7 +39,7 @@ const char* count_message(STRING& buffer, int count, int n) {
 const char* count_range_message(STRING& buffer, int count, int min, int max) {
     if (max < 0) {
         if (count >= min) return nullptr;
-        buffer = STRING(0, message_text(min == 1 ? "erwminarg" : "erwminarge"), min);
+        buffer = STRING(0, message_text(min == 1 ? MESSAGE_KEY("erwminarg") : MESSAGE_KEY("erwminarge")), min);
         return buffer.text();
     }
     if (min <= count && count <= max) return nullptr;
@@ -105,7 +105,7 @@ const char* EVAL_ARGS::message_suffix(bool append_side) {
     if (append_side && parent != nullptr && parent->text == nullptr && parent->number == nullptr &&
         !parent->has_op('\'') && !parent->has_op('"')) {
         operand_buffer.append(" ");
-        operand_buffer.append(message_text(parent->left == node ? "auflinsei" : "aufrecsei"));
+        operand_buffer.append(message_text(parent->left == node ? MESSAGE_KEY("auflinsei") : MESSAGE_KEY("aufrecsei")));
     }
     return operand_buffer.text();
 }

@@ -127,8 +127,9 @@ void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, co
         refuse(member, text.text());
     }
     if (receiver.object == nullptr) {
-        STRING text(0, message_text(letter == 'k' ? "keimemzugfehobjmoe" : "keimemzugeindattypmoe"),
-                    module_qualified_name(item->text, 0));
+        STRING text(
+            0, message_text(letter == 'k' ? MESSAGE_KEY("keimemzugfehobjmoe") : MESSAGE_KEY("keimemzugeindattypmoe")),
+            module_qualified_name(item->text, 0));
         refuse(member, text.text());
     }
     TREE_NODE* basic_type = run.qualifier.builtin ? nullptr : run.qualifier.id.definition;
@@ -159,7 +160,7 @@ void TREE_NODE::eval_member(const CALL_ARG& context, RESULT_LIST& values) {
         if (left != nullptr) left->evaluate(context, run.lefts);
         if (right != nullptr) collect_operands(right, ',', items);
     }
-    const char* refusal_key = colon ? "erwvarfunrecdop" : "erwvarfunlisrecpun";
+    MESSAGE_KEY refusal_key = colon ? MESSAGE_KEY("erwvarfunrecdop") : MESSAGE_KEY("erwvarfunlisrecpun");
     for (RESULT_LIST::CELL* cell = run.lefts.head; cell != nullptr; cell = cell->next) {
         const CALL_ARG& entry = cell->item;
         for (NODE_LIST_CELL* item_cell = items.head; item_cell != nullptr; item_cell = item_cell->next) {

@@ -62,7 +62,7 @@ private:
 };
 
 // Kept out of line: the frames of recursive calls stay small.
-[[noreturn]] __attribute__((noinline)) void refuse_loop_count(TREE_NODE* call, const char* key, BIG_INT* count) {
+[[noreturn]] __attribute__((noinline)) void refuse_loop_count(TREE_NODE* call, MESSAGE_KEY key, BIG_INT* count) {
     STRING text(0, message_text(key), count->text());
     raise_error(call, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
 }
@@ -113,7 +113,7 @@ TREE_NODE* part_at(TREE_NODE* const* parts, int count, int index) {
 [[noreturn]] __attribute__((noinline)) void refuse_part_count(TREE_NODE* sequence, bool function,
                                                             bool explicit_receiver, const TYPE_ID* qualifier) {
     bool type_routine = explicit_receiver || (qualifier != nullptr && qualifier->id.builtin_name != nullptr);
-    STRING text(0, message_text(function ? "hatmehals3tei" : "hatmehals2tei"),
+    STRING text(0, message_text(function ? MESSAGE_KEY("hatmehals3tei") : MESSAGE_KEY("hatmehals2tei")),
                 routine_kind_word(type_routine, !function));
     raise_error(sequence, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
 }

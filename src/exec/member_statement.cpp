@@ -61,7 +61,7 @@ void run_entry(TREE_NODE* statement, TREE_NODE* entry_node, const CALL_ARG& entr
     char letter = 0;
     CALL_ARG receiver = member_receiver(entry, run, letter);
     if (call == nullptr || !call->is_call()) {
-        refuse(statement, message_text(colon ? "erwprorecdop" : "erwprolisrecpun"));
+        refuse(statement, message_text(colon ? MESSAGE_KEY("erwprorecdop") : MESSAGE_KEY("erwprolisrecpun")));
     }
     if (is_iteration_name(call->text) && has_iteration_members(letter)) {
         // Without an object there is nothing to iterate over.

@@ -46,20 +46,20 @@ void release_tree(TREE_NODE*& root) {
 
 // The leftover break, continue or return count, first of them that is set.
 void refuse_leftover_count(TREE_NODE* root) {
-    const char* key = nullptr;
+    const char* format = nullptr;
     const BIG_INT* count = nullptr;
     if (pending_return) {
-        key = "posretwerohnumgfun";
+        format = message_text("posretwerohnumgfun");
         count = pending_return;
     } else if (pending_continue) {
-        key = "posconwerohnumgsch";
+        format = message_text("posconwerohnumgsch");
         count = pending_continue;
     } else if (pending_break) {
-        key = "posbrewerohnumgsch";
+        format = message_text("posbrewerohnumgsch");
         count = pending_break;
     }
-    if (key == nullptr) return;
-    STRING message(0, message_text(key), count->text());
+    if (format == nullptr) return;
+    STRING message(0, format, count->text());
     raise_error(root, ROUTINE_KIND::NONE, nullptr, message.text(), ERROR_KIND::SYSTEM);
 }
 

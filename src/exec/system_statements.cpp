@@ -20,7 +20,7 @@ namespace {
 
 // An `any` may lose its value only while every link to it is an `any`
 // itself: a typed link would be left pointing at no value of its type.
-void check_any_referrers(TREE_NODE* node, OBJECT* object, const char* key) {
+void check_any_referrers(TREE_NODE* node, OBJECT* object, MESSAGE_KEY key) {
     if (is_any_letter(object->type) && object->has_typed_referrer()) raise_builtin_statement(node, message_text(key));
 }
 

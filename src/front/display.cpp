@@ -107,7 +107,8 @@ const char* module_qualified_name(const char* text, int selector) {
 }
 
 const char* routine_kind_word(bool type_routine, bool procedure) {
-    const char* key = type_routine ? (procedure ? "typpro" : "typfun") : (procedure ? "pro" : "fun");
+    MESSAGE_KEY key = type_routine ? (procedure ? MESSAGE_KEY("typpro") : MESSAGE_KEY("typfun"))
+                                   : (procedure ? MESSAGE_KEY("pro") : MESSAGE_KEY("fun"));
     kind_buffer = message_text(key);
     return kind_buffer.text();
 }
@@ -115,7 +116,7 @@ const char* routine_kind_word(bool type_routine, bool procedure) {
 namespace {
 
 // Raises "<context> <text of key>" as a system error at the node.
-[[noreturn]] void refuse(TREE_NODE* node, const char* prefix, const char* key, const char* text_key) {
+[[noreturn]] void refuse(TREE_NODE* node, const char* prefix, const char* key, MESSAGE_KEY text_key) {
     STRING context(*prefix != 0 ? display_name(prefix, key, false) : key);
     check_buffer = STRING(0, "%s %s", context.text(), message_text(text_key));
     raise_error(node, ROUTINE_KIND::NONE, nullptr, check_buffer.text(), ERROR_KIND::SYSTEM);

@@ -36,7 +36,7 @@ bool is_string_literal(const TREE_NODE* node) { return node->text != nullptr && 
     raise_error(node, ROUTINE_KIND::NONE, nullptr, text, kind);
 }
 
-[[noreturn]] void inclusion_error_named(TREE_NODE* node, const char* key, const STRING& name, ERROR_KIND kind) {
+[[noreturn]] void inclusion_error_named(TREE_NODE* node, MESSAGE_KEY key, const STRING& name, ERROR_KIND kind) {
     STRING text(0, message_text(key), name.text());
     inclusion_error(node, text.text(), kind);
 }
@@ -355,7 +355,8 @@ void declare_definitions(TREE_NODE* tree, const STRING& prefix, TREE_NODE* decla
             for (int procedures = 1; procedures >= 0; procedures--) {
                 auto clash = [procedures](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
                     STRING position = position_text(existing);
-                    STRING text(0, message_text("schdefbei"), message_text(procedures ? "pro" : "fun"),
+                    STRING text(0, message_text("schdefbei"),
+                                message_text(procedures ? MESSAGE_KEY("pro") : MESSAGE_KEY("fun")),
                                 display_name("", key.text(), true), position.text());
                     inclusion_error(node, text.text(), ERROR_KIND::ANALYSIS);
                 };

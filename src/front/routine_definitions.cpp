@@ -26,7 +26,7 @@ struct ROUTINE_WORDS {
 ROUTINE_WORDS words_of(const TREE_NODE* statement, bool type_body) {
     bool procedure = std::strcmp(statement->left->text, "proc") == 0;
     return ROUTINE_WORDS{procedure, statement->left->text, STRING(routine_kind_word(type_body, procedure)),
-                         message_text(procedure ? "prodef" : "fundef")};
+                         message_text(procedure ? MESSAGE_KEY("prodef") : MESSAGE_KEY("fundef"))};
 }
 
 // Checks the bracket groups of a routine head: the body last and curly, the
@@ -34,7 +34,8 @@ ROUTINE_WORDS words_of(const TREE_NODE* statement, bool type_body) {
 void check_parts(TREE_NODE* routine, const NODE_LIST& parts, const ROUTINE_WORDS& words) {
     int limit = words.procedure ? 2 : 3;
     if (parts.count > limit) {
-        raise_definition_error(routine, ERROR_KIND::SYNTAX, words.procedure ? "hatmehals2tei" : "hatmehals3tei",
+        raise_definition_error(routine, ERROR_KIND::SYNTAX,
+                               words.procedure ? MESSAGE_KEY("hatmehals2tei") : MESSAGE_KEY("hatmehals3tei"),
                                words.kind_word.text());
     }
     if (parts.count == 0)
@@ -96,7 +97,8 @@ void define_routine(SCOPE_DATA* scope, TREE_NODE* statement) {
     }
     if (routine->definition != nullptr) return;
     if (!routine->is_call()) {
-        raise_definition_error(routine, ERROR_KIND::SYNTAX, words.procedure ? "erwprodeffor" : "erwfundeffor",
+        raise_definition_error(routine, ERROR_KIND::SYNTAX,
+                               words.procedure ? MESSAGE_KEY("erwprodeffor") : MESSAGE_KEY("erwfundeffor"),
                                words.keyword);
     }
     if (routine->module_qualified)
@@ -113,7 +115,8 @@ void define_routine(SCOPE_DATA* scope, TREE_NODE* statement) {
 // the type part of its name.
 void attach_external_member(SCOPE_DATA* scope, TREE_NODE* statement) {
     TREE_NODE* external = statement->right;
-    const char* definition_word = message_text(std::strcmp(statement->left->text, "proc") == 0 ? "prodef" : "fundef");
+    const char* definition_word =
+        message_text(std::strcmp(statement->left->text, "proc") == 0 ? MESSAGE_KEY("prodef") : MESSAGE_KEY("fundef"));
     TREE_NODE* type_part = external->left;
     TREE_NODE* routine = external->right;
     if (type_part == nullptr || !type_part->is_plain_name() || routine == nullptr || !routine->is_call()) {

@@ -131,7 +131,7 @@ struct JOIN_STATE {
         if (bracket == '{' || bracket == '}') return curly_lines;
         return square_lines;
     }
-    [[noreturn]] void fail(int line, const char* key) { throw_syntax_error_key(file_name, line, key); }
+    [[noreturn]] void fail(int line, MESSAGE_KEY key) { throw_syntax_error_key(file_name, line, key); }
 
     void close_bracket(char c, int line);
     void join_line(std::string_view text, int line, bool hash_bang);
@@ -140,13 +140,19 @@ struct JOIN_STATE {
 
 void JOIN_STATE::close_bracket(char c, int line) {
     std::vector<int>& lines = lines_of(c);
-    if (lines.empty()) fail(line, c == ')' ? "uebklarzu" : c == '}' ? "uebklagzu" : "uebklaezu");
+    if (lines.empty()) {
+        fail(line, c == ')'   ? MESSAGE_KEY("uebklarzu")
+                   : c == '}' ? MESSAGE_KEY("uebklagzu")
+                              : MESSAGE_KEY("uebklaezu"));
+    }
     lines.pop_back();
     char opened = open_brackets.back();
     open_brackets.pop_back();
     char expected = c == ')' ? '(' : c == '}' ? '{' : '[';
     if (opened != expected) {
-        const char* key = c == ')' ? "rzuvorklaistans" : c == '}' ? "gzuvorklaistans" : "ezuvorklaistans";
+        MESSAGE_KEY key = c == ')'   ? MESSAGE_KEY("rzuvorklaistans")
+                          : c == '}' ? MESSAGE_KEY("gzuvorklaistans")
+                                     : MESSAGE_KEY("ezuvorklaistans");
         parser_message_buffer = STRING(0, message_text(key), opened);
         throw_syntax_error(file_name, line, parser_message_buffer.text());
     }

@@ -21,7 +21,7 @@ void for_each_node(NODE_LIST& nodes, CHECK check) {
 }
 
 // "<text> '<operator>'" in the parser's message buffer.
-[[noreturn]] void operator_error(const char* file_name, const TREE_NODE* node, const char* key) {
+[[noreturn]] void operator_error(const char* file_name, const TREE_NODE* node, MESSAGE_KEY key) {
     STRING op;
     node_operator_text(op, node);
     parser_message_buffer = STRING(0, "%s '%s'", message_text(key), op.text());

@@ -118,7 +118,8 @@ void extend_one(TREE_NODE* statement, TREE_NODE* holder, SCOPE_DATA* scope, bool
                                shown_name(holder->text).text());
     }
     if (node_list_contains(types, extended)) {
-        raise_definition_error(statement, ERROR_KIND::ANALYSIS, extended == holder ? "unzerwakttyp" : "unzerwbastyp",
+        raise_definition_error(statement, ERROR_KIND::ANALYSIS,
+                               extended == holder ? MESSAGE_KEY("unzerwakttyp") : MESSAGE_KEY("unzerwbastyp"),
                                name->text);
     }
     TREE_NODE* right = statement->right;

@@ -71,8 +71,9 @@ void define_variables(TREE_NODE* body) {
             TREE_NODE* item = item_cell->node;
             bool initialised = is_initialised(item, scope->type_body);
             if (!initialised && !item->is_plain_name()) {
-                raise_definition_error(item, ERROR_KIND::SYNTAX,
-                                       scope->type_body ? "erwvarinipro" : "erwvartypprozuwope");
+                raise_definition_error(
+                    item, ERROR_KIND::SYNTAX,
+                    scope->type_body ? MESSAGE_KEY("erwvarinipro") : MESSAGE_KEY("erwvartypprozuwope"));
             }
             TREE_NODE* declared = initialised ? item->left : item;
             if (declared == nullptr) continue;

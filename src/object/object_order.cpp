@@ -23,9 +23,9 @@ namespace {
 // checks); the other texts live in the object model's message buffer.
 std::string joined_message;
 
-const char* side_text(bool left) { return message_text(left ? "lin" : "rec"); }
+const char* side_text(bool left) { return message_text(left ? MESSAGE_KEY("lin") : MESSAGE_KEY("rec")); }
 
-const char* user_operator_message(const char* second_key, const char* type_name) {
+const char* user_operator_message(MESSAGE_KEY second_key, const char* type_name) {
     joined_message = object_message_format("operkledattyp", type_name);
     joined_message += message_text(second_key);
     return joined_message.c_str();
