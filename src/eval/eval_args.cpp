@@ -168,21 +168,9 @@ const char* EVAL_ARGS::check_is_variable(int i, bool check_defined_first) {
     return message_suffix(false);
 }
 
-namespace {
+CODE_RUNNING::CODE_RUNNING(TREE_NODE* code) : code_(code) { code_->bracket_kind = -1; }
 
-// Sets a code node's bracket kind to -1 while its code runs in place.
-class CODE_RUNNING {
-public:
-    explicit CODE_RUNNING(TREE_NODE* code) : code_(code) { code_->bracket_kind = -1; }
-    ~CODE_RUNNING() { code_->bracket_kind = 1; }
-    CODE_RUNNING(const CODE_RUNNING&) = delete;
-    CODE_RUNNING& operator=(const CODE_RUNNING&) = delete;
-
-private:
-    TREE_NODE* code_;
-};
-
-}  // namespace
+CODE_RUNNING::~CODE_RUNNING() { code_->bracket_kind = 1; }
 
 bool eval_code_condition(TREE_NODE* code, const CALL_ARG& context, const char* statement_name) {
     if (code->is_empty_node()) {

@@ -58,6 +58,20 @@ private:
     void build_items();
 };
 
+// Sets a curly code node's bracket kind to -1 while its code is evaluated
+// in place (fresh, never from the argument cache) and back to curly
+// afterwards, however the evaluation ends.
+class CODE_RUNNING {
+public:
+    explicit CODE_RUNNING(TREE_NODE* code);
+    ~CODE_RUNNING();
+    CODE_RUNNING(const CODE_RUNNING&) = delete;
+    CODE_RUNNING& operator=(const CODE_RUNNING&) = delete;
+
+private:
+    TREE_NODE* code_;
+};
+
 // The bool that the curly-bracket condition yields, for the statement named
 // `statement_name` ("sys:while"); its failures are raised as errors of that
 // procedure.

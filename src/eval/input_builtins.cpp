@@ -11,6 +11,7 @@
 #include "base/messages.h"
 #include "base/str_data.h"
 #include "base/stream_format.h"
+#include "base/stream_format_guards.h"
 #include "base/terminal.h"
 #include "base/token_reader.h"
 #include "eval/builtin_error.h"
@@ -20,23 +21,6 @@
 #include "object/object.h"
 
 namespace {
-
-// Puts the terminal's input separators back as they were.
-class SEPARATORS_GUARD {
-public:
-    SEPARATORS_GUARD() : saved_(terminal_format.input_separators) {}
-    ~SEPARATORS_GUARD() {
-        std::vector<const char*> texts;
-        texts.reserve(saved_.size());
-        for (const std::string& text : saved_) texts.push_back(text.c_str());
-        terminal_format.set_input_separators(texts.data(), static_cast<int>(texts.size()));
-    }
-    SEPARATORS_GUARD(const SEPARATORS_GUARD&) = delete;
-    SEPARATORS_GUARD& operator=(const SEPARATORS_GUARD&) = delete;
-
-private:
-    std::vector<std::string> saved_;
-};
 
 [[noreturn]] void read_persistent(TREE_NODE* node) {
     raise_error(node, ROUTINE_KIND::NONE, nullptr,
@@ -88,7 +72,7 @@ void read_into_variables(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* 
         int first = first_sin_target(call, values);
         std::vector<const char*> texts;
         for (int i = 0; i < first; i++) texts.push_back(values.value(i)->data.str->text.text());
-        SEPARATORS_GUARD guard;
+        INPUT_SEPARATORS_GUARD guard(terminal_format);
         check_builtin_function(call, terminal_format.set_input_separators(texts.data(), first));
         complete = read_tokens(call, values, first, false);
     } else {

@@ -1,6 +1,7 @@
 #include "number/real_trig.h"
 
 #include "base/real_settings.h"
+#include "number/big_int.h"
 #include "number/real_powers.h"
 
 namespace {
@@ -66,13 +67,85 @@ BIG_REAL arctan_series(const BIG_REAL& x) {
     return s;
 }
 
+/*
+ * Pi by the Chudnovsky series, summed by binary splitting in whole numbers:
+ * for the terms a .. b - 1, p and q are the products of the terms' factors
+ * and t their sum over the common denominator, so that
+ *   pi = 426880 sqrt(10005) q / t(0, n)   (n terms, about 14 digits each).
+ * Each term is exact; only the square root and the last division cut.
+ */
+struct SPLIT {
+    BIG_INT p, q, t;
+};
+
+SPLIT split(long a, long b) {
+    if (b - a == 1) {
+        SPLIT one;
+        if (a == 0) {
+            one.p = BIG_INT(1L);
+            one.q = BIG_INT(1L);
+        } else {
+            one.p = BIG_INT(6 * a - 5).multiply(BIG_INT(2 * a - 1)).multiply(BIG_INT(6 * a - 1));
+            // 640320^3 / 24
+            one.q = BIG_INT(a).multiply(BIG_INT(a)).multiply(BIG_INT(a)).multiply(BIG_INT(10939058860032000L));
+        }
+        one.t = one.p.multiply(BIG_INT(13591409L).add(BIG_INT(545140134L).multiply(BIG_INT(a))));
+        if (a % 2 == 1) one.t = one.t.negate();
+        return one;
+    }
+    long m = a + (b - a) / 2;
+    SPLIT left = split(a, m);
+    SPLIT right = split(m, b);
+    SPLIT both;
+    both.t = right.q.multiply(left.t).add(left.p.multiply(right.t));
+    both.p = left.p.multiply(right.p);
+    both.q = left.q.multiply(right.q);
+    return both;
+}
+
+BIG_INT power_of_ten(long n) { return BIG_INT(10L).power(BIG_INT(n)); }
+
+// The whole part of the square root of n, by Newton's steps from above.
+BIG_INT integer_sqrt(const BIG_INT& n) {
+    BIG_INT x = power_of_ten(static_cast<long>(n.decimal_digits() / 2 + 1));
+    for (;;) {
+        BIG_INT y = x.add(n.divide(x)).divide(BIG_INT(2L));
+        if (!y.less(x)) return x;
+        x = std::move(y);
+    }
+}
+
+// Pi with `kept` fraction digits, truncated, into `digits` (pi times
+// 10^kept); false when `guard` more digits cannot decide the last one.
+bool pi_digits(int kept, int guard, BIG_INT& digits) {
+    long working = static_cast<long>(kept) + guard;
+    SPLIT sum = split(0, working / 14 + 2);
+    BIG_INT root = integer_sqrt(BIG_INT(10005L).multiply(power_of_ten(2 * working)));
+    BIG_INT scaled = BIG_INT(426880L).multiply(root).multiply(sum.q).divide(sum.t);
+    // The cut square root and the division leave scaled below pi 10^working
+    // by less than 2; both bounds must give the same kept digits.
+    BIG_INT cut = power_of_ten(guard);
+    BIG_INT low = scaled.subtract(BIG_INT(2L)).divide(cut);
+    BIG_INT high = scaled.add(BIG_INT(2L)).divide(cut);
+    if (!low.equals(high)) return false;
+    digits = std::move(low);
+    return true;
+}
+
 void require_unit_interval(const BIG_REAL& x) {
     if (x.less(BIG_REAL(-1)) || x.greater(BIG_REAL(1))) real_refuse(x, 1);
 }
 
 }  // namespace
 
-BIG_REAL real_pi() { return real_cut(real_arcsin(real_half()).multiply(BIG_REAL(6)), P()); }
+BIG_REAL real_pi() {
+    // Two more working digits for every retry whose guard digits could not
+    // decide the last kept digit (a run of nines or zeros behind it).
+    for (int guard = 12;; guard += 12) {
+        BIG_INT kept;
+        if (pi_digits(P(), guard, kept)) return BIG_REAL(std::move(kept), P());
+    }
+}
 
 BIG_REAL real_sin(const BIG_REAL& x) { return sin_cos_series(reduce_turns(x), true); }
 

@@ -15,24 +15,18 @@ namespace {
 
 }  // namespace
 
-bool builtin_char_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_char_functions"); }
-bool builtin_char_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_char_procedures"); }
 bool builtin_code_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_code_functions"); }
 bool builtin_code_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_code_procedures"); }
 bool builtin_dir_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_dir_functions"); }
 bool builtin_dir_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_dir_procedures"); }
 bool builtin_error_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_error_functions"); }
 bool builtin_error_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_error_procedures"); }
-bool builtin_file_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_file_functions"); }
-bool builtin_file_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_file_procedures"); }
 bool builtin_int_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_int_functions"); }
 bool builtin_int_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_int_procedures"); }
 bool builtin_oper_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_oper_functions"); }
 bool builtin_oper_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_oper_procedures"); }
 bool builtin_real_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { missing(node, "builtin_real_functions"); }
 bool builtin_real_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG) { missing(node, "builtin_real_procedures"); }
-bool builtin_str_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG) { missing(node, "builtin_str_functions"); }
-bool builtin_str_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, CALL_ARG) { missing(node, "builtin_str_procedures"); }
 bool builtin_any_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, int, CALL_ARG) { missing(node, "builtin_any_functions"); }
 bool builtin_any_procedures(TREE_NODE* node, CALL_ARGS*, CALL_ARG, int, CALL_ARG) { missing(node, "builtin_any_procedures"); }
 bool builtin_user_type_functions(TREE_NODE* node, CALL_ARGS*, RESULT_LIST*, CALL_ARG, TYPE_ID) { missing(node, "builtin_user_type_functions"); }

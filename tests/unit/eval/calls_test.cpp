@@ -148,8 +148,9 @@ TEST(BuiltinBinding, ACallIsBoundForGoodOnlyWithoutAVisibleUserFunctionOfItsName
     ASSERT_EQ(program.load("func count (int r) {r = 1};\noutl(count(5));\noutl(argc(5));"), "");
     TREE_NODE* shadowed = program.statement(1)->left;
     TREE_NODE* plain = program.statement(2)->left;
-    // Neither built-in function is built yet; binding happens before it runs.
-    EXPECT_NE(evaluated(shadowed), "");
+    // The built-in count answers; argc refuses its argument. Either way the
+    // binding happens before the handler runs.
+    EXPECT_EQ(evaluated(shadowed), "");
     EXPECT_TRUE(shadowed->eval_handler == &TREE_NODE::eval_call);
     EXPECT_NE(evaluated(plain), "");
     EXPECT_TRUE(plain->eval_handler == &TREE_NODE::builtin_argc);

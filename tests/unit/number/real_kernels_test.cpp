@@ -125,7 +125,7 @@ TEST(RealKernels, KernelValuesAtTwelve) {
         {"pot 2^10", real_pot(BIG_REAL(2), BIG_REAL(10)), "1024", 0},
         {"pot 2^-3", real_pot(BIG_REAL(2), BIG_REAL(-3)), "0.125", 12},
         {"root 0", real_root(BIG_REAL(0), BIG_REAL(3)), "0", 0},
-        {"pi", real_pi(), "3.141592653546", 12},
+        {"pi", real_pi(), "3.141592653589", 12},
         {"sin 0", real_sin(BIG_REAL(0)), "0", 12},
         {"cos 0", real_cos(BIG_REAL(0)), "1", 0},
         // the sine at 2P over the cosine 1 of scale 0
@@ -144,6 +144,20 @@ TEST(RealKernels, KernelValuesAtTwelve) {
     for (const char* x : {"1", "0.3", "2.5", "7", "100.25"}) {
         EXPECT_TRUE(real_sin(BIG_REAL(x).negate()).equals(real_sin(BIG_REAL(x)).negate())) << x;
         EXPECT_TRUE(real_cos(BIG_REAL(x).negate()).equals(real_cos(BIG_REAL(x)))) << x;
+    }
+}
+
+TEST(RealKernels, PiIsTruncatedCorrectlyAtEveryPrecision) {
+    // 3. followed by the first 120 fraction digits of pi.
+    const std::string digits =
+        "3.14159265358979323846264338327950288419716939937510582097494459230781640628620899862803482534211706798214808651"
+        "3282306647";
+    for (int precision : {0, 1, 2, 3, 7, 12, 31, 32, 33, 60, 119, 120}) {
+        SETTINGS s(precision, -1);
+        std::string expected = precision == 0 ? "3" : digits.substr(0, 2 + precision);
+        // The text drops trailing zeros of the fraction.
+        while (expected.back() == '0') expected.pop_back();
+        EXPECT_EQ(txt(real_pi()), expected) << precision;
     }
 }
 

@@ -1,0 +1,50 @@
+// MEMBER_CALL: one call of a built-in method as its handler sees it after
+// the key matched: the call node, the arguments, the display name that
+// names every error of the call and whether it is a function or a
+// procedure. The receiver checks and the raising of check texts that every
+// method repeats live here once.
+#pragma once
+
+#include <cstring>
+
+#include "base/error.h"
+#include "eval/call_args.h"
+#include "eval/object_checks.h"
+#include "front/tree_node.h"
+#include "object/object.h"
+
+
+struct MEMBER_CALL {
+    TREE_NODE* node;
+    CALL_ARGS* args;
+    // The display name, "str:get": the handler's buffer, read when an error
+    // is raised, so that a nested call of the same handler names itself.
+    const STRING* name;
+    ROUTINE_KIND kind;
+
+    [[noreturn]] void fail(const char* text) const {
+        raise_error(node, kind, name->text(), text, ERROR_KIND::SYSTEM);
+    }
+    // Raises a check's text; checks return null when they pass.
+    void check(const char* failure) const {
+        if (failure != nullptr) fail(failure);
+    }
+
+    // The receiver's value after its checks: it exists and has a value
+    // (and, with `not_empty`, not the empty value of its type).
+    OBJECT* receiver_value(CALL_ARG receiver, bool not_empty) const {
+        check(check_object_exists(node, receiver));
+        OBJECT* value = receiver.object->follow_alias_chain_then_reference();
+        check(not_empty ? check_object_not_empty(node, value) : check_object_defined(node, value));
+        return value;
+    }
+
+    // The value of argument i as the argument checks see it.
+    OBJECT* arg(int i) const { return argument_value(args, i); }
+};
+
+// Key matching: the whole key, or its beginning.
+inline bool key_is(const CALL_ARGS* args, const char* text) {
+    return args->key.equals(text, static_cast<int>(std::strlen(text)));
+}
+inline bool key_starts(const CALL_ARGS* args, const char* text) { return args->key.starts_with(text); }

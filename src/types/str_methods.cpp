@@ -1,0 +1,161 @@
+// The two handlers of `str` and its access members: the call of the value
+// itself, size, get, get0, getp, str and args with their twins counting
+// from the end. The other members are reached from here in the handlers'
+// order of keys.
+#include <climits>
+
+#include "base/messages.h"
+#include "base/str_data.h"
+#include "front/display.h"
+#include "number/big_int.h"
+#include "types/clear_statics.h"
+#include "types/str_methods.h"
+#include "types/stream_members.h"
+#include "types/type_methods.h"
+#include "object/signature.h"
+
+namespace {
+
+// The display names of the latest function and procedure calls.
+STRING function_name;
+STRING procedure_name;
+
+const STRING& text_of(OBJECT* value) { return value->data.str->text; }
+
+// A new empty str appended to the results as a function result.
+STR_DATA& new_result_str(RESULT_LIST* results) {
+    OBJECT* made = new OBJECT('s');
+    results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
+    return *made->data.str;
+}
+
+// The position that index argument i names, which must lie in the text.
+int checked_position(const MEMBER_CALL& call, int i, int length, bool from_end) {
+    call.check(check_arg_type(call.args, i, 'i', true));
+    long long position = str_position(int_value_32(call.arg(i)), length, from_end);
+    if (position < 0 || position >= length) infeasible_position(call, position);
+    return static_cast<int>(position);
+}
+
+void get_chars(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results, bool from_end) {
+    const STRING& text = text_of(call.receiver_value(receiver, false));
+    call.check(check_arg_count_range(call.args, 1, -1));
+    for (int i = 0; i < call.args->count; i++) {
+        int position = checked_position(call, i, text.length(), from_end);
+        results->append(CALL_ARG::of_char(text.char_at(position)));
+    }
+}
+
+void get_end_char(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results, bool last) {
+    const STRING& text = text_of(call.receiver_value(receiver, true));
+    results->append(CALL_ARG::of_char(text.char_at(last ? text.length() - 1 : 0)));
+}
+
+void picked_chars(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results) {
+    const STRING& text = text_of(call.receiver_value(receiver, false));
+    STR_DATA& made = new_result_str(results);
+    for (int i = 0; i < call.args->count; i++) {
+        int position = checked_position(call, i, text.length(), false);
+        made.restart_reading();
+        made.text.append_char(text.char_at(position));
+    }
+}
+
+void get_stretch(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results, bool from_end) {
+    const STRING& text = text_of(call.receiver_value(receiver, false));
+    STR_DATA& made = new_result_str(results);
+    int first = stretch_end(call, 0, text.length(), from_end);
+    int second = stretch_end(call, 1, text.length(), from_end);
+    made.restart_reading();
+    made.text = first < second ? text.substring(first, second) : text.substring(second, first);
+}
+
+void all_chars(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results) {
+    const STRING& text = text_of(call.receiver_value(receiver, false));
+    int length = text.length();
+    const char* bytes = text.text();
+    for (int i = 0; i < length; i++) results->append(CALL_ARG::of_char(bytes[i]));
+}
+
+bool access_functions(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results) {
+    const CALL_ARGS* args = call.args;
+    if (key_is(args, "get0" SIGNATURE_SEPARATOR_TEXT) || key_is(args, "Get0" SIGNATURE_SEPARATOR_TEXT)) {
+        get_end_char(call, receiver, results, args->key.char_at(0) == 'G');
+        return true;
+    }
+    if (key_starts(args, "get" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Get" SIGNATURE_SEPARATOR_TEXT)) {
+        get_chars(call, receiver, results, args->key.char_at(0) == 'G');
+        return true;
+    }
+    if (key_starts(args, "str" SIGNATURE_SEPARATOR_TEXT)) {
+        picked_chars(call, receiver, results);
+        return true;
+    }
+    if (key_is(args, "getp" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT) || key_is(args, "Getp" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT)) {
+        get_stretch(call, receiver, results, args->key.char_at(0) == 'G');
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void infeasible_position(const MEMBER_CALL& call, long long position) {
+    long long shown = position > INT_MAX ? INT_MAX : position < INT_MIN ? INT_MIN : position;
+    call.fail(STRING(0, message_text("unzarg"), static_cast<int>(shown)).text());
+}
+
+int stretch_end(const MEMBER_CALL& call, int i, int length, bool from_end) {
+    long long position = str_position(str_index_value(call.arg(i)), length, from_end);
+    if (position < 0 || position >= length) infeasible_position(call, position);
+    return static_cast<int>(position);
+}
+
+int str_index_value(OBJECT* int_object) {
+    if (int_object == nullptr || lower_letter(int_object->type) != 'i' || !int_object->is_defined()) return 0;
+    return int_value_32(int_object);
+}
+
+bool builtin_str_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                           CALL_ARG context) {
+    function_name = display_name("str", args->key.text(), false);
+    MEMBER_CALL call{node, args, &function_name, ROUTINE_KIND::FUNCTION};
+    if (key_starts(args, SIGNATURE_SEPARATOR_TEXT)) {
+        // A new str made of the arguments' texts; the receiver plays no part.
+        STR_DATA& made = new_result_str(results);
+        write_stream_values(call, made, STREAM_KIND::STRING_STREAM, 0);
+        return true;
+    }
+    if (key_is(args, "size" SIGNATURE_SEPARATOR_TEXT)) {
+        results->append(CALL_ARG::of_int(text_of(call.receiver_value(receiver, false)).length()));
+        return true;
+    }
+    if (str_search_functions(call, receiver, context, results)) return true;
+    if (access_functions(call, receiver, results)) return true;
+    if (stream_input_functions(call, receiver, STREAM_KIND::STRING_STREAM, results)) return true;
+    if (key_is(args, "args" SIGNATURE_SEPARATOR_TEXT)) {
+        all_chars(call, receiver, results);
+        return true;
+    }
+    if (str_conversion_functions(call, receiver, results)) return true;
+    return stream_settings_functions(call, STREAM_KIND::STRING_STREAM, results);
+}
+
+bool builtin_str_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
+    procedure_name = display_name("str", args->key.text(), false);
+    MEMBER_CALL call{node, args, &procedure_name, ROUTINE_KIND::PROCEDURE};
+    if (str_replace_procedures(call, receiver)) return true;
+    if (str_set_procedures(call, receiver)) return true;
+    // The input members do as statements what they do as functions.
+    if (is_stream_read_key(args)) return builtin_str_functions(node, args, nullptr, receiver, context);
+    if (stream_output_procedures(call, receiver, STREAM_KIND::STRING_STREAM)) return true;
+    if (stream_input_procedures(call, receiver, STREAM_KIND::STRING_STREAM)) return true;
+    if (str_trim_procedures(call, receiver)) return true;
+    if (str_case_procedures(call, receiver)) return true;
+    return str_position_procedures(call, receiver);
+}
+
+void str_clear_statics() {
+    function_name.clear();
+    procedure_name.clear();
+}

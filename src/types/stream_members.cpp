@@ -1,0 +1,421 @@
+#include "types/stream_members.h"
+#include "object/signature.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/file_data.h"
+#include "base/messages.h"
+#include "base/str_data.h"
+#include "base/stream_format.h"
+#include "base/stream_format_guards.h"
+#include "base/token_reader.h"
+#include "exec/input_value.h"
+#include "exec/value_output.h"
+#include "front/display.h"
+#include "number/big_int.h"
+#include "number/big_real.h"
+
+namespace {
+
+STREAM_FORMAT& class_format(STREAM_KIND kind) {
+    return kind == STREAM_KIND::FILE_STREAM ? file_format : string_format;
+}
+
+const char* type_text(STREAM_KIND kind) { return kind == STREAM_KIND::FILE_STREAM ? "file" : "str"; }
+
+STREAM_DATA& stream_of(OBJECT* value, STREAM_KIND kind) {
+    if (kind == STREAM_KIND::FILE_STREAM) return *value->data.file;
+    return *value->data.str;
+}
+
+const char* str_text(OBJECT* value) { return value->data.str->text.text(); }
+
+// ---- receiver checks ---------------------------------------------------
+
+// The stream of a receiver that is read: a file must have a name and
+// exist, a str only a value.
+STREAM_DATA& readable_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind) {
+    if (kind == STREAM_KIND::FILE_STREAM) {
+        OBJECT* value = call.receiver_value(receiver, true);
+        call.check(value->data.file->named_file_missing());
+        return *value->data.file;
+    }
+    return *call.receiver_value(receiver, false)->data.str;
+}
+
+// The stream of a receiver that is written: a file must have a name (a
+// constant file may be written), a str must be changeable; neither may be
+// under iteration.
+STREAM_DATA& writable_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind) {
+    bool file = kind == STREAM_KIND::FILE_STREAM;
+    OBJECT* value = call.receiver_value(receiver, file);
+    if (!file) check_mutable(call.node, receiver, type_text(kind), call.args->key.text(), true);
+    check_not_iterated(call.node, receiver, type_text(kind), call.args->key.text());
+    return stream_of(value, kind);
+}
+
+// ---- writing -----------------------------------------------------------
+
+void write_text(const MEMBER_CALL& call, STREAM_DATA& stream, const char* text, bool formatted) {
+    const char* error = nullptr;
+    stream.write(text, formatted, error);
+    call.check(error);
+}
+
+// One value, formatted. An exception that the type's own `out` left
+// pending ends the member with it.
+void write_value(const MEMBER_CALL& call, STREAM_DATA& stream, OBJECT* object) {
+    bool pending = false;
+    const char* failure = write_value_text(call.node, object, stream, pending);
+    if (pending) call.fail("");
+    call.check(failure);
+}
+
+// The class's output separator between two values: a file writes it
+// straight onto its handle, a str appends it.
+void write_separator(STREAM_DATA& stream, STREAM_KIND kind) {
+    STREAM_FORMAT& format = *stream.format;
+    if (!format.has_output_separator) return;
+    if (kind == STREAM_KIND::FILE_STREAM) {
+        const char* ignored = nullptr;
+        static_cast<FILE_DATA&>(stream).write_out_separator(ignored);
+        return;
+    }
+    const char* ignored = nullptr;
+    stream.write(format.output_separator.c_str(), false, ignored);
+}
+
+// What the letters of an output member's name ask for.
+struct OUTPUT_FORM {
+    bool columns = false;     // f: widths (after an optional fill char) first
+    bool separator = false;   // s: a separator for this call
+    bool newline = false;     // l: a line end at the end
+    bool persistent = false;  // p: pout texts
+};
+
+// The output member that the key names, if it names one.
+bool output_form_of(const CALL_ARGS* args, STREAM_KIND kind, OUTPUT_FORM& form, bool& constructor) {
+    static const char* const names[] = {"out" SIGNATURE_SEPARATOR_TEXT,  "outl" SIGNATURE_SEPARATOR_TEXT,  "sout" SIGNATURE_SEPARATOR_TEXT,  "soutl" SIGNATURE_SEPARATOR_TEXT, "fout" SIGNATURE_SEPARATOR_TEXT,
+                                        "foutl" SIGNATURE_SEPARATOR_TEXT, "fsout" SIGNATURE_SEPARATOR_TEXT, "fsoutl" SIGNATURE_SEPARATOR_TEXT, "pout" SIGNATURE_SEPARATOR_TEXT};
+    constructor = kind == STREAM_KIND::STRING_STREAM && key_starts(args, SIGNATURE_SEPARATOR_TEXT);
+    if (constructor) return true;
+    for (const char* name : names) {
+        if (!key_starts(args, name)) continue;
+        const char* p = name;
+        if (*p == 'p') {
+            form.persistent = true;
+            p++;
+        }
+        if (*p == 'f') {
+            form.columns = true;
+            p++;
+        }
+        if (*p == 's') {
+            form.separator = true;
+            p++;
+        }
+        form.newline = p[3] == 'l';
+        return true;
+    }
+    return false;
+}
+
+// The text of the value called itself becomes the arguments' texts. They
+// are written apart and the text replaced afterwards, also when a write
+// fails, so that the str's own old text can be one of the arguments.
+void rewrite_str(const MEMBER_CALL& call, STR_DATA& data, int first) {
+    STR_DATA built;
+    struct REPLACE_TEXT {
+        STR_DATA& data;
+        STR_DATA& built;
+        ~REPLACE_TEXT() {
+            data.restart_reading();
+            data.text = static_cast<STRING&&>(built.text);
+        }
+    } replace{data, built};
+    write_stream_values(call, built, STREAM_KIND::STRING_STREAM, first);
+}
+
+void write_output_member(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, const OUTPUT_FORM& form,
+                         bool constructor) {
+    STREAM_DATA& stream = writable_stream(call, receiver, kind);
+    STREAM_FORMAT& format = *stream.format;
+    int leading = (form.columns ? 1 : 0) + (form.separator ? 1 : 0);
+    call.check(check_arg_count_range(call.args, leading, -1));
+    int next = 0;
+    {
+        std::unique_ptr<COLUMNS_GUARD> columns;
+        if (form.columns) {
+            char fill = ' ';
+            if (lower_letter(call.arg(0)->type) == 'c') {
+                // A fill character needs the widths (and separator) after it.
+                call.check(check_arg_count_range(call.args, leading + 1, -1));
+                fill = call.arg(0)->char_value();
+                next = 1;
+            }
+            call.check(check_arg_type(call.args, next, 's', false));
+            const char* widths = str_text(call.arg(next));
+            next++;
+            columns = std::make_unique<COLUMNS_GUARD>(format);
+            // A malformed widths text leaves no widths for this call; it is
+            // not reported.
+            format.parse_columns(widths, fill);
+        }
+        std::unique_ptr<OUTPUT_SEPARATOR_GUARD> separator;
+        if (form.separator) {
+            call.check(check_arg_type(call.args, next, 's', false));
+            separator = std::make_unique<OUTPUT_SEPARATOR_GUARD>(format);
+            format.set_output_separator(str_text(call.arg(next)));
+            next++;
+        }
+        if (constructor) {
+            rewrite_str(call, static_cast<STR_DATA&>(stream), next);
+        } else if (form.persistent) {
+            if (next < call.args->count) raise_not_built(call.node, "value persistence ('pout')");
+        } else {
+            write_stream_values(call, stream, kind, next);
+        }
+    }
+    if (form.newline) write_text(call, stream, "\n", false);
+}
+
+void set_out_fmt(const MEMBER_CALL& call, STREAM_KIND kind, char fill, int widths) {
+    call.check(class_format(kind).parse_columns(str_text(call.arg(widths)), fill));
+}
+
+// ---- reading -----------------------------------------------------------
+
+// Stores a text read into the target argument i; its refusal is raised.
+void store(const MEMBER_CALL& call, int i, const STRING& text) {
+    OBJECT* target = call.args->items[i].object->follow_alias_chain();
+    call.check(read_input_value(call.node, target, text.text()));
+}
+
+// One token per target from `first` on; false when the input ended first.
+bool read_tokens(const MEMBER_CALL& call, STREAM_DATA& stream, int first, bool persistent) {
+    for (int i = first; i < call.args->count; i++) {
+        if (persistent) raise_not_built(call.node, "value persistence ('pin')");
+        STRING token;
+        const char* error = nullptr;
+        bool read = read_token(stream, token, error);
+        call.check(error);
+        if (!read) return false;
+        store(call, i, token);
+    }
+    return true;
+}
+
+// The first target of sin: the start of the longest run of variables at
+// the end of the arguments; the separators before it are checked.
+int first_sin_target(const MEMBER_CALL& call) {
+    int count = call.args->count;
+    int first = count;
+    while (first > 0 && call.args->items[first - 1].mode > PASS::CONSTANT_OBJECT) first--;
+    if (first == 0) call.fail(message_text("erwbegmin1nicvararg"));
+    if (first == count) call.fail(message_text("erwendmin1vararg"));
+    for (int i = 0; i < first; i++) call.check(check_arg_type(call.args, i, 's', true));
+    return first;
+}
+
+// The texts of the str arguments from..to-1.
+std::vector<const char*> argument_texts(const MEMBER_CALL& call, int from, int to) {
+    std::vector<const char*> texts;
+    texts.reserve(to - from);
+    for (int i = from; i < to; i++) texts.push_back(str_text(call.arg(i)));
+    return texts;
+}
+
+void read_values(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results,
+                 bool separators, bool persistent) {
+    STREAM_DATA& stream = readable_stream(call, receiver, kind);
+    call.check(check_arg_count_range(call.args, separators ? 2 : 1, -1));
+    call.check(check_all_args_defined(call.args));
+    bool complete;
+    if (separators) {
+        int first = first_sin_target(call);
+        std::vector<const char*> texts = argument_texts(call, 0, first);
+        INPUT_SEPARATORS_GUARD guard(*stream.format);
+        call.check(stream.format->set_input_separators(texts.data(), first));
+        complete = read_tokens(call, stream, first, false);
+    } else {
+        for (int i = 0; i < call.args->count; i++) call.check(check_arg_is_variable(call.args, i, false));
+        complete = read_tokens(call, stream, 0, persistent);
+    }
+    if (results != nullptr) results->append(CALL_ARG::of_bool(complete ? 1 : 0, PASS::LITERAL));
+}
+
+void read_one_line(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results) {
+    STREAM_DATA& stream = readable_stream(call, receiver, kind);
+    if (kind == STREAM_KIND::FILE_STREAM) {
+        call.check(check_all_args_defined(call.args));
+        call.check(check_arg_count(call.args, 1));
+    } else {
+        call.check(check_arg_count(call.args, 1));
+        call.check(check_all_args_defined(call.args));
+    }
+    call.check(check_arg_is_variable(call.args, 0, false));
+    STRING line;
+    const char* error = nullptr;
+    bool read = read_line(stream, line, error);
+    call.check(error);
+    if (read) store(call, 0, line);
+    if (results != nullptr) results->append(CALL_ARG::of_bool(read ? 1 : 0, PASS::LITERAL));
+}
+
+// Reading starts again at the beginning: a file is reopened for reading
+// in its reading mode (else "i"), a str forgets its read position.
+void restart_stream(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIND kind) {
+    if (kind == STREAM_KIND::STRING_STREAM) {
+        static_cast<STR_DATA&>(stream).restart_reading();
+        return;
+    }
+    FILE_DATA& file = static_cast<FILE_DATA&>(stream);
+    char mode[4] = "i";
+    if (file.open_mode[0] == 'i') std::memcpy(mode, file.open_mode, sizeof mode);
+    file.close();
+    const char* error = nullptr;
+    file.open(mode, error);
+    call.check(error);
+}
+
+// The value that anysplit makes of an item: an int, a real, a char or a
+// str. A real text whose exponent would build an enormous number stays a
+// str.
+CALL_ARG item_value(const STRING& item) {
+    if (item.is_integer()) return CALL_ARG::of_int(BIG_INT(item.text()), PASS::LITERAL);
+    if (item.is_real() && real_text_exponent_fits(item.text())) return CALL_ARG::of_real(BIG_REAL(item.text()));
+    if (item.length() == 1) return CALL_ARG::of_char(item.char_at(0));
+    return CALL_ARG::of_str(item.text());
+}
+
+void split_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results, bool typed,
+                  bool defaults) {
+    STREAM_DATA& stream = readable_stream(call, receiver, kind);
+    restart_stream(call, stream, kind);
+    INPUT_SEPARATORS_GUARD guard(*stream.format);
+    if (defaults) {
+        static const char* const whitespace[] = {" ", "\t", "\f", "\v", "\n", "\xFF"};
+        stream.format->set_input_separators(whitespace, 6);
+    } else {
+        for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, 's', true));
+        std::vector<const char*> texts = argument_texts(call, 0, call.args->count);
+        call.check(stream.format->set_input_separators(texts.data(), call.args->count));
+    }
+    for (;;) {
+        STRING item;
+        const char* error = nullptr;
+        bool read = read_token(stream, item, error);
+        call.check(error);
+        if (!read) break;
+        if (results == nullptr) continue;
+        results->append(typed ? item_value(item) : CALL_ARG::of_str(item.text()));
+    }
+}
+
+// in_reset: a file drops its read handle but keeps its mode; the next read
+// opens it again with "i".
+void reset_reading(STREAM_DATA& stream, STREAM_KIND kind) {
+    if (kind == STREAM_KIND::STRING_STREAM) {
+        static_cast<STR_DATA&>(stream).restart_reading();
+        return;
+    }
+    FILE_DATA& file = static_cast<FILE_DATA&>(stream);
+    if (file.read_handle != nullptr) std::fclose(file.read_handle);
+    file.read_handle = nullptr;
+}
+
+}  // namespace
+
+void write_stream_values(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIND kind, int first) {
+    int count = call.args->count;
+    for (int i = first; i < count; i++) {
+        write_value(call, stream, call.args->items[i].object);
+        if (i + 1 < count) write_separator(stream, kind);
+    }
+}
+
+bool stream_output_procedures(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind) {
+    OUTPUT_FORM form;
+    bool constructor = false;
+    if (output_form_of(call.args, kind, form, constructor)) {
+        write_output_member(call, receiver, kind, form, constructor);
+        return true;
+    }
+    if (key_is(call.args, "set_out_spc" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
+        call.check(check_all_args_defined(call.args));
+        class_format(kind).set_output_separator(str_text(call.arg(0)));
+        return true;
+    }
+    if (key_is(call.args, "set_out_fmt" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
+        call.check(check_all_args_defined(call.args));
+        set_out_fmt(call, kind, ' ', 0);
+        return true;
+    }
+    if (key_is(call.args, "set_out_fmt" SIGNATURE_SEPARATOR_TEXT "char;str;" SIGNATURE_SEPARATOR_TEXT)) {
+        call.check(check_arg_not_empty(call.args, 0));
+        call.check(check_arg_defined(call.args, 1));
+        set_out_fmt(call, kind, call.arg(0)->char_value(), 1);
+        return true;
+    }
+    return false;
+}
+
+bool is_stream_read_key(const CALL_ARGS* args) {
+    return key_starts(args, "in" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "pin" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "sin" SIGNATURE_SEPARATOR_TEXT) ||
+           key_starts(args, "inl" SIGNATURE_SEPARATOR_TEXT);
+}
+
+bool stream_input_functions(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results) {
+    if (key_starts(call.args, "in" SIGNATURE_SEPARATOR_TEXT) || key_starts(call.args, "pin" SIGNATURE_SEPARATOR_TEXT) || key_starts(call.args, "sin" SIGNATURE_SEPARATOR_TEXT)) {
+        read_values(call, receiver, kind, results, call.args->key.char_at(0) == 's',
+                    call.args->key.char_at(0) == 'p');
+        return true;
+    }
+    if (key_starts(call.args, "inl" SIGNATURE_SEPARATOR_TEXT)) {
+        read_one_line(call, receiver, kind, results);
+        return true;
+    }
+    bool split = key_starts(call.args, "split" SIGNATURE_SEPARATOR_TEXT);
+    if (split || key_starts(call.args, "anysplit" SIGNATURE_SEPARATOR_TEXT)) {
+        bool defaults = key_is(call.args, split ? "split" SIGNATURE_SEPARATOR_TEXT : "anysplit" SIGNATURE_SEPARATOR_TEXT);
+        split_stream(call, receiver, kind, results, !split, defaults);
+        return true;
+    }
+    return false;
+}
+
+bool stream_input_procedures(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind) {
+    if (key_starts(call.args, "in_reset" SIGNATURE_SEPARATOR_TEXT)) {
+        OBJECT* value = call.receiver_value(receiver, false);
+        reset_reading(stream_of(value, kind), kind);
+        return true;
+    }
+    if (key_starts(call.args, "set_in_spc" SIGNATURE_SEPARATOR_TEXT)) {
+        for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, 's', true));
+        std::vector<const char*> texts = argument_texts(call, 0, call.args->count);
+        call.check(class_format(kind).set_input_separators(texts.data(), call.args->count));
+        return true;
+    }
+    return false;
+}
+
+bool stream_settings_functions(const MEMBER_CALL& call, STREAM_KIND kind, RESULT_LIST* results) {
+    STREAM_FORMAT& format = class_format(kind);
+    if (key_is(call.args, "get_out_fmt" SIGNATURE_SEPARATOR_TEXT)) {
+        results->append(CALL_ARG::of_char(format.fill_char));
+        results->append(CALL_ARG::of_str(format.columns_to_text().text()));
+        return true;
+    }
+    if (key_is(call.args, "get_out_spc" SIGNATURE_SEPARATOR_TEXT)) {
+        results->append(CALL_ARG::of_str(format.has_output_separator ? format.output_separator.c_str() : ""));
+        return true;
+    }
+    if (key_is(call.args, "get_in_spc" SIGNATURE_SEPARATOR_TEXT)) {
+        for (const std::string& separator : format.input_separators) results->append(CALL_ARG::of_str(separator.c_str()));
+        return true;
+    }
+    return false;
+}
