@@ -77,7 +77,7 @@ HANDLER choose_handler(const TREE_NODE* node) {
 }
 
 void append_code_value(TREE_NODE* node, RESULT_LIST& values) {
-    OBJECT* code = new OBJECT('x');
+    OBJECT* code = new OBJECT(TYPE_LETTER::CODE);
     values.append(CALL_ARG(code, PASS::LITERAL, true));
     code->follow_alias_chain()->data.code->code = node;
 }

@@ -15,13 +15,13 @@
 #include "object/object.h"
 
 void TREE_NODE::eval_int_literal(const CALL_ARG&, RESULT_LIST& values) {
-    OBJECT* value = new OBJECT('i');
+    OBJECT* value = new OBJECT(TYPE_LETTER::INT);
     values.append(CALL_ARG(value, PASS::LITERAL, true));
     set_int_from_literal(value, *number);
 }
 
 void TREE_NODE::eval_real_literal(const CALL_ARG&, RESULT_LIST& values) {
-    OBJECT* value = new OBJECT('r');
+    OBJECT* value = new OBJECT(TYPE_LETTER::REAL);
     values.append(CALL_ARG(value, PASS::LITERAL, true));
     set_real_from_literal(value, *number);
 }

@@ -30,7 +30,7 @@ bool read_by_own_in(TREE_NODE* node, OBJECT* instance, const char* text, const c
     qualifier.builtin = false;
     TREE_NODE* body = last_sequence_element(type);
     if (body == nullptr || lookup_definition(body, key, 'p', &qualifier, false, node, nullptr) == nullptr) return false;
-    OBJECT* value = new OBJECT('s');
+    OBJECT* value = new OBJECT(TYPE_LETTER::STR);
     value->data.str->text = text;
     CALL_ARG item(value, PASS::CONSTANT_RESULT, true);
     CALL_ARGS arguments;

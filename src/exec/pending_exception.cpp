@@ -11,7 +11,7 @@ namespace {
 
 // A new error value holding the four fields of an error record.
 OBJECT* new_error_value(const ERROR& fields) {
-    OBJECT* value = new OBJECT('e');
+    OBJECT* value = new OBJECT(TYPE_LETTER::ERROR);
     *value->data.error = fields;
     return value;
 }
@@ -69,6 +69,6 @@ void pend_unexpected(TREE_NODE* statement) {
     record->line = statement->line;
     record->message = STRING(message_text("sysfeh"));
     record->kind = ERROR_KIND::SYSTEM;
-    record->thrown = new OBJECT('e');
+    record->thrown = new OBJECT(TYPE_LETTER::ERROR);
     set_pending_throw(record);
 }

@@ -135,7 +135,7 @@ OBJECT* make_member(TREE_NODE* type_node, TREE_NODE* argument) {
         return member;
     }
     TREE_NODE* type = type_node->definition;
-    OBJECT* member = new OBJECT('k');
+    OBJECT* member = new OBJECT(TYPE_LETTER::INSTANCE);
     member->data.instance->type = type;
     if (type->recursive_type) return member;
     if (type->object_stack == nullptr) build_type_members(type);

@@ -12,37 +12,37 @@
 #include "object/object.h"
 
 CALL_ARG CALL_ARG::of_bool(unsigned char truth, PASS mode) {
-    OBJECT* object = new OBJECT('b');
+    OBJECT* object = new OBJECT(TYPE_LETTER::BOOL);
     object->set_bool_value(static_cast<int16_t>(truth));
     return CALL_ARG(object, mode, true);
 }
 
 CALL_ARG CALL_ARG::of_char(char value) {
-    OBJECT* object = new OBJECT('c');
+    OBJECT* object = new OBJECT(TYPE_LETTER::CHAR);
     object->set_char_value(value);
     return CALL_ARG(object, PASS::LITERAL, true);
 }
 
 CALL_ARG CALL_ARG::of_int(long value) {
-    OBJECT* object = new OBJECT('i');
+    OBJECT* object = new OBJECT(TYPE_LETTER::INT);
     object->data.int_value->copy_from(BIG_INT(value));
     return CALL_ARG(object, PASS::LITERAL, true);
 }
 
 CALL_ARG CALL_ARG::of_int(const BIG_INT& value, PASS mode) {
-    OBJECT* object = new OBJECT('i');
+    OBJECT* object = new OBJECT(TYPE_LETTER::INT);
     object->data.int_value->copy_from(value);
     return CALL_ARG(object, mode, true);
 }
 
 CALL_ARG CALL_ARG::of_real(const BIG_REAL& value) {
-    OBJECT* object = new OBJECT('r');
+    OBJECT* object = new OBJECT(TYPE_LETTER::REAL);
     object->data.real_value->assign(value);
     return CALL_ARG(object, PASS::LITERAL, true);
 }
 
 CALL_ARG CALL_ARG::of_str(const char* text) {
-    OBJECT* object = new OBJECT('s');
+    OBJECT* object = new OBJECT(TYPE_LETTER::STR);
     object->data.str->restart_reading();
     object->data.str->text.clear();
     object->data.str->text.append(text);
@@ -50,13 +50,13 @@ CALL_ARG CALL_ARG::of_str(const char* text) {
 }
 
 CALL_ARG CALL_ARG::of_oper(char first, char second) {
-    OBJECT* object = new OBJECT('o');
+    OBJECT* object = new OBJECT(TYPE_LETTER::OPER);
     object->set_oper(first, second);
     return CALL_ARG(object, PASS::LITERAL, true);
 }
 
 CALL_ARG CALL_ARG::of_pair(OBJECT* first, ASSIGN first_mode, OBJECT* second, ASSIGN second_mode) {
-    std::unique_ptr<OBJECT> object(new OBJECT('u'));
+    std::unique_ptr<OBJECT> object(new OBJECT(TYPE_LETTER::PAIR));
     OBJECT first_value(first, first_mode);
     OBJECT second_value(second, second_mode);
     ANY2* pair = object->data.pair;
@@ -76,7 +76,7 @@ const char* RESULT_LIST::append(OBJECT* source, ASSIGN assignment_mode, bool inp
                           : (input    ? PASS::CONSTANT_INPUT
                              : output ? PASS::LITERAL
                                       : PASS::CONSTANT_RESULT);
-    std::unique_ptr<OBJECT> object(new OBJECT('v'));
+    std::unique_ptr<OBJECT> object(new OBJECT(TYPE_LETTER::ANY));
     // Only variables of a scope may become aliases: the new object counts as
     // one for this assignment.
     object->scope_variable = 1;

@@ -39,6 +39,45 @@ enum class ASSIGN : int {
     CALL_ALIAS = 7,          // a call-alias of the source
 };
 
+// The type letters of the lower-case (typed) forms and of the `any` and link
+// states; an `any` that holds a type has the upper-case letter of that type
+// (see `held_letter`).
+enum class TYPE_LETTER : char {
+    ARRAY = 'a',
+    BOOL = 'b',
+    CHAR = 'c',
+    DIR = 'd',
+    ERROR = 'e',
+    FILE = 'f',
+    GRAPH = 'g',
+    HASH = 'h',
+    INT = 'i',
+    INSTANCE = 'k',  // of a user-defined type
+    LIST = 'l',
+    SET = 'm',
+    SYS = 'n',
+    OPER = 'o',
+    REAL = 'r',
+    STR = 's',
+    PAIR = 'u',  // any2
+    CODE = 'x',
+    ARGS = 'y',
+    ARRAY2 = 'z',
+    ANY = 'v',           // an `any` without a value
+    RELEASED_ANY = 'V',  // an `any` whose value was released
+    REFERENCE = 'p',
+    ALIAS = 'q',
+    CALL_ALIAS = 'j',
+};
+
+// The letter as the `type` field keeps it.
+constexpr char letter_of(TYPE_LETTER letter) { return static_cast<char>(letter); }
+// The letter of an `any` that holds a value of the type (or is that link).
+constexpr char held_letter(TYPE_LETTER letter) {
+    char c = letter_of(letter);
+    return (c >= 'a' && c <= 'z' && c != 'v') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 /*
  * Representation
  *
@@ -108,6 +147,7 @@ public:
     // an existing instance header (letter k, owning it); bound to a source by
     // an assignment mode without checks (a new `any`).
     explicit OBJECT(char letter);
+    explicit OBJECT(TYPE_LETTER letter) : OBJECT(letter_of(letter)) {}
     explicit OBJECT(OBJECT* source);
     explicit OBJECT(INSTANCE_HEADER* header);
     OBJECT(OBJECT* source, ASSIGN assignment_mode);

@@ -81,7 +81,7 @@ bool builtin_file_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resul
     if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
         // A new closed file of that name; the file system is not touched.
         call.check(check_arg_not_empty(args, 0));
-        OBJECT* made = new OBJECT('f');
+        OBJECT* made = new OBJECT(TYPE_LETTER::FILE);
         results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
         made->data.file->file_name = arg_text(call, 0);
         return true;

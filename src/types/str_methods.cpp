@@ -24,7 +24,7 @@ const STRING& text_of(OBJECT* value) { return value->data.str->text; }
 
 // A new empty str appended to the results as a function result.
 STR_DATA& new_result_str(RESULT_LIST* results) {
-    OBJECT* made = new OBJECT('s');
+    OBJECT* made = new OBJECT(TYPE_LETTER::STR);
     results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     return *made->data.str;
 }

@@ -102,7 +102,7 @@ void find_by_code(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, 
     if (variable->type == 'j' || variable->type == 'J') variable = variable->data.target;
     for (int step = 0; step < length; step++) {
         int i = from_end ? length - 1 - step : step;
-        OBJECT character('c');
+        OBJECT character(TYPE_LETTER::CHAR);
         character.set_char_value(current_char(receiver, i));
         call.check(variable->assign(&character, ASSIGN::VALUE));
         if (!code_selects(call, code, context)) continue;

@@ -87,9 +87,9 @@ TEST(QualifiedLookup, TypeSpecificationOfAMemberAccess) {
     ASSERT_EQ(fixture.analyse(hierarchy), "");
     TREE_NODE* a = defined_type(fixture.root(), "A");
     TREE_NODE* t = defined_type(fixture.root(), "T");
-    OBJECT instance('k');
+    OBJECT instance(TYPE_LETTER::INSTANCE);
     instance.data.instance->type = t;
-    OBJECT number('i');
+    OBJECT number(TYPE_LETTER::INT);
     CALL_ARG of_instance(&instance, PASS::VARIABLE, false);
     CALL_ARG of_number(&number, PASS::VARIABLE, false);
     TREE_NODE* at = fixture.root();

@@ -68,7 +68,7 @@ TEST_F(PendingException, RaisingAgainNeverReplacesAThrownValue) {
 }
 
 TEST_F(PendingException, AThrownErrorValueIsRaisedWithItsOwnRecord) {
-    OBJECT* thrown = new OBJECT('e');
+    OBJECT* thrown = new OBJECT(TYPE_LETTER::ERROR);
     *thrown->data.error = ERROR("other.zel", 12, "Division by zero", ERROR_KIND::ANALYSIS);
     PENDING_THROW* record = pend_thrown(thrown);
     ERROR error = raised_again();
@@ -81,7 +81,7 @@ TEST_F(PendingException, AThrownErrorValueIsRaisedWithItsOwnRecord) {
 }
 
 TEST_F(PendingException, AnErrorThatIsNoReRaiseReplacesTheRecord) {
-    pend_thrown(new OBJECT('i'));
+    pend_thrown(new OBJECT(TYPE_LETTER::INT));
     pend_error(ERROR("t.zel", 9, "internal error in pop(): list is empty", ERROR_KIND::SYNTAX));
     ASSERT_NE(pending_throw, nullptr);
     EXPECT_EQ(pending_throw->kind, ERROR_KIND::SYSTEM);

@@ -90,7 +90,7 @@ protected:
 }  // namespace
 
 TEST_F(DisplayChecks, MutabilityByPassingMode) {
-    OBJECT value('i');
+    OBJECT value(TYPE_LETTER::INT);
     const struct {
         PASS mode;
         bool strict;
@@ -123,13 +123,13 @@ TEST_F(DisplayChecks, MutabilityByPassingMode) {
 }
 
 TEST_F(DisplayChecks, VariableInputObjectOfTypeArgs) {
-    OBJECT arguments('y');
-    OBJECT held('Y');
+    OBJECT arguments(TYPE_LETTER::ARGS);
+    OBJECT held(held_letter(TYPE_LETTER::ARGS));
     // An alias of a reference to the args value: the alias chain, then one
     // reference hop.
-    OBJECT reference('v');
+    OBJECT reference(TYPE_LETTER::ANY);
     reference.link_to(&arguments, 'p');
-    OBJECT alias('v');
+    OBJECT alias(TYPE_LETTER::ANY);
     alias.link_to(&reference, 'q');
     for (OBJECT* object : {&arguments, &held, &reference, &alias}) {
         CALL_ARG argument(object, PASS::VARIABLE_INPUT, false);
@@ -137,13 +137,13 @@ TEST_F(DisplayChecks, VariableInputObjectOfTypeArgs) {
                   "args:add infeasible for variable input object of type 'args'");
         EXPECT_EQ(outcome([&] { check_mutable(&node, argument, "args", "add" SIGNATURE_SEPARATOR_TEXT, false); }), "");
     }
-    OBJECT list('l');
+    OBJECT list(TYPE_LETTER::LIST);
     CALL_ARG not_args(&list, PASS::VARIABLE_INPUT, false);
     EXPECT_EQ(outcome([&] { check_mutable(&node, not_args, "list", "add" SIGNATURE_SEPARATOR_TEXT, true); }), "");
 }
 
 TEST_F(DisplayChecks, IterationRunningOverTheValue) {
-    OBJECT graph('g');
+    OBJECT graph(TYPE_LETTER::GRAPH);
     CALL_ARG argument(&graph, PASS::VARIABLE, false);
     EXPECT_EQ(outcome([&] { check_not_iterated(&node, argument, "graph", "add_node" SIGNATURE_SEPARATOR_TEXT); }), "");
     graph.data.graph->iteration_count = 1;
@@ -152,7 +152,7 @@ TEST_F(DisplayChecks, IterationRunningOverTheValue) {
     graph.data.graph->iteration_count = 0;
 
     // An `any` holding a list is checked like the list.
-    OBJECT list('L');
+    OBJECT list(held_letter(TYPE_LETTER::LIST));
     list.data.list->iteration_count = 2;
     CALL_ARG held(&list, PASS::VARIABLE, false);
     EXPECT_EQ(outcome([&] {
@@ -162,7 +162,7 @@ TEST_F(DisplayChecks, IterationRunningOverTheValue) {
               "list:del infeasible during iteration");
     list.data.list->iteration_count = 0;
 
-    OBJECT number('i');
+    OBJECT number(TYPE_LETTER::INT);
     CALL_ARG scalar(&number, PASS::VARIABLE, false);
     EXPECT_EQ(outcome([&] { check_not_iterated(&node, scalar, "int", "x" SIGNATURE_SEPARATOR_TEXT); }), "");
 }

@@ -176,11 +176,11 @@ TEST(DeepCopy, ReferencesBetweenPartsOfOtherContainersAreRetargeted) {
     // element refers to the first, a pair whose second component refers to
     // the first, all inside one list.
     auto list = variable('l');
-    OBJECT graph('g');
+    OBJECT graph(TYPE_LETTER::GRAPH);
     graph.data.graph->append_node(make_int("1").get(), ASSIGN::VALUE);
     OBJECT to_node(&graph.data.graph->nodes[0]->value, ASSIGN::REFERENCE);
     graph.data.graph->append_node(&to_node, ASSIGN::REFERENCE_OR_VALUE);
-    OBJECT array('a');
+    OBJECT array(TYPE_LETTER::ARRAY);
     array.data.array->resize(2);
     array.data.array->set(0, make_int("2").get(), ASSIGN::VALUE);
     OBJECT to_element(array.data.array->elements[0], ASSIGN::REFERENCE);
@@ -189,7 +189,7 @@ TEST(DeepCopy, ReferencesBetweenPartsOfOtherContainersAreRetargeted) {
     list_append(list.get(), &array, ASSIGN::MOVE);
     OBJECT* pair_element = nullptr;
     {
-        OBJECT pair('u');
+        OBJECT pair(TYPE_LETTER::PAIR);
         list_append(list.get(), &pair, ASSIGN::MOVE);
         pair_element = &list->data.list->tail->value;
         ANY2* components = pair_element->data.pair;

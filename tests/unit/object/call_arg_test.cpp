@@ -90,7 +90,7 @@ TEST(CallArg, ValueConstructors) {
         PASS mode;
         const char* text;
     };
-    OBJECT first_source('v');
+    OBJECT first_source(TYPE_LETTER::ANY);
     auto seven = make_int("7");
     CASE cases[] = {
         {CALL_ARG::of_bool(1, PASS::CONSTANT_RESULT), 'b', PASS::CONSTANT_RESULT, "true"},
@@ -163,10 +163,10 @@ TEST(SimpleType, InstancesAreSimpleOnlyForSmalltypeDefinitions) {
         statement.left = new TREE_NODE(c.word, &statement, -1, 1, 1);
         statement.left->op[0] = c.op;
         statement.right = new TREE_NODE("Money", &statement, -1, 1, 1);
-        OBJECT instance('k');
+        OBJECT instance(TYPE_LETTER::INSTANCE);
         instance.data.instance->type = statement.right;
         EXPECT_EQ(is_simple_type(&instance, true), c.simple);
-        OBJECT held('K');
+        OBJECT held(held_letter(TYPE_LETTER::INSTANCE));
         held.data.instance->type = statement.right;
         EXPECT_EQ(is_simple_type(&held, true), c.simple);
         EXPECT_FALSE(is_simple_type(&held, false));

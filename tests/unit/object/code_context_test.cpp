@@ -9,8 +9,8 @@ namespace {
 CODE_VALUE* code_of(OBJECT* object) { return object->data.code; }
 
 TEST(CodeContext, DeathOfTheContextObjectClearsEveryCodeValueNamingIt) {
-    OBJECT* owner = new OBJECT('i');
-    OBJECT code('x');
+    OBJECT* owner = new OBJECT(TYPE_LETTER::INT);
+    OBJECT code(TYPE_LETTER::CODE);
     set_code_context(code_of(&code), CALL_ARG(owner, PASS::VARIABLE_THIS, false));
     OBJECT copy(&code);  // copies share the context
     ASSERT_EQ(code_of(&copy)->context.object, owner);
@@ -24,11 +24,11 @@ TEST(CodeContext, DeathOfTheContextObjectClearsEveryCodeValueNamingIt) {
 }
 
 TEST(CodeContext, FreedOrRetiedCodeValuesAreForgotten) {
-    OBJECT* first = new OBJECT('i');
-    OBJECT* second = new OBJECT('i');
-    OBJECT kept('x');
+    OBJECT* first = new OBJECT(TYPE_LETTER::INT);
+    OBJECT* second = new OBJECT(TYPE_LETTER::INT);
+    OBJECT kept(TYPE_LETTER::CODE);
     {
-        OBJECT freed('x');
+        OBJECT freed(TYPE_LETTER::CODE);
         set_code_context(code_of(&freed), CALL_ARG(first, PASS::VARIABLE, false));
         set_code_context(code_of(&kept), CALL_ARG(first, PASS::VARIABLE, false));
         set_code_context(code_of(&kept), CALL_ARG(second, PASS::CONSTANT_MEMBER, false));

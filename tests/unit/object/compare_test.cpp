@@ -55,7 +55,7 @@ OWNED nested_lists(int levels) {
     auto outer = std::make_unique<OBJECT>('l');
     OBJECT* current = outer.get();
     for (int level = 0; level < levels; ++level) {
-        OBJECT inner('l');
+        OBJECT inner(TYPE_LETTER::LIST);
         current->data.list->append(&inner, ASSIGN::MOVE);
         current = &current->data.list->head->value;
     }
@@ -144,14 +144,14 @@ TEST(ObjectsEqual, AliasElementsArePairedLikeReferences) {
 TEST(ObjectsEqual, TopLevelReferencesAndPairs) {
     auto five = make_int("5");
     auto other_five = make_int("5");
-    OBJECT reference('v');
+    OBJECT reference(TYPE_LETTER::ANY);
     ASSERT_EQ(reference.assign(five.get(), ASSIGN::REFERENCE), nullptr);
     EXPECT_TRUE(objects_equal(&reference, other_five.get(), true));
     EXPECT_TRUE(objects_equal(other_five.get(), &reference, true));
 
     // Components of pairs compare as top-level values of their own.
-    OBJECT with_reference('u');
-    OBJECT with_value('u');
+    OBJECT with_reference(TYPE_LETTER::PAIR);
+    OBJECT with_value(TYPE_LETTER::PAIR);
     auto x = make_str("x");
     ASSERT_EQ(with_reference.data.pair->first.assign(five.get(), ASSIGN::REFERENCE), nullptr);
     with_reference.data.pair->second.assign(x.get(), ASSIGN::VALUE);
@@ -166,11 +166,11 @@ TEST(ObjectsEqual, TopLevelReferencesAndPairs) {
 TEST(ObjectsEqual, TypesAndDefinedness) {
     auto i5 = make_int("5");
     auto r5 = make_real("5");
-    OBJECT any_five('v');
+    OBJECT any_five(TYPE_LETTER::ANY);
     any_five.assign(i5.get(), ASSIGN::VALUE);
-    OBJECT no_value('v');
-    OBJECT other_no_value('v');
-    OBJECT released('v');
+    OBJECT no_value(TYPE_LETTER::ANY);
+    OBJECT other_no_value(TYPE_LETTER::ANY);
+    OBJECT released(TYPE_LETTER::ANY);
     released.release(true);
     EXPECT_FALSE(objects_equal(i5.get(), r5.get(), true));
     EXPECT_TRUE(objects_equal(&any_five, i5.get(), true));
@@ -181,9 +181,9 @@ TEST(ObjectsEqual, TypesAndDefinedness) {
 TEST(Identity, IdentityVersusEquality) {
     auto a = make_int("5");
     auto b = make_int("5");
-    OBJECT to_a('v');
-    OBJECT also_to_a('v');
-    OBJECT to_b('v');
+    OBJECT to_a(TYPE_LETTER::ANY);
+    OBJECT also_to_a(TYPE_LETTER::ANY);
+    OBJECT to_b(TYPE_LETTER::ANY);
     to_a.assign(a.get(), ASSIGN::REFERENCE);
     also_to_a.assign(a.get(), ASSIGN::REFERENCE);
     to_b.assign(b.get(), ASSIGN::REFERENCE);
@@ -256,7 +256,7 @@ TEST(ObjectsEqual, InstancesMemberByMemberWhateverTheirType) {
     EXPECT_TRUE(objects_equal(a.get(), same_other_type.get(), true));
     EXPECT_FALSE(objects_equal(a.get(), different.get(), true));
     EXPECT_FALSE(objects_equal(a.get(), shorter.get(), true));
-    OBJECT no_members('k');
+    OBJECT no_members(TYPE_LETTER::INSTANCE);
     EXPECT_FALSE(objects_equal(a.get(), &no_members, true));
 }
 
@@ -353,11 +353,11 @@ TEST(Ordering, Refusals) {
     auto empty_int = std::make_unique<OBJECT>('i');
     auto nul = make_char(0);
     auto c = make_char('a');
-    OBJECT t('b');
-    OBJECT f('b');
+    OBJECT t(TYPE_LETTER::BOOL);
+    OBJECT f(TYPE_LETTER::BOOL);
     t.set_bool_value(1);
     f.set_bool_value(0);
-    OBJECT released('v');
+    OBJECT released(TYPE_LETTER::ANY);
     released.release(true);
     bool r = false;
     struct CASE {
@@ -423,7 +423,7 @@ TEST(Sort, MixedTypesRefused) {
     ASSERT_NE(message, nullptr);
     EXPECT_STREQ(message, "incompatible types");
     // An any holding an int and an int are different letters for the sort.
-    OBJECT any_int('v');
+    OBJECT any_int(TYPE_LETTER::ANY);
     any_int.assign(i.get(), ASSIGN::VALUE);
     auto j = make_int("2");
     EXPECT_EQ(compare_for_sort(&any_int, j.get(), message), -1);

@@ -89,7 +89,7 @@ TEST(Payload, ReleaseLeavesTypedValuesUndefinedAndAnyReleased) {
 }
 
 TEST(Payload, AnyWithoutValueIsDefinedUntilReleased) {
-    OBJECT any('v');
+    OBJECT any(TYPE_LETTER::ANY);
     EXPECT_TRUE(any.is_defined());
     EXPECT_TRUE(any.is_empty());
     any.release(true);
@@ -98,9 +98,9 @@ TEST(Payload, AnyWithoutValueIsDefinedUntilReleased) {
 }
 
 TEST(Payload, ResetOfAMovedFromValueGivesItANewEmptyPayload) {
-    OBJECT source('s');
+    OBJECT source(TYPE_LETTER::STR);
     fill_value(&source);
-    OBJECT target('s');
+    OBJECT target(TYPE_LETTER::STR);
     ASSERT_EQ(target.move_from(&source), nullptr);
     EXPECT_FALSE(source.is_defined());
     source.reset();
@@ -110,13 +110,13 @@ TEST(Payload, ResetOfAMovedFromValueGivesItANewEmptyPayload) {
 }
 
 TEST(Payload, BoolStartsUndefinedAndPairIsEmptyUntilAComponentIsNot) {
-    OBJECT truth('b');
+    OBJECT truth(TYPE_LETTER::BOOL);
     EXPECT_EQ(truth.bool_value(), -1);
     truth.set_bool_value(0);
     EXPECT_EQ(text_of(&truth), "false");
     EXPECT_FALSE(truth.is_empty());
 
-    OBJECT pair('u');
+    OBJECT pair(TYPE_LETTER::PAIR);
     EXPECT_EQ(pair.data.pair->first.type, 'v');
     EXPECT_EQ(pair.data.pair->second.type, 'v');
     auto seven = make_int("7");
@@ -135,12 +135,12 @@ TEST(Payload, HashAndSetStartWithEmptyBuckets) {
 }
 
 TEST(Payload, AllocateLikeAModelMakesAnAnyOfItsType) {
-    OBJECT target('V');
-    OBJECT model('l');
+    OBJECT target(TYPE_LETTER::RELEASED_ANY);
+    OBJECT model(TYPE_LETTER::LIST);
     target.allocate_payload_like(&model);
     EXPECT_EQ(target.type, 'L');
     EXPECT_TRUE(target.is_empty());
-    OBJECT empty_any('v');
+    OBJECT empty_any(TYPE_LETTER::ANY);
     target.release(false);
     target.allocate_payload_like(&empty_any);
     EXPECT_EQ(target.type, 'v');

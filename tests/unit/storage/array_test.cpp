@@ -87,7 +87,7 @@ TEST(Array, SettingASlotFromItsOwnElementOrFromInsideIt) {
   array.set(0, array.get(0), ASSIGN::VALUE);  // the source is the element being replaced
   EXPECT_EQ(slots_text(array), "ab");
 
-  OBJECT_PTR list(new OBJECT('l'));
+  OBJECT_PTR list(new OBJECT(TYPE_LETTER::LIST));
   list->data.list->append(make_char('z').get(), ASSIGN::VALUE);
   array.set(1, list.get(), ASSIGN::VALUE);
   OBJECT* inner = &array.get(1)->data.list->head->value;

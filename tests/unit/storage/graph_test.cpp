@@ -519,10 +519,10 @@ TEST(Graph, Subgraphs) {
 }
 
 TEST(Graph, DeepGraphValuesAreReleasedWithoutRecursion) {
-  OBJECT_PTR outer(new OBJECT('g'));
+  OBJECT_PTR outer(new OBJECT(TYPE_LETTER::GRAPH));
   OBJECT* level = outer.get();
   for (int i = 0; i < 100000; ++i) {
-    OBJECT_PTR inner(new OBJECT('g'));
+    OBJECT_PTR inner(new OBJECT(TYPE_LETTER::GRAPH));
     level->data.graph->append_node(inner.get(), ASSIGN::MOVE);
     level->data.graph->insert_edge(0, 0, make_char('e').get(), ASSIGN::VALUE);
     level = &level->data.graph->nodes[0]->value;
@@ -535,10 +535,10 @@ TEST(Graph, DeepGraphValuesAreReleasedWithoutRecursion) {
 namespace {
 
 TEST(Graph, DeeplyNestedCopyStopsWithStackOverflowAndLeavesAnEmptyGraph) {
-  OBJECT_PTR outer(new OBJECT('g'));
+  OBJECT_PTR outer(new OBJECT(TYPE_LETTER::GRAPH));
   OBJECT* level = outer.get();
   for (int i = 0; i < NESTING_GUARD::limit * 4; ++i) {
-    OBJECT_PTR inner(new OBJECT('g'));
+    OBJECT_PTR inner(new OBJECT(TYPE_LETTER::GRAPH));
     level->data.graph->append_node(inner.get(), ASSIGN::MOVE);
     level = &level->data.graph->nodes[0]->value;
   }

@@ -54,7 +54,7 @@ TEST(ValueHash, KeysAreFoldedFromTheirText) {
   const char* message;
   EXPECT_EQ(VALUE_HASH::bucket_of(make_char('1').get(), false, &message), 49)
       << "a char folds like its text";
-  OBJECT undefined('v');
+  OBJECT undefined(TYPE_LETTER::ANY);
   EXPECT_EQ(VALUE_HASH::bucket_of(&undefined, false, &message), 0);
 }
 
@@ -312,7 +312,7 @@ TEST(ValueHash, KeysWithoutTextAreRefusedBeforeInsertion) {
 }
 
 OBJECT_PTR make_real(const char* text) {
-  OBJECT_PTR object(new OBJECT('r'));
+  OBJECT_PTR object(new OBJECT(TYPE_LETTER::REAL));
   object->data.real_value->assign(BIG_REAL(text));
   return object;
 }
@@ -358,7 +358,7 @@ TEST(ValueHash, AReferenceKeyWhoseTargetDiesStaysFindableAndDeletable) {
   ASSERT_EQ(hash.count, 2);
   target.reset();  // the key turns into an `any` without value
 
-  OBJECT undefined('v');
+  OBJECT undefined(TYPE_LETTER::ANY);
   EXPECT_TRUE(hash.contains(&undefined, false, &message));
   EXPECT_EQ(hash.get(&undefined, false, &message)->char_value(), 'r');
   EXPECT_NE(hash.buckets[0], nullptr) << "moved to the bucket of the empty text";
@@ -378,7 +378,7 @@ TEST(ValueHash, DeadReferenceKeysCompareInTheirNewBucket) {
   hash.insert_key(target.get(), ASSIGN::REFERENCE, &message);
   target.reset();
   VALUE_HASH plain;
-  OBJECT undefined('v');
+  OBJECT undefined(TYPE_LETTER::ANY);
   plain.insert_key(&undefined, ASSIGN::VALUE, &message);
   EXPECT_TRUE(hash.equals(&plain, false));
   EXPECT_TRUE(plain.is_subset_of(&hash));

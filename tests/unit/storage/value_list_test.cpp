@@ -291,10 +291,10 @@ TEST(ValueList, AliasIntoAnElementIsAllowed) {
 
 // A list nested far deeper than the native stack could follow recursively.
 OBJECT_PTR nested_list(int depth) {
-  OBJECT_PTR outer(new OBJECT('l'));
+  OBJECT_PTR outer(new OBJECT(TYPE_LETTER::LIST));
   OBJECT* level = outer.get();
   for (int i = 0; i < depth; ++i) {
-    OBJECT_PTR inner(new OBJECT('l'));
+    OBJECT_PTR inner(new OBJECT(TYPE_LETTER::LIST));
     level->data.list->append(inner.get(), ASSIGN::MOVE);  // moved in: no copy of the depth
     level = level->data.list->head->value.follow_one_link();
   }

@@ -13,13 +13,13 @@
 using OBJECT_PTR = std::unique_ptr<OBJECT>;
 
 inline OBJECT_PTR make_char(char c) {
-  OBJECT_PTR object(new OBJECT('c'));
+  OBJECT_PTR object(new OBJECT(TYPE_LETTER::CHAR));
   object->set_char_value(c);
   return object;
 }
 
 inline OBJECT_PTR make_str(const char* text) {
-  OBJECT_PTR object(new OBJECT('s'));
+  OBJECT_PTR object(new OBJECT(TYPE_LETTER::STR));
   object->data.str->text = text;
   return object;
 }

@@ -25,7 +25,7 @@ std::string made_text(int& made_count, PASS& made_mode) {
     args.items = items;
     args.count = 3;
     RESULT_LIST results;
-    OBJECT receiver('s');
+    OBJECT receiver(TYPE_LETTER::STR);
     EXPECT_TRUE(builtin_str_functions(&node, &args, &results, CALL_ARG(&receiver, PASS::VARIABLE, false), CALL_ARG()));
     made_count = results.count;
     if (results.count > 0) made_mode = results.head->item.mode;
