@@ -7,6 +7,7 @@
 #include "base/stopwatch.h"
 #include "base/stream_format.h"
 #include "base/terminal.h"
+#include "collect/clear_statics.h"
 #include "storage/clear_statics.h"
 #include "eval/clear_statics.h"
 #include "exec/clear_statics.h"

@@ -60,6 +60,13 @@ void close_handle(FILE*& handle) {
     handle = nullptr;
 }
 
+// Whether anything at all stands at the path, a link without a target,
+// a pipe or a device included.
+bool anything_at(const char* path) {
+    struct stat status;
+    return lstat(path, &status) == 0;
+}
+
 }  // namespace
 
 bool is_regular_file(const char* path) {
@@ -180,7 +187,8 @@ bool FILE_DATA::move(const char* new_name, const char*& error) {
         error = message_with("verexisch", new_name);
         return false;
     }
-    if (is_regular_file(new_name)) {
+    // Nor is a link, pipe or device replaced.
+    if (is_regular_file(new_name) || anything_at(new_name)) {
         error = message_with("datexisch", new_name);
         return false;
     }
@@ -195,11 +203,13 @@ bool FILE_DATA::make(const char*& error) {
         error = not_initialised();
         return false;
     }
-    if (exists()) {
+    // A link, pipe or device of that name counts as existing: making the
+    // file must neither write through the one nor wait on the other.
+    if (exists() || anything_at(file_name.text())) {
         error = message_with("datexisch", file_name.text());
         return false;
     }
-    FILE* made = std::fopen(file_name.text(), "w");
+    FILE* made = std::fopen(file_name.text(), "wx");
     if (!made) return false;
     return std::fclose(made) == 0;
 }
@@ -220,13 +230,18 @@ bool FILE_DATA::copy(const char* new_name, const char*& error) {
         error = message_with("verexisch", new_name);
         return false;
     }
-    if (is_regular_file(new_name)) {
+    // Writing through a link or into a pipe or device is no copy either.
+    if (is_regular_file(new_name) || anything_at(new_name)) {
         error = message_with("datexisch", new_name);
         return false;
     }
+    // Only a target that this copy creates may be removed again when the
+    // copy fails: never a device, pipe or link that stood there before.
+    struct stat before;
+    bool target_was_absent = lstat(new_name, &before) != 0;
     FILE* source;
     FILE* target;
-    if (!open_both(file_name.text(), "rb", source, new_name, "wb", target, error)) return false;
+    if (!open_both(file_name.text(), "rb", source, new_name, "wbx", target, error)) return false;
     char buffer[8192];
     size_t got;
     bool written = true;
@@ -235,13 +250,11 @@ bool FILE_DATA::copy(const char* new_name, const char*& error) {
     bool read_failed = std::ferror(source) != 0;
     std::fclose(source);
     if (std::fclose(target) != 0) written = false;
-    // A copy that lost bytes is no copy: report it rather than succeed.
-    if (!written) {
-        error = message_with("datkannicgeower", new_name);
-        return false;
-    }
-    if (read_failed) {
-        error = message_with("datkannicgeower", file_name.text());
+    // A copy that lost bytes is no copy: it goes, and the failure is
+    // reported rather than a success.
+    if (!written || read_failed) {
+        if (target_was_absent) std::remove(new_name);
+        error = message_with("datkannicgeower", written ? file_name.text() : new_name);
         return false;
     }
     struct stat status;

@@ -44,6 +44,18 @@ public:
     // Appends a new cell at the tail (a copy of the item).
     CELL* append(const T& item) { return link(new CELL{item, nullptr, tail}); }
     CELL* append(T&& item) { return link(new CELL{std::move(item), nullptr, tail}); }
+    // Puts a new cell before the head (a copy of the item).
+    CELL* prepend(const T& item) {
+        CELL* cell = new CELL{item, head, nullptr};
+        if (head != nullptr) {
+            head->previous = cell;
+        } else {
+            tail = cell;
+        }
+        head = cell;
+        count++;
+        return cell;
+    }
 
     // Removes the first cell and returns its item. An empty list is an
     // internal error of the interpreter; the list stays empty.

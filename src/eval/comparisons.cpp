@@ -124,24 +124,23 @@ public:
 // The outcome of the user type's operator `<` on the pair.
 bool user_less(TREE_NODE* node, OBJECT* left, OBJECT* right) {
     RESULTS_HOLDER results;
-    call_user_operator(node, "<", CALL_ARG(left, PASS::CONSTANT_INPUT, false),
-                       CALL_ARG(right, PASS::CONSTANT_INPUT, false), &results.list);
-    const char* name = OPERATOR_NAME(node).text;
+    call_user_operator(node, "<", CALL_ARG(left, PASS::CONSTANT_INPUT, false), CALL_ARG(right, PASS::CONSTANT_INPUT, false), &results.list);
+    const OPERATOR_NAME name(node);
     STRING type_name(type_id_of(left->follow_alias_chain_then_reference(), true).name(0));
     if (results.list.count == 0) {
         STRING text(0, message_text("fehopekledattyp"), type_name.text());
-        raise_error(node, ROUTINE_KIND::OPERATOR, name, text.text(), ERROR_KIND::SYSTEM);
+        raise_error(node, ROUTINE_KIND::OPERATOR, name.text, text.text(), ERROR_KIND::SYSTEM);
     }
     if (results.list.count > 1) {
         STRING text(0, message_text("operkledattyp"), type_name.text());
         text.append(message_text("erwgen1erg"));
-        raise_error(node, ROUTINE_KIND::OPERATOR, name, text.text(), ERROR_KIND::SYSTEM);
+        raise_error(node, ROUTINE_KIND::OPERATOR, name.text, text.text(), ERROR_KIND::SYSTEM);
     }
     OBJECT* result = results.list.head->item.object->follow_alias_chain_then_reference();
     if (lower_letter(result->type) != 'b') {
         STRING text(0, message_text("operkledattyp"), type_name.text());
         text.append(message_text("erwbooerg"));
-        raise_error(node, ROUTINE_KIND::OPERATOR, name, text.text(), ERROR_KIND::SYSTEM);
+        raise_error(node, ROUTINE_KIND::OPERATOR, name.text, text.text(), ERROR_KIND::SYSTEM);
     }
     return result->bool_value() != 0;
 }

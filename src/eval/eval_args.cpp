@@ -5,6 +5,7 @@
 #include "base/string.h"
 #include "eval/arg_cache.h"
 #include "eval/clear_statics.h"
+#include "exec/pending_exception.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
@@ -16,10 +17,15 @@ namespace {
 // The operand buffer: the text of the last failing operand check.
 STRING operand_buffer;
 
+// Every built-in statement and every assignment evaluates its arguments
+// here: one that leaves an exception pending ends the statement at once, so
+// that nothing of it takes effect, on its first run and on every later one.
 void evaluate_into(NODE_LIST* nodes, const CALL_ARG& context, RESULT_LIST& values) {
+    PENDING_THROW* before = pending_throw;
     for (NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
         cell->node->evaluate(context, values);
     }
+    if (pending_throw != before) leave_for_pending_exception();
 }
 
 }  // namespace

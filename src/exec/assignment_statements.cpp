@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "eval/arg_cache.h"
 #include "eval/eval_args.h"
+#include "exec/assignment.h"
 #include "exec/user_operator.h"
 #include "front/display.h"
 #include "front/node_list.h"
@@ -16,15 +17,13 @@
 
 namespace {
 
-using OPERATION = const char* (*)(OBJECT* target, OBJECT* source);
+using OPERATION = ASSIGN_OPERATION;
 
 const char* assign_value(OBJECT* target, OBJECT* source) { return target->assign_value(source); }
 const char* make_reference(OBJECT* target, OBJECT* source) { return target->make_link(source, 'p'); }
 const char* make_alias(OBJECT* target, OBJECT* source) { return target->make_link(source, 'q'); }
 const char* move_from(OBJECT* target, OBJECT* source) { return target->move_from(source); }
-const char* reference_or_value(OBJECT* target, OBJECT* source) {
-    return target->assign(source, ASSIGN::REFERENCE_OR_VALUE);
-}
+const char* reference_or_value(OBJECT* target, OBJECT* source) { return target->assign(source, ASSIGN::REFERENCE_OR_VALUE); }
 
 // The type letter that counts for the restrictions: of the object, or of the
 // object a reference refers to; an `any` counts as what it holds.
@@ -45,56 +44,7 @@ private:
     OBJECT* target_;
 };
 
-[[noreturn]] void refuse(TREE_NODE* node, const char* text) {
-    raise_error(node, ROUTINE_KIND::NONE, nullptr, text, ERROR_KIND::SYSTEM);
-}
-
-void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source, OPERATION operation,
-                const char* operator_text) {
-    OBJECT* resolved_target = target.object;
-    if (target.mode == PASS::VARIABLE_INPUT) {
-        if (resolved_target->type == 'j' || resolved_target->type == 'J') {
-            resolved_target = resolved_target->follow_one_link();
-        }
-    } else {
-        resolved_target = resolved_target->follow_alias_chain();
-    }
-    OBJECT* resolved_source = source.object->follow_alias_chain();
-    bool compound = operator_text[1] == '=';
-    char target_letter = effective_letter(resolved_target);
-    if (compound && target_letter == 'k') {
-        if (call_user_operator(node, operator_text, target, source, nullptr).empty()) return;
-    }
-    if (target.mode == PASS::VARIABLE_OUTPUT) {
-        if (target_letter == 'y') refuse(node, message_text("fuelokoutobjtypargkeizuwerl"));
-        if (operation != make_alias) refuse(node, message_text("fuelokoutobjnurrefzuwerl"));
-    } else {
-        if (target.mode == PASS::VARIABLE_INPUT && target_letter == 'y')
-            refuse(node, message_text("fuelokinpobjtypargkeizuwerl"));
-        // Plain variables (the common case) pass without the message lookup.
-        if (target.mode <= PASS::CONSTANT_OBJECT || target.mode == PASS::VARIABLE_INPUT)
-            check_mutable(node, target, "", message_text("zuw"), true);
-    }
-    if (operation == make_reference) check_mutable(node, source, "", message_text("ref"), false);
-    // A temporary dies with the statement: a link to it would be left
-    // without its value.
-    if ((operation == make_reference || operation == make_alias) && source.owned &&
-        !is_link_letter(source.object->type)) {
-        if (operation == make_alias) refuse(node, message_text("alikonobjnicerl"));
-        check_mutable(node, CALL_ARG(source.object, PASS::CONSTANT_EXPRESSION, true), "", message_text("ref"), false);
-    }
-    if (operation == move_from) check_mutable(node, source, "", message_text("versch"), true);
-    if (effective_letter(resolved_source) == 'y') {
-        if (source.mode == PASS::VARIABLE_INPUT) refuse(node, message_text("keizuwinpobjtypargerl"));
-        if (source.mode == PASS::VARIABLE_OUTPUT) refuse(node, message_text("keizuwoutobjtypargerl"));
-    }
-    const char* failure;
-    {
-        IN_ASSIGNMENT mark(resolved_target);
-        failure = operation(resolved_target, resolved_source);
-    }
-    if (failure != nullptr) refuse(node, failure);
-}
+[[noreturn]] void refuse(TREE_NODE* node, const char* text) { raise_error(node, ROUTINE_KIND::NONE, nullptr, text, ERROR_KIND::SYSTEM); }
 
 // One side of the statement: its operand nodes and the values of the
 // current operand.
@@ -141,6 +91,74 @@ void execute_assignment(TREE_NODE* node, const CALL_ARG& context, OPERATION oper
 }
 
 }  // namespace
+
+void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source, OPERATION operation,
+                const char* operator_text) {
+    OBJECT* resolved_target = target.object;
+    if (target.mode == PASS::VARIABLE_INPUT) {
+        if (resolved_target->type == 'j' || resolved_target->type == 'J') {
+            resolved_target = resolved_target->follow_one_link();
+        }
+    } else {
+        resolved_target = resolved_target->follow_alias_chain();
+    }
+    OBJECT* resolved_source = source.object->follow_alias_chain();
+    bool compound = operator_text[1] == '=';
+    char target_letter = effective_letter(resolved_target);
+    if (compound && target_letter == 'k') {
+        if (call_user_operator(node, operator_text, target, source, nullptr).empty()) return;
+    }
+    if (target.mode == PASS::VARIABLE_OUTPUT) {
+        if (target_letter == 'y') refuse(node, message_text("fuelokoutobjtypargkeizuwerl"));
+        if (operation != make_alias) refuse(node, message_text("fuelokoutobjnurrefzuwerl"));
+    } else {
+        if (target.mode == PASS::VARIABLE_INPUT && target_letter == 'y') refuse(node, message_text("fuelokinpobjtypargkeizuwerl"));
+        // Plain variables (the common case) pass without the message lookup.
+        if (target.mode <= PASS::CONSTANT_OBJECT || target.mode == PASS::VARIABLE_INPUT) check_mutable(node, target, "", message_text("zuw"), true);
+    }
+    if (operation == make_reference) check_mutable(node, source, "", message_text("ref"), false);
+    // A temporary dies with the statement: a link to it would be left
+    // without its value.
+    if ((operation == make_reference || operation == make_alias) && source.owned &&
+        !is_link_letter(source.object->type)) {
+        if (operation == make_alias) refuse(node, message_text("alikonobjnicerl"));
+        check_mutable(node, CALL_ARG(source.object, PASS::CONSTANT_EXPRESSION, true), "", message_text("ref"), false);
+    }
+    if (operation == move_from) check_mutable(node, source, "", message_text("versch"), true);
+    if (effective_letter(resolved_source) == 'y') {
+        if (source.mode == PASS::VARIABLE_INPUT) refuse(node, message_text("keizuwinpobjtypargerl"));
+        if (source.mode == PASS::VARIABLE_OUTPUT) refuse(node, message_text("keizuwoutobjtypargerl"));
+    }
+    const char* failure;
+    {
+        IN_ASSIGNMENT mark(resolved_target);
+        failure = operation(resolved_target, resolved_source);
+    }
+    if (failure != nullptr) refuse(node, failure);
+}
+
+ASSIGN_OPERATION assignment_operation(char first, char second) {
+    if (second == 0) {
+        switch (first) {
+        case '=': return assign_value;
+        case '@': return make_reference;
+        case '$': return make_alias;
+        case '?': return reference_or_value;
+        case '~': return move_from;
+        default: return nullptr;
+        }
+    }
+    if (second != '=') return nullptr;
+    switch (first) {
+    case '+': return op_plus_assign;
+    case '-': return op_minus_assign;
+    case '*': return op_times_assign;
+    case '/': return op_divide_assign;
+    case '%': return op_modulo_assign;
+    case '^': return op_power_assign;
+    default: return nullptr;
+    }
+}
 
 void TREE_NODE::stmt_assign(const CALL_ARG& context) { execute_assignment(this, context, assign_value, "="); }
 void TREE_NODE::stmt_reference_assign(const CALL_ARG& context) {

@@ -36,10 +36,7 @@ int status_of(OBJECT* value) {
 }  // namespace
 
 void TREE_NODE::stmt_throw(const CALL_ARG& context) {
-    PENDING_THROW* before = pending_throw;
     EVAL_ARGS values(left, context, true);
-    // An argument that threw itself has made its own exception pending.
-    if (pending_throw != before) return;
     check_builtin_statement(this, values.check_count(1));
     OBJECT* value = through_reference(values.items[0].object->follow_alias_chain());
     OBJECT* thrown = new OBJECT(value);

@@ -25,12 +25,19 @@ bool pending_exception_error(ERROR& error) {
     OBJECT* thrown = pending_throw->thrown;
     if (thrown != nullptr && is_link_letter(thrown->type)) thrown = thrown->follow_one_link();
     if (thrown != nullptr && lower_letter(thrown->type) == 'e' && thrown->data.error != nullptr) {
+        // The error value's own record: the guard that catches it makes it
+        // pending again, at the value's own file and line.
         error = *thrown->data.error;
     } else {
         error = ERROR(pending_throw->file, pending_throw->line, pending_throw->message, pending_throw->kind);
+        pending_throw->raised_again = true;
     }
-    pending_throw->raised_again = true;
     return true;
+}
+
+void leave_for_pending_exception() {
+    pending_throw->raised_again = true;
+    throw ERROR(pending_throw->file, pending_throw->line, pending_throw->message, pending_throw->kind);
 }
 
 void set_pending_throw(PENDING_THROW* record) {
@@ -48,8 +55,7 @@ PENDING_THROW* take_pending_throw() {
 }
 
 void pend_error(const ERROR& error) {
-    // The pending exception raised again: it stays as it is, whatever its
-    // thrown value.
+    // The pending exception raised again as it is: the record stays.
     if (pending_throw != nullptr && pending_throw->raised_again) {
         pending_throw->raised_again = false;
         return;

@@ -19,9 +19,10 @@ struct TREE_NODE;
  *   kind        'u' made by `throw`, 's' made by a statement guard
  *   thrown      owned: the value in flight, a copy of the thrown value or a
  *               new error value (letter e)
- *   raised_again set while an ERROR that raise_error made of this record
- *               is on its way to a statement guard, which then keeps the
- *               record instead of converting the ERROR
+ *   raised_again set while an ERROR made of this record is on its way to a
+ *               statement guard, which then keeps the record instead of
+ *               converting the ERROR: a re-raise while the thrown value is
+ *               no error value, or a statement ended for the exception
  */
 struct PENDING_THROW {
     STRING file;
@@ -41,11 +42,12 @@ struct PENDING_THROW {
 extern PENDING_THROW* pending_throw;
 
 // True when a language exception is pending; `error` then receives the error
-// to throw again: for a thrown error value (letter e, or E in an any) the
-// four fields of its ERROR record; for any other thrown value the pending
+// to throw again: for a thrown error value (letter e, or E in an any) a copy
+// of its ERROR record, which the statement guard that catches it makes the
+// pending exception again; for any other thrown value the pending
 // exception's own file, line, message and kind (the value's payload is never
-// read as an ERROR). The re-raise is marked in the record, so that the
-// statement guard that catches it keeps the record as it is.
+// read as an ERROR), and the re-raise is marked in the record, so that the
+// guard keeps the record, and the thrown value, as they are.
 bool pending_exception_error(ERROR& error);
 
 // Makes `record` the pending exception, freeing the one it replaces. The
@@ -55,6 +57,11 @@ void set_pending_throw(PENDING_THROW* record);
 void clear_pending_throw();
 // Takes the pending record away without freeing it (the caller owns it).
 PENDING_THROW* take_pending_throw();
+
+// Ends the statement whose arguments have just left an exception pending, so
+// that it has no further effect: throws the pending exception again, marked
+// so that the statement guard keeps the record as it is.
+[[noreturn]] void leave_for_pending_exception();
 
 // The statement guard's conversion of an error raised by a statement: the
 // error becomes the pending exception (kind 's', a new error value holding

@@ -90,29 +90,41 @@ LIMB remainder_small(const BIG_INT& n, LIMB d) {
     return limb_divrem_1(q.data(), n.limb_data(), n.limb_count(), d);
 }
 
-// Whether base 3 proves n (odd, > 2^64, not a multiple of 3) composite by a
-// Fermat test.
-bool fermat_composite(const BIG_INT& n) {
+// Whether a strong probable-prime test to a few small bases proves n (odd,
+// > 2^64, not a multiple of 3) composite. It never calls a prime composite.
+bool strong_test_composite(const BIG_INT& n) {
     BIG_INT m1 = n.subtract(BIG_INT(1));
-    // 3^(n-1) mod n by square-and-multiply over the decimal exponent's bits.
+    // The bits of n - 1, least significant first; its trailing zero bits
+    // are the s of n - 1 = d * 2^s.
     std::vector<int> bits;
     BIG_INT e(m1);
-    BIG_INT three(3);
     while (!e.is_zero()) {
-        LIMB q_rem = e.limb_data()[0] & 1u;
-        bits.push_back(int(q_rem));
+        bits.push_back(int(e.limb_data()[0] & 1u));
         std::vector<LIMB> q(e.limb_count());
         limb_divrem_1(q.data(), e.limb_data(), e.limb_count(), 2);
         LIMB* p = e.prepare_limbs(q.size(), 1);
         std::copy(q.begin(), q.end(), p);
         e.set_limb_count(q.size());
     }
-    BIG_INT r(1);
-    for (std::size_t i = bits.size(); i-- > 0;) {
-        r = r.multiply(r).modulo(n);
-        if (bits[i]) r = r.multiply(three).modulo(n);
+    std::size_t s = 0;
+    while (s < bits.size() && bits[s] == 0) ++s;
+    static const int bases[] = {2, 3, 5, 7, 11};
+    for (int a : bases) {
+        BIG_INT base(a);
+        BIG_INT x(1);
+        for (std::size_t i = bits.size(); i-- > s;) {
+            x = x.multiply(x).modulo(n);
+            if (bits[i]) x = x.multiply(base).modulo(n);
+        }
+        if (x.equals(BIG_INT(1)) || x.equals(m1)) continue;
+        bool witness = true;
+        for (std::size_t r = 1; r < s && witness; ++r) {
+            x = x.multiply(x).modulo(n);
+            if (x.equals(m1)) witness = false;
+        }
+        if (witness) return true;
     }
-    return !r.equals(BIG_INT(1));
+    return false;
 }
 
 }  // namespace
@@ -122,16 +134,17 @@ bool big_int_is_prime(const BIG_INT& n) {
     u64 small;
     if (magnitude_u64(n, small)) return is_prime_u64(small);
     // Trial division by 2, 3 and the numbers 6m - 1, 6m + 1, as far as it
-    // takes; a Fermat test to base 3 first settles most composites whose
-    // smallest factor is large (it never calls a prime composite).
+    // takes; a strong probable-prime test first settles every composite
+    // whose smallest factor is large but a rare few (it never calls a prime
+    // composite), so that only primes go the long way.
     if (remainder_small(n, 2) == 0 || remainder_small(n, 3) == 0) return false;
-    bool fermat_done = false;
+    bool strong_done = false;
     for (u64 i = 5;; i += 6) {
         if (i + 2 >= LIMB_BASE) break;
         if (remainder_small(n, LIMB(i)) == 0 || remainder_small(n, LIMB(i + 2)) == 0) return false;
-        if (!fermat_done && i > 20000) {
-            if (fermat_composite(n)) return false;
-            fermat_done = true;
+        if (!strong_done && i > 20000) {
+            if (strong_test_composite(n)) return false;
+            strong_done = true;
         }
     }
     // Divisors beyond one limb: the test runs on, exactly as before.

@@ -123,15 +123,15 @@ BIG_REAL real_exp(const BIG_REAL& x) {
 BIG_REAL real_ln(const BIG_REAL& x) {
     if (x.is_negative()) real_refuse(x, 1);
     if (x.is_zero()) throw ARITH("0.0", 0);
-    // Arguments far from 1 by many powers of ten: ln(m * 10^k) =
-    // ln(m) + k * ln(10), with 1 <= m < 10 and the shift exact.
-    long long digits = (long long)x.decimal_digits();
-    long long int_digits = digits - x.scale;  // decimal exponent of x, plus 1
+    if ((long long)x.decimal_digits() - x.scale > real_ln_digit_limit) real_refuse(x, 1);
     const E_CONSTANTS& c = e_constants();
-    bool huge = int_digits > 100;
-    bool tiny = !huge && x.less(c.r) && real_cut(x.multiply(c.e), P()).is_zero();
-    if (huge || tiny) {
-        long long k = int_digits - 1;
+    // A positive argument so small that x * E cuts to zero would never be
+    // lifted to R by the reduction below: ln(m * 10^k) = ln(m) + k ln(10),
+    // with 1 <= m < 10 and the shift exact. Every other argument follows
+    // the reduction step by step, whose cuts decide the last digits.
+    if (x.less(c.r) && real_cut(x.multiply(c.e), P()).is_zero()) {
+        long long digits = (long long)x.decimal_digits();
+        long long k = digits - x.scale - 1;  // the decimal exponent of x
         BIG_REAL m(x.digits(), int(digits - 1));
         BIG_REAL ln10 = real_ln(BIG_REAL(10));
         BIG_REAL lnm = real_ln(m);

@@ -14,6 +14,11 @@
 // with the argument.
 constexpr long real_exp_argument_limit = 5000;
 
+// Arguments of real_ln with more integer digits than this are refused: the
+// reduction divides by e once per step, about 2.3 steps per digit, each on
+// a number of that many digits.
+constexpr long real_ln_digit_limit = 20000;
+
 BIG_REAL real_sqrt(const BIG_REAL& x);
 BIG_REAL real_exp(const BIG_REAL& x);
 BIG_REAL real_ln(const BIG_REAL& x);

@@ -107,10 +107,16 @@ const char* OBJECT::move_from(OBJECT* source) {
 
 void OBJECT::steal_payload(OBJECT* source) {
     char c = lower_letter(source->type);
-    if (c == 'v' || c == 'p' || c == 'q' || c == 'j') {
-        // Nothing to take over (an `any` without a value, or a call-alias
-        // reached through an alias chain): the target is left with the empty
-        // value of what the source stands for, never with a released payload.
+    if (c == 'v') {
+        // An `any` without a value hands over nothing: the target is left
+        // released.
+        release(false);
+        return;
+    }
+    if (c == 'p' || c == 'q' || c == 'j') {
+        // Nothing to take over (a call-alias reached through an alias
+        // chain): the target is left with the empty value of what the source
+        // stands for, never with a released payload.
         OBJECT* model = source->final_target();
         release(false);
         if (type == 'V') allocate_payload_like(model->type == 'V' ? nullptr : model);

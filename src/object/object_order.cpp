@@ -1,5 +1,6 @@
 #include "object/object_order.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -237,6 +238,13 @@ int compare_for_sort(OBJECT* left, OBJECT* right, const char*& message) {
         message = message_text("inkdattyp");
         return -1;
     }
+    // Two ints with values, the common case of a sort: compared directly,
+    // with the outcome of `<=`.
+    if (a->type == 'i' || a->type == 'I') {
+        const BIG_INT* x = a->data.int_value;
+        const BIG_INT* y = b->data.int_value;
+        if (x != nullptr && y != nullptr && !x->is_empty() && !y->is_empty()) return x->greater(*y) ? 0 : 1;
+    }
     bool decided = false;
     // An undefined list (a moved-from value) has no elements to walk; `<=`
     // refuses it below.
@@ -258,52 +266,34 @@ int compare_for_sort(OBJECT* left, OBJECT* right, const char*& message) {
 
 const char* sort_objects(OBJECT** objects, int* permutation, int count, bool ascending) {
     if (count < 2) return nullptr;
-    // Pending ranges; each pushed range is a part of the last popped one
-    // that the loop does not go on with, so there are never more than count.
-    std::vector<int> low_bounds;
-    std::vector<int> high_bounds;
-    low_bounds.reserve(static_cast<std::size_t>(count) + 1);
-    high_bounds.reserve(static_cast<std::size_t>(count) + 1);
-    low_bounds.push_back(0);
-    high_bounds.push_back(count - 1);
+    // A bottom-up merge sort: n log n comparisons whatever the input, and
+    // equal objects keep their order. After a failed comparison no further
+    // comparison is made; the merges still running are finished by copying,
+    // so the permutation stays one.
+    std::vector<int> buffer(static_cast<std::size_t>(count));
     const char* message = nullptr;
-    // The scans step over the objects that must stand before the pivot
-    // (from the left) and after it (from the right) in the order asked for;
-    // an error stops them with its text in `message`.
-    auto before_pivot = [&](OBJECT* pivot, OBJECT* x) {
-        return (ascending ? compare_for_sort(pivot, x, message) : compare_for_sort(x, pivot, message)) == 0;
+    auto stays_before = [&](int left, int right) {
+        int order = ascending ? compare_for_sort(objects[left], objects[right], message)
+                              : compare_for_sort(objects[right], objects[left], message);
+        return order != 0;
     };
-    auto after_pivot = [&](OBJECT* pivot, OBJECT* x) {
-        return (ascending ? compare_for_sort(x, pivot, message) : compare_for_sort(pivot, x, message)) == 0;
-    };
-    while (!low_bounds.empty()) {
-        int lo = low_bounds.back();
-        int hi = high_bounds.back();
-        low_bounds.pop_back();
-        high_bounds.pop_back();
-        while (lo < hi) {
-            int i = lo;
-            int j = hi;
-            OBJECT* pivot = objects[permutation[lo + (hi - lo) / 2]];
-            do {
-                while (before_pivot(pivot, objects[permutation[i]]) && i < hi) ++i;
-                if (message) return message;
-                while (after_pivot(pivot, objects[permutation[j]]) && j > lo) --j;
-                if (message) return message;
-                if (i <= j) {
-                    int swap = permutation[i];
-                    permutation[i] = permutation[j];
-                    permutation[j] = swap;
-                    ++i;
-                    --j;
-                }
-            } while (i <= j);
-            if (i < hi) {
-                low_bounds.push_back(i);
-                high_bounds.push_back(hi);
+    int* from = permutation;
+    int* to = buffer.data();
+    for (long long width = 1; width < count; width *= 2) {
+        for (long long low = 0; low < count; low += 2 * width) {
+            int middle = static_cast<int>(std::min<long long>(low + width, count));
+            int high = static_cast<int>(std::min<long long>(low + 2 * width, count));
+            int i = static_cast<int>(low);
+            int j = middle;
+            int k = static_cast<int>(low);
+            while (i < middle && j < high && message == nullptr) {
+                to[k++] = stays_before(from[i], from[j]) ? from[i++] : from[j++];
             }
-            hi = j;
+            while (i < middle) to[k++] = from[i++];
+            while (j < high) to[k++] = from[j++];
         }
+        std::swap(from, to);
     }
-    return nullptr;
+    if (from != permutation) std::copy(from, from + count, permutation);
+    return message;
 }

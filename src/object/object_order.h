@@ -42,7 +42,7 @@ const char* op_greater_equal(OBJECT* left, OBJECT* right, bool& result);
 int compare_for_sort(OBJECT* left, OBJECT* right, const char*& message);
 
 // sort_objects (objects, permutation, count, ascending) is declared with the
-// storage's services: one iterative quicksort of the permutation, not stable;
+// storage's services: a merge sort of the permutation, stable;
 // the objects never move.
 
 // Empties the buffer of the messages about a user type's operator `<`

@@ -6,6 +6,7 @@
 #include "base/str_data.h"
 #include "front/display.h"
 #include "types/clear_statics.h"
+#include "types/file_system_members.h"
 #include "types/member_call.h"
 #include "types/stream_members.h"
 #include "types/type_methods.h"
@@ -88,8 +89,7 @@ bool builtin_file_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resul
     }
     if (stream_input_functions(call, receiver, STREAM_KIND::FILE_STREAM, results)) return true;
     if (stream_settings_functions(call, STREAM_KIND::FILE_STREAM, results)) return true;
-    // The file-system members (exists, size, cmp, ...) are tried here.
-    return false;
+    return file_system_functions(node, args, results, receiver);
 }
 
 bool builtin_file_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
@@ -100,11 +100,11 @@ bool builtin_file_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver
     if (is_stream_read_key(args)) return builtin_file_functions(node, args, nullptr, receiver);
     if (stream_output_procedures(call, receiver, STREAM_KIND::FILE_STREAM)) return true;
     if (stream_input_procedures(call, receiver, STREAM_KIND::FILE_STREAM)) return true;
-    // The file-system members (remove, move, make, copy, ...) are tried here.
-    return false;
+    return file_system_procedures(node, args, receiver);
 }
 
 void file_clear_statics() {
     function_name.clear();
     procedure_name.clear();
+    file_system_members_clear_statics();
 }

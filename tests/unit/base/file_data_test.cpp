@@ -139,6 +139,34 @@ TEST(FileData, MoveAndCopyRefuseExistingTargets) {
     EXPECT_EQ(read_bytes(folder / "b"), "B");
 }
 
+// A link without a target or a pipe in the way is never written through,
+// waited on or replaced: copy, move and make refuse it as existing.
+TEST(FileData, LinksAndPipesInTheWayAreRefused) {
+    TEMP_FOLDER folder;
+    write_bytes(folder / "a", "A");
+    ASSERT_EQ(symlink((folder / "elsewhere").c_str(), (folder / "dangling").c_str()), 0);
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0644), 0);
+    for (const char* name : {"dangling", "pipe"}) {
+        std::string target = folder / name;
+        std::string message = "File '" + target + "' already exists";
+        const char* error;
+        FILE_DATA copied((folder / "a").c_str());
+        EXPECT_FALSE(copied.copy(target.c_str(), error));
+        EXPECT_EQ(text_of(error), message);
+        FILE_DATA moved((folder / "a").c_str());
+        EXPECT_FALSE(moved.move(target.c_str(), error));
+        EXPECT_EQ(text_of(error), message);
+        FILE_DATA made(target.c_str());
+        EXPECT_FALSE(made.make(error));
+        EXPECT_EQ(text_of(error), message);
+    }
+    struct stat status;
+    EXPECT_NE(lstat((folder / "elsewhere").c_str(), &status), 0);
+    ASSERT_EQ(lstat((folder / "pipe").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(read_bytes(folder / "a"), "A");
+}
+
 TEST(FileData, MoveRenamesAndCopyKeepsAccessRights) {
     TEMP_FOLDER folder;
     write_bytes(folder / "a", "content");

@@ -76,8 +76,17 @@ TEST_F(PendingException, AThrownErrorValueIsRaisedWithItsOwnRecord) {
     EXPECT_EQ(error.line, 12);
     EXPECT_STREQ(error.message.text(), "Division by zero");
     EXPECT_EQ(error.kind, ERROR_KIND::ANALYSIS);
+    // The guard makes the copy pending again: the record then names the
+    // error value's own file and line.
     pend_error(error);
-    EXPECT_EQ(pending_throw, record);
+    ASSERT_NE(pending_throw, nullptr);
+    EXPECT_NE(pending_throw, record);
+    EXPECT_STREQ(pending_throw->file.text(), "other.zel");
+    EXPECT_EQ(pending_throw->line, 12);
+    EXPECT_STREQ(pending_throw->message.text(), "Division by zero");
+    ASSERT_EQ(pending_throw->thrown->type, 'e');
+    EXPECT_EQ(pending_throw->thrown->data.error->kind, ERROR_KIND::ANALYSIS);
+    EXPECT_EQ(pending_throw->thrown->data.error->line, 12);
 }
 
 TEST_F(PendingException, AnErrorThatIsNoReRaiseReplacesTheRecord) {

@@ -23,6 +23,15 @@ TEST(BigIntTheory, Primality) {
     }
 }
 
+// Composites whose smallest factor is far beyond trial division are answered
+// at once, also those that every Fermat test passes: the Carmichael number
+// 600000000571 * 1200000001141 * 1800000001711.
+TEST(BigIntTheory, CompositesWithLargeFactors) {
+    for (const char* c : {"100000000000000001380000000000000004437", "1296000003697560003516447601114735321"}) {
+        EXPECT_FALSE(big_int_is_prime(BIG_INT(c))) << c;
+    }
+}
+
 TEST(BigIntTheory, Factorial) {
     struct CASE {
         const char* n;

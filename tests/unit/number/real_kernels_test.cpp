@@ -261,10 +261,21 @@ TEST(RealKernels, LnOfExtremeArguments) {
     BIG_REAL expect_tiny = real_ln(BIG_REAL(10)).multiply(BIG_REAL(-40));
     EXPECT_TRUE(tiny.subtract(expect_tiny).less(BIG_REAL("0.000000001")));
     EXPECT_TRUE(expect_tiny.subtract(tiny).less(BIG_REAL("0.000000001")));
-    BIG_REAL huge = real_ln(BIG_REAL("1e100000"));
-    BIG_REAL expect_huge = real_ln(BIG_REAL(10)).multiply(BIG_REAL(100000));
+    BIG_REAL huge = real_ln(BIG_REAL("1e10000"));
+    BIG_REAL expect_huge = real_ln(BIG_REAL(10)).multiply(BIG_REAL(10000));
     EXPECT_TRUE(huge.subtract(expect_huge).less(BIG_REAL("0.0000001")));
     EXPECT_TRUE(expect_huge.subtract(huge).less(BIG_REAL("0.0000001")));
+    // Beyond the bound the reduction would take minutes: refused.
+    EXPECT_THROW(real_ln(R("1e100000")), ARITH);
+}
+
+// A large argument is reduced step by step, each step cut: the digits are
+// those of the steps, not of ln(m) + k ln(10).
+TEST(RealKernels, LnOfLargeArgumentFollowsTheReduction) {
+    SETTINGS s(12, -1);
+    BIG_REAL x = real_ln(R("9e101"));
+    x.set_scale(8);
+    EXPECT_STREQ(x.text(), "234.75831897");
 }
 
 // exp and the hyperbolic series refuse arguments beyond their bound instead

@@ -1,0 +1,120 @@
+// The methods of any2, the pair of two values of any types: reading the
+// components, aliases of them, setting one or both, and exchanging them.
+#include <utility>
+
+#include "base/string.h"
+#include "collect/clear_statics.h"
+#include "collect/collection_methods.h"
+#include "collect/collection_rules.h"
+#include "eval/call_args.h"
+#include "eval/element_lookups.h"
+#include "object/any2.h"
+#include "object/object.h"
+#include "object/signature.h"
+
+namespace {
+
+STRING function_name;
+STRING procedure_name;
+
+void construct(const METHOD_CALL& call, RESULT_LIST* results) {
+    call.check(check_arg_count(call.args, 2));
+    OBJECT* first;
+    ASSIGN first_mode;
+    OBJECT* second;
+    ASSIGN second_mode;
+    stored_form(call, 0, false, first, first_mode);
+    stored_form(call, 1, false, second, second_mode);
+    results->append(CALL_ARG::of_pair(first, first_mode, second, second_mode));
+}
+
+void component_links(const METHOD_CALL& call, RESULT_LIST* results) {
+    call.target();
+    call.check_mutable();
+    call.check(check_arg_count_range(call.args, 1, -1));
+    for (int i = 0; i < call.args->count; i++) {
+        OBJECT* component;
+        call.check(get_pair_elem_arg(call.args, call.receiver, i, &component));
+        hand_out(call, results, component, ASSIGN::ALIAS);
+    }
+}
+
+// Sets a component from argument i; the new value is made before the old
+// one goes, so a component set from itself keeps its value.
+void set_component(const METHOD_CALL& call, OBJECT* component, int i) {
+    OBJECT* source;
+    ASSIGN mode;
+    stored_form(call, i, false, source, mode);
+    call.check(replace_value(component, source, mode, true));
+}
+
+// Exchanges the values of the two components in place: each component stays
+// the object that aliases and references point at, and a component that is a
+// link is registered again with its target from its new place.
+void exchange(OBJECT& first, OBJECT& second) {
+    OBJECT* first_target = is_link_letter(first.type) ? first.data.target : nullptr;
+    OBJECT* second_target = is_link_letter(second.type) ? second.data.target : nullptr;
+    char first_kind = lower_letter(first.type);
+    char second_kind = lower_letter(second.type);
+    if (first_target != nullptr) first.unlink_from_target();
+    if (second_target != nullptr) second.unlink_from_target();
+    std::swap(first.data, second.data);
+    std::swap(first.type, second.type);
+    if (second_target != nullptr) {
+        first.type = 'v';
+        first.link_to(second_target, second_kind);
+    }
+    if (first_target != nullptr) {
+        second.type = 'v';
+        second.link_to(first_target, first_kind);
+    }
+}
+
+}  // namespace
+
+bool builtin_any2_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
+    METHOD_CALL call(node, args, receiver, "any2", HANDLER::FUNCTIONS, function_name);
+    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
+        construct(call, results);
+    } else if (call.key_starts("get0" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Get0" SIGNATURE_SEPARATOR_TEXT)) {
+        ANY2* pair = call.target(true)->data.pair;
+        hand_out(call, results, call.key_first() == 'G' ? &pair->second : &pair->first, ASSIGN::REFERENCE_OR_VALUE);
+    } else if (call.key_is("args" SIGNATURE_SEPARATOR_TEXT)) {
+        ANY2* pair = call.target()->data.pair;
+        hand_out(call, results, &pair->first, ASSIGN::REFERENCE_OR_VALUE);
+        hand_out(call, results, &pair->second, ASSIGN::REFERENCE_OR_VALUE);
+    } else if (call.key_starts("[]" SIGNATURE_SEPARATOR_TEXT)) {
+        component_links(call, results);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool builtin_any2_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
+    METHOD_CALL call(node, args, receiver, "any2", HANDLER::PROCEDURES, procedure_name);
+    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
+        ANY2* pair = call.target()->data.pair;
+        call.check_mutable();
+        call.check(check_arg_count(args, 2));
+        set_component(call, &pair->first, 0);
+        set_component(call, &pair->second, 1);
+    } else if (call.key_starts("set0" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Set0" SIGNATURE_SEPARATOR_TEXT)) {
+        ANY2* pair = call.target()->data.pair;
+        call.check_mutable();
+        call.check(check_arg_count(args, 1));
+        set_component(call, call.key_first() == 'S' ? &pair->second : &pair->first, 0);
+    } else if (call.key_is("flip" SIGNATURE_SEPARATOR_TEXT)) {
+        ANY2* pair = call.target()->data.pair;
+        call.check_mutable();
+        exchange(pair->first, pair->second);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void any2_clear_statics() {
+    function_name.clear();
+    procedure_name.clear();
+}

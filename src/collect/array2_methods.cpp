@@ -1,0 +1,219 @@
+// The methods of array2, the table of rows and columns of cells: those of
+// array with a cell address of two indices (row, column) for one index, and
+// no sort. Setting and deleting cells are allowed while the table is
+// iterated, resizing is not.
+#include "base/messages.h"
+#include "base/string.h"
+#include "collect/clear_statics.h"
+#include "collect/collection_methods.h"
+#include "collect/collection_rules.h"
+#include "eval/call_args.h"
+#include "eval/element_lookups.h"
+#include "object/object.h"
+#include "storage/array2.h"
+#include "object/signature.h"
+
+namespace {
+
+STRING function_name;
+STRING procedure_name;
+
+// Resizes the table to the first two arguments and fills it, row by row,
+// from the others.
+void fill(const METHOD_CALL& call, ARRAY2* table) {
+    call.check(check_arg_count_range(call.args, 2, -1));
+    call.check(check_arg_type(call.args, 0, 'i', true));
+    call.check(check_arg_type(call.args, 1, 'i', true));
+    int rows = int_value_32(argument_value(call.args, 0));
+    int columns = int_value_32(argument_value(call.args, 1));
+    if (rows < 1 || columns < 1) call.fail_message("unzargerw2posint");
+    long long cells = static_cast<long long>(rows) * columns;
+    check_slots_available(call, cells);
+    if (table->resize(rows, columns)) call.fail(STRING(0, message_text("arrspenicverf"), cells).text());
+    long long values = call.args->count - 2;
+    if (values == 0) return;
+    if (values != cells) call.fail_message("arrmusanznacargueb");
+    for (int k = 0; k < values; k++) {
+        OBJECT* source;
+        ASSIGN mode;
+        stored_form(call, k + 2, false, source, mode);
+        table->set(k / columns, k % columns, source, mode);
+    }
+}
+
+void construct(const METHOD_CALL& call, RESULT_LIST* results) {
+    OBJECT* made = new OBJECT(TYPE_LETTER::ARRAY2);
+    results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
+    fill(call, made->data.array2);
+}
+
+// The address of the pair at argument i: both indices checked and
+// converted, nothing looked up.
+void address(const METHOD_CALL& call, ARRAY2* table, int i, bool from_end, long long& row, long long& column) {
+    call.check(check_arg_type(call.args, i, 'i', true));
+    row = index_from_arg(call.args, i, from_end, table->rows);
+    call.check(check_arg_type(call.args, i + 1, 'i', true));
+    column = index_from_arg(call.args, i + 1, from_end, table->columns);
+}
+
+bool inside(ARRAY2* table, long long row, long long column) {
+    return row >= 0 && row < table->rows && column >= 0 && column < table->columns;
+}
+
+void defined(const METHOD_CALL& call, RESULT_LIST* results) {
+    ARRAY2* table = call.target()->data.array2;
+    call.check_pairs();
+    for (int i = 0; i < call.args->count; i += 2) {
+        long long row, column;
+        address(call, table, i, false, row, column);
+        bool present =
+            inside(table, row, column) && table->is_defined(static_cast<int>(row), static_cast<int>(column));
+        results->append(CALL_ARG::of_bool(present ? 1 : 0, PASS::LITERAL));
+    }
+}
+
+void get_cells(const METHOD_CALL& call, RESULT_LIST* results) {
+    call.target();
+    call.check_pairs();
+    bool from_end = call.key_first() == 'G';
+    for (int i = 0; i < call.args->count; i += 2) {
+        OBJECT* cell;
+        call.check(get_array2_elem_args(call.args, call.receiver, i, i + 1, from_end, &cell));
+        hand_out(call, results, cell, ASSIGN::REFERENCE_OR_VALUE);
+    }
+}
+
+void cell_links(const METHOD_CALL& call, RESULT_LIST* results) {
+    ARRAY2* table = call.target()->data.array2;
+    call.check_mutable();
+    call.check_pairs();
+    for (int i = 0; i < call.args->count; i += 2) {
+        long long row, column;
+        address(call, table, i, false, row, column);
+        if (inside(table, row, column) && !table->is_defined(static_cast<int>(row), static_cast<int>(column))) {
+            OBJECT empty(TYPE_LETTER::ANY);
+            table->set(static_cast<int>(row), static_cast<int>(column), &empty, ASSIGN::VALUE);
+        }
+        OBJECT* cell;
+        call.check(get_array2_elem_args(call.args, call.receiver, i, i + 1, false, &cell));
+        hand_out(call, results, cell, ASSIGN::ALIAS);
+    }
+}
+
+void defined_addresses(const METHOD_CALL& call, RESULT_LIST* results) {
+    ARRAY2* table = call.target()->data.array2;
+    for (int row = 0; row < table->rows; row++) {
+        for (int column = 0; column < table->columns; column++) {
+            if (!table->is_defined(row, column)) continue;
+            hand_out_int(results, row);
+            hand_out_int(results, column);
+        }
+    }
+}
+
+void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context) {
+    OBJECT* target = call.target();
+    call.check_code_args();
+    ARRAY2* table = target->data.array2;
+    bool backwards = find_from_end(call);
+    bool all = find_all(call);
+    int rows = table->rows;
+    int columns = table->columns;
+    if (table->defined_count == 0) return;
+    CODE_WALK walk(call, context, target, &table->iteration_count, call.receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER);
+    long long cells = static_cast<long long>(rows) * columns;
+    for (long long step = 0; step < cells; step++) {
+        walk.check_intact();
+        long long entry = backwards ? cells - 1 - step : step;
+        int row = static_cast<int>(entry / columns);
+        int column = static_cast<int>(entry % columns);
+        OBJECT* cell = table->get(row, column);
+        if (cell == nullptr) continue;
+        if (!walk.matches(cell)) continue;
+        hand_out_int(results, row);
+        hand_out_int(results, column);
+        if (!all) break;
+    }
+}
+
+}  // namespace
+
+bool builtin_array2_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                              CALL_ARG context) {
+    METHOD_CALL call(node, args, receiver, "array2", HANDLER::FUNCTIONS, function_name);
+    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
+        construct(call, results);
+    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT)) {
+        ARRAY2* table = call.target()->data.array2;
+        hand_out_int(results, table->rows);
+        hand_out_int(results, table->columns);
+    } else if (call.key_starts("def" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("def" SIGNATURE_SEPARATOR_TEXT)) {
+        defined(call, results);
+    } else if (call.key_starts("get" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Get" SIGNATURE_SEPARATOR_TEXT)) {
+        get_cells(call, results);
+    } else if (call.key_starts("[]" SIGNATURE_SEPARATOR_TEXT)) {
+        cell_links(call, results);
+    } else if (call.key_is("keys" SIGNATURE_SEPARATOR_TEXT)) {
+        defined_addresses(call, results);
+    } else if (is_find_key(call)) {
+        find(call, results, context);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+void set_cells(const METHOD_CALL& call) {
+    ARRAY2* table = call.target()->data.array2;
+    call.check_mutable();
+    if (call.args->count == 0 || call.args->count % 3 != 0) call.fail_message("anzargposvie3");
+    bool from_end = call.key_first() == 'S';
+    for (int i = 0; i < call.args->count; i += 3) {
+        long long row, column;
+        address(call, table, i, from_end, row, column);
+        if (!inside(table, row, column)) continue;
+        OBJECT* source;
+        ASSIGN mode;
+        stored_form(call, i + 2, false, source, mode);
+        table->set(static_cast<int>(row), static_cast<int>(column), source, mode);
+    }
+}
+
+void delete_cells(const METHOD_CALL& call) {
+    ARRAY2* table = call.target()->data.array2;
+    call.check_mutable();
+    call.check_pairs();
+    bool from_end = call.key_first() == 'D';
+    for (int i = 0; i < call.args->count; i += 2) {
+        call.check(get_array2_elem_args(call.args, call.receiver, i, i + 1, from_end, nullptr));
+        long long row, column;
+        address(call, table, i, from_end, row, column);
+        table->undefine(static_cast<int>(row), static_cast<int>(column));
+    }
+}
+
+}  // namespace
+
+bool builtin_array2_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
+    METHOD_CALL call(node, args, receiver, "array2", HANDLER::PROCEDURES, procedure_name);
+    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
+        ARRAY2* table = call.target()->data.array2;
+        call.check_mutable();
+        call.check_not_iterated();
+        fill(call, table);
+    } else if (call.key_starts("set" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Set" SIGNATURE_SEPARATOR_TEXT)) {
+        set_cells(call);
+    } else if ((call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) || call.key_starts("Del" SIGNATURE_SEPARATOR_TEXT)) {
+        delete_cells(call);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void array2_clear_statics() {
+    function_name.clear();
+    procedure_name.clear();
+}

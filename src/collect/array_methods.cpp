@@ -1,0 +1,264 @@
+// The methods of array: a fixed row of slots, each undefined or holding one
+// value of any type. Reading an undefined slot is an error; setting and
+// deleting are allowed while the array is iterated, resizing and sorting
+// are not.
+#include <vector>
+
+#include "base/messages.h"
+#include "base/string.h"
+#include "collect/clear_statics.h"
+#include "collect/collection_methods.h"
+#include "collect/collection_rules.h"
+#include "eval/call_args.h"
+#include "eval/element_lookups.h"
+#include "object/object.h"
+#include "storage/array.h"
+#include "object/signature.h"
+
+namespace {
+
+STRING function_name;
+STRING procedure_name;
+
+// Resizes the array to the first argument and fills it from the others.
+void fill(const METHOD_CALL& call, ARRAY* array) {
+    call.check(check_arg_count_range(call.args, 1, -1));
+    call.check(check_arg_type(call.args, 0, 'i', true));
+    int size = int_value_32(argument_value(call.args, 0));
+    if (size < 1) call.fail_message("unzargerwposint");
+    check_slots_available(call, size);
+    if (array->resize(size)) call.fail(STRING(0, message_text("arrspenicverf"), static_cast<long long>(size)).text());
+    int values = call.args->count - 1;
+    if (values == 0) return;
+    if (values != size) call.fail_message("arrmusanznacargueb");
+    for (int i = 0; i < values; i++) {
+        OBJECT* source;
+        ASSIGN mode;
+        stored_form(call, i + 1, false, source, mode);
+        array->set(i, source, mode);
+    }
+}
+
+void construct(const METHOD_CALL& call, RESULT_LIST* results) {
+    OBJECT* made = new OBJECT(TYPE_LETTER::ARRAY);
+    results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
+    fill(call, made->data.array);
+}
+
+void defined(const METHOD_CALL& call, RESULT_LIST* results) {
+    ARRAY* array = call.target()->data.array;
+    call.check(check_arg_count_range(call.args, 1, -1));
+    for (int i = 0; i < call.args->count; i++) {
+        call.check(check_arg_type(call.args, i, 'i', true));
+        long long index = index_from_arg(call.args, i, false, array->size);
+        bool present = index >= 0 && index < array->size && array->is_defined(static_cast<int>(index));
+        results->append(CALL_ARG::of_bool(present ? 1 : 0, PASS::LITERAL));
+    }
+}
+
+void get_elements(const METHOD_CALL& call, RESULT_LIST* results) {
+    call.target();
+    call.check(check_arg_count_range(call.args, 1, -1));
+    bool from_end = call.key_first() == 'G';
+    for (int i = 0; i < call.args->count; i++) {
+        OBJECT* element;
+        call.check(get_array_elem_arg(call.args, call.receiver, i, from_end, &element));
+        hand_out(call, results, element, ASSIGN::REFERENCE_OR_VALUE);
+    }
+}
+
+void element_links(const METHOD_CALL& call, RESULT_LIST* results) {
+    ARRAY* array = call.target()->data.array;
+    call.check_mutable();
+    call.check(check_arg_count_range(call.args, 1, -1));
+    for (int i = 0; i < call.args->count; i++) {
+        call.check(check_arg_type(call.args, i, 'i', true));
+        long long index = index_from_arg(call.args, i, false, array->size);
+        if (index >= 0 && index < array->size && !array->is_defined(static_cast<int>(index))) {
+            OBJECT empty(TYPE_LETTER::ANY);
+            array->set(static_cast<int>(index), &empty, ASSIGN::VALUE);
+        }
+        OBJECT* element;
+        call.check(get_array_elem_arg(call.args, call.receiver, i, false, &element));
+        hand_out(call, results, element, ASSIGN::ALIAS);
+    }
+}
+
+void defined_indices(const METHOD_CALL& call, RESULT_LIST* results) {
+    ARRAY* array = call.target()->data.array;
+    for (int i = 0; i < array->size; i++) {
+        if (array->is_defined(i)) hand_out_int(results, i);
+    }
+}
+
+void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context) {
+    OBJECT* target = call.target();
+    call.check_code_args();
+    ARRAY* array = target->data.array;
+    bool backwards = find_from_end(call);
+    bool all = find_all(call);
+    int size = array->size;
+    if (array->defined_count == 0) return;
+    CODE_WALK walk(call, context, target, &array->iteration_count, call.receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER);
+    for (int step = 0; step < size; step++) {
+        walk.check_intact();
+        int index = backwards ? size - 1 - step : step;
+        OBJECT* element = array->get(index);
+        if (element == nullptr) continue;
+        if (!walk.matches(element)) continue;
+        hand_out_int(results, index);
+        if (!all) break;
+    }
+}
+
+}  // namespace
+
+bool builtin_array_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                             CALL_ARG context) {
+    METHOD_CALL call(node, args, receiver, "array", HANDLER::FUNCTIONS, function_name);
+    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
+        construct(call, results);
+    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT)) {
+        hand_out_int(results, call.target()->data.array->size);
+    } else if (call.key_starts("def" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("def" SIGNATURE_SEPARATOR_TEXT)) {
+        defined(call, results);
+    } else if (call.key_starts("get" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Get" SIGNATURE_SEPARATOR_TEXT)) {
+        get_elements(call, results);
+    } else if (call.key_starts("[]" SIGNATURE_SEPARATOR_TEXT)) {
+        element_links(call, results);
+    } else if (call.key_is("keys" SIGNATURE_SEPARATOR_TEXT)) {
+        defined_indices(call, results);
+    } else if (is_find_key(call)) {
+        find(call, results, context);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+void set_elements(const METHOD_CALL& call) {
+    ARRAY* array = call.target()->data.array;
+    call.check_mutable();
+    call.check_pairs();
+    bool from_end = call.key_first() == 'S';
+    for (int i = 0; i < call.args->count; i += 2) {
+        call.check(check_arg_type(call.args, i, 'i', true));
+        long long index = index_from_arg(call.args, i, from_end, array->size);
+        if (index < 0 || index >= array->size) continue;
+        OBJECT* source;
+        ASSIGN mode;
+        stored_form(call, i + 1, false, source, mode);
+        array->set(static_cast<int>(index), source, mode);
+    }
+}
+
+void delete_elements(const METHOD_CALL& call) {
+    ARRAY* array = call.target()->data.array;
+    call.check_mutable();
+    call.check(check_arg_count_range(call.args, 1, -1));
+    bool from_end = call.key_first() == 'D';
+    for (int i = 0; i < call.args->count; i++) {
+        call.check(get_array_elem_arg(call.args, call.receiver, i, from_end, nullptr));
+        array->undefine(static_cast<int>(index_from_arg(call.args, i, from_end, array->size)));
+    }
+}
+
+ARRAY* sort_target(const METHOD_CALL& call, OBJECT*& target) {
+    target = call.target();
+    call.check_mutable();
+    call.check_not_iterated();
+    return target->data.array;
+}
+
+// Whether comparing the elements can call a user type's operator `<`: an
+// element is (or refers to) an instance or a list that may hold one.
+bool may_run_code(ARRAY* array) {
+    for (int i = 0; i < array->size; i++) {
+        char letter = lower_letter(array->elements[i]->final_target()->type);
+        if (letter == 'k' || letter == 'l' || letter == 'y') return true;
+    }
+    return false;
+}
+
+void sort_plain(const METHOD_CALL& call, bool ascending) {
+    OBJECT* target;
+    ARRAY* array = sort_target(call, target);
+    if (const char* undefined = array->first_undefined_message()) call.fail(undefined);
+    if (array->size < 2) return;
+    // The operator `<` of a user type runs program code, which may delete
+    // elements while they are compared: such elements are compared through
+    // aliases, which a deleted element leaves without a value.
+    SORT_KEYS watchers;
+    std::vector<OBJECT*> keys(array->elements, array->elements + array->size);
+    if (may_run_code(array)) {
+        for (OBJECT*& key : keys) {
+            OBJECT* watcher = new OBJECT(TYPE_LETTER::ANY);
+            watchers.keys.push_back(watcher);
+            watcher->link_to(key, 'q');
+            key = watcher;
+        }
+    }
+    const char* failure;
+    {
+        WALK_HOLD hold(call, target, &array->iteration_count);
+        failure = array->sort(keys.data(), ascending);
+        hold.check_intact();
+    }
+    call.check(failure);
+}
+
+void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context) {
+    OBJECT* target;
+    ARRAY* array = sort_target(call, target);
+    call.check_code_args();
+    if (const char* undefined = array->first_undefined_message()) call.fail(undefined);
+    if (array->size < 2) return;
+    SORT_KEYS keys;
+    const char* failure;
+    {
+        CODE_WALK walk(call, context, target, &array->iteration_count, call.receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER);
+        for (int i = 0; i < array->size; i++) {
+            walk.check_intact();
+            OBJECT* element = array->get(i);
+            // Code may have undefined a slot on its way.
+            if (element == nullptr) call.fail(array->first_undefined_message());
+            keys.keys.push_back(walk.key_of(element));
+        }
+        walk.check_intact();
+        if (static_cast<int>(keys.keys.size()) != array->size) call.fail_message("unzwaeite");
+        if (const char* undefined = array->first_undefined_message()) call.fail(undefined);
+        failure = array->sort(keys.keys.data(), call.key_first() == 's');
+        walk.check_intact();
+    }
+    call.check(failure);
+}
+
+}  // namespace
+
+bool builtin_array_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
+    METHOD_CALL call(node, args, receiver, "array", HANDLER::PROCEDURES, procedure_name);
+    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
+        ARRAY* array = call.target()->data.array;
+        call.check_mutable();
+        call.check_not_iterated();
+        fill(call, array);
+    } else if (call.key_starts("set" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Set" SIGNATURE_SEPARATOR_TEXT)) {
+        set_elements(call);
+    } else if ((call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) || call.key_starts("Del" SIGNATURE_SEPARATOR_TEXT)) {
+        delete_elements(call);
+    } else if (call.key_is("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT)) {
+        sort_plain(call, call.key_first() == 's');
+    } else if (call.key_starts("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Sort" SIGNATURE_SEPARATOR_TEXT)) {
+        sort_by_code(call, context);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void array_clear_statics() {
+    function_name.clear();
+    procedure_name.clear();
+}

@@ -1,0 +1,211 @@
+#include "collect/collection_rules.h"
+#include "object/signature.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+
+#include "base/error.h"
+#include "base/messages.h"
+#include "eval/call_args.h"
+#include "eval/eval_args.h"
+#include "eval/object_checks.h"
+#include "front/display.h"
+#include "front/tree_node.h"
+#include "object/code_value.h"
+#include "object/object.h"
+#include "storage/value_list.h"
+
+namespace {
+
+// Code that runs in place: no cached value of an earlier run is reused.
+class CODE_IN_PLACE {
+public:
+    explicit CODE_IN_PLACE(TREE_NODE* code) : code_(code) { code_->bracket_kind = -1; }
+    ~CODE_IN_PLACE() { code_->bracket_kind = 1; }
+    CODE_IN_PLACE(const CODE_IN_PLACE&) = delete;
+    CODE_IN_PLACE& operator=(const CODE_IN_PLACE&) = delete;
+
+private:
+    TREE_NODE* code_;
+};
+
+// The passing mode of the loop variable while the code runs.
+class LOOP_MODE {
+public:
+    LOOP_MODE(OBJECT* variable, PASS mode) : variable_(variable) { variable_->mode = mode; }
+    ~LOOP_MODE() { variable_->mode = PASS::VARIABLE; }
+    LOOP_MODE(const LOOP_MODE&) = delete;
+    LOOP_MODE& operator=(const LOOP_MODE&) = delete;
+
+private:
+    OBJECT* variable_;
+};
+
+// Only scope variables may become aliases; a collection's own objects count
+// as such for one assignment.
+class SCOPE_FLAG {
+public:
+    explicit SCOPE_FLAG(OBJECT* object) : object_(object), saved_(object->scope_variable) {
+        object_->scope_variable = 1;
+    }
+    ~SCOPE_FLAG() { object_->scope_variable = saved_; }
+    SCOPE_FLAG(const SCOPE_FLAG&) = delete;
+    SCOPE_FLAG& operator=(const SCOPE_FLAG&) = delete;
+
+private:
+    OBJECT* object_;
+    uint8_t saved_;
+};
+
+}  // namespace
+
+bool METHOD_CALL::key_is(const char* whole) const {
+    return args->key.equals(whole, static_cast<int>(std::strlen(whole)));
+}
+
+bool METHOD_CALL::key_starts(const char* prefix) const { return args->key.starts_with(prefix); }
+
+char METHOD_CALL::key_first() const { return args->key.text()[0]; }
+
+void METHOD_CALL::fail(const char* text) const {
+    name_buffer_ = display_name(type_name, args->key.text(), false);
+    raise_error(node, handler_ == HANDLER::FUNCTIONS ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, name_buffer_.text(), text, ERROR_KIND::SYSTEM);
+}
+
+void METHOD_CALL::fail_message(MESSAGE_KEY key) const { fail(message_text(key)); }
+
+OBJECT* METHOD_CALL::target(bool not_empty) const {
+    check(check_object_exists(node, receiver));
+    OBJECT* value = receiver.object->follow_alias_chain_then_reference();
+    check(not_empty ? check_object_not_empty(node, value) : check_object_defined(node, value));
+    return value;
+}
+
+void METHOD_CALL::check_mutable() const { ::check_mutable(node, receiver, type_name, args->key.text(), true); }
+
+void METHOD_CALL::check_not_iterated() const { ::check_not_iterated(node, receiver, type_name, args->key.text()); }
+
+void METHOD_CALL::check_code_args() const {
+    check(check_arg_count(args, 2));
+    check(check_all_args_defined(args));
+    check(check_arg_is_variable(args, 0, false));
+    check(check_arg_type(args, 1, 'x', false));
+}
+
+void METHOD_CALL::check_pairs() const {
+    if (args->count == 0 || args->count % 2 != 0) fail_message("anzargposger");
+}
+
+void hand_out(const METHOD_CALL& call, RESULT_LIST* results, OBJECT* element, ASSIGN mode, bool input, bool output) {
+    call.check(results->append(element, mode, input, output));
+}
+
+void hand_out_int(RESULT_LIST* results, long value) { results->append(CALL_ARG::of_int(value)); }
+
+const char* replace_value(OBJECT* target, OBJECT* source, ASSIGN mode, bool reset_first) {
+    SCOPE_FLAG flag(target);
+    if (!object_reaches(target, source)) {
+        if (reset_first) target->reset();
+        return target->assign(source, mode);
+    }
+    // The source is the target or lies inside it: build the new value first.
+    OBJECT fresh(TYPE_LETTER::ANY);
+    {
+        SCOPE_FLAG fresh_flag(&fresh);
+        if (const char* refusal = fresh.assign(source, mode)) return refusal;
+    }
+    if (reset_first) target->reset();
+    return target->assign(&fresh, ASSIGN::LINK_OR_MOVE);
+}
+
+void check_slots_available(const METHOD_CALL& call, long long count) {
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long page_size = sysconf(_SC_PAGESIZE);
+    long long memory = pages > 0 && page_size > 0 ? static_cast<long long>(pages) * page_size : LLONG_MAX;
+    if (count <= INT_MAX && count <= memory / 2 / static_cast<long long>(sizeof(OBJECT*))) return;
+    call.fail(STRING(0, message_text("arrspenicverf"), count).text());
+}
+
+void stored_form(const METHOD_CALL& call, int i, bool transfer, OBJECT*& object, ASSIGN& mode) {
+    resolve_call_arg(call.args, call.node, i, transfer, false, object, mode);
+}
+
+WALK_HOLD::WALK_HOLD(const METHOD_CALL& call, OBJECT* target, int* counter)
+    : call_(call), target_(target), payload_(target->data.word), counter_(counter) {
+    // Destroying the target turns this alias into an `any` without value.
+    watch_.link_to(target_, 'q');
+    ++*counter_;
+}
+
+WALK_HOLD::~WALK_HOLD() {
+    // A payload that is gone took the raised count with it.
+    if (intact() && *counter_ > 0) --*counter_;
+}
+
+bool WALK_HOLD::intact() const {
+    return watch_.type == 'Q' && watch_.data.target == target_ && target_->data.word == payload_;
+}
+
+void WALK_HOLD::check_intact() const {
+    if (!intact()) call_.fail_message("unzwaeite");
+}
+
+CODE_WALK::CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target, int* counter, PASS loop_mode)
+    : call_(call), context_(context), hold_(call, target, counter), loop_mode_(loop_mode) {
+    variable_ = call.args->items[0].object;
+    if (variable_->type == 'j' || variable_->type == 'J') variable_ = variable_->data.target;
+    code_ = argument_value(call.args, 1)->data.code->code;
+}
+
+void CODE_WALK::bind(OBJECT* element) {
+    if (code_ == nullptr || code_->is_empty_node()) call_.fail_message("leeargtypcodniceva");
+    SCOPE_FLAG flag(variable_);
+    call_.check(variable_->assign(element, ASSIGN::ALIAS));
+}
+
+bool CODE_WALK::matches(OBJECT* element) {
+    bind(element);
+    LOOP_MODE mode(variable_, loop_mode_);
+    CODE_IN_PLACE running(code_);
+    EVAL_ARGS values(code_, context_, true);
+    if (values.count == 0) call_.fail_message("erwevacod");
+    if (values.count > 1) call_.fail_message("erwcodmitgeneinwer");
+    OBJECT* value = values.value(0);
+    if (is_link_letter(value->type)) value = value->data.target;
+    if (lower_letter(value->type) != 'b') call_.fail_message("erwcodmitboower");
+    return value->bool_value() != 0;
+}
+
+OBJECT* CODE_WALK::key_of(OBJECT* element) {
+    bind(element);
+    LOOP_MODE mode(variable_, loop_mode_);
+    CODE_IN_PLACE running(code_);
+    EVAL_ARGS values(code_, context_, true);
+    if (values.count == 0) call_.fail_message("erwevacod");
+    if (values.count == 1) {
+        OBJECT* key = new OBJECT(TYPE_LETTER::ANY);
+        if (const char* refusal = key->assign_value(values.value(0))) {
+            delete key;
+            call_.fail(refusal);
+        }
+        return key;
+    }
+    OBJECT* key = new OBJECT(TYPE_LETTER::LIST);
+    for (int i = 0; i < values.count; i++) key->data.list->append(values.value(i), ASSIGN::VALUE);
+    return key;
+}
+
+SORT_KEYS::~SORT_KEYS() {
+    for (OBJECT* key : keys) delete key;
+}
+
+bool is_find_key(const METHOD_CALL& call) {
+    return call.key_starts("find" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Find" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("find_all" SIGNATURE_SEPARATOR_TEXT) ||
+           call.key_starts("Find_all" SIGNATURE_SEPARATOR_TEXT);
+}
+
+bool find_from_end(const METHOD_CALL& call) { return call.key_first() == 'F'; }
+
+bool find_all(const METHOD_CALL& call) { return call.args->key.length() > 4 && call.args->key.text()[4] == '_'; }

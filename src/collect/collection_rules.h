@@ -1,0 +1,161 @@
+// What the method handlers of every collection type share: the frame of one
+// call (its key tests, its receiver checks, how it raises errors under its
+// display name), handing elements out as results, storing values taken from
+// arguments, and running a code argument once per element for the find
+// family and the sorts by a key code.
+#pragma once
+
+#include <vector>
+
+#include "base/messages.h"
+#include "base/string.h"
+#include "object/call_arg.h"
+#include "object/object.h"
+
+struct TREE_NODE;
+struct CALL_ARGS;
+
+enum class HANDLER { FUNCTIONS, PROCEDURES };
+
+// One call of a collection method. The display name ("list:get") is built
+// only when an error is raised, from the type name and the key, which stay
+// the call's own however many nested method calls its code argument makes.
+class METHOD_CALL {
+public:
+    TREE_NODE* node;
+    CALL_ARGS* args;
+    CALL_ARG receiver;
+    const char* type_name;
+
+    METHOD_CALL(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, const char* type_name, HANDLER handler,
+                STRING& name_buffer)
+        : node(node), args(args), receiver(receiver), type_name(type_name), handler_(handler),
+          name_buffer_(name_buffer) {}
+
+    // The key equals the text (a call without arguments), or starts with it.
+    bool key_is(const char* whole) const;
+    bool key_starts(const char* prefix) const;
+    // The first character of the method name.
+    char key_first() const;
+
+    // Raises the text as an error of this method.
+    [[noreturn]] void fail(const char* text) const;
+    void check(const char* failure) const {
+        if (failure != nullptr) fail(failure);
+    }
+    [[noreturn]] void fail_message(MESSAGE_KEY key) const;
+
+    // The receiver exists; its target (alias chain, one reference hop) has
+    // a value (or, with `not_empty`, a value that is not empty).
+    OBJECT* target(bool not_empty = false) const;
+    // Raise the refusals of a receiver that may not change / not now.
+    void check_mutable() const;
+    void check_not_iterated() const;
+
+    // The arguments of the find family and the sorts by a key code: exactly
+    // a variable and a code value.
+    void check_code_args() const;
+    // The checks of the constructor and of `set`: an even, positive count.
+    void check_pairs() const;
+
+private:
+    HANDLER handler_;
+    STRING& name_buffer_;
+};
+
+// Appends a new `any` bound to the element by the assignment mode (the
+// input or output flag marks the item as given to an args parameter);
+// raises the refusal.
+void hand_out(const METHOD_CALL& call, RESULT_LIST* results, OBJECT* element, ASSIGN mode, bool input = false,
+              bool output = false);
+void hand_out_int(RESULT_LIST* results, long value);
+
+// Sets `target` from `source` by the assignment mode. The new value is
+// built before the old one goes whenever the source is the target or lies
+// inside it, so `x.set(0, x[0])` keeps the value. `reset_first` empties the
+// target before the assignment (the components of a pair). Null or the
+// assignment's refusal.
+const char* replace_value(OBJECT* target, OBJECT* source, ASSIGN mode, bool reset_first);
+
+// Whether a slot array of `count` slots may be had: it must fit the int
+// range and half the machine's memory. Raises "Storage for ... not
+// available" when not, before anything is allocated.
+void check_slots_available(const METHOD_CALL& call, long long count);
+
+// The object and assignment mode with which a collection stores argument i:
+// the stored form, or with `transfer` a call-alias of a changeable argument.
+void stored_form(const METHOD_CALL& call, int i, bool transfer, OBJECT*& object, ASSIGN& mode);
+
+/*
+ * A walk over a collection while program code runs: the code of a search or
+ * of the keys of a sort, or a user type's operator `<` during a sort. While
+ * the hold lasts, the payload's iteration count is raised, so that code
+ * which tries to change the structure of the collection is refused
+ * ("infeasible during iteration"). An alias held by the walk notices when
+ * code destroys the collection (an element of another collection, deleted
+ * there) or replaces its payload; the walk then ends with that same refusal
+ * instead of reading freed elements.
+ */
+class WALK_HOLD {
+public:
+    // `counter` is the payload's iteration count.
+    WALK_HOLD(const METHOD_CALL& call, OBJECT* target, int* counter);
+    ~WALK_HOLD();
+    WALK_HOLD(const WALK_HOLD&) = delete;
+    WALK_HOLD& operator=(const WALK_HOLD&) = delete;
+
+    // Raises when the code destroyed the collection or replaced its payload.
+    void check_intact() const;
+
+private:
+    const METHOD_CALL& call_;
+    OBJECT* target_;
+    OBJECT watch_{TYPE_LETTER::ANY};
+    void* payload_;
+    int* counter_;
+
+    bool intact() const;
+};
+
+// Runs a code argument once per element under a WALK_HOLD.
+class CODE_WALK {
+public:
+    // `counter` is the payload's iteration count; `loop_mode` the passing
+    // mode that the variable gets while the code runs.
+    CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target, int* counter, PASS loop_mode);
+    CODE_WALK(const CODE_WALK&) = delete;
+    CODE_WALK& operator=(const CODE_WALK&) = delete;
+
+    void check_intact() const { hold_.check_intact(); }
+    // Binds the variable to the element, runs the code, and tells whether
+    // its one bool value matches.
+    bool matches(OBJECT* element);
+    // Binds, runs, and returns a new key: a copy of the one value, or a new
+    // list of copies of several. The caller owns it.
+    OBJECT* key_of(OBJECT* element);
+
+private:
+    const METHOD_CALL& call_;
+    CALL_ARG context_;
+    WALK_HOLD hold_;
+    PASS loop_mode_;
+    OBJECT* variable_;
+    TREE_NODE* code_;
+
+    void bind(OBJECT* element);
+};
+
+// The keys of a sort by key code, released with the holder.
+class SORT_KEYS {
+public:
+    std::vector<OBJECT*> keys;
+    SORT_KEYS() = default;
+    ~SORT_KEYS();
+    SORT_KEYS(const SORT_KEYS&) = delete;
+    SORT_KEYS& operator=(const SORT_KEYS&) = delete;
+};
+
+// The find family's key tests: "find§", "Find§", "find_all§", "Find_all§".
+bool is_find_key(const METHOD_CALL& call);
+bool find_from_end(const METHOD_CALL& call);
+bool find_all(const METHOD_CALL& call);

@@ -1,0 +1,103 @@
+// The methods of `code`: evaluating a code value as an expression (`eval`),
+// running it as a block of statements (`exec`), and setting a code value
+// from another, c.(k), which takes over both its code and its context.
+#include "eval/eval_args.h"
+#include "eval/object_checks.h"
+#include "exec/block.h"
+#include "front/display.h"
+#include "front/tree_node.h"
+#include "object/code_context.h"
+#include "object/code_value.h"
+#include "types/clear_statics.h"
+#include "types/method_frame.h"
+#include "types/type_methods.h"
+#include "object/signature.h"
+
+namespace {
+
+// The display names of the latest function and procedure calls.
+STRING function_name;
+STRING procedure_name;
+
+// Marks the code node as running in place (bracket kind -1) while it is
+// evaluated, and puts back the kind it had on every way out, so that an
+// evaluation nested in another of the same code leaves the outer mark.
+class CODE_IN_PLACE {
+public:
+    explicit CODE_IN_PLACE(TREE_NODE* code) : code_(code), kind_(code->bracket_kind) { code_->bracket_kind = -1; }
+    ~CODE_IN_PLACE() { code_->bracket_kind = kind_; }
+    CODE_IN_PLACE(const CODE_IN_PLACE&) = delete;
+    CODE_IN_PLACE& operator=(const CODE_IN_PLACE&) = delete;
+
+private:
+    TREE_NODE* code_;
+    decltype(TREE_NODE::bracket_kind) kind_;
+};
+
+void evaluate(TREE_NODE* node, RESULT_LIST* results, CALL_ARG receiver) {
+    raise_failure(node, FUNCTION_ERROR, function_name, check_object_exists(node, receiver));
+    OBJECT* value = designated_value(receiver);
+    raise_failure(node, FUNCTION_ERROR, function_name, check_object_not_empty(node, value));
+    // A code value that evaluates itself recurses without a statement in
+    // between: the depth check ends it in "Stack overflow".
+    check_stack_depth(node);
+    TREE_NODE* code = value->data.code->code;
+    CALL_ARG context = value->data.code->context;
+    CODE_IN_PLACE running(code);
+    EVAL_ARGS values(code, context, true);
+    for (int i = 0; i < values.count; i++) {
+        OBJECT* source = values.items[i].object->follow_alias_chain();
+        raise_failure(node, FUNCTION_ERROR, function_name, results->append(source, ASSIGN::REFERENCE_OR_VALUE, false, false));
+    }
+}
+
+void run(TREE_NODE* node, CALL_ARG receiver) {
+    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_exists(node, receiver));
+    OBJECT* value = designated_value(receiver);
+    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_defined(node, value));
+    TREE_NODE* code = value->data.code->code;
+    // An empty code value runs nothing.
+    if (code == nullptr) return;
+    CALL_ARG context = value->data.code->context;
+    execute_statements(code, context, true);
+}
+
+void set_from_code(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
+    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_exists(node, receiver));
+    OBJECT* value = designated_value(receiver);
+    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_defined(node, value));
+    // A released argument has no code to take.
+    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_arg_defined(args, 0));
+    check_mutable(node, receiver, "code", args->key.text(), true);
+    CODE_VALUE* source = argument_value(args, 0)->data.code;
+    CODE_VALUE* target = value->data.code;
+    if (source == target) return;
+    target->code = source->code;
+    set_code_context(target, source->context);
+}
+
+}  // namespace
+
+bool builtin_code_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
+    function_name = display_name("code", args->key.text(), false);
+    if (!key_is(args, "eval" SIGNATURE_SEPARATOR_TEXT)) return false;
+    evaluate(node, results, receiver);
+    return true;
+}
+
+bool builtin_code_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
+    procedure_name = display_name("code", args->key.text(), false);
+    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "code;" SIGNATURE_SEPARATOR_TEXT)) {
+        set_from_code(node, args, receiver);
+    } else if (key_is(args, "exec" SIGNATURE_SEPARATOR_TEXT)) {
+        run(node, receiver);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void code_clear_statics() {
+    function_name.clear();
+    procedure_name.clear();
+}

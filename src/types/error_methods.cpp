@@ -1,0 +1,79 @@
+// The methods of `error`: an error value made from a message text at the
+// position of the call, e.(t), and the readers of its file, line and kind.
+#include "base/str_data.h"
+#include "eval/object_checks.h"
+#include "front/display.h"
+#include "front/tree_node.h"
+#include "types/clear_statics.h"
+#include "types/method_frame.h"
+#include "types/type_methods.h"
+#include "object/signature.h"
+
+namespace {
+
+// The display names of the latest function and procedure calls.
+STRING function_name;
+STRING procedure_name;
+
+// The message from the text, the position from the call; the kind stays.
+void place_error(TREE_NODE* node, ERROR* error, const STRING& text) {
+    error->message = text;
+    error->file = file_name_of_node(node);
+    error->line = node->line;
+}
+
+const char* kind_word(ERROR_KIND kind) {
+    switch (kind) {
+    case ERROR_KIND::SYNTAX: return "syntax";
+    case ERROR_KIND::ANALYSIS: return "analysis";
+    case ERROR_KIND::SYSTEM: return "system";
+    default: return "user";
+    }
+}
+
+// The receiver's error record, after the checks of the readers.
+ERROR* receiver_error(TREE_NODE* node, CALL_ARG receiver) {
+    raise_failure(node, FUNCTION_ERROR, function_name, check_object_exists(node, receiver));
+    OBJECT* value = designated_value(receiver);
+    raise_failure(node, FUNCTION_ERROR, function_name, check_object_defined(node, value));
+    return value->data.error;
+}
+
+}  // namespace
+
+bool builtin_error_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
+    function_name = display_name("error", args->key.text(), false);
+    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
+        raise_failure(node, FUNCTION_ERROR, function_name, check_arg_defined(args, 0));
+        OBJECT* made = new OBJECT(TYPE_LETTER::ERROR);
+        results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
+        place_error(node, made->data.error, argument_value(args, 0)->data.str->text);
+    } else if (key_is(args, "file" SIGNATURE_SEPARATOR_TEXT)) {
+        results->append(CALL_ARG::of_str(receiver_error(node, receiver)->file.text()));
+    } else if (key_is(args, "line" SIGNATURE_SEPARATOR_TEXT)) {
+        results->append(CALL_ARG::of_int(long(receiver_error(node, receiver)->line)));
+    } else if (key_is(args, "error_type" SIGNATURE_SEPARATOR_TEXT)) {
+        results->append(CALL_ARG::of_str(kind_word(receiver_error(node, receiver)->kind)));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool builtin_error_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
+    procedure_name = display_name("error", args->key.text(), false);
+    if (!key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) return false;
+    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_exists(node, receiver));
+    OBJECT* value = designated_value(receiver);
+    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_defined(node, value));
+    // A released argument has no text to take.
+    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_arg_defined(args, 0));
+    check_mutable(node, receiver, "error", args->key.text(), true);
+    place_error(node, value->data.error, argument_value(args, 0)->data.str->text);
+    return true;
+}
+
+void error_clear_statics() {
+    function_name.clear();
+    procedure_name.clear();
+}

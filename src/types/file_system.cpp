@@ -1,0 +1,366 @@
+#include "types/file_system.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/file_data.h"
+#include "base/messages.h"
+#include "types/clear_statics.h"
+
+namespace {
+
+// The message of the latest failing operation of this unit.
+STRING message_buffer;
+
+const char* message_with(MESSAGE_KEY key, const char* path) {
+    message_buffer = STRING(0, message_text(key), path);
+    return message_buffer.text();
+}
+
+std::string joined(const std::string& directory, const char* name) {
+    std::string path = directory;
+    path += '/';
+    path += name;
+    return path;
+}
+
+// One entry of a directory, classified once: by its status with links
+// followed (what listings show) and by the link itself (what walks enter).
+struct ENTRY {
+    std::string name;
+    bool directory;       // a directory, also through a link
+    bool real_directory;  // a directory that is no link
+    bool link;
+};
+
+// The entries of a directory in the system's order, "." and ".." left out;
+// false when the directory cannot be read.
+bool read_entries(const std::string& path, std::vector<ENTRY>& entries) {
+    if (path.empty()) return false;
+    DIR* stream = opendir(path.c_str());
+    if (stream == nullptr) return false;
+    while (dirent* item = readdir(stream)) {
+        if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0) continue;
+        ENTRY entry{item->d_name, false, false, false};
+        std::string full = joined(path, item->d_name);
+        struct stat status;
+        if (lstat(full.c_str(), &status) == 0) {
+            entry.link = S_ISLNK(status.st_mode);
+            entry.real_directory = S_ISDIR(status.st_mode);
+        }
+        entry.directory = entry.real_directory || (entry.link && is_directory(full.c_str()));
+        entries.push_back(std::move(entry));
+    }
+    closedir(stream);
+    return true;
+}
+
+bool matches(const char* pattern, const std::string& name) { return fnmatch(pattern, name.c_str(), 0) == 0; }
+
+bool lists_files(LISTED_ENTRIES listed) { return listed != LISTED_ENTRIES::DIRECTORIES; }
+bool lists_directories(LISTED_ENTRIES listed) { return listed != LISTED_ENTRIES::FILES; }
+
+// Adds the matching entries of one directory, each behind the prefix.
+void add_matching(const std::vector<ENTRY>& entries, const std::string& prefix, const char* pattern,
+                  LISTED_ENTRIES listed, STRING_LIST& out) {
+    if (lists_files(listed)) {
+        for (const ENTRY& entry : entries)
+            if (!entry.directory && matches(pattern, entry.name)) out.append(STRING((prefix + entry.name).c_str()));
+    }
+    if (lists_directories(listed)) {
+        for (const ENTRY& entry : entries)
+            if (entry.directory && matches(pattern, entry.name)) out.append(STRING((prefix + entry.name).c_str()));
+    }
+}
+
+void list_tree_level(const std::string& path, const std::string& prefix, int depth, const char* pattern,
+                     LISTED_ENTRIES listed, STRING_LIST& out) {
+    std::vector<ENTRY> entries;
+    if (!read_entries(path, entries)) return;
+    add_matching(entries, prefix, pattern, listed, out);
+    if (depth >= max_walk_depth) return;
+    for (const ENTRY& entry : entries) {
+        if (!entry.real_directory) continue;
+        list_tree_level(joined(path, entry.name.c_str()), prefix + entry.name + "/", depth + 1, pattern, listed,
+                        out);
+    }
+}
+
+// The path without trailing "/" (the root keeps its one "/").
+std::string without_trailing_slashes(const char* path) {
+    std::string text = path;
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+bool is_symbolic_link(const std::string& path) {
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+const char* remove_file_entry(const std::string& path, const ENTRY& entry) {
+    if (entry.link) {
+        // The link itself goes, never what it points at.
+        if (unlink(path.c_str()) != 0) return message_with("datkannicgelwer", path.c_str());
+        return nullptr;
+    }
+    FILE_DATA file(path.c_str());
+    const char* error = nullptr;
+    if (file.remove(error)) return nullptr;
+    return error != nullptr ? error : message_with("datkannicgelwer", path.c_str());
+}
+
+const char* remove_tree(const std::string& path, int depth) {
+    if (depth > max_walk_depth) return message_with("verkannicgelwer", path.c_str());
+    std::vector<ENTRY> entries;
+    read_entries(path, entries);
+    for (const ENTRY& entry : entries) {
+        if (entry.real_directory) continue;
+        if (const char* failure = remove_file_entry(joined(path, entry.name.c_str()), entry)) return failure;
+    }
+    for (const ENTRY& entry : entries) {
+        if (!entry.real_directory) continue;
+        if (const char* failure = remove_tree(joined(path, entry.name.c_str()), depth + 1)) return failure;
+    }
+    if (rmdir(path.c_str()) != 0) return message_with("verkannicgelwer", path.c_str());
+    return nullptr;
+}
+
+// Whether the directory that the target would be is the source or lies
+// inside it, judged by the resolved paths of the source and of the
+// target's parent (the target itself does not exist yet).
+bool target_inside_source(const char* source, const char* target) {
+    char* resolved_source = realpath(source, nullptr);
+    if (resolved_source == nullptr) return false;
+    std::string source_text = resolved_source;
+    std::free(resolved_source);
+
+    std::string target_text = without_trailing_slashes(target);
+    size_t slash = target_text.rfind('/');
+    std::string parent = slash == std::string::npos ? "." : (slash == 0 ? "/" : target_text.substr(0, slash));
+    std::string last = slash == std::string::npos ? target_text : target_text.substr(slash + 1);
+    char* resolved_parent = realpath(parent.c_str(), nullptr);
+    if (resolved_parent == nullptr) return false;
+    std::string candidate = resolved_parent;
+    std::free(resolved_parent);
+    if (last == "." || last == "..") return true;  // names an existing directory: never a fresh target
+    if (candidate != "/") candidate += '/';
+    candidate += last;
+
+    if (source_text == "/") return true;
+    return candidate == source_text || candidate.compare(0, source_text.size() + 1, source_text + "/") == 0;
+}
+
+// The outcome of copying one level: the message, and whether the copy was
+// cut short (then what it made is removed) or only the final access rights
+// could not be set (then the complete copy stays, as for a single file).
+struct COPY_OUTCOME {
+    const char* message = nullptr;
+    bool cut_short = false;
+};
+
+COPY_OUTCOME cut_short(const char* message) { return COPY_OUTCOME{message, true}; }
+
+const char* copy_link(const std::string& source, const std::string& target) {
+    std::vector<char> text(PATH_MAX + 1);
+    ssize_t got = readlink(source.c_str(), text.data(), text.size() - 1);
+    if (got < 0 || (size_t)got >= text.size() - 1) return message_with("verkannickopwer", source.c_str());
+    text[(size_t)got] = 0;
+    if (symlink(text.data(), target.c_str()) != 0) return message_with("verkannicerzwer", target.c_str());
+    return nullptr;
+}
+
+COPY_OUTCOME copy_level(const std::string& source, const std::string& target, int depth, bool& made_target) {
+    if (depth > max_walk_depth) return cut_short(message_with("verkannickopwer", source.c_str()));
+    // The listing is taken before the target exists, so the copy never
+    // sees its own output.
+    std::vector<ENTRY> entries;
+    if (!read_entries(source, entries)) return cut_short(message_with("verkannickopwer", source.c_str()));
+    STRING target_path(target.c_str());
+    const char* failure = nullptr;
+    bool made = dir_make(target_path, failure);
+    if (failure != nullptr) return cut_short(failure);
+    if (!made) return cut_short(message_with("verkannicerzwer", target.c_str()));
+    made_target = true;
+    for (const ENTRY& entry : entries) {
+        if (entry.directory) continue;
+        FILE_DATA file(joined(source, entry.name.c_str()).c_str());
+        std::string copy_path = joined(target, entry.name.c_str());
+        if (!file.copy(copy_path.c_str(), failure)) {
+            return cut_short(failure != nullptr ? failure : message_with("datkannicgeower", copy_path.c_str()));
+        }
+    }
+    for (const ENTRY& entry : entries) {
+        if (!entry.directory) continue;
+        std::string from = joined(source, entry.name.c_str());
+        std::string to = joined(target, entry.name.c_str());
+        if (!entry.real_directory) {
+            if (const char* refused = copy_link(from, to)) return cut_short(refused);
+            continue;
+        }
+        bool inner_made = false;
+        COPY_OUTCOME inner = copy_level(from, to, depth + 1, inner_made);
+        if (inner.message != nullptr) return inner;
+    }
+    struct stat status;
+    if (stat(source.c_str(), &status) != 0 || chmod(target.c_str(), status.st_mode & 07777) != 0)
+        return COPY_OUTCOME{message_with("zugrecfueverkannicgeswer", target.c_str()), false};
+    return COPY_OUTCOME{};
+}
+
+}  // namespace
+
+bool is_directory(const STRING& path) { return is_directory(path.text()); }
+
+void list_directory(const STRING& path, const char* pattern, LISTED_ENTRIES listed, STRING_LIST& out) {
+    std::vector<ENTRY> entries;
+    if (read_entries(path.text(), entries)) add_matching(entries, "", pattern, listed, out);
+}
+
+void list_directory_tree(const STRING& path, const char* pattern, LISTED_ENTRIES listed, STRING_LIST& out) {
+    list_tree_level(path.text(), "", 0, pattern, listed, out);
+}
+
+void list_directory_entries(const STRING& path, const char* pattern, LISTED_ENTRIES listed,
+                            LISTING_DEPTH depth, LISTING_ORDER order, STRING_LIST& out) {
+    if (std::strcmp(pattern, "*.*") == 0) pattern = "*";
+    STRING_LIST found;
+    if (depth == LISTING_DEPTH::WHOLE_TREE) {
+        list_directory_tree(path, pattern, listed, found);
+    } else {
+        list_directory(path, pattern, listed, found);
+    }
+    for (STRING_LIST::CELL* cell = found.head; cell != nullptr; cell = cell->next) {
+        if (order == LISTING_ORDER::AT_HEAD) {
+            out.prepend(cell->item);
+        } else {
+            out.append(cell->item);
+        }
+    }
+}
+
+bool dir_remove(const STRING& path, const char*& message) {
+    message = nullptr;
+    if (path.empty()) {
+        message = message_text("vermusini");
+        return false;
+    }
+    if (!is_directory(path)) {
+        message = message_with("verexinic", path.text());
+        return false;
+    }
+    std::string named = without_trailing_slashes(path.text());
+    if (is_symbolic_link(named)) {
+        if (unlink(named.c_str()) == 0) return true;
+        message = message_with("verkannicgelwer", path.text());
+        return false;
+    }
+    remove_directory_tree(path, message);
+    return message == nullptr;
+}
+
+void remove_directory_tree(const STRING& path, const char*& message) { message = remove_tree(path.text(), 0); }
+
+bool dir_move(STRING& path, const char* target, const char*& message) {
+    message = nullptr;
+    if (path.empty()) {
+        message = message_text("vermusini");
+        return false;
+    }
+    if (!is_directory(path)) {
+        message = message_with("verexinic", path.text());
+        return false;
+    }
+    if (is_directory(target)) {
+        message = message_with("verexisch", target);
+        return false;
+    }
+    if (is_regular_file(target)) {
+        message = message_with("datexisch", target);
+        return false;
+    }
+    if (std::rename(path.text(), target) != 0) return false;
+    path = target;
+    return true;
+}
+
+bool dir_make(const STRING& path, const char*& message) {
+    message = nullptr;
+    if (path.empty()) {
+        message = message_text("vermusini");
+        return false;
+    }
+    if (is_directory(path)) {
+        message = message_with("verexisch", path.text());
+        return false;
+    }
+    return mkdir(path.text(), 0755) == 0;
+}
+
+int64_t dir_size(const STRING& path, const char*& message) {
+    message = nullptr;
+    if (path.empty()) {
+        message = message_text("vermusini");
+        return 0;
+    }
+    if (!is_directory(path)) {
+        message = message_with("verexinic", path.text());
+        return 0;
+    }
+    STRING_LIST files;
+    list_directory_tree(path, "*", LISTED_ENTRIES::FILES, files);
+    int64_t total = 0;
+    std::string base = path.text();
+    for (STRING_LIST::CELL* cell = files.head; cell != nullptr; cell = cell->next) {
+        FILE_DATA file(joined(base, cell->item.text()).c_str());
+        int64_t size = file.size(message);
+        // A file that cannot be measured is reported rather than leaving
+        // a total that silently misses it.
+        if (message != nullptr) return 0;
+        if (size > 0) total += size;
+    }
+    return total;
+}
+
+bool copy_directory_tree(const STRING& source, const char* target, const char*& message) {
+    message = nullptr;
+    if (!is_directory(source)) {
+        message = message_with("verexinic", source.text());
+        return false;
+    }
+    if (is_directory(target)) {
+        message = message_with("verexisch", target);
+        return false;
+    }
+    if (is_regular_file(target)) {
+        message = message_with("datexisch", target);
+        return false;
+    }
+    // A copy into itself would grow without end.
+    if (target_inside_source(source.text(), target)) {
+        message = message_with("verkannickopwer", source.text());
+        return false;
+    }
+    bool made = false;
+    COPY_OUTCOME outcome = copy_level(source.text(), target, 0, made);
+    if (outcome.message == nullptr) return true;
+    if (outcome.cut_short && made) {
+        // Keep the first message: the clean-up's own would hide it.
+        STRING reported(outcome.message);
+        remove_tree(target, 0);
+        message_buffer = reported;
+        outcome.message = message_buffer.text();
+    }
+    message = outcome.message;
+    return false;
+}
+
+void file_system_clear_statics() { message_buffer.clear(); }

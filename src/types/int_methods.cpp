@@ -1,0 +1,139 @@
+// The methods of `int`: an int from a text, factorial, binomial coefficient,
+// greatest common divisor and least common multiple, primality, absolute
+// value, sign, the real of equal value and a pseudo-random number between
+// two bounds; and setting an int from another int, i.(j).
+#include <cstdlib>
+#include <new>
+
+#include "base/messages.h"
+#include "base/str_data.h"
+#include "eval/object_checks.h"
+#include "front/display.h"
+#include "front/tree_node.h"
+#include "number/big_int_theory.h"
+#include "number/big_real.h"
+#include "types/clear_statics.h"
+#include "types/method_frame.h"
+#include "types/type_methods.h"
+#include "object/signature.h"
+
+namespace {
+
+// The display names of the latest function and procedure calls.
+STRING function_name;
+STRING procedure_name;
+
+void raise_if(TREE_NODE* node, const char* failure) { raise_failure(node, FUNCTION_ERROR, function_name, failure); }
+
+// The receiver's integer after the checks of a method that needs one.
+const BIG_INT& receiver_int(TREE_NODE* node, CALL_ARG receiver) {
+    raise_if(node, check_object_exists(node, receiver));
+    OBJECT* value = designated_value(receiver);
+    raise_if(node, check_object_not_empty(node, value));
+    return *value->data.int_value;
+}
+
+// Argument i's integer after the check that it holds one.
+const BIG_INT& argument_int(TREE_NODE* node, CALL_ARGS* args, int i) {
+    raise_if(node, check_arg_not_empty(args, i));
+    return *argument_value(args, i)->data.int_value;
+}
+
+void int_from_text(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results) {
+    raise_if(node, check_arg_not_empty(args, 0));
+    const STRING& text = argument_value(args, 0)->data.str->text;
+    if (!text.is_integer()) raise_if(node, message_text("zeiketkeiint"));
+    results->append(CALL_ARG::of_int(BIG_INT(text.text()), PASS::LITERAL));
+}
+
+BIG_INT absolute(const BIG_INT& n) { return n.is_negative() ? n.negate() : n; }
+
+long sign_of(const BIG_INT& n) {
+    if (n.is_zero()) return 0;
+    return n.is_negative() ? -1 : 1;
+}
+
+// lo + ((hi - lo) * r) / 2147483647 with r the next pseudo-random number:
+// between the bounds, both included, whichever is the larger.
+BIG_INT random_between(const BIG_INT& lo, const BIG_INT& hi) {
+    BIG_INT r(static_cast<long>(random()));
+    return lo.add(hi.subtract(lo).multiply(r).divide(BIG_INT(2147483647L)));
+}
+
+// A result the number library refuses to build because it could not be held
+// (a factorial of a number beyond the int range, say) is an error of the
+// method, not a failure of the interpreter.
+template <class COMPUTE>
+BIG_INT holdable(TREE_NODE* node, COMPUTE compute) {
+    try {
+        return compute();
+    } catch (const std::bad_alloc&) {
+        raise_if(node, message_text("werlieauszulber"));
+    }
+    return BIG_INT();
+}
+
+// The keys that work on the receiver's value.
+bool receiver_function(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
+    if (key_is(args, "fac" SIGNATURE_SEPARATOR_TEXT)) {
+        const BIG_INT& n = receiver_int(node, receiver);
+        results->append(CALL_ARG::of_int(holdable(node, [&] { return big_int_factorial(n); }), PASS::LITERAL));
+    } else if (key_is(args, "binom" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
+        const BIG_INT& n = receiver_int(node, receiver);
+        const BIG_INT& k = argument_int(node, args, 0);
+        results->append(CALL_ARG::of_int(holdable(node, [&] { return big_int_binomial(n, k); }), PASS::LITERAL));
+    } else if (key_is(args, "gcd" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
+        const BIG_INT& a = receiver_int(node, receiver);
+        results->append(CALL_ARG::of_int(big_int_gcd(a, argument_int(node, args, 0)), PASS::LITERAL));
+    } else if (key_is(args, "lcm" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
+        const BIG_INT& a = receiver_int(node, receiver);
+        results->append(CALL_ARG::of_int(big_int_lcm(a, argument_int(node, args, 0)), PASS::LITERAL));
+    } else if (key_is(args, "prime" SIGNATURE_SEPARATOR_TEXT)) {
+        results->append(CALL_ARG::of_bool(big_int_is_prime(receiver_int(node, receiver)) ? 1 : 0, PASS::LITERAL));
+    } else if (key_is(args, "abs" SIGNATURE_SEPARATOR_TEXT)) {
+        results->append(CALL_ARG::of_int(absolute(receiver_int(node, receiver)), PASS::LITERAL));
+    } else if (key_is(args, "sgn" SIGNATURE_SEPARATOR_TEXT)) {
+        results->append(CALL_ARG::of_int(sign_of(receiver_int(node, receiver))));
+    } else if (key_is(args, "real" SIGNATURE_SEPARATOR_TEXT)) {
+        results->append(CALL_ARG::of_real(BIG_REAL(receiver_int(node, receiver), 0)));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool builtin_int_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
+    function_name = display_name("int", args->key.text(), false);
+    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
+        int_from_text(node, args, results);
+        return true;
+    }
+    if (receiver_function(node, args, results, receiver)) return true;
+    if (!key_is(args, "random" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT)) return false;
+    const BIG_INT& lo = argument_int(node, args, 0);
+    const BIG_INT& hi = argument_int(node, args, 1);
+    results->append(CALL_ARG::of_int(random_between(lo, hi), PASS::CONSTANT_RESULT));
+    return true;
+}
+
+bool builtin_int_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
+    procedure_name = display_name("int", args->key.text(), false);
+    if (!key_is(args, SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) return false;
+    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_exists(node, receiver));
+    OBJECT* value = designated_value(receiver);
+    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_defined(node, value));
+    // A released argument has no value to copy; an empty one empties the
+    // receiver.
+    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_arg_defined(args, 0));
+    check_mutable(node, receiver, "int", args->key.text(), true);
+    // A refusal of the assignment leaves the receiver as it was.
+    (void)value->assign_value(argument_value(args, 0));
+    return true;
+}
+
+void int_clear_statics() {
+    function_name.clear();
+    procedure_name.clear();
+}

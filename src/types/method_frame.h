@@ -1,0 +1,35 @@
+// The small steps that every method handler of a built-in type repeats:
+// comparing the key, reaching the value a receiver or argument designates,
+// and raising a check's failure under the handler's display name.
+#pragma once
+
+#include <cstring>
+
+#include "base/error.h"
+#include "base/string.h"
+#include "eval/call_args.h"
+#include "object/object.h"
+
+// The routine kind of a handler's errors: the kind word "Function" or
+// "Procedure" that the message starts with.
+constexpr ROUTINE_KIND FUNCTION_ERROR = ROUTINE_KIND::FUNCTION;
+constexpr ROUTINE_KIND PROCEDURE_ERROR = ROUTINE_KIND::PROCEDURE;
+
+// The key is exactly this text.
+inline bool key_is(const CALL_ARGS* args, const char* key) {
+    return args->key.equals(key, static_cast<int>(std::strlen(key)));
+}
+
+// The key begins with this text.
+inline bool key_starts(const CALL_ARGS* args, const char* key) { return args->key.starts_with(key); }
+
+// The object a receiver or argument stands for: its alias chain to the end,
+// then one reference hop.
+inline OBJECT* designated_value(CALL_ARG argument) { return argument.object->follow_alias_chain_then_reference(); }
+
+// Raises a check's failure, if there is one, as a system error of the
+// routine `name` at the call.
+template <class NODE>
+void raise_failure(const NODE* node, ROUTINE_KIND routine_kind, const STRING& name, const char* failure) {
+    if (failure != nullptr) raise_error(node, routine_kind, name.text(), failure, ERROR_KIND::SYSTEM);
+}

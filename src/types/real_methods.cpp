@@ -1,0 +1,121 @@
+// The methods of `real` that are no mathematical function: a real from a
+// text, the whole-number part as an int, reading and setting the two real
+// settings (calculation and output precision), and setting a real from a
+// real, r.(s). The mathematical functions take the function handler's
+// remaining keys (real_functions.cpp).
+#include "base/messages.h"
+#include "base/real_settings.h"
+#include "base/str_data.h"
+#include "eval/object_checks.h"
+#include "front/display.h"
+#include "front/tree_node.h"
+#include "number/big_real.h"
+#include "types/clear_statics.h"
+#include "types/method_frame.h"
+#include "types/real_functions.h"
+#include "types/type_methods.h"
+#include "object/signature.h"
+
+namespace {
+
+// The display names of the latest function and procedure calls.
+STRING function_name;
+STRING procedure_name;
+
+void raise_function(TREE_NODE* node, const char* failure) {
+    raise_failure(node, FUNCTION_ERROR, function_name, failure);
+}
+
+void raise_procedure(TREE_NODE* node, const char* failure) {
+    raise_failure(node, PROCEDURE_ERROR, procedure_name, failure);
+}
+
+void real_from_text(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results) {
+    raise_function(node, check_arg_not_empty(args, 0));
+    const STRING& text = argument_value(args, 0)->data.str->text;
+    // An exponent beyond the bound would ask for more digits than can be
+    // held: such a text is no real value that can be made.
+    if (!text.is_real() || !real_text_exponent_fits(text.text())) {
+        raise_function(node, message_text("zeiketkeirea"));
+    }
+    results->append(CALL_ARG::of_real(BIG_REAL(text.text())));
+}
+
+void whole_number_part(TREE_NODE* node, CALL_ARG receiver, RESULT_LIST* results) {
+    raise_function(node, check_object_exists(node, receiver));
+    OBJECT* value = designated_value(receiver);
+    raise_function(node, check_object_not_empty(node, value));
+    BIG_REAL whole(*value->data.real_value);
+    whole.set_scale(0);
+    // A zero whole-number part is the int 0, never a negative zero.
+    results->append(CALL_ARG::of_int(whole.is_zero() ? BIG_INT(0) : BIG_INT(whole.digits()), PASS::LITERAL));
+}
+
+void out_precision(RESULT_LIST* results) {
+    int digits = get_real_out_precision();
+    // All digits (-1) is answered by an int without a value.
+    results->append(digits >= 0 ? CALL_ARG::of_int(long(digits)) : CALL_ARG(new OBJECT(TYPE_LETTER::INT), PASS::LITERAL, true));
+}
+
+// The value of a precision argument: an int from 0 to the precision bound.
+int precision_argument(TREE_NODE* node, CALL_ARGS* args) {
+    raise_procedure(node, check_arg_not_empty(args, 0));
+    const BIG_INT& value = *argument_value(args, 0)->data.int_value;
+    if (value.is_negative()) raise_procedure(node, message_text("erwintarggro0"));
+    if (value.greater(BIG_INT(long(real_precision_limit)))) {
+        STRING text(0, message_text("erwintargkle"), real_precision_limit);
+        raise_procedure(node, text.text());
+    }
+    return int_value_32(argument_value(args, 0));
+}
+
+void set_from_real(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
+    raise_procedure(node, check_object_exists(node, receiver));
+    OBJECT* value = designated_value(receiver);
+    raise_procedure(node, check_object_defined(node, value));
+    // A released argument has no value to copy; an empty one empties the
+    // receiver.
+    raise_procedure(node, check_arg_defined(args, 0));
+    check_mutable(node, receiver, "real", args->key.text(), true);
+    raise_procedure(node, value->assign_value(argument_value(args, 0)));
+}
+
+}  // namespace
+
+bool builtin_real_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
+    function_name = display_name("real", args->key.text(), false);
+    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
+        real_from_text(node, args, results);
+    } else if (key_is(args, "int" SIGNATURE_SEPARATOR_TEXT)) {
+        whole_number_part(node, receiver, results);
+    } else if (key_is(args, "get_prec" SIGNATURE_SEPARATOR_TEXT)) {
+        results->append(CALL_ARG::of_int(long(get_real_precision())));
+    } else if (key_is(args, "get_out_prec" SIGNATURE_SEPARATOR_TEXT)) {
+        out_precision(results);
+    } else {
+        return real_mathematical_function(node, args, results, receiver, function_name);
+    }
+    return true;
+}
+
+bool builtin_real_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
+    procedure_name = display_name("real", args->key.text(), false);
+    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "real;" SIGNATURE_SEPARATOR_TEXT)) {
+        set_from_real(node, args, receiver);
+    } else if (key_is(args, "set_prec" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
+        set_real_precision(precision_argument(node, args));
+    } else if (key_is(args, "set_out_prec" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
+        set_real_out_precision(precision_argument(node, args));
+    } else if (key_is(args, "set_out_prec" SIGNATURE_SEPARATOR_TEXT)) {
+        set_real_out_precision(-1);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void real_clear_statics() {
+    function_name.clear();
+    procedure_name.clear();
+    real_functions_clear_statics();
+}

@@ -1,0 +1,144 @@
+// The built-in functions of every instance of a user-defined type, which
+// look into its type at run time: `bases` (the type and all its basic
+// types), `vars` (the member variable names of one of them or of all),
+// `get` (a member, read-only) and `[]` (a member, changeable; the form
+// x[T, m] reaches it).
+#include <string>
+
+#include "base/messages.h"
+#include "base/str_data.h"
+#include "eval/object_checks.h"
+#include "front/display.h"
+#include "front/name_lookup.h"
+#include "front/node_list.h"
+#include "front/scope_data.h"
+#include "front/tree_node.h"
+#include "object/block_variables.h"
+#include "object/instance.h"
+#include "object/type_id.h"
+#include "types/clear_statics.h"
+#include "types/method_frame.h"
+#include "types/type_methods.h"
+#include "object/signature.h"
+
+namespace {
+
+// The display name of the latest call.
+STRING function_name;
+
+void raise_if(TREE_NODE* node, const char* failure) { raise_failure(node, FUNCTION_ERROR, function_name, failure); }
+
+// The instance the receiver stands for, or null when it stands for none.
+OBJECT* receiver_instance(CALL_ARG receiver) {
+    if (receiver.object == nullptr) return nullptr;
+    OBJECT* value = receiver.object->follow_alias_chain_then_reference();
+    if (is_link_letter(value->type)) value = value->follow_one_link();
+    return lower_letter(value->type) == 'k' ? value : nullptr;
+}
+
+// The type whose list `bases` and `vars` read: the receiver's, else the
+// qualifying user type's; null when there is neither.
+TREE_NODE* subject_type(OBJECT* instance, const TYPE_ID& qualifier) {
+    if (instance != nullptr) return instance->data.instance != nullptr ? instance->data.instance->type : nullptr;
+    if (!qualifier.builtin && qualifier.id.definition != nullptr) return qualifier.id.definition;
+    return nullptr;
+}
+
+// The type named by a text as the call wrote it ("M::T" allowed); raises
+// "Unknown type" when there is none.
+TREE_NODE* named_type(TREE_NODE* node, const STRING& written) {
+    STRING name(written);
+    name.replace("::", MODULE_SEPARATOR_TEXT, true);
+    TREE_NODE* type = lookup_definition(node, name, 't', nullptr, false, node, nullptr);
+    if (type == nullptr) {
+        STRING text(0, message_text("unbdattypxxx"), written.text());
+        raise_if(node, text.text());
+    }
+    return type;
+}
+
+// The text of str argument i, after the check that it holds one.
+const STRING& argument_text(TREE_NODE* node, CALL_ARGS* args, int i) {
+    raise_if(node, check_arg_defined(args, i));
+    return argument_value(args, i)->data.str->text;
+}
+
+void bases(TREE_NODE* node, TREE_NODE* type, RESULT_LIST* results) {
+    if (type->type_list == nullptr) return;
+    for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) {
+        results->append(CALL_ARG::of_str(type_display_name(node, cell->node).c_str()));
+    }
+}
+
+void append_variable_names(TREE_NODE* type, RESULT_LIST* results) {
+    TREE_NODE* body = last_sequence_element(type);
+    if (body == nullptr || body->scope == nullptr) return;
+    HASH_TABLE<STRING, TREE_NODE*>& variables = body->scope->variables;
+    STRING name;
+    for (bool more = variables.first(name); more; more = variables.next(name)) {
+        results->append(CALL_ARG::of_str(name.text()));
+    }
+}
+
+void vars(TREE_NODE* node, CALL_ARGS* args, TREE_NODE* type, RESULT_LIST* results) {
+    const STRING& written = argument_text(node, args, 0);
+    TREE_NODE* wanted = written.empty() ? nullptr : named_type(node, written);
+    if (type->type_list == nullptr) return;
+    bool taken = false;
+    // Checked before anything is appended.
+    for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) {
+        if (wanted == nullptr || cell->node == wanted) taken = true;
+    }
+    if (!taken) {
+        STRING text(0, message_text("basdattypexinic"), written.text());
+        raise_if(node, text.text());
+    }
+    for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) {
+        if (wanted == nullptr || cell->node == wanted) append_variable_names(cell->node, results);
+    }
+}
+
+// `get` (mode 4, read-only) and `[]` (mode 10, changeable): the member
+// object itself, not owned.
+void member(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver, const char* type_name,
+            bool changeable) {
+    raise_if(node, check_object_exists(node, receiver));
+    OBJECT* value = designated_value(receiver);
+    raise_if(node, check_object_defined(node, value));
+    if (changeable) check_mutable(node, receiver, type_name, args->key.text(), true);
+    const STRING& written = argument_text(node, args, 0);
+    const STRING& member_name = argument_text(node, args, 1);
+    TREE_NODE* type = written.empty() ? nullptr : named_type(node, written);
+    const char* message = nullptr;
+    OBJECT* found = access_attribute(value, type, member_name.text(), node, &message);
+    if (found == nullptr) raise_if(node, message);
+    results->append(CALL_ARG(found, changeable ? PASS::VARIABLE_MEMBER : PASS::CONSTANT_MEMBER, false));
+}
+
+}  // namespace
+
+bool builtin_user_type_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                                 TYPE_ID qualifier) {
+    OBJECT* instance = receiver_instance(receiver);
+    TREE_NODE* type = subject_type(instance, qualifier);
+    if (type == nullptr) return false;
+    TYPE_ID subject{};
+    subject.builtin = false;
+    subject.id.definition = type;
+    STRING type_name(subject.name(0));
+    function_name = display_name(type_name.text(), args->key.text(), false);
+    if (key_is(args, "bases" SIGNATURE_SEPARATOR_TEXT)) {
+        bases(node, type, results);
+    } else if (key_is(args, "vars" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
+        vars(node, args, type, results);
+    } else if (key_is(args, "get" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT)) {
+        member(node, args, results, receiver, type_name.text(), false);
+    } else if (key_is(args, "[]" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT)) {
+        member(node, args, results, receiver, type_name.text(), true);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void user_type_clear_statics() { function_name.clear(); }
