@@ -35,12 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // As the streams deliver it: NUL is read as 0xFF.
     for (size_t i = 0; i < size; i++) text.push_back(data[i] == 0 ? '\xFF' : static_cast<char>(data[i]));
     try {
-        OBJECT value('v');
+        OBJECT value(TYPE_LETTER::ANY);
         if (!read_into(&value, text)) return 0;
         const char* refusal = nullptr;
         std::string first = pout_to_text(&value, nullptr, &refusal);
         if (refusal != nullptr) return 0;
-        OBJECT again('v');
+        OBJECT again(TYPE_LETTER::ANY);
         if (!read_into(&again, first)) __builtin_trap();
         std::string second = pout_to_text(&again, nullptr, &refusal);
         if (refusal != nullptr || first != second) __builtin_trap();

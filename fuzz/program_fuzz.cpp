@@ -62,7 +62,7 @@ bool refused(const char* path) {
 void bound_run(const TREE_NODE*) {
     steps++;
     if (steps > max_steps || std::chrono::steady_clock::now() - started > max_time) {
-        throw ERROR("fuzz.zel", 0, "the fuzz run's bound is reached", 's');
+        throw ERROR("fuzz.zel", 0, "the fuzz run's bound is reached", ERROR_KIND::SYSTEM);
     }
 }
 

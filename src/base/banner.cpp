@@ -10,7 +10,7 @@ namespace {
 
 const double version_number = 1.1;
 
-const char* const option_keys[] = {
+const MESSAGE_KEY option_keys[] = {
     "ausprover", "incver", "inpdat", "inpdatbin", "outdat", "outdatbin", "outdatapp", "outdatappbin", "app",
 };
 
@@ -25,7 +25,7 @@ const char* version_banner() {
 }
 
 void print_option_list(bool with_dash) {
-    for (const char* key : option_keys) std::printf(with_dash ? "-%s" : "%s", message_text(key));
+    for (MESSAGE_KEY key : option_keys) std::printf(with_dash ? "-%s" : "%s", message_text(key));
 }
 
 void print_usage() {

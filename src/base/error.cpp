@@ -5,11 +5,11 @@
 #include "base/messages.h"
 #include "base/program_files.h"
 
-const char* error_kind_text(char kind) {
+const char* error_kind_text(ERROR_KIND kind) {
     switch (kind) {
-        case 's': return message_text("sysfeh");
-        case 'p': return message_text("synfeh");
-        case 'a': return message_text("anafeh");
+        case ERROR_KIND::SYSTEM: return message_text("sysfeh");
+        case ERROR_KIND::SYNTAX: return message_text("synfeh");
+        case ERROR_KIND::ANALYSIS: return message_text("anafeh");
         default: return "";
     }
 }
@@ -23,13 +23,13 @@ STRING file_name_of_index(int file_index) {
     return file_names->at(file_index);
 }
 
-STRING compose_error_message(char routine_kind, const char* name, const char* text) {
+STRING compose_error_message(ROUTINE_KIND routine_kind, const char* name, const char* text) {
     if (name == nullptr) return STRING(text);
     STRING message;
-    const char* word = routine_kind == 'f'   ? message_text("fun")
-                       : routine_kind == 'p' ? message_text("pro")
-                       : routine_kind == 'o' ? message_text("ope")
-                                             : nullptr;
+    const char* word = routine_kind == ROUTINE_KIND::FUNCTION    ? message_text("fun")
+                       : routine_kind == ROUTINE_KIND::PROCEDURE ? message_text("pro")
+                       : routine_kind == ROUTINE_KIND::OPERATOR  ? message_text("ope")
+                                                                 : nullptr;
     if (word != nullptr) {
         message.append(word);
         message.append_char(' ');
@@ -43,8 +43,8 @@ STRING compose_error_message(char routine_kind, const char* name, const char* te
 
 bool (*pending_exception_source)(ERROR& error) = nullptr;
 
-void raise_error_at(int file_index, int line, char routine_kind, const char* name, const char* text,
-                    char kind) {
+void raise_error_at(int file_index, int line, ROUTINE_KIND routine_kind, const char* name, const char* text,
+                    ERROR_KIND kind) {
     ERROR pending;
     if (pending_exception_source != nullptr && pending_exception_source(pending)) throw pending;
     throw ERROR(file_name_of_index(file_index), line, compose_error_message(routine_kind, name, text), kind);
@@ -52,7 +52,7 @@ void raise_error_at(int file_index, int line, char routine_kind, const char* nam
 
 void raise_not_built_at(int file_index, int line, const char* what) {
     STRING text(0, "internal error: not built yet: %s", what);
-    raise_error_at(file_index, line, 'x', nullptr, text.text(), 's');
+    raise_error_at(file_index, line, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
 }
 
 STRING position_text_at(int file_index, int line) {

@@ -5,31 +5,43 @@
 
 #include "base/string.h"
 
+// The kind of an error; the letters are the values that error values keep.
+enum class ERROR_KIND : char {
+    SYSTEM = 's',    // checks while the program runs, internal errors
+    SYNTAX = 'p',    // scanner, parser, analysis of inclusions and definitions
+    ANALYSIS = 'a',  // meaning found by the analysis before the run
+    USER = 'u',      // an error value that a program makes itself
+};
+
+// The kind of routine that an error message names before the routine's name.
+enum class ROUTINE_KIND : char {
+    FUNCTION = 'f',
+    PROCEDURE = 'p',
+    OPERATOR = 'o',
+    NONE = 'x',  // the message names no routine
+};
+
 /*
  * An interpreter error, thrown and caught by value. It is also the payload of
- * the error values of the language. Kinds:
- *   's' system error (checks while the program runs, internal errors)
- *   'p' syntax error (scanner, parser, analysis of inclusions and definitions)
- *   'a' analysis error (meaning found by the analysis before the run)
- *   'u' an error value that a program makes itself
- * ARITH, the error of the real functions, derives from it.
+ * the error values of the language. ARITH, the error of the real functions,
+ * derives from it.
  */
 struct ERROR {
     STRING file;      // program file in which the error lies; empty when none
     int line = 0;     // line in that file, 0 when none
     STRING message;   // the finished message text
-    char kind = 's';
+    ERROR_KIND kind = ERROR_KIND::SYSTEM;
 
     ERROR() = default;
-    ERROR(const STRING& file_name, int line_number, const STRING& text, char error_kind)
+    ERROR(const STRING& file_name, int line_number, const STRING& text, ERROR_KIND error_kind)
         : file(file_name), line(line_number), message(text), kind(error_kind) {}
-    ERROR(const char* file_name, int line_number, const char* text, char error_kind)
+    ERROR(const char* file_name, int line_number, const char* text, ERROR_KIND error_kind)
         : file(file_name), line(line_number), message(text), kind(error_kind) {}
 };
 
 // The word with which a report names the kind: "System error", "Syntax
 // error", "Analysis error", or the empty text for any other kind.
-const char* error_kind_text(char kind);
+const char* error_kind_text(ERROR_KIND kind);
 
 // The name of a source file by its index: the program file as named on the
 // command line for a negative index, else the name registered in file_names
@@ -37,9 +49,9 @@ const char* error_kind_text(char kind);
 STRING file_name_of_index(int file_index);
 
 // The message of an error of a routine: with a null name the text alone;
-// otherwise the kind word of routine kind 'f', 'p' or 'o' and a blank, then
-// the name in single quotes, ": " and the text.
-STRING compose_error_message(char routine_kind, const char* name, const char* text);
+// otherwise the kind word of a function, procedure or operator and a blank,
+// then the name in single quotes, ": " and the text.
+STRING compose_error_message(ROUTINE_KIND routine_kind, const char* name, const char* text);
 
 // The language exception in flight, as the statement runner registers it at
 // start-up: true when one is pending, `error` then receiving the error to
@@ -48,15 +60,15 @@ extern bool (*pending_exception_source)(ERROR& error);
 
 // Throws an ERROR at a file index and line. While a language exception is
 // pending, that exception's error is thrown again instead.
-[[noreturn]] void raise_error_at(int file_index, int line, char routine_kind, const char* name,
-                                 const char* text, char kind);
+[[noreturn]] void raise_error_at(int file_index, int line, ROUTINE_KIND routine_kind, const char* name,
+                                 const char* text, ERROR_KIND kind);
 
 // raise_error, position_text and file_name_of_node take any tree node that
 // has the fields `file_index` and `line` (TREE_NODE), so the base services
 // need nothing of the front end but those two fields.
 template <class NODE>
-[[noreturn]] void raise_error(const NODE* node, char routine_kind, const char* name, const char* text,
-                              char kind) {
+[[noreturn]] void raise_error(const NODE* node, ROUTINE_KIND routine_kind, const char* name, const char* text,
+                              ERROR_KIND kind) {
     raise_error_at(node->file_index, node->line, routine_kind, name, text, kind);
 }
 

@@ -13,7 +13,7 @@ namespace {
 // Messages with a file name; a returned text stays valid until the next.
 STRING file_message;
 
-const char* message_with(const char* key, const char* name) {
+const char* message_with(MESSAGE_KEY key, const char* name) {
     file_message = STRING(0, message_text(key), name);
     return file_message.text();
 }

@@ -60,7 +60,7 @@ public:
     // Removes the first cell and returns its item. An empty list is an
     // internal error of the interpreter; the list stays empty.
     T pop_front() {
-        if (head == nullptr) throw ERROR("", 0, "internal error in pop(): list is empty", 's');
+        if (head == nullptr) throw ERROR("", 0, "internal error in pop(): list is empty", ERROR_KIND::SYSTEM);
         CELL* cell = head;
         head = cell->next;
         if (head != nullptr) {

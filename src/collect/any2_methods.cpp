@@ -10,6 +10,7 @@
 #include "eval/element_lookups.h"
 #include "object/any2.h"
 #include "object/object.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ STRING procedure_name;
 void construct(const METHOD_CALL& call, RESULT_LIST* results) {
     call.check(check_arg_count(call.args, 2));
     OBJECT* first;
-    int first_mode;
+    ASSIGN first_mode;
     OBJECT* second;
-    int second_mode;
+    ASSIGN second_mode;
     stored_form(call, 0, false, first, first_mode);
     stored_form(call, 1, false, second, second_mode);
     results->append(CALL_ARG::of_pair(first, first_mode, second, second_mode));
@@ -34,7 +35,7 @@ void component_links(const METHOD_CALL& call, RESULT_LIST* results) {
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* component;
         call.check(get_pair_elem_arg(call.args, call.receiver, i, &component));
-        hand_out(call, results, component, 3);
+        hand_out(call, results, component, ASSIGN::ALIAS);
     }
 }
 
@@ -42,7 +43,7 @@ void component_links(const METHOD_CALL& call, RESULT_LIST* results) {
 // one goes, so a component set from itself keeps its value.
 void set_component(const METHOD_CALL& call, OBJECT* component, int i) {
     OBJECT* source;
-    int mode;
+    ASSIGN mode;
     stored_form(call, i, false, source, mode);
     call.check(replace_value(component, source, mode, true));
 }
@@ -73,16 +74,16 @@ void exchange(OBJECT& first, OBJECT& second) {
 
 bool builtin_any2_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     METHOD_CALL call(node, args, receiver, "any2", HANDLER::FUNCTIONS, function_name);
-    if (call.key_starts("\xA7")) {
+    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
         construct(call, results);
-    } else if (call.key_starts("get0\xA7") || call.key_starts("Get0\xA7")) {
+    } else if (call.key_starts("get0" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Get0" SIGNATURE_SEPARATOR_TEXT)) {
         ANY2* pair = call.target(true)->data.pair;
-        hand_out(call, results, call.key_first() == 'G' ? &pair->second : &pair->first, 4);
-    } else if (call.key_is("args\xA7")) {
+        hand_out(call, results, call.key_first() == 'G' ? &pair->second : &pair->first, ASSIGN::REFERENCE_OR_VALUE);
+    } else if (call.key_is("args" SIGNATURE_SEPARATOR_TEXT)) {
         ANY2* pair = call.target()->data.pair;
-        hand_out(call, results, &pair->first, 4);
-        hand_out(call, results, &pair->second, 4);
-    } else if (call.key_starts("[]\xA7")) {
+        hand_out(call, results, &pair->first, ASSIGN::REFERENCE_OR_VALUE);
+        hand_out(call, results, &pair->second, ASSIGN::REFERENCE_OR_VALUE);
+    } else if (call.key_starts("[]" SIGNATURE_SEPARATOR_TEXT)) {
         component_links(call, results);
     } else {
         return false;
@@ -92,18 +93,18 @@ bool builtin_any2_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resul
 
 bool builtin_any2_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     METHOD_CALL call(node, args, receiver, "any2", HANDLER::PROCEDURES, procedure_name);
-    if (call.key_starts("\xA7")) {
+    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
         ANY2* pair = call.target()->data.pair;
         call.check_mutable();
         call.check(check_arg_count(args, 2));
         set_component(call, &pair->first, 0);
         set_component(call, &pair->second, 1);
-    } else if (call.key_starts("set0\xA7") || call.key_starts("Set0\xA7")) {
+    } else if (call.key_starts("set0" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Set0" SIGNATURE_SEPARATOR_TEXT)) {
         ANY2* pair = call.target()->data.pair;
         call.check_mutable();
         call.check(check_arg_count(args, 1));
         set_component(call, call.key_first() == 'S' ? &pair->second : &pair->first, 0);
-    } else if (call.key_is("flip\xA7")) {
+    } else if (call.key_is("flip" SIGNATURE_SEPARATOR_TEXT)) {
         ANY2* pair = call.target()->data.pair;
         call.check_mutable();
         exchange(pair->first, pair->second);

@@ -11,6 +11,7 @@
 #include "eval/element_lookups.h"
 #include "object/object.h"
 #include "storage/array2.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -34,15 +35,15 @@ void fill(const METHOD_CALL& call, ARRAY2* table) {
     if (values != cells) call.fail_message("arrmusanznacargueb");
     for (int k = 0; k < values; k++) {
         OBJECT* source;
-        int mode;
+        ASSIGN mode;
         stored_form(call, k + 2, false, source, mode);
         table->set(k / columns, k % columns, source, mode);
     }
 }
 
 void construct(const METHOD_CALL& call, RESULT_LIST* results) {
-    OBJECT* made = new OBJECT('z');
-    results->append(CALL_ARG(made, 3, true));
+    OBJECT* made = new OBJECT(TYPE_LETTER::ARRAY2);
+    results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     fill(call, made->data.array2);
 }
 
@@ -67,7 +68,7 @@ void defined(const METHOD_CALL& call, RESULT_LIST* results) {
         address(call, table, i, false, row, column);
         bool present =
             inside(table, row, column) && table->is_defined(static_cast<int>(row), static_cast<int>(column));
-        results->append(CALL_ARG::of_bool(present ? 1 : 0, 0));
+        results->append(CALL_ARG::of_bool(present ? 1 : 0, PASS::LITERAL));
     }
 }
 
@@ -78,7 +79,7 @@ void get_cells(const METHOD_CALL& call, RESULT_LIST* results) {
     for (int i = 0; i < call.args->count; i += 2) {
         OBJECT* cell;
         call.check(get_array2_elem_args(call.args, call.receiver, i, i + 1, from_end, &cell));
-        hand_out(call, results, cell, 4);
+        hand_out(call, results, cell, ASSIGN::REFERENCE_OR_VALUE);
     }
 }
 
@@ -90,12 +91,12 @@ void cell_links(const METHOD_CALL& call, RESULT_LIST* results) {
         long long row, column;
         address(call, table, i, false, row, column);
         if (inside(table, row, column) && !table->is_defined(static_cast<int>(row), static_cast<int>(column))) {
-            OBJECT empty('v');
-            table->set(static_cast<int>(row), static_cast<int>(column), &empty, 0);
+            OBJECT empty(TYPE_LETTER::ANY);
+            table->set(static_cast<int>(row), static_cast<int>(column), &empty, ASSIGN::VALUE);
         }
         OBJECT* cell;
         call.check(get_array2_elem_args(call.args, call.receiver, i, i + 1, false, &cell));
-        hand_out(call, results, cell, 3);
+        hand_out(call, results, cell, ASSIGN::ALIAS);
     }
 }
 
@@ -119,7 +120,7 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
     int rows = table->rows;
     int columns = table->columns;
     if (table->defined_count == 0) return;
-    CODE_WALK walk(call, context, target, &table->iteration_count, call.receiver.mode >= 6 ? 6 : 4);
+    CODE_WALK walk(call, context, target, &table->iteration_count, call.receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER);
     long long cells = static_cast<long long>(rows) * columns;
     for (long long step = 0; step < cells; step++) {
         walk.check_intact();
@@ -140,19 +141,19 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
 bool builtin_array2_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                               CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "array2", HANDLER::FUNCTIONS, function_name);
-    if (call.key_starts("\xA7")) {
+    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
         construct(call, results);
-    } else if (call.key_is("size\xA7")) {
+    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT)) {
         ARRAY2* table = call.target()->data.array2;
         hand_out_int(results, table->rows);
         hand_out_int(results, table->columns);
-    } else if (call.key_starts("def\xA7") && !call.key_is("def\xA7")) {
+    } else if (call.key_starts("def" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("def" SIGNATURE_SEPARATOR_TEXT)) {
         defined(call, results);
-    } else if (call.key_starts("get\xA7") || call.key_starts("Get\xA7")) {
+    } else if (call.key_starts("get" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Get" SIGNATURE_SEPARATOR_TEXT)) {
         get_cells(call, results);
-    } else if (call.key_starts("[]\xA7")) {
+    } else if (call.key_starts("[]" SIGNATURE_SEPARATOR_TEXT)) {
         cell_links(call, results);
-    } else if (call.key_is("keys\xA7")) {
+    } else if (call.key_is("keys" SIGNATURE_SEPARATOR_TEXT)) {
         defined_addresses(call, results);
     } else if (is_find_key(call)) {
         find(call, results, context);
@@ -174,7 +175,7 @@ void set_cells(const METHOD_CALL& call) {
         address(call, table, i, from_end, row, column);
         if (!inside(table, row, column)) continue;
         OBJECT* source;
-        int mode;
+        ASSIGN mode;
         stored_form(call, i + 2, false, source, mode);
         table->set(static_cast<int>(row), static_cast<int>(column), source, mode);
     }
@@ -197,14 +198,14 @@ void delete_cells(const METHOD_CALL& call) {
 
 bool builtin_array2_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     METHOD_CALL call(node, args, receiver, "array2", HANDLER::PROCEDURES, procedure_name);
-    if (call.key_starts("\xA7")) {
+    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
         ARRAY2* table = call.target()->data.array2;
         call.check_mutable();
         call.check_not_iterated();
         fill(call, table);
-    } else if (call.key_starts("set\xA7") || call.key_starts("Set\xA7")) {
+    } else if (call.key_starts("set" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Set" SIGNATURE_SEPARATOR_TEXT)) {
         set_cells(call);
-    } else if ((call.key_starts("del\xA7") && !call.key_is("del\xA7")) || call.key_starts("Del\xA7")) {
+    } else if ((call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) || call.key_starts("Del" SIGNATURE_SEPARATOR_TEXT)) {
         delete_cells(call);
     } else {
         return false;

@@ -13,6 +13,7 @@
 #include "eval/element_lookups.h"
 #include "object/object.h"
 #include "storage/array.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -32,15 +33,15 @@ void fill(const METHOD_CALL& call, ARRAY* array) {
     if (values != size) call.fail_message("arrmusanznacargueb");
     for (int i = 0; i < values; i++) {
         OBJECT* source;
-        int mode;
+        ASSIGN mode;
         stored_form(call, i + 1, false, source, mode);
         array->set(i, source, mode);
     }
 }
 
 void construct(const METHOD_CALL& call, RESULT_LIST* results) {
-    OBJECT* made = new OBJECT('a');
-    results->append(CALL_ARG(made, 3, true));
+    OBJECT* made = new OBJECT(TYPE_LETTER::ARRAY);
+    results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     fill(call, made->data.array);
 }
 
@@ -51,7 +52,7 @@ void defined(const METHOD_CALL& call, RESULT_LIST* results) {
         call.check(check_arg_type(call.args, i, 'i', true));
         long long index = index_from_arg(call.args, i, false, array->size);
         bool present = index >= 0 && index < array->size && array->is_defined(static_cast<int>(index));
-        results->append(CALL_ARG::of_bool(present ? 1 : 0, 0));
+        results->append(CALL_ARG::of_bool(present ? 1 : 0, PASS::LITERAL));
     }
 }
 
@@ -62,7 +63,7 @@ void get_elements(const METHOD_CALL& call, RESULT_LIST* results) {
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* element;
         call.check(get_array_elem_arg(call.args, call.receiver, i, from_end, &element));
-        hand_out(call, results, element, 4);
+        hand_out(call, results, element, ASSIGN::REFERENCE_OR_VALUE);
     }
 }
 
@@ -74,12 +75,12 @@ void element_links(const METHOD_CALL& call, RESULT_LIST* results) {
         call.check(check_arg_type(call.args, i, 'i', true));
         long long index = index_from_arg(call.args, i, false, array->size);
         if (index >= 0 && index < array->size && !array->is_defined(static_cast<int>(index))) {
-            OBJECT empty('v');
-            array->set(static_cast<int>(index), &empty, 0);
+            OBJECT empty(TYPE_LETTER::ANY);
+            array->set(static_cast<int>(index), &empty, ASSIGN::VALUE);
         }
         OBJECT* element;
         call.check(get_array_elem_arg(call.args, call.receiver, i, false, &element));
-        hand_out(call, results, element, 3);
+        hand_out(call, results, element, ASSIGN::ALIAS);
     }
 }
 
@@ -98,7 +99,7 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
     bool all = find_all(call);
     int size = array->size;
     if (array->defined_count == 0) return;
-    CODE_WALK walk(call, context, target, &array->iteration_count, call.receiver.mode >= 6 ? 6 : 4);
+    CODE_WALK walk(call, context, target, &array->iteration_count, call.receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER);
     for (int step = 0; step < size; step++) {
         walk.check_intact();
         int index = backwards ? size - 1 - step : step;
@@ -115,17 +116,17 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
 bool builtin_array_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                              CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "array", HANDLER::FUNCTIONS, function_name);
-    if (call.key_starts("\xA7")) {
+    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
         construct(call, results);
-    } else if (call.key_is("size\xA7")) {
+    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT)) {
         hand_out_int(results, call.target()->data.array->size);
-    } else if (call.key_starts("def\xA7") && !call.key_is("def\xA7")) {
+    } else if (call.key_starts("def" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("def" SIGNATURE_SEPARATOR_TEXT)) {
         defined(call, results);
-    } else if (call.key_starts("get\xA7") || call.key_starts("Get\xA7")) {
+    } else if (call.key_starts("get" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Get" SIGNATURE_SEPARATOR_TEXT)) {
         get_elements(call, results);
-    } else if (call.key_starts("[]\xA7")) {
+    } else if (call.key_starts("[]" SIGNATURE_SEPARATOR_TEXT)) {
         element_links(call, results);
-    } else if (call.key_is("keys\xA7")) {
+    } else if (call.key_is("keys" SIGNATURE_SEPARATOR_TEXT)) {
         defined_indices(call, results);
     } else if (is_find_key(call)) {
         find(call, results, context);
@@ -147,7 +148,7 @@ void set_elements(const METHOD_CALL& call) {
         long long index = index_from_arg(call.args, i, from_end, array->size);
         if (index < 0 || index >= array->size) continue;
         OBJECT* source;
-        int mode;
+        ASSIGN mode;
         stored_form(call, i + 1, false, source, mode);
         array->set(static_cast<int>(index), source, mode);
     }
@@ -197,7 +198,7 @@ void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context) {
     SORT_KEYS keys;
     const char* failure;
     {
-        CODE_WALK walk(call, context, target, &array->iteration_count, call.receiver.mode >= 6 ? 6 : 4);
+        CODE_WALK walk(call, context, target, &array->iteration_count, call.receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER);
         for (int i = 0; i < array->size; i++) {
             walk.check_intact();
             OBJECT* element = array->get(i);
@@ -218,18 +219,18 @@ void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context) {
 
 bool builtin_array_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "array", HANDLER::PROCEDURES, procedure_name);
-    if (call.key_starts("\xA7")) {
+    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
         ARRAY* array = call.target()->data.array;
         call.check_mutable();
         call.check_not_iterated();
         fill(call, array);
-    } else if (call.key_starts("set\xA7") || call.key_starts("Set\xA7")) {
+    } else if (call.key_starts("set" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Set" SIGNATURE_SEPARATOR_TEXT)) {
         set_elements(call);
-    } else if ((call.key_starts("del\xA7") && !call.key_is("del\xA7")) || call.key_starts("Del\xA7")) {
+    } else if ((call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) || call.key_starts("Del" SIGNATURE_SEPARATOR_TEXT)) {
         delete_elements(call);
-    } else if (call.key_is("sort\xA7") || call.key_is("Sort\xA7")) {
+    } else if (call.key_is("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT)) {
         sort_plain(call, call.key_first() == 's');
-    } else if (call.key_starts("sort\xA7") || call.key_starts("Sort\xA7")) {
+    } else if (call.key_starts("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Sort" SIGNATURE_SEPARATOR_TEXT)) {
         sort_by_code(call, context);
     } else {
         return false;

@@ -1,4 +1,5 @@
 #include "collect/collection_rules.h"
+#include "object/signature.h"
 
 #include <unistd.h>
 
@@ -33,8 +34,8 @@ private:
 // The passing mode of the loop variable while the code runs.
 class LOOP_MODE {
 public:
-    LOOP_MODE(OBJECT* variable, int mode) : variable_(variable) { variable_->mode = mode; }
-    ~LOOP_MODE() { variable_->mode = 6; }
+    LOOP_MODE(OBJECT* variable, PASS mode) : variable_(variable) { variable_->mode = mode; }
+    ~LOOP_MODE() { variable_->mode = PASS::VARIABLE; }
     LOOP_MODE(const LOOP_MODE&) = delete;
     LOOP_MODE& operator=(const LOOP_MODE&) = delete;
 
@@ -70,10 +71,10 @@ char METHOD_CALL::key_first() const { return args->key.text()[0]; }
 
 void METHOD_CALL::fail(const char* text) const {
     name_buffer_ = display_name(type_name, args->key.text(), false);
-    raise_error(node, handler_ == HANDLER::FUNCTIONS ? 'f' : 'p', name_buffer_.text(), text, 's');
+    raise_error(node, handler_ == HANDLER::FUNCTIONS ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, name_buffer_.text(), text, ERROR_KIND::SYSTEM);
 }
 
-void METHOD_CALL::fail_message(const char* key) const { fail(message_text(key)); }
+void METHOD_CALL::fail_message(MESSAGE_KEY key) const { fail(message_text(key)); }
 
 OBJECT* METHOD_CALL::target(bool not_empty) const {
     check(check_object_exists(node, receiver));
@@ -97,26 +98,26 @@ void METHOD_CALL::check_pairs() const {
     if (args->count == 0 || args->count % 2 != 0) fail_message("anzargposger");
 }
 
-void hand_out(const METHOD_CALL& call, RESULT_LIST* results, OBJECT* element, int mode, bool input, bool output) {
+void hand_out(const METHOD_CALL& call, RESULT_LIST* results, OBJECT* element, ASSIGN mode, bool input, bool output) {
     call.check(results->append(element, mode, input, output));
 }
 
 void hand_out_int(RESULT_LIST* results, long value) { results->append(CALL_ARG::of_int(value)); }
 
-const char* replace_value(OBJECT* target, OBJECT* source, int mode, bool reset_first) {
+const char* replace_value(OBJECT* target, OBJECT* source, ASSIGN mode, bool reset_first) {
     SCOPE_FLAG flag(target);
     if (!object_reaches(target, source)) {
         if (reset_first) target->reset();
         return target->assign(source, mode);
     }
     // The source is the target or lies inside it: build the new value first.
-    OBJECT fresh('v');
+    OBJECT fresh(TYPE_LETTER::ANY);
     {
         SCOPE_FLAG fresh_flag(&fresh);
         if (const char* refusal = fresh.assign(source, mode)) return refusal;
     }
     if (reset_first) target->reset();
-    return target->assign(&fresh, 5);
+    return target->assign(&fresh, ASSIGN::LINK_OR_MOVE);
 }
 
 void check_slots_available(const METHOD_CALL& call, long long count) {
@@ -127,7 +128,7 @@ void check_slots_available(const METHOD_CALL& call, long long count) {
     call.fail(STRING(0, message_text("arrspenicverf"), count).text());
 }
 
-void stored_form(const METHOD_CALL& call, int i, bool transfer, OBJECT*& object, int& mode) {
+void stored_form(const METHOD_CALL& call, int i, bool transfer, OBJECT*& object, ASSIGN& mode) {
     resolve_call_arg(call.args, call.node, i, transfer, false, object, mode);
 }
 
@@ -151,7 +152,7 @@ void WALK_HOLD::check_intact() const {
     if (!intact()) call_.fail_message("unzwaeite");
 }
 
-CODE_WALK::CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target, int* counter, int loop_mode,
+CODE_WALK::CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target, int* counter, PASS loop_mode,
                      int code_index)
     : call_(call), context_(context), hold_(call, target, counter), loop_mode_(loop_mode) {
     variable_ = call.args->items[0].object;
@@ -162,7 +163,7 @@ CODE_WALK::CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* t
 void CODE_WALK::bind(OBJECT* element) {
     if (code_ == nullptr || code_->is_empty_node()) call_.fail_message("leeargtypcodniceva");
     SCOPE_FLAG flag(variable_);
-    call_.check(variable_->assign(element, 3));
+    call_.check(variable_->assign(element, ASSIGN::ALIAS));
 }
 
 bool CODE_WALK::matches(OBJECT* element) {
@@ -185,15 +186,15 @@ OBJECT* CODE_WALK::key_of(OBJECT* element) {
     EVAL_ARGS values(code_, context_, true);
     if (values.count == 0) call_.fail_message("erwevacod");
     if (values.count == 1) {
-        OBJECT* key = new OBJECT('v');
+        OBJECT* key = new OBJECT(TYPE_LETTER::ANY);
         if (const char* refusal = key->assign_value(values.value(0))) {
             delete key;
             call_.fail(refusal);
         }
         return key;
     }
-    OBJECT* key = new OBJECT('l');
-    for (int i = 0; i < values.count; i++) key->data.list->append(values.value(i), 0);
+    OBJECT* key = new OBJECT(TYPE_LETTER::LIST);
+    for (int i = 0; i < values.count; i++) key->data.list->append(values.value(i), ASSIGN::VALUE);
     return key;
 }
 
@@ -218,7 +219,7 @@ bool may_run_code(const std::vector<OBJECT*>& objects) {
 void watch_sort_objects(std::vector<OBJECT*>& objects, SORT_KEYS& watchers) {
     if (!may_run_code(objects)) return;
     for (OBJECT*& object : objects) {
-        OBJECT* watcher = new OBJECT('v');
+        OBJECT* watcher = new OBJECT(TYPE_LETTER::ANY);
         watchers.keys.push_back(watcher);
         watcher->link_to(object, 'q');
         object = watcher;
@@ -226,8 +227,8 @@ void watch_sort_objects(std::vector<OBJECT*>& objects, SORT_KEYS& watchers) {
 }
 
 bool is_find_key(const METHOD_CALL& call) {
-    return call.key_starts("find\xA7") || call.key_starts("Find\xA7") || call.key_starts("find_all\xA7") ||
-           call.key_starts("Find_all\xA7");
+    return call.key_starts("find" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Find" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("find_all" SIGNATURE_SEPARATOR_TEXT) ||
+           call.key_starts("Find_all" SIGNATURE_SEPARATOR_TEXT);
 }
 
 bool find_from_end(const METHOD_CALL& call) { return call.key_first() == 'F'; }

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "base/messages.h"
 #include "base/string.h"
 #include "object/call_arg.h"
 #include "object/object.h"
@@ -42,7 +43,7 @@ public:
     void check(const char* failure) const {
         if (failure != nullptr) fail(failure);
     }
-    [[noreturn]] void fail_message(const char* key) const;
+    [[noreturn]] void fail_message(MESSAGE_KEY key) const;
 
     // The receiver exists; its target (alias chain, one reference hop) has
     // a value (or, with `not_empty`, a value that is not empty).
@@ -65,7 +66,7 @@ private:
 // Appends a new `any` bound to the element by the assignment mode (the
 // input or output flag marks the item as given to an args parameter);
 // raises the refusal.
-void hand_out(const METHOD_CALL& call, RESULT_LIST* results, OBJECT* element, int mode, bool input = false,
+void hand_out(const METHOD_CALL& call, RESULT_LIST* results, OBJECT* element, ASSIGN mode, bool input = false,
               bool output = false);
 void hand_out_int(RESULT_LIST* results, long value);
 
@@ -74,7 +75,7 @@ void hand_out_int(RESULT_LIST* results, long value);
 // inside it, so `x.set(0, x[0])` keeps the value. `reset_first` empties the
 // target before the assignment (the components of a pair). Null or the
 // assignment's refusal.
-const char* replace_value(OBJECT* target, OBJECT* source, int mode, bool reset_first);
+const char* replace_value(OBJECT* target, OBJECT* source, ASSIGN mode, bool reset_first);
 
 // Whether a slot array of `count` slots may be had: it must fit the int
 // range and half the machine's memory. Raises "Storage for ... not
@@ -83,7 +84,7 @@ void check_slots_available(const METHOD_CALL& call, long long count);
 
 // The object and assignment mode with which a collection stores argument i:
 // the stored form, or with `transfer` a call-alias of a changeable argument.
-void stored_form(const METHOD_CALL& call, int i, bool transfer, OBJECT*& object, int& mode);
+void stored_form(const METHOD_CALL& call, int i, bool transfer, OBJECT*& object, ASSIGN& mode);
 
 /*
  * A walk over a collection while program code runs: the code of a search or
@@ -109,7 +110,7 @@ public:
 private:
     const METHOD_CALL& call_;
     OBJECT* target_;
-    OBJECT watch_{'v'};
+    OBJECT watch_{TYPE_LETTER::ANY};
     void* payload_;
     int* counter_;
 
@@ -122,7 +123,7 @@ public:
     // `counter` is the payload's iteration count; `loop_mode` the passing
     // mode that the variable gets while the code runs.
     // `code_index` is the code argument's (the variable is argument 0).
-    CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target, int* counter, int loop_mode,
+    CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target, int* counter, PASS loop_mode,
               int code_index = 1);
     CODE_WALK(const CODE_WALK&) = delete;
     CODE_WALK& operator=(const CODE_WALK&) = delete;
@@ -139,7 +140,7 @@ private:
     const METHOD_CALL& call_;
     CALL_ARG context_;
     WALK_HOLD hold_;
-    int loop_mode_;
+    PASS loop_mode_;
     OBJECT* variable_;
     TREE_NODE* code_;
 

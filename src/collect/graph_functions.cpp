@@ -12,6 +12,7 @@
 #include "eval/element_lookups.h"
 #include "object/object.h"
 #include "storage/graph.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -20,11 +21,11 @@ STRING function_name;
 GRAPH* graph_of(const METHOD_CALL& call, bool not_empty = false) { return call.target(not_empty)->data.graph; }
 
 void construct(const METHOD_CALL& call, RESULT_LIST* results) {
-    OBJECT* made = new OBJECT('g');
-    results->append(CALL_ARG(made, 3, true));
+    OBJECT* made = new OBJECT(TYPE_LETTER::GRAPH);
+    results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* source;
-        int mode;
+        ASSIGN mode;
         stored_form(call, i, false, source, mode);
         made->data.graph->append_node(source, mode);
     }
@@ -37,18 +38,18 @@ int node_arg(const METHOD_CALL& call, int i) {
 
 void sizes(const METHOD_CALL& call, RESULT_LIST* results) {
     GRAPH* graph = graph_of(call);
-    if (call.key_is("size\xA7")) {
+    if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT)) {
         hand_out_int(results, graph->node_count);
         hand_out_int(results, graph->edge_count);
-    } else if (call.key_is("size\xA7" "bool;\xA7")) {
+    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT)) {
         bool nodes = argument_value(call.args, 0)->bool_value() != 0;
         hand_out_int(results, nodes ? graph->node_count : graph->edge_count);
-    } else if (call.key_is("size\xA7" "int;\xA7")) {
+    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
         hand_out_int(results, graph->degree(node_arg(call, 0), '*'));
-    } else if (call.key_is("size\xA7" "int;char;\xA7")) {
+    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;char;" SIGNATURE_SEPARATOR_TEXT)) {
         int node = node_arg(call, 0);
         hand_out_int(results, graph->degree(node, direction_arg(call, 1)));
-    } else if (call.key_is("size\xA7" "int;int;\xA7")) {
+    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT)) {
         int node = node_arg(call, 0);
         hand_out_int(results, graph->edge_count_between(node, node_arg(call, 1), '*'));
     } else {
@@ -59,9 +60,9 @@ void sizes(const METHOD_CALL& call, RESULT_LIST* results) {
 }
 
 bool is_size_key(const METHOD_CALL& call) {
-    return call.key_is("size\xA7") || call.key_is("size\xA7" "bool;\xA7") || call.key_is("size\xA7" "int;\xA7") ||
-           call.key_is("size\xA7" "int;char;\xA7") || call.key_is("size\xA7" "int;int;\xA7") ||
-           call.key_is("size\xA7" "int;int;char;\xA7");
+    return call.key_is("size" SIGNATURE_SEPARATOR_TEXT) || call.key_is("size" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT) || call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT) ||
+           call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;char;" SIGNATURE_SEPARATOR_TEXT) || call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT) ||
+           call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;int;char;" SIGNATURE_SEPARATOR_TEXT);
 }
 
 void edges_defined(const METHOD_CALL& call, RESULT_LIST* results) {
@@ -70,14 +71,14 @@ void edges_defined(const METHOD_CALL& call, RESULT_LIST* results) {
     for (int i = 0; i < call.args->count; i++) {
         int number, target;
         call.check(check_graph_edge_arg(call.args, call.receiver, i, number, target));
-        results->append(CALL_ARG::of_bool(graph->find_edge(number, target) != nullptr ? 1 : 0, 0));
+        results->append(CALL_ARG::of_bool(graph->find_edge(number, target) != nullptr ? 1 : 0, PASS::LITERAL));
     }
 }
 
 // The values of nodes and edges: copies, or with `mode` 3 aliases.
-void get_values(const METHOD_CALL& call, RESULT_LIST* results, int mode) {
+void get_values(const METHOD_CALL& call, RESULT_LIST* results, ASSIGN mode) {
     graph_of(call);
-    if (mode == 3) call.check_mutable();
+    if (mode == ASSIGN::ALIAS) call.check_mutable();
     call.check(check_arg_count_range(call.args, 1, -1));
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* value;
@@ -92,14 +93,14 @@ void get_from_end(const METHOD_CALL& call, RESULT_LIST* results) {
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* value;
         call.check(get_graph_node_arg(call.args, call.receiver, i, true, &value));
-        hand_out(call, results, value, 4);
+        hand_out(call, results, value, ASSIGN::REFERENCE_OR_VALUE);
     }
 }
 
 void subgraph(const METHOD_CALL& call, RESULT_LIST* results) {
     GRAPH* graph = graph_of(call);
-    OBJECT* made = new OBJECT('g');
-    results->append(CALL_ARG(made, 3, true));
+    OBJECT* made = new OBJECT(TYPE_LETTER::GRAPH);
+    results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     std::vector<int> nodes, numbers, targets;
     for (int i = 0; i < call.args->count; i++) {
         int first, second;
@@ -133,7 +134,7 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
         } else {
             OBJECT* address = new_edge_address(static_cast<long>(graph->edge_number(element.edge)),
                                                element.edge->target->index);
-            results->append(CALL_ARG(address, 0, true));
+            results->append(CALL_ARG(address, PASS::LITERAL, true));
         }
         if (!all) break;
     }
@@ -142,11 +143,11 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
 void all_values(const METHOD_CALL& call, RESULT_LIST* results) {
     GRAPH* graph = graph_of(call);
     if (argument_value(call.args, 0)->bool_value() != 0) {
-        for (int i = 0; i < graph->node_count; i++) hand_out(call, results, &graph->nodes[i]->value, 4);
+        for (int i = 0; i < graph->node_count; i++) hand_out(call, results, &graph->nodes[i]->value, ASSIGN::REFERENCE_OR_VALUE);
         return;
     }
     for (GRAPH_EDGE* edge = graph->first_edge; edge != nullptr; edge = edge->next) {
-        hand_out(call, results, &edge->value, 4);
+        hand_out(call, results, &edge->value, ASSIGN::REFERENCE_OR_VALUE);
     }
 }
 
@@ -155,27 +156,27 @@ void all_values(const METHOD_CALL& call, RESULT_LIST* results) {
 bool builtin_graph_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                              CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "graph", HANDLER::FUNCTIONS, function_name);
-    if (call.key_starts("\xA7")) {
+    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
         construct(call, results);
     } else if (is_size_key(call)) {
         sizes(call, results);
-    } else if (call.key_starts("def\xA7") && !call.key_is("def\xA7")) {
+    } else if (call.key_starts("def" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("def" SIGNATURE_SEPARATOR_TEXT)) {
         edges_defined(call, results);
-    } else if (call.key_starts("get\xA7")) {
-        get_values(call, results, 4);
-    } else if (call.key_starts("Get\xA7")) {
+    } else if (call.key_starts("get" SIGNATURE_SEPARATOR_TEXT)) {
+        get_values(call, results, ASSIGN::REFERENCE_OR_VALUE);
+    } else if (call.key_starts("Get" SIGNATURE_SEPARATOR_TEXT)) {
         get_from_end(call, results);
-    } else if (call.key_starts("[]\xA7")) {
-        get_values(call, results, 3);
-    } else if (call.key_starts("graph\xA7")) {
+    } else if (call.key_starts("[]" SIGNATURE_SEPARATOR_TEXT)) {
+        get_values(call, results, ASSIGN::ALIAS);
+    } else if (call.key_starts("graph" SIGNATURE_SEPARATOR_TEXT)) {
         subgraph(call, results);
-    } else if (call.key_is("get0\xA7")) {
-        hand_out(call, results, graph_of(call, true)->first_node_value(), 4);
-    } else if (call.key_is("Get0\xA7")) {
-        hand_out(call, results, graph_of(call, true)->last_node_value(), 4);
+    } else if (call.key_is("get0" SIGNATURE_SEPARATOR_TEXT)) {
+        hand_out(call, results, graph_of(call, true)->first_node_value(), ASSIGN::REFERENCE_OR_VALUE);
+    } else if (call.key_is("Get0" SIGNATURE_SEPARATOR_TEXT)) {
+        hand_out(call, results, graph_of(call, true)->last_node_value(), ASSIGN::REFERENCE_OR_VALUE);
     } else if (is_find_key(call)) {
         find(call, results, context);
-    } else if (call.key_is("args\xA7" "bool;\xA7")) {
+    } else if (call.key_is("args" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT)) {
         all_values(call, results);
     } else {
         return false;

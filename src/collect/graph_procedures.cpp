@@ -14,6 +14,7 @@
 #include "eval/element_lookups.h"
 #include "object/object.h"
 #include "storage/graph.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void set_values(const METHOD_CALL& call) {
             call.check(get_graph_edge_arg(call.args, call.receiver, i, slot));
         }
         OBJECT* source;
-        int mode;
+        ASSIGN mode;
         stored_form(call, i + 1, false, source, mode);
         call.check(replace_value(slot, source, mode, false));
     }
@@ -63,7 +64,7 @@ void insert_items(const METHOD_CALL& call) {
     call.check(get_graph_edges_args(call.args, call.receiver, positions.data(), targets.data()));
     for (int p = 0; p < pairs; p++) {
         OBJECT* source;
-        int mode;
+        ASSIGN mode;
         stored_form(call, 2 * p + 1, false, source, mode);
         if (targets[p] == -1) {
             graph->insert_node(positions[p], source, mode);
@@ -80,7 +81,7 @@ void insert_from_end(const METHOD_CALL& call) {
     call.check(get_insert_positions_args(call.args, graph->node_count, true, 'g', positions.data()));
     for (std::size_t p = 0; p < positions.size(); p++) {
         OBJECT* source;
-        int mode;
+        ASSIGN mode;
         stored_form(call, static_cast<int>(2 * p + 1), false, source, mode);
         graph->insert_node(positions[p], source, mode);
     }
@@ -90,7 +91,7 @@ void add_nodes(const METHOD_CALL& call, bool at_front) {
     GRAPH* graph = structure_target(call);
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* source;
-        int mode;
+        ASSIGN mode;
         stored_form(call, i, false, source, mode);
         if (at_front) {
             graph->prepend_node(source, mode);
@@ -174,7 +175,7 @@ void sort_values(const METHOD_CALL& call) {
     int node = -1;
     char direction = '*';
     bool nodes = false;
-    if (call.key_is("sort\xA7" "bool;\xA7") || call.key_is("Sort\xA7" "bool;\xA7")) {
+    if (call.key_is("sort" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT)) {
         nodes = argument_value(call.args, 0)->bool_value() != 0;
         if (nodes) {
             for (int i = 0; i < graph->node_count; i++) objects.push_back(&graph->nodes[i]->value);
@@ -216,32 +217,32 @@ void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context) {
 
 bool builtin_graph_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "graph", HANDLER::PROCEDURES, procedure_name);
-    if (call.key_starts("set\xA7") || call.key_starts("Set\xA7")) {
+    if (call.key_starts("set" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Set" SIGNATURE_SEPARATOR_TEXT)) {
         set_values(call);
-    } else if (call.key_starts("ins\xA7")) {
+    } else if (call.key_starts("ins" SIGNATURE_SEPARATOR_TEXT)) {
         insert_items(call);
-    } else if (call.key_starts("Ins\xA7")) {
+    } else if (call.key_starts("Ins" SIGNATURE_SEPARATOR_TEXT)) {
         insert_from_end(call);
-    } else if (call.key_starts("\xA7") || call.key_starts("Ins0\xA7")) {
+    } else if (call.key_starts(SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Ins0" SIGNATURE_SEPARATOR_TEXT)) {
         add_nodes(call, false);
-    } else if (call.key_starts("ins0\xA7")) {
+    } else if (call.key_starts("ins0" SIGNATURE_SEPARATOR_TEXT)) {
         add_nodes(call, true);
-    } else if (call.key_is("del0\xA7")) {
+    } else if (call.key_is("del0" SIGNATURE_SEPARATOR_TEXT)) {
         structure_target(call, true)->delete_first_node();
-    } else if (call.key_is("Del0\xA7")) {
+    } else if (call.key_is("Del0" SIGNATURE_SEPARATOR_TEXT)) {
         structure_target(call, true)->delete_last_node();
-    } else if (call.key_starts("del\xA7") && !call.key_is("del\xA7")) {
+    } else if (call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) {
         delete_items(call);
-    } else if (call.key_starts("Del\xA7")) {
+    } else if (call.key_starts("Del" SIGNATURE_SEPARATOR_TEXT)) {
         delete_from_end(call);
-    } else if (call.key_is("move\xA7" "any2;any2;\xA7")) {
+    } else if (call.key_is("move" SIGNATURE_SEPARATOR_TEXT "any2;any2;" SIGNATURE_SEPARATOR_TEXT)) {
         move_edge(call);
-    } else if (call.key_is("flip\xA7" "bool;\xA7")) {
+    } else if (call.key_is("flip" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT)) {
         flip(call);
-    } else if (call.key_is("sort\xA7" "bool;\xA7") || call.key_is("Sort\xA7" "bool;\xA7") ||
-               call.key_is("sort\xA7" "int;char;\xA7") || call.key_is("Sort\xA7" "int;char;\xA7")) {
+    } else if (call.key_is("sort" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT) ||
+               call.key_is("sort" SIGNATURE_SEPARATOR_TEXT "int;char;" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT "int;char;" SIGNATURE_SEPARATOR_TEXT)) {
         sort_values(call);
-    } else if (call.key_starts("sort\xA7") || call.key_starts("Sort\xA7")) {
+    } else if (call.key_starts("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Sort" SIGNATURE_SEPARATOR_TEXT)) {
         sort_by_code(call, context);
     } else {
         return false;

@@ -9,12 +9,12 @@
 OBJECT* new_int(long value) { return CALL_ARG::of_int(value).object; }
 
 OBJECT* new_edge_address(long number, int target) {
-    OBJECT* pair = new OBJECT('u');
+    OBJECT* pair = new OBJECT(TYPE_LETTER::PAIR);
     OBJECT* first = new_int(number);
     OBJECT* second = new_int(target);
     // An int into an `any` component is always taken.
-    (void)pair->data.pair->first.assign(first, 4);
-    (void)pair->data.pair->second.assign(second, 4);
+    (void)pair->data.pair->first.assign(first, ASSIGN::REFERENCE_OR_VALUE);
+    (void)pair->data.pair->second.assign(second, ASSIGN::REFERENCE_OR_VALUE);
     delete first;
     delete second;
     return pair;
@@ -67,7 +67,7 @@ GRAPH_WALK_ARGS check_graph_walk_args(const METHOD_CALL& call, GRAPH* graph) {
 GRAPH_CODE_WALK::GRAPH_CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target,
                                  const GRAPH_WALK_ARGS& shape)
     : call_(call), graph_(target->data.graph),
-      walk_(call, context, target, &target->data.graph->iteration_count, 6, shape.code_index),
+      walk_(call, context, target, &target->data.graph->iteration_count, PASS::VARIABLE, shape.code_index),
       freed_(target->data.graph->parts_freed) {}
 
 void GRAPH_CODE_WALK::check_intact() const {
@@ -83,8 +83,8 @@ OBJECT* GRAPH_CODE_WALK::bind(const GRAPH_STEP& step) {
     ANY2* pair = argument_value(call_.args, 1)->data.pair;
     OBJECT* number = new_int(static_cast<long>(graph_->edge_number(step.edge)));
     OBJECT* target = new_int(step.edge->target->index);
-    const char* refusal = replace_value(&pair->first, number, 4, true);
-    if (refusal == nullptr) refusal = replace_value(&pair->second, target, 4, true);
+    const char* refusal = replace_value(&pair->first, number, ASSIGN::REFERENCE_OR_VALUE, true);
+    if (refusal == nullptr) refusal = replace_value(&pair->second, target, ASSIGN::REFERENCE_OR_VALUE, true);
     delete number;
     delete target;
     call_.check(refusal);

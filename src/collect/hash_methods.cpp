@@ -13,6 +13,7 @@
 #include "eval/element_lookups.h"
 #include "object/object.h"
 #include "storage/value_hash.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -25,14 +26,14 @@ void add_pairs(const METHOD_CALL& call, VALUE_HASH* hash) {
     if (call.args->count % 2 != 0) call.fail_message("anzargger");
     for (int i = 0; i < call.args->count; i += 2) {
         OBJECT* key;
-        int key_mode;
+        ASSIGN key_mode;
         stored_form(call, i, false, key, key_mode);
         const char* message = nullptr;
-        bool present = hash->contains(key, key_mode == 1, &message);
+        bool present = hash->contains(key, key_mode == ASSIGN::REFERENCE, &message);
         call.check(message);
         if (present) call.fail_message("schmehdef");
         OBJECT* value;
-        int value_mode;
+        ASSIGN value_mode;
         stored_form(call, i + 1, false, value, value_mode);
         hash->insert(key, key_mode, value, value_mode, &message);
         call.check(message);
@@ -40,8 +41,8 @@ void add_pairs(const METHOD_CALL& call, VALUE_HASH* hash) {
 }
 
 void construct(const METHOD_CALL& call, RESULT_LIST* results) {
-    OBJECT* made = new OBJECT('h');
-    results->append(CALL_ARG(made, 3, true));
+    OBJECT* made = new OBJECT(TYPE_LETTER::HASH);
+    results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     add_pairs(call, made->data.hash);
 }
 
@@ -51,7 +52,7 @@ void defined(const METHOD_CALL& call, RESULT_LIST* results) {
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* value;
         bool present = get_hash_elem_arg(call.args, call.node, call.receiver, i, value) == nullptr;
-        results->append(CALL_ARG::of_bool(present ? 1 : 0, 0));
+        results->append(CALL_ARG::of_bool(present ? 1 : 0, PASS::LITERAL));
     }
 }
 
@@ -61,7 +62,7 @@ void get_values(const METHOD_CALL& call, RESULT_LIST* results) {
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* value;
         call.check(get_hash_elem_arg(call.args, call.node, call.receiver, i, value));
-        hand_out(call, results, value, 4);
+        hand_out(call, results, value, ASSIGN::REFERENCE_OR_VALUE);
     }
 }
 
@@ -74,39 +75,39 @@ void value_links(const METHOD_CALL& call, RESULT_LIST* results) {
     for (int i = 0; i < call.args->count; i++) {
         call.check(check_arg_defined(call.args, i));
         OBJECT* key;
-        int key_mode;
+        ASSIGN key_mode;
         stored_form(call, i, false, key, key_mode);
         const char* message = nullptr;
-        bool present = hash->contains(key, key_mode == 1, &message);
+        bool present = hash->contains(key, key_mode == ASSIGN::REFERENCE, &message);
         call.check(message);
         if (!present) {
             call.check_not_iterated();
-            OBJECT empty('v');
-            hash->insert(key, key_mode, &empty, 0, &message);
+            OBJECT empty(TYPE_LETTER::ANY);
+            hash->insert(key, key_mode, &empty, ASSIGN::VALUE, &message);
             call.check(message);
         }
         OBJECT* value;
         call.check(get_hash_elem_arg(call.args, call.node, call.receiver, i, value));
-        hand_out(call, results, value, 3);
+        hand_out(call, results, value, ASSIGN::ALIAS);
     }
 }
 
 void all_keys(const METHOD_CALL& call, RESULT_LIST* results) {
     VALUE_HASH* hash = call.target()->data.hash;
-    for (VALUE_LIST_NODE* entry : entries_by_bucket(hash)) hand_out(call, results, &entry->key, 4);
+    for (VALUE_LIST_NODE* entry : entries_by_bucket(hash)) hand_out(call, results, &entry->key, ASSIGN::REFERENCE_OR_VALUE);
 }
 
 // The name part of the key: "find_all_keys" and the like.
 bool name_has(const METHOD_CALL& call, const char* part) {
     const char* key = call.args->key.text();
-    const char* end = std::strchr(key, '\xA7');
+    const char* end = std::strchr(key, SIGNATURE_SEPARATOR);
     const char* found = std::strstr(key, part);
     return found != nullptr && (end == nullptr || found < end);
 }
 
 bool is_hash_find_key(const METHOD_CALL& call) {
-    static const char* const keys[] = {"find\xA7",      "Find\xA7",      "find_all\xA7",      "Find_all\xA7",
-                                       "find_keys\xA7", "Find_keys\xA7", "find_all_keys\xA7", "Find_all_keys\xA7"};
+    static const char* const keys[] = {"find" SIGNATURE_SEPARATOR_TEXT,      "Find" SIGNATURE_SEPARATOR_TEXT,      "find_all" SIGNATURE_SEPARATOR_TEXT,      "Find_all" SIGNATURE_SEPARATOR_TEXT,
+                                       "find_keys" SIGNATURE_SEPARATOR_TEXT, "Find_keys" SIGNATURE_SEPARATOR_TEXT, "find_all_keys" SIGNATURE_SEPARATOR_TEXT, "Find_all_keys" SIGNATURE_SEPARATOR_TEXT};
     for (const char* key : keys) {
         if (call.key_starts(key)) return true;
     }
@@ -114,7 +115,7 @@ bool is_hash_find_key(const METHOD_CALL& call) {
 }
 
 ENTRY_PART part_named(const METHOD_CALL& call) {
-    return name_has(call, "_keys\xA7") ? ENTRY_PART::KEY : ENTRY_PART::VALUE;
+    return name_has(call, "_keys" SIGNATURE_SEPARATOR_TEXT) ? ENTRY_PART::KEY : ENTRY_PART::VALUE;
 }
 
 }  // namespace
@@ -122,17 +123,17 @@ ENTRY_PART part_named(const METHOD_CALL& call) {
 bool builtin_hash_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                             CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "hash", HANDLER::FUNCTIONS, function_name);
-    if (call.key_starts("\xA7")) {
+    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
         construct(call, results);
-    } else if (call.key_is("size\xA7")) {
+    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT)) {
         hand_out_int(results, call.target()->data.hash->count);
-    } else if (call.key_starts("def\xA7") && !call.key_is("def\xA7")) {
+    } else if (call.key_starts("def" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("def" SIGNATURE_SEPARATOR_TEXT)) {
         defined(call, results);
-    } else if (call.key_starts("get\xA7")) {
+    } else if (call.key_starts("get" SIGNATURE_SEPARATOR_TEXT)) {
         get_values(call, results);
-    } else if (call.key_starts("[]\xA7")) {
+    } else if (call.key_starts("[]" SIGNATURE_SEPARATOR_TEXT)) {
         value_links(call, results);
-    } else if (call.key_is("keys\xA7")) {
+    } else if (call.key_is("keys" SIGNATURE_SEPARATOR_TEXT)) {
         all_keys(call, results);
     } else if (is_hash_find_key(call)) {
         find_entries(call, results, context, part_named(call), call.key_first() == 'F', name_has(call, "_all"));
@@ -159,14 +160,14 @@ void set_values(const METHOD_CALL& call) {
     call.check_pairs();
     for (int i = 0; i < call.args->count; i += 2) {
         OBJECT* key;
-        int key_mode;
+        ASSIGN key_mode;
         stored_form(call, i, false, key, key_mode);
         const char* message = nullptr;
-        OBJECT* slot = hash->get(key, key_mode == 1, &message);
+        OBJECT* slot = hash->get(key, key_mode == ASSIGN::REFERENCE, &message);
         call.check(message);
         if (slot == nullptr) call.fail_message("schnicdef");
         OBJECT* value;
-        int value_mode;
+        ASSIGN value_mode;
         stored_form(call, i + 1, false, value, value_mode);
         hash->drop_element_array();
         call.check(replace_value(slot, value, value_mode, false));
@@ -180,10 +181,10 @@ void delete_keys(const METHOD_CALL& call) {
         OBJECT* value;
         call.check(get_hash_elem_arg(call.args, call.node, call.receiver, i, value));
         OBJECT* key;
-        int key_mode;
+        ASSIGN key_mode;
         stored_form(call, i, false, key, key_mode);
         const char* message = nullptr;
-        hash->remove(key, key_mode == 1, &message);
+        hash->remove(key, key_mode == ASSIGN::REFERENCE, &message);
         call.check(message);
     }
 }
@@ -192,18 +193,18 @@ void delete_keys(const METHOD_CALL& call) {
 
 bool builtin_hash_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "hash", HANDLER::PROCEDURES, procedure_name);
-    if (call.key_starts("\xA7") || call.key_starts("ins\xA7")) {
+    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT) || call.key_starts("ins" SIGNATURE_SEPARATOR_TEXT)) {
         add_pairs(call, structure_target(call));
-    } else if (call.key_starts("set\xA7")) {
+    } else if (call.key_starts("set" SIGNATURE_SEPARATOR_TEXT)) {
         set_values(call);
-    } else if (call.key_starts("del\xA7") && !call.key_is("del\xA7")) {
+    } else if (call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) {
         delete_keys(call);
-    } else if (call.key_is("sort\xA7") || call.key_is("Sort\xA7")) {
+    } else if (call.key_is("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT)) {
         sort_entries(call, ENTRY_PART::VALUE, call.key_first() == 's');
-    } else if (call.key_is("sort_keys\xA7") || call.key_is("Sort_keys\xA7")) {
+    } else if (call.key_is("sort_keys" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort_keys" SIGNATURE_SEPARATOR_TEXT)) {
         sort_entries(call, ENTRY_PART::KEY, call.key_first() == 's');
-    } else if (call.key_starts("sort\xA7") || call.key_starts("Sort\xA7") || call.key_starts("sort_keys\xA7") ||
-               call.key_starts("Sort_keys\xA7")) {
+    } else if (call.key_starts("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Sort" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("sort_keys" SIGNATURE_SEPARATOR_TEXT) ||
+               call.key_starts("Sort_keys" SIGNATURE_SEPARATOR_TEXT)) {
         sort_entries_by_code(call, context, part_named(call), call.key_first() == 's');
     } else {
         return false;

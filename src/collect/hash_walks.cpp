@@ -10,9 +10,9 @@ OBJECT* part_of(VALUE_LIST_NODE* entry, ENTRY_PART part) {
 }
 
 // Keys are never changed through the variable; values as the receiver may.
-int loop_mode(const METHOD_CALL& call, ENTRY_PART part) {
-    if (part == ENTRY_PART::KEY) return 4;
-    return call.receiver.mode >= 6 ? 6 : 4;
+PASS loop_mode(const METHOD_CALL& call, ENTRY_PART part) {
+    if (part == ENTRY_PART::KEY) return PASS::CONSTANT_MEMBER;
+    return call.receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER;
 }
 
 // The entry pointers of a walk stay valid while no entry is freed; code
@@ -77,7 +77,7 @@ void find_entries(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG&
         VALUE_LIST_NODE* entry = entries[backwards ? count - 1 - step : step];
         if (!walk.matches(part_of(entry, part))) continue;
         watch.check(call);
-        hand_out(call, results, &entry->key, 4);
+        hand_out(call, results, &entry->key, ASSIGN::REFERENCE_OR_VALUE);
         if (!all) break;
     }
 }

@@ -12,6 +12,7 @@
 #include "eval/element_lookups.h"
 #include "object/object.h"
 #include "storage/value_list.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -24,39 +25,39 @@ enum class RECEIVER_KIND { PLAIN, ARGS_IN, ARGS_OUT };
 
 RECEIVER_KIND receiver_kind(const CALL_ARG& receiver, int list) {
     if (list) return RECEIVER_KIND::PLAIN;
-    if (receiver.mode == 7) return RECEIVER_KIND::ARGS_IN;
-    if (receiver.mode == 8) return RECEIVER_KIND::ARGS_OUT;
+    if (receiver.mode == PASS::VARIABLE_INPUT) return RECEIVER_KIND::ARGS_IN;
+    if (receiver.mode == PASS::VARIABLE_OUTPUT) return RECEIVER_KIND::ARGS_OUT;
     return RECEIVER_KIND::PLAIN;
 }
 
 // An element as a reading method hands it out.
 void hand_out_element(const METHOD_CALL& call, RESULT_LIST* results, OBJECT* element, RECEIVER_KIND kind) {
     switch (kind) {
-    case RECEIVER_KIND::ARGS_IN: hand_out(call, results, element, 7, true, false); break;
-    case RECEIVER_KIND::ARGS_OUT: hand_out(call, results, element, 3, false, true); break;
-    default: hand_out(call, results, element, 4); break;
+    case RECEIVER_KIND::ARGS_IN: hand_out(call, results, element, ASSIGN::CALL_ALIAS, true, false); break;
+    case RECEIVER_KIND::ARGS_OUT: hand_out(call, results, element, ASSIGN::ALIAS, false, true); break;
+    default: hand_out(call, results, element, ASSIGN::REFERENCE_OR_VALUE); break;
     }
 }
 
 // The passing mode of the find variable while the code runs: that of the
 // element as a variable of the receiver.
-int loop_mode(const CALL_ARG& receiver, RECEIVER_KIND kind) {
-    if (kind == RECEIVER_KIND::ARGS_IN) return 7;
-    if (kind == RECEIVER_KIND::ARGS_OUT) return 8;
-    return receiver.mode >= 6 ? 6 : 4;
+PASS loop_mode(const CALL_ARG& receiver, RECEIVER_KIND kind) {
+    if (kind == RECEIVER_KIND::ARGS_IN) return PASS::VARIABLE_INPUT;
+    if (kind == RECEIVER_KIND::ARGS_OUT) return PASS::VARIABLE_OUTPUT;
+    return receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER;
 }
 
 // A value of an args parameter passed on as a variable object is stored as a
 // call-alias of the caller's variable.
-bool transfers(const CALL_ARG& receiver, int list) { return !list && (receiver.mode == 7 || receiver.mode == 8); }
+bool transfers(const CALL_ARG& receiver, int list) { return !list && (receiver.mode == PASS::VARIABLE_INPUT || receiver.mode == PASS::VARIABLE_OUTPUT); }
 
 void construct(const METHOD_CALL& call, RESULT_LIST* results, int list) {
     OBJECT* made = new OBJECT(list ? 'l' : 'y');
-    results->append(CALL_ARG(made, 3, true));
+    results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     bool transfer = transfers(call.receiver, list);
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* source;
-        int mode;
+        ASSIGN mode;
         stored_form(call, i, transfer, source, mode);
         made->data.list->append(source, mode);
     }
@@ -69,7 +70,7 @@ void get_elements(const METHOD_CALL& call, RESULT_LIST* results, RECEIVER_KIND k
         OBJECT* element;
         call.check(get_list_elem_arg(call.args, call.receiver, i, from_end, element));
         if (as_link && kind == RECEIVER_KIND::PLAIN) {
-            hand_out(call, results, element, 3);
+            hand_out(call, results, element, ASSIGN::ALIAS);
         } else {
             hand_out_element(call, results, element, kind);
         }
@@ -80,12 +81,12 @@ void sublist(const METHOD_CALL& call, RESULT_LIST* results, RECEIVER_KIND kind) 
     if (kind == RECEIVER_KIND::ARGS_IN) call.fail_message("nicanwfueinpobjarg");
     if (kind == RECEIVER_KIND::ARGS_OUT) call.fail_message("nicanwfuevaroutobjarg");
     call.target();
-    OBJECT* made = new OBJECT('l');
-    results->append(CALL_ARG(made, 3, true));
+    OBJECT* made = new OBJECT(TYPE_LETTER::LIST);
+    results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* element;
         call.check(get_list_elem_arg(call.args, call.receiver, i, false, element));
-        made->data.list->append(element, 4);
+        made->data.list->append(element, ASSIGN::REFERENCE_OR_VALUE);
     }
 }
 
@@ -123,24 +124,24 @@ bool builtin_list_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resul
                             CALL_ARG context, int list) {
     METHOD_CALL call(node, args, receiver, list ? "list" : "args", HANDLER::FUNCTIONS, function_name);
     RECEIVER_KIND kind = receiver_kind(receiver, list);
-    if (call.key_starts("\xA7")) {
+    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
         construct(call, results, list);
-    } else if (call.key_is("size\xA7")) {
+    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT)) {
         hand_out_int(results, call.target()->data.list->count);
-    } else if (call.key_starts("get\xA7") || call.key_starts("Get\xA7")) {
+    } else if (call.key_starts("get" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Get" SIGNATURE_SEPARATOR_TEXT)) {
         get_elements(call, results, kind, call.key_first() == 'G', false);
-    } else if (call.key_starts("[]\xA7")) {
+    } else if (call.key_starts("[]" SIGNATURE_SEPARATOR_TEXT)) {
         call.target();
         if (kind != RECEIVER_KIND::ARGS_IN) call.check_mutable();
         get_elements(call, results, kind, false, true);
-    } else if (call.key_starts("list\xA7")) {
+    } else if (call.key_starts("list" SIGNATURE_SEPARATOR_TEXT)) {
         sublist(call, results, kind);
-    } else if (call.key_is("get0\xA7") || call.key_is("Get0\xA7")) {
+    } else if (call.key_is("get0" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Get0" SIGNATURE_SEPARATOR_TEXT)) {
         VALUE_LIST* values = call.target(true)->data.list;
         hand_out_element(call, results, call.key_first() == 'G' ? values->last() : values->first(), kind);
     } else if (is_find_key(call)) {
         find(call, results, context, kind);
-    } else if (call.key_is("args\xA7")) {
+    } else if (call.key_is("args" SIGNATURE_SEPARATOR_TEXT)) {
         all_elements(call, results, kind);
     } else {
         return false;
@@ -168,7 +169,7 @@ void set_elements(const METHOD_CALL& call, int list) {
         OBJECT* element;
         call.check(get_list_elem_arg(call.args, call.receiver, i, from_end, element));
         OBJECT* source;
-        int mode;
+        ASSIGN mode;
         stored_form(call, i + 1, transfer, source, mode);
         call.check(replace_value(element, source, mode, false));
     }
@@ -182,7 +183,7 @@ void insert_elements(const METHOD_CALL& call, int list) {
     bool transfer = transfers(call.receiver, list);
     for (int p = 0; p < call.args->count / 2; p++) {
         OBJECT* source;
-        int mode;
+        ASSIGN mode;
         stored_form(call, 2 * p + 1, transfer, source, mode);
         call.check(values->insert_at(positions[p], source, mode));
     }
@@ -193,7 +194,7 @@ void add_elements(const METHOD_CALL& call, int list, bool at_front) {
     bool transfer = transfers(call.receiver, list);
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* source;
-        int mode;
+        ASSIGN mode;
         stored_form(call, i, transfer, source, mode);
         if (at_front) {
             values->prepend(source, mode);
@@ -259,25 +260,25 @@ void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context, int list) {
 
 bool builtin_list_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context, int list) {
     METHOD_CALL call(node, args, receiver, list ? "list" : "args", HANDLER::PROCEDURES, procedure_name);
-    if (call.key_starts("set\xA7") || call.key_starts("Set\xA7")) {
+    if (call.key_starts("set" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Set" SIGNATURE_SEPARATOR_TEXT)) {
         set_elements(call, list);
-    } else if (call.key_starts("ins\xA7") || call.key_starts("Ins\xA7")) {
+    } else if (call.key_starts("ins" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Ins" SIGNATURE_SEPARATOR_TEXT)) {
         insert_elements(call, list);
-    } else if (call.key_starts("\xA7") || call.key_starts("Ins0\xA7")) {
+    } else if (call.key_starts(SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Ins0" SIGNATURE_SEPARATOR_TEXT)) {
         add_elements(call, list, false);
-    } else if (call.key_starts("ins0\xA7")) {
+    } else if (call.key_starts("ins0" SIGNATURE_SEPARATOR_TEXT)) {
         add_elements(call, list, true);
-    } else if (call.key_is("del0\xA7")) {
+    } else if (call.key_is("del0" SIGNATURE_SEPARATOR_TEXT)) {
         structure_target(call, true)->remove_first();
-    } else if (call.key_is("Del0\xA7")) {
+    } else if (call.key_is("Del0" SIGNATURE_SEPARATOR_TEXT)) {
         structure_target(call, true)->remove_last();
-    } else if ((call.key_starts("del\xA7") && !call.key_is("del\xA7")) || call.key_starts("Del\xA7")) {
+    } else if ((call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) || call.key_starts("Del" SIGNATURE_SEPARATOR_TEXT)) {
         delete_elements(call);
-    } else if (call.key_is("flip\xA7")) {
+    } else if (call.key_is("flip" SIGNATURE_SEPARATOR_TEXT)) {
         structure_target(call)->reverse();
-    } else if (call.key_is("sort\xA7") || call.key_is("Sort\xA7")) {
+    } else if (call.key_is("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT)) {
         sort_plain(call, call.key_first() == 's');
-    } else if (call.key_starts("sort\xA7") || call.key_starts("Sort\xA7")) {
+    } else if (call.key_starts("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Sort" SIGNATURE_SEPARATOR_TEXT)) {
         sort_by_code(call, context, list);
     } else {
         return false;

@@ -9,6 +9,7 @@
 #include "eval/element_lookups.h"
 #include "object/object.h"
 #include "storage/value_hash.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -20,10 +21,10 @@ STRING procedure_name;
 void add_elements(const METHOD_CALL& call, VALUE_HASH* set) {
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* element;
-        int mode;
+        ASSIGN mode;
         stored_form(call, i, false, element, mode);
         const char* message = nullptr;
-        bool present = set->contains(element, mode == 1, &message);
+        bool present = set->contains(element, mode == ASSIGN::REFERENCE, &message);
         call.check(message);
         if (present) continue;
         set->insert_key(element, mode, &message);
@@ -32,8 +33,8 @@ void add_elements(const METHOD_CALL& call, VALUE_HASH* set) {
 }
 
 void construct(const METHOD_CALL& call, RESULT_LIST* results) {
-    OBJECT* made = new OBJECT('m');
-    results->append(CALL_ARG(made, 3, true));
+    OBJECT* made = new OBJECT(TYPE_LETTER::SET);
+    results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     add_elements(call, made->data.hash);
 }
 
@@ -42,15 +43,15 @@ void defined(const METHOD_CALL& call, RESULT_LIST* results) {
     call.check(check_arg_count_range(call.args, 1, -1));
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* element;
-        int mode;
+        ASSIGN mode;
         bool present = get_set_elem_arg(call.args, call.node, call.receiver, i, element, mode) == nullptr;
-        results->append(CALL_ARG::of_bool(present ? 1 : 0, 0));
+        results->append(CALL_ARG::of_bool(present ? 1 : 0, PASS::LITERAL));
     }
 }
 
 void all_elements(const METHOD_CALL& call, RESULT_LIST* results) {
     VALUE_HASH* set = call.target()->data.hash;
-    for (VALUE_LIST_NODE* entry : entries_by_bucket(set)) hand_out(call, results, &entry->key, 4);
+    for (VALUE_LIST_NODE* entry : entries_by_bucket(set)) hand_out(call, results, &entry->key, ASSIGN::REFERENCE_OR_VALUE);
 }
 
 }  // namespace
@@ -58,13 +59,13 @@ void all_elements(const METHOD_CALL& call, RESULT_LIST* results) {
 bool builtin_set_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                            CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "set", HANDLER::FUNCTIONS, function_name);
-    if (call.key_starts("\xA7")) {
+    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
         construct(call, results);
-    } else if (call.key_is("size\xA7")) {
+    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT)) {
         hand_out_int(results, call.target()->data.hash->count);
-    } else if (call.key_starts("def\xA7") && !call.key_is("def\xA7")) {
+    } else if (call.key_starts("def" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("def" SIGNATURE_SEPARATOR_TEXT)) {
         defined(call, results);
-    } else if (call.key_is("args\xA7")) {
+    } else if (call.key_is("args" SIGNATURE_SEPARATOR_TEXT)) {
         all_elements(call, results);
     } else if (is_find_key(call)) {
         find_entries(call, results, context, ENTRY_PART::KEY, find_from_end(call), find_all(call));
@@ -88,10 +89,10 @@ void delete_elements(const METHOD_CALL& call) {
     call.check(check_arg_count_range(call.args, 1, -1));
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* element;
-        int mode;
+        ASSIGN mode;
         call.check(get_set_elem_arg(call.args, call.node, call.receiver, i, element, mode));
         const char* message = nullptr;
-        set->remove(element, mode == 1, &message);
+        set->remove(element, mode == ASSIGN::REFERENCE, &message);
         call.check(message);
     }
 }
@@ -100,13 +101,13 @@ void delete_elements(const METHOD_CALL& call) {
 
 bool builtin_set_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "set", HANDLER::PROCEDURES, procedure_name);
-    if (call.key_starts("\xA7") || call.key_starts("ins\xA7")) {
+    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT) || call.key_starts("ins" SIGNATURE_SEPARATOR_TEXT)) {
         add_elements(call, structure_target(call));
-    } else if (call.key_starts("del\xA7") && !call.key_is("del\xA7")) {
+    } else if (call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) {
         delete_elements(call);
-    } else if (call.key_is("sort\xA7") || call.key_is("Sort\xA7")) {
+    } else if (call.key_is("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT)) {
         sort_entries(call, ENTRY_PART::KEY, call.key_first() == 's');
-    } else if (call.key_starts("sort\xA7") || call.key_starts("Sort\xA7")) {
+    } else if (call.key_starts("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Sort" SIGNATURE_SEPARATOR_TEXT)) {
         sort_entries_by_code(call, context, ENTRY_PART::KEY, call.key_first() == 's');
     } else {
         return false;

@@ -47,8 +47,8 @@ bool serves_first_name(const TREE_NODE* node, const char* first_name) {
 // The result object: a copy of the first value, owned by the list, mode 3.
 CALL_ARG append_copy_of_first(TREE_NODE* node, const EVAL_ARGS& arguments, RESULT_LIST& values) {
     STRING name(0, "sys:%s", node->text);
-    CALL_ARG result = copy_operand(node, arguments.items[0], true, 'f', name.text());
-    result.mode = 3;
+    CALL_ARG result = copy_operand(node, arguments.items[0], true, ROUTINE_KIND::FUNCTION, name.text());
+    result.mode = PASS::CONSTANT_RESULT;
     values.append(result);
     return result;
 }
@@ -56,7 +56,7 @@ CALL_ARG append_copy_of_first(TREE_NODE* node, const EVAL_ARGS& arguments, RESUL
 // A copy of `source` made for one side of a user-type comparison; its type
 // is the type of `model` (an instance takes the model's user-defined type).
 std::unique_ptr<OBJECT> comparison_copy(TREE_NODE* node, OBJECT* model, OBJECT* source) {
-    CALL_ARG made = copy_operand(node, CALL_ARG(model, 3, false), false, 'f', "");
+    CALL_ARG made = copy_operand(node, CALL_ARG(model, PASS::CONSTANT_RESULT, false), false, ROUTINE_KIND::FUNCTION, "");
     std::unique_ptr<OBJECT> copy(made.object);
     if (const char* failure = copy->assign_value(source->follow_alias_chain())) {
         STRING text(failure);
@@ -70,7 +70,7 @@ std::unique_ptr<OBJECT> comparison_copy(TREE_NODE* node, OBJECT* model, OBJECT* 
 // messages name the type of the later value `later`.
 bool user_type_less(TREE_NODE* node, OBJECT* receiver, OBJECT* argument, OBJECT* later) {
     OPERATOR_RESULTS results;
-    call_user_operator(node, "<", CALL_ARG(receiver, 3, false), CALL_ARG(argument, 3, false), &results.list);
+    call_user_operator(node, "<", CALL_ARG(receiver, PASS::CONSTANT_RESULT, false), CALL_ARG(argument, PASS::CONSTANT_RESULT, false), &results.list);
     STRING type_name(type_id_of(later->follow_alias_chain_then_reference(), true).name(0));
     if (results.list.count == 0) {
         STRING text(0, message_text("fehopekledattyp"), type_name.text());
@@ -137,7 +137,7 @@ void TREE_NODE::builtin_and_or(const CALL_ARG& context, RESULT_LIST& values) {
             break;
         }
     }
-    values.append(CALL_ARG::of_bool(outcome ? 1 : 0, 3));
+    values.append(CALL_ARG::of_bool(outcome ? 1 : 0, PASS::CONSTANT_RESULT));
 }
 
 void TREE_NODE::builtin_sum_prod(const CALL_ARG& context, RESULT_LIST& values) {

@@ -20,7 +20,7 @@ NODE_LIST* argument_nodes_of(TREE_NODE* node) {
     if (node->argument_nodes != nullptr) return node->argument_nodes;
     NODE_LIST* list = new NODE_LIST;
     NODE_LIST pieces;
-    collect_operands(node, '\xA7', pieces);
+    collect_operands(node, ANY_BRACKET_JOIN, pieces);
     for (NODE_LIST_CELL* cell = pieces.head; cell != nullptr; cell = cell->next) {
         if (cell->node->bracket_kind == 0) {
             collect_value_operands(cell->node, ',', *list);
@@ -38,7 +38,7 @@ bool is_alternative(const TREE_NODE* node) { return node->has_op('&') || node->h
 
 void pop_one(TREE_NODE* node) {
     if (node->argument_cache.count == 0) {
-        throw ERROR("", 0, "internal error in pop(): list is empty", 's');
+        throw ERROR("", 0, "internal error in pop(): list is empty", ERROR_KIND::SYSTEM);
     }
     release_values(node->argument_cache.pop());
 }

@@ -14,7 +14,7 @@ namespace {
 // The argument buffer: the text of the last failing argument check.
 STRING argument_buffer;
 
-const char* fail(const char* key, int number) {
+const char* fail(MESSAGE_KEY key, int number) {
     argument_buffer = STRING(0, message_text(key), number);
     return argument_buffer.text();
 }
@@ -126,37 +126,39 @@ const char* check_arg_is_variable(const CALL_ARGS* args, int i, bool check_defin
     if (check_defined) {
         if (const char* failure = check_arg_defined(args, i)) return failure;
     }
-    if (args->items[i].mode > 5) return nullptr;
+    if (args->items[i].mode > PASS::CONSTANT_OBJECT) return nullptr;
     return fail("erwvartesarg", i + 1);
 }
 
 void resolve_call_arg(const CALL_ARGS* args, TREE_NODE* node, int i, bool transfer, bool input, OBJECT*& object,
-                      int& binding_mode) {
+                      ASSIGN& binding_mode) {
     const CALL_ARG& item = args->items[i];
     if (transfer) {
-        check_mutable(node, item, "", message_text(input ? "uebinpvar" : "uebvaroutobjarg"), true);
+        check_mutable(node, item, "", message_text(input ? MESSAGE_KEY("uebinpvar") : MESSAGE_KEY("uebvaroutobjarg")),
+                      true);
     }
     OBJECT* end = item.object->follow_alias_chain();
     if (!transfer && is_alias_letter(item.object->type)) {
         object = end;
-        binding_mode = is_reference_letter(end->type) ? 1 : 0;
+        binding_mode = is_reference_letter(end->type) ? ASSIGN::REFERENCE : ASSIGN::VALUE;
         return;
     }
-    if (item.mode <= 5) {
+    if (item.mode <= PASS::CONSTANT_OBJECT) {
         object = end;
-        binding_mode = is_reference_letter(end->type) ? 1 : 0;
+        binding_mode = is_reference_letter(end->type) ? ASSIGN::REFERENCE : ASSIGN::VALUE;
         return;
     }
     if (transfer) {
-        bool input_like = item.mode == 7 || item.mode == 8 || item.mode == 9;
+        bool input_like =
+            item.mode == PASS::VARIABLE_INPUT || item.mode == PASS::VARIABLE_OUTPUT || item.mode == PASS::LINK_RESULT;
         object = item.object;
         if (input_like && is_link_letter(object->type)) object = object->data.target;
-        binding_mode = 7;
+        binding_mode = ASSIGN::CALL_ALIAS;
         return;
     }
     object = end;
     OBJECT* behind = is_link_letter(end->type) ? end->data.target : end;
-    binding_mode = is_simple_type(behind, true) ? 0 : 1;
+    binding_mode = is_simple_type(behind, true) ? ASSIGN::VALUE : ASSIGN::REFERENCE;
 }
 
 void arg_check_clear_statics() { argument_buffer.clear(); }

@@ -24,7 +24,7 @@ char value_letter(const CALL_ARG& operand) {
 }
 
 [[noreturn]] void raise_operator(TREE_NODE* node, const char* name, const char* text) {
-    raise_error(node, 'o', name, text, 's');
+    raise_error(node, ROUTINE_KIND::OPERATOR, name, text, ERROR_KIND::SYSTEM);
 }
 
 void raise_if(TREE_NODE* node, const char* name, const char* text) {
@@ -41,7 +41,7 @@ void run_user_operator(TREE_NODE* node, const char* user_operator, const char* n
 // minus, divide, modulo and caret: no second attempt.
 void plain_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values,
                 const char* name, const char* user_operator, OBJECT_OPERATOR apply) {
-    CALL_ARG r = copy_operand(node, left, true, 'o', name);
+    CALL_ARG r = copy_operand(node, left, true, ROUTINE_KIND::OPERATOR, name);
     values->append(r);
     if (value_letter(left) == 'k') {
         run_user_operator(node, user_operator, name, r, right);
@@ -54,7 +54,7 @@ void plain_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RE
 // right operand instead.
 void exchanging_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values,
                      const char* name, const char* user_operator, OBJECT_OPERATOR apply) {
-    CALL_ARG r = copy_operand(node, left, true, 'o', name);
+    CALL_ARG r = copy_operand(node, left, true, ROUTINE_KIND::OPERATOR, name);
     if (value_letter(left) == 'k') {
         values->append(r);
         run_user_operator(node, user_operator, name, r, right);
@@ -70,7 +70,7 @@ void exchanging_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& righ
     }
     OBJECT* right_value = right.object->follow_alias_chain_then_reference();
     OBJECT* n = new OBJECT(lower_letter(right_value->type));
-    values->append(CALL_ARG(n, 3, true));
+    values->append(CALL_ARG(n, PASS::CONSTANT_RESULT, true));
     if (lower_letter(right_value->type) == 'k') init_instance_from_prototype(n, right_value);
     raise_if(node, name, n->assign_value(right_object));
     raise_if(node, name, op_exchanged_assign(name[0], n, left.object->follow_alias_chain()));
@@ -100,19 +100,19 @@ void unary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& value
 void unary_core(TREE_NODE* node, const CALL_ARG& operand, RESULT_LIST* values, const char* name,
                 const char* user_operator, const char* (*apply)(OBJECT*)) {
     if (value_letter(operand) == 'k') {
-        CALL_ARG r = copy_operand(node, operand, false, 'o', name);
+        CALL_ARG r = copy_operand(node, operand, false, ROUTINE_KIND::OPERATOR, name);
         values->append(r);
         run_user_operator(node, user_operator, name, r, operand);
         return;
     }
-    CALL_ARG r = copy_operand(node, operand, true, 'o', name);
+    CALL_ARG r = copy_operand(node, operand, true, ROUTINE_KIND::OPERATOR, name);
     values->append(r);
     raise_if(node, name, apply(r.object));
 }
 
 }  // namespace
 
-CALL_ARG copy_operand(TREE_NODE* node, const CALL_ARG& operand, bool assign, char routine_kind,
+CALL_ARG copy_operand(TREE_NODE* node, const CALL_ARG& operand, bool assign, ROUTINE_KIND routine_kind,
                       const char* routine_name) {
     OBJECT* value = operand.object->follow_alias_chain_then_reference();
     char letter = lower_letter(value->type);
@@ -122,10 +122,10 @@ CALL_ARG copy_operand(TREE_NODE* node, const CALL_ARG& operand, bool assign, cha
         if (const char* failure = result->assign_value(operand.object->follow_alias_chain())) {
             STRING text(failure);
             result.reset();
-            raise_error(node, routine_kind, routine_name, text.text(), 's');
+            raise_error(node, routine_kind, routine_name, text.text(), ERROR_KIND::SYSTEM);
         }
     }
-    return CALL_ARG(result.release(), 1, true);
+    return CALL_ARG(result.release(), PASS::CONSTANT_EXPRESSION, true);
 }
 
 void plus_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values) {

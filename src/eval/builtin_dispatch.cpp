@@ -44,7 +44,7 @@ bool dispatch_to_builtin_type(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* res
                                                   : *qualifier;
         if (!(*qualifier == type)) {
             STRING text(0, message_text("typspedattypnicerl"), qualifier->name(0), type.name(1));
-            raise_error(call, 'x', nullptr, text.text(), 's');
+            raise_error(call, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
         }
     }
     if (results != nullptr) return function_form(letter, call, args, results, receiver, context);

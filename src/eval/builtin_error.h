@@ -4,11 +4,13 @@
 // file and line.
 #pragma once
 
+#include "base/error.h"
+
 struct TREE_NODE;
 
 // The routine named "sys:<name>", for handlers that report under another
 // name than their node's text.
-[[noreturn]] void raise_builtin_error(TREE_NODE* node, char routine_kind, const char* name, const char* text);
+[[noreturn]] void raise_builtin_error(TREE_NODE* node, ROUTINE_KIND routine_kind, const char* name, const char* text);
 
 // The routine named after the call node's text.
 [[noreturn]] void raise_builtin_function(TREE_NODE* node, const char* text);

@@ -46,12 +46,12 @@ OBJECT* argument_value(const CALL_ARGS* args, int i);
 [[nodiscard]] const char* check_arg_is_variable(const CALL_ARGS* args, int i, bool check_defined);
 
 // The object behind argument i and the binding mode with which to store or
-// bind it: 0 a copy of the value, 1 a reference, 7 a call-alias. With
+// bind it: VALUE (a copy), REFERENCE or CALL_ALIAS. With
 // `transfer` an argument that may not be changed is refused by raising
 // ("Transfer to input variable ..." with `input`, else "Transfer to
 // variable output object of type 'args' ...").
 void resolve_call_arg(const CALL_ARGS* args, TREE_NODE* node, int i, bool transfer, bool input, OBJECT*& object,
-                      int& binding_mode);
+                      ASSIGN& binding_mode);
 
 // The 32-bit value of an int, saturating at the ends of the range.
 int int_value_32(OBJECT* int_object);

@@ -10,6 +10,7 @@
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "object/object.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ bool evaluate_values(TREE_NODE* arguments, const CALL_ARG& context, RESULT_LIST&
 }
 
 [[noreturn]] void raise_call(TREE_NODE* call, bool function, const char* name, const char* text) {
-    raise_error(call, function ? 'f' : 'p', name, text, 's');
+    raise_error(call, function ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, name, text, ERROR_KIND::SYSTEM);
 }
 
 }  // namespace
@@ -85,7 +86,7 @@ void call_routine_by_name(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST*
     build_signature_key(prepared.key, name->data.str->text.text(), items, count);
     // The name counts as a value for the closing separator: g() by name is
     // the key g followed by two separators.
-    if (count == 0) prepared.key.append("\xA7");
+    if (count == 0) prepared.key.append_char(SIGNATURE_SEPARATOR);
     STRING refusal = perform_call(call, context, nullptr, false, results, &prepared, context, false);
     if (!refusal.empty()) raise_call(call, function, own_name, refusal.text());
 }

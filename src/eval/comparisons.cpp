@@ -68,7 +68,7 @@ public:
 private:
     static void check(TREE_NODE* node, EVAL_ARGS& operand) {
         if (const char* failure = operand.check_count(1)) {
-            raise_error(node, 'o', OPERATOR_NAME(node).text, failure, 's');
+            raise_error(node, ROUTINE_KIND::OPERATOR, OPERATOR_NAME(node).text, failure, ERROR_KIND::SYSTEM);
         }
     }
 
@@ -124,23 +124,23 @@ public:
 // The outcome of the user type's operator `<` on the pair.
 bool user_less(TREE_NODE* node, OBJECT* left, OBJECT* right) {
     RESULTS_HOLDER results;
-    call_user_operator(node, "<", CALL_ARG(left, 2, false), CALL_ARG(right, 2, false), &results.list);
+    call_user_operator(node, "<", CALL_ARG(left, PASS::CONSTANT_INPUT, false), CALL_ARG(right, PASS::CONSTANT_INPUT, false), &results.list);
     const OPERATOR_NAME name(node);
     STRING type_name(type_id_of(left->follow_alias_chain_then_reference(), true).name(0));
     if (results.list.count == 0) {
         STRING text(0, message_text("fehopekledattyp"), type_name.text());
-        raise_error(node, 'o', name.text, text.text(), 's');
+        raise_error(node, ROUTINE_KIND::OPERATOR, name.text, text.text(), ERROR_KIND::SYSTEM);
     }
     if (results.list.count > 1) {
         STRING text(0, message_text("operkledattyp"), type_name.text());
         text.append(message_text("erwgen1erg"));
-        raise_error(node, 'o', name.text, text.text(), 's');
+        raise_error(node, ROUTINE_KIND::OPERATOR, name.text, text.text(), ERROR_KIND::SYSTEM);
     }
     OBJECT* result = results.list.head->item.object->follow_alias_chain_then_reference();
     if (lower_letter(result->type) != 'b') {
         STRING text(0, message_text("operkledattyp"), type_name.text());
         text.append(message_text("erwbooerg"));
-        raise_error(node, 'o', name.text, text.text(), 's');
+        raise_error(node, ROUTINE_KIND::OPERATOR, name.text, text.text(), ERROR_KIND::SYSTEM);
     }
     return result->bool_value() != 0;
 }
@@ -154,7 +154,7 @@ bool compare_order(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_
     if (lower_letter(pair.left->follow_alias_chain_then_reference()->type) != 'k') {
         bool outcome = false;
         if (const char* failure = order(pair.left, pair.right, outcome)) {
-            raise_error(node, 'o', OPERATOR_NAME(node).text, failure, 's');
+            raise_error(node, ROUTINE_KIND::OPERATOR, OPERATOR_NAME(node).text, failure, ERROR_KIND::SYSTEM);
         }
         return outcome;
     }
@@ -221,7 +221,7 @@ void run_comparison(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& value
         OPERAND_FRAMES frames(node);
         outcome = compare_alternatives(node, context, node->left, node->right, comparator);
     }
-    values.append(CALL_ARG::of_bool(outcome ? 1 : 0, 3));
+    values.append(CALL_ARG::of_bool(outcome ? 1 : 0, PASS::CONSTANT_RESULT));
 }
 
 }  // namespace

@@ -24,11 +24,11 @@ const char* fail(const char* text) {
     return buffer.text();
 }
 
-const char* fail_index(const char* key, long long index) {
+const char* fail_index(MESSAGE_KEY key, long long index) {
     return fail(STRING(0, message_text(key), shown_index(index)).text());
 }
 
-const char* fail_index_length(const char* key, long long index, int length) {
+const char* fail_index_length(MESSAGE_KEY key, long long index, int length) {
     return fail(STRING(0, message_text(key), shown_index(index), length).text());
 }
 
@@ -156,7 +156,7 @@ const char* get_pair_elem_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, O
 namespace {
 
 // A hash or set key that is not there, named by its output text.
-const char* missing_key(const char* key_message, OBJECT* key) {
+const char* missing_key(MESSAGE_KEY key_message, OBJECT* key) {
     const char* error = nullptr;
     const char* text = object_to_text(key, &error);
     if (error != nullptr) return fail(error);
@@ -165,13 +165,13 @@ const char* missing_key(const char* key_message, OBJECT* key) {
 
 // Finds the key of argument i in the hash or set receiver: null when
 // present, else the failure text.
-const char* look_up_key(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG receiver, int i, const char* key_message,
-                        OBJECT*& key, int& binding_mode) {
+const char* look_up_key(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG receiver, int i, MESSAGE_KEY key_message,
+                        OBJECT*& key, ASSIGN& binding_mode) {
     if (const char* failure = check_arg_defined(args, i)) return failure;
     resolve_call_arg(args, node, i, false, false, key, binding_mode);
     VALUE_HASH* hash = receiver_value(receiver)->data.hash;
     const char* message = nullptr;
-    bool present = hash->contains(key, binding_mode == 1, &message);
+    bool present = hash->contains(key, binding_mode == ASSIGN::REFERENCE, &message);
     if (message != nullptr) return fail(message);
     return present ? nullptr : missing_key(key_message, key);
 }
@@ -209,15 +209,15 @@ const char* mark_node(GRAPH* graph, int index) {
 
 const char* get_hash_elem_arg(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG receiver, int i, OBJECT*& value) {
     OBJECT* key;
-    int binding_mode;
+    ASSIGN binding_mode;
     if (const char* failure = look_up_key(args, node, receiver, i, "schxxxnicdef", key, binding_mode)) return failure;
     const char* message = nullptr;
-    value = receiver_value(receiver)->data.hash->get(key, binding_mode == 1, &message);
+    value = receiver_value(receiver)->data.hash->get(key, binding_mode == ASSIGN::REFERENCE, &message);
     return message == nullptr ? nullptr : fail(message);
 }
 
 const char* get_set_elem_arg(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG receiver, int i, OBJECT*& key,
-                             int& binding_mode) {
+                             ASSIGN& binding_mode) {
     return look_up_key(args, node, receiver, i, "keynicdef", key, binding_mode);
 }
 

@@ -58,7 +58,7 @@ struct TREE_NODE;
 const char* get_hash_elem_arg(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG receiver, int i, OBJECT*& value);
 // Key argument i as found in the set receiver: its object and binding mode.
 const char* get_set_elem_arg(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG receiver, int i, OBJECT*& key,
-                             int& binding_mode);
+                             ASSIGN& binding_mode);
 
 // The value of the graph node at index argument i (from the end with
 // `from_end`). `value` may be null: then only the test.

@@ -45,7 +45,7 @@ const char* count_message(STRING& buffer, int count, int n) {
 const char* count_range_message(STRING& buffer, int count, int min, int max) {
     if (max < 0) {
         if (count >= min) return nullptr;
-        buffer = STRING(0, message_text(min == 1 ? "erwminarg" : "erwminarge"), min);
+        buffer = STRING(0, message_text(min == 1 ? MESSAGE_KEY("erwminarg") : MESSAGE_KEY("erwminarge")), min);
         return buffer.text();
     }
     if (min <= count && count <= max) return nullptr;
@@ -79,7 +79,7 @@ EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, const CALL_ARG& context, bool use_cache) 
     } else {
         owned = false;
         if (cache.count == 0) {
-            throw ERROR("", 0, "internal error: operand evaluated without its cache frame", 's');
+            throw ERROR("", 0, "internal error: operand evaluated without its cache frame", ERROR_KIND::SYSTEM);
         }
         values = cache.top();
         if (values == nullptr) {
@@ -115,7 +115,7 @@ const char* EVAL_ARGS::message_suffix(bool append_side) {
     if (append_side && parent != nullptr && parent->text == nullptr && parent->number == nullptr &&
         !parent->has_op('\'') && !parent->has_op('"')) {
         operand_buffer.append(" ");
-        operand_buffer.append(message_text(parent->left == node ? "auflinsei" : "aufrecsei"));
+        operand_buffer.append(message_text(parent->left == node ? MESSAGE_KEY("auflinsei") : MESSAGE_KEY("aufrecsei")));
     }
     return operand_buffer.text();
 }
@@ -173,7 +173,7 @@ const char* EVAL_ARGS::check_is_variable(int i, bool check_defined_first) {
     if (check_defined_first) {
         if (const char* failure = check_defined(i)) return failure;
     }
-    if (items[i].mode > 5) return nullptr;
+    if (items[i].mode > PASS::CONSTANT_OBJECT) return nullptr;
     operand_buffer = STRING(0, message_text("erwvartesarg"), i + 1);
     return message_suffix(false);
 }
@@ -184,13 +184,14 @@ CODE_RUNNING::~CODE_RUNNING() { code_->bracket_kind = 1; }
 
 bool eval_code_condition(TREE_NODE* code, const CALL_ARG& context, const char* statement_name) {
     if (code->is_empty_node()) {
-        raise_error(code, 'p', statement_name, message_text("leeargtypcodniceva"), 's');
+        raise_error(code, ROUTINE_KIND::PROCEDURE, statement_name, message_text("leeargtypcodniceva"),
+                    ERROR_KIND::SYSTEM);
     }
     CODE_RUNNING running(code);
     EVAL_ARGS condition(code, context, true);
     const char* failure = condition.check_count(1);
     if (failure == nullptr) failure = condition.check_type(0, 'b', true);
-    if (failure != nullptr) raise_error(code, 'p', statement_name, failure, 's');
+    if (failure != nullptr) raise_error(code, ROUTINE_KIND::PROCEDURE, statement_name, failure, ERROR_KIND::SYSTEM);
     return condition.value(0)->bool_value() != 0;
 }
 

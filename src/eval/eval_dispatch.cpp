@@ -77,8 +77,8 @@ HANDLER choose_handler(const TREE_NODE* node) {
 }
 
 void append_code_value(TREE_NODE* node, RESULT_LIST& values) {
-    OBJECT* code = new OBJECT('x');
-    values.append(CALL_ARG(code, 0, true));
+    OBJECT* code = new OBJECT(TYPE_LETTER::CODE);
+    values.append(CALL_ARG(code, PASS::LITERAL, true));
     code->follow_alias_chain()->data.code->code = node;
 }
 
@@ -111,9 +111,10 @@ void TREE_NODE::eval_call(const CALL_ARG& context, RESULT_LIST& values) {
     ARG_CACHE_MARK mark(this);
     STRING failure = perform_call(this, context, nullptr, false, &values, nullptr, context, false);
     if (failure.empty()) return;
-    if (!bind_builtin_function(context, values)) raise_error(this, 'x', nullptr, failure.text(), 's');
+    if (!bind_builtin_function(context, values))
+        raise_error(this, ROUTINE_KIND::NONE, nullptr, failure.text(), ERROR_KIND::SYSTEM);
 }
 
 void TREE_NODE::eval_not_evaluable(const CALL_ARG&, RESULT_LIST&) {
-    raise_error(this, 'x', nullptr, message_text("ausniceca"), 's');
+    raise_error(this, ROUTINE_KIND::NONE, nullptr, message_text("ausniceca"), ERROR_KIND::SYSTEM);
 }

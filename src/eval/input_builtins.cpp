@@ -43,7 +43,7 @@ bool read_persistent(TREE_NODE* node, EVAL_ARGS& values, int i) {
 // the end of the values.
 int first_sin_target(TREE_NODE* node, EVAL_ARGS& values) {
     int first = values.count;
-    while (first > 0 && values.items[first - 1].mode > 5) first--;
+    while (first > 0 && values.items[first - 1].mode > PASS::CONSTANT_OBJECT) first--;
     if (first == 0) raise_builtin_function(node, message_text("erwbegmin1nicvararg"));
     if (first == values.count) raise_builtin_function(node, message_text("erwendmin1vararg"));
     for (int i = 0; i < first; i++) check_builtin_function(node, values.check_type(i, 's', true));
@@ -94,7 +94,7 @@ void read_into_variables(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* 
         for (int i = 0; i < values.count; i++) check_builtin_function(call, values.check_is_variable(i, true));
         complete = read_tokens(call, values, 0, persistent);
     }
-    if (results != nullptr) results->append(CALL_ARG::of_bool(complete ? 1 : 0, 3));
+    if (results != nullptr) results->append(CALL_ARG::of_bool(complete ? 1 : 0, PASS::CONSTANT_RESULT));
 }
 
 void TREE_NODE::builtin_in(const CALL_ARG& context, RESULT_LIST& values) {
@@ -110,5 +110,5 @@ void TREE_NODE::builtin_inl(const CALL_ARG& context, RESULT_LIST& values) {
     bool read = read_line(terminal, line, error);
     if (error != nullptr) raise_builtin_function(this, error);
     if (read) store(this, arguments, 0, line);
-    values.append(CALL_ARG::of_bool(read ? 1 : 0, 3));
+    values.append(CALL_ARG::of_bool(read ? 1 : 0, PASS::CONSTANT_RESULT));
 }

@@ -15,14 +15,14 @@
 #include "object/object.h"
 
 void TREE_NODE::eval_int_literal(const CALL_ARG&, RESULT_LIST& values) {
-    OBJECT* value = new OBJECT('i');
-    values.append(CALL_ARG(value, 0, true));
+    OBJECT* value = new OBJECT(TYPE_LETTER::INT);
+    values.append(CALL_ARG(value, PASS::LITERAL, true));
     set_int_from_literal(value, *number);
 }
 
 void TREE_NODE::eval_real_literal(const CALL_ARG&, RESULT_LIST& values) {
-    OBJECT* value = new OBJECT('r');
-    values.append(CALL_ARG(value, 0, true));
+    OBJECT* value = new OBJECT(TYPE_LETTER::REAL);
+    values.append(CALL_ARG(value, PASS::LITERAL, true));
     set_real_from_literal(value, *number);
 }
 
@@ -34,27 +34,29 @@ void TREE_NODE::eval_oper_literal(const CALL_ARG&, RESULT_LIST& values) {
     values.append(CALL_ARG::of_oper(op[0], op[1]));
 }
 
-void TREE_NODE::eval_true(const CALL_ARG&, RESULT_LIST& values) { values.append(CALL_ARG::of_bool(1, 0)); }
+void TREE_NODE::eval_true(const CALL_ARG&, RESULT_LIST& values) { values.append(CALL_ARG::of_bool(1, PASS::LITERAL)); }
 
-void TREE_NODE::eval_false(const CALL_ARG&, RESULT_LIST& values) { values.append(CALL_ARG::of_bool(0, 0)); }
+void TREE_NODE::eval_false(const CALL_ARG&, RESULT_LIST& values) { values.append(CALL_ARG::of_bool(0, PASS::LITERAL)); }
 
 void TREE_NODE::eval_empty_code(const CALL_ARG&, RESULT_LIST&) {
     if (bracket_kind == 0) return;
-    raise_error(this, 'x', nullptr, message_text("leeargtypcodniceva"), 's');
+    raise_error(this, ROUTINE_KIND::NONE, nullptr, message_text("leeargtypcodniceva"), ERROR_KIND::SYSTEM);
 }
 
 void TREE_NODE::eval_this(const CALL_ARG& context, RESULT_LIST& values) {
     OBJECT* end = context.object != nullptr ? context.object->follow_alias_chain() : nullptr;
-    if (end == nullptr) raise_error(this, 'x', nullptr, message_text("thiverausmemfun"), 's');
+    if (end == nullptr)
+        raise_error(this, ROUTINE_KIND::NONE, nullptr, message_text("thiverausmemfun"), ERROR_KIND::SYSTEM);
     OBJECT* holder = end->follow_alias_chain_then_reference();
     char letter = is_upper_letter(holder->type) ? 'v' : holder->type;
     OBJECT* alias = new OBJECT(letter);
-    values.append(CALL_ARG(alias, context.mode > 5 ? 11 : 5, true));
+    values.append(
+        CALL_ARG(alias, context.mode > PASS::CONSTANT_OBJECT ? PASS::VARIABLE_THIS : PASS::CONSTANT_OBJECT, true));
     if (letter == 'k') alias->data.instance->type = holder->data.instance->type;
     alias->scope_variable = 1;
-    const char* refusal = alias->assign(holder, 3);
+    const char* refusal = alias->assign(holder, ASSIGN::ALIAS);
     alias->scope_variable = 0;
-    if (refusal != nullptr) raise_error(this, 'x', nullptr, refusal, 's');
+    if (refusal != nullptr) raise_error(this, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
 }
 
 namespace {
@@ -67,12 +69,12 @@ TREE_NODE* member_type_of(TREE_NODE* declaration) {
     return nullptr;
 }
 
-int parameter_mode(const TREE_NODE* declaration, const OBJECT* object) {
+PASS parameter_mode(const TREE_NODE* declaration, const OBJECT* object) {
     switch (declaration->argument_kind) {
-    case -2: return 2;
-    case 2: return 7;
-    case 1: return 8;
-    default: return object->mode;
+        case -2: return PASS::CONSTANT_INPUT;
+        case 2: return PASS::VARIABLE_INPUT;
+        case 1: return PASS::VARIABLE_OUTPUT;
+        default: return object->mode;
     }
 }
 
@@ -80,16 +82,19 @@ int parameter_mode(const TREE_NODE* declaration, const OBJECT* object) {
 
 void TREE_NODE::eval_variable(const CALL_ARG& context, RESULT_LIST& values) {
     TREE_NODE* declaration = definition;
-    if (declaration == nullptr) raise_error(this, 'x', nullptr, message_text("keirefobjvor"), 's');
+    if (declaration == nullptr)
+        raise_error(this, ROUTINE_KIND::NONE, nullptr, message_text("keirefobjvor"), ERROR_KIND::SYSTEM);
     OBJECT* owner = context.object != nullptr ? context.object->follow_alias_chain() : nullptr;
     if (owner != nullptr && declaration->member_index >= 0) {
         const char* message = nullptr;
         OBJECT* member = access_attribute(owner, member_type_of(declaration), text, this, &message);
-        if (member == nullptr) raise_error(this, 'x', nullptr, message, 's');
-        values.append(CALL_ARG(member, context.mode > 5 ? 10 : 4, false));
+        if (member == nullptr) raise_error(this, ROUTINE_KIND::NONE, nullptr, message, ERROR_KIND::SYSTEM);
+        values.append(CALL_ARG(
+            member, context.mode > PASS::CONSTANT_OBJECT ? PASS::VARIABLE_MEMBER : PASS::CONSTANT_MEMBER, false));
         return;
     }
-    if (declaration->object_stack == nullptr) raise_error(this, 'x', nullptr, message_text("insexinic"), 's');
+    if (declaration->object_stack == nullptr)
+        raise_error(this, ROUTINE_KIND::NONE, nullptr, message_text("insexinic"), ERROR_KIND::SYSTEM);
     OBJECT* object = &declaration->object_stack->object;
     values.append(CALL_ARG(object, parameter_mode(declaration, object), false));
 }

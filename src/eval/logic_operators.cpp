@@ -12,11 +12,13 @@ bool read_operand(TREE_NODE* node, TREE_NODE* operand, const CALL_ARG& context, 
     EVAL_ARGS value(operand, context, true);
     const char* failure = value.check_count(1);
     if (failure == nullptr) failure = value.check_type(0, 'b', true);
-    if (failure != nullptr) raise_error(node, 'o', name, failure, 's');
+    if (failure != nullptr) raise_error(node, ROUTINE_KIND::OPERATOR, name, failure, ERROR_KIND::SYSTEM);
     return value.value(0)->bool_value() != 0;
 }
 
-void append_bool(RESULT_LIST& values, bool truth) { values.append(CALL_ARG::of_bool(truth ? 1 : 0, 3)); }
+void append_bool(RESULT_LIST& values, bool truth) {
+    values.append(CALL_ARG::of_bool(truth ? 1 : 0, PASS::CONSTANT_RESULT));
+}
 
 }  // namespace
 

@@ -30,14 +30,16 @@ MEMBER_RUN::~MEMBER_RUN() {
 
 namespace {
 
-[[noreturn]] void refuse(TREE_NODE* node, const char* text) { raise_error(node, 'x', nullptr, text, 's'); }
+[[noreturn]] void refuse(TREE_NODE* node, const char* text) {
+    raise_error(node, ROUTINE_KIND::NONE, nullptr, text, ERROR_KIND::SYSTEM);
+}
 
 bool is_name_item(const TREE_NODE* node) {
     return node->text != nullptr && node->op[0] != '(' && node->op[0] != '"' && node->op[0] != '\'';
 }
 
 // The entry of an object that is not there: no object, mode 6, not owned.
-CALL_ARG missing_entry() { return CALL_ARG(nullptr, 6, false); }
+CALL_ARG missing_entry() { return CALL_ARG(nullptr, PASS::VARIABLE, false); }
 
 CALL_ARG entry_for_user_type(const CALL_ARG& context, TREE_NODE* type) {
     OBJECT* holder = context.object->follow_alias_chain_then_reference();
@@ -121,15 +123,16 @@ void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, co
         refuse(member, text.text());
     }
     if (receiver.object == nullptr) {
-        STRING text(0, message_text(letter == 'k' ? "keimemzugfehobjmoe" : "keimemzugeindattypmoe"),
-                    module_qualified_name(item->text, 0));
+        STRING text(
+            0, message_text(letter == 'k' ? MESSAGE_KEY("keimemzugfehobjmoe") : MESSAGE_KEY("keimemzugeindattypmoe")),
+            module_qualified_name(item->text, 0));
         refuse(member, text.text());
     }
     TREE_NODE* basic_type = run.qualifier.builtin ? nullptr : run.qualifier.id.definition;
     const char* message = nullptr;
     OBJECT* found = access_attribute(receiver.object, basic_type, item->text, item, &message);
     if (found == nullptr) refuse(member, message);
-    int mode = entry.mode > 5 ? 10 : 4;
+    PASS mode = entry.mode > PASS::CONSTANT_OBJECT ? PASS::VARIABLE_MEMBER : PASS::CONSTANT_MEMBER;
     // The member of a temporary would die with it: it is handed on as a
     // copy of its own. A temporary that is only a link (an alias result)
     // reaches a member of a living object, which is handed on itself.
@@ -153,7 +156,7 @@ void TREE_NODE::eval_member(const CALL_ARG& context, RESULT_LIST& values) {
         if (left != nullptr) left->evaluate(context, run.lefts);
         if (right != nullptr) collect_operands(right, ',', items);
     }
-    const char* refusal_key = colon ? "erwvarfunrecdop" : "erwvarfunlisrecpun";
+    MESSAGE_KEY refusal_key = colon ? MESSAGE_KEY("erwvarfunrecdop") : MESSAGE_KEY("erwvarfunlisrecpun");
     for (RESULT_LIST::CELL* cell = run.lefts.head; cell != nullptr; cell = cell->next) {
         const CALL_ARG& entry = cell->item;
         for (NODE_LIST_CELL* item_cell = items.head; item_cell != nullptr; item_cell = item_cell->next) {

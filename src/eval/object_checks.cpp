@@ -8,7 +8,7 @@ namespace {
 
 STRING object_check_buffer;
 
-const char* fail(const char* key) {
+const char* fail(MESSAGE_KEY key) {
     object_check_buffer = message_text(key);
     return object_check_buffer.text();
 }

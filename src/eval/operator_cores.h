@@ -13,7 +13,7 @@ struct TREE_NODE;
 // the members of its type's prototype); with `assign` holding a copy of the
 // operand's value. Mode 1, owned. A refused copy is raised at the node as an
 // error of the routine (kind letter and name).
-CALL_ARG copy_operand(TREE_NODE* node, const CALL_ARG& operand, bool assign, char routine_kind,
+CALL_ARG copy_operand(TREE_NODE* node, const CALL_ARG& operand, bool assign, ROUTINE_KIND routine_kind,
                       const char* routine_name);
 
 // left op right as one new value appended to the list; the left operand is

@@ -17,7 +17,9 @@
 
 namespace {
 
-[[noreturn]] void refuse(TREE_NODE* node, const char* text) { raise_error(node, 'x', nullptr, text, 's'); }
+[[noreturn]] void refuse(TREE_NODE* node, const char* text) {
+    raise_error(node, ROUTINE_KIND::NONE, nullptr, text, ERROR_KIND::SYSTEM);
+}
 
 bool is_args_parameter(const TREE_NODE* name) { return std::strcmp(name->declared_type_name(), "args") == 0; }
 
@@ -49,10 +51,10 @@ void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, con
     if (variable == nullptr) refuse(call, message_text("insexinic"));
     bool variable_parameter = is_variable_parameter(parameter);
     OBJECT* source = nullptr;
-    int mode = 0;
+    ASSIGN mode = ASSIGN::VALUE;
     resolve_call_arg(args, call, i, variable_parameter, true, source, mode);
     bool code_copy = !variable_parameter && is_code(source->final_target());
-    if (code_copy) mode = 0;
+    if (code_copy) mode = ASSIGN::VALUE;
     OBJECT* target = is_link_letter(variable->type) ? variable->data.target : variable;
     const char* refusal;
     {
@@ -72,10 +74,10 @@ void store_variadic(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* paramete
     OBJECT* list_object = variable->follow_alias_chain_then_reference();
     bool variable_parameter = is_variable_parameter(parameter);
     OBJECT* source = nullptr;
-    int mode = 0;
+    ASSIGN mode = ASSIGN::VALUE;
     resolve_call_arg(args, call, i, variable_parameter, true, source, mode);
     bool code_copy = !variable_parameter && is_code(source->final_target());
-    if (code_copy) mode = 0;
+    if (code_copy) mode = ASSIGN::VALUE;
     VALUE_LIST* list = list_object->data.list;
     if (at_front) list->prepend(source, mode);
     else list->append(source, mode);
@@ -137,11 +139,13 @@ void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, 
         for (int k = i; k <= j; k++) store_variadic(call, args, k, front, context, false);
     } else if (is_variable_parameter(front)) {
         int k = i;
-        for (; k <= j && args->items[k].mode > 5; k++) store_variadic(call, args, k, front, context, false);
+        for (; k <= j && args->items[k].mode > PASS::CONSTANT_OBJECT; k++)
+            store_variadic(call, args, k, front, context, false);
         for (; k <= j; k++) store_variadic(call, args, k, back, context, false);
     } else {
         int k = j;
-        for (; k >= i && args->items[k].mode > 5; k--) store_variadic(call, args, k, back, context, true);
+        for (; k >= i && args->items[k].mode > PASS::CONSTANT_OBJECT; k--)
+            store_variadic(call, args, k, back, context, true);
         for (; k >= i; k--) store_variadic(call, args, k, front, context, true);
     }
 }
@@ -155,7 +159,8 @@ void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TRE
     if (variable_result) {
         if (!value->is_defined()) refuse(name, message_text("varfunergmusdefsei"));
         if (value->is_empty()) refuse(name, message_text("varfunergdarnicleesei"));
-        if ((value->type == 'q' || value->type == 'Q') && receiver.mode <= 5 && receiver.object != nullptr) {
+        if ((value->type == 'q' || value->type == 'Q') && receiver.mode <= PASS::CONSTANT_OBJECT &&
+            receiver.object != nullptr) {
             OBJECT* holder = receiver.object->follow_alias_chain_then_reference();
             OBJECT* target = value->data.target;
             if (holder == target) refuse(name, message_text("alikonobjnicerl"));
@@ -170,10 +175,10 @@ void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TRE
     if (is_link_letter(typed->type)) typed = typed->data.target;
     char letter = is_upper_letter(typed->type) ? 'v' : typed->type;
     OBJECT* result = new OBJECT(letter);
-    results->append(CALL_ARG(result, variable_result ? 9 : 3, true));
+    results->append(CALL_ARG(result, variable_result ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT, true));
     if (letter == 'k') result->data.instance->type = typed->data.instance->type;
     result->scope_variable = 1;
-    const char* refusal = result->assign(value, 5);
+    const char* refusal = result->assign(value, ASSIGN::LINK_OR_MOVE);
     result->scope_variable = 0;
     if (refusal != nullptr) refuse(call, refusal);
 }

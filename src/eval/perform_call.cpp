@@ -1,4 +1,5 @@
 #include "eval/perform_call.h"
+#include "object/signature.h"
 
 #include <memory>
 
@@ -48,7 +49,7 @@ void append_type_name(STRING& key, OBJECT* object) {
         return;
     }
     STRING name(type_id_of(target, true).name(0));
-    name.replace("::", "\x1B", true);
+    name.replace("::", MODULE_SEPARATOR_TEXT, true);
     key.append_string(name);
 }
 
@@ -65,11 +66,13 @@ bool has_qualifier(const TYPE_ID* qualifier) {
 void check_name_value(TREE_NODE* call, RESULT_LIST* frame, bool function) {
     if (frame->count == 0) {
         STRING text(0, message_text("erwminarg"), 1);
-        raise_error(call, function ? 'f' : 'p', function ? "sys:func" : "sys:proc", text.text(), 's');
+        raise_error(call, function ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE,
+                    function ? "sys:func" : "sys:proc", text.text(), ERROR_KIND::SYSTEM);
     }
     OBJECT* name = frame->head->item.object->follow_alias_chain();
     if (name->type != 's' && name->type != 'S') {
-        raise_error(call, function ? 'f' : 'p', "sys:call", message_text("erwzeiket1arg"), 's');
+        raise_error(call, function ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, "sys:call",
+                    message_text("erwzeiket1arg"), ERROR_KIND::SYSTEM);
     }
 }
 
@@ -93,12 +96,12 @@ STRING not_found_message(TREE_NODE* call, const CALL_ARGS& args, CALL_ARG receiv
 
 void build_signature_key(STRING& key, const char* name_part, const CALL_ARG* items, int count) {
     key = name_part;
-    key.append("\xA7");
+    key.append_char(SIGNATURE_SEPARATOR);
     for (int i = 0; i < count; i++) {
         append_type_name(key, items[i].object);
         key.append(";");
     }
-    if (count > 0) key.append("\xA7");
+    if (count > 0) key.append_char(SIGNATURE_SEPARATOR);
 }
 
 STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
@@ -131,7 +134,7 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
             // closing separator.
             STRING name_part(args->key);
             build_signature_key(args->key, name_part.text(), args->items, args->count);
-            if (args->count == 0) args->key.append("\xA7");
+            if (args->count == 0) args->key.append_char(SIGNATURE_SEPARATOR);
         } else {
             build_signature_key(args->key, escape_key_text(call->text != nullptr ? call->text : ""), args->items,
                                 args->count);

@@ -72,7 +72,7 @@ void test_arguments(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& value
     check_builtin_function(node, arguments.check_count_range(1, -1));
     for (int i = 0; i < arguments.count; i++) {
         bool truth = test(node, arguments.items[i].object);
-        values.append(CALL_ARG::of_bool(truth ? 1 : 0, 0));
+        values.append(CALL_ARG::of_bool(truth ? 1 : 0, PASS::LITERAL));
     }
 }
 
@@ -98,7 +98,7 @@ bool test_alias(TREE_NODE*, OBJECT* object) {
 
 void TREE_NODE::builtin_if(const CALL_ARG& context, RESULT_LIST& values) {
     NODE_LIST parts;
-    if (left != nullptr) collect_operands(left, '\xA7', parts);
+    if (left != nullptr) collect_operands(left, ANY_BRACKET_JOIN, parts);
     if (parts.count != 3) raise_builtin_function(this, message_text("erw3argformif"));
     TREE_NODE* then_code = parts.head->next->node;
     TREE_NODE* else_code = parts.tail->node;
@@ -120,11 +120,12 @@ void TREE_NODE::builtin_if(const CALL_ARG& context, RESULT_LIST& values) {
         // A temporary that the code made is handed on itself: a reference to
         // it would outlive it.
         if (!simple && item.owned && value == item.object) {
-            values.append(CALL_ARG(item.object, 3, true));
+            values.append(CALL_ARG(item.object, PASS::CONSTANT_RESULT, true));
             item.owned = false;
             continue;
         }
-        if (const char* failure = values.append(value, simple ? 0 : 1, false, false)) raise_builtin_function(this, failure);
+        if (const char* failure = values.append(value, simple ? ASSIGN::VALUE : ASSIGN::REFERENCE, false, false))
+            raise_builtin_function(this, failure);
     }
 }
 

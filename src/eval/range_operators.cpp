@@ -16,7 +16,8 @@
 namespace {
 
 void check_single(TREE_NODE* node, EVAL_ARGS& operand, const char* name) {
-    if (const char* failure = operand.check_count(1)) raise_error(node, 'o', name, failure, 's');
+    if (const char* failure = operand.check_count(1))
+        raise_error(node, ROUTINE_KIND::OPERATOR, name, failure, ERROR_KIND::SYSTEM);
 }
 
 const char* range_name(const TREE_NODE* node) {
@@ -43,14 +44,14 @@ bool holds_int_bounds(OBJECT* a, OBJECT* b) {
 
 void int_range_values(const BIG_INT& from, const BIG_INT& to, int direction, RESULT_LIST* values) {
     if (from.equals(to)) {
-        values->append(CALL_ARG::of_int(from, 0));
+        values->append(CALL_ARG::of_int(from, PASS::LITERAL));
         return;
     }
     bool up = from.less(to);
     if ((up && direction < 0) || (!up && direction > 0)) return;
     BIG_INT i(from);
     for (;;) {
-        values->append(CALL_ARG::of_int(i, 0));
+        values->append(CALL_ARG::of_int(i, PASS::LITERAL));
         if (i.equals(to)) return;
         if (up) {
             i.add_assign(*int_one);
@@ -88,7 +89,7 @@ void range_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, 
                    values);
         return;
     }
-    raise_error(node, 'x', nullptr, message_text("erwintchalinrecpunpunope"), 's');
+    raise_error(node, ROUTINE_KIND::NONE, nullptr, message_text("erwintchalinrecpunpunope"), ERROR_KIND::SYSTEM);
 }
 
 bool is_range_node(const TREE_NODE* node) {
@@ -122,20 +123,21 @@ bool range_bounds(TREE_NODE* node, const CALL_ARG& context, BIG_INT& from, BIG_I
 void repeat_value(TREE_NODE* node, const CALL_ARG& count, const CALL_ARG& value, RESULT_LIST* values) {
     const BIG_INT& n = *count.object->follow_alias_chain_then_reference()->data.int_value;
     OBJECT* source = value.object->follow_alias_chain();
-    int mode = (!is_simple_type(source, true) && value.mode > 5) ? 1 : 0;
+    ASSIGN mode =
+        (!is_simple_type(source, true) && value.mode > PASS::CONSTANT_OBJECT) ? ASSIGN::REFERENCE : ASSIGN::VALUE;
     // Counted in a machine integer while the count fits one.
     if (!n.greater(BIG_INT(1000000000L))) {
         long times = n.is_negative() || n.is_empty() ? 0 : std::atol(n.text());
         for (long i = 0; i < times; i++) {
             if (const char* failure = values->append(source, mode, false, false)) {
-                raise_error(node, 'o', "**", failure, 's');
+                raise_error(node, ROUTINE_KIND::OPERATOR, "**", failure, ERROR_KIND::SYSTEM);
             }
         }
         return;
     }
     for (BIG_INT i(0); i.less(n); i.add_assign(*int_one)) {
         if (const char* failure = values->append(source, mode, false, false)) {
-            raise_error(node, 'o', "**", failure, 's');
+            raise_error(node, ROUTINE_KIND::OPERATOR, "**", failure, ERROR_KIND::SYSTEM);
         }
     }
 }
@@ -143,7 +145,8 @@ void repeat_value(TREE_NODE* node, const CALL_ARG& count, const CALL_ARG& value,
 void TREE_NODE::eval_repeat(const CALL_ARG& context, RESULT_LIST& values) {
     EVAL_ARGS left(this->left, context, true);
     check_single(this, left, "**");
-    if (const char* failure = left.check_type(0, 'i', true)) raise_error(this, 'o', "**", failure, 's');
+    if (const char* failure = left.check_type(0, 'i', true))
+        raise_error(this, ROUTINE_KIND::OPERATOR, "**", failure, ERROR_KIND::SYSTEM);
     EVAL_ARGS right(this->right, context, true);
     check_single(this, right, "**");
     repeat_value(this, left.items[0], right.items[0], &values);
@@ -167,6 +170,6 @@ void TREE_NODE::eval_arrow(const CALL_ARG& context, RESULT_LIST& values) {
     check_single(this, left, "->");
     EVAL_ARGS right(this->right, context, true);
     check_single(this, right, "->");
-    values.append(CALL_ARG::of_pair(left.items[0].object->follow_alias_chain(), 4,
-                                    right.items[0].object->follow_alias_chain(), 4));
+    values.append(CALL_ARG::of_pair(left.items[0].object->follow_alias_chain(), ASSIGN::REFERENCE_OR_VALUE,
+                                    right.items[0].object->follow_alias_chain(), ASSIGN::REFERENCE_OR_VALUE));
 }

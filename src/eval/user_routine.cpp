@@ -21,6 +21,7 @@
 #include "object/instance.h"
 #include "object/object.h"
 #include "object/type_id.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ private:
 };
 
 // Kept out of line: the frames of recursive calls stay small.
-[[noreturn]] __attribute__((noinline)) void refuse_loop_count(TREE_NODE* call, const char* key, BIG_INT* count) {
+[[noreturn]] __attribute__((noinline)) void refuse_loop_count(TREE_NODE* call, MESSAGE_KEY key, BIG_INT* count) {
     STRING text(0, message_text(key), count->text());
-    raise_error(call, 'x', nullptr, text.text(), 's');
+    raise_error(call, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
 }
 
 void settle_pending_counts(TREE_NODE* call) {
@@ -92,7 +93,7 @@ __attribute__((noinline)) int split_parts(TREE_NODE* sequence, TREE_NODE** parts
     }
     if (node != nullptr && (node->is_bracket_join() || count >= 4)) {
         NODE_LIST list;
-        int n = collect_operands(sequence, '\xA7', list);
+        int n = collect_operands(sequence, ANY_BRACKET_JOIN, list);
         int i = 0;
         for (NODE_LIST_CELL* cell = list.head; cell != nullptr && i < 4; cell = cell->next) parts[i++] = cell->node;
         return n;
@@ -112,9 +113,9 @@ TREE_NODE* part_at(TREE_NODE* const* parts, int count, int index) {
 [[noreturn]] __attribute__((noinline)) void refuse_part_count(TREE_NODE* sequence, bool function,
                                                             bool explicit_receiver, const TYPE_ID* qualifier) {
     bool type_routine = explicit_receiver || (qualifier != nullptr && qualifier->id.builtin_name != nullptr);
-    STRING text(0, message_text(function ? "hatmehals3tei" : "hatmehals2tei"),
+    STRING text(0, message_text(function ? MESSAGE_KEY("hatmehals3tei") : MESSAGE_KEY("hatmehals2tei")),
                 routine_kind_word(type_routine, !function));
-    raise_error(sequence, 'x', nullptr, text.text(), 's');
+    raise_error(sequence, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
 }
 
 void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
@@ -130,10 +131,10 @@ void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT
     TREE_NODE* output = function ? part_at(parts, n, n - limit + 1) : nullptr;
     TREE_NODE* body = part_at(parts, n, n - 1);
     if (results == nullptr && output != nullptr) {
-        raise_error(call, 'x', nullptr, message_text("nurprodueanwausgef"), 's');
+        raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("nurprodueanwausgef"), ERROR_KIND::SYSTEM);
     }
     if (results != nullptr && output == nullptr) {
-        raise_error(call, 'x', nullptr, message_text("nurfundueausaufger"), 's');
+        raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("nurfundueausaufger"), ERROR_KIND::SYSTEM);
     }
     ROUTINE_VARIABLES variables(sequence);
     if (input != nullptr && !input->is_empty_node()) bind_parameters(call, args, context, input);
@@ -177,7 +178,7 @@ bool scope_has_name(SCOPE_DATA* scope, const STRING& prefix, bool procedure) {
 
 bool user_routine_visible(TREE_NODE* call, bool procedure) {
     STRING prefix(escape_key_text(call->text != nullptr ? call->text : ""));
-    prefix.append("\xA7");
+    prefix.append_char(SIGNATURE_SEPARATOR);
     for (TREE_NODE* node = call->parent; node != nullptr; node = enclosing_scope_holder(node)) {
         SCOPE_DATA* scope = node->scope;
         if (scope == nullptr) continue;

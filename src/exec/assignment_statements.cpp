@@ -23,7 +23,7 @@ const char* assign_value(OBJECT* target, OBJECT* source) { return target->assign
 const char* make_reference(OBJECT* target, OBJECT* source) { return target->make_link(source, 'p'); }
 const char* make_alias(OBJECT* target, OBJECT* source) { return target->make_link(source, 'q'); }
 const char* move_from(OBJECT* target, OBJECT* source) { return target->move_from(source); }
-const char* reference_or_value(OBJECT* target, OBJECT* source) { return target->assign(source, 4); }
+const char* reference_or_value(OBJECT* target, OBJECT* source) { return target->assign(source, ASSIGN::REFERENCE_OR_VALUE); }
 
 // The type letter that counts for the restrictions: of the object, or of the
 // object a reference refers to; an `any` counts as what it holds.
@@ -44,7 +44,7 @@ private:
     OBJECT* target_;
 };
 
-[[noreturn]] void refuse(TREE_NODE* node, const char* text) { raise_error(node, 'x', nullptr, text, 's'); }
+[[noreturn]] void refuse(TREE_NODE* node, const char* text) { raise_error(node, ROUTINE_KIND::NONE, nullptr, text, ERROR_KIND::SYSTEM); }
 
 // One side of the statement: its operand nodes and the values of the
 // current operand.
@@ -95,7 +95,7 @@ void execute_assignment(TREE_NODE* node, const CALL_ARG& context, OPERATION oper
 void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source, OPERATION operation,
                 const char* operator_text) {
     OBJECT* resolved_target = target.object;
-    if (target.mode == 7) {
+    if (target.mode == PASS::VARIABLE_INPUT) {
         if (resolved_target->type == 'j' || resolved_target->type == 'J') {
             resolved_target = resolved_target->follow_one_link();
         }
@@ -108,13 +108,13 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
     if (compound && target_letter == 'k') {
         if (call_user_operator(node, operator_text, target, source, nullptr).empty()) return;
     }
-    if (target.mode == 8) {
+    if (target.mode == PASS::VARIABLE_OUTPUT) {
         if (target_letter == 'y') refuse(node, message_text("fuelokoutobjtypargkeizuwerl"));
         if (operation != make_alias) refuse(node, message_text("fuelokoutobjnurrefzuwerl"));
     } else {
-        if (target.mode == 7 && target_letter == 'y') refuse(node, message_text("fuelokinpobjtypargkeizuwerl"));
+        if (target.mode == PASS::VARIABLE_INPUT && target_letter == 'y') refuse(node, message_text("fuelokinpobjtypargkeizuwerl"));
         // Plain variables (the common case) pass without the message lookup.
-        if (target.mode <= 5 || target.mode == 7) check_mutable(node, target, "", message_text("zuw"), true);
+        if (target.mode <= PASS::CONSTANT_OBJECT || target.mode == PASS::VARIABLE_INPUT) check_mutable(node, target, "", message_text("zuw"), true);
     }
     if (operation == make_reference) check_mutable(node, source, "", message_text("ref"), false);
     // A temporary dies with the statement: a link to it would be left
@@ -122,12 +122,12 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
     if ((operation == make_reference || operation == make_alias) && source.owned &&
         !is_link_letter(source.object->type)) {
         if (operation == make_alias) refuse(node, message_text("alikonobjnicerl"));
-        check_mutable(node, CALL_ARG(source.object, 1, true), "", message_text("ref"), false);
+        check_mutable(node, CALL_ARG(source.object, PASS::CONSTANT_EXPRESSION, true), "", message_text("ref"), false);
     }
     if (operation == move_from) check_mutable(node, source, "", message_text("versch"), true);
     if (effective_letter(resolved_source) == 'y') {
-        if (source.mode == 7) refuse(node, message_text("keizuwinpobjtypargerl"));
-        if (source.mode == 8) refuse(node, message_text("keizuwoutobjtypargerl"));
+        if (source.mode == PASS::VARIABLE_INPUT) refuse(node, message_text("keizuwinpobjtypargerl"));
+        if (source.mode == PASS::VARIABLE_OUTPUT) refuse(node, message_text("keizuwoutobjtypargerl"));
     }
     // No assignment may free a value that a running iteration walks.
     check_not_iterated_value(node, resolved_target, "", message_text("zuw"));

@@ -110,7 +110,7 @@ void begin_run_stack(std::size_t room) {
 void check_stack_depth(const TREE_NODE* node) {
     const char* frame = static_cast<const char*>(__builtin_frame_address(0));
     if (stack_base != nullptr && stack_distance(frame, stack_base) > stack_limit)
-        raise_error(node, 'x', nullptr, message_text("staueb"), 's');
+        raise_error(node, ROUTINE_KIND::NONE, nullptr, message_text("staueb"), ERROR_KIND::SYSTEM);
 }
 
 void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
@@ -118,7 +118,7 @@ void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
     if (stack_base == nullptr) {
         stack_base = frame;
     } else if (stack_distance(frame, stack_base) > stack_limit) {
-        raise_error(statement, 'x', nullptr, message_text("staueb"), 's');
+        raise_error(statement, ROUTINE_KIND::NONE, nullptr, message_text("staueb"), ERROR_KIND::SYSTEM);
     }
     if (statement_observer != nullptr) statement_observer(statement);
     current_statement = statement;

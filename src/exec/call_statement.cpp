@@ -39,7 +39,8 @@ void dispatch_call_statement(TREE_NODE* node, const CALL_ARG& context) {
     // pending; either way nothing is bound and nothing else happens.
     if (refusal.empty()) return;
     TREE_NODE::STMT_HANDLER dispatcher = node->stmt_handler;
-    if (!node->bind_builtin_statement()) raise_error(node, 'x', nullptr, refusal.text(), 's');
+    if (!node->bind_builtin_statement())
+        raise_error(node, ROUTINE_KIND::NONE, nullptr, refusal.text(), ERROR_KIND::SYSTEM);
     TREE_NODE::STMT_HANDLER handler = node->stmt_handler;
     // A user-defined procedure of this name may match other arguments
     // later: then the choice is made again at every execution.

@@ -19,7 +19,7 @@
 namespace {
 
 // A key bound to a loop variable may be read, never changed.
-constexpr int read_only_mode = 4;
+constexpr PASS read_only_mode = PASS::CONSTANT_MEMBER;
 
 std::unique_ptr<OBJECT> new_int(int value) {
     CALL_ARG made = CALL_ARG::of_int(static_cast<long>(value));
@@ -61,8 +61,8 @@ void walk_entries(ITERATION& frame, VALUE_HASH* hash, VISIT visit) {
 void walk_list(ITERATION& frame) {
     frame.check_variables_and_code();
     VALUE_LIST* list = frame.receiver->data.list;
-    bool call_aliases = lower_letter(frame.receiver->type) == 'y' && frame.receiver_mode == 7;
-    int mode_word = list_element_mode(frame, lower_letter(frame.receiver->type) == 'y');
+    bool call_aliases = lower_letter(frame.receiver->type) == 'y' && frame.receiver_mode == PASS::VARIABLE_INPUT;
+    PASS mode_word = list_element_mode(frame, lower_letter(frame.receiver->type) == 'y');
     ITERATION_COUNT counting(list->iteration_count);
     VALUE_LIST_NODE* node = frame.backwards ? list->tail : list->head;
     while (node != nullptr) {
@@ -80,7 +80,7 @@ void walk_str(ITERATION& frame) {
     ITERATION_COUNT counting(str->iteration_count);
     for (int step = 0; step < length; step++) {
         int position = frame.backwards ? length - 1 - step : step;
-        OBJECT character('c');
+        OBJECT character(TYPE_LETTER::CHAR);
         // The text may have shrunk in the body: beyond its end comes NUL.
         character.set_char_value(position < str->text.length() ? str->text.char_at(position) : 0);
         frame.bind_copy(0, &character);

@@ -67,10 +67,10 @@ void run_with_variable(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG&
     TREE_NODE* body = code_tree(node, values, values.count - 1);
     OBJECT* variable = values.items[0].object->follow_alias_chain();
     for (int i = 1; i < values.count - 1; i++) {
-        if (const char* failure = variable->assign(values.items[i].object->follow_alias_chain(), -1)) {
+        if (const char* failure = variable->assign(values.items[i].object->follow_alias_chain(), ASSIGN::LOOP_VALUE)) {
             STRING text(failure);
             loop_ended();
-            raise_builtin_error(node, 'p', "for", text.text());
+            raise_builtin_error(node, ROUTINE_KIND::PROCEDURE, "for", text.text());
         }
         execute_statements(body, context, true);
         if (!loop_goes_on_after_body()) break;
@@ -85,7 +85,7 @@ void run_for_values(TREE_NODE* node, EVAL_ARGS& values, const CALL_ARG& context)
         run_endless(code_tree(node, values, 0), context);
         return;
     }
-    if (values.count == 4 && values.items[0].mode <= 5 && is_code(values.value(0)) && is_code(values.value(1)) &&
+    if (values.count == 4 && values.items[0].mode <= PASS::CONSTANT_OBJECT && is_code(values.value(0)) && is_code(values.value(1)) &&
         is_code(values.value(2)) && is_code(values.value(3))) {
         run_four_codes(node, values, context);
         return;
@@ -120,14 +120,14 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
                  int direction, const CALL_ARG& context) {
     bool up = from.less(to);
     bool none = !from.equals(to) && ((up && direction < 0) || (!up && direction > 0));
-    std::unique_ptr<OBJECT> value(new OBJECT('i'));
+    std::unique_ptr<OBJECT> value(new OBJECT(TYPE_LETTER::INT));
     BIG_INT& current = *value->data.int_value;
     current.copy_from(from);
     while (!none) {
-        if (const char* failure = variable->assign(value.get(), -1)) {
+        if (const char* failure = variable->assign(value.get(), ASSIGN::LOOP_VALUE)) {
             STRING text(failure);
             loop_ended();
-            raise_builtin_error(node, 'p', "for", text.text());
+            raise_builtin_error(node, ROUTINE_KIND::PROCEDURE, "for", text.text());
         }
         execute_statements(body, context, true);
         if (!loop_goes_on_after_body() || current.equals(to)) break;
@@ -143,7 +143,7 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
 // Whether the general form would pass its checks on a variable, the values
 // of an int range and code, and run them one by one.
 bool plain_counted_shape(const HELD_VALUES& first, const HELD_VALUES& last) {
-    if (first.list->count != 1 || last.list->count != 1 || first.list->head->item.mode <= 5) return false;
+    if (first.list->count != 1 || last.list->count != 1 || first.list->head->item.mode <= PASS::CONSTANT_OBJECT) return false;
     OBJECT* code = last.list->head->item.object->follow_alias_chain_then_reference();
     return code->is_defined() && is_code(code);
 }
@@ -256,14 +256,15 @@ void TREE_NODE::stmt_switch(const CALL_ARG& context) {
     NODE_LIST items(code_tree(this, values, block_index), ';');
     for (NODE_LIST_CELL* cell = items.head; cell != nullptr; cell = cell->next) {
         TREE_NODE* item = cell->node;
-        if (!is_named_call(item, "case")) raise_builtin_error(item, 'p', text, message_text("keicasanwswi"));
+        if (!is_named_call(item, "case"))
+            raise_builtin_error(item, ROUTINE_KIND::PROCEDURE, text, message_text("keicasanwswi"));
         EVAL_ARGS case_values(item->left, context, true);
         const char* failure = case_values.check_count_range(1, -1);
         for (int i = 0; failure == nullptr && switch_value == nullptr && i < case_values.count - 1; i++) {
             failure = case_values.check_type(i, 'b', true);
         }
         if (failure == nullptr) failure = case_values.check_type(case_values.count - 1, 'x', false);
-        if (failure != nullptr) raise_builtin_error(this, 'p', "case", failure);
+        if (failure != nullptr) raise_builtin_error(this, ROUTINE_KIND::PROCEDURE, "case", failure);
         if (case_matches(this, case_values, switch_value)) {
             execute_statements(code_tree(this, case_values, case_values.count - 1), context, true);
             return;

@@ -54,7 +54,7 @@ void run_initialisers(TREE_NODE* items, const CALL_ARG& context) {
         if (is_initialiser(item)) {
             execute_statement(item, context);
         } else if (item->text == nullptr || !item->is_plain_name()) {
-            raise_error(item, 'x', nullptr, message_text("anwrecdoppunnicausfue"), 's');
+            raise_error(item, ROUTINE_KIND::NONE, nullptr, message_text("anwrecdoppunnicausfue"), ERROR_KIND::SYSTEM);
         }
     }
 }

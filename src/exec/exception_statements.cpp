@@ -42,7 +42,7 @@ void TREE_NODE::stmt_throw(const CALL_ARG& context) {
     OBJECT* thrown = new OBJECT(value);
     PENDING_THROW* record = new PENDING_THROW;
     record->thrown = thrown;
-    record->kind = 'u';
+    record->kind = ERROR_KIND::USER;
     record->line = line;
     record->file = file_name_of_node(this);
     set_pending_throw(record);

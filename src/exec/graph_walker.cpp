@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int assign_plain_int = 4;
+constexpr ASSIGN assign_plain_int = ASSIGN::REFERENCE_OR_VALUE;
 
 // Reverses a node's incidence chain while a `For` walks it, and puts it back
 // on every way out.

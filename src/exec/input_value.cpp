@@ -12,6 +12,7 @@
 #include "object/object.h"
 #include "object/object_text.h"
 #include "object/type_id.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -23,23 +24,23 @@ STRING procedure_message;
 bool read_by_own_in(TREE_NODE* node, OBJECT* instance, const char* text, const char*& message) {
     TREE_NODE* type = instance->data.instance->type;
     if (type == nullptr) return false;
-    static const STRING key("in\xA7str;\xA7");
+    static const STRING key("in" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT);
     TYPE_ID qualifier;
     qualifier.id.definition = type;
     qualifier.builtin = false;
     TREE_NODE* body = last_sequence_element(type);
     if (body == nullptr || lookup_definition(body, key, 'p', &qualifier, false, node, nullptr) == nullptr) return false;
-    OBJECT* value = new OBJECT('s');
+    OBJECT* value = new OBJECT(TYPE_LETTER::STR);
     value->data.str->text = text;
-    CALL_ARG item(value, 3, true);
+    CALL_ARG item(value, PASS::CONSTANT_RESULT, true);
     CALL_ARGS arguments;
     arguments.key = key;
     arguments.items = &item;
     arguments.count = 1;
     STRING refusal;
     try {
-        refusal = perform_call(node, CALL_ARG(instance, 6, false), &qualifier, true, nullptr, &arguments, CALL_ARG(),
-                               false);
+        refusal = perform_call(node, CALL_ARG(instance, PASS::VARIABLE, false), &qualifier, true, nullptr, &arguments,
+                               CALL_ARG(), false);
     } catch (...) {
         if (item.owned) delete item.object;
         throw;

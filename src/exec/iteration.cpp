@@ -20,15 +20,6 @@
 
 namespace {
 
-// Passing modes of the loop variables and assignment modes of the binding.
-constexpr int constant_element_mode = 4;  // variable of a constant object
-constexpr int plain_mode = 6;
-constexpr int input_mode = 7;
-constexpr int output_mode = 8;
-constexpr int assign_copy = 0;
-constexpr int assign_alias = 3;
-constexpr int assign_for_result = 4;
-constexpr int assign_call_alias = 7;
 
 // The first argument of the evaluated list that is the code.
 OBJECT* code_object(const EVAL_ARGS& arguments) { return arguments.value(arguments.count - 1); }
@@ -36,7 +27,7 @@ OBJECT* code_object(const EVAL_ARGS& arguments) { return arguments.value(argumen
 }  // namespace
 
 ITERATION::ITERATION(TREE_NODE* member_node, const STRING& routine_name, TREE_NODE* call, OBJECT* receiver_object,
-                     int mode, const CALL_ARG& run_context, RESULT_LIST* results, int min_count, int max_count)
+                     PASS mode, const CALL_ARG& run_context, RESULT_LIST* results, int min_count, int max_count)
     : member(member_node),
       receiver(receiver_object),
       receiver_mode(mode),
@@ -45,7 +36,7 @@ ITERATION::ITERATION(TREE_NODE* member_node, const STRING& routine_name, TREE_NO
       values(results),
       routine(routine_name),
       arguments(call->left, run_context, true),
-      element_mode(mode <= 5 ? constant_element_mode : plain_mode) {
+      element_mode(is_constant_mode(mode) ? PASS::CONSTANT_MEMBER : PASS::VARIABLE) {
     check(min_count == max_count ? arguments.check_count(min_count)
                                  : arguments.check_count_range(min_count, max_count));
 }
@@ -65,7 +56,7 @@ void ITERATION::check_variables_and_code() {
 }
 
 void ITERATION::fail(const char* text) const {
-    raise_error(member, values != nullptr ? 'f' : 'p', routine.text(), text, 's');
+    raise_error(member, values != nullptr ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, routine.text(), text, ERROR_KIND::SYSTEM);
 }
 
 OBJECT* ITERATION::variable(int i) const {
@@ -75,23 +66,23 @@ OBJECT* ITERATION::variable(int i) const {
     return object;
 }
 
-void ITERATION::set_mode_word(int i, int mode) {
+void ITERATION::set_mode_word(int i, PASS mode) {
     variable(i)->mode = mode;
     bound_mode_words_ |= 1 << i;
 }
 
-void ITERATION::bind_alias(int i, OBJECT* target, int mode_word) {
+void ITERATION::bind_alias(int i, OBJECT* target, PASS mode_word) {
     set_mode_word(i, mode_word);
-    check(variable(i)->assign(target, assign_alias));
+    check(variable(i)->assign(target, ASSIGN::ALIAS));
 }
 
-void ITERATION::bind_copy(int i, OBJECT* value) { check(variable(i)->assign(value, assign_copy)); }
+void ITERATION::bind_copy(int i, OBJECT* value) { check(variable(i)->assign(value, ASSIGN::VALUE)); }
 
 void ITERATION::bind_call_alias(OBJECT* target) {
     OBJECT* loop_variable = arguments.items[0].object;
-    loop_variable->mode = input_mode;
+    loop_variable->mode = PASS::VARIABLE_INPUT;
     bound_mode_words_ |= 1;
-    check(loop_variable->assign(target, assign_call_alias));
+    check(loop_variable->assign(target, ASSIGN::CALL_ALIAS));
 }
 
 bool ITERATION::run_pass() {
@@ -100,7 +91,7 @@ bool ITERATION::run_pass() {
         ITERATION& frame;
         ~MODE_WORDS_RESET() {
             for (int i = 0; frame.bound_mode_words_ != 0; i++) {
-                if (frame.bound_mode_words_ & (1 << i)) frame.variable(i)->mode = plain_mode;
+                if (frame.bound_mode_words_ & (1 << i)) frame.variable(i)->mode = PASS::VARIABLE;
                 frame.bound_mode_words_ &= ~(1 << i);
             }
         }
@@ -119,7 +110,7 @@ void ITERATION::evaluate_code() {
     CODE_RUNNING running(tree);
     EVAL_ARGS yielded(tree, code->data.code->context, true);
     for (int i = 0; i < yielded.count; i++) {
-        check(values->append(yielded.items[i].object->follow_alias_chain(), assign_for_result, false, false));
+        check(values->append(yielded.items[i].object->follow_alias_chain(), ASSIGN::REFERENCE_OR_VALUE, false, false));
     }
 }
 
@@ -152,8 +143,8 @@ WALK walk_of(char letter) {
 
 }  // namespace
 
-int list_element_mode(const ITERATION& frame, bool args) {
-    if (args && (frame.receiver_mode == input_mode || frame.receiver_mode == output_mode)) return frame.receiver_mode;
+PASS list_element_mode(const ITERATION& frame, bool args) {
+    if (args && (frame.receiver_mode == PASS::VARIABLE_INPUT || frame.receiver_mode == PASS::VARIABLE_OUTPUT)) return frame.receiver_mode;
     return frame.element_mode;
 }
 
@@ -163,7 +154,7 @@ void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& re
     OBJECT* holder = receiver.object->follow_alias_chain_then_reference();
     STRING routine(0, "%s:%s", type_id_of(holder, true).name(0), call->text);
     if (const char* failure = check_object_defined(member, holder)) {
-        raise_error(member, values != nullptr ? 'f' : 'p', routine.text(), failure, 's');
+        raise_error(member, values != nullptr ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, routine.text(), failure, ERROR_KIND::SYSTEM);
     }
     if (walk.walk == nullptr) {
         STRING what(0, "the iteration member '%s'", routine.text());

@@ -26,18 +26,18 @@ class ITERATION {
 public:
     TREE_NODE* member;
     OBJECT* receiver;
-    int receiver_mode;
+    PASS receiver_mode;
     bool backwards;
     const CALL_ARG& context;
     RESULT_LIST* values;
     STRING routine;
     EVAL_ARGS arguments;
-    int element_mode;
+    PASS element_mode;
 
     // Evaluates the arguments and checks their count against [min_count,
     // max_count] (max_count -1: no upper bound). The walker then checks its
     // variables and own arguments, and last the code.
-    ITERATION(TREE_NODE* member, const STRING& routine, TREE_NODE* call, OBJECT* receiver, int receiver_mode,
+    ITERATION(TREE_NODE* member, const STRING& routine, TREE_NODE* call, OBJECT* receiver, PASS receiver_mode,
               const CALL_ARG& context, RESULT_LIST* values, int min_count, int max_count);
     ITERATION(const ITERATION&) = delete;
     ITERATION& operator=(const ITERATION&) = delete;
@@ -59,11 +59,11 @@ public:
     // the given mode word, or as a copy of the value (mode 0, mode word
     // untouched), or as a call-alias of the element (args handed over as a
     // variable input object).
-    void bind_alias(int i, OBJECT* target, int mode_word);
+    void bind_alias(int i, OBJECT* target, PASS mode_word);
     void bind_copy(int i, OBJECT* value);
     void bind_call_alias(OBJECT* target);
     // Gives variable i a mode word for this pass.
-    void set_mode_word(int i, int mode);
+    void set_mode_word(int i, PASS mode);
 
     // Runs the body once for the bound element, sets the mode words back to
     // 6 and tells whether the walk goes on (the statement form's tests of

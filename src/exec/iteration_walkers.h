@@ -18,4 +18,4 @@ void walk_graph(ITERATION& frame);
 
 // The mode word of a list element's loop variable: an args value handed over
 // as a variable input or output object passes that mode on.
-int list_element_mode(const ITERATION& frame, bool args);
+PASS list_element_mode(const ITERATION& frame, bool args);

@@ -16,7 +16,9 @@
 
 namespace {
 
-[[noreturn]] void refuse(TREE_NODE* node, const char* text) { raise_error(node, 'x', nullptr, text, 's'); }
+[[noreturn]] void refuse(TREE_NODE* node, const char* text) {
+    raise_error(node, ROUTINE_KIND::NONE, nullptr, text, ERROR_KIND::SYSTEM);
+}
 
 // The entries of the "." form: the operands of the "," chain on the right;
 // a bracketed group inside the chain stays one entry.
@@ -60,7 +62,7 @@ void run_entry(TREE_NODE* statement, TREE_NODE* entry_node, const CALL_ARG& entr
     char letter = 0;
     CALL_ARG receiver = member_receiver(entry, run, letter);
     if (call == nullptr || !call->is_call()) {
-        refuse(statement, message_text(colon ? "erwprorecdop" : "erwprolisrecpun"));
+        refuse(statement, message_text(colon ? MESSAGE_KEY("erwprorecdop") : MESSAGE_KEY("erwprolisrecpun")));
     }
     if (is_iteration_name(call->text) && has_iteration_members(letter)) {
         // Without an object there is nothing to iterate over.

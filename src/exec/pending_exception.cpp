@@ -11,7 +11,7 @@ namespace {
 
 // A new error value holding the four fields of an error record.
 OBJECT* new_error_value(const ERROR& fields) {
-    OBJECT* value = new OBJECT('e');
+    OBJECT* value = new OBJECT(TYPE_LETTER::ERROR);
     *value->data.error = fields;
     return value;
 }
@@ -64,7 +64,7 @@ void pend_error(const ERROR& error) {
     record->file = error.file;
     record->line = error.line;
     record->message = error.message;
-    record->kind = 's';
+    record->kind = ERROR_KIND::SYSTEM;
     record->thrown = new_error_value(error);
     set_pending_throw(record);
 }
@@ -74,7 +74,7 @@ void pend_unexpected(TREE_NODE* statement) {
     record->file = file_name_of_node(statement);
     record->line = statement->line;
     record->message = STRING(message_text("sysfeh"));
-    record->kind = 's';
-    record->thrown = new OBJECT('e');
+    record->kind = ERROR_KIND::SYSTEM;
+    record->thrown = new OBJECT(TYPE_LETTER::ERROR);
     set_pending_throw(record);
 }

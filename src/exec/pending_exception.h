@@ -3,6 +3,7 @@
 // until a `catch` takes it or the run reports it.
 #pragma once
 
+#include "base/error.h"
 #include "base/string.h"
 
 struct ERROR;
@@ -27,7 +28,7 @@ struct PENDING_THROW {
     STRING file;
     int line = 0;
     STRING message;
-    char kind = 's';
+    ERROR_KIND kind = ERROR_KIND::SYSTEM;
     OBJECT* thrown = nullptr;
     bool raised_again = false;
 

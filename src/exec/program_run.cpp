@@ -49,21 +49,21 @@ void release_tree(TREE_NODE*& root) {
 
 // The leftover break, continue or return count, first of them that is set.
 void refuse_leftover_count(TREE_NODE* root) {
-    const char* key = nullptr;
+    const char* format = nullptr;
     const BIG_INT* count = nullptr;
     if (pending_return) {
-        key = "posretwerohnumgfun";
+        format = message_text("posretwerohnumgfun");
         count = pending_return;
     } else if (pending_continue) {
-        key = "posconwerohnumgsch";
+        format = message_text("posconwerohnumgsch");
         count = pending_continue;
     } else if (pending_break) {
-        key = "posbrewerohnumgsch";
+        format = message_text("posbrewerohnumgsch");
         count = pending_break;
     }
-    if (key == nullptr) return;
-    STRING message(0, message_text(key), count->text());
-    raise_error(root, 'x', nullptr, message.text(), 's');
+    if (format == nullptr) return;
+    STRING message(0, format, count->text());
+    raise_error(root, ROUTINE_KIND::NONE, nullptr, message.text(), ERROR_KIND::SYSTEM);
 }
 
 // Steps 1 to 8 of a run: file, lines, parse, analysis and run.
@@ -72,8 +72,8 @@ bool read_parse_and_run(PROGRAM_TREE* tree, const char* file_name) {
     if (!file.exists()) {
         // A folder or a FIFO exists but cannot be read as a program; a FIFO
         // is not opened at all, since that would wait for a writer.
-        const char* key = path_exists(file_name) ? "datkannicgeower" : "coddatexinic";
-        STRING message(0, message_text(key), file_name);
+        STRING message(0, message_text(path_exists(file_name) ? MESSAGE_KEY("datkannicgeower") : MESSAGE_KEY("coddatexinic")),
+                       file_name);
         write_terminal(message.text());
         return true;
     }
@@ -197,14 +197,14 @@ bool report_uncaught_exception() {
     STRING message;
     const char* kind_text;
     if (thrown != nullptr && lower_letter(thrown->type) == 'e' && thrown->data.error != nullptr &&
-        thrown->data.error->kind != 'u') {
+        thrown->data.error->kind != ERROR_KIND::USER) {
         message = thrown->data.error->message;
         kind_text = error_kind_text(thrown->data.error->kind);
     } else {
         const char* type_name = "?";
         if (pending_throw->thrown != nullptr) type_name = type_id_of(pending_throw->thrown, true).name(0);
         message = STRING(0, message_text("unbaustyp"), type_name);
-        kind_text = error_kind_text('s');
+        kind_text = error_kind_text(ERROR_KIND::SYSTEM);
     }
     print_error(kind_text, pending_throw->file.text(), pending_throw->line, message.text());
     clear_pending_throw();

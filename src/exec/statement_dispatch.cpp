@@ -90,7 +90,7 @@ void TREE_NODE::stmt_dispatch(const CALL_ARG& context) {
         STRING operator_text;
         node_operator_text(operator_text, this);
         STRING message(0, message_text("opeben2ope"), operator_text.text());
-        raise_error(this, 'x', nullptr, message.text(), 's');
+        raise_error(this, ROUTINE_KIND::NONE, nullptr, message.text(), ERROR_KIND::SYSTEM);
     }
     if (is_operator()) {
         for (const OPERATOR_ROW& row : operator_table) {
@@ -121,5 +121,5 @@ bool TREE_NODE::bind_builtin_statement() {
 }
 
 void TREE_NODE::stmt_not_executable(const CALL_ARG&) {
-    raise_error(this, 'x', nullptr, message_text("anwnicausfue"), 's');
+    raise_error(this, ROUTINE_KIND::NONE, nullptr, message_text("anwnicausfue"), ERROR_KIND::SYSTEM);
 }

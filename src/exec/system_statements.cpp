@@ -14,12 +14,13 @@
 #include "front/display.h"
 #include "front/tree_node.h"
 #include "object/object.h"
+#include "object/signature.h"
 
 namespace {
 
 // An `any` may lose its value only while every link to it is an `any`
 // itself: a typed link would be left pointing at no value of its type.
-void check_any_referrers(TREE_NODE* node, OBJECT* object, const char* key) {
+void check_any_referrers(TREE_NODE* node, OBJECT* object, MESSAGE_KEY key) {
     if (is_any_letter(object->type) && object->has_typed_referrer()) raise_builtin_statement(node, message_text(key));
 }
 
@@ -61,9 +62,9 @@ void TREE_NODE::stmt_del(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
     for (int i = 0; i < values.count; i++) {
         OBJECT* object = values.items[i].object->follow_alias_chain();
-        check_mutable(this, values.items[i], "sys", "del\xA7", true);
+        check_mutable(this, values.items[i], "sys", "del" SIGNATURE_SEPARATOR_TEXT, true);
         check_any_referrers(this, object, "desobjtypvoinicherl");
-        check_not_iterated_value(this, object, "sys", "del\xA7");
+        check_not_iterated_value(this, object, "sys", "del" SIGNATURE_SEPARATOR_TEXT);
         object->release_and_forget();
     }
 }
@@ -73,9 +74,9 @@ void TREE_NODE::stmt_clear(const CALL_ARG& context) {
     for (int i = 0; i < values.count; i++) {
         OBJECT* object = values.items[i].object->follow_alias_chain();
         check_builtin_statement(this, check_object_defined(this, object));
-        check_mutable(this, values.items[i], "sys", "clear\xA7", true);
+        check_mutable(this, values.items[i], "sys", "clear" SIGNATURE_SEPARATOR_TEXT, true);
         check_any_referrers(this, object, "loeobjtypvoinicherl");
-        check_not_iterated_value(this, object, "sys", "clear\xA7");
+        check_not_iterated_value(this, object, "sys", "clear" SIGNATURE_SEPARATOR_TEXT);
         object->reset();
     }
 }

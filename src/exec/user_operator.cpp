@@ -19,11 +19,11 @@ STRING call_user_operator(TREE_NODE* node, const char* operator_text, const CALL
     if (node == nullptr) {
         STRING text(0, "internal error: the operator '%s' of a user-defined type was called outside a statement",
                     operator_text);
-        throw ERROR("", 0, text.text(), 's');
+        throw ERROR("", 0, text.text(), ERROR_KIND::SYSTEM);
     }
     bool compound = operator_text[0] != 0 && operator_text[1] == '=';
-    CALL_ARG self(receiver.object->follow_alias_chain(), compound ? 7 : 2, false);
-    CALL_ARG argument(operand.object->follow_alias_chain(), 2, false);
+    CALL_ARG self(receiver.object->follow_alias_chain(), compound ? PASS::VARIABLE_INPUT : PASS::CONSTANT_INPUT, false);
+    CALL_ARG argument(operand.object->follow_alias_chain(), PASS::CONSTANT_INPUT, false);
     CALL_ARGS args;
     build_signature_key(args.key, operator_text, &argument, 1);
     args.items = &argument;

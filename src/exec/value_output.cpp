@@ -1,4 +1,5 @@
 #include "exec/value_output.h"
+#include "object/signature.h"
 
 #include "base/str_data.h"
 #include "base/stream.h"
@@ -34,7 +35,7 @@ OWN_OUT write_by_own_out(TREE_NODE* node, OBJECT* receiver, OBJECT* instance, ST
                          const char*& error) {
     TREE_NODE* type = instance->data.instance->type;
     if (type == nullptr) return OWN_OUT::NONE;
-    static const STRING key("out\xA7");
+    static const STRING key("out" SIGNATURE_SEPARATOR_TEXT);
     TYPE_ID qualifier;
     qualifier.id.definition = type;
     qualifier.builtin = false;
@@ -45,7 +46,7 @@ OWN_OUT write_by_own_out(TREE_NODE* node, OBJECT* receiver, OBJECT* instance, ST
     arguments.key = key;
     RESULTS_OWNER owner;
     PENDING_THROW* before = pending_throw;
-    STRING refusal = perform_call(node, CALL_ARG(receiver, 2, false), &qualifier, true, &owner.results,
+    STRING refusal = perform_call(node, CALL_ARG(receiver, PASS::CONSTANT_INPUT, false), &qualifier, true, &owner.results,
                                   &arguments, CALL_ARG(), false);
     if (pending_throw != before) return OWN_OUT::PENDING;
     if (!refusal.empty() || owner.results.count != 1) return OWN_OUT::NONE;

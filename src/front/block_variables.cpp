@@ -58,7 +58,8 @@ bool is_type_word(const char* text) {
 std::string shown_name(const char* text) {
     std::string shown;
     for (const char* p = text ? text : ""; *p != 0; ++p) {
-        if (*p == '\x1B') shown += "::";
+        if (*p == MODULE_SEPARATOR)
+            shown += "::";
         else shown += *p;
     }
     return shown;
@@ -85,7 +86,8 @@ void allocate_one(TREE_NODE* body, TREE_NODE* name) {
         object = push_variable_object(name, type_node->type_keyword_letter());
     } else {
         std::string type_name = shown_name(type_node ? type_node->text : "");
-        raise_error(body, ' ', nullptr, object_message_format("dattypnicall", type_name.c_str()), 's');
+        raise_error(body, ROUTINE_KIND::NONE, nullptr, object_message_format("dattypnicall", type_name.c_str()),
+                    ERROR_KIND::SYSTEM);
     }
     object->scope_variable = 1;
 }
@@ -144,7 +146,7 @@ bool symbol_table_reaches(TREE_NODE* body, OBJECT* object) {
     NAME_LIST list;
     std::vector<TREE_NODE*>& names = list.names;
     if (!scope_block_variables(body, names))
-        raise_error(body, ' ', nullptr, object_message("intfehnosymtab"), 's');
+        raise_error(body, ROUTINE_KIND::NONE, nullptr, object_message("intfehnosymtab"), ERROR_KIND::SYSTEM);
     for (TREE_NODE* name : names) {
         if (name->object_stack != nullptr && object_reaches(&name->object_stack->object, object)) return true;
     }

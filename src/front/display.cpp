@@ -17,6 +17,8 @@
 #include "object/call_arg.h"
 #include "object/dir_value.h"
 #include "object/object.h"
+#include "object/signature.h"
+#include "object/type_id.h"
 
 namespace {
 
@@ -37,12 +39,12 @@ const char* decode_key_text(const char* key, int& position) {
         if (c == '\\') {
             if (p[1] == 0) break;
             decoded_buffer.append_char(*++p);
-        } else if (c == '\x1B') {
+        } else if (c == MODULE_SEPARATOR) {
             decoded_buffer.append("::");
         } else if (c == '\xFF') {
             decoded_buffer.append("\\0");
         } else {
-            if (c == '\xA7' && position < 0) position = decoded_buffer.length();
+            if (c == SIGNATURE_SEPARATOR && position < 0) position = decoded_buffer.length();
             decoded_buffer.append_char(c);
         }
     }
@@ -85,7 +87,7 @@ const char* display_name(const char* prefix, const char* key, bool with_argument
 const char* escape_key_text(const char* name) {
     escaped_buffer.clear();
     for (const char* p = name; *p != 0; p++) {
-        if (*p == ';' || *p == '\\' || *p == '\xA7') escaped_buffer.append_char('\\');
+        if (*p == ';' || *p == '\\' || *p == SIGNATURE_SEPARATOR) escaped_buffer.append_char('\\');
         escaped_buffer.append_char(*p);
     }
     return escaped_buffer.text();
@@ -95,7 +97,7 @@ const char* module_qualified_name(const char* text, int selector) {
     STRING& buffer = module_buffers[selector == 0 ? 0 : 1];
     buffer.clear();
     for (const char* p = text; *p != 0; p++) {
-        if (*p == '\x1B') {
+        if (*p == MODULE_SEPARATOR) {
             buffer.append("::");
         } else {
             buffer.append_char(*p);
@@ -105,7 +107,8 @@ const char* module_qualified_name(const char* text, int selector) {
 }
 
 const char* routine_kind_word(bool type_routine, bool procedure) {
-    const char* key = type_routine ? (procedure ? "typpro" : "typfun") : (procedure ? "pro" : "fun");
+    MESSAGE_KEY key = type_routine ? (procedure ? MESSAGE_KEY("typpro") : MESSAGE_KEY("typfun"))
+                                   : (procedure ? MESSAGE_KEY("pro") : MESSAGE_KEY("fun"));
     kind_buffer = message_text(key);
     return kind_buffer.text();
 }
@@ -113,10 +116,10 @@ const char* routine_kind_word(bool type_routine, bool procedure) {
 namespace {
 
 // Raises "<context> <text of key>" as a system error at the node.
-[[noreturn]] void refuse(TREE_NODE* node, const char* prefix, const char* key, const char* text_key) {
+[[noreturn]] void refuse(TREE_NODE* node, const char* prefix, const char* key, MESSAGE_KEY text_key) {
     STRING context(*prefix != 0 ? display_name(prefix, key, false) : key);
     check_buffer = STRING(0, "%s %s", context.text(), message_text(text_key));
-    raise_error(node, ' ', nullptr, check_buffer.text(), 's');
+    raise_error(node, ROUTINE_KIND::NONE, nullptr, check_buffer.text(), ERROR_KIND::SYSTEM);
 }
 
 // The object that a check looks at: the end of the alias and call-alias
@@ -129,21 +132,21 @@ OBJECT* checked_object(const CALL_ARG& argument) {
 
 void check_mutable(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key, bool strict) {
     switch (argument.mode) {
-        case 0: refuse(node, prefix, key, "unzfuekonlit");
-        case 1: refuse(node, prefix, key, "unzfuekonexpr");
-        case 2:
+        case PASS::LITERAL: refuse(node, prefix, key, "unzfuekonlit");
+        case PASS::CONSTANT_EXPRESSION: refuse(node, prefix, key, "unzfuekonexpr");
+        case PASS::CONSTANT_INPUT:
             if (strict) refuse(node, prefix, key, "unzfuekoninpobj");
             return;
-        case 3:
+        case PASS::CONSTANT_RESULT:
             if (strict) refuse(node, prefix, key, "unzfuekonfunerg");
             return;
-        case 4:
+        case PASS::CONSTANT_MEMBER:
             if (strict) refuse(node, prefix, key, "unzfuememkonobj");
             return;
-        case 5:
+        case PASS::CONSTANT_OBJECT:
             if (strict) refuse(node, prefix, key, "unzfuekonobj");
             return;
-        case 7: {
+        case PASS::VARIABLE_INPUT: {
             if (!strict) return;
             OBJECT* object = checked_object(argument);
             if (object != nullptr && std::tolower(static_cast<unsigned char>(object->type)) == 'y') {

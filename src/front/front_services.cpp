@@ -1,4 +1,5 @@
 #include "front/front_services.h"
+#include "object/type_id.h"
 
 #include <cstring>
 
@@ -31,7 +32,7 @@ void node_position(const TREE_NODE* node, int& file_index, int& line) {
 void show_module_separators(std::string& text) {
     std::string shown;
     for (char ch : text) {
-        if (ch == '\x1B') shown += "::";
+        if (ch == MODULE_SEPARATOR) shown += "::";
         else shown += ch;
     }
     text.swap(shown);

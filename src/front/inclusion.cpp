@@ -17,6 +17,8 @@
 #include "front/parser.h"
 #include "front/scope_data.h"
 #include "front/tree_node.h"
+#include "object/signature.h"
+#include "object/type_id.h"
 
 namespace {
 
@@ -34,11 +36,11 @@ bool is_module_item(const TREE_NODE* item) {
 bool is_string_literal(const TREE_NODE* node) { return node->text != nullptr && node->has_op('"'); }
 
 // Raises an error of inclusion at the node: the message text alone.
-[[noreturn]] void inclusion_error(TREE_NODE* node, const char* text, char kind) {
-    raise_error(node, ' ', nullptr, text, kind);
+[[noreturn]] void inclusion_error(TREE_NODE* node, const char* text, ERROR_KIND kind) {
+    raise_error(node, ROUTINE_KIND::NONE, nullptr, text, kind);
 }
 
-[[noreturn]] void inclusion_error_named(TREE_NODE* node, const char* key, const STRING& name, char kind) {
+[[noreturn]] void inclusion_error_named(TREE_NODE* node, MESSAGE_KEY key, const STRING& name, ERROR_KIND kind) {
     STRING text(0, message_text(key), name.text());
     inclusion_error(node, text.text(), kind);
 }
@@ -61,7 +63,7 @@ void need_elements(TREE_NODE* statement, const STRING& prefix, std::vector<NEED_
         }
         STRING module_prefix(prefix);
         module_prefix.append(item->text);
-        module_prefix.append_char('\x1B');
+        module_prefix.append_char(MODULE_SEPARATOR);
         NODE_LIST arguments(item->left, ',');
         for (NODE_LIST_CELL* argument = arguments.head; argument != nullptr; argument = argument->next) {
             out.push_back({argument->node, module_prefix});
@@ -151,19 +153,19 @@ struct CLOSING_LEVEL {
 void read_included_file(TREE_NODE* statement, TREE_NODE* element, const STRING& name, int& next_file_index,
                         FILE_TREES& file_trees) {
     STRING path = find_include_file(name);
-    if (path.empty()) inclusion_error_named(element, "zuinkldatexinic", name, 'a');
+    if (path.empty()) inclusion_error_named(element, "zuinkldatexinic", name, ERROR_KIND::ANALYSIS);
     file_names->at(next_file_index) = name;
     STRING_LIST lines;
     {
         FILE_DATA file(path.text());
         const char* error = nullptr;
         file.open("i", error);
-        if (error != nullptr) inclusion_error(element, error, 'a');
+        if (error != nullptr) inclusion_error(element, error, ERROR_KIND::ANALYSIS);
         file.read_lines(lines);
         file.close();
     }
     TREE_NODE* tree = parse_program(name.text(), lines, false);
-    if (tree == nullptr) inclusion_error_named(element, "zuinkldatlee", name, 'a');
+    if (tree == nullptr) inclusion_error_named(element, "zuinkldatlee", name, ERROR_KIND::ANALYSIS);
     element->replace_by(tree);
     file_trees.at(name) = element;
     set_file_index(element, next_file_index);
@@ -187,10 +189,11 @@ void handle_element(TREE_NODE* statement, TREE_NODE* element, NAMED_FILES& named
     if (element->has_op(':')) {
         TREE_NODE* application = element->left;
         if (application == nullptr || !application->is_plain_name()) {
-            inclusion_error(application != nullptr ? application : element, message_text("erwappdatbedink"), 'p');
+            inclusion_error(application != nullptr ? application : element, message_text("erwappdatbedink"),
+                            ERROR_KIND::SYNTAX);
         }
         TREE_NODE* file = element->right;
-        if (file == nullptr) inclusion_error(element, message_text("inkmusdatnamsei"), 'p');
+        if (file == nullptr) inclusion_error(element, message_text("inkmusdatnamsei"), ERROR_KIND::SYNTAX);
         if (file->inclusion_kind == 2) return;
         if (!allowing || !is_taken(element, application_types)) {
             file->inclusion_kind = 3;
@@ -198,7 +201,7 @@ void handle_element(TREE_NODE* statement, TREE_NODE* element, NAMED_FILES& named
         }
         element = file;
     }
-    if (!is_string_literal(element)) inclusion_error(element, message_text("inkmusdatnamsei"), 'p');
+    if (!is_string_literal(element)) inclusion_error(element, message_text("inkmusdatnamsei"), ERROR_KIND::SYNTAX);
     STRING name(element->text);
     if (TREE_NODE* tree = tree_of_name(file_trees, name)) {
         named.push_back({tree, element});
@@ -261,7 +264,8 @@ void process_need(TREE_NODE* root, int& next_file_index, FILE_TREES& file_trees,
         if (!is_need_statement(statement)) continue;
         bool own = statement->file_index == root->file_index;
         if (!own && !allowing) continue;
-        if (own && !statement->top_level) inclusion_error(statement, message_text("inknurerlaussco"), 'p');
+        if (own && !statement->top_level)
+            inclusion_error(statement, message_text("inknurerlaussco"), ERROR_KIND::SYNTAX);
         NODE_LIST items(statement->right, ',');
         elements.clear();
         for (NODE_LIST_CELL* item_cell = items.head; item_cell != nullptr; item_cell = item_cell->next) {
@@ -272,7 +276,7 @@ void process_need(TREE_NODE* root, int& next_file_index, FILE_TREES& file_trees,
             }
             if (item->module_qualified) {
                 STRING text(0, message_text("modopenicerlbei"), message_text("ink"));
-                inclusion_error(item, text.text(), 'p');
+                inclusion_error(item, text.text(), ERROR_KIND::SYNTAX);
             }
             if (item->left == nullptr) continue;
             NODE_LIST arguments(item->left, ',');
@@ -322,7 +326,7 @@ void close_needed_files(TREE_NODE* root, NAMED_FILES& named, int& next_file_inde
                 STRING own_name = file_name_of_node(root);
                 TREE_NODE** reader = included_files->find(own_name);
                 TREE_NODE* place = reader != nullptr ? *reader : entry.item != nullptr ? entry.item : root;
-                inclusion_error_named(place, "zykinkdat", own_name, 'a');
+                inclusion_error_named(place, "zykinkdat", own_name, ERROR_KIND::ANALYSIS);
             }
             if (needed.contains(file)) continue;
             needed.add(file);
@@ -429,7 +433,7 @@ void declare_definitions(TREE_NODE* tree, const STRING& prefix, TREE_NODE* decla
                           [](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
                               STRING text(0, message_text("dattypschdefbei"), module_qualified_name(key.text(), 0),
                                           position_text(existing).text());
-                              inclusion_error(node, text.text(), 'a');
+                              inclusion_error(node, text.text(), ERROR_KIND::ANALYSIS);
                           },
                           same_key);
         } else {
@@ -437,15 +441,16 @@ void declare_definitions(TREE_NODE* tree, const STRING& prefix, TREE_NODE* decla
                           [](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
                               STRING text(0, message_text("varschdefbei"), module_qualified_name(key.text(), 0),
                                           position_text(existing).text());
-                              inclusion_error(node, text.text(), 'a');
+                              inclusion_error(node, text.text(), ERROR_KIND::ANALYSIS);
                           },
                           same_key);
             for (int procedures = 1; procedures >= 0; procedures--) {
                 auto clash = [procedures](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
                     STRING position = position_text(existing);
-                    STRING text(0, message_text("schdefbei"), message_text(procedures ? "pro" : "fun"),
+                    STRING text(0, message_text("schdefbei"),
+                                message_text(procedures ? MESSAGE_KEY("pro") : MESSAGE_KEY("fun")),
                                 display_name("", key.text(), true), position.text());
-                    inclusion_error(node, text.text(), 'a');
+                    inclusion_error(node, text.text(), ERROR_KIND::ANALYSIS);
                 };
                 auto rewritten = [root, declaring_root](const STRING& key) {
                     return signature_text(root, key, declaring_root);
@@ -476,14 +481,14 @@ STRING signature_text(TREE_NODE* included_root, const STRING& key, TREE_NODE* de
     for (int i = 0; i < length; i++) {
         if (k[i] == '\\') {
             i++;
-        } else if (k[i] == '\xA7') {
+        } else if (k[i] == SIGNATURE_SEPARATOR) {
             separator = i;
             break;
         }
     }
     if (separator < 0) return key;
     STRING result = key.substring(0, separator - 1);
-    result.append_char('\xA7');
+    result.append_char(SIGNATURE_SEPARATOR);
     int start = separator + 1;
     bool any_type = false;
     for (int i = start; i < length; i++) {
@@ -500,7 +505,7 @@ STRING signature_text(TREE_NODE* included_root, const STRING& key, TREE_NODE* de
         any_type = true;
         start = i + 1;
     }
-    if (any_type) result.append_char('\xA7');
+    if (any_type) result.append_char(SIGNATURE_SEPARATOR);
     return result;
 }
 

@@ -36,10 +36,11 @@ void check_type_names(TREE_NODE* node) {
     if (node->text == nullptr) {
         STRING text = parent->op[1] == 0 ? STRING(0, message_text("erwnamlinope"), parent->op[0])
                                          : STRING(0, message_text("erwnamlinope2"), parent->op[0], parent->op[1]);
-        raise_error(node, 'x', nullptr, text.text(), 'p');
+        raise_error(node, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYNTAX);
     }
     node->definition = lookup_definition(parent, STRING(node->text), 't', nullptr, false, parent, nullptr);
-    if (node->definition == nullptr) raise_definition_error(node, 'a', "unbdattypxxx", shown_name(node->text).text());
+    if (node->definition == nullptr)
+        raise_definition_error(node, ERROR_KIND::ANALYSIS, "unbdattypxxx", shown_name(node->text).text());
 }
 
 void pass_check_variables(NODE_LIST& nodes) {
@@ -62,5 +63,6 @@ void check_variable_names(TREE_NODE* node) {
     if (holder != nullptr) {
         node->definition = lookup_definition(holder, STRING(node->text), 'v', nullptr, false, holder, nullptr);
     }
-    if (node->definition == nullptr) raise_definition_error(node, 'a', "unbvar", shown_name(node->text).text());
+    if (node->definition == nullptr)
+        raise_definition_error(node, ERROR_KIND::ANALYSIS, "unbvar", shown_name(node->text).text());
 }

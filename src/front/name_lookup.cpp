@@ -60,7 +60,7 @@ STRING shown_name(const char* text) {
     STRING shown;
     if (text == nullptr) return shown;
     for (const char* c = text; *c != 0; c++) {
-        if (*c == '\x1B') {
+        if (*c == MODULE_SEPARATOR) {
             shown.append("::");
         } else {
             shown.append_char(*c);
@@ -109,13 +109,13 @@ TREE_NODE* lookup_definition(TREE_NODE* start, const STRING& name, char kind, co
             TREE_NODE* owner = type_name_of_body(node);
             if (qualifier->builtin) {
                 STRING qualifier_name(qualifier->name(0));
-                raise_definition_error(error_node, 'a', "typspedattypnicerl", qualifier_name.text(),
+                raise_definition_error(error_node, ERROR_KIND::ANALYSIS, "typspedattypnicerl", qualifier_name.text(),
                                        shown_name(owner->text).text());
             }
             if (strict) {
                 STRING qualifier_name(qualifier->name(0));
-                raise_definition_error(error_node, 'a', "fuedattypkeibasdattyp", shown_name(owner->text).text(),
-                                       qualifier_name.text());
+                raise_definition_error(error_node, ERROR_KIND::ANALYSIS, "fuedattypkeibasdattyp",
+                                       shown_name(owner->text).text(), qualifier_name.text());
             }
             return nullptr;
         }
@@ -180,23 +180,24 @@ bool has_basic_or_nested_type(TREE_NODE* type, TREE_NODE* other) {
 }
 
 TREE_NODE* check_type_specification(TREE_NODE* node, const CALL_ARG& argument, const char* type_text) {
-    if (argument.object == nullptr) raise_definition_error(node, 's', "insexinic");
+    if (argument.object == nullptr) raise_definition_error(node, ERROR_KIND::SYSTEM, "insexinic");
     OBJECT* object = argument.object->follow_alias_chain_then_reference();
     if (lower_letter(object->type) != 'k') {
         STRING object_type(type_name_of(object, 0));
-        raise_definition_error(node, 's', "typspedattypnicerl", shown_name(type_text).text(), object_type.text());
+        raise_definition_error(node, ERROR_KIND::SYSTEM, "typspedattypnicerl", shown_name(type_text).text(),
+                               object_type.text());
     }
     TREE_NODE* type = object->data.instance->type;
     STRING text(type_text);
     bool has_module = false;
-    for (const char* c = type_text; *c != 0; c++) has_module = has_module || *c == '\x1B';
+    for (const char* c = type_text; *c != 0; c++) has_module = has_module || *c == MODULE_SEPARATOR;
     TREE_NODE* found = lookup_definition(has_module ? node : type, text, 't', nullptr, false, node, nullptr);
     if (found == nullptr) {
-        raise_definition_error(node, 'a', "unbdattypxxxbeityp", shown_name(type_text).text(),
+        raise_definition_error(node, ERROR_KIND::ANALYSIS, "unbdattypxxxbeityp", shown_name(type_text).text(),
                                shown_name(type->text).text());
     }
     if (!is_basic_type_of(type, found)) {
-        raise_definition_error(node, 'a', "fuedattypkeibasdattyp", shown_name(type->text).text(),
+        raise_definition_error(node, ERROR_KIND::ANALYSIS, "fuedattypkeibasdattyp", shown_name(type->text).text(),
                                shown_name(type_text).text());
     }
     return found;

@@ -113,7 +113,7 @@ static int collect_chain(TREE_NODE* node, NODE_LIST& list, IS_CHAIN is_chain) {
 }
 
 int collect_operands(TREE_NODE* node, char op, NODE_LIST& list) {
-    if (op == '\xA7') {
+    if (op == ANY_BRACKET_JOIN) {
         return collect_chain(node, list, [](TREE_NODE* x) { return x->is_bracket_join(); });
     }
     return collect_chain(node, list, [op](TREE_NODE* x) { return x->has_op(op); });

@@ -23,6 +23,10 @@ struct NODE_LIST_BLOCK {
     NODE_LIST_CELL* cells;
 };
 
+// As the operator of an operand walk: any bracket-join operator ")(", "){",
+// "}(", "}{".
+constexpr char ANY_BRACKET_JOIN = '\xA7';
+
 class NODE_LIST {
 public:
     NODE_LIST_CELL* head = nullptr;
@@ -31,7 +35,7 @@ public:
 
     NODE_LIST() = default;
     // An empty list filled with the operands of the chain of `op` at `node`
-    // (0xA7 stands for any bracket-join operator).
+    // (ANY_BRACKET_JOIN stands for any bracket-join operator).
     NODE_LIST(TREE_NODE* node, char op);
     NODE_LIST(TREE_NODE* node, char op1, char op2);
     ~NODE_LIST() { clear(); }
@@ -53,8 +57,8 @@ private:
 };
 
 // Appends the operands of the chain of the one-character operator `op`
-// rooted at `node`, left to right; returns how many were appended. The byte
-// 0xA7 as `op` matches every bracket-join operator ")(", "){", "}(", "}{".
+// rooted at `node`, left to right; returns how many were appended.
+// ANY_BRACKET_JOIN as `op` matches every bracket-join operator.
 // Absent operands add nothing. Walks the chain without recursion.
 int collect_operands(TREE_NODE* node, char op, NODE_LIST& list);
 // The same for the operands of a value: a chain written in curly brackets

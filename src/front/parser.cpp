@@ -14,10 +14,10 @@
 STRING parser_message_buffer;
 
 void throw_syntax_error(const char* file_name, int line, const char* message) {
-    throw ERROR(file_name, line, message, 'p');
+    throw ERROR(file_name, line, message, ERROR_KIND::SYNTAX);
 }
 
-void throw_syntax_error_key(const char* file_name, int line, const char* key) {
+void throw_syntax_error_key(const char* file_name, int line, MESSAGE_KEY key) {
     throw_syntax_error(file_name, line, message_text(key));
 }
 

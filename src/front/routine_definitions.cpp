@@ -26,7 +26,7 @@ struct ROUTINE_WORDS {
 ROUTINE_WORDS words_of(const TREE_NODE* statement, bool type_body) {
     bool procedure = std::strcmp(statement->left->text, "proc") == 0;
     return ROUTINE_WORDS{procedure, statement->left->text, STRING(routine_kind_word(type_body, procedure)),
-                         message_text(procedure ? "prodef" : "fundef")};
+                         message_text(procedure ? MESSAGE_KEY("prodef") : MESSAGE_KEY("fundef"))};
 }
 
 // Checks the bracket groups of a routine head: the body last and curly, the
@@ -34,18 +34,21 @@ ROUTINE_WORDS words_of(const TREE_NODE* statement, bool type_body) {
 void check_parts(TREE_NODE* routine, const NODE_LIST& parts, const ROUTINE_WORDS& words) {
     int limit = words.procedure ? 2 : 3;
     if (parts.count > limit) {
-        raise_definition_error(routine, 'p', words.procedure ? "hatmehals2tei" : "hatmehals3tei",
+        raise_definition_error(routine, ERROR_KIND::SYNTAX,
+                               words.procedure ? MESSAGE_KEY("hatmehals2tei") : MESSAGE_KEY("hatmehals3tei"),
                                words.kind_word.text());
     }
-    if (parts.count == 0) raise_definition_error(routine, 'p', "hatkeirumtypcod", words.kind_word.text());
+    if (parts.count == 0)
+        raise_definition_error(routine, ERROR_KIND::SYNTAX, "hatkeirumtypcod", words.kind_word.text());
     for (NODE_LIST_CELL* cell = parts.head; cell != nullptr; cell = cell->next) {
         TREE_NODE* part = cell->node;
         if (cell == parts.tail) {
-            if (!is_curly(part)) raise_definition_error(part, 'p', "hatkeirumtypcod", words.kind_word.text());
+            if (!is_curly(part))
+                raise_definition_error(part, ERROR_KIND::SYNTAX, "hatkeirumtypcod", words.kind_word.text());
         } else if (is_curly(part)) {
-            raise_definition_error(part, 'p', "hatargtypcod", words.kind_word.text());
+            raise_definition_error(part, ERROR_KIND::SYNTAX, "hatargtypcod", words.kind_word.text());
         } else if (part->is_empty_node()) {
-            raise_definition_error(part, 'p', "hatleearg", words.kind_word.text());
+            raise_definition_error(part, ERROR_KIND::SYNTAX, "hatleearg", words.kind_word.text());
         }
     }
 }
@@ -55,7 +58,7 @@ void check_parts(TREE_NODE* routine, const NODE_LIST& parts, const ROUTINE_WORDS
 // a closing 0xA7 when there is an argument.
 STRING definition_key(TREE_NODE* routine, const NODE_LIST& parts, bool procedure) {
     STRING key(escape_key_text(routine->text));
-    key.append("\xA7");
+    key.append_char(SIGNATURE_SEPARATOR);
     if (parts.count != (procedure ? 2 : 3)) return key;
     NODE_LIST types;
     parse_routine_arguments(parts.head->node, 't', types);
@@ -64,7 +67,7 @@ STRING definition_key(TREE_NODE* routine, const NODE_LIST& parts, bool procedure
         if (std::strcmp(cell->node->text, "args") == 0 && cell->node->argument_kind == 2) key.append(":$");
         key.append(";");
     }
-    if (types.count > 0) key.append("\xA7");
+    if (types.count > 0) key.append_char(SIGNATURE_SEPARATOR);
     return key;
 }
 
@@ -78,9 +81,10 @@ void file_routine(SCOPE_DATA* scope, TREE_NODE* routine, const STRING& key, cons
     }
     STRING shown(display_name("", key.text(), true));
     if (clash.equals("!", 1)) {
-        raise_definition_error(routine, 'p', "hatzuvieargdattyparg", words.kind_word.text(), shown.text());
+        raise_definition_error(routine, ERROR_KIND::SYNTAX, "hatzuvieargdattyparg", words.kind_word.text(),
+                               shown.text());
     }
-    raise_definition_error(routine, 'a', "schdefbei", words.kind_word.text(), shown.text(),
+    raise_definition_error(routine, ERROR_KIND::ANALYSIS, "schdefbei", words.kind_word.text(), shown.text(),
                            position_text(*table.find(clash)).text());
 }
 
@@ -88,15 +92,19 @@ void define_routine(SCOPE_DATA* scope, TREE_NODE* statement) {
     ROUTINE_WORDS words = words_of(statement, scope->type_body);
     TREE_NODE* routine = statement->right;
     if (is_operator_in_name_place(routine)) {
-        raise_definition_error(routine != nullptr ? routine : statement, 'p', "erwkeiopebei", words.definition);
+        raise_definition_error(routine != nullptr ? routine : statement, ERROR_KIND::SYNTAX, "erwkeiopebei",
+                               words.definition);
     }
     if (routine->definition != nullptr) return;
     if (!routine->is_call()) {
-        raise_definition_error(routine, 'p', words.procedure ? "erwprodeffor" : "erwfundeffor", words.keyword);
+        raise_definition_error(routine, ERROR_KIND::SYNTAX,
+                               words.procedure ? MESSAGE_KEY("erwprodeffor") : MESSAGE_KEY("erwfundeffor"),
+                               words.keyword);
     }
-    if (routine->module_qualified) raise_definition_error(routine, 'p', "modopenicerlbei", words.definition);
+    if (routine->module_qualified)
+        raise_definition_error(routine, ERROR_KIND::SYNTAX, "modopenicerlbei", words.definition);
     NODE_LIST parts;
-    if (routine->left != nullptr) collect_operands(routine->left, '\xA7', parts);
+    if (routine->left != nullptr) collect_operands(routine->left, ANY_BRACKET_JOIN, parts);
     check_parts(routine, parts, words);
     STRING key = definition_key(routine, parts, words.procedure);
     file_routine(scope, routine, key, words);
@@ -107,18 +115,20 @@ void define_routine(SCOPE_DATA* scope, TREE_NODE* statement) {
 // the type part of its name.
 void attach_external_member(SCOPE_DATA* scope, TREE_NODE* statement) {
     TREE_NODE* external = statement->right;
-    const char* definition_word = message_text(std::strcmp(statement->left->text, "proc") == 0 ? "prodef" : "fundef");
+    const char* definition_word =
+        message_text(std::strcmp(statement->left->text, "proc") == 0 ? MESSAGE_KEY("prodef") : MESSAGE_KEY("fundef"));
     TREE_NODE* type_part = external->left;
     TREE_NODE* routine = external->right;
     if (type_part == nullptr || !type_part->is_plain_name() || routine == nullptr || !routine->is_call()) {
-        raise_definition_error(external, 'p', "erwdattypnambeiext", definition_word);
+        raise_definition_error(external, ERROR_KIND::SYNTAX, "erwdattypnambeiext", definition_word);
     }
     if (type_part->module_qualified || routine->module_qualified) {
-        raise_definition_error(external, 'p', "modopenicerlbei", definition_word);
+        raise_definition_error(external, ERROR_KIND::SYNTAX, "modopenicerlbei", definition_word);
     }
-    if (is_builtin_type_name(type_part)) raise_definition_error(external, 'a', "vordefdattyp");
+    if (is_builtin_type_name(type_part)) raise_definition_error(external, ERROR_KIND::ANALYSIS, "vordefdattyp");
     TREE_NODE** type = scope->types.find(STRING(type_part->text));
-    if (type == nullptr) raise_definition_error(external, 'a', "dattypsconicdef", shown_name(type_part->text).text());
+    if (type == nullptr)
+        raise_definition_error(external, ERROR_KIND::ANALYSIS, "dattypsconicdef", shown_name(type_part->text).text());
     TREE_NODE* body = last_sequence_element(*type);
 
     TREE_NODE* holder = statement->parent;
@@ -154,15 +164,16 @@ void parse_routine_arguments(TREE_NODE* bracket, char kind, NODE_LIST& out) {
         } else if (declaration->has_op(':', '$')) {
             argument_kind = kind == 'o' ? 1 : 2;
         } else {
-            raise_definition_error(declaration, 'p', "erwkeiodereftokbeifunarg");
+            raise_definition_error(declaration, ERROR_KIND::SYNTAX, "erwkeiodereftokbeifunarg");
         }
         if (declaration->left == nullptr || !declaration->left->is_plain_name()) {
-            raise_definition_error(declaration, 'p', "erwdattypnambeifunarg");
+            raise_definition_error(declaration, ERROR_KIND::SYNTAX, "erwdattypnambeifunarg");
         }
         NODE_LIST names;
         if (declaration->right != nullptr) collect_operands(declaration->right, ',', names);
         for (NODE_LIST_CELL* name = names.head; name != nullptr; name = name->next) {
-            if (!name->node->is_plain_name()) raise_definition_error(name->node, 'p', "erwvarnambeifunarg");
+            if (!name->node->is_plain_name())
+                raise_definition_error(name->node, ERROR_KIND::SYNTAX, "erwvarnambeifunarg");
             TREE_NODE* entry = kind == 't' ? declaration->left : name->node;
             entry->argument_kind = argument_kind;
             out.push_back(entry);

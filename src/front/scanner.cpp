@@ -1,6 +1,7 @@
 #include "front/scanner.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "base/messages.h"
 #include "base/string.h"
@@ -20,40 +21,49 @@ static bool is_bracket_char(char c) { return c != 0 && std::strchr("()[]{}", c) 
 
 bool is_source_char(char c) { return is_word_char(c) || is_operator_char(c) || is_bracket_char(c); }
 
-const char* token_kind_name(char kind) {
+const char* token_kind_name(TOKEN_KIND kind) {
     switch (kind) {
-        case 'z': return message_text("zah");
-        case 'n': return message_text("nam");
-        case 'c': return message_text("zei");
-        case 's': return message_text("str");
-        case 'o': return message_text("ope");
-        case 'k':
-        case 'K': return message_text("kla");
-        case '!': return message_text("!ope");
-        case '+': return message_text("+ope");
-        case '-': return message_text("-ope");
+        case TOKEN_KIND::NUMBER: return message_text("zah");
+        case TOKEN_KIND::NAME: return message_text("nam");
+        case TOKEN_KIND::CHAR_LITERAL: return message_text("zei");
+        case TOKEN_KIND::STRING_LITERAL: return message_text("str");
+        case TOKEN_KIND::OPERATOR: return message_text("ope");
+        case TOKEN_KIND::OPEN_BRACKET:
+        case TOKEN_KIND::CLOSE_BRACKET: return message_text("kla");
+        case TOKEN_KIND::NOT: return message_text("!ope");
+        case TOKEN_KIND::PREFIX_PLUS: return message_text("+ope");
+        case TOKEN_KIND::PREFIX_MINUS: return message_text("-ope");
         default: return "";
     }
 }
 
-// The kinds that may not follow a kind; kinds not listed allow anything.
-static const char* forbidden_successors(char previous) {
+static bool is_one_of(TOKEN_KIND kind, std::initializer_list<TOKEN_KIND> kinds) {
+    for (TOKEN_KIND k : kinds) {
+        if (k == kind) return true;
+    }
+    return false;
+}
+
+// Whether `next` may not follow `previous`; kinds not listed allow anything.
+static bool is_forbidden_successor(TOKEN_KIND previous, TOKEN_KIND next) {
+    using K = TOKEN_KIND;
     switch (previous) {
-        case '!': return "+-o";
-        case '+':
-        case '-': return "!o";
-        case 'K':
-        case 's': return "csnz";
-        case 'c':
-        case 'z': return "csnzk";
-        case 'n': return "cz";
-        case 'o': return "o";
-        default: return "";
+        case K::NOT: return is_one_of(next, {K::PREFIX_PLUS, K::PREFIX_MINUS, K::OPERATOR});
+        case K::PREFIX_PLUS:
+        case K::PREFIX_MINUS: return is_one_of(next, {K::NOT, K::OPERATOR});
+        case K::CLOSE_BRACKET:
+        case K::STRING_LITERAL: return is_one_of(next, {K::CHAR_LITERAL, K::STRING_LITERAL, K::NAME, K::NUMBER});
+        case K::CHAR_LITERAL:
+        case K::NUMBER:
+            return is_one_of(next, {K::CHAR_LITERAL, K::STRING_LITERAL, K::NAME, K::NUMBER, K::OPEN_BRACKET});
+        case K::NAME: return is_one_of(next, {K::CHAR_LITERAL, K::NUMBER});
+        case K::OPERATOR: return next == K::OPERATOR;
+        default: return false;
     }
 }
 
-const char* check_token_succession(char previous, char next) {
-    if (previous == 0 || next == 0 || std::strchr(forbidden_successors(previous), next) == nullptr) {
+const char* check_token_succession(TOKEN_KIND previous, TOKEN_KIND next) {
+    if (previous == TOKEN_KIND::NONE || next == TOKEN_KIND::NONE || !is_forbidden_successor(previous, next)) {
         return nullptr;
     }
     parser_message_buffer = STRING(0, message_text("objnacobj"), token_kind_name(next),
@@ -121,7 +131,7 @@ struct JOIN_STATE {
         if (bracket == '{' || bracket == '}') return curly_lines;
         return square_lines;
     }
-    [[noreturn]] void fail(int line, const char* key) { throw_syntax_error_key(file_name, line, key); }
+    [[noreturn]] void fail(int line, MESSAGE_KEY key) { throw_syntax_error_key(file_name, line, key); }
 
     void close_bracket(char c, int line);
     void join_line(std::string_view text, int line, bool hash_bang);
@@ -130,13 +140,19 @@ struct JOIN_STATE {
 
 void JOIN_STATE::close_bracket(char c, int line) {
     std::vector<int>& lines = lines_of(c);
-    if (lines.empty()) fail(line, c == ')' ? "uebklarzu" : c == '}' ? "uebklagzu" : "uebklaezu");
+    if (lines.empty()) {
+        fail(line, c == ')'   ? MESSAGE_KEY("uebklarzu")
+                   : c == '}' ? MESSAGE_KEY("uebklagzu")
+                              : MESSAGE_KEY("uebklaezu"));
+    }
     lines.pop_back();
     char opened = open_brackets.back();
     open_brackets.pop_back();
     char expected = c == ')' ? '(' : c == '}' ? '{' : '[';
     if (opened != expected) {
-        const char* key = c == ')' ? "rzuvorklaistans" : c == '}' ? "gzuvorklaistans" : "ezuvorklaistans";
+        MESSAGE_KEY key = c == ')'   ? MESSAGE_KEY("rzuvorklaistans")
+                          : c == '}' ? MESSAGE_KEY("gzuvorklaistans")
+                                     : MESSAGE_KEY("ezuvorklaistans");
         parser_message_buffer = STRING(0, message_text(key), opened);
         throw_syntax_error(file_name, line, parser_message_buffer.text());
     }
@@ -345,7 +361,7 @@ struct TOKEN_STATE {
     const std::string& text;
     const std::vector<int>& lines;
     LINED_TEXT& out;
-    char last_kind = 0;
+    TOKEN_KIND last_kind = TOKEN_KIND::NONE;
     size_t i = 0;
 
     TOKEN_STATE(const char* file, const LINED_TEXT& completed, LINED_TEXT& tokens)
@@ -354,14 +370,24 @@ struct TOKEN_STATE {
     int line() const { return lines[i]; }
     char at(size_t k) const { return k < text.size() ? text[k] : 0; }
     char before() const { return i > 0 ? text[i - 1] : 0; }
-    void check(char kind) {
+    void check(TOKEN_KIND kind) {
         const char* failure = check_token_succession(last_kind, kind);
         if (failure != nullptr) throw_syntax_error(file_name, line(), failure);
         last_kind = kind;
     }
     void write(std::string_view s) { out.add(s, line()); }
     void write(char c) { out.add(c, line()); }
-    void empty_node() { write("(\xB0#\xB0)"); }
+    // An operator between its two marks.
+    void write_operator(std::string_view op) {
+        write(OPERATOR_MARK);
+        write(op);
+        write(OPERATOR_MARK);
+    }
+    void empty_node() {
+        write('(');
+        write_operator("#");
+        write(')');
+    }
 
     void literal();
     void number(size_t end);
@@ -374,7 +400,7 @@ static bool is_closing(char c) { return c == ')' || c == ']' || c == '}'; }
 
 void TOKEN_STATE::literal() {
     char quote = text[i];
-    check(quote == '\'' ? 'c' : 's');
+    check(quote == '\'' ? TOKEN_KIND::CHAR_LITERAL : TOKEN_KIND::STRING_LITERAL);
     write(quote);
     int backslashes = 0;
     for (i++; i < text.size(); i++) {
@@ -386,7 +412,7 @@ void TOKEN_STATE::literal() {
 }
 
 void TOKEN_STATE::number(size_t end) {
-    check('z');
+    check(TOKEN_KIND::NUMBER);
     write(NUMBER_MARK);
     for (; i <= end; i++) write(text[i]);
     i = end;
@@ -398,7 +424,7 @@ void TOKEN_STATE::operator_token() {
     char next = at(i + 1);
     if (is_operator_char(next) && operator_priority(c, next) >= 0) {
         bool alone = is_opening(before()) && is_closing(at(i + 2));
-        check('o');
+        check(TOKEN_KIND::OPERATOR);
         if (alone) write('(');
         write(OPERATOR_MARK);
         write(c);
@@ -414,7 +440,7 @@ void TOKEN_STATE::operator_token() {
         throw_syntax_error(file_name, line(), parser_message_buffer.text());
     }
     if (is_opening(before()) && is_closing(next)) {
-        check('o');
+        check(TOKEN_KIND::OPERATOR);
         write('(');
         write(OPERATOR_MARK);
         write(c);
@@ -425,7 +451,7 @@ void TOKEN_STATE::operator_token() {
     char previous = before();
     bool binary = previous == '"' || previous == '\'' || is_word_char(previous) || is_closing(previous);
     if (c == '!' || ((c == '+' || c == '-') && !binary)) {
-        check(c);
+        check(c == '!' ? TOKEN_KIND::NOT : c == '+' ? TOKEN_KIND::PREFIX_PLUS : TOKEN_KIND::PREFIX_MINUS);
         empty_node();
         write(OPERATOR_MARK);
         write(c);
@@ -433,7 +459,7 @@ void TOKEN_STATE::operator_token() {
         write(OPERATOR_MARK);
         return;
     }
-    check('o');
+    check(TOKEN_KIND::OPERATOR);
     write(OPERATOR_MARK);
     write(c);
     write(OPERATOR_MARK);
@@ -445,28 +471,29 @@ void TOKEN_STATE::run() {
         if (c == '\'' || c == '"') {
             literal();
         } else if (c == '(' || c == '{') {
-            check('k');
+            check(TOKEN_KIND::OPEN_BRACKET);
             if (c == '(' && before() == ':') write("\"\"");
             write(c);
         } else if (c == ')' || c == '}') {
-            check('K');
+            check(TOKEN_KIND::CLOSE_BRACKET);
             if (before() == (c == ')' ? '(' : '{')) empty_node();
             write(c);
         } else if (c == '[') {
-            check('k');
+            check(TOKEN_KIND::OPEN_BRACKET);
             if (at(i + 1) == '[') {
                 parser_message_buffer = STRING(0, message_text("unedopkla"), "[[");
                 throw_syntax_error(file_name, line(), parser_message_buffer.text());
             }
-            write("\xB0.\xB0\"[]\"(");
+            write_operator(".");
+            write("\"[]\"(");
         } else if (c == ']') {
-            check('K');
+            check(TOKEN_KIND::CLOSE_BRACKET);
             if (before() == '[') empty_node();
             write(')');
         } else if (c == ' ') {
-            write("\xB0 \xB0");
+            write_operator(" ");
         } else if (is_name_char(c)) {
-            check('n');
+            check(TOKEN_KIND::NAME);
             while (is_word_char(at(i + 1))) {
                 write(text[i]);
                 i++;

@@ -15,10 +15,11 @@
 
 #include "base/linked_list.h"
 #include "front/identifier.h"
+#include "object/type_id.h"
+#include "object/signature.h"
 
 constexpr char OPERATOR_MARK = '\xB0';
-constexpr char NUMBER_MARK = '\xA7';
-constexpr char MODULE_SEPARATOR = '\x1B';
+constexpr char NUMBER_MARK = SIGNATURE_SEPARATOR;
 
 bool is_digit_char(char c);
 bool is_name_char(char c);
@@ -26,12 +27,27 @@ bool is_word_char(char c);
 bool is_operator_char(char c);
 bool is_source_char(char c);
 
-// The message text of a token kind letter ("Number", "Name", ...); the empty
-// text for any other letter.
-const char* token_kind_name(char kind);
+// The kinds of tokens whose order the scanner checks.
+enum class TOKEN_KIND : char {
+    NONE = 0,  // before the first token
+    NUMBER = 'z',
+    NAME = 'n',
+    CHAR_LITERAL = 'c',
+    STRING_LITERAL = 's',
+    OPERATOR = 'o',
+    OPEN_BRACKET = 'k',
+    CLOSE_BRACKET = 'K',
+    NOT = '!',           // prefix !
+    PREFIX_PLUS = '+',   // prefix ++
+    PREFIX_MINUS = '-',  // prefix --
+};
+
+// The message text of a token kind ("Number", "Name", ...); the empty text
+// for NONE.
+const char* token_kind_name(TOKEN_KIND kind);
 // Null when `next` may follow `previous`, else "<next> after <previous>",
 // held in the parser's message buffer until the next call.
-[[nodiscard]] const char* check_token_succession(char previous, char next);
+[[nodiscard]] const char* check_token_succession(TOKEN_KIND previous, TOKEN_KIND next);
 
 // A new text (owned by the caller, delete[]) with every escape sequence of
 // the literal replaced by its character; an unknown escape is a syntax error

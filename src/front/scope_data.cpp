@@ -95,7 +95,7 @@ void pass_build_scopes(NODE_LIST& nodes) {
 
 void split_statements(TREE_NODE* body, NODE_LIST& statements) {
     if (body == nullptr) return;
-    NODE_LIST parts(body, '\xA7');
+    NODE_LIST parts(body, ANY_BRACKET_JOIN);
     for (NODE_LIST_CELL* cell = parts.head; cell != nullptr; cell = cell->next) {
         collect_operands(cell->node, ';', statements);
     }
@@ -103,7 +103,7 @@ void split_statements(TREE_NODE* body, NODE_LIST& statements) {
 
 TREE_NODE* last_sequence_element(TREE_NODE* definition) {
     if (definition == nullptr || definition->left == nullptr) return nullptr;
-    NODE_LIST parts(definition->left, '\xA7');
+    NODE_LIST parts(definition->left, ANY_BRACKET_JOIN);
     if (parts.count == 0) return nullptr;
     TREE_NODE* last = parts.tail->node;
     if (is_curly(last)) return last;

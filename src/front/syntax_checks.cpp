@@ -12,6 +12,7 @@
 #include "front/scope_data.h"
 #include "front/syntax_error.h"
 #include "front/tree_node.h"
+#include "object/type_id.h"
 
 namespace {
 
@@ -21,14 +22,14 @@ void for_each_node(NODE_LIST& nodes, CHECK check) {
 }
 
 // "<text> '<operator>'" in the parser's message buffer.
-const char* operator_message(const TREE_NODE* node, const char* key) {
+const char* operator_message(const TREE_NODE* node, MESSAGE_KEY key) {
     STRING op;
     node_operator_text(op, node);
     parser_message_buffer = STRING(0, "%s '%s'", message_text(key), op.text());
     return parser_message_buffer.text();
 }
 
-[[noreturn]] void operator_error(const char* file_name, const TREE_NODE* node, const char* key) {
+[[noreturn]] void operator_error(const char* file_name, const TREE_NODE* node, MESSAGE_KEY key) {
     throw_syntax_error(file_name, node->line, operator_message(node, key));
 }
 
@@ -240,7 +241,7 @@ static bool is_routine_head_call(const TREE_NODE* node) {
 
 static void check_call_argument_list(const char* file_name, TREE_NODE* node) {
     if (!node->is_call() || node->left == nullptr || is_routine_head_call(node)) return;
-    NODE_LIST groups(node->left, '\xA7');
+    NODE_LIST groups(node->left, ANY_BRACKET_JOIN);
     int arguments = 0;
     int empty = 0;
     for (NODE_LIST_CELL* cell = groups.head; cell != nullptr; cell = cell->next) {

@@ -5,6 +5,8 @@
 // the offending character or node.
 #pragma once
 
+#include "base/messages.h"
+
 #include "base/string.h"
 
 // The parser unit's message buffer: texts formatted for syntax errors and
@@ -13,4 +15,4 @@ extern STRING parser_message_buffer;
 
 [[noreturn]] void throw_syntax_error(const char* file_name, int line, const char* message);
 // The same with the message text of `key`.
-[[noreturn]] void throw_syntax_error_key(const char* file_name, int line, const char* key);
+[[noreturn]] void throw_syntax_error_key(const char* file_name, int line, MESSAGE_KEY key);

@@ -30,7 +30,8 @@ void member_declarations(TREE_NODE* body, TREE_NODE* error_at, NODE_LIST& out) {
         TREE_NODE* statement = cell->node;
         if (statement->has_op('+', '=')) continue;
         if (!is_blank_node(statement)) {
-            raise_definition_error(error_at != nullptr ? error_at : statement, 'p', "erwstrpunanwindattyp");
+            raise_definition_error(error_at != nullptr ? error_at : statement, ERROR_KIND::SYNTAX,
+                                   "erwstrpunanwindattyp");
         }
         if (is_routine_keyword(statement->left) || is_type_keyword(statement->left)) continue;
         out.push_back(statement);
@@ -86,7 +87,8 @@ char member_letter(TREE_NODE* type_node) {
     char letter = type_node->type_keyword_letter();
     bool allocable = std::strcmp(type_node->text, "sys") != 0 && !is_type_keyword(type_node) &&
                      !is_routine_keyword(type_node) && !is_plain_name_of(type_node, "need");
-    if (!allocable) raise_definition_error(type_node, 'a', "dattypnicall", shown_name(type_node->text).text());
+    if (!allocable)
+        raise_definition_error(type_node, ERROR_KIND::ANALYSIS, "dattypnicall", shown_name(type_node->text).text());
     return letter;
 }
 
@@ -94,10 +96,11 @@ char member_letter(TREE_NODE* type_node) {
 void check_initialiser(TREE_NODE* type_node, TREE_NODE* argument) {
     char letter = is_builtin_type_name(type_node) ? type_node->type_keyword_letter() : 'k';
     if (!has_basic_initialisation(letter)) {
-        raise_definition_error(argument, 'p', "basininicmoetyp", shown_name(type_node->text).text());
+        raise_definition_error(argument, ERROR_KIND::SYNTAX, "basininicmoetyp", shown_name(type_node->text).text());
     }
     if (initial_letter(letter, argument) == 0) {
-        raise_definition_error(argument, 'p', "erwlittyparginiprotypdef", shown_name(type_node->text).text());
+        raise_definition_error(argument, ERROR_KIND::SYNTAX, "erwlittyparginiprotypdef",
+                               shown_name(type_node->text).text());
     }
 }
 
@@ -132,7 +135,7 @@ OBJECT* make_member(TREE_NODE* type_node, TREE_NODE* argument) {
         return member;
     }
     TREE_NODE* type = type_node->definition;
-    OBJECT* member = new OBJECT('k');
+    OBJECT* member = new OBJECT(TYPE_LETTER::INSTANCE);
     member->data.instance->type = type;
     if (type->recursive_type) return member;
     if (type->object_stack == nullptr) build_type_members(type);

@@ -26,17 +26,18 @@ void define_types(TREE_NODE* body) {
         if (!is_type_definition_statement(statement)) continue;
         TREE_NODE* name = statement->right;
         if (is_operator_in_name_place(name)) {
-            raise_definition_error(statement, 'p', "erwkeiopebei", message_text("typdef"));
+            raise_definition_error(statement, ERROR_KIND::SYNTAX, "erwkeiopebei", message_text("typdef"));
         }
         if (name->definition != nullptr) continue;
         if (name->text == nullptr || !name->has_op('(')) {
-            raise_definition_error(name, 'p', "erwtypdeffor", statement->left->text);
+            raise_definition_error(name, ERROR_KIND::SYNTAX, "erwtypdeffor", statement->left->text);
         }
-        if (name->module_qualified) raise_definition_error(name, 'p', "modopenicerlbei", message_text("typdef"));
-        if (is_reserved_type_text(name->text)) raise_definition_error(name, 'a', "vordefdattyp");
+        if (name->module_qualified)
+            raise_definition_error(name, ERROR_KIND::SYNTAX, "modopenicerlbei", message_text("typdef"));
+        if (is_reserved_type_text(name->text)) raise_definition_error(name, ERROR_KIND::ANALYSIS, "vordefdattyp");
         STRING key(name->text);
         if (TREE_NODE** earlier = scope->types.find(key)) {
-            raise_definition_error(name, 'a', "dattypschdefbei", shown_name(name->text).text(),
+            raise_definition_error(name, ERROR_KIND::ANALYSIS, "dattypschdefbei", shown_name(name->text).text(),
                                    position_text(*earlier).text());
         }
         scope->types.at(key) = name;

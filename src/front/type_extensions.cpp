@@ -25,7 +25,7 @@ SCOPE_DATA* defining_scope(TREE_NODE* type) {
         TREE_NODE** entry = node->scope->types.find(name);
         if (entry != nullptr && *entry == type) return node->scope;
     }
-    raise_definition_error(type, 'a', "keidattypnamfuebodgef");
+    raise_definition_error(type, ERROR_KIND::ANALYSIS, "keidattypnamfuebodgef");
 }
 
 TREE_NODE* defined_type(SCOPE_DATA* scope, const TREE_NODE* name) {
@@ -35,7 +35,7 @@ TREE_NODE* defined_type(SCOPE_DATA* scope, const TREE_NODE* name) {
 
 // Makes `added` the first basic type of the extended type's head.
 void prepend_basic_type(TREE_NODE* extended, TREE_NODE* added) {
-    NODE_LIST parts(extended->left, '\xA7');
+    NODE_LIST parts(extended->left, ANY_BRACKET_JOIN);
     TREE_NODE* part = parts.head->node;
     char op1 = parts.count == 2 ? ',' : ')';
     char op2 = parts.count == 2 ? 0 : '{';
@@ -65,15 +65,16 @@ void append_declarations(TREE_NODE* extended, TREE_NODE* declarations) {
 void check_body_extension(TREE_NODE* declarations, SCOPE_DATA* extended_scope, bool apply) {
     NODE_LIST items(declarations, ';');
     for (NODE_LIST_CELL* cell = items.head; cell != nullptr; cell = cell->next) {
-        if (!is_blank_node(cell->node)) raise_definition_error(cell->node, 'p', "erwstrpunanwindattypext");
+        if (!is_blank_node(cell->node))
+            raise_definition_error(cell->node, ERROR_KIND::SYNTAX, "erwstrpunanwindattypext");
     }
-    if (items.count == 0) raise_definition_error(declarations, 'p', "erwstrpunanwindattypext");
+    if (items.count == 0) raise_definition_error(declarations, ERROR_KIND::SYNTAX, "erwstrpunanwindattypext");
     if (!apply || declarations->scope == nullptr || extended_scope == nullptr) return;
     HASH_TABLE<STRING, TREE_NODE*>& added = declarations->scope->types;
     for (auto* entry = added.first_entry(); entry != nullptr; entry = added.next_entry()) {
         if (TREE_NODE** existing = extended_scope->types.find(entry->key)) {
-            raise_definition_error(entry->value, 'a', "dattypschdefbei", shown_name(entry->key.text()).text(),
-                                   position_text(*existing).text());
+            raise_definition_error(entry->value, ERROR_KIND::ANALYSIS, "dattypschdefbei",
+                                   shown_name(entry->key.text()).text(), position_text(*existing).text());
         }
     }
 }
@@ -108,15 +109,18 @@ void apply_extension(TREE_NODE* statement, TREE_NODE* extended, const STRING& ba
 
 void extend_one(TREE_NODE* statement, TREE_NODE* holder, SCOPE_DATA* scope, bool apply, NODE_LIST& types) {
     TREE_NODE* name = statement->left;
-    if (name == nullptr || !name->is_plain_name()) raise_definition_error(statement, 'p', "erwdattypnambeiaopdef");
-    if (is_builtin_type_name(name)) raise_definition_error(statement, 'a', "extvordeftypnicerl");
+    if (name == nullptr || !name->is_plain_name())
+        raise_definition_error(statement, ERROR_KIND::SYNTAX, "erwdattypnambeiaopdef");
+    if (is_builtin_type_name(name)) raise_definition_error(statement, ERROR_KIND::ANALYSIS, "extvordeftypnicerl");
     TREE_NODE* extended = defined_type(scope, name);
     if (extended == nullptr) {
-        raise_definition_error(statement, 'a', "dattypnicscotypdef", shown_name(name->text).text(),
+        raise_definition_error(statement, ERROR_KIND::ANALYSIS, "dattypnicscotypdef", shown_name(name->text).text(),
                                shown_name(holder->text).text());
     }
     if (node_list_contains(types, extended)) {
-        raise_definition_error(statement, 'a', extended == holder ? "unzerwakttyp" : "unzerwbastyp", name->text);
+        raise_definition_error(statement, ERROR_KIND::ANALYSIS,
+                               extended == holder ? MESSAGE_KEY("unzerwakttyp") : MESSAGE_KEY("unzerwbastyp"),
+                               name->text);
     }
     TREE_NODE* right = statement->right;
     // An extension applied for an earlier type definition has lost its
@@ -125,16 +129,17 @@ void extend_one(TREE_NODE* statement, TREE_NODE* holder, SCOPE_DATA* scope, bool
         STRING basic_path;
         TREE_NODE* extended_body = last_sequence_element(extended);
         if (right->is_plain_name()) {
-            if (is_builtin_type_name(right)) raise_definition_error(right, 'a', "stddattypbasdattypunz");
+            if (is_builtin_type_name(right))
+                raise_definition_error(right, ERROR_KIND::ANALYSIS, "stddattypbasdattypunz");
             TREE_NODE* basic = defined_type(scope, right);
             if (basic == nullptr) {
-                raise_definition_error(right, 'a', "dattypnicscotypdef", shown_name(right->text).text(),
-                                       shown_name(holder->text).text());
+                raise_definition_error(right, ERROR_KIND::ANALYSIS, "dattypnicscotypdef",
+                                       shown_name(right->text).text(), shown_name(holder->text).text());
             }
             basic_path = scope_path_text(extended->parent, basic);
             if (basic_path.empty()) {
-                raise_definition_error(right, 'a', "unbdattypxxxbeityp", shown_name(right->text).text(),
-                                       shown_name(name->text).text());
+                raise_definition_error(right, ERROR_KIND::ANALYSIS, "unbdattypxxxbeityp",
+                                       shown_name(right->text).text(), shown_name(name->text).text());
             }
             if (!apply) right->type_name_mark = true;
         } else {
@@ -176,7 +181,8 @@ void extend_type(TREE_NODE* holder, bool apply, NODE_LIST& types) {
         extends = true;
         extend_one(cell->node, holder, scope, apply, types);
     }
-    if ((extends || apply) && !holder->parent->top_level) raise_definition_error(holder, 'a', "typextnurerlaussco");
+    if ((extends || apply) && !holder->parent->top_level)
+        raise_definition_error(holder, ERROR_KIND::ANALYSIS, "typextnurerlaussco");
 }
 
 void pass_type_extensions(NODE_LIST& nodes) {
@@ -193,9 +199,11 @@ void define_type_extensions(TREE_NODE* body) {
         if (!is_type_definition_statement(cell->node)) continue;
         TREE_NODE* type = cell->node->right;
         if (is_operator_in_name_place(type)) {
-            raise_definition_error(type != nullptr ? type : cell->node, 'p', "erwkeiopebei", message_text("typdef"));
+            raise_definition_error(type != nullptr ? type : cell->node, ERROR_KIND::SYNTAX, "erwkeiopebei",
+                                   message_text("typdef"));
         }
-        if (type->module_qualified) raise_definition_error(type, 'p', "modopenicerlbei", message_text("typdef"));
+        if (type->module_qualified)
+            raise_definition_error(type, ERROR_KIND::SYNTAX, "modopenicerlbei", message_text("typdef"));
         if (type->type_list == nullptr) continue;
         bool apply = !application_name.empty() && std::strcmp(type->text, application_name.text()) == 0;
         // Walked from the last entry to the type itself.

@@ -31,15 +31,15 @@ private:
 // Resolves one basic-type item of the head; null when it names nothing
 // (yet). The link, once set, is not looked up again.
 TREE_NODE* resolve_basic_type(TREE_NODE* type, TREE_NODE* item, bool last_pass) {
-    if (item->is_empty_node()) raise_definition_error(type, 'p', "ersteitypdefistlee");
-    if (is_curly(item)) raise_definition_error(type, 'p', "ersteitypdefistcod");
-    if (!item->is_plain_name()) raise_definition_error(type, 'a', "erwbastypersteitypdef");
-    if (is_builtin_type_name(item)) raise_definition_error(type, 'a', "stddattypbasdattypunz");
+    if (item->is_empty_node()) raise_definition_error(type, ERROR_KIND::SYNTAX, "ersteitypdefistlee");
+    if (is_curly(item)) raise_definition_error(type, ERROR_KIND::SYNTAX, "ersteitypdefistcod");
+    if (!item->is_plain_name()) raise_definition_error(type, ERROR_KIND::ANALYSIS, "erwbastypersteitypdef");
+    if (is_builtin_type_name(item)) raise_definition_error(type, ERROR_KIND::ANALYSIS, "stddattypbasdattypunz");
     if (item->definition == nullptr) {
         item->definition = lookup_definition(item->parent, STRING(item->text), 't', nullptr, false, item, nullptr);
     }
     if (item->definition == nullptr && last_pass) {
-        raise_definition_error(type, 'a', "unbdattypxxx", shown_name(item->text).text());
+        raise_definition_error(type, ERROR_KIND::ANALYSIS, "unbdattypxxx", shown_name(item->text).text());
     }
     return item->definition;
 }
@@ -72,9 +72,9 @@ void analyse_type_head(TREE_NODE* type, bool last_pass) {
     type->type_list = new NODE_LIST;
     type->type_list->push_back(type);
     NODE_LIST parts;
-    if (type->left != nullptr) collect_operands(type->left, '\xA7', parts);
+    if (type->left != nullptr) collect_operands(type->left, ANY_BRACKET_JOIN, parts);
     if (parts.count == 0 || parts.count > 2) {
-        raise_definition_error(type, 'p', "erwtypdeffor", definition_keyword(type));
+        raise_definition_error(type, ERROR_KIND::SYNTAX, "erwtypdeffor", definition_keyword(type));
     }
     NODE_LIST items;
     for (NODE_LIST_CELL* cell = parts.head; cell != nullptr; cell = cell->next) {
@@ -89,9 +89,10 @@ void analyse_type_head(TREE_NODE* type, bool last_pass) {
         TREE_NODE* basic = resolve_basic_type(type, cell->node, last_pass);
         if (basic != nullptr && !node_list_contains(basic_types, basic)) basic_types.push_back(basic);
     }
-    if (items.count == 0) raise_definition_error(type, 'p', "erwtypdeffor", definition_keyword(type));
+    if (items.count == 0) raise_definition_error(type, ERROR_KIND::SYNTAX, "erwtypdeffor", definition_keyword(type));
     TREE_NODE* body = items.tail->node;
-    if (!is_curly(body)) raise_definition_error(body->parent, 'p', "rumtypistkeicod", shown_name(type->text).text());
+    if (!is_curly(body))
+        raise_definition_error(body->parent, ERROR_KIND::SYNTAX, "rumtypistkeicod", shown_name(type->text).text());
     check_cyclic_inheritance(type, basic_types, last_pass);
 }
 
@@ -115,7 +116,8 @@ void check_cyclic_inheritance(TREE_NODE* type, NODE_LIST& basic_types, bool last
         bool next_closed = true;
         for (NODE_LIST_CELL* cell = current->head; cell != nullptr; cell = cell->next) {
             TREE_NODE* basic = cell->node;
-            if (basic == type) raise_definition_error(type, 'a', "zykverdattyp", shown_name(type->text).text());
+            if (basic == type)
+                raise_definition_error(type, ERROR_KIND::ANALYSIS, "zykverdattyp", shown_name(type->text).text());
             if (!listed.insert(basic).second) continue;
             type->type_list->push_back(basic);
             analyse_type_head(basic, last_pass);
@@ -136,5 +138,5 @@ TREE_NODE* type_name_of_body(TREE_NODE* node) {
     for (TREE_NODE* up = node; up != nullptr; up = up->parent) {
         if (is_type_name_node(up)) return up;
     }
-    raise_definition_error(node, 'a', "keidattypnamfuebodgef");
+    raise_definition_error(node, ERROR_KIND::ANALYSIS, "keidattypnamfuebodgef");
 }

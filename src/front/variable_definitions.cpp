@@ -38,12 +38,13 @@ bool is_initialised(const TREE_NODE* item, bool type_body) {
 
 void enter_variable(SCOPE_DATA* scope, TREE_NODE* name) {
     if (name->definition != nullptr) return;
-    if (!name->is_plain_name()) raise_definition_error(name, 'p', "erwvar");
-    if (is_builtin_constant_name(name)) raise_definition_error(name, 'a', "vordefvar");
-    if (name->module_qualified) raise_definition_error(name, 'p', "modopenicerlbei", message_text("vardef"));
+    if (!name->is_plain_name()) raise_definition_error(name, ERROR_KIND::SYNTAX, "erwvar");
+    if (is_builtin_constant_name(name)) raise_definition_error(name, ERROR_KIND::ANALYSIS, "vordefvar");
+    if (name->module_qualified)
+        raise_definition_error(name, ERROR_KIND::SYNTAX, "modopenicerlbei", message_text("vardef"));
     STRING key(name->text);
     if (TREE_NODE** earlier = scope->variables.find(key)) {
-        raise_definition_error(name, 'a', "varschdefbei", shown_name(name->text).text(),
+        raise_definition_error(name, ERROR_KIND::ANALYSIS, "varschdefbei", shown_name(name->text).text(),
                                position_text(*earlier).text());
     }
     scope->variables.at(key) = name;
@@ -70,7 +71,9 @@ void define_variables(TREE_NODE* body) {
             TREE_NODE* item = item_cell->node;
             bool initialised = is_initialised(item, scope->type_body);
             if (!initialised && !item->is_plain_name()) {
-                raise_definition_error(item, 'p', scope->type_body ? "erwvarinipro" : "erwvartypprozuwope");
+                raise_definition_error(
+                    item, ERROR_KIND::SYNTAX,
+                    scope->type_body ? MESSAGE_KEY("erwvarinipro") : MESSAGE_KEY("erwvartypprozuwope"));
             }
             TREE_NODE* declared = initialised ? item->left : item;
             if (declared == nullptr) continue;

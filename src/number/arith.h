@@ -14,5 +14,5 @@
 struct ARITH : ERROR {
     int domain_flag;
 
-    ARITH(const char* text, int flag) : ERROR("", 0, text, 's'), domain_flag(flag) {}
+    ARITH(const char* text, int flag) : ERROR("", 0, text, ERROR_KIND::SYSTEM), domain_flag(flag) {}
 };

@@ -7,8 +7,8 @@
 // The components are `any` objects. The second is declared last so that it
 // dies first, as the pair's release requires.
 struct ANY2 {
-    OBJECT first{'v'};
-    OBJECT second{'v'};
+    OBJECT first{TYPE_LETTER::ANY};
+    OBJECT second{TYPE_LETTER::ANY};
 
     ANY2() = default;
     ANY2(const ANY2&) = delete;

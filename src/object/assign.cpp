@@ -67,30 +67,23 @@ void clear_copy_marks(OBJECT* source) {
 
 }  // namespace
 
-const char* OBJECT::assign(OBJECT* source, int assignment_mode) {
+const char* OBJECT::assign(OBJECT* source, ASSIGN assignment_mode) {
     char s = source->type;
     switch (assignment_mode) {
-    case -1:
-    case 0:
-        return assign_value(source);
-    case 1:
-        return make_link(source, 'p');
-    case 2:
-        return move_from(source);
-    case 3:
-        return make_link(source, 'q');
-    case 4:
-        return is_reference_letter(s) ? make_link(source, 'p') : assign_value(source);
-    case 5:
-    case 6:
-        if (is_reference_letter(s)) return make_link(source, 'p');
-        if (s == 'q' || s == 'Q') return make_link(source, 'q');
-        if (s == 'j' || s == 'J') return make_link(source, 'j');
-        return assignment_mode == 5 ? move_from(source) : assign_value(source);
-    case 7:
-        return make_link(source, 'j');
-    default:
-        return nullptr;
+        case ASSIGN::LOOP_VALUE:
+        case ASSIGN::VALUE: return assign_value(source);
+        case ASSIGN::REFERENCE: return make_link(source, 'p');
+        case ASSIGN::MOVE: return move_from(source);
+        case ASSIGN::ALIAS: return make_link(source, 'q');
+        case ASSIGN::REFERENCE_OR_VALUE: return is_reference_letter(s) ? make_link(source, 'p') : assign_value(source);
+        case ASSIGN::LINK_OR_MOVE:
+        case ASSIGN::LINK_OR_VALUE:
+            if (is_reference_letter(s)) return make_link(source, 'p');
+            if (s == 'q' || s == 'Q') return make_link(source, 'q');
+            if (s == 'j' || s == 'J') return make_link(source, 'j');
+            return assignment_mode == ASSIGN::LINK_OR_MOVE ? move_from(source) : assign_value(source);
+        case ASSIGN::CALL_ALIAS: return make_link(source, 'j');
+        default: return nullptr;
     }
 }
 

@@ -11,68 +11,73 @@
 #include "object/object.h"
 #include "object/tree_services.h"
 
-CALL_ARG CALL_ARG::of_bool(unsigned char truth, int mode) {
-    OBJECT* object = new OBJECT('b');
+CALL_ARG CALL_ARG::of_bool(unsigned char truth, PASS mode) {
+    OBJECT* object = new OBJECT(TYPE_LETTER::BOOL);
     object->set_bool_value(static_cast<int16_t>(truth));
     return CALL_ARG(object, mode, true);
 }
 
 CALL_ARG CALL_ARG::of_char(char value) {
-    OBJECT* object = new OBJECT('c');
+    OBJECT* object = new OBJECT(TYPE_LETTER::CHAR);
     object->set_char_value(value);
-    return CALL_ARG(object, 0, true);
+    return CALL_ARG(object, PASS::LITERAL, true);
 }
 
 CALL_ARG CALL_ARG::of_int(long value) {
-    OBJECT* object = new OBJECT('i');
+    OBJECT* object = new OBJECT(TYPE_LETTER::INT);
     object->data.int_value->copy_from(BIG_INT(value));
-    return CALL_ARG(object, 0, true);
+    return CALL_ARG(object, PASS::LITERAL, true);
 }
 
-CALL_ARG CALL_ARG::of_int(const BIG_INT& value, int mode) {
-    OBJECT* object = new OBJECT('i');
+CALL_ARG CALL_ARG::of_int(const BIG_INT& value, PASS mode) {
+    OBJECT* object = new OBJECT(TYPE_LETTER::INT);
     object->data.int_value->copy_from(value);
     return CALL_ARG(object, mode, true);
 }
 
 CALL_ARG CALL_ARG::of_real(const BIG_REAL& value) {
-    OBJECT* object = new OBJECT('r');
+    OBJECT* object = new OBJECT(TYPE_LETTER::REAL);
     object->data.real_value->assign(value);
-    return CALL_ARG(object, 0, true);
+    return CALL_ARG(object, PASS::LITERAL, true);
 }
 
 CALL_ARG CALL_ARG::of_str(const char* text) {
-    OBJECT* object = new OBJECT('s');
+    OBJECT* object = new OBJECT(TYPE_LETTER::STR);
     object->data.str->restart_reading();
     object->data.str->text.clear();
     object->data.str->text.append(text);
-    return CALL_ARG(object, 0, true);
+    return CALL_ARG(object, PASS::LITERAL, true);
 }
 
 CALL_ARG CALL_ARG::of_oper(char first, char second) {
-    OBJECT* object = new OBJECT('o');
+    OBJECT* object = new OBJECT(TYPE_LETTER::OPER);
     object->set_oper(first, second);
-    return CALL_ARG(object, 0, true);
+    return CALL_ARG(object, PASS::LITERAL, true);
 }
 
-CALL_ARG CALL_ARG::of_pair(OBJECT* first, int first_mode, OBJECT* second, int second_mode) {
-    std::unique_ptr<OBJECT> object(new OBJECT('u'));
+CALL_ARG CALL_ARG::of_pair(OBJECT* first, ASSIGN first_mode, OBJECT* second, ASSIGN second_mode) {
+    std::unique_ptr<OBJECT> object(new OBJECT(TYPE_LETTER::PAIR));
     OBJECT first_value(first, first_mode);
     OBJECT second_value(second, second_mode);
     ANY2* pair = object->data.pair;
     pair->first.reset();
     pair->second.reset();
     // Copies into emptied components of type any are never refused.
-    (void)pair->first.assign(&first_value, 4);
-    (void)pair->second.assign(&second_value, 4);
-    return CALL_ARG(object.release(), 0, true);
+    (void)pair->first.assign(&first_value, ASSIGN::REFERENCE_OR_VALUE);
+    (void)pair->second.assign(&second_value, ASSIGN::REFERENCE_OR_VALUE);
+    return CALL_ARG(object.release(), PASS::LITERAL, true);
 }
 
-const char* RESULT_LIST::append(OBJECT* source, int assignment_mode, bool input, bool output) {
+const char* RESULT_LIST::append(OBJECT* source, ASSIGN assignment_mode, bool input, bool output) {
     char s = source->type;
-    bool link = assignment_mode == 1 || assignment_mode == 3 || is_alias_letter(s);
-    int item_mode = link ? (input ? 7 : output ? 8 : 9) : (input ? 2 : output ? 0 : 3);
-    std::unique_ptr<OBJECT> object(new OBJECT('v'));
+    bool link = assignment_mode == ASSIGN::REFERENCE || assignment_mode == ASSIGN::ALIAS || is_alias_letter(s);
+    PASS item_mode = link ? (input    ? PASS::VARIABLE_INPUT
+                             : output ? PASS::VARIABLE_OUTPUT
+                                      : PASS::LINK_RESULT)
+                          : (input    ? PASS::CONSTANT_INPUT
+                             : output ? PASS::LITERAL
+                                      : PASS::CONSTANT_RESULT);
+    std::unique_ptr<OBJECT> object(new OBJECT(TYPE_LETTER::ANY));
     // Only variables of a scope may become aliases: the new object counts as
     // one for this assignment.
     object->scope_variable = 1;

@@ -10,35 +10,51 @@ class OBJECT;
 class BIG_INT;
 class BIG_REAL;
 
+// How a value is handed on. The order matters: the modes up to
+// CONSTANT_OBJECT are constant.
+enum class PASS : int {
+    LITERAL = 0,
+    CONSTANT_EXPRESSION = 1,
+    CONSTANT_INPUT = 2,   // constant input object
+    CONSTANT_RESULT = 3,  // constant function result
+    CONSTANT_MEMBER = 4,  // variable of a constant object
+    CONSTANT_OBJECT = 5,
+    VARIABLE = 6,          // plain variable
+    VARIABLE_INPUT = 7,    // variable input object
+    VARIABLE_OUTPUT = 8,   // variable output object
+    LINK_RESULT = 9,       // a link handed out as a function result
+    VARIABLE_MEMBER = 10,  // variable of a modifiable object
+    VARIABLE_THIS = 11,    // the modifiable `this`
+};
+
+inline bool is_constant_mode(PASS mode) { return mode <= PASS::CONSTANT_OBJECT; }
+
+// How an assignment binds its target to the source (defined with OBJECT).
+enum class ASSIGN : int;
+
 /*
- * Passing modes: 0 literal, 1 constant expression, 2 constant input object,
- * 3 constant function result, 4 variable of a constant object, 5 constant
- * object, 6 plain variable, 7 variable input object, 8 variable output
- * object, 9 a link handed out as a function result, 10 variable of a
- * modifiable object, 11 the modifiable `this`. Modes up to 5 are constant.
- *
  * An owned object belongs to the CALL_ARG: whoever drops it for good deletes
  * the object. CALL_ARGs are copied by value.
  */
 struct CALL_ARG {
     OBJECT* object = nullptr;
-    int mode = 6;
+    PASS mode = PASS::VARIABLE;
     bool owned = false;
 
     CALL_ARG() = default;
-    CALL_ARG(OBJECT* object_, int mode_, bool owned_) : object(object_), mode(mode_), owned(owned_) {}
+    CALL_ARG(OBJECT* object_, PASS mode_, bool owned_) : object(object_), mode(mode_), owned(owned_) {}
 
     // Value constructors: a new owned object of the type holding the value.
-    static CALL_ARG of_bool(unsigned char truth, int mode);
+    static CALL_ARG of_bool(unsigned char truth, PASS mode);
     static CALL_ARG of_char(char value);
     static CALL_ARG of_int(long value);
-    static CALL_ARG of_int(const BIG_INT& value, int mode);
+    static CALL_ARG of_int(const BIG_INT& value, PASS mode);
     static CALL_ARG of_real(const BIG_REAL& value);
     static CALL_ARG of_str(const char* text);
     static CALL_ARG of_oper(char first, char second);
-    static CALL_ARG of_pair(OBJECT* first, int first_mode, OBJECT* second, int second_mode);
+    static CALL_ARG of_pair(OBJECT* first, ASSIGN first_mode, OBJECT* second, ASSIGN second_mode);
 
-    bool is_constant() const { return mode <= 5; }
+    bool is_constant() const { return is_constant_mode(mode); }
 };
 
 // The values that an expression yields or a function returns, in order.
@@ -48,9 +64,10 @@ public:
     using LINKED_LIST<CALL_ARG>::append;
     // Appends a new owned `any` bound to the source by the assignment mode;
     // the item's passing mode says whether it is a link or a value and how
-    // the receiver came (input flag: mode 7, output flag: mode 8). Null, or
+    // the receiver came (input flag: VARIABLE_INPUT, output flag:
+    // VARIABLE_OUTPUT). Null, or
     // the refusal of the assignment with the list unchanged.
-    [[nodiscard]] const char* append(OBJECT* source, int assignment_mode, bool input, bool output);
+    [[nodiscard]] const char* append(OBJECT* source, ASSIGN assignment_mode, bool input, bool output);
 };
 
 // Whether a value is handed on as a copy (bool, char, error, int, oper,

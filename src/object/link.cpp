@@ -9,11 +9,11 @@
 namespace {
 
 struct LINK_MESSAGES {
-    const char* self;
-    const char* cycle;
-    const char* types;
-    const char* typed_referrer;
-    const char* removed_data;
+    MESSAGE_KEY self;
+    MESSAGE_KEY cycle;
+    MESSAGE_KEY types;
+    MESSAGE_KEY typed_referrer;
+    MESSAGE_KEY removed_data;
 };
 
 const LINK_MESSAGES* messages_of(char kind) {

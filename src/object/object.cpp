@@ -44,7 +44,7 @@ OBJECT::OBJECT(OBJECT* source) : type(source->type) {
 
 OBJECT::OBJECT(INSTANCE_HEADER* header) : type('k') { data.instance = header; }
 
-OBJECT::OBJECT(OBJECT* source, int assignment_mode) : type('v') {
+OBJECT::OBJECT(OBJECT* source, ASSIGN assignment_mode) : type('v') {
     data.word = nullptr;
     try {
         bind(source, assignment_mode);
@@ -61,37 +61,31 @@ void OBJECT::discard_partial_value() {
     if (type == 'k') delete data.instance;
 }
 
-void OBJECT::bind(OBJECT* source, int assignment_mode) {
+void OBJECT::bind(OBJECT* source, ASSIGN assignment_mode) {
     char s = source->type;
     OBJECT* resolved = source->follow_one_link();
     switch (assignment_mode) {
-    case -1:
-    case 0:
-        copy_value(resolved, false);
-        break;
-    case 1:
-        link_to(resolved, 'p');
-        break;
-    case 2:
-        steal_payload(resolved);
-        break;
-    case 3:
-        link_to(source, 'q');
-        break;
-    case 4:
-        if (is_reference_letter(s)) link_to(source->data.target, 'p');
-        else copy_value(resolved, false);
-        break;
-    case 5:
-        if (is_reference_letter(s)) link_to(source->data.target, 'p');
-        else if (s == 'q' || s == 'Q') link_to(source, 'q');
-        else steal_payload(resolved);
-        break;
-    case 7:
-        link_to(source, 'j');
-        break;
-    default:
-        break;
+        case ASSIGN::LOOP_VALUE:
+        case ASSIGN::VALUE: copy_value(resolved, false); break;
+        case ASSIGN::REFERENCE: link_to(resolved, 'p'); break;
+        case ASSIGN::MOVE: steal_payload(resolved); break;
+        case ASSIGN::ALIAS: link_to(source, 'q'); break;
+        case ASSIGN::REFERENCE_OR_VALUE:
+            if (is_reference_letter(s))
+                link_to(source->data.target, 'p');
+            else
+                copy_value(resolved, false);
+            break;
+        case ASSIGN::LINK_OR_MOVE:
+            if (is_reference_letter(s))
+                link_to(source->data.target, 'p');
+            else if (s == 'q' || s == 'Q')
+                link_to(source, 'q');
+            else
+                steal_payload(resolved);
+            break;
+        case ASSIGN::CALL_ALIAS: link_to(source, 'j'); break;
+        default: break;
     }
 }
 

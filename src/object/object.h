@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/small_pool.h"
+#include "object/call_arg.h"
 
 class STRING;
 class BIG_INT;
@@ -24,6 +25,58 @@ struct ANY2;
 struct INSTANCE_HEADER;
 struct CODE_VALUE;
 struct DIR_VALUE;
+
+// How an assignment binds its target to the source.
+enum class ASSIGN : int {
+    LOOP_VALUE = -1,         // a copy of the value, for a loop variable
+    VALUE = 0,               // a copy of the value
+    REFERENCE = 1,           // a reference on the source
+    MOVE = 2,                // the source's value moved over
+    ALIAS = 3,               // an alias of the source
+    REFERENCE_OR_VALUE = 4,  // a reference stays a reference, else a copy
+    LINK_OR_MOVE = 5,        // a link stays the same kind of link, else a movement
+    LINK_OR_VALUE = 6,       // a link stays the same kind of link, else a copy
+    CALL_ALIAS = 7,          // a call-alias of the source
+};
+
+// The type letters of the lower-case (typed) forms and of the `any` and link
+// states; an `any` that holds a type has the upper-case letter of that type
+// (see `held_letter`).
+enum class TYPE_LETTER : char {
+    ARRAY = 'a',
+    BOOL = 'b',
+    CHAR = 'c',
+    DIR = 'd',
+    ERROR = 'e',
+    FILE = 'f',
+    GRAPH = 'g',
+    HASH = 'h',
+    INT = 'i',
+    INSTANCE = 'k',  // of a user-defined type
+    LIST = 'l',
+    SET = 'm',
+    SYS = 'n',
+    OPER = 'o',
+    REAL = 'r',
+    STR = 's',
+    PAIR = 'u',  // any2
+    CODE = 'x',
+    ARGS = 'y',
+    ARRAY2 = 'z',
+    ANY = 'v',           // an `any` without a value
+    RELEASED_ANY = 'V',  // an `any` whose value was released
+    REFERENCE = 'p',
+    ALIAS = 'q',
+    CALL_ALIAS = 'j',
+};
+
+// The letter as the `type` field keeps it.
+constexpr char letter_of(TYPE_LETTER letter) { return static_cast<char>(letter); }
+// The letter of an `any` that holds a value of the type (or is that link).
+constexpr char held_letter(TYPE_LETTER letter) {
+    char c = letter_of(letter);
+    return (c >= 'a' && c <= 'z' && c != 'v') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 /*
  * Representation
@@ -88,15 +141,16 @@ public:
     OBJECT* partner = nullptr;           // the object paired with this one while comparing
     uint8_t in_assignment = 0;           // target of an assignment from a link
     uint8_t scope_variable = 0;          // only these may become aliases and call-aliases
-    int mode = 6;                        // passing mode with which a name hands it on
+    PASS mode = PASS::VARIABLE;          // passing mode with which a name hands it on
 
     // Constructors: by type letter; as a fresh deep copy of a source; around
     // an existing instance header (letter k, owning it); bound to a source by
     // an assignment mode without checks (a new `any`).
     explicit OBJECT(char letter);
+    explicit OBJECT(TYPE_LETTER letter) : OBJECT(letter_of(letter)) {}
     explicit OBJECT(OBJECT* source);
     explicit OBJECT(INSTANCE_HEADER* header);
-    OBJECT(OBJECT* source, int assignment_mode);
+    OBJECT(OBJECT* source, ASSIGN assignment_mode);
     ~OBJECT();
 
     OBJECT(const OBJECT&) = delete;
@@ -116,7 +170,7 @@ public:
 
     // Copy, movement and assignment. The message results are null on
     // success, otherwise the finished text for the caller to raise.
-    [[nodiscard]] const char* assign(OBJECT* source, int assignment_mode);
+    [[nodiscard]] const char* assign(OBJECT* source, ASSIGN assignment_mode);
     [[nodiscard]] const char* assign_value(OBJECT* source);
     [[nodiscard]] const char* move_from(OBJECT* source);
     void steal_payload(OBJECT* source);
@@ -150,7 +204,7 @@ public:
     }
 
 private:
-    void bind(OBJECT* source, int assignment_mode);
+    void bind(OBJECT* source, ASSIGN assignment_mode);
     void discard_partial_value();
     void set_scalar(std::intptr_t value) {
         data.scalar = (static_cast<std::uintptr_t>(value) << 8) | 1u;

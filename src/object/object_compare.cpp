@@ -24,7 +24,7 @@
 int VALUE_DEPTH_GUARD::depth = 0;
 
 VALUE_DEPTH_GUARD::VALUE_DEPTH_GUARD() {
-    if (depth >= limit) throw ERROR("", 0, message_text("staueb"), 's');
+    if (depth >= limit) throw ERROR("", 0, message_text("staueb"), ERROR_KIND::SYSTEM);
     ++depth;
 }
 

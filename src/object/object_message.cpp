@@ -8,10 +8,9 @@ namespace {
 std::string message_buffer;
 }  // namespace
 
-const char* object_message(const char* key) { return message_text(key); }
+const char* object_message(MESSAGE_KEY key) { return message_text(key); }
 
-const char* object_message_format(const char* key, const char* first, const char* second,
-                                  const char* third) {
+const char* object_message_format(MESSAGE_KEY key, const char* first, const char* second, const char* third) {
     // The placeholders are filled by hand: the values are user text and are
     // never read as a format.
     const char* values[3] = {first, second, third};

@@ -3,12 +3,13 @@
 #ifndef ZELNO_OBJECT_OBJECT_MESSAGE_H
 #define ZELNO_OBJECT_OBJECT_MESSAGE_H
 
+#include "base/messages.h"
+
 // The message table's text of the key, unformatted.
-const char* object_message(const char* key);
+const char* object_message(MESSAGE_KEY key);
 // The text of the key with its %s placeholders filled, in the buffer; valid
 // until the next formatted message of the object model.
-const char* object_message_format(const char* key, const char* first, const char* second = "",
-                                  const char* third = "");
+const char* object_message_format(MESSAGE_KEY key, const char* first, const char* second = "", const char* third = "");
 void object_message_clear();
 
 #endif

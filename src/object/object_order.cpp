@@ -24,9 +24,9 @@ namespace {
 // checks); the other texts live in the object model's message buffer.
 std::string joined_message;
 
-const char* side_text(bool left) { return message_text(left ? "lin" : "rec"); }
+const char* side_text(bool left) { return message_text(left ? MESSAGE_KEY("lin") : MESSAGE_KEY("rec")); }
 
-const char* user_operator_message(const char* second_key, const char* type_name) {
+const char* user_operator_message(MESSAGE_KEY second_key, const char* type_name) {
     joined_message = object_message_format("operkledattyp", type_name);
     joined_message += message_text(second_key);
     return joined_message.c_str();
@@ -53,7 +53,7 @@ private:
 const char* user_less(OBJECT* left, OBJECT* right, bool& result) {
     RESULT_LIST values;
     RESULT_RELEASE release(values);
-    tree_services.call_user_operator(current_statement, "<", CALL_ARG(left, 2, false), CALL_ARG(right, 2, false),
+    tree_services.call_user_operator(current_statement, "<", CALL_ARG(left, PASS::CONSTANT_INPUT, false), CALL_ARG(right, PASS::CONSTANT_INPUT, false),
                        &values);
     const char* type_name = type_name_of(left, 0);
     if (values.count == 0) return object_message_format("fehopekledattyp", type_name);

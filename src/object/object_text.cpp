@@ -296,7 +296,7 @@ const char* object_from_text(OBJECT* object, const char* text) {
             data.str->text = text;
             return nullptr;
         }
-        OBJECT value('s');
+        OBJECT value(TYPE_LETTER::STR);
         value.data.str->text = text;
         return object->assign_value(&value);
     }

@@ -38,7 +38,7 @@ OBJECT** copy_elements(OBJECT** source, int count) {
     OBJECT** copy = new OBJECT*[count]();
     try {
         for (int index = 0; index < count; ++index) {
-            if (source[index] != nullptr) copy[index] = new OBJECT(source[index], 4);
+            if (source[index] != nullptr) copy[index] = new OBJECT(source[index], ASSIGN::REFERENCE_OR_VALUE);
         }
     } catch (...) {
         for (int index = 0; index < count; ++index) delete copy[index];
@@ -58,7 +58,7 @@ OBJECT::DATA new_payload(char letter) {
     case 'b': data = scalar_word(static_cast<std::uint16_t>(-1)); break;
     case 'c': data = scalar_word(0); break;
     case 'd': data.dir = new DIR_VALUE(); break;
-    case 'e': data.error = new ERROR("", 0, "", 'u'); break;
+    case 'e': data.error = new ERROR("", 0, "", ERROR_KIND::USER); break;
     case 'f': data.file = new FILE_DATA(); break;
     case 'g': data.graph = new GRAPH(); break;
     case 'h':
@@ -128,7 +128,7 @@ void clear_payload(OBJECT* object, char letter) {
     case 'b': object->set_bool_value(-1); break;
     case 'c': object->set_char_value(0); break;
     case 'd': data.dir->path.clear(); break;
-    case 'e': *data.error = ERROR("", 0, "", 'u'); break;
+    case 'e': *data.error = ERROR("", 0, "", ERROR_KIND::USER); break;
     case 'f':
         data.file->close();
         data.file->file_name.clear();
@@ -164,7 +164,7 @@ bool payload_is_empty(const OBJECT* object, char letter) {
     case 'd': return data.dir->path.empty();
     case 'e':
         return data.error->file.empty() && data.error->line == 0 && data.error->message.empty() &&
-               data.error->kind == 'u';
+               data.error->kind == ERROR_KIND::USER;
     case 'f': return data.file->file_name.empty();
     case 'g': return data.graph->node_count == 0;
     case 'h':
@@ -243,14 +243,14 @@ COPY_RESULT copy_payload(OBJECT* target, OBJECT* source, char letter) {
     case 'y':
         to.list->clear();
         for (VALUE_LIST_NODE* node = from.list->head; node != nullptr; node = node->next)
-            to.list->append_pair(&node->key, 4, &node->value, 4);
+            to.list->append_pair(&node->key, ASSIGN::REFERENCE_OR_VALUE, &node->value, ASSIGN::REFERENCE_OR_VALUE);
         return COPY_RESULT::MARKED;
     case 'u':
         to.pair->first.reset();
         to.pair->second.reset();
         // Copies into emptied components of type any are never refused.
-        (void)to.pair->first.assign(&from.pair->first, 4);
-        (void)to.pair->second.assign(&from.pair->second, 4);
+        (void)to.pair->first.assign(&from.pair->first, ASSIGN::REFERENCE_OR_VALUE);
+        (void)to.pair->second.assign(&from.pair->second, ASSIGN::REFERENCE_OR_VALUE);
         return COPY_RESULT::MARKED;
     case 'k': return copy_instance(target, source);
     case 'p':

@@ -10,8 +10,6 @@
 
 namespace {
 
-const char key_separator = '\xA7';
-
 /*
  * A key split into views of its own bytes. The views point into the key's
  * text, so a KEY_PARTS is valid only while that key is unchanged. Matching
@@ -46,7 +44,7 @@ void split_key(std::string_view key, KEY_PARTS& parts) {
             ++i;
             continue;
         }
-        if (c == key_separator) {
+        if (c == SIGNATURE_SEPARATOR) {
             if (!separator_seen && i > 0) {
                 parts.name = key.substr(0, i);
                 parts.has_name = true;

@@ -10,14 +10,19 @@
 
 struct TREE_NODE;
 
+// The byte that ends a key's name and its argument types; the text form is
+// for joining with literals ("out" SIGNATURE_SEPARATOR_TEXT).
+constexpr char SIGNATURE_SEPARATOR = '\xA7';
+#define SIGNATURE_SEPARATOR_TEXT "\xA7"
+
 /*
  * Key format (bytes): the routine's name, the separator 0xA7, then every
  * argument type name followed by ";", and a closing 0xA7 only when there is at
  * least one argument type: "p\xA7int;str;\xA7", "p\xA7" without arguments. A
  * key that begins with the separator has no name (it calls the type itself).
  * A backslash hides the byte after it from the separators and stays in the
- * text. Write the separator as "\xA7" in sources, never as a literal
- * character, which a UTF-8 file would store as two bytes.
+ * text. Write the separator by its name, never as a literal character,
+ * which a UTF-8 file would store as two bytes.
  *
  * Variadic types (`args`, `args:$`) stand for any number of arguments; in a
  * well-formed key they form one run of consecutive types of one kind.

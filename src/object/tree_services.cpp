@@ -10,7 +10,7 @@ void raise_at_current_statement(const char* text) {
         int file_index = 0;
         int line = 0;
         tree_services.node_position(current_statement, file_index, line);
-        raise_error_at(file_index, line, 'x', nullptr, text, 's');
+        raise_error_at(file_index, line, ROUTINE_KIND::NONE, nullptr, text, ERROR_KIND::SYSTEM);
     }
-    throw ERROR("", 0, text, 's');
+    throw ERROR("", 0, text, ERROR_KIND::SYSTEM);
 }

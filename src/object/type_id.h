@@ -8,6 +8,11 @@
 class OBJECT;
 struct TREE_NODE;
 
+// The byte that joins the modules of a qualified type name ("geo::Shape" is
+// kept as "geo" 0x1B "Shape"); the text form is for joining with literals.
+constexpr char MODULE_SEPARATOR = '\x1B';
+#define MODULE_SEPARATOR_TEXT "\x1B"
+
 // A built-in type by its name, or a user type by its definition node.
 struct TYPE_ID {
     union {

@@ -8,7 +8,7 @@ std::string buffer;
 
 }  // namespace
 
-const char* persist_message(const char* key, std::initializer_list<std::string> fills) {
+const char* persist_message(MESSAGE_KEY key, std::initializer_list<std::string> fills) {
     const char* format = message_text(key);
     buffer.clear();
     auto fill = fills.begin();
@@ -24,7 +24,7 @@ const char* persist_message(const char* key, std::initializer_list<std::string> 
     return buffer.c_str();
 }
 
-const char* persist_message_with_byte(const char* key, char byte) {
+const char* persist_message_with_byte(MESSAGE_KEY key, char byte) {
     buffer = message_text(key);
     buffer += " '";
     buffer += byte;

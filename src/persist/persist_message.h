@@ -6,7 +6,9 @@
 #include <initializer_list>
 #include <string>
 
-const char* persist_message(const char* key, std::initializer_list<std::string> fills = {});
+#include "base/messages.h"
+
+const char* persist_message(MESSAGE_KEY key, std::initializer_list<std::string> fills = {});
 // The key's text, a blank and the byte in single quotes.
-const char* persist_message_with_byte(const char* key, char byte);
+const char* persist_message_with_byte(MESSAGE_KEY key, char byte);
 void persist_message_clear();

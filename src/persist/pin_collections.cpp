@@ -40,10 +40,10 @@ const char* read_list(PIN_STATE& state, char letter, OBJECT* target) {
     OBJECT built(letter);
     VALUE_LIST* list = built.data.list;
     for (int i = 0; i < count; i++) {
-        OBJECT element('v');
+        OBJECT element(TYPE_LETTER::ANY);
         MARKS marks;
         if (const char* error = state.read_transient(&element, marks)) return error;
-        list->append(&element, 2);
+        list->append(&element, ASSIGN::MOVE);
         state.retarget(marks, &element, &list->tail->value);
     }
     return place_built_value(target, &built);
@@ -52,15 +52,15 @@ const char* read_list(PIN_STATE& state, char letter, OBJECT* target) {
 const char* read_array(PIN_STATE& state, OBJECT* target) {
     int count;
     if (const char* error = read_count(state, 'a', 1, count)) return error;
-    OBJECT built('a');
+    OBJECT built(TYPE_LETTER::ARRAY);
     ARRAY* array = built.data.array;
     if (count > 0 && array->resize(count)) return state.incomplete("array");
     for (int i = 0; i < count; i++) {
-        OBJECT element('v');
+        OBJECT element(TYPE_LETTER::ANY);
         MARKS marks;
         if (const char* error = state.read_transient(&element, marks)) return error;
         if (undefined_slot(state, &element, marks)) continue;
-        array->set(i, &element, 2);
+        array->set(i, &element, ASSIGN::MOVE);
         state.retarget(marks, &element, array->get(i));
     }
     return place_built_value(target, &built);
@@ -72,16 +72,16 @@ const char* read_array2(PIN_STATE& state, OBJECT* target) {
     if (!state.number('z', "array2", rows, &error) || !state.number('z', "array2", columns, &error)) return error;
     int64_t cells = rows > 0 && columns > 0 ? static_cast<int64_t>(rows) * columns : 0;
     if (!state.count_fits(cells, "array2", &error)) return error;
-    OBJECT built('z');
+    OBJECT built(TYPE_LETTER::ARRAY2);
     ARRAY2* table = built.data.array2;
     if (cells > 0 && table->resize(rows, columns)) return state.incomplete("array2");
     for (int64_t cell = 0; cell < cells; cell++) {
         int row = static_cast<int>(cell / columns), column = static_cast<int>(cell % columns);
-        OBJECT element('v');
+        OBJECT element(TYPE_LETTER::ANY);
         MARKS marks;
         if (const char* failure = state.read_transient(&element, marks)) return failure;
         if (undefined_slot(state, &element, marks)) continue;
-        table->set(row, column, &element, 2);
+        table->set(row, column, &element, ASSIGN::MOVE);
         state.retarget(marks, &element, table->get(row, column));
     }
     return place_built_value(target, &built);
@@ -108,8 +108,8 @@ const char* read_hash(PIN_STATE& state, char letter, OBJECT* target) {
     OBJECT built(letter);
     VALUE_HASH* hash = built.data.hash;
     for (int i = 0; i < count; i++) {
-        OBJECT key('v');
-        OBJECT value('v');
+        OBJECT key(TYPE_LETTER::ANY);
+        OBJECT value(TYPE_LETTER::ANY);
         MARKS key_marks, value_marks;
         if (const char* error = state.read_transient(&key, key_marks)) return error;
         if (letter == 'h') {
@@ -124,7 +124,7 @@ const char* read_hash(PIN_STATE& state, char letter, OBJECT* target) {
         }
         int bucket = hash->value_bucket(&key, &message);
         if (message != nullptr) return message;
-        hash->insert(&key, 2, &value, 2, &message);
+        hash->insert(&key, ASSIGN::MOVE, &value, ASSIGN::MOVE, &message);
         if (message != nullptr) return message;
         VALUE_LIST_NODE* entry = hash->buckets[bucket]->tail;
         state.retarget(key_marks, &key, &entry->key);

@@ -66,10 +66,10 @@ const char* GRAPH_BUILDER::read_nodes(int count) {
     for (int i = 0; i < count; i++) {
         const char* error = nullptr;
         if (!read_link(state, first_links[i], &error)) return error;
-        OBJECT value('v');
+        OBJECT value(TYPE_LETTER::ANY);
         MARKS marks;
         if (const char* failure = state.read_transient(&value, marks)) return failure;
-        graph->append_node(&value, 2);
+        graph->append_node(&value, ASSIGN::MOVE);
         state.retarget(marks, &value, &graph->nodes[i]->value);
     }
     return nullptr;
@@ -88,11 +88,11 @@ const char* GRAPH_BUILDER::read_edges(int count) {
         if (record.source < 0 || record.source >= graph->node_count || record.target < 0 ||
             record.target >= graph->node_count)
             return refuse_graph("node index");
-        OBJECT value('v');
+        OBJECT value(TYPE_LETTER::ANY);
         MARKS marks;
         if (const char* failure = state.read_transient(&value, marks)) return failure;
         GRAPH_EDGE* edge =
-            new GRAPH_EDGE(graph->nodes[record.source], graph->nodes[record.target], &value, 2);
+            new GRAPH_EDGE(graph->nodes[record.source], graph->nodes[record.target], &value, ASSIGN::MOVE);
         edge->parallel_index = record.parallel;
         edge->previous = graph->last_edge;
         if (graph->last_edge != nullptr) {
@@ -168,7 +168,7 @@ const char* read_graph(PIN_STATE& state, OBJECT* target) {
     // A node record takes three bytes at least, an edge record eight.
     if (!state.count_fits(static_cast<int64_t>(nodes) * 3 + static_cast<int64_t>(edges) * 8, "graph", &error))
         return error;
-    OBJECT built('g');
+    OBJECT built(TYPE_LETTER::GRAPH);
     GRAPH_BUILDER builder(state, built.data.graph);
     if (const char* failure = builder.read_nodes(nodes)) return failure;
     if (const char* failure = builder.read_edges(edges)) return failure;

@@ -60,7 +60,7 @@ const char* read_closed_scalar(PIN_STATE& state, char letter, OBJECT* target) {
 const char* read_str(PIN_STATE& state, OBJECT* target) {
     std::string text;
     if (const char* error = read_counted_text(state, 's', text)) return error;
-    OBJECT built('s');
+    OBJECT built(TYPE_LETTER::STR);
     built.data.str->text.append_bytes(text.data(), static_cast<int>(text.size()));
     return place_built_value(target, &built);
 }
@@ -85,14 +85,14 @@ int line_of_text(const std::string& text) {
 const char* read_error(PIN_STATE& state, OBJECT* target) {
     std::string text;
     if (const char* error = read_counted_text(state, 'e', text)) return error;
-    OBJECT built('e');
+    OBJECT built(TYPE_LETTER::ERROR);
     ERROR* record = built.data.error;
-    record->kind = 'u';
+    record->kind = ERROR_KIND::USER;
     std::string fields[3];
     int field = -1;
     for (size_t i = 0; i < text.size(); i++) {
         if (i == 0) {
-            record->kind = text[0];
+            record->kind = static_cast<ERROR_KIND>(text[0]);
         } else if (text[i] == ':' && field < 2) {
             field++;
         } else if (field >= 0) {
@@ -236,7 +236,7 @@ const char* PIN_STATE::dispatch(char lead, OBJECT* target, OBJECT* model, MARKS&
         case '@': return read_reference(*this, target, marks);
         case 'v': target->reset(); return nullptr;
         case 'x': {
-            OBJECT built('c');
+            OBJECT built(TYPE_LETTER::CHAR);
             built.set_char_value(0);
             return place_built_value(target, &built);
         }
@@ -302,7 +302,7 @@ const char* pin_read_value(OBJECT* target, const STRING& text, TREE_NODE* node) 
     PIN_STATE state(text.text(), text.length(), node);
     // The value is built apart and put in place only when it is complete, so
     // a refusal leaves the target as it was.
-    std::unique_ptr<OBJECT> built(new OBJECT('v'));
+    std::unique_ptr<OBJECT> built(new OBJECT(TYPE_LETTER::ANY));
     MARKS marks;
     if (const char* error = state.read(built.get(), target, marks)) return error;
     if (const char* error = check_references(state)) return error;

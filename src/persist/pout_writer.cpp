@@ -331,7 +331,7 @@ bool WRITER::write_instance(OBJECT* object, const TYPE_TABLE* table) {
 }
 
 void WRITER::write_error(ERROR* error) {
-    std::string record(1, error->kind);
+    std::string record(1, static_cast<char>(error->kind));
     record += ':';
     record.append(error->file.text(), static_cast<size_t>(error->file.length()));
     record += ':';

@@ -67,7 +67,7 @@ OBJECT* ARRAY::get(int index) const {
   return elements[index];
 }
 
-void ARRAY::set(int index, OBJECT* source, int mode) {
+void ARRAY::set(int index, OBJECT* source, ASSIGN mode) {
   if (elements == nullptr || index < 0 || index >= size) return;
   // The new element is built before the old one goes: the source may be the
   // old element or lie inside it.

@@ -38,7 +38,7 @@ class ARRAY {
   OBJECT* get(int index) const;
   // Stores a new element made from the source by the assignment mode; an
   // index outside the slots is ignored.
-  void set(int index, OBJECT* source, int mode);
+  void set(int index, OBJECT* source, ASSIGN mode);
   bool equals(ARRAY* other);
   // Reorders the elements by one key per slot; null or the message of the
   // first failed comparison (the order reached is kept).

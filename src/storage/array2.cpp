@@ -68,7 +68,7 @@ OBJECT* ARRAY2::get(int row, int column) const {
   return valid(row, column) ? cells[row * columns + column] : nullptr;
 }
 
-void ARRAY2::set(int row, int column, OBJECT* source, int mode) {
+void ARRAY2::set(int row, int column, OBJECT* source, ASSIGN mode) {
   if (!valid(row, column)) return;
   // Built before the old cell goes: the source may be that cell or inside it.
   OBJECT* element = new OBJECT(source, mode);

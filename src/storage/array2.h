@@ -38,7 +38,7 @@ class ARRAY2 {
   bool is_defined(int row, int column) const;
   void undefine(int row, int column);
   OBJECT* get(int row, int column) const;
-  void set(int row, int column, OBJECT* source, int mode);
+  void set(int row, int column, OBJECT* source, ASSIGN mode);
   bool equals(ARRAY2* other);
 
   int cell_count() const { return rows * columns; }  // fits: checked by resize

@@ -162,7 +162,7 @@ OBJECT* GRAPH::edge_value(int number, int target, const char** message) const {
   return edge != nullptr ? &edge->value : nullptr;
 }
 
-const char* GRAPH::set_node_value(int index, OBJECT* source, int mode) {
+const char* GRAPH::set_node_value(int index, OBJECT* source, ASSIGN mode) {
   const char* message;
   OBJECT* value = node_value(index, false, &message);
   if (value == nullptr) return message;
@@ -170,7 +170,7 @@ const char* GRAPH::set_node_value(int index, OBJECT* source, int mode) {
   return value->assign(source, mode);
 }
 
-void GRAPH::set_edge_value(int number, int target, OBJECT* source, int mode,
+void GRAPH::set_edge_value(int number, int target, OBJECT* source, ASSIGN mode,
                            const char** message) {
   GRAPH_EDGE* edge = edge_checked(number, target, message);
   if (edge == nullptr) return;
@@ -178,7 +178,7 @@ void GRAPH::set_edge_value(int number, int target, OBJECT* source, int mode,
   *message = edge->value.assign(source, mode);
 }
 
-void GRAPH::insert_node(int position, OBJECT* source, int mode) {
+void GRAPH::insert_node(int position, OBJECT* source, ASSIGN mode) {
   // The node (and its value) is made first, so that a failing copy leaves
   // the node array as it was.
   GRAPH_NODE* node = new GRAPH_NODE(position, source, mode);
@@ -259,7 +259,7 @@ void GRAPH::append_to_edge_list(GRAPH_EDGE* edge) {
   ++edge_count;
 }
 
-const char* GRAPH::insert_edge(int number, int target, OBJECT* source, int mode) {
+const char* GRAPH::insert_edge(int number, int target, OBJECT* source, ASSIGN mode) {
   GRAPH_NODE* from = nodes[number % node_count];
   GRAPH_NODE* to = nodes[target];
   int parallel = number / node_count;
@@ -385,7 +385,7 @@ void GRAPH::assign(GRAPH* other) {
       nodes = new GRAPH_NODE*[other->node_capacity]();
       node_capacity = other->node_capacity;
       for (int i = 0; i < other->node_count; ++i) {
-        nodes[i] = new GRAPH_NODE(i, &other->nodes[i]->value, 4);
+        nodes[i] = new GRAPH_NODE(i, &other->nodes[i]->value, ASSIGN::REFERENCE_OR_VALUE);
         node_count = i + 1;
       }
     }
@@ -394,7 +394,7 @@ void GRAPH::assign(GRAPH* other) {
     std::unordered_map<const GRAPH_EDGE*, GRAPH_EDGE*> copies;
     for (GRAPH_EDGE* edge = other->first_edge; edge != nullptr; edge = edge->next) {
       GRAPH_EDGE* copy = new GRAPH_EDGE(nodes[edge->source->index], nodes[edge->target->index],
-                                        &edge->value, 4);
+                                        &edge->value, ASSIGN::REFERENCE_OR_VALUE);
       copy->parallel_index = edge->parallel_index;
       append_to_edge_list(copy);
       copies[edge] = copy;
@@ -529,13 +529,13 @@ void GRAPH::subgraph(int listed_node_count, const int* listed_nodes, int listed_
   for (int i = 0; i < node_count; ++i) {
     if (!selected[i]) continue;
     new_index[i] = result->node_count;
-    result->append_node(&nodes[i]->value, 4);
+    result->append_node(&nodes[i]->value, ASSIGN::REFERENCE_OR_VALUE);
   }
   for (GRAPH_EDGE* edge = first_edge; edge != nullptr; edge = edge->next) {
     if (edges.count(edge) == 0) continue;
     // An edge between nodes that were both taken over is always accepted.
     (void)result->insert_edge(new_index[edge->source->index], new_index[edge->target->index],
-                              &edge->value, 4);
+                              &edge->value, ASSIGN::REFERENCE_OR_VALUE);
   }
 }
 

@@ -43,7 +43,7 @@ struct GRAPH_NODE {
   bool first_leaves = true;                // this node is that edge's source
   bool mark = false;                       // deletion mark
 
-  GRAPH_NODE(int index, OBJECT* source, int mode) : index(index), value(source, mode) {}
+  GRAPH_NODE(int index, OBJECT* source, ASSIGN mode) : index(index), value(source, mode) {}
   GRAPH_NODE(const GRAPH_NODE&) = delete;
   GRAPH_NODE& operator=(const GRAPH_NODE&) = delete;
 
@@ -65,7 +65,7 @@ struct GRAPH_EDGE {
   bool next_at_target_leaves = false;
   bool mark = false;                       // deletion mark
 
-  GRAPH_EDGE(GRAPH_NODE* source, GRAPH_NODE* target, OBJECT* value_source, int mode)
+  GRAPH_EDGE(GRAPH_NODE* source, GRAPH_NODE* target, OBJECT* value_source, ASSIGN mode)
       : value(value_source, mode), source(source), target(target) {}
   GRAPH_EDGE(const GRAPH_EDGE&) = delete;
   GRAPH_EDGE& operator=(const GRAPH_EDGE&) = delete;
@@ -121,12 +121,12 @@ class GRAPH {
   GRAPH_EDGE* find_edge(int number, int target) const;
   GRAPH_EDGE* edge_checked(int number, int target, const char** message) const;
   OBJECT* edge_value(int number, int target, const char** message) const;
-  [[nodiscard]] const char* set_node_value(int index, OBJECT* source, int mode);
-  void set_edge_value(int number, int target, OBJECT* source, int mode, const char** message);
+  [[nodiscard]] const char* set_node_value(int index, OBJECT* source, ASSIGN mode);
+  void set_edge_value(int number, int target, OBJECT* source, ASSIGN mode, const char** message);
 
-  void insert_node(int position, OBJECT* source, int mode);
-  void append_node(OBJECT* source, int mode) { insert_node(node_count, source, mode); }
-  void prepend_node(OBJECT* source, int mode) { insert_node(0, source, mode); }
+  void insert_node(int position, OBJECT* source, ASSIGN mode);
+  void append_node(OBJECT* source, ASSIGN mode) { insert_node(node_count, source, mode); }
+  void prepend_node(OBJECT* source, ASSIGN mode) { insert_node(0, source, mode); }
   OBJECT* first_node_value() const { return &nodes[0]->value; }
   OBJECT* last_node_value() const { return &nodes[node_count - 1]->value; }
   void delete_node(int index);
@@ -136,7 +136,7 @@ class GRAPH {
   // number >= 0 and 0 <= target < node_count (validated by the caller).
   // Refused, with the graph unchanged and the source untouched, when the
   // parallel index exceeds the size of its group.
-  [[nodiscard]] const char* insert_edge(int number, int target, OBJECT* source, int mode);
+  [[nodiscard]] const char* insert_edge(int number, int target, OBJECT* source, ASSIGN mode);
   // Gives the edge (its ends set) the parallel index number div n in its
   // group, moving the others up; a refusal changes nothing.
   [[nodiscard]] const char* place_parallel_edge(GRAPH_EDGE* edge, int number);

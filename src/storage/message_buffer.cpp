@@ -5,7 +5,7 @@
 
 #include "base/messages.h"
 
-const char* MESSAGE_BUFFER::format(const char* key, ...) {
+const char* MESSAGE_BUFFER::format(MESSAGE_KEY key, ...) {
   const char* pattern = message_text(key);
   va_list args;
   va_start(args, key);

@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "base/messages.h"
+
 class MESSAGE_BUFFER {
  public:
   // Looks the key up in the message table and fills its %d conversions.
-  const char* format(const char* key, ...);
+  const char* format(MESSAGE_KEY key, ...);
   void clear();
 
  private:

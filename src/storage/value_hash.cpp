@@ -49,8 +49,8 @@ class FULL_PRECISION_TEXT {
 // Whether the key slot made from the source by the mode is a reference:
 // such a key must fall into the bucket of its target's address, or a lookup
 // by reference would never find it.
-bool key_is_reference(OBJECT* source, int key_mode) {
-  return key_mode == 1 || ((key_mode == 4 || key_mode == 5) && is_reference_letter(source->type));
+bool key_is_reference(OBJECT* source, ASSIGN key_mode) {
+  return key_mode == ASSIGN::REFERENCE || ((key_mode == ASSIGN::REFERENCE_OR_VALUE || key_mode == ASSIGN::LINK_OR_MOVE) && is_reference_letter(source->type));
 }
 
 }  // namespace
@@ -173,7 +173,7 @@ OBJECT* VALUE_HASH::get(OBJECT* key, bool by_reference, const char** message) {
   return node != nullptr ? &node->value : nullptr;
 }
 
-void VALUE_HASH::set(OBJECT* key, int key_mode, OBJECT* value, int value_mode,
+void VALUE_HASH::set(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode,
                      const char** message) {
   int bucket;
   VALUE_LIST_NODE* node = find(key, key_is_reference(key, key_mode), message, &bucket);
@@ -182,7 +182,7 @@ void VALUE_HASH::set(OBJECT* key, int key_mode, OBJECT* value, int value_mode,
   *message = buckets[bucket]->set_at(buckets[bucket]->cursor_index, value, value_mode);
 }
 
-void VALUE_HASH::insert(OBJECT* key, int key_mode, OBJECT* value, int value_mode,
+void VALUE_HASH::insert(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode,
                         const char** message) {
   settle_dead_keys();
   int bucket = bucket_of(key, key_is_reference(key, key_mode), message);
@@ -193,7 +193,7 @@ void VALUE_HASH::insert(OBJECT* key, int key_mode, OBJECT* value, int value_mode
   drop_element_array();
 }
 
-void VALUE_HASH::insert_key(OBJECT* key, int key_mode, const char** message) {
+void VALUE_HASH::insert_key(OBJECT* key, ASSIGN key_mode, const char** message) {
   settle_dead_keys();
   int bucket = bucket_of(key, key_is_reference(key, key_mode), message);
   if (*message != nullptr) return;
@@ -220,7 +220,7 @@ void VALUE_HASH::unite(VALUE_HASH* other) {
     for (VALUE_LIST_NODE* node = other->buckets[b]->head; node != nullptr; node = node->next) {
       bool by_reference = is_reference_key(&node->key);
       if (list->find_key(&node->key, by_reference) >= 0) continue;
-      note_entry(list->append_key(&node->key, by_reference ? 1 : 0), b);
+      note_entry(list->append_key(&node->key, by_reference ? ASSIGN::REFERENCE : ASSIGN::VALUE), b);
     }
   }
 }
@@ -316,7 +316,7 @@ void VALUE_HASH::copy_from(VALUE_HASH* source) {
     if (source->buckets[b] == nullptr) continue;
     VALUE_LIST* list = bucket_list(b);
     for (VALUE_LIST_NODE* node = source->buckets[b]->head; node != nullptr; node = node->next) {
-      list->append_pair(&node->key, 4, &node->value, 4);
+      list->append_pair(&node->key, ASSIGN::REFERENCE_OR_VALUE, &node->value, ASSIGN::REFERENCE_OR_VALUE);
       note_entry(list->tail, b);
     }
   }

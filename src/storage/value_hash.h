@@ -63,15 +63,15 @@ class VALUE_HASH {
   bool contains(OBJECT* key, bool by_reference, const char** message);
   OBJECT* get(OBJECT* key, bool by_reference, const char** message);
   // Assigns a new value to the present key's entry.
-  void set(OBJECT* key, int key_mode, OBJECT* value, int value_mode, const char** message);
+  void set(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode, const char** message);
   // Appends a new entry (the caller made sure the key is absent). A key that
   // cannot be bucketed (a type without output text) is refused with its
   // message before anything is inserted. A key slot that the mode makes a
-  // reference (mode 1, or 4 and 5 from a reference) falls into the bucket
+  // reference (REFERENCE, or REFERENCE_OR_VALUE and LINK_OR_MOVE from a reference) falls into the bucket
   // of its target's address.
-  void insert(OBJECT* key, int key_mode, OBJECT* value, int value_mode, const char** message);
+  void insert(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode, const char** message);
   // A set element: the value slot stays an `any` without value.
-  void insert_key(OBJECT* key, int key_mode, const char** message);
+  void insert_key(OBJECT* key, ASSIGN key_mode, const char** message);
   void remove(OBJECT* key, bool by_reference, const char** message);
 
   void unite(VALUE_HASH* other);
@@ -84,7 +84,7 @@ class VALUE_HASH {
   bool is_proper_superset_of(VALUE_HASH* other);
 
   // This record becomes a copy of the source: the same buckets, each entry
-  // taken with mode 4 for key and value; no element array.
+  // taken with REFERENCE_OR_VALUE for key and value; no element array.
   void copy_from(VALUE_HASH* source);
 
   void build_element_array();

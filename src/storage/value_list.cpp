@@ -23,13 +23,13 @@ void destroy_node(VALUE_LIST_NODE* node) {
 
 }  // namespace
 
-VALUE_LIST_NODE::VALUE_LIST_NODE(OBJECT* source, int mode) : key('v'), value(source, mode) {}
+VALUE_LIST_NODE::VALUE_LIST_NODE(OBJECT* source, ASSIGN mode) : key('v'), value(source, mode) {}
 
-VALUE_LIST_NODE::VALUE_LIST_NODE(KEY_ONLY, OBJECT* key_source, int key_mode)
+VALUE_LIST_NODE::VALUE_LIST_NODE(KEY_ONLY, OBJECT* key_source, ASSIGN key_mode)
     : key(key_source, key_mode), value('v') {}
 
-VALUE_LIST_NODE::VALUE_LIST_NODE(OBJECT* key_source, int key_mode, OBJECT* value_source,
-                                 int value_mode)
+VALUE_LIST_NODE::VALUE_LIST_NODE(OBJECT* key_source, ASSIGN key_mode, OBJECT* value_source,
+                                 ASSIGN value_mode)
     : key(key_source, key_mode), value(value_source, value_mode) {}
 
 bool is_reference_key(const OBJECT* key) { return is_reference_letter(key->type); }
@@ -61,17 +61,17 @@ void VALUE_LIST::link_at_head(VALUE_LIST_NODE* node) {
   if (cursor_index >= 0) ++cursor_index;
 }
 
-void VALUE_LIST::append(OBJECT* source, int mode) {
+void VALUE_LIST::append(OBJECT* source, ASSIGN mode) {
   NESTING_GUARD guard;
   link_at_tail(new VALUE_LIST_NODE(source, mode));
 }
 
-void VALUE_LIST::prepend(OBJECT* source, int mode) {
+void VALUE_LIST::prepend(OBJECT* source, ASSIGN mode) {
   NESTING_GUARD guard;
   link_at_head(new VALUE_LIST_NODE(source, mode));
 }
 
-void VALUE_LIST::append_pair(OBJECT* key, int key_mode, OBJECT* value, int value_mode) {
+void VALUE_LIST::append_pair(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode) {
   NESTING_GUARD guard;
   link_at_tail(new VALUE_LIST_NODE(key, key_mode, value, value_mode));
 }
@@ -127,7 +127,7 @@ OBJECT* VALUE_LIST::at(int index, const char** message) {
   return node != nullptr ? &node->value : nullptr;
 }
 
-const char* VALUE_LIST::set_at(int index, OBJECT* source, int mode) {
+const char* VALUE_LIST::set_at(int index, OBJECT* source, ASSIGN mode) {
   const char* message;
   VALUE_LIST_NODE* node = node_at(index, &message);
   if (node == nullptr) return message;
@@ -135,7 +135,7 @@ const char* VALUE_LIST::set_at(int index, OBJECT* source, int mode) {
   return node->value.assign(source, mode);
 }
 
-const char* VALUE_LIST::insert_at(int index, OBJECT* source, int mode) {
+const char* VALUE_LIST::insert_at(int index, OBJECT* source, ASSIGN mode) {
   if (index == count) {
     append(source, mode);
     return nullptr;
@@ -232,7 +232,7 @@ void VALUE_LIST::unlink_node(VALUE_LIST_NODE* node) {
 
 void VALUE_LIST::append_node(VALUE_LIST_NODE* node) { link_at_tail(node); }
 
-VALUE_LIST_NODE* VALUE_LIST::append_key(OBJECT* key, int key_mode) {
+VALUE_LIST_NODE* VALUE_LIST::append_key(OBJECT* key, ASSIGN key_mode) {
   NESTING_GUARD guard;
   VALUE_LIST_NODE* node = new VALUE_LIST_NODE(VALUE_LIST_NODE::KEY_ONLY{}, key, key_mode);
   link_at_tail(node);
@@ -316,7 +316,7 @@ void VALUE_LIST::append_all(VALUE_LIST* other) {
   // elements it had, instead of chasing its own growing tail.
   int remaining = other->count;
   for (VALUE_LIST_NODE* node = other->head; remaining > 0; node = node->next, --remaining) {
-    append(&node->value, 0);
+    append(&node->value, ASSIGN::VALUE);
   }
 }
 

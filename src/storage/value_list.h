@@ -30,10 +30,10 @@ struct VALUE_LIST_NODE {
 
   // The value member is declared after the key, so destroying a node
   // destroys the value first, then the key.
-  VALUE_LIST_NODE(OBJECT* source, int mode);
-  VALUE_LIST_NODE(OBJECT* key_source, int key_mode, OBJECT* value_source, int value_mode);
+  VALUE_LIST_NODE(OBJECT* source, ASSIGN mode);
+  VALUE_LIST_NODE(OBJECT* key_source, ASSIGN key_mode, OBJECT* value_source, ASSIGN value_mode);
   struct KEY_ONLY {};  // the value is an `any` without value
-  VALUE_LIST_NODE(KEY_ONLY, OBJECT* key_source, int key_mode);
+  VALUE_LIST_NODE(KEY_ONLY, OBJECT* key_source, ASSIGN key_mode);
   VALUE_LIST_NODE(const VALUE_LIST_NODE&) = delete;
   VALUE_LIST_NODE& operator=(const VALUE_LIST_NODE&) = delete;
 };
@@ -54,9 +54,9 @@ class VALUE_LIST {
 
   // Adds a node at the tail (append) or head (prepend) whose value is made
   // from the source by the assignment mode; the key is an `any` without value.
-  void append(OBJECT* source, int mode);
-  void prepend(OBJECT* source, int mode);
-  void append_pair(OBJECT* key, int key_mode, OBJECT* value, int value_mode);
+  void append(OBJECT* source, ASSIGN mode);
+  void prepend(OBJECT* source, ASSIGN mode);
+  void append_pair(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode);
 
   // The value of the head (tail) node; the cursor moves there. Null when empty.
   OBJECT* first();
@@ -65,8 +65,8 @@ class VALUE_LIST {
   // The value at the index, moving the cursor there; null and the index
   // message in `message` when the index is outside 0 .. count - 1.
   OBJECT* at(int index, const char** message);
-  [[nodiscard]] const char* set_at(int index, OBJECT* source, int mode);
-  [[nodiscard]] const char* insert_at(int index, OBJECT* source, int mode);
+  [[nodiscard]] const char* set_at(int index, OBJECT* source, ASSIGN mode);
+  [[nodiscard]] const char* insert_at(int index, OBJECT* source, ASSIGN mode);
 
   void remove_first();
   void remove_last();
@@ -93,7 +93,7 @@ class VALUE_LIST {
   // For the hash storage: a node whose value is an `any` without value
   // (a set element, a united key); and moving a node between bucket lists
   // without destroying it.
-  VALUE_LIST_NODE* append_key(OBJECT* key, int key_mode);
+  VALUE_LIST_NODE* append_key(OBJECT* key, ASSIGN key_mode);
   void unlink_node(VALUE_LIST_NODE* node);
   void append_node(VALUE_LIST_NODE* node);
 

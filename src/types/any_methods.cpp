@@ -22,6 +22,7 @@
 #include "types/clear_statics.h"
 #include "types/method_frame.h"
 #include "types/type_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -31,15 +32,15 @@ STRING procedure_name;
 
 // The prefix of the keys of the calls by name; what follows it are the
 // called routine's own argument types.
-const char FUNC_KEY[] = "func\xA7str;str;";
-const char PROC_KEY[] = "proc\xA7str;str;";
+const char FUNC_KEY[] = "func" SIGNATURE_SEPARATOR_TEXT "str;str;";
+const char PROC_KEY[] = "proc" SIGNATURE_SEPARATOR_TEXT "str;str;";
 constexpr int BY_NAME_PREFIX = 13;
 
 bool exact(const CALL_ARGS* args, const char* key) { return key_is(args, key); }
 
 bool prefix(const CALL_ARGS* args, const char* key) { return key_starts(args, key); }
 
-void raise_if(TREE_NODE* node, char kind, const STRING& name, const char* failure) {
+void raise_if(TREE_NODE* node, ROUTINE_KIND kind, const STRING& name, const char* failure) {
     raise_failure(node, kind, name, failure);
 }
 
@@ -48,14 +49,14 @@ OBJECT* designated(CALL_ARG argument) { return designated_value(argument); }
 // A new object of the value's own type (an `any` without a value for an
 // `any` without one), appended owned with the mode at once, then given a
 // deep copy of the value. The cell is handed back so its mode can change.
-RESULT_LIST::CELL* append_copy(TREE_NODE* node, const STRING& name, OBJECT* value, int mode, RESULT_LIST* results) {
+RESULT_LIST::CELL* append_copy(TREE_NODE* node, const STRING& name, OBJECT* value, PASS mode, RESULT_LIST* results) {
     char letter = lower_letter(value->type);
     OBJECT* copy = new OBJECT(letter);
     RESULT_LIST::CELL* cell = results->append(CALL_ARG(copy, mode, true));
     if (letter == 'k' && value->data.instance != nullptr && value->data.instance->type != nullptr) {
         init_instance_from_prototype(copy, value);
     }
-    raise_if(node, 'f', name, copy->assign_value(value));
+    raise_if(node, ROUTINE_KIND::FUNCTION, name, copy->assign_value(value));
     return cell;
 }
 
@@ -74,22 +75,22 @@ public:
 // Errors are raised under `name`, kept by the caller before anything can
 // overwrite the display-name buffers, as a routine of kind `kind`.
 void call_by_name(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver, int member_call,
-                  CALL_ARG context, const STRING& name, char kind) {
+                  CALL_ARG context, const STRING& name, ROUTINE_KIND kind) {
     raise_if(node, kind, name, check_arg_defined(args, 0));
     raise_if(node, kind, name, check_arg_defined(args, 1));
     STRING type_text(argument_value(args, 0)->data.str->text);
     STRING routine(argument_value(args, 1)->data.str->text);
 
     STRING key(routine);
-    key.append("\xA7");
+    key.append_char(SIGNATURE_SEPARATOR);
     const char* rest = args->key.text() + BY_NAME_PREFIX;
-    if (!(rest[0] == '\xA7' && rest[1] == '\0')) key.append(rest);
+    if (!(rest[0] == SIGNATURE_SEPARATOR && rest[1] == '\0')) key.append(rest);
 
     TYPE_ID qualifier{};
     bool qualified = !type_text.empty();
     if (qualified) {
         STRING lookup(type_text);
-        lookup.replace("::", "\x1B", true);
+        lookup.replace("::", MODULE_SEPARATOR_TEXT, true);
         TREE_NODE* definition = lookup_definition(node, lookup, 't', nullptr, false, node, nullptr);
         if (definition != nullptr) {
             qualifier.builtin = false;
@@ -108,21 +109,21 @@ void call_by_name(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_A
 
     STRING refusal =
         perform_call(node, receiver, qualified ? &qualifier : nullptr, member_call != 0, results, args, context, false);
-    if (!refusal.empty()) raise_error(node, kind, name.text(), refusal.text(), 's');
+    if (!refusal.empty()) raise_error(node, kind, name.text(), refusal.text(), ERROR_KIND::SYSTEM);
 }
 
 void copy_of_argument(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results) {
-    raise_if(node, 'f', function_name, check_arg_count_range(args, 1, 1));
-    append_copy(node, function_name, designated(args->items[0]), 3, results);
+    raise_if(node, ROUTINE_KIND::FUNCTION, function_name, check_arg_count_range(args, 1, 1));
+    append_copy(node, function_name, designated(args->items[0]), PASS::CONSTANT_RESULT, results);
 }
 
 void proc_as_function(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver, int member_call,
                       CALL_ARG context) {
     STRING name(function_name);
-    raise_if(node, 'f', name, check_object_exists(node, receiver));
-    RESULT_LIST::CELL* cell = append_copy(node, name, designated(receiver), 9, results);
-    call_by_name(node, args, nullptr, CALL_ARG(cell->item.object, 9, true), member_call, context, name, 'f');
-    cell->item.mode = 3;
+    raise_if(node, ROUTINE_KIND::FUNCTION, name, check_object_exists(node, receiver));
+    RESULT_LIST::CELL* cell = append_copy(node, name, designated(receiver), PASS::LINK_RESULT, results);
+    call_by_name(node, args, nullptr, CALL_ARG(cell->item.object, PASS::LINK_RESULT, true), member_call, context, name, ROUTINE_KIND::FUNCTION);
+    cell->item.mode = PASS::CONSTANT_RESULT;
 }
 
 // A statement `r.func(...)`: the single result moves into the receiver.
@@ -130,12 +131,12 @@ void func_as_procedure(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, int 
     STRING name(procedure_name);
     // Without a receiver the result would have nowhere to go: refused
     // before the function runs.
-    raise_if(node, 'f', name, check_object_exists(node, receiver));
+    raise_if(node, ROUTINE_KIND::FUNCTION, name, check_object_exists(node, receiver));
     LOCAL_RESULTS local;
-    call_by_name(node, args, local.list, receiver, member_call, context, name, 'f');
-    if (local.list->count != 1) raise_error(node, 'f', name.text(), message_text("erwgen1erg"), 's');
+    call_by_name(node, args, local.list, receiver, member_call, context, name, ROUTINE_KIND::FUNCTION);
+    if (local.list->count != 1) raise_error(node, ROUTINE_KIND::FUNCTION, name.text(), message_text("erwgen1erg"), ERROR_KIND::SYSTEM);
     OBJECT* value = local.list->head->item.object->follow_alias_chain();
-    raise_if(node, 'f', name, designated(receiver)->move_from(value));
+    raise_if(node, ROUTINE_KIND::FUNCTION, name, designated(receiver)->move_from(value));
 }
 
 void check_changeable(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, OBJECT* value) {
@@ -144,14 +145,14 @@ void check_changeable(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, OBJEC
     check_not_iterated(node, receiver, type_name.text(), args->key.text());
 }
 
-void refuse_typed_referrer(TREE_NODE* node, OBJECT* value, const char* key) {
+void refuse_typed_referrer(TREE_NODE* node, OBJECT* value, MESSAGE_KEY key) {
     if (is_any_letter(value->type) && value->has_typed_referrer()) {
-        raise_error(node, 'p', procedure_name.text(), message_text(key), 's');
+        raise_error(node, ROUTINE_KIND::PROCEDURE, procedure_name.text(), message_text(key), ERROR_KIND::SYSTEM);
     }
 }
 
 void delete_value(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    raise_if(node, 'p', procedure_name, check_object_exists(node, receiver));
+    raise_if(node, ROUTINE_KIND::PROCEDURE, procedure_name, check_object_exists(node, receiver));
     OBJECT* value = designated(receiver);
     check_changeable(node, args, receiver, value);
     refuse_typed_referrer(node, value, "desobjtypvoinicherl");
@@ -159,9 +160,9 @@ void delete_value(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
 }
 
 void clear_value(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    raise_if(node, 'p', procedure_name, check_object_exists(node, receiver));
+    raise_if(node, ROUTINE_KIND::PROCEDURE, procedure_name, check_object_exists(node, receiver));
     OBJECT* value = designated(receiver);
-    raise_if(node, 'p', procedure_name, check_object_defined(node, value));
+    raise_if(node, ROUTINE_KIND::PROCEDURE, procedure_name, check_object_defined(node, value));
     check_changeable(node, args, receiver, value);
     refuse_typed_referrer(node, value, "loeobjtypvoinicherl");
     value->reset();
@@ -172,22 +173,22 @@ void clear_value(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
 bool builtin_any_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                            int explicit_receiver, CALL_ARG context) {
     function_name = display_name("any", args->key.text(), false);
-    if (prefix(args, "\xA7")) {
+    if (prefix(args, SIGNATURE_SEPARATOR_TEXT)) {
         copy_of_argument(node, args, results);
-    } else if (exact(args, "def\xA7")) {
-        raise_if(node, 'f', function_name, check_object_exists(node, receiver));
-        results->append(CALL_ARG::of_bool(designated(receiver)->is_defined() ? 1 : 0, 0));
-    } else if (exact(args, "empty\xA7")) {
-        raise_if(node, 'f', function_name, check_object_exists(node, receiver));
+    } else if (exact(args, "def" SIGNATURE_SEPARATOR_TEXT)) {
+        raise_if(node, ROUTINE_KIND::FUNCTION, function_name, check_object_exists(node, receiver));
+        results->append(CALL_ARG::of_bool(designated(receiver)->is_defined() ? 1 : 0, PASS::LITERAL));
+    } else if (exact(args, "empty" SIGNATURE_SEPARATOR_TEXT)) {
+        raise_if(node, ROUTINE_KIND::FUNCTION, function_name, check_object_exists(node, receiver));
         OBJECT* value = designated(receiver);
-        raise_if(node, 'f', function_name, check_object_defined(node, value));
-        results->append(CALL_ARG::of_bool(value->is_empty() ? 1 : 0, 0));
-    } else if (exact(args, "type\xA7")) {
-        raise_if(node, 'f', function_name, check_object_exists(node, receiver));
+        raise_if(node, ROUTINE_KIND::FUNCTION, function_name, check_object_defined(node, value));
+        results->append(CALL_ARG::of_bool(value->is_empty() ? 1 : 0, PASS::LITERAL));
+    } else if (exact(args, "type" SIGNATURE_SEPARATOR_TEXT)) {
+        raise_if(node, ROUTINE_KIND::FUNCTION, function_name, check_object_exists(node, receiver));
         results->append(CALL_ARG::of_str(type_name_of(receiver.object->follow_alias_chain(), 0)));
     } else if (prefix(args, FUNC_KEY)) {
         STRING name(function_name);
-        call_by_name(node, args, results, receiver, explicit_receiver, context, name, 'f');
+        call_by_name(node, args, results, receiver, explicit_receiver, context, name, ROUTINE_KIND::FUNCTION);
     } else if (prefix(args, PROC_KEY)) {
         proc_as_function(node, args, results, receiver, explicit_receiver, context);
     } else {
@@ -199,13 +200,13 @@ bool builtin_any_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* result
 bool builtin_any_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, int explicit_receiver,
                             CALL_ARG context) {
     procedure_name = display_name("any", args->key.text(), false);
-    if (exact(args, "del\xA7")) {
+    if (exact(args, "del" SIGNATURE_SEPARATOR_TEXT)) {
         delete_value(node, args, receiver);
-    } else if (exact(args, "clear\xA7")) {
+    } else if (exact(args, "clear" SIGNATURE_SEPARATOR_TEXT)) {
         clear_value(node, args, receiver);
     } else if (prefix(args, PROC_KEY)) {
         STRING name(procedure_name);
-        call_by_name(node, args, nullptr, receiver, explicit_receiver, context, name, 'p');
+        call_by_name(node, args, nullptr, receiver, explicit_receiver, context, name, ROUTINE_KIND::PROCEDURE);
     } else if (prefix(args, FUNC_KEY)) {
         func_as_procedure(node, args, receiver, explicit_receiver, context);
     } else {

@@ -10,6 +10,7 @@
 #include "object/object.h"
 #include "types/clear_statics.h"
 #include "types/type_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -22,16 +23,17 @@ bool builtin_bool_functions(TREE_NODE*, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { re
 
 bool builtin_bool_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name = display_name("bool", args->key.text(), false);
-    if (!args->key.equals("\xA7" "bool;\xA7", 7)) return false;
+    if (!args->key.equals(SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT, 7)) return false;
     if (const char* failure = check_object_exists(node, receiver)) {
-        raise_error(node, 'p', procedure_name.text(), failure, 's');
+        raise_error(node, ROUTINE_KIND::PROCEDURE, procedure_name.text(), failure, ERROR_KIND::SYSTEM);
     }
     OBJECT* value = receiver.object->follow_alias_chain_then_reference();
     if (const char* failure = check_object_defined(node, value)) {
-        raise_error(node, 'p', procedure_name.text(), failure, 's');
+        raise_error(node, ROUTINE_KIND::PROCEDURE, procedure_name.text(), failure, ERROR_KIND::SYSTEM);
     }
     // A released argument has no value to copy.
-    if (const char* failure = check_arg_defined(args, 0)) raise_error(node, 'p', procedure_name.text(), failure, 's');
+    if (const char* failure = check_arg_defined(args, 0))
+        raise_error(node, ROUTINE_KIND::PROCEDURE, procedure_name.text(), failure, ERROR_KIND::SYSTEM);
     check_mutable(node, receiver, "bool", args->key.text(), true);
     value->set_bool_value(argument_value(args, 0)->bool_value());
     return true;

@@ -6,6 +6,7 @@
 #include "types/clear_statics.h"
 #include "types/member_call.h"
 #include "types/type_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -24,10 +25,10 @@ struct CHAR_CLASS {
 };
 
 const CHAR_CLASS char_classes[] = {
-    {"isupper\xA7", is_upper_ascii},
-    {"islower\xA7", is_lower_ascii},
-    {"isalpha\xA7", is_alpha_ascii},
-    {"isdigit\xA7", is_digit_ascii},
+    {"isupper" SIGNATURE_SEPARATOR_TEXT, is_upper_ascii},
+    {"islower" SIGNATURE_SEPARATOR_TEXT, is_lower_ascii},
+    {"isalpha" SIGNATURE_SEPARATOR_TEXT, is_alpha_ascii},
+    {"isdigit" SIGNATURE_SEPARATOR_TEXT, is_digit_ascii},
 };
 
 }  // namespace
@@ -38,7 +39,7 @@ bool builtin_char_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resul
     for (const CHAR_CLASS& entry : char_classes) {
         if (!key_is(args, entry.key)) continue;
         char c = call.receiver_value(receiver, true)->char_value();
-        results->append(CALL_ARG::of_bool(entry.test(c) ? 1 : 0, 0));
+        results->append(CALL_ARG::of_bool(entry.test(c) ? 1 : 0, PASS::LITERAL));
         return true;
     }
     return false;
@@ -47,9 +48,9 @@ bool builtin_char_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resul
 bool builtin_char_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name = display_name("char", args->key.text(), false);
     MEMBER_CALL call{node, args, &procedure_name, ROUTINE_KIND::PROCEDURE};
-    bool set = key_is(args, "\xA7" "char;\xA7");
-    bool lower = !set && key_is(args, "tolower\xA7");
-    bool upper = !set && !lower && key_is(args, "toupper\xA7");
+    bool set = key_is(args, SIGNATURE_SEPARATOR_TEXT "char;" SIGNATURE_SEPARATOR_TEXT);
+    bool lower = !set && key_is(args, "tolower" SIGNATURE_SEPARATOR_TEXT);
+    bool upper = !set && !lower && key_is(args, "toupper" SIGNATURE_SEPARATOR_TEXT);
     if (!set && !lower && !upper) return false;
     OBJECT* value = call.receiver_value(receiver, false);
     // A released argument has no byte to copy.

@@ -11,6 +11,7 @@
 #include "types/clear_statics.h"
 #include "types/method_frame.h"
 #include "types/type_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void evaluate(TREE_NODE* node, RESULT_LIST* results, CALL_ARG receiver) {
     EVAL_ARGS values(code, context, true);
     for (int i = 0; i < values.count; i++) {
         OBJECT* source = values.items[i].object->follow_alias_chain();
-        raise_failure(node, FUNCTION_ERROR, function_name, results->append(source, 4, false, false));
+        raise_failure(node, FUNCTION_ERROR, function_name, results->append(source, ASSIGN::REFERENCE_OR_VALUE, false, false));
     }
 }
 
@@ -79,16 +80,16 @@ void set_from_code(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
 
 bool builtin_code_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     function_name = display_name("code", args->key.text(), false);
-    if (!key_is(args, "eval\xA7")) return false;
+    if (!key_is(args, "eval" SIGNATURE_SEPARATOR_TEXT)) return false;
     evaluate(node, results, receiver);
     return true;
 }
 
 bool builtin_code_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name = display_name("code", args->key.text(), false);
-    if (key_is(args, "\xA7" "code;\xA7")) {
+    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "code;" SIGNATURE_SEPARATOR_TEXT)) {
         set_from_code(node, args, receiver);
-    } else if (key_is(args, "exec\xA7")) {
+    } else if (key_is(args, "exec" SIGNATURE_SEPARATOR_TEXT)) {
         run(node, receiver);
     } else {
         return false;

@@ -13,6 +13,7 @@
 #include "types/clear_statics.h"
 #include "types/file_system.h"
 #include "types/type_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -24,17 +25,17 @@ STRING dir_message;
 
 bool key_is(const CALL_ARGS* args, const char* text, int length) { return args->key.equals(text, length); }
 
-[[noreturn]] void fail(TREE_NODE* node, char routine_kind, const char* text) {
-    const STRING& name = routine_kind == 'f' ? function_name : procedure_name;
-    raise_error(node, routine_kind, name.text(), text, 's');
+[[noreturn]] void fail(TREE_NODE* node, ROUTINE_KIND routine_kind, const char* text) {
+    const STRING& name = routine_kind == ROUTINE_KIND::FUNCTION ? function_name : procedure_name;
+    raise_error(node, routine_kind, name.text(), text, ERROR_KIND::SYSTEM);
 }
 
-void check(TREE_NODE* node, char routine_kind, const char* failure) {
+void check(TREE_NODE* node, ROUTINE_KIND routine_kind, const char* failure) {
     if (failure != nullptr) fail(node, routine_kind, failure);
 }
 
 // check_object_exists, check_object_not_empty; the receiver's value.
-DIR_VALUE* checked_receiver(TREE_NODE* node, char routine_kind, CALL_ARG receiver) {
+DIR_VALUE* checked_receiver(TREE_NODE* node, ROUTINE_KIND routine_kind, CALL_ARG receiver) {
     check(node, routine_kind, check_object_exists(node, receiver));
     OBJECT* value = receiver.object->follow_alias_chain_then_reference();
     check(node, routine_kind, check_object_not_empty(node, value));
@@ -54,86 +55,86 @@ const char* str_argument(const CALL_ARGS* args, int i) {
 
 const char* dir_argument(const CALL_ARGS* args, int i) { return argument_value(args, i)->data.dir->path.text(); }
 
-const char* with_path(const char* key, const char* path) {
+const char* with_path(MESSAGE_KEY key, const char* path) {
     dir_message = STRING(0, message_text(key), path);
     return dir_message.text();
 }
 
 void make_value(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results) {
-    check(node, 'f', check_arg_not_empty(args, 0));
-    OBJECT* made = new OBJECT('d');
+    check(node, ROUTINE_KIND::FUNCTION, check_arg_not_empty(args, 0));
+    OBJECT* made = new OBJECT(TYPE_LETTER::DIR);
     made->data.dir->path = str_argument(args, 0);
-    results->append(CALL_ARG(made, 3, true));
+    results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
 }
 
 void exists(TREE_NODE* node, RESULT_LIST* results, CALL_ARG receiver) {
-    DIR_VALUE* dir = checked_receiver(node, 'f', receiver);
-    results->append(CALL_ARG::of_bool(is_directory(dir->path) ? 1 : 0, 0));
+    DIR_VALUE* dir = checked_receiver(node, ROUTINE_KIND::FUNCTION, receiver);
+    results->append(CALL_ARG::of_bool(is_directory(dir->path) ? 1 : 0, PASS::LITERAL));
 }
 
 void size(TREE_NODE* node, RESULT_LIST* results, CALL_ARG receiver) {
-    DIR_VALUE* dir = checked_receiver(node, 'f', receiver);
+    DIR_VALUE* dir = checked_receiver(node, ROUTINE_KIND::FUNCTION, receiver);
     const char* failure = nullptr;
     int64_t total = dir_size(dir->path, failure);
-    check(node, 'f', failure);
+    check(node, ROUTINE_KIND::FUNCTION, failure);
     results->append(CALL_ARG::of_int((long)total));
 }
 
 void set_path(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    check(node, 'p', check_object_exists(node, receiver));
+    check(node, ROUTINE_KIND::PROCEDURE, check_object_exists(node, receiver));
     OBJECT* value = receiver.object->follow_alias_chain_then_reference();
-    check(node, 'p', check_object_defined(node, value));
+    check(node, ROUTINE_KIND::PROCEDURE, check_object_defined(node, value));
     check_changeable(node, receiver, args);
     value->data.dir->path = str_argument(args, 0);
 }
 
 void remove(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    DIR_VALUE* dir = checked_receiver(node, 'p', receiver);
+    DIR_VALUE* dir = checked_receiver(node, ROUTINE_KIND::PROCEDURE, receiver);
     check_changeable(node, receiver, args);
     const char* failure = nullptr;
     dir_remove(dir->path, failure);
-    check(node, 'p', failure);
+    check(node, ROUTINE_KIND::PROCEDURE, failure);
 }
 
 void move(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    DIR_VALUE* dir = checked_receiver(node, 'p', receiver);
-    check(node, 'p', check_arg_not_empty(args, 0));
+    DIR_VALUE* dir = checked_receiver(node, ROUTINE_KIND::PROCEDURE, receiver);
+    check(node, ROUTINE_KIND::PROCEDURE, check_arg_not_empty(args, 0));
     check_changeable(node, receiver, args);
     const char* failure = nullptr;
     // The target's text is copied: the argument may be the receiver itself.
     STRING target(dir_argument(args, 0));
     if (dir_move(dir->path, target.text(), failure)) return;
-    check(node, 'p', failure);
-    fail(node, 'p', with_path("verkannicumbwer", dir->path.text()));
+    check(node, ROUTINE_KIND::PROCEDURE, failure);
+    fail(node, ROUTINE_KIND::PROCEDURE, with_path("verkannicumbwer", dir->path.text()));
 }
 
 void make(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    DIR_VALUE* dir = checked_receiver(node, 'p', receiver);
+    DIR_VALUE* dir = checked_receiver(node, ROUTINE_KIND::PROCEDURE, receiver);
     check_changeable(node, receiver, args);
     const char* failure = nullptr;
     if (dir_make(dir->path, failure)) return;
-    check(node, 'p', failure);
-    fail(node, 'p', with_path("verkannicerzwer", dir->path.text()));
+    check(node, ROUTINE_KIND::PROCEDURE, failure);
+    fail(node, ROUTINE_KIND::PROCEDURE, with_path("verkannicerzwer", dir->path.text()));
 }
 
 void copy(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    DIR_VALUE* dir = checked_receiver(node, 'p', receiver);
-    check(node, 'p', check_arg_not_empty(args, 0));
+    DIR_VALUE* dir = checked_receiver(node, ROUTINE_KIND::PROCEDURE, receiver);
+    check(node, ROUTINE_KIND::PROCEDURE, check_arg_not_empty(args, 0));
     const char* failure = nullptr;
     STRING target(dir_argument(args, 0));
     copy_directory_tree(dir->path, target.text(), failure);
-    check(node, 'p', failure);
+    check(node, ROUTINE_KIND::PROCEDURE, failure);
 }
 
 }  // namespace
 
 bool builtin_dir_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     function_name = display_name("dir", args->key.text(), false);
-    if (key_is(args, "\xA7" "str;\xA7", 6)) {
+    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT, 6)) {
         make_value(node, args, results);
-    } else if (key_is(args, "exists\xA7", 7)) {
+    } else if (key_is(args, "exists" SIGNATURE_SEPARATOR_TEXT, 7)) {
         exists(node, results, receiver);
-    } else if (key_is(args, "size\xA7", 5)) {
+    } else if (key_is(args, "size" SIGNATURE_SEPARATOR_TEXT, 5)) {
         size(node, results, receiver);
     } else {
         return false;
@@ -143,15 +144,15 @@ bool builtin_dir_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* result
 
 bool builtin_dir_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name = display_name("dir", args->key.text(), false);
-    if (key_is(args, "\xA7" "str;\xA7", 6)) {
+    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT, 6)) {
         set_path(node, args, receiver);
-    } else if (key_is(args, "remove\xA7", 7)) {
+    } else if (key_is(args, "remove" SIGNATURE_SEPARATOR_TEXT, 7)) {
         remove(node, args, receiver);
-    } else if (key_is(args, "move\xA7" "dir;\xA7", 10)) {
+    } else if (key_is(args, "move" SIGNATURE_SEPARATOR_TEXT "dir;" SIGNATURE_SEPARATOR_TEXT, 10)) {
         move(node, args, receiver);
-    } else if (key_is(args, "make\xA7", 5)) {
+    } else if (key_is(args, "make" SIGNATURE_SEPARATOR_TEXT, 5)) {
         make(node, args, receiver);
-    } else if (key_is(args, "copy\xA7" "dir;\xA7", 10)) {
+    } else if (key_is(args, "copy" SIGNATURE_SEPARATOR_TEXT "dir;" SIGNATURE_SEPARATOR_TEXT, 10)) {
         copy(node, args, receiver);
     } else {
         return false;

@@ -7,6 +7,7 @@
 #include "types/clear_statics.h"
 #include "types/method_frame.h"
 #include "types/type_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -21,11 +22,11 @@ void place_error(TREE_NODE* node, ERROR* error, const STRING& text) {
     error->line = node->line;
 }
 
-const char* kind_word(char kind) {
+const char* kind_word(ERROR_KIND kind) {
     switch (kind) {
-    case 'p': return "syntax";
-    case 'a': return "analysis";
-    case 's': return "system";
+    case ERROR_KIND::SYNTAX: return "syntax";
+    case ERROR_KIND::ANALYSIS: return "analysis";
+    case ERROR_KIND::SYSTEM: return "system";
     default: return "user";
     }
 }
@@ -42,16 +43,16 @@ ERROR* receiver_error(TREE_NODE* node, CALL_ARG receiver) {
 
 bool builtin_error_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     function_name = display_name("error", args->key.text(), false);
-    if (key_is(args, "\xA7str;\xA7")) {
+    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
         raise_failure(node, FUNCTION_ERROR, function_name, check_arg_defined(args, 0));
-        OBJECT* made = new OBJECT('e');
-        results->append(CALL_ARG(made, 3, true));
+        OBJECT* made = new OBJECT(TYPE_LETTER::ERROR);
+        results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
         place_error(node, made->data.error, argument_value(args, 0)->data.str->text);
-    } else if (key_is(args, "file\xA7")) {
+    } else if (key_is(args, "file" SIGNATURE_SEPARATOR_TEXT)) {
         results->append(CALL_ARG::of_str(receiver_error(node, receiver)->file.text()));
-    } else if (key_is(args, "line\xA7")) {
+    } else if (key_is(args, "line" SIGNATURE_SEPARATOR_TEXT)) {
         results->append(CALL_ARG::of_int(long(receiver_error(node, receiver)->line)));
-    } else if (key_is(args, "error_type\xA7")) {
+    } else if (key_is(args, "error_type" SIGNATURE_SEPARATOR_TEXT)) {
         results->append(CALL_ARG::of_str(kind_word(receiver_error(node, receiver)->kind)));
     } else {
         return false;
@@ -61,7 +62,7 @@ bool builtin_error_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resu
 
 bool builtin_error_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name = display_name("error", args->key.text(), false);
-    if (!key_is(args, "\xA7str;\xA7")) return false;
+    if (!key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) return false;
     raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_exists(node, receiver));
     OBJECT* value = designated_value(receiver);
     raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_defined(node, value));

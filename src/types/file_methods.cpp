@@ -10,6 +10,7 @@
 #include "types/member_call.h"
 #include "types/stream_members.h"
 #include "types/type_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -52,11 +53,11 @@ void rename_value(const MEMBER_CALL& call, CALL_ARG receiver, bool with_mode) {
 
 bool file_value_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
     const CALL_ARGS* args = call.args;
-    if (key_is(args, "\xA7str;\xA7") || key_is(args, "\xA7str;str;\xA7")) {
+    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT) || key_is(args, SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT)) {
         rename_value(call, receiver, args->key.length() > 6);
         return true;
     }
-    if (key_is(args, "open\xA7str;\xA7")) {
+    if (key_is(args, "open" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
         FILE_DATA& file = changed_file(call, receiver, true);
         call.check(check_arg_not_empty(args, 0));
         check_changeable(call, receiver);
@@ -64,7 +65,7 @@ bool file_value_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
         open_file(call, file, mode.text());
         return true;
     }
-    if (key_is(args, "close\xA7")) {
+    if (key_is(args, "close" SIGNATURE_SEPARATOR_TEXT)) {
         FILE_DATA& file = changed_file(call, receiver, true);
         check_changeable(call, receiver);
         file.close();
@@ -78,11 +79,11 @@ bool file_value_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
 bool builtin_file_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     function_name = display_name("file", args->key.text(), false);
     MEMBER_CALL call{node, args, &function_name, ROUTINE_KIND::FUNCTION};
-    if (key_is(args, "\xA7str;\xA7")) {
+    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
         // A new closed file of that name; the file system is not touched.
         call.check(check_arg_not_empty(args, 0));
-        OBJECT* made = new OBJECT('f');
-        results->append(CALL_ARG(made, 3, true));
+        OBJECT* made = new OBJECT(TYPE_LETTER::FILE);
+        results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
         made->data.file->file_name = arg_text(call, 0);
         return true;
     }

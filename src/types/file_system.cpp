@@ -21,7 +21,7 @@ namespace {
 // The message of the latest failing operation of this unit.
 STRING message_buffer;
 
-const char* message_with(const char* key, const char* path) {
+const char* message_with(MESSAGE_KEY key, const char* path) {
     message_buffer = STRING(0, message_text(key), path);
     return message_buffer.text();
 }

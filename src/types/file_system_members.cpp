@@ -1,4 +1,5 @@
 #include "types/file_system_members.h"
+#include "object/signature.h"
 
 #include "base/file_data.h"
 #include "base/messages.h"
@@ -17,7 +18,6 @@ STRING member_name;
 // A message built here (the system refused a removal, rename or creation).
 STRING member_message;
 
-enum class ROUTINE_KIND : char { FUNCTION = 'f', PROCEDURE = 'p' };
 
 // The members of this unit, by their exact keys.
 enum class MEMBER { NONE, EXISTS, SIZE, CMP, REMOVE, MOVE, MAKE, COPY };
@@ -29,16 +29,16 @@ struct MEMBER_KEY {
 };
 
 const MEMBER_KEY function_keys[] = {
-    {"exists\xA7", 7, MEMBER::EXISTS},
-    {"size\xA7", 5, MEMBER::SIZE},
-    {"cmp\xA7" "file;\xA7", 10, MEMBER::CMP},
+    {"exists" SIGNATURE_SEPARATOR_TEXT, 7, MEMBER::EXISTS},
+    {"size" SIGNATURE_SEPARATOR_TEXT, 5, MEMBER::SIZE},
+    {"cmp" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, 10, MEMBER::CMP},
 };
 
 const MEMBER_KEY procedure_keys[] = {
-    {"remove\xA7", 7, MEMBER::REMOVE},
-    {"move\xA7" "file;\xA7", 11, MEMBER::MOVE},
-    {"make\xA7", 5, MEMBER::MAKE},
-    {"copy\xA7" "file;\xA7", 11, MEMBER::COPY},
+    {"remove" SIGNATURE_SEPARATOR_TEXT, 7, MEMBER::REMOVE},
+    {"move" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, 11, MEMBER::MOVE},
+    {"make" SIGNATURE_SEPARATOR_TEXT, 5, MEMBER::MAKE},
+    {"copy" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, 11, MEMBER::COPY},
 };
 
 template <size_t N>
@@ -50,7 +50,7 @@ MEMBER find_member(const CALL_ARGS* args, const MEMBER_KEY (&keys)[N]) {
 
 // Raises the failure, if any, as an error of the current member.
 void check(TREE_NODE* node, ROUTINE_KIND kind, const char* failure) {
-    if (failure != nullptr) raise_error(node, (char)kind, member_name.text(), failure, 's');
+    if (failure != nullptr) raise_error(node, kind, member_name.text(), failure, ERROR_KIND::SYSTEM);
 }
 
 // check_object_exists, check_object_not_empty; the receiver's file.
@@ -69,7 +69,7 @@ void check_changeable(TREE_NODE* node, CALL_ARG receiver, const CALL_ARGS* args)
 // The name of the file argument, copied: the argument may be the receiver.
 STRING argument_name(const CALL_ARGS* args) { return argument_value(args, 0)->data.file->file_name; }
 
-const char* with_name(const char* key, const char* name) {
+const char* with_name(MESSAGE_KEY key, const char* name) {
     member_message = STRING(0, message_text(key), name);
     return member_message.text();
 }
@@ -79,7 +79,7 @@ void run_function(TREE_NODE* node, MEMBER member, CALL_ARGS* args, RESULT_LIST* 
     FILE_DATA* file = checked_receiver(node, kind, receiver);
     const char* failure = nullptr;
     if (member == MEMBER::EXISTS) {
-        results->append(CALL_ARG::of_bool(file->exists() ? 1 : 0, 0));
+        results->append(CALL_ARG::of_bool(file->exists() ? 1 : 0, PASS::LITERAL));
     } else if (member == MEMBER::SIZE) {
         int64_t size = file->size(failure);
         check(node, kind, failure);
@@ -88,7 +88,7 @@ void run_function(TREE_NODE* node, MEMBER member, CALL_ARGS* args, RESULT_LIST* 
         check(node, kind, check_arg_not_empty(args, 0));
         bool same = file->compare(argument_name(args).text(), failure);
         check(node, kind, failure);
-        results->append(CALL_ARG::of_bool(same ? 1 : 0, 0));
+        results->append(CALL_ARG::of_bool(same ? 1 : 0, PASS::LITERAL));
     }
 }
 
@@ -99,7 +99,7 @@ void run_procedure(TREE_NODE* node, MEMBER member, CALL_ARGS* args, CALL_ARG rec
     if (member != MEMBER::COPY) check_changeable(node, receiver, args);
     const char* failure = nullptr;
     bool done = false;
-    const char* refused_key = nullptr;
+    MESSAGE_KEY refused_key = "datkannicgeower";
     if (member == MEMBER::REMOVE) {
         done = file->remove(failure);
         refused_key = "datkannicgelwer";

@@ -15,6 +15,7 @@
 #include "types/clear_statics.h"
 #include "types/method_frame.h"
 #include "types/type_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void int_from_text(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results) {
     raise_if(node, check_arg_not_empty(args, 0));
     const STRING& text = argument_value(args, 0)->data.str->text;
     if (!text.is_integer()) raise_if(node, message_text("zeiketkeiint"));
-    results->append(CALL_ARG::of_int(BIG_INT(text.text()), 0));
+    results->append(CALL_ARG::of_int(BIG_INT(text.text()), PASS::LITERAL));
 }
 
 BIG_INT absolute(const BIG_INT& n) { return n.is_negative() ? n.negate() : n; }
@@ -74,26 +75,26 @@ BIG_INT holdable(TREE_NODE* node, COMPUTE compute) {
 
 // The keys that work on the receiver's value.
 bool receiver_function(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    if (key_is(args, "fac\xA7")) {
+    if (key_is(args, "fac" SIGNATURE_SEPARATOR_TEXT)) {
         const BIG_INT& n = receiver_int(node, receiver);
-        results->append(CALL_ARG::of_int(holdable(node, [&] { return big_int_factorial(n); }), 0));
-    } else if (key_is(args, "binom\xA7int;\xA7")) {
+        results->append(CALL_ARG::of_int(holdable(node, [&] { return big_int_factorial(n); }), PASS::LITERAL));
+    } else if (key_is(args, "binom" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
         const BIG_INT& n = receiver_int(node, receiver);
         const BIG_INT& k = argument_int(node, args, 0);
-        results->append(CALL_ARG::of_int(holdable(node, [&] { return big_int_binomial(n, k); }), 0));
-    } else if (key_is(args, "gcd\xA7int;\xA7")) {
+        results->append(CALL_ARG::of_int(holdable(node, [&] { return big_int_binomial(n, k); }), PASS::LITERAL));
+    } else if (key_is(args, "gcd" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
         const BIG_INT& a = receiver_int(node, receiver);
-        results->append(CALL_ARG::of_int(big_int_gcd(a, argument_int(node, args, 0)), 0));
-    } else if (key_is(args, "lcm\xA7int;\xA7")) {
+        results->append(CALL_ARG::of_int(big_int_gcd(a, argument_int(node, args, 0)), PASS::LITERAL));
+    } else if (key_is(args, "lcm" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
         const BIG_INT& a = receiver_int(node, receiver);
-        results->append(CALL_ARG::of_int(big_int_lcm(a, argument_int(node, args, 0)), 0));
-    } else if (key_is(args, "prime\xA7")) {
-        results->append(CALL_ARG::of_bool(big_int_is_prime(receiver_int(node, receiver)) ? 1 : 0, 0));
-    } else if (key_is(args, "abs\xA7")) {
-        results->append(CALL_ARG::of_int(absolute(receiver_int(node, receiver)), 0));
-    } else if (key_is(args, "sgn\xA7")) {
+        results->append(CALL_ARG::of_int(big_int_lcm(a, argument_int(node, args, 0)), PASS::LITERAL));
+    } else if (key_is(args, "prime" SIGNATURE_SEPARATOR_TEXT)) {
+        results->append(CALL_ARG::of_bool(big_int_is_prime(receiver_int(node, receiver)) ? 1 : 0, PASS::LITERAL));
+    } else if (key_is(args, "abs" SIGNATURE_SEPARATOR_TEXT)) {
+        results->append(CALL_ARG::of_int(absolute(receiver_int(node, receiver)), PASS::LITERAL));
+    } else if (key_is(args, "sgn" SIGNATURE_SEPARATOR_TEXT)) {
         results->append(CALL_ARG::of_int(sign_of(receiver_int(node, receiver))));
-    } else if (key_is(args, "real\xA7")) {
+    } else if (key_is(args, "real" SIGNATURE_SEPARATOR_TEXT)) {
         results->append(CALL_ARG::of_real(BIG_REAL(receiver_int(node, receiver), 0)));
     } else {
         return false;
@@ -105,21 +106,21 @@ bool receiver_function(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, C
 
 bool builtin_int_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     function_name = display_name("int", args->key.text(), false);
-    if (key_is(args, "\xA7str;\xA7")) {
+    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
         int_from_text(node, args, results);
         return true;
     }
     if (receiver_function(node, args, results, receiver)) return true;
-    if (!key_is(args, "random\xA7int;int;\xA7")) return false;
+    if (!key_is(args, "random" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT)) return false;
     const BIG_INT& lo = argument_int(node, args, 0);
     const BIG_INT& hi = argument_int(node, args, 1);
-    results->append(CALL_ARG::of_int(random_between(lo, hi), 3));
+    results->append(CALL_ARG::of_int(random_between(lo, hi), PASS::CONSTANT_RESULT));
     return true;
 }
 
 bool builtin_int_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name = display_name("int", args->key.text(), false);
-    if (!key_is(args, "\xA7int;\xA7")) return false;
+    if (!key_is(args, SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) return false;
     raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_exists(node, receiver));
     OBJECT* value = designated_value(receiver);
     raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_defined(node, value));

@@ -13,8 +13,6 @@
 #include "front/tree_node.h"
 #include "object/object.h"
 
-// Whether an error names a function or a procedure.
-enum class ROUTINE_KIND : char { FUNCTION = 'f', PROCEDURE = 'p' };
 
 struct MEMBER_CALL {
     TREE_NODE* node;
@@ -25,7 +23,7 @@ struct MEMBER_CALL {
     ROUTINE_KIND kind;
 
     [[noreturn]] void fail(const char* text) const {
-        raise_error(node, static_cast<char>(kind), name->text(), text, 's');
+        raise_error(node, kind, name->text(), text, ERROR_KIND::SYSTEM);
     }
     // Raises a check's text; checks return null when they pass.
     void check(const char* failure) const {

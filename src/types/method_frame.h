@@ -12,8 +12,8 @@
 
 // The routine kind of a handler's errors: the kind word "Function" or
 // "Procedure" that the message starts with.
-constexpr char FUNCTION_ERROR = 'f';
-constexpr char PROCEDURE_ERROR = 'p';
+constexpr ROUTINE_KIND FUNCTION_ERROR = ROUTINE_KIND::FUNCTION;
+constexpr ROUTINE_KIND PROCEDURE_ERROR = ROUTINE_KIND::PROCEDURE;
 
 // The key is exactly this text.
 inline bool key_is(const CALL_ARGS* args, const char* key) {
@@ -30,6 +30,6 @@ inline OBJECT* designated_value(CALL_ARG argument) { return argument.object->fol
 // Raises a check's failure, if there is one, as a system error of the
 // routine `name` at the call.
 template <class NODE>
-void raise_failure(const NODE* node, char routine_kind, const STRING& name, const char* failure) {
-    if (failure != nullptr) raise_error(node, routine_kind, name.text(), failure, 's');
+void raise_failure(const NODE* node, ROUTINE_KIND routine_kind, const STRING& name, const char* failure) {
+    if (failure != nullptr) raise_error(node, routine_kind, name.text(), failure, ERROR_KIND::SYSTEM);
 }

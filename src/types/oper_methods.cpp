@@ -21,6 +21,7 @@
 #include "types/clear_statics.h"
 #include "types/method_frame.h"
 #include "types/type_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -43,11 +44,11 @@ bool is(const OBJECT* oper, char first, char second) {
 // Argument i as the operations take it: after its alias chain and at most
 // one reference, a constant input object that the call does not own.
 CALL_ARG operand(CALL_ARGS* args, int i) {
-    return CALL_ARG(args->items[i].object->follow_alias_chain_then_reference(), 2, false);
+    return CALL_ARG(args->items[i].object->follow_alias_chain_then_reference(), PASS::CONSTANT_INPUT, false);
 }
 
 // The operator value of the receiver, after the checks that it has one.
-OBJECT* receiver_operator(TREE_NODE* node, CALL_ARG receiver, char kind, const STRING& name) {
+OBJECT* receiver_operator(TREE_NODE* node, CALL_ARG receiver, ROUTINE_KIND kind, const STRING& name) {
     raise_failure(node, kind, name, check_object_exists(node, receiver));
     OBJECT* value = designated_value(receiver);
     raise_failure(node, kind, name, check_object_not_empty(node, value));
@@ -58,7 +59,7 @@ void apply_unary(TREE_NODE* node, OBJECT* oper, const CALL_ARG& a, RESULT_LIST* 
     if (is(oper, '!', 0)) {
         bool truth = false;
         raise_function(node, op_not(a.object, truth));
-        results->append(CALL_ARG::of_bool(truth ? 1 : 0, 0));
+        results->append(CALL_ARG::of_bool(truth ? 1 : 0, PASS::LITERAL));
     } else if (is(oper, '+', 0)) {
         unary_plus_value(node, a, results);
     } else if (is(oper, '-', 0)) {
@@ -101,12 +102,12 @@ bool apply_truth(TREE_NODE* node, OBJECT* oper, const CALL_ARG& a, const CALL_AR
         if (!is(oper, entry.first, entry.second)) continue;
         bool truth = false;
         raise_function(node, entry.operation(a.object, b.object, truth));
-        results->append(CALL_ARG::of_bool(truth ? 1 : 0, 0));
+        results->append(CALL_ARG::of_bool(truth ? 1 : 0, PASS::LITERAL));
         return true;
     }
     for (const EQUALITY_ENTRY& entry : equality_operators) {
         if (!is(oper, entry.first, entry.second)) continue;
-        results->append(CALL_ARG::of_bool(entry.operation(a.object, b.object) ? 1 : 0, 0));
+        results->append(CALL_ARG::of_bool(entry.operation(a.object, b.object) ? 1 : 0, PASS::LITERAL));
         return true;
     }
     return false;
@@ -185,7 +186,7 @@ void oper_from_argument(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results) 
     char second = 0;
     raise_function(node, oper_from_text(first, second, argument_value(args, 0)->data.str->text.text(), true));
     CALL_ARG made = CALL_ARG::of_oper(first, second);
-    made.mode = 3;
+    made.mode = PASS::CONSTANT_RESULT;
     results->append(made);
 }
 
@@ -206,9 +207,9 @@ void set_from_text(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
 
 bool builtin_oper_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     function_name = display_name("oper", args->key.text(), false);
-    if (key_is(args, "\xA7str;\xA7")) {
+    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
         oper_from_argument(node, args, results);
-    } else if (key_starts(args, "eval\xA7")) {
+    } else if (key_starts(args, "eval" SIGNATURE_SEPARATOR_TEXT)) {
         evaluate(node, args, results, receiver);
     } else {
         return false;
@@ -218,9 +219,9 @@ bool builtin_oper_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resul
 
 bool builtin_oper_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name = display_name("oper", args->key.text(), false);
-    if (key_is(args, "\xA7str;\xA7")) {
+    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
         set_from_text(node, args, receiver);
-    } else if (key_starts(args, "exec\xA7")) {
+    } else if (key_starts(args, "exec" SIGNATURE_SEPARATOR_TEXT)) {
         execute(node, args, receiver);
     } else {
         return false;

@@ -1,4 +1,5 @@
 #include "types/real_functions.h"
+#include "object/signature.h"
 
 #include <new>
 
@@ -38,19 +39,19 @@ struct FUNCTION_ENTRY {
 
 // In the order in which the keys are tried.
 const FUNCTION_ENTRY kernel_functions[] = {
-    {"sqrt\xA7", real_sqrt, nullptr},       {"sin\xA7", real_sin, nullptr},
-    {"cos\xA7", real_cos, nullptr},         {"tan\xA7", real_tan, nullptr},
-    {"cot\xA7", real_cot, nullptr},         {"exp\xA7", real_exp, nullptr},
-    {"ln\xA7", real_ln, nullptr},           {"ld\xA7", real_ld, nullptr},
-    {"lg\xA7", real_lg, nullptr},           {"log\xA7real;\xA7", nullptr, real_log},
-    {"pot\xA7real;\xA7", nullptr, real_pot}, {"crt\xA7", real_crt, nullptr},
-    {"root\xA7real;\xA7", nullptr, real_root}, {"sinh\xA7", real_sinh, nullptr},
-    {"cosh\xA7", real_cosh, nullptr},       {"tanh\xA7", real_tanh, nullptr},
-    {"coth\xA7", real_coth, nullptr},       {"arcsin\xA7", real_arcsin, nullptr},
-    {"arccos\xA7", real_arccos, nullptr},   {"arctan\xA7", real_arctan, nullptr},
-    {"arccot\xA7", real_arccot, nullptr},   {"arsinh\xA7", real_arsinh, nullptr},
-    {"arcosh\xA7", real_arcosh, nullptr},   {"artanh\xA7", real_artanh, nullptr},
-    {"arcoth\xA7", real_arcoth, nullptr},
+    {"sqrt" SIGNATURE_SEPARATOR_TEXT, real_sqrt, nullptr},       {"sin" SIGNATURE_SEPARATOR_TEXT, real_sin, nullptr},
+    {"cos" SIGNATURE_SEPARATOR_TEXT, real_cos, nullptr},         {"tan" SIGNATURE_SEPARATOR_TEXT, real_tan, nullptr},
+    {"cot" SIGNATURE_SEPARATOR_TEXT, real_cot, nullptr},         {"exp" SIGNATURE_SEPARATOR_TEXT, real_exp, nullptr},
+    {"ln" SIGNATURE_SEPARATOR_TEXT, real_ln, nullptr},           {"ld" SIGNATURE_SEPARATOR_TEXT, real_ld, nullptr},
+    {"lg" SIGNATURE_SEPARATOR_TEXT, real_lg, nullptr},           {"log" SIGNATURE_SEPARATOR_TEXT "real;" SIGNATURE_SEPARATOR_TEXT, nullptr, real_log},
+    {"pot" SIGNATURE_SEPARATOR_TEXT "real;" SIGNATURE_SEPARATOR_TEXT, nullptr, real_pot}, {"crt" SIGNATURE_SEPARATOR_TEXT, real_crt, nullptr},
+    {"root" SIGNATURE_SEPARATOR_TEXT "real;" SIGNATURE_SEPARATOR_TEXT, nullptr, real_root}, {"sinh" SIGNATURE_SEPARATOR_TEXT, real_sinh, nullptr},
+    {"cosh" SIGNATURE_SEPARATOR_TEXT, real_cosh, nullptr},       {"tanh" SIGNATURE_SEPARATOR_TEXT, real_tanh, nullptr},
+    {"coth" SIGNATURE_SEPARATOR_TEXT, real_coth, nullptr},       {"arcsin" SIGNATURE_SEPARATOR_TEXT, real_arcsin, nullptr},
+    {"arccos" SIGNATURE_SEPARATOR_TEXT, real_arccos, nullptr},   {"arctan" SIGNATURE_SEPARATOR_TEXT, real_arctan, nullptr},
+    {"arccot" SIGNATURE_SEPARATOR_TEXT, real_arccot, nullptr},   {"arsinh" SIGNATURE_SEPARATOR_TEXT, real_arsinh, nullptr},
+    {"arcosh" SIGNATURE_SEPARATOR_TEXT, real_arcosh, nullptr},   {"artanh" SIGNATURE_SEPARATOR_TEXT, real_artanh, nullptr},
+    {"arcoth" SIGNATURE_SEPARATOR_TEXT, real_arcoth, nullptr},
 };
 
 // The absolute value and the sign are exact: no digit is cut and none
@@ -97,7 +98,7 @@ public:
 
     [[noreturn]] void refuse(const ARITH& refusal) {
         refusal_text = STRING(0, message_text("unzfunarg"), refusal.message.text());
-        raise_error(node_, FUNCTION_ERROR, name_.text(), refusal_text.text(), 's');
+        raise_error(node_, FUNCTION_ERROR, name_.text(), refusal_text.text(), ERROR_KIND::SYSTEM);
     }
 
 private:
@@ -143,11 +144,11 @@ bool real_mathematical_function(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* r
         }
         if (found != nullptr) {
             result = kernel_result(kernel_value(call, *found), precision);
-        } else if (key_is(args, "abs\xA7")) {
+        } else if (key_is(args, "abs" SIGNATURE_SEPARATOR_TEXT)) {
             result = exact_result(absolute(call.receiver_value()), precision);
-        } else if (key_is(args, "sgn\xA7")) {
+        } else if (key_is(args, "sgn" SIGNATURE_SEPARATOR_TEXT)) {
             result = exact_result(sign_of(call.receiver_value()), precision);
-        } else if (key_is(args, "pi\xA7")) {
+        } else if (key_is(args, "pi" SIGNATURE_SEPARATOR_TEXT)) {
             result = kernel_result(real_pi(), precision);
         } else {
             return false;

@@ -14,6 +14,7 @@
 #include "types/method_frame.h"
 #include "types/real_functions.h"
 #include "types/type_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -47,13 +48,13 @@ void whole_number_part(TREE_NODE* node, CALL_ARG receiver, RESULT_LIST* results)
     BIG_REAL whole(*value->data.real_value);
     whole.set_scale(0);
     // A zero whole-number part is the int 0, never a negative zero.
-    results->append(CALL_ARG::of_int(whole.is_zero() ? BIG_INT(0) : BIG_INT(whole.digits()), 0));
+    results->append(CALL_ARG::of_int(whole.is_zero() ? BIG_INT(0) : BIG_INT(whole.digits()), PASS::LITERAL));
 }
 
 void out_precision(RESULT_LIST* results) {
     int digits = get_real_out_precision();
     // All digits (-1) is answered by an int without a value.
-    results->append(digits >= 0 ? CALL_ARG::of_int(long(digits)) : CALL_ARG(new OBJECT('i'), 0, true));
+    results->append(digits >= 0 ? CALL_ARG::of_int(long(digits)) : CALL_ARG(new OBJECT(TYPE_LETTER::INT), PASS::LITERAL, true));
 }
 
 // The value of a precision argument: an int from 0 to the precision bound.
@@ -83,13 +84,13 @@ void set_from_real(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
 
 bool builtin_real_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     function_name = display_name("real", args->key.text(), false);
-    if (key_is(args, "\xA7str;\xA7")) {
+    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
         real_from_text(node, args, results);
-    } else if (key_is(args, "int\xA7")) {
+    } else if (key_is(args, "int" SIGNATURE_SEPARATOR_TEXT)) {
         whole_number_part(node, receiver, results);
-    } else if (key_is(args, "get_prec\xA7")) {
+    } else if (key_is(args, "get_prec" SIGNATURE_SEPARATOR_TEXT)) {
         results->append(CALL_ARG::of_int(long(get_real_precision())));
-    } else if (key_is(args, "get_out_prec\xA7")) {
+    } else if (key_is(args, "get_out_prec" SIGNATURE_SEPARATOR_TEXT)) {
         out_precision(results);
     } else {
         return real_mathematical_function(node, args, results, receiver, function_name);
@@ -99,13 +100,13 @@ bool builtin_real_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resul
 
 bool builtin_real_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name = display_name("real", args->key.text(), false);
-    if (key_is(args, "\xA7real;\xA7")) {
+    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "real;" SIGNATURE_SEPARATOR_TEXT)) {
         set_from_real(node, args, receiver);
-    } else if (key_is(args, "set_prec\xA7int;\xA7")) {
+    } else if (key_is(args, "set_prec" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
         set_real_precision(precision_argument(node, args));
-    } else if (key_is(args, "set_out_prec\xA7int;\xA7")) {
+    } else if (key_is(args, "set_out_prec" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
         set_real_out_precision(precision_argument(node, args));
-    } else if (key_is(args, "set_out_prec\xA7")) {
+    } else if (key_is(args, "set_out_prec" SIGNATURE_SEPARATOR_TEXT)) {
         set_real_out_precision(-1);
     } else {
         return false;

@@ -6,6 +6,7 @@
 #include "number/big_int.h"
 #include "number/big_real.h"
 #include "types/str_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ namespace {
 // like any other text that is no real.
 bool is_real_text(const STRING& text) { return text.is_real() && real_text_exponent_fits(text.text()); }
 
-[[noreturn]] void not_a_number(const MEMBER_CALL& call, const char* key, const STRING& text) {
+[[noreturn]] void not_a_number(const MEMBER_CALL& call, MESSAGE_KEY key, const STRING& text) {
     call.fail(STRING(0, message_text(key), text.text()).text());
 }
 
@@ -22,25 +23,25 @@ bool is_real_text(const STRING& text) { return text.is_real() && real_text_expon
 bool str_conversion_functions(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results) {
     const CALL_ARGS* args = call.args;
     enum class TEST { NONE, UPPER, LOWER, ALPHA, DIGIT, INTEGER, REAL } test = TEST::NONE;
-    bool to_int = key_is(args, "int\xA7");
-    bool to_real = !to_int && key_is(args, "real\xA7");
+    bool to_int = key_is(args, "int" SIGNATURE_SEPARATOR_TEXT);
+    bool to_real = !to_int && key_is(args, "real" SIGNATURE_SEPARATOR_TEXT);
     if (to_int || to_real) {
         const STRING& text = call.receiver_value(receiver, false)->data.str->text;
         if (to_int) {
             if (!text.is_integer()) not_a_number(call, "zeiketxxxkeiint", text);
-            results->append(CALL_ARG::of_int(BIG_INT(text.text()), 0));
+            results->append(CALL_ARG::of_int(BIG_INT(text.text()), PASS::LITERAL));
         } else {
             if (!is_real_text(text)) not_a_number(call, "zeiketxxxkeirea", text);
             results->append(CALL_ARG::of_real(BIG_REAL(text.text())));
         }
         return true;
     }
-    if (key_is(args, "isupper\xA7")) test = TEST::UPPER;
-    else if (key_is(args, "islower\xA7")) test = TEST::LOWER;
-    else if (key_is(args, "isalpha\xA7")) test = TEST::ALPHA;
-    else if (key_is(args, "isdigit\xA7")) test = TEST::DIGIT;
-    else if (key_is(args, "isint\xA7")) test = TEST::INTEGER;
-    else if (key_is(args, "isreal\xA7")) test = TEST::REAL;
+    if (key_is(args, "isupper" SIGNATURE_SEPARATOR_TEXT)) test = TEST::UPPER;
+    else if (key_is(args, "islower" SIGNATURE_SEPARATOR_TEXT)) test = TEST::LOWER;
+    else if (key_is(args, "isalpha" SIGNATURE_SEPARATOR_TEXT)) test = TEST::ALPHA;
+    else if (key_is(args, "isdigit" SIGNATURE_SEPARATOR_TEXT)) test = TEST::DIGIT;
+    else if (key_is(args, "isint" SIGNATURE_SEPARATOR_TEXT)) test = TEST::INTEGER;
+    else if (key_is(args, "isreal" SIGNATURE_SEPARATOR_TEXT)) test = TEST::REAL;
     if (test == TEST::NONE) return false;
     const STRING& text = call.receiver_value(receiver, false)->data.str->text;
     bool truth = false;
@@ -53,6 +54,6 @@ bool str_conversion_functions(const MEMBER_CALL& call, CALL_ARG receiver, RESULT
         case TEST::REAL: truth = is_real_text(text); break;
         case TEST::NONE: break;
     }
-    results->append(CALL_ARG::of_bool(truth ? 1 : 0, 0));
+    results->append(CALL_ARG::of_bool(truth ? 1 : 0, PASS::LITERAL));
     return true;
 }

@@ -11,6 +11,7 @@
 #include "base/str_data.h"
 #include "front/display.h"
 #include "types/str_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -226,10 +227,10 @@ void change_case(const MEMBER_CALL& call, CALL_ARG receiver, bool upper) {
 
 bool str_replace_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
     const CALL_ARGS* args = call.args;
-    bool first = key_is(args, "repl\xA7str;str;\xA7");
-    bool last = !first && key_is(args, "Repl\xA7str;str;\xA7");
-    bool all_first = !first && !last && key_is(args, "repl_all\xA7str;str;\xA7");
-    bool all_last = !first && !last && !all_first && key_is(args, "Repl_all\xA7str;str;\xA7");
+    bool first = key_is(args, "repl" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT);
+    bool last = !first && key_is(args, "Repl" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT);
+    bool all_first = !first && !last && key_is(args, "repl_all" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT);
+    bool all_last = !first && !last && !all_first && key_is(args, "Repl_all" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT);
     if (!first && !last && !all_first && !all_last) return false;
     STR_DATA& data = edited_str(call, receiver, EDIT_CHECKS::CHANGES_LENGTH);
     // A released argument has no text to read.
@@ -247,11 +248,11 @@ bool str_replace_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
 
 bool str_set_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
     const CALL_ARGS* args = call.args;
-    if (key_starts(args, "set\xA7") || key_starts(args, "Set\xA7")) {
+    if (key_starts(args, "set" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Set" SIGNATURE_SEPARATOR_TEXT)) {
         set_chars(call, receiver, args->key.char_at(0) == 'S');
         return true;
     }
-    if (key_is(args, "setp\xA7int;int;str;\xA7") || key_is(args, "Setp\xA7int;int;str;\xA7")) {
+    if (key_is(args, "setp" SIGNATURE_SEPARATOR_TEXT "int;int;str;" SIGNATURE_SEPARATOR_TEXT) || key_is(args, "Setp" SIGNATURE_SEPARATOR_TEXT "int;int;str;" SIGNATURE_SEPARATOR_TEXT)) {
         set_stretch(call, receiver, args->key.char_at(0) == 'S');
         return true;
     }
@@ -260,11 +261,11 @@ bool str_set_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
 
 bool str_trim_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
     const CALL_ARGS* args = call.args;
-    if (key_is(args, "chop\xA7") || key_is(args, "Chop\xA7") || key_is(args, "cChop\xA7")) {
+    if (key_is(args, "chop" SIGNATURE_SEPARATOR_TEXT) || key_is(args, "Chop" SIGNATURE_SEPARATOR_TEXT) || key_is(args, "cChop" SIGNATURE_SEPARATOR_TEXT)) {
         trim(call, receiver, true);
         return true;
     }
-    if (key_starts(args, "chop\xA7") || key_starts(args, "Chop\xA7") || key_starts(args, "cChop\xA7")) {
+    if (key_starts(args, "chop" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Chop" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "cChop" SIGNATURE_SEPARATOR_TEXT)) {
         trim(call, receiver, false);
         return true;
     }
@@ -272,11 +273,11 @@ bool str_trim_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
 }
 
 bool str_case_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
-    if (key_is(call.args, "tolower\xA7") || key_is(call.args, "toupper\xA7")) {
+    if (key_is(call.args, "tolower" SIGNATURE_SEPARATOR_TEXT) || key_is(call.args, "toupper" SIGNATURE_SEPARATOR_TEXT)) {
         change_case(call, receiver, call.args->key.char_at(2) == 'u');
         return true;
     }
-    if (key_is(call.args, "flip\xA7")) {
+    if (key_is(call.args, "flip" SIGNATURE_SEPARATOR_TEXT)) {
         STR_DATA& data = edited_str(call, receiver, EDIT_CHECKS::CHANGES_LENGTH);
         data.restart_reading();
         data.text.reverse();
@@ -287,24 +288,24 @@ bool str_case_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
 
 bool str_position_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
     const CALL_ARGS* args = call.args;
-    if (key_starts(args, "Ins0\xA7") || key_starts(args, "ins0\xA7")) {
+    if (key_starts(args, "Ins0" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "ins0" SIGNATURE_SEPARATOR_TEXT)) {
         insert_at_end(call, receiver, args->key.char_at(0) == 'I');
         return true;
     }
-    if (key_starts(args, "ins\xA7") || key_starts(args, "Ins\xA7")) {
+    if (key_starts(args, "ins" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Ins" SIGNATURE_SEPARATOR_TEXT)) {
         insert_texts(call, receiver, args->key.char_at(0) == 'I');
         return true;
     }
-    if (key_is(args, "del0\xA7") || key_is(args, "Del0\xA7")) {
+    if (key_is(args, "del0" SIGNATURE_SEPARATOR_TEXT) || key_is(args, "Del0" SIGNATURE_SEPARATOR_TEXT)) {
         delete_end(call, receiver, args->key.char_at(0) == 'D');
         return true;
     }
-    if (key_is(args, "delp\xA7int;int;\xA7") || key_is(args, "Delp\xA7int;int;\xA7")) {
+    if (key_is(args, "delp" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT) || key_is(args, "Delp" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT)) {
         delete_stretch(call, receiver, args->key.char_at(0) == 'D');
         return true;
     }
     // del() without arguments belongs to the methods of any.
-    if ((key_starts(args, "del\xA7") && !key_is(args, "del\xA7")) || key_starts(args, "Del\xA7")) {
+    if ((key_starts(args, "del" SIGNATURE_SEPARATOR_TEXT) && !key_is(args, "del" SIGNATURE_SEPARATOR_TEXT)) || key_starts(args, "Del" SIGNATURE_SEPARATOR_TEXT)) {
         delete_chars(call, receiver, args->key.char_at(0) == 'D');
         return true;
     }

@@ -12,6 +12,7 @@
 #include "types/str_methods.h"
 #include "types/stream_members.h"
 #include "types/type_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ const STRING& text_of(OBJECT* value) { return value->data.str->text; }
 
 // A new empty str appended to the results as a function result.
 STR_DATA& new_result_str(RESULT_LIST* results) {
-    OBJECT* made = new OBJECT('s');
-    results->append(CALL_ARG(made, 3, true));
+    OBJECT* made = new OBJECT(TYPE_LETTER::STR);
+    results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     return *made->data.str;
 }
 
@@ -78,19 +79,19 @@ void all_chars(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results)
 
 bool access_functions(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results) {
     const CALL_ARGS* args = call.args;
-    if (key_is(args, "get0\xA7") || key_is(args, "Get0\xA7")) {
+    if (key_is(args, "get0" SIGNATURE_SEPARATOR_TEXT) || key_is(args, "Get0" SIGNATURE_SEPARATOR_TEXT)) {
         get_end_char(call, receiver, results, args->key.char_at(0) == 'G');
         return true;
     }
-    if (key_starts(args, "get\xA7") || key_starts(args, "Get\xA7")) {
+    if (key_starts(args, "get" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Get" SIGNATURE_SEPARATOR_TEXT)) {
         get_chars(call, receiver, results, args->key.char_at(0) == 'G');
         return true;
     }
-    if (key_starts(args, "str\xA7")) {
+    if (key_starts(args, "str" SIGNATURE_SEPARATOR_TEXT)) {
         picked_chars(call, receiver, results);
         return true;
     }
-    if (key_is(args, "getp\xA7int;int;\xA7") || key_is(args, "Getp\xA7int;int;\xA7")) {
+    if (key_is(args, "getp" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT) || key_is(args, "Getp" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT)) {
         get_stretch(call, receiver, results, args->key.char_at(0) == 'G');
         return true;
     }
@@ -119,20 +120,20 @@ bool builtin_str_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* result
                            CALL_ARG context) {
     function_name = display_name("str", args->key.text(), false);
     MEMBER_CALL call{node, args, &function_name, ROUTINE_KIND::FUNCTION};
-    if (key_starts(args, "\xA7")) {
+    if (key_starts(args, SIGNATURE_SEPARATOR_TEXT)) {
         // A new str made of the arguments' texts; the receiver plays no part.
         STR_DATA& made = new_result_str(results);
         write_stream_values(call, made, STREAM_KIND::STRING_STREAM, 0);
         return true;
     }
-    if (key_is(args, "size\xA7")) {
+    if (key_is(args, "size" SIGNATURE_SEPARATOR_TEXT)) {
         results->append(CALL_ARG::of_int(text_of(call.receiver_value(receiver, false)).length()));
         return true;
     }
     if (str_search_functions(call, receiver, context, results)) return true;
     if (access_functions(call, receiver, results)) return true;
     if (stream_input_functions(call, receiver, STREAM_KIND::STRING_STREAM, results)) return true;
-    if (key_is(args, "args\xA7")) {
+    if (key_is(args, "args" SIGNATURE_SEPARATOR_TEXT)) {
         all_chars(call, receiver, results);
         return true;
     }

@@ -12,6 +12,7 @@
 #include "eval/eval_args.h"
 #include "object/code_value.h"
 #include "types/str_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -101,9 +102,9 @@ void find_by_code(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, 
     if (variable->type == 'j' || variable->type == 'J') variable = variable->data.target;
     for (int step = 0; step < length; step++) {
         int i = from_end ? length - 1 - step : step;
-        OBJECT character('c');
+        OBJECT character(TYPE_LETTER::CHAR);
         character.set_char_value(current_char(receiver, i));
-        call.check(variable->assign(&character, 0));
+        call.check(variable->assign(&character, ASSIGN::VALUE));
         if (!code_selects(call, code, context)) continue;
         results->append(CALL_ARG::of_int(i));
         if (!all) return;
@@ -115,20 +116,20 @@ void find_by_code(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, 
 bool str_search_functions(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, RESULT_LIST* results) {
     const CALL_ARGS* args = call.args;
     bool from_end = args->key.char_at(0) == 'F';
-    if (key_starts(args, "find_str\xA7") || key_starts(args, "Find_str\xA7")) {
+    if (key_starts(args, "find_str" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Find_str" SIGNATURE_SEPARATOR_TEXT)) {
         find_texts(call, receiver, results, from_end, false);
         return true;
     }
-    if (key_starts(args, "find_str_all\xA7") || key_starts(args, "Find_str_all\xA7")) {
+    if (key_starts(args, "find_str_all" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Find_str_all" SIGNATURE_SEPARATOR_TEXT)) {
         find_texts(call, receiver, results, from_end, true);
         return true;
     }
-    if (key_starts(args, "find\xA7") || key_starts(args, "Find\xA7") || key_starts(args, "find_all\xA7") ||
-        key_starts(args, "Find_all\xA7")) {
+    if (key_starts(args, "find" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Find" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "find_all" SIGNATURE_SEPARATOR_TEXT) ||
+        key_starts(args, "Find_all" SIGNATURE_SEPARATOR_TEXT)) {
         find_by_code(call, receiver, context, results);
         return true;
     }
-    if (key_is(args, "def\xA7str;\xA7")) {
+    if (key_is(args, "def" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
         const STRING& text = receiver_text(call, receiver);
         // A released argument has no text to look for.
         call.check(check_arg_defined(call.args, 0));
@@ -136,7 +137,7 @@ bool str_search_functions(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG c
         bool found = false;
         forward_occurrences(text.text(), text.length(), needle.text(), needle.length(), false,
                             [&](int) { found = true; });
-        results->append(CALL_ARG::of_bool(found ? 1 : 0, 0));
+        results->append(CALL_ARG::of_bool(found ? 1 : 0, PASS::LITERAL));
         return true;
     }
     return false;

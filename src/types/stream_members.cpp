@@ -1,4 +1,5 @@
 #include "types/stream_members.h"
+#include "object/signature.h"
 
 #include <cstring>
 #include <memory>
@@ -98,9 +99,9 @@ struct OUTPUT_FORM {
 
 // The output member that the key names, if it names one.
 bool output_form_of(const CALL_ARGS* args, STREAM_KIND kind, OUTPUT_FORM& form, bool& constructor) {
-    static const char* const names[] = {"out\xA7",  "outl\xA7",  "sout\xA7",  "soutl\xA7", "fout\xA7",
-                                        "foutl\xA7", "fsout\xA7", "fsoutl\xA7", "pout\xA7"};
-    constructor = kind == STREAM_KIND::STRING_STREAM && key_starts(args, "\xA7");
+    static const char* const names[] = {"out" SIGNATURE_SEPARATOR_TEXT,  "outl" SIGNATURE_SEPARATOR_TEXT,  "sout" SIGNATURE_SEPARATOR_TEXT,  "soutl" SIGNATURE_SEPARATOR_TEXT, "fout" SIGNATURE_SEPARATOR_TEXT,
+                                        "foutl" SIGNATURE_SEPARATOR_TEXT, "fsout" SIGNATURE_SEPARATOR_TEXT, "fsoutl" SIGNATURE_SEPARATOR_TEXT, "pout" SIGNATURE_SEPARATOR_TEXT};
+    constructor = kind == STREAM_KIND::STRING_STREAM && key_starts(args, SIGNATURE_SEPARATOR_TEXT);
     if (constructor) return true;
     for (const char* name : names) {
         if (!key_starts(args, name)) continue;
@@ -244,7 +245,7 @@ bool read_tokens(const MEMBER_CALL& call, STREAM_DATA& stream, int first, bool p
 int first_sin_target(const MEMBER_CALL& call) {
     int count = call.args->count;
     int first = count;
-    while (first > 0 && call.args->items[first - 1].mode > 5) first--;
+    while (first > 0 && call.args->items[first - 1].mode > PASS::CONSTANT_OBJECT) first--;
     if (first == 0) call.fail(message_text("erwbegmin1nicvararg"));
     if (first == count) call.fail(message_text("erwendmin1vararg"));
     for (int i = 0; i < first; i++) call.check(check_arg_type(call.args, i, 's', true));
@@ -275,7 +276,7 @@ void read_values(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, R
         for (int i = 0; i < call.args->count; i++) call.check(check_arg_is_variable(call.args, i, false));
         complete = read_tokens(call, stream, 0, persistent);
     }
-    if (results != nullptr) results->append(CALL_ARG::of_bool(complete ? 1 : 0, 0));
+    if (results != nullptr) results->append(CALL_ARG::of_bool(complete ? 1 : 0, PASS::LITERAL));
 }
 
 void read_one_line(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results) {
@@ -293,7 +294,7 @@ void read_one_line(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind,
     bool read = read_line(stream, line, error);
     call.check(error);
     if (read) store(call, 0, line);
-    if (results != nullptr) results->append(CALL_ARG::of_bool(read ? 1 : 0, 0));
+    if (results != nullptr) results->append(CALL_ARG::of_bool(read ? 1 : 0, PASS::LITERAL));
 }
 
 // Reading starts again at the beginning: a file is reopened for reading
@@ -316,7 +317,7 @@ void restart_stream(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIND ki
 // str. A real text whose exponent would build an enormous number stays a
 // str.
 CALL_ARG item_value(const STRING& item) {
-    if (item.is_integer()) return CALL_ARG::of_int(BIG_INT(item.text()), 0);
+    if (item.is_integer()) return CALL_ARG::of_int(BIG_INT(item.text()), PASS::LITERAL);
     if (item.is_real() && real_text_exponent_fits(item.text())) return CALL_ARG::of_real(BIG_REAL(item.text()));
     if (item.length() == 1) return CALL_ARG::of_char(item.char_at(0));
     return CALL_ARG::of_str(item.text());
@@ -375,17 +376,17 @@ bool stream_output_procedures(const MEMBER_CALL& call, CALL_ARG receiver, STREAM
         write_output_member(call, receiver, kind, form, constructor);
         return true;
     }
-    if (key_is(call.args, "set_out_spc\xA7str;\xA7")) {
+    if (key_is(call.args, "set_out_spc" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
         call.check(check_all_args_defined(call.args));
         class_format(kind).set_output_separator(str_text(call.arg(0)));
         return true;
     }
-    if (key_is(call.args, "set_out_fmt\xA7str;\xA7")) {
+    if (key_is(call.args, "set_out_fmt" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
         call.check(check_all_args_defined(call.args));
         set_out_fmt(call, kind, ' ', 0);
         return true;
     }
-    if (key_is(call.args, "set_out_fmt\xA7" "char;str;\xA7")) {
+    if (key_is(call.args, "set_out_fmt" SIGNATURE_SEPARATOR_TEXT "char;str;" SIGNATURE_SEPARATOR_TEXT)) {
         call.check(check_arg_not_empty(call.args, 0));
         call.check(check_arg_defined(call.args, 1));
         set_out_fmt(call, kind, call.arg(0)->char_value(), 1);
@@ -395,23 +396,23 @@ bool stream_output_procedures(const MEMBER_CALL& call, CALL_ARG receiver, STREAM
 }
 
 bool is_stream_read_key(const CALL_ARGS* args) {
-    return key_starts(args, "in\xA7") || key_starts(args, "pin\xA7") || key_starts(args, "sin\xA7") ||
-           key_starts(args, "inl\xA7");
+    return key_starts(args, "in" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "pin" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "sin" SIGNATURE_SEPARATOR_TEXT) ||
+           key_starts(args, "inl" SIGNATURE_SEPARATOR_TEXT);
 }
 
 bool stream_input_functions(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results) {
-    if (key_starts(call.args, "in\xA7") || key_starts(call.args, "pin\xA7") || key_starts(call.args, "sin\xA7")) {
+    if (key_starts(call.args, "in" SIGNATURE_SEPARATOR_TEXT) || key_starts(call.args, "pin" SIGNATURE_SEPARATOR_TEXT) || key_starts(call.args, "sin" SIGNATURE_SEPARATOR_TEXT)) {
         read_values(call, receiver, kind, results, call.args->key.char_at(0) == 's',
                     call.args->key.char_at(0) == 'p');
         return true;
     }
-    if (key_starts(call.args, "inl\xA7")) {
+    if (key_starts(call.args, "inl" SIGNATURE_SEPARATOR_TEXT)) {
         read_one_line(call, receiver, kind, results);
         return true;
     }
-    bool split = key_starts(call.args, "split\xA7");
-    if (split || key_starts(call.args, "anysplit\xA7")) {
-        bool defaults = key_is(call.args, split ? "split\xA7" : "anysplit\xA7");
+    bool split = key_starts(call.args, "split" SIGNATURE_SEPARATOR_TEXT);
+    if (split || key_starts(call.args, "anysplit" SIGNATURE_SEPARATOR_TEXT)) {
+        bool defaults = key_is(call.args, split ? "split" SIGNATURE_SEPARATOR_TEXT : "anysplit" SIGNATURE_SEPARATOR_TEXT);
         split_stream(call, receiver, kind, results, !split, defaults);
         return true;
     }
@@ -419,12 +420,12 @@ bool stream_input_functions(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_K
 }
 
 bool stream_input_procedures(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind) {
-    if (key_starts(call.args, "in_reset\xA7")) {
+    if (key_starts(call.args, "in_reset" SIGNATURE_SEPARATOR_TEXT)) {
         OBJECT* value = call.receiver_value(receiver, false);
         reset_reading(stream_of(value, kind), kind);
         return true;
     }
-    if (key_starts(call.args, "set_in_spc\xA7")) {
+    if (key_starts(call.args, "set_in_spc" SIGNATURE_SEPARATOR_TEXT)) {
         for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, 's', true));
         std::vector<const char*> texts = argument_texts(call, 0, call.args->count);
         call.check(class_format(kind).set_input_separators(texts.data(), call.args->count));
@@ -435,16 +436,16 @@ bool stream_input_procedures(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_
 
 bool stream_settings_functions(const MEMBER_CALL& call, STREAM_KIND kind, RESULT_LIST* results) {
     STREAM_FORMAT& format = class_format(kind);
-    if (key_is(call.args, "get_out_fmt\xA7")) {
+    if (key_is(call.args, "get_out_fmt" SIGNATURE_SEPARATOR_TEXT)) {
         results->append(CALL_ARG::of_char(format.fill_char));
         results->append(CALL_ARG::of_str(format.columns_to_text().text()));
         return true;
     }
-    if (key_is(call.args, "get_out_spc\xA7")) {
+    if (key_is(call.args, "get_out_spc" SIGNATURE_SEPARATOR_TEXT)) {
         results->append(CALL_ARG::of_str(format.has_output_separator ? format.output_separator.c_str() : ""));
         return true;
     }
-    if (key_is(call.args, "get_in_spc\xA7")) {
+    if (key_is(call.args, "get_in_spc" SIGNATURE_SEPARATOR_TEXT)) {
         for (const std::string& separator : format.input_separators) results->append(CALL_ARG::of_str(separator.c_str()));
         return true;
     }

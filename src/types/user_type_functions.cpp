@@ -20,6 +20,7 @@
 #include "types/clear_statics.h"
 #include "types/method_frame.h"
 #include "types/type_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TREE_NODE* subject_type(OBJECT* instance, const TYPE_ID& qualifier) {
 // "Unknown type" when there is none.
 TREE_NODE* named_type(TREE_NODE* node, const STRING& written) {
     STRING name(written);
-    name.replace("::", "\x1B", true);
+    name.replace("::", MODULE_SEPARATOR_TEXT, true);
     TREE_NODE* type = lookup_definition(node, name, 't', nullptr, false, node, nullptr);
     if (type == nullptr) {
         STRING text(0, message_text("unbdattypxxx"), written.text());
@@ -112,7 +113,7 @@ void member(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG rec
     const char* message = nullptr;
     OBJECT* found = access_attribute(value, type, member_name.text(), node, &message);
     if (found == nullptr) raise_if(node, message);
-    results->append(CALL_ARG(found, changeable ? 10 : 4, false));
+    results->append(CALL_ARG(found, changeable ? PASS::VARIABLE_MEMBER : PASS::CONSTANT_MEMBER, false));
 }
 
 }  // namespace
@@ -127,13 +128,13 @@ bool builtin_user_type_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* 
     subject.id.definition = type;
     STRING type_name(subject.name(0));
     function_name = display_name(type_name.text(), args->key.text(), false);
-    if (key_is(args, "bases\xA7")) {
+    if (key_is(args, "bases" SIGNATURE_SEPARATOR_TEXT)) {
         bases(node, type, results);
-    } else if (key_is(args, "vars\xA7str;\xA7")) {
+    } else if (key_is(args, "vars" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
         vars(node, args, type, results);
-    } else if (key_is(args, "get\xA7str;str;\xA7")) {
+    } else if (key_is(args, "get" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT)) {
         member(node, args, results, receiver, type_name.text(), false);
-    } else if (key_is(args, "[]\xA7str;str;\xA7")) {
+    } else if (key_is(args, "[]" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT)) {
         member(node, args, results, receiver, type_name.text(), true);
     } else {
         return false;

@@ -12,6 +12,7 @@
 #include "front/node_list.h"
 #include "front/scope_data.h"
 #include "front/tree_node.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -80,18 +81,23 @@ TEST(Routines, OverloadsAreToldApartBySignature) {
     SCOPE_DATA* scope = fixture.root()->scope;
     EXPECT_EQ(scope->procedures.entry_count(), 3);
     EXPECT_EQ(scope->functions.entry_count(), 2);
-    EXPECT_TRUE(scope->procedures.contains(STRING("p\xA7")));
-    EXPECT_TRUE(scope->procedures.contains(STRING("p\xA7int;\xA7")));
-    EXPECT_TRUE(scope->procedures.contains(STRING("p\xA7str;args:$;\xA7")));
-    EXPECT_TRUE(scope->functions.contains(STRING("p\xA7int;\xA7")));
+    EXPECT_TRUE(scope->procedures.contains(STRING("p" SIGNATURE_SEPARATOR_TEXT)));
+    EXPECT_TRUE(scope->procedures.contains(STRING("p" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)));
+    EXPECT_TRUE(
+        scope->procedures.contains(STRING("p" SIGNATURE_SEPARATOR_TEXT "str;args:$;" SIGNATURE_SEPARATOR_TEXT)));
+    EXPECT_TRUE(scope->functions.contains(STRING("p" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)));
     const struct {
         const char* call;
         char kind;
         int line;  // of the definition found, 0 for none
     } calls[] = {
-        {"p\xA7", 'p', 1},          {"p\xA7int;\xA7", 'p', 2}, {"p\xA7str;int;bool;\xA7", 'p', 3},
-        {"p\xA7str;\xA7", 'p', 3}, {"p\xA7real;\xA7", 'p', 0}, {"p\xA7int;\xA7", 'f', 4},
-        {"p\xA7", 'f', 5},
+        {"p" SIGNATURE_SEPARATOR_TEXT, 'p', 1},
+        {"p" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, 'p', 2},
+        {"p" SIGNATURE_SEPARATOR_TEXT "str;int;bool;" SIGNATURE_SEPARATOR_TEXT, 'p', 3},
+        {"p" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT, 'p', 3},
+        {"p" SIGNATURE_SEPARATOR_TEXT "real;" SIGNATURE_SEPARATOR_TEXT, 'p', 0},
+        {"p" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, 'f', 4},
+        {"p" SIGNATURE_SEPARATOR_TEXT, 'f', 5},
     };
     for (const auto& c : calls) {
         TREE_NODE* found =
@@ -112,7 +118,7 @@ TEST(Routines, ArgumentsAndBodyFormOneScope) {
     ASSERT_NE(body->scope, nullptr);
     EXPECT_EQ(keys_of(body->scope->block_variables), (std::vector<std::string>{"a", "r", "b"}));
     // The brackets are part of that one body; the block of `if` has its own.
-    NODE_LIST parts(body, '\xA7');
+    NODE_LIST parts(body, ANY_BRACKET_JOIN);
     for (NODE_LIST_CELL* cell = parts.head; cell != nullptr; cell = cell->next) {
         EXPECT_EQ(cell->node->scope, nullptr);
     }
@@ -130,11 +136,13 @@ TEST(Routines, ExternalMembersMoveIntoTheirType) {
               "");
     TREE_NODE* type = defined_type(fixture.root(), "T");
     TREE_NODE* body = body_of(type);
-    EXPECT_EQ(keys_of(body->scope->procedures), (std::vector<std::string>{"m\xA7int;\xA7"}));
-    EXPECT_EQ(keys_of(body->scope->functions), (std::vector<std::string>{"g\xA7"}));
+    EXPECT_EQ(keys_of(body->scope->procedures),
+              (std::vector<std::string>{"m" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT}));
+    EXPECT_EQ(keys_of(body->scope->functions), (std::vector<std::string>{"g" SIGNATURE_SEPARATOR_TEXT}));
     EXPECT_EQ(fixture.root()->scope->procedures.entry_count(), 0);
     EXPECT_EQ(fixture.root()->scope->functions.entry_count(), 0);
-    TREE_NODE* method = *body->scope->procedures.find(STRING("m\xA7int;\xA7"));
+    TREE_NODE* method =
+        *body->scope->procedures.find(STRING("m" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT));
     EXPECT_STREQ(method->text, "m");
     EXPECT_EQ(method->line, 2);
     EXPECT_EQ(keys_of(method->left->scope->block_variables), (std::vector<std::string>{"a", "b"}));
@@ -159,7 +167,7 @@ TEST(Routines, ExternalMemberIntoAnEmptyBody) {
     ASSERT_EQ(fixture.analyse("bigtype T {};\nproc T:m {int y};"), "");
     TREE_NODE* body = body_of(defined_type(fixture.root(), "T"));
     EXPECT_NE(body->bracket_kind, 0);
-    EXPECT_EQ(keys_of(body->scope->procedures), (std::vector<std::string>{"m\xA7"}));
+    EXPECT_EQ(keys_of(body->scope->procedures), (std::vector<std::string>{"m" SIGNATURE_SEPARATOR_TEXT}));
 }
 
 TEST(NameResolution, InheritedNamesFollowTheTypeList) {
@@ -185,8 +193,8 @@ TEST(NameResolution, RoutinesOutsideTheTypeOnlyWhenAsked) {
     ANALYSIS_FIXTURE fixture;
     ASSERT_EQ(fixture.analyse("proc outer {int z};\nbigtype T {\n  proc m {int y}\n};"), "");
     TREE_NODE* body = body_of(defined_type(fixture.root(), "T"));
-    TREE_NODE* method = *body->scope->procedures.find(STRING("m\xA7"));
-    STRING key("outer\xA7");
+    TREE_NODE* method = *body->scope->procedures.find(STRING("m" SIGNATURE_SEPARATOR_TEXT));
+    STRING key("outer" SIGNATURE_SEPARATOR_TEXT);
     EXPECT_EQ(lookup_definition(method->left, key, 'p', nullptr, false, method, nullptr), nullptr);
     bool passed = false;
     TREE_NODE* found = lookup_definition(method->left, key, 'p', nullptr, false, method, &passed);

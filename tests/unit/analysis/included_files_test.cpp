@@ -13,6 +13,7 @@
 #include "base/options.h"
 #include "front/scope_data.h"
 #include "front/tree_node.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST(IncludedFiles, NamesOfTheIncludedFileAreSeenByTheIncludingOne) {
     SCOPE_DATA* scope = fixture.root()->scope;
     EXPECT_TRUE(scope->types.contains(STRING("L")));
     EXPECT_TRUE(scope->variables.contains(STRING("y")));
-    EXPECT_TRUE(scope->procedures.contains(STRING("show\xA7L;\xA7")));
+    EXPECT_TRUE(scope->procedures.contains(STRING("show" SIGNATURE_SEPARATOR_TEXT "L;" SIGNATURE_SEPARATOR_TEXT)));
 }
 
 TEST(IncludedFiles, LookupEndsAtTheRootOfTheUsingFile) {

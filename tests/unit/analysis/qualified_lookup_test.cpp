@@ -43,7 +43,7 @@ std::string error_of(CALL call) {
     try {
         call();
     } catch (const ERROR& error) {
-        return std::string(1, error.kind) + ": " + error.message.text();
+        return std::string(1, static_cast<char>(error.kind)) + ": " + error.message.text();
     }
     return "no error";
 }
@@ -87,11 +87,11 @@ TEST(QualifiedLookup, TypeSpecificationOfAMemberAccess) {
     ASSERT_EQ(fixture.analyse(hierarchy), "");
     TREE_NODE* a = defined_type(fixture.root(), "A");
     TREE_NODE* t = defined_type(fixture.root(), "T");
-    OBJECT instance('k');
+    OBJECT instance(TYPE_LETTER::INSTANCE);
     instance.data.instance->type = t;
-    OBJECT number('i');
-    CALL_ARG of_instance(&instance, 6, false);
-    CALL_ARG of_number(&number, 6, false);
+    OBJECT number(TYPE_LETTER::INT);
+    CALL_ARG of_instance(&instance, PASS::VARIABLE, false);
+    CALL_ARG of_number(&number, PASS::VARIABLE, false);
     TREE_NODE* at = fixture.root();
 
     EXPECT_EQ(check_type_specification(at, of_instance, "A"), a);

@@ -151,7 +151,7 @@ TEST(LinkedList, AppendPopAndEmptyPopError) {
         EXPECT_STREQ(error.message.text(), "internal error in pop(): list is empty");
         EXPECT_STREQ(error.file.text(), "");
         EXPECT_EQ(error.line, 0);
-        EXPECT_EQ(error.kind, 's');
+        EXPECT_EQ(error.kind, ERROR_KIND::SYSTEM);
     }
     EXPECT_EQ(list.count, 0);
     list.append(&x);  // still usable

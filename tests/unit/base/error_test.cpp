@@ -34,7 +34,7 @@ protected:
     HASH_TABLE<int, STRING> names{STRING("")};
 };
 
-ERROR caught(const NODE& node, char routine_kind, const char* name, const char* text, char kind) {
+ERROR caught(const NODE& node, ROUTINE_KIND routine_kind, const char* name, const char* text, ERROR_KIND kind) {
     try {
         raise_error(&node, routine_kind, name, text, kind);
     } catch (const ERROR& error) {
@@ -48,28 +48,30 @@ ERROR caught(const NODE& node, char routine_kind, const char* name, const char* 
 
 TEST_F(ErrorTest, ComposedMessages) {
     struct CASE {
-        char routine_kind;
+        ROUTINE_KIND routine_kind;
         const char* name;
         const char* expect;
     };
     const CASE cases[] = {
-        {'f', nullptr, "Expect exactly one argument"},
-        {'f', "get", "Function 'get': Expect exactly one argument"},
-        {'p', "put", "Procedure 'put': Expect exactly one argument"},
-        {'o', "+", "Operator '+': Expect exactly one argument"},
-        {' ', "sys:x", "'sys:x': Expect exactly one argument"},
+        {ROUTINE_KIND::FUNCTION, nullptr, "Expect exactly one argument"},
+        {ROUTINE_KIND::FUNCTION, "get", "Function 'get': Expect exactly one argument"},
+        {ROUTINE_KIND::PROCEDURE, "put", "Procedure 'put': Expect exactly one argument"},
+        {ROUTINE_KIND::OPERATOR, "+", "Operator '+': Expect exactly one argument"},
+        {ROUTINE_KIND::NONE, "sys:x", "'sys:x': Expect exactly one argument"},
     };
     for (const CASE& c : cases) {
-        ERROR error = caught(NODE{-1, 4}, c.routine_kind, c.name, message_text("erwgen1arg"), 's');
+        ERROR error = caught(NODE{-1, 4}, c.routine_kind, c.name, message_text("erwgen1arg"), ERROR_KIND::SYSTEM);
         EXPECT_STREQ(error.message.text(), c.expect);
-        EXPECT_EQ(error.kind, 's');
+        EXPECT_EQ(error.kind, ERROR_KIND::SYSTEM);
         EXPECT_EQ(error.line, 4);
     }
 }
 
 TEST_F(ErrorTest, FileNamesOfNodes) {
-    EXPECT_STREQ(caught(NODE{-1, 2}, 'f', nullptr, "m", 'p').file.text(), "dir/prog.zel");
-    EXPECT_STREQ(caught(NODE{0, 2}, 'f', nullptr, "m", 'a').file.text(), "lib/util.zel");
+    EXPECT_STREQ(caught(NODE{-1, 2}, ROUTINE_KIND::FUNCTION, nullptr, "m", ERROR_KIND::SYNTAX).file.text(),
+                 "dir/prog.zel");
+    EXPECT_STREQ(caught(NODE{0, 2}, ROUTINE_KIND::FUNCTION, nullptr, "m", ERROR_KIND::ANALYSIS).file.text(),
+                 "lib/util.zel");
     // An index never registered yields the empty name and is entered with it.
     NODE unknown{7, 1};
     EXPECT_STREQ(file_name_of_node(&unknown).text(), "");
@@ -85,11 +87,12 @@ TEST_F(ErrorTest, PositionText) {
 }
 
 TEST(ErrorReport, FormatAndKindTexts) {
-    EXPECT_STREQ(error_report_text(error_kind_text('p'), "F", 3, "M").text(),
+    EXPECT_STREQ(error_report_text(error_kind_text(ERROR_KIND::SYNTAX), "F", 3, "M").text(),
                  "Syntax error in file 'F', line '3':\n  M\n");
-    EXPECT_STREQ(error_report_text(error_kind_text('u'), "F", 3, "M").text(), " in file 'F', line '3':\n  M\n");
-    EXPECT_STREQ(error_kind_text('s'), "System error");
-    EXPECT_STREQ(error_kind_text('a'), "Analysis error");
+    EXPECT_STREQ(error_report_text(error_kind_text(ERROR_KIND::USER), "F", 3, "M").text(),
+                 " in file 'F', line '3':\n  M\n");
+    EXPECT_STREQ(error_kind_text(ERROR_KIND::SYSTEM), "System error");
+    EXPECT_STREQ(error_kind_text(ERROR_KIND::ANALYSIS), "Analysis error");
     // A message with format characters is written as it is.
     EXPECT_STREQ(error_report_text("System error", "a%sb", 1, "100% %d").text(),
                  "System error in file 'a%sb', line '1':\n  100% %d\n");
@@ -105,10 +108,10 @@ TEST(ErrorReport, PrintErrorGoesThroughTheWriter) {
 }
 
 TEST(ErrorValue, CopiesBothTexts) {
-    ERROR original("file.zel", 5, "a message long enough for the heap", 'u');
+    ERROR original("file.zel", 5, "a message long enough for the heap", ERROR_KIND::USER);
     ERROR copy = original;
     original.message.clear();
     EXPECT_STREQ(copy.message.text(), "a message long enough for the heap");
     EXPECT_STREQ(copy.file.text(), "file.zel");
-    EXPECT_EQ(copy.kind, 'u');
+    EXPECT_EQ(copy.kind, ERROR_KIND::USER);
 }

@@ -37,14 +37,28 @@ TEST(Messages, SampleKeysOfEveryArea) {
         {"erwvarfunlisrecpun", "Expect variable or function (or lists) right of '.'"},
         {"vardef", "variable definition"},
     };
-    for (const CASE& c : cases) EXPECT_STREQ(message_text(c.key), c.text) << c.key;
+    for (const CASE& c : cases) EXPECT_STREQ(message_text_named(c.key), c.text) << c.key;
 }
 
-TEST(Messages, UnknownKeyGivesEmptyText) {
-    ASSERT_NE(message_text("nosuchkey"), nullptr);
-    EXPECT_STREQ(message_text("nosuchkey"), "");
-    EXPECT_STREQ(message_text(""), "");
-    EXPECT_STREQ(message_text("stauebx"), "");
+// Keys written in the sources are checked while compiling; a name known only
+// while running that is not in the table gives the empty text.
+TEST(Messages, UnknownKeyNameGivesEmptyText) {
+    ASSERT_NE(message_text_named("nosuchkey"), nullptr);
+    EXPECT_STREQ(message_text_named("nosuchkey"), "");
+    EXPECT_STREQ(message_text_named(""), "");
+    EXPECT_STREQ(message_text_named("stauebx"), "");
+}
+
+TEST(Messages, KeysAndNamesFindTheSameText) {
+    EXPECT_STREQ(message_text("staueb"), "Stack overflow");
+    EXPECT_STREQ(message_text("!ope"), "'!'-Operator");
+    EXPECT_EQ(message_text("vardef"), message_text_named("vardef"));
+    EXPECT_EQ(MESSAGE_KEY("anzargger").index(), message_index("anzargger"));
+    EXPECT_EQ(message_count, 349);
+    for (int i = 0; i < message_count; i++) {
+        EXPECT_STREQ(message_table[i].key, message_keys[i]);
+        EXPECT_EQ(message_text_named(message_keys[i]), message_table[i].text) << message_keys[i];
+    }
 }
 
 TEST(Messages, TableHasUniqueKeysWithTexts) {
@@ -61,5 +75,5 @@ TEST(Messages, TwoKeysJoinedInOneBuffer) {
     EXPECT_STREQ(message_text2("operkledattyp", "erwbooerg"), "Operator '<' for type '%s': Expect boolean result");
     EXPECT_STREQ(message_text2("operkledattyp", "erwgen1erg"), "Operator '<' for type '%s': Expect exactly one result");
     message_clear_statics();
-    EXPECT_STREQ(message_text2("nosuchkey", "staueb"), "Stack overflow");
+    EXPECT_STREQ(message_text2("staueb", "zuw"), "Stack overflowAssignment");
 }

@@ -352,5 +352,5 @@ const QUOTED_TEXT quoted_texts[] = {
 }  // namespace
 
 TEST(QuotedMessages, EveryQuotedTextIsTheTableText) {
-    for (const QUOTED_TEXT& quoted : quoted_texts) EXPECT_STREQ(message_text(quoted.key), quoted.text) << quoted.key;
+    for (const QUOTED_TEXT& quoted : quoted_texts) EXPECT_STREQ(message_text_named(quoted.key), quoted.text) << quoted.key;
 }

@@ -85,7 +85,7 @@ TEST(ArgumentCache, AMarkPopsEveryFrameAboveItsDepthAlsoWhenAnErrorPasses) {
                       call->left->argument_cache.push(frame);
                       call->left->evaluate(CALL_ARG(), *frame);
                   }
-                  throw ERROR("", 0, "passing", 's');
+                  throw ERROR("", 0, "passing", ERROR_KIND::SYSTEM);
               }),
               "passing");
     EXPECT_EQ(call->left->argument_cache.count, 1);

@@ -18,6 +18,7 @@
 #include "object/object.h"
 #include "object/type_id.h"
 #include "types/type_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -49,9 +50,9 @@ TEST(SignatureKey, NamesTheHeldTypeOfEveryValue) {
     EVAL_ARGS values(program.statement(4)->left, CALL_ARG(), true);
     STRING key;
     build_signature_key(key, "f", values.items, values.count);
-    EXPECT_STREQ(key.text(), "f\xA7int;str;int;any;real;bool;\xA7");
+    EXPECT_STREQ(key.text(), "f" SIGNATURE_SEPARATOR_TEXT "int;str;int;any;real;bool;" SIGNATURE_SEPARATOR_TEXT);
     build_signature_key(key, "f", values.items, 0);
-    EXPECT_STREQ(key.text(), "f\xA7");
+    EXPECT_STREQ(key.text(), "f" SIGNATURE_SEPARATOR_TEXT);
 }
 
 TEST(PerformCall, UndefinedProcedureIsReportedAndItsFramesPopped) {
@@ -166,24 +167,24 @@ TEST(BoolMethods, TheValueCallSetsTheReceiverFromOneBool) {
     OBJECT* target = b.object;
 
     CALL_ARGS args;
-    args.key = "\xA7" "bool;\xA7";
+    args.key = SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT;
     args.count = 1;
     args.items = &values.items[2];  // true
     EXPECT_STREQ(perform_call(call, b, nullptr, true, nullptr, &args, CALL_ARG(), false).text(), "");
     EXPECT_EQ(target->bool_value(), 1);
 
     struct CASE {
-        int mode;
+        PASS mode;
         const char* message;
-    } cases[] = {{0, "bool: infeasible for (constant) literal"},
-                 {5, "bool: infeasible for constant object"},
-                 {8, ""},
-                 {11, ""}};
+    } cases[] = {{PASS::LITERAL, "bool: infeasible for (constant) literal"},
+                 {PASS::CONSTANT_OBJECT, "bool: infeasible for constant object"},
+                 {PASS::VARIABLE_OUTPUT, ""},
+                 {PASS::VARIABLE_THIS, ""}};
     for (const CASE& c : cases) {
         args.items = &values.items[3];  // false
         target->set_bool_value(1);
         EXPECT_EQ(raised([&] { builtin_bool_procedures(call, &args, CALL_ARG(target, c.mode, false)); }), c.message);
-        EXPECT_EQ(target->bool_value(), c.message[0] == 0 ? 0 : 1) << c.mode;
+        EXPECT_EQ(target->bool_value(), c.message[0] == 0 ? 0 : 1) << static_cast<int>(c.mode);
     }
 
     args.items = &values.items[1];  // an undefined bool
@@ -211,14 +212,16 @@ TEST(BoolMethods, OtherKeysAndEveryFunctionAreNotKnown) {
     EVAL_ARGS values(call->left, CALL_ARG(), true);
     CALL_ARGS args;
     args.items = &values.items[1];
-    const char* keys[] = {"\xA7" "bool;bool;\xA7", "\xA7" "int;\xA7", "set\xA7" "bool;\xA7", "\xA7"};
+    const char* keys[] = {SIGNATURE_SEPARATOR_TEXT "bool;bool;" SIGNATURE_SEPARATOR_TEXT,
+                          SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT,
+                          "set" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT, SIGNATURE_SEPARATOR_TEXT};
     for (const char* key : keys) {
         args.key = key;
         args.count = 1;
         EXPECT_FALSE(builtin_bool_procedures(call, &args, values.items[0])) << key;
     }
     RESULT_LIST results;
-    args.key = "\xA7" "bool;\xA7";
+    args.key = SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT;
     EXPECT_FALSE(builtin_bool_functions(call, &args, &results, values.items[0]));
     EXPECT_EQ(results.count, 0);
     EXPECT_EQ(values.items[0].object->bool_value(), -1);

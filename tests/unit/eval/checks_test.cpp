@@ -109,19 +109,19 @@ TEST(ArgumentChecks, ResolveCallArgCopiesSimpleValuesAndRefersToOthers) {
     ARGUMENTS a(program.statement(2));
     struct CASE {
         int index;
-        int binding;
-    } cases[] = {{0, 1}, {1, 0}, {2, 0}};
+        ASSIGN binding;
+    } cases[] = {{0, ASSIGN::REFERENCE}, {1, ASSIGN::VALUE}, {2, ASSIGN::VALUE}};
     for (const CASE& c : cases) {
         OBJECT* object = nullptr;
-        int binding = -1;
+        ASSIGN binding = ASSIGN::LOOP_VALUE;
         resolve_call_arg(&a.args, program.statement(2), c.index, false, true, object, binding);
         EXPECT_EQ(object, a.args.items[c.index].object) << c.index;
         EXPECT_EQ(binding, c.binding) << c.index;
     }
     OBJECT* object = nullptr;
-    int binding = -1;
+    ASSIGN binding = ASSIGN::LOOP_VALUE;
     resolve_call_arg(&a.args, program.statement(2), 1, true, true, object, binding);
-    EXPECT_EQ(binding, 7);
+    EXPECT_EQ(binding, ASSIGN::CALL_ALIAS);
     EXPECT_EQ(raised([&] { resolve_call_arg(&a.args, program.statement(2), 2, true, true, object, binding); }),
               "Transfer to input variable infeasible for (constant) literal");
 }

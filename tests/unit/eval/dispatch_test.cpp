@@ -47,7 +47,7 @@ TEST(Dispatch, LiteralsYieldNewOwnedValuesOfTheirTypeAndBindTheirHandler) {
             ASSERT_EQ(values.count, 1);
             const CALL_ARG& item = values.head->item;
             EXPECT_EQ(item.object->type, cases[i].letter);
-            EXPECT_EQ(item.mode, 0);
+            EXPECT_EQ(item.mode, PASS::LITERAL);
             EXPECT_TRUE(item.owned);
             std::string text;
             switch (cases[i].letter) {
@@ -117,7 +117,7 @@ TEST(Dispatch, VariableYieldsItsOwnObjectNotOwnedWithItsPassingMode) {
     name->evaluate(CALL_ARG(), values);
     ASSERT_EQ(values.count, 1);
     EXPECT_FALSE(values.head->item.owned);
-    EXPECT_EQ(values.head->item.mode, 6);
+    EXPECT_EQ(values.head->item.mode, PASS::VARIABLE);
     EXPECT_EQ(values.head->item.object, &name->definition->object_stack->object);
     EXPECT_TRUE(name->eval_handler == &TREE_NODE::eval_variable);
 }

@@ -113,13 +113,13 @@ struct GRAPH_CASE {
 
 // A graph of three nodes with the one edge 0 -> 1.
 struct THREE_NODES {
-    OBJECT graph{'g'};
+    OBJECT graph{TYPE_LETTER::GRAPH};
     THREE_NODES() {
-        OBJECT value('v');
-        for (int i = 0; i < 3; i++) graph.data.graph->append_node(&value, 0);
-        (void)graph.data.graph->insert_edge(0, 1, &value, 0);
+        OBJECT value(TYPE_LETTER::ANY);
+        for (int i = 0; i < 3; i++) graph.data.graph->append_node(&value, ASSIGN::VALUE);
+        (void)graph.data.graph->insert_edge(0, 1, &value, ASSIGN::VALUE);
     }
-    CALL_ARG receiver() { return CALL_ARG(&graph, 6, false); }
+    CALL_ARG receiver() { return CALL_ARG(&graph, PASS::VARIABLE, false); }
 };
 
 }  // namespace

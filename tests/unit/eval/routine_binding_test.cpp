@@ -31,7 +31,7 @@ TEST(CodeArgument, TheContextIsSetOnTheParametersCopyOnly) {
     OBJECT* owner = current_variable_object(program.statement(2)->right);
 
     TREE_NODE* call = program.statement(5);
-    CALL_ARG context(owner, 6, false);
+    CALL_ARG context(owner, PASS::VARIABLE, false);
     {
         ARG_CACHE_MARK mark(call);
         EXPECT_STREQ(perform_call(call, CALL_ARG(), nullptr, false, nullptr, nullptr, context, false).text(), "");

@@ -17,7 +17,7 @@ PENDING_THROW* pend_thrown(OBJECT* thrown) {
     PENDING_THROW* record = new PENDING_THROW;
     record->file = STRING("t.zel");
     record->line = 7;
-    record->kind = 'u';
+    record->kind = ERROR_KIND::USER;
     record->thrown = thrown;
     set_pending_throw(record);
     return record;
@@ -27,7 +27,7 @@ PENDING_THROW* pend_thrown(OBJECT* thrown) {
 // record is pending.
 ERROR raised_again() {
     try {
-        raise_error_at(-1, 3, 'x', nullptr, "a new error", 's');
+        raise_error_at(-1, 3, ROUTINE_KIND::NONE, nullptr, "a new error", ERROR_KIND::SYSTEM);
     } catch (const ERROR& error) {
         return error;
     }
@@ -68,14 +68,14 @@ TEST_F(PendingException, RaisingAgainNeverReplacesAThrownValue) {
 }
 
 TEST_F(PendingException, AThrownErrorValueIsRaisedWithItsOwnRecord) {
-    OBJECT* thrown = new OBJECT('e');
-    *thrown->data.error = ERROR("other.zel", 12, "Division by zero", 'a');
+    OBJECT* thrown = new OBJECT(TYPE_LETTER::ERROR);
+    *thrown->data.error = ERROR("other.zel", 12, "Division by zero", ERROR_KIND::ANALYSIS);
     PENDING_THROW* record = pend_thrown(thrown);
     ERROR error = raised_again();
     EXPECT_STREQ(error.file.text(), "other.zel");
     EXPECT_EQ(error.line, 12);
     EXPECT_STREQ(error.message.text(), "Division by zero");
-    EXPECT_EQ(error.kind, 'a');
+    EXPECT_EQ(error.kind, ERROR_KIND::ANALYSIS);
     // The guard makes the copy pending again: the record then names the
     // error value's own file and line.
     pend_error(error);
@@ -85,21 +85,21 @@ TEST_F(PendingException, AThrownErrorValueIsRaisedWithItsOwnRecord) {
     EXPECT_EQ(pending_throw->line, 12);
     EXPECT_STREQ(pending_throw->message.text(), "Division by zero");
     ASSERT_EQ(pending_throw->thrown->type, 'e');
-    EXPECT_EQ(pending_throw->thrown->data.error->kind, 'a');
+    EXPECT_EQ(pending_throw->thrown->data.error->kind, ERROR_KIND::ANALYSIS);
     EXPECT_EQ(pending_throw->thrown->data.error->line, 12);
 }
 
 TEST_F(PendingException, AnErrorThatIsNoReRaiseReplacesTheRecord) {
-    pend_thrown(new OBJECT('i'));
-    pend_error(ERROR("t.zel", 9, "internal error in pop(): list is empty", 'p'));
+    pend_thrown(new OBJECT(TYPE_LETTER::INT));
+    pend_error(ERROR("t.zel", 9, "internal error in pop(): list is empty", ERROR_KIND::SYNTAX));
     ASSERT_NE(pending_throw, nullptr);
-    EXPECT_EQ(pending_throw->kind, 's');
+    EXPECT_EQ(pending_throw->kind, ERROR_KIND::SYSTEM);
     EXPECT_EQ(pending_throw->line, 9);
     EXPECT_STREQ(pending_throw->message.text(), "internal error in pop(): list is empty");
     // The thrown value is a new error value that keeps the error's own kind.
     OBJECT* thrown = pending_throw->thrown;
     ASSERT_EQ(thrown->type, 'e');
-    EXPECT_EQ(thrown->data.error->kind, 'p');
+    EXPECT_EQ(thrown->data.error->kind, ERROR_KIND::SYNTAX);
     EXPECT_EQ(thrown->data.error->line, 9);
 }
 
@@ -112,7 +112,7 @@ TEST_F(PendingException, NothingPendingRaisesTheNewError) {
     EXPECT_STREQ(pending_throw->message.text(), "a new error");
     // After a catch took the record, a later error is converted anew.
     clear_pending_throw();
-    pend_error(ERROR("t.zel", 4, "second", 's'));
+    pend_error(ERROR("t.zel", 4, "second", ERROR_KIND::SYSTEM));
     ASSERT_NE(pending_throw, nullptr);
     EXPECT_STREQ(pending_throw->message.text(), "second");
 }
@@ -120,18 +120,18 @@ TEST_F(PendingException, NothingPendingRaisesTheNewError) {
 TEST_F(PendingException, TheUncaughtExceptionIsReportedWithThePendingPlace) {
     struct CASE {
         char letter;
-        char error_kind;  // for an error value
+        ERROR_KIND error_kind;  // for an error value
         const char* report;
     };
     const CASE cases[] = {
-        {'i', 0, "System error in file 't.zel', line '7':\n  Unhandled exception of type 'int'\n"},
-        {'s', 0, "System error in file 't.zel', line '7':\n  Unhandled exception of type 'str'\n"},
+        {'i', ERROR_KIND::SYSTEM, "System error in file 't.zel', line '7':\n  Unhandled exception of type 'int'\n"},
+        {'s', ERROR_KIND::SYSTEM, "System error in file 't.zel', line '7':\n  Unhandled exception of type 'str'\n"},
         // An error value that the program made itself names its type too.
-        {'e', 'u', "System error in file 't.zel', line '7':\n  Unhandled exception of type 'error'\n"},
+        {'e', ERROR_KIND::USER, "System error in file 't.zel', line '7':\n  Unhandled exception of type 'error'\n"},
         // Any other error value gives its own kind and message, at the
         // place of the pending record, not of its own record.
-        {'e', 'a', "Analysis error in file 't.zel', line '7':\n  Unknown type 'T'\n"},
-        {'e', 's', "System error in file 't.zel', line '7':\n  Unknown type 'T'\n"},
+        {'e', ERROR_KIND::ANALYSIS, "Analysis error in file 't.zel', line '7':\n  Unknown type 'T'\n"},
+        {'e', ERROR_KIND::SYSTEM, "System error in file 't.zel', line '7':\n  Unknown type 'T'\n"},
     };
     for (const CASE& c : cases) {
         OBJECT* thrown = new OBJECT(c.letter);
@@ -139,7 +139,7 @@ TEST_F(PendingException, TheUncaughtExceptionIsReportedWithThePendingPlace) {
         pend_thrown(thrown);
         testing::internal::CaptureStdout();
         EXPECT_TRUE(report_uncaught_exception());
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.report) << c.letter << c.error_kind;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.report) << c.letter << static_cast<char>(c.error_kind);
         EXPECT_EQ(pending_throw, nullptr);
     }
     EXPECT_FALSE(report_uncaught_exception());

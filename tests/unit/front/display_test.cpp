@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "front/display.h"
+#include "object/signature.h"
+#include "object/type_id.h"
 
 TEST(Display, NamesOfRoutines) {
     const struct {
@@ -9,30 +11,35 @@ TEST(Display, NamesOfRoutines) {
         bool arguments;
         const char* shown;
     } cases[] = {
-        {"sys", "del\xA7", false, "sys:del"},
-        {"str", "cChop\xA7", true, "str:cChop()"},
-        {"str", "cChop\xA7", false, "str:cChop"},
-        {"real", "set_prec\xA7int;\xA7", true, "real:set_prec(int)"},
-        {"real", "set_prec\xA7int;\xA7", false, "real:set_prec"},
-        {"", "f\xA7int;str;\xA7", true, "f(int,str)"},
-        {"", "a\x1B" "f\xA7int;\xA7", true, "a::f(int)"},
-        {"", "a\x1B" "f\xA7" "b\x1BT;\xA7", true, "a::f(b::T)"},
-        {"", "a\\;b\xA7int;\xA7", true, "a;b(int)"},
-        {"", "name\xA7\xA7", true, "name()"},
-        {"list", "\xA7int;\xA7", true, "list:(int)"},
+        {"sys", "del" SIGNATURE_SEPARATOR_TEXT, false, "sys:del"},
+        {"str", "cChop" SIGNATURE_SEPARATOR_TEXT, true, "str:cChop()"},
+        {"str", "cChop" SIGNATURE_SEPARATOR_TEXT, false, "str:cChop"},
+        {"real", "set_prec" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, true, "real:set_prec(int)"},
+        {"real", "set_prec" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, false, "real:set_prec"},
+        {"", "f" SIGNATURE_SEPARATOR_TEXT "int;str;" SIGNATURE_SEPARATOR_TEXT, true, "f(int,str)"},
+        {"", "a" MODULE_SEPARATOR_TEXT "f" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, true, "a::f(int)"},
+        {"",
+         "a" MODULE_SEPARATOR_TEXT "f" SIGNATURE_SEPARATOR_TEXT "b" MODULE_SEPARATOR_TEXT "T;" SIGNATURE_SEPARATOR_TEXT,
+         true, "a::f(b::T)"},
+        {"", "a\\;b" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, true, "a;b(int)"},
+        {"", "name" SIGNATURE_SEPARATOR_TEXT SIGNATURE_SEPARATOR_TEXT, true, "name()"},
+        {"list", SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, true, "list:(int)"},
     };
     for (const auto& c : cases) EXPECT_STREQ(display_name(c.prefix, c.key, c.arguments), c.shown) << c.shown;
 }
 
 TEST(Display, KeyTexts) {
     int position = 0;
-    EXPECT_STREQ(decode_key_text("a\x1Bx\\\xA7y\xA7s\xFF", position), "a::x\xA7y\xA7s\\0");
+    EXPECT_STREQ(
+        decode_key_text("a" MODULE_SEPARATOR_TEXT "x\\" SIGNATURE_SEPARATOR_TEXT "y" SIGNATURE_SEPARATOR_TEXT "s\xFF",
+                        position),
+        "a::x" SIGNATURE_SEPARATOR_TEXT "y" SIGNATURE_SEPARATOR_TEXT "s\\0");
     EXPECT_EQ(position, 6);
     EXPECT_STREQ(decode_key_text("plain", position), "plain");
     EXPECT_EQ(position, -1);
-    EXPECT_STREQ(escape_key_text("a;b\\c\xA7" "d"), "a\\;b\\\\c\\\xA7" "d");
-    const char* first = module_qualified_name("m\x1Bn\x1By", 0);
-    const char* second = module_qualified_name("k\x1Bz", 1);
+    EXPECT_STREQ(escape_key_text("a;b\\c" SIGNATURE_SEPARATOR_TEXT "d"), "a\\;b\\\\c\\" SIGNATURE_SEPARATOR_TEXT "d");
+    const char* first = module_qualified_name("m" MODULE_SEPARATOR_TEXT "n" MODULE_SEPARATOR_TEXT "y", 0);
+    const char* second = module_qualified_name("k" MODULE_SEPARATOR_TEXT "z", 1);
     EXPECT_STREQ(first, "m::n::y");
     EXPECT_STREQ(second, "k::z");
     EXPECT_STREQ(routine_kind_word(false, true), "Procedure");
@@ -40,7 +47,7 @@ TEST(Display, KeyTexts) {
     EXPECT_STREQ(routine_kind_word(true, true), "Type procedure");
     EXPECT_STREQ(routine_kind_word(true, false), "Type function");
     display_clear_statics();
-    EXPECT_STREQ(display_name("", "f\xA7", false), "f");
+    EXPECT_STREQ(display_name("", "f" SIGNATURE_SEPARATOR_TEXT, false), "f");
 }
 
 #include <string>
@@ -63,7 +70,7 @@ std::string outcome(CHECK check) {
         check();
         return "";
     } catch (const ERROR& error) {
-        EXPECT_EQ(error.kind, 's');
+        EXPECT_EQ(error.kind, ERROR_KIND::SYSTEM);
         EXPECT_EQ(error.line, 5);
         return error.message.text();
     }
@@ -83,75 +90,79 @@ protected:
 }  // namespace
 
 TEST_F(DisplayChecks, MutabilityByPassingMode) {
-    OBJECT value('i');
+    OBJECT value(TYPE_LETTER::INT);
     const struct {
-        int mode;
+        PASS mode;
         bool strict;
         const char* message;
     } cases[] = {
-        {0, false, "sys:del infeasible for (constant) literal"},
-        {1, false, "sys:del infeasible for (constant) expression"},
-        {2, false, ""},
-        {2, true, "sys:del infeasible for constant input object"},
-        {3, true, "sys:del infeasible for constant function result"},
-        {4, true, "sys:del infeasible for variable of constant object"},
-        {5, false, ""},
-        {5, true, "sys:del infeasible for constant object"},
-        {6, true, ""},
-        {7, true, ""},
-        {8, true, ""},
-        {10, true, ""},
-        {11, true, ""},
+        {PASS::LITERAL, false, "sys:del infeasible for (constant) literal"},
+        {PASS::CONSTANT_EXPRESSION, false, "sys:del infeasible for (constant) expression"},
+        {PASS::CONSTANT_INPUT, false, ""},
+        {PASS::CONSTANT_INPUT, true, "sys:del infeasible for constant input object"},
+        {PASS::CONSTANT_RESULT, true, "sys:del infeasible for constant function result"},
+        {PASS::CONSTANT_MEMBER, true, "sys:del infeasible for variable of constant object"},
+        {PASS::CONSTANT_OBJECT, false, ""},
+        {PASS::CONSTANT_OBJECT, true, "sys:del infeasible for constant object"},
+        {PASS::VARIABLE, true, ""},
+        {PASS::VARIABLE_INPUT, true, ""},
+        {PASS::VARIABLE_OUTPUT, true, ""},
+        {PASS::VARIABLE_MEMBER, true, ""},
+        {PASS::VARIABLE_THIS, true, ""},
     };
     for (const auto& c : cases) {
         CALL_ARG argument(&value, c.mode, false);
-        EXPECT_EQ(outcome([&] { check_mutable(&node, argument, "sys", "del\xA7", c.strict); }), c.message)
-            << c.mode << " " << c.strict;
+        EXPECT_EQ(outcome([&] { check_mutable(&node, argument, "sys", "del" SIGNATURE_SEPARATOR_TEXT, c.strict); }),
+                  c.message)
+            << static_cast<int>(c.mode) << " " << c.strict;
     }
     // Without a prefix the key is the finished context.
-    CALL_ARG literal(&value, 0, false);
+    CALL_ARG literal(&value, PASS::LITERAL, false);
     EXPECT_EQ(outcome([&] { check_mutable(&node, literal, "", "Transfer to input variable", false); }),
               "Transfer to input variable infeasible for (constant) literal");
 }
 
 TEST_F(DisplayChecks, VariableInputObjectOfTypeArgs) {
-    OBJECT arguments('y');
-    OBJECT held('Y');
+    OBJECT arguments(TYPE_LETTER::ARGS);
+    OBJECT held(held_letter(TYPE_LETTER::ARGS));
     // An alias of a reference to the args value: the alias chain, then one
     // reference hop.
-    OBJECT reference('v');
+    OBJECT reference(TYPE_LETTER::ANY);
     reference.link_to(&arguments, 'p');
-    OBJECT alias('v');
+    OBJECT alias(TYPE_LETTER::ANY);
     alias.link_to(&reference, 'q');
     for (OBJECT* object : {&arguments, &held, &reference, &alias}) {
-        CALL_ARG argument(object, 7, false);
-        EXPECT_EQ(outcome([&] { check_mutable(&node, argument, "args", "add\xA7", true); }),
+        CALL_ARG argument(object, PASS::VARIABLE_INPUT, false);
+        EXPECT_EQ(outcome([&] { check_mutable(&node, argument, "args", "add" SIGNATURE_SEPARATOR_TEXT, true); }),
                   "args:add infeasible for variable input object of type 'args'");
-        EXPECT_EQ(outcome([&] { check_mutable(&node, argument, "args", "add\xA7", false); }), "");
+        EXPECT_EQ(outcome([&] { check_mutable(&node, argument, "args", "add" SIGNATURE_SEPARATOR_TEXT, false); }), "");
     }
-    OBJECT list('l');
-    CALL_ARG not_args(&list, 7, false);
-    EXPECT_EQ(outcome([&] { check_mutable(&node, not_args, "list", "add\xA7", true); }), "");
+    OBJECT list(TYPE_LETTER::LIST);
+    CALL_ARG not_args(&list, PASS::VARIABLE_INPUT, false);
+    EXPECT_EQ(outcome([&] { check_mutable(&node, not_args, "list", "add" SIGNATURE_SEPARATOR_TEXT, true); }), "");
 }
 
 TEST_F(DisplayChecks, IterationRunningOverTheValue) {
-    OBJECT graph('g');
-    CALL_ARG argument(&graph, 6, false);
-    EXPECT_EQ(outcome([&] { check_not_iterated(&node, argument, "graph", "add_node\xA7"); }), "");
+    OBJECT graph(TYPE_LETTER::GRAPH);
+    CALL_ARG argument(&graph, PASS::VARIABLE, false);
+    EXPECT_EQ(outcome([&] { check_not_iterated(&node, argument, "graph", "add_node" SIGNATURE_SEPARATOR_TEXT); }), "");
     graph.data.graph->iteration_count = 1;
-    EXPECT_EQ(outcome([&] { check_not_iterated(&node, argument, "graph", "add_node\xA7"); }),
+    EXPECT_EQ(outcome([&] { check_not_iterated(&node, argument, "graph", "add_node" SIGNATURE_SEPARATOR_TEXT); }),
               "graph:add_node infeasible during iteration");
     graph.data.graph->iteration_count = 0;
 
     // An `any` holding a list is checked like the list.
-    OBJECT list('L');
+    OBJECT list(held_letter(TYPE_LETTER::LIST));
     list.data.list->iteration_count = 2;
-    CALL_ARG held(&list, 6, false);
-    EXPECT_EQ(outcome([&] { check_not_iterated(&node, held, "list", "del\xA7int;\xA7"); }),
+    CALL_ARG held(&list, PASS::VARIABLE, false);
+    EXPECT_EQ(outcome([&] {
+                  check_not_iterated(&node, held, "list",
+                                     "del" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT);
+              }),
               "list:del infeasible during iteration");
     list.data.list->iteration_count = 0;
 
-    OBJECT number('i');
-    CALL_ARG scalar(&number, 6, false);
-    EXPECT_EQ(outcome([&] { check_not_iterated(&node, scalar, "int", "x\xA7"); }), "");
+    OBJECT number(TYPE_LETTER::INT);
+    CALL_ARG scalar(&number, PASS::VARIABLE, false);
+    EXPECT_EQ(outcome([&] { check_not_iterated(&node, scalar, "int", "x" SIGNATURE_SEPARATOR_TEXT); }), "");
 }

@@ -19,6 +19,8 @@
 #include "front/scope_data.h"
 #include "front/tree_node.h"
 #include "tree_printer.h"
+#include "object/signature.h"
+#include "object/type_id.h"
 
 namespace {
 
@@ -70,8 +72,8 @@ protected:
             process_need(root, next_index, file_trees, application_types, allowing);
             return "";
         } catch (const ERROR& error) {
-            return std::string(1, error.kind) + " " + error.file.text() + ":" + std::to_string(error.line) + ": " +
-                   error.message.text();
+            return std::string(1, static_cast<char>(error.kind)) + " " + error.file.text() + ":" +
+                   std::to_string(error.line) + ": " + error.message.text();
         }
     }
 
@@ -102,7 +104,9 @@ std::string keys_of(HASH_TABLE<STRING, TREE_NODE*>& table) {
     for (bool more = table.first(key); more; more = table.next(key)) {
         if (!out.empty()) out += " ";
         for (const char* p = key.text(); *p; p++) {
-            out += *p == '\x1B' ? std::string("::") : *p == '\xA7' ? std::string("$") : std::string(1, *p);
+            out += *p == MODULE_SEPARATOR      ? std::string("::")
+                   : *p == SIGNATURE_SEPARATOR ? std::string("$")
+                                               : std::string(1, *p);
         }
     }
     return out;
@@ -264,7 +268,7 @@ TEST_F(Inclusion, ModulePrefixesAndDeclarations) {
     TREE_NODE* proc_p = find_text(a, "p");
     TREE_NODE* var_y = find_text(b, "y");
     scope(a).types.at(STRING("T")) = type_t;
-    scope(a).procedures.at(STRING("p\xA7T;\xA7")) = proc_p;
+    scope(a).procedures.at(STRING("p" SIGNATURE_SEPARATOR_TEXT "T;" SIGNATURE_SEPARATOR_TEXT)) = proc_p;
     scope(b).variables.at(STRING("y")) = var_y;
     scope(root);
 
@@ -272,7 +276,7 @@ TEST_F(Inclusion, ModulePrefixesAndDeclarations) {
     EXPECT_EQ(keys_of(root->scope->types), "m::T");
     declare_all_files(root, next_index - 1, false, file_trees);
     EXPECT_EQ(keys_of(root->scope->variables), "m::n::y");
-    EXPECT_EQ(*root->scope->variables.find(STRING("m\x1Bn\x1By")), var_y);
+    EXPECT_EQ(*root->scope->variables.find(STRING("m" MODULE_SEPARATOR_TEXT "n" MODULE_SEPARATOR_TEXT "y")), var_y);
     EXPECT_EQ(keys_of(root->scope->procedures), "m::p$m::T;$");
     EXPECT_EQ(keys_of(a->scope->variables), "n::y");
 }
@@ -288,7 +292,7 @@ TEST_F(Inclusion, ClashesOfIncludedDefinitions) {
         declare_all_files(root, next_index - 1, false, file_trees);
         FAIL();
     } catch (const ERROR& error) {
-        EXPECT_EQ(error.kind, 'a');
+        EXPECT_EQ(error.kind, ERROR_KIND::ANALYSIS);
         EXPECT_STREQ(error.file.text(), "b.zel");
         EXPECT_EQ(error.line, 2);
         EXPECT_STREQ(error.message.text(), "Variable 'm::x' already defined at file 'a.zel', line '1'");

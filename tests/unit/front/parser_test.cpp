@@ -146,7 +146,7 @@ TEST(Parser, SyntaxErrorNamesTheFileGiven) {
         delete parse_program("lib/inc.zel", lines, false);
         FAIL();
     } catch (const ERROR& error) {
-        EXPECT_EQ(error.kind, 'p');
+        EXPECT_EQ(error.kind, ERROR_KIND::SYNTAX);
         EXPECT_STREQ(error.file.text(), "lib/inc.zel");
         EXPECT_EQ(error.line, 2);
     }

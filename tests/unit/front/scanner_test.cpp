@@ -164,7 +164,7 @@ TEST(Scanner, EscapeSequences) {
             delete[] decode_escapes("f.zel", bad, 4);
             ADD_FAILURE() << bad;
         } catch (const ERROR& error) {
-            EXPECT_EQ(error.kind, 'p');
+            EXPECT_EQ(error.kind, ERROR_KIND::SYNTAX);
             EXPECT_EQ(error.line, 4);
             EXPECT_STREQ(error.file.text(), "f.zel");
             EXPECT_STREQ(error.message.text(),
@@ -174,12 +174,12 @@ TEST(Scanner, EscapeSequences) {
 }
 
 TEST(Scanner, TokenSuccessionTable) {
-    EXPECT_EQ(check_token_succession(0, 'z'), nullptr);
-    EXPECT_EQ(check_token_succession('k', 'o'), nullptr);
-    EXPECT_EQ(check_token_succession('n', 'n'), nullptr);
-    EXPECT_EQ(check_token_succession('o', '-'), nullptr);
-    EXPECT_STREQ(check_token_succession('n', 'z'), "Number after Name");
-    EXPECT_STREQ(check_token_succession('z', 'k'), "Bracket after Number");
-    EXPECT_STREQ(check_token_succession('K', 's'), "String after Bracket");
-    EXPECT_STREQ(token_kind_name('q'), "");
+    EXPECT_EQ(check_token_succession(TOKEN_KIND::NONE, TOKEN_KIND::NUMBER), nullptr);
+    EXPECT_EQ(check_token_succession(TOKEN_KIND::OPEN_BRACKET, TOKEN_KIND::OPERATOR), nullptr);
+    EXPECT_EQ(check_token_succession(TOKEN_KIND::NAME, TOKEN_KIND::NAME), nullptr);
+    EXPECT_EQ(check_token_succession(TOKEN_KIND::OPERATOR, TOKEN_KIND::PREFIX_MINUS), nullptr);
+    EXPECT_STREQ(check_token_succession(TOKEN_KIND::NAME, TOKEN_KIND::NUMBER), "Number after Name");
+    EXPECT_STREQ(check_token_succession(TOKEN_KIND::NUMBER, TOKEN_KIND::OPEN_BRACKET), "Bracket after Number");
+    EXPECT_STREQ(check_token_succession(TOKEN_KIND::CLOSE_BRACKET, TOKEN_KIND::STRING_LITERAL), "String after Bracket");
+    EXPECT_STREQ(token_kind_name(TOKEN_KIND::NONE), "");
 }

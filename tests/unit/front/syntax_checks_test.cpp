@@ -7,6 +7,8 @@
 #include "front/syntax_checks.h"
 #include "front/tree_node.h"
 #include "tree_printer.h"
+#include "object/type_id.h"
+#include "front/node_list.h"
 
 struct CHECK_CASE {
     const char* source;
@@ -35,7 +37,7 @@ TEST(SyntaxChecks, FoldedNameCarriesSeparatorsAndFlag) {
     split_lines("a::b::f(x);", lines);
     TREE_NODE* root = parse_program("t.zel", lines, true);
     TREE_NODE* call = root->left;
-    EXPECT_STREQ(call->text, "a\x1B" "b\x1B" "f");
+    EXPECT_STREQ(call->text, "a" MODULE_SEPARATOR_TEXT "b" MODULE_SEPARATOR_TEXT "f");
     EXPECT_TRUE(call->module_qualified);
     EXPECT_TRUE(call->is_call());
     EXPECT_EQ(call->parent, root);
@@ -144,7 +146,7 @@ TEST(SyntaxChecks, BracketChainGroupsAreMarked) {
     STRING_LIST lines;
     split_lines("f(a){b}(c){d};", lines);
     TREE_NODE* root = parse_program("t.zel", lines, true);
-    NODE_LIST groups(root->left->left, '\xA7');
+    NODE_LIST groups(root->left->left, ANY_BRACKET_JOIN);
     ASSERT_EQ(groups.count, 4);
     const char* names[] = {"a", "b", "c", "d"};
     int i = 0;

@@ -8,6 +8,7 @@
 #include "front/tree_node.h"
 #include "number/big_real.h"
 #include "tree_printer.h"
+#include "front/node_list.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(TreeNode, CollectOperandsOfChains) {
     TREE_NODE* head = parse("proc f(a)(b){c}");
     TREE_NODE* call = head->left->right;
     ASSERT_TRUE(call->is_call());
-    NODE_LIST groups(call->left, '\xA7');
+    NODE_LIST groups(call->left, ANY_BRACKET_JOIN);
     EXPECT_EQ(groups.count, 3);
     EXPECT_EQ(texts_of(groups), "[ [ {");
     delete head;

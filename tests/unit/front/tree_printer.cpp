@@ -6,13 +6,15 @@
 #include "front/scanner.h"
 #include "front/tree_node.h"
 #include "number/big_real.h"
+#include "object/signature.h"
+#include "object/type_id.h"
 
 static std::string number_text(const BIG_REAL& number) { return number.text(); }
 
 static std::string shown(const char* text) {
     std::string out;
     for (const char* p = text; *p; p++) {
-        if (*p == '\x1B') {
+        if (*p == MODULE_SEPARATOR) {
             out += "::";
         } else {
             out += *p;
@@ -98,9 +100,9 @@ std::string parse_and_print(const std::string& text, bool hash_bang) {
 static std::string show_marks(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\xB0') {
+        if (c == OPERATOR_MARK) {
             out += "°";
-        } else if (c == '\xA7') {
+        } else if (c == NUMBER_MARK) {
             out += "§";
         } else {
             out += c;

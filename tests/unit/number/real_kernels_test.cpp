@@ -178,7 +178,7 @@ void expect_refusals(const REFUSAL* cases, std::size_t n) {
         } catch (const ARITH& e) {
             EXPECT_STREQ(e.message.text(), c.message) << c.name;
             EXPECT_EQ(e.domain_flag, c.flag) << c.name;
-            EXPECT_EQ(e.kind, 's') << c.name;
+            EXPECT_EQ(e.kind, ERROR_KIND::SYSTEM) << c.name;
             EXPECT_EQ(e.line, 0) << c.name;
         }
         EXPECT_EQ(get_real_precision(), before) << c.name << ": precision not restored";

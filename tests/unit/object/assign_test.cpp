@@ -99,18 +99,30 @@ TEST(MoveFrom, TakesThePayloadAndLeavesTheSourceUndefined) {
 
 TEST(Assign, ModesChooseValueMovementOrLink) {
     struct CASE {
-        int mode;
+        ASSIGN mode;
         char source_kind;  // 'v' a plain value, 'p' a reference, 'q' an alias
         char expected;     // the letter of a fresh `any` target afterwards
     };
     const CASE cases[] = {
-        {-1, 'v', 'I'}, {0, 'v', 'I'}, {1, 'v', 'P'}, {2, 'v', 'I'}, {3, 'v', 'Q'},
-        {4, 'v', 'I'},  {4, 'p', 'P'}, {5, 'v', 'I'}, {5, 'p', 'P'}, {5, 'q', 'Q'},
-        {6, 'v', 'I'},  {6, 'p', 'P'}, {6, 'q', 'Q'}, {7, 'v', 'J'}, {8, 'v', 'v'},
-        {-2, 'v', 'v'},
+        {ASSIGN::LOOP_VALUE, 'v', 'I'},
+        {ASSIGN::VALUE, 'v', 'I'},
+        {ASSIGN::REFERENCE, 'v', 'P'},
+        {ASSIGN::MOVE, 'v', 'I'},
+        {ASSIGN::ALIAS, 'v', 'Q'},
+        {ASSIGN::REFERENCE_OR_VALUE, 'v', 'I'},
+        {ASSIGN::REFERENCE_OR_VALUE, 'p', 'P'},
+        {ASSIGN::LINK_OR_MOVE, 'v', 'I'},
+        {ASSIGN::LINK_OR_MOVE, 'p', 'P'},
+        {ASSIGN::LINK_OR_MOVE, 'q', 'Q'},
+        {ASSIGN::LINK_OR_VALUE, 'v', 'I'},
+        {ASSIGN::LINK_OR_VALUE, 'p', 'P'},
+        {ASSIGN::LINK_OR_VALUE, 'q', 'Q'},
+        {ASSIGN::CALL_ALIAS, 'v', 'J'},
+        {static_cast<ASSIGN>(8), 'v', 'v'},
+        {static_cast<ASSIGN>(-2), 'v', 'v'},
     };
     for (const CASE& c : cases) {
-        SCOPED_TRACE(std::to_string(c.mode) + c.source_kind);
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + c.source_kind);
         auto value = variable('i');
         value->data.int_value->assign(BIG_INT("3"));
         auto link = variable('v');
@@ -136,10 +148,10 @@ TEST(DeepCopy, InternalReferencesPointIntoTheCopyAndNoMarkStays) {
     list_append(list.get(), first.get());
     VALUE_LIST* source = list->data.list;
     // The second element refers to the first, the third to a value outside.
-    OBJECT ref_inside(&source->head->value, 1);
-    list_append(list.get(), &ref_inside, 4);
-    OBJECT ref_outside(outside.get(), 1);
-    list_append(list.get(), &ref_outside, 4);
+    OBJECT ref_inside(&source->head->value, ASSIGN::REFERENCE);
+    list_append(list.get(), &ref_inside, ASSIGN::REFERENCE_OR_VALUE);
+    OBJECT ref_outside(outside.get(), ASSIGN::REFERENCE);
+    list_append(list.get(), &ref_outside, ASSIGN::REFERENCE_OR_VALUE);
     ASSERT_EQ(source->tail->value.data.target, outside.get());
 
     auto copy = variable('l');
@@ -164,26 +176,26 @@ TEST(DeepCopy, ReferencesBetweenPartsOfOtherContainersAreRetargeted) {
     // element refers to the first, a pair whose second component refers to
     // the first, all inside one list.
     auto list = variable('l');
-    OBJECT graph('g');
-    graph.data.graph->append_node(make_int("1").get(), 0);
-    OBJECT to_node(&graph.data.graph->nodes[0]->value, 1);
-    graph.data.graph->append_node(&to_node, 4);
-    OBJECT array('a');
+    OBJECT graph(TYPE_LETTER::GRAPH);
+    graph.data.graph->append_node(make_int("1").get(), ASSIGN::VALUE);
+    OBJECT to_node(&graph.data.graph->nodes[0]->value, ASSIGN::REFERENCE);
+    graph.data.graph->append_node(&to_node, ASSIGN::REFERENCE_OR_VALUE);
+    OBJECT array(TYPE_LETTER::ARRAY);
     ASSERT_FALSE(array.data.array->resize(2));
-    array.data.array->set(0, make_int("2").get(), 0);
-    OBJECT to_element(array.data.array->elements[0], 1);
-    array.data.array->set(1, &to_element, 4);
-    list_append(list.get(), &graph, 2);
-    list_append(list.get(), &array, 2);
+    array.data.array->set(0, make_int("2").get(), ASSIGN::VALUE);
+    OBJECT to_element(array.data.array->elements[0], ASSIGN::REFERENCE);
+    array.data.array->set(1, &to_element, ASSIGN::REFERENCE_OR_VALUE);
+    list_append(list.get(), &graph, ASSIGN::MOVE);
+    list_append(list.get(), &array, ASSIGN::MOVE);
     OBJECT* pair_element = nullptr;
     {
-        OBJECT pair('u');
-        list_append(list.get(), &pair, 2);
+        OBJECT pair(TYPE_LETTER::PAIR);
+        list_append(list.get(), &pair, ASSIGN::MOVE);
         pair_element = &list->data.list->tail->value;
         ANY2* components = pair_element->data.pair;
-        ASSERT_EQ(nullptr, components->first.assign(make_int("3").get(), 0));
-        OBJECT to_first(&components->first, 1);
-        ASSERT_EQ(nullptr, components->second.assign(&to_first, 4));
+        ASSERT_EQ(nullptr, components->first.assign(make_int("3").get(), ASSIGN::VALUE));
+        OBJECT to_first(&components->first, ASSIGN::REFERENCE);
+        ASSERT_EQ(nullptr, components->second.assign(&to_first, ASSIGN::REFERENCE_OR_VALUE));
     }
 
     auto copy = variable('l');
@@ -220,8 +232,8 @@ TEST(Containment, ReachesAndContainsDoNotFollowLinks) {
     EXPECT_TRUE(object_reaches(list.get(), list.get()));
     EXPECT_TRUE(object_reaches(list.get(), nested));
     EXPECT_FALSE(object_reaches(list.get(), one.get()));
-    OBJECT ref(one.get(), 1);
-    list_append(list.get(), &ref, 4);
+    OBJECT ref(one.get(), ASSIGN::REFERENCE);
+    list_append(list.get(), &ref, ASSIGN::REFERENCE_OR_VALUE);
     EXPECT_FALSE(object_reaches(list.get(), one.get()));
 }
 

@@ -113,7 +113,7 @@ TREE_NODE* define_node_type(PROGRAM& program) {
     table->slots[0].list->count = 2;
     table->slots[0].list->members = new OBJECT*[2];
     table->slots[0].list->members[0] = make_int("1").release();
-    OBJECT* next = new OBJECT('k');
+    OBJECT* next = new OBJECT(TYPE_LETTER::INSTANCE);
     next->data.instance->type = node_type;
     table->slots[0].list->members[1] = next;
     prototype->data.instance->members = table;
@@ -165,7 +165,7 @@ TEST(BlockVariables, AReferenceToAnEarlierVariableGoesFirst) {
     // dies first, the alias still reaches x through it and keeps x's type;
     // had x died first, the reference would have become an `any` without a
     // value and the alias with it.
-    OBJECT outside('i');
+    OBJECT outside(TYPE_LETTER::INT);
     outside.scope_variable = 1;
     ASSERT_EQ(outside.make_link(current_variable_object(r), 'q'), nullptr);
     release_block_variables(program.root);
@@ -213,7 +213,7 @@ TEST(BlockVariables, AnUnallocableTypeIsRefusedAndNothingStaysPushed) {
             FAIL() << "no error";
         } catch (const ERROR& error) {
             EXPECT_EQ(std::string(error.message.text()), std::string("Type '") + type + "' not allocable");
-            EXPECT_EQ(error.kind, 's');
+            EXPECT_EQ(error.kind, ERROR_KIND::SYSTEM);
         }
         EXPECT_EQ(frames(before), 0);
         EXPECT_EQ(frames(after), 0);
@@ -228,7 +228,7 @@ TEST(BlockVariables, SymbolTableReachesLocalsAndWhatTheyHold) {
     list_append(list, make_int("1").get());
     EXPECT_TRUE(symbol_table_reaches(program.root, list));
     EXPECT_TRUE(symbol_table_reaches(program.root, &list->data.list->head->value));
-    OBJECT elsewhere('i');
+    OBJECT elsewhere(TYPE_LETTER::INT);
     EXPECT_FALSE(symbol_table_reaches(program.root, &elsewhere));
     TREE_NODE no_scope("x", nullptr, -1, 7, 7);
     try {
@@ -272,11 +272,11 @@ TEST(Instances, ATypedReferenceToADyingInstanceGetsThePrototypeValue) {
     allocate_block_variables(program.root);
     OBJECT* point = current_variable_object(p);
     member(point, 0)->data.int_value->assign(BIG_INT("8"));
-    OBJECT typed('k');
+    OBJECT typed(TYPE_LETTER::INSTANCE);
     typed.data.instance->type = program.point;
     ASSERT_EQ(typed.make_link(point, 'p'), nullptr);
     EXPECT_EQ(text_of(&typed), "<8,4;2,3>");
-    OBJECT any('v');
+    OBJECT any(TYPE_LETTER::ANY);
     ASSERT_EQ(any.make_link(point, 'p'), nullptr);
     release_block_variables(program.root);
     EXPECT_EQ(typed.type, 'k');
@@ -301,7 +301,7 @@ TEST(MemberAccess, FoundInTheTypeFirstOrInTheNamedBasicType) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(text_of(c), "3");
     // Through a reference, one step.
-    OBJECT ref(point, 1);
+    OBJECT ref(point, ASSIGN::REFERENCE);
     EXPECT_EQ(access_attribute(&ref, nullptr, "b", program.root, &message), point->data.instance->members->slots[0].list->members[1]);
     release_block_variables(program.root);
 }
@@ -321,11 +321,11 @@ TEST(MemberAccess, Refusals) {
     auto number = make_int("1");
     EXPECT_EQ(access_attribute(number.get(), nullptr, "a", program.root, &message), nullptr);
     EXPECT_STREQ(message, "Access to attribute 'a' of object of built-in type 'int' not possible");
-    OBJECT any_int('I');
+    OBJECT any_int(held_letter(TYPE_LETTER::INT));
     EXPECT_EQ(access_attribute(&any_int, nullptr, "a", program.root, &message), nullptr);
     EXPECT_STREQ(message, "Access to attribute 'a' of object of built-in type 'int' not possible");
 
-    OBJECT moved('v');
+    OBJECT moved(TYPE_LETTER::ANY);
     ASSERT_EQ(moved.move_from(point), nullptr);  // p keeps its type without members
     EXPECT_EQ(access_attribute(point, nullptr, "a", program.root, &message), nullptr);
     EXPECT_STREQ(message, "Object is not defined");

@@ -32,20 +32,26 @@ std::unique_ptr<OBJECT> variable(char letter) {
 
 TEST(ResultList, ItemModesByCaseAndFlags) {
     struct CASE {
-        int assignment_mode;
+        ASSIGN assignment_mode;
         char source;  // 'v' a plain variable, 'q' an alias
         bool input, output;
-        int item_mode;
+        PASS item_mode;
         char letter;  // of the new object
     };
     const CASE cases[] = {
-        {4, 'v', false, false, 3, 'I'}, {4, 'v', true, false, 2, 'I'}, {4, 'v', false, true, 0, 'I'},
-        {1, 'v', false, false, 9, 'P'}, {1, 'v', true, false, 7, 'P'}, {1, 'v', false, true, 8, 'P'},
-        {3, 'v', true, false, 7, 'Q'},  {7, 'v', true, false, 2, 'J'}, {4, 'q', false, false, 9, 'I'},
-        {0, 'v', true, true, 2, 'I'},
+        {ASSIGN::REFERENCE_OR_VALUE, 'v', false, false, PASS::CONSTANT_RESULT, 'I'},
+        {ASSIGN::REFERENCE_OR_VALUE, 'v', true, false, PASS::CONSTANT_INPUT, 'I'},
+        {ASSIGN::REFERENCE_OR_VALUE, 'v', false, true, PASS::LITERAL, 'I'},
+        {ASSIGN::REFERENCE, 'v', false, false, PASS::LINK_RESULT, 'P'},
+        {ASSIGN::REFERENCE, 'v', true, false, PASS::VARIABLE_INPUT, 'P'},
+        {ASSIGN::REFERENCE, 'v', false, true, PASS::VARIABLE_OUTPUT, 'P'},
+        {ASSIGN::ALIAS, 'v', true, false, PASS::VARIABLE_INPUT, 'Q'},
+        {ASSIGN::CALL_ALIAS, 'v', true, false, PASS::CONSTANT_INPUT, 'J'},
+        {ASSIGN::REFERENCE_OR_VALUE, 'q', false, false, PASS::LINK_RESULT, 'I'},
+        {ASSIGN::VALUE, 'v', true, true, PASS::CONSTANT_INPUT, 'I'},
     };
     for (const CASE& c : cases) {
-        SCOPED_TRACE(std::to_string(c.assignment_mode) + c.source);
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.assignment_mode)) + c.source);
         auto value = variable('i');
         auto alias = variable('i');
         OBJECT* source = value.get();
@@ -72,7 +78,8 @@ TEST(ResultList, ARefusedAssignmentAppendsNothing) {
     // A value assignment from an alias of a reference is refused.
     auto alias = variable('v');
     ASSERT_EQ(alias->make_link(ref.get(), 'q'), nullptr);
-    EXPECT_STREQ(results.list.append(alias.get(), 0, false, false), "Assignment of a reference not allowed");
+    EXPECT_STREQ(results.list.append(alias.get(), ASSIGN::VALUE, false, false),
+                 "Assignment of a reference not allowed");
     EXPECT_EQ(results.list.count, 0);
 }
 
@@ -80,20 +87,21 @@ TEST(CallArg, ValueConstructors) {
     struct CASE {
         CALL_ARG arg;
         char letter;
-        int mode;
+        PASS mode;
         const char* text;
     };
-    OBJECT first_source('v');
+    OBJECT first_source(TYPE_LETTER::ANY);
     auto seven = make_int("7");
     CASE cases[] = {
-        {CALL_ARG::of_bool(1, 3), 'b', 3, "true"},
-        {CALL_ARG::of_char('c'), 'c', 0, "c"},
-        {CALL_ARG::of_int(-12L), 'i', 0, "-12"},
-        {CALL_ARG::of_int(BIG_INT("123456789012345678901234567890"), 1), 'i', 1,
-         "123456789012345678901234567890"},
-        {CALL_ARG::of_str("hello"), 's', 0, "hello"},
-        {CALL_ARG::of_oper('*', '*'), 'o', 0, "**"},
-        {CALL_ARG::of_pair(seven.get(), 4, seven.get(), 4), 'u', 0, "7->7"},
+        {CALL_ARG::of_bool(1, PASS::CONSTANT_RESULT), 'b', PASS::CONSTANT_RESULT, "true"},
+        {CALL_ARG::of_char('c'), 'c', PASS::LITERAL, "c"},
+        {CALL_ARG::of_int(-12L), 'i', PASS::LITERAL, "-12"},
+        {CALL_ARG::of_int(BIG_INT("123456789012345678901234567890"), PASS::CONSTANT_EXPRESSION), 'i',
+         PASS::CONSTANT_EXPRESSION, "123456789012345678901234567890"},
+        {CALL_ARG::of_str("hello"), 's', PASS::LITERAL, "hello"},
+        {CALL_ARG::of_oper('*', '*'), 'o', PASS::LITERAL, "**"},
+        {CALL_ARG::of_pair(seven.get(), ASSIGN::REFERENCE_OR_VALUE, seven.get(), ASSIGN::REFERENCE_OR_VALUE), 'u',
+         PASS::LITERAL, "7->7"},
     };
     for (CASE& c : cases) {
         SCOPED_TRACE(c.text);
@@ -107,9 +115,9 @@ TEST(CallArg, ValueConstructors) {
 
 TEST(CallArg, APairOfAReferenceRefersToItsTarget) {
     auto target = make_int("5");
-    OBJECT ref(target.get(), 1);
+    OBJECT ref(target.get(), ASSIGN::REFERENCE);
     auto other = make_int("6");
-    CALL_ARG pair = CALL_ARG::of_pair(&ref, 4, other.get(), 4);
+    CALL_ARG pair = CALL_ARG::of_pair(&ref, ASSIGN::REFERENCE_OR_VALUE, other.get(), ASSIGN::REFERENCE_OR_VALUE);
     ANY2* components = pair.object->data.pair;
     EXPECT_EQ(components->first.type, 'P');
     EXPECT_EQ(components->first.data.target, target.get());
@@ -133,7 +141,7 @@ TEST(SimpleType, ScalarsAreSimpleContainersAndLinksAreNot) {
         EXPECT_FALSE(is_simple_type(&object, true)) << *c;
     }
     auto number = make_int("1");
-    OBJECT ref(number.get(), 1);
+    OBJECT ref(number.get(), ASSIGN::REFERENCE);
     EXPECT_FALSE(is_simple_type(&ref, true));
 }
 
@@ -155,10 +163,10 @@ TEST(SimpleType, InstancesAreSimpleOnlyForSmalltypeDefinitions) {
         statement.left = new TREE_NODE(c.word, &statement, -1, 1, 1);
         statement.left->op[0] = c.op;
         statement.right = new TREE_NODE("Money", &statement, -1, 1, 1);
-        OBJECT instance('k');
+        OBJECT instance(TYPE_LETTER::INSTANCE);
         instance.data.instance->type = statement.right;
         EXPECT_EQ(is_simple_type(&instance, true), c.simple);
-        OBJECT held('K');
+        OBJECT held(held_letter(TYPE_LETTER::INSTANCE));
         held.data.instance->type = statement.right;
         EXPECT_EQ(is_simple_type(&held, true), c.simple);
         EXPECT_FALSE(is_simple_type(&held, false));

@@ -39,7 +39,7 @@ OWNED make_list(const std::vector<OBJECT*>& values) {
 OWNED make_set(const std::vector<const char*>& keys) {
     auto set = std::make_unique<OBJECT>('m');
     const char* message = nullptr;
-    for (const char* k : keys) set->data.hash->insert_key(make_int(k).get(), 0, &message);
+    for (const char* k : keys) set->data.hash->insert_key(make_int(k).get(), ASSIGN::VALUE, &message);
     return set;
 }
 
@@ -55,15 +55,15 @@ OWNED nested_lists(int levels) {
     auto outer = std::make_unique<OBJECT>('l');
     OBJECT* current = outer.get();
     for (int level = 0; level < levels; ++level) {
-        OBJECT inner('l');
-        current->data.list->append(&inner, 2);
+        OBJECT inner(TYPE_LETTER::LIST);
+        current->data.list->append(&inner, ASSIGN::MOVE);
         current = &current->data.list->head->value;
     }
     return outer;
 }
 
 // Appends a reference to the target as a new element.
-void append_reference(OBJECT* list, OBJECT* target) { list->data.list->append(target, 1); }
+void append_reference(OBJECT* list, OBJECT* target) { list->data.list->append(target, ASSIGN::REFERENCE); }
 
 // True when no object reachable from these lists keeps a partner.
 bool partners_clear(const std::vector<OBJECT*>& lists) {
@@ -132,9 +132,9 @@ TEST(ObjectsEqual, AliasElementsArePairedLikeReferences) {
     auto to_a = make_list({});
     auto also_to_a = make_list({});
     auto to_b = make_list({});
-    to_a->data.list->append(a.get(), 3);
-    also_to_a->data.list->append(a.get(), 3);
-    to_b->data.list->append(b.get(), 3);
+    to_a->data.list->append(a.get(), ASSIGN::ALIAS);
+    also_to_a->data.list->append(a.get(), ASSIGN::ALIAS);
+    to_b->data.list->append(b.get(), ASSIGN::ALIAS);
     ASSERT_EQ(to_a->data.list->head->value.type, 'Q');
     EXPECT_TRUE(objects_equal(to_a.get(), also_to_a.get(), true));
     EXPECT_FALSE(objects_equal(to_a.get(), to_b.get(), true));
@@ -144,33 +144,33 @@ TEST(ObjectsEqual, AliasElementsArePairedLikeReferences) {
 TEST(ObjectsEqual, TopLevelReferencesAndPairs) {
     auto five = make_int("5");
     auto other_five = make_int("5");
-    OBJECT reference('v');
-    ASSERT_EQ(reference.assign(five.get(), 1), nullptr);
+    OBJECT reference(TYPE_LETTER::ANY);
+    ASSERT_EQ(reference.assign(five.get(), ASSIGN::REFERENCE), nullptr);
     EXPECT_TRUE(objects_equal(&reference, other_five.get(), true));
     EXPECT_TRUE(objects_equal(other_five.get(), &reference, true));
 
     // Components of pairs compare as top-level values of their own.
-    OBJECT with_reference('u');
-    OBJECT with_value('u');
+    OBJECT with_reference(TYPE_LETTER::PAIR);
+    OBJECT with_value(TYPE_LETTER::PAIR);
     auto x = make_str("x");
-    ASSERT_EQ(with_reference.data.pair->first.assign(five.get(), 1), nullptr);
-    ASSERT_EQ(nullptr, with_reference.data.pair->second.assign(x.get(), 0));
-    ASSERT_EQ(nullptr, with_value.data.pair->first.assign(other_five.get(), 0));
-    ASSERT_EQ(nullptr, with_value.data.pair->second.assign(x.get(), 0));
+    ASSERT_EQ(with_reference.data.pair->first.assign(five.get(), ASSIGN::REFERENCE), nullptr);
+    ASSERT_EQ(nullptr, with_reference.data.pair->second.assign(x.get(), ASSIGN::VALUE));
+    ASSERT_EQ(nullptr, with_value.data.pair->first.assign(other_five.get(), ASSIGN::VALUE));
+    ASSERT_EQ(nullptr, with_value.data.pair->second.assign(x.get(), ASSIGN::VALUE));
     EXPECT_TRUE(objects_equal(&with_reference, &with_value, true));
     auto y = make_str("y");
-    ASSERT_EQ(nullptr, with_value.data.pair->second.assign(y.get(), 0));
+    ASSERT_EQ(nullptr, with_value.data.pair->second.assign(y.get(), ASSIGN::VALUE));
     EXPECT_FALSE(objects_equal(&with_reference, &with_value, true));
 }
 
 TEST(ObjectsEqual, TypesAndDefinedness) {
     auto i5 = make_int("5");
     auto r5 = make_real("5");
-    OBJECT any_five('v');
-    ASSERT_EQ(nullptr, any_five.assign(i5.get(), 0));
-    OBJECT no_value('v');
-    OBJECT other_no_value('v');
-    OBJECT released('v');
+    OBJECT any_five(TYPE_LETTER::ANY);
+    ASSERT_EQ(nullptr, any_five.assign(i5.get(), ASSIGN::VALUE));
+    OBJECT no_value(TYPE_LETTER::ANY);
+    OBJECT other_no_value(TYPE_LETTER::ANY);
+    OBJECT released(TYPE_LETTER::ANY);
     released.release(true);
     EXPECT_FALSE(objects_equal(i5.get(), r5.get(), true));
     EXPECT_TRUE(objects_equal(&any_five, i5.get(), true));
@@ -181,12 +181,12 @@ TEST(ObjectsEqual, TypesAndDefinedness) {
 TEST(Identity, IdentityVersusEquality) {
     auto a = make_int("5");
     auto b = make_int("5");
-    OBJECT to_a('v');
-    OBJECT also_to_a('v');
-    OBJECT to_b('v');
-    ASSERT_EQ(nullptr, to_a.assign(a.get(), 1));
-    ASSERT_EQ(nullptr, also_to_a.assign(a.get(), 1));
-    ASSERT_EQ(nullptr, to_b.assign(b.get(), 1));
+    OBJECT to_a(TYPE_LETTER::ANY);
+    OBJECT also_to_a(TYPE_LETTER::ANY);
+    OBJECT to_b(TYPE_LETTER::ANY);
+    ASSERT_EQ(nullptr, to_a.assign(a.get(), ASSIGN::REFERENCE));
+    ASSERT_EQ(nullptr, also_to_a.assign(a.get(), ASSIGN::REFERENCE));
+    ASSERT_EQ(nullptr, to_b.assign(b.get(), ASSIGN::REFERENCE));
     struct CASE {
         OBJECT* left;
         OBJECT* right;
@@ -256,7 +256,7 @@ TEST(ObjectsEqual, InstancesMemberByMemberWhateverTheirType) {
     EXPECT_TRUE(objects_equal(a.get(), same_other_type.get(), true));
     EXPECT_FALSE(objects_equal(a.get(), different.get(), true));
     EXPECT_FALSE(objects_equal(a.get(), shorter.get(), true));
-    OBJECT no_members('k');
+    OBJECT no_members(TYPE_LETTER::INSTANCE);
     EXPECT_FALSE(objects_equal(a.get(), &no_members, true));
 }
 
@@ -353,11 +353,11 @@ TEST(Ordering, Refusals) {
     auto empty_int = std::make_unique<OBJECT>('i');
     auto nul = make_char(0);
     auto c = make_char('a');
-    OBJECT t('b');
-    OBJECT f('b');
+    OBJECT t(TYPE_LETTER::BOOL);
+    OBJECT f(TYPE_LETTER::BOOL);
     t.set_bool_value(1);
     f.set_bool_value(0);
-    OBJECT released('v');
+    OBJECT released(TYPE_LETTER::ANY);
     released.release(true);
     bool r = false;
     struct CASE {
@@ -423,8 +423,8 @@ TEST(Sort, MixedTypesRefused) {
     ASSERT_NE(message, nullptr);
     EXPECT_STREQ(message, "incompatible types");
     // An any holding an int and an int are different letters for the sort.
-    OBJECT any_int('v');
-    ASSERT_EQ(nullptr, any_int.assign(i.get(), 0));
+    OBJECT any_int(TYPE_LETTER::ANY);
+    ASSERT_EQ(nullptr, any_int.assign(i.get(), ASSIGN::VALUE));
     auto j = make_int("2");
     EXPECT_EQ(compare_for_sort(&any_int, j.get(), message), -1);
     EXPECT_STREQ(message, "incompatible types");

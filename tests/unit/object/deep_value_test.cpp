@@ -24,7 +24,7 @@ std::unique_ptr<OBJECT> nested_list(OBJECT** innermost) {
     *innermost = &level->data.list->head->value;
     for (int i = 1; i < depth; ++i) {
         auto outer = std::make_unique<OBJECT>('l');
-        outer->data.list->append(level.get(), 2);  // movement: no copy
+        outer->data.list->append(level.get(), ASSIGN::MOVE);  // movement: no copy
         level = std::move(outer);
     }
     return level;
@@ -34,7 +34,7 @@ TEST(DeepValue, NestedListIsReleasedContainedAndRefusedWithoutOverflow) {
     OBJECT* innermost = nullptr;
     auto list = nested_list(&innermost);
     EXPECT_TRUE(object_reaches(list.get(), innermost));
-    OBJECT elsewhere('i');
+    OBJECT elsewhere(TYPE_LETTER::INT);
     EXPECT_FALSE(object_reaches(list.get(), &elsewhere));
 
     // Writing and copying stop at the nesting limit with "Stack overflow",
@@ -47,7 +47,7 @@ TEST(DeepValue, NestedListIsReleasedContainedAndRefusedWithoutOverflow) {
     }
     EXPECT_EQ(list->in_output, 0);
     EXPECT_EQ(innermost->in_output, 0);
-    OBJECT copy('l');
+    OBJECT copy(TYPE_LETTER::LIST);
     try {
         (void)copy.assign_value(list.get());
         FAIL() << "no overflow";
@@ -57,7 +57,7 @@ TEST(DeepValue, NestedListIsReleasedContainedAndRefusedWithoutOverflow) {
     EXPECT_EQ(list->copy, nullptr);
     EXPECT_EQ(list->data.list->head->value.copy, nullptr);
     // A reference to the innermost element outlives the list as an empty int.
-    OBJECT ref('i');
+    OBJECT ref(TYPE_LETTER::INT);
     ASSERT_EQ(ref.make_link(innermost, 'p'), nullptr);
     list.reset();
     EXPECT_EQ(ref.type, 'i');
@@ -68,7 +68,7 @@ TEST(DeepValue, NestedPairsAreReleasedWithoutOverflow) {
     auto pair = std::make_unique<OBJECT>('u');
     for (int i = 1; i < depth; ++i) {
         auto outer = std::make_unique<OBJECT>('u');
-        (void)outer->data.pair->first.assign(pair.get(), 2);
+        (void)outer->data.pair->first.assign(pair.get(), ASSIGN::MOVE);
         pair = std::move(outer);
     }
     pair.reset();
@@ -79,10 +79,10 @@ TEST(DeepValue, ModerateNestingIsCopiedAndWritten) {
     list_append(list.get(), make_int("7").get());
     for (int i = 1; i < 500; ++i) {
         auto outer = std::make_unique<OBJECT>('l');
-        outer->data.list->append(list.get(), 2);
+        outer->data.list->append(list.get(), ASSIGN::MOVE);
         list = std::move(outer);
     }
-    OBJECT copy('l');
+    OBJECT copy(TYPE_LETTER::LIST);
     ASSERT_EQ(copy.assign_value(list.get()), nullptr);
     std::string text = text_of(&copy);
     EXPECT_EQ(text, std::string(500, '(') + "7" + std::string(500, ')'));
@@ -98,13 +98,13 @@ namespace {
 TEST(DeepValue, AnArrayCopyThatOverflowsLeavesAValidTarget) {
     OBJECT* innermost = nullptr;
     auto list = nested_list(&innermost);
-    OBJECT array('a');
+    OBJECT array(TYPE_LETTER::ARRAY);
     ASSERT_FALSE(array.data.array->resize(3));
-    array.data.array->set(0, make_int("1").get(), 0);
-    array.data.array->set(2, list.get(), 2);  // moved in: the array holds the deep list
-    OBJECT target('a');
+    array.data.array->set(0, make_int("1").get(), ASSIGN::VALUE);
+    array.data.array->set(2, list.get(), ASSIGN::MOVE);  // moved in: the array holds the deep list
+    OBJECT target(TYPE_LETTER::ARRAY);
     ASSERT_FALSE(target.data.array->resize(1));
-    target.data.array->set(0, make_int("5").get(), 0);
+    target.data.array->set(0, make_int("5").get(), ASSIGN::VALUE);
     EXPECT_THROW((void)target.assign_value(&array), ERROR);
     EXPECT_EQ(target.data.array->defined_count, 0);
     EXPECT_EQ(text_of(&target), "[]");
@@ -113,16 +113,16 @@ TEST(DeepValue, AnArrayCopyThatOverflowsLeavesAValidTarget) {
 
 TEST(DeepValue, MovingFromACallAliasReachedThroughAnAliasLeavesAnEmptyValue) {
     auto value = make_int("3");
-    OBJECT call_alias('v');
+    OBJECT call_alias(TYPE_LETTER::ANY);
     call_alias.scope_variable = 1;
     ASSERT_EQ(call_alias.make_link(value.get(), 'j'), nullptr);
-    OBJECT alias('v');
+    OBJECT alias(TYPE_LETTER::ANY);
     alias.scope_variable = 1;
     bool saved = link_resolution;
     link_resolution = false;  // as the binding of an argument does
     ASSERT_EQ(alias.make_link(&call_alias, 'q'), nullptr);
     link_resolution = saved;
-    OBJECT target('v');
+    OBJECT target(TYPE_LETTER::ANY);
     ASSERT_EQ(target.move_from(&alias), nullptr);
     EXPECT_EQ(target.type, 'I');
     EXPECT_TRUE(target.is_defined());

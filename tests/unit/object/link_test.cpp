@@ -46,7 +46,7 @@ TEST(MakeLink, LinksIntoTheObjectAreCheckedFirst) {
     ASSERT_EQ(call_alias->make_link(z.get(), 'j'), nullptr);
     EXPECT_EQ(result(z->make_link(target.get(), 'j')), "Cascading call-alias not allowed");
 
-    OBJECT temporary('i');  // no scope-variable flag
+    OBJECT temporary(TYPE_LETTER::INT);  // no scope-variable flag
     EXPECT_EQ(result(temporary.make_link(target.get(), 'q')), "Alias assignment only allowed for scope variables");
     EXPECT_EQ(result(temporary.make_link(target.get(), 'j')),
               "Call-alias assignment only allowed for scope variables");

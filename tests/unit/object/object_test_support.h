@@ -34,7 +34,7 @@ inline std::string text_of(OBJECT* object) {
 }
 
 // Appends the value to a list or args object by copy.
-inline void list_append(OBJECT* list, OBJECT* value, int mode = 0) {
+inline void list_append(OBJECT* list, OBJECT* value, ASSIGN mode = ASSIGN::VALUE) {
     list->data.list->append(value, mode);
 }
 

@@ -20,31 +20,31 @@ namespace {
 std::string result(const char* message) { return message ? message : "ok"; }
 
 TEST(OutputText, ScalarsAndTheirEmptyForms) {
-    OBJECT truth('b');
+    OBJECT truth(TYPE_LETTER::BOOL);
     EXPECT_EQ(text_of(&truth), "");
     truth.set_bool_value(1);
     EXPECT_EQ(text_of(&truth), "true");
-    OBJECT character('c');
+    OBJECT character(TYPE_LETTER::CHAR);
     EXPECT_EQ(text_of(&character), "");
     character.set_char_value('z');
     EXPECT_EQ(text_of(&character), "z");
-    OBJECT oper('o');
+    OBJECT oper(TYPE_LETTER::OPER);
     oper.set_oper('<', '=');
     EXPECT_EQ(text_of(&oper), "<=");
     oper.set_oper('+', 0);
     EXPECT_EQ(text_of(&oper), "+");
     EXPECT_EQ(text_of(make_int("-42").get()), "-42");
     EXPECT_EQ(text_of(make_str("a b").get()), "a b");
-    OBJECT error('e');
+    OBJECT error(TYPE_LETTER::ERROR);
     error.data.error->message = "went wrong";
     EXPECT_EQ(text_of(&error), "went wrong");
 }
 
 TEST(OutputText, ContainersInTheirForms) {
-    OBJECT list('l');
+    OBJECT list(TYPE_LETTER::LIST);
     auto one = make_int("1");
     auto a = make_str("a");
-    OBJECT inner('l');
+    OBJECT inner(TYPE_LETTER::LIST);
     list_append(&inner, make_int("2").get());
     list_append(&inner, make_int("3").get());
     list_append(&list, one.get());
@@ -52,41 +52,41 @@ TEST(OutputText, ContainersInTheirForms) {
     list_append(&list, &inner);
     EXPECT_EQ(text_of(&list), "(1,a,(2,3))");
 
-    OBJECT array('a');
+    OBJECT array(TYPE_LETTER::ARRAY);
     ASSERT_FALSE(array.data.array->resize(5));
-    array.data.array->set(1, make_int("7").get(), 0);
-    array.data.array->set(3, make_int("9").get(), 0);
+    array.data.array->set(1, make_int("7").get(), ASSIGN::VALUE);
+    array.data.array->set(3, make_int("9").get(), ASSIGN::VALUE);
     EXPECT_EQ(text_of(&array), "[1->7,3->9]");
 
-    OBJECT array2('z');
+    OBJECT array2(TYPE_LETTER::ARRAY2);
     ASSERT_FALSE(array2.data.array2->resize(2, 2));
-    array2.data.array2->set(1, 0, a.get(), 0);
+    array2.data.array2->set(1, 0, a.get(), ASSIGN::VALUE);
     EXPECT_EQ(text_of(&array2), "[(1,0)->a]");
 
-    OBJECT hash('h');
+    OBJECT hash(TYPE_LETTER::HASH);
     const char* message = nullptr;
-    hash.data.hash->insert(a.get(), 0, one.get(), 0, &message);
+    hash.data.hash->insert(a.get(), ASSIGN::VALUE, one.get(), ASSIGN::VALUE, &message);
     EXPECT_EQ(text_of(&hash), "[a->1]");
-    OBJECT set('m');
-    set.data.hash->insert_key(one.get(), 0, &message);
+    OBJECT set(TYPE_LETTER::SET);
+    set.data.hash->insert_key(one.get(), ASSIGN::VALUE, &message);
     EXPECT_EQ(text_of(&set), "{1}");
 
-    OBJECT graph('g');
-    graph.data.graph->append_node(one.get(), 0);
+    OBJECT graph(TYPE_LETTER::GRAPH);
+    graph.data.graph->append_node(one.get(), ASSIGN::VALUE);
     EXPECT_EQ(text_of(&graph), "<(1),{}>");
 
-    OBJECT pair('u');
-    ASSERT_EQ(nullptr, pair.data.pair->first.assign(one.get(), 0));
-    ASSERT_EQ(nullptr, pair.data.pair->second.assign(a.get(), 0));
+    OBJECT pair(TYPE_LETTER::PAIR);
+    ASSERT_EQ(nullptr, pair.data.pair->first.assign(one.get(), ASSIGN::VALUE));
+    ASSERT_EQ(nullptr, pair.data.pair->second.assign(a.get(), ASSIGN::VALUE));
     EXPECT_EQ(text_of(&pair), "1->a");
 }
 
 TEST(OutputText, AValueMetAgainWhileWrittenIsDots) {
     auto list = std::make_unique<OBJECT>('l');
-    OBJECT self_ref(list.get(), 1);
-    list_append(list.get(), &self_ref, 4);
+    OBJECT self_ref(list.get(), ASSIGN::REFERENCE);
+    list_append(list.get(), &self_ref, ASSIGN::REFERENCE_OR_VALUE);
     EXPECT_EQ(text_of(list.get()), "(..)");
-    list_append(list.get(), &self_ref, 4);
+    list_append(list.get(), &self_ref, ASSIGN::REFERENCE_OR_VALUE);
     EXPECT_EQ(text_of(list.get()), "(..,..)");
     EXPECT_EQ(list->in_output, 0);
     // The mark is cleared: writing the same value again gives the same text.
@@ -94,32 +94,32 @@ TEST(OutputText, AValueMetAgainWhileWrittenIsDots) {
 }
 
 TEST(OutputText, AHashWhoseReferenceKeyDiedIsWrittenWhole) {
-    OBJECT hash('h');
+    OBJECT hash(TYPE_LETTER::HASH);
     auto target = make_int("3");
-    OBJECT key(target.get(), 1);
+    OBJECT key(target.get(), ASSIGN::REFERENCE);
     auto value = make_str("v");
     auto other_key = make_str("k");
     const char* message = nullptr;
-    hash.data.hash->insert(other_key.get(), 0, value.get(), 0, &message);
-    hash.data.hash->insert(&key, 4, value.get(), 0, &message);
+    hash.data.hash->insert(other_key.get(), ASSIGN::VALUE, value.get(), ASSIGN::VALUE, &message);
+    hash.data.hash->insert(&key, ASSIGN::REFERENCE_OR_VALUE, value.get(), ASSIGN::VALUE, &message);
     ASSERT_EQ(message, nullptr);
     // The key's target dies: the hash re-buckets the key by its text while
     // it is written, inside the text of a list that refers to it.
     target.reset();
-    OBJECT list('l');
-    OBJECT ref(&hash, 1);
-    list_append(&list, &ref, 4);
+    OBJECT list(TYPE_LETTER::LIST);
+    OBJECT ref(&hash, ASSIGN::REFERENCE);
+    list_append(&list, &ref, ASSIGN::REFERENCE_OR_VALUE);
     list_append(&list, value.get());
     std::string text = text_of(&list);
     EXPECT_TRUE(text == "([->v,k->v],v)" || text == "([k->v,->v],v)") << text;
 }
 
 TEST(OutputText, CodeIsRefusedAloneAndSilentInsideAContainer) {
-    OBJECT code('x');
+    OBJECT code(TYPE_LETTER::CODE);
     EXPECT_EQ(text_of(&code), "!Output of type 'code' not allowed");
-    OBJECT any_code('X');
+    OBJECT any_code(held_letter(TYPE_LETTER::CODE));
     EXPECT_EQ(text_of(&any_code), "!Output of type 'code' not allowed");
-    OBJECT list('l');
+    OBJECT list(TYPE_LETTER::LIST);
     list_append(&list, &code);
     list_append(&list, make_int("5").get());
     EXPECT_EQ(text_of(&list), "(,5)");
@@ -129,8 +129,8 @@ TEST(OutputText, CodeIsRefusedAloneAndSilentInsideAContainer) {
 
 TEST(OutputText, ALinkWritesItsTarget) {
     auto text = make_str("target");
-    OBJECT ref(text.get(), 1);
-    OBJECT alias(&ref, 3);
+    OBJECT ref(text.get(), ASSIGN::REFERENCE);
+    OBJECT alias(&ref, ASSIGN::ALIAS);
     EXPECT_EQ(text_of(&ref), "target");
     EXPECT_EQ(text_of(&alias), "target");
 }
@@ -168,18 +168,18 @@ TEST(InputText, ScalarConversions) {
 }
 
 TEST(InputText, AnAnyReceivesAString) {
-    OBJECT any('v');
+    OBJECT any(TYPE_LETTER::ANY);
     EXPECT_EQ(object_from_text(&any, "12"), nullptr);
     EXPECT_EQ(any.type, 'S');
     EXPECT_EQ(text_of(&any), "12");
-    OBJECT number('I');  // an `any` holding an int takes the string too
+    OBJECT number(held_letter(TYPE_LETTER::INT));  // an `any` holding an int takes the string too
     EXPECT_EQ(object_from_text(&number, "x"), nullptr);
     EXPECT_EQ(number.type, 'S');
 }
 
 TEST(InputText, ALinkReceivesIntoItsTarget) {
     auto number = make_int("1");
-    OBJECT ref(number.get(), 1);
+    OBJECT ref(number.get(), ASSIGN::REFERENCE);
     EXPECT_EQ(object_from_text(&ref, "99"), nullptr);
     EXPECT_EQ(text_of(number.get()), "99");
 }

@@ -32,7 +32,8 @@ OWNED value(const std::string& spec) {
             if (end == std::string::npos) end = text.size();
             auto element = make_int(text.substr(start, end - start).c_str());
             const char* message = nullptr;
-            if (letter == 'm') object->data.hash->insert_key(element.get(), 0, &message);
+            if (letter == 'm')
+                object->data.hash->insert_key(element.get(), ASSIGN::VALUE, &message);
             else list_append(object.get(), element.get());
             start = end + 1;
         }
@@ -151,7 +152,7 @@ TEST_F(CompoundOperators, AnyWithoutValueTakesTheRightType) {
     // A reference on the right gives its target's type.
     OWNED through = value("v:");
     OWNED reference = value("v:");
-    ASSERT_EQ(reference->assign(x.get(), 1), nullptr);
+    ASSERT_EQ(reference->assign(x.get(), ASSIGN::REFERENCE), nullptr);
     EXPECT_EQ(op_plus_assign(through.get(), reference.get()), nullptr);
     EXPECT_EQ(through->type, 's');
     EXPECT_EQ(text_of(through.get()), "x");

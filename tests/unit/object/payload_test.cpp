@@ -29,7 +29,7 @@ TEST(Payload, NewValuesAreDefinedEmptyAndWriteTheirEmptyText) {
         EXPECT_TRUE(object.is_defined());
         EXPECT_TRUE(object.is_empty());
         EXPECT_EQ(text_of(&object), c.new_text);
-        EXPECT_EQ(object.mode, 6);
+        EXPECT_EQ(object.mode, PASS::VARIABLE);
         EXPECT_EQ(object.serial, -1);
         EXPECT_EQ(object.copy, nullptr);
     }
@@ -89,7 +89,7 @@ TEST(Payload, ReleaseLeavesTypedValuesUndefinedAndAnyReleased) {
 }
 
 TEST(Payload, AnyWithoutValueIsDefinedUntilReleased) {
-    OBJECT any('v');
+    OBJECT any(TYPE_LETTER::ANY);
     EXPECT_TRUE(any.is_defined());
     EXPECT_TRUE(any.is_empty());
     any.release(true);
@@ -98,9 +98,9 @@ TEST(Payload, AnyWithoutValueIsDefinedUntilReleased) {
 }
 
 TEST(Payload, ResetOfAMovedFromValueGivesItANewEmptyPayload) {
-    OBJECT source('s');
+    OBJECT source(TYPE_LETTER::STR);
     fill_value(&source);
-    OBJECT target('s');
+    OBJECT target(TYPE_LETTER::STR);
     ASSERT_EQ(target.move_from(&source), nullptr);
     EXPECT_FALSE(source.is_defined());
     source.reset();
@@ -110,17 +110,17 @@ TEST(Payload, ResetOfAMovedFromValueGivesItANewEmptyPayload) {
 }
 
 TEST(Payload, BoolStartsUndefinedAndPairIsEmptyUntilAComponentIsNot) {
-    OBJECT truth('b');
+    OBJECT truth(TYPE_LETTER::BOOL);
     EXPECT_EQ(truth.bool_value(), -1);
     truth.set_bool_value(0);
     EXPECT_EQ(text_of(&truth), "false");
     EXPECT_FALSE(truth.is_empty());
 
-    OBJECT pair('u');
+    OBJECT pair(TYPE_LETTER::PAIR);
     EXPECT_EQ(pair.data.pair->first.type, 'v');
     EXPECT_EQ(pair.data.pair->second.type, 'v');
     auto seven = make_int("7");
-    ASSERT_EQ(nullptr, pair.data.pair->second.assign(seven.get(), 0));
+    ASSERT_EQ(nullptr, pair.data.pair->second.assign(seven.get(), ASSIGN::VALUE));
     EXPECT_FALSE(pair.is_empty());
     EXPECT_EQ(text_of(&pair), "->7");
 }
@@ -135,12 +135,12 @@ TEST(Payload, HashAndSetStartWithEmptyBuckets) {
 }
 
 TEST(Payload, AllocateLikeAModelMakesAnAnyOfItsType) {
-    OBJECT target('V');
-    OBJECT model('l');
+    OBJECT target(TYPE_LETTER::RELEASED_ANY);
+    OBJECT model(TYPE_LETTER::LIST);
     target.allocate_payload_like(&model);
     EXPECT_EQ(target.type, 'L');
     EXPECT_TRUE(target.is_empty());
-    OBJECT empty_any('v');
+    OBJECT empty_any(TYPE_LETTER::ANY);
     target.release(false);
     target.allocate_payload_like(&empty_any);
     EXPECT_EQ(target.type, 'v');
@@ -148,18 +148,18 @@ TEST(Payload, AllocateLikeAModelMakesAnAnyOfItsType) {
 
 TEST(Payload, ConstructorWithModeBindsWithoutChecks) {
     auto source = make_int("12");
-    OBJECT none(source.get(), 6);
+    OBJECT none(source.get(), ASSIGN::LINK_OR_VALUE);
     EXPECT_EQ(none.type, 'v');
-    OBJECT copy(source.get(), 0);
+    OBJECT copy(source.get(), ASSIGN::VALUE);
     EXPECT_EQ(copy.type, 'I');
     EXPECT_EQ(text_of(&copy), "12");
-    OBJECT reference(source.get(), 1);
+    OBJECT reference(source.get(), ASSIGN::REFERENCE);
     EXPECT_EQ(reference.type, 'P');
     EXPECT_EQ(reference.data.target, source.get());
-    OBJECT through(&reference, 4);  // mode 4 keeps a reference a reference
+    OBJECT through(&reference, ASSIGN::REFERENCE_OR_VALUE);  // mode 4 keeps a reference a reference
     EXPECT_EQ(through.type, 'P');
     EXPECT_EQ(through.data.target, source.get());
-    OBJECT moved(source.get(), 2);
+    OBJECT moved(source.get(), ASSIGN::MOVE);
     EXPECT_EQ(moved.type, 'I');
     EXPECT_EQ(text_of(&moved), "12");
     EXPECT_FALSE(source->is_defined());

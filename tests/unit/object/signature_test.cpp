@@ -12,14 +12,14 @@ namespace {
 STRING key(const char* text) {
     std::string s(text);
     for (char& c : s)
-        if (c == '|') c = '\xA7';
+        if (c == '|') c = SIGNATURE_SEPARATOR;
     return STRING(s.c_str());
 }
 
 std::string shown(const STRING& s) {
     std::string out(s.text());
     for (char& c : out)
-        if (c == '\xA7') c = '|';
+        if (c == SIGNATURE_SEPARATOR) c = '|';
     return out;
 }
 

@@ -25,24 +25,24 @@ TEST(TypeId, LettersOfNames) {
 }
 
 TEST(TypeId, HeldTypesAndLinksFollowed) {
-    OBJECT any_int('I');
+    OBJECT any_int(held_letter(TYPE_LETTER::INT));
     EXPECT_STREQ(type_id_of(&any_int, false).name(0), "any");
     EXPECT_STREQ(type_id_of(&any_int, true).name(0), "int");
-    OBJECT empty_any('v');
+    OBJECT empty_any(TYPE_LETTER::ANY);
     EXPECT_STREQ(type_id_of(&empty_any, true).name(0), "any");
-    OBJECT released('V');
+    OBJECT released(TYPE_LETTER::RELEASED_ANY);
     EXPECT_STREQ(type_id_of(&released, true).name(0), "any");
 
     auto number = make_int("1");
-    OBJECT ref('i');
+    OBJECT ref(TYPE_LETTER::INT);
     ASSERT_EQ(ref.make_link(number.get(), 'p'), nullptr);
-    OBJECT alias_of_ref('i');
+    OBJECT alias_of_ref(TYPE_LETTER::INT);
     alias_of_ref.scope_variable = 1;
     ASSERT_EQ(alias_of_ref.make_link(&ref, 'q'), nullptr);  // an alias of a reference
     EXPECT_STREQ(type_id_of(&alias_of_ref, true).name(0), "int");
     EXPECT_TRUE(type_id_of(&alias_of_ref, false).builtin);
 
-    OBJECT bare('k');  // an instance without a type
+    OBJECT bare(TYPE_LETTER::INSTANCE);  // an instance without a type
     EXPECT_STREQ(type_id_of(&bare, true).name(0), "?");
 }
 
@@ -51,8 +51,8 @@ TEST(TypeId, UserTypesAreNamedAsSeenFromTheCurrentStatement) {
     root.scope = new SCOPE_DATA;
     TREE_NODE* definition = new TREE_NODE("Shape", &root, -1, 1, 1);
     root.left = definition;
-    root.scope->types.at(STRING("geo\x1BShape")) = definition;
-    OBJECT shape('k');
+    root.scope->types.at(STRING("geo" MODULE_SEPARATOR_TEXT "Shape")) = definition;
+    OBJECT shape(TYPE_LETTER::INSTANCE);
     shape.data.instance->type = definition;
     current_statement = &root;
     TYPE_ID id = type_id_of(&shape, true);
@@ -62,7 +62,7 @@ TEST(TypeId, UserTypesAreNamedAsSeenFromTheCurrentStatement) {
     auto text = make_str("x");
     EXPECT_STREQ(type_name_of(text.get(), 1), "str");
     EXPECT_STREQ(id.name(0), "geo::Shape");
-    OBJECT other_shape('k');
+    OBJECT other_shape(TYPE_LETTER::INSTANCE);
     other_shape.data.instance->type = definition;
     EXPECT_TRUE(same_type(&shape, &other_shape));
     EXPECT_FALSE(same_type(&shape, text.get()));

@@ -19,7 +19,7 @@ TEST(Array2, CellsAreRowMajor) {
   const CELL cells[] = {{0, 0, 0}, {0, 2, 2}, {1, 0, 3}, {1, 2, 5}};
   char c = 'a';
   for (const CELL& cell : cells) {
-    table.set(cell.row, cell.column, make_char(c).get(), 0);
+    table.set(cell.row, cell.column, make_char(c).get(), ASSIGN::VALUE);
     ASSERT_NE(table.cells[cell.entry], nullptr);
     EXPECT_EQ(table.cells[cell.entry]->char_value(), c);
     EXPECT_EQ(table.get(cell.row, cell.column), table.cells[cell.entry]);
@@ -33,7 +33,7 @@ TEST(Array2, InvalidAddressesChangeNothing) {
   ASSERT_FALSE(table.resize(2, 3));
   const int addresses[][2] = {{2, 0}, {-1, 0}, {0, 3}, {0, -1}, {5, 5}};
   for (const auto& a : addresses) {
-    table.set(a[0], a[1], make_char('x').get(), 0);
+    table.set(a[0], a[1], make_char('x').get(), ASSIGN::VALUE);
     EXPECT_EQ(table.get(a[0], a[1]), nullptr);
     EXPECT_FALSE(table.is_defined(a[0], a[1]));
     table.undefine(a[0], a[1]);
@@ -41,7 +41,7 @@ TEST(Array2, InvalidAddressesChangeNothing) {
   EXPECT_EQ(table.defined_count, 0);
   ARRAY2 fresh;
   EXPECT_EQ(fresh.get(0, 0), nullptr);
-  fresh.set(0, 0, make_char('x').get(), 0);
+  fresh.set(0, 0, make_char('x').get(), ASSIGN::VALUE);
   EXPECT_EQ(fresh.defined_count, 0);
 }
 
@@ -60,7 +60,7 @@ TEST(Array2, ResizeRefusals) {
   for (const CASE& c : cases) {
     ARRAY2 table;
     ASSERT_FALSE(table.resize(2, 3));
-    table.set(1, 1, make_char('k').get(), 0);
+    table.set(1, 1, make_char('k').get(), ASSIGN::VALUE);
     EXPECT_EQ(table.resize(c.rows, c.columns), c.refused) << c.rows << "x" << c.columns;
     if (c.refused) {
       EXPECT_EQ(table.rows, 2);
@@ -80,7 +80,7 @@ TEST(Array2, ResizeToTheSameDimensionsUndefinesEveryCell) {
   ARRAY2 table;
   ASSERT_FALSE(table.resize(2, 2));
   OBJECT** cells = table.cells;
-  table.set(0, 1, make_char('a').get(), 0);
+  table.set(0, 1, make_char('a').get(), ASSIGN::VALUE);
   ASSERT_FALSE(table.resize(2, 2));
   EXPECT_EQ(table.cells, cells);
   EXPECT_EQ(table.defined_count, 0);
@@ -90,9 +90,9 @@ TEST(Array2, ResizeToTheSameDimensionsUndefinesEveryCell) {
 TEST(Array2, SetReplacesAndUndefineFrees) {
   ARRAY2 table;
   ASSERT_FALSE(table.resize(1, 2));
-  table.set(0, 0, make_char('a').get(), 0);
-  table.set(0, 0, table.get(0, 0), 0);  // from its own element
-  table.set(0, 0, make_char('b').get(), 0);
+  table.set(0, 0, make_char('a').get(), ASSIGN::VALUE);
+  table.set(0, 0, table.get(0, 0), ASSIGN::VALUE);  // from its own element
+  table.set(0, 0, make_char('b').get(), ASSIGN::VALUE);
   EXPECT_EQ(table.defined_count, 1);
   EXPECT_EQ(table.get(0, 0)->char_value(), 'b');
   table.undefine(0, 0);
@@ -118,7 +118,7 @@ TEST(Array2, Equality) {
     ARRAY2 sides[2];
     for (int side = 0; side < 2; ++side) {
       ASSERT_FALSE(sides[side].resize(c.dimensions[side][0], c.dimensions[side][1]));
-      if (c.cell[side] != 0) sides[side].set(1, 1, make_char(c.cell[side]).get(), 0);
+      if (c.cell[side] != 0) sides[side].set(1, 1, make_char(c.cell[side]).get(), ASSIGN::VALUE);
     }
     EXPECT_EQ(sides[0].equals(&sides[1]), c.equal)
         << c.cell[0] << " / " << c.cell[1];

@@ -14,7 +14,7 @@ void fill(ARRAY& array, const char* slots) {
   int size = static_cast<int>(std::string(slots).size());
   ASSERT_FALSE(array.resize(size));
   for (int i = 0; i < size; ++i) {
-    if (slots[i] != '.') array.set(i, make_char(slots[i]).get(), 0);
+    if (slots[i] != '.') array.set(i, make_char(slots[i]).get(), ASSIGN::VALUE);
   }
 }
 
@@ -32,7 +32,7 @@ TEST(Array, FreshArrayHasNoSlots) {
   EXPECT_EQ(array.get(0), nullptr);
   EXPECT_FALSE(array.is_defined(0));
   EXPECT_EQ(array.first_undefined_message(), nullptr);
-  array.set(0, make_char('x').get(), 0);  // ignored: no slots
+  array.set(0, make_char('x').get(), ASSIGN::VALUE);  // ignored: no slots
   array.undefine(0);
   EXPECT_EQ(array.defined_count, 0);
 }
@@ -57,16 +57,16 @@ TEST(Array, ResizeRefusesSizesBelowOneAndOtherwiseUndefinesEverything) {
 TEST(Array, SetGetAndUndefineKeepTheDefinedCount) {
   ARRAY array;
   fill(array, "a..");
-  array.set(-1, make_char('x').get(), 0);
-  array.set(3, make_char('x').get(), 0);
+  array.set(-1, make_char('x').get(), ASSIGN::VALUE);
+  array.set(3, make_char('x').get(), ASSIGN::VALUE);
   EXPECT_EQ(array.defined_count, 1);
   EXPECT_EQ(array.get(-1), nullptr);
   EXPECT_EQ(array.get(3), nullptr);
 
-  array.set(0, make_char('b').get(), 0);  // replaces: one released, one added
+  array.set(0, make_char('b').get(), ASSIGN::VALUE);  // replaces: one released, one added
   EXPECT_EQ(array.defined_count, 1);
   EXPECT_EQ(slots_text(array), "b..");
-  array.set(2, make_char('c').get(), 0);
+  array.set(2, make_char('c').get(), ASSIGN::VALUE);
   EXPECT_EQ(array.defined_count, 2);
   EXPECT_TRUE(array.is_defined(2));
   EXPECT_FALSE(array.is_defined(1));
@@ -84,14 +84,14 @@ TEST(Array, SetGetAndUndefineKeepTheDefinedCount) {
 TEST(Array, SettingASlotFromItsOwnElementOrFromInsideIt) {
   ARRAY array;
   fill(array, "ab");
-  array.set(0, array.get(0), 0);  // the source is the element being replaced
+  array.set(0, array.get(0), ASSIGN::VALUE);  // the source is the element being replaced
   EXPECT_EQ(slots_text(array), "ab");
 
-  OBJECT_PTR list(new OBJECT('l'));
-  list->data.list->append(make_char('z').get(), 0);
-  array.set(1, list.get(), 0);
+  OBJECT_PTR list(new OBJECT(TYPE_LETTER::LIST));
+  list->data.list->append(make_char('z').get(), ASSIGN::VALUE);
+  array.set(1, list.get(), ASSIGN::VALUE);
   OBJECT* inner = &array.get(1)->data.list->head->value;
-  array.set(1, inner, 0);  // the source lies inside the element being replaced
+  array.set(1, inner, ASSIGN::VALUE);  // the source lies inside the element being replaced
   EXPECT_EQ(slots_text(array), "az");
 }
 
@@ -153,7 +153,7 @@ TEST(Array, SortAscendingAndDescending) {
 TEST(Array, SortByIncomparableKeysLeavesAPermutation) {
   ARRAY array;
   fill(array, "3.2");
-  array.set(1, make_str("1").get(), 0);
+  array.set(1, make_str("1").get(), ASSIGN::VALUE);
   const char* message = array.sort(array.elements, true);
   ASSERT_NE(message, nullptr);
   EXPECT_STREQ(message, "incompatible types");

@@ -14,11 +14,11 @@ namespace {
 
 // A graph whose node values are the characters of `nodes`.
 void add_nodes(GRAPH& graph, const char* nodes) {
-  for (const char* c = nodes; *c != '\0'; ++c) graph.append_node(make_char(*c).get(), 0);
+  for (const char* c = nodes; *c != '\0'; ++c) graph.append_node(make_char(*c).get(), ASSIGN::VALUE);
 }
 
 const char* add_edge(GRAPH& graph, int number, int target, char value) {
-  return graph.insert_edge(number, target, make_char(value).get(), 0);
+  return graph.insert_edge(number, target, make_char(value).get(), ASSIGN::VALUE);
 }
 
 // "v:s>t#p" for every edge in edge-list order: value, source, target and
@@ -134,7 +134,7 @@ TEST(Graph, EdgeAddressesFollowTheNodeCount) {
   EXPECT_EQ(y->parallel_index, 1);
   EXPECT_EQ(graph.edge_number(y), 5);
 
-  graph.prepend_node(make_char('n').get(), 0);
+  graph.prepend_node(make_char('n').get(), ASSIGN::VALUE);
   EXPECT_EQ(node_values(graph), "nabc");
   EXPECT_EQ(graph.find_edge(7, 1), y) << "source 3, target 1, 4 nodes";
   EXPECT_EQ(graph.edge_number(y), 7);
@@ -151,7 +151,7 @@ TEST(Graph, EdgeAddressesFollowTheNodeCount) {
 
 TEST(Graph, EdgeNumbersAreFormedIn64Bits) {
   GRAPH graph;
-  for (int i = 0; i < 65536; ++i) graph.append_node(make_char('n').get(), 0);
+  for (int i = 0; i < 65536; ++i) graph.append_node(make_char('n').get(), ASSIGN::VALUE);
   ASSERT_EQ(add_edge(graph, 65535, 0, 'e'), nullptr);
   GRAPH_EDGE* edge = graph.first_edge;
   edge->parallel_index = 40000;  // as if 40000 parallel edges stood before it
@@ -185,7 +185,7 @@ TEST(Graph, ARefusedInsertionLeavesAMovedSourceAlone) {
   GRAPH graph;
   add_nodes(graph, "ab");
   OBJECT_PTR source = make_char('s');
-  EXPECT_NE(graph.insert_edge(2, 1, source.get(), 2), nullptr);
+  EXPECT_NE(graph.insert_edge(2, 1, source.get(), ASSIGN::MOVE), nullptr);
   EXPECT_TRUE(source->is_defined()) << "the refused edge took nothing";
   EXPECT_EQ(source->char_value(), 's');
 }
@@ -247,9 +247,9 @@ TEST(Graph, DeletingANodeRenumbersTheOthers) {
 TEST(Graph, InsertNodeInTheMiddleAndGrowth) {
   GRAPH graph;
   add_nodes(graph, "ac");
-  graph.insert_node(1, make_char('b').get(), 0);
+  graph.insert_node(1, make_char('b').get(), ASSIGN::VALUE);
   EXPECT_EQ(node_values(graph), "abc");
-  for (int i = 0; i < 200; ++i) graph.append_node(make_char('z').get(), 0);
+  for (int i = 0; i < 200; ++i) graph.append_node(make_char('z').get(), ASSIGN::VALUE);
   EXPECT_EQ(graph.node_count, 203);
   EXPECT_GE(graph.node_capacity, 203);
   EXPECT_EQ(graph.node_capacity % 64, 0);
@@ -261,18 +261,18 @@ TEST(Graph, SetValuesOfNodesAndEdges) {
   GRAPH graph;
   add_nodes(graph, "ab");
   ASSERT_EQ(add_edge(graph, 0, 1, 'e'), nullptr);
-  EXPECT_EQ(graph.set_node_value(1, make_str("node").get(), 0), nullptr);
+  EXPECT_EQ(graph.set_node_value(1, make_str("node").get(), ASSIGN::VALUE), nullptr);
   EXPECT_EQ(text_of(&graph.nodes[1]->value), "node");
-  EXPECT_STREQ(graph.set_node_value(2, make_char('x').get(), 0), "Node '2' does not exist");
+  EXPECT_STREQ(graph.set_node_value(2, make_char('x').get(), ASSIGN::VALUE), "Node '2' does not exist");
   const char* message = "unset";
-  graph.set_edge_value(0, 1, make_str("edge").get(), 0, &message);
+  graph.set_edge_value(0, 1, make_str("edge").get(), ASSIGN::VALUE, &message);
   EXPECT_EQ(message, nullptr);
   EXPECT_EQ(text_of(&graph.first_edge->value), "edge");
-  graph.set_edge_value(2, 1, make_char('x').get(), 0, &message);
+  graph.set_edge_value(2, 1, make_char('x').get(), ASSIGN::VALUE, &message);
   EXPECT_STREQ(message, "Edge '2->1' does not exist");
   OBJECT_PTR target = make_char('t');
   target->scope_variable = 1;
-  EXPECT_EQ(graph.set_node_value(0, target.get(), 3), nullptr) << "an alias may be stored";
+  EXPECT_EQ(graph.set_node_value(0, target.get(), ASSIGN::ALIAS), nullptr) << "an alias may be stored";
   EXPECT_EQ(graph.nodes[0]->value.type, 'Q');
   EXPECT_EQ(graph.nodes[0]->value.scope_variable, 0);
 }
@@ -519,12 +519,12 @@ TEST(Graph, Subgraphs) {
 }
 
 TEST(Graph, DeepGraphValuesAreReleasedWithoutRecursion) {
-  OBJECT_PTR outer(new OBJECT('g'));
+  OBJECT_PTR outer(new OBJECT(TYPE_LETTER::GRAPH));
   OBJECT* level = outer.get();
   for (int i = 0; i < 100000; ++i) {
-    OBJECT_PTR inner(new OBJECT('g'));
-    level->data.graph->append_node(inner.get(), 2);
-    ASSERT_EQ(nullptr, level->data.graph->insert_edge(0, 0, make_char('e').get(), 0));
+    OBJECT_PTR inner(new OBJECT(TYPE_LETTER::GRAPH));
+    level->data.graph->append_node(inner.get(), ASSIGN::MOVE);
+    ASSERT_EQ(nullptr, level->data.graph->insert_edge(0, 0, make_char('e').get(), ASSIGN::VALUE));
     level = &level->data.graph->nodes[0]->value;
   }
   outer.reset();
@@ -535,11 +535,11 @@ TEST(Graph, DeepGraphValuesAreReleasedWithoutRecursion) {
 namespace {
 
 TEST(Graph, DeeplyNestedCopyStopsWithStackOverflowAndLeavesAnEmptyGraph) {
-  OBJECT_PTR outer(new OBJECT('g'));
+  OBJECT_PTR outer(new OBJECT(TYPE_LETTER::GRAPH));
   OBJECT* level = outer.get();
   for (int i = 0; i < NESTING_GUARD::limit * 4; ++i) {
-    OBJECT_PTR inner(new OBJECT('g'));
-    level->data.graph->append_node(inner.get(), 2);
+    OBJECT_PTR inner(new OBJECT(TYPE_LETTER::GRAPH));
+    level->data.graph->append_node(inner.get(), ASSIGN::MOVE);
     level = &level->data.graph->nodes[0]->value;
   }
   GRAPH copy;

@@ -16,17 +16,17 @@ OBJECT* nest(OBJECT* outer, OBJECT* inner) {
   case 'a':
   case 'A':
     EXPECT_FALSE(outer->data.array->resize(1));
-    outer->data.array->set(0, inner, 2);
+    outer->data.array->set(0, inner, ASSIGN::MOVE);
     return outer->data.array->get(0);
   case 'z':
   case 'Z':
     EXPECT_FALSE(outer->data.array2->resize(1, 1));
-    outer->data.array2->set(0, 0, inner, 2);
+    outer->data.array2->set(0, 0, inner, ASSIGN::MOVE);
     return outer->data.array2->get(0, 0);
   default: {
     const char* message;
     OBJECT_PTR key = make_char('k');
-    outer->data.hash->insert(key.get(), 0, inner, 2, &message);
+    outer->data.hash->insert(key.get(), ASSIGN::VALUE, inner, ASSIGN::MOVE, &message);
     return outer->data.hash->get(key.get(), false, &message);
   }
   }

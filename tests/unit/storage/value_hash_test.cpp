@@ -32,14 +32,14 @@ std::string bucket_order(const VALUE_HASH& hash) {
 
 void insert_str(VALUE_HASH& hash, const char* key, char value = 'v') {
   const char* message = "unset";
-  hash.insert(make_str(key).get(), 0, make_char(value).get(), 0, &message);
+  hash.insert(make_str(key).get(), ASSIGN::VALUE, make_char(value).get(), ASSIGN::VALUE, &message);
   EXPECT_EQ(message, nullptr);
 }
 
 void insert_set(VALUE_HASH& set, const char* keys) {
   for (const char* c = keys; *c != '\0'; ++c) {
     const char* message;
-    set.insert_key(make_char(*c).get(), 0, &message);
+    set.insert_key(make_char(*c).get(), ASSIGN::VALUE, &message);
   }
 }
 
@@ -54,13 +54,13 @@ TEST(ValueHash, KeysAreFoldedFromTheirText) {
   const char* message;
   EXPECT_EQ(VALUE_HASH::bucket_of(make_char('1').get(), false, &message), 49)
       << "a char folds like its text";
-  OBJECT undefined('v');
+  OBJECT undefined(TYPE_LETTER::ANY);
   EXPECT_EQ(VALUE_HASH::bucket_of(&undefined, false, &message), 0);
 }
 
 TEST(ValueHash, ReferenceKeysFoldTheAddressOfTheirTarget) {
   OBJECT_PTR target = make_char('t');
-  OBJECT link(target.get(), 1);
+  OBJECT link(target.get(), ASSIGN::REFERENCE);
   const char* message;
   int direct = VALUE_HASH::bucket_of(target.get(), true, &message);
   EXPECT_EQ(direct, static_cast<int>(reinterpret_cast<std::uintptr_t>(target.get()) % 97));
@@ -82,8 +82,8 @@ TEST(ValueHash, EntriesListBucketByBucketInInsertionOrder) {
 TEST(ValueHash, EqualTextsAreDifferentKeysInOneBucket) {
   VALUE_HASH hash;
   const char* message;
-  hash.insert(make_char('1').get(), 0, make_char('c').get(), 0, &message);
-  hash.insert(make_str("1").get(), 0, make_char('s').get(), 0, &message);
+  hash.insert(make_char('1').get(), ASSIGN::VALUE, make_char('c').get(), ASSIGN::VALUE, &message);
+  hash.insert(make_str("1").get(), ASSIGN::VALUE, make_char('s').get(), ASSIGN::VALUE, &message);
   ASSERT_NE(hash.buckets[49], nullptr);
   EXPECT_EQ(hash.buckets[49]->count, 2);
   EXPECT_EQ(hash.get(make_char('1').get(), false, &message)->char_value(), 'c');
@@ -93,11 +93,11 @@ TEST(ValueHash, EqualTextsAreDifferentKeysInOneBucket) {
 
 TEST(ValueHash, ReferenceAndValueKeysOfOneObjectAreTwoEntries) {
   OBJECT_PTR target = make_char('k');
-  OBJECT link(target.get(), 1);
+  OBJECT link(target.get(), ASSIGN::REFERENCE);
   VALUE_HASH hash;
   const char* message;
-  hash.insert(target.get(), 1, make_char('r').get(), 0, &message);
-  hash.insert(target.get(), 0, make_char('v').get(), 0, &message);
+  hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE, &message);
+  hash.insert(target.get(), ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE, &message);
   EXPECT_EQ(hash.count, 2);
   EXPECT_EQ(hash.get(&link, true, &message)->char_value(), 'r');
   EXPECT_EQ(hash.get(target.get(), true, &message)->char_value(), 'r');
@@ -108,16 +108,16 @@ TEST(ValueHash, ReferenceAndValueKeysOfOneObjectAreTwoEntries) {
 
 TEST(ValueHash, AKeyThatBecomesAReferenceIsBucketedByItsTarget) {
   OBJECT_PTR target = make_char('k');
-  OBJECT link(target.get(), 1);
-  for (int mode : {4, 5}) {
+  OBJECT link(target.get(), ASSIGN::REFERENCE);
+  for (ASSIGN mode : {ASSIGN::REFERENCE_OR_VALUE, ASSIGN::LINK_OR_MOVE}) {
     VALUE_HASH hash;
     const char* message;
-    hash.insert(&link, mode, make_char('r').get(), 0, &message);
+    hash.insert(&link, mode, make_char('r').get(), ASSIGN::VALUE, &message);
     ASSERT_EQ(hash.count, 1);
     EXPECT_TRUE(is_reference_key(&hash.reference_entries.at(0).node->key));
-    EXPECT_TRUE(hash.contains(target.get(), true, &message)) << mode;
+    EXPECT_TRUE(hash.contains(target.get(), true, &message)) << static_cast<int>(mode);
     hash.remove(target.get(), true, &message);
-    EXPECT_EQ(hash.count, 0) << mode;
+    EXPECT_EQ(hash.count, 0) << static_cast<int>(mode);
   }
 }
 
@@ -127,7 +127,7 @@ TEST(ValueHash, SetAssignsAndRemoveFreesEmptyBuckets) {
   insert_str(hash, "1", 'a');
   const char* message;
   OBJECT* value = hash.get(make_str("1").get(), false, &message);
-  hash.set(make_str("1").get(), 0, make_str("new").get(), 0, &message);
+  hash.set(make_str("1").get(), ASSIGN::VALUE, make_str("new").get(), ASSIGN::VALUE, &message);
   EXPECT_EQ(message, nullptr);
   EXPECT_EQ(hash.get(make_str("1").get(), false, &message), value) << "the same value object";
   EXPECT_EQ(text_of(value), "new");
@@ -158,10 +158,10 @@ TEST(ValueHash, EqualityIgnoresInsertionOrder) {
     VALUE_HASH right;
     const char* message;
     for (const char* p = c.left; *p != '\0'; p += 2) {
-      left.insert(make_char(p[0]).get(), 0, make_char(p[1]).get(), 0, &message);
+      left.insert(make_char(p[0]).get(), ASSIGN::VALUE, make_char(p[1]).get(), ASSIGN::VALUE, &message);
     }
     for (const char* p = c.right; *p != '\0'; p += 2) {
-      right.insert(make_char(p[0]).get(), 0, make_char(p[1]).get(), 0, &message);
+      right.insert(make_char(p[0]).get(), ASSIGN::VALUE, make_char(p[1]).get(), ASSIGN::VALUE, &message);
     }
     EXPECT_EQ(left.equals(&right, true), c.with_values) << c.left << " / " << c.right;
     EXPECT_EQ(left.equals(&right, false), c.keys_only) << c.left << " / " << c.right;
@@ -223,7 +223,7 @@ TEST(ValueHash, UnitedReferenceKeysStayReferences) {
   VALUE_HASH left;
   VALUE_HASH right;
   const char* message;
-  right.insert_key(target.get(), 1, &message);
+  right.insert_key(target.get(), ASSIGN::REFERENCE, &message);
   left.unite(&right);
   EXPECT_TRUE(left.contains(target.get(), true, &message));
   EXPECT_FALSE(left.contains(target.get(), false, &message));
@@ -283,7 +283,7 @@ TEST(ValueHash, CopyKeepsBucketsAndReferences) {
   VALUE_HASH hash;
   for (const char* key : {"abc", "1", "a", ""}) insert_str(hash, key);
   const char* message;
-  hash.insert(target.get(), 1, make_char('r').get(), 0, &message);
+  hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE, &message);
   hash.build_element_array();
   VALUE_HASH copy;
   copy.copy_from(&hash);
@@ -299,20 +299,20 @@ TEST(ValueHash, KeysWithoutTextAreRefusedBeforeInsertion) {
     VALUE_HASH hash;
     OBJECT key(letter);
     const char* message = nullptr;
-    hash.insert(&key, 0, make_char('v').get(), 0, &message);
+    hash.insert(&key, ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE, &message);
     ASSERT_NE(message, nullptr) << letter;
     EXPECT_EQ(std::string(message).rfind("Output of type '", 0), 0u) << message;
     EXPECT_EQ(hash.count, 0);
     for (VALUE_LIST* list : hash.buckets) EXPECT_EQ(list, nullptr);
     message = nullptr;
-    hash.insert_key(&key, 0, &message);
+    hash.insert_key(&key, ASSIGN::VALUE, &message);
     EXPECT_NE(message, nullptr);
     EXPECT_EQ(hash.count, 0);
   }
 }
 
 OBJECT_PTR make_real(const char* text) {
-  OBJECT_PTR object(new OBJECT('r'));
+  OBJECT_PTR object(new OBJECT(TYPE_LETTER::REAL));
   object->data.real_value->assign(BIG_REAL(text));
   return object;
 }
@@ -336,8 +336,8 @@ TEST(ValueHash, RealKeysAreBucketedByAllTheirDigits) {
   }
   VALUE_HASH hash;
   set_real_out_precision(-1);
-  hash.insert(make_real("1.5").get(), 0, make_char('v').get(), 0, &message);
-  hash.insert(make_real("1.57").get(), 0, make_char('w').get(), 0, &message);
+  hash.insert(make_real("1.5").get(), ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE, &message);
+  hash.insert(make_real("1.57").get(), ASSIGN::VALUE, make_char('w').get(), ASSIGN::VALUE, &message);
   set_real_out_precision(1);  // both keys would print as 1.5 now
   EXPECT_TRUE(hash.contains(make_real("1.5").get(), false, &message));
   EXPECT_EQ(hash.get(make_real("1.57").get(), false, &message)->char_value(), 'w');
@@ -354,11 +354,11 @@ TEST(ValueHash, AReferenceKeyWhoseTargetDiesStaysFindableAndDeletable) {
   int address_bucket = VALUE_HASH::bucket_of(target.get(), true, &message);
   VALUE_HASH hash;
   insert_str(hash, "x");
-  hash.insert(target.get(), 1, make_char('r').get(), 0, &message);
+  hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE, &message);
   ASSERT_EQ(hash.count, 2);
   target.reset();  // the key turns into an `any` without value
 
-  OBJECT undefined('v');
+  OBJECT undefined(TYPE_LETTER::ANY);
   EXPECT_TRUE(hash.contains(&undefined, false, &message));
   EXPECT_EQ(hash.get(&undefined, false, &message)->char_value(), 'r');
   EXPECT_NE(hash.buckets[0], nullptr) << "moved to the bucket of the empty text";
@@ -375,11 +375,11 @@ TEST(ValueHash, DeadReferenceKeysCompareInTheirNewBucket) {
   OBJECT_PTR target = make_char('t');
   VALUE_HASH hash;
   const char* message;
-  hash.insert_key(target.get(), 1, &message);
+  hash.insert_key(target.get(), ASSIGN::REFERENCE, &message);
   target.reset();
   VALUE_HASH plain;
-  OBJECT undefined('v');
-  plain.insert_key(&undefined, 0, &message);
+  OBJECT undefined(TYPE_LETTER::ANY);
+  plain.insert_key(&undefined, ASSIGN::VALUE, &message);
   EXPECT_TRUE(hash.equals(&plain, false));
   EXPECT_TRUE(plain.is_subset_of(&hash));
 }

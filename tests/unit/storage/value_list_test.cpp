@@ -58,7 +58,7 @@ TEST(ValueList, IndexOutsideTheListNamesIndexAndCount) {
     EXPECT_STREQ(message, c.text);
     EXPECT_EQ(list.cursor_index, cursor);
     EXPECT_STREQ(list.remove_at(c.index), c.text);
-    EXPECT_STREQ(list.set_at(c.index, make_char('x').get(), 0), c.text);
+    EXPECT_STREQ(list.set_at(c.index, make_char('x').get(), ASSIGN::VALUE), c.text);
     EXPECT_EQ(list.count, static_cast<int>(std::string(c.chars).size()));
   }
   VALUE_LIST empty;
@@ -87,7 +87,7 @@ TEST(ValueList, InsertAtPutsTheElementBeforeTheIndex) {
     fill_chars(list, c.before);
     const char* ignored;
     if (c.cursor_at >= 0) list.at(c.cursor_at, &ignored);
-    EXPECT_EQ(list.insert_at(c.index, make_char('x').get(), 0), nullptr);
+    EXPECT_EQ(list.insert_at(c.index, make_char('x').get(), ASSIGN::VALUE), nullptr);
     EXPECT_EQ(list_text(list), c.after) << c.before << " @" << c.index;
     EXPECT_EQ(list.cursor_index, c.cursor_after) << c.before << " @" << c.index;
     if (list.cursor_index >= 0) {
@@ -100,7 +100,7 @@ TEST(ValueList, InsertAtPutsTheElementBeforeTheIndex) {
   }
   VALUE_LIST list;
   fill_chars(list, "ab");
-  EXPECT_STREQ(list.insert_at(3, make_char('x').get(), 0),
+  EXPECT_STREQ(list.insert_at(3, make_char('x').get(), ASSIGN::VALUE),
                "Infeasible index '3' in list of length '2'");
 }
 
@@ -142,9 +142,9 @@ TEST(ValueList, FindKeySeparatesReferenceAndValueKeys) {
   OBJECT_PTR target = make_char('k');
   OBJECT_PTR other = make_char('k');
   VALUE_LIST list;
-  list.append_pair(make_char('a').get(), 0, make_char('1').get(), 0);
-  list.append_pair(target.get(), 1, make_char('2').get(), 0);  // a reference key
-  list.append_pair(make_char('k').get(), 0, make_char('3').get(), 0);
+  list.append_pair(make_char('a').get(), ASSIGN::VALUE, make_char('1').get(), ASSIGN::VALUE);
+  list.append_pair(target.get(), ASSIGN::REFERENCE, make_char('2').get(), ASSIGN::VALUE);  // a reference key
+  list.append_pair(make_char('k').get(), ASSIGN::VALUE, make_char('3').get(), ASSIGN::VALUE);
   ASSERT_EQ(list.count, 3);
   EXPECT_TRUE(is_reference_key(&list.head->next->key));
 
@@ -182,7 +182,7 @@ TEST(ValueList, EqualityAndOrder) {
   VALUE_LIST chars;
   VALUE_LIST strs;
   fill_chars(chars, "a");
-  strs.append(make_str("a").get(), 0);
+  strs.append(make_str("a").get(), ASSIGN::VALUE);
   bool less = false;
   EXPECT_NE(chars.less(&strs, &less), nullptr) << "a char and a str have no order";
 }
@@ -205,7 +205,7 @@ TEST(ValueList, AppendingAListToItselfCopiesWhatItHad) {
 TEST(ValueList, AppendAllCopiesTheValueBehindAReference) {
   OBJECT_PTR target = make_char('t');
   VALUE_LIST source;
-  source.append(target.get(), 1);
+  source.append(target.get(), ASSIGN::REFERENCE);
   ASSERT_EQ(source.head->value.type, 'P');
   VALUE_LIST list;
   list.append_all(&source);
@@ -253,9 +253,9 @@ TEST(ValueList, SortByKeysAscendingAndDescending) {
 
 TEST(ValueList, SortOfIncomparableKeysStillRelinksAPermutation) {
   VALUE_LIST list;
-  list.append(make_char('b').get(), 0);
-  list.append(make_str("a").get(), 0);
-  list.append(make_char('a').get(), 0);
+  list.append(make_char('b').get(), ASSIGN::VALUE);
+  list.append(make_str("a").get(), ASSIGN::VALUE);
+  list.append(make_char('a').get(), ASSIGN::VALUE);
   std::vector<OBJECT*> keys;
   for (VALUE_LIST_NODE* node = list.head; node != nullptr; node = node->next) keys.push_back(&node->value);
   const char* message = list.sort(keys.data(), true);
@@ -272,7 +272,7 @@ TEST(ValueList, SetAtReplacesTheValueInTheSameElement) {
   VALUE_LIST list;
   fill_chars(list, "ab");
   OBJECT* element = list.head->next->value.follow_one_link();
-  EXPECT_EQ(list.set_at(1, make_str("new").get(), 0), nullptr);
+  EXPECT_EQ(list.set_at(1, make_str("new").get(), ASSIGN::VALUE), nullptr);
   EXPECT_EQ(&list.head->next->value, element);
   EXPECT_EQ(element->type, 'S');
   EXPECT_EQ(text_of(element), "new");
@@ -284,21 +284,21 @@ TEST(ValueList, AliasIntoAnElementIsAllowed) {
   target->scope_variable = 1;
   VALUE_LIST list;
   fill_chars(list, "a");
-  EXPECT_EQ(list.set_at(0, target.get(), 3), nullptr);
+  EXPECT_EQ(list.set_at(0, target.get(), ASSIGN::ALIAS), nullptr);
   EXPECT_EQ(list.head->value.type, 'Q');
   EXPECT_EQ(list.head->value.scope_variable, 0);
 }
 
 // A list nested far deeper than the native stack could follow recursively.
 OBJECT_PTR nested_list(int depth) {
-  OBJECT_PTR outer(new OBJECT('l'));
+  OBJECT_PTR outer(new OBJECT(TYPE_LETTER::LIST));
   OBJECT* level = outer.get();
   for (int i = 0; i < depth; ++i) {
-    OBJECT_PTR inner(new OBJECT('l'));
-    level->data.list->append(inner.get(), 2);  // moved in: no copy of the depth
+    OBJECT_PTR inner(new OBJECT(TYPE_LETTER::LIST));
+    level->data.list->append(inner.get(), ASSIGN::MOVE);  // moved in: no copy of the depth
     level = level->data.list->head->value.follow_one_link();
   }
-  level->data.list->append(make_char('x').get(), 0);
+  level->data.list->append(make_char('x').get(), ASSIGN::VALUE);
   return outer;
 }
 
@@ -307,7 +307,7 @@ TEST(ValueList, DeeplyNestedListsAreReleasedWithoutRecursion) {
   deep.reset();  // a recursive release would overflow the stack here
   VALUE_LIST list;
   OBJECT_PTR again = nested_list(200000);
-  list.append(again.get(), 2);
+  list.append(again.get(), ASSIGN::MOVE);
   list.clear();
   EXPECT_EQ(list.count, 0);
 }
@@ -330,7 +330,7 @@ TEST(ValueList, DeeplyNestedEqualityStopsWithStackOverflow) {
 TEST(ValueList, DeeplyNestedCopyAndOrderStopWithStackOverflow) {
   OBJECT_PTR deep = nested_list(NESTING_GUARD::limit * 4);
   try {
-    OBJECT copy(deep.get(), 0);
+    OBJECT copy(deep.get(), ASSIGN::VALUE);
     FAIL() << "no error";
   } catch (const ERROR& error) {
     EXPECT_STREQ(error.message.text(), "Stack overflow");
@@ -345,7 +345,7 @@ TEST(ValueList, DeeplyNestedCopyAndOrderStopWithStackOverflow) {
   }
   // A value well inside the limit is copied whole.
   OBJECT_PTR shallow = nested_list(NESTING_GUARD::limit / 4);
-  OBJECT copy(shallow.get(), 0);
+  OBJECT copy(shallow.get(), ASSIGN::VALUE);
   EXPECT_EQ(copy.type, 'L');
 }
 

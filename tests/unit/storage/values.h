@@ -13,13 +13,13 @@
 using OBJECT_PTR = std::unique_ptr<OBJECT>;
 
 inline OBJECT_PTR make_char(char c) {
-  OBJECT_PTR object(new OBJECT('c'));
+  OBJECT_PTR object(new OBJECT(TYPE_LETTER::CHAR));
   object->set_char_value(c);
   return object;
 }
 
 inline OBJECT_PTR make_str(const char* text) {
-  OBJECT_PTR object(new OBJECT('s'));
+  OBJECT_PTR object(new OBJECT(TYPE_LETTER::STR));
   object->data.str->text = text;
   return object;
 }
@@ -38,7 +38,7 @@ inline std::string text_of(const OBJECT* object) {
 
 // A list whose values are copies of the given chars.
 inline void fill_chars(VALUE_LIST& list, const char* chars) {
-  for (const char* c = chars; *c != '\0'; ++c) list.append(make_char(*c).get(), 0);
+  for (const char* c = chars; *c != '\0'; ++c) list.append(make_char(*c).get(), ASSIGN::VALUE);
 }
 
 inline std::string list_text(const VALUE_LIST& list) {

@@ -11,6 +11,7 @@
 #include "object/object.h"
 #include "scratch_folder.h"
 #include "types/type_methods.h"
+#include "object/signature.h"
 
 namespace {
 
@@ -21,11 +22,11 @@ std::unique_ptr<OBJECT> dir_value(const std::string& path) {
 }
 
 // The message of the error that the procedure raised, "" when none.
-std::string procedure(const char* key, OBJECT* receiver, OBJECT* argument, int mode = 6) {
+std::string procedure(const char* key, OBJECT* receiver, OBJECT* argument, PASS mode = PASS::VARIABLE) {
     TREE_NODE node("call", nullptr, -1, 1, 1);
     CALL_ARGS args;
     args.key = key;
-    CALL_ARG item(argument, 6, false);
+    CALL_ARG item(argument, PASS::VARIABLE, false);
     if (argument != nullptr) {
         args.items = &item;
         args.count = 1;
@@ -47,12 +48,12 @@ TEST(DirMethods, ChangesRefusedDuringIteration) {
     auto d = dir_value(scratch.path("d"));
     auto other = dir_value(scratch.path("other"));
     d->data.dir->iteration_count = 1;
-    for (const char* key : {"remove\xA7", "make\xA7"}) {
+    for (const char* key : {"remove" SIGNATURE_SEPARATOR_TEXT, "make" SIGNATURE_SEPARATOR_TEXT}) {
         std::string name(key, std::strlen(key) - 1);
         EXPECT_EQ(procedure(key, d.get(), nullptr), "dir:" + name + " infeasible during iteration");
     }
-    EXPECT_EQ(procedure("move\xA7" "dir;\xA7", d.get(), other.get()), "dir:move infeasible during iteration");
-    EXPECT_EQ(procedure("copy\xA7" "dir;\xA7", d.get(), other.get()), "");
+    EXPECT_EQ(procedure("move" SIGNATURE_SEPARATOR_TEXT "dir;" SIGNATURE_SEPARATOR_TEXT, d.get(), other.get()), "dir:move infeasible during iteration");
+    EXPECT_EQ(procedure("copy" SIGNATURE_SEPARATOR_TEXT "dir;" SIGNATURE_SEPARATOR_TEXT, d.get(), other.get()), "");
     d->data.dir->iteration_count = 0;
     EXPECT_TRUE(scratch.exists("d"));
     EXPECT_TRUE(scratch.exists("other"));
@@ -63,8 +64,8 @@ TEST(DirMethods, UnknownKeysGoOn) {
     auto d = dir_value("x");
     TREE_NODE node("call", nullptr, -1, 1, 1);
     CALL_ARGS args;
-    for (const char* key : {"remove\xA7" "int;\xA7", "list\xA7", "size\xA7"}) {
+    for (const char* key : {"remove" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, "list" SIGNATURE_SEPARATOR_TEXT, "size" SIGNATURE_SEPARATOR_TEXT}) {
         args.key = key;
-        EXPECT_FALSE(builtin_dir_procedures(&node, &args, CALL_ARG(d.get(), 6, false))) << key;
+        EXPECT_FALSE(builtin_dir_procedures(&node, &args, CALL_ARG(d.get(), PASS::VARIABLE, false))) << key;
     }
 }

@@ -1,4 +1,5 @@
 #include "types/file_system_members.h"
+#include "object/signature.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -34,7 +35,7 @@ struct MEMBER_CALL {
     MEMBER_CALL(const char* key, OBJECT* argument_object) {
         args.key = key;
         if (argument_object != nullptr) {
-            argument = CALL_ARG(argument_object, 6, false);
+            argument = CALL_ARG(argument_object, PASS::VARIABLE, false);
             args.items = &argument;
             args.count = 1;
         }
@@ -47,7 +48,7 @@ struct MEMBER_CALL {
 // The message of the error that the call raised, "" when none; the text
 // of its single result otherwise goes to `value`.
 std::string function(const char* key, OBJECT* receiver, OBJECT* argument, std::string* value = nullptr,
-                     int mode = 6) {
+                     PASS mode = PASS::VARIABLE) {
     MEMBER_CALL call(key, argument);
     try {
         EXPECT_TRUE(file_system_functions(&call.node, &call.args, &call.results, CALL_ARG(receiver, mode, false)));
@@ -61,7 +62,7 @@ std::string function(const char* key, OBJECT* receiver, OBJECT* argument, std::s
     return "";
 }
 
-std::string procedure(const char* key, OBJECT* receiver, OBJECT* argument, int mode = 6) {
+std::string procedure(const char* key, OBJECT* receiver, OBJECT* argument, PASS mode = PASS::VARIABLE) {
     MEMBER_CALL call(key, argument);
     try {
         EXPECT_TRUE(file_system_procedures(&call.node, &call.args, CALL_ARG(receiver, mode, false)));
@@ -75,11 +76,11 @@ std::string procedure(const char* key, OBJECT* receiver, OBJECT* argument, int m
 
 TEST(FileMembers, UnknownKeysAreLeftToTheHandler) {
     auto f = file_value("x");
-    MEMBER_CALL call("open\xA7" "str;\xA7", nullptr);
-    EXPECT_FALSE(file_system_functions(&call.node, &call.args, &call.results, CALL_ARG(f.get(), 6, false)));
-    EXPECT_FALSE(file_system_procedures(&call.node, &call.args, CALL_ARG(f.get(), 6, false)));
-    MEMBER_CALL longer("exists\xA7" "int;\xA7", nullptr);
-    EXPECT_FALSE(file_system_functions(&longer.node, &longer.args, &longer.results, CALL_ARG(f.get(), 6, false)));
+    MEMBER_CALL call("open" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT, nullptr);
+    EXPECT_FALSE(file_system_functions(&call.node, &call.args, &call.results, CALL_ARG(f.get(), PASS::VARIABLE, false)));
+    EXPECT_FALSE(file_system_procedures(&call.node, &call.args, CALL_ARG(f.get(), PASS::VARIABLE, false)));
+    MEMBER_CALL longer("exists" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, nullptr);
+    EXPECT_FALSE(file_system_functions(&longer.node, &longer.args, &longer.results, CALL_ARG(f.get(), PASS::VARIABLE, false)));
 }
 
 TEST(FileMembers, ExistsSizeAndCompare) {
@@ -91,11 +92,11 @@ TEST(FileMembers, ExistsSizeAndCompare) {
     scratch.folder("folder");
     auto a = file_value(scratch.path("a"));
     std::string value;
-    EXPECT_EQ(function("exists\xA7", a.get(), nullptr, &value), "");
+    EXPECT_EQ(function("exists" SIGNATURE_SEPARATOR_TEXT, a.get(), nullptr, &value), "");
     EXPECT_EQ(value, "true");
     for (const char* name : {"missing", "folder"}) {
         auto other = file_value(scratch.path(name));
-        EXPECT_EQ(function("exists\xA7", other.get(), nullptr, &value), "");
+        EXPECT_EQ(function("exists" SIGNATURE_SEPARATOR_TEXT, other.get(), nullptr, &value), "");
         EXPECT_EQ(value, "false") << name;
     }
     struct CASE {
@@ -108,7 +109,7 @@ TEST(FileMembers, ExistsSizeAndCompare) {
         bool fails = c.other[0] == '!';
         std::string name = fails ? c.other + 1 : c.other;
         auto other = file_value(scratch.path(name));
-        std::string message = function("cmp\xA7" "file;\xA7", a.get(), other.get(), &value);
+        std::string message = function("cmp" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, a.get(), other.get(), &value);
         if (fails) {
             EXPECT_EQ(message, "Function 'file:cmp': File '" + scratch.path(name) + "' does not exist");
         } else {
@@ -117,7 +118,7 @@ TEST(FileMembers, ExistsSizeAndCompare) {
         }
     }
     auto missing = file_value(scratch.path("missing"));
-    EXPECT_EQ(function("size\xA7", missing.get(), nullptr),
+    EXPECT_EQ(function("size" SIGNATURE_SEPARATOR_TEXT, missing.get(), nullptr),
               "Function 'file:size': File '" + scratch.path("missing") + "' does not exist");
 }
 
@@ -128,10 +129,10 @@ TEST(FileMembers, SizeIsSixtyFourBit) {
     ASSERT_EQ(ftruncate(fileno(file), (off_t)5000000000LL), 0);
     std::fclose(file);
     auto big = file_value(scratch.path("big"));
-    MEMBER_CALL call("size\xA7", nullptr);
-    ASSERT_TRUE(file_system_functions(&call.node, &call.args, &call.results, CALL_ARG(big.get(), 6, false)));
+    MEMBER_CALL call("size" SIGNATURE_SEPARATOR_TEXT, nullptr);
+    ASSERT_TRUE(file_system_functions(&call.node, &call.args, &call.results, CALL_ARG(big.get(), PASS::VARIABLE, false)));
     ASSERT_EQ(call.results.count, 1);
-    OBJECT five_billion('i');
+    OBJECT five_billion(TYPE_LETTER::INT);
     (void)object_from_text(&five_billion, "5000000000");
     EXPECT_TRUE(objects_equal(call.results.head->item.object, &five_billion, true));
 }
@@ -139,13 +140,13 @@ TEST(FileMembers, SizeIsSixtyFourBit) {
 TEST(FileMembers, EmptyValuesAndArguments) {
     auto empty = file_value("");
     auto named = file_value("/tmp/zelno-never-made-file");
-    EXPECT_EQ(function("exists\xA7", empty.get(), nullptr), "Function 'file:exists': Object is empty");
-    EXPECT_EQ(procedure("remove\xA7", empty.get(), nullptr), "Procedure 'file:remove': Object is empty");
-    EXPECT_EQ(function("cmp\xA7" "file;\xA7", named.get(), empty.get()),
+    EXPECT_EQ(function("exists" SIGNATURE_SEPARATOR_TEXT, empty.get(), nullptr), "Function 'file:exists': Object is empty");
+    EXPECT_EQ(procedure("remove" SIGNATURE_SEPARATOR_TEXT, empty.get(), nullptr), "Procedure 'file:remove': Object is empty");
+    EXPECT_EQ(function("cmp" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, named.get(), empty.get()),
               "Function 'file:cmp': 1-th argument is empty");
-    EXPECT_EQ(procedure("copy\xA7" "file;\xA7", named.get(), empty.get()),
+    EXPECT_EQ(procedure("copy" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, named.get(), empty.get()),
               "Procedure 'file:copy': 1-th argument is empty");
-    EXPECT_EQ(procedure("move\xA7" "file;\xA7", named.get(), empty.get()),
+    EXPECT_EQ(procedure("move" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, named.get(), empty.get()),
               "Procedure 'file:move': 1-th argument is empty");
 }
 
@@ -157,39 +158,39 @@ TEST(FileMembers, RemoveMoveMakeCopy) {
     scratch.folder("folder");
     auto a = file_value(scratch.path("a"));
     auto copy = file_value(scratch.path("copy"));
-    EXPECT_EQ(procedure("copy\xA7" "file;\xA7", a.get(), copy.get()), "");
+    EXPECT_EQ(procedure("copy" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, a.get(), copy.get()), "");
     EXPECT_EQ(scratch.content("copy"), "data");
     struct stat status;
     ASSERT_EQ(stat(scratch.path("copy").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0400u);
-    EXPECT_EQ(procedure("copy\xA7" "file;\xA7", a.get(), copy.get()),
+    EXPECT_EQ(procedure("copy" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, a.get(), copy.get()),
               "Procedure 'file:copy': File '" + scratch.path("copy") + "' already exists");
     auto folder = file_value(scratch.path("folder"));
-    EXPECT_EQ(procedure("move\xA7" "file;\xA7", a.get(), folder.get()),
+    EXPECT_EQ(procedure("move" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, a.get(), folder.get()),
               "Procedure 'file:move': Directory '" + scratch.path("folder") + "' already exists");
     auto taken = file_value(scratch.path("taken"));
-    EXPECT_EQ(procedure("move\xA7" "file;\xA7", a.get(), taken.get()),
+    EXPECT_EQ(procedure("move" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, a.get(), taken.get()),
               "Procedure 'file:move': File '" + scratch.path("taken") + "' already exists");
     EXPECT_EQ(scratch.content("taken"), "t");
 
     auto moved = file_value(scratch.path("moved"));
-    EXPECT_EQ(procedure("move\xA7" "file;\xA7", a.get(), moved.get()), "");
+    EXPECT_EQ(procedure("move" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, a.get(), moved.get()), "");
     EXPECT_STREQ(a->data.file->file_name.text(), scratch.path("moved").c_str());
     EXPECT_FALSE(scratch.exists("a"));
     EXPECT_EQ(scratch.content("moved"), "data");
 
-    EXPECT_EQ(procedure("make\xA7", a.get(), nullptr),
+    EXPECT_EQ(procedure("make" SIGNATURE_SEPARATOR_TEXT, a.get(), nullptr),
               "Procedure 'file:make': File '" + scratch.path("moved") + "' already exists");
     auto fresh = file_value(scratch.path("fresh"));
-    EXPECT_EQ(procedure("make\xA7", fresh.get(), nullptr), "");
+    EXPECT_EQ(procedure("make" SIGNATURE_SEPARATOR_TEXT, fresh.get(), nullptr), "");
     EXPECT_EQ(scratch.content("fresh"), "");
     auto nowhere = file_value(scratch.path("no/such"));
-    EXPECT_EQ(procedure("make\xA7", nowhere.get(), nullptr),
+    EXPECT_EQ(procedure("make" SIGNATURE_SEPARATOR_TEXT, nowhere.get(), nullptr),
               "Procedure 'file:make': File '" + scratch.path("no/such") + "' cannot be created");
 
-    EXPECT_EQ(procedure("remove\xA7", fresh.get(), nullptr), "");
+    EXPECT_EQ(procedure("remove" SIGNATURE_SEPARATOR_TEXT, fresh.get(), nullptr), "");
     EXPECT_FALSE(scratch.exists("fresh"));
-    EXPECT_EQ(procedure("remove\xA7", fresh.get(), nullptr),
+    EXPECT_EQ(procedure("remove" SIGNATURE_SEPARATOR_TEXT, fresh.get(), nullptr),
               "Procedure 'file:remove': File '" + scratch.path("fresh") + "' does not exist");
 }
 
@@ -198,11 +199,11 @@ TEST(FileMembers, ConstantReceiversMayBeCopiedButNotChanged) {
     scratch.file("a", "data");
     auto a = file_value(scratch.path("a"));
     auto copy = file_value(scratch.path("copy"));
-    for (const char* key : {"remove\xA7", "make\xA7"})
-        EXPECT_EQ(procedure(key, a.get(), nullptr, 3),
+    for (const char* key : {"remove" SIGNATURE_SEPARATOR_TEXT, "make" SIGNATURE_SEPARATOR_TEXT})
+        EXPECT_EQ(procedure(key, a.get(), nullptr, PASS::CONSTANT_RESULT),
                   std::string("file:") + std::string(key, std::strlen(key) - 1) +
                       " infeasible for constant function result");
-    EXPECT_EQ(procedure("copy\xA7" "file;\xA7", a.get(), copy.get(), 3), "");
+    EXPECT_EQ(procedure("copy" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, a.get(), copy.get(), PASS::CONSTANT_RESULT), "");
     EXPECT_TRUE(scratch.exists("a"));
     EXPECT_EQ(scratch.content("copy"), "data");
 }
@@ -213,8 +214,8 @@ TEST(FileMembers, NotWhileIterated) {
     auto a = file_value(scratch.path("a"));
     auto copy = file_value(scratch.path("copy"));
     a->data.file->iteration_count = 1;
-    EXPECT_EQ(procedure("remove\xA7", a.get(), nullptr), "file:remove infeasible during iteration");
-    EXPECT_EQ(procedure("copy\xA7" "file;\xA7", a.get(), copy.get()), "");
+    EXPECT_EQ(procedure("remove" SIGNATURE_SEPARATOR_TEXT, a.get(), nullptr), "file:remove infeasible during iteration");
+    EXPECT_EQ(procedure("copy" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, a.get(), copy.get()), "");
     a->data.file->iteration_count = 0;
     EXPECT_TRUE(scratch.exists("a"));
 }

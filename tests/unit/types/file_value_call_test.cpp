@@ -11,13 +11,14 @@
 #include "front/tree_node.h"
 #include "object/object.h"
 #include "types/type_methods.h"
+#include "object/signature.h"
 
 namespace {
 
 struct MADE {
     bool known = false;
     int count = 0;
-    int mode = -1;
+    PASS mode = PASS::VARIABLE;
     std::string name;
     bool open = false;
     std::string error;
@@ -28,7 +29,7 @@ MADE make_file(const char* name) {
     TREE_NODE node("f", nullptr, -1, 1, 1);
     CALL_ARG items[] = {CALL_ARG::of_str(name)};
     CALL_ARGS args;
-    args.key = "\xA7str;\xA7";
+    args.key = SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT;
     args.items = items;
     args.count = 1;
     RESULT_LIST results;
@@ -56,7 +57,7 @@ TEST(FileValueCall, MakesAClosedFileOfTheNameWithoutTouchingTheFileSystem) {
     MADE made = make_file(name);
     EXPECT_TRUE(made.known);
     EXPECT_EQ(made.count, 1);
-    EXPECT_EQ(made.mode, 3);
+    EXPECT_EQ(made.mode, PASS::CONSTANT_RESULT);
     EXPECT_EQ(made.name, name);
     EXPECT_FALSE(made.open);
     EXPECT_FALSE(is_regular_file(name));

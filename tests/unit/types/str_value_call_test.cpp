@@ -11,23 +11,24 @@
 #include "number/big_real.h"
 #include "object/object.h"
 #include "types/type_methods.h"
+#include "object/signature.h"
 
 namespace {
 
 // The text of the one str that the call yields, with the arguments 1,
 // 'a' and 2.5; the values are freed afterwards.
-std::string made_text(int& made_count, int& made_mode) {
+std::string made_text(int& made_count, PASS& made_mode) {
     TREE_NODE node("s", nullptr, -1, 1, 1);
     CALL_ARG items[] = {CALL_ARG::of_int(1L), CALL_ARG::of_char('a'), CALL_ARG::of_real(BIG_REAL("2.5"))};
     CALL_ARGS args;
-    args.key = "\xA7int;char;real;\xA7";
+    args.key = SIGNATURE_SEPARATOR_TEXT "int;char;real;" SIGNATURE_SEPARATOR_TEXT;
     args.items = items;
     args.count = 3;
     RESULT_LIST results;
-    OBJECT receiver('s');
-    EXPECT_TRUE(builtin_str_functions(&node, &args, &results, CALL_ARG(&receiver, 6, false), CALL_ARG()));
+    OBJECT receiver(TYPE_LETTER::STR);
+    EXPECT_TRUE(builtin_str_functions(&node, &args, &results, CALL_ARG(&receiver, PASS::VARIABLE, false), CALL_ARG()));
     made_count = results.count;
-    made_mode = results.count > 0 ? results.head->item.mode : -1;
+    if (results.count > 0) made_mode = results.head->item.mode;
     std::string text = results.count > 0 ? results.head->item.object->data.str->text.text() : "";
     for (auto* cell = results.head; cell != nullptr; cell = cell->next) delete cell->item.object;
     for (CALL_ARG& item : items) delete item.object;
@@ -38,10 +39,10 @@ std::string made_text(int& made_count, int& made_mode) {
 
 TEST(StrValueCall, YieldsOneNewStrOfTheTextsWithTheStringStreamsSettings) {
     int count = 0;
-    int mode = 0;
+    PASS mode = PASS::LITERAL;
     EXPECT_EQ(made_text(count, mode), "1a2.5");
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(mode, PASS::CONSTANT_RESULT);
 
     string_format.set_output_separator(",");
     EXPECT_EQ(made_text(count, mode), "1,a,2.5");
