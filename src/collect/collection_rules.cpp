@@ -19,18 +19,6 @@
 
 namespace {
 
-// Code that runs in place: no cached value of an earlier run is reused.
-class CODE_IN_PLACE {
-public:
-    explicit CODE_IN_PLACE(TREE_NODE* code) : code_(code) { code_->bracket_kind = -1; }
-    ~CODE_IN_PLACE() { code_->bracket_kind = 1; }
-    CODE_IN_PLACE(const CODE_IN_PLACE&) = delete;
-    CODE_IN_PLACE& operator=(const CODE_IN_PLACE&) = delete;
-
-private:
-    TREE_NODE* code_;
-};
-
 // The passing mode of the loop variable while the code runs.
 class LOOP_MODE {
 public:
@@ -169,7 +157,7 @@ void CODE_WALK::bind(OBJECT* element) {
 bool CODE_WALK::matches(OBJECT* element) {
     bind(element);
     LOOP_MODE mode(variable_, loop_mode_);
-    CODE_IN_PLACE running(code_);
+    CODE_RUNNING running(code_);
     EVAL_ARGS values(code_, context_, true);
     if (values.count == 0) call_.fail_message("erwevacod");
     if (values.count > 1) call_.fail_message("erwcodmitgeneinwer");
@@ -182,7 +170,7 @@ bool CODE_WALK::matches(OBJECT* element) {
 OBJECT* CODE_WALK::key_of(OBJECT* element) {
     bind(element);
     LOOP_MODE mode(variable_, loop_mode_);
-    CODE_IN_PLACE running(code_);
+    CODE_RUNNING running(code_);
     EVAL_ARGS values(code_, context_, true);
     if (values.count == 0) call_.fail_message("erwevacod");
     if (values.count == 1) {

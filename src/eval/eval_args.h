@@ -8,6 +8,8 @@
 // raises it under its own routine name.
 #pragma once
 
+#include <cstdint>
+
 #include "object/call_arg.h"
 
 struct TREE_NODE;
@@ -60,9 +62,10 @@ private:
     void build_items();
 };
 
-// Sets a curly code node's bracket kind to -1 while its code is evaluated
-// in place (fresh, never from the argument cache) and back to curly
-// afterwards, however the evaluation ends.
+// Sets a code node's bracket kind to -1 while its code is evaluated in place
+// (fresh, never from the argument cache) and puts back the kind it found
+// however the evaluation ends, so that an evaluation nested in another of the
+// same code leaves the outer one's mark.
 class CODE_RUNNING {
 public:
     explicit CODE_RUNNING(TREE_NODE* code);
@@ -72,6 +75,7 @@ public:
 
 private:
     TREE_NODE* code_;
+    int16_t kind_;
 };
 
 // The bool that the curly-bracket condition yields, for the statement named

@@ -16,19 +16,6 @@
 
 namespace {
 
-// Evaluates the chosen code of `if` in place: bracket kind -1 while it runs.
-class CODE_IN_PLACE {
-public:
-    explicit CODE_IN_PLACE(TREE_NODE* code) : code_(code), kind_(code->bracket_kind) { code_->bracket_kind = -1; }
-    ~CODE_IN_PLACE() { code_->bracket_kind = kind_; }
-    CODE_IN_PLACE(const CODE_IN_PLACE&) = delete;
-    CODE_IN_PLACE& operator=(const CODE_IN_PLACE&) = delete;
-
-private:
-    TREE_NODE* code_;
-    int16_t kind_;
-};
-
 // The values of the condition: taken over from the frame that the call
 // dispatcher left (all three parts evaluated, the two codes last) or
 // evaluated now.
@@ -110,7 +97,7 @@ void TREE_NODE::builtin_if(const CALL_ARG& context, RESULT_LIST& values) {
         VALUES_HOLDER condition(condition_values(this, parts.head->node, context));
         chosen = condition_truth(this, condition.values) ? then_code : else_code;
     }
-    CODE_IN_PLACE running(chosen);
+    CODE_RUNNING running(chosen);
     EVAL_ARGS produced(chosen, context, true);
     RESULT_LIST::CELL* cell = produced.values->head;
     for (; cell != nullptr; cell = cell->next) {

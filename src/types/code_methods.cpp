@@ -19,21 +19,6 @@ namespace {
 STRING function_name;
 STRING procedure_name;
 
-// Marks the code node as running in place (bracket kind -1) while it is
-// evaluated, and puts back the kind it had on every way out, so that an
-// evaluation nested in another of the same code leaves the outer mark.
-class CODE_IN_PLACE {
-public:
-    explicit CODE_IN_PLACE(TREE_NODE* code) : code_(code), kind_(code->bracket_kind) { code_->bracket_kind = -1; }
-    ~CODE_IN_PLACE() { code_->bracket_kind = kind_; }
-    CODE_IN_PLACE(const CODE_IN_PLACE&) = delete;
-    CODE_IN_PLACE& operator=(const CODE_IN_PLACE&) = delete;
-
-private:
-    TREE_NODE* code_;
-    decltype(TREE_NODE::bracket_kind) kind_;
-};
-
 void evaluate(TREE_NODE* node, RESULT_LIST* results, CALL_ARG receiver) {
     raise_failure(node, FUNCTION_ERROR, function_name, check_object_exists(node, receiver));
     OBJECT* value = designated_value(receiver);
@@ -43,7 +28,7 @@ void evaluate(TREE_NODE* node, RESULT_LIST* results, CALL_ARG receiver) {
     check_stack_depth(node);
     TREE_NODE* code = value->data.code->code;
     CALL_ARG context = value->data.code->context;
-    CODE_IN_PLACE running(code);
+    CODE_RUNNING running(code);
     EVAL_ARGS values(code, context, true);
     for (int i = 0; i < values.count; i++) {
         OBJECT* source = values.items[i].object->follow_alias_chain();
