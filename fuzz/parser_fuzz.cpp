@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "input_lines.h"
 #include "app/layer_registration.h"
 #include "base/error.h"
 #include "base/string.h"
@@ -19,18 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     STRING_LIST lines;
-    std::string line;
-    for (size_t i = 0; i < size; i++) {
-        char c = static_cast<char>(data[i]);
-        if (c == '\n') {
-            lines.append(STRING(line.c_str()));
-            line.clear();
-        } else {
-            // As the file reader does: NUL is stored as 0xFF.
-            line.push_back(c == 0 ? '\xFF' : c);
-        }
-    }
-    lines.append(STRING(line.c_str()));
+    input_lines(data, size, lines);
     try {
         TREE_NODE* root = parse_program("fuzz.zel", lines, size > 0 && data[0] == '#');
         if (root != nullptr) {

@@ -28,6 +28,7 @@
 #include <cstring>
 #include <string>
 
+#include "input_lines.h"
 #include "app/startup.h"
 #include "base/error.h"
 #include "base/string.h"
@@ -92,17 +93,7 @@ bool long_number(const uint8_t* data, size_t size) {
 bool admissible(const uint8_t* data, size_t size) {
     if (long_number(data, size)) return false;
     STRING_LIST lines;
-    std::string line;
-    for (size_t i = 0; i < size; i++) {
-        char c = static_cast<char>(data[i]);
-        if (c == '\n') {
-            lines.append(STRING(line.c_str()));
-            line.clear();
-        } else {
-            line.push_back(c == 0 ? '\xFF' : c);
-        }
-    }
-    lines.append(STRING(line.c_str()));
+    input_lines(data, size, lines);
     try {
         TREE_NODE* root = parse_program("fuzz.zel", lines, true);
         if (root == nullptr) return true;

@@ -199,9 +199,7 @@ void delete_cells(const METHOD_CALL& call) {
 bool builtin_array2_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     METHOD_CALL call(node, args, receiver, "array2", HANDLER::PROCEDURES, procedure_name);
     if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
-        ARRAY2* table = call.target()->data.array2;
-        call.check_mutable();
-        call.check_not_iterated();
+        ARRAY2* table = call.changeable_target()->data.array2;
         fill(call, table);
     } else if (call.key_starts("set" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Set" SIGNATURE_SEPARATOR_TEXT)) {
         set_cells(call);

@@ -166,9 +166,7 @@ void delete_elements(const METHOD_CALL& call) {
 }
 
 ARRAY* sort_target(const METHOD_CALL& call, OBJECT*& target) {
-    target = call.target();
-    call.check_mutable();
-    call.check_not_iterated();
+    target = call.changeable_target();
     return target->data.array;
 }
 
@@ -220,9 +218,7 @@ void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context) {
 bool builtin_array_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "array", HANDLER::PROCEDURES, procedure_name);
     if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
-        ARRAY* array = call.target()->data.array;
-        call.check_mutable();
-        call.check_not_iterated();
+        ARRAY* array = call.changeable_target()->data.array;
         fill(call, array);
     } else if (call.key_starts("set" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Set" SIGNATURE_SEPARATOR_TEXT)) {
         set_elements(call);

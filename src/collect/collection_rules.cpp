@@ -75,6 +75,13 @@ void METHOD_CALL::check_mutable() const { ::check_mutable(node, receiver, type_n
 
 void METHOD_CALL::check_not_iterated() const { ::check_not_iterated(node, receiver, type_name, args->key.text()); }
 
+OBJECT* METHOD_CALL::changeable_target(bool not_empty) const {
+    OBJECT* value = target(not_empty);
+    check_mutable();
+    check_not_iterated();
+    return value;
+}
+
 void METHOD_CALL::check_code_args() const {
     check(check_arg_count(args, 2));
     check(check_all_args_defined(args));

@@ -51,6 +51,9 @@ public:
     // Raise the refusals of a receiver that may not change / not now.
     void check_mutable() const;
     void check_not_iterated() const;
+    // The target of a procedure that changes the structure: target(), then
+    // both refusals.
+    OBJECT* changeable_target(bool not_empty = false) const;
 
     // The arguments of the find family and the sorts by a key code: exactly
     // a variable and a code value.

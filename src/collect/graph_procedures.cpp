@@ -22,9 +22,7 @@ STRING procedure_name;
 
 // The receiver of a procedure that changes the graph's structure.
 GRAPH* structure_target(const METHOD_CALL& call, OBJECT*& target, bool not_empty = false) {
-    target = call.target(not_empty);
-    call.check_mutable();
-    call.check_not_iterated();
+    target = call.changeable_target(not_empty);
     return target->data.graph;
 }
 

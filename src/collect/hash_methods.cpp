@@ -147,9 +147,7 @@ namespace {
 
 // The receiver of a procedure that changes the hash's structure.
 VALUE_HASH* structure_target(const METHOD_CALL& call) {
-    VALUE_HASH* hash = call.target()->data.hash;
-    call.check_mutable();
-    call.check_not_iterated();
+    VALUE_HASH* hash = call.changeable_target()->data.hash;
     return hash;
 }
 

@@ -39,9 +39,7 @@ std::vector<VALUE_LIST_NODE*> entries_in_walk_order(VALUE_HASH* hash) {
 
 // The receiver of a sort, checked; null when there is nothing to sort.
 VALUE_HASH* sort_target(const METHOD_CALL& call, OBJECT*& target, bool by_code) {
-    target = call.target();
-    call.check_mutable();
-    call.check_not_iterated();
+    target = call.changeable_target();
     if (by_code) call.check_code_args();
     VALUE_HASH* hash = target->data.hash;
     if (hash->count < 2) return nullptr;

@@ -153,9 +153,7 @@ namespace {
 
 // The receiver of a procedure that changes the list's structure.
 VALUE_LIST* structure_target(const METHOD_CALL& call, bool not_empty = false) {
-    VALUE_LIST* list = call.target(not_empty)->data.list;
-    call.check_mutable();
-    call.check_not_iterated();
+    VALUE_LIST* list = call.changeable_target(not_empty)->data.list;
     return list;
 }
 
@@ -213,9 +211,7 @@ void delete_elements(const METHOD_CALL& call) {
 }
 
 void sort_plain(const METHOD_CALL& call, bool ascending) {
-    OBJECT* target = call.target();
-    call.check_mutable();
-    call.check_not_iterated();
+    OBJECT* target = call.changeable_target();
     VALUE_LIST* values = target->data.list;
     if (values->count < 2) return;
     std::vector<OBJECT*> objects;
@@ -232,9 +228,7 @@ void sort_plain(const METHOD_CALL& call, bool ascending) {
 }
 
 void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context, int list) {
-    OBJECT* target = call.target();
-    call.check_mutable();
-    call.check_not_iterated();
+    OBJECT* target = call.changeable_target();
     call.check_code_args();
     VALUE_LIST* values = target->data.list;
     if (values->count < 2) return;

@@ -78,9 +78,7 @@ bool builtin_set_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* result
 namespace {
 
 VALUE_HASH* structure_target(const METHOD_CALL& call) {
-    VALUE_HASH* set = call.target()->data.hash;
-    call.check_mutable();
-    call.check_not_iterated();
+    VALUE_HASH* set = call.changeable_target()->data.hash;
     return set;
 }
 

@@ -5,36 +5,17 @@
 #include <cstring>
 #include <memory>
 
-#include "base/messages.h"
 #include "base/string.h"
 #include "eval/builtin_error.h"
 #include "eval/eval_args.h"
 #include "eval/operator_cores.h"
 #include "exec/user_operator.h"
 #include "front/tree_node.h"
-#include "number/big_int.h"
+#include "object/element_services.h"
 #include "object/object.h"
 #include "object/object_operators.h"
-#include "object/element_services.h"
-#include "object/type_id.h"
 
 namespace {
-
-// The results of a user-defined operator called as a function: the owned
-// ones are deleted when the holder goes.
-class OPERATOR_RESULTS {
-public:
-    RESULT_LIST list;
-    OPERATOR_RESULTS() = default;
-    ~OPERATOR_RESULTS() {
-        for (RESULT_LIST::CELL* cell = list.head; cell != nullptr; cell = cell->next) {
-            if (cell->item.owned) delete cell->item.object;
-        }
-        list.clear();
-    }
-    OPERATOR_RESULTS(const OPERATOR_RESULTS&) = delete;
-    OPERATOR_RESULTS& operator=(const OPERATOR_RESULTS&) = delete;
-};
 
 bool is_instance(OBJECT* value) { return lower_letter(value->follow_alias_chain_then_reference()->type) == 'k'; }
 
@@ -69,26 +50,13 @@ std::unique_ptr<OBJECT> comparison_copy(TREE_NODE* node, OBJECT* model, OBJECT* 
 // Whether the user type's operator `<` puts `receiver` before `argument`;
 // messages name the type of the later value `later`.
 bool user_type_less(TREE_NODE* node, OBJECT* receiver, OBJECT* argument, OBJECT* later) {
-    OPERATOR_RESULTS results;
-    call_user_operator(node, "<", CALL_ARG(receiver, PASS::CONSTANT_RESULT, false), CALL_ARG(argument, PASS::CONSTANT_RESULT, false), &results.list);
-    STRING type_name(type_id_of(later->follow_alias_chain_then_reference(), true).name(0));
-    if (results.list.count == 0) {
-        STRING text(0, message_text("fehopekledattyp"), type_name.text());
-        raise_builtin_function(node, text.text());
+    bool less = false;
+    STRING message;
+    if (user_less_outcome(node, CALL_ARG(receiver, PASS::CONSTANT_RESULT, false),
+                          CALL_ARG(argument, PASS::CONSTANT_RESULT, false), later, less, message) != nullptr) {
+        raise_builtin_function(node, message.text());
     }
-    if (results.list.count > 1) {
-        STRING text(0, message_text("operkledattyp"), type_name.text());
-        text.append(message_text("erwgen1erg"));
-        raise_builtin_function(node, text.text());
-    }
-    OBJECT* outcome = results.list.head->item.object->follow_alias_chain_then_reference();
-    if (lower_letter(outcome->type) != 'b') {
-        STRING text(0, message_text("operkledattyp"), type_name.text());
-        text.append(message_text("erwbooerg"));
-        raise_builtin_function(node, text.text());
-    }
-    // An undefined bool counts as true.
-    return outcome->bool_value() != 0;
+    return less;
 }
 
 // Whether the later value v replaces the current result r.

@@ -106,43 +106,16 @@ bool compare_not_same_or_eq(TREE_NODE* node, const CALL_ARG& context, TREE_NODE*
     return objects_not_identical_or_equal(pair.left, pair.right);
 }
 
-// Deletes the owned values of a list of results, then empties it.
-class RESULTS_HOLDER {
-public:
-    RESULT_LIST list;
-    RESULTS_HOLDER() = default;
-    ~RESULTS_HOLDER() {
-        for (RESULT_LIST::CELL* cell = list.head; cell != nullptr; cell = cell->next) {
-            if (cell->item.owned) delete cell->item.object;
-        }
-        list.clear();
-    }
-    RESULTS_HOLDER(const RESULTS_HOLDER&) = delete;
-    RESULTS_HOLDER& operator=(const RESULTS_HOLDER&) = delete;
-};
-
 // The outcome of the user type's operator `<` on the pair.
 bool user_less(TREE_NODE* node, OBJECT* left, OBJECT* right) {
-    RESULTS_HOLDER results;
-    call_user_operator(node, "<", CALL_ARG(left, PASS::CONSTANT_INPUT, false), CALL_ARG(right, PASS::CONSTANT_INPUT, false), &results.list);
-    const OPERATOR_NAME name(node);
-    STRING type_name(type_id_of(left->follow_alias_chain_then_reference(), true).name(0));
-    if (results.list.count == 0) {
-        STRING text(0, message_text("fehopekledattyp"), type_name.text());
-        raise_error(node, ROUTINE_KIND::OPERATOR, name.text, text.text(), ERROR_KIND::SYSTEM);
+    bool less = false;
+    STRING message;
+    if (user_less_outcome(node, CALL_ARG(left, PASS::CONSTANT_INPUT, false), CALL_ARG(right, PASS::CONSTANT_INPUT, false),
+                          left, less, message) != nullptr) {
+        const OPERATOR_NAME name(node);
+        raise_error(node, ROUTINE_KIND::OPERATOR, name.text, message.text(), ERROR_KIND::SYSTEM);
     }
-    if (results.list.count > 1) {
-        STRING text(0, message_text("operkledattyp"), type_name.text());
-        text.append(message_text("erwgen1erg"));
-        raise_error(node, ROUTINE_KIND::OPERATOR, name.text, text.text(), ERROR_KIND::SYSTEM);
-    }
-    OBJECT* result = results.list.head->item.object->follow_alias_chain_then_reference();
-    if (lower_letter(result->type) != 'b') {
-        STRING text(0, message_text("operkledattyp"), type_name.text());
-        text.append(message_text("erwbooerg"));
-        raise_error(node, ROUTINE_KIND::OPERATOR, name.text, text.text(), ERROR_KIND::SYSTEM);
-    }
-    return result->bool_value() != 0;
+    return less;
 }
 
 using ORDER = const char* (*)(OBJECT*, OBJECT*, bool&);

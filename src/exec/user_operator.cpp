@@ -4,12 +4,14 @@
 #include "exec/user_operator.h"
 
 #include "base/error.h"
+#include "base/messages.h"
 #include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/perform_call.h"
 #include "front/tree_node.h"
 #include "object/call_arg.h"
 #include "object/object.h"
+#include "object/type_id.h"
 
 STRING call_user_operator(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
                           const CALL_ARG& operand, RESULT_LIST* results) {
@@ -30,4 +32,47 @@ STRING call_user_operator(TREE_NODE* node, const char* operator_text, const CALL
     args.count = 1;
     ARG_CACHE_MARK mark(node);
     return perform_call(node, self, nullptr, true, results, &args, CALL_ARG(), false);
+}
+
+namespace {
+
+// The values of one operator call; the owned ones die with the holder.
+class OPERATOR_RESULTS {
+public:
+    RESULT_LIST list;
+    OPERATOR_RESULTS() = default;
+    ~OPERATOR_RESULTS() {
+        for (RESULT_LIST::CELL* cell = list.head; cell != nullptr; cell = cell->next) {
+            if (cell->item.owned) delete cell->item.object;
+        }
+        list.clear();
+    }
+    OPERATOR_RESULTS(const OPERATOR_RESULTS&) = delete;
+    OPERATOR_RESULTS& operator=(const OPERATOR_RESULTS&) = delete;
+};
+
+}  // namespace
+
+const char* user_less_outcome(TREE_NODE* node, const CALL_ARG& receiver, const CALL_ARG& operand, OBJECT* named,
+                              bool& outcome, STRING& message) {
+    OPERATOR_RESULTS results;
+    call_user_operator(node, "<", receiver, operand, &results.list);
+    STRING type_name(type_id_of(named->follow_alias_chain_then_reference(), true).name(0));
+    if (results.list.count == 0) {
+        message = STRING(0, message_text("fehopekledattyp"), type_name.text());
+        return message.text();
+    }
+    if (results.list.count > 1) {
+        message = STRING(0, message_text("operkledattyp"), type_name.text());
+        message.append(message_text("erwgen1erg"));
+        return message.text();
+    }
+    OBJECT* result = results.list.head->item.object->follow_alias_chain_then_reference();
+    if (lower_letter(result->type) != 'b') {
+        message = STRING(0, message_text("operkledattyp"), type_name.text());
+        message.append(message_text("erwbooerg"));
+        return message.text();
+    }
+    outcome = result->bool_value() != 0;
+    return nullptr;
 }

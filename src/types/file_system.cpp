@@ -26,6 +26,14 @@ const char* message_with(MESSAGE_KEY key, const char* path) {
     return message_buffer.text();
 }
 
+// The refusal of a rename or copy target that a directory or a file already
+// holds; null when the name is free.
+const char* target_taken(const char* target) {
+    if (is_directory(target)) return message_with("verexisch", target);
+    if (is_regular_file(target)) return message_with("datexisch", target);
+    return nullptr;
+}
+
 std::string joined(const std::string& directory, const char* name) {
     std::string path = directory;
     path += '/';
@@ -280,14 +288,7 @@ bool dir_move(STRING& path, const char* target, const char*& message) {
         message = message_with("verexinic", path.text());
         return false;
     }
-    if (is_directory(target)) {
-        message = message_with("verexisch", target);
-        return false;
-    }
-    if (is_regular_file(target)) {
-        message = message_with("datexisch", target);
-        return false;
-    }
+    if ((message = target_taken(target)) != nullptr) return false;
     if (std::rename(path.text(), target) != 0) return false;
     path = target;
     return true;
@@ -337,14 +338,7 @@ bool copy_directory_tree(const STRING& source, const char* target, const char*& 
         message = message_with("verexinic", source.text());
         return false;
     }
-    if (is_directory(target)) {
-        message = message_with("verexisch", target);
-        return false;
-    }
-    if (is_regular_file(target)) {
-        message = message_with("datexisch", target);
-        return false;
-    }
+    if ((message = target_taken(target)) != nullptr) return false;
     // A copy into itself would grow without end.
     if (target_inside_source(source.text(), target)) {
         message = message_with("verkannickopwer", source.text());
