@@ -30,10 +30,11 @@ void write_report_to_terminal(const char* text) {
 int start_and_run(int argc, char** argv) {
     if (read_config_file(argc > 0 ? argv[0] : "")) return 1;
     if (parse_command_line(argc, argv)) return 1;
-    // The output file is replaced before the program file is read: the
-    // program file itself named as output would be lost.
-    if (program_args->count > 0 && !output_file_name.empty() &&
-        same_file(output_file_name.text(), program_args->items[0].text())) {
+    // The output file is replaced before the program file and the input
+    // file are read: either of them named as output would be lost.
+    if (!output_file_name.empty() &&
+        ((program_args->count > 0 && same_file(output_file_name.text(), program_args->items[0].text())) ||
+         (!input_file_name.empty() && same_file(output_file_name.text(), input_file_name.text())))) {
         std::printf(message_text("outdatkannicgeower"), output_file_name.text());
         return 1;
     }

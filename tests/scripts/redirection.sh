@@ -24,6 +24,16 @@ if [ "$(id -u)" != 0 ]; then
   expect "-i unreadable" 1 $'Input file \'locked\' cannot be opened\n'
 fi
 
+# The input file named as output file, directly or through a link, in any
+# output mode: refused before it is truncated.
+printf 'data\n' > "$work/both.txt"
+ln -s both.txt "$work/both_link.txt"
+for words in "-o both.txt" "-ob both.txt" "-O both.txt" "-Ob both.txt" "-o both_link.txt"; do
+  run -i both.txt $words prog.zel
+  expect "-i both.txt $words" 1 "Output file '${words#* }' cannot be opened"$'\n'
+  printf 'data\n' | cmp -s - "$work/both.txt" || fail "-i both.txt $words: the input file changed"
+done
+
 # A good input file leaves the run to go on.
 printf 'data\n' > "$work/in.txt"
 run -i in.txt prog.zel
