@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Runs one program test: NAME.zel from its own folder, with the words of
+# NAME.opts (if any) as interpreter options before it, the words of
 # NAME.args (if any) after it and NAME.in (if any) as standard input.
 # Standard output must equal NAME.out byte for byte and the exit code must
 # equal NAME.code (0 when there is none).
@@ -10,6 +11,10 @@ dir=$(dirname "$prog")
 base=$(basename "$prog" .zel)
 cd "$dir" || exit 2
 
+opts=()
+if [ -f "$base.opts" ]; then
+  read -r -a opts < "$base.opts"
+fi
 args=()
 if [ -f "$base.args" ]; then
   read -r -a args < "$base.args"
@@ -21,7 +26,7 @@ expected_code=0
 
 actual=$(mktemp)
 trap 'rm -f "$actual"' EXIT
-timeout 60 "$zelno" "$base.zel" "${args[@]}" < "$input" > "$actual"
+timeout 60 "$zelno" "${opts[@]}" "$base.zel" "${args[@]}" < "$input" > "$actual"
 code=$?
 
 status=0
