@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Runs every program of the user documentation and compares what it prints.
 
-A program is a fenced block whose info string is "zelno program" (optionally
-followed by the file name to run it under, default "example.zel"). It may be
+A program is a fenced block whose info string is "zelno program", optionally
+followed by the file name to run it under (default "example.zel") and by
+interpreter options to put before it. It may be
 followed by a block "input" (its standard input) and must be followed by a
 block "output": the exact standard output. Each program runs alone in an
-empty temporary directory."""
+empty temporary directory; blocks marked "zelno file NAME" before it are
+written there first, as the files that it includes or reads."""
 import os
 import re
 import subprocess
@@ -37,14 +39,18 @@ def blocks(path):
 
 
 def programs(path):
-    pending = None
+    pending, files = None, {}
     for info, line, text in blocks(path):
         words = info.split()
-        if words[:2] == ["zelno", "program"]:
+        if words[:2] == ["zelno", "file"] and len(words) == 3 and not pending:
+            files[words[2]] = text
+        elif words[:2] == ["zelno", "program"]:
             if pending:
                 raise SystemExit(f"{path}:{pending['line']}: program without an output block")
             name = words[2] if len(words) > 2 else "example.zel"
-            pending = {"line": line, "name": name, "text": text, "input": ""}
+            pending = {"line": line, "name": name, "options": words[3:], "text": text, "input": "",
+                       "files": files}
+            files = {}
         elif pending and info == "input":
             pending["input"] = text
         elif pending and info == "output":
@@ -64,9 +70,12 @@ def main():
         for prog in programs(path):
             count += 1
             with tempfile.TemporaryDirectory() as work:
-                with open(os.path.join(work, prog["name"]), "w", encoding="utf-8") as f:
-                    f.write(prog["text"])
-                run = subprocess.run([zelno, prog["name"]], cwd=work, input=prog["input"].encode(),
+                for name, text in list(prog["files"].items()) + [(prog["name"], prog["text"])]:
+                    target = os.path.join(work, name)
+                    os.makedirs(os.path.dirname(target), exist_ok=True)
+                    with open(target, "w", encoding="utf-8") as f:
+                        f.write(text)
+                run = subprocess.run([zelno] + prog["options"] + [prog["name"]], cwd=work, input=prog["input"].encode(),
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
             actual = run.stdout.decode("latin-1")
             if actual != prog["output"]:
