@@ -61,6 +61,8 @@ def programs(path):
             raise SystemExit(f"{path}:{pending['line']}: program not followed by an output block")
     if pending:
         raise SystemExit(f"{path}:{pending['line']}: program without an output block")
+    if files:
+        raise SystemExit(f"{path}: file blocks {sorted(files)} without a program after them")
 
 
 def main():
