@@ -84,6 +84,12 @@ def main():
                 failed += 1
                 print(f"{path}:{prog['line']}: output differs")
                 print("--- expected\n" + prog["output"] + "--- actual\n" + actual, end="")
+            elif run.stderr:
+                # the interpreter reports everything on standard output; a
+                # word on standard error comes from elsewhere (a sanitizer)
+                failed += 1
+                print(f"{path}:{prog['line']}: standard error not empty")
+                print(run.stderr.decode("latin-1"), end="")
     print(f"{count} programs, {failed} failed")
     if count == 0:
         print("no programs found")
