@@ -8,6 +8,7 @@
 #include "eval/eval_args.h"
 #include "eval/operand_presence.h"
 #include "eval/operator_cores.h"
+#include "eval/owned_values.h"
 #include "exec/user_operator.h"
 #include "front/tree_node.h"
 #include "front/block_variables.h"
@@ -81,12 +82,20 @@ void check_single(TREE_NODE* node, EVAL_ARGS& operand, const char* name) {
     if (const char* failure = operand.check_count(1)) raise_operator(node, name, failure);
 }
 
+[[noreturn, gnu::noinline, gnu::cold]] void refuse_operand_count(TREE_NODE* node, const TREE_NODE* operand,
+                                                                 int count, const char* name) {
+    raise_operator(node, name, check_operand_count(operand, count, 1));
+}
+
+// A recursion of the program passes through here on every level that
+// computes with a call's result, so the operands are held without an
+// EVAL_ARGS and the rare refusal is out of line.
 void binary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, const char* name, CORE core) {
-    EVAL_ARGS left(node->left, context, true);
-    check_single(node, left, name);
-    EVAL_ARGS right(node->right, context, true);
-    check_single(node, right, name);
-    core(node, left.items[0], right.items[0], &values);
+    OWNED_VALUES left(node->left, context);
+    if (left.list->count != 1) refuse_operand_count(node, node->left, left.list->count, name);
+    OWNED_VALUES right(node->right, context);
+    if (right.list->count != 1) refuse_operand_count(node, node->right, right.list->count, name);
+    core(node, left.list->head->item, right.list->head->item, &values);
 }
 
 void unary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, const char* name,

@@ -5,6 +5,7 @@
 #include "base/string.h"
 #include "eval/arg_cache.h"
 #include "eval/clear_statics.h"
+#include "eval/owned_values.h"
 #include "exec/pending_exception.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
@@ -59,24 +60,12 @@ const char* letter_type_name(char letter) {
 }
 
 EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, const CALL_ARG& context, bool use_cache) : node(node_) {
-    NODE_LIST* nodes = argument_nodes_of(node);
-    ARGUMENT_CACHE& cache = node->argument_cache;
     if (use_cache) {
-        RESULT_LIST* top = cache.top();
-        if (cache.count > 0 && top != nullptr && top->count > 0 && node->bracket_kind >= 0) {
-            values = cache.pop();
-        } else {
-            values = new RESULT_LIST;
-            try {
-                evaluate_into(nodes, context, *values);
-            } catch (...) {
-                release_values(values);
-                values = nullptr;
-                throw;
-            }
-        }
+        values = OWNED_VALUES(node, context).release();
         owned = true;
     } else {
+        NODE_LIST* nodes = argument_nodes_of(node);
+        ARGUMENT_CACHE& cache = node->argument_cache;
         owned = false;
         if (cache.count == 0) {
             throw ERROR("", 0, "internal error: operand evaluated without its cache frame", ERROR_KIND::SYSTEM);
@@ -96,6 +85,11 @@ EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, RESULT_LIST* values_) : node(node_), valu
     build_items();
 }
 
+EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, RESULT_LIST* values_, bool owned_)
+    : node(node_), values(values_), owned(owned_) {
+    build_items();
+}
+
 void EVAL_ARGS::build_items() {
     count = values->count;
     items = count <= 4 ? inline_items_ : new CALL_ARG[count];
@@ -110,7 +104,9 @@ EVAL_ARGS::~EVAL_ARGS() {
 
 OBJECT* EVAL_ARGS::value(int i) const { return items[i].object->follow_alias_chain_then_reference(); }
 
-const char* EVAL_ARGS::message_suffix(bool append_side) {
+namespace {
+
+const char* operand_message(const TREE_NODE* node, bool append_side) {
     TREE_NODE* parent = node->parent;
     if (append_side && parent != nullptr && parent->text == nullptr && parent->number == nullptr &&
         !parent->has_op('\'') && !parent->has_op('"')) {
@@ -120,10 +116,16 @@ const char* EVAL_ARGS::message_suffix(bool append_side) {
     return operand_buffer.text();
 }
 
-const char* EVAL_ARGS::check_count(int n) {
+}  // namespace
+
+const char* EVAL_ARGS::message_suffix(bool append_side) { return operand_message(node, append_side); }
+
+const char* check_operand_count(const TREE_NODE* node, int count, int n) {
     if (count_message(operand_buffer, count, n) == nullptr) return nullptr;
-    return message_suffix(true);
+    return operand_message(node, true);
 }
+
+const char* EVAL_ARGS::check_count(int n) { return check_operand_count(node, count, n); }
 
 const char* EVAL_ARGS::check_count_range(int min, int max) {
     if (count_range_message(operand_buffer, count, min, max) == nullptr) return nullptr;

@@ -39,6 +39,9 @@ public:
     EVAL_ARGS(TREE_NODE* node, const CALL_ARG& context, bool use_cache);
     // Takes over values already evaluated for the node (owned).
     EVAL_ARGS(TREE_NODE* node, RESULT_LIST* values);
+    // Values evaluated for the node, released with the record when `owned`,
+    // else left to their holder.
+    EVAL_ARGS(TREE_NODE* node, RESULT_LIST* values, bool owned);
     ~EVAL_ARGS();
     EVAL_ARGS(const EVAL_ARGS&) = delete;
     EVAL_ARGS& operator=(const EVAL_ARGS&) = delete;
@@ -82,6 +85,10 @@ private:
 // `statement_name` ("sys:while"); its failures are raised as errors of that
 // procedure.
 bool eval_code_condition(TREE_NODE* code, const CALL_ARG& context, const char* statement_name);
+
+// check_count of an EVAL_ARGS of the node holding `count` values, for the
+// holders of values without such a record (OWNED_VALUES).
+[[nodiscard]] const char* check_operand_count(const TREE_NODE* node, int count, int n);
 
 // The two helpers shared with the argument checks: the count messages and
 // the type name of a letter as messages show it.

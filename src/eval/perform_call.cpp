@@ -76,6 +76,9 @@ void check_name_value(TREE_NODE* call, RESULT_LIST* frame, bool function) {
     }
 }
 
+// Out of line: every level of a recursion of the program keeps a frame of
+// perform_call on the stack.
+[[gnu::noinline, gnu::cold]]
 STRING not_found_message(TREE_NODE* call, const CALL_ARGS& args, CALL_ARG receiver, const TYPE_ID* qualifier,
                          bool explicit_receiver, bool procedure) {
     bool type_routine = explicit_receiver || has_qualifier(qualifier);

@@ -40,25 +40,27 @@ TREE_NODE* search_start(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* quali
     return call->parent;
 }
 
-// The routine's variables live while the guard does: they are released on
-// every way out, so that the frames of a still running activation of the
-// same routine are current again.
+// The routine's variables live from `allocate` on while the guard does:
+// they are released on every way out, so that the frames of a still running
+// activation of the same routine are current again.
 class ROUTINE_VARIABLES {
 public:
-    explicit ROUTINE_VARIABLES(TREE_NODE* parts) : parts_(nullptr) {
-        if (parts->scope != nullptr && parts->scope->block_variables.entry_count() > 0) {
-            allocate_block_variables(parts);
-            parts_ = parts;
-        }
-    }
+    ROUTINE_VARIABLES() = default;
     ~ROUTINE_VARIABLES() {
         if (parts_ != nullptr) release_block_variables(parts_);
     }
     ROUTINE_VARIABLES(const ROUTINE_VARIABLES&) = delete;
     ROUTINE_VARIABLES& operator=(const ROUTINE_VARIABLES&) = delete;
 
+    void allocate(TREE_NODE* parts) {
+        if (parts->scope != nullptr && parts->scope->block_variables.entry_count() > 0) {
+            allocate_block_variables(parts);
+            parts_ = parts;
+        }
+    }
+
 private:
-    TREE_NODE* parts_;
+    TREE_NODE* parts_ = nullptr;
 };
 
 // Kept out of line: the frames of recursive calls stay small.
@@ -118,8 +120,21 @@ TREE_NODE* part_at(TREE_NODE* const* parts, int count, int index) {
     raise_error(sequence, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
 }
 
-void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                 const TYPE_ID* qualifier, bool explicit_receiver, bool outward, const CALL_ARG& context) {
+// What a routine runs once its arguments are bound: the body, and the
+// output parameters (null when it has none).
+struct ENTERED_ROUTINE {
+    TREE_NODE* body;
+    NODE_LIST* outputs;
+};
+
+// The parts of the definition with the checks of their number and of the
+// kind of call, the routine's variables and the binding of the arguments.
+// Out of line: the frame that stays on the stack while the body runs, once
+// per level of a recursion, keeps none of this work.
+[[gnu::noinline]] ENTERED_ROUTINE enter_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
+                                                RESULT_LIST* results, const TYPE_ID* qualifier,
+                                                bool explicit_receiver, const CALL_ARG& context,
+                                                ROUTINE_VARIABLES& variables) {
     TREE_NODE* sequence = definition->left;
     TREE_NODE* parts[4];
     int n = split_parts(sequence, parts);
@@ -136,14 +151,25 @@ void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT
     if (results != nullptr && output == nullptr) {
         raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("nurfundueausaufger"), ERROR_KIND::SYSTEM);
     }
-    ROUTINE_VARIABLES variables(sequence);
+    variables.allocate(sequence);
     if (input != nullptr && !input->is_empty_node()) bind_parameters(call, args, context, input);
     NODE_LIST* outputs = nullptr;
     if (output != nullptr && !output->is_empty_node()) outputs = routine_parameters(output, 'o');
-    CALL_ARG body_context = outward ? CALL_ARG() : receiver;
-    execute_statements(body, body_context, false);
-    if (results != nullptr && outputs != nullptr && outputs->count > 0) {
-        collect_results(call, receiver, sequence, *outputs, results);
+    return ENTERED_ROUTINE{body, outputs};
+}
+
+// The context of a body that a search outward reached past the receiver's
+// type: no receiver.
+const CALL_ARG no_receiver;
+
+void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                 const TYPE_ID* qualifier, bool explicit_receiver, bool outward, const CALL_ARG& context) {
+    ROUTINE_VARIABLES variables;
+    ENTERED_ROUTINE routine =
+        enter_routine(definition, call, args, results, qualifier, explicit_receiver, context, variables);
+    execute_statements(routine.body, outward ? no_receiver : receiver, false);
+    if (results != nullptr && routine.outputs != nullptr && routine.outputs->count > 0) {
+        collect_results(call, receiver, definition->left, *routine.outputs, results);
     }
 }
 

@@ -1,12 +1,10 @@
 // The assignment statements = @ $ ~ ? += -= *= /= %= ^=. Both sides may be
 // ','-lists: their values are paired one by one in order, across operand
 // boundaries, and values left over on either side are dropped.
-#include <optional>
-
 #include "base/error.h"
 #include "base/messages.h"
 #include "eval/arg_cache.h"
-#include "eval/eval_args.h"
+#include "eval/owned_values.h"
 #include "exec/assignment.h"
 #include "exec/user_operator.h"
 #include "front/display.h"
@@ -47,44 +45,50 @@ private:
 [[noreturn]] void refuse(TREE_NODE* node, const char* text) { raise_error(node, ROUTINE_KIND::NONE, nullptr, text, ERROR_KIND::SYSTEM); }
 
 // One side of the statement: its operand nodes and the values of the
-// current operand.
+// current operand. A recursion of the program passes through an assignment
+// on every level that stores a call's result, so a side is kept to a few
+// words.
 class SIDE {
 public:
-    SIDE(TREE_NODE* side, const CALL_ARG& context) : cell_(argument_nodes_of(side)->head), context_(context) {}
+    explicit SIDE(TREE_NODE* side) : cell_(argument_nodes_of(side)->head) {}
 
     // Evaluates the next operand; false when there is none.
-    bool next() {
+    bool next(const CALL_ARG& context) {
         values_.reset();
-        index_ = 0;
+        value_ = nullptr;
         if (cell_ == nullptr) return false;
         TREE_NODE* operand = cell_->node;
         cell_ = cell_->next;
-        values_.emplace(operand, context_, true);
+        values_.evaluate(operand, context);
+        value_ = values_.list->head;
         return true;
     }
-    bool has_value() const { return index_ < values_->count; }
-    const CALL_ARG& take() { return values_->items[index_++]; }
+    bool has_value() const { return value_ != nullptr; }
+    const CALL_ARG& take() {
+        const CALL_ARG& item = value_->item;
+        value_ = value_->next;
+        return item;
+    }
 
 private:
     NODE_LIST_CELL* cell_;
-    const CALL_ARG& context_;
-    std::optional<EVAL_ARGS> values_;  // in place: no allocation per operand
-    int index_ = 0;
+    OWNED_VALUES values_;
+    RESULT_LIST::CELL* value_ = nullptr;  // the next value to take
 };
 
 void execute_assignment(TREE_NODE* node, const CALL_ARG& context, OPERATION operation, const char* operator_text) {
-    SIDE sources(node->right, context);
-    SIDE targets(node->left, context);
-    if (!sources.next() || !targets.next()) return;
+    SIDE sources(node->right);
+    SIDE targets(node->left);
+    if (!sources.next(context) || !targets.next(context)) return;
     for (;;) {
         while (sources.has_value() && targets.has_value()) {
             const CALL_ARG& target = targets.take();
             assign_one(node, target, sources.take(), operation, operator_text);
         }
         if (!sources.has_value()) {
-            if (!sources.next()) return;
-            if (!targets.has_value() && !targets.next()) return;
-        } else if (!targets.next()) {
+            if (!sources.next(context)) return;
+            if (!targets.has_value() && !targets.next(context)) return;
+        } else if (!targets.next(context)) {
             return;
         }
     }

@@ -62,9 +62,18 @@ void run_guarded(TREE_NODE* statement, const CALL_ARG& context) {
     }
 }
 
+// The statements of the block, listed once: the tree does not change once it
+// runs, and every recursion level runs its blocks again.
+[[gnu::noinline]] NODE_LIST* list_statements(TREE_NODE* block) {
+    NODE_LIST* statements = new NODE_LIST(block, ';');
+    block->statement_nodes = statements;
+    return statements;
+}
+
 void run_statements(TREE_NODE* block, const CALL_ARG& context) {
-    NODE_LIST statements(block, ';');
-    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
+    NODE_LIST* statements = block->statement_nodes;
+    if (statements == nullptr) statements = list_statements(block);
+    for (NODE_LIST_CELL* cell = statements->head; cell != nullptr; cell = cell->next) {
         if (count_pending()) break;
         if (pending_throw == nullptr || runs_while_pending(cell->node)) run_guarded(cell->node, context);
     }

@@ -41,12 +41,14 @@ extern void (*statement_observer)(const TREE_NODE* statement);
 void check_stack_depth(const TREE_NODE* node);
 
 // The greatest distance in bytes between the frames of the first and of a
-// running execute_statement. A sanitizer build's frames are about three
-// times larger, so it is given three times the room to reach about the same
-// recursion depth; the run's thread stack (program_run.cpp) is far larger
+// running execute_statement. The frames of unoptimised builds are about
+// two and a half times larger, those of the sanitizer build (unoptimised,
+// with guard zones around its locals) three to four times: such builds are
+// given four times the room, to reach at least the same recursion depth as
+// the Release build. The run's thread stack (program_run.cpp) is far larger
 // than either.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t stack_depth_limit = 949999u * 3u;
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+constexpr std::size_t stack_depth_limit = 949999u * 4u;
 #else
 constexpr std::size_t stack_depth_limit = 949999u;
 #endif

@@ -13,6 +13,7 @@
 #include "eval/builtin_error.h"
 #include "eval/eval_args.h"
 #include "eval/operator_cores.h"
+#include "eval/owned_values.h"
 #include "exec/block.h"
 #include "exec/loop_protocol.h"
 #include "exec/pending_exception.h"
@@ -234,17 +235,27 @@ COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first
     return COUNTED_FOR::RAN;
 }
 
+namespace {
+
+// The checks of if and its choice: the tree of the branch to run, null when
+// there is none. Out of line, so that the frame of if, which stays on the
+// stack while the branch runs, holds nothing but the values.
+[[gnu::noinline]] TREE_NODE* if_branch(TREE_NODE* node, RESULT_LIST* evaluated) {
+    EVAL_ARGS values(node->left, evaluated, false);
+    check_builtin_statement(node, values.check_count_range(2, 3));
+    check_builtin_statement(node, values.check_type(0, 'b', true));
+    check_builtin_statement(node, values.check_type(1, 'x', false));
+    if (values.count == 3) check_builtin_statement(node, values.check_type(2, 'x', false));
+    if (values.value(0)->bool_value() != 0) return code_tree(node, values, 1);
+    if (values.count == 3) return code_tree(node, values, 2);
+    return nullptr;
+}
+
+}  // namespace
+
 void TREE_NODE::stmt_if(const CALL_ARG& context) {
-    EVAL_ARGS values(left, context, true);
-    check_builtin_statement(this, values.check_count_range(2, 3));
-    check_builtin_statement(this, values.check_type(0, 'b', true));
-    check_builtin_statement(this, values.check_type(1, 'x', false));
-    if (values.count == 3) check_builtin_statement(this, values.check_type(2, 'x', false));
-    if (values.value(0)->bool_value() != 0) {
-        execute_statements(code_tree(this, values, 1), context, true);
-    } else if (values.count == 3) {
-        execute_statements(code_tree(this, values, 2), context, true);
-    }
+    OWNED_VALUES values(left, context);
+    if (TREE_NODE* branch = if_branch(this, values.list)) execute_statements(branch, context, true);
 }
 
 void TREE_NODE::stmt_switch(const CALL_ARG& context) {

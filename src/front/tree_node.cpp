@@ -126,6 +126,8 @@ void TREE_NODE::release_own_fields() {
     if (object_stack != nullptr) pop_variable_objects(this, false);
     delete argument_nodes;
     argument_nodes = nullptr;
+    delete statement_nodes;
+    statement_nodes = nullptr;
 }
 
 void TREE_NODE::clear() {

@@ -110,6 +110,9 @@ struct TREE_NODE {
     EVAL_HANDLER eval_handler = first_eval_handler;
     STMT_HANDLER stmt_handler = first_stmt_handler;
     NODE_LIST* argument_nodes = nullptr;  // owned cells: argument expressions
+    // Owned cells: the statements of the ';' chain at this node, listed on
+    // the first run of the node as a block and kept for every later run.
+    NODE_LIST* statement_nodes = nullptr;
 
     // A name or literal node with its own copy of `text`.
     TREE_NODE(const char* text, TREE_NODE* parent, int file_index, int line, int end_line);

@@ -1,0 +1,64 @@
+// OWNED_VALUES: the evaluated values of a node's argument nodes, held in one
+// pointer and released with the holder.
+//
+// The values are got exactly as EVAL_ARGS gets them with its cache in use
+// (a frame that a call left on the node's cache is taken over, otherwise the
+// argument nodes are evaluated afresh, and an exception left pending by one
+// of them ends the statement), but without the copy for indexed access.
+// Operators and statements that a recursion of the program passes through
+// on every level (binary operators, assignments, if) hold their values this
+// way: every byte of their frames counts against the depth that the
+// "Stack overflow" check allows, and the evaluation runs inline, without a
+// frame of its own.
+#pragma once
+
+#include "eval/arg_cache.h"
+#include "exec/pending_exception.h"
+#include "front/node_list.h"
+#include "front/tree_node.h"
+#include "object/call_arg.h"
+
+class OWNED_VALUES {
+public:
+    RESULT_LIST* list = nullptr;  // null before the first evaluation
+
+    OWNED_VALUES() = default;
+    // Delegates to the default constructor, so that the destructor releases
+    // what was evaluated when an evaluation fails half-way.
+    OWNED_VALUES(TREE_NODE* node, const CALL_ARG& context) : OWNED_VALUES() { evaluate(node, context); }
+    ~OWNED_VALUES() { release_values(list); }
+    OWNED_VALUES(const OWNED_VALUES&) = delete;
+    OWNED_VALUES& operator=(const OWNED_VALUES&) = delete;
+
+    // Releases the values held, then evaluates the node's argument nodes.
+    void evaluate(TREE_NODE* node, const CALL_ARG& context) {
+        reset();
+        NODE_LIST* nodes = argument_nodes_of(node);
+        ARGUMENT_CACHE& cache = node->argument_cache;
+        if (cache.count > 0 && node->bracket_kind >= 0) {
+            RESULT_LIST* top = cache.top();
+            if (top != nullptr && top->count > 0) {
+                list = cache.pop();
+                return;
+            }
+        }
+        list = new RESULT_LIST;
+        PENDING_THROW* before = pending_throw;
+        for (NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
+            cell->node->evaluate(context, *list);
+        }
+        if (pending_throw != before) leave_for_pending_exception();
+    }
+
+    void reset() {
+        release_values(list);
+        list = nullptr;
+    }
+
+    // Hands the values over to the caller, who releases them.
+    RESULT_LIST* release() {
+        RESULT_LIST* values = list;
+        list = nullptr;
+        return values;
+    }
+};
