@@ -18,21 +18,9 @@ struct OPERATOR_ROW {
 // Tested in this order; a one-character row matches only a one-character
 // operator, so "==" or ".." fall through to "not executable".
 const OPERATOR_ROW operator_table[] = {
-    {'#', 0, &TREE_NODE::stmt_nop},
-    {'.', 0, &TREE_NODE::stmt_member},
-    {':', 0, &TREE_NODE::stmt_member},
-    {' ', 0, &TREE_NODE::stmt_declaration},
-    {'=', 0, &TREE_NODE::stmt_assign},
-    {'@', 0, &TREE_NODE::stmt_reference_assign},
-    {'?', 0, &TREE_NODE::stmt_ref_or_value_assign},
-    {'~', 0, &TREE_NODE::stmt_move},
-    {'$', 0, &TREE_NODE::stmt_alias_assign},
-    {'+', '=', &TREE_NODE::stmt_plus_assign},
-    {'-', '=', &TREE_NODE::stmt_minus_assign},
-    {'*', '=', &TREE_NODE::stmt_times_assign},
-    {'/', '=', &TREE_NODE::stmt_divide_assign},
-    {'%', '=', &TREE_NODE::stmt_modulo_assign},
-    {'^', '=', &TREE_NODE::stmt_power_assign},
+#define STATEMENT_BY_OPERATOR(handler, op1, op2) {op1, op2, &TREE_NODE::handler},
+#define STATEMENT_OPERATOR_ALSO STATEMENT_BY_OPERATOR
+#include "front/statement_handlers.inc"
 };
 
 struct NAME_ROW {
@@ -42,39 +30,9 @@ struct NAME_ROW {
 
 // Compared with the call's name in this order, exactly; the first match wins.
 const NAME_ROW builtin_statement_table[] = {
-    {"return", &TREE_NODE::stmt_return},
-    {"for", &TREE_NODE::stmt_for},
-    {"continue", &TREE_NODE::stmt_continue},
-    {"while", &TREE_NODE::stmt_while},
-    {"if", &TREE_NODE::stmt_if},
-    {"switch", &TREE_NODE::stmt_switch},
-    {"out", &TREE_NODE::stmt_out},
-    {"outl", &TREE_NODE::stmt_out},
-    {"pout", &TREE_NODE::stmt_out},
-    {"sout", &TREE_NODE::stmt_out},
-    {"soutl", &TREE_NODE::stmt_out},
-    {"fout", &TREE_NODE::stmt_out},
-    {"foutl", &TREE_NODE::stmt_out},
-    {"fsout", &TREE_NODE::stmt_out},
-    {"fsoutl", &TREE_NODE::stmt_out},
-    {"in", &TREE_NODE::stmt_in},
-    {"pin", &TREE_NODE::stmt_in},
-    {"sin", &TREE_NODE::stmt_in},
-    {"inl", &TREE_NODE::stmt_inl},
-    {"set_in_spc", &TREE_NODE::stmt_set_in_spc},
-    {"set_out_spc", &TREE_NODE::stmt_set_out_spc},
-    {"set_out_fmt", &TREE_NODE::stmt_set_out_fmt},
-    {"break", &TREE_NODE::stmt_break},
-    {"set_calctime", &TREE_NODE::stmt_set_calctime},
-    {"set_realtime", &TREE_NODE::stmt_set_realtime},
-    {"set_cwd", &TREE_NODE::stmt_set_cwd},
-    {"throw", &TREE_NODE::stmt_throw},
-    {"catch", &TREE_NODE::stmt_catch},
-    {"exit", &TREE_NODE::stmt_exit},
-    {"system", &TREE_NODE::stmt_system},
-    {"proc", &TREE_NODE::stmt_proc},
-    {"del", &TREE_NODE::stmt_del},
-    {"clear", &TREE_NODE::stmt_clear},
+#define STATEMENT_BY_NAME(handler, name) {name, &TREE_NODE::handler},
+#define STATEMENT_NAME_ALSO STATEMENT_BY_NAME
+#include "front/statement_handlers.inc"
 };
 
 // The assignment operators, which need both operands.
