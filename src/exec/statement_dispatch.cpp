@@ -12,16 +12,30 @@ namespace {
 struct OPERATOR_ROW {
     char op1;
     char op2;
+    bool needs_both_operands;
     TREE_NODE::STMT_HANDLER handler;
 };
+
+constexpr bool BOTH_OPERANDS = true;
+constexpr bool ANY_OPERANDS = false;
 
 // Tested in this order; a one-character row matches only a one-character
 // operator, so "==" or ".." fall through to "not executable".
 const OPERATOR_ROW operator_table[] = {
-#define STATEMENT_BY_OPERATOR(handler, op1, op2) {op1, op2, &TREE_NODE::handler},
+#define STATEMENT_BY_OPERATOR(handler, op1, op2, operands) {op1, op2, operands, &TREE_NODE::handler},
 #define STATEMENT_OPERATOR_ALSO STATEMENT_BY_OPERATOR
 #include "front/statement_handlers.inc"
 };
+
+// The row of the node's operator; null for a node that is no operator or
+// whose operator is no statement.
+const OPERATOR_ROW* operator_row(const TREE_NODE* node) {
+    if (!node->is_operator()) return nullptr;
+    for (const OPERATOR_ROW& row : operator_table) {
+        if (node->op[0] == row.op1 && node->op[1] == row.op2) return &row;
+    }
+    return nullptr;
+}
 
 struct NAME_ROW {
     const char* name;
@@ -35,29 +49,20 @@ const NAME_ROW builtin_statement_table[] = {
 #include "front/statement_handlers.inc"
 };
 
-// The assignment operators, which need both operands.
-bool is_assignment_operator(const TREE_NODE* node) {
-    if (node->op[1] == 0) return std::strchr("=@~$?", node->op[0]) != nullptr && node->op[0] != 0;
-    return node->op[1] == '=' && std::strchr("+-*/^%", node->op[0]) != nullptr;
-}
-
 }  // namespace
 
 void TREE_NODE::stmt_dispatch(const CALL_ARG& context) {
-    if ((left == nullptr || right == nullptr) && !text && !number && is_assignment_operator(this)) {
+    const OPERATOR_ROW* row = operator_row(this);
+    if (row != nullptr && row->needs_both_operands && (left == nullptr || right == nullptr)) {
         STRING operator_text;
         node_operator_text(operator_text, this);
         STRING message(0, message_text("opeben2ope"), operator_text.text());
         raise_error(this, ROUTINE_KIND::NONE, nullptr, message.text(), ERROR_KIND::SYSTEM);
     }
-    if (is_operator()) {
-        for (const OPERATOR_ROW& row : operator_table) {
-            if (op[0] == row.op1 && op[1] == row.op2) {
-                stmt_handler = row.handler;
-                (this->*stmt_handler)(context);
-                return;
-            }
-        }
+    if (row != nullptr) {
+        stmt_handler = row->handler;
+        (this->*stmt_handler)(context);
+        return;
     }
     if (is_call()) {
         dispatch_call_statement(this, context);
