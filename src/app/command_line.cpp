@@ -50,7 +50,8 @@ bool parse_command_line(int argc, char** argv) {
                 return true;
             }
             STRING value(argv[++i]);
-            set_option_value(name, value);
+            // takes_value knows only keys that set_option_value takes.
+            (void)set_option_value(name, value);
             if (std::strcmp(name, "a") == 0 && !is_identifier(value)) {
                 std::printf("%s", version_banner());
                 std::printf(message_text("prooptkeizulnamapp"), name, value.text());

@@ -5,4 +5,4 @@
 // Reads argv[1] to argv[argc-1] into the option values and program_args.
 // Returns true on an error; the message (after the version banner) is
 // already printed on standard output.
-bool parse_command_line(int argc, char** argv);
+[[nodiscard]] bool parse_command_line(int argc, char** argv);

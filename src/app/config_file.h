@@ -6,4 +6,4 @@
 // Reads the configuration file of the interpreter started as argv0.
 // Returns true when the file holds an error; the message (after the
 // version banner) is already printed on standard output.
-bool read_config_file(const char* argv0);
+[[nodiscard]] bool read_config_file(const char* argv0);

@@ -33,7 +33,7 @@ public:
     ~FILE_DATA() { close(); }
 
     void open_input(const char*& error) override;
-    bool read_char(char& c) override;
+    [[nodiscard]] bool read_char(char& c) override;
     bool is_binary() override;
     bool is_terminal() override { return false; }
     void write(const char* text, bool formatted, const char*& error) override;
@@ -42,18 +42,18 @@ public:
     void open(const char* mode, const char*& error);
     void close();
     // Writes the files' output separator, if any; -1 when flushing failed.
-    int write_out_separator(const char*& error);
+    [[nodiscard]] int write_out_separator(const char*& error);
 
     bool exists();
     // The message that the operations on a named, existing file give when
     // there is no name or no such file; null when there is.
-    const char* named_file_missing();
-    bool remove(const char*& error);
-    bool move(const char* new_name, const char*& error);
-    bool make(const char*& error);
-    int64_t size(const char*& error);
-    bool copy(const char* new_name, const char*& error);
-    bool compare(const char* other_name, const char*& error);
+    [[nodiscard]] const char* named_file_missing();
+    [[nodiscard]] bool remove(const char*& error);
+    [[nodiscard]] bool move(const char* new_name, const char*& error);
+    [[nodiscard]] bool make(const char*& error);
+    [[nodiscard]] int64_t size(const char*& error);
+    [[nodiscard]] bool copy(const char* new_name, const char*& error);
+    [[nodiscard]] bool compare(const char* other_name, const char*& error);
 
     STRING file_name;
     FILE* read_handle = nullptr;

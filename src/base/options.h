@@ -18,7 +18,7 @@ extern bool show_version;          // write the version banner first (-v)
 // Sets the option of a value-taking key ("n", "i", "ib", "o", "ob", "O",
 // "Ob", "a"; the command-line option without its "-"). Returns false for
 // any other key. The value of "a" is stored unchecked.
-bool set_option_value(const char* key, const STRING& value);
+[[nodiscard]] bool set_option_value(const char* key, const STRING& value);
 
 // Empties every option value and clears the flags (end of the run).
 void clear_option_values();

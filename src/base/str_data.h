@@ -26,7 +26,7 @@ public:
     ~STR_DATA() = default;
 
     void open_input(const char*& error) override;
-    bool read_char(char& c) override;
+    [[nodiscard]] bool read_char(char& c) override;
     bool is_terminal() override { return false; }
     // Appends the text (with the strings' column padding when formatted)
     // and restarts reading.

@@ -32,7 +32,7 @@ public:
     virtual void open_input(const char*& error);
     // Stores the next character in c and returns false; returns true at the
     // end of input, leaving c alone.
-    virtual bool read_char(char& c);
+    [[nodiscard]] virtual bool read_char(char& c);
     virtual bool is_binary();
     virtual bool is_terminal() = 0;
     // Writes the text; `formatted` asks for the column padding of the

@@ -32,7 +32,7 @@ public:
     TERMINAL_DATA();
     ~TERMINAL_DATA();
 
-    bool read_char(char& c) override;
+    [[nodiscard]] bool read_char(char& c) override;
     bool is_binary() override { return input_binary; }
     bool is_terminal() override { return true; }
     void write(const char* text, bool formatted, const char*& error) override;
@@ -40,14 +40,14 @@ public:
     // Opens the named files in place of the keyboard and standard output
     // (an empty name leaves that side alone). Returns true when an error
     // was printed on standard output.
-    bool redirect(const char* input, bool binary_input, const char* output, bool binary_output,
-                  bool append);
+    [[nodiscard]] bool redirect(const char* input, bool binary_input, const char* output, bool binary_output,
+                                bool append);
     // Closes and forgets the input and the output file.
     void close_files();
     // Flushes standard output and closes the output file. When any output
     // was lost on the way (a failed write, flush or close), says so on
     // standard error and returns true.
-    bool finish_output();
+    [[nodiscard]] bool finish_output();
 
     STRING input_name;
     STRING output_name;

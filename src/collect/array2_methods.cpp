@@ -196,7 +196,7 @@ void delete_cells(const METHOD_CALL& call) {
 
 }  // namespace
 
-bool builtin_array2_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
+bool builtin_array2_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG) {
     METHOD_CALL call(node, args, receiver, "array2", HANDLER::PROCEDURES, procedure_name);
     if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
         ARRAY2* table = call.changeable_target()->data.array2;

@@ -6,47 +6,27 @@
 namespace {
 
 // list and args share their handlers, told apart by a flag (1 list, 0 args).
-template <int LIST>
+template <bool (*FUNCTIONS)(TREE_NODE*, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG, int),
+          bool (*PROCEDURES)(TREE_NODE*, CALL_ARGS*, CALL_ARG, CALL_ARG, int), int LIST>
 METHOD_HANDLERS list_handlers() {
     METHOD_HANDLERS handlers;
     handlers.functions = [](TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                            CALL_ARG context) {
-        return builtin_list_functions(node, args, results, receiver, context, LIST);
-    };
+                            CALL_ARG context) { return FUNCTIONS(node, args, results, receiver, context, LIST); };
     handlers.procedures = [](TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
-        return builtin_list_procedures(node, args, receiver, context, LIST);
+        return PROCEDURES(node, args, receiver, context, LIST);
     };
     return handlers;
 }
 
-METHOD_HANDLERS array2_handlers() {
-    METHOD_HANDLERS handlers;
-    handlers.functions = builtin_array2_functions;
-    handlers.procedures = [](TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG) {
-        return builtin_array2_procedures(node, args, receiver);
-    };
-    return handlers;
-}
-
-METHOD_HANDLERS any2_handlers() {
-    METHOD_HANDLERS handlers;
-    handlers.functions = [](TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                            CALL_ARG) { return builtin_any2_functions(node, args, results, receiver); };
-    handlers.procedures = [](TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG) {
-        return builtin_any2_procedures(node, args, receiver);
-    };
-    return handlers;
-}
+// The registration entries of the list form.
+#define METHOD_HANDLERS_OF_LIST(functions, procedures) list_handlers<functions, procedures, 1>()
+#define METHOD_HANDLERS_OF_ARGS(functions, procedures) list_handlers<functions, procedures, 0>()
 
 }  // namespace
 
 void register_collection_methods() {
-    register_method_handlers('a', METHOD_HANDLERS{builtin_array_functions, builtin_array_procedures});
-    register_method_handlers('g', METHOD_HANDLERS{builtin_graph_functions, builtin_graph_procedures});
-    register_method_handlers('h', METHOD_HANDLERS{builtin_hash_functions, builtin_hash_procedures});
-    register_method_handlers('l', list_handlers<1>());
-    register_method_handlers('m', METHOD_HANDLERS{builtin_set_functions, builtin_set_procedures});
-    register_method_handlers('u', any2_handlers());
-    register_method_handlers('y', list_handlers<0>());
-    register_method_handlers('z', array2_handlers());
+#define COLLECTION_METHODS(letter, type, form) \
+    register_method_handlers(letter,            \
+                             METHOD_HANDLERS_OF_##form(builtin_##type##_functions, builtin_##type##_procedures));
+#include "collect/collection_method_list.inc"
 }

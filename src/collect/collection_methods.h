@@ -3,29 +3,21 @@
 // or graph value to its type. Each returns whether it knew the call's key.
 #pragma once
 
+#include "eval/method_handlers.h"
 #include "object/call_arg.h"
 
 struct TREE_NODE;
 struct CALL_ARGS;
 
-bool builtin_array_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                             CALL_ARG context);
-bool builtin_array_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context);
-bool builtin_array2_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                              CALL_ARG context);
-bool builtin_array2_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver);
-bool builtin_hash_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                            CALL_ARG context);
-bool builtin_hash_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context);
-bool builtin_set_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                           CALL_ARG context);
-bool builtin_set_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context);
-// `list` is 1 for list, 0 for args.
-bool builtin_list_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                            CALL_ARG context, int list);
-bool builtin_list_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context, int list);
-bool builtin_any2_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver);
-bool builtin_any2_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver);
-bool builtin_graph_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                             CALL_ARG context);
-bool builtin_graph_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context);
+// The form of the list handlers; `list` is 1 for list, 0 for args.
+#define METHOD_HANDLERS_DECLARE_LIST(functions, procedures)                                                \
+    [[nodiscard]] bool functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver, \
+                                 CALL_ARG context, int list);                                               \
+    [[nodiscard]] bool procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context,    \
+                                  int list);
+#define METHOD_HANDLERS_DECLARE_ARGS METHOD_HANDLERS_DECLARE_LIST
+
+// builtin_<type>_functions and builtin_<type>_procedures of every listed type.
+#define COLLECTION_METHODS(letter, type, form) \
+    METHOD_HANDLERS_DECLARE_##form(builtin_##type##_functions, builtin_##type##_procedures)
+#include "collect/collection_method_list.inc"

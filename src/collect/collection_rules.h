@@ -78,7 +78,7 @@ void hand_out_int(RESULT_LIST* results, long value);
 // inside it, so `x.set(0, x[0])` keeps the value. `reset_first` empties the
 // target before the assignment (the components of a pair). Null or the
 // assignment's refusal.
-const char* replace_value(OBJECT* target, OBJECT* source, ASSIGN mode, bool reset_first);
+[[nodiscard]] const char* replace_value(OBJECT* target, OBJECT* source, ASSIGN mode, bool reset_first);
 
 // Whether a slot array of `count` slots may be had: it must fit the int
 // range and half the machine's memory. Raises "Storage for ... not

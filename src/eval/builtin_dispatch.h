@@ -12,5 +12,5 @@ struct CALL_ARGS;
 // Hands the call to the function handler (with `results`) or the procedure
 // handler of the dispatch type; true when the handler knew the key. A type
 // qualifier that is not the dispatch type is refused by raising.
-bool dispatch_to_builtin_type(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                              const TYPE_ID* qualifier, CALL_ARG context);
+[[nodiscard]] bool dispatch_to_builtin_type(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                                            const TYPE_ID* qualifier, CALL_ARG context);

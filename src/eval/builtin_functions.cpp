@@ -17,33 +17,9 @@ struct BUILTIN_FUNCTION {
 };
 
 const BUILTIN_FUNCTION builtin_functions[] = {
-    {"in", &TREE_NODE::builtin_in},
-    {"pin", &TREE_NODE::builtin_in},
-    {"sin", &TREE_NODE::builtin_in},
-    {"inl", &TREE_NODE::builtin_inl},
-    {"if", &TREE_NODE::builtin_if},
-    {"argc", &TREE_NODE::builtin_argc},
-    {"argv", &TREE_NODE::builtin_argv},
-    {"def", &TREE_NODE::builtin_def},
-    {"empty", &TREE_NODE::builtin_empty},
-    {"ref", &TREE_NODE::builtin_ref},
-    {"alias", &TREE_NODE::builtin_alias},
-    {"system", &TREE_NODE::builtin_system},
-    {"get_cwd", &TREE_NODE::builtin_get_cwd},
-    {"get_env", &TREE_NODE::builtin_get_env},
-    {"count", &TREE_NODE::builtin_count},
-    {"min", &TREE_NODE::builtin_min_max},
-    {"max", &TREE_NODE::builtin_min_max},
-    {"and", &TREE_NODE::builtin_and_or},
-    {"or", &TREE_NODE::builtin_and_or},
-    {"sum", &TREE_NODE::builtin_sum_prod},
-    {"prod", &TREE_NODE::builtin_sum_prod},
-    {"func", &TREE_NODE::builtin_func},
-    {"get_calctime", &TREE_NODE::builtin_get_calctime},
-    {"get_realtime", &TREE_NODE::builtin_get_realtime},
-    {"get_out_fmt", &TREE_NODE::builtin_get_out_fmt},
-    {"get_out_spc", &TREE_NODE::builtin_get_out_spc},
-    {"get_in_spc", &TREE_NODE::builtin_get_in_spc},
+#define BUILTIN_FUNCTION(handler, name) {name, &TREE_NODE::handler},
+#define BUILTIN_FUNCTION_ALSO BUILTIN_FUNCTION
+#include "front/expression_handlers.inc"
 };
 
 }  // namespace

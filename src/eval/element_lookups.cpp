@@ -252,8 +252,8 @@ const char* get_graph_edge_ends_arg(const CALL_ARGS* args, CALL_ARG receiver, in
     if (const char* failure = check_arg_pair_types(args, i, first, second)) return failure;
     if (new_edge) return check_new_edge(graph, first, second);
     const char* message = nullptr;
-    graph->edge_checked(first, second, &message);
-    return message == nullptr ? nullptr : fail(message);
+    if (graph->edge_checked(first, second, &message) != nullptr) return nullptr;
+    return fail(message);
 }
 
 const char* check_graph_edge_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, int& first, int& second) {

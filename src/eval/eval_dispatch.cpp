@@ -18,31 +18,36 @@ namespace {
 
 using HANDLER = TREE_NODE::EVAL_HANDLER;
 
-// The operator handlers, tested in this order before the names.
+// An operator and its handler.
 struct OPERATOR_ROW {
     char first;
     char second;
     HANDLER handler;
 };
 
-const OPERATOR_ROW arithmetic_rows[] = {
-    {'+', 0, &TREE_NODE::eval_plus},       {'+', '+', &TREE_NODE::eval_unary_plus},
-    {'-', 0, &TREE_NODE::eval_minus},      {'-', '-', &TREE_NODE::eval_unary_minus},
-    {'*', 0, &TREE_NODE::eval_times},      {'/', 0, &TREE_NODE::eval_divide},
-    {'%', 0, &TREE_NODE::eval_modulo},     {'^', 0, &TREE_NODE::eval_power},
-    {'*', '*', &TREE_NODE::eval_repeat},   {'.', '.', &TREE_NODE::eval_range},
-    {'.', ':', &TREE_NODE::eval_range_up}, {':', '.', &TREE_NODE::eval_range_down},
+// Operators tested before the names, then those tested after them.
+#define OPERATOR_ROW_OF(handler, op1, op2) {op1, op2, &TREE_NODE::handler},
+#define EXPRESSION_BY_OPERATOR OPERATOR_ROW_OF
+const OPERATOR_ROW operator_rows_before_names[] = {
+#include "front/expression_handlers.inc"
+};
+#define EXPRESSION_BY_OPERATOR_AFTER_NAMES OPERATOR_ROW_OF
+#define EXPRESSION_OPERATOR_AFTER_NAMES_ALSO OPERATOR_ROW_OF
+const OPERATOR_ROW operator_rows_after_names[] = {
+#include "front/expression_handlers.inc"
+};
+#undef OPERATOR_ROW_OF
+
+// The plain names with a handler of their own; every other name is a
+// variable.
+struct KEYWORD_ROW {
+    const char* name;
+    HANDLER handler;
 };
 
-const OPERATOR_ROW logic_rows[] = {
-    {'!', 0, &TREE_NODE::eval_not},           {'|', '|', &TREE_NODE::eval_or},
-    {'&', '&', &TREE_NODE::eval_and},         {'=', '=', &TREE_NODE::eval_eq},
-    {'!', '=', &TREE_NODE::eval_ne},          {'@', '@', &TREE_NODE::eval_same},
-    {'!', '@', &TREE_NODE::eval_not_same},    {'?', '?', &TREE_NODE::eval_same_or_eq},
-    {'!', '?', &TREE_NODE::eval_not_same_or_eq}, {'<', 0, &TREE_NODE::eval_lt},
-    {'>', 0, &TREE_NODE::eval_gt},            {'<', '=', &TREE_NODE::eval_le},
-    {'>', '=', &TREE_NODE::eval_ge},          {'.', 0, &TREE_NODE::eval_member},
-    {':', 0, &TREE_NODE::eval_member},
+const KEYWORD_ROW keyword_rows[] = {
+#define EXPRESSION_BY_KEYWORD(handler, name) {name, &TREE_NODE::handler},
+#include "front/expression_handlers.inc"
 };
 
 template <std::size_t N>
@@ -64,15 +69,14 @@ HANDLER choose_handler(const TREE_NODE* node) {
     if (node->text == nullptr && node->left == nullptr && node->right == nullptr) {
         return &TREE_NODE::eval_oper_literal;
     }
-    if (HANDLER handler = find_row(arithmetic_rows, node)) return handler;
-    if (node->has_op('-', '>')) return &TREE_NODE::eval_arrow;
+    if (HANDLER handler = find_row(operator_rows_before_names, node)) return handler;
     if (node->text != nullptr && node->op[0] != '(' && node->op[0] != '"' && node->op[0] != '\'') {
-        if (std::strcmp(node->text, "this") == 0) return &TREE_NODE::eval_this;
-        if (std::strcmp(node->text, "true") == 0) return &TREE_NODE::eval_true;
-        if (std::strcmp(node->text, "false") == 0) return &TREE_NODE::eval_false;
+        for (const KEYWORD_ROW& row : keyword_rows) {
+            if (std::strcmp(node->text, row.name) == 0) return row.handler;
+        }
         return &TREE_NODE::eval_variable;
     }
-    if (HANDLER handler = find_row(logic_rows, node)) return handler;
+    if (HANDLER handler = find_row(operator_rows_after_names, node)) return handler;
     return &TREE_NODE::eval_not_evaluable;
 }
 

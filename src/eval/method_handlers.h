@@ -32,6 +32,34 @@ struct FALLBACK_METHOD_HANDLERS {
 
 extern FALLBACK_METHOD_HANDLERS fallback_method_handlers;
 
+// The two forms of a type's pair of handlers, named by the rows of the
+// method lists (types/type_method_list.inc, collect/collection_method_list.inc):
+// PLAIN handlers do without the calling context, WITH_CONTEXT handlers take
+// it last. METHOD_HANDLERS_DECLARE_<form> declares such a pair,
+// METHOD_HANDLERS_OF_<form> makes its registration entry.
+#define METHOD_HANDLERS_DECLARE_PLAIN(functions, procedures)                                                 \
+    [[nodiscard]] bool functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver); \
+    [[nodiscard]] bool procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver);
+#define METHOD_HANDLERS_DECLARE_WITH_CONTEXT(functions, procedures)                                         \
+    [[nodiscard]] bool functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver, \
+                                 CALL_ARG context);                                                         \
+    [[nodiscard]] bool procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context);
+#define METHOD_HANDLERS_OF_PLAIN(functions, procedures) handlers_without_context<functions, procedures>()
+#define METHOD_HANDLERS_OF_WITH_CONTEXT(functions, procedures) METHOD_HANDLERS{functions, procedures}
+
+// Adapts a PLAIN pair to the common form.
+template <bool (*FUNCTIONS)(TREE_NODE*, CALL_ARGS*, RESULT_LIST*, CALL_ARG),
+          bool (*PROCEDURES)(TREE_NODE*, CALL_ARGS*, CALL_ARG)>
+METHOD_HANDLERS handlers_without_context() {
+    METHOD_HANDLERS handlers;
+    handlers.functions = [](TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                            CALL_ARG) { return FUNCTIONS(node, args, results, receiver); };
+    handlers.procedures = [](TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG) {
+        return PROCEDURES(node, args, receiver);
+    };
+    return handlers;
+}
+
 // Registers the handlers of the type with the lower-case letter.
 void register_method_handlers(char letter, const METHOD_HANDLERS& handlers);
 // The handlers of the type with the lower-case letter; both null when none

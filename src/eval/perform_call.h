@@ -33,8 +33,8 @@ struct CALL_ARGS;
  * stays on the cache for the caller, who holds an ARG_CACHE_MARK, to pop;
  * a call that produced no value pops it itself.
  */
-STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
-                    RESULT_LIST* results, CALL_ARGS* prepared, CALL_ARG context, bool by_name);
+[[nodiscard]] STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
+                                  RESULT_LIST* results, CALL_ARGS* prepared, CALL_ARG context, bool by_name);
 
 // The signature key of a call's values: the name part, 0xA7, each value's
 // held type name (modules joined by 0x1B) and ";", and a closing 0xA7 when

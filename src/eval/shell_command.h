@@ -8,4 +8,4 @@
 // Returns the command's exit status, 128 + the signal number when a signal
 // ended it, or -1 when it could not be started: a command that failed
 // never reads as 0.
-int run_shell_command(const char* command);
+[[nodiscard]] int run_shell_command(const char* command);

@@ -15,8 +15,9 @@ struct CALL_ARGS;
 // call's own place; `outward` makes it the second search, which may go on
 // past the body of a type. Runs the routine found and returns true; false
 // when none answers.
-bool run_user_routine_search(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                             const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context, bool outward);
+[[nodiscard]] bool run_user_routine_search(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                                           const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context,
+                                           bool outward);
 
 // Whether a user-defined procedure (or function) named like the call is
 // visible from it, whatever its signature. Where one is, a call that now

@@ -74,7 +74,8 @@ void TREE_NODE::stmt_exit(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
     check_builtin_statement(this, values.check_count(1));
     check_builtin_statement(this, values.check_type(0, 'i', true));
-    report_uncaught_exception();
+    // The status is exit's own, whether or not an exception was pending.
+    (void)report_uncaught_exception();
     int status = status_of(values.value(0));
     if (static_cast<unsigned int>(status) > 255u) {
         STRING text(0, "Value '%d' is outside of feasible range 0..255", status);

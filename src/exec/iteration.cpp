@@ -127,21 +127,16 @@ struct WALK {
 // The walker of a held type letter, with its range of argument counts.
 WALK walk_of(char letter) {
     switch (letter) {
-        case 'l':
-        case 'y': return {walk_list, 2, 2};
-        case 's': return {walk_str, 2, 2};
-        case 'm': return {walk_set, 2, 2};
-        case 'h': return {walk_hash, 2, 3};
-        case 'a': return {walk_array, 2, 3};
-        case 'z': return {walk_array2, 3, 4};
-        case 'f': return {walk_file, 2, 2};
-        case 'd': return {walk_dir, 4, -1};
-        case 'g': return {walk_graph, 2, 5};
+#define ITERATION_WALKER(letter, walker, min_count, max_count) \
+    case letter: return {walker, min_count, max_count};
+#include "exec/iteration_walkers.inc"
         default: return {nullptr, 0, 0};
     }
 }
 
 }  // namespace
+
+bool has_iteration_members(char letter) { return walk_of(letter).walk != nullptr; }
 
 PASS list_element_mode(const ITERATION& frame, bool args) {
     if (args && (frame.receiver_mode == PASS::VARIABLE_INPUT || frame.receiver_mode == PASS::VARIABLE_OUTPUT)) return frame.receiver_mode;

@@ -14,6 +14,10 @@ struct TREE_NODE;
 struct CALL_ARG;
 class RESULT_LIST;
 
+// Whether the type letter (lower case) has the iteration members `for` and
+// `For`.
+bool has_iteration_members(char letter);
+
 // The member `call` (named "for" or "For") on the receiver, whose held type
 // has the letter `letter`, at the member node. With a result list it is the
 // expression form and appends the yielded values; with null the statement

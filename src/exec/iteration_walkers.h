@@ -6,15 +6,8 @@
 
 class ITERATION;
 
-void walk_list(ITERATION& frame);
-void walk_str(ITERATION& frame);
-void walk_set(ITERATION& frame);
-void walk_hash(ITERATION& frame);
-void walk_array(ITERATION& frame);
-void walk_array2(ITERATION& frame);
-void walk_file(ITERATION& frame);
-void walk_dir(ITERATION& frame);
-void walk_graph(ITERATION& frame);
+#define ITERATION_WALKER(letter, walker, min_count, max_count) void walker(ITERATION& frame);
+#include "exec/iteration_walkers.inc"
 
 // The mode word of a list element's loop variable: an args value handed over
 // as a variable input or output object passes that mode on.

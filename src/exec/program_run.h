@@ -17,20 +17,20 @@ struct PROGRAM_TREE {
 // a thread of its own with a stack large enough that a runaway recursion of
 // the program meets the "Stack overflow" check long before the end of the
 // machine stack.
-bool run_program_file(PROGRAM_TREE* tree, const char* file_name);
+[[nodiscard]] bool run_program_file(PROGRAM_TREE* tree, const char* file_name);
 
 // The analysis passes and the run of the parsed program; true when either
 // failed.
-bool analyse_and_run_program(TREE_NODE* root, const STRING& file_name);
+[[nodiscard]] bool analyse_and_run_program(TREE_NODE* root, const STRING& file_name);
 
 // Runs the top-level statements; true when an uncaught exception was
 // reported. A break, continue or return count left over leaves it as an
 // ERROR.
-bool run_main_program(TREE_NODE* root);
+[[nodiscard]] bool run_main_program(TREE_NODE* root);
 
 // Prints the pending exception, if any, and clears it; false when none was
 // pending.
-bool report_uncaught_exception();
+[[nodiscard]] bool report_uncaught_exception();
 
 // Destroys the tree in the holder and the holder itself.
 void release_program_tree(PROGRAM_TREE* tree);

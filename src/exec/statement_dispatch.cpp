@@ -12,28 +12,30 @@ namespace {
 struct OPERATOR_ROW {
     char op1;
     char op2;
+    bool needs_both_operands;
     TREE_NODE::STMT_HANDLER handler;
 };
+
+constexpr bool BOTH_OPERANDS = true;
+constexpr bool ANY_OPERANDS = false;
 
 // Tested in this order; a one-character row matches only a one-character
 // operator, so "==" or ".." fall through to "not executable".
 const OPERATOR_ROW operator_table[] = {
-    {'#', 0, &TREE_NODE::stmt_nop},
-    {'.', 0, &TREE_NODE::stmt_member},
-    {':', 0, &TREE_NODE::stmt_member},
-    {' ', 0, &TREE_NODE::stmt_declaration},
-    {'=', 0, &TREE_NODE::stmt_assign},
-    {'@', 0, &TREE_NODE::stmt_reference_assign},
-    {'?', 0, &TREE_NODE::stmt_ref_or_value_assign},
-    {'~', 0, &TREE_NODE::stmt_move},
-    {'$', 0, &TREE_NODE::stmt_alias_assign},
-    {'+', '=', &TREE_NODE::stmt_plus_assign},
-    {'-', '=', &TREE_NODE::stmt_minus_assign},
-    {'*', '=', &TREE_NODE::stmt_times_assign},
-    {'/', '=', &TREE_NODE::stmt_divide_assign},
-    {'%', '=', &TREE_NODE::stmt_modulo_assign},
-    {'^', '=', &TREE_NODE::stmt_power_assign},
+#define STATEMENT_BY_OPERATOR(handler, op1, op2, operands) {op1, op2, operands, &TREE_NODE::handler},
+#define STATEMENT_OPERATOR_ALSO STATEMENT_BY_OPERATOR
+#include "front/statement_handlers.inc"
 };
+
+// The row of the node's operator; null for a node that is no operator or
+// whose operator is no statement.
+const OPERATOR_ROW* operator_row(const TREE_NODE* node) {
+    if (!node->is_operator()) return nullptr;
+    for (const OPERATOR_ROW& row : operator_table) {
+        if (node->op[0] == row.op1 && node->op[1] == row.op2) return &row;
+    }
+    return nullptr;
+}
 
 struct NAME_ROW {
     const char* name;
@@ -42,64 +44,25 @@ struct NAME_ROW {
 
 // Compared with the call's name in this order, exactly; the first match wins.
 const NAME_ROW builtin_statement_table[] = {
-    {"return", &TREE_NODE::stmt_return},
-    {"for", &TREE_NODE::stmt_for},
-    {"continue", &TREE_NODE::stmt_continue},
-    {"while", &TREE_NODE::stmt_while},
-    {"if", &TREE_NODE::stmt_if},
-    {"switch", &TREE_NODE::stmt_switch},
-    {"out", &TREE_NODE::stmt_out},
-    {"outl", &TREE_NODE::stmt_out},
-    {"pout", &TREE_NODE::stmt_out},
-    {"sout", &TREE_NODE::stmt_out},
-    {"soutl", &TREE_NODE::stmt_out},
-    {"fout", &TREE_NODE::stmt_out},
-    {"foutl", &TREE_NODE::stmt_out},
-    {"fsout", &TREE_NODE::stmt_out},
-    {"fsoutl", &TREE_NODE::stmt_out},
-    {"in", &TREE_NODE::stmt_in},
-    {"pin", &TREE_NODE::stmt_in},
-    {"sin", &TREE_NODE::stmt_in},
-    {"inl", &TREE_NODE::stmt_inl},
-    {"set_in_spc", &TREE_NODE::stmt_set_in_spc},
-    {"set_out_spc", &TREE_NODE::stmt_set_out_spc},
-    {"set_out_fmt", &TREE_NODE::stmt_set_out_fmt},
-    {"break", &TREE_NODE::stmt_break},
-    {"set_calctime", &TREE_NODE::stmt_set_calctime},
-    {"set_realtime", &TREE_NODE::stmt_set_realtime},
-    {"set_cwd", &TREE_NODE::stmt_set_cwd},
-    {"throw", &TREE_NODE::stmt_throw},
-    {"catch", &TREE_NODE::stmt_catch},
-    {"exit", &TREE_NODE::stmt_exit},
-    {"system", &TREE_NODE::stmt_system},
-    {"proc", &TREE_NODE::stmt_proc},
-    {"del", &TREE_NODE::stmt_del},
-    {"clear", &TREE_NODE::stmt_clear},
+#define STATEMENT_BY_NAME(handler, name) {name, &TREE_NODE::handler},
+#define STATEMENT_NAME_ALSO STATEMENT_BY_NAME
+#include "front/statement_handlers.inc"
 };
-
-// The assignment operators, which need both operands.
-bool is_assignment_operator(const TREE_NODE* node) {
-    if (node->op[1] == 0) return std::strchr("=@~$?", node->op[0]) != nullptr && node->op[0] != 0;
-    return node->op[1] == '=' && std::strchr("+-*/^%", node->op[0]) != nullptr;
-}
 
 }  // namespace
 
 void TREE_NODE::stmt_dispatch(const CALL_ARG& context) {
-    if ((left == nullptr || right == nullptr) && !text && !number && is_assignment_operator(this)) {
+    const OPERATOR_ROW* row = operator_row(this);
+    if (row != nullptr && row->needs_both_operands && (left == nullptr || right == nullptr)) {
         STRING operator_text;
         node_operator_text(operator_text, this);
         STRING message(0, message_text("opeben2ope"), operator_text.text());
         raise_error(this, ROUTINE_KIND::NONE, nullptr, message.text(), ERROR_KIND::SYSTEM);
     }
-    if (is_operator()) {
-        for (const OPERATOR_ROW& row : operator_table) {
-            if (op[0] == row.op1 && op[1] == row.op2) {
-                stmt_handler = row.handler;
-                (this->*stmt_handler)(context);
-                return;
-            }
-        }
+    if (row != nullptr) {
+        stmt_handler = row->handler;
+        (this->*stmt_handler)(context);
+        return;
     }
     if (is_call()) {
         dispatch_call_statement(this, context);

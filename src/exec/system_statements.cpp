@@ -53,7 +53,8 @@ void TREE_NODE::stmt_system(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
     check_builtin_statement(this, values.check_count(1));
     check_builtin_statement(this, values.check_type(0, 's', true));
-    run_shell_command(values.value(0)->data.str->text.text());
+    // The statement drops the command's status; the function returns it.
+    (void)run_shell_command(values.value(0)->data.str->text.text());
 }
 
 void TREE_NODE::stmt_proc(const CALL_ARG& context) { call_routine_by_name(this, context, nullptr); }

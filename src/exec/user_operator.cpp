@@ -56,7 +56,9 @@ public:
 const char* user_less_outcome(TREE_NODE* node, const CALL_ARG& receiver, const CALL_ARG& operand, OBJECT* named,
                               bool& outcome, STRING& message) {
     OPERATOR_RESULTS results;
-    call_user_operator(node, "<", receiver, operand, &results.list);
+    // A call that found no operator leaves the list empty, which is refused
+    // below as an operator without a result is.
+    (void)call_user_operator(node, "<", receiver, operand, &results.list);
     STRING type_name(type_id_of(named->follow_alias_chain_then_reference(), true).name(0));
     if (results.list.count == 0) {
         message = STRING(0, message_text("fehopekledattyp"), type_name.text());

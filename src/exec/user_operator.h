@@ -17,12 +17,12 @@ class RESULT_LIST;
 // appended; with null as a procedure. Returns the empty text when a
 // user-defined operator ran, otherwise the text with which the call found
 // nothing to run. Errors raised inside the operator propagate.
-STRING call_user_operator(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
-                          const CALL_ARG& operand, RESULT_LIST* results);
+[[nodiscard]] STRING call_user_operator(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
+                                        const CALL_ARG& operand, RESULT_LIST* results);
 
 // The user type's operator `<` called as a function on the receiver with the
 // operand: null, and in `outcome` its one bool (an undefined bool counts as
 // true); or the refusal, kept in `message`: no operator, several results, or
 // a result that is no bool, each naming the type of `named`.
-const char* user_less_outcome(TREE_NODE* node, const CALL_ARG& receiver, const CALL_ARG& operand, OBJECT* named,
-                              bool& outcome, STRING& message);
+[[nodiscard]] const char* user_less_outcome(TREE_NODE* node, const CALL_ARG& receiver, const CALL_ARG& operand,
+                                            OBJECT* named, bool& outcome, STRING& message);

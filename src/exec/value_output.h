@@ -13,4 +13,4 @@ struct TREE_NODE;
 // the write, for the caller to raise under its own name. `pending` tells
 // that the type's own `out` left an exception pending; nothing was
 // written and the caller stops.
-const char* write_value_text(TREE_NODE* node, OBJECT* object, STREAM_DATA& stream, bool& pending);
+[[nodiscard]] const char* write_value_text(TREE_NODE* node, OBJECT* object, STREAM_DATA& stream, bool& pending);

@@ -153,7 +153,32 @@ struct TREE_NODE {
     // The object type letter of a built-in type's name node.
     char type_keyword_letter() const;
 
-#include "front/eval_handler_members.inc"
+    // The entry of every evaluation: calls the handler in the slot.
+    void evaluate(const CALL_ARG& context, RESULT_LIST& values) { (this->*eval_handler)(context, values); }
+    // Runs the built-in system function named like this call node (storing its
+    // handler where no user-defined function of the name is visible); false,
+    // with nothing done, for any other name.
+    bool bind_builtin_function(const CALL_ARG& context, RESULT_LIST& values);
+    // Binds the built-in statement named like this call node; false for any
+    // other name and for a node that is no call.
+    bool bind_builtin_statement();
+
+    // The expression and statement handlers, one member each, made from
+    // their lists.
+#define EXPRESSION_HANDLER_MEMBER(handler, ...) void handler(const CALL_ARG& context, RESULT_LIST& values);
+#define EXPRESSION_BY_OPERATOR EXPRESSION_HANDLER_MEMBER
+#define EXPRESSION_BY_OPERATOR_AFTER_NAMES EXPRESSION_HANDLER_MEMBER
+#define EXPRESSION_BY_KEYWORD EXPRESSION_HANDLER_MEMBER
+#define EXPRESSION_UNLISTED EXPRESSION_HANDLER_MEMBER
+#define BUILTIN_FUNCTION EXPRESSION_HANDLER_MEMBER
+#include "front/expression_handlers.inc"
+#undef EXPRESSION_HANDLER_MEMBER
+#define STATEMENT_HANDLER_MEMBER(handler, ...) void handler(const CALL_ARG& context);
+#define STATEMENT_BY_OPERATOR STATEMENT_HANDLER_MEMBER
+#define STATEMENT_BY_NAME STATEMENT_HANDLER_MEMBER
+#define STATEMENT_UNLISTED STATEMENT_HANDLER_MEMBER
+#include "front/statement_handlers.inc"
+#undef STATEMENT_HANDLER_MEMBER
 
     // Kind tests used throughout the front end.
     bool has_op(char c1, char c2 = 0) const { return op[0] == c1 && op[1] == c2; }
@@ -174,7 +199,6 @@ struct TREE_NODE {
     void stmt_dispatch(const CALL_ARG& context);
     static EVAL_HANDLER first_eval_handler;
     static STMT_HANDLER first_stmt_handler;
-#include "front/statement_handler_members.inc"
 
 private:
     void release_own_fields();

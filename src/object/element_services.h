@@ -17,4 +17,4 @@ bool objects_identical(OBJECT* left, OBJECT* right);
 [[nodiscard]] const char* sort_objects(OBJECT** objects, int* permutation, int count, bool ascending);
 // The output text of a value; *error receives null or the refusal for a type
 // without output text.
-const char* object_to_text(OBJECT* object, const char** error);
+[[nodiscard]] const char* object_to_text(OBJECT* object, const char** error);

@@ -39,7 +39,7 @@ const char* unary_operator_undefined_message(const char* operator_text, const ch
 // `message`. Alias and call-alias chains are followed; different type
 // letters (an `any` holding an int and an int differ) are "incompatible
 // types".
-int compare_for_sort(OBJECT* left, OBJECT* right, const char*& message);
+[[nodiscard]] int compare_for_sort(OBJECT* left, OBJECT* right, const char*& message);
 
 // sort_objects (objects, permutation, count, ascending) is declared with the
 // storage's services: a merge sort of the permutation, stable;

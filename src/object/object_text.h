@@ -9,7 +9,7 @@ class OBJECT;
 // Empties the output buffer; when `error` is given writes the object into it
 // and stores there null or the refusal of the outermost object. The text is
 // valid until the next call.
-const char* object_to_text(OBJECT* object, const char** error);
+[[nodiscard]] const char* object_to_text(OBJECT* object, const char** error);
 // Appends the object's text to the output buffer; null or the refusal.
 const char* append_object_text(OBJECT* object);
 // Sets a scalar value from input text; null or the refusal.

@@ -117,10 +117,10 @@ class GRAPH {
 
   // With edge_number_flag false the value of node `index` (or null and
   // "Node '%d' does not exist"); with it true only a negative number fails.
-  OBJECT* node_value(int index, bool edge_number_flag, const char** message);
+  [[nodiscard]] OBJECT* node_value(int index, bool edge_number_flag, const char** message);
   GRAPH_EDGE* find_edge(int number, int target) const;
-  GRAPH_EDGE* edge_checked(int number, int target, const char** message) const;
-  OBJECT* edge_value(int number, int target, const char** message) const;
+  [[nodiscard]] GRAPH_EDGE* edge_checked(int number, int target, const char** message) const;
+  [[nodiscard]] OBJECT* edge_value(int number, int target, const char** message) const;
   [[nodiscard]] const char* set_node_value(int index, OBJECT* source, ASSIGN mode);
   void set_edge_value(int number, int target, OBJECT* source, ASSIGN mode, const char** message);
 

@@ -59,9 +59,9 @@ class VALUE_HASH {
 
   void clear();
   // The bucket of a key; a key without output text sets `message`.
-  static int bucket_of(OBJECT* key, bool by_reference, const char** message);
-  bool contains(OBJECT* key, bool by_reference, const char** message);
-  OBJECT* get(OBJECT* key, bool by_reference, const char** message);
+  [[nodiscard]] static int bucket_of(OBJECT* key, bool by_reference, const char** message);
+  [[nodiscard]] bool contains(OBJECT* key, bool by_reference, const char** message);
+  [[nodiscard]] OBJECT* get(OBJECT* key, bool by_reference, const char** message);
   // Assigns a new value to the present key's entry.
   void set(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode, const char** message);
   // Appends a new entry (the caller made sure the key is absent). A key that
@@ -97,7 +97,7 @@ class VALUE_HASH {
   void rebucket_reference_keys();
 
   // The bucket that `key` gives as a value key (insert without reference).
-  int value_bucket(OBJECT* key, const char** message);
+  [[nodiscard]] int value_bucket(OBJECT* key, const char** message);
   // For a reader that makes an entry's key a reference only after inserting
   // it: moves the entry from `old_bucket` to the bucket of what its key is
   // now, and lists it among the reference entries when it is one.

@@ -64,7 +64,7 @@ class VALUE_LIST {
 
   // The value at the index, moving the cursor there; null and the index
   // message in `message` when the index is outside 0 .. count - 1.
-  OBJECT* at(int index, const char** message);
+  [[nodiscard]] OBJECT* at(int index, const char** message);
   [[nodiscard]] const char* set_at(int index, OBJECT* source, ASSIGN mode);
   [[nodiscard]] const char* insert_at(int index, OBJECT* source, ASSIGN mode);
 
@@ -100,7 +100,7 @@ class VALUE_LIST {
  private:
   void link_at_tail(VALUE_LIST_NODE* node);
   void link_at_head(VALUE_LIST_NODE* node);
-  VALUE_LIST_NODE* node_at(int index, const char** message);
+  [[nodiscard]] VALUE_LIST_NODE* node_at(int index, const char** message);
   void relink(VALUE_LIST_NODE** nodes);
 };
 

@@ -92,7 +92,7 @@ void remove(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     DIR_VALUE* dir = checked_receiver(node, ROUTINE_KIND::PROCEDURE, receiver);
     check_changeable(node, receiver, args);
     const char* failure = nullptr;
-    dir_remove(dir->path, failure);
+    if (dir_remove(dir->path, failure)) return;
     check(node, ROUTINE_KIND::PROCEDURE, failure);
 }
 
@@ -122,7 +122,7 @@ void copy(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     check(node, ROUTINE_KIND::PROCEDURE, check_arg_not_empty(args, 0));
     const char* failure = nullptr;
     STRING target(dir_argument(args, 0));
-    copy_directory_tree(dir->path, target.text(), failure);
+    if (copy_directory_tree(dir->path, target.text(), failure)) return;
     check(node, ROUTINE_KIND::PROCEDURE, failure);
 }
 

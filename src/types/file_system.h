@@ -52,22 +52,22 @@ void list_directory_entries(const STRING& path, const char* pattern, LISTED_ENTR
 
 // Removes the directory with its whole tree; true when removed. A path
 // that is itself a link to a directory loses only the link.
-bool dir_remove(const STRING& path, const char*& message);
+[[nodiscard]] bool dir_remove(const STRING& path, const char*& message);
 // Removes the tree without the checks of dir_remove; the message tells
 // failure. What was removed before a failure stays removed.
 void remove_directory_tree(const STRING& path, const char*& message);
 // Renames the directory; on success the path takes the target's text. False
 // without a message when the system refused the rename.
-bool dir_move(STRING& path, const char* target, const char*& message);
+[[nodiscard]] bool dir_move(STRING& path, const char* target, const char*& message);
 // Makes the directory (mode 0755); false without a message when the system
 // refused.
-bool dir_make(const STRING& path, const char*& message);
+[[nodiscard]] bool dir_make(const STRING& path, const char*& message);
 // The total size in bytes of the files of the tree; 0 with a message on
 // failure.
-int64_t dir_size(const STRING& path, const char*& message);
+[[nodiscard]] int64_t dir_size(const STRING& path, const char*& message);
 // Copies the tree to a new directory, each file and directory with its
 // access rights. A copy cut short removes what it made.
-bool copy_directory_tree(const STRING& source, const char* target, const char*& message);
+[[nodiscard]] bool copy_directory_tree(const STRING& source, const char* target, const char*& message);
 
 // Hands the listing of dir entries to the iteration members, which lie
 // below this layer; called once at start-up.

@@ -9,8 +9,8 @@
 struct TREE_NODE;
 struct CALL_ARGS;
 
-bool file_system_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver);
-bool file_system_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver);
+[[nodiscard]] bool file_system_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver);
+[[nodiscard]] bool file_system_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver);
 
 // Empties the buffers of this unit.
 void file_system_members_clear_statics();

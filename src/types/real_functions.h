@@ -13,8 +13,8 @@ struct CALL_ARGS;
 // The keys of the function handler of `real` after its own four: false,
 // with the settings unchanged, for a key that is none of them. Errors are
 // raised under `name`, the handler's display name.
-bool real_mathematical_function(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                                const STRING& name);
+[[nodiscard]] bool real_mathematical_function(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                                              const STRING& name);
 
 // Empties the message buffer of the refusals.
 void real_functions_clear_statics();

@@ -12,19 +12,20 @@
 class STR_DATA;
 
 // find_str, find_str_all, find, def and their twins counting from the end.
-bool str_search_functions(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, RESULT_LIST* results);
+[[nodiscard]] bool str_search_functions(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context,
+                                        RESULT_LIST* results);
 // int, real, isint, isreal and the character tests.
-bool str_conversion_functions(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results);
+[[nodiscard]] bool str_conversion_functions(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results);
 
 // The editing procedures in the handler's order of keys, split where the
 // stream members stand between them: repl and its twins, set, setp
 // (before the input members); chop and its twins, tolower, toupper
 // (after set_in_spc's neighbours), the position members and flip (last).
-bool str_replace_procedures(const MEMBER_CALL& call, CALL_ARG receiver);
-bool str_set_procedures(const MEMBER_CALL& call, CALL_ARG receiver);
-bool str_trim_procedures(const MEMBER_CALL& call, CALL_ARG receiver);
-bool str_case_procedures(const MEMBER_CALL& call, CALL_ARG receiver);
-bool str_position_procedures(const MEMBER_CALL& call, CALL_ARG receiver);
+[[nodiscard]] bool str_replace_procedures(const MEMBER_CALL& call, CALL_ARG receiver);
+[[nodiscard]] bool str_set_procedures(const MEMBER_CALL& call, CALL_ARG receiver);
+[[nodiscard]] bool str_trim_procedures(const MEMBER_CALL& call, CALL_ARG receiver);
+[[nodiscard]] bool str_case_procedures(const MEMBER_CALL& call, CALL_ARG receiver);
+[[nodiscard]] bool str_position_procedures(const MEMBER_CALL& call, CALL_ARG receiver);
 
 // The position that index n names in a text of `length` characters:
 // n itself, or counted from the end (length - 1 - n). 64 bits, so that no

@@ -82,7 +82,9 @@ void write_separator(STREAM_DATA& stream, STREAM_KIND kind) {
     if (!format.has_output_separator) return;
     if (kind == STREAM_KIND::FILE_STREAM) {
         const char* ignored = nullptr;
-        static_cast<FILE_DATA&>(stream).write_out_separator(ignored);
+        // A value always follows on the same handle, and a handle that
+        // failed here fails that write too, which reports it.
+        (void)static_cast<FILE_DATA&>(stream).write_out_separator(ignored);
         return;
     }
     const char* ignored = nullptr;

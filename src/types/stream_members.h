@@ -20,17 +20,18 @@ enum class STREAM_KIND { STRING_STREAM, FILE_STREAM };
 // Procedures: the nine output members, and for a str the call of the value
 // itself (its text emptied, then written like `out`); set_out_spc and
 // set_out_fmt.
-bool stream_output_procedures(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind);
+[[nodiscard]] bool stream_output_procedures(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind);
 // Functions: in, pin, sin, inl (with a null result list when a procedure
 // call hands them on), split and anysplit.
-bool stream_input_functions(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results);
+[[nodiscard]] bool stream_input_functions(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind,
+                                          RESULT_LIST* results);
 // Whether the key is one of the input members that the procedure handlers
 // hand on to their function handlers.
 bool is_stream_read_key(const CALL_ARGS* args);
 // Procedures: in_reset and set_in_spc.
-bool stream_input_procedures(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind);
+[[nodiscard]] bool stream_input_procedures(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind);
 // Functions: get_out_fmt, get_out_spc and get_in_spc.
-bool stream_settings_functions(const MEMBER_CALL& call, STREAM_KIND kind, RESULT_LIST* results);
+[[nodiscard]] bool stream_settings_functions(const MEMBER_CALL& call, STREAM_KIND kind, RESULT_LIST* results);
 
 // Writes the arguments from `first` on into the stream as `out` does:
 // formatted output texts (an instance through its type's own `out`), the

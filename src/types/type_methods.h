@@ -7,41 +7,25 @@
 // values to the result list.
 #pragma once
 
+#include "eval/method_handlers.h"
 #include "object/call_arg.h"
 
 struct TREE_NODE;
 struct CALL_ARGS;
 struct TYPE_ID;
 
-bool builtin_bool_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver);
-bool builtin_bool_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver);
-bool builtin_char_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver);
-bool builtin_char_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver);
-bool builtin_code_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver);
-bool builtin_code_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver);
-bool builtin_dir_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver);
-bool builtin_dir_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver);
-bool builtin_error_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver);
-bool builtin_error_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver);
-bool builtin_file_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver);
-bool builtin_file_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver);
-bool builtin_int_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver);
-bool builtin_int_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver);
-bool builtin_oper_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver);
-bool builtin_oper_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver);
-bool builtin_real_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver);
-bool builtin_real_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver);
-bool builtin_str_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                           CALL_ARG context);
-bool builtin_str_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context);
+// builtin_<type>_functions and builtin_<type>_procedures of every listed type.
+#define TYPE_METHODS(letter, type, form) \
+    METHOD_HANDLERS_DECLARE_##form(builtin_##type##_functions, builtin_##type##_procedures)
+#include "types/type_method_list.inc"
 
 // The fallback of every call; `explicit_receiver` tells a call written
 // receiver.name(...).
-bool builtin_any_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                           int explicit_receiver, CALL_ARG context);
-bool builtin_any_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, int explicit_receiver,
-                            CALL_ARG context);
+[[nodiscard]] bool builtin_any_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                                         int explicit_receiver, CALL_ARG context);
+[[nodiscard]] bool builtin_any_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, int explicit_receiver,
+                                          CALL_ARG context);
 
 // The built-in functions of instances of user-defined types.
-bool builtin_user_type_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                                 TYPE_ID qualifier);
+[[nodiscard]] bool builtin_user_type_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results,
+                                               CALL_ARG receiver, TYPE_ID qualifier);

@@ -63,7 +63,7 @@ TEST(FileData, WriteOpensAndEmptiesTheFile) {
     const char* error;
     file.open_input(error);
     char c;
-    file.read_char(c);
+    EXPECT_FALSE(file.read_char(c));
     file.write("new", false, error);
     EXPECT_EQ(error, nullptr);
     EXPECT_EQ(read_bytes(folder / "f"), "new");
@@ -235,7 +235,7 @@ TEST(FileData, ExistsMakeAndRemove) {
     file.close();
     EXPECT_FALSE(file.exists());
 
-    file.make(error);
+    EXPECT_TRUE(file.make(error));
     EXPECT_TRUE(file.remove(error));
     EXPECT_FALSE(is_regular_file(path.c_str()));
 }

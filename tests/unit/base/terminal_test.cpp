@@ -116,13 +116,13 @@ TEST(Terminal, AppendsOrReplacesTheOutputFile) {
     write_bytes(folder / "out", "old ");
     {
         TERMINAL_DATA screen;
-        screen.redirect("", false, (folder / "out").c_str(), false, true);
+        EXPECT_FALSE(screen.redirect("", false, (folder / "out").c_str(), false, true));
         screen.write("new", false, error);
     }
     EXPECT_EQ(read_bytes(folder / "out"), "old new");
     {
         TERMINAL_DATA screen;
-        screen.redirect("", false, (folder / "out").c_str(), true, false);
+        EXPECT_FALSE(screen.redirect("", false, (folder / "out").c_str(), true, false));
         screen.write("x", false, error);
     }
     EXPECT_EQ(read_bytes(folder / "out"), "x");

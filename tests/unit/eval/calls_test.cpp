@@ -90,7 +90,7 @@ TEST(PerformCall, TypeQualifiersAreCheckedAndNamedInTheMessage) {
     EVAL_ARGS receiver(call->left, CALL_ARG(), true);
     ARG_CACHE_MARK mark(call);
     EXPECT_EQ(raised([&] {
-                  perform_call(call, receiver.items[0], &int_type, true, nullptr, nullptr, CALL_ARG(), false);
+                  (void)perform_call(call, receiver.items[0], &int_type, true, nullptr, nullptr, CALL_ARG(), false);
               }),
               "Type specification 'int' for type 'str' not allowed");
 
@@ -183,7 +183,8 @@ TEST(BoolMethods, TheValueCallSetsTheReceiverFromOneBool) {
     for (const CASE& c : cases) {
         args.items = &values.items[3];  // false
         target->set_bool_value(1);
-        EXPECT_EQ(raised([&] { builtin_bool_procedures(call, &args, CALL_ARG(target, c.mode, false)); }), c.message);
+        EXPECT_EQ(raised([&] { (void)builtin_bool_procedures(call, &args, CALL_ARG(target, c.mode, false)); }),
+                  c.message);
         EXPECT_EQ(target->bool_value(), c.message[0] == 0 ? 0 : 1) << static_cast<int>(c.mode);
     }
 
@@ -194,14 +195,15 @@ TEST(BoolMethods, TheValueCallSetsTheReceiverFromOneBool) {
     // A released argument has no value to copy: refused, the receiver kept.
     values.items[1].object->release_and_forget();
     target->set_bool_value(1);
-    EXPECT_EQ(raised([&] { builtin_bool_procedures(call, &args, b); }),
+    EXPECT_EQ(raised([&] { (void)builtin_bool_procedures(call, &args, b); }),
               "Procedure 'bool:': 1-th argument is not defined");
     EXPECT_EQ(target->bool_value(), 1);
 
     target->release_and_forget();
     args.items = &values.items[2];
-    EXPECT_EQ(raised([&] { builtin_bool_procedures(call, &args, b); }), "Procedure 'bool:': Object is not defined");
-    EXPECT_EQ(raised([&] { builtin_bool_procedures(call, &args, CALL_ARG()); }),
+    EXPECT_EQ(raised([&] { (void)builtin_bool_procedures(call, &args, b); }),
+              "Procedure 'bool:': Object is not defined");
+    EXPECT_EQ(raised([&] { (void)builtin_bool_procedures(call, &args, CALL_ARG()); }),
               "Procedure 'bool:': Object does not exist");
 }
 

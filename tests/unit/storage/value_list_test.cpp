@@ -50,7 +50,7 @@ TEST(ValueList, IndexOutsideTheListNamesIndexAndCount) {
     VALUE_LIST list;
     fill_chars(list, c.chars);
     const char* ignored;
-    list.at(1, &ignored);  // a cursor to keep, where there is an element 1
+    (void)list.at(1, &ignored);  // a cursor to keep, where there is an element 1
     int cursor = list.cursor_index;
     const char* message = nullptr;
     EXPECT_EQ(list.at(c.index, &message), nullptr);
@@ -86,7 +86,7 @@ TEST(ValueList, InsertAtPutsTheElementBeforeTheIndex) {
     VALUE_LIST list;
     fill_chars(list, c.before);
     const char* ignored;
-    if (c.cursor_at >= 0) list.at(c.cursor_at, &ignored);
+    if (c.cursor_at >= 0) (void)list.at(c.cursor_at, &ignored);
     EXPECT_EQ(list.insert_at(c.index, make_char('x').get(), ASSIGN::VALUE), nullptr);
     EXPECT_EQ(list_text(list), c.after) << c.before << " @" << c.index;
     EXPECT_EQ(list.cursor_index, c.cursor_after) << c.before << " @" << c.index;
@@ -125,7 +125,7 @@ TEST(ValueList, RemovalsKeepTheCursorRight) {
   VALUE_LIST list;
   fill_chars(list, "abc");
   const char* ignored;
-  list.at(2, &ignored);
+  (void)list.at(2, &ignored);
   list.remove_first();  // the cursor follows its node down
   EXPECT_EQ(list.cursor_index, 1);
   EXPECT_EQ(list.cursor->value.char_value(), 'c');
@@ -217,13 +217,13 @@ TEST(ValueList, Reverse) {
   VALUE_LIST one;
   fill_chars(one, "a");
   const char* ignored;
-  one.at(0, &ignored);
+  (void)one.at(0, &ignored);
   one.reverse();
   EXPECT_EQ(one.cursor_index, 0) << "a one-element list keeps its cursor";
 
   VALUE_LIST list;
   fill_chars(list, "abcd");
-  list.at(1, &ignored);
+  (void)list.at(1, &ignored);
   list.reverse();
   EXPECT_EQ(list_text(list), "dcba");
   EXPECT_EQ(list.cursor_index, -1);
@@ -241,7 +241,7 @@ TEST(ValueList, SortByKeysAscendingAndDescending) {
     VALUE_LIST list;
     fill_chars(list, c.before);
     const char* ignored;
-    list.at(1, &ignored);
+    (void)list.at(1, &ignored);
     std::vector<OBJECT*> keys;
     for (VALUE_LIST_NODE* node = list.head; node != nullptr; node = node->next) keys.push_back(&node->value);
     EXPECT_EQ(list.sort(keys.data(), c.ascending), nullptr);
