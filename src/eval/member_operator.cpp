@@ -110,8 +110,6 @@ TREE_NODE* apply_item_qualifier(TREE_NODE* item, const CALL_ARG& entry, MEMBER_R
     return item->right;
 }
 
-bool has_iteration_members(char letter) { return letter != 0 && std::strchr("lysmfhazdg", letter) != nullptr; }
-
 namespace {
 
 bool is_iteration_name(const char* name) { return std::strcmp(name, "for") == 0 || std::strcmp(name, "For") == 0; }
