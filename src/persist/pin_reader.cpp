@@ -24,9 +24,10 @@ namespace {
 
 const char* read_text_until(PIN_STATE& state, char letter, std::string& text, const char** error) {
     text.clear();
+    const char* word = type_name_of_letter(letter);
     char c;
     for (;;) {
-        if (!state.byte(c, type_name_of_letter(letter), error)) return *error;
+        if (!state.byte(c, word, error)) return *error;
         if (c == letter) return nullptr;
         text += c;
     }
