@@ -3,7 +3,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <set>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -275,6 +278,27 @@ const char* check_references(const PIN_STATE& state) {
     return nullptr;
 }
 
+// Two keys of one hash or set that become references to the same object
+// would be one key twice: refused like every other duplicate key.
+const char* check_reference_keys(const PIN_STATE& state) {
+    if (state.changed_keys.empty()) return nullptr;
+    std::unordered_map<const OBJECT*, int> number_of;
+    for (const auto& [number, object] : state.pending) {
+        if (object != nullptr) number_of[object] = number;
+    }
+    std::set<std::pair<const VALUE_HASH*, const OBJECT*>> seen;
+    for (const PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
+        auto found = number_of.find(&key.entry->key);
+        if (found == number_of.end()) continue;
+        OBJECT* target = state.numbered.at(found->second);
+        if (seen.insert({key.hash, target}).second) continue;
+        const char* message = nullptr;
+        const char* text = object_to_text(target, &message);
+        return persist_message("pindopschl", {message != nullptr ? std::string() : std::string(text)});
+    }
+    return nullptr;
+}
+
 // The objects of the dropped values: the references queued inside them are
 // forgotten, and a reference from the result to one of them is refused like
 // one to a number that no object carries.
@@ -337,6 +361,7 @@ const char* pin_read_value(OBJECT* target, const STRING& text, TREE_NODE* node) 
     if (const char* error = state.read(built.get(), target, marks)) return error;
     if (const char* error = settle_dropped(state)) return error;
     if (const char* error = check_references(state)) return error;
+    if (const char* error = check_reference_keys(state)) return error;
     if (const char* error = link_references(state, built.get(), false)) return error;
     char lead = leading_case(text);
     if (lead == 'v') {
