@@ -33,6 +33,7 @@ public:
     ~TERMINAL_DATA();
 
     bool read_char(char& c) override;
+    bool read_byte(char& c) override;
     bool is_binary() override { return input_binary; }
     bool is_terminal() override { return true; }
     void write(const char* text, bool formatted, const char*& error) override;

@@ -45,7 +45,7 @@ public:
 };
 
 bool SCANNER::byte(char& c, const char* word, const char*& error) {
-    if (stream.read_char(c)) {
+    if (stream.read_byte(c)) {
         incomplete_type_message(word, error);
         return false;
     }
@@ -166,7 +166,7 @@ bool SCANNER::instance(const MEMBER_COUNTS* counts, const char*& error) {
 bool SCANNER::value(const MEMBER_COUNTS* counts, const char*& error) {
     NESTING_GUARD depth;
     char c;
-    if (stream.read_char(c)) return false;
+    if (stream.read_byte(c)) return false;
     copy.push_back(c == 0 ? '\xFF' : c);
     const char* word = type_name_of_letter(c);
     int count, columns;
