@@ -2,20 +2,43 @@
 // value, the reader builds it into an `any`, and what was built is written
 // again and read back, whose text must then be the same. Refusals are
 // expected outcomes; crashes, leaks, hangs and a round trip that changes the
-// text are not.
+// text are not. Values are read and written at a statement of a small
+// program whose user types (inheritance, a type inside another's body,
+// members of every kind) the instances in the input may name.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "app/layer_registration.h"
 #include "base/error.h"
+#include "base/program_files.h"
+#include "base/program_globals.h"
 #include "base/str_data.h"
 #include "base/string.h"
+#include "front/analysis_passes.h"
+#include "front/parser.h"
+#include "front/tree_node.h"
 #include "object/object.h"
 #include "persist/pin_reader.h"
 #include "persist/pin_scanner.h"
 #include "persist/pout_writer.h"
+#include "persist/value_walk.h"
+#include "storage/value_hash.h"
 
 namespace {
+
+const char* const types_program[] = {
+    "bigtype point { int x(7); int y(8) };",
+    "bigtype base { int a(0); str label };",
+    "bigtype pt (base) { int x; list l };",
+    "bigtype holder { any inner; point at };",
+    "bigtype outer { bigtype inner { int v(1); any w }; inner i };",
+};
+
+// The statement at which values are read and written; the program lives as
+// long as the fuzzer.
+TREE_NODE* place = nullptr;
 
 // One value of `text` into `target`; false when nothing was built.
 bool read_into(OBJECT* target, const std::string& text) {
@@ -24,10 +47,40 @@ bool read_into(OBJECT* target, const std::string& text) {
     STRING copy;
     const char* error = nullptr;
     if (!pin_scan_value(stream, copy, &error) || error != nullptr) return false;
-    return pin_read_value(target, copy, nullptr) == nullptr;
+    return pin_read_value(target, copy, place) == nullptr;
+}
+
+// Whether a hash or set inside the value has a reference key. Such keys
+// stand in the order of their targets' addresses, which a second read does
+// not keep: the two texts may then list them in another order.
+bool has_reference_keys(OBJECT* value) {
+    std::vector<OBJECT*> pending{value};
+    while (!pending.empty()) {
+        OBJECT* object = pending.back();
+        pending.pop_back();
+        char letter = lower_letter(object->type);
+        if ((letter == 'h' || letter == 'm') && object->data.word != nullptr &&
+            !object->data.hash->reference_entries.empty())
+            return true;
+        contained_objects(object, pending);
+    }
+    return false;
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    register_layers();
+    create_program_globals(1);
+    program_args->items[0] = "pin.zel";
+    program_args->count = 1;
+    STRING_LIST lines;
+    for (const char* line : types_program) lines.append(STRING(line));
+    TREE_NODE* root = parse_program("pin.zel", lines, false);
+    run_analysis_passes(root, STRING("pin.zel"));
+    place = root;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text;
@@ -38,12 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         OBJECT value(TYPE_LETTER::ANY);
         if (!read_into(&value, text)) return 0;
         const char* refusal = nullptr;
-        std::string first = pout_to_text(&value, nullptr, &refusal);
+        std::string first = pout_to_text(&value, place, &refusal);
         if (refusal != nullptr) return 0;
         OBJECT again(TYPE_LETTER::ANY);
         if (!read_into(&again, first)) __builtin_trap();
-        std::string second = pout_to_text(&again, nullptr, &refusal);
-        if (refusal != nullptr || first != second) __builtin_trap();
+        std::string second = pout_to_text(&again, place, &refusal);
+        if (refusal != nullptr) __builtin_trap();
+        if (first != second && !has_reference_keys(&value)) __builtin_trap();
     } catch (const ERROR&) {
     }
     return 0;

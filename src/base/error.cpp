@@ -50,11 +50,6 @@ void raise_error_at(int file_index, int line, ROUTINE_KIND routine_kind, const c
     throw ERROR(file_name_of_index(file_index), line, compose_error_message(routine_kind, name, text), kind);
 }
 
-void raise_not_built_at(int file_index, int line, const char* what) {
-    STRING text(0, "internal error: not built yet: %s", what);
-    raise_error_at(file_index, line, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
-}
-
 STRING position_text_at(int file_index, int line) {
     STRING file = file_name_of_index(file_index);
     return STRING(0, message_text("datzei"), file.text(), line);

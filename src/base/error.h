@@ -72,15 +72,6 @@ template <class NODE>
     raise_error_at(node->file_index, node->line, routine_kind, name, text, kind);
 }
 
-// The loud end of a call into a part of the interpreter that is not built
-// yet: a system error "internal error: not built yet: <what>" at the node.
-[[noreturn]] void raise_not_built_at(int file_index, int line, const char* what);
-
-template <class NODE>
-[[noreturn]] void raise_not_built(const NODE* node, const char* what) {
-    raise_not_built_at(node->file_index, node->line, what);
-}
-
 template <class NODE>
 STRING file_name_of_node(const NODE* node) {
     return file_name_of_index(node->file_index);

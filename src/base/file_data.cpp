@@ -133,12 +133,21 @@ void FILE_DATA::open_input(const char*& error) {
 
 bool FILE_DATA::is_binary() { return std::strcmp(open_mode, "ib") == 0; }
 
+bool FILE_DATA::read_byte(char& c) {
+    if (!read_handle) return true;
+    // Only the run's one thread reads a file: no lock per byte.
+    int byte = getc_unlocked(read_handle);
+    if (byte == EOF) return true;
+    c = (char)byte;
+    return false;
+}
+
 bool FILE_DATA::read_char(char& c) {
     if (!read_handle) return true;
-    int byte = std::fgetc(read_handle);
+    int byte = getc_unlocked(read_handle);
     if (byte == EOF) return true;
     if (byte == '\r' && !is_binary()) {
-        int next = std::fgetc(read_handle);
+        int next = getc_unlocked(read_handle);
         if (next == '\n')
             byte = '\n';
         else if (next != EOF)
@@ -159,7 +168,16 @@ void FILE_DATA::write(const char* text, bool formatted, const char*& error) {
         pad_before(text, error);
         if (error) return;
     }
-    for (const char* p = text; *p; ++p) std::fputc(*p == '\xFF' ? 0 : (unsigned char)*p, write_handle);
+    // The runs between stand-ins for NUL go out in one call each.
+    for (const char* p = text; *p != 0;) {
+        const char* run = p;
+        while (*p != 0 && *p != '\xFF') ++p;
+        if (p > run) std::fwrite(run, 1, static_cast<size_t>(p - run), write_handle);
+        if (*p == '\xFF') {
+            std::fputc(0, write_handle);
+            ++p;
+        }
+    }
     std::fflush(write_handle);
     if (padded) pad_after(text, error);
 }

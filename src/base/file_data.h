@@ -34,6 +34,7 @@ public:
 
     void open_input(const char*& error) override;
     [[nodiscard]] bool read_char(char& c) override;
+    [[nodiscard]] bool read_byte(char& c) override;
     bool is_binary() override;
     bool is_terminal() override { return false; }
     void write(const char* text, bool formatted, const char*& error) override;

@@ -33,6 +33,9 @@ public:
     // Stores the next character in c and returns false; returns true at the
     // end of input, leaving c alone.
     [[nodiscard]] virtual bool read_char(char& c);
+    // The same without the line-end translation of text input: value
+    // persistence reads back exactly the bytes that it wrote.
+    [[nodiscard]] virtual bool read_byte(char& c) { return read_char(c); }
     virtual bool is_binary();
     virtual bool is_terminal() = 0;
     // Writes the text; `formatted` asks for the column padding of the

@@ -121,6 +121,15 @@ bool TERMINAL_DATA::redirect(const char* input, bool binary_input, const char* o
     return false;
 }
 
+bool TERMINAL_DATA::read_byte(char& c) {
+    // Keys typed at the keyboard keep their translation.
+    if (!input_file) return read_char(c);
+    int byte = std::fgetc(input_file);
+    if (byte == EOF) return true;
+    c = (char)byte;
+    return false;
+}
+
 bool TERMINAL_DATA::read_char(char& c) {
     if (input_file) {
         int byte = std::fgetc(input_file);

@@ -33,6 +33,7 @@ public:
     ~TERMINAL_DATA();
 
     [[nodiscard]] bool read_char(char& c) override;
+    [[nodiscard]] bool read_byte(char& c) override;
     bool is_binary() override { return input_binary; }
     bool is_terminal() override { return true; }
     void write(const char* text, bool formatted, const char*& error) override;

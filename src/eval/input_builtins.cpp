@@ -27,7 +27,6 @@ namespace {
 // Reads one value in pout text into the target i; false when the input held
 // no value. A value under iteration is not replaced.
 bool read_persistent(TREE_NODE* node, EVAL_ARGS& values, int i) {
-    if (!persistence_built()) raise_not_built(node, "value persistence ('pin')");
     check_not_iterated(node, values.items[i], "", "sys:pin");
     OBJECT* target = values.items[i].object->follow_alias_chain();
     STRING copy;

@@ -49,4 +49,3 @@ CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, char& let
 // entry for a user type) and returns the item proper; any other item is
 // returned unchanged.
 TREE_NODE* apply_item_qualifier(TREE_NODE* item, const CALL_ARG& entry, MEMBER_RUN& run);
-

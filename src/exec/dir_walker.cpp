@@ -32,13 +32,13 @@ STRING entry_path(const STRING& directory, const STRING& entry) {
 
 }  // namespace
 
+// Registered at start-up, before any statement runs.
 void register_directory_lister(DIRECTORY_LISTER lister) { directory_lister = lister; }
 
 void walk_dir(ITERATION& frame) {
     frame.check_variable(0);
     frame.check(frame.arguments.check_type(1, 'b', true));
     frame.check_code();
-    if (directory_lister == nullptr) raise_not_built(frame.member, "the directory listing of 'dir:for'");
     bool files = lower_letter(frame.variable(0)->follow_alias_chain_then_reference()->type) == 'f';
     bool recursive = frame.arguments.value(1)->bool_value() != 0;
     DIR_VALUE* dir = frame.receiver->data.dir;

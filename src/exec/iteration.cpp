@@ -136,7 +136,7 @@ WALK walk_of(char letter) {
 
 }  // namespace
 
-bool has_iteration_members(char letter) { return walk_of(letter).walk != nullptr; }
+bool has_iteration_members(char letter) { return letter != 0 && walk_of(letter).walk != nullptr; }
 
 PASS list_element_mode(const ITERATION& frame, bool args) {
     if (args && (frame.receiver_mode == PASS::VARIABLE_INPUT || frame.receiver_mode == PASS::VARIABLE_OUTPUT)) return frame.receiver_mode;
@@ -150,10 +150,6 @@ void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& re
     STRING routine(0, "%s:%s", type_id_of(holder, true).name(0), call->text);
     if (const char* failure = check_object_defined(member, holder)) {
         raise_error(member, values != nullptr ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, routine.text(), failure, ERROR_KIND::SYSTEM);
-    }
-    if (walk.walk == nullptr) {
-        STRING what(0, "the iteration member '%s'", routine.text());
-        raise_not_built(member, what.text());
     }
     ARG_CACHE_MARK mark(call);
     ITERATION frame(member, routine, call, holder, receiver.mode, context, values, walk.min_count, walk.max_count);

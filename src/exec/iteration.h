@@ -19,7 +19,7 @@ class RESULT_LIST;
 bool has_iteration_members(char letter);
 
 // The member `call` (named "for" or "For") on the receiver, whose held type
-// has the letter `letter`, at the member node. With a result list it is the
+// has the letter `letter` (one that has them), at the member node. With a result list it is the
 // expression form and appends the yielded values; with null the statement
 // form. Errors are raised under the routine "<type>:<member>".
 void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& receiver, char letter,

@@ -66,7 +66,6 @@ bool write_value(TREE_NODE* node, OBJECT* object) {
 // back byte for byte. A reference is handed on as it is and refused as
 // external.
 void write_persistent(TREE_NODE* node, OBJECT* object) {
-    if (!persistence_built()) raise_not_built(node, "value persistence ('pout')");
     const char* refusal = nullptr;
     const char* text = persistence.write_value(object->follow_alias_chain(), node, &refusal);
     check_builtin_statement(node, refusal);

@@ -65,15 +65,6 @@ std::string shown_name(const char* text) {
     return shown;
 }
 
-void give_prototype_members(OBJECT* instance, TREE_NODE* type_definition) {
-    OBJECT* prototype = prototype_instance(type_definition);
-    INSTANCE_HEADER* header = instance->data.instance;
-    header->type = type_definition;
-    if (prototype == nullptr || prototype->data.instance->members == nullptr) return;
-    header->members = new MEMBER_TABLE;
-    copy_member_table(header->members, prototype->data.instance->members);
-    header->type = prototype->data.instance->type;
-}
 
 void allocate_one(TREE_NODE* body, TREE_NODE* name) {
     TREE_NODE* declaration = declaration_of(name);
@@ -151,6 +142,16 @@ bool symbol_table_reaches(TREE_NODE* body, OBJECT* object) {
         if (name->object_stack != nullptr && object_reaches(&name->object_stack->object, object)) return true;
     }
     return false;
+}
+
+void give_prototype_members(OBJECT* instance, TREE_NODE* type_definition) {
+    OBJECT* prototype = prototype_instance(type_definition);
+    INSTANCE_HEADER* header = instance->data.instance;
+    header->type = type_definition;
+    if (prototype == nullptr || prototype->data.instance->members == nullptr) return;
+    header->members = new MEMBER_TABLE;
+    copy_member_table(header->members, prototype->data.instance->members);
+    header->type = prototype->data.instance->type;
 }
 
 void init_instance_from_prototype(OBJECT* target, OBJECT* source) {

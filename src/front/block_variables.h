@@ -42,6 +42,8 @@ bool symbol_table_reaches(TREE_NODE* body, OBJECT* object);
 // Gives the target instance (without members) a copy of the members of the
 // prototype of the source's type, and that type.
 void init_instance_from_prototype(OBJECT* target, OBJECT* source);
+// The same for a type given by its definition.
+void give_prototype_members(OBJECT* instance, TREE_NODE* type_definition);
 // The prototype instance of a user type, null when it has none.
 OBJECT* prototype_instance(TREE_NODE* type_definition);
 

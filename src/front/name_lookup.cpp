@@ -163,6 +163,39 @@ STRING scope_path_text(TREE_NODE* start, TREE_NODE* type) {
     return path;
 }
 
+namespace {
+
+// One part of a type path: the type it names inside `outer`, or from
+// `start` outward for the first part.
+TREE_NODE* lookup_path_part(TREE_NODE* start, TREE_NODE* outer, const STRING& part) {
+    if (part.empty()) return nullptr;
+    if (outer == nullptr) return lookup_definition(start, part, 't', nullptr, false, start, nullptr);
+    TREE_NODE* body = last_sequence_element(outer);
+    return body != nullptr && body->scope != nullptr ? lookup_in_scope(body->scope, part, 't') : nullptr;
+}
+
+}  // namespace
+
+TREE_NODE* lookup_type_path(TREE_NODE* start, const STRING& path) {
+    TREE_NODE* type = nullptr;
+    STRING part;
+    const char* text = path.text();
+    int length = path.length();
+    for (int i = 0; i <= length; i++) {
+        if (i < length && text[i] == ':' && i + 1 < length && text[i + 1] == ':') {
+            part.append_char(MODULE_SEPARATOR);
+            i++;
+        } else if (i < length && text[i] != ':') {
+            part.append_char(text[i]);
+        } else {
+            type = lookup_path_part(start, type, part);
+            if (type == nullptr) return nullptr;
+            part = STRING();
+        }
+    }
+    return type;
+}
+
 bool is_basic_type_of(TREE_NODE* type, TREE_NODE* other) {
     return type->type_list != nullptr && node_list_contains(*type->type_list, other);
 }

@@ -44,6 +44,11 @@ STRING scope_type_name(TREE_NODE* start, TREE_NODE* type, TREE_NODE** found_in);
 // else the path of its enclosing types joined with ":" (module separators
 // kept as the byte 0x1B in the key itself).
 STRING scope_path_text(TREE_NODE* start, TREE_NODE* type);
+// The type that such a path names as seen from `start`: the first part as
+// the code at `start` finds it, every further part in the body of the type
+// before it ("::" stands for the module separator). Null when a part names
+// no type there.
+TREE_NODE* lookup_type_path(TREE_NODE* start, const STRING& path);
 
 // Whether X is an entry of T's type list (T included).
 bool is_basic_type_of(TREE_NODE* type, TREE_NODE* other);

@@ -6,22 +6,29 @@
 
 namespace {
 void delete_member(void* item) { delete static_cast<OBJECT*>(item); }
+
+// Members die through the release queue in slot and member order, so a
+// member holding deep values takes no native stack per level.
+void queue_member_list(MEMBER_LIST* list) {
+    if (list == nullptr) return;
+    for (int index = 0; index < list->count; ++index) {
+        if (list->members[index] != nullptr) release_later(list->members[index], delete_member);
+    }
+    delete[] list->members;
+    delete list;
+}
+
 }  // namespace
+
+void release_member_list(MEMBER_LIST* list) {
+    RELEASE_BATCH batch;
+    queue_member_list(list);
+}
 
 void release_member_table(MEMBER_TABLE* table) {
     if (table == nullptr) return;
-    // Members die through the release queue in slot and member order, so a
-    // member holding deep values takes no native stack per level.
     RELEASE_BATCH batch;
-    for (int slot = 0; slot < table->slot_count; ++slot) {
-        MEMBER_LIST* list = table->slots[slot].list;
-        if (list == nullptr) continue;
-        for (int index = 0; index < list->count; ++index) {
-            if (list->members[index] != nullptr) release_later(list->members[index], delete_member);
-        }
-        delete[] list->members;
-        delete list;
-    }
+    for (int slot = 0; slot < table->slot_count; ++slot) queue_member_list(table->slots[slot].list);
     delete[] table->slots;
     delete table;
 }

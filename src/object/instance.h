@@ -38,6 +38,8 @@ struct INSTANCE_HEADER {
 // Destroys every member, slot by slot and in order, then the lists and the
 // table itself. Deep member values are freed without deep native recursion.
 void release_member_table(MEMBER_TABLE* table);
+// Destroys the members of one slot's list and the list itself.
+void release_member_list(MEMBER_LIST* list);
 // Gives an empty target a deep copy of the source: the same slots and slot
 // types, each member a fresh copy (null members stay null).
 void copy_member_table(MEMBER_TABLE* target, MEMBER_TABLE* source);

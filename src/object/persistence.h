@@ -1,7 +1,7 @@
 // The door through which the statements, built-ins and stream members reach
 // value persistence (the pout writer and the pin scanner and reader), which
-// lives in a layer above them. The persistence layer fills it in at start-up;
-// while it is empty every use fails loudly.
+// lives in a layer above them. The persistence layer fills it in at start-up,
+// before any statement runs.
 #pragma once
 
 class OBJECT;
@@ -22,6 +22,3 @@ struct PERSISTENCE {
 };
 
 extern PERSISTENCE persistence;
-
-// Whether the persistence layer registered itself.
-inline bool persistence_built() { return persistence.write_value != nullptr; }

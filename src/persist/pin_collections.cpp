@@ -40,11 +40,13 @@ const char* read_list(PIN_STATE& state, char letter, OBJECT* target) {
     OBJECT built(letter);
     VALUE_LIST* list = built.data.list;
     for (int i = 0; i < count; i++) {
-        OBJECT element(TYPE_LETTER::ANY);
+        // Read in its place, so that its registrations name it there.
+        OBJECT* element = list->append_empty();
         MARKS marks;
-        if (const char* error = state.read_transient(&element, marks)) return error;
-        list->append(&element, ASSIGN::MOVE);
-        state.retarget(marks, &element, &list->tail->value);
+        if (const char* error = state.read_transient(element, marks)) return error;
+        // An element that got no value is a released `any`, as one moved
+        // from a value-less `any` is.
+        if (element->type == 'v') element->release(false);
     }
     return place_built_value(target, &built);
 }

@@ -3,6 +3,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "base/error.h"
 #include "base/str_data.h"
@@ -14,6 +19,7 @@
 #include "object/type_id.h"
 #include "persist/persist_message.h"
 #include "persist/pin_state.h"
+#include "persist/value_walk.h"
 #include "storage/nesting_guard.h"
 #include "storage/value_hash.h"
 
@@ -21,9 +27,10 @@ namespace {
 
 const char* read_text_until(PIN_STATE& state, char letter, std::string& text, const char** error) {
     text.clear();
+    const char* word = type_name_of_letter(letter);
     char c;
     for (;;) {
-        if (!state.byte(c, type_name_of_letter(letter), error)) return *error;
+        if (!state.byte(c, word, error)) return *error;
         if (c == letter) return nullptr;
         text += c;
     }
@@ -146,8 +153,7 @@ char checked_letter(char lead) {
         case 'b': case 'c': case 'i': case 'r': case 'o': case 's': case 'e': case 'v':
         case 'a': case 'z': case 'l': case 'y': case 'h': case 'm': case 'g':
             return lead;
-        case 'k': case 'K': return 'k';
-        default: return 0;
+        default: return 0;  // instances check their target once their type is known
     }
 }
 
@@ -255,7 +261,7 @@ const char* PIN_STATE::dispatch(char lead, OBJECT* target, OBJECT* model, MARKS&
         case 'm': return read_hash(*this, lead, target);
         case 'g': return read_graph(*this, target);
         case 'K':
-        case 'k': return read_instance(*this, lead, target);
+        case 'k': return read_instance(*this, lead, target, model);
         default: return persist_message_with_byte("unbdattyp", lead);
     }
 }
@@ -266,7 +272,54 @@ namespace {
 // linked: a reference to nothing is refused, not dropped.
 const char* check_references(const PIN_STATE& state) {
     for (const auto& [number, object] : state.pending) {
-        if (state.numbered.find(number) == state.numbered.end())
+        if (object != nullptr && state.numbered.find(number) == state.numbered.end())
+            return persist_message("pinrefohnobj", {std::to_string(number)});
+    }
+    return nullptr;
+}
+
+// Two keys of one hash or set that become references to the same object
+// would be one key twice: refused like every other duplicate key.
+const char* check_reference_keys(const PIN_STATE& state) {
+    if (state.changed_keys.empty()) return nullptr;
+    std::unordered_map<const OBJECT*, int> number_of;
+    for (const auto& [number, object] : state.pending) {
+        if (object != nullptr) number_of[object] = number;
+    }
+    std::set<std::pair<const VALUE_HASH*, const OBJECT*>> seen;
+    for (const PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
+        auto found = number_of.find(&key.entry->key);
+        if (found == number_of.end()) continue;
+        OBJECT* target = state.numbered.at(found->second);
+        if (seen.insert({key.hash, target}).second) continue;
+        const char* message = nullptr;
+        const char* text = object_to_text(target, &message);
+        return persist_message("pindopschl", {message != nullptr ? std::string() : std::string(text)});
+    }
+    return nullptr;
+}
+
+// The objects of the dropped values: the references queued inside them are
+// forgotten, and a reference from the result to one of them is refused like
+// one to a number that no object carries.
+const char* settle_dropped(PIN_STATE& state) {
+    if (state.dropped.empty()) return nullptr;
+    std::unordered_set<OBJECT*> inside;
+    std::vector<OBJECT*> walk;
+    for (const std::unique_ptr<OBJECT>& value : state.dropped) walk.push_back(value.get());
+    while (!walk.empty()) {
+        OBJECT* object = walk.back();
+        walk.pop_back();
+        inside.insert(object);
+        contained_objects(object, walk);
+    }
+    for (auto& entry : state.pending) {
+        if (inside.count(entry.second) != 0) entry.second = nullptr;
+    }
+    for (const auto& [number, object] : state.pending) {
+        if (object == nullptr) continue;
+        auto found = state.numbered.find(number);
+        if (found != state.numbered.end() && inside.count(found->second) != 0)
             return persist_message("pinrefohnobj", {std::to_string(number)});
     }
     return nullptr;
@@ -277,6 +330,7 @@ const char* check_references(const PIN_STATE& state) {
 // put in place, those of the top object itself after.
 const char* link_references(PIN_STATE& state, OBJECT* top, bool involving) {
     for (const auto& [number, object] : state.pending) {
+        if (object == nullptr) continue;
         OBJECT* target = state.numbered.at(number);
         if ((object == top || target == top) != involving) continue;
         if (const char* refusal = object->make_link(target, 'p')) return refusal;
@@ -305,12 +359,16 @@ const char* pin_read_value(OBJECT* target, const STRING& text, TREE_NODE* node) 
     std::unique_ptr<OBJECT> built(new OBJECT(TYPE_LETTER::ANY));
     MARKS marks;
     if (const char* error = state.read(built.get(), target, marks)) return error;
+    if (const char* error = settle_dropped(state)) return error;
     if (const char* error = check_references(state)) return error;
+    if (const char* error = check_reference_keys(state)) return error;
     if (const char* error = link_references(state, built.get(), false)) return error;
     char lead = leading_case(text);
     if (lead == 'v') {
         value->reset();
-    } else if (lead != '@') {
+    } else if (lead != '@' && built->type != 'v') {
+        // (An instance without slot records builds nothing and leaves the
+        // target as it was.)
         if (const char* error = value->move_from(built.get())) return error;
     }
     state.retarget(marks, built.get(), value);

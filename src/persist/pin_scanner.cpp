@@ -10,6 +10,7 @@
 #include "base/token_reader.h"
 #include "object/type_id.h"
 #include "persist/persist_message.h"
+#include "persist/type_table_fields.h"
 #include "storage/nesting_guard.h"
 
 namespace {
@@ -17,30 +18,6 @@ namespace {
 // Member counts of the type table in force, by type index; an index without
 // an entry counts none.
 using MEMBER_COUNTS = std::unordered_map<int, int>;
-
-// Whether a field of a type-table entry is the member count: names are
-// identifiers, never a bare number, so the first numeric field ends a name
-// that itself holds ":" (the path of a type inside other types).
-bool is_count_field(const std::string& field) {
-    size_t i = field[0] == '-' ? 1 : 0;
-    if (i >= field.size()) return false;
-    for (; i < field.size(); i++) {
-        if (field[i] < '0' || field[i] > '9') return false;
-    }
-    return true;
-}
-
-// The member count of a count field; false when it leaves the int range.
-bool count_of_field(const std::string& field, int& count) {
-    bool negative = field[0] == '-';
-    int64_t value = 0;
-    for (size_t i = negative ? 1 : 0; i < field.size(); i++) {
-        value = value * 10 + (field[i] - '0');
-        if (value > INT32_MAX) return false;
-    }
-    count = static_cast<int>(negative ? -value : value);
-    return true;
-}
 
 class SCANNER {
 public:
@@ -68,7 +45,7 @@ public:
 };
 
 bool SCANNER::byte(char& c, const char* word, const char*& error) {
-    if (stream.read_char(c)) {
+    if (stream.read_byte(c)) {
         incomplete_type_message(word, error);
         return false;
     }
@@ -189,7 +166,7 @@ bool SCANNER::instance(const MEMBER_COUNTS* counts, const char*& error) {
 bool SCANNER::value(const MEMBER_COUNTS* counts, const char*& error) {
     NESTING_GUARD depth;
     char c;
-    if (stream.read_char(c)) return false;
+    if (stream.read_byte(c)) return false;
     copy.push_back(c == 0 ? '\xFF' : c);
     const char* word = type_name_of_letter(c);
     int count, columns;

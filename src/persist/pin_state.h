@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -13,6 +14,7 @@ class OBJECT;
 class VALUE_HASH;
 struct VALUE_LIST_NODE;
 struct TREE_NODE;
+struct STORED_TYPE_TABLE;
 
 // The registrations that name one object itself, so that a transient object
 // can hand them over to the element that takes its value.
@@ -37,6 +39,8 @@ public:
     // hold (each value takes one byte at least).
     bool count_fits(int64_t count, const char* word, const char** error) const;
     int64_t remaining() const { return end - position; }
+    // The byte read last (the delimiter that ended a number).
+    char last_byte() const { return position[-1]; }
     const char* take(int64_t length) {
         const char* start = position;
         position += length;
@@ -54,8 +58,16 @@ public:
     const char* incomplete(const char* word) const;
 
     std::unordered_map<int, OBJECT*> numbered;
+    // A queued object that turns out to lie in a dropped value is set to
+    // null: it is not linked.
     std::vector<std::pair<int, OBJECT*>> pending;
     TREE_NODE* node;
+    // The types of the nearest enclosing type table ("K"); null outside one.
+    const STORED_TYPE_TABLE* types = nullptr;
+    // Values read only to be dropped (members that the running program's
+    // definition lacks): kept until the read ends, so that the registrations
+    // inside them never name freed objects; nothing may link to them.
+    std::vector<std::unique_ptr<OBJECT>> dropped;
     // Hash entries whose key becomes a reference, with the bucket they were
     // placed in: settled once the references are made.
     struct CHANGED_KEY {
@@ -83,4 +95,4 @@ const char* read_array(PIN_STATE& state, OBJECT* target);
 const char* read_array2(PIN_STATE& state, OBJECT* target);
 const char* read_hash(PIN_STATE& state, char letter, OBJECT* target);
 const char* read_graph(PIN_STATE& state, OBJECT* target);
-const char* read_instance(PIN_STATE& state, char lead, OBJECT* target);
+const char* read_instance(PIN_STATE& state, char lead, OBJECT* target, OBJECT* model);

@@ -30,46 +30,47 @@ std::string output;
 std::string error_text;
 
 // Serial marks: 0 for every object inside the value, then 1, 2, ... for the
-// ones a reference inside the value points to. The walk is iterative, so a
-// deep value cannot exhaust the stack here, and the guard that puts every
-// mark back to -1 cannot fail.
-enum class NUMBERING { MARK_INSIDE, NUMBER_TARGETS, CLEAR };
-
-void number_objects(OBJECT* value, NUMBERING mode, int& counter) {
-    std::vector<OBJECT*> pending{value};
-    std::vector<OBJECT*> children;
-    while (!pending.empty()) {
-        OBJECT* object = pending.back();
-        pending.pop_back();
-        if (mode == NUMBERING::MARK_INSIDE) {
-            object->serial = 0;
-        } else if (mode == NUMBERING::CLEAR) {
-            object->serial = -1;
-        } else if (is_reference_letter(object->type) && object->data.target->serial == 0) {
-            object->data.target->serial = counter++;
-        }
-        children.clear();
-        contained_objects(object, children);
-        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
-    }
-}
-
+// ones a reference inside the value points to, in text order. The objects
+// are collected once by an iterative walk, so a deep value cannot exhaust
+// the stack here, and the guard that puts every mark back to -1 cannot fail.
 class SERIALS_GUARD {
 public:
-    explicit SERIALS_GUARD(OBJECT* value) : value(value) {
-        int counter = 1;
-        number_objects(value, NUMBERING::MARK_INSIDE, counter);
-        number_objects(value, NUMBERING::NUMBER_TARGETS, counter);
+    explicit SERIALS_GUARD(OBJECT* value) {
+        try {
+            mark(value);
+        } catch (...) {
+            clear();
+            throw;
+        }
     }
-    ~SERIALS_GUARD() {
-        int unused = 0;
-        number_objects(value, NUMBERING::CLEAR, unused);
-    }
+    ~SERIALS_GUARD() { clear(); }
     SERIALS_GUARD(const SERIALS_GUARD&) = delete;
     SERIALS_GUARD& operator=(const SERIALS_GUARD&) = delete;
 
 private:
-    OBJECT* value;
+    void mark(OBJECT* value) {
+        std::vector<OBJECT*> pending{value};
+        std::vector<OBJECT*> children;
+        while (!pending.empty()) {
+            OBJECT* object = pending.back();
+            pending.pop_back();
+            inside.push_back(object);
+            object->serial = 0;
+            children.clear();
+            contained_objects(object, children);
+            pending.insert(pending.end(), children.rbegin(), children.rend());
+        }
+        int counter = 1;
+        for (OBJECT* object : inside) {
+            if (is_reference_letter(object->type) && object->data.target->serial == 0)
+                object->data.target->serial = counter++;
+        }
+    }
+    void clear() {
+        for (OBJECT* object : inside) object->serial = -1;
+    }
+
+    std::vector<OBJECT*> inside;
 };
 
 // The types of one outermost instance and of everything inside its members:

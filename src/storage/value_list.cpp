@@ -28,6 +28,8 @@ VALUE_LIST_NODE::VALUE_LIST_NODE(OBJECT* source, ASSIGN mode) : key('v'), value(
 VALUE_LIST_NODE::VALUE_LIST_NODE(KEY_ONLY, OBJECT* key_source, ASSIGN key_mode)
     : key(key_source, key_mode), value('v') {}
 
+VALUE_LIST_NODE::VALUE_LIST_NODE(EMPTY) : key('v'), value('v') {}
+
 VALUE_LIST_NODE::VALUE_LIST_NODE(OBJECT* key_source, ASSIGN key_mode, OBJECT* value_source,
                                  ASSIGN value_mode)
     : key(key_source, key_mode), value(value_source, value_mode) {}
@@ -64,6 +66,11 @@ void VALUE_LIST::link_at_head(VALUE_LIST_NODE* node) {
 void VALUE_LIST::append(OBJECT* source, ASSIGN mode) {
   NESTING_GUARD guard;
   link_at_tail(new VALUE_LIST_NODE(source, mode));
+}
+
+OBJECT* VALUE_LIST::append_empty() {
+  link_at_tail(new VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{}));
+  return &tail->value;
 }
 
 void VALUE_LIST::prepend(OBJECT* source, ASSIGN mode) {

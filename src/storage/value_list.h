@@ -34,6 +34,8 @@ struct VALUE_LIST_NODE {
   VALUE_LIST_NODE(OBJECT* key_source, ASSIGN key_mode, OBJECT* value_source, ASSIGN value_mode);
   struct KEY_ONLY {};  // the value is an `any` without value
   VALUE_LIST_NODE(KEY_ONLY, OBJECT* key_source, ASSIGN key_mode);
+  struct EMPTY {};  // key and value are `any` without value
+  explicit VALUE_LIST_NODE(EMPTY);
   VALUE_LIST_NODE(const VALUE_LIST_NODE&) = delete;
   VALUE_LIST_NODE& operator=(const VALUE_LIST_NODE&) = delete;
 };
@@ -86,6 +88,9 @@ class VALUE_LIST {
   // Appends copies of the other list's elements; for the list itself the
   // elements it had when the call began.
   void append_all(VALUE_LIST* other);
+  // Adds a node at the tail whose value is an `any` without value, to be
+  // filled in its place; that value.
+  OBJECT* append_empty();
   void reverse();
   // Reorders the nodes by sort keys given one per node in list order.
   [[nodiscard]] const char* sort(OBJECT** objects, bool ascending);

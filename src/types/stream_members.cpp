@@ -145,7 +145,6 @@ void rewrite_str(const MEMBER_CALL& call, STR_DATA& data, int first) {
 // The pout texts of the arguments from `first` on, one after another and
 // unformatted; a reference argument is written as its target.
 void write_pout_texts(const MEMBER_CALL& call, STREAM_DATA& stream, int first) {
-    if (first < call.args->count && !persistence_built()) raise_not_built(call.node, "value persistence ('pout')");
     for (int i = first; i < call.args->count; i++) {
         OBJECT* value = call.args->items[i].object->follow_alias_chain_then_reference();
         const char* refusal = nullptr;
@@ -213,7 +212,6 @@ void store(const MEMBER_CALL& call, int i, const STRING& text) {
 // One value in pout text into the target argument i; false when the input
 // held no value. A value under iteration is not replaced.
 bool read_pout_text(const MEMBER_CALL& call, STREAM_DATA& stream, int i) {
-    if (!persistence_built()) raise_not_built(call.node, "value persistence ('pin')");
     check_not_iterated(call.node, call.args->items[i], "", call.name->text());
     OBJECT* target = call.args->items[i].object->follow_alias_chain();
     STRING copy;

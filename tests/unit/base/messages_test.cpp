@@ -54,7 +54,7 @@ TEST(Messages, KeysAndNamesFindTheSameText) {
     EXPECT_STREQ(message_text("!ope"), "'!'-Operator");
     EXPECT_EQ(message_text("vardef"), message_text_named("vardef"));
     EXPECT_EQ(MESSAGE_KEY("anzargger").index(), message_index("anzargger"));
-    EXPECT_EQ(message_count, 349);
+    EXPECT_EQ(message_count, 352);
     for (int i = 0; i < message_count; i++) {
         EXPECT_STREQ(message_table[i].key, message_keys[i]);
         EXPECT_EQ(message_text_named(message_keys[i]), message_table[i].text) << message_keys[i];
@@ -68,7 +68,7 @@ TEST(Messages, TableHasUniqueKeysWithTexts) {
         EXPECT_TRUE(keys.insert(pair->key).second) << "doubled key " << pair->key;
         EXPECT_GT(std::strlen(pair->text), 0u) << pair->key;
     }
-    EXPECT_EQ(count, 349);
+    EXPECT_EQ(count, 352);
 }
 
 TEST(Messages, TwoKeysJoinedInOneBuffer) {
