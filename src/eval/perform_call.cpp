@@ -107,6 +107,11 @@ void build_signature_key(STRING& key, const char* name_part, const CALL_ARG* ite
     if (count > 0) key.append_char(SIGNATURE_SEPARATOR);
 }
 
+void complete_signature_key(TREE_NODE* call, CALL_ARGS* args) {
+    if (!args->key.empty()) return;
+    build_signature_key(args->key, escape_key_text(call->text != nullptr ? call->text : ""), args->items, args->count);
+}
+
 STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
                     RESULT_LIST* results, CALL_ARGS* prepared, CALL_ARG context, bool by_name) {
     std::unique_ptr<OWN_CALL_ARGS> built;
@@ -138,10 +143,9 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
             STRING name_part(args->key);
             build_signature_key(args->key, name_part.text(), args->items, args->count);
             if (args->count == 0) args->key.append_char(SIGNATURE_SEPARATOR);
-        } else {
-            build_signature_key(args->key, escape_key_text(call->text != nullptr ? call->text : ""), args->items,
-                                args->count);
         }
+        // Otherwise the key waits: a call that finds its routine remembered
+        // on the node never needs it.
         if (frame->count == 0) release_values(arguments->argument_cache.pop());
     }
 
@@ -153,6 +157,7 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
         bool builtin_receiver = target != nullptr && lower_letter(target->type) != 'k';
         bool builtin_qualifier = receiver.object == nullptr && has_qualifier(qualifier) && qualifier->builtin;
         if (builtin_receiver || builtin_qualifier) {
+            complete_signature_key(call, args);
             if (dispatch_to_builtin_type(call, args, results, receiver, qualifier, context)) return STRING();
         } else {
             searched = true;
@@ -169,6 +174,7 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
             }
         }
     }
+    complete_signature_key(call, args);
     bool try_any = any_qualified || (!has_qualifier(qualifier) && (explicit_receiver || receiver.object != nullptr));
     if (try_any) {
         const FALLBACK_METHOD_HANDLERS& any = fallback_method_handlers;

@@ -2,8 +2,9 @@
 // name(...), receiver.name(...) or T:name(...), as a function (values wanted)
 // or as a procedure (a statement). It evaluates the arguments into a new
 // frame on the argument cache of the call's argument node, builds the
-// signature key and hands the call to whatever answers it: a user-defined
-// routine, the handler of a built-in type, or the methods of `any`.
+// signature key where something reads it and hands the call to whatever
+// answers it: a user-defined routine, the handler of a built-in type, or the
+// methods of `any`.
 #pragma once
 
 #include "base/string.h"
@@ -40,3 +41,7 @@ struct CALL_ARGS;
 // held type name (modules joined by 0x1B) and ";", and a closing 0xA7 when
 // there is a value. The name part is used as given.
 void build_signature_key(STRING& key, const char* name_part, const CALL_ARG* items, int count);
+
+// Builds the key of a record that perform_call filled from the call's own
+// values and left without one; a record with a key stays as it is.
+void complete_signature_key(TREE_NODE* call, CALL_ARGS* args);

@@ -7,6 +7,7 @@
 #include "base/program_globals.h"
 #include "eval/call_args.h"
 #include "eval/parameter_binding.h"
+#include "eval/perform_call.h"
 #include "exec/block.h"
 #include "front/display.h"
 #include "front/name_lookup.h"
@@ -18,6 +19,7 @@
 #include "front/type_heads.h"
 #include "number/big_int.h"
 #include "front/block_variables.h"
+#include "front/call_site_cache.h"
 #include "object/instance.h"
 #include "object/object.h"
 #include "object/type_id.h"
@@ -173,14 +175,34 @@ void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT
     }
 }
 
+// The routine that answers the call, remembered on the call or searched;
+// null when none does. Out of line, so that its frame is gone while the
+// routine runs.
+__attribute__((noinline)) TREE_NODE* find_routine(TREE_NODE* call, CALL_ARGS* args, bool procedure,
+                                                  const CALL_ARG& receiver, const TYPE_ID* qualifier,
+                                                  bool explicit_receiver, bool* passed_type) {
+    TREE_NODE* start = search_start(call, receiver, qualifier, explicit_receiver);
+    CALL_SITE_SEARCH search{start, procedure, explicit_receiver};
+    // Only the first search of a call of its own values without a qualifier
+    // is remembered: its answer depends on nothing but the search's inputs.
+    bool rememberable = passed_type == nullptr && args->key.empty() && qualifier == nullptr;
+    if (rememberable) {
+        if (TREE_NODE* remembered = remembered_routine(call, search, args->items, args->count)) return remembered;
+    }
+    complete_signature_key(call, args);
+    TREE_NODE* definition =
+        lookup_definition(start, args->key, procedure ? 'p' : 'f', qualifier, explicit_receiver, call, passed_type);
+    if (definition != nullptr && rememberable) remember_routine(call, search, args->items, args->count, definition);
+    return definition;
+}
+
 }  // namespace
 
 bool run_user_routine_search(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                              const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context, bool outward) {
-    TREE_NODE* start = search_start(call, receiver, qualifier, explicit_receiver);
     bool passed_type = false;
-    TREE_NODE* definition = lookup_definition(start, args->key, results == nullptr ? 'p' : 'f', qualifier,
-                                              explicit_receiver, call, outward ? &passed_type : nullptr);
+    TREE_NODE* definition = find_routine(call, args, results == nullptr, receiver, qualifier, explicit_receiver,
+                                         outward ? &passed_type : nullptr);
     if (definition == nullptr) return false;
     run_routine(definition, call, args, results, receiver, qualifier, explicit_receiver, passed_type, context);
     settle_pending_counts(call);

@@ -136,10 +136,15 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
     // No assignment may free a value that a running iteration walks.
     check_not_iterated_value(node, resolved_target, "", message_text("zuw"));
     if (operation == move_from) check_not_iterated_value(node, resolved_source, "", message_text("versch"));
-    const char* failure;
+    const char* failure = nullptr;
     {
         IN_ASSIGNMENT mark(resolved_target);
-        failure = operation(resolved_target, resolved_source);
+        // A computed value dies with the statement: its text moves over
+        // instead of being copied (`t = t + "ab"` copies the text once).
+        // Literals are left alone, whatever they may come to share.
+        bool temporary = source.owned && source.mode != PASS::LITERAL;
+        if (operation != assign_value || !temporary || !resolved_target->take_text_of_temporary(source.object))
+            failure = operation(resolved_target, resolved_source);
     }
     if (failure != nullptr) refuse(node, failure);
 }

@@ -1,6 +1,7 @@
 #include "front/display.h"
 
 #include <cctype>
+#include <string>
 
 #include "base/error.h"
 #include "base/file_data.h"
@@ -51,7 +52,42 @@ const char* decode_key_text(const char* key, int& position) {
     return decoded_buffer.text();
 }
 
+namespace {
+
+// Scratch of display_name: it keeps its storage from call to call.
+std::string name_scratch;
+
+// The decoded key up to its first separator, after "prefix:": what the
+// messages of every built-in member call name, so it is built in one pass,
+// without decoding the whole key first.
+void build_name_part(const char* prefix, const char* key) {
+    name_scratch.assign(prefix);
+    if (!name_scratch.empty()) name_scratch.push_back(':');
+    for (const char* p = key; *p != 0; p++) {
+        char c = *p;
+        if (c == '\\') {
+            if (p[1] == 0) break;
+            name_scratch.push_back(*++p);
+        } else if (c == MODULE_SEPARATOR) {
+            name_scratch.append("::");
+        } else if (c == '\xFF') {
+            name_scratch.append("\\0");
+        } else if (c == SIGNATURE_SEPARATOR) {
+            break;
+        } else {
+            name_scratch.push_back(c);
+        }
+    }
+}
+
+}  // namespace
+
 const char* display_name(const char* prefix, const char* key, bool with_arguments) {
+    if (!with_arguments) {
+        build_name_part(prefix, key);
+        display_buffer = name_scratch.c_str();
+        return display_buffer.text();
+    }
     STRING result(prefix);
     if (!result.empty()) result.append_char(':');
     int p = result.length();
@@ -175,4 +211,5 @@ void display_clear_statics() {
     module_buffers[0].clear();
     module_buffers[1].clear();
     kind_buffer.clear();
+    std::string().swap(name_scratch);
 }

@@ -5,6 +5,7 @@
 
 #include "base/string.h"
 #include "front/block_variables.h"
+#include "front/call_site_cache.h"
 #include "front/needed_files.h"
 #include "front/scope_data.h"
 #include "number/big_real.h"
@@ -128,6 +129,8 @@ void TREE_NODE::release_own_fields() {
     argument_nodes = nullptr;
     delete statement_nodes;
     statement_nodes = nullptr;
+    delete call_site_cache;
+    call_site_cache = nullptr;
 }
 
 void TREE_NODE::clear() {

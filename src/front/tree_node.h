@@ -19,6 +19,7 @@ class RESULT_LIST;
 struct OBJECT_FRAME;   // one activation of a declared variable (object model)
 struct NEEDED_FILES;   // the files that a file needs (front/needed_files.h)
 struct SCOPE_DATA;     // the definitions of one body (front/scope_data.h)
+struct CALL_SITE_CACHE; // the routine a call found last (front/call_site_cache.h)
 
 // The argument cache of a node: a stack, newest first, of value lists that
 // the expression handlers push, fill, reuse and pop while calls nest. The
@@ -113,6 +114,7 @@ struct TREE_NODE {
     // Owned cells: the statements of the ';' chain at this node, listed on
     // the first run of the node as a block and kept for every later run.
     NODE_LIST* statement_nodes = nullptr;
+    CALL_SITE_CACHE* call_site_cache = nullptr;  // owned: a call's last routine found, not copied
 
     // A name or literal node with its own copy of `text`.
     TREE_NODE(const char* text, TREE_NODE* parent, int file_index, int line, int end_line);

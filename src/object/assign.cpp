@@ -1,5 +1,6 @@
 // Copy, movement and assignment by mode, the deep copy with its re-targeting
 // of internal links, and the containment walks.
+#include <utility>
 #include <vector>
 
 #include "base/file_data.h"
@@ -115,6 +116,16 @@ const char* OBJECT::move_from(OBJECT* source) {
         return object_message("vermuszykfresei");
     steal_payload(resolved);
     return nullptr;
+}
+
+bool OBJECT::take_text_of_temporary(OBJECT* source) {
+    if (type != 's' || source->type != 's' || source == this || data.str == nullptr || source->data.str == nullptr)
+        return false;
+    if (source->first_reference != nullptr || source->first_alias != nullptr || source->first_call_alias != nullptr)
+        return false;
+    data.str->text = std::move(source->data.str->text);
+    data.str->restart_reading();
+    return true;
 }
 
 void OBJECT::steal_payload(OBJECT* source) {

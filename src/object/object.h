@@ -173,6 +173,11 @@ public:
     [[nodiscard]] const char* assign(OBJECT* source, ASSIGN assignment_mode);
     [[nodiscard]] const char* assign_value(OBJECT* source);
     [[nodiscard]] const char* move_from(OBJECT* source);
+    // assign_value from a str temporary that is freed right after: both
+    // plain str objects, nothing referring to the source. Takes over the
+    // source's text instead of copying it (the source is left empty) and
+    // returns true; in every other case does nothing and returns false.
+    bool take_text_of_temporary(OBJECT* source);
     void steal_payload(OBJECT* source);
     void copy_value(OBJECT* source, bool fresh);
 

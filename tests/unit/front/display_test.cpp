@@ -28,6 +28,27 @@ TEST(Display, NamesOfRoutines) {
     for (const auto& c : cases) EXPECT_STREQ(display_name(c.prefix, c.key, c.arguments), c.shown) << c.shown;
 }
 
+TEST(Display, NamesWithoutArguments) {
+    const struct {
+        const char* prefix;
+        const char* key;
+        const char* shown;
+    } cases[] = {
+        {"str", "get" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, "str:get"},
+        {"", "a" MODULE_SEPARATOR_TEXT "f" SIGNATURE_SEPARATOR_TEXT "b" MODULE_SEPARATOR_TEXT "T;", "a::f"},
+        {"", "a\\" SIGNATURE_SEPARATOR_TEXT "b\\;c" SIGNATURE_SEPARATOR_TEXT "int;", "a" SIGNATURE_SEPARATOR_TEXT "b;c"},
+        {"", "x\xFFy" SIGNATURE_SEPARATOR_TEXT, "x\\0y"},
+        {"list", SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, "list:"},
+        {"", SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, ""},
+        {"sys", "plain", "sys:plain"},
+        {"", "end\\", "end"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(display_name(c.prefix, c.key, false), c.shown) << c.shown;
+    // The prefix may be the text of the previous name.
+    const char* first = display_name("a", "b" SIGNATURE_SEPARATOR_TEXT, false);
+    EXPECT_STREQ(display_name(first, "c" SIGNATURE_SEPARATOR_TEXT, false), "a:b:c");
+}
+
 TEST(Display, KeyTexts) {
     int position = 0;
     EXPECT_STREQ(

@@ -1,0 +1,55 @@
+#include "front/call_site_cache.h"
+
+#include "base/current_statement.h"
+#include "front/tree_node.h"
+#include "object/call_arg.h"
+#include "object/instance.h"
+#include "object/object.h"
+
+namespace {
+
+// Read exactly as the key reads a value: through every link to the held
+// type. An instance without a type is named like no user type.
+CALL_SITE_TYPE type_of(OBJECT* object) {
+    OBJECT* target = object->final_target();
+    CALL_SITE_TYPE type;
+    type.letter = lower_letter(target->type);
+    if (type.letter == 'k' && target->data.instance != nullptr) type.user_type = target->data.instance->type;
+    return type;
+}
+
+}  // namespace
+
+TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items,
+                              int count) {
+    const CALL_SITE_CACHE* cache = call->call_site_cache;
+    if (cache == nullptr || cache->routine == nullptr || cache->count != count || cache->start != search.start ||
+        cache->procedure != search.procedure || cache->explicit_receiver != search.explicit_receiver) {
+        return nullptr;
+    }
+    if (cache->names_user_type && cache->statement != current_statement) return nullptr;
+    for (int i = 0; i < count; i++) {
+        CALL_SITE_TYPE type = type_of(items[i].object);
+        if (type.letter != cache->types[i].letter || type.user_type != cache->types[i].user_type) return nullptr;
+    }
+    return cache->routine;
+}
+
+void remember_routine(TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count,
+                      TREE_NODE* routine) {
+    if (count > CALL_SITE_CACHE::MAX_TYPES) return;
+    if (call->call_site_cache == nullptr) call->call_site_cache = new CALL_SITE_CACHE;
+    CALL_SITE_CACHE* cache = call->call_site_cache;
+    cache->routine = nullptr;
+    cache->names_user_type = false;
+    for (int i = 0; i < count; i++) {
+        cache->types[i] = type_of(items[i].object);
+        if (cache->types[i].user_type != nullptr) cache->names_user_type = true;
+    }
+    cache->count = count;
+    cache->start = search.start;
+    cache->statement = current_statement;
+    cache->procedure = search.procedure;
+    cache->explicit_receiver = search.explicit_receiver;
+    cache->routine = routine;
+}

@@ -1,0 +1,53 @@
+// The routine that a call site found last time, remembered on the call node
+// with everything that the search for it depended on. Definitions do not
+// change once the analysis is done, so the same inputs find the same routine:
+// a call whose values have the same types as last time runs the remembered
+// routine without building its signature key and without the search.
+//
+// The inputs of the search are the place it starts from, procedure or
+// function, whether the call had an explicit receiver, and the key. The key
+// is the call's name (fixed on the node) and, for each value, the name of
+// the type it holds: a built-in type by its letter, a user type by its
+// definition and the statement from which that definition is named.
+#pragma once
+
+struct CALL_ARG;
+struct TREE_NODE;
+
+// What the key takes from one value: the letter of its held type, and the
+// definition of its user type where that letter is k.
+struct CALL_SITE_TYPE {
+    char letter = 0;
+    const TREE_NODE* user_type = nullptr;
+};
+
+// A call site's memory of its last successful search. Calls with more values
+// than MAX_TYPES are never remembered.
+struct CALL_SITE_CACHE {
+    static constexpr int MAX_TYPES = 6;
+
+    TREE_NODE* routine = nullptr;         // null: nothing remembered
+    const TREE_NODE* start = nullptr;     // where the search began
+    const TREE_NODE* statement = nullptr; // current statement, when a user type was named
+    bool procedure = false;
+    bool explicit_receiver = false;
+    bool names_user_type = false;         // a value's key part depends on `statement`
+    int count = 0;
+    CALL_SITE_TYPE types[MAX_TYPES];
+};
+
+// The inputs of one search, the values aside.
+struct CALL_SITE_SEARCH {
+    const TREE_NODE* start;
+    bool procedure;
+    bool explicit_receiver;
+};
+
+// The routine remembered on the call for exactly these inputs, or null.
+TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items,
+                              int count);
+
+// Remembers `routine` as the answer for these inputs; forgets whatever the
+// call remembered before.
+void remember_routine(TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count,
+                      TREE_NODE* routine);
