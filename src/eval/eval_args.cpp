@@ -20,7 +20,7 @@ STRING operand_buffer;
 // Every built-in statement and every assignment evaluates its arguments
 // here: one that leaves an exception pending ends the statement at once, so
 // that nothing of it takes effect, on its first run and on every later one.
-void evaluate_into(NODE_LIST* nodes, const CALL_ARG& context, RESULT_LIST& values) {
+void evaluate_into(FIXED_NODE_LIST* nodes, const CALL_ARG& context, RESULT_LIST& values) {
     PENDING_THROW* before = pending_throw;
     for (NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
         cell->node->evaluate(context, values);
@@ -59,7 +59,7 @@ const char* letter_type_name(char letter) {
 }
 
 EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, const CALL_ARG& context, bool use_cache) : node(node_) {
-    NODE_LIST* nodes = argument_nodes_of(node);
+    FIXED_NODE_LIST* nodes = argument_nodes_of(node);
     ARGUMENT_CACHE& cache = node->argument_cache;
     if (use_cache) {
         RESULT_LIST* top = cache.top();

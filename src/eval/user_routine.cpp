@@ -138,7 +138,7 @@ void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT
     }
     ROUTINE_VARIABLES variables(sequence);
     if (input != nullptr && !input->is_empty_node()) bind_parameters(call, args, context, input);
-    NODE_LIST* outputs = nullptr;
+    FIXED_NODE_LIST* outputs = nullptr;
     if (output != nullptr && !output->is_empty_node()) outputs = routine_parameters(output, 'o');
     CALL_ARG body_context = outward ? CALL_ARG() : receiver;
     execute_statements(body, body_context, false);
