@@ -15,7 +15,7 @@ void release_member_table(MEMBER_TABLE* table) {
     RELEASE_BATCH batch;
     for (int slot = 0; slot < table->slot_count; ++slot) {
         MEMBER_LIST* list = table->slots[slot].list;
-        if (list == nullptr) continue;
+        if (list == nullptr || (table->borrowed != nullptr && table->borrowed[slot])) continue;
         for (int index = 0; index < list->count; ++index) {
             if (list->members[index] != nullptr) release_later(list->members[index], delete_member);
         }
@@ -23,6 +23,7 @@ void release_member_table(MEMBER_TABLE* table) {
         delete list;
     }
     delete[] table->slots;
+    delete[] table->borrowed;
     delete table;
 }
 
