@@ -83,22 +83,21 @@ public:
     // The value of the entry with this key; a missing key is entered first
     // with a copy of the default value.
     V& at(const K& key) {
-        if (ENTRY* entry = find_entry(key)) return entry->value;
-        ENTRY* entry = new ENTRY{key, default_value_};
-        if (keep_order_) {
-            order_.append(entry);
-            entry_count_++;
-            if (buckets_ != nullptr) {
-                buckets_[bucket_of(key)].append(entry);
-            } else if (entry_count_ > FLAT_LIMIT) {
-                make_buckets();
-            }
+        bool bucketed = uses_buckets();
+        int b = bucketed ? bucket_of(key) : 0;
+        if (ENTRY* entry = bucketed ? find_in(buckets_ == nullptr ? nullptr : &buckets_[b], key)
+                                    : find_in(&order_, key)) {
             return entry->value;
         }
-        if (buckets_ == nullptr) buckets_ = new LIST[bucket_count_];
-        buckets_[bucket_of(key)].append(entry);
-        entry_count_++;
-        return entry->value;
+        return add_entry(key, b, bucketed);
+    }
+
+    // Enters a key that the caller knows to be absent, without the search
+    // that `at` makes first: a bucket of a large table is long. Returns the
+    // new entry's value, a copy of the default value.
+    V& insert_absent(const K& key) {
+        bool bucketed = uses_buckets();
+        return add_entry(key, bucketed ? bucket_of(key) : 0, bucketed);
     }
 
     // The value of the entry with this key, or null; never inserts.
@@ -184,13 +183,32 @@ private:
         }
     }
 
-    ENTRY* find_entry(const K& key) const {
-        const LIST* list = buckets_ != nullptr ? &buckets_[bucket_of(key)] : keep_order_ ? &order_ : nullptr;
+    // Whether a new entry goes into a bucket: always, but in a keep-order
+    // table only once it has its bucket array.
+    bool uses_buckets() const { return buckets_ != nullptr || !keep_order_; }
+
+    static ENTRY* find_in(const LIST* list, const K& key) {
         if (list == nullptr) return nullptr;
         for (CELL* cell = list->head; cell != nullptr; cell = cell->next) {
             if (same_key(cell->item->key, key)) return cell->item;
         }
         return nullptr;
+    }
+
+    ENTRY* find_entry(const K& key) const {
+        if (buckets_ != nullptr) return find_in(&buckets_[bucket_of(key)], key);
+        return keep_order_ ? find_in(&order_, key) : nullptr;
+    }
+
+    // Enters the key into bucket b (when `bucketed`) and the order list.
+    V& add_entry(const K& key, int b, bool bucketed) {
+        if (bucketed && buckets_ == nullptr) buckets_ = new LIST[bucket_count_];
+        ENTRY* entry = new ENTRY{key, default_value_};
+        if (bucketed) buckets_[b].append(entry);
+        if (keep_order_) order_.append(entry);
+        entry_count_++;
+        if (!bucketed && entry_count_ > FLAT_LIMIT) make_buckets();
+        return entry->value;
     }
 
     // Gives a keep-order table that has none its bucket array, filled in
