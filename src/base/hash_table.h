@@ -23,6 +23,12 @@
  *
  * Iteration (`first`, `next`): with the keep-order flag in insertion order;
  * otherwise by ascending bucket and, within a bucket, in insertion order.
+ *
+ * A table with the keep-order flag holds its first few entries on the order
+ * list alone and is searched along it; the bucket array comes with the entry
+ * after FLAT_LIMIT. Most such tables (the variables of a routine body) hold
+ * a name or two, and an array of 97 lists each would cost kilobytes per body.
+ * What a lookup finds and the order of iteration are the same either way.
  */
 template <class K, class V>
 struct HASH_ENTRY {
@@ -66,8 +72,9 @@ public:
     uint64_t serial() const { return serial_; }
     // The entries of bucket b in insertion order (a bucket only grows
     // until the table is emptied).
-    const LIST& bucket_entries(int b) const {
+    const LIST& bucket_entries(int b) {
         static const LIST none;
+        if (buckets_ == nullptr && entry_count_ > 0) make_buckets();
         return buckets_ == nullptr ? none : buckets_[b];
     }
     int bucket_count() const { return bucket_count_; }
@@ -76,27 +83,34 @@ public:
     // The value of the entry with this key; a missing key is entered first
     // with a copy of the default value.
     V& at(const K& key) {
-        int b = bucket_of(key);
-        if (ENTRY* entry = find_in(b, key)) return entry->value;
-        ENTRY* entry = new ENTRY{key, default_value_};
-        if (buckets_ == nullptr) buckets_ = new LIST[bucket_count_];
-        buckets_[b].append(entry);
-        if (keep_order_) order_.append(entry);
-        entry_count_++;
-        return entry->value;
+        bool bucketed = uses_buckets();
+        int b = bucketed ? bucket_of(key) : 0;
+        if (ENTRY* entry = bucketed ? find_in(buckets_ == nullptr ? nullptr : &buckets_[b], key)
+                                    : find_in(&order_, key)) {
+            return entry->value;
+        }
+        return add_entry(key, b, bucketed);
+    }
+
+    // Enters a key that the caller knows to be absent, without the search
+    // that `at` makes first: a bucket of a large table is long. Returns the
+    // new entry's value, a copy of the default value.
+    V& insert_absent(const K& key) {
+        bool bucketed = uses_buckets();
+        return add_entry(key, bucketed ? bucket_of(key) : 0, bucketed);
     }
 
     // The value of the entry with this key, or null; never inserts.
     V* find(const K& key) {
-        ENTRY* entry = find_in(bucket_of(key), key);
+        ENTRY* entry = find_entry(key);
         return entry == nullptr ? nullptr : &entry->value;
     }
     const V* find(const K& key) const {
-        ENTRY* entry = find_in(bucket_of(key), key);
+        ENTRY* entry = find_entry(key);
         return entry == nullptr ? nullptr : &entry->value;
     }
 
-    bool contains(const K& key) const { return find_in(bucket_of(key), key) != nullptr; }
+    bool contains(const K& key) const { return find_entry(key) != nullptr; }
 
     // Iteration over the keys; each true result stores the key reached.
     // `next` only after `first` or `next` answered true.
@@ -120,6 +134,9 @@ public:
 
     // Deletes every entry and cell; the table can be filled again.
     void clear() {
+        if (buckets_ == nullptr) {
+            for (CELL* cell = order_.head; cell != nullptr; cell = cell->next) delete cell->item;
+        }
         for (int b = 0; buckets_ != nullptr && b < bucket_count_; b++) {
             for (CELL* cell = buckets_[b].head; cell != nullptr; cell = cell->next) delete cell->item;
             buckets_[b].clear();
@@ -132,8 +149,12 @@ public:
     }
 
 private:
-    // Made by the first entry: most tables of a program (the scopes of
-    // routine bodies and blocks) stay empty.
+    // Entries a keep-order table holds before it gets its bucket array.
+    static constexpr int FLAT_LIMIT = 8;
+
+    // Made by the first entry, or in a keep-order table by the entry after
+    // FLAT_LIMIT: most tables of a program (the scopes of routine bodies and
+    // blocks) stay empty or nearly so.
     LIST* buckets_ = nullptr;
     int bucket_count_;
     V default_value_;
@@ -162,12 +183,47 @@ private:
         }
     }
 
-    ENTRY* find_in(int b, const K& key) const {
-        if (buckets_ == nullptr) return nullptr;
-        for (CELL* cell = buckets_[b].head; cell != nullptr; cell = cell->next) {
+    // Whether a new entry goes into a bucket: always, but in a keep-order
+    // table only once it has its bucket array.
+    bool uses_buckets() const { return buckets_ != nullptr || !keep_order_; }
+
+    static ENTRY* find_in(const LIST* list, const K& key) {
+        if (list == nullptr) return nullptr;
+        for (CELL* cell = list->head; cell != nullptr; cell = cell->next) {
             if (same_key(cell->item->key, key)) return cell->item;
         }
         return nullptr;
+    }
+
+    ENTRY* find_entry(const K& key) const {
+        if (buckets_ != nullptr) return find_in(&buckets_[bucket_of(key)], key);
+        return keep_order_ ? find_in(&order_, key) : nullptr;
+    }
+
+    // Enters the key into bucket b (when `bucketed`) and the order list.
+    V& add_entry(const K& key, int b, bool bucketed) {
+        if (bucketed && buckets_ == nullptr) buckets_ = new LIST[bucket_count_];
+        ENTRY* entry = new ENTRY{key, default_value_};
+        if (bucketed) buckets_[b].append(entry);
+        if (keep_order_) order_.append(entry);
+        entry_count_++;
+        if (!bucketed && entry_count_ > FLAT_LIMIT) make_buckets();
+        return entry->value;
+    }
+
+    // Gives a keep-order table that has none its bucket array, filled in
+    // insertion order, as the buckets would have been filled entry by entry.
+    void make_buckets() {
+        LIST* buckets = new LIST[bucket_count_];
+        try {
+            for (CELL* cell = order_.head; cell != nullptr; cell = cell->next) {
+                buckets[bucket_of(cell->item->key)].append(cell->item);
+            }
+        } catch (...) {
+            delete[] buckets;
+            throw;
+        }
+        buckets_ = buckets;
     }
 
     void advance_bucket() {

@@ -16,20 +16,20 @@ void release_values(RESULT_LIST* values) {
     delete values;
 }
 
-NODE_LIST* argument_nodes_of(TREE_NODE* node) {
+FIXED_NODE_LIST* argument_nodes_of(TREE_NODE* node) {
     if (node->argument_nodes != nullptr) return node->argument_nodes;
-    NODE_LIST* list = new NODE_LIST;
+    NODE_LIST list;
     NODE_LIST pieces;
     collect_operands(node, ANY_BRACKET_JOIN, pieces);
     for (NODE_LIST_CELL* cell = pieces.head; cell != nullptr; cell = cell->next) {
         if (cell->node->bracket_kind == 0) {
-            collect_value_operands(cell->node, ',', *list);
+            collect_value_operands(cell->node, ',', list);
         } else {
-            list->push_back(cell->node);
+            list.push_back(cell->node);
         }
     }
-    node->argument_nodes = list;
-    return list;
+    node->argument_nodes = FIXED_NODE_LIST::make(list);
+    return node->argument_nodes;
 }
 
 namespace {

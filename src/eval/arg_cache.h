@@ -11,6 +11,7 @@
 
 struct TREE_NODE;
 class NODE_LIST;
+struct FIXED_NODE_LIST;
 class RESULT_LIST;
 
 // Deletes the owned objects of the list's items, then the list.
@@ -19,7 +20,7 @@ void release_values(RESULT_LIST* values);
 // The argument nodes of a node, built on first use and kept: the node cut
 // at juxtaposed bracket groups, each plain piece further at ",", curly
 // pieces whole.
-NODE_LIST* argument_nodes_of(TREE_NODE* node);
+FIXED_NODE_LIST* argument_nodes_of(TREE_NODE* node);
 
 // A placeholder frame on the node, or on both operands of an "&" or "|"
 // alternative, recursively.

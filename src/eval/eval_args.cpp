@@ -21,7 +21,7 @@ STRING operand_buffer;
 // Every built-in statement and every assignment evaluates its arguments
 // here: one that leaves an exception pending ends the statement at once, so
 // that nothing of it takes effect, on its first run and on every later one.
-void evaluate_into(NODE_LIST* nodes, const CALL_ARG& context, RESULT_LIST& values) {
+void evaluate_into(FIXED_NODE_LIST* nodes, const CALL_ARG& context, RESULT_LIST& values) {
     PENDING_THROW* before = pending_throw;
     for (NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
         cell->node->evaluate(context, values);
@@ -64,7 +64,7 @@ EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, const CALL_ARG& context, bool use_cache) 
         values = OWNED_VALUES(node, context).release();
         owned = true;
     } else {
-        NODE_LIST* nodes = argument_nodes_of(node);
+        FIXED_NODE_LIST* nodes = argument_nodes_of(node);
         ARGUMENT_CACHE& cache = node->argument_cache;
         owned = false;
         if (cache.count == 0) {

@@ -33,7 +33,7 @@ public:
     // Releases the values held, then evaluates the node's argument nodes.
     void evaluate(TREE_NODE* node, const CALL_ARG& context) {
         reset();
-        NODE_LIST* nodes = argument_nodes_of(node);
+        FIXED_NODE_LIST* nodes = argument_nodes_of(node);
         ARGUMENT_CACHE& cache = node->argument_cache;
         if (cache.count > 0 && node->bracket_kind >= 0) {
             RESULT_LIST* top = cache.top();

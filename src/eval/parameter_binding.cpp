@@ -84,7 +84,7 @@ void store_variadic(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* paramete
     if (code_copy) tie_code_to_context(at_front ? &list->head->value : &list->tail->value, context);
 }
 
-NODE_LIST_CELL* cell_at(NODE_LIST& list, int index) {
+NODE_LIST_CELL* cell_at(FIXED_NODE_LIST& list, int index) {
     NODE_LIST_CELL* cell = list.head;
     for (int i = 0; i < index; i++) cell = cell->next;
     return cell;
@@ -92,21 +92,16 @@ NODE_LIST_CELL* cell_at(NODE_LIST& list, int index) {
 
 }  // namespace
 
-NODE_LIST* routine_parameters(TREE_NODE* bracket, char kind) {
+FIXED_NODE_LIST* routine_parameters(TREE_NODE* bracket, char kind) {
     if (bracket->argument_nodes != nullptr) return bracket->argument_nodes;
-    NODE_LIST* names = new NODE_LIST;
-    try {
-        parse_routine_arguments(bracket, kind, *names);
-    } catch (...) {
-        delete names;
-        throw;
-    }
-    bracket->argument_nodes = names;
-    return names;
+    NODE_LIST names;
+    parse_routine_arguments(bracket, kind, names);
+    bracket->argument_nodes = FIXED_NODE_LIST::make(names);
+    return bracket->argument_nodes;
 }
 
 void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, TREE_NODE* input) {
-    NODE_LIST& parameters = *routine_parameters(input, 'i');
+    FIXED_NODE_LIST& parameters = *routine_parameters(input, 'i');
     int count = args->count;
     if (count == 0) return;
     // Forward, up to the first args parameter.
@@ -185,7 +180,7 @@ void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TRE
 
 }  // namespace
 
-void collect_results(TREE_NODE* call, const CALL_ARG& receiver, TREE_NODE* routine, NODE_LIST& outputs,
+void collect_results(TREE_NODE* call, const CALL_ARG& receiver, TREE_NODE* routine, FIXED_NODE_LIST& outputs,
                      RESULT_LIST* results) {
     for (NODE_LIST_CELL* cell = outputs.head; cell != nullptr; cell = cell->next) {
         TREE_NODE* name = cell->node;

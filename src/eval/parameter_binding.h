@@ -10,13 +10,14 @@
 struct TREE_NODE;
 struct CALL_ARGS;
 class NODE_LIST;
+struct FIXED_NODE_LIST;
 
 // The declared names of a routine's argument bracket, in order, with their
 // argument kinds set ('o' for the output bracket, 'i' for the input one).
 // Checked and listed on the routine's first call and kept on the bracket
 // node, whose argument-node slot a definition's bracket never uses
 // otherwise.
-NODE_LIST* routine_parameters(TREE_NODE* bracket, char kind);
+FIXED_NODE_LIST* routine_parameters(TREE_NODE* bracket, char kind);
 
 // Binds the parameters of the input bracket, whose variables the call has
 // just allocated, to the call's arguments. Code arguments are tied to the
@@ -26,5 +27,5 @@ void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, 
 // Appends one owned value per output parameter (per element of an `args`
 // result) to the result list: mode 3 for a constant result, 9 for a
 // variable one. `routine` is the part sequence whose variables are local.
-void collect_results(TREE_NODE* call, const CALL_ARG& receiver, TREE_NODE* routine, NODE_LIST& outputs,
+void collect_results(TREE_NODE* call, const CALL_ARG& receiver, TREE_NODE* routine, FIXED_NODE_LIST& outputs,
                      RESULT_LIST* results);

@@ -118,7 +118,7 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
     CALL_ARGS* args = prepared;
     if (args == nullptr) {
         TREE_NODE* arguments = call->left;
-        NODE_LIST* nodes = argument_nodes_of(arguments);
+        FIXED_NODE_LIST* nodes = argument_nodes_of(arguments);
         RESULT_LIST* frame = new RESULT_LIST;
         arguments->argument_cache.push(frame);
         PENDING_THROW* noted = pending_throw;

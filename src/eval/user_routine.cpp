@@ -126,7 +126,7 @@ TREE_NODE* part_at(TREE_NODE* const* parts, int count, int index) {
 // output parameters (null when it has none).
 struct ENTERED_ROUTINE {
     TREE_NODE* body;
-    NODE_LIST* outputs;
+    FIXED_NODE_LIST* outputs;
 };
 
 // The parts of the definition with the checks of their number and of the
@@ -155,7 +155,7 @@ struct ENTERED_ROUTINE {
     }
     variables.allocate(sequence);
     if (input != nullptr && !input->is_empty_node()) bind_parameters(call, args, context, input);
-    NODE_LIST* outputs = nullptr;
+    FIXED_NODE_LIST* outputs = nullptr;
     if (output != nullptr && !output->is_empty_node()) outputs = routine_parameters(output, 'o');
     return ENTERED_ROUTINE{body, outputs};
 }

@@ -192,7 +192,7 @@ void TREE_NODE::stmt_for(const CALL_ARG& context) {
 COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first_run) {
     TREE_NODE* arguments = node->left;
     if (arguments == nullptr) return COUNTED_FOR::NOT_TAKEN;
-    NODE_LIST* nodes = argument_nodes_of(arguments);
+    FIXED_NODE_LIST* nodes = argument_nodes_of(arguments);
     if (nodes->count != 3 || !is_range_node(nodes->head->next->node)) return COUNTED_FOR::NOT_TAKEN;
     // A frame left by a call is taken over by the general form.
     if (arguments->argument_cache.count > 0) return COUNTED_FOR::NOT_TAKEN;
@@ -204,7 +204,7 @@ COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first
     if (first_run && pending_throw != noted) return COUNTED_FOR::STOPPED;
     bool counted = range_bounds(range, context, from, to, *range_values.list);
     if (first_run && pending_throw != noted) return COUNTED_FOR::STOPPED;
-    nodes->tail->node->evaluate(context, *last.list);
+    nodes->last()->node->evaluate(context, *last.list);
     if (first_run && pending_throw != noted) return COUNTED_FOR::STOPPED;
     if (first_run) node->stmt_handler = &TREE_NODE::stmt_for;
     if (counted && plain_counted_shape(first, last)) {

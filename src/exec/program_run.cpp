@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <cstddef>
+#include <utility>
 
 #include "base/error.h"
 #include "base/file_data.h"
@@ -84,15 +85,19 @@ bool read_parse_and_run(PROGRAM_TREE* tree, const char* file_name) {
         file.close();
         return true;
     }
-    STRING_LIST lines;
-    file.read_lines(lines);
-    file.close();
-    release_tree(tree->root);
-    try {
-        tree->root = parse_program(file_name, lines, true);
-    } catch (const ERROR& parse_error) {
-        report_error(parse_error);
-        return true;
+    {
+        // The lines are needed only by the scanner: kept through the run, a
+        // long program's source would stay in memory twice.
+        STRING_LIST lines;
+        file.read_lines(lines);
+        file.close();
+        release_tree(tree->root);
+        try {
+            tree->root = parse_program(file_name, std::move(lines), true);
+        } catch (const ERROR& parse_error) {
+            report_error(parse_error);
+            return true;
+        }
     }
     if (tree->root == nullptr) {
         STRING message(0, message_text("fehausdatprolee"), file_name);

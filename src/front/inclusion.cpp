@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -164,7 +165,7 @@ void read_included_file(TREE_NODE* statement, TREE_NODE* element, const STRING& 
         file.read_lines(lines);
         file.close();
     }
-    TREE_NODE* tree = parse_program(name.text(), lines, false);
+    TREE_NODE* tree = parse_program(name.text(), std::move(lines), false);
     if (tree == nullptr) inclusion_error_named(element, "zuinkldatlee", name, ERROR_KIND::ANALYSIS);
     element->replace_by(tree);
     file_trees.at(name) = element;

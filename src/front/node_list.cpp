@@ -1,6 +1,7 @@
 #include "front/node_list.h"
 
 #include <cstddef>
+#include <new>
 #include <vector>
 
 #include "front/tree_node.h"
@@ -54,6 +55,22 @@ void NODE_LIST::push_front(TREE_NODE* node) {
     if (count == 0) tail = head;
     count++;
 }
+
+FIXED_NODE_LIST* FIXED_NODE_LIST::make(const NODE_LIST& from) {
+    std::size_t size = sizeof(FIXED_NODE_LIST) + sizeof(NODE_LIST_CELL) * static_cast<std::size_t>(from.count);
+    void* block = ::operator new(size);
+    FIXED_NODE_LIST* list = ::new (block) FIXED_NODE_LIST;
+    NODE_LIST_CELL* cells = reinterpret_cast<NODE_LIST_CELL*>(list + 1);
+    list->count = from.count;
+    list->head = from.count > 0 ? cells : nullptr;
+    int index = 0;
+    for (NODE_LIST_CELL* cell = from.head; cell != nullptr; cell = cell->next, index++) {
+        ::new (&cells[index]) NODE_LIST_CELL{cell->node, index + 1 < from.count ? &cells[index + 1] : nullptr};
+    }
+    return list;
+}
+
+void FIXED_NODE_LIST::operator delete(void* block) { ::operator delete(block); }
 
 namespace {
 

@@ -56,6 +56,25 @@ private:
     NODE_LIST_CELL* new_cell(TREE_NODE* node, NODE_LIST_CELL* next);
 };
 
+// A list made once and kept on a node (the argument expressions of a call,
+// the parameter names of a routine): the cells lie behind the list in one
+// block, so a kept list of n nodes costs 16 + 16 n bytes, not the inline
+// cells and growth blocks of a NODE_LIST. Walked like a NODE_LIST, from
+// `head` along `next`.
+struct FIXED_NODE_LIST {
+    NODE_LIST_CELL* head;  // null when empty
+    int count;
+
+    // The last cell (the cells are consecutive); only for a list with nodes.
+    NODE_LIST_CELL* last() const { return head + (count - 1); }
+    // A new list holding the nodes of `from` in order.
+    static FIXED_NODE_LIST* make(const NODE_LIST& from);
+    static void operator delete(void* block);
+
+private:
+    FIXED_NODE_LIST() = default;
+};
+
 // Appends the operands of the chain of the one-character operator `op`
 // rooted at `node`, left to right; returns how many were appended.
 // ANY_BRACKET_JOIN as `op` matches every bracket-join operator.

@@ -260,9 +260,11 @@ struct TREE_GUARD {
 
 }  // namespace
 
-TREE_NODE* parse_program(const char* file_name, const STRING_LIST& lines, bool hash_bang) {
-    LINED_TEXT tokens;
-    scan_program(file_name, lines, hash_bang, tokens);
+namespace {
+
+// Builds the tree of the scanned text and checks it; the text is emptied
+// once the tree stands, so that the checks do not hold both.
+TREE_NODE* parse_tokens(const char* file_name, LINED_TEXT& tokens) {
     if (tokens.text.empty()) return nullptr;
 
     TREE_GUARD tree;
@@ -279,10 +281,27 @@ TREE_NODE* parse_program(const char* file_name, const STRING_LIST& lines, bool h
     parser.tokens = nullptr;
     parser.lines = nullptr;
     parser.current = nullptr;
+    std::string().swap(tokens.text);
+    std::vector<int>().swap(tokens.lines);
     if (tree.root == nullptr) return nullptr;
 
     run_syntax_checks(file_name, tree.root);
     TREE_NODE* root = tree.root;
     tree.root = nullptr;
     return root;
+}
+
+}  // namespace
+
+TREE_NODE* parse_program(const char* file_name, const STRING_LIST& lines, bool hash_bang) {
+    LINED_TEXT tokens;
+    scan_program(file_name, lines, hash_bang, tokens);
+    return parse_tokens(file_name, tokens);
+}
+
+TREE_NODE* parse_program(const char* file_name, STRING_LIST&& lines, bool hash_bang) {
+    LINED_TEXT tokens;
+    scan_program(file_name, lines, hash_bang, tokens);
+    lines.clear();
+    return parse_tokens(file_name, tokens);
 }

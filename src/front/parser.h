@@ -26,6 +26,9 @@ constexpr int MAX_EXPRESSION_DEPTH = 4000;
 // The root of the file's tree, owned by the caller; null when the file holds
 // no token. `hash_bang` is true only for the program file itself.
 TREE_NODE* parse_program(const char* file_name, const STRING_LIST& lines, bool hash_bang);
+// The same for lines that are needed no more: they are freed once scanned,
+// before the tree is built.
+TREE_NODE* parse_program(const char* file_name, STRING_LIST&& lines, bool hash_bang);
 
 // Priorities (higher binds tighter; -1 for no operator). The scanner asks
 // operator_priority, which knows no "++" and "--"; the tree builder asks

@@ -75,7 +75,8 @@ void file_routine(SCOPE_DATA* scope, TREE_NODE* routine, const STRING& key, cons
     HASH_TABLE<STRING, TREE_NODE*>& table = words.procedure ? scope->procedures : scope->functions;
     STRING clash = match_signature(table, key, false);
     if (clash.empty()) {
-        table.at(key) = routine;
+        // A key already filed would have clashed with itself.
+        table.insert_absent(key) = routine;
         routine->definition = routine;
         return;
     }

@@ -55,7 +55,7 @@ TREE_NODE::TREE_NODE(const BIG_REAL& number_, TREE_NODE* parent_, int file_index
       end_line(end_line_) {}
 
 TREE_NODE::TREE_NODE(char op1, char op2, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
-    : parent(parent_), op{op1, op2}, file_index(file_index_), line(line_), end_line(end_line_) {}
+    : parent(parent_), file_index(file_index_), line(line_), end_line(end_line_), op{op1, op2} {}
 
 TREE_NODE::TREE_NODE(const TREE_NODE& source, bool deep) {
     copy_fields(source);

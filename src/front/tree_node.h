@@ -64,24 +64,17 @@ struct TREE_NODE {
     using EVAL_HANDLER = void (TREE_NODE::*)(const CALL_ARG& context, RESULT_LIST& values);
     using STMT_HANDLER = void (TREE_NODE::*)(const CALL_ARG& context);
 
+    // The fields go by size, words first and flags last, so that a node
+    // carries no padding: a program holds a node for every operand it
+    // writes, and a million statements make millions of nodes.
     TREE_NODE* left = nullptr;    // owned: first operand, a call's arguments
     TREE_NODE* right = nullptr;   // owned: second operand
     TREE_NODE* parent = nullptr;  // null at the root of a file's tree
-    char op[2] = {0, 0};
     BIG_REAL* number = nullptr;   // owned: value of a number node
     char* text = nullptr;         // owned, NUL-terminated: name or literal
-
-    // On the items of a `need` statement: 0 untouched, 1 the file was read
-    // for another item, 2 the item holds the included file's root, 3 the
-    // file part of a conditional item that was not taken.
-    int16_t inclusion_kind = 0;
     // Owned; on a file's root once its `need` statements were processed:
     // every file it needs, directly or through others, each once.
     NEEDED_FILES* needed_files = nullptr;
-    int32_t file_index = -1;  // -1 the program file, else the included file
-    int32_t line = 0;         // line of the node's first character
-    int32_t end_line = 0;     // line of the node's last character
-
     SCOPE_DATA* scope = nullptr;          // owned: definitions of this body
     // Shortcut over the ancestors without a scope: the nearest proper
     // ancestor that has one, valid only while `scope_holder_epoch` equals
@@ -89,32 +82,42 @@ struct TREE_NODE {
     // walk outward from every name; without it a long statement sequence,
     // a deep spine of ";" nodes, made each walk linear in its length.
     TREE_NODE* scope_holder = nullptr;
-    int32_t scope_holder_epoch = 0;
     TREE_NODE* definition = nullptr;      // what this name names; self on a definition
     OBJECT_FRAME* object_stack = nullptr; // owned: activations, newest first
-    ARGUMENT_CACHE argument_cache;        // cells owned, value lists not
-    int32_t member_index = -1;            // position among its type's members
     NODE_LIST* type_list = nullptr;       // owned cells: type then basic types
+    FIXED_NODE_LIST* argument_nodes = nullptr;  // owned: argument expressions
+    // Owned cells: the statements of the ';' chain at this node, listed on
+    // the first run of the node as a block and kept for every later run.
+    NODE_LIST* statement_nodes = nullptr;
+    CALL_SITE_CACHE* call_site_cache = nullptr;  // owned: a call's last routine found, not copied
+    ARGUMENT_CACHE argument_cache;        // cells owned, value lists not
+    EVAL_HANDLER eval_handler = first_eval_handler;
+    STMT_HANDLER stmt_handler = first_stmt_handler;
+
+    int32_t file_index = -1;  // -1 the program file, else the included file
+    int32_t line = 0;         // line of the node's first character
+    int32_t end_line = 0;     // line of the node's last character
+    int32_t scope_holder_epoch = 0;
+    int32_t member_index = -1;            // position among its type's members
     int32_t visit_mark = 0;               // scratch of traversals, 0 otherwise
     // On a routine argument's name: -2 input, -1 output, 2 input with ":$",
     // 1 output with ":$"; -3 on every other node.
     int32_t argument_kind = -3;
-    bool recursive_type = false;          // a type containing itself
+
+    char op[2] = {0, 0};
+    // On the items of a `need` statement: 0 untouched, 1 the file was read
+    // for another item, 2 the item holds the included file's root, 3 the
+    // file part of a conditional item that was not taken.
+    int16_t inclusion_kind = 0;
     // 0 plain, 1 written in curly brackets (code), -1 while such code runs
     // in place.
     int16_t bracket_kind = 0;
+    bool recursive_type = false;          // a type containing itself
     bool in_round_brackets = false;
     bool type_name_mark = false;          // the name left of "+=" in a type body
     bool top_level = false;               // statement of a file's outermost sequence
     bool module_qualified = false;        // text holds modules, each ended by 0x1B
     bool routine_head = false;            // node of a routine's head
-    EVAL_HANDLER eval_handler = first_eval_handler;
-    STMT_HANDLER stmt_handler = first_stmt_handler;
-    NODE_LIST* argument_nodes = nullptr;  // owned cells: argument expressions
-    // Owned cells: the statements of the ';' chain at this node, listed on
-    // the first run of the node as a block and kept for every later run.
-    NODE_LIST* statement_nodes = nullptr;
-    CALL_SITE_CACHE* call_site_cache = nullptr;  // owned: a call's last routine found, not copied
 
     // A name or literal node with its own copy of `text`.
     TREE_NODE(const char* text, TREE_NODE* parent, int file_index, int line, int end_line);

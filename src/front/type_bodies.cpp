@@ -1,6 +1,7 @@
 #include "front/type_bodies.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "base/file_data.h"
 #include "base/str_data.h"
@@ -19,6 +20,25 @@
 #include "object/type_id.h"
 
 namespace {
+
+// The types whose prototypes are being built further up the call chain:
+// their member tables are not complete yet.
+std::unordered_set<const TREE_NODE*> builds_in_progress;
+
+// Notes one type's prototype as being built while it lives.
+class BUILD_IN_PROGRESS {
+public:
+    explicit BUILD_IN_PROGRESS(const TREE_NODE* type) : type_(type), noted_(builds_in_progress.insert(type).second) {}
+    ~BUILD_IN_PROGRESS() {
+        if (noted_) builds_in_progress.erase(type_);
+    }
+    BUILD_IN_PROGRESS(const BUILD_IN_PROGRESS&) = delete;
+    BUILD_IN_PROGRESS& operator=(const BUILD_IN_PROGRESS&) = delete;
+
+private:
+    const TREE_NODE* type_;
+    bool noted_;
+};
 
 // The member declarations of a type body, in statement order. Extensions,
 // routines and nested types are passed over; any other statement that is no
@@ -147,9 +167,19 @@ OBJECT* make_member(TREE_NODE* type_node, TREE_NODE* argument) {
     return member;
 }
 
+// Whether a member of this declared type comes out the same whenever it is
+// made: a built-in type's member depends only on its initialiser, and a
+// member of a type that contains itself stays an empty instance. Any other
+// member copies its type's prototype as it stands at that moment.
+bool is_fixed_member_type(TREE_NODE* type_node) {
+    if (is_builtin_type_name(type_node)) return true;
+    return type_node->definition != nullptr && type_node->definition->recursive_type;
+}
+
 // Fills one slot with new members made from the declarations of the slot
-// type's own body; sets their member indices.
-void fill_slot(MEMBER_SLOT& slot, TREE_NODE* slot_type) {
+// type's own body; sets their member indices. True when every member is of
+// a fixed member type.
+bool fill_slot(MEMBER_SLOT& slot, TREE_NODE* slot_type) {
     NODE_LIST declarations;
     member_declarations(last_sequence_element(slot_type), nullptr, declarations);
     int count = 0;
@@ -167,13 +197,34 @@ void fill_slot(MEMBER_SLOT& slot, TREE_NODE* slot_type) {
     slot.list->count = count;
     slot.type = slot_type;
     int index = 0;
+    bool fixed = true;
     for (NODE_LIST_CELL* cell = declarations.head; cell != nullptr; cell = cell->next) {
         NODE_LIST items;
         if (cell->node->right != nullptr) collect_operands(cell->node->right, ',', items);
         for (NODE_LIST_CELL* item = items.head; item != nullptr; item = item->next) {
             slot.list->members[index++] = make_member(cell->node->left, initial_argument(item->node));
         }
+        if (!is_fixed_member_type(cell->node->left)) fixed = false;
     }
+    return fixed;
+}
+
+// The member list that the prototype of a basic type can lend for its slot
+// in another prototype: its own slot, when that prototype is complete and
+// its members are the same as a new fill would make. Null otherwise.
+MEMBER_LIST* lendable_list(TREE_NODE* slot_type) {
+    if (slot_type->object_stack == nullptr || builds_in_progress.count(slot_type) != 0) return nullptr;
+    MEMBER_TABLE* table = prototype_instance(slot_type)->data.instance->members;
+    if (table == nullptr || !table->first_slot_fixed || table->slot_count == 0) return nullptr;
+    return table->slots[0].list;
+}
+
+// Puts the list lent by the slot type's prototype into the slot.
+void borrow_slot(MEMBER_TABLE* table, int index, MEMBER_LIST* list, TREE_NODE* slot_type) {
+    if (table->borrowed == nullptr) table->borrowed = new bool[table->slot_count]();
+    table->slots[index].list = list;
+    table->slots[index].type = slot_type;
+    table->borrowed[index] = true;
 }
 
 }  // namespace
@@ -210,8 +261,17 @@ void pass_build_type_members(NODE_LIST& nodes) {
     }
 }
 
+/*
+ * Each slot of a basic type gets the members made from that type's own
+ * declarations. Where those come out the same every time (see
+ * `first_slot_fixed`), the slot borrows the list of the basic type's
+ * prototype instead of making it again: prototypes are only read and copied
+ * from, so the sharing cannot be seen, and a chain of n types then makes n
+ * member lists, not n * n / 2.
+ */
 void build_type_members(TREE_NODE* type) {
     ANALYSIS_DEPTH depth(type);
+    BUILD_IN_PROGRESS in_progress(type);
     NODE_LIST& types = *type->type_list;
     // The prototype goes on the stack first and owns its table from the
     // start, so that a refused declaration leaves nothing unowned.
@@ -225,6 +285,12 @@ void build_type_members(TREE_NODE* type) {
     for (NODE_LIST_CELL* cell = types.head; cell != nullptr; cell = cell->next, index++) {
         TREE_NODE* slot_type = cell->node;
         if (slot_type != type && slot_type->object_stack == nullptr) build_type_members(slot_type);
-        fill_slot(header->members->slots[index], slot_type);
+        MEMBER_LIST* lent = slot_type != type ? lendable_list(slot_type) : nullptr;
+        if (lent != nullptr) {
+            borrow_slot(header->members, index, lent, slot_type);
+            continue;
+        }
+        bool fixed = fill_slot(header->members->slots[index], slot_type);
+        if (index == 0) header->members->first_slot_fixed = fixed;
     }
 }

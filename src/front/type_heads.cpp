@@ -96,28 +96,32 @@ void analyse_type_head(TREE_NODE* type, bool last_pass) {
     check_cyclic_inheritance(type, basic_types, last_pass);
 }
 
-void check_cyclic_inheritance(TREE_NODE* type, NODE_LIST& basic_types, bool last_pass) {
-    // The entries already listed, for a membership test that does not walk
-    // the list.
-    std::unordered_set<const TREE_NODE*> listed;
-    for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) listed.insert(cell->node);
-    // The rounds of the walk: the type lists of the types appended in one
-    // round form the next. A round made only of finished lists holds every
-    // type that its types inherit, so the round after it could only repeat
-    // them: it is not built. Only a list still being built further up (a
-    // cycle under way) is followed on.
+namespace {
+
+[[noreturn]] void raise_cycle(TREE_NODE* type) {
+    raise_definition_error(type, ERROR_KIND::ANALYSIS, "zykverdattyp", shown_name(type->text).text());
+}
+
+/*
+ * The rounds of the walk: the type lists of the types appended in one round
+ * form the next. A round made only of finished lists holds every type that
+ * its types inherit, so the round after it could only repeat them: it is
+ * not built. Only a list still being built further up (a cycle under way) is
+ * followed on. `listed` holds the entries of the type's list so far.
+ */
+void walk_rounds(TREE_NODE* type, NODE_LIST& first_round, bool first_closed,
+                 std::unordered_set<const TREE_NODE*>& listed, bool last_pass) {
     NODE_LIST round_a;
     NODE_LIST round_b;
-    NODE_LIST* current = &basic_types;
+    NODE_LIST* current = &first_round;
     NODE_LIST* next = &round_a;
-    bool current_closed = false;
+    bool current_closed = first_closed;
     while (current->count > 0) {
         next->clear();
         bool next_closed = true;
         for (NODE_LIST_CELL* cell = current->head; cell != nullptr; cell = cell->next) {
             TREE_NODE* basic = cell->node;
-            if (basic == type)
-                raise_definition_error(type, ERROR_KIND::ANALYSIS, "zykverdattyp", shown_name(type->text).text());
+            if (basic == type) raise_cycle(type);
             if (!listed.insert(basic).second) continue;
             type->type_list->push_back(basic);
             analyse_type_head(basic, last_pass);
@@ -132,6 +136,43 @@ void check_cyclic_inheritance(TREE_NODE* type, NODE_LIST& basic_types, bool last
         current_closed = next_closed;
         next = (next == &round_a) ? &round_b : &round_a;
     }
+}
+
+}  // namespace
+
+/*
+ * With one basic type whose list is finished, the second round is that
+ * list: it holds each type once, and only its first entry, the basic type,
+ * is listed already. It is appended without the membership set, so that a
+ * chain of n types costs its n lists and no n * n / 2 set entries.
+ */
+void check_cyclic_inheritance(TREE_NODE* type, NODE_LIST& basic_types, bool last_pass) {
+    if (basic_types.count == 1 && type->type_list->count == 1) {
+        TREE_NODE* basic = basic_types.head->node;
+        if (basic == type) raise_cycle(type);
+        type->type_list->push_back(basic);
+        analyse_type_head(basic, last_pass);
+        if (basic->type_list == nullptr) return;
+        bool finished = heads_in_analysis.count(basic) == 0;
+        if (finished) {
+            for (NODE_LIST_CELL* cell = basic->type_list->head->next; cell != nullptr; cell = cell->next) {
+                if (cell->node == type) raise_cycle(type);
+                type->type_list->push_back(cell->node);
+                analyse_type_head(cell->node, last_pass);
+            }
+            return;
+        }
+        std::unordered_set<const TREE_NODE*> listed{type, basic};
+        NODE_LIST second_round;
+        for (NODE_LIST_CELL* cell = basic->type_list->head; cell != nullptr; cell = cell->next) {
+            second_round.push_back(cell->node);
+        }
+        walk_rounds(type, second_round, false, listed, last_pass);
+        return;
+    }
+    std::unordered_set<const TREE_NODE*> listed;
+    for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) listed.insert(cell->node);
+    walk_rounds(type, basic_types, false, listed, last_pass);
 }
 
 TREE_NODE* type_name_of_body(TREE_NODE* node) {

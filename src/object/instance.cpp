@@ -28,8 +28,12 @@ void release_member_list(MEMBER_LIST* list) {
 void release_member_table(MEMBER_TABLE* table) {
     if (table == nullptr) return;
     RELEASE_BATCH batch;
-    for (int slot = 0; slot < table->slot_count; ++slot) queue_member_list(table->slots[slot].list);
+    for (int slot = 0; slot < table->slot_count; ++slot) {
+        if (table->borrowed != nullptr && table->borrowed[slot]) continue;
+        queue_member_list(table->slots[slot].list);
+    }
     delete[] table->slots;
+    delete[] table->borrowed;
     delete table;
 }
 

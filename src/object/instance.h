@@ -26,6 +26,14 @@ struct MEMBER_SLOT {
 struct MEMBER_TABLE {
     MEMBER_SLOT* slots = nullptr;  // slot_count entries, owned
     int slot_count = 0;
+    // Only on prototypes: the members of slot 0 come out the same whenever
+    // the type's declarations are made into members, so the prototypes of
+    // other types may borrow that list for their slot of this type.
+    bool first_slot_fixed = false;
+    // Only on prototypes: slot_count flags, owned; a set flag marks a slot
+    // whose member list belongs to the prototype of the slot's own type and
+    // is only lent to this one. Null where every list is the table's own.
+    bool* borrowed = nullptr;
 };
 
 // The header stays with a lower-case k object for its whole life, so that
@@ -36,7 +44,8 @@ struct INSTANCE_HEADER {
 };
 
 // Destroys every member, slot by slot and in order, then the lists and the
-// table itself. Deep member values are freed without deep native recursion.
+// table itself; a borrowed list is left to its owner. Deep member values are
+// freed without deep native recursion.
 void release_member_table(MEMBER_TABLE* table);
 // Destroys the members of one slot's list and the list itself.
 void release_member_list(MEMBER_LIST* list);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The analysis grows with the size of the program, not with its square: a
-# chain of 800 files that each need the next, and 40,000 procedures, each
-# analysed and run within a generous bound (a sanitizer build included).
+# chain of 800 files that each need the next, 40,000 procedures and a chain
+# of 3,000 types that each inherit the one before, each analysed and run
+# within a generous bound (a sanitizer build included).
 source "$(dirname "$0")/lib/start_up.bash"
 
 bound=120
@@ -48,5 +49,20 @@ with open(sys.argv[1], "w") as f:
 PY
 timed "40000 procedures" procedures.zel
 expect "40000 procedures" 0 $'1\n40000\n'
+
+# Every instance holds the members of all 3,000 types, with their initial
+# values, and its own copies of them.
+python3 - "$work/types.zel" <<'PY'
+import sys
+with open(sys.argv[1], "w") as f:
+    f.write("bigtype t1 { int a1(1) };\n")
+    for i in range(2, 3001):
+        f.write(f"bigtype t{i} (t{i - 1}) {{ int a{i}({i}) }};\n")
+    f.write("t3000 x; t3000 y; x.a1 = 7; x.a2999 = 8;\n")
+    f.write('outl(x.a1, " ", y.a1, " ", x.a1500, " ", x.a2999, " ", y.a2999, " ", y.a3000);\n')
+    f.write('t1500 z; outl(z.a1, " ", z.a1500);\n')
+PY
+timed "3000 inherited types" types.zel
+expect "3000 inherited types" 0 $'7 1 1500 8 2999 3000\n1 1500\n'
 
 finish

@@ -64,8 +64,45 @@ TEST(Prototypes, MembersHoldTheirInitialValues) {
     EXPECT_EQ(derived->slots[1].type, p);
     EXPECT_EQ(slot_text(derived, 0), "r=2 I=3 R=3 b=false");
     EXPECT_EQ(slot_text(derived, 1), slot_text(table, 0));
-    // New objects, not shared with P's prototype.
-    EXPECT_NE(derived->slots[1].list->members[0], table->slots[0].list->members[0]);
+    // P's members come out the same whenever they are made: P's prototype
+    // lends its list instead of Q's making it again.
+    ASSERT_NE(derived->borrowed, nullptr);
+    EXPECT_FALSE(derived->borrowed[0]);
+    EXPECT_TRUE(derived->borrowed[1]);
+    EXPECT_EQ(derived->slots[1].list, table->slots[0].list);
+    // An instance gets new objects of its own, and no borrowed list.
+    MEMBER_TABLE* instance = new MEMBER_TABLE;
+    copy_member_table(instance, derived);
+    EXPECT_EQ(instance->borrowed, nullptr);
+    EXPECT_NE(instance->slots[1].list->members[0], table->slots[0].list->members[0]);
+    EXPECT_EQ(slot_text(instance, 1), slot_text(table, 0));
+    release_member_table(instance);
+}
+
+TEST(Prototypes, ASlotWithMembersCopiedFromAnotherPrototypeIsMadeAgain) {
+    ANALYSIS_FIXTURE fixture;
+    ASSERT_EQ(fixture.analyse("bigtype P {int x(5)};\n"
+                              "bigtype R {P p; int y(6)};\n"
+                              "bigtype S (R) {int z(7)};\n"
+                              "bigtype N {N next};\n"
+                              "bigtype M {N n; int w(8)};\n"
+                              "bigtype L (M) {};"),
+              "");
+    // R's member p copies P's prototype as it stands when it is made, so S
+    // makes its own; an empty instance of a recursive type is always the
+    // same, so L borrows M's list.
+    MEMBER_TABLE* r = members_of(defined_type(fixture.root(), "R"));
+    MEMBER_TABLE* s = members_of(defined_type(fixture.root(), "S"));
+    ASSERT_EQ(s->slot_count, 2);
+    EXPECT_TRUE(s->borrowed == nullptr || !s->borrowed[1]);
+    EXPECT_NE(s->slots[1].list, r->slots[0].list);
+    EXPECT_EQ(slot_text(s, 1), slot_text(r, 0));
+    MEMBER_TABLE* m = members_of(defined_type(fixture.root(), "M"));
+    MEMBER_TABLE* l = members_of(defined_type(fixture.root(), "L"));
+    ASSERT_EQ(l->slot_count, 2);
+    ASSERT_NE(l->borrowed, nullptr);
+    EXPECT_TRUE(l->borrowed[1]);
+    EXPECT_EQ(l->slots[1].list, m->slots[0].list);
 }
 
 TEST(Prototypes, RecursiveMemberTypes) {

@@ -114,6 +114,57 @@ TEST(HashTable, InsertDuringIteration) {
     EXPECT_EQ(seen, (std::vector<std::string>{"c", "d"}));
 }
 
+// A keep-order table holds its first few entries on the order list alone and
+// gets its buckets later; lookups, iteration, clearing and the buckets seen
+// from outside are the same on both sides of that step, also while it is
+// iterated.
+TEST(HashTable, KeepOrderTableAcrossItsFirstBuckets) {
+    HASH_TABLE<STRING, int> kept(0, true);
+    std::vector<std::string> written;
+    std::vector<std::string> seen;
+    STRING key;
+    for (int i = 0; i < 20; i++) {
+        std::string name = "k";
+        name += std::to_string((i * 7) % 20);
+        kept.at(name.c_str()) = i;
+        written.push_back(name);
+        for (int j = 0; j <= i; j++) {
+            const int* value = kept.find(written[j].c_str());
+            ASSERT_NE(value, nullptr) << written[j];
+            EXPECT_EQ(*value, j);
+        }
+        EXPECT_FALSE(kept.contains("absent"));
+        EXPECT_EQ(kept.entry_count(), i + 1);
+        EXPECT_EQ(keys_in_order(kept), written);
+    }
+    // An iteration begun before the step goes on along the order list.
+    HASH_TABLE<STRING, int> growing(0, true);
+    for (int i = 0; i < 5; i++) growing.at(written[i].c_str());
+    for (bool more = growing.first(key); more; more = growing.next(key)) {
+        seen.push_back(key.text());
+        if (growing.entry_count() < 20) growing.at(written[growing.entry_count()].c_str());
+    }
+    EXPECT_EQ(seen, written);
+    int listed = 0;
+    for (int b = 0; b < kept.bucket_count(); b++) {
+        for (auto* cell = kept.bucket_entries(b).head; cell != nullptr; cell = cell->next) {
+            EXPECT_EQ(bucket_of_string(cell->item->key, kept.bucket_count()), b);
+            listed++;
+        }
+    }
+    EXPECT_EQ(listed, 20);
+
+    // A small table shows its entries in their buckets too.
+    HASH_TABLE<STRING, int> small(0, true);
+    small.at("b");
+    small.at("a");
+    EXPECT_EQ(small.bucket_entries(bucket_of_string(STRING("a"), small.bucket_count())).count, 1);
+    small.clear();
+    EXPECT_FALSE(small.contains("a"));
+    small.at("c") = 3;
+    EXPECT_EQ(*small.find("c"), 3);
+}
+
 TEST(HashTable, ClearLeavesTableUsable) {
     HASH_TABLE<STRING, STRING> table(STRING("?"), true);
     table.clear();

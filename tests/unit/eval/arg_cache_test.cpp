@@ -13,11 +13,12 @@ TEST(ArgumentNodes, JuxtaposedGroupsAreCutFirstAndOnlyPlainGroupsAtCommas) {
     EVAL_FIXTURE program;
     ASSERT_EQ(program.load("int a; int b; int c; int d;\nf(a, b){c, d};"), "");
     TREE_NODE* arguments = program.statement(4)->left;
-    NODE_LIST* nodes = argument_nodes_of(arguments);
+    FIXED_NODE_LIST* nodes = argument_nodes_of(arguments);
     ASSERT_EQ(nodes->count, 3);
     EXPECT_STREQ(nodes->head->node->text, "a");
     EXPECT_STREQ(nodes->head->next->node->text, "b");
-    EXPECT_EQ(nodes->tail->node->bracket_kind, 1);
+    EXPECT_EQ(nodes->last()->node->bracket_kind, 1);
+    EXPECT_EQ(nodes->last()->next, nullptr);
     EXPECT_EQ(argument_nodes_of(arguments), nodes);  // built once
 }
 
