@@ -4,6 +4,7 @@
 // sets, overload choice), so the bucket functions and orders below are fixed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -21,8 +22,9 @@
  * gives 2147483648 modulo the count). Bucket of a STRING key: its hash16
  * modulo the bucket count.
  *
- * Iteration (`first`, `next`): with the keep-order flag in insertion order;
- * otherwise by ascending bucket and, within a bucket, in insertion order.
+ * Iteration (range-for, or `begin`/`end`): with the keep-order flag in
+ * insertion order; otherwise by ascending bucket and, within a bucket, in
+ * insertion order.
  */
 template <class K, class V>
 struct HASH_ENTRY {
@@ -97,6 +99,64 @@ public:
     }
 
     bool contains(const K& key) const { return find_in(bucket_of(key), key) != nullptr; }
+
+    // A walk over the entries; any number of walks over one table may run at
+    // once, nested or interleaved, because the position lives in the walker.
+    // Entries entered during a walk are reached when they lie ahead of it;
+    // `clear` during a walk leaves the walker dangling.
+    template <bool CONST>
+    class WALKER {
+    public:
+        using TABLE = std::conditional_t<CONST, const HASH_TABLE, HASH_TABLE>;
+        using REFERENCE = std::conditional_t<CONST, const ENTRY&, ENTRY&>;
+        using difference_type = std::ptrdiff_t;
+        using value_type = ENTRY;
+
+        WALKER() = default;
+        REFERENCE operator*() const { return *cell_->item; }
+        std::conditional_t<CONST, const ENTRY*, ENTRY*> operator->() const { return cell_->item; }
+        WALKER& operator++() {
+            cell_ = cell_->next;
+            if (cell_ == nullptr && !table_->keep_order_) enter_bucket(bucket_ + 1);
+            return *this;
+        }
+        WALKER operator++(int) {
+            WALKER before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const WALKER& other) const { return cell_ == other.cell_; }
+
+    private:
+        friend class HASH_TABLE;
+        TABLE* table_ = nullptr;
+        CELL* cell_ = nullptr;  // null at the end
+        int bucket_ = 0;        // the bucket of cell_ without the keep-order flag
+
+        explicit WALKER(TABLE* table) : table_(table) {
+            if (table->keep_order_) {
+                cell_ = table->order_.head;
+            } else {
+                enter_bucket(0);
+            }
+        }
+        // Moves to the head of the first non-empty bucket from b on.
+        void enter_bucket(int b) {
+            cell_ = nullptr;
+            if (table_->buckets_ == nullptr) return;
+            while (b < table_->bucket_count_ && table_->buckets_[b].head == nullptr) b++;
+            bucket_ = b;
+            if (b < table_->bucket_count_) cell_ = table_->buckets_[b].head;
+        }
+    };
+    using ITERATOR = WALKER<false>;
+    using CONST_ITERATOR = WALKER<true>;
+
+    // Range-for over the entries (`entry.key`, `entry.value`).
+    ITERATOR begin() { return ITERATOR(this); }
+    ITERATOR end() { return ITERATOR(); }
+    CONST_ITERATOR begin() const { return CONST_ITERATOR(this); }
+    CONST_ITERATOR end() const { return CONST_ITERATOR(); }
 
     // Iteration over the keys; each true result stores the key reached.
     // `next` only after `first` or `next` answered true.

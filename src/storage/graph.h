@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/chain_iterator.h"
 #include "object/object.h"
 
 struct GRAPH_EDGE;
@@ -107,6 +108,9 @@ class GRAPH {
   ~GRAPH();
   GRAPH(const GRAPH&) = delete;
   GRAPH& operator=(const GRAPH&) = delete;
+
+  // The edge list in its order, for a range-for.
+  CHAIN_RANGE<GRAPH_EDGE, CELL_ITSELF> edges() const { return CHAIN_RANGE<GRAPH_EDGE, CELL_ITSELF>(first_edge); }
 
   void reserve(int capacity);
   void clear();

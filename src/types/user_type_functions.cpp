@@ -74,11 +74,7 @@ void bases(TREE_NODE* node, TREE_NODE* type, RESULT_LIST* results) {
 void append_variable_names(TREE_NODE* type, RESULT_LIST* results) {
     TREE_NODE* body = last_sequence_element(type);
     if (body == nullptr || body->scope == nullptr) return;
-    HASH_TABLE<STRING, TREE_NODE*>& variables = body->scope->variables;
-    STRING name;
-    for (bool more = variables.first(name); more; more = variables.next(name)) {
-        results->append(CALL_ARG::of_str(name.text()));
-    }
+    for (const auto& entry : body->scope->variables) results->append(CALL_ARG::of_str(entry.key.text()));
 }
 
 void vars(TREE_NODE* node, CALL_ARGS* args, TREE_NODE* type, RESULT_LIST* results) {

@@ -18,9 +18,7 @@ namespace {
 
 std::vector<std::string> keys_of(HASH_TABLE<STRING, TREE_NODE*>& table) {
     std::vector<std::string> keys;
-    for (auto* entry = table.first_entry(); entry != nullptr; entry = table.next_entry()) {
-        keys.emplace_back(entry->key.text());
-    }
+    for (const auto& entry : table) keys.emplace_back(entry.key.text());
     return keys;
 }
 
