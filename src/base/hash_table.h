@@ -181,7 +181,7 @@ public:
     // Deletes every entry and cell; the table can be filled again.
     void clear() {
         for (int b = 0; buckets_ != nullptr && b < bucket_count_; b++) {
-            for (CELL* cell = buckets_[b].head; cell != nullptr; cell = cell->next) delete cell->item;
+            for (ENTRY* entry : buckets_[b]) delete entry;
             buckets_[b].clear();
         }
         order_.clear();
@@ -224,8 +224,8 @@ private:
 
     ENTRY* find_in(int b, const K& key) const {
         if (buckets_ == nullptr) return nullptr;
-        for (CELL* cell = buckets_[b].head; cell != nullptr; cell = cell->next) {
-            if (same_key(cell->item->key, key)) return cell->item;
+        for (ENTRY* entry : buckets_[b]) {
+            if (same_key(entry->key, key)) return entry;
         }
         return nullptr;
     }

@@ -184,7 +184,7 @@ void sort_values(const METHOD_CALL& call) {
         call.check(get_graph_node_arg(call.args, call.receiver, 0, false, nullptr));
         node = int_value_32(argument_value(call.args, 0));
         direction = direction_arg(call, 1);
-        for (CHAIN_ENTRY e = first_entry(graph->nodes[node]); e.edge != nullptr; e = e.next()) {
+        for (CHAIN_ENTRY e : incidence_chain(graph->nodes[node])) {
             if (direction_selects(direction, e.leaves)) objects.push_back(&e.edge->value);
         }
     }

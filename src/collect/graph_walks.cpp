@@ -57,7 +57,7 @@ GRAPH_WALK_ARGS check_graph_walk_args(const METHOD_CALL& call, GRAPH* graph) {
             shape.elements.push_back(GRAPH_STEP{-1, edge});
         }
     } else {
-        for (CHAIN_ENTRY e = first_entry(graph->nodes[node]); e.edge != nullptr; e = e.next()) {
+        for (CHAIN_ENTRY e : incidence_chain(graph->nodes[node])) {
             if (direction_selects(direction, e.leaves)) shape.elements.push_back(GRAPH_STEP{-1, e.edge});
         }
     }

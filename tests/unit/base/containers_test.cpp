@@ -205,3 +205,27 @@ TEST(LinkedList, StringListOwnsCopiesAndLinksBothWays) {
     EXPECT_EQ(dirs.count, 0);
     EXPECT_EQ(dirs.head, nullptr);
 }
+
+TEST(LinkedList, RangeForWalksItemsAndCells) {
+    STRING_LIST words;
+    for (const char* w : {"x", "y"}) words.append(STRING(w));
+    // Items appended during a walk are reached: the next cell is read only
+    // when the walk advances.
+    std::string seen;
+    for (STRING& word : words) {
+        seen += word.text();
+        if (words.count < 4) words.append(STRING(0, "%s!", word.text()));
+    }
+    EXPECT_EQ(seen, "xyx!y!");
+    const STRING_LIST& fixed = words;
+    int steps = 0;
+    for (const STRING& word : fixed) steps += word.empty() ? 0 : 1;
+    EXPECT_EQ(steps, 4);
+    std::vector<STRING_LIST::CELL*> cells;
+    for (STRING_LIST::CELL& cell : words.cells()) cells.push_back(&cell);
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(cells.front(), words.head);
+    EXPECT_EQ(cells.back(), words.tail);
+    STRING_LIST empty;
+    for ([[maybe_unused]] STRING& word : empty) FAIL() << "an empty list has no items";
+}

@@ -35,7 +35,7 @@ std::string edge_list(const GRAPH& graph) {
 // The chain of a node as "+v" (leaving) and "-v" (arriving) entries.
 std::string chain(const GRAPH& graph, int node) {
   std::string text;
-  for (CHAIN_ENTRY e = first_entry(graph.nodes[node]); e.edge != nullptr; e = e.next()) {
+  for (CHAIN_ENTRY e : incidence_chain(graph.nodes[node])) {
     text += e.leaves ? '+' : '-';
     text += text_of(&e.edge->value);
   }
@@ -62,10 +62,10 @@ void expect_consistent(const GRAPH& graph) {
     ++count;
     int leaving = 0;
     int arriving = 0;
-    for (CHAIN_ENTRY c = first_entry(e->source); c.edge != nullptr; c = c.next()) {
+    for (CHAIN_ENTRY c : incidence_chain(e->source)) {
       leaving += c.edge == e && c.leaves;
     }
-    for (CHAIN_ENTRY c = first_entry(e->target); c.edge != nullptr; c = c.next()) {
+    for (CHAIN_ENTRY c : incidence_chain(e->target)) {
       arriving += c.edge == e && !c.leaves;
     }
     EXPECT_EQ(leaving, 1);
