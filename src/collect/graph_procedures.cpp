@@ -178,7 +178,7 @@ void sort_values(const METHOD_CALL& call) {
         if (nodes) {
             for (int i = 0; i < graph->node_count; i++) objects.push_back(&graph->nodes[i]->value);
         } else {
-            for (GRAPH_EDGE* e = graph->first_edge; e != nullptr; e = e->next) objects.push_back(&e->value);
+            for (GRAPH_EDGE& e : graph->edges()) objects.push_back(&e.value);
         }
     } else {
         call.check(get_graph_node_arg(call.args, call.receiver, 0, false, nullptr));
