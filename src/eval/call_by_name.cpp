@@ -37,8 +37,8 @@ bool dispatcher_left_values(TREE_NODE* arguments) {
 bool evaluate_values(TREE_NODE* arguments, const CALL_ARG& context, RESULT_LIST& values) {
     if (arguments == nullptr) return true;
     PENDING_THROW* noted = pending_throw;
-    for (NODE_LIST_CELL* cell = argument_nodes_of(arguments)->head; cell != nullptr; cell = cell->next) {
-        cell->node->evaluate(context, values);
+    for (TREE_NODE* argument : *argument_nodes_of(arguments)) {
+        argument->evaluate(context, values);
         if (pending_throw != noted) return false;
     }
     return true;
