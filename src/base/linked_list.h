@@ -50,6 +50,7 @@ public:
     CONST_ITERATOR begin() const { return CONST_ITERATOR(head); }
     CONST_ITERATOR end() const { return CONST_ITERATOR(); }
     CHAIN_RANGE<CELL, CELL_ITSELF> cells() { return CHAIN_RANGE<CELL, CELL_ITSELF>(head); }
+    CHAIN_RANGE<const CELL, CELL_ITSELF> cells() const { return CHAIN_RANGE<const CELL, CELL_ITSELF>(head); }
 
     // Appends a new cell at the tail (a copy of the item).
     CELL* append(const T& item) { return link(new CELL{item, nullptr, tail}); }

@@ -54,6 +54,9 @@ public:
     ITERATOR begin() const { return ITERATOR(head); }
     ITERATOR end() const { return ITERATOR(); }
     CHAIN_RANGE<NODE_LIST_CELL, CELL_ITSELF> cells() { return CHAIN_RANGE<NODE_LIST_CELL, CELL_ITSELF>(head); }
+    CHAIN_RANGE<const NODE_LIST_CELL, CELL_ITSELF> cells() const {
+        return CHAIN_RANGE<const NODE_LIST_CELL, CELL_ITSELF>(head);
+    }
 
     void clear();
     void push_back(TREE_NODE* node);
