@@ -261,8 +261,8 @@ static void check_call_argument_list(const char* file_name, TREE_NODE* node) {
         throw_syntax_error_key(file_name, node->line, "profunentzuvielleearg");
     }
     bool previous_round = false;
-    for (TREE_NODE* each_group : groups) {
-        bool round = each_group->bracket_kind == 0;
+    for (TREE_NODE* group : groups) {
+        bool round = group->bracket_kind == 0;
         if (round && previous_round) throw_syntax_error_key(file_name, node->line, "profunentbenausalsarg");
         previous_round = round;
     }
