@@ -47,8 +47,8 @@ TREE_NODE* resolve_basic_type(TREE_NODE* type, TREE_NODE* item, bool last_pass) 
 }  // namespace
 
 bool node_list_contains(const NODE_LIST& list, const TREE_NODE* node) {
-    for (NODE_LIST_CELL* cell = list.head; cell != nullptr; cell = cell->next) {
-        if (cell->node == node) return true;
+    for (TREE_NODE* item : list) {
+        if (item == node) return true;
     }
     return false;
 }
@@ -59,10 +59,8 @@ void clear_basic_types(TREE_NODE* node) {
 }
 
 void pass_type_heads(NODE_LIST& nodes, bool last_pass) {
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) clear_basic_types(cell->node);
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) {
-        analyse_type_head(cell->node, last_pass);
-    }
+    for (TREE_NODE* node : nodes) clear_basic_types(node);
+    for (TREE_NODE* node : nodes) analyse_type_head(node, last_pass);
 }
 
 void analyse_type_head(TREE_NODE* type, bool last_pass) {
@@ -77,11 +75,11 @@ void analyse_type_head(TREE_NODE* type, bool last_pass) {
         raise_definition_error(type, ERROR_KIND::SYNTAX, "erwtypdeffor", definition_keyword(type));
     }
     NODE_LIST items;
-    for (NODE_LIST_CELL* cell = parts.head; cell != nullptr; cell = cell->next) {
-        if (is_curly(cell->node)) {
-            items.push_back(cell->node);
+    for (TREE_NODE* part : parts) {
+        if (is_curly(part)) {
+            items.push_back(part);
         } else {
-            collect_operands(cell->node, ',', items);
+            collect_operands(part, ',', items);
         }
     }
     NODE_LIST basic_types;
@@ -100,7 +98,7 @@ void check_cyclic_inheritance(TREE_NODE* type, NODE_LIST& basic_types, bool last
     // The entries already listed, for a membership test that does not walk
     // the list.
     std::unordered_set<const TREE_NODE*> listed;
-    for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) listed.insert(cell->node);
+    for (TREE_NODE* listed_type : *type->type_list) listed.insert(listed_type);
     // The rounds of the walk: the type lists of the types appended in one
     // round form the next. A round made only of finished lists holds every
     // type that its types inherit, so the round after it could only repeat
@@ -114,8 +112,7 @@ void check_cyclic_inheritance(TREE_NODE* type, NODE_LIST& basic_types, bool last
     while (current->count > 0) {
         next->clear();
         bool next_closed = true;
-        for (NODE_LIST_CELL* cell = current->head; cell != nullptr; cell = cell->next) {
-            TREE_NODE* basic = cell->node;
+        for (TREE_NODE* basic : *current) {
             if (basic == type)
                 raise_definition_error(type, ERROR_KIND::ANALYSIS, "zykverdattyp", shown_name(type->text).text());
             if (!listed.insert(basic).second) continue;
@@ -123,10 +120,7 @@ void check_cyclic_inheritance(TREE_NODE* type, NODE_LIST& basic_types, bool last
             analyse_type_head(basic, last_pass);
             if (current_closed || basic->type_list == nullptr) continue;
             if (heads_in_analysis.count(basic) != 0) next_closed = false;
-            for (NODE_LIST_CELL* inherited = basic->type_list->head; inherited != nullptr;
-                 inherited = inherited->next) {
-                next->push_back(inherited->node);
-            }
+            for (TREE_NODE* inherited : *basic->type_list) next->push_back(inherited);
         }
         current = next;
         current_closed = next_closed;
