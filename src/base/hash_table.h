@@ -158,26 +158,6 @@ public:
     CONST_ITERATOR begin() const { return CONST_ITERATOR(this); }
     CONST_ITERATOR end() const { return CONST_ITERATOR(); }
 
-    // Iteration over the keys; each true result stores the key reached.
-    // `next` only after `first` or `next` answered true.
-    bool first(K& key) { return start(&key); }
-    bool next(K& key) { return step(&key); }
-    // The entry reached by the last true `first` or `next`.
-    ENTRY* current() const { return cursor_ == nullptr ? nullptr : cursor_->item; }
-
-    // The same iteration without copying keys: the entry reached, or null
-    // when there is no (further) entry.
-    ENTRY* first_entry() {
-        K* none = nullptr;
-        start(none);
-        return current();
-    }
-    ENTRY* next_entry() {
-        K* none = nullptr;
-        step(none);
-        return current();
-    }
-
     // Deletes every entry and cell; the table can be filled again.
     void clear() {
         for (int b = 0; buckets_ != nullptr && b < bucket_count_; b++) {
@@ -186,8 +166,6 @@ public:
         }
         order_.clear();
         entry_count_ = 0;
-        cursor_ = nullptr;
-        cursor_bucket_ = 0;
         serial_ = next_hash_table_serial();
     }
 
@@ -201,8 +179,6 @@ private:
     LIST order_;
     int entry_count_ = 0;
     uint64_t serial_;
-    CELL* cursor_ = nullptr;
-    int cursor_bucket_ = 0;
 
     int bucket_of(const K& key) const {
         if constexpr (std::is_same_v<K, STRING>) {
@@ -228,42 +204,5 @@ private:
             if (same_key(entry->key, key)) return entry;
         }
         return nullptr;
-    }
-
-    void advance_bucket() {
-        if (buckets_ == nullptr) {
-            cursor_bucket_ = bucket_count_;
-            cursor_ = nullptr;
-            return;
-        }
-        while (cursor_bucket_ < bucket_count_ && buckets_[cursor_bucket_].head == nullptr) cursor_bucket_++;
-        cursor_ = cursor_bucket_ < bucket_count_ ? buckets_[cursor_bucket_].head : nullptr;
-    }
-
-    bool start(K* key) {
-        if (keep_order_) {
-            cursor_ = order_.head;
-        } else {
-            cursor_bucket_ = 0;
-            cursor_ = nullptr;
-            advance_bucket();
-        }
-        return reached(key);
-    }
-
-    bool step(K* key) {
-        if (cursor_ == nullptr) return false;
-        cursor_ = cursor_->next;
-        if (cursor_ == nullptr && !keep_order_) {
-            cursor_bucket_++;
-            advance_bucket();
-        }
-        return reached(key);
-    }
-
-    bool reached(K* key) {
-        if (cursor_ == nullptr) return false;
-        if (key != nullptr) *key = cursor_->item->key;
-        return true;
     }
 };
