@@ -4,6 +4,7 @@
 // sets, overload choice), so the bucket functions and orders below are fixed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -21,8 +22,9 @@
  * gives 2147483648 modulo the count). Bucket of a STRING key: its hash16
  * modulo the bucket count.
  *
- * Iteration (`first`, `next`): with the keep-order flag in insertion order;
- * otherwise by ascending bucket and, within a bucket, in insertion order.
+ * Iteration (range-for, or `begin`/`end`): with the keep-order flag in
+ * insertion order; otherwise by ascending bucket and, within a bucket, in
+ * insertion order.
  *
  * A table with the keep-order flag holds its first few entries on the order
  * list alone and is searched along it; the bucket array comes with the entry
@@ -112,39 +114,75 @@ public:
 
     bool contains(const K& key) const { return find_entry(key) != nullptr; }
 
-    // Iteration over the keys; each true result stores the key reached.
-    // `next` only after `first` or `next` answered true.
-    bool first(K& key) { return start(&key); }
-    bool next(K& key) { return step(&key); }
-    // The entry reached by the last true `first` or `next`.
-    ENTRY* current() const { return cursor_ == nullptr ? nullptr : cursor_->item; }
+    // A walk over the entries; any number of walks over one table may run at
+    // once, nested or interleaved, because the position lives in the walker.
+    // Entries entered during a walk are reached when they lie ahead of it;
+    // `clear` during a walk leaves the walker dangling.
+    template <bool CONST>
+    class WALKER {
+    public:
+        using TABLE = std::conditional_t<CONST, const HASH_TABLE, HASH_TABLE>;
+        using REFERENCE = std::conditional_t<CONST, const ENTRY&, ENTRY&>;
+        using difference_type = std::ptrdiff_t;
+        using value_type = ENTRY;
 
-    // The same iteration without copying keys: the entry reached, or null
-    // when there is no (further) entry.
-    ENTRY* first_entry() {
-        K* none = nullptr;
-        start(none);
-        return current();
-    }
-    ENTRY* next_entry() {
-        K* none = nullptr;
-        step(none);
-        return current();
-    }
+        WALKER() = default;
+        REFERENCE operator*() const { return *cell_->item; }
+        std::conditional_t<CONST, const ENTRY*, ENTRY*> operator->() const { return cell_->item; }
+        WALKER& operator++() {
+            cell_ = cell_->next;
+            if (cell_ == nullptr && !table_->keep_order_) enter_bucket(bucket_ + 1);
+            return *this;
+        }
+        WALKER operator++(int) {
+            WALKER before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const WALKER& other) const { return cell_ == other.cell_; }
+
+    private:
+        friend class HASH_TABLE;
+        TABLE* table_ = nullptr;
+        CELL* cell_ = nullptr;  // null at the end
+        int bucket_ = 0;        // the bucket of cell_ without the keep-order flag
+
+        explicit WALKER(TABLE* table) : table_(table) {
+            if (table->keep_order_) {
+                cell_ = table->order_.head;
+            } else {
+                enter_bucket(0);
+            }
+        }
+        // Moves to the head of the first non-empty bucket from b on.
+        void enter_bucket(int b) {
+            cell_ = nullptr;
+            if (table_->buckets_ == nullptr) return;
+            while (b < table_->bucket_count_ && table_->buckets_[b].head == nullptr) b++;
+            bucket_ = b;
+            if (b < table_->bucket_count_) cell_ = table_->buckets_[b].head;
+        }
+    };
+    using ITERATOR = WALKER<false>;
+    using CONST_ITERATOR = WALKER<true>;
+
+    // Range-for over the entries (`entry.key`, `entry.value`).
+    ITERATOR begin() { return ITERATOR(this); }
+    ITERATOR end() { return ITERATOR(); }
+    CONST_ITERATOR begin() const { return CONST_ITERATOR(this); }
+    CONST_ITERATOR end() const { return CONST_ITERATOR(); }
 
     // Deletes every entry and cell; the table can be filled again.
     void clear() {
         if (buckets_ == nullptr) {
-            for (CELL* cell = order_.head; cell != nullptr; cell = cell->next) delete cell->item;
+            for (ENTRY* entry : order_) delete entry;
         }
         for (int b = 0; buckets_ != nullptr && b < bucket_count_; b++) {
-            for (CELL* cell = buckets_[b].head; cell != nullptr; cell = cell->next) delete cell->item;
+            for (ENTRY* entry : buckets_[b]) delete entry;
             buckets_[b].clear();
         }
         order_.clear();
         entry_count_ = 0;
-        cursor_ = nullptr;
-        cursor_bucket_ = 0;
         serial_ = next_hash_table_serial();
     }
 
@@ -162,8 +200,6 @@ private:
     LIST order_;
     int entry_count_ = 0;
     uint64_t serial_;
-    CELL* cursor_ = nullptr;
-    int cursor_bucket_ = 0;
 
     int bucket_of(const K& key) const {
         if constexpr (std::is_same_v<K, STRING>) {
@@ -189,8 +225,8 @@ private:
 
     static ENTRY* find_in(const LIST* list, const K& key) {
         if (list == nullptr) return nullptr;
-        for (CELL* cell = list->head; cell != nullptr; cell = cell->next) {
-            if (same_key(cell->item->key, key)) return cell->item;
+        for (ENTRY* entry : *list) {
+            if (same_key(entry->key, key)) return entry;
         }
         return nullptr;
     }
@@ -216,50 +252,11 @@ private:
     void make_buckets() {
         LIST* buckets = new LIST[bucket_count_];
         try {
-            for (CELL* cell = order_.head; cell != nullptr; cell = cell->next) {
-                buckets[bucket_of(cell->item->key)].append(cell->item);
-            }
+            for (ENTRY* entry : order_) buckets[bucket_of(entry->key)].append(entry);
         } catch (...) {
             delete[] buckets;
             throw;
         }
         buckets_ = buckets;
-    }
-
-    void advance_bucket() {
-        if (buckets_ == nullptr) {
-            cursor_bucket_ = bucket_count_;
-            cursor_ = nullptr;
-            return;
-        }
-        while (cursor_bucket_ < bucket_count_ && buckets_[cursor_bucket_].head == nullptr) cursor_bucket_++;
-        cursor_ = cursor_bucket_ < bucket_count_ ? buckets_[cursor_bucket_].head : nullptr;
-    }
-
-    bool start(K* key) {
-        if (keep_order_) {
-            cursor_ = order_.head;
-        } else {
-            cursor_bucket_ = 0;
-            cursor_ = nullptr;
-            advance_bucket();
-        }
-        return reached(key);
-    }
-
-    bool step(K* key) {
-        if (cursor_ == nullptr) return false;
-        cursor_ = cursor_->next;
-        if (cursor_ == nullptr && !keep_order_) {
-            cursor_bucket_++;
-            advance_bucket();
-        }
-        return reached(key);
-    }
-
-    bool reached(K* key) {
-        if (cursor_ == nullptr) return false;
-        if (key != nullptr) *key = cursor_->item->key;
-        return true;
     }
 };

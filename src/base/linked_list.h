@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "base/chain_iterator.h"
 #include "base/error.h"
 #include "base/small_pool.h"
 
@@ -13,8 +14,9 @@
  * A cell holds its item by value and links to both neighbours; the list owns
  * its cells (and so the items held by value), never what a pointer item
  * points to. Cells are allocated one by one and never move, so an item may be
- * an object that others point at. Callers walk a list from `head` along
- * `next`; `count` is kept exact by every operation.
+ * an object that others point at. A range-for walks the items from head to
+ * tail; `cells()` walks the cells, for loops that need a cell's neighbours.
+ * `count` is kept exact by every operation.
  */
 template <class T>
 struct LIST_CELL {
@@ -40,6 +42,15 @@ public:
     LINKED_LIST(const LINKED_LIST&) = delete;
     LINKED_LIST& operator=(const LINKED_LIST&) = delete;
     ~LINKED_LIST() { clear(); }
+
+    using ITERATOR = CHAIN_ITERATOR<CELL, CELL_ITEM>;
+    using CONST_ITERATOR = CHAIN_ITERATOR<const CELL, CELL_ITEM>;
+    ITERATOR begin() { return ITERATOR(head); }
+    ITERATOR end() { return ITERATOR(); }
+    CONST_ITERATOR begin() const { return CONST_ITERATOR(head); }
+    CONST_ITERATOR end() const { return CONST_ITERATOR(); }
+    CHAIN_RANGE<CELL, CELL_ITSELF> cells() { return CHAIN_RANGE<CELL, CELL_ITSELF>(head); }
+    CHAIN_RANGE<const CELL, CELL_ITSELF> cells() const { return CHAIN_RANGE<const CELL, CELL_ITSELF>(head); }
 
     // Appends a new cell at the tail (a copy of the item).
     CELL* append(const T& item) { return link(new CELL{item, nullptr, tail}); }

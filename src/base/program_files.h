@@ -5,13 +5,15 @@
 // the pointers are null.
 #pragma once
 
+#include <memory>
+
 #include "base/hash_table.h"
 #include "base/string.h"
 
 // The program file and the words after it. `items` has room for every
 // command-line word; `count` of them are filled.
 struct PROGRAM_ARGS {
-    STRING* items = nullptr;
+    std::unique_ptr<STRING[]> items;
     int count = 0;
 };
 

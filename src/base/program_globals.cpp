@@ -16,7 +16,7 @@ void create_program_globals(int argc) {
     included_files = new HASH_TABLE<STRING, TREE_NODE*>(nullptr, false, 97);
     pending_break = pending_continue = pending_return = nullptr;
     if (program_global_parts.create != nullptr) program_global_parts.create();
-    program_args->items = new STRING[argc > 0 ? argc : 1];
+    program_args->items = std::make_unique<STRING[]>(argc > 0 ? argc : 1);
 }
 
 void release_program_globals() {
@@ -26,7 +26,6 @@ void release_program_globals() {
     delete file_names;
     file_names = nullptr;
     if (program_args) {
-        delete[] program_args->items;
         delete program_args;
         program_args = nullptr;
     }

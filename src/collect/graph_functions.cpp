@@ -146,8 +146,8 @@ void all_values(const METHOD_CALL& call, RESULT_LIST* results) {
         for (int i = 0; i < graph->node_count; i++) hand_out(call, results, &graph->nodes[i]->value, ASSIGN::REFERENCE_OR_VALUE);
         return;
     }
-    for (GRAPH_EDGE* edge = graph->first_edge; edge != nullptr; edge = edge->next) {
-        hand_out(call, results, &edge->value, ASSIGN::REFERENCE_OR_VALUE);
+    for (GRAPH_EDGE& edge : graph->edges()) {
+        hand_out(call, results, &edge.value, ASSIGN::REFERENCE_OR_VALUE);
     }
 }
 

@@ -178,13 +178,13 @@ void sort_values(const METHOD_CALL& call) {
         if (nodes) {
             for (int i = 0; i < graph->node_count; i++) objects.push_back(&graph->nodes[i]->value);
         } else {
-            for (GRAPH_EDGE* e = graph->first_edge; e != nullptr; e = e->next) objects.push_back(&e->value);
+            for (GRAPH_EDGE& e : graph->edges()) objects.push_back(&e.value);
         }
     } else {
         call.check(get_graph_node_arg(call.args, call.receiver, 0, false, nullptr));
         node = int_value_32(argument_value(call.args, 0));
         direction = direction_arg(call, 1);
-        for (CHAIN_ENTRY e = first_entry(graph->nodes[node]); e.edge != nullptr; e = e.next()) {
+        for (CHAIN_ENTRY e : incidence_chain(graph->nodes[node])) {
             if (direction_selects(direction, e.leaves)) objects.push_back(&e.edge->value);
         }
     }

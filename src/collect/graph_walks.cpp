@@ -53,11 +53,11 @@ GRAPH_WALK_ARGS check_graph_walk_args(const METHOD_CALL& call, GRAPH* graph) {
     if (count == 2) {
         for (int i = 0; i < graph->node_count; i++) shape.elements.push_back(GRAPH_STEP{i, nullptr});
     } else if (count == 3) {
-        for (GRAPH_EDGE* edge = graph->first_edge; edge != nullptr; edge = edge->next) {
-            shape.elements.push_back(GRAPH_STEP{-1, edge});
+        for (GRAPH_EDGE& edge : graph->edges()) {
+            shape.elements.push_back(GRAPH_STEP{-1, &edge});
         }
     } else {
-        for (CHAIN_ENTRY e = first_entry(graph->nodes[node]); e.edge != nullptr; e = e.next()) {
+        for (CHAIN_ENTRY e : incidence_chain(graph->nodes[node])) {
             if (direction_selects(direction, e.leaves)) shape.elements.push_back(GRAPH_STEP{-1, e.edge});
         }
     }

@@ -55,7 +55,7 @@ std::vector<VALUE_LIST_NODE*> entries_by_bucket(VALUE_HASH* hash) {
     entries.reserve(static_cast<std::size_t>(hash->count));
     for (VALUE_LIST* bucket : hash->buckets) {
         if (bucket == nullptr) continue;
-        for (VALUE_LIST_NODE* node = bucket->head; node != nullptr; node = node->next) entries.push_back(node);
+        for (VALUE_LIST_NODE& node : *bucket) entries.push_back(&node);
     }
     return entries;
 }

@@ -113,8 +113,8 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
 
 void all_elements(const METHOD_CALL& call, RESULT_LIST* results, RECEIVER_KIND kind) {
     VALUE_LIST* list = call.target()->data.list;
-    for (VALUE_LIST_NODE* node = list->head; node != nullptr; node = node->next) {
-        hand_out_element(call, results, &node->value, kind);
+    for (VALUE_LIST_NODE& node : *list) {
+        hand_out_element(call, results, &node.value, kind);
     }
 }
 
@@ -216,7 +216,7 @@ void sort_plain(const METHOD_CALL& call, bool ascending) {
     if (values->count < 2) return;
     std::vector<OBJECT*> objects;
     objects.reserve(static_cast<std::size_t>(values->count));
-    for (VALUE_LIST_NODE* node = values->head; node != nullptr; node = node->next) objects.push_back(&node->value);
+    for (VALUE_LIST_NODE& node : *values) objects.push_back(&node.value);
     const char* failure;
     {
         // The operator `<` of a user type runs program code.
@@ -237,9 +237,9 @@ void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context, int list) {
     {
         CODE_WALK walk(call, context, target, &values->iteration_count,
                        loop_mode(call.receiver, receiver_kind(call.receiver, list)));
-        for (VALUE_LIST_NODE* node = values->head; node != nullptr; node = node->next) {
+        for (VALUE_LIST_NODE& node : *values) {
             walk.check_intact();
-            keys.keys.push_back(walk.key_of(&node->value));
+            keys.keys.push_back(walk.key_of(&node.value));
         }
         walk.check_intact();
         // Code that assigned the whole list anew may have changed its length.

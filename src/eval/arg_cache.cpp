@@ -7,10 +7,10 @@
 
 void release_values(RESULT_LIST* values) {
     if (values == nullptr) return;
-    for (RESULT_LIST::CELL* cell = values->head; cell != nullptr; cell = cell->next) {
-        if (cell->item.owned && cell->item.object != nullptr) {
-            delete cell->item.object;
-            cell->item.object = nullptr;
+    for (CALL_ARG& value : *values) {
+        if (value.owned && value.object != nullptr) {
+            delete value.object;
+            value.object = nullptr;
         }
     }
     delete values;
@@ -21,11 +21,11 @@ FIXED_NODE_LIST* argument_nodes_of(TREE_NODE* node) {
     NODE_LIST list;
     NODE_LIST pieces;
     collect_operands(node, ANY_BRACKET_JOIN, pieces);
-    for (NODE_LIST_CELL* cell = pieces.head; cell != nullptr; cell = cell->next) {
-        if (cell->node->bracket_kind == 0) {
-            collect_value_operands(cell->node, ',', list);
+    for (TREE_NODE* piece : pieces) {
+        if (piece->bracket_kind == 0) {
+            collect_value_operands(piece, ',', list);
         } else {
-            list.push_back(cell->node);
+            list.push_back(piece);
         }
     }
     node->argument_nodes = FIXED_NODE_LIST::make(list);

@@ -1,5 +1,7 @@
 #include "eval/call_by_name.h"
 
+#include <memory>
+
 #include "base/error.h"
 #include "base/messages.h"
 #include "base/str_data.h"
@@ -37,8 +39,8 @@ bool dispatcher_left_values(TREE_NODE* arguments) {
 bool evaluate_values(TREE_NODE* arguments, const CALL_ARG& context, RESULT_LIST& values) {
     if (arguments == nullptr) return true;
     PENDING_THROW* noted = pending_throw;
-    for (NODE_LIST_CELL* cell = argument_nodes_of(arguments)->head; cell != nullptr; cell = cell->next) {
-        cell->node->evaluate(context, values);
+    for (TREE_NODE* argument : *argument_nodes_of(arguments)) {
+        argument->evaluate(context, values);
         if (pending_throw != noted) return false;
     }
     return true;
@@ -70,14 +72,8 @@ void call_routine_by_name(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST*
     }
     int count = frame->count - 1;
     CALL_ARG inline_items[4];
-    CALL_ARG* items = count <= 4 ? inline_items : new CALL_ARG[count];
-    struct ITEMS_OWNER {
-        CALL_ARG* items;
-        CALL_ARG* inline_items;
-        ~ITEMS_OWNER() {
-            if (items != inline_items) delete[] items;
-        }
-    } items_owner{items, inline_items};
+    std::unique_ptr<CALL_ARG[]> heap_items(count > 4 ? new CALL_ARG[count] : nullptr);
+    CALL_ARG* items = count <= 4 ? inline_items : heap_items.get();
     int i = 0;
     for (RESULT_LIST::CELL* cell = frame->head->next; cell != nullptr; cell = cell->next) items[i++] = cell->item;
     CALL_ARGS prepared;

@@ -41,9 +41,9 @@ bool compare_alternatives(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l
     bool every = chain->op[0] == '&';
     NODE_LIST alternatives;
     collect_operands(chain, chain->op[0], alternatives);
-    for (NODE_LIST_CELL* cell = alternatives.head; cell != nullptr; cell = cell->next) {
-        bool outcome = chain == left ? compare_alternatives(node, context, cell->node, right, comparator)
-                                     : compare_alternatives(node, context, left, cell->node, comparator);
+    for (TREE_NODE* alternative : alternatives) {
+        bool outcome = chain == left ? compare_alternatives(node, context, alternative, right, comparator)
+                                     : compare_alternatives(node, context, left, alternative, comparator);
         if (outcome != every) return outcome;
     }
     return every;

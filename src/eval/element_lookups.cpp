@@ -197,11 +197,11 @@ const char* multiple_edge(const GRAPH* graph, const GRAPH_EDGE* edge) {
 const char* mark_node(GRAPH* graph, int index) {
     GRAPH_NODE* node = graph->nodes[index];
     if (node->mark) return fail_index("mehloeknonicerl", index);
-    for (CHAIN_ENTRY entry = first_entry(node); entry.edge != nullptr; entry = entry.next()) {
+    for (CHAIN_ENTRY entry : incidence_chain(node)) {
         if (entry.edge->mark) return multiple_edge(graph, entry.edge);
     }
     node->mark = true;
-    for (CHAIN_ENTRY entry = first_entry(node); entry.edge != nullptr; entry = entry.next()) entry.edge->mark = true;
+    for (CHAIN_ENTRY entry : incidence_chain(node)) entry.edge->mark = true;
     return nullptr;
 }
 

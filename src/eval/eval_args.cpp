@@ -23,8 +23,8 @@ STRING operand_buffer;
 // that nothing of it takes effect, on its first run and on every later one.
 void evaluate_into(FIXED_NODE_LIST* nodes, const CALL_ARG& context, RESULT_LIST& values) {
     PENDING_THROW* before = pending_throw;
-    for (NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
-        cell->node->evaluate(context, values);
+    for (TREE_NODE* node : *nodes) {
+        node->evaluate(context, values);
     }
     if (pending_throw != before) leave_for_pending_exception();
 }
@@ -94,7 +94,7 @@ void EVAL_ARGS::build_items() {
     count = values->count;
     items = count <= 4 ? inline_items_ : new CALL_ARG[count];
     int i = 0;
-    for (RESULT_LIST::CELL* cell = values->head; cell != nullptr; cell = cell->next) items[i++] = cell->item;
+    for (CALL_ARG& value : *values) items[i++] = value;
 }
 
 EVAL_ARGS::~EVAL_ARGS() {

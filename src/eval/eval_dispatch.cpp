@@ -96,8 +96,8 @@ void TREE_NODE::eval_dispatch(const CALL_ARG& context, RESULT_LIST& values) {
     if (has_op(',') && (left != nullptr || right != nullptr)) {
         NODE_LIST elements;
         collect_value_operands(this, ',', elements);
-        for (NODE_LIST_CELL* cell = elements.head; cell != nullptr; cell = cell->next) {
-            cell->node->eval_dispatch(context, values);
+        for (TREE_NODE* element : elements) {
+            element->eval_dispatch(context, values);
         }
         return;
     }

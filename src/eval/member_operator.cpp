@@ -21,8 +21,8 @@
 
 MEMBER_RUN::~MEMBER_RUN() {
     if (owns_lefts) {
-        for (RESULT_LIST::CELL* cell = lefts.head; cell != nullptr; cell = cell->next) {
-            if (cell->item.owned) delete cell->item.object;
+        for (CALL_ARG& left : lefts) {
+            if (left.owned) delete left.object;
         }
     }
     lefts.clear();
@@ -155,10 +155,9 @@ void TREE_NODE::eval_member(const CALL_ARG& context, RESULT_LIST& values) {
         if (right != nullptr) collect_operands(right, ',', items);
     }
     MESSAGE_KEY refusal_key = colon ? MESSAGE_KEY("erwvarfunrecdop") : MESSAGE_KEY("erwvarfunlisrecpun");
-    for (RESULT_LIST::CELL* cell = run.lefts.head; cell != nullptr; cell = cell->next) {
-        const CALL_ARG& entry = cell->item;
-        for (NODE_LIST_CELL* item_cell = items.head; item_cell != nullptr; item_cell = item_cell->next) {
-            TREE_NODE* item = apply_item_qualifier(item_cell->node, entry, run);
+    for (const CALL_ARG& entry : run.lefts) {
+        for (TREE_NODE* written : items) {
+            TREE_NODE* item = apply_item_qualifier(written, entry, run);
             char letter = 0;
             CALL_ARG receiver = member_receiver(entry, run, letter);
             if (item == nullptr || item->text == nullptr) refuse(this, message_text(refusal_key));

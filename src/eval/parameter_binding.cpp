@@ -182,8 +182,7 @@ void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TRE
 
 void collect_results(TREE_NODE* call, const CALL_ARG& receiver, TREE_NODE* routine, FIXED_NODE_LIST& outputs,
                      RESULT_LIST* results) {
-    for (NODE_LIST_CELL* cell = outputs.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* name = cell->node;
+    for (TREE_NODE* name : outputs) {
         OBJECT* value = current_variable_object(name);
         if (value == nullptr) refuse(name, message_text("insexinic"));
         bool variable_result = is_variable_parameter(name);
@@ -193,8 +192,8 @@ void collect_results(TREE_NODE* call, const CALL_ARG& receiver, TREE_NODE* routi
             continue;
         }
         if (!value->is_defined()) refuse(name, message_text("outobjargmusdefsei"));
-        for (VALUE_LIST_NODE* node = effective->data.list->head; node != nullptr; node = node->next) {
-            collect_one(call, name, receiver, routine, &node->value, variable_result, results);
+        for (VALUE_LIST_NODE& node : *effective->data.list) {
+            collect_one(call, name, receiver, routine, &node.value, variable_result, results);
         }
     }
 }

@@ -122,8 +122,8 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
         RESULT_LIST* frame = new RESULT_LIST;
         arguments->argument_cache.push(frame);
         PENDING_THROW* noted = pending_throw;
-        for (NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
-            cell->node->evaluate(context, *frame);
+        for (TREE_NODE* node : *nodes) {
+            node->evaluate(context, *frame);
             if (pending_throw != noted) return STRING();
         }
         if (by_name) check_name_value(call, frame, results != nullptr);

@@ -99,9 +99,7 @@ void TREE_NODE::builtin_if(const CALL_ARG& context, RESULT_LIST& values) {
     }
     CODE_RUNNING running(chosen);
     EVAL_ARGS produced(chosen, context, true);
-    RESULT_LIST::CELL* cell = produced.values->head;
-    for (; cell != nullptr; cell = cell->next) {
-        CALL_ARG& item = cell->item;
+    for (CALL_ARG& item : *produced.values) {
         OBJECT* value = item.object->follow_alias_chain_then_reference();
         bool simple = is_simple_type(value, true);
         // A temporary that the code made is handed on itself: a reference to

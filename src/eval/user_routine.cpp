@@ -212,8 +212,8 @@ bool run_user_routine_search(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* resu
 namespace {
 
 bool table_has_name(HASH_TABLE<STRING, TREE_NODE*>& table, const STRING& prefix) {
-    for (auto* entry = table.first_entry(); entry != nullptr; entry = table.next_entry()) {
-        if (entry->key.starts_with(prefix.text())) return true;
+    for (const auto& entry : table) {
+        if (entry.key.starts_with(prefix.text())) return true;
     }
     return false;
 }
@@ -239,8 +239,8 @@ bool user_routine_visible(TREE_NODE* call, bool procedure) {
             if (scope_has_name(scope, prefix, procedure)) return true;
             continue;
         }
-        for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) {
-            TREE_NODE* body = last_sequence_element(cell->node);
+        for (TREE_NODE* listed_type : *type->type_list) {
+            TREE_NODE* body = last_sequence_element(listed_type);
             if (body != nullptr && scope_has_name(body->scope, prefix, procedure)) return true;
         }
     }

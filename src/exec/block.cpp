@@ -73,9 +73,9 @@ void run_guarded(TREE_NODE* statement, const CALL_ARG& context) {
 void run_statements(TREE_NODE* block, const CALL_ARG& context) {
     NODE_LIST* statements = block->statement_nodes;
     if (statements == nullptr) statements = list_statements(block);
-    for (NODE_LIST_CELL* cell = statements->head; cell != nullptr; cell = cell->next) {
+    for (TREE_NODE* statement : *statements) {
         if (count_pending()) break;
-        if (pending_throw == nullptr || runs_while_pending(cell->node)) run_guarded(cell->node, context);
+        if (pending_throw == nullptr || runs_while_pending(statement)) run_guarded(statement, context);
     }
 }
 

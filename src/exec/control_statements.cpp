@@ -110,7 +110,7 @@ public:
 
     // Moves the items (and their ownership) to the end of `target`.
     void move_to(RESULT_LIST* target) {
-        for (RESULT_LIST::CELL* cell = list->head; cell != nullptr; cell = cell->next) target->append(cell->item);
+        for (CALL_ARG& item : *list) target->append(item);
         list->clear();
     }
 };
@@ -265,8 +265,7 @@ void TREE_NODE::stmt_switch(const CALL_ARG& context) {
     check_builtin_statement(this, values.check_type(block_index, 'x', true));
     OBJECT* switch_value = values.count == 2 ? values.items[0].object->follow_alias_chain() : nullptr;
     NODE_LIST items(code_tree(this, values, block_index), ';');
-    for (NODE_LIST_CELL* cell = items.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* item = cell->node;
+    for (TREE_NODE* item : items) {
         if (!is_named_call(item, "case"))
             raise_builtin_error(item, ROUTINE_KIND::PROCEDURE, text, message_text("keicasanwswi"));
         EVAL_ARGS case_values(item->left, context, true);

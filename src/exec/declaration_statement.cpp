@@ -32,15 +32,13 @@ void run_included_files(TREE_NODE* items, const CALL_ARG& context) {
     if (pending_throw != nullptr) return;
     NODE_LIST collected;
     NODE_LIST listed(items, ',');
-    for (NODE_LIST_CELL* cell = listed.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* item = cell->node;
+    for (TREE_NODE* item : listed) {
         if (item->inclusion_kind == 0 && item->is_call())
             collect_operands(item->left, ',', collected);
         else
             collected.push_back(item);
     }
-    for (NODE_LIST_CELL* cell = collected.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* item = cell->node;
+    for (TREE_NODE* item : collected) {
         if (item->has_op(':') && item->text == nullptr) item = item->right;
         if (item != nullptr && item->inclusion_kind == 2) execute_statements(item, context, true);
     }
@@ -48,8 +46,7 @@ void run_included_files(TREE_NODE* items, const CALL_ARG& context) {
 
 void run_initialisers(TREE_NODE* items, const CALL_ARG& context) {
     NODE_LIST listed(items, ',');
-    for (NODE_LIST_CELL* cell = listed.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* item = cell->node;
+    for (TREE_NODE* item : listed) {
         if (pending_throw != nullptr) return;
         if (is_initialiser(item)) {
             execute_statement(item, context);

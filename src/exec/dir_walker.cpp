@@ -50,8 +50,8 @@ void walk_dir(ITERATION& frame) {
     }
     ITERATION_COUNT counting(dir->iteration_count);
     OBJECT entry_value(files ? 'f' : 'd');
-    for (STRING_LIST::CELL* cell = entries.head; cell != nullptr; cell = cell->next) {
-        STRING path = entry_path(dir->path, cell->item);
+    for (const STRING& entry : entries) {
+        STRING path = entry_path(dir->path, entry);
         if (files) {
             entry_value.data.file->close();
             entry_value.data.file->file_name = path;

@@ -37,8 +37,8 @@ void collect_entries(TREE_NODE* right, NODE_LIST& entries) {
         node = node->left;
     }
     if (node != nullptr) entries.push_back(node);
-    for (NODE_LIST_CELL* cell = spine.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* operand = cell->node->right;
+    for (TREE_NODE* link : spine) {
+        TREE_NODE* operand = link->right;
         if (operand == nullptr) continue;
         if (operand->has_op(',') && !operand->in_round_brackets) collect_entries(operand, entries);
         else entries.push_back(operand);
@@ -86,9 +86,9 @@ void TREE_NODE::stmt_member(const CALL_ARG& context) {
         if (left != nullptr) left->evaluate(context, run.lefts);
         collect_entries(right, entries);
     }
-    for (RESULT_LIST::CELL* cell = run.lefts.head; cell != nullptr; cell = cell->next) {
-        for (NODE_LIST_CELL* entry = entries.head; entry != nullptr; entry = entry->next) {
-            run_entry(this, entry->node, cell->item, run, colon, context);
+    for (CALL_ARG& left_value : run.lefts) {
+        for (TREE_NODE* entry : entries) {
+            run_entry(this, entry, left_value, run, colon, context);
         }
     }
 }

@@ -42,8 +42,8 @@ public:
     RESULT_LIST list;
     OPERATOR_RESULTS() = default;
     ~OPERATOR_RESULTS() {
-        for (RESULT_LIST::CELL* cell = list.head; cell != nullptr; cell = cell->next) {
-            if (cell->item.owned) delete cell->item.object;
+        for (CALL_ARG& item : list) {
+            if (item.owned) delete item.object;
         }
         list.clear();
     }

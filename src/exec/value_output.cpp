@@ -21,8 +21,8 @@ namespace {
 class RESULTS_OWNER {
 public:
     ~RESULTS_OWNER() {
-        for (auto* cell = results.head; cell != nullptr; cell = cell->next)
-            if (cell->item.owned) delete cell->item.object;
+        for (CALL_ARG& result : results)
+            if (result.owned) delete result.object;
     }
     RESULT_LIST results;
 };

@@ -41,14 +41,14 @@ static void rewrite_call(TREE_NODE* call) {
 void rewrite_declaration_statement(TREE_NODE* node) {
     if (!is_declaration_statement(node) || node->right == nullptr) return;
     NODE_LIST items(node->right, ',');
-    for (NODE_LIST_CELL* cell = items.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* target = rewrite_target(cell->node);
+    for (TREE_NODE* item : items) {
+        TREE_NODE* target = rewrite_target(item);
         if (target != nullptr) rewrite_call(target);
     }
 }
 
 void rewrite_declaration_statements(TREE_NODE*, NODE_LIST& nodes) {
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) {
-        rewrite_declaration_statement(cell->node);
+    for (TREE_NODE* node : nodes) {
+        rewrite_declaration_statement(node);
     }
 }

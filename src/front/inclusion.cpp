@@ -56,8 +56,7 @@ struct NEED_ELEMENT {
 // every other item stands for itself.
 void need_elements(TREE_NODE* statement, const STRING& prefix, std::vector<NEED_ELEMENT>& out) {
     NODE_LIST items(statement->right, ',');
-    for (NODE_LIST_CELL* cell = items.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* item = cell->node;
+    for (TREE_NODE* item : items) {
         if (!is_module_item(item) || item->left == nullptr) {
             out.push_back({item, prefix});
             continue;
@@ -66,8 +65,8 @@ void need_elements(TREE_NODE* statement, const STRING& prefix, std::vector<NEED_
         module_prefix.append(item->text);
         module_prefix.append_char(MODULE_SEPARATOR);
         NODE_LIST arguments(item->left, ',');
-        for (NODE_LIST_CELL* argument = arguments.head; argument != nullptr; argument = argument->next) {
-            out.push_back({argument->node, module_prefix});
+        for (TREE_NODE* argument : arguments) {
+            out.push_back({argument, module_prefix});
         }
     }
 }
@@ -221,8 +220,8 @@ void close_needed_files(TREE_NODE* root, NAMED_FILES& named, int& next_file_inde
 
 STRING find_include_file(const STRING& name) {
     if (is_regular_file(name.text())) return name;
-    for (const auto* cell = include_dirs.head; cell != nullptr; cell = cell->next) {
-        STRING path(cell->item);
+    for (const STRING& dir : include_dirs) {
+        STRING path(dir);
         path.append_char('/');
         path.append_string(name);
         if (is_regular_file(path.text())) return path;
@@ -233,7 +232,7 @@ STRING find_include_file(const STRING& name) {
 void set_file_index(TREE_NODE* tree, int index) {
     NODE_LIST nodes;
     collect_all_nodes(tree, nodes);
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) cell->node->file_index = index;
+    for (TREE_NODE* node : nodes) node->file_index = index;
 }
 
 /*
@@ -252,16 +251,15 @@ void process_need(TREE_NODE* root, int& next_file_index, FILE_TREES& file_trees,
     if (root->needed_files == nullptr) {
         root->needed_files = new NEEDED_FILES;
         NODE_LIST statements(root, ';');
-        for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
-            cell->node->top_level = true;
+        for (TREE_NODE* statement : statements) {
+            statement->top_level = true;
         }
     }
     NODE_LIST nodes;
     collect_all_nodes(root, nodes);
     NAMED_FILES named;
     std::vector<NEED_ELEMENT> elements;
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* statement = cell->node;
+    for (TREE_NODE* statement : nodes) {
         if (!is_need_statement(statement)) continue;
         bool own = statement->file_index == root->file_index;
         if (!own && !allowing) continue;
@@ -269,8 +267,7 @@ void process_need(TREE_NODE* root, int& next_file_index, FILE_TREES& file_trees,
             inclusion_error(statement, message_text("inknurerlaussco"), ERROR_KIND::SYNTAX);
         NODE_LIST items(statement->right, ',');
         elements.clear();
-        for (NODE_LIST_CELL* item_cell = items.head; item_cell != nullptr; item_cell = item_cell->next) {
-            TREE_NODE* item = item_cell->node;
+        for (TREE_NODE* item : items) {
             if (!is_module_item(item)) {
                 elements.push_back({item, STRING()});
                 continue;
@@ -281,8 +278,8 @@ void process_need(TREE_NODE* root, int& next_file_index, FILE_TREES& file_trees,
             }
             if (item->left == nullptr) continue;
             NODE_LIST arguments(item->left, ',');
-            for (NODE_LIST_CELL* argument = arguments.head; argument != nullptr; argument = argument->next) {
-                elements.push_back({argument->node, STRING()});
+            for (TREE_NODE* argument : arguments) {
+                elements.push_back({argument, STRING()});
             }
         }
         for (const NEED_ELEMENT& element : elements) {
@@ -352,8 +349,8 @@ void include_files_recursive(TREE_NODE* root, STRING_LIST& names, int& next_file
                              FILE_TREES& file_trees, APPLICATION_TYPES& application_types, bool allowing) {
     CLOSING_LEVEL level;
     NAMED_FILES named;
-    for (const auto* cell = names.head; cell != nullptr; cell = cell->next) {
-        if (TREE_NODE* file = tree_of_name(file_trees, cell->item)) named.push_back({file, nullptr});
+    for (const STRING& name : names) {
+        if (TREE_NODE* file = tree_of_name(file_trees, name)) named.push_back({file, nullptr});
     }
     if (root->needed_files == nullptr) root->needed_files = new NEEDED_FILES;
     close_needed_files(root, named, next_file_index, file_trees, application_types, allowing);
@@ -367,9 +364,8 @@ STRING file_name_of_tree(TREE_NODE* node, FILE_TREES& file_trees) {
         STRING name = file_name_of_index(node->file_index);
         if (tree_of_name(file_trees, name) == node) return name;
     }
-    STRING key;
-    for (bool more = file_trees.first(key); more; more = file_trees.next(key)) {
-        if (file_trees.current()->value == node) return key;
+    for (const auto& entry : file_trees) {
+        if (entry.value == node) return entry.key;
     }
     return STRING();
 }
@@ -390,9 +386,7 @@ SCOPE_DATA& scope_of(TREE_NODE* root) {
 // clash; any other existing entry is reported through `clash`.
 template <class CLASH, class KEY_OF>
 void declare_table(TABLE& from, TABLE& into, const STRING& prefix, CLASH clash, KEY_OF stored_key) {
-    STRING key;
-    for (bool more = from.first(key); more; more = from.next(key)) {
-        TREE_NODE* node = from.current()->value;
+    for (const auto& [key, node] : from) {
         STRING qualified(prefix);
         qualified.append_string(key);
         if (TREE_NODE** existing = into.find(qualified)) {
@@ -409,8 +403,8 @@ void declare_definitions(TREE_NODE* tree, const STRING& prefix, TREE_NODE* decla
                          DECLARED_FILES& visited, FILE_TREES& file_trees) {
     NODE_LIST statements(tree, ';');
     std::vector<NEED_ELEMENT> elements;
-    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
-        if (is_need_statement(cell->node)) need_elements(cell->node, prefix, elements);
+    for (TREE_NODE* statement : statements) {
+        if (is_need_statement(statement)) need_elements(statement, prefix, elements);
     }
     for (const NEED_ELEMENT& entry : elements) {
         TREE_NODE* element = file_item_of(entry.element);
@@ -546,15 +540,13 @@ void collect_included_variables(TREE_NODE* root, const STRING& prefix) {
             NODE_LIST_CELL* start = before == nullptr ? marked.head : before->next;
             for (NODE_LIST_CELL* m = start; m != nullptr; m = m->next) m->node->visit_mark = number + 1;
         }
-        STRING key;
-        for (bool more = table.first(key); more; more = table.next(key)) {
-            TREE_NODE* node = table.current()->value;
+        for (const auto& [key, node] : table) {
             if (node == nullptr || node->visit_mark == 0) continue;
             STRING qualified(prefix);
             qualified.append_string(key);
             own[node->visit_mark - 1].emplace_back(qualified, node);
         }
-        for (NODE_LIST_CELL* m = marked.head; m != nullptr; m = m->next) m->node->visit_mark = 0;
+        for (TREE_NODE* marked_node : marked) marked_node->visit_mark = 0;
     }
 
     TABLE gathered(nullptr, true);
@@ -563,17 +555,11 @@ void collect_included_variables(TREE_NODE* root, const STRING& prefix) {
             TREE_NODE* element = file_item_of(entry.element);
             if (element == nullptr || element->inclusion_kind != 2) continue;
             TABLE& theirs = scope_of(element).block_variables;
-            STRING key;
-            for (bool more = theirs.first(key); more; more = theirs.next(key)) {
-                gathered.at(key) = theirs.current()->value;
-            }
+            for (const auto& [key, node] : theirs) gathered.at(key) = node;
             theirs.clear();
         }
         for (const auto& [key, node] : own[i]) gathered.at(key) = node;
     }
     table.clear();
-    STRING key;
-    for (bool more = gathered.first(key); more; more = gathered.next(key)) {
-        table.at(key) = gathered.current()->value;
-    }
+    for (const auto& [key, node] : gathered) table.at(key) = node;
 }

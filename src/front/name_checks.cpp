@@ -25,7 +25,7 @@ bool in_type_position(const TREE_NODE* node) {
 }  // namespace
 
 void pass_check_types(NODE_LIST& nodes) {
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) check_type_names(cell->node);
+    for (TREE_NODE* node : nodes) check_type_names(node);
 }
 
 void check_type_names(TREE_NODE* node) {
@@ -44,7 +44,7 @@ void check_type_names(TREE_NODE* node) {
 }
 
 void pass_check_variables(NODE_LIST& nodes) {
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) check_variable_names(cell->node);
+    for (TREE_NODE* node : nodes) check_variable_names(node);
 }
 
 void check_variable_names(TREE_NODE* node) {

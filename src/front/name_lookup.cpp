@@ -39,9 +39,9 @@ TREE_NODE* find_routine(HASH_TABLE<STRING, TREE_NODE*>& table, const STRING& key
 
 // The key of the first entry of the table whose value is the type.
 bool key_of(HASH_TABLE<STRING, TREE_NODE*>& table, TREE_NODE* type, STRING& key) {
-    for (auto* entry = table.first_entry(); entry != nullptr; entry = table.next_entry()) {
-        if (entry->value == type) {
-            key = entry->key;
+    for (const auto& entry : table) {
+        if (entry.value == type) {
+            key = entry.key;
             return true;
         }
     }
@@ -82,10 +82,10 @@ TREE_NODE* lookup_in_basic_types(TREE_NODE* type_body, const STRING& name, char 
                                  const TYPE_ID* qualifier, bool* matched) {
     if (matched != nullptr) *matched = false;
     TREE_NODE* type = type_name_of_body(type_body);
-    for (NODE_LIST_CELL* cell = type_list_of(type).head; cell != nullptr; cell = cell->next) {
-        if (!agrees(cell->node, qualifier)) continue;
+    for (TREE_NODE* listed_type : type_list_of(type)) {
+        if (!agrees(listed_type, qualifier)) continue;
         if (matched != nullptr) *matched = true;
-        TREE_NODE* body = last_sequence_element(cell->node);
+        TREE_NODE* body = last_sequence_element(listed_type);
         if (body == nullptr || body->scope == nullptr) continue;
         if (TREE_NODE* found = lookup_in_scope(body->scope, name, kind)) return found;
     }
@@ -139,11 +139,11 @@ STRING scope_type_name(TREE_NODE* start, TREE_NODE* type, TREE_NODE** found_in) 
             continue;
         }
         TREE_NODE* owner = type_name_of_body(node);
-        for (NODE_LIST_CELL* cell = type_list_of(owner).head; cell != nullptr; cell = cell->next) {
-            TREE_NODE* body = last_sequence_element(cell->node);
+        for (TREE_NODE* listed_type : type_list_of(owner)) {
+            TREE_NODE* body = last_sequence_element(listed_type);
             if (body == nullptr || body->scope == nullptr) continue;
             if (key_of(body->scope->types, type, key)) {
-                if (found_in != nullptr) *found_in = cell->node;
+                if (found_in != nullptr) *found_in = listed_type;
                 return key;
             }
         }
@@ -202,9 +202,9 @@ bool is_basic_type_of(TREE_NODE* type, TREE_NODE* other) {
 
 bool has_basic_or_nested_type(TREE_NODE* type, TREE_NODE* other) {
     if (type->type_list == nullptr) return false;
-    for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) {
-        if (cell->node == other) return true;
-        TREE_NODE* body = last_sequence_element(cell->node);
+    for (TREE_NODE* listed_type : *type->type_list) {
+        if (listed_type == other) return true;
+        TREE_NODE* body = last_sequence_element(listed_type);
         if (body == nullptr || body->scope == nullptr) continue;
         STRING key;
         if (key_of(body->scope->types, other, key)) return true;

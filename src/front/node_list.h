@@ -4,14 +4,22 @@
 // lists of their operands instead of walking the left-leaning trees that the
 // parser builds, and traversals that must not recurse over the depth of a
 // tree list every node first. A NODE_LIST is a singly linked list of cells;
-// it owns its cells, never the nodes they point to.
+// it owns its cells, never the nodes they point to. A range-for hands out
+// the nodes; `cells()` the cells, for loops that need the cell itself.
 #pragma once
+
+#include "base/chain_iterator.h"
 
 struct TREE_NODE;
 
 struct NODE_LIST_CELL {
     TREE_NODE* node = nullptr;       // not owned
     NODE_LIST_CELL* next = nullptr;  // null at the end
+};
+
+// What a range-for over a NODE_LIST hands out: the node of each cell.
+struct CELL_NODE {
+    static TREE_NODE* of(const NODE_LIST_CELL* cell) { return cell->node; }
 };
 
 // Cells come from blocks that grow with the list, so that listing a tree of
@@ -42,6 +50,14 @@ public:
     NODE_LIST(const NODE_LIST&) = delete;
     NODE_LIST& operator=(const NODE_LIST&) = delete;
 
+    using ITERATOR = CHAIN_ITERATOR<const NODE_LIST_CELL, CELL_NODE>;
+    ITERATOR begin() const { return ITERATOR(head); }
+    ITERATOR end() const { return ITERATOR(); }
+    CHAIN_RANGE<NODE_LIST_CELL, CELL_ITSELF> cells() { return CHAIN_RANGE<NODE_LIST_CELL, CELL_ITSELF>(head); }
+    CHAIN_RANGE<const NODE_LIST_CELL, CELL_ITSELF> cells() const {
+        return CHAIN_RANGE<const NODE_LIST_CELL, CELL_ITSELF>(head);
+    }
+
     void clear();
     void push_back(TREE_NODE* node);
     void push_front(TREE_NODE* node);
@@ -65,6 +81,10 @@ struct FIXED_NODE_LIST {
     NODE_LIST_CELL* head;  // null when empty
     int count;
 
+    // Range-for hands out the nodes, `cells()` the cells, as on a NODE_LIST.
+    NODE_LIST::ITERATOR begin() const { return NODE_LIST::ITERATOR(head); }
+    NODE_LIST::ITERATOR end() const { return NODE_LIST::ITERATOR(); }
+    CHAIN_RANGE<NODE_LIST_CELL, CELL_ITSELF> cells() { return CHAIN_RANGE<NODE_LIST_CELL, CELL_ITSELF>(head); }
     // The last cell (the cells are consecutive); only for a list with nodes.
     NODE_LIST_CELL* last() const { return head + (count - 1); }
     // A new list holding the nodes of `from` in order.

@@ -40,9 +40,9 @@ void check_parts(TREE_NODE* routine, const NODE_LIST& parts, const ROUTINE_WORDS
     }
     if (parts.count == 0)
         raise_definition_error(routine, ERROR_KIND::SYNTAX, "hatkeirumtypcod", words.kind_word.text());
-    for (NODE_LIST_CELL* cell = parts.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* part = cell->node;
-        if (cell == parts.tail) {
+    for (const NODE_LIST_CELL& cell : parts.cells()) {
+        TREE_NODE* part = cell.node;
+        if (&cell == parts.tail) {
             if (!is_curly(part))
                 raise_definition_error(part, ERROR_KIND::SYNTAX, "hatkeirumtypcod", words.kind_word.text());
         } else if (is_curly(part)) {
@@ -62,9 +62,9 @@ STRING definition_key(TREE_NODE* routine, const NODE_LIST& parts, bool procedure
     if (parts.count != (procedure ? 2 : 3)) return key;
     NODE_LIST types;
     parse_routine_arguments(parts.head->node, 't', types);
-    for (NODE_LIST_CELL* cell = types.head; cell != nullptr; cell = cell->next) {
-        key.append(cell->node->text);
-        if (std::strcmp(cell->node->text, "args") == 0 && cell->node->argument_kind == 2) key.append(":$");
+    for (TREE_NODE* type : types) {
+        key.append(type->text);
+        if (std::strcmp(type->text, "args") == 0 && type->argument_kind == 2) key.append(":$");
         key.append(";");
     }
     if (types.count > 0) key.append_char(SIGNATURE_SEPARATOR);
@@ -157,8 +157,7 @@ void attach_external_member(SCOPE_DATA* scope, TREE_NODE* statement) {
 void parse_routine_arguments(TREE_NODE* bracket, char kind, NODE_LIST& out) {
     if (bracket == nullptr || bracket->is_empty_node()) return;
     NODE_LIST declarations(bracket, ';');
-    for (NODE_LIST_CELL* cell = declarations.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* declaration = cell->node;
+    for (TREE_NODE* declaration : declarations) {
         int argument_kind;
         if (is_blank_node(declaration)) {
             argument_kind = kind == 'o' ? -1 : -2;
@@ -172,10 +171,10 @@ void parse_routine_arguments(TREE_NODE* bracket, char kind, NODE_LIST& out) {
         }
         NODE_LIST names;
         if (declaration->right != nullptr) collect_operands(declaration->right, ',', names);
-        for (NODE_LIST_CELL* name = names.head; name != nullptr; name = name->next) {
-            if (!name->node->is_plain_name())
-                raise_definition_error(name->node, ERROR_KIND::SYNTAX, "erwvarnambeifunarg");
-            TREE_NODE* entry = kind == 't' ? declaration->left : name->node;
+        for (TREE_NODE* name : names) {
+            if (!name->is_plain_name())
+                raise_definition_error(name, ERROR_KIND::SYNTAX, "erwvarnambeifunarg");
+            TREE_NODE* entry = kind == 't' ? declaration->left : name;
             entry->argument_kind = argument_kind;
             out.push_back(entry);
         }
@@ -183,7 +182,7 @@ void parse_routine_arguments(TREE_NODE* bracket, char kind, NODE_LIST& out) {
 }
 
 void pass_routine_definitions(NODE_LIST& nodes) {
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) define_routines(cell->node);
+    for (TREE_NODE* node : nodes) define_routines(node);
 }
 
 void define_routines(TREE_NODE* body) {
@@ -191,13 +190,13 @@ void define_routines(TREE_NODE* body) {
     if (scope == nullptr) return;
     NODE_LIST statements;
     split_statements(body, statements);
-    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
-        if (is_routine_definition_statement(cell->node)) define_routine(scope, cell->node);
+    for (TREE_NODE* statement : statements) {
+        if (is_routine_definition_statement(statement)) define_routine(scope, statement);
     }
 }
 
 void pass_external_members(NODE_LIST& nodes) {
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) attach_external_members(cell->node);
+    for (TREE_NODE* node : nodes) attach_external_members(node);
 }
 
 void attach_external_members(TREE_NODE* body) {
@@ -205,8 +204,7 @@ void attach_external_members(TREE_NODE* body) {
     if (scope == nullptr) return;
     NODE_LIST statements;
     split_statements(body, statements);
-    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* statement = cell->node;
+    for (TREE_NODE* statement : statements) {
         if (is_routine_definition_statement(statement) && statement->right != nullptr &&
             statement->right->has_op(':')) {
             attach_external_member(scope, statement);

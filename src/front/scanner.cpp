@@ -530,8 +530,8 @@ void scan_program(const char* file_name, const STRING_LIST& lines, bool hash_ban
                   LINED_TEXT& tokens) {
     std::vector<std::string_view> views;
     views.reserve(lines.count);
-    for (const auto* cell = lines.head; cell != nullptr; cell = cell->next) {
-        views.emplace_back(cell->item.text(), cell->item.length());
+    for (const STRING& line : lines) {
+        views.emplace_back(line.text(), line.length());
     }
     LINED_TEXT joined;
     scan_joined_text(file_name, views, hash_bang, joined);

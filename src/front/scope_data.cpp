@@ -89,15 +89,15 @@ void make_scope_data(TREE_NODE* node) {
 }
 
 void pass_build_scopes(NODE_LIST& nodes) {
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) free_scope_data(cell->node);
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) make_scope_data(cell->node);
+    for (TREE_NODE* node : nodes) free_scope_data(node);
+    for (TREE_NODE* node : nodes) make_scope_data(node);
 }
 
 void split_statements(TREE_NODE* body, NODE_LIST& statements) {
     if (body == nullptr) return;
     NODE_LIST parts(body, ANY_BRACKET_JOIN);
-    for (NODE_LIST_CELL* cell = parts.head; cell != nullptr; cell = cell->next) {
-        collect_operands(cell->node, ';', statements);
+    for (TREE_NODE* part : parts) {
+        collect_operands(part, ';', statements);
     }
 }
 
@@ -136,10 +136,8 @@ TREE_NODE* lookup_type_definition(TREE_NODE* node, const STRING& name) {
 STRING type_key_seen_from(TREE_NODE* node, TREE_NODE* type_definition) {
     for (TREE_NODE* body = node; body != nullptr; body = enclosing_scope_holder(body)) {
         if (body->scope == nullptr) continue;
-        HASH_TABLE<STRING, TREE_NODE*>& types = body->scope->types;
-        STRING key;
-        for (bool more = types.first(key); more; more = types.next(key)) {
-            if (types.current()->value == type_definition) return key;
+        for (const auto& entry : body->scope->types) {
+            if (entry.value == type_definition) return entry.key;
         }
     }
     return STRING();

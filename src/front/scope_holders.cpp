@@ -24,8 +24,7 @@ void link_scope_holders(NODE_LIST& nodes) {
     linked = true;
     // Each walk stops at the first holder or linked node and links the
     // nodes it passed, so every node is passed once.
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* node = cell->node;
+    for (TREE_NODE* node : nodes) {
         if (has_link(node)) continue;
         TREE_NODE* up = node->parent;
         while (up != nullptr && up->scope == nullptr && !has_link(up)) up = up->parent;

@@ -6,10 +6,7 @@
 
 bool scope_block_variables(TREE_NODE* body, std::vector<TREE_NODE*>& out) {
     if (body == nullptr || body->scope == nullptr) return false;
-    HASH_TABLE<STRING, TREE_NODE*>& table = body->scope->block_variables;
-    for (auto* entry = table.first_entry(); entry != nullptr; entry = table.next_entry()) {
-        out.push_back(entry->value);
-    }
+    for (const auto& entry : body->scope->block_variables) out.push_back(entry.value);
     return true;
 }
 

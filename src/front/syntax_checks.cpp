@@ -18,7 +18,7 @@ namespace {
 
 template <class CHECK>
 void for_each_node(NODE_LIST& nodes, CHECK check) {
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) check(cell->node);
+    for (TREE_NODE* node : nodes) check(node);
 }
 
 // "<text> '<operator>'" in the parser's message buffer.
@@ -50,9 +50,9 @@ static void check_module_operator(const char* file_name, TREE_NODE* node) {
     std::string qualified;
     if (node->left == nullptr) throw_syntax_error_key(file_name, node->line, "erwmodnamlinmodope");
     NODE_LIST modules(node->left, ':', ':');
-    for (NODE_LIST_CELL* cell = modules.head; cell != nullptr; cell = cell->next) {
-        if (!cell->node->is_plain_name()) throw_syntax_error_key(file_name, node->line, "erwmodnamlinmodope");
-        qualified += cell->node->text;
+    for (TREE_NODE* module : modules) {
+        if (!module->is_plain_name()) throw_syntax_error_key(file_name, node->line, "erwmodnamlinmodope");
+        qualified += module->text;
         qualified += MODULE_SEPARATOR;
     }
     TREE_NODE* name = node->right;
@@ -205,8 +205,8 @@ static bool is_member_item(TREE_NODE* node) {
 static bool is_member_list(TREE_NODE* group) {
     if (!group->has_op(',')) return false;
     NODE_LIST items(group, ',');
-    for (NODE_LIST_CELL* cell = items.head; cell != nullptr; cell = cell->next) {
-        if (!is_member_item(cell->node)) return false;
+    for (TREE_NODE* item : items) {
+        if (!is_member_item(item)) return false;
     }
     return true;
 }
@@ -244,16 +244,15 @@ static void check_call_argument_list(const char* file_name, TREE_NODE* node) {
     NODE_LIST groups(node->left, ANY_BRACKET_JOIN);
     int arguments = 0;
     int empty = 0;
-    for (NODE_LIST_CELL* cell = groups.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* group = cell->node;
+    for (TREE_NODE* group : groups) {
         if (group->bracket_kind != 0) {
             arguments++;
             continue;
         }
         NODE_LIST items(group, ',');
-        for (NODE_LIST_CELL* item = items.head; item != nullptr; item = item->next) {
+        for (TREE_NODE* item : items) {
             arguments++;
-            if (item->node->is_empty_node() && item->node->bracket_kind == 0) {
+            if (item->is_empty_node() && item->bracket_kind == 0) {
                 empty++;
             }
         }
@@ -262,8 +261,8 @@ static void check_call_argument_list(const char* file_name, TREE_NODE* node) {
         throw_syntax_error_key(file_name, node->line, "profunentzuvielleearg");
     }
     bool previous_round = false;
-    for (NODE_LIST_CELL* cell = groups.head; cell != nullptr; cell = cell->next) {
-        bool round = cell->node->bracket_kind == 0;
+    for (TREE_NODE* group : groups) {
+        bool round = group->bracket_kind == 0;
         if (round && previous_round) throw_syntax_error_key(file_name, node->line, "profunentbenausalsarg");
         previous_round = round;
     }

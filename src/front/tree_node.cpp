@@ -140,8 +140,7 @@ void TREE_NODE::clear() {
     if (left != nullptr) collect_all_nodes(left, nodes);
     if (right != nullptr) collect_all_nodes(right, nodes);
     left = right = nullptr;
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* node = cell->node;
+    for (TREE_NODE* node : nodes) {
         node->left = node->right = nullptr;
         delete node;  // releases only its own fields: it has no children now
     }

@@ -46,8 +46,7 @@ private:
 void member_declarations(TREE_NODE* body, TREE_NODE* error_at, NODE_LIST& out) {
     if (body == nullptr || body->is_empty_node()) return;
     NODE_LIST statements(body, ';');
-    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* statement = cell->node;
+    for (TREE_NODE* statement : statements) {
         if (statement->has_op('+', '=')) continue;
         if (!is_blank_node(statement)) {
             raise_definition_error(error_at != nullptr ? error_at : statement, ERROR_KIND::SYNTAX,
@@ -183,13 +182,13 @@ bool fill_slot(MEMBER_SLOT& slot, TREE_NODE* slot_type) {
     NODE_LIST declarations;
     member_declarations(last_sequence_element(slot_type), nullptr, declarations);
     int count = 0;
-    for (NODE_LIST_CELL* cell = declarations.head; cell != nullptr; cell = cell->next) {
+    for (TREE_NODE* declaration : declarations) {
         NODE_LIST items;
-        if (cell->node->right != nullptr) collect_operands(cell->node->right, ',', items);
-        for (NODE_LIST_CELL* item = items.head; item != nullptr; item = item->next) {
-            TREE_NODE* argument = initial_argument(item->node);
-            if (argument != nullptr) check_initialiser(cell->node->left, argument);
-            declared_name(item->node)->member_index = count++;
+        if (declaration->right != nullptr) collect_operands(declaration->right, ',', items);
+        for (TREE_NODE* item : items) {
+            TREE_NODE* argument = initial_argument(item);
+            if (argument != nullptr) check_initialiser(declaration->left, argument);
+            declared_name(item)->member_index = count++;
         }
     }
     slot.list = new MEMBER_LIST;
@@ -198,13 +197,13 @@ bool fill_slot(MEMBER_SLOT& slot, TREE_NODE* slot_type) {
     slot.type = slot_type;
     int index = 0;
     bool fixed = true;
-    for (NODE_LIST_CELL* cell = declarations.head; cell != nullptr; cell = cell->next) {
+    for (TREE_NODE* declaration : declarations) {
         NODE_LIST items;
-        if (cell->node->right != nullptr) collect_operands(cell->node->right, ',', items);
-        for (NODE_LIST_CELL* item = items.head; item != nullptr; item = item->next) {
-            slot.list->members[index++] = make_member(cell->node->left, initial_argument(item->node));
+        if (declaration->right != nullptr) collect_operands(declaration->right, ',', items);
+        for (TREE_NODE* item : items) {
+            slot.list->members[index++] = make_member(declaration->left, initial_argument(item));
         }
-        if (!is_fixed_member_type(cell->node->left)) fixed = false;
+        if (!is_fixed_member_type(declaration->left)) fixed = false;
     }
     return fixed;
 }
@@ -230,10 +229,10 @@ void borrow_slot(MEMBER_TABLE* table, int index, MEMBER_LIST* list, TREE_NODE* s
 }  // namespace
 
 void pass_check_type_bodies(NODE_LIST& nodes) {
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) {
-        if (!is_type_name_node(cell->node)) continue;
+    for (TREE_NODE* node : nodes) {
+        if (!is_type_name_node(node)) continue;
         TYPE_BODY_VISITS visited;
-        cell->node->recursive_type = check_type_body(cell->node, visited);
+        node->recursive_type = check_type_body(node, visited);
     }
 }
 
@@ -243,11 +242,11 @@ bool check_type_body(TREE_NODE* type, TYPE_BODY_VISITS& visited) {
     if (visited.first == nullptr) visited.first = type;
     ANALYSIS_DEPTH depth(type);
     if (type->type_list == nullptr) return false;
-    for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) {
+    for (TREE_NODE* listed_type : *type->type_list) {
         NODE_LIST declarations;
-        member_declarations(last_sequence_element(cell->node), type, declarations);
-        for (NODE_LIST_CELL* declaration = declarations.head; declaration != nullptr; declaration = declaration->next) {
-            TREE_NODE* member_type = declaration->node->left;
+        member_declarations(last_sequence_element(listed_type), type, declarations);
+        for (TREE_NODE* declaration : declarations) {
+            TREE_NODE* member_type = declaration->left;
             if (is_builtin_type_name(member_type) || member_type->definition == nullptr) continue;
             if (check_type_body(member_type->definition, visited)) return true;
         }
@@ -256,8 +255,8 @@ bool check_type_body(TREE_NODE* type, TYPE_BODY_VISITS& visited) {
 }
 
 void pass_build_type_members(NODE_LIST& nodes) {
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) {
-        if (is_type_name_node(cell->node)) build_type_members(cell->node);
+    for (TREE_NODE* node : nodes) {
+        if (is_type_name_node(node)) build_type_members(node);
     }
 }
 

@@ -13,7 +13,7 @@
 #include "front/tree_node.h"
 
 void pass_type_definitions(NODE_LIST& nodes) {
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) define_types(cell->node);
+    for (TREE_NODE* node : nodes) define_types(node);
 }
 
 void define_types(TREE_NODE* body) {
@@ -21,8 +21,7 @@ void define_types(TREE_NODE* body) {
     if (scope == nullptr) return;
     NODE_LIST statements;
     split_statements(body, statements);
-    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* statement = cell->node;
+    for (TREE_NODE* statement : statements) {
         if (!is_type_definition_statement(statement)) continue;
         TREE_NODE* name = statement->right;
         if (is_operator_in_name_place(name)) {
@@ -46,8 +45,8 @@ void define_types(TREE_NODE* body) {
 }
 
 void pass_mark_application_types(NODE_LIST& nodes, APPLICATION_TYPES& application_types) {
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) {
-        mark_application_types(cell->node, application_types);
+    for (TREE_NODE* node : nodes) {
+        mark_application_types(node, application_types);
     }
 }
 
@@ -55,13 +54,13 @@ void mark_application_types(TREE_NODE* body, APPLICATION_TYPES& application_type
     if (body->scope == nullptr || application_name.empty()) return;
     NODE_LIST statements;
     split_statements(body, statements);
-    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
-        if (!is_type_definition_statement(cell->node)) continue;
-        TREE_NODE* type = cell->node->right;
+    for (TREE_NODE* statement : statements) {
+        if (!is_type_definition_statement(statement)) continue;
+        TREE_NODE* type = statement->right;
         if (type == nullptr || type->text == nullptr || type->type_list == nullptr) continue;
         if (std::strcmp(type->text, application_name.text()) != 0) continue;
-        for (NODE_LIST_CELL* entry = type->type_list->head; entry != nullptr; entry = entry->next) {
-            application_types.at(entry->node) = true;
+        for (TREE_NODE* listed_type : *type->type_list) {
+            application_types.at(listed_type) = true;
         }
     }
 }

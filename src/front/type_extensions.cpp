@@ -64,17 +64,17 @@ void append_declarations(TREE_NODE* extended, TREE_NODE* declarations) {
 // The checks of a body extension that must hold before anything is moved.
 void check_body_extension(TREE_NODE* declarations, SCOPE_DATA* extended_scope, bool apply) {
     NODE_LIST items(declarations, ';');
-    for (NODE_LIST_CELL* cell = items.head; cell != nullptr; cell = cell->next) {
-        if (!is_blank_node(cell->node))
-            raise_definition_error(cell->node, ERROR_KIND::SYNTAX, "erwstrpunanwindattypext");
+    for (TREE_NODE* item : items) {
+        if (!is_blank_node(item))
+            raise_definition_error(item, ERROR_KIND::SYNTAX, "erwstrpunanwindattypext");
     }
     if (items.count == 0) raise_definition_error(declarations, ERROR_KIND::SYNTAX, "erwstrpunanwindattypext");
     if (!apply || declarations->scope == nullptr || extended_scope == nullptr) return;
     HASH_TABLE<STRING, TREE_NODE*>& added = declarations->scope->types;
-    for (auto* entry = added.first_entry(); entry != nullptr; entry = added.next_entry()) {
-        if (TREE_NODE** existing = extended_scope->types.find(entry->key)) {
-            raise_definition_error(entry->value, ERROR_KIND::ANALYSIS, "dattypschdefbei",
-                                   shown_name(entry->key.text()).text(), position_text(*existing).text());
+    for (const auto& entry : added) {
+        if (TREE_NODE** existing = extended_scope->types.find(entry.key)) {
+            raise_definition_error(entry.value, ERROR_KIND::ANALYSIS, "dattypschdefbei",
+                                   shown_name(entry.key.text()).text(), position_text(*existing).text());
         }
     }
 }
@@ -93,10 +93,7 @@ void apply_extension(TREE_NODE* statement, TREE_NODE* extended, const STRING& ba
         prepend_basic_type(extended, added);
     } else {
         if (right->scope != nullptr && kept != nullptr) {
-            HASH_TABLE<STRING, TREE_NODE*>& types = right->scope->types;
-            for (auto* entry = types.first_entry(); entry != nullptr; entry = types.next_entry()) {
-                kept->types.at(entry->key) = entry->value;
-            }
+            for (const auto& entry : right->scope->types) kept->types.at(entry.key) = entry.value;
         }
         delete right->scope;
         right->scope = nullptr;
@@ -176,10 +173,10 @@ void extend_type(TREE_NODE* holder, bool apply, NODE_LIST& types) {
     NODE_LIST statements;
     split_statements(last_sequence_element(holder), statements);
     bool extends = false;
-    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
-        if (!cell->node->has_op('+', '=')) continue;
+    for (TREE_NODE* statement : statements) {
+        if (!statement->has_op('+', '=')) continue;
         extends = true;
-        extend_one(cell->node, holder, scope, apply, types);
+        extend_one(statement, holder, scope, apply, types);
     }
     if ((extends || apply) && !holder->parent->top_level)
         raise_definition_error(holder, ERROR_KIND::ANALYSIS, "typextnurerlaussco");
@@ -187,7 +184,7 @@ void extend_type(TREE_NODE* holder, bool apply, NODE_LIST& types) {
 
 void pass_type_extensions(NODE_LIST& nodes) {
     extending_types.clear();
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) define_type_extensions(cell->node);
+    for (TREE_NODE* node : nodes) define_type_extensions(node);
     extending_types.clear();
 }
 
@@ -195,11 +192,11 @@ void define_type_extensions(TREE_NODE* body) {
     if (body->scope == nullptr) return;
     NODE_LIST statements;
     split_statements(body, statements);
-    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
-        if (!is_type_definition_statement(cell->node)) continue;
-        TREE_NODE* type = cell->node->right;
+    for (TREE_NODE* statement : statements) {
+        if (!is_type_definition_statement(statement)) continue;
+        TREE_NODE* type = statement->right;
         if (is_operator_in_name_place(type)) {
-            raise_definition_error(type != nullptr ? type : cell->node, ERROR_KIND::SYNTAX, "erwkeiopebei",
+            raise_definition_error(type != nullptr ? type : statement, ERROR_KIND::SYNTAX, "erwkeiopebei",
                                    message_text("typdef"));
         }
         if (type->module_qualified)
@@ -208,8 +205,8 @@ void define_type_extensions(TREE_NODE* body) {
         bool apply = !application_name.empty() && std::strcmp(type->text, application_name.text()) == 0;
         // Walked from the last entry to the type itself.
         std::vector<TREE_NODE*> walk;
-        for (NODE_LIST_CELL* entry = type->type_list->head; entry != nullptr; entry = entry->next) {
-            walk.push_back(entry->node);
+        for (TREE_NODE* listed_type : *type->type_list) {
+            walk.push_back(listed_type);
         }
         for (auto entry = walk.rbegin(); entry != walk.rend(); ++entry) {
             // A type without extension statements has nothing to examine

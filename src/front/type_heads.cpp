@@ -47,8 +47,8 @@ TREE_NODE* resolve_basic_type(TREE_NODE* type, TREE_NODE* item, bool last_pass) 
 }  // namespace
 
 bool node_list_contains(const NODE_LIST& list, const TREE_NODE* node) {
-    for (NODE_LIST_CELL* cell = list.head; cell != nullptr; cell = cell->next) {
-        if (cell->node == node) return true;
+    for (TREE_NODE* item : list) {
+        if (item == node) return true;
     }
     return false;
 }
@@ -59,10 +59,8 @@ void clear_basic_types(TREE_NODE* node) {
 }
 
 void pass_type_heads(NODE_LIST& nodes, bool last_pass) {
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) clear_basic_types(cell->node);
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) {
-        analyse_type_head(cell->node, last_pass);
-    }
+    for (TREE_NODE* node : nodes) clear_basic_types(node);
+    for (TREE_NODE* node : nodes) analyse_type_head(node, last_pass);
 }
 
 void analyse_type_head(TREE_NODE* type, bool last_pass) {
@@ -77,11 +75,11 @@ void analyse_type_head(TREE_NODE* type, bool last_pass) {
         raise_definition_error(type, ERROR_KIND::SYNTAX, "erwtypdeffor", definition_keyword(type));
     }
     NODE_LIST items;
-    for (NODE_LIST_CELL* cell = parts.head; cell != nullptr; cell = cell->next) {
-        if (is_curly(cell->node)) {
-            items.push_back(cell->node);
+    for (TREE_NODE* part : parts) {
+        if (is_curly(part)) {
+            items.push_back(part);
         } else {
-            collect_operands(cell->node, ',', items);
+            collect_operands(part, ',', items);
         }
     }
     NODE_LIST basic_types;
@@ -119,18 +117,14 @@ void walk_rounds(TREE_NODE* type, NODE_LIST& first_round, bool first_closed,
     while (current->count > 0) {
         next->clear();
         bool next_closed = true;
-        for (NODE_LIST_CELL* cell = current->head; cell != nullptr; cell = cell->next) {
-            TREE_NODE* basic = cell->node;
+        for (TREE_NODE* basic : *current) {
             if (basic == type) raise_cycle(type);
             if (!listed.insert(basic).second) continue;
             type->type_list->push_back(basic);
             analyse_type_head(basic, last_pass);
             if (current_closed || basic->type_list == nullptr) continue;
             if (heads_in_analysis.count(basic) != 0) next_closed = false;
-            for (NODE_LIST_CELL* inherited = basic->type_list->head; inherited != nullptr;
-                 inherited = inherited->next) {
-                next->push_back(inherited->node);
-            }
+            for (TREE_NODE* inherited : *basic->type_list) next->push_back(inherited);
         }
         current = next;
         current_closed = next_closed;

@@ -55,7 +55,7 @@ void enter_variable(SCOPE_DATA* scope, TREE_NODE* name) {
 }  // namespace
 
 void pass_variable_definitions(NODE_LIST& nodes) {
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) define_variables(cell->node);
+    for (TREE_NODE* node : nodes) define_variables(node);
 }
 
 void define_variables(TREE_NODE* body) {
@@ -63,12 +63,10 @@ void define_variables(TREE_NODE* body) {
     if (scope == nullptr) return;
     NODE_LIST statements;
     split_statements(body, statements);
-    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* statement = cell->node;
+    for (TREE_NODE* statement : statements) {
         if (!is_declaration(statement) || statement->right == nullptr) continue;
         NODE_LIST items(statement->right, ',');
-        for (NODE_LIST_CELL* item_cell = items.head; item_cell != nullptr; item_cell = item_cell->next) {
-            TREE_NODE* item = item_cell->node;
+        for (TREE_NODE* item : items) {
             bool initialised = is_initialised(item, scope->type_body);
             if (!initialised && !item->is_plain_name()) {
                 raise_definition_error(
@@ -78,8 +76,8 @@ void define_variables(TREE_NODE* body) {
             TREE_NODE* declared = initialised ? item->left : item;
             if (declared == nullptr) continue;
             NODE_LIST names(declared, ',');
-            for (NODE_LIST_CELL* name = names.head; name != nullptr; name = name->next) {
-                enter_variable(scope, name->node);
+            for (TREE_NODE* name : names) {
+                enter_variable(scope, name);
             }
         }
     }

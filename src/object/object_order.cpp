@@ -38,8 +38,8 @@ class RESULT_RELEASE {
 public:
     explicit RESULT_RELEASE(RESULT_LIST& list) : list(list) {}
     ~RESULT_RELEASE() {
-        for (auto* cell = list.head; cell != nullptr; cell = cell->next)
-            if (cell->item.owned) delete cell->item.object;
+        for (CALL_ARG& item : list)
+            if (item.owned) delete item.object;
         list.clear();
     }
     RESULT_RELEASE(const RESULT_RELEASE&) = delete;

@@ -80,8 +80,8 @@ void append_parts(OBJECT* object, char c) {
     case 'l':
     case 'y':
         output += '(';
-        for (VALUE_LIST_NODE* node = data.list->head; node != nullptr; node = node->next) {
-            append_object_text(&node->value);
+        for (VALUE_LIST_NODE& node : *data.list) {
+            append_object_text(&node.value);
             output += ',';
             any_part = true;
         }
@@ -106,7 +106,7 @@ void append_parts(OBJECT* object, char c) {
         } else {
             for (VALUE_LIST* bucket : hash->buckets) {
                 if (bucket == nullptr) continue;
-                for (VALUE_LIST_NODE* node = bucket->head; node != nullptr; node = node->next) entry(node);
+                for (VALUE_LIST_NODE& node : *bucket) entry(&node);
             }
         }
         close_parts(any_part, c == 'h' ? ']' : '}');
@@ -139,13 +139,13 @@ void append_parts(OBJECT* object, char c) {
         close_parts(any_part, ')');
         output += ",{";
         any_part = false;
-        for (GRAPH_EDGE* edge = graph->first_edge; edge != nullptr; edge = edge->next) {
+        for (GRAPH_EDGE& edge : graph->edges()) {
             output += '<';
-            output += std::to_string(graph->edge_number(edge));
+            output += std::to_string(graph->edge_number(&edge));
             output += "->";
-            append_number(edge->target->index);
+            append_number(edge.target->index);
             output += ',';
-            append_object_text(&edge->value);
+            append_object_text(&edge.value);
             output += ">,";
             any_part = true;
         }

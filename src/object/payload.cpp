@@ -242,8 +242,8 @@ COPY_RESULT copy_payload(OBJECT* target, OBJECT* source, char letter) {
     case 'l':
     case 'y':
         to.list->clear();
-        for (VALUE_LIST_NODE* node = from.list->head; node != nullptr; node = node->next)
-            to.list->append_pair(&node->key, ASSIGN::REFERENCE_OR_VALUE, &node->value, ASSIGN::REFERENCE_OR_VALUE);
+        for (VALUE_LIST_NODE& node : *from.list)
+            to.list->append_pair(&node.key, ASSIGN::REFERENCE_OR_VALUE, &node.value, ASSIGN::REFERENCE_OR_VALUE);
         return COPY_RESULT::MARKED;
     case 'u':
         to.pair->first.reset();
@@ -283,8 +283,7 @@ void push_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out) {
     case 'g':
         for (int index = 0; index < data.graph->node_count; ++index)
             out.push_back(&data.graph->nodes[index]->value);
-        for (GRAPH_EDGE* edge = data.graph->first_edge; edge != nullptr; edge = edge->next)
-            out.push_back(&edge->value);
+        for (GRAPH_EDGE& edge : data.graph->edges()) out.push_back(&edge.value);
         break;
     case 'h':
     case 'm':
@@ -292,19 +291,19 @@ void push_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out) {
         data.hash->settle_dead_keys();
         for (VALUE_LIST* bucket : data.hash->buckets) {
             if (bucket == nullptr) continue;
-            for (VALUE_LIST_NODE* node = bucket->head; node != nullptr; node = node->next) {
+            for (VALUE_LIST_NODE& node : *bucket) {
                 bool key = c == 'm' ? walk != WALK::RETARGET : walk != WALK::CONTAINMENT;
                 bool value = c == 'h' || walk != WALK::CONTAINMENT;
-                if (key) out.push_back(&node->key);
-                if (value) out.push_back(&node->value);
+                if (key) out.push_back(&node.key);
+                if (value) out.push_back(&node.value);
             }
         }
         break;
     case 'l':
     case 'y':
-        for (VALUE_LIST_NODE* node = data.list->head; node != nullptr; node = node->next) {
-            if (walk == WALK::CLEAR_MARKS) out.push_back(&node->key);
-            out.push_back(&node->value);
+        for (VALUE_LIST_NODE& node : *data.list) {
+            if (walk == WALK::CLEAR_MARKS) out.push_back(&node.key);
+            out.push_back(&node.value);
         }
         break;
     case 'u':

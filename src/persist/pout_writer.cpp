@@ -151,8 +151,8 @@ void write_type_table(TREE_NODE* node, const TYPE_TABLE& table) {
         append_int(variables != nullptr ? variables->entry_count() : 0);
         output += ':';
         if (variables == nullptr) continue;
-        for (auto* entry = variables->first_entry(); entry != nullptr; entry = variables->next_entry()) {
-            output += entry->value->text;
+        for (const auto& entry : *variables) {
+            output += entry.value->text;
             output += ':';
         }
     }
@@ -251,9 +251,9 @@ bool WRITER::write_hash(VALUE_HASH* hash, bool with_values, const TYPE_TABLE* ta
     hash->settle_dead_keys();
     for (VALUE_LIST* bucket : hash->buckets) {
         if (bucket == nullptr) continue;
-        for (VALUE_LIST_NODE* entry = bucket->head; entry != nullptr; entry = entry->next) {
-            entries.push_back(&entry->key);
-            if (with_values) entries.push_back(&entry->value);
+        for (VALUE_LIST_NODE& entry : *bucket) {
+            entries.push_back(&entry.key);
+            if (with_values) entries.push_back(&entry.value);
         }
     }
     return write_elements(entries, table);
@@ -266,7 +266,7 @@ bool WRITER::write_graph(GRAPH* graph, const TYPE_TABLE* table) {
     std::unordered_map<const GRAPH_EDGE*, int> position;
     position.reserve(static_cast<size_t>(graph->edge_count));
     int next = 0;
-    for (GRAPH_EDGE* edge = graph->first_edge; edge != nullptr; edge = edge->next) position[edge] = next++;
+    for (GRAPH_EDGE& edge : graph->edges()) position[&edge] = next++;
     auto field = [&](long long value) {
         append_int(value);
         output += '&';
@@ -281,15 +281,15 @@ bool WRITER::write_graph(GRAPH* graph, const TYPE_TABLE* table) {
         field(graph_node->first_leaves ? 1 : 0);
         if (!write(&graph_node->value, table)) return false;
     }
-    for (GRAPH_EDGE* edge = graph->first_edge; edge != nullptr; edge = edge->next) {
-        field(edge->source->index);
-        field(edge->target->index);
-        edge_field(edge->next_at_source);
-        field(edge->next_at_source_leaves ? 1 : 0);
-        edge_field(edge->next_at_target);
-        field(edge->next_at_target_leaves ? 1 : 0);
-        field(edge->parallel_index);
-        if (!write(&edge->value, table)) return false;
+    for (GRAPH_EDGE& edge : graph->edges()) {
+        field(edge.source->index);
+        field(edge.target->index);
+        edge_field(edge.next_at_source);
+        field(edge.next_at_source_leaves ? 1 : 0);
+        edge_field(edge.next_at_target);
+        field(edge.next_at_target_leaves ? 1 : 0);
+        field(edge.parallel_index);
+        if (!write(&edge.value, table)) return false;
     }
     return true;
 }
@@ -403,8 +403,8 @@ bool WRITER::write(OBJECT* object, const TYPE_TABLE* table) {
         case 'y': {
             VALUE_LIST* list = object->data.list;
             append_counted(lower_letter(object->type), list->count);
-            for (VALUE_LIST_NODE* entry = list->head; entry != nullptr; entry = entry->next) {
-                if (!write(&entry->value, table)) return false;
+            for (VALUE_LIST_NODE& entry : *list) {
+                if (!write(&entry.value, table)) return false;
             }
             return true;
         }

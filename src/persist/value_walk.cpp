@@ -11,16 +11,16 @@
 namespace {
 
 void list_values(VALUE_LIST* list, std::vector<OBJECT*>& out) {
-    for (VALUE_LIST_NODE* node = list->head; node != nullptr; node = node->next) out.push_back(&node->value);
+    for (VALUE_LIST_NODE& node : *list) out.push_back(&node.value);
 }
 
 void hash_entries(VALUE_HASH* hash, bool with_values, std::vector<OBJECT*>& out) {
     hash->settle_dead_keys();
     for (VALUE_LIST* bucket : hash->buckets) {
         if (bucket == nullptr) continue;
-        for (VALUE_LIST_NODE* node = bucket->head; node != nullptr; node = node->next) {
-            out.push_back(&node->key);
-            if (with_values) out.push_back(&node->value);
+        for (VALUE_LIST_NODE& node : *bucket) {
+            out.push_back(&node.key);
+            if (with_values) out.push_back(&node.value);
         }
     }
 }
@@ -38,7 +38,7 @@ void instance_members(MEMBER_TABLE* table, std::vector<OBJECT*>& out) {
 
 void graph_values(GRAPH* graph, std::vector<OBJECT*>& out) {
     for (int i = 0; i < graph->node_count; i++) out.push_back(&graph->nodes[i]->value);
-    for (GRAPH_EDGE* edge = graph->first_edge; edge != nullptr; edge = edge->next) out.push_back(&edge->value);
+    for (GRAPH_EDGE& edge : graph->edges()) out.push_back(&edge.value);
 }
 
 }  // namespace

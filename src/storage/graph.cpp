@@ -61,7 +61,7 @@ void push_entry(GRAPH_NODE* node, GRAPH_EDGE* edge, bool leaves) {
 
 std::vector<CHAIN_ENTRY> chain_entries(const GRAPH_NODE* node) {
   std::vector<CHAIN_ENTRY> entries;
-  for (CHAIN_ENTRY e = first_entry(node); e.edge != nullptr; e = e.next()) entries.push_back(e);
+  for (CHAIN_ENTRY e : incidence_chain(node)) entries.push_back(e);
   return entries;
 }
 
@@ -140,7 +140,7 @@ OBJECT* GRAPH::node_value(int index, bool edge_number_flag, const char** message
 
 GRAPH_EDGE* GRAPH::find_in_group(const GRAPH_NODE* source, const GRAPH_NODE* target,
                                  int parallel) const {
-  for (CHAIN_ENTRY e = first_entry(source); e.edge != nullptr; e = e.next()) {
+  for (CHAIN_ENTRY e : incidence_chain(source)) {
     if (e.leaves && e.edge->target == target && e.edge->parallel_index == parallel) return e.edge;
   }
   return nullptr;
@@ -198,7 +198,7 @@ void GRAPH::delete_node(int index) {
   ++parts_freed;
   GRAPH_NODE* node = nodes[index];
   std::vector<GRAPH_EDGE*> incident;
-  for (CHAIN_ENTRY e = first_entry(node); e.edge != nullptr; e = e.next()) {
+  for (CHAIN_ENTRY e : incidence_chain(node)) {
     // A loop lies twice in the chain; it is taken by its leaving entry.
     if (e.leaves || e.edge->source != node) incident.push_back(e.edge);
   }
@@ -215,7 +215,7 @@ void GRAPH::delete_node(int index) {
 int GRAPH::group_size(const GRAPH_NODE* source, const GRAPH_NODE* target,
                       const GRAPH_EDGE* excluded) const {
   int size = 0;
-  for (CHAIN_ENTRY e = first_entry(source); e.edge != nullptr; e = e.next()) {
+  for (CHAIN_ENTRY e : incidence_chain(source)) {
     if (e.leaves && e.edge != excluded && e.edge->target == target) ++size;
   }
   return size;
@@ -223,7 +223,7 @@ int GRAPH::group_size(const GRAPH_NODE* source, const GRAPH_NODE* target,
 
 void GRAPH::shift_group(GRAPH_NODE* source, const GRAPH_NODE* target, const GRAPH_EDGE* excluded,
                         int from, int delta) {
-  for (CHAIN_ENTRY e = first_entry(source); e.edge != nullptr; e = e.next()) {
+  for (CHAIN_ENTRY e : incidence_chain(source)) {
     if (e.leaves && e.edge != excluded && e.edge->target == target &&
         e.edge->parallel_index >= from) {
       e.edge->parallel_index += delta;
@@ -341,7 +341,7 @@ const char* GRAPH::move_edge(GRAPH_EDGE* edge, int number, int target) {
 
 int GRAPH::degree(int node, char direction) const {
   int count = 0;
-  for (CHAIN_ENTRY e = first_entry(nodes[node]); e.edge != nullptr; e = e.next()) {
+  for (CHAIN_ENTRY e : incidence_chain(nodes[node])) {
     if (direction_selects(direction, e.leaves)) ++count;
   }
   return count;
@@ -350,7 +350,7 @@ int GRAPH::degree(int node, char direction) const {
 int GRAPH::edge_count_between(int node, int other, char direction) const {
   const GRAPH_NODE* partner = nodes[other];
   int count = 0;
-  for (CHAIN_ENTRY e = first_entry(nodes[node]); e.edge != nullptr; e = e.next()) {
+  for (CHAIN_ENTRY e : incidence_chain(nodes[node])) {
     if (!direction_selects(direction, e.leaves)) continue;
     if ((e.leaves ? e.edge->target : e.edge->source) == partner) ++count;
   }
@@ -359,7 +359,7 @@ int GRAPH::edge_count_between(int node, int other, char direction) const {
 
 void GRAPH::clear_marks() {
   for (int i = 0; i < node_count; ++i) nodes[i]->mark = false;
-  for (GRAPH_EDGE* edge = first_edge; edge != nullptr; edge = edge->next) edge->mark = false;
+  for (GRAPH_EDGE& edge : edges()) edge.mark = false;
 }
 
 void GRAPH::delete_marked() {
@@ -392,12 +392,12 @@ void GRAPH::assign(GRAPH* other) {
     // Each edge keeps its ends and its parallel index, and every chain its
     // order, so that the copy equals the original edge by edge.
     std::unordered_map<const GRAPH_EDGE*, GRAPH_EDGE*> copies;
-    for (GRAPH_EDGE* edge = other->first_edge; edge != nullptr; edge = edge->next) {
-      GRAPH_EDGE* copy = new GRAPH_EDGE(nodes[edge->source->index], nodes[edge->target->index],
-                                        &edge->value, ASSIGN::REFERENCE_OR_VALUE);
-      copy->parallel_index = edge->parallel_index;
+    for (GRAPH_EDGE& edge : other->edges()) {
+      GRAPH_EDGE* copy = new GRAPH_EDGE(nodes[edge.source->index], nodes[edge.target->index],
+                                        &edge.value, ASSIGN::REFERENCE_OR_VALUE);
+      copy->parallel_index = edge.parallel_index;
       append_to_edge_list(copy);
-      copies[edge] = copy;
+      copies[&edge] = copy;
     }
     for (int i = 0; i < node_count; ++i) {
       std::vector<CHAIN_ENTRY> entries = chain_entries(other->nodes[i]);
@@ -418,10 +418,10 @@ bool GRAPH::equals(GRAPH* other) {
     if (!objects_equal(&nodes[i]->value, &other->nodes[i]->value, false)) return false;
   }
   if (edge_count != other->edge_count) return false;
-  for (GRAPH_EDGE* edge = first_edge; edge != nullptr; edge = edge->next) {
-    GRAPH_EDGE* match = find_in_group(other->nodes[edge->source->index],
-                                      other->nodes[edge->target->index], edge->parallel_index);
-    if (match == nullptr || !objects_equal(&edge->value, &match->value, false)) return false;
+  for (GRAPH_EDGE& edge : edges()) {
+    GRAPH_EDGE* match = find_in_group(other->nodes[edge.source->index],
+                                      other->nodes[edge.target->index], edge.parallel_index);
+    if (match == nullptr || !objects_equal(&edge.value, &match->value, false)) return false;
   }
   return true;
 }
@@ -462,7 +462,7 @@ const char* GRAPH::sort_edges(OBJECT** keys, bool ascending) {
   const char* message = sort_objects(keys, permutation.get(), edge_count, ascending);
   if (!before.unchanged(this)) return message;
   std::vector<GRAPH_EDGE*> old_order;
-  for (GRAPH_EDGE* edge = first_edge; edge != nullptr; edge = edge->next) old_order.push_back(edge);
+  for (GRAPH_EDGE& edge : edges()) old_order.push_back(&edge);
   first_edge = last_edge = nullptr;
   edge_count = 0;
   for (int i = 0; i < static_cast<int>(old_order.size()); ++i) {
@@ -514,16 +514,16 @@ void GRAPH::subgraph(int listed_node_count, const int* listed_nodes, int listed_
   std::vector<bool> selected(node_count, false);
   for (int i = 0; i < listed_node_count; ++i) selected[listed_nodes[i]] = true;
   // Membership only: the result takes the edges in edge-list order.
-  std::unordered_set<const GRAPH_EDGE*> edges;
+  std::unordered_set<const GRAPH_EDGE*> taken;
   for (int i = 0; i < listed_node_count; ++i) {
-    for (CHAIN_ENTRY e = first_entry(nodes[listed_nodes[i]]); e.edge != nullptr; e = e.next()) {
-      if (e.leaves && selected[e.edge->target->index]) edges.insert(e.edge);
+    for (CHAIN_ENTRY e : incidence_chain(nodes[listed_nodes[i]])) {
+      if (e.leaves && selected[e.edge->target->index]) taken.insert(e.edge);
     }
   }
   for (int i = 0; i < listed_edge_count; ++i) {
     selected[edge_numbers[i] % node_count] = true;
     selected[edge_targets[i]] = true;
-    if (GRAPH_EDGE* edge = find_edge(edge_numbers[i], edge_targets[i])) edges.insert(edge);
+    if (GRAPH_EDGE* edge = find_edge(edge_numbers[i], edge_targets[i])) taken.insert(edge);
   }
   std::vector<int> new_index(node_count, -1);
   for (int i = 0; i < node_count; ++i) {
@@ -531,11 +531,11 @@ void GRAPH::subgraph(int listed_node_count, const int* listed_nodes, int listed_
     new_index[i] = result->node_count;
     result->append_node(&nodes[i]->value, ASSIGN::REFERENCE_OR_VALUE);
   }
-  for (GRAPH_EDGE* edge = first_edge; edge != nullptr; edge = edge->next) {
-    if (edges.count(edge) == 0) continue;
+  for (GRAPH_EDGE& edge : edges()) {
+    if (taken.count(&edge) == 0) continue;
     // An edge between nodes that were both taken over is always accepted.
-    (void)result->insert_edge(new_index[edge->source->index], new_index[edge->target->index],
-                              &edge->value, ASSIGN::REFERENCE_OR_VALUE);
+    (void)result->insert_edge(new_index[edge.source->index], new_index[edge.target->index],
+                              &edge.value, ASSIGN::REFERENCE_OR_VALUE);
   }
 }
 

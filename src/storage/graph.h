@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/chain_iterator.h"
 #include "object/object.h"
 
 struct GRAPH_EDGE;
@@ -86,6 +87,37 @@ inline CHAIN_ENTRY first_entry(const GRAPH_NODE* node) {
   return CHAIN_ENTRY{node->first_incident, node->first_leaves};
 }
 
+// The incidence chain of a node, for a range-for over its entries. The end
+// is the entry without an edge, whatever its flag; the loop body must not
+// unlink the entry it is at.
+class INCIDENCE_CHAIN {
+ public:
+  class ITERATOR {
+   public:
+    explicit ITERATOR(CHAIN_ENTRY entry) : entry_(entry) {}
+    CHAIN_ENTRY operator*() const { return entry_; }
+    ITERATOR& operator++() {
+      entry_ = entry_.next();
+      return *this;
+    }
+    bool operator==(const ITERATOR& other) const {
+      return entry_.edge == other.entry_.edge && (entry_.edge == nullptr || entry_.leaves == other.entry_.leaves);
+    }
+
+   private:
+    CHAIN_ENTRY entry_;
+  };
+
+  explicit INCIDENCE_CHAIN(const GRAPH_NODE* node) : node_(node) {}
+  ITERATOR begin() const { return ITERATOR(first_entry(node_)); }
+  ITERATOR end() const { return ITERATOR(CHAIN_ENTRY{nullptr, false}); }
+
+ private:
+  const GRAPH_NODE* node_;
+};
+
+inline INCIDENCE_CHAIN incidence_chain(const GRAPH_NODE* node) { return INCIDENCE_CHAIN(node); }
+
 // Whether a direction character ('*' all, '+' leaving, '-' arriving)
 // selects an entry.
 bool direction_selects(char direction, bool leaves);
@@ -107,6 +139,9 @@ class GRAPH {
   ~GRAPH();
   GRAPH(const GRAPH&) = delete;
   GRAPH& operator=(const GRAPH&) = delete;
+
+  // The edge list in its order, for a range-for.
+  CHAIN_RANGE<GRAPH_EDGE, CELL_ITSELF> edges() const { return CHAIN_RANGE<GRAPH_EDGE, CELL_ITSELF>(first_edge); }
 
   void reserve(int capacity);
   void clear();

@@ -217,10 +217,10 @@ void VALUE_HASH::unite(VALUE_HASH* other) {
   for (int b = 0; b < hash_bucket_count; ++b) {
     if (other->buckets[b] == nullptr) continue;
     VALUE_LIST* list = bucket_list(b);
-    for (VALUE_LIST_NODE* node = other->buckets[b]->head; node != nullptr; node = node->next) {
-      bool by_reference = is_reference_key(&node->key);
-      if (list->find_key(&node->key, by_reference) >= 0) continue;
-      note_entry(list->append_key(&node->key, by_reference ? ASSIGN::REFERENCE : ASSIGN::VALUE), b);
+    for (VALUE_LIST_NODE& node : *other->buckets[b]) {
+      bool by_reference = is_reference_key(&node.key);
+      if (list->find_key(&node.key, by_reference) >= 0) continue;
+      note_entry(list->append_key(&node.key, by_reference ? ASSIGN::REFERENCE : ASSIGN::VALUE), b);
     }
   }
 }
@@ -253,10 +253,10 @@ void VALUE_HASH::subtract(VALUE_HASH* other) {
   other->settle_dead_keys();
   for (int b = 0; b < hash_bucket_count; ++b) {
     if (other->buckets[b] == nullptr) continue;
-    for (VALUE_LIST_NODE* node = other->buckets[b]->head; node != nullptr; node = node->next) {
+    for (VALUE_LIST_NODE& node : *other->buckets[b]) {
       VALUE_LIST* mine = buckets[b];
       if (mine == nullptr) break;
-      if (mine->find_key(&node->key, is_reference_key(&node->key)) >= 0) {
+      if (mine->find_key(&node.key, is_reference_key(&node.key)) >= 0) {
         remove_entry(b, mine->cursor);
       }
     }
@@ -273,9 +273,9 @@ bool VALUE_HASH::equals(VALUE_HASH* other, bool compare_values) {
     if ((mine == nullptr) != (theirs == nullptr)) return false;
     if (mine == nullptr) continue;
     if (mine->count != theirs->count) return false;
-    for (VALUE_LIST_NODE* node = theirs->head; node != nullptr; node = node->next) {
-      if (mine->find_key(&node->key, is_reference_key(&node->key)) < 0) return false;
-      if (compare_values && !objects_equal(&mine->cursor->value, &node->value, false)) {
+    for (VALUE_LIST_NODE& node : *theirs) {
+      if (mine->find_key(&node.key, is_reference_key(&node.key)) < 0) return false;
+      if (compare_values && !objects_equal(&mine->cursor->value, &node.value, false)) {
         return false;
       }
     }
@@ -291,8 +291,8 @@ bool VALUE_HASH::is_subset_of(VALUE_HASH* other) {
     if (mine == nullptr) continue;
     VALUE_LIST* theirs = other->buckets[b];
     if (theirs == nullptr || theirs->count < mine->count) return false;
-    for (VALUE_LIST_NODE* node = mine->head; node != nullptr; node = node->next) {
-      if (theirs->find_key(&node->key, is_reference_key(&node->key)) < 0) return false;
+    for (VALUE_LIST_NODE& node : *mine) {
+      if (theirs->find_key(&node.key, is_reference_key(&node.key)) < 0) return false;
     }
   }
   return true;
@@ -315,8 +315,8 @@ void VALUE_HASH::copy_from(VALUE_HASH* source) {
   for (int b = 0; b < hash_bucket_count; ++b) {
     if (source->buckets[b] == nullptr) continue;
     VALUE_LIST* list = bucket_list(b);
-    for (VALUE_LIST_NODE* node = source->buckets[b]->head; node != nullptr; node = node->next) {
-      list->append_pair(&node->key, ASSIGN::REFERENCE_OR_VALUE, &node->value, ASSIGN::REFERENCE_OR_VALUE);
+    for (VALUE_LIST_NODE& node : *source->buckets[b]) {
+      list->append_pair(&node.key, ASSIGN::REFERENCE_OR_VALUE, &node.value, ASSIGN::REFERENCE_OR_VALUE);
       note_entry(list->tail, b);
     }
   }
@@ -334,8 +334,8 @@ void VALUE_HASH::build_element_array() {
   int i = 0;
   for (VALUE_LIST* list : buckets) {
     if (list == nullptr) continue;
-    for (VALUE_LIST_NODE* node = list->head; node != nullptr; node = node->next) {
-      element_array[i++] = node;
+    for (VALUE_LIST_NODE& node : *list) {
+      element_array[i++] = &node;
     }
   }
 }

@@ -341,7 +341,7 @@ void VALUE_LIST::reverse() {
   reset_cursor();
   std::unique_ptr<VALUE_LIST_NODE*[]> nodes(new VALUE_LIST_NODE*[count]);
   int i = count;
-  for (VALUE_LIST_NODE* node = head; node != nullptr; node = node->next) nodes[--i] = node;
+  for (VALUE_LIST_NODE& node : *this) nodes[--i] = &node;
   relink(nodes.get());
 }
 
@@ -353,7 +353,7 @@ const char* VALUE_LIST::sort(OBJECT** objects, bool ascending) {
   const char* message = sort_objects(objects, permutation.get(), count, ascending);
   std::unique_ptr<VALUE_LIST_NODE*[]> old_order(new VALUE_LIST_NODE*[count]);
   int i = 0;
-  for (VALUE_LIST_NODE* node = head; node != nullptr; node = node->next) old_order[i++] = node;
+  for (VALUE_LIST_NODE& node : *this) old_order[i++] = &node;
   std::unique_ptr<VALUE_LIST_NODE*[]> new_order(new VALUE_LIST_NODE*[count]);
   for (i = 0; i < count; ++i) new_order[i] = old_order[permutation[i]];
   relink(new_order.get());

@@ -3,6 +3,7 @@
 // and a value; plain lists use only the value.
 #pragma once
 
+#include "base/chain_iterator.h"
 #include "object/object.h"
 
 /*
@@ -53,6 +54,11 @@ class VALUE_LIST {
   ~VALUE_LIST();
   VALUE_LIST(const VALUE_LIST&) = delete;
   VALUE_LIST& operator=(const VALUE_LIST&) = delete;
+
+  // A range-for hands out the nodes from head to tail.
+  using ITERATOR = CHAIN_ITERATOR<VALUE_LIST_NODE, CELL_ITSELF>;
+  ITERATOR begin() const { return ITERATOR(head); }
+  ITERATOR end() const { return ITERATOR(); }
 
   // Adds a node at the tail (append) or head (prepend) whose value is made
   // from the source by the assignment mode; the key is an `any` without value.

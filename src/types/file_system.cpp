@@ -247,11 +247,11 @@ void list_directory_entries(const STRING& path, const char* pattern, LISTED_ENTR
     } else {
         list_directory(path, pattern, listed, found);
     }
-    for (STRING_LIST::CELL* cell = found.head; cell != nullptr; cell = cell->next) {
+    for (const STRING& found_path : found) {
         if (order == LISTING_ORDER::AT_HEAD) {
-            out.prepend(cell->item);
+            out.prepend(found_path);
         } else {
-            out.append(cell->item);
+            out.append(found_path);
         }
     }
 }
@@ -321,8 +321,8 @@ int64_t dir_size(const STRING& path, const char*& message) {
     list_directory_tree(path, "*", LISTED_ENTRIES::FILES, files);
     int64_t total = 0;
     std::string base = path.text();
-    for (STRING_LIST::CELL* cell = files.head; cell != nullptr; cell = cell->next) {
-        FILE_DATA file(joined(base, cell->item.text()).c_str());
+    for (const STRING& file_name : files) {
+        FILE_DATA file(joined(base, file_name.text()).c_str());
         int64_t size = file.size(message);
         // A file that cannot be measured is reported rather than leaving
         // a total that silently misses it.

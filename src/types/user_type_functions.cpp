@@ -66,19 +66,15 @@ const STRING& argument_text(TREE_NODE* node, CALL_ARGS* args, int i) {
 
 void bases(TREE_NODE* node, TREE_NODE* type, RESULT_LIST* results) {
     if (type->type_list == nullptr) return;
-    for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) {
-        results->append(CALL_ARG::of_str(type_display_name(node, cell->node).c_str()));
+    for (TREE_NODE* listed_type : *type->type_list) {
+        results->append(CALL_ARG::of_str(type_display_name(node, listed_type).c_str()));
     }
 }
 
 void append_variable_names(TREE_NODE* type, RESULT_LIST* results) {
     TREE_NODE* body = last_sequence_element(type);
     if (body == nullptr || body->scope == nullptr) return;
-    HASH_TABLE<STRING, TREE_NODE*>& variables = body->scope->variables;
-    STRING name;
-    for (bool more = variables.first(name); more; more = variables.next(name)) {
-        results->append(CALL_ARG::of_str(name.text()));
-    }
+    for (const auto& entry : body->scope->variables) results->append(CALL_ARG::of_str(entry.key.text()));
 }
 
 void vars(TREE_NODE* node, CALL_ARGS* args, TREE_NODE* type, RESULT_LIST* results) {
@@ -87,15 +83,15 @@ void vars(TREE_NODE* node, CALL_ARGS* args, TREE_NODE* type, RESULT_LIST* result
     if (type->type_list == nullptr) return;
     bool taken = false;
     // Checked before anything is appended.
-    for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) {
-        if (wanted == nullptr || cell->node == wanted) taken = true;
+    for (TREE_NODE* listed_type : *type->type_list) {
+        if (wanted == nullptr || listed_type == wanted) taken = true;
     }
     if (!taken) {
         STRING text(0, message_text("basdattypexinic"), written.text());
         raise_if(node, text.text());
     }
-    for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) {
-        if (wanted == nullptr || cell->node == wanted) append_variable_names(cell->node, results);
+    for (TREE_NODE* listed_type : *type->type_list) {
+        if (wanted == nullptr || listed_type == wanted) append_variable_names(listed_type, results);
     }
 }
 

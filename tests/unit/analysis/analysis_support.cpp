@@ -52,9 +52,9 @@ TREE_NODE* defined_type(TREE_NODE* body, const char* name) {
 std::string type_list_text(TREE_NODE* type) {
     std::string text;
     if (type == nullptr || type->type_list == nullptr) return "(none)";
-    for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) {
+    for (TREE_NODE* listed_type : *type->type_list) {
         if (!text.empty()) text += ",";
-        text += cell->node->text;
+        text += listed_type->text;
     }
     return text;
 }

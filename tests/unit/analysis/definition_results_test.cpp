@@ -18,9 +18,7 @@ namespace {
 
 std::vector<std::string> keys_of(HASH_TABLE<STRING, TREE_NODE*>& table) {
     std::vector<std::string> keys;
-    for (auto* entry = table.first_entry(); entry != nullptr; entry = table.next_entry()) {
-        keys.emplace_back(entry->key.text());
-    }
+    for (const auto& entry : table) keys.emplace_back(entry.key.text());
     return keys;
 }
 
@@ -29,8 +27,7 @@ std::vector<TREE_NODE*> uses_of(TREE_NODE* root, const char* name) {
     NODE_LIST nodes;
     collect_all_nodes(root, nodes);
     std::vector<TREE_NODE*> uses;
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) {
-        TREE_NODE* node = cell->node;
+    for (TREE_NODE* node : nodes) {
         if (node->is_plain_name() && std::strcmp(node->text, name) == 0 && node->definition != node) {
             uses.push_back(node);
         }

@@ -35,7 +35,7 @@ struct START {
 
     std::vector<std::string> include_list() const {
         std::vector<std::string> list;
-        for (STRING_LIST::CELL* cell = include_dirs.head; cell; cell = cell->next) list.push_back(cell->item.text());
+        for (const STRING& dir : include_dirs) list.push_back(dir.text());
         return list;
     }
     std::vector<std::string> arguments() const {

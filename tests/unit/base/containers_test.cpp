@@ -10,10 +10,9 @@
 
 namespace {
 
-std::vector<std::string> keys_in_order(HASH_TABLE<STRING, int>& table) {
+std::vector<std::string> keys_in_order(const HASH_TABLE<STRING, int>& table) {
     std::vector<std::string> keys;
-    STRING key;
-    for (bool more = table.first(key); more; more = table.next(key)) keys.push_back(key.text());
+    for (const auto& entry : table) keys.push_back(entry.key.text());
     return keys;
 }
 
@@ -38,9 +37,9 @@ TEST(HashTable, BucketOrderAndKeepOrder) {
 
     // Iterating entries gives the same order, with the values.
     std::vector<std::string> keys;
-    for (auto* entry = shared.first_entry(); entry != nullptr; entry = shared.next_entry()) {
-        keys.push_back(entry->key.text());
-        entry->value = static_cast<int>(keys.size());
+    for (auto& entry : shared) {
+        keys.push_back(entry.key.text());
+        entry.value = static_cast<int>(keys.size());
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"\xC2", "a", "b"}));
     EXPECT_EQ(shared.at("b"), 3);
@@ -92,10 +91,9 @@ TEST(HashTable, InsertDuringIteration) {
     HASH_TABLE<STRING, int> kept(0, true);
     kept.at("b");
     kept.at("a");
-    STRING key;
     std::vector<std::string> seen;
-    for (bool more = kept.first(key); more; more = kept.next(key)) {
-        seen.push_back(key.text());
+    for (const auto& entry : kept) {
+        seen.push_back(entry.key.text());
         if (seen.size() == 1) kept.at("z");
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"b", "a", "z"}));
@@ -104,8 +102,8 @@ TEST(HashTable, InsertDuringIteration) {
     HASH_TABLE<STRING, int> plain(0);
     plain.at("c");
     seen.clear();
-    for (bool more = plain.first(key); more; more = plain.next(key)) {
-        seen.push_back(key.text());
+    for (const auto& entry : plain) {
+        seen.push_back(entry.key.text());
         if (seen.size() == 1) {
             plain.at("a");
             plain.at("d");
@@ -140,8 +138,8 @@ TEST(HashTable, KeepOrderTableAcrossItsFirstBuckets) {
     // An iteration begun before the step goes on along the order list.
     HASH_TABLE<STRING, int> growing(0, true);
     for (int i = 0; i < 5; i++) growing.at(written[i].c_str());
-    for (bool more = growing.first(key); more; more = growing.next(key)) {
-        seen.push_back(key.text());
+    for (auto& entry : growing) {
+        seen.push_back(entry.key.text());
         if (growing.entry_count() < 20) growing.at(written[growing.entry_count()].c_str());
     }
     EXPECT_EQ(seen, written);
@@ -168,19 +166,49 @@ TEST(HashTable, KeepOrderTableAcrossItsFirstBuckets) {
 TEST(HashTable, ClearLeavesTableUsable) {
     HASH_TABLE<STRING, STRING> table(STRING("?"), true);
     table.clear();
-    STRING key;
-    EXPECT_FALSE(table.first(key));
+    EXPECT_TRUE(table.begin() == table.end());
     for (int i = 0; i < 500; i++) table.at(STRING(0, "key%d", i)) = STRING(0, "value %d", i);
     EXPECT_EQ(table.entry_count(), 500);
     table.clear();
     EXPECT_EQ(table.entry_count(), 0);
-    EXPECT_FALSE(table.first(key));
+    EXPECT_TRUE(table.begin() == table.end());
     EXPECT_FALSE(table.contains("key1"));
     table.at("again") = "x";
-    ASSERT_TRUE(table.first(key));
-    EXPECT_STREQ(key.text(), "again");
-    EXPECT_STREQ(table.current()->value.text(), "x");
-    EXPECT_FALSE(table.next(key));
+    auto walk = table.begin();
+    ASSERT_FALSE(walk == table.end());
+    EXPECT_STREQ(walk->key.text(), "again");
+    EXPECT_STREQ(walk->value.text(), "x");
+    EXPECT_TRUE(++walk == table.end());
+}
+
+TEST(HashTable, NestedWalksOfOneTable) {
+    // Every pair of keys, in both orders: each walk keeps its own position,
+    // so the inner walks neither end nor restart the outer one. Bucket order
+    // crosses empty buckets and shares one ("a" and "\xC2"); kept order does not.
+    for (bool keep_order : {false, true}) {
+        HASH_TABLE<STRING, int> table(0, keep_order);
+        for (const char* k : {"b", "\xC2", "a", "c"}) table.at(k) = 1;
+        std::vector<std::string> keys = keys_in_order(table);
+        ASSERT_EQ(keys.size(), 4u);
+        std::vector<std::string> expected;
+        for (const std::string& outer : keys) {
+            for (const std::string& inner : keys) expected.push_back(outer + inner);
+        }
+        std::vector<std::string> pairs;
+        for (const auto& outer : table) {
+            for (const auto& inner : table) pairs.push_back(std::string(outer.key.text()) + inner.key.text());
+        }
+        EXPECT_EQ(pairs, expected) << (keep_order ? "kept order" : "bucket order");
+    }
+}
+
+TEST(HashTable, WalkOfEmptyTable) {
+    HASH_TABLE<int, int> never_filled(0);
+    EXPECT_TRUE(never_filled.begin() == never_filled.end());
+    HASH_TABLE<int, int> kept(0, true);
+    int steps = 0;
+    for ([[maybe_unused]] auto& entry : kept) steps++;
+    EXPECT_EQ(steps, 0);
 }
 
 TEST(LinkedList, AppendPopAndEmptyPopError) {
@@ -227,4 +255,28 @@ TEST(LinkedList, StringListOwnsCopiesAndLinksBothWays) {
     dirs.clear();
     EXPECT_EQ(dirs.count, 0);
     EXPECT_EQ(dirs.head, nullptr);
+}
+
+TEST(LinkedList, RangeForWalksItemsAndCells) {
+    STRING_LIST words;
+    for (const char* w : {"x", "y"}) words.append(STRING(w));
+    // Items appended during a walk are reached: the next cell is read only
+    // when the walk advances.
+    std::string seen;
+    for (STRING& word : words) {
+        seen += word.text();
+        if (words.count < 4) words.append(STRING(0, "%s!", word.text()));
+    }
+    EXPECT_EQ(seen, "xyx!y!");
+    const STRING_LIST& fixed = words;
+    int steps = 0;
+    for (const STRING& word : fixed) steps += word.empty() ? 0 : 1;
+    EXPECT_EQ(steps, 4);
+    std::vector<STRING_LIST::CELL*> cells;
+    for (STRING_LIST::CELL& cell : words.cells()) cells.push_back(&cell);
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(cells.front(), words.head);
+    EXPECT_EQ(cells.back(), words.tail);
+    STRING_LIST empty;
+    for ([[maybe_unused]] STRING& word : empty) FAIL() << "an empty list has no items";
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "base/error.h"
@@ -18,7 +19,7 @@ struct NODE {
 class ErrorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        args.items = new STRING[2];
+        args.items = std::make_unique<STRING[]>(2);
         args.items[0] = "dir/prog.zel";
         args.count = 1;
         program_args = &args;
@@ -28,7 +29,6 @@ protected:
     void TearDown() override {
         program_args = nullptr;
         file_names = nullptr;
-        delete[] args.items;
     }
     PROGRAM_ARGS args;
     HASH_TABLE<int, STRING> names{STRING("")};

@@ -150,7 +150,7 @@ TEST(ReadLines, SplitsAWholeStreamAndStoresNulAs0xFF) {
         STRING_LIST lines;
         stream.read_lines(lines);
         std::vector<std::string> got;
-        for (STRING_LIST::CELL* cell = lines.head; cell; cell = cell->next) got.push_back(cell->item.text());
+        for (const STRING& line : lines) got.push_back(line.text());
         EXPECT_EQ(got, c.lines);
     }
 }

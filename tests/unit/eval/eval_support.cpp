@@ -49,8 +49,8 @@ TREE_NODE* EVAL_FIXTURE::statement(int i) const {
 }
 
 void release_items(RESULT_LIST& values) {
-    for (RESULT_LIST::CELL* cell = values.head; cell != nullptr; cell = cell->next) {
-        if (cell->item.owned) delete cell->item.object;
+    for (CALL_ARG& value : values) {
+        if (value.owned) delete value.object;
     }
     values.clear();
 }

@@ -47,7 +47,7 @@ protected:
         ASSERT_NE(root, nullptr);
         run_analysis_passes(root, STRING("t.zel"));
         NODE_LIST list(root, ';');
-        for (NODE_LIST_CELL* cell = list.head; cell != nullptr; cell = cell->next) statements.push_back(cell->node);
+        for (TREE_NODE* item : list) statements.push_back(item);
     }
 
     // Runs the whole program as the program run does; returns its output.

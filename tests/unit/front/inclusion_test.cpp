@@ -100,10 +100,9 @@ SCOPE_DATA& scope(TREE_NODE* root) {
 
 std::string keys_of(HASH_TABLE<STRING, TREE_NODE*>& table) {
     std::string out;
-    STRING key;
-    for (bool more = table.first(key); more; more = table.next(key)) {
+    for (const auto& entry : table) {
         if (!out.empty()) out += " ";
-        for (const char* p = key.text(); *p; p++) {
+        for (const char* p = entry.key.text(); *p; p++) {
             out += *p == MODULE_SEPARATOR      ? std::string("::")
                    : *p == SIGNATURE_SEPARATOR ? std::string("$")
                                                : std::string(1, *p);

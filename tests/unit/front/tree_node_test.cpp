@@ -20,9 +20,9 @@ TREE_NODE* parse(const char* text) {
 
 std::string texts_of(const NODE_LIST& list) {
     std::string out;
-    for (NODE_LIST_CELL* cell = list.head; cell != nullptr; cell = cell->next) {
+    for (TREE_NODE* item : list) {
         if (!out.empty()) out += " ";
-        out += print_tree(cell->node).substr(0, 1);
+        out += print_tree(item).substr(0, 1);
     }
     return out;
 }

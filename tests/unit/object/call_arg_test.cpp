@@ -19,8 +19,8 @@ namespace {
 struct OWNED_RESULTS {
     RESULT_LIST list;
     ~OWNED_RESULTS() {
-        for (auto* cell = list.head; cell; cell = cell->next)
-            if (cell->item.owned) delete cell->item.object;
+        for (CALL_ARG& item : list)
+            if (item.owned) delete item.object;
     }
 };
 

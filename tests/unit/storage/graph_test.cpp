@@ -25,9 +25,9 @@ const char* add_edge(GRAPH& graph, int number, int target, char value) {
 // parallel index.
 std::string edge_list(const GRAPH& graph) {
   std::string text;
-  for (GRAPH_EDGE* e = graph.first_edge; e != nullptr; e = e->next) {
-    text += text_of(&e->value) + ":" + std::to_string(e->source->index) + ">" +
-            std::to_string(e->target->index) + "#" + std::to_string(e->parallel_index) + " ";
+  for (GRAPH_EDGE& e : graph.edges()) {
+    text += text_of(&e.value) + ":" + std::to_string(e.source->index) + ">" +
+            std::to_string(e.target->index) + "#" + std::to_string(e.parallel_index) + " ";
   }
   return text;
 }
@@ -35,7 +35,7 @@ std::string edge_list(const GRAPH& graph) {
 // The chain of a node as "+v" (leaving) and "-v" (arriving) entries.
 std::string chain(const GRAPH& graph, int node) {
   std::string text;
-  for (CHAIN_ENTRY e = first_entry(graph.nodes[node]); e.edge != nullptr; e = e.next()) {
+  for (CHAIN_ENTRY e : incidence_chain(graph.nodes[node])) {
     text += e.leaves ? '+' : '-';
     text += text_of(&e.edge->value);
   }
@@ -56,31 +56,31 @@ std::string node_values(const GRAPH& graph) {
 void expect_consistent(const GRAPH& graph) {
   int count = 0;
   GRAPH_EDGE* previous = nullptr;
-  for (GRAPH_EDGE* e = graph.first_edge; e != nullptr; e = e->next) {
-    EXPECT_EQ(e->previous, previous);
-    previous = e;
+  for (GRAPH_EDGE& e : graph.edges()) {
+    EXPECT_EQ(e.previous, previous);
+    previous = &e;
     ++count;
     int leaving = 0;
     int arriving = 0;
-    for (CHAIN_ENTRY c = first_entry(e->source); c.edge != nullptr; c = c.next()) {
-      leaving += c.edge == e && c.leaves;
+    for (CHAIN_ENTRY c : incidence_chain(e.source)) {
+      leaving += c.edge == &e && c.leaves;
     }
-    for (CHAIN_ENTRY c = first_entry(e->target); c.edge != nullptr; c = c.next()) {
-      arriving += c.edge == e && !c.leaves;
+    for (CHAIN_ENTRY c : incidence_chain(e.target)) {
+      arriving += c.edge == &e && !c.leaves;
     }
     EXPECT_EQ(leaving, 1);
     EXPECT_EQ(arriving, 1);
     int group = 0;
     std::vector<bool> seen(graph.edge_count + 1, false);
-    for (GRAPH_EDGE* o = graph.first_edge; o != nullptr; o = o->next) {
-      if (o->source != e->source || o->target != e->target) continue;
+    for (GRAPH_EDGE& o : graph.edges()) {
+      if (o.source != e.source || o.target != e.target) continue;
       ++group;
-      ASSERT_GE(o->parallel_index, 0);
-      ASSERT_LT(o->parallel_index, graph.edge_count);
-      EXPECT_FALSE(seen[o->parallel_index]) << "two edges share a parallel index";
-      seen[o->parallel_index] = true;
+      ASSERT_GE(o.parallel_index, 0);
+      ASSERT_LT(o.parallel_index, graph.edge_count);
+      EXPECT_FALSE(seen[o.parallel_index]) << "two edges share a parallel index";
+      seen[o.parallel_index] = true;
     }
-    EXPECT_LT(e->parallel_index, group) << "a gap in a parallel group";
+    EXPECT_LT(e.parallel_index, group) << "a gap in a parallel group";
   }
   EXPECT_EQ(previous, graph.last_edge);
   EXPECT_EQ(count, graph.edge_count);
@@ -440,7 +440,7 @@ TEST(Graph, SortingAndReversingTheEdgeList) {
   for (char value : {'c', 'a', 'd', 'b'}) ASSERT_EQ(add_edge(graph, 0, 1, value), nullptr);
   std::string chain_before = chain(graph, 0);
   std::vector<OBJECT*> keys;
-  for (GRAPH_EDGE* e = graph.first_edge; e != nullptr; e = e->next) keys.push_back(&e->value);
+  for (GRAPH_EDGE& e : graph.edges()) keys.push_back(&e.value);
   EXPECT_EQ(graph.sort_edges(keys.data(), true), nullptr);
   EXPECT_EQ(edge_list(graph), "a:0>1#2 b:0>1#0 c:0>1#3 d:0>1#1 ");
   EXPECT_EQ(chain(graph, 0), chain_before) << "chains and parallel indices stay";

@@ -23,8 +23,8 @@ std::string bucket_order(const VALUE_HASH& hash) {
   std::string text;
   for (VALUE_LIST* list : hash.buckets) {
     if (list == nullptr) continue;
-    for (VALUE_LIST_NODE* node = list->head; node != nullptr; node = node->next) {
-      text += text_of(&node->key) + " ";
+    for (VALUE_LIST_NODE& node : *list) {
+      text += text_of(&node.key) + " ";
     }
   }
   return text;

@@ -243,7 +243,7 @@ TEST(ValueList, SortByKeysAscendingAndDescending) {
     const char* ignored;
     (void)list.at(1, &ignored);
     std::vector<OBJECT*> keys;
-    for (VALUE_LIST_NODE* node = list.head; node != nullptr; node = node->next) keys.push_back(&node->value);
+    for (VALUE_LIST_NODE& node : list) keys.push_back(&node.value);
     EXPECT_EQ(list.sort(keys.data(), c.ascending), nullptr);
     EXPECT_EQ(list_text(list), c.after);
     EXPECT_EQ(list.cursor_index, -1);
@@ -257,7 +257,7 @@ TEST(ValueList, SortOfIncomparableKeysStillRelinksAPermutation) {
   list.append(make_str("a").get(), ASSIGN::VALUE);
   list.append(make_char('a').get(), ASSIGN::VALUE);
   std::vector<OBJECT*> keys;
-  for (VALUE_LIST_NODE* node = list.head; node != nullptr; node = node->next) keys.push_back(&node->value);
+  for (VALUE_LIST_NODE& node : list) keys.push_back(&node.value);
   const char* message = list.sort(keys.data(), true);
   ASSERT_NE(message, nullptr);
   EXPECT_STREQ(message, "incompatible types");

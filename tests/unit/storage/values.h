@@ -43,8 +43,8 @@ inline void fill_chars(VALUE_LIST& list, const char* chars) {
 
 inline std::string list_text(const VALUE_LIST& list) {
   std::string text;
-  for (VALUE_LIST_NODE* node = list.head; node != nullptr; node = node->next) {
-    text += text_of(&node->value);
+  for (VALUE_LIST_NODE& node : list) {
+    text += text_of(&node.value);
   }
   return text;
 }
@@ -53,9 +53,9 @@ inline std::string list_text(const VALUE_LIST& list) {
 inline bool links_consistent(const VALUE_LIST& list) {
   int forward = 0;
   VALUE_LIST_NODE* last = nullptr;
-  for (VALUE_LIST_NODE* node = list.head; node != nullptr; node = node->next) {
-    if (node->previous != last) return false;
-    last = node;
+  for (VALUE_LIST_NODE& node : list) {
+    if (node.previous != last) return false;
+    last = &node;
     ++forward;
   }
   return last == list.tail && forward == list.count;

@@ -14,9 +14,9 @@ namespace {
 
 std::string joined(const STRING_LIST& list) {
     std::string text;
-    for (const STRING_LIST::CELL* cell = list.head; cell != nullptr; cell = cell->next) {
+    for (const STRING& item : list) {
         if (!text.empty()) text += ' ';
-        text += cell->item.text();
+        text += item.text();
     }
     return text;
 }

@@ -45,7 +45,7 @@ MADE make_file(const char* name) {
         made.name = file->file_name.text();
         made.open = file->read_handle != nullptr || file->write_handle != nullptr;
     }
-    for (auto* cell = results.head; cell != nullptr; cell = cell->next) delete cell->item.object;
+    for (CALL_ARG& result : results) delete result.object;
     delete items[0].object;
     return made;
 }

@@ -30,7 +30,7 @@ std::string made_text(int& made_count, PASS& made_mode) {
     made_count = results.count;
     if (results.count > 0) made_mode = results.head->item.mode;
     std::string text = results.count > 0 ? results.head->item.object->data.str->text.text() : "";
-    for (auto* cell = results.head; cell != nullptr; cell = cell->next) delete cell->item.object;
+    for (CALL_ARG& result : results) delete result.object;
     for (CALL_ARG& item : items) delete item.object;
     return text;
 }
