@@ -362,7 +362,9 @@ TEST(ValueHash, AReferenceKeyWhoseTargetDiesStaysFindableAndDeletable) {
   EXPECT_TRUE(hash.contains(&undefined, false, &message));
   EXPECT_EQ(hash.get(&undefined, false, &message)->char_value(), 'r');
   EXPECT_NE(hash.buckets[0], nullptr) << "moved to the bucket of the empty text";
-  if (address_bucket != 0) {
+  // The address may fall into the bucket of "x", which stays filled.
+  int x_bucket = VALUE_HASH::bucket_of(make_str("x").get(), false, &message);
+  if (address_bucket != 0 && address_bucket != x_bucket) {
     EXPECT_EQ(hash.buckets[address_bucket], nullptr);
   }
   hash.remove(&undefined, false, &message);
