@@ -5,6 +5,7 @@
 #define ZELNO_OBJECT_OBJECT_H
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "base/small_pool.h"
 #include "object/call_arg.h"
@@ -68,14 +69,30 @@ enum class TYPE_LETTER : char {
     REFERENCE = 'p',
     ALIAS = 'q',
     CALL_ALIAS = 'j',
+    NONE = 0,  // no letter: a name that is no type, a member without one
 };
 
-// The letter as the `type` field keeps it.
-constexpr char letter_of(TYPE_LETTER letter) { return static_cast<char>(letter); }
+// The letter as a byte, where text is built from it (signature keys, the
+// value writer, messages).
+constexpr char type_letter_char(TYPE_LETTER letter) { return static_cast<char>(letter); }
+// Whether the byte is a letter that an object can carry: a letter of the
+// enum, or the upper-case letter of a typed one (an `any` holding it).
+constexpr bool is_type_letter_char(char c) {
+    for (char known : {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'k', 'l', 'm', 'n', 'o', 'r', 's', 'u', 'x',
+                       'y', 'z', 'v', 'V', 'p', 'q', 'j'}) {
+        if (c == known || (known != 'v' && known >= 'a' && c == known - 'a' + 'A')) return true;
+    }
+    return false;
+}
+// The letter of a byte read back from text; NONE for a byte that is no
+// letter.
+constexpr TYPE_LETTER type_letter_from_char(char c) {
+    return is_type_letter_char(c) ? static_cast<TYPE_LETTER>(c) : TYPE_LETTER::NONE;
+}
 // The letter of an `any` that holds a value of the type (or is that link).
-constexpr char held_letter(TYPE_LETTER letter) {
-    char c = letter_of(letter);
-    return (c >= 'a' && c <= 'z' && c != 'v') ? static_cast<char>(c - 'a' + 'A') : c;
+constexpr TYPE_LETTER held_letter(TYPE_LETTER letter) {
+    char c = type_letter_char(letter);
+    return (c >= 'a' && c <= 'z' && c != 'v') ? static_cast<TYPE_LETTER>(c - 'a' + 'A') : letter;
 }
 
 /*
@@ -129,7 +146,7 @@ public:
     };
 
     DATA data;
-    char type;
+    TYPE_LETTER type;
     OBJECT* first_reference = nullptr;   // referrers of kind p
     OBJECT* first_alias = nullptr;       // referrers of kind q
     OBJECT* first_call_alias = nullptr;  // referrers of kind j
@@ -146,8 +163,7 @@ public:
     // Constructors: by type letter; as a fresh deep copy of a source; around
     // an existing instance header (letter k, owning it); bound to a source by
     // an assignment mode without checks (a new `any`).
-    explicit OBJECT(char letter);
-    explicit OBJECT(TYPE_LETTER letter) : OBJECT(letter_of(letter)) {}
+    explicit OBJECT(TYPE_LETTER letter);
     explicit OBJECT(OBJECT* source);
     explicit OBJECT(INSTANCE_HEADER* header);
     OBJECT(OBJECT* source, ASSIGN assignment_mode);
@@ -182,8 +198,8 @@ public:
     void copy_value(OBJECT* source, bool fresh);
 
     // Links.
-    [[nodiscard]] const char* make_link(OBJECT* target, char kind);
-    void link_to(OBJECT* target, char kind);
+    [[nodiscard]] const char* make_link(OBJECT* target, TYPE_LETTER kind);
+    void link_to(OBJECT* target, TYPE_LETTER kind);
     void add_reference(OBJECT* referrer);
     void add_alias(OBJECT* referrer);
     void add_call_alias(OBJECT* referrer);
@@ -217,17 +233,27 @@ private:
 };
 
 // Letter classes.
-inline char lower_letter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-inline char upper_letter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-inline bool is_upper_letter(char c) { return c >= 'A' && c <= 'Z'; }
-inline bool is_link_letter(char c) {
-    return c == 'p' || c == 'q' || c == 'j' || c == 'P' || c == 'Q' || c == 'J';
+constexpr TYPE_LETTER lower_letter(TYPE_LETTER letter) {
+    char c = type_letter_char(letter);
+    return (c >= 'A' && c <= 'Z') ? static_cast<TYPE_LETTER>(c - 'A' + 'a') : letter;
 }
-inline bool is_alias_letter(char c) { return c == 'q' || c == 'Q' || c == 'j' || c == 'J'; }
-inline bool is_reference_letter(char c) { return c == 'p' || c == 'P'; }
+constexpr TYPE_LETTER upper_letter(TYPE_LETTER letter) {
+    char c = type_letter_char(letter);
+    return (c >= 'a' && c <= 'z') ? static_cast<TYPE_LETTER>(c - 'a' + 'A') : letter;
+}
+constexpr bool is_upper_letter(TYPE_LETTER letter) {
+    return type_letter_char(letter) >= 'A' && type_letter_char(letter) <= 'Z';
+}
+constexpr bool is_reference_letter(TYPE_LETTER letter) { return lower_letter(letter) == TYPE_LETTER::REFERENCE; }
+constexpr bool is_alias_letter(TYPE_LETTER letter) {
+    return lower_letter(letter) == TYPE_LETTER::ALIAS || lower_letter(letter) == TYPE_LETTER::CALL_ALIAS;
+}
+constexpr bool is_link_letter(TYPE_LETTER letter) { return is_reference_letter(letter) || is_alias_letter(letter); }
 // A typed object: declared with a type other than `any`.
-inline bool is_typed_letter(char c) { return c >= 'a' && c <= 'z' && c != 'v'; }
-inline bool is_any_letter(char c) { return c == 'v' || is_upper_letter(c); }
+constexpr bool is_typed_letter(TYPE_LETTER letter) {
+    return type_letter_char(letter) >= 'a' && type_letter_char(letter) <= 'z' && letter != TYPE_LETTER::ANY;
+}
+constexpr bool is_any_letter(TYPE_LETTER letter) { return letter == TYPE_LETTER::ANY || is_upper_letter(letter); }
 
 // Whether the object or something it contains is the instance with this
 // header; whether the object is or contains the other object. Links are not

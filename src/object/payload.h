@@ -10,9 +10,9 @@
 #include "object/object.h"
 
 // Letters a to z other than j, k, p, q, t, v, w: their data word is a payload.
-inline bool is_payload_letter(char c) {
-    return c >= 'a' && c <= 'z' && c != 'j' && c != 'k' && c != 'p' && c != 'q' && c != 't' &&
-           c != 'v' && c != 'w';
+inline bool is_payload_letter(TYPE_LETTER letter) {
+    char c = type_letter_char(letter);
+    return c >= 'a' && c <= 'z' && c != 'j' && c != 'k' && c != 'p' && c != 'q' && c != 't' && c != 'v' && c != 'w';
 }
 
 // The empty payload of a lower-case payload letter (null for the others).
