@@ -54,18 +54,18 @@ void set_component(const METHOD_CALL& call, OBJECT* component, int i) {
 void exchange(OBJECT& first, OBJECT& second) {
     OBJECT* first_target = is_link_letter(first.type) ? first.data.target : nullptr;
     OBJECT* second_target = is_link_letter(second.type) ? second.data.target : nullptr;
-    char first_kind = lower_letter(first.type);
-    char second_kind = lower_letter(second.type);
+    TYPE_LETTER first_kind = lower_letter(first.type);
+    TYPE_LETTER second_kind = lower_letter(second.type);
     if (first_target != nullptr) first.unlink_from_target();
     if (second_target != nullptr) second.unlink_from_target();
     std::swap(first.data, second.data);
     std::swap(first.type, second.type);
     if (second_target != nullptr) {
-        first.type = 'v';
+        first.type = TYPE_LETTER::ANY;
         first.link_to(second_target, second_kind);
     }
     if (first_target != nullptr) {
-        second.type = 'v';
+        second.type = TYPE_LETTER::ANY;
         second.link_to(first_target, first_kind);
     }
 }

@@ -22,8 +22,8 @@ STRING procedure_name;
 // from the others.
 void fill(const METHOD_CALL& call, ARRAY2* table) {
     call.check(check_arg_count_range(call.args, 2, -1));
-    call.check(check_arg_type(call.args, 0, 'i', true));
-    call.check(check_arg_type(call.args, 1, 'i', true));
+    call.check(check_arg_type(call.args, 0, TYPE_LETTER::INT, true));
+    call.check(check_arg_type(call.args, 1, TYPE_LETTER::INT, true));
     int rows = int_value_32(argument_value(call.args, 0));
     int columns = int_value_32(argument_value(call.args, 1));
     if (rows < 1 || columns < 1) call.fail_message("unzargerw2posint");
@@ -50,9 +50,9 @@ void construct(const METHOD_CALL& call, RESULT_LIST* results) {
 // The address of the pair at argument i: both indices checked and
 // converted, nothing looked up.
 void address(const METHOD_CALL& call, ARRAY2* table, int i, bool from_end, long long& row, long long& column) {
-    call.check(check_arg_type(call.args, i, 'i', true));
+    call.check(check_arg_type(call.args, i, TYPE_LETTER::INT, true));
     row = index_from_arg(call.args, i, from_end, table->rows);
-    call.check(check_arg_type(call.args, i + 1, 'i', true));
+    call.check(check_arg_type(call.args, i + 1, TYPE_LETTER::INT, true));
     column = index_from_arg(call.args, i + 1, from_end, table->columns);
 }
 

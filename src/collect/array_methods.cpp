@@ -23,7 +23,7 @@ STRING procedure_name;
 // Resizes the array to the first argument and fills it from the others.
 void fill(const METHOD_CALL& call, ARRAY* array) {
     call.check(check_arg_count_range(call.args, 1, -1));
-    call.check(check_arg_type(call.args, 0, 'i', true));
+    call.check(check_arg_type(call.args, 0, TYPE_LETTER::INT, true));
     int size = int_value_32(argument_value(call.args, 0));
     if (size < 1) call.fail_message("unzargerwposint");
     check_slots_available(call, size);
@@ -49,7 +49,7 @@ void defined(const METHOD_CALL& call, RESULT_LIST* results) {
     ARRAY* array = call.target()->data.array;
     call.check(check_arg_count_range(call.args, 1, -1));
     for (int i = 0; i < call.args->count; i++) {
-        call.check(check_arg_type(call.args, i, 'i', true));
+        call.check(check_arg_type(call.args, i, TYPE_LETTER::INT, true));
         long long index = index_from_arg(call.args, i, false, array->size);
         bool present = index >= 0 && index < array->size && array->is_defined(static_cast<int>(index));
         results->append(CALL_ARG::of_bool(present ? 1 : 0, PASS::LITERAL));
@@ -72,7 +72,7 @@ void element_links(const METHOD_CALL& call, RESULT_LIST* results) {
     call.check_mutable();
     call.check(check_arg_count_range(call.args, 1, -1));
     for (int i = 0; i < call.args->count; i++) {
-        call.check(check_arg_type(call.args, i, 'i', true));
+        call.check(check_arg_type(call.args, i, TYPE_LETTER::INT, true));
         long long index = index_from_arg(call.args, i, false, array->size);
         if (index >= 0 && index < array->size && !array->is_defined(static_cast<int>(index))) {
             OBJECT empty(TYPE_LETTER::ANY);
@@ -144,7 +144,7 @@ void set_elements(const METHOD_CALL& call) {
     call.check_pairs();
     bool from_end = call.key_first() == 'S';
     for (int i = 0; i < call.args->count; i += 2) {
-        call.check(check_arg_type(call.args, i, 'i', true));
+        call.check(check_arg_type(call.args, i, TYPE_LETTER::INT, true));
         long long index = index_from_arg(call.args, i, from_end, array->size);
         if (index < 0 || index >= array->size) continue;
         OBJECT* source;

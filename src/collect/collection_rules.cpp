@@ -86,7 +86,7 @@ void METHOD_CALL::check_code_args() const {
     check(check_arg_count(args, 2));
     check(check_all_args_defined(args));
     check(check_arg_is_variable(args, 0, false));
-    check(check_arg_type(args, 1, 'x', false));
+    check(check_arg_type(args, 1, TYPE_LETTER::CODE, false));
 }
 
 void METHOD_CALL::check_pairs() const {
@@ -130,7 +130,7 @@ void stored_form(const METHOD_CALL& call, int i, bool transfer, OBJECT*& object,
 WALK_HOLD::WALK_HOLD(const METHOD_CALL& call, OBJECT* target, int* counter)
     : call_(call), target_(target), payload_(target->data.word), counter_(counter) {
     // Destroying the target turns this alias into an `any` without value.
-    watch_.link_to(target_, 'q');
+    watch_.link_to(target_, TYPE_LETTER::ALIAS);
     ++*counter_;
 }
 
@@ -140,7 +140,7 @@ WALK_HOLD::~WALK_HOLD() {
 }
 
 bool WALK_HOLD::intact() const {
-    return watch_.type == 'Q' && watch_.data.target == target_ && target_->data.word == payload_;
+    return watch_.type == held_letter(TYPE_LETTER::ALIAS) && watch_.data.target == target_ && target_->data.word == payload_;
 }
 
 void WALK_HOLD::check_intact() const {
@@ -151,7 +151,7 @@ CODE_WALK::CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* t
                      int code_index)
     : call_(call), context_(context), hold_(call, target, counter), loop_mode_(loop_mode) {
     variable_ = call.args->items[0].object;
-    if (variable_->type == 'j' || variable_->type == 'J') variable_ = variable_->data.target;
+    if (variable_->type == TYPE_LETTER::CALL_ALIAS || variable_->type == held_letter(TYPE_LETTER::CALL_ALIAS)) variable_ = variable_->data.target;
     code_ = argument_value(call.args, code_index)->data.code->code;
 }
 
@@ -170,7 +170,7 @@ bool CODE_WALK::matches(OBJECT* element) {
     if (values.count > 1) call_.fail_message("erwcodmitgeneinwer");
     OBJECT* value = values.value(0);
     if (is_link_letter(value->type)) value = value->data.target;
-    if (lower_letter(value->type) != 'b') call_.fail_message("erwcodmitboower");
+    if (lower_letter(value->type) != TYPE_LETTER::BOOL) call_.fail_message("erwcodmitboower");
     return value->bool_value() != 0;
 }
 
@@ -203,8 +203,8 @@ namespace {
 // refers to) an instance or a list that may hold one.
 bool may_run_code(const std::vector<OBJECT*>& objects) {
     for (OBJECT* object : objects) {
-        char letter = lower_letter(object->final_target()->type);
-        if (letter == 'k' || letter == 'l' || letter == 'y') return true;
+        TYPE_LETTER letter = lower_letter(object->final_target()->type);
+        if (letter == TYPE_LETTER::INSTANCE || letter == TYPE_LETTER::LIST || letter == TYPE_LETTER::ARGS) return true;
     }
     return false;
 }
@@ -216,7 +216,7 @@ void watch_sort_objects(std::vector<OBJECT*>& objects, SORT_KEYS& watchers) {
     for (OBJECT*& object : objects) {
         OBJECT* watcher = new OBJECT(TYPE_LETTER::ANY);
         watchers.keys.push_back(watcher);
-        watcher->link_to(object, 'q');
+        watcher->link_to(object, TYPE_LETTER::ALIAS);
         object = watcher;
     }
 }

@@ -31,7 +31,7 @@ GRAPH* structure_target(const METHOD_CALL& call, bool not_empty = false) {
     return structure_target(call, target, not_empty);
 }
 
-bool is_node_arg(const METHOD_CALL& call, int i) { return lower_letter(argument_value(call.args, i)->type) == 'i'; }
+bool is_node_arg(const METHOD_CALL& call, int i) { return lower_letter(argument_value(call.args, i)->type) == TYPE_LETTER::INT; }
 
 void set_values(const METHOD_CALL& call) {
     call.target();
@@ -39,7 +39,7 @@ void set_values(const METHOD_CALL& call) {
     call.check_pairs();
     bool from_end = call.key_first() == 'S';
     for (int i = 0; i < call.args->count; i += 2) {
-        call.check(check_arg_type_either(call.args, i, 'i', 'u', true));
+        call.check(check_arg_type_either(call.args, i, TYPE_LETTER::INT, TYPE_LETTER::PAIR, true));
         OBJECT* slot;
         if (is_node_arg(call, i)) {
             call.check(get_graph_node_arg(call.args, call.receiver, i, from_end, &slot));
@@ -76,7 +76,7 @@ void insert_from_end(const METHOD_CALL& call) {
     GRAPH* graph = structure_target(call);
     call.check_pairs();
     std::vector<int> positions(static_cast<std::size_t>(call.args->count / 2));
-    call.check(get_insert_positions_args(call.args, graph->node_count, true, 'g', positions.data()));
+    call.check(get_insert_positions_args(call.args, graph->node_count, true, TYPE_LETTER::GRAPH, positions.data()));
     for (std::size_t p = 0; p < positions.size(); p++) {
         OBJECT* source;
         ASSIGN mode;
@@ -114,7 +114,7 @@ void delete_from_end(const METHOD_CALL& call) {
     GRAPH* graph = structure_target(call);
     call.check(check_arg_count_range(call.args, 1, -1));
     std::vector<int> indices(static_cast<std::size_t>(call.args->count));
-    call.check(get_delete_indices_args(call.args, graph->node_count, true, 'g', indices.data()));
+    call.check(get_delete_indices_args(call.args, graph->node_count, true, TYPE_LETTER::GRAPH, indices.data()));
     for (int index : indices) graph->delete_node(index);
 }
 

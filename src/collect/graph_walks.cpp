@@ -36,17 +36,17 @@ GRAPH_WALK_ARGS check_graph_walk_args(const METHOD_CALL& call, GRAPH* graph) {
     char direction = '*';
     if (count >= 3) {
         call.check(check_arg_is_variable(args, 1, false));
-        call.check(check_arg_type(args, 1, 'u', false));
+        call.check(check_arg_type(args, 1, TYPE_LETTER::PAIR, false));
     }
     if (count >= 4) {
         call.check(get_graph_node_arg(args, call.receiver, 2, false, nullptr));
         node = int_value_32(argument_value(args, 2));
     }
     if (count == 5) {
-        call.check(check_arg_type(args, 3, 'c', false));
+        call.check(check_arg_type(args, 3, TYPE_LETTER::CHAR, false));
         direction = direction_arg(call, 3);
     }
-    call.check(check_arg_type(args, count - 1, 'x', false));
+    call.check(check_arg_type(args, count - 1, TYPE_LETTER::CODE, false));
     GRAPH_WALK_ARGS shape;
     shape.code_index = count - 1;
     shape.edges = count >= 3;
@@ -79,7 +79,7 @@ OBJECT* GRAPH_CODE_WALK::bind(const GRAPH_STEP& step) {
     check_intact();
     if (step.edge == nullptr) return &graph_->nodes[step.node]->value;
     // The code may have given an `any` pair variable another type.
-    call_.check(check_arg_type(call_.args, 1, 'u', false));
+    call_.check(check_arg_type(call_.args, 1, TYPE_LETTER::PAIR, false));
     ANY2* pair = argument_value(call_.args, 1)->data.pair;
     OBJECT* number = new_int(static_cast<long>(graph_->edge_number(step.edge)));
     OBJECT* target = new_int(step.edge->target->index);

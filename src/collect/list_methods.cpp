@@ -52,7 +52,7 @@ PASS loop_mode(const CALL_ARG& receiver, RECEIVER_KIND kind) {
 bool transfers(const CALL_ARG& receiver, int list) { return !list && (receiver.mode == PASS::VARIABLE_INPUT || receiver.mode == PASS::VARIABLE_OUTPUT); }
 
 void construct(const METHOD_CALL& call, RESULT_LIST* results, int list) {
-    OBJECT* made = new OBJECT(list ? 'l' : 'y');
+    OBJECT* made = new OBJECT(list ? TYPE_LETTER::LIST : TYPE_LETTER::ARGS);
     results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     bool transfer = transfers(call.receiver, list);
     for (int i = 0; i < call.args->count; i++) {
@@ -177,7 +177,7 @@ void insert_elements(const METHOD_CALL& call, int list) {
     VALUE_LIST* values = structure_target(call);
     call.check_pairs();
     std::vector<int> positions(static_cast<std::size_t>(call.args->count / 2));
-    call.check(get_insert_positions_args(call.args, values->count, call.key_first() == 'I', 'l', positions.data()));
+    call.check(get_insert_positions_args(call.args, values->count, call.key_first() == 'I', TYPE_LETTER::LIST, positions.data()));
     bool transfer = transfers(call.receiver, list);
     for (int p = 0; p < call.args->count / 2; p++) {
         OBJECT* source;
@@ -206,7 +206,7 @@ void delete_elements(const METHOD_CALL& call) {
     VALUE_LIST* values = structure_target(call);
     call.check(check_arg_count_range(call.args, 1, -1));
     std::vector<int> indices(static_cast<std::size_t>(call.args->count));
-    call.check(get_delete_indices_args(call.args, values->count, call.key_first() == 'D', 'l', indices.data()));
+    call.check(get_delete_indices_args(call.args, values->count, call.key_first() == 'D', TYPE_LETTER::LIST, indices.data()));
     for (int index : indices) call.check(values->remove_at(index));
 }
 

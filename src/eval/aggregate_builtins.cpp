@@ -17,7 +17,7 @@
 
 namespace {
 
-bool is_instance(OBJECT* value) { return lower_letter(value->follow_alias_chain_then_reference()->type) == 'k'; }
+bool is_instance(OBJECT* value) { return lower_letter(value->follow_alias_chain_then_reference()->type) == TYPE_LETTER::INSTANCE; }
 
 // min, and and sum serve a call node written with that name; any other node
 // is the second name of its pair.
@@ -98,7 +98,7 @@ void TREE_NODE::builtin_and_or(const CALL_ARG& context, RESULT_LIST& values) {
     check_builtin_function(this, arguments.check_count_range(1, -1));
     bool outcome = conjunction;
     for (int i = 0; i < arguments.count; i++) {
-        check_builtin_function(this, arguments.check_type(i, 'b', true));
+        check_builtin_function(this, arguments.check_type(i, TYPE_LETTER::BOOL, true));
         bool truth = arguments.value(i)->bool_value() != 0;
         if (truth != conjunction) {
             outcome = truth;

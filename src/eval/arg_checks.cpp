@@ -20,7 +20,7 @@ const char* fail(MESSAGE_KEY key, int number) {
 }
 
 // The letter of an object seen through at most one link step, lowered.
-char component_letter(OBJECT* object) {
+TYPE_LETTER component_letter(OBJECT* object) {
     if (is_link_letter(object->type) && object->data.target != nullptr) object = object->data.target;
     return lower_letter(object->type);
 }
@@ -87,7 +87,7 @@ const char* check_all_args_not_empty(const CALL_ARGS* args) {
     return nullptr;
 }
 
-const char* check_arg_type(const CALL_ARGS* args, int i, char letter, bool not_empty) {
+const char* check_arg_type(const CALL_ARGS* args, int i, TYPE_LETTER letter, bool not_empty) {
     const char* failure = not_empty ? check_arg_not_empty(args, i) : check_arg_defined(args, i);
     if (failure != nullptr) return failure;
     if (lower_letter(argument_value(args, i)->type) == letter) return nullptr;
@@ -95,10 +95,10 @@ const char* check_arg_type(const CALL_ARGS* args, int i, char letter, bool not_e
     return argument_buffer.text();
 }
 
-const char* check_arg_type_either(const CALL_ARGS* args, int i, char letter1, char letter2, bool not_empty) {
+const char* check_arg_type_either(const CALL_ARGS* args, int i, TYPE_LETTER letter1, TYPE_LETTER letter2, bool not_empty) {
     const char* failure = not_empty ? check_arg_not_empty(args, i) : check_arg_defined(args, i);
     if (failure != nullptr) return failure;
-    char letter = lower_letter(argument_value(args, i)->type);
+    TYPE_LETTER letter = lower_letter(argument_value(args, i)->type);
     if (letter == letter1 || letter == letter2) return nullptr;
     argument_buffer = STRING(0, message_text("erwtesargtyptyp"), i + 1, letter_type_name(letter1),
                              letter_type_name(letter2));
@@ -109,11 +109,11 @@ const char* check_arg_pair_types(const CALL_ARGS* args, int i, int& first, int& 
     OBJECT* pair = argument_value(args, i);
     OBJECT* one = &pair->data.pair->first;
     OBJECT* two = &pair->data.pair->second;
-    if (component_letter(one) != 'i') {
+    if (component_letter(one) != TYPE_LETTER::INT) {
         argument_buffer = STRING(0, message_text("erwtesargtyperseletyp"), i + 1, "any2", "int");
         return argument_buffer.text();
     }
-    if (component_letter(two) != 'i') {
+    if (component_letter(two) != TYPE_LETTER::INT) {
         argument_buffer = STRING(0, message_text("erwtesargtypzweeletyp"), i + 1, "any2", "int");
         return argument_buffer.text();
     }

@@ -20,7 +20,7 @@ namespace {
 using OBJECT_OPERATOR = const char* (*)(OBJECT*, OBJECT*);
 using CORE = void (*)(TREE_NODE*, const CALL_ARG&, const CALL_ARG&, RESULT_LIST*);
 
-char value_letter(const CALL_ARG& operand) {
+TYPE_LETTER value_letter(const CALL_ARG& operand) {
     return lower_letter(operand.object->follow_alias_chain_then_reference()->type);
 }
 
@@ -44,7 +44,7 @@ void plain_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RE
                 const char* name, const char* user_operator, OBJECT_OPERATOR apply) {
     CALL_ARG r = copy_operand(node, left, true, ROUTINE_KIND::OPERATOR, name);
     values->append(r);
-    if (value_letter(left) == 'k') {
+    if (value_letter(left) == TYPE_LETTER::INSTANCE) {
         run_user_operator(node, user_operator, name, r, right);
         return;
     }
@@ -56,7 +56,7 @@ void plain_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RE
 void exchanging_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values,
                      const char* name, const char* user_operator, OBJECT_OPERATOR apply) {
     CALL_ARG r = copy_operand(node, left, true, ROUTINE_KIND::OPERATOR, name);
-    if (value_letter(left) == 'k') {
+    if (value_letter(left) == TYPE_LETTER::INSTANCE) {
         values->append(r);
         run_user_operator(node, user_operator, name, r, right);
         return;
@@ -72,7 +72,7 @@ void exchanging_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& righ
     OBJECT* right_value = right.object->follow_alias_chain_then_reference();
     OBJECT* n = new OBJECT(lower_letter(right_value->type));
     values->append(CALL_ARG(n, PASS::CONSTANT_RESULT, true));
-    if (lower_letter(right_value->type) == 'k') init_instance_from_prototype(n, right_value);
+    if (lower_letter(right_value->type) == TYPE_LETTER::INSTANCE) init_instance_from_prototype(n, right_value);
     raise_if(node, name, n->assign_value(right_object));
     raise_if(node, name, op_exchanged_assign(name[0], n, left.object->follow_alias_chain()));
 }
@@ -108,7 +108,7 @@ void unary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& value
 
 void unary_core(TREE_NODE* node, const CALL_ARG& operand, RESULT_LIST* values, const char* name,
                 const char* user_operator, const char* (*apply)(OBJECT*)) {
-    if (value_letter(operand) == 'k') {
+    if (value_letter(operand) == TYPE_LETTER::INSTANCE) {
         CALL_ARG r = copy_operand(node, operand, false, ROUTINE_KIND::OPERATOR, name);
         values->append(r);
         run_user_operator(node, user_operator, name, r, operand);
@@ -124,9 +124,9 @@ void unary_core(TREE_NODE* node, const CALL_ARG& operand, RESULT_LIST* values, c
 CALL_ARG copy_operand(TREE_NODE* node, const CALL_ARG& operand, bool assign, ROUTINE_KIND routine_kind,
                       const char* routine_name) {
     OBJECT* value = operand.object->follow_alias_chain_then_reference();
-    char letter = lower_letter(value->type);
+    TYPE_LETTER letter = lower_letter(value->type);
     std::unique_ptr<OBJECT> result(new OBJECT(letter));
-    if (letter == 'k') init_instance_from_prototype(result.get(), value);
+    if (letter == TYPE_LETTER::INSTANCE) init_instance_from_prototype(result.get(), value);
     if (assign) {
         if (const char* failure = result->assign_value(operand.object->follow_alias_chain())) {
             STRING text(failure);

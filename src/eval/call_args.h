@@ -12,6 +12,7 @@
 #include "object/call_arg.h"
 
 struct TREE_NODE;
+enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
 /*
  * key    the call's signature key: the escaped name, 0xA7, each argument's
@@ -38,8 +39,8 @@ OBJECT* argument_value(const CALL_ARGS* args, int i);
 [[nodiscard]] const char* check_all_args_defined(const CALL_ARGS* args);
 [[nodiscard]] const char* check_arg_not_empty(const CALL_ARGS* args, int i);
 [[nodiscard]] const char* check_all_args_not_empty(const CALL_ARGS* args);
-[[nodiscard]] const char* check_arg_type(const CALL_ARGS* args, int i, char letter, bool not_empty);
-[[nodiscard]] const char* check_arg_type_either(const CALL_ARGS* args, int i, char letter1, char letter2, bool not_empty);
+[[nodiscard]] const char* check_arg_type(const CALL_ARGS* args, int i, TYPE_LETTER letter, bool not_empty);
+[[nodiscard]] const char* check_arg_type_either(const CALL_ARGS* args, int i, TYPE_LETTER letter1, TYPE_LETTER letter2, bool not_empty);
 // The components of the any2 argument i must be ints (through one link);
 // their 32-bit values go to first and second, written only on success.
 [[nodiscard]] const char* check_arg_pair_types(const CALL_ARGS* args, int i, int& first, int& second);

@@ -67,7 +67,7 @@ void call_routine_by_name(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST*
         raise_call(call, function, own_name, text.text());
     }
     OBJECT* name = frame->head->item.object->follow_alias_chain();
-    if (lower_letter(name->type) != 's') {
+    if (lower_letter(name->type) != TYPE_LETTER::STR) {
         raise_call(call, function, function ? "sys:func" : "sys:call", message_text("erwzeiket1arg"));
     }
     int count = frame->count - 1;

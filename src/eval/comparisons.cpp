@@ -124,7 +124,7 @@ using ORDER = const char* (*)(OBJECT*, OBJECT*, bool&);
 bool compare_order(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r, ORDER order,
                    char kind) {
     OPERAND_PAIR pair(node, context, l, r);
-    if (lower_letter(pair.left->follow_alias_chain_then_reference()->type) != 'k') {
+    if (lower_letter(pair.left->follow_alias_chain_then_reference()->type) != TYPE_LETTER::INSTANCE) {
         bool outcome = false;
         if (const char* failure = order(pair.left, pair.right, outcome)) {
             raise_error(node, ROUTINE_KIND::OPERATOR, OPERATOR_NAME(node).text, failure, ERROR_KIND::SYSTEM);

@@ -35,9 +35,9 @@ const char* fail_index_length(MESSAGE_KEY key, long long index, int length) {
 OBJECT* receiver_value(CALL_ARG receiver) { return receiver.object->follow_alias_chain_then_reference(); }
 
 // The failure text of an index outside the container, by the container kind.
-const char* range_failure(char kind, long long index, int length) {
-    if (kind == 'g') return fail_index("knoexinic", index);
-    if (kind == 'l' || kind == 'y') return fail_index_length("unzindlislae", index, length);
+const char* range_failure(TYPE_LETTER kind, long long index, int length) {
+    if (kind == TYPE_LETTER::GRAPH) return fail_index("knoexinic", index);
+    if (kind == TYPE_LETTER::LIST || kind == TYPE_LETTER::ARGS) return fail_index_length("unzindlislae", index, length);
     return fail_index_length("unzindstrlae", index, length);
 }
 
@@ -55,7 +55,7 @@ long long index_from_arg(const CALL_ARGS* args, int i, bool from_end, int length
 }
 
 const char* get_list_elem_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, bool from_end, OBJECT*& element) {
-    if (const char* failure = check_arg_type(args, i, 'i', true)) return failure;
+    if (const char* failure = check_arg_type(args, i, TYPE_LETTER::INT, true)) return failure;
     VALUE_LIST* list = receiver_value(receiver)->data.list;
     long long n = index_from_arg(args, i, from_end, list->count);
     if (n < 0 || n >= list->count) return fail_index_length("unzindlislae", n, list->count);
@@ -64,11 +64,11 @@ const char* get_list_elem_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, b
     return message;
 }
 
-const char* get_delete_indices_args(const CALL_ARGS* args, int length, bool from_end, char kind, int* indices) {
+const char* get_delete_indices_args(const CALL_ARGS* args, int length, bool from_end, TYPE_LETTER kind, int* indices) {
     int count = args->count;
     std::vector<int> normalised(static_cast<std::size_t>(count));
     for (int k = 0; k < count; k++) {
-        if (const char* failure = check_arg_type(args, k, 'i', true)) return failure;
+        if (const char* failure = check_arg_type(args, k, TYPE_LETTER::INT, true)) return failure;
         long long n = int_value_32(argument_value(args, k));
         if (n < 0 || n >= length) return range_failure(kind, n, length);
         if (from_end) n = length - 1 - n;
@@ -87,21 +87,21 @@ const char* get_delete_indices_args(const CALL_ARGS* args, int length, bool from
     return nullptr;
 }
 
-const char* get_insert_positions_args(const CALL_ARGS* args, int length, bool from_end, char kind, int* positions) {
+const char* get_insert_positions_args(const CALL_ARGS* args, int length, bool from_end, TYPE_LETTER kind, int* positions) {
     int pairs = args->count / 2;
     std::vector<int> named(static_cast<std::size_t>(pairs));
     std::vector<long long> sizes(static_cast<std::size_t>(pairs), 1);
     for (int k = 0; k < 2 * pairs; k++) {
         int p = k / 2;
         if (k % 2 == 0) {
-            if (const char* failure = check_arg_type(args, k, 'i', true)) return failure;
+            if (const char* failure = check_arg_type(args, k, TYPE_LETTER::INT, true)) return failure;
             long long n = int_value_32(argument_value(args, k));
             if (n < 0 || n > length) return range_failure(kind, n, length);
             if (from_end) n = length - n;
             named[p] = static_cast<int>(n);
             positions[p] = static_cast<int>(n);
-        } else if (kind != 'g' && kind != 'l' && kind != 'y') {
-            if (const char* failure = check_arg_type(args, k, 's', false)) return failure;
+        } else if (kind != TYPE_LETTER::GRAPH && kind != TYPE_LETTER::LIST && kind != TYPE_LETTER::ARGS) {
+            if (const char* failure = check_arg_type(args, k, TYPE_LETTER::STR, false)) return failure;
             STR_DATA* text = argument_value(args, k)->data.str;
             sizes[p] = text == nullptr ? 0 : text->text.length();
         }
@@ -119,7 +119,7 @@ const char* get_insert_positions_args(const CALL_ARGS* args, int length, bool fr
 }
 
 const char* get_array_elem_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, bool from_end, OBJECT** element) {
-    if (const char* failure = check_arg_type(args, i, 'i', true)) return failure;
+    if (const char* failure = check_arg_type(args, i, TYPE_LETTER::INT, true)) return failure;
     ARRAY* array = receiver_value(receiver)->data.array;
     long long n = index_from_arg(args, i, from_end, array->size);
     if (n < 0 || n >= array->size || !array->is_defined(static_cast<int>(n))) return fail_index("indnicdef", n);
@@ -130,9 +130,9 @@ const char* get_array_elem_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, 
 const char* get_array2_elem_args(const CALL_ARGS* args, CALL_ARG receiver, int i, int j, bool from_end,
                                  OBJECT** element) {
     ARRAY2* table = receiver_value(receiver)->data.array2;
-    if (const char* failure = check_arg_type(args, i, 'i', true)) return failure;
+    if (const char* failure = check_arg_type(args, i, TYPE_LETTER::INT, true)) return failure;
     long long row = index_from_arg(args, i, from_end, table->rows);
-    if (const char* failure = check_arg_type(args, j, 'i', true)) return failure;
+    if (const char* failure = check_arg_type(args, j, TYPE_LETTER::INT, true)) return failure;
     long long column = index_from_arg(args, j, from_end, table->columns);
     bool inside = row >= 0 && row < table->rows && column >= 0 && column < table->columns;
     if (!inside || !table->is_defined(static_cast<int>(row), static_cast<int>(column))) {
@@ -143,7 +143,7 @@ const char* get_array2_elem_args(const CALL_ARGS* args, CALL_ARG receiver, int i
 }
 
 const char* get_pair_elem_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, OBJECT** element) {
-    if (const char* failure = check_arg_type(args, i, 'i', true)) return failure;
+    if (const char* failure = check_arg_type(args, i, TYPE_LETTER::INT, true)) return failure;
     int n = int_value_32(argument_value(args, i));
     if (n != 0 && n != 1) return fail_index("indnicdef", n);
     if (element != nullptr) {
@@ -222,7 +222,7 @@ const char* get_set_elem_arg(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG re
 }
 
 const char* get_graph_node_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, bool from_end, OBJECT** value) {
-    if (const char* failure = check_arg_type(args, i, 'i', true)) return failure;
+    if (const char* failure = check_arg_type(args, i, TYPE_LETTER::INT, true)) return failure;
     GRAPH* graph = receiver_graph(receiver);
     long long n = index_from_arg(args, i, from_end, graph->node_count);
     if (n < 0 || n >= graph->node_count) return missing_node(n);
@@ -231,8 +231,8 @@ const char* get_graph_node_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, 
 }
 
 const char* get_graph_edge_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, OBJECT*& value) {
-    if (const char* failure = check_arg_type_either(args, i, 'i', 'u', true)) return failure;
-    if (lower_letter(argument_value(args, i)->type) == 'i') return get_graph_node_arg(args, receiver, i, false, &value);
+    if (const char* failure = check_arg_type_either(args, i, TYPE_LETTER::INT, TYPE_LETTER::PAIR, true)) return failure;
+    if (lower_letter(argument_value(args, i)->type) == TYPE_LETTER::INT) return get_graph_node_arg(args, receiver, i, false, &value);
     int number, target;
     if (const char* failure = check_arg_pair_types(args, i, number, target)) return failure;
     const char* message = nullptr;
@@ -242,9 +242,9 @@ const char* get_graph_edge_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, 
 
 const char* get_graph_edge_ends_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, bool new_edge, int& first,
                                     int& second) {
-    if (const char* failure = check_arg_type_either(args, i, 'i', 'u', true)) return failure;
+    if (const char* failure = check_arg_type_either(args, i, TYPE_LETTER::INT, TYPE_LETTER::PAIR, true)) return failure;
     GRAPH* graph = receiver_graph(receiver);
-    if (lower_letter(argument_value(args, i)->type) == 'i') {
+    if (lower_letter(argument_value(args, i)->type) == TYPE_LETTER::INT) {
         first = int_value_32(argument_value(args, i));
         second = -1;
         return first >= 0 && first < graph->node_count ? nullptr : missing_node(first);
@@ -257,7 +257,7 @@ const char* get_graph_edge_ends_arg(const CALL_ARGS* args, CALL_ARG receiver, in
 }
 
 const char* check_graph_edge_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, int& first, int& second) {
-    if (const char* failure = check_arg_type(args, i, 'u', true)) return failure;
+    if (const char* failure = check_arg_type(args, i, TYPE_LETTER::PAIR, true)) return failure;
     if (const char* failure = check_arg_pair_types(args, i, first, second)) return failure;
     return check_new_edge(receiver_graph(receiver), first, second);
 }
@@ -288,7 +288,7 @@ const char* get_graph_edges_args(const CALL_ARGS* args, CALL_ARG receiver, int* 
     for (int p = 0; p < pairs; p++) {
         int first = 0, second = -1;
         const char* failure = get_graph_edge_ends_arg(args, receiver, 2 * p, true, first, second);
-        bool appends = lower_letter(argument_value(args, 2 * p)->type) == 'i' && first == nodes;
+        bool appends = lower_letter(argument_value(args, 2 * p)->type) == TYPE_LETTER::INT && first == nodes;
         if (failure != nullptr && !appends) return failure;
         if (appends) second = -1;
         named[p] = positions[p] = first;

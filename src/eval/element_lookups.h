@@ -12,6 +12,7 @@
 #include "object/call_arg.h"
 
 struct CALL_ARGS;
+enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
 // The element of the list or args receiver at index argument i; with
 // `from_end` the index counts from the last element.
@@ -23,7 +24,7 @@ struct CALL_ARGS;
 // the element that argument k named before the call. `kind` is the receiver's
 // letter lowered: g a graph, l or y a list, any other a string; it chooses the
 // text of an index failure. `indices` holds args->count entries.
-[[nodiscard]] const char* get_delete_indices_args(const CALL_ARGS* args, int length, bool from_end, char kind,
+[[nodiscard]] const char* get_delete_indices_args(const CALL_ARGS* args, int length, bool from_end, TYPE_LETTER kind,
                                                   int* indices);
 
 // The positions of (position, value) argument pairs, for inserting one after
@@ -31,7 +32,7 @@ struct CALL_ARGS;
 // are inserted, so that each lands where its position named it before the
 // call. The caller has checked that the count is positive and even;
 // `positions` holds args->count / 2 entries.
-[[nodiscard]] const char* get_insert_positions_args(const CALL_ARGS* args, int length, bool from_end, char kind,
+[[nodiscard]] const char* get_insert_positions_args(const CALL_ARGS* args, int length, bool from_end, TYPE_LETTER kind,
                                                     int* positions);
 
 // The element of the array receiver at index argument i (from the end with

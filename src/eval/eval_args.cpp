@@ -54,7 +54,7 @@ const char* count_range_message(STRING& buffer, int count, int min, int max) {
     return buffer.text();
 }
 
-const char* letter_type_name(char letter) {
+const char* letter_type_name(TYPE_LETTER letter) {
     const char* name = type_name_of_letter(letter);
     return name != nullptr ? name : "";
 }
@@ -139,7 +139,7 @@ const char* EVAL_ARGS::check_defined(int i) {
     return message_suffix(false);
 }
 
-const char* EVAL_ARGS::check_type(int i, char letter, bool not_empty) {
+const char* EVAL_ARGS::check_type(int i, TYPE_LETTER letter, bool not_empty) {
     if (const char* failure = check_defined(i)) return failure;
     OBJECT* object = value(i);
     if (not_empty && object->is_empty()) {
@@ -152,7 +152,7 @@ const char* EVAL_ARGS::check_type(int i, char letter, bool not_empty) {
 }
 
 const char* EVAL_ARGS::check_int_min(int i, int min) {
-    if (const char* failure = check_type(i, 'i', true)) return failure;
+    if (const char* failure = check_type(i, TYPE_LETTER::INT, true)) return failure;
     if (!value(i)->data.int_value->less(BIG_INT(min))) return nullptr;
     operand_buffer = STRING(0, message_text("erwintarggro"), min);
     return message_suffix(true);
@@ -160,7 +160,7 @@ const char* EVAL_ARGS::check_int_min(int i, int min) {
 
 const char* EVAL_ARGS::check_int_range(int i, int min, int max) {
     if (min == max) {
-        if (const char* failure = check_type(i, 'i', true)) return failure;
+        if (const char* failure = check_type(i, TYPE_LETTER::INT, true)) return failure;
         if (!value(i)->data.int_value->not_equals(BIG_INT(min))) return nullptr;
         operand_buffer = STRING(0, message_text("erwintarg"), min);
         return message_suffix(true);
@@ -192,7 +192,7 @@ bool eval_code_condition(TREE_NODE* code, const CALL_ARG& context, const char* s
     CODE_RUNNING running(code);
     EVAL_ARGS condition(code, context, true);
     const char* failure = condition.check_count(1);
-    if (failure == nullptr) failure = condition.check_type(0, 'b', true);
+    if (failure == nullptr) failure = condition.check_type(0, TYPE_LETTER::BOOL, true);
     if (failure != nullptr) raise_error(code, ROUTINE_KIND::PROCEDURE, statement_name, failure, ERROR_KIND::SYSTEM);
     return condition.value(0)->bool_value() != 0;
 }

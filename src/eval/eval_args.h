@@ -13,6 +13,7 @@
 #include "object/call_arg.h"
 
 struct TREE_NODE;
+enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
 /*
  * node      the node whose argument nodes were evaluated (an operand child,
@@ -52,7 +53,7 @@ public:
     [[nodiscard]] const char* check_count(int n);
     [[nodiscard]] const char* check_count_range(int min, int max);
     [[nodiscard]] const char* check_defined(int i);
-    [[nodiscard]] const char* check_type(int i, char letter, bool not_empty);
+    [[nodiscard]] const char* check_type(int i, TYPE_LETTER letter, bool not_empty);
     [[nodiscard]] const char* check_int_min(int i, int min);
     [[nodiscard]] const char* check_int_range(int i, int min, int max);
     [[nodiscard]] const char* check_is_variable(int i, bool check_defined);
@@ -94,4 +95,4 @@ bool eval_code_condition(TREE_NODE* code, const CALL_ARG& context, const char* s
 // the type name of a letter as messages show it.
 const char* count_message(STRING& buffer, int count, int n);
 const char* count_range_message(STRING& buffer, int count, int min, int max);
-const char* letter_type_name(char letter);
+const char* letter_type_name(TYPE_LETTER letter);

@@ -45,7 +45,7 @@ int first_sin_target(TREE_NODE* node, EVAL_ARGS& values) {
     while (first > 0 && values.items[first - 1].mode > PASS::CONSTANT_OBJECT) first--;
     if (first == 0) raise_builtin_function(node, message_text("erwbegmin1nicvararg"));
     if (first == values.count) raise_builtin_function(node, message_text("erwendmin1vararg"));
-    for (int i = 0; i < first; i++) check_builtin_function(node, values.check_type(i, 's', true));
+    for (int i = 0; i < first; i++) check_builtin_function(node, values.check_type(i, TYPE_LETTER::STR, true));
     for (int i = first; i < values.count; i++) check_builtin_function(node, values.check_defined(i));
     return first;
 }

@@ -48,11 +48,11 @@ void TREE_NODE::eval_this(const CALL_ARG& context, RESULT_LIST& values) {
     if (end == nullptr)
         raise_error(this, ROUTINE_KIND::NONE, nullptr, message_text("thiverausmemfun"), ERROR_KIND::SYSTEM);
     OBJECT* holder = end->follow_alias_chain_then_reference();
-    char letter = is_upper_letter(holder->type) ? 'v' : holder->type;
+    TYPE_LETTER letter = is_upper_letter(holder->type) ? TYPE_LETTER::ANY : holder->type;
     OBJECT* alias = new OBJECT(letter);
     values.append(
         CALL_ARG(alias, context.mode > PASS::CONSTANT_OBJECT ? PASS::VARIABLE_THIS : PASS::CONSTANT_OBJECT, true));
-    if (letter == 'k') alias->data.instance->type = holder->data.instance->type;
+    if (letter == TYPE_LETTER::INSTANCE) alias->data.instance->type = holder->data.instance->type;
     alias->scope_variable = 1;
     const char* refusal = alias->assign(holder, ASSIGN::ALIAS);
     alias->scope_variable = 0;

@@ -11,7 +11,7 @@ namespace {
 bool read_operand(TREE_NODE* node, TREE_NODE* operand, const CALL_ARG& context, const char* name) {
     EVAL_ARGS value(operand, context, true);
     const char* failure = value.check_count(1);
-    if (failure == nullptr) failure = value.check_type(0, 'b', true);
+    if (failure == nullptr) failure = value.check_type(0, TYPE_LETTER::BOOL, true);
     if (failure != nullptr) raise_error(node, ROUTINE_KIND::OPERATOR, name, failure, ERROR_KIND::SYSTEM);
     return value.value(0)->bool_value() != 0;
 }

@@ -43,7 +43,7 @@ CALL_ARG missing_entry() { return CALL_ARG(nullptr, PASS::VARIABLE, false); }
 
 CALL_ARG entry_for_user_type(const CALL_ARG& context, TREE_NODE* type) {
     OBJECT* holder = context.object->follow_alias_chain_then_reference();
-    if (lower_letter(holder->type) != 'k') return context;
+    if (lower_letter(holder->type) != TYPE_LETTER::INSTANCE) return context;
     TREE_NODE* own_type = holder->data.instance->type;
     if (own_type != nullptr && has_basic_or_nested_type(own_type, type)) return context;
     return missing_entry();
@@ -84,9 +84,9 @@ void choose_colon_receiver(TREE_NODE* member, const CALL_ARG& context, MEMBER_RU
     }
 }
 
-CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, char& letter) {
+CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, TYPE_LETTER& letter) {
     if (entry.object == nullptr) {
-        letter = run.missing_type[0] == 0 ? 'k' : type_letter_of_name(run.missing_type);
+        letter = run.missing_type[0] == 0 ? TYPE_LETTER::INSTANCE : type_letter_of_name(run.missing_type);
         return CALL_ARG(nullptr, entry.mode, false);
     }
     OBJECT* object = entry.object->follow_alias_chain();
@@ -114,15 +114,15 @@ namespace {
 
 bool is_iteration_name(const char* name) { return std::strcmp(name, "for") == 0 || std::strcmp(name, "For") == 0; }
 
-void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, const CALL_ARG& receiver, char letter,
+void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, const CALL_ARG& receiver, TYPE_LETTER letter,
                    const MEMBER_RUN& run, RESULT_LIST& values) {
-    if (letter == 'n') {
+    if (letter == TYPE_LETTER::SYS) {
         STRING text(0, message_text("keimemsyszugmoe"), module_qualified_name(item->text, 0));
         refuse(member, text.text());
     }
     if (receiver.object == nullptr) {
         STRING text(
-            0, message_text(letter == 'k' ? MESSAGE_KEY("keimemzugfehobjmoe") : MESSAGE_KEY("keimemzugeindattypmoe")),
+            0, message_text(letter == TYPE_LETTER::INSTANCE ? MESSAGE_KEY("keimemzugfehobjmoe") : MESSAGE_KEY("keimemzugeindattypmoe")),
             module_qualified_name(item->text, 0));
         refuse(member, text.text());
     }
@@ -158,7 +158,7 @@ void TREE_NODE::eval_member(const CALL_ARG& context, RESULT_LIST& values) {
     for (const CALL_ARG& entry : run.lefts) {
         for (TREE_NODE* written : items) {
             TREE_NODE* item = apply_item_qualifier(written, entry, run);
-            char letter = 0;
+            TYPE_LETTER letter = TYPE_LETTER::NONE;
             CALL_ARG receiver = member_receiver(entry, run, letter);
             if (item == nullptr || item->text == nullptr) refuse(this, message_text(refusal_key));
             if (item->is_call()) {

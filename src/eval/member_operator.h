@@ -9,6 +9,7 @@
 
 struct TREE_NODE;
 class NODE_LIST;
+enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
 /*
  * The state of one run of a member node.
@@ -43,7 +44,7 @@ void choose_colon_receiver(TREE_NODE* member, const CALL_ARG& context, MEMBER_RU
 
 // The receiver of a left entry: its object after aliases and call-aliases,
 // its mode, not owned; and the type letter under which it is dispatched.
-CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, char& letter);
+CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, TYPE_LETTER& letter);
 
 // A qualified item T:item sets the run's qualifier (checked against the
 // entry for a user type) and returns the item proper; any other item is

@@ -12,10 +12,10 @@ bool is_type_letter(char letter) { return letter >= 'a' && letter <= 'z'; }
 
 FALLBACK_METHOD_HANDLERS fallback_method_handlers;
 
-void register_method_handlers(char letter, const METHOD_HANDLERS& handlers) {
+void register_method_handlers(TYPE_LETTER letter, const METHOD_HANDLERS& handlers) {
     if (is_type_letter(letter)) handlers_by_letter[letter - 'a'] = handlers;
 }
 
-const METHOD_HANDLERS& method_handlers_of(char letter) {
+const METHOD_HANDLERS& method_handlers_of(TYPE_LETTER letter) {
     return is_type_letter(letter) ? handlers_by_letter[letter - 'a'] : no_handlers;
 }

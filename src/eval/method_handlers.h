@@ -10,6 +10,7 @@
 struct TREE_NODE;
 struct CALL_ARGS;
 struct TYPE_ID;
+enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
 // The handlers of one built-in type, found by the type's letter.
 struct METHOD_HANDLERS {
@@ -61,7 +62,7 @@ METHOD_HANDLERS handlers_without_context() {
 }
 
 // Registers the handlers of the type with the lower-case letter.
-void register_method_handlers(char letter, const METHOD_HANDLERS& handlers);
+void register_method_handlers(TYPE_LETTER letter, const METHOD_HANDLERS& handlers);
 // The handlers of the type with the lower-case letter; both null when none
 // were registered.
-const METHOD_HANDLERS& method_handlers_of(char letter);
+const METHOD_HANDLERS& method_handlers_of(TYPE_LETTER letter);

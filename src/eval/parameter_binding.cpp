@@ -25,7 +25,7 @@ bool is_args_parameter(const TREE_NODE* name) { return std::strcmp(name->declare
 
 bool is_variable_parameter(const TREE_NODE* name) { return name->argument_kind > 0; }
 
-bool is_code(const OBJECT* object) { return lower_letter(object->type) == 'x'; }
+bool is_code(const OBJECT* object) { return lower_letter(object->type) == TYPE_LETTER::CODE; }
 
 // Clears the link resolution for one assignment, so that a call-alias
 // parameter links the argument object itself even when that is an alias.
@@ -154,7 +154,7 @@ void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TRE
     if (variable_result) {
         if (!value->is_defined()) refuse(name, message_text("varfunergmusdefsei"));
         if (value->is_empty()) refuse(name, message_text("varfunergdarnicleesei"));
-        if ((value->type == 'q' || value->type == 'Q') && receiver.mode <= PASS::CONSTANT_OBJECT &&
+        if ((value->type == TYPE_LETTER::ALIAS || value->type == held_letter(TYPE_LETTER::ALIAS)) && receiver.mode <= PASS::CONSTANT_OBJECT &&
             receiver.object != nullptr) {
             OBJECT* holder = receiver.object->follow_alias_chain_then_reference();
             OBJECT* target = value->data.target;
@@ -162,16 +162,16 @@ void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TRE
             if (object_reaches(holder, target)) refuse(name, message_text("aliattkonobjnicherl"));
         }
     }
-    char c = value->type;
-    if ((is_reference_letter(c) || c == 'q' || c == 'Q') && symbol_table_reaches(routine, value->data.target)) {
+    TYPE_LETTER c = value->type;
+    if ((is_reference_letter(c) || c == TYPE_LETTER::ALIAS || c == held_letter(TYPE_LETTER::ALIAS)) && symbol_table_reaches(routine, value->data.target)) {
         refuse(name, message_text("funergdarnicrefalilokvarsei"));
     }
-    OBJECT* typed = (c == 'q' || c == 'Q') ? value->data.target : value;
+    OBJECT* typed = (c == TYPE_LETTER::ALIAS || c == held_letter(TYPE_LETTER::ALIAS)) ? value->data.target : value;
     if (is_link_letter(typed->type)) typed = typed->data.target;
-    char letter = is_upper_letter(typed->type) ? 'v' : typed->type;
+    TYPE_LETTER letter = is_upper_letter(typed->type) ? TYPE_LETTER::ANY : typed->type;
     OBJECT* result = new OBJECT(letter);
     results->append(CALL_ARG(result, variable_result ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT, true));
-    if (letter == 'k') result->data.instance->type = typed->data.instance->type;
+    if (letter == TYPE_LETTER::INSTANCE) result->data.instance->type = typed->data.instance->type;
     result->scope_variable = 1;
     const char* refusal = result->assign(value, ASSIGN::LINK_OR_MOVE);
     result->scope_variable = 0;
@@ -187,7 +187,7 @@ void collect_results(TREE_NODE* call, const CALL_ARG& receiver, TREE_NODE* routi
         if (value == nullptr) refuse(name, message_text("insexinic"));
         bool variable_result = is_variable_parameter(name);
         OBJECT* effective = is_link_letter(value->type) ? value->data.target : value;
-        if (lower_letter(effective->type) != 'y') {
+        if (lower_letter(effective->type) != TYPE_LETTER::ARGS) {
             collect_one(call, name, receiver, routine, value, variable_result, results);
             continue;
         }

@@ -42,8 +42,8 @@ private:
 
 void append_type_name(STRING& key, OBJECT* object) {
     OBJECT* target = object->final_target();
-    char letter = lower_letter(target->type);
-    if (letter != 'k') {
+    TYPE_LETTER letter = lower_letter(target->type);
+    if (letter != TYPE_LETTER::INSTANCE) {
         const char* name = type_name_of_letter(letter);
         key.append(name != nullptr ? name : "any");
         return;
@@ -55,7 +55,7 @@ void append_type_name(STRING& key, OBJECT* object) {
 
 bool is_any_qualifier(const TYPE_ID* qualifier) {
     return qualifier != nullptr && qualifier->id.builtin_name != nullptr && qualifier->builtin &&
-           lower_letter(type_letter_of_name(qualifier->id.builtin_name)) == 'v';
+           lower_letter(type_letter_of_name(qualifier->id.builtin_name)) == TYPE_LETTER::ANY;
 }
 
 bool has_qualifier(const TYPE_ID* qualifier) {
@@ -70,7 +70,7 @@ void check_name_value(TREE_NODE* call, RESULT_LIST* frame, bool function) {
                     function ? "sys:func" : "sys:proc", text.text(), ERROR_KIND::SYSTEM);
     }
     OBJECT* name = frame->head->item.object->follow_alias_chain();
-    if (name->type != 's' && name->type != 'S') {
+    if (name->type != TYPE_LETTER::STR && name->type != held_letter(TYPE_LETTER::STR)) {
         raise_error(call, function ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, "sys:call",
                     message_text("erwzeiket1arg"), ERROR_KIND::SYSTEM);
     }
@@ -154,7 +154,7 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
     bool searched = false;
     if (!any_qualified) {
         OBJECT* target = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
-        bool builtin_receiver = target != nullptr && lower_letter(target->type) != 'k';
+        bool builtin_receiver = target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE;
         bool builtin_qualifier = receiver.object == nullptr && has_qualifier(qualifier) && qualifier->builtin;
         if (builtin_receiver || builtin_qualifier) {
             complete_signature_key(call, args);
@@ -164,7 +164,7 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
             if (run_user_routine_search(call, args, results, receiver, qualifier, explicit_receiver, context, false)) {
                 return STRING();
             }
-            bool instance_receiver = target != nullptr && lower_letter(target->type) == 'k';
+            bool instance_receiver = target != nullptr && lower_letter(target->type) == TYPE_LETTER::INSTANCE;
             if (!procedure && (instance_receiver || has_qualifier(qualifier))) {
                 TYPE_ID none{};
                 if (fallback_method_handlers.user_type_functions(call, args, results, receiver,

@@ -40,7 +40,7 @@ RESULT_LIST* condition_values(TREE_NODE* node, TREE_NODE* condition, const CALL_
 bool condition_truth(TREE_NODE* node, RESULT_LIST* values) {
     if (values->count < 3) raise_builtin_function(node, message_text("erw1argtypboo"));
     OBJECT* value = values->head->item.object->follow_alias_chain_then_reference();
-    if (lower_letter(value->type) != 'b') raise_builtin_function(node, message_text("erw1argtypboo"));
+    if (lower_letter(value->type) != TYPE_LETTER::BOOL) raise_builtin_function(node, message_text("erw1argtypboo"));
     return value->bool_value() != 0;
 }
 
@@ -77,8 +77,8 @@ bool test_ref(TREE_NODE*, OBJECT* object) {
 }
 
 bool test_alias(TREE_NODE*, OBJECT* object) {
-    OBJECT* value = (object->type == 'j' || object->type == 'J') ? object->follow_one_link() : object;
-    return value->is_defined() && (value->type == 'q' || value->type == 'Q');
+    OBJECT* value = (object->type == TYPE_LETTER::CALL_ALIAS || object->type == held_letter(TYPE_LETTER::CALL_ALIAS)) ? object->follow_one_link() : object;
+    return value->is_defined() && (value->type == TYPE_LETTER::ALIAS || value->type == held_letter(TYPE_LETTER::ALIAS));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ void range_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& value
 
 // Two ints with a value each: the bounds of an int range.
 bool holds_int_bounds(OBJECT* a, OBJECT* b) {
-    return lower_letter(a->type) == 'i' && lower_letter(b->type) == 'i' && a->is_defined() && b->is_defined() &&
+    return lower_letter(a->type) == TYPE_LETTER::INT && lower_letter(b->type) == TYPE_LETTER::INT && a->is_defined() && b->is_defined() &&
            !a->data.int_value->is_empty() && !b->data.int_value->is_empty();
 }
 
@@ -84,7 +84,7 @@ void range_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, 
         int_range_values(*a->data.int_value, *b->data.int_value, direction, values);
         return;
     }
-    if (lower_letter(a->type) == 'c' && lower_letter(b->type) == 'c' && a->is_defined() && b->is_defined()) {
+    if (lower_letter(a->type) == TYPE_LETTER::CHAR && lower_letter(b->type) == TYPE_LETTER::CHAR && a->is_defined() && b->is_defined()) {
         char_range(static_cast<signed char>(a->char_value()), static_cast<signed char>(b->char_value()), direction,
                    values);
         return;
@@ -145,7 +145,7 @@ void repeat_value(TREE_NODE* node, const CALL_ARG& count, const CALL_ARG& value,
 void TREE_NODE::eval_repeat(const CALL_ARG& context, RESULT_LIST& values) {
     EVAL_ARGS left(this->left, context, true);
     check_single(this, left, "**");
-    if (const char* failure = left.check_type(0, 'i', true))
+    if (const char* failure = left.check_type(0, TYPE_LETTER::INT, true))
         raise_error(this, ROUTINE_KIND::OPERATOR, "**", failure, ERROR_KIND::SYSTEM);
     EVAL_ARGS right(this->right, context, true);
     check_single(this, right, "**");

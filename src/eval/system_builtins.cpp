@@ -35,7 +35,7 @@ CALL_ARG seconds_value(double seconds) {
 void TREE_NODE::builtin_system(const CALL_ARG& context, RESULT_LIST& values) {
     EVAL_ARGS arguments(left, context, true);
     check_builtin_function(this, arguments.check_count(1));
-    check_builtin_function(this, arguments.check_type(0, 's', true));
+    check_builtin_function(this, arguments.check_type(0, TYPE_LETTER::STR, true));
     values.append(CALL_ARG::of_int(static_cast<long>(run_shell_command(arguments.value(0)->data.str->text.text()))));
 }
 
@@ -47,7 +47,7 @@ void TREE_NODE::builtin_get_cwd(const CALL_ARG& context, RESULT_LIST& values) {
 void TREE_NODE::builtin_get_env(const CALL_ARG& context, RESULT_LIST& values) {
     EVAL_ARGS arguments(left, context, true);
     check_builtin_function(this, arguments.check_count(1));
-    check_builtin_function(this, arguments.check_type(0, 's', true));
+    check_builtin_function(this, arguments.check_type(0, TYPE_LETTER::STR, true));
     const char* value = std::getenv(arguments.value(0)->data.str->text.text());
     values.append(CALL_ARG::of_str(value != nullptr ? value : ""));
 }

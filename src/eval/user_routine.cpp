@@ -34,7 +34,7 @@ bool names_user_type(const TYPE_ID* qualifier) {
 TREE_NODE* search_start(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver) {
     if (explicit_receiver && receiver.object != nullptr) {
         OBJECT* target = receiver.object->follow_alias_chain_then_reference();
-        if (lower_letter(target->type) == 'k' && target->data.instance->type != nullptr) {
+        if (lower_letter(target->type) == TYPE_LETTER::INSTANCE && target->data.instance->type != nullptr) {
             return last_sequence_element(target->data.instance->type);
         }
     }

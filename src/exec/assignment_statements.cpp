@@ -18,14 +18,14 @@ namespace {
 using OPERATION = ASSIGN_OPERATION;
 
 const char* assign_value(OBJECT* target, OBJECT* source) { return target->assign_value(source); }
-const char* make_reference(OBJECT* target, OBJECT* source) { return target->make_link(source, 'p'); }
-const char* make_alias(OBJECT* target, OBJECT* source) { return target->make_link(source, 'q'); }
+const char* make_reference(OBJECT* target, OBJECT* source) { return target->make_link(source, TYPE_LETTER::REFERENCE); }
+const char* make_alias(OBJECT* target, OBJECT* source) { return target->make_link(source, TYPE_LETTER::ALIAS); }
 const char* move_from(OBJECT* target, OBJECT* source) { return target->move_from(source); }
 const char* reference_or_value(OBJECT* target, OBJECT* source) { return target->assign(source, ASSIGN::REFERENCE_OR_VALUE); }
 
 // The type letter that counts for the restrictions: of the object, or of the
 // object a reference refers to; an `any` counts as what it holds.
-char effective_letter(OBJECT* resolved) {
+TYPE_LETTER effective_letter(OBJECT* resolved) {
     if (is_reference_letter(resolved->type)) resolved = resolved->follow_one_link();
     return lower_letter(resolved->type);
 }
@@ -100,7 +100,7 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
                 const char* operator_text) {
     OBJECT* resolved_target = target.object;
     if (target.mode == PASS::VARIABLE_INPUT) {
-        if (resolved_target->type == 'j' || resolved_target->type == 'J') {
+        if (resolved_target->type == TYPE_LETTER::CALL_ALIAS || resolved_target->type == held_letter(TYPE_LETTER::CALL_ALIAS)) {
             resolved_target = resolved_target->follow_one_link();
         }
     } else {
@@ -108,15 +108,15 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
     }
     OBJECT* resolved_source = source.object->follow_alias_chain();
     bool compound = operator_text[1] == '=';
-    char target_letter = effective_letter(resolved_target);
-    if (compound && target_letter == 'k') {
+    TYPE_LETTER target_letter = effective_letter(resolved_target);
+    if (compound && target_letter == TYPE_LETTER::INSTANCE) {
         if (call_user_operator(node, operator_text, target, source, nullptr).empty()) return;
     }
     if (target.mode == PASS::VARIABLE_OUTPUT) {
-        if (target_letter == 'y') refuse(node, message_text("fuelokoutobjtypargkeizuwerl"));
+        if (target_letter == TYPE_LETTER::ARGS) refuse(node, message_text("fuelokoutobjtypargkeizuwerl"));
         if (operation != make_alias) refuse(node, message_text("fuelokoutobjnurrefzuwerl"));
     } else {
-        if (target.mode == PASS::VARIABLE_INPUT && target_letter == 'y') refuse(node, message_text("fuelokinpobjtypargkeizuwerl"));
+        if (target.mode == PASS::VARIABLE_INPUT && target_letter == TYPE_LETTER::ARGS) refuse(node, message_text("fuelokinpobjtypargkeizuwerl"));
         // Plain variables (the common case) pass without the message lookup.
         if (target.mode <= PASS::CONSTANT_OBJECT || target.mode == PASS::VARIABLE_INPUT) check_mutable(node, target, "", message_text("zuw"), true);
     }
@@ -129,7 +129,7 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
         check_mutable(node, CALL_ARG(source.object, PASS::CONSTANT_EXPRESSION, true), "", message_text("ref"), false);
     }
     if (operation == move_from) check_mutable(node, source, "", message_text("versch"), true);
-    if (effective_letter(resolved_source) == 'y') {
+    if (effective_letter(resolved_source) == TYPE_LETTER::ARGS) {
         if (source.mode == PASS::VARIABLE_INPUT) refuse(node, message_text("keizuwinpobjtypargerl"));
         if (source.mode == PASS::VARIABLE_OUTPUT) refuse(node, message_text("keizuwoutobjtypargerl"));
     }

@@ -21,7 +21,7 @@ namespace {
 bool builtin_for_only(TREE_NODE* node, const CALL_ARG& context) {
     if (node->text == nullptr || std::strcmp(node->text, "for") != 0) return false;
     if (context.object != nullptr &&
-        lower_letter(context.object->follow_alias_chain_then_reference()->type) != 'k') {
+        lower_letter(context.object->follow_alias_chain_then_reference()->type) != TYPE_LETTER::INSTANCE) {
         return false;
     }
     return !user_routine_visible(node, true);

@@ -61,8 +61,8 @@ void walk_entries(ITERATION& frame, VALUE_HASH* hash, VISIT visit) {
 void walk_list(ITERATION& frame) {
     frame.check_variables_and_code();
     VALUE_LIST* list = frame.receiver->data.list;
-    bool call_aliases = lower_letter(frame.receiver->type) == 'y' && frame.receiver_mode == PASS::VARIABLE_INPUT;
-    PASS mode_word = list_element_mode(frame, lower_letter(frame.receiver->type) == 'y');
+    bool call_aliases = lower_letter(frame.receiver->type) == TYPE_LETTER::ARGS && frame.receiver_mode == PASS::VARIABLE_INPUT;
+    PASS mode_word = list_element_mode(frame, lower_letter(frame.receiver->type) == TYPE_LETTER::ARGS);
     ITERATION_COUNT counting(list->iteration_count);
     VALUE_LIST_NODE* node = frame.backwards ? list->tail : list->head;
     while (node != nullptr) {

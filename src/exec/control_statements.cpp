@@ -27,7 +27,7 @@
 namespace {
 
 
-bool is_code(OBJECT* value) { return lower_letter(value->type) == 'x'; }
+bool is_code(OBJECT* value) { return lower_letter(value->type) == TYPE_LETTER::CODE; }
 
 // The tree of the code value i; a code value that holds no code cannot run.
 TREE_NODE* code_tree(TREE_NODE* node, const EVAL_ARGS& values, int i) {
@@ -64,7 +64,7 @@ void run_four_codes(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG& co
 
 void run_with_variable(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG& context) {
     check_builtin_statement(node, const_cast<EVAL_ARGS&>(values).check_is_variable(0, false));
-    check_builtin_statement(node, const_cast<EVAL_ARGS&>(values).check_type(values.count - 1, 'x', false));
+    check_builtin_statement(node, const_cast<EVAL_ARGS&>(values).check_type(values.count - 1, TYPE_LETTER::CODE, false));
     TREE_NODE* body = code_tree(node, values, values.count - 1);
     OBJECT* variable = values.items[0].object->follow_alias_chain();
     for (int i = 1; i < values.count - 1; i++) {
@@ -82,7 +82,7 @@ void run_with_variable(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG&
 void run_for_values(TREE_NODE* node, EVAL_ARGS& values, const CALL_ARG& context) {
     check_builtin_statement(node, values.check_count_range(1, -1));
     if (values.count == 1) {
-        check_builtin_statement(node, values.check_type(0, 'x', false));
+        check_builtin_statement(node, values.check_type(0, TYPE_LETTER::CODE, false));
         run_endless(code_tree(node, values, 0), context);
         return;
     }
@@ -173,8 +173,8 @@ bool case_matches(TREE_NODE* node, EVAL_ARGS& values, OBJECT* switch_value) {
 void TREE_NODE::stmt_while(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
     check_builtin_statement(this, values.check_count(2));
-    check_builtin_statement(this, values.check_type(0, 'x', false));
-    check_builtin_statement(this, values.check_type(1, 'x', false));
+    check_builtin_statement(this, values.check_type(0, TYPE_LETTER::CODE, false));
+    check_builtin_statement(this, values.check_type(1, TYPE_LETTER::CODE, false));
     TREE_NODE* condition = code_tree(this, values, 0);
     TREE_NODE* body = code_tree(this, values, 1);
     while (eval_code_condition(condition, context, "sys:while")) {
@@ -243,9 +243,9 @@ namespace {
 [[gnu::noinline]] TREE_NODE* if_branch(TREE_NODE* node, RESULT_LIST* evaluated) {
     EVAL_ARGS values(node->left, evaluated, false);
     check_builtin_statement(node, values.check_count_range(2, 3));
-    check_builtin_statement(node, values.check_type(0, 'b', true));
-    check_builtin_statement(node, values.check_type(1, 'x', false));
-    if (values.count == 3) check_builtin_statement(node, values.check_type(2, 'x', false));
+    check_builtin_statement(node, values.check_type(0, TYPE_LETTER::BOOL, true));
+    check_builtin_statement(node, values.check_type(1, TYPE_LETTER::CODE, false));
+    if (values.count == 3) check_builtin_statement(node, values.check_type(2, TYPE_LETTER::CODE, false));
     if (values.value(0)->bool_value() != 0) return code_tree(node, values, 1);
     if (values.count == 3) return code_tree(node, values, 2);
     return nullptr;
@@ -262,7 +262,7 @@ void TREE_NODE::stmt_switch(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
     check_builtin_statement(this, values.check_count_range(1, 2));
     int block_index = values.count - 1;
-    check_builtin_statement(this, values.check_type(block_index, 'x', true));
+    check_builtin_statement(this, values.check_type(block_index, TYPE_LETTER::CODE, true));
     OBJECT* switch_value = values.count == 2 ? values.items[0].object->follow_alias_chain() : nullptr;
     NODE_LIST items(code_tree(this, values, block_index), ';');
     for (TREE_NODE* item : items) {
@@ -271,9 +271,9 @@ void TREE_NODE::stmt_switch(const CALL_ARG& context) {
         EVAL_ARGS case_values(item->left, context, true);
         const char* failure = case_values.check_count_range(1, -1);
         for (int i = 0; failure == nullptr && switch_value == nullptr && i < case_values.count - 1; i++) {
-            failure = case_values.check_type(i, 'b', true);
+            failure = case_values.check_type(i, TYPE_LETTER::BOOL, true);
         }
-        if (failure == nullptr) failure = case_values.check_type(case_values.count - 1, 'x', false);
+        if (failure == nullptr) failure = case_values.check_type(case_values.count - 1, TYPE_LETTER::CODE, false);
         if (failure != nullptr) raise_builtin_error(this, ROUTINE_KIND::PROCEDURE, "case", failure);
         if (case_matches(this, case_values, switch_value)) {
             execute_statements(code_tree(this, case_values, case_values.count - 1), context, true);

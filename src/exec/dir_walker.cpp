@@ -37,19 +37,19 @@ void register_directory_lister(DIRECTORY_LISTER lister) { directory_lister = lis
 
 void walk_dir(ITERATION& frame) {
     frame.check_variable(0);
-    frame.check(frame.arguments.check_type(1, 'b', true));
+    frame.check(frame.arguments.check_type(1, TYPE_LETTER::BOOL, true));
     frame.check_code();
-    bool files = lower_letter(frame.variable(0)->follow_alias_chain_then_reference()->type) == 'f';
+    bool files = lower_letter(frame.variable(0)->follow_alias_chain_then_reference()->type) == TYPE_LETTER::FILE;
     bool recursive = frame.arguments.value(1)->bool_value() != 0;
     DIR_VALUE* dir = frame.receiver->data.dir;
     STRING_LIST entries;
     for (int i = first_pattern; i < frame.arguments.count - 1; i++) {
-        frame.check(frame.arguments.check_type(i, 's', true));
+        frame.check(frame.arguments.check_type(i, TYPE_LETTER::STR, true));
         STRING pattern(frame.arguments.value(i)->data.str->text);
         directory_lister(dir->path, pattern.text(), files, !files, recursive, frame.backwards, entries);
     }
     ITERATION_COUNT counting(dir->iteration_count);
-    OBJECT entry_value(files ? 'f' : 'd');
+    OBJECT entry_value(files ? TYPE_LETTER::FILE : TYPE_LETTER::DIR);
     for (const STRING& entry : entries) {
         STRING path = entry_path(dir->path, entry);
         if (files) {

@@ -53,7 +53,7 @@ void TREE_NODE::stmt_catch(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
     check_builtin_statement(this, values.check_count(2));
     check_builtin_statement(this, values.check_is_variable(0, false));
-    if (const char* failure = values.check_type(1, 'x', false)) {
+    if (const char* failure = values.check_type(1, TYPE_LETTER::CODE, false)) {
         // A catch without code is a fault of the program itself: it is
         // reported in place of the exception that it could not handle.
         STRING text(failure);
@@ -73,7 +73,7 @@ void TREE_NODE::stmt_catch(const CALL_ARG& context) {
 void TREE_NODE::stmt_exit(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
     check_builtin_statement(this, values.check_count(1));
-    check_builtin_statement(this, values.check_type(0, 'i', true));
+    check_builtin_statement(this, values.check_type(0, TYPE_LETTER::INT, true));
     // The status is exit's own, whether or not an exception was pending.
     (void)report_uncaught_exception();
     int status = status_of(values.value(0));

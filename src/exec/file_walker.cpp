@@ -18,7 +18,7 @@ namespace {
 // followed to the value's holder.
 OBJECT* receiving_object(ITERATION& frame) { return frame.variable(0)->follow_alias_chain_then_reference(); }
 
-bool reads_characters(ITERATION& frame) { return lower_letter(receiving_object(frame)->type) == 'c'; }
+bool reads_characters(ITERATION& frame) { return lower_letter(receiving_object(frame)->type) == TYPE_LETTER::CHAR; }
 
 // Reopens the file for reading: its own reading mode when it has one.
 void reopen(ITERATION& frame, FILE_DATA* file) {

@@ -104,18 +104,18 @@ void walk_graph(ITERATION& frame) {
     frame.check_variable(0);
     if (count >= 3) {
         frame.check_variable(1);
-        frame.check(frame.arguments.check_type(1, 'u', false));
+        frame.check(frame.arguments.check_type(1, TYPE_LETTER::PAIR, false));
     }
     int index = 0;
     if (count >= 4) {
-        frame.check(frame.arguments.check_type(2, 'i', false));
+        frame.check(frame.arguments.check_type(2, TYPE_LETTER::INT, false));
         index = saturated_int(*frame.arguments.value(2)->data.int_value);
         const char* message = nullptr;
         if (graph->node_value(index, false, &message) == nullptr) frame.fail(message);
     }
     char direction = '*';
     if (count == 5) {
-        frame.check(frame.arguments.check_type(3, 'c', false));
+        frame.check(frame.arguments.check_type(3, TYPE_LETTER::CHAR, false));
         direction = frame.arguments.value(3)->char_value();
         if (direction != '*' && direction != '-' && direction != '+') frame.fail(message_text("erwricmalminplu"));
     }

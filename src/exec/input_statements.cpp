@@ -39,7 +39,7 @@ void TREE_NODE::stmt_set_in_spc(const CALL_ARG& context) {
     check_builtin_statement(this, values.check_count_range(0, -1));
     std::vector<const char*> texts;
     for (int i = 0; i < values.count; i++) {
-        check_builtin_statement(this, values.check_type(i, 's', true));
+        check_builtin_statement(this, values.check_type(i, TYPE_LETTER::STR, true));
         texts.push_back(str_text(values.value(i)));
     }
     check_builtin_statement(this, terminal_format.set_input_separators(texts.data(), values.count));
@@ -48,7 +48,7 @@ void TREE_NODE::stmt_set_in_spc(const CALL_ARG& context) {
 void TREE_NODE::stmt_set_out_spc(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
     check_builtin_statement(this, values.check_count(1));
-    check_builtin_statement(this, values.check_type(0, 's', false));
+    check_builtin_statement(this, values.check_type(0, TYPE_LETTER::STR, false));
     terminal_format.set_output_separator(str_text(values.value(0)));
 }
 
@@ -58,10 +58,10 @@ void TREE_NODE::stmt_set_out_fmt(const CALL_ARG& context) {
     char fill = ' ';
     int format = 0;
     if (values.count == 2) {
-        check_builtin_statement(this, values.check_type(0, 'c', true));
+        check_builtin_statement(this, values.check_type(0, TYPE_LETTER::CHAR, true));
         fill = values.value(0)->char_value();
         format = 1;
     }
-    check_builtin_statement(this, values.check_type(format, 's', false));
+    check_builtin_statement(this, values.check_type(format, TYPE_LETTER::STR, false));
     check_builtin_statement(this, terminal_format.parse_columns(str_text(values.value(format)), fill));
 }

@@ -55,7 +55,7 @@ bool read_by_own_in(TREE_NODE* node, OBJECT* instance, const char* text, const c
 
 const char* read_input_value(TREE_NODE* node, OBJECT* target, const char* text) {
     OBJECT* value = is_link_letter(target->type) ? target->follow_one_link() : target;
-    if (lower_letter(value->type) == 'k') {
+    if (lower_letter(value->type) == TYPE_LETTER::INSTANCE) {
         const char* message = nullptr;
         if (read_by_own_in(node, value, text, message)) return message;
     }

@@ -44,7 +44,7 @@ ITERATION::ITERATION(TREE_NODE* member_node, const STRING& routine_name, TREE_NO
 void ITERATION::check_variable(int i) { check(arguments.check_is_variable(i, false)); }
 
 void ITERATION::check_code() {
-    check(arguments.check_type(arguments.count - 1, 'x', values != nullptr));
+    check(arguments.check_type(arguments.count - 1, TYPE_LETTER::CODE, values != nullptr));
     if (values != nullptr) return;
     body_ = code_object(arguments)->data.code->code;
     if (body_ == nullptr) fail(message_text("leeargtypcodniceva"));
@@ -61,8 +61,8 @@ void ITERATION::fail(const char* text) const {
 
 OBJECT* ITERATION::variable(int i) const {
     OBJECT* object = arguments.items[i].object;
-    char letter = object->type;
-    if (letter == 'j' || letter == 'J') return object->follow_one_link();
+    TYPE_LETTER letter = object->type;
+    if (letter == TYPE_LETTER::CALL_ALIAS || letter == held_letter(TYPE_LETTER::CALL_ALIAS)) return object->follow_one_link();
     return object;
 }
 
@@ -125,7 +125,7 @@ struct WALK {
 };
 
 // The walker of a held type letter, with its range of argument counts.
-WALK walk_of(char letter) {
+WALK walk_of(TYPE_LETTER letter) {
     switch (letter) {
 #define ITERATION_WALKER(letter, walker, min_count, max_count) \
     case letter: return {walker, min_count, max_count};
@@ -136,14 +136,14 @@ WALK walk_of(char letter) {
 
 }  // namespace
 
-bool has_iteration_members(char letter) { return letter != 0 && walk_of(letter).walk != nullptr; }
+bool has_iteration_members(TYPE_LETTER letter) { return letter != TYPE_LETTER::NONE && walk_of(letter).walk != nullptr; }
 
 PASS list_element_mode(const ITERATION& frame, bool args) {
     if (args && (frame.receiver_mode == PASS::VARIABLE_INPUT || frame.receiver_mode == PASS::VARIABLE_OUTPUT)) return frame.receiver_mode;
     return frame.element_mode;
 }
 
-void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& receiver, char letter,
+void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& receiver, TYPE_LETTER letter,
                           const CALL_ARG& context, RESULT_LIST* values) {
     WALK walk = walk_of(letter);
     OBJECT* holder = receiver.object->follow_alias_chain_then_reference();

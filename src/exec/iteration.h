@@ -13,16 +13,17 @@
 struct TREE_NODE;
 struct CALL_ARG;
 class RESULT_LIST;
+enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
 // Whether the type letter (lower case) has the iteration members `for` and
 // `For`.
-bool has_iteration_members(char letter);
+bool has_iteration_members(TYPE_LETTER letter);
 
 // The member `call` (named "for" or "For") on the receiver, whose held type
 // has the letter `letter` (one that has them), at the member node. With a result list it is the
 // expression form and appends the yielded values; with null the statement
 // form. Errors are raised under the routine "<type>:<member>".
-void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& receiver, char letter,
+void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& receiver, TYPE_LETTER letter,
                           const CALL_ARG& context, RESULT_LIST* values);
 
 // The listing of a directory's entries that the dir walker visits: those of

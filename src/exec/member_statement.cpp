@@ -59,7 +59,7 @@ void perform_procedure(TREE_NODE* call, const CALL_ARG& receiver, const MEMBER_R
 void run_entry(TREE_NODE* statement, TREE_NODE* entry_node, const CALL_ARG& entry, MEMBER_RUN& run, bool colon,
                const CALL_ARG& context) {
     TREE_NODE* call = apply_item_qualifier(entry_node, entry, run);
-    char letter = 0;
+    TYPE_LETTER letter = TYPE_LETTER::NONE;
     CALL_ARG receiver = member_receiver(entry, run, letter);
     if (call == nullptr || !call->is_call()) {
         refuse(statement, message_text(colon ? MESSAGE_KEY("erwprorecdop") : MESSAGE_KEY("erwprolisrecpun")));

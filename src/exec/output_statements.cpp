@@ -99,13 +99,13 @@ void TREE_NODE::stmt_out(const CALL_ARG& context) {
         std::unique_ptr<COLUMNS_GUARD> columns;
         if (form.columns) {
             char fill = ' ';
-            if (lower_letter(values.value(0)->type) == 'c') {
+            if (lower_letter(values.value(0)->type) == TYPE_LETTER::CHAR) {
                 // A fill character stands before the format text.
                 check_builtin_statement(this, values.check_count_range(leading + 1, -1));
                 fill = values.value(0)->char_value();
                 next = 1;
             }
-            check_builtin_statement(this, values.check_type(next, 's', false));
+            check_builtin_statement(this, values.check_type(next, TYPE_LETTER::STR, false));
             const char* format = str_text(values.value(next));
             next++;
             columns = std::make_unique<COLUMNS_GUARD>(terminal_format);
@@ -115,7 +115,7 @@ void TREE_NODE::stmt_out(const CALL_ARG& context) {
         }
         std::unique_ptr<OUTPUT_SEPARATOR_GUARD> separator;
         if (form.separator) {
-            check_builtin_statement(this, values.check_type(next, 's', false));
+            check_builtin_statement(this, values.check_type(next, TYPE_LETTER::STR, false));
             separator = std::make_unique<OUTPUT_SEPARATOR_GUARD>(terminal_format);
             terminal_format.set_output_separator(str_text(values.value(next)));
             next++;

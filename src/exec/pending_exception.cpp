@@ -24,7 +24,7 @@ bool pending_exception_error(ERROR& error) {
     if (pending_throw == nullptr) return false;
     OBJECT* thrown = pending_throw->thrown;
     if (thrown != nullptr && is_link_letter(thrown->type)) thrown = thrown->follow_one_link();
-    if (thrown != nullptr && lower_letter(thrown->type) == 'e' && thrown->data.error != nullptr) {
+    if (thrown != nullptr && lower_letter(thrown->type) == TYPE_LETTER::ERROR && thrown->data.error != nullptr) {
         // The error value's own record: the guard that catches it makes it
         // pending again, at the value's own file and line.
         error = *thrown->data.error;

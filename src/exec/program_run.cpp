@@ -201,7 +201,7 @@ bool report_uncaught_exception() {
     if (thrown != nullptr && is_link_letter(thrown->type)) thrown = thrown->follow_one_link();
     STRING message;
     const char* kind_text;
-    if (thrown != nullptr && lower_letter(thrown->type) == 'e' && thrown->data.error != nullptr &&
+    if (thrown != nullptr && lower_letter(thrown->type) == TYPE_LETTER::ERROR && thrown->data.error != nullptr &&
         thrown->data.error->kind != ERROR_KIND::USER) {
         message = thrown->data.error->message;
         kind_text = error_kind_text(thrown->data.error->kind);

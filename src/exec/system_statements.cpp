@@ -41,7 +41,7 @@ void TREE_NODE::stmt_set_realtime(const CALL_ARG& context) {
 void TREE_NODE::stmt_set_cwd(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
     check_builtin_statement(this, values.check_count(1));
-    check_builtin_statement(this, values.check_type(0, 's', false));
+    check_builtin_statement(this, values.check_type(0, TYPE_LETTER::STR, false));
     const char* directory = values.value(0)->data.str->text.text();
     if (chdir(directory) != 0) {
         STRING text(0, message_text("kannicverwec"), directory);
@@ -52,7 +52,7 @@ void TREE_NODE::stmt_set_cwd(const CALL_ARG& context) {
 void TREE_NODE::stmt_system(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
     check_builtin_statement(this, values.check_count(1));
-    check_builtin_statement(this, values.check_type(0, 's', true));
+    check_builtin_statement(this, values.check_type(0, TYPE_LETTER::STR, true));
     // The statement drops the command's status; the function returns it.
     (void)run_shell_command(values.value(0)->data.str->text.text());
 }

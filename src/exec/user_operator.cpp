@@ -70,7 +70,7 @@ const char* user_less_outcome(TREE_NODE* node, const CALL_ARG& receiver, const C
         return message.text();
     }
     OBJECT* result = results.list.head->item.object->follow_alias_chain_then_reference();
-    if (lower_letter(result->type) != 'b') {
+    if (lower_letter(result->type) != TYPE_LETTER::BOOL) {
         message = STRING(0, message_text("operkledattyp"), type_name.text());
         message.append(message_text("erwbooerg"));
         return message.text();

@@ -53,7 +53,7 @@ OWN_OUT write_by_own_out(TREE_NODE* node, OBJECT* receiver, OBJECT* instance, ST
     OBJECT* value = owner.results.head->item.object;
     if (value == nullptr) return OWN_OUT::NONE;
     value = value->follow_alias_chain_then_reference();
-    if (lower_letter(value->type) != 's' || !value->is_defined()) return OWN_OUT::NONE;
+    if (lower_letter(value->type) != TYPE_LETTER::STR || !value->is_defined()) return OWN_OUT::NONE;
     stream.write(value->data.str->text.text(), true, error);
     return OWN_OUT::WRITTEN;
 }
@@ -65,7 +65,7 @@ const char* write_value_text(TREE_NODE* node, OBJECT* object, STREAM_DATA& strea
     const char* error = nullptr;
     OBJECT* chain_end = object->follow_alias_chain();
     OBJECT* value = object->follow_alias_chain_then_reference();
-    if (lower_letter(value->type) == 'k') {
+    if (lower_letter(value->type) == TYPE_LETTER::INSTANCE) {
         OWN_OUT own = write_by_own_out(node, chain_end, value, stream, error);
         if (own == OWN_OUT::PENDING) pending = true;
         if (own != OWN_OUT::NONE) return error;

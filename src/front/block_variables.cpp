@@ -71,7 +71,7 @@ void allocate_one(TREE_NODE* body, TREE_NODE* name) {
     TREE_NODE* type_node = declaration ? declaration->left : nullptr;
     OBJECT* object;
     if (type_node != nullptr && type_node->definition != nullptr) {
-        object = push_variable_object(name, 'k');
+        object = push_variable_object(name, TYPE_LETTER::INSTANCE);
         give_prototype_members(object, type_node->definition);
     } else if (type_node != nullptr && is_builtin_type_name(type_node) && !is_type_word(type_node->text)) {
         object = push_variable_object(name, type_node->type_keyword_letter());
@@ -90,7 +90,7 @@ OBJECT* prototype_instance(TREE_NODE* type_definition) {
     return &type_definition->object_stack->object;
 }
 
-OBJECT* push_variable_object(TREE_NODE* declaration, char letter) {
+OBJECT* push_variable_object(TREE_NODE* declaration, TYPE_LETTER letter) {
     declaration->object_stack = new OBJECT_FRAME(letter, declaration->object_stack);
     return &declaration->object_stack->object;
 }
@@ -162,7 +162,7 @@ OBJECT* access_attribute(OBJECT* object, TREE_NODE* basic_type, const char* name
                          const char** message) {
     object = object->follow_one_link();
     *message = nullptr;
-    if (lower_letter(object->type) != 'k') {
+    if (lower_letter(object->type) != TYPE_LETTER::INSTANCE) {
         *message = object_message_format("zugattobjeintypnichmoe", name, type_name_of(object, 0));
         return nullptr;
     }

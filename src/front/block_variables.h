@@ -18,7 +18,7 @@ struct OBJECT_FRAME {
 
     SMALL_POOL_ALLOCATED
 
-    OBJECT_FRAME(char letter, OBJECT_FRAME* older) : object(letter), next(older) {}
+    OBJECT_FRAME(TYPE_LETTER letter, OBJECT_FRAME* older) : object(letter), next(older) {}
     OBJECT_FRAME(const OBJECT_FRAME&) = delete;
     OBJECT_FRAME& operator=(const OBJECT_FRAME&) = delete;
 };
@@ -30,7 +30,7 @@ void allocate_block_variables(TREE_NODE* body);
 // Pops one frame of every block variable, in reverse declaration order.
 void release_block_variables(TREE_NODE* body);
 
-OBJECT* push_variable_object(TREE_NODE* declaration, char letter);
+OBJECT* push_variable_object(TREE_NODE* declaration, TYPE_LETTER letter);
 // Pops the top frame, or with `one_only` false every frame.
 void pop_variable_objects(TREE_NODE* declaration, bool one_only);
 // The current object of the variable that the name node was resolved to.

@@ -14,7 +14,7 @@ CALL_SITE_TYPE type_of(OBJECT* object) {
     OBJECT* target = object->final_target();
     CALL_SITE_TYPE type;
     type.letter = lower_letter(target->type);
-    if (type.letter == 'k' && target->data.instance != nullptr) type.user_type = target->data.instance->type;
+    if (type.letter == TYPE_LETTER::INSTANCE && target->data.instance != nullptr) type.user_type = target->data.instance->type;
     return type;
 }
 

@@ -13,11 +13,12 @@
 
 struct CALL_ARG;
 struct TREE_NODE;
+enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
 // What the key takes from one value: the letter of its held type, and the
 // definition of its user type where that letter is k.
 struct CALL_SITE_TYPE {
-    char letter = 0;
+    TYPE_LETTER letter{};
     const TREE_NODE* user_type = nullptr;
 };
 

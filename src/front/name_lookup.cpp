@@ -215,7 +215,7 @@ bool has_basic_or_nested_type(TREE_NODE* type, TREE_NODE* other) {
 TREE_NODE* check_type_specification(TREE_NODE* node, const CALL_ARG& argument, const char* type_text) {
     if (argument.object == nullptr) raise_definition_error(node, ERROR_KIND::SYSTEM, "insexinic");
     OBJECT* object = argument.object->follow_alias_chain_then_reference();
-    if (lower_letter(object->type) != 'k') {
+    if (lower_letter(object->type) != TYPE_LETTER::INSTANCE) {
         STRING object_type(type_name_of(object, 0));
         raise_definition_error(node, ERROR_KIND::SYSTEM, "typspedattypnicerl", shown_name(type_text).text(),
                                object_type.text());

@@ -232,13 +232,13 @@ const char* TREE_NODE::declared_type_name() const {
     return "";
 }
 
-char TREE_NODE::type_keyword_letter() const {
+TYPE_LETTER TREE_NODE::type_keyword_letter() const {
     static const struct {
         const char* name;
-        char letter;
-    } special[] = {{"any", 'v'},    {"set", 'm'}, {"code", 'x'}, {"args", 'y'},
-                   {"array2", 'z'}, {"sys", 'n'}, {"any2", 'u'}};
-    if (text == nullptr) return 0;
+        TYPE_LETTER letter;
+    } special[] = {{"any", TYPE_LETTER::ANY},    {"set", TYPE_LETTER::SET}, {"code", TYPE_LETTER::CODE}, {"args", TYPE_LETTER::ARGS},
+                   {"array2", TYPE_LETTER::ARRAY2}, {"sys", TYPE_LETTER::SYS}, {"any2", TYPE_LETTER::PAIR}};
+    if (text == nullptr) return TYPE_LETTER::NONE;
     for (const auto& entry : special) {
         if (text[0] == entry.name[0] && std::strcmp(text, entry.name) == 0) return entry.letter;
     }

@@ -20,6 +20,7 @@ struct OBJECT_FRAME;   // one activation of a declared variable (object model)
 struct NEEDED_FILES;   // the files that a file needs (front/needed_files.h)
 struct SCOPE_DATA;     // the definitions of one body (front/scope_data.h)
 struct CALL_SITE_CACHE; // the routine a call found last (front/call_site_cache.h)
+enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
 // The argument cache of a node: a stack, newest first, of value lists that
 // the expression handlers push, fill, reuse and pop while calls nest. The
@@ -156,7 +157,7 @@ struct TREE_NODE {
     // The type text of the declaration enclosing this node.
     const char* declared_type_name() const;
     // The object type letter of a built-in type's name node.
-    char type_keyword_letter() const;
+    TYPE_LETTER type_keyword_letter() const;
 
     // The entry of every evaluation: calls the handler in the slot.
     void evaluate(const CALL_ARG& context, RESULT_LIST& values) { (this->*eval_handler)(context, values); }

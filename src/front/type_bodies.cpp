@@ -76,34 +76,34 @@ bool is_oper_literal(const TREE_NODE* node) { return node->text == nullptr && no
 
 // The letter of the value that an initialiser gives a member of the
 // declared letter, or 0 when the argument does not fit.
-char initial_letter(char declared, const TREE_NODE* argument) {
+TYPE_LETTER initial_letter(TYPE_LETTER declared, const TREE_NODE* argument) {
     switch (declared) {
-        case 'b': return is_truth_name(argument) ? 'b' : 0;
-        case 'i': return argument->number != nullptr && literal_is_integer(*argument->number) ? 'i' : 0;
-        case 'r': return argument->number != nullptr ? 'r' : 0;
-        case 'c': return is_char_literal(argument) ? 'c' : 0;
-        case 's':
-        case 'f':
-        case 'd': return is_string_literal(argument) ? declared : 0;
-        case 'o': return is_oper_literal(argument) ? 'o' : 0;
-        case 'v':
-            if (is_truth_name(argument)) return 'B';
-            if (is_char_literal(argument)) return 'C';
-            if (argument->number != nullptr) return literal_is_integer(*argument->number) ? 'I' : 'R';
-            if (is_string_literal(argument)) return 'S';
-            if (is_oper_literal(argument)) return 'O';
-            return 0;
-        default: return 0;
+        case TYPE_LETTER::BOOL: return is_truth_name(argument) ? TYPE_LETTER::BOOL : TYPE_LETTER::NONE;
+        case TYPE_LETTER::INT: return argument->number != nullptr && literal_is_integer(*argument->number) ? TYPE_LETTER::INT : TYPE_LETTER::NONE;
+        case TYPE_LETTER::REAL: return argument->number != nullptr ? TYPE_LETTER::REAL : TYPE_LETTER::NONE;
+        case TYPE_LETTER::CHAR: return is_char_literal(argument) ? TYPE_LETTER::CHAR : TYPE_LETTER::NONE;
+        case TYPE_LETTER::STR:
+        case TYPE_LETTER::FILE:
+        case TYPE_LETTER::DIR: return is_string_literal(argument) ? declared : TYPE_LETTER::NONE;
+        case TYPE_LETTER::OPER: return is_oper_literal(argument) ? TYPE_LETTER::OPER : TYPE_LETTER::NONE;
+        case TYPE_LETTER::ANY:
+            if (is_truth_name(argument)) return held_letter(TYPE_LETTER::BOOL);
+            if (is_char_literal(argument)) return held_letter(TYPE_LETTER::CHAR);
+            if (argument->number != nullptr) return literal_is_integer(*argument->number) ? held_letter(TYPE_LETTER::INT) : held_letter(TYPE_LETTER::REAL);
+            if (is_string_literal(argument)) return held_letter(TYPE_LETTER::STR);
+            if (is_oper_literal(argument)) return held_letter(TYPE_LETTER::OPER);
+            return TYPE_LETTER::NONE;
+        default: return TYPE_LETTER::NONE;
     }
 }
 
-bool has_basic_initialisation(char letter) { return letter != 0 && std::strchr("bircsfdov", letter) != nullptr; }
+bool has_basic_initialisation(TYPE_LETTER letter) { return letter != TYPE_LETTER::NONE && std::strchr("bircsfdov", type_letter_char(letter)) != nullptr; }
 
 // The letter of a built-in declared type; refuses `sys`, which no member can
 // hold, with the message of a type that cannot be allocated.
-char member_letter(TREE_NODE* type_node) {
-    if (!is_builtin_type_name(type_node)) return 'k';
-    char letter = type_node->type_keyword_letter();
+TYPE_LETTER member_letter(TREE_NODE* type_node) {
+    if (!is_builtin_type_name(type_node)) return TYPE_LETTER::INSTANCE;
+    TYPE_LETTER letter = type_node->type_keyword_letter();
     bool allocable = std::strcmp(type_node->text, "sys") != 0 && !is_type_keyword(type_node) &&
                      !is_routine_keyword(type_node) && !is_plain_name_of(type_node, "need");
     if (!allocable)
@@ -113,42 +113,42 @@ char member_letter(TREE_NODE* type_node) {
 
 // Checks the argument of an initialised member against its declared type.
 void check_initialiser(TREE_NODE* type_node, TREE_NODE* argument) {
-    char letter = is_builtin_type_name(type_node) ? type_node->type_keyword_letter() : 'k';
+    TYPE_LETTER letter = is_builtin_type_name(type_node) ? type_node->type_keyword_letter() : TYPE_LETTER::INSTANCE;
     if (!has_basic_initialisation(letter)) {
         raise_definition_error(argument, ERROR_KIND::SYNTAX, "basininicmoetyp", shown_name(type_node->text).text());
     }
-    if (initial_letter(letter, argument) == 0) {
+    if (initial_letter(letter, argument) == TYPE_LETTER::NONE) {
         raise_definition_error(argument, ERROR_KIND::SYNTAX, "erwlittyparginiprotypdef",
                                shown_name(type_node->text).text());
     }
 }
 
 // Stores the initialiser's value into a new member of a built-in type.
-void set_initial_value(OBJECT* member, char letter, const TREE_NODE* argument) {
+void set_initial_value(OBJECT* member, TYPE_LETTER letter, const TREE_NODE* argument) {
     switch (lower_letter(letter)) {
-        case 'b': member->set_bool_value(is_plain_name_of(argument, "true") ? 1 : 0); break;
-        case 'c': member->set_char_value(argument->text[0]); break;
-        case 'o': member->set_oper(argument->op[0], argument->op[1]); break;
-        case 'i': set_int_from_literal(member, *argument->number); break;
-        case 'r': set_real_from_literal(member, *argument->number); break;
-        case 's':
+        case TYPE_LETTER::BOOL: member->set_bool_value(is_plain_name_of(argument, "true") ? 1 : 0); break;
+        case TYPE_LETTER::CHAR: member->set_char_value(argument->text[0]); break;
+        case TYPE_LETTER::OPER: member->set_oper(argument->op[0], argument->op[1]); break;
+        case TYPE_LETTER::INT: set_int_from_literal(member, *argument->number); break;
+        case TYPE_LETTER::REAL: set_real_from_literal(member, *argument->number); break;
+        case TYPE_LETTER::STR:
             member->data.str->text = argument->text;
             member->data.str->restart_reading();
             break;
-        case 'f':
+        case TYPE_LETTER::FILE:
             member->data.file->close();
             member->data.file->file_name = argument->text;
             break;
-        case 'd': member->data.dir->path = argument->text; break;
+        case TYPE_LETTER::DIR: member->data.dir->path = argument->text; break;
         default: break;
     }
 }
 
 OBJECT* make_member(TREE_NODE* type_node, TREE_NODE* argument) {
-    char letter = member_letter(type_node);
-    if (letter != 'k') {
+    TYPE_LETTER letter = member_letter(type_node);
+    if (letter != TYPE_LETTER::INSTANCE) {
         if (argument == nullptr) return new OBJECT(letter);
-        char value_letter = initial_letter(letter, argument);
+        TYPE_LETTER value_letter = initial_letter(letter, argument);
         OBJECT* member = new OBJECT(value_letter);
         set_initial_value(member, value_letter, argument);
         return member;
@@ -274,7 +274,7 @@ void build_type_members(TREE_NODE* type) {
     NODE_LIST& types = *type->type_list;
     // The prototype goes on the stack first and owns its table from the
     // start, so that a refused declaration leaves nothing unowned.
-    OBJECT* prototype = push_variable_object(type, 'k');
+    OBJECT* prototype = push_variable_object(type, TYPE_LETTER::INSTANCE);
     INSTANCE_HEADER* header = prototype->data.instance;
     header->type = type;
     header->members = new MEMBER_TABLE;

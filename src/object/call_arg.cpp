@@ -69,7 +69,7 @@ CALL_ARG CALL_ARG::of_pair(OBJECT* first, ASSIGN first_mode, OBJECT* second, ASS
 }
 
 const char* RESULT_LIST::append(OBJECT* source, ASSIGN assignment_mode, bool input, bool output) {
-    char s = source->type;
+    TYPE_LETTER s = source->type;
     bool link = assignment_mode == ASSIGN::REFERENCE || assignment_mode == ASSIGN::ALIAS || is_alias_letter(s);
     PASS item_mode = link ? (input    ? PASS::VARIABLE_INPUT
                              : output ? PASS::VARIABLE_OUTPUT
@@ -89,18 +89,18 @@ const char* RESULT_LIST::append(OBJECT* source, ASSIGN assignment_mode, bool inp
 }
 
 bool is_simple_type(OBJECT* object, bool held) {
-    char c = object->type;
+    TYPE_LETTER c = object->type;
     if (held && is_upper_letter(c)) c = lower_letter(c);
     switch (c) {
-    case 'b':
-    case 'c':
-    case 'e':
-    case 'i':
-    case 'o':
-    case 'r':
-    case 's':
+    case TYPE_LETTER::BOOL:
+    case TYPE_LETTER::CHAR:
+    case TYPE_LETTER::ERROR:
+    case TYPE_LETTER::INT:
+    case TYPE_LETTER::OPER:
+    case TYPE_LETTER::REAL:
+    case TYPE_LETTER::STR:
         return true;
-    case 'k': {
+    case TYPE_LETTER::INSTANCE: {
         TREE_NODE* definition = object->data.instance ? object->data.instance->type : nullptr;
         return definition != nullptr && tree_services.is_small_type(definition);
     }

@@ -16,7 +16,7 @@ struct LINK_MESSAGES {
     MESSAGE_KEY removed_data;
 };
 
-const LINK_MESSAGES* messages_of(char kind) {
+const LINK_MESSAGES* messages_of(TYPE_LETTER kind) {
     static const LINK_MESSAGES reference{"refaufsicnicerl", "refzuwmuszykfresei",
                                          "refzuwnurfuegledatttyp", "refaufobjtypvoinicerl",
                                          "refzuwaufloedatnicerl"};
@@ -26,16 +26,16 @@ const LINK_MESSAGES* messages_of(char kind) {
     static const LINK_MESSAGES call_alias{"synaufsicnicerl", "synzuwmuszykfresei",
                                           "synzuwnurfuegledatttyp", "synaufobjtypvoinicerl",
                                           "synzuwaufloedatnicerl"};
-    return kind == 'p' ? &reference : kind == 'q' ? &alias : &call_alias;
+    return kind == TYPE_LETTER::REFERENCE ? &reference : kind == TYPE_LETTER::ALIAS ? &alias : &call_alias;
 }
 
 // The checks on the links that already point at the object to be linked.
-const char* check_links_into(const OBJECT* x, char kind) {
-    if (kind == 'p') {
+const char* check_links_into(const OBJECT* x, TYPE_LETTER kind) {
+    if (kind == TYPE_LETTER::REFERENCE) {
         if (x->first_reference) return object_message("verketrefnicerl");
         return nullptr;
     }
-    if (kind == 'q') {
+    if (kind == TYPE_LETTER::ALIAS) {
         if (x->first_alias) return object_message("verketalinicerl");
         if (x->first_reference) return object_message("refaufalinicerl");
         if (!x->scope_variable) return object_message("alizuwnurfuescovarerl");
@@ -58,13 +58,13 @@ bool chain_passes_through(OBJECT* start, const OBJECT* object) {
     return false;
 }
 
-OBJECT** head_of(OBJECT* target, char kind) {
-    return kind == 'p' ? &target->first_reference
-         : kind == 'q' ? &target->first_alias
+OBJECT** head_of(OBJECT* target, TYPE_LETTER kind) {
+    return kind == TYPE_LETTER::REFERENCE ? &target->first_reference
+         : kind == TYPE_LETTER::ALIAS ? &target->first_alias
                        : &target->first_call_alias;
 }
 
-void push_referrer(OBJECT* target, OBJECT* referrer, char kind) {
+void push_referrer(OBJECT* target, OBJECT* referrer, TYPE_LETTER kind) {
     OBJECT** head = head_of(target, kind);
     referrer->next_referrer = *head;
     if (*head) (*head)->prev_referrer = referrer;
@@ -74,11 +74,11 @@ void push_referrer(OBJECT* target, OBJECT* referrer, char kind) {
 
 }  // namespace
 
-const char* OBJECT::make_link(OBJECT* target, char kind) {
+const char* OBJECT::make_link(OBJECT* target, TYPE_LETTER kind) {
     const LINK_MESSAGES* texts = messages_of(kind);
     if (const char* refusal = check_links_into(this, kind)) return refusal;
 
-    if (kind == 'p') {
+    if (kind == TYPE_LETTER::REFERENCE) {
         if (is_link_letter(target->type)) target = target->data.target;
     } else if (is_alias_letter(target->type) && link_resolution) {
         target = target->data.target;
@@ -92,7 +92,7 @@ const char* OBJECT::make_link(OBJECT* target, char kind) {
         return object_message_format(texts->types, type_name_of(this, 0), type_name_of(target, 1));
     if (is_any_letter(type) && !types_equal && has_typed_referrer())
         return object_message_format(texts->typed_referrer, type_name_of(target, 0));
-    if (lower_letter(type) == 'k' && lower_letter(target->type) == 'k' &&
+    if (lower_letter(type) == TYPE_LETTER::INSTANCE && lower_letter(target->type) == TYPE_LETTER::INSTANCE &&
         object_contains(this, target->data.instance))
         return object_message(texts->removed_data);
 
@@ -101,8 +101,8 @@ const char* OBJECT::make_link(OBJECT* target, char kind) {
     return nullptr;
 }
 
-void OBJECT::link_to(OBJECT* target, char kind) {
-    if (type == 'k') {
+void OBJECT::link_to(OBJECT* target, TYPE_LETTER kind) {
+    if (type == TYPE_LETTER::INSTANCE) {
         delete data.instance;
         data.word = nullptr;
     }
@@ -113,9 +113,9 @@ void OBJECT::link_to(OBJECT* target, char kind) {
     type = is_any_letter(type) ? upper_letter(kind) : kind;
 }
 
-void OBJECT::add_reference(OBJECT* referrer) { push_referrer(this, referrer, 'p'); }
-void OBJECT::add_alias(OBJECT* referrer) { push_referrer(this, referrer, 'q'); }
-void OBJECT::add_call_alias(OBJECT* referrer) { push_referrer(this, referrer, 'j'); }
+void OBJECT::add_reference(OBJECT* referrer) { push_referrer(this, referrer, TYPE_LETTER::REFERENCE); }
+void OBJECT::add_alias(OBJECT* referrer) { push_referrer(this, referrer, TYPE_LETTER::ALIAS); }
+void OBJECT::add_call_alias(OBJECT* referrer) { push_referrer(this, referrer, TYPE_LETTER::CALL_ALIAS); }
 
 void OBJECT::unlink_from_target() {
     OBJECT* previous = prev_referrer;

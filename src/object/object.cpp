@@ -24,16 +24,16 @@ OBJECT* prototype_of(TREE_NODE* type) {
 
 }  // namespace
 
-OBJECT::OBJECT(char letter) : type(letter) {
+OBJECT::OBJECT(TYPE_LETTER letter) : type(letter) {
     data.word = nullptr;
-    if (letter == 'V') return;
-    if (lower_letter(letter) == 'k') data.instance = new INSTANCE_HEADER{};
+    if (letter == TYPE_LETTER::RELEASED_ANY) return;
+    if (lower_letter(letter) == TYPE_LETTER::INSTANCE) data.instance = new INSTANCE_HEADER{};
     allocate_payload_like(nullptr);
 }
 
 OBJECT::OBJECT(OBJECT* source) : type(source->type) {
     data.word = nullptr;
-    if (lower_letter(type) == 'k') data.instance = new INSTANCE_HEADER{nullptr, source->data.instance->type};
+    if (lower_letter(type) == TYPE_LETTER::INSTANCE) data.instance = new INSTANCE_HEADER{nullptr, source->data.instance->type};
     try {
         copy_value(source, true);
     } catch (...) {
@@ -42,9 +42,9 @@ OBJECT::OBJECT(OBJECT* source) : type(source->type) {
     }
 }
 
-OBJECT::OBJECT(INSTANCE_HEADER* header) : type('k') { data.instance = header; }
+OBJECT::OBJECT(INSTANCE_HEADER* header) : type(TYPE_LETTER::INSTANCE) { data.instance = header; }
 
-OBJECT::OBJECT(OBJECT* source, ASSIGN assignment_mode) : type('v') {
+OBJECT::OBJECT(OBJECT* source, ASSIGN assignment_mode) : type(TYPE_LETTER::ANY) {
     data.word = nullptr;
     try {
         bind(source, assignment_mode);
@@ -58,33 +58,33 @@ OBJECT::OBJECT(OBJECT* source, ASSIGN assignment_mode) : type('v') {
 // no destructor runs for it.
 void OBJECT::discard_partial_value() {
     release(true);
-    if (type == 'k') delete data.instance;
+    if (type == TYPE_LETTER::INSTANCE) delete data.instance;
 }
 
 void OBJECT::bind(OBJECT* source, ASSIGN assignment_mode) {
-    char s = source->type;
+    TYPE_LETTER s = source->type;
     OBJECT* resolved = source->follow_one_link();
     switch (assignment_mode) {
         case ASSIGN::LOOP_VALUE:
         case ASSIGN::VALUE: copy_value(resolved, false); break;
-        case ASSIGN::REFERENCE: link_to(resolved, 'p'); break;
+        case ASSIGN::REFERENCE: link_to(resolved, TYPE_LETTER::REFERENCE); break;
         case ASSIGN::MOVE: steal_payload(resolved); break;
-        case ASSIGN::ALIAS: link_to(source, 'q'); break;
+        case ASSIGN::ALIAS: link_to(source, TYPE_LETTER::ALIAS); break;
         case ASSIGN::REFERENCE_OR_VALUE:
             if (is_reference_letter(s))
-                link_to(source->data.target, 'p');
+                link_to(source->data.target, TYPE_LETTER::REFERENCE);
             else
                 copy_value(resolved, false);
             break;
         case ASSIGN::LINK_OR_MOVE:
             if (is_reference_letter(s))
-                link_to(source->data.target, 'p');
-            else if (s == 'q' || s == 'Q')
-                link_to(source, 'q');
+                link_to(source->data.target, TYPE_LETTER::REFERENCE);
+            else if (s == TYPE_LETTER::ALIAS || s == held_letter(TYPE_LETTER::ALIAS))
+                link_to(source, TYPE_LETTER::ALIAS);
             else
                 steal_payload(resolved);
             break;
-        case ASSIGN::CALL_ALIAS: link_to(source, 'j'); break;
+        case ASSIGN::CALL_ALIAS: link_to(source, TYPE_LETTER::CALL_ALIAS); break;
         default: break;
     }
 }
@@ -92,7 +92,7 @@ void OBJECT::bind(OBJECT* source, ASSIGN assignment_mode) {
 OBJECT::~OBJECT() {
     context_object_dies(this);
     release(true);
-    if (type == 'k') delete data.instance;
+    if (type == TYPE_LETTER::INSTANCE) delete data.instance;
 }
 
 // ---------------------------------------------------------------------------
@@ -121,18 +121,18 @@ OBJECT* OBJECT::final_target() {
 // Payload.
 
 void OBJECT::release(bool detach) {
-    if (type == 'V' || type == 'v') {
+    if (type == TYPE_LETTER::RELEASED_ANY || type == TYPE_LETTER::ANY) {
         if (detach) detach_referrers();
-        type = 'V';
+        type = TYPE_LETTER::RELEASED_ANY;
         return;
     }
     bool held = is_upper_letter(type);
     if (held) type = lower_letter(type);
     if (detach) detach_referrers();
-    char c = type;
-    if (c == 'p' || c == 'q' || c == 'j') {
+    TYPE_LETTER c = type;
+    if (c == TYPE_LETTER::REFERENCE || c == TYPE_LETTER::ALIAS || c == TYPE_LETTER::CALL_ALIAS) {
         drop_reference(false);
-    } else if (c == 'k') {
+    } else if (c == TYPE_LETTER::INSTANCE) {
         release_member_table(data.instance->members);
         data.instance->members = nullptr;
     } else if (is_payload_letter(c)) {
@@ -142,15 +142,15 @@ void OBJECT::release(bool detach) {
     if (held) {
         // A link held by an `any` has taken its target's type; a header it
         // got for that goes with the value.
-        if (type == 'k') delete data.instance;
+        if (type == TYPE_LETTER::INSTANCE) delete data.instance;
         data.word = nullptr;
-        type = 'V';
+        type = TYPE_LETTER::RELEASED_ANY;
     }
 }
 
 void OBJECT::forget_payload() {
-    char c = lower_letter(type);
-    if (c == 'k') {
+    TYPE_LETTER c = lower_letter(type);
+    if (c == TYPE_LETTER::INSTANCE) {
         if (data.instance != nullptr) data.instance->members = nullptr;
     } else if (is_payload_letter(c)) {
         data.word = nullptr;
@@ -163,24 +163,24 @@ void OBJECT::release_and_forget() {
 }
 
 bool OBJECT::is_defined() const {
-    if (type == 'V') return false;
-    char c = lower_letter(type);
-    if (c == 'p' || c == 'q' || c == 'j' || c == 'v') return true;
-    if (c == 'k') return data.instance != nullptr && data.instance->members != nullptr;
+    if (type == TYPE_LETTER::RELEASED_ANY) return false;
+    TYPE_LETTER c = lower_letter(type);
+    if (c == TYPE_LETTER::REFERENCE || c == TYPE_LETTER::ALIAS || c == TYPE_LETTER::CALL_ALIAS || c == TYPE_LETTER::ANY) return true;
+    if (c == TYPE_LETTER::INSTANCE) return data.instance != nullptr && data.instance->members != nullptr;
     return data.word != nullptr;
 }
 
 bool OBJECT::is_empty() {
-    char c = lower_letter(type);
+    TYPE_LETTER c = lower_letter(type);
     switch (c) {
-    case 'v':
-    case 'n':
+    case TYPE_LETTER::ANY:
+    case TYPE_LETTER::SYS:
         return true;
-    case 'p':
-    case 'q':
-    case 'j':
+    case TYPE_LETTER::REFERENCE:
+    case TYPE_LETTER::ALIAS:
+    case TYPE_LETTER::CALL_ALIAS:
         return false;
-    case 'k': return instance_is_empty(this);
+    case TYPE_LETTER::INSTANCE: return instance_is_empty(this);
     default:
         if (data.word == nullptr) return true;
         return payload_is_empty(this, c);
@@ -188,19 +188,19 @@ bool OBJECT::is_empty() {
 }
 
 void OBJECT::reset() {
-    if (type == 'v' || type == 'V') {
-        type = 'v';
+    if (type == TYPE_LETTER::ANY || type == TYPE_LETTER::RELEASED_ANY) {
+        type = TYPE_LETTER::ANY;
         return;
     }
     if (is_upper_letter(type)) {
         release(false);
-        type = 'v';
+        type = TYPE_LETTER::ANY;
         return;
     }
-    char c = type;
-    if (c == 'p' || c == 'q' || c == 'j') {
+    TYPE_LETTER c = type;
+    if (c == TYPE_LETTER::REFERENCE || c == TYPE_LETTER::ALIAS || c == TYPE_LETTER::CALL_ALIAS) {
         drop_reference(true);
-    } else if (c == 'k') {
+    } else if (c == TYPE_LETTER::INSTANCE) {
         OBJECT* prototype = prototype_of(data.instance->type);
         if (prototype != nullptr && prototype != this) {
             // The prototype is of the instance's own type: never refused.
@@ -218,31 +218,31 @@ void OBJECT::reset() {
 
 void OBJECT::allocate_payload_like(OBJECT* model) {
     if (model == nullptr) {
-        char c = lower_letter(type);
-        if (c != 'k') data = new_payload(c);
+        TYPE_LETTER c = lower_letter(type);
+        if (c != TYPE_LETTER::INSTANCE) data = new_payload(c);
         return;
     }
-    if (model->type == 'v' || model->type == 'V') {
+    if (model->type == TYPE_LETTER::ANY || model->type == TYPE_LETTER::RELEASED_ANY) {
         type = model->type;
         data.word = nullptr;
         return;
     }
-    char c = lower_letter(model->type);
+    TYPE_LETTER c = lower_letter(model->type);
     type = upper_letter(c);
-    if (c == 'k') data.instance = new INSTANCE_HEADER{nullptr, model->data.instance->type};
+    if (c == TYPE_LETTER::INSTANCE) data.instance = new INSTANCE_HEADER{nullptr, model->data.instance->type};
     else data = new_payload(c);
 }
 
 void OBJECT::drop_reference(bool with_value) {
     OBJECT* target = final_target();
-    char c = lower_letter(target->type);
-    TREE_NODE* instance_type = (c == 'k') ? target->data.instance->type : nullptr;
+    TYPE_LETTER c = lower_letter(target->type);
+    TREE_NODE* instance_type = (c == TYPE_LETTER::INSTANCE) ? target->data.instance->type : nullptr;
     unlink_from_target();
     type = c;
     data.word = nullptr;
-    if (c == 'k') data.instance = new INSTANCE_HEADER{nullptr, instance_type};
+    if (c == TYPE_LETTER::INSTANCE) data.instance = new INSTANCE_HEADER{nullptr, instance_type};
     if (!with_value) return;
-    if (c == 'k') {
+    if (c == TYPE_LETTER::INSTANCE) {
         OBJECT* prototype = prototype_of(instance_type);
         if (prototype != nullptr) (void)assign_value(prototype);  // its own type: never refused
     } else {

@@ -44,9 +44,9 @@ private:
 };
 
 // Letters whose values hold no objects: nothing to pair or clear inside.
-bool holds_no_objects(char lower) {
+bool holds_no_objects(TYPE_LETTER lower) {
     switch (lower) {
-    case 'a': case 'z': case 'g': case 'h': case 'm': case 'k': case 'l': case 'y': case 'u':
+    case TYPE_LETTER::ARRAY: case TYPE_LETTER::ARRAY2: case TYPE_LETTER::GRAPH: case TYPE_LETTER::HASH: case TYPE_LETTER::SET: case TYPE_LETTER::INSTANCE: case TYPE_LETTER::LIST: case TYPE_LETTER::ARGS: case TYPE_LETTER::PAIR:
         return false;
     default:
         return true;
@@ -131,32 +131,32 @@ bool values_equal_by_type(OBJECT* x, OBJECT* y) {
     const OBJECT::DATA& p = x->data;
     const OBJECT::DATA& q = y->data;
     switch (lower_letter(x->type)) {
-    case 'a': return p.array->equals(q.array);
-    case 'b': return x->bool_value() == y->bool_value();
-    case 'c': return x->char_value() == y->char_value();
-    case 'd': return p.dir->path.equals(q.dir->path);
-    case 'e': return errors_equal(p.error, q.error);
-    case 'f': return p.file->file_name.equals(q.file->file_name);
-    case 'g': return p.graph->equals(q.graph);
-    case 'h': return p.hash->equals(q.hash, true);
-    case 'i': return p.int_value->equals(*q.int_value);
-    case 'k': return members_equal(p.instance->members, q.instance->members);
-    case 'l':
-    case 'y': return p.list->equals(q.list);
-    case 'm': return p.hash->equals(q.hash, false);
-    case 'o': return x->oper_first() == y->oper_first() && x->oper_second() == y->oper_second();
-    case 'r': return p.real_value->equals(*q.real_value);
-    case 's': return std::strcmp(p.str->text.text(), q.str->text.text()) == 0;
-    case 'u':
+    case TYPE_LETTER::ARRAY: return p.array->equals(q.array);
+    case TYPE_LETTER::BOOL: return x->bool_value() == y->bool_value();
+    case TYPE_LETTER::CHAR: return x->char_value() == y->char_value();
+    case TYPE_LETTER::DIR: return p.dir->path.equals(q.dir->path);
+    case TYPE_LETTER::ERROR: return errors_equal(p.error, q.error);
+    case TYPE_LETTER::FILE: return p.file->file_name.equals(q.file->file_name);
+    case TYPE_LETTER::GRAPH: return p.graph->equals(q.graph);
+    case TYPE_LETTER::HASH: return p.hash->equals(q.hash, true);
+    case TYPE_LETTER::INT: return p.int_value->equals(*q.int_value);
+    case TYPE_LETTER::INSTANCE: return members_equal(p.instance->members, q.instance->members);
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS: return p.list->equals(q.list);
+    case TYPE_LETTER::SET: return p.hash->equals(q.hash, false);
+    case TYPE_LETTER::OPER: return x->oper_first() == y->oper_first() && x->oper_second() == y->oper_second();
+    case TYPE_LETTER::REAL: return p.real_value->equals(*q.real_value);
+    case TYPE_LETTER::STR: return std::strcmp(p.str->text.text(), q.str->text.text()) == 0;
+    case TYPE_LETTER::PAIR:
         // Each component pair is a comparison of its own, paired and cleared
         // by itself.
         return objects_equal(&p.pair->first, &q.pair->first, true) &&
                objects_equal(&p.pair->second, &q.pair->second, true);
-    case 'x': return tree_services.trees_equal(p.code->code, q.code->code);
-    case 'z': return p.array2->equals(q.array2);
-    case 'p':
-    case 'q':
-    case 'j':
+    case TYPE_LETTER::CODE: return tree_services.trees_equal(p.code->code, q.code->code);
+    case TYPE_LETTER::ARRAY2: return p.array2->equals(q.array2);
+    case TYPE_LETTER::REFERENCE:
+    case TYPE_LETTER::ALIAS:
+    case TYPE_LETTER::CALL_ALIAS:
         // The target of an alias may itself be a reference: the same object.
         return x->final_target() == y->final_target();
     default: return true;  // sys, any without a value

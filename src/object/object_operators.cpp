@@ -28,23 +28,23 @@ const char* operator_text(OP op) {
 
 // Whether the operator is defined for the left letter (lower case); `v`, an
 // `any` without a value, takes the right operand's type first.
-bool handles(OP op, char left) {
+bool handles(OP op, TYPE_LETTER left) {
     switch (left) {
-    case 'i':
-    case 'v': return true;
-    case 'r': return op != OP::MODULO && op != OP::POWER;
-    case 'm': return op == OP::PLUS || op == OP::MINUS || op == OP::TIMES;
-    case 's':
-    case 'l':
-    case 'y': return op == OP::PLUS;
+    case TYPE_LETTER::INT:
+    case TYPE_LETTER::ANY: return true;
+    case TYPE_LETTER::REAL: return op != OP::MODULO && op != OP::POWER;
+    case TYPE_LETTER::SET: return op == OP::PLUS || op == OP::MINUS || op == OP::TIMES;
+    case TYPE_LETTER::STR:
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS: return op == OP::PLUS;
     default: return false;
     }
 }
 
-bool accepts(char left, char right) {
+bool accepts(TYPE_LETTER left, TYPE_LETTER right) {
     switch (left) {
-    case 'r': return right == 'r' || right == 'i';
-    case 's': return right == 's' || right == 'c';
+    case TYPE_LETTER::REAL: return right == TYPE_LETTER::REAL || right == TYPE_LETTER::INT;
+    case TYPE_LETTER::STR: return right == TYPE_LETTER::STR || right == TYPE_LETTER::CHAR;
     default: return right == left;
     }
 }
@@ -91,7 +91,7 @@ const char* real_operation(OP op, BIG_REAL& a, const BIG_REAL& b) {
 // Ints and reals, the left operand `a` and the right `b` followed already.
 const char* number_operation(OP op, OBJECT* left, OBJECT* a, OBJECT* b) {
     if (b->is_empty()) return nullptr;
-    bool real = lower_letter(a->type) == 'r';
+    bool real = lower_letter(a->type) == TYPE_LETTER::REAL;
     if (!real) {
         if ((op == OP::DIVIDE || op == OP::MODULO) && b->data.int_value->is_zero())
             return message_text("divdur0");
@@ -102,7 +102,7 @@ const char* number_operation(OP op, OBJECT* left, OBJECT* a, OBJECT* b) {
         integer_operation(op, *a->data.int_value, *b->data.int_value);
         return nullptr;
     }
-    if (lower_letter(b->type) == 'i') return real_operation(op, *a->data.real_value, BIG_REAL(*b->data.int_value, 0));
+    if (lower_letter(b->type) == TYPE_LETTER::INT) return real_operation(op, *a->data.real_value, BIG_REAL(*b->data.int_value, 0));
     return real_operation(op, *a->data.real_value, *b->data.real_value);
 }
 
@@ -112,22 +112,22 @@ const char* compound(OP op, OBJECT* left, OBJECT* right) {
     if (const char* message = check_operand_defined(right, false, text)) return message;
     OBJECT* a = left->follow_one_link();
     OBJECT* b = right->follow_one_link();
-    char l = lower_letter(a->type);
-    char r = lower_letter(b->type);
+    TYPE_LETTER l = lower_letter(a->type);
+    TYPE_LETTER r = lower_letter(b->type);
     if (!handles(op, l)) return operator_undefined_message(text, type_name_of(left, 0));
-    if (l == 'v') {
+    if (l == TYPE_LETTER::ANY) {
         if (b->is_empty()) return nullptr;
         result_like_operand(a, b);
         return compound(op, left, right);
     }
     if (!accepts(l, r)) return incompatible_types_message(text);
     switch (l) {
-    case 'i':
-    case 'r': return number_operation(op, left, a, b);
-    case 's': {
+    case TYPE_LETTER::INT:
+    case TYPE_LETTER::REAL: return number_operation(op, left, a, b);
+    case TYPE_LETTER::STR: {
         STR_DATA* target = a->data.str;
         target->restart_reading();
-        if (r == 'c') {
+        if (r == TYPE_LETTER::CHAR) {
             if (b->char_value() != 0) target->text.append_char(b->char_value());
         } else if (a == b) {
             STRING copy(b->data.str->text);
@@ -137,9 +137,9 @@ const char* compound(OP op, OBJECT* left, OBJECT* right) {
         }
         return nullptr;
     }
-    case 'l':
-    case 'y': a->data.list->append_all(b->data.list); return nullptr;
-    case 'm':
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS: a->data.list->append_all(b->data.list); return nullptr;
+    case TYPE_LETTER::SET:
         if (op == OP::PLUS) a->data.hash->unite(b->data.hash);
         else if (op == OP::MINUS) a->data.hash->subtract(b->data.hash);
         else a->data.hash->intersect(b->data.hash);
@@ -151,11 +151,11 @@ const char* compound(OP op, OBJECT* left, OBJECT* right) {
 const char* unary(OBJECT* operand, const char* text, bool negate) {
     if (const char* message = check_operand_defined(operand, false, text)) return message;
     OBJECT* a = operand->follow_one_link();
-    char letter = lower_letter(a->type);
-    if (letter != 'i' && letter != 'r') return unary_operator_undefined_message(text, type_name_of(operand, 0));
+    TYPE_LETTER letter = lower_letter(a->type);
+    if (letter != TYPE_LETTER::INT && letter != TYPE_LETTER::REAL) return unary_operator_undefined_message(text, type_name_of(operand, 0));
     if (const char* message = check_operand_not_empty(operand, false, text)) return message;
     if (!negate) return nullptr;
-    if (letter == 'i') {
+    if (letter == TYPE_LETTER::INT) {
         a->data.int_value->multiply_assign(BIG_INT(-1));
     } else {
         a->data.real_value->multiply_assign(BIG_REAL(-1));
@@ -166,7 +166,7 @@ const char* unary(OBJECT* operand, const char* text, bool negate) {
 const char* logical(OBJECT* left, OBJECT* right, const char* text, bool both, bool& result) {
     if (const char* message = check_binary_operands(left, right, text)) return message;
     OBJECT* a = left->follow_one_link();
-    if (lower_letter(a->type) != 'b') return operator_undefined_message(text, type_name_of(left, 0));
+    if (lower_letter(a->type) != TYPE_LETTER::BOOL) return operator_undefined_message(text, type_name_of(left, 0));
     bool x = a->bool_value() != 0;
     bool y = right->follow_one_link()->bool_value() != 0;
     result = both ? x && y : x || y;
@@ -185,7 +185,7 @@ const char* op_power_assign(OBJECT* left, OBJECT* right) { return compound(OP::P
 const char* op_exchanged_assign(char op, OBJECT* target, OBJECT* left) {
     OBJECT* t = target->follow_one_link();
     OBJECT* l = left->follow_one_link();
-    if (op != '+' || lower_letter(t->type) != 's' || lower_letter(l->type) != 'c')
+    if (op != '+' || lower_letter(t->type) != TYPE_LETTER::STR || lower_letter(l->type) != TYPE_LETTER::CHAR)
         return compound(op == '+' ? OP::PLUS : OP::TIMES, target, left);
     if (const char* message = check_operand_defined(target, true, "+=")) return message;
     if (const char* message = check_operand_defined(left, false, "+=")) return message;
@@ -205,7 +205,7 @@ const char* op_not(OBJECT* operand, bool& result) {
     if (const char* message = check_operand_defined(operand, false, "!")) return message;
     if (const char* message = check_operand_not_empty(operand, false, "!")) return message;
     OBJECT* a = operand->follow_one_link();
-    if (lower_letter(a->type) != 'b') return operator_undefined_message("!", type_name_of(operand, 0));
+    if (lower_letter(a->type) != TYPE_LETTER::BOOL) return operator_undefined_message("!", type_name_of(operand, 0));
     result = a->bool_value() == 0;
     return nullptr;
 }

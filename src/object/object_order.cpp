@@ -59,7 +59,7 @@ const char* user_less(OBJECT* left, OBJECT* right, bool& result) {
     if (values.count == 0) return object_message_format("fehopekledattyp", type_name);
     if (values.count > 1) return user_operator_message("erwgen1erg", type_name);
     OBJECT* value = values.head->item.object->follow_alias_chain_then_reference();
-    if (lower_letter(value->type) != 'b') return user_operator_message("erwbooerg", type_name);
+    if (lower_letter(value->type) != TYPE_LETTER::BOOL) return user_operator_message("erwbooerg", type_name);
     result = value->bool_value() != 0;
     return nullptr;
 }
@@ -103,8 +103,8 @@ const char* order_lists(OBJECT* left, OBJECT* right, VALUE_LIST* a, VALUE_LIST* 
 
 const char* order_elements(OBJECT* left, OBJECT* right, ORDER& order) {
     OBJECT* x = left->follow_one_link();
-    char letter = lower_letter(x->type);
-    if (letter == 'l' || letter == 'y') {
+    TYPE_LETTER letter = lower_letter(x->type);
+    if (letter == TYPE_LETTER::LIST || letter == TYPE_LETTER::ARGS) {
         if (const char* message = check_binary_operands(left, right, "<")) return message;
         return order_lists(left, right, x->data.list, right->follow_one_link()->data.list, true, order);
     }
@@ -119,7 +119,7 @@ const char* order_elements(OBJECT* left, OBJECT* right, ORDER& order) {
     return nullptr;
 }
 
-bool is_list_letter(char lower) { return lower == 'l' || lower == 'y'; }
+bool is_list_letter(TYPE_LETTER lower) { return lower == TYPE_LETTER::LIST || lower == TYPE_LETTER::ARGS; }
 
 }  // namespace
 
@@ -138,10 +138,10 @@ const char* check_operand_not_empty(OBJECT* object, bool left, const char* opera
 const char* check_binary_operands(OBJECT* left, OBJECT* right, const char* operator_text) {
     if (const char* message = check_operand_defined(left, true, operator_text)) return message;
     if (const char* message = check_operand_defined(right, false, operator_text)) return message;
-    char letter = lower_letter(left->follow_one_link()->type);
+    TYPE_LETTER letter = lower_letter(left->follow_one_link()->type);
     if (letter != lower_letter(right->follow_one_link()->type))
         return incompatible_types_message(operator_text);
-    if (letter == 'i' || letter == 'r' || letter == 'c') {
+    if (letter == TYPE_LETTER::INT || letter == TYPE_LETTER::REAL || letter == TYPE_LETTER::CHAR) {
         if (const char* message = check_operand_not_empty(left, true, operator_text)) return message;
         if (const char* message = check_operand_not_empty(right, false, operator_text)) return message;
     }
@@ -165,25 +165,25 @@ const char* op_less(OBJECT* left, OBJECT* right, bool& result) {
     OBJECT* a = left->follow_one_link();
     OBJECT* b = right->follow_one_link();
     switch (lower_letter(a->type)) {
-    case 'c':
+    case TYPE_LETTER::CHAR:
         result = static_cast<signed char>(a->char_value()) < static_cast<signed char>(b->char_value());
         return nullptr;
-    case 'i': result = a->data.int_value->less(*b->data.int_value); return nullptr;
-    case 'r': result = a->data.real_value->less(*b->data.real_value); return nullptr;
-    case 's':
+    case TYPE_LETTER::INT: result = a->data.int_value->less(*b->data.int_value); return nullptr;
+    case TYPE_LETTER::REAL: result = a->data.real_value->less(*b->data.real_value); return nullptr;
+    case TYPE_LETTER::STR:
         // strcmp orders by unsigned bytes.
         result = std::strcmp(a->data.str->text.text(), b->data.str->text.text()) < 0;
         return nullptr;
-    case 'm': result = a->data.hash->is_proper_subset_of(b->data.hash); return nullptr;
-    case 'l':
-    case 'y': {
+    case TYPE_LETTER::SET: result = a->data.hash->is_proper_subset_of(b->data.hash); return nullptr;
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS: {
         ORDER order;
         if (const char* message = order_lists(left, right, a->data.list, b->data.list, false, order))
             return message;
         result = order == ORDER::LESS;
         return nullptr;
     }
-    case 'k': return user_less(left, right, result);
+    case TYPE_LETTER::INSTANCE: return user_less(left, right, result);
     default: return operator_undefined_message("<", type_name_of(left, 0));
     }
 }
@@ -199,8 +199,8 @@ const char* op_less_equal(OBJECT* left, OBJECT* right, bool& result) {
 const char* op_greater(OBJECT* left, OBJECT* right, bool& result) {
     if (const char* message = check_binary_operands(left, right, ">")) return message;
     OBJECT* a = left->follow_one_link();
-    char letter = lower_letter(a->type);
-    if (letter == 'm') {
+    TYPE_LETTER letter = lower_letter(a->type);
+    if (letter == TYPE_LETTER::SET) {
         result = a->data.hash->is_proper_superset_of(right->follow_one_link()->data.hash);
         return nullptr;
     }
@@ -220,7 +220,7 @@ const char* op_greater(OBJECT* left, OBJECT* right, bool& result) {
 const char* op_greater_equal(OBJECT* left, OBJECT* right, bool& result) {
     if (const char* message = check_binary_operands(left, right, ">=")) return message;
     OBJECT* a = left->follow_one_link();
-    if (lower_letter(a->type) == 'm') {
+    if (lower_letter(a->type) == TYPE_LETTER::SET) {
         result = a->data.hash->is_superset_of(right->follow_one_link()->data.hash);
         return nullptr;
     }
@@ -240,7 +240,7 @@ int compare_for_sort(OBJECT* left, OBJECT* right, const char*& message) {
     }
     // Two ints with values, the common case of a sort: compared directly,
     // with the outcome of `<=`.
-    if (a->type == 'i' || a->type == 'I') {
+    if (a->type == TYPE_LETTER::INT || a->type == held_letter(TYPE_LETTER::INT)) {
         const BIG_INT* x = a->data.int_value;
         const BIG_INT* y = b->data.int_value;
         if (x != nullptr && y != nullptr && !x->is_empty() && !y->is_empty()) return x->greater(*y) ? 0 : 1;
@@ -248,7 +248,7 @@ int compare_for_sort(OBJECT* left, OBJECT* right, const char*& message) {
     bool decided = false;
     // An undefined list (a moved-from value) has no elements to walk; `<=`
     // refuses it below.
-    if ((a->type == 'l' || a->type == 'L') && a->is_defined() && b->is_defined()) {
+    if ((a->type == TYPE_LETTER::LIST || a->type == held_letter(TYPE_LETTER::LIST)) && a->is_defined() && b->is_defined()) {
         VALUE_LIST_NODE* x = a->data.list->head;
         VALUE_LIST_NODE* y = b->data.list->head;
         for (;; x = x->next, y = y->next) {

@@ -42,11 +42,11 @@ void close_parts(bool any_part, char closing) {
 
 void append_number(int value) { output += std::to_string(value); }
 
-void append_parts(OBJECT* object, char c) {
+void append_parts(OBJECT* object, TYPE_LETTER c) {
     const OBJECT::DATA& data = object->data;
     bool any_part = false;
     switch (c) {
-    case 'a':
+    case TYPE_LETTER::ARRAY:
         output += '[';
         for (int index = 0; index < data.array->size; ++index) {
             OBJECT* element = data.array->elements ? data.array->elements[index] : nullptr;
@@ -59,7 +59,7 @@ void append_parts(OBJECT* object, char c) {
         }
         close_parts(any_part, ']');
         break;
-    case 'z':
+    case TYPE_LETTER::ARRAY2:
         output += '[';
         for (int row = 0; row < data.array2->rows; ++row) {
             for (int column = 0; column < data.array2->columns; ++column) {
@@ -77,8 +77,8 @@ void append_parts(OBJECT* object, char c) {
         }
         close_parts(any_part, ']');
         break;
-    case 'l':
-    case 'y':
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS:
         output += '(';
         for (VALUE_LIST_NODE& node : *data.list) {
             append_object_text(&node.value);
@@ -87,14 +87,14 @@ void append_parts(OBJECT* object, char c) {
         }
         close_parts(any_part, ')');
         break;
-    case 'h':
-    case 'm': {
+    case TYPE_LETTER::HASH:
+    case TYPE_LETTER::SET: {
         VALUE_HASH* hash = data.hash;
         hash->settle_dead_keys();
-        output += c == 'h' ? '[' : '{';
+        output += c == TYPE_LETTER::HASH ? '[' : '{';
         auto entry = [&](VALUE_LIST_NODE* node) {
             append_object_text(&node->key);
-            if (c == 'h') {
+            if (c == TYPE_LETTER::HASH) {
                 output += "->";
                 append_object_text(&node->value);
             }
@@ -109,10 +109,10 @@ void append_parts(OBJECT* object, char c) {
                 for (VALUE_LIST_NODE& node : *bucket) entry(&node);
             }
         }
-        close_parts(any_part, c == 'h' ? ']' : '}');
+        close_parts(any_part, c == TYPE_LETTER::HASH ? ']' : '}');
         break;
     }
-    case 'k': {
+    case TYPE_LETTER::INSTANCE: {
         MEMBER_TABLE* table = data.instance->members;
         output += '<';
         if (table != nullptr) {
@@ -128,7 +128,7 @@ void append_parts(OBJECT* object, char c) {
         output += '>';
         break;
     }
-    case 'g': {
+    case TYPE_LETTER::GRAPH: {
         GRAPH* graph = data.graph;
         output += "<(";
         for (int index = 0; index < graph->node_count; ++index) {
@@ -153,7 +153,7 @@ void append_parts(OBJECT* object, char c) {
         output += '>';
         break;
     }
-    case 'u':
+    case TYPE_LETTER::PAIR:
         append_object_text(&data.pair->first);
         output += "->";
         append_object_text(&data.pair->second);
@@ -173,43 +173,43 @@ const char* append_object_text(OBJECT* object) {
     }
     NESTING_GUARD depth;
     OUTPUT_MARK mark(object);
-    char c = lower_letter(object->type);
+    TYPE_LETTER c = lower_letter(object->type);
     const OBJECT::DATA& data = object->data;
     switch (c) {
-    case 'b':
+    case TYPE_LETTER::BOOL:
         if (object->bool_value() == 1) output += "true";
         else if (object->bool_value() == 0) output += "false";
         return nullptr;
-    case 'c':
+    case TYPE_LETTER::CHAR:
         if (object->char_value() != 0) output += object->char_value();
         return nullptr;
-    case 'o':
+    case TYPE_LETTER::OPER:
         if (object->oper_first() != 0) output += object->oper_first();
         if (object->oper_second() != 0) output += object->oper_second();
         return nullptr;
-    case 'i':
+    case TYPE_LETTER::INT:
         if (!data.int_value->is_empty()) output += data.int_value->text();
         return nullptr;
-    case 'r':
+    case TYPE_LETTER::REAL:
         if (!data.real_value->is_empty()) output += data.real_value->text();
         return nullptr;
-    case 's': output.append(data.str->text.text(), data.str->text.length()); return nullptr;
-    case 'f': output += data.file->file_name.text(); return nullptr;
-    case 'd': output += data.dir->path.text(); return nullptr;
-    case 'e': output += data.error->message.text(); return nullptr;
-    case 'v': return nullptr;
-    case 'p':
-    case 'q':
-    case 'j': return append_object_text(data.target);
-    case 'a':
-    case 'z':
-    case 'l':
-    case 'y':
-    case 'h':
-    case 'm':
-    case 'k':
-    case 'g':
-    case 'u':
+    case TYPE_LETTER::STR: output.append(data.str->text.text(), data.str->text.length()); return nullptr;
+    case TYPE_LETTER::FILE: output += data.file->file_name.text(); return nullptr;
+    case TYPE_LETTER::DIR: output += data.dir->path.text(); return nullptr;
+    case TYPE_LETTER::ERROR: output += data.error->message.text(); return nullptr;
+    case TYPE_LETTER::ANY: return nullptr;
+    case TYPE_LETTER::REFERENCE:
+    case TYPE_LETTER::ALIAS:
+    case TYPE_LETTER::CALL_ALIAS: return append_object_text(data.target);
+    case TYPE_LETTER::ARRAY:
+    case TYPE_LETTER::ARRAY2:
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS:
+    case TYPE_LETTER::HASH:
+    case TYPE_LETTER::SET:
+    case TYPE_LETTER::INSTANCE:
+    case TYPE_LETTER::GRAPH:
+    case TYPE_LETTER::PAIR:
         append_parts(object, c);
         return nullptr;
     default:
@@ -261,37 +261,37 @@ const char* conversion_refused(const char* text, const char* type_name) {
 
 const char* object_from_text(OBJECT* object, const char* text) {
     object = object->follow_one_link();
-    char c = is_upper_letter(object->type) ? 'v' : object->type;
+    TYPE_LETTER c = is_upper_letter(object->type) ? TYPE_LETTER::ANY : object->type;
     OBJECT::DATA& data = object->data;
     switch (c) {
-    case 'b':
+    case TYPE_LETTER::BOOL:
         if (std::strcmp(text, "true") == 0) object->set_bool_value(1);
         else if (std::strcmp(text, "false") == 0) object->set_bool_value(0);
         else return conversion_refused(text, "bool");
         return nullptr;
-    case 'c':
+    case TYPE_LETTER::CHAR:
         if (text[0] == 0 || text[1] != 0) return conversion_refused(text, "char");
         object->set_char_value(text[0]);
         return nullptr;
-    case 'i':
+    case TYPE_LETTER::INT:
         if (!STRING(text).is_integer()) return conversion_refused(text, "int");
         delete data.int_value;
         data.int_value = new BIG_INT(text);
         return nullptr;
-    case 'r':
+    case TYPE_LETTER::REAL:
         // A text whose exponent is too large to expand is refused like any
         // other text that is no real.
         if (!STRING(text).is_real() || !real_text_exponent_fits(text)) return conversion_refused(text, "real");
         delete data.real_value;
         data.real_value = new BIG_REAL(text);
         return nullptr;
-    case 's':
+    case TYPE_LETTER::STR:
         if (data.str == nullptr) data.str = new STR_DATA();
         data.str->restart_reading();
         data.str->text = text;
         return nullptr;
-    case 'v': {
-        if (object->type == 'S' && data.str != nullptr) {
+    case TYPE_LETTER::ANY: {
+        if (object->type == held_letter(TYPE_LETTER::STR) && data.str != nullptr) {
             data.str->restart_reading();
             data.str->text = text;
             return nullptr;

@@ -50,139 +50,139 @@ OBJECT** copy_elements(OBJECT** source, int count) {
 
 }  // namespace
 
-OBJECT::DATA new_payload(char letter) {
+OBJECT::DATA new_payload(TYPE_LETTER letter) {
     OBJECT::DATA data;
     data.word = nullptr;
     switch (letter) {
-    case 'a': data.array = new ARRAY(); break;
-    case 'b': data = scalar_word(static_cast<std::uint16_t>(-1)); break;
-    case 'c': data = scalar_word(0); break;
-    case 'd': data.dir = new DIR_VALUE(); break;
-    case 'e': data.error = new ERROR("", 0, "", ERROR_KIND::USER); break;
-    case 'f': data.file = new FILE_DATA(); break;
-    case 'g': data.graph = new GRAPH(); break;
-    case 'h':
-    case 'm': data.hash = new VALUE_HASH(); break;
-    case 'i': data.int_value = new BIG_INT(); break;
-    case 'l':
-    case 'y': data.list = new VALUE_LIST(); break;
-    case 'n': data = scalar_word(0); break;
-    case 'o': data = scalar_word(0); break;
-    case 'r': data.real_value = new BIG_REAL(); break;
-    case 's': data.str = new STR_DATA(); break;
-    case 'u': data.pair = new ANY2(); break;
-    case 'x': data.code = new CODE_VALUE(); break;
-    case 'z': data.array2 = new ARRAY2(); break;
+    case TYPE_LETTER::ARRAY: data.array = new ARRAY(); break;
+    case TYPE_LETTER::BOOL: data = scalar_word(static_cast<std::uint16_t>(-1)); break;
+    case TYPE_LETTER::CHAR: data = scalar_word(0); break;
+    case TYPE_LETTER::DIR: data.dir = new DIR_VALUE(); break;
+    case TYPE_LETTER::ERROR: data.error = new ERROR("", 0, "", ERROR_KIND::USER); break;
+    case TYPE_LETTER::FILE: data.file = new FILE_DATA(); break;
+    case TYPE_LETTER::GRAPH: data.graph = new GRAPH(); break;
+    case TYPE_LETTER::HASH:
+    case TYPE_LETTER::SET: data.hash = new VALUE_HASH(); break;
+    case TYPE_LETTER::INT: data.int_value = new BIG_INT(); break;
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS: data.list = new VALUE_LIST(); break;
+    case TYPE_LETTER::SYS: data = scalar_word(0); break;
+    case TYPE_LETTER::OPER: data = scalar_word(0); break;
+    case TYPE_LETTER::REAL: data.real_value = new BIG_REAL(); break;
+    case TYPE_LETTER::STR: data.str = new STR_DATA(); break;
+    case TYPE_LETTER::PAIR: data.pair = new ANY2(); break;
+    case TYPE_LETTER::CODE: data.code = new CODE_VALUE(); break;
+    case TYPE_LETTER::ARRAY2: data.array2 = new ARRAY2(); break;
     default: break;
     }
     return data;
 }
 
-void free_payload(char letter, OBJECT::DATA data) {
+void free_payload(TYPE_LETTER letter, OBJECT::DATA data) {
     if (data.word == nullptr) return;
     switch (letter) {
-    case 'd': delete data.dir; return;
-    case 'e': delete data.error; return;
+    case TYPE_LETTER::DIR: delete data.dir; return;
+    case TYPE_LETTER::ERROR: delete data.error; return;
     // Streams are always of exactly this class: their destructors need no
     // virtual dispatch.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
-    case 'f': delete data.file; return;
-    case 's': delete data.str; return;
+    case TYPE_LETTER::FILE: delete data.file; return;
+    case TYPE_LETTER::STR: delete data.str; return;
 #pragma GCC diagnostic pop
-    case 'i': delete data.int_value; return;
-    case 'r': delete data.real_value; return;
-    case 'x':
+    case TYPE_LETTER::INT: delete data.int_value; return;
+    case TYPE_LETTER::REAL: delete data.real_value; return;
+    case TYPE_LETTER::CODE:
         drop_code_context(data.code);
         delete data.code;
         return;
-    case 'a':
-    case 'g':
-    case 'h':
-    case 'm':
-    case 'l':
-    case 'y':
-    case 'u':
-    case 'z': break;
+    case TYPE_LETTER::ARRAY:
+    case TYPE_LETTER::GRAPH:
+    case TYPE_LETTER::HASH:
+    case TYPE_LETTER::SET:
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS:
+    case TYPE_LETTER::PAIR:
+    case TYPE_LETTER::ARRAY2: break;
     default: return;  // b, c, n, o live in the word
     }
     // The elements of containers die through the release queue, so freeing
     // a deeply nested value takes no native stack per level.
     RELEASE_BATCH batch;
     switch (letter) {
-    case 'a': delete data.array; break;
-    case 'g': delete data.graph; break;
-    case 'h':
-    case 'm': delete data.hash; break;
-    case 'l':
-    case 'y': delete data.list; break;
-    case 'u': release_later(data.pair, delete_pair); break;
+    case TYPE_LETTER::ARRAY: delete data.array; break;
+    case TYPE_LETTER::GRAPH: delete data.graph; break;
+    case TYPE_LETTER::HASH:
+    case TYPE_LETTER::SET: delete data.hash; break;
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS: delete data.list; break;
+    case TYPE_LETTER::PAIR: release_later(data.pair, delete_pair); break;
     default: delete data.array2; break;
     }
 }
 
-void clear_payload(OBJECT* object, char letter) {
+void clear_payload(OBJECT* object, TYPE_LETTER letter) {
     OBJECT::DATA& data = object->data;
     switch (letter) {
-    case 'a': data.array->clear(); break;
-    case 'b': object->set_bool_value(-1); break;
-    case 'c': object->set_char_value(0); break;
-    case 'd': data.dir->path.clear(); break;
-    case 'e': *data.error = ERROR("", 0, "", ERROR_KIND::USER); break;
-    case 'f':
+    case TYPE_LETTER::ARRAY: data.array->clear(); break;
+    case TYPE_LETTER::BOOL: object->set_bool_value(-1); break;
+    case TYPE_LETTER::CHAR: object->set_char_value(0); break;
+    case TYPE_LETTER::DIR: data.dir->path.clear(); break;
+    case TYPE_LETTER::ERROR: *data.error = ERROR("", 0, "", ERROR_KIND::USER); break;
+    case TYPE_LETTER::FILE:
         data.file->close();
         data.file->file_name.clear();
         break;
-    case 'g': data.graph->clear(); break;
-    case 'h':
-    case 'm': data.hash->clear(); break;
-    case 'i': data.int_value->clear(); break;
-    case 'l':
-    case 'y': data.list->clear(); break;
-    case 'o': object->set_oper(0, 0); break;
-    case 'r': data.real_value->clear(); break;
-    case 's':
+    case TYPE_LETTER::GRAPH: data.graph->clear(); break;
+    case TYPE_LETTER::HASH:
+    case TYPE_LETTER::SET: data.hash->clear(); break;
+    case TYPE_LETTER::INT: data.int_value->clear(); break;
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS: data.list->clear(); break;
+    case TYPE_LETTER::OPER: object->set_oper(0, 0); break;
+    case TYPE_LETTER::REAL: data.real_value->clear(); break;
+    case TYPE_LETTER::STR:
         data.str->restart_reading();
         data.str->text.clear();
         break;
-    case 'u':
+    case TYPE_LETTER::PAIR:
         data.pair->first.reset();
         data.pair->second.reset();
         break;
-    case 'x': data.code->code = nullptr; break;
-    case 'z': data.array2->clear(); break;
+    case TYPE_LETTER::CODE: data.code->code = nullptr; break;
+    case TYPE_LETTER::ARRAY2: data.array2->clear(); break;
     default: break;  // n: unchanged
     }
 }
 
-bool payload_is_empty(const OBJECT* object, char letter) {
+bool payload_is_empty(const OBJECT* object, TYPE_LETTER letter) {
     const OBJECT::DATA& data = object->data;
     switch (letter) {
-    case 'a': return data.array->defined_count == 0;
-    case 'b': return object->bool_value() == -1;
-    case 'c': return object->char_value() == 0;
-    case 'd': return data.dir->path.empty();
-    case 'e':
+    case TYPE_LETTER::ARRAY: return data.array->defined_count == 0;
+    case TYPE_LETTER::BOOL: return object->bool_value() == -1;
+    case TYPE_LETTER::CHAR: return object->char_value() == 0;
+    case TYPE_LETTER::DIR: return data.dir->path.empty();
+    case TYPE_LETTER::ERROR:
         return data.error->file.empty() && data.error->line == 0 && data.error->message.empty() &&
                data.error->kind == ERROR_KIND::USER;
-    case 'f': return data.file->file_name.empty();
-    case 'g': return data.graph->node_count == 0;
-    case 'h':
-    case 'm': return data.hash->count == 0;
-    case 'i': return data.int_value->is_empty();
-    case 'l':
-    case 'y': return data.list->count == 0;
-    case 'o': return object->oper_first() == 0 && object->oper_second() == 0;
-    case 'r': return data.real_value->is_empty();
-    case 's': return data.str->text.empty();
-    case 'u': return data.pair->first.is_empty() && data.pair->second.is_empty();
-    case 'x': return data.code->code == nullptr;
-    case 'z': return data.array2->defined_count == 0;
+    case TYPE_LETTER::FILE: return data.file->file_name.empty();
+    case TYPE_LETTER::GRAPH: return data.graph->node_count == 0;
+    case TYPE_LETTER::HASH:
+    case TYPE_LETTER::SET: return data.hash->count == 0;
+    case TYPE_LETTER::INT: return data.int_value->is_empty();
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS: return data.list->count == 0;
+    case TYPE_LETTER::OPER: return object->oper_first() == 0 && object->oper_second() == 0;
+    case TYPE_LETTER::REAL: return data.real_value->is_empty();
+    case TYPE_LETTER::STR: return data.str->text.empty();
+    case TYPE_LETTER::PAIR: return data.pair->first.is_empty() && data.pair->second.is_empty();
+    case TYPE_LETTER::CODE: return data.code->code == nullptr;
+    case TYPE_LETTER::ARRAY2: return data.array2->defined_count == 0;
     default: return true;
     }
 }
 
-COPY_RESULT copy_payload(OBJECT* target, OBJECT* source, char letter) {
+COPY_RESULT copy_payload(OBJECT* target, OBJECT* source, TYPE_LETTER letter) {
     if (!is_link_letter(source->type)) source->copy = target;
     if (is_payload_letter(letter) && source->data.word == nullptr) {
         // A source without a payload leaves the target without one.
@@ -193,27 +193,27 @@ COPY_RESULT copy_payload(OBJECT* target, OBJECT* source, char letter) {
     OBJECT::DATA& to = target->data;
     OBJECT::DATA& from = source->data;
     switch (letter) {
-    case 'b':
-    case 'c':
-    case 'o':
-    case 'n': to.scalar = from.scalar; return COPY_RESULT::PLAIN;
-    case 'd': to.dir->path.assign(from.dir->path); return COPY_RESULT::PLAIN;
-    case 'e': *to.error = *from.error; return COPY_RESULT::PLAIN;
-    case 'f':
+    case TYPE_LETTER::BOOL:
+    case TYPE_LETTER::CHAR:
+    case TYPE_LETTER::OPER:
+    case TYPE_LETTER::SYS: to.scalar = from.scalar; return COPY_RESULT::PLAIN;
+    case TYPE_LETTER::DIR: to.dir->path.assign(from.dir->path); return COPY_RESULT::PLAIN;
+    case TYPE_LETTER::ERROR: *to.error = *from.error; return COPY_RESULT::PLAIN;
+    case TYPE_LETTER::FILE:
         to.file->close();
         to.file->file_name.assign(from.file->file_name);
         return COPY_RESULT::PLAIN;
-    case 's':
+    case TYPE_LETTER::STR:
         to.str->text.assign(from.str->text);
         to.str->restart_reading();
         return COPY_RESULT::PLAIN;
-    case 'i': to.int_value->copy_from(*from.int_value); return COPY_RESULT::PLAIN;
-    case 'r': to.real_value->assign(*from.real_value); return COPY_RESULT::PLAIN;
-    case 'x':
+    case TYPE_LETTER::INT: to.int_value->copy_from(*from.int_value); return COPY_RESULT::PLAIN;
+    case TYPE_LETTER::REAL: to.real_value->assign(*from.real_value); return COPY_RESULT::PLAIN;
+    case TYPE_LETTER::CODE:
         to.code->code = from.code->code;
         set_code_context(to.code, from.code->context);
         return COPY_RESULT::PLAIN;
-    case 'a': {
+    case TYPE_LETTER::ARRAY: {
         ARRAY* array = to.array;
         array->clear();
         delete[] array->elements;
@@ -224,7 +224,7 @@ COPY_RESULT copy_payload(OBJECT* target, OBJECT* source, char letter) {
         array->defined_count = from.array->defined_count;
         return COPY_RESULT::MARKED;
     }
-    case 'z': {
+    case TYPE_LETTER::ARRAY2: {
         ARRAY2* array2 = to.array2;
         array2->clear();
         delete[] array2->cells;
@@ -236,33 +236,33 @@ COPY_RESULT copy_payload(OBJECT* target, OBJECT* source, char letter) {
         array2->defined_count = from.array2->defined_count;
         return COPY_RESULT::MARKED;
     }
-    case 'g': to.graph->assign(from.graph); return COPY_RESULT::MARKED;
-    case 'h':
-    case 'm': to.hash->copy_from(from.hash); return COPY_RESULT::MARKED;
-    case 'l':
-    case 'y':
+    case TYPE_LETTER::GRAPH: to.graph->assign(from.graph); return COPY_RESULT::MARKED;
+    case TYPE_LETTER::HASH:
+    case TYPE_LETTER::SET: to.hash->copy_from(from.hash); return COPY_RESULT::MARKED;
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS:
         to.list->clear();
         for (VALUE_LIST_NODE& node : *from.list)
             to.list->append_pair(&node.key, ASSIGN::REFERENCE_OR_VALUE, &node.value, ASSIGN::REFERENCE_OR_VALUE);
         return COPY_RESULT::MARKED;
-    case 'u':
+    case TYPE_LETTER::PAIR:
         to.pair->first.reset();
         to.pair->second.reset();
         // Copies into emptied components of type any are never refused.
         (void)to.pair->first.assign(&from.pair->first, ASSIGN::REFERENCE_OR_VALUE);
         (void)to.pair->second.assign(&from.pair->second, ASSIGN::REFERENCE_OR_VALUE);
         return COPY_RESULT::MARKED;
-    case 'k': return copy_instance(target, source);
-    case 'p':
-    case 'q':
-    case 'j': target->link_to(from.target, letter); return COPY_RESULT::PLAIN;
+    case TYPE_LETTER::INSTANCE: return copy_instance(target, source);
+    case TYPE_LETTER::REFERENCE:
+    case TYPE_LETTER::ALIAS:
+    case TYPE_LETTER::CALL_ALIAS: target->link_to(from.target, letter); return COPY_RESULT::PLAIN;
     default: return COPY_RESULT::PLAIN;  // v: nothing
     }
 }
 
 void push_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out) {
-    char c = lower_letter(object->type);
-    if (c == 'k') {
+    TYPE_LETTER c = lower_letter(object->type);
+    if (c == TYPE_LETTER::INSTANCE) {
         push_members(object->data.instance, out);
         return;
     }
@@ -272,41 +272,41 @@ void push_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out) {
     // the parts in their order.
     std::size_t first = out.size();
     switch (c) {
-    case 'a':
+    case TYPE_LETTER::ARRAY:
         for (int index = 0; index < data.array->size; ++index)
             if (data.array->elements[index]) out.push_back(data.array->elements[index]);
         break;
-    case 'z':
+    case TYPE_LETTER::ARRAY2:
         for (int index = 0; index < data.array2->cell_count(); ++index)
             if (data.array2->cells[index]) out.push_back(data.array2->cells[index]);
         break;
-    case 'g':
+    case TYPE_LETTER::GRAPH:
         for (int index = 0; index < data.graph->node_count; ++index)
             out.push_back(&data.graph->nodes[index]->value);
         for (GRAPH_EDGE& edge : data.graph->edges()) out.push_back(&edge.value);
         break;
-    case 'h':
-    case 'm':
+    case TYPE_LETTER::HASH:
+    case TYPE_LETTER::SET:
         // A key whose target died is moved to its own bucket before the walk.
         data.hash->settle_dead_keys();
         for (VALUE_LIST* bucket : data.hash->buckets) {
             if (bucket == nullptr) continue;
             for (VALUE_LIST_NODE& node : *bucket) {
-                bool key = c == 'm' ? walk != WALK::RETARGET : walk != WALK::CONTAINMENT;
-                bool value = c == 'h' || walk != WALK::CONTAINMENT;
+                bool key = c == TYPE_LETTER::SET ? walk != WALK::RETARGET : walk != WALK::CONTAINMENT;
+                bool value = c == TYPE_LETTER::HASH || walk != WALK::CONTAINMENT;
                 if (key) out.push_back(&node.key);
                 if (value) out.push_back(&node.value);
             }
         }
         break;
-    case 'l':
-    case 'y':
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS:
         for (VALUE_LIST_NODE& node : *data.list) {
             if (walk == WALK::CLEAR_MARKS) out.push_back(&node.key);
             out.push_back(&node.value);
         }
         break;
-    case 'u':
+    case TYPE_LETTER::PAIR:
         out.push_back(&data.pair->first);
         out.push_back(&data.pair->second);
         break;

@@ -16,14 +16,14 @@ inline bool is_payload_letter(TYPE_LETTER letter) {
 }
 
 // The empty payload of a lower-case payload letter (null for the others).
-OBJECT::DATA new_payload(char letter);
+OBJECT::DATA new_payload(TYPE_LETTER letter);
 // Frees the payload of a lower-case payload letter. Nested values are freed
 // through the release queue, so deep values do not recurse natively.
-void free_payload(char letter, OBJECT::DATA data);
+void free_payload(TYPE_LETTER letter, OBJECT::DATA data);
 // Empties the payload in place (reset of the payload letters).
-void clear_payload(OBJECT* object, char letter);
+void clear_payload(OBJECT* object, TYPE_LETTER letter);
 // Whether the payload of a lower-case payload letter holds the empty value.
-bool payload_is_empty(const OBJECT* object, char letter);
+bool payload_is_empty(const OBJECT* object, TYPE_LETTER letter);
 enum class COPY_RESULT {
     PLAIN,        // no copy marks can be left inside the value
     MARKED,       // elements were copied: the passes after the copy must run
@@ -31,7 +31,7 @@ enum class COPY_RESULT {
 };
 // Copies the value of the source's payload into the target's payload of the
 // same letter.
-COPY_RESULT copy_payload(OBJECT* target, OBJECT* source, char letter);
+COPY_RESULT copy_payload(OBJECT* target, OBJECT* source, TYPE_LETTER letter);
 // The same for user-type instances.
 COPY_RESULT copy_instance(OBJECT* target, OBJECT* source);
 

@@ -12,29 +12,29 @@ namespace {
 
 struct TYPE_NAME {
     const char* name;
-    char letter;
+    TYPE_LETTER letter;
 };
 
 // In the order in which names are compared.
 const TYPE_NAME type_names[] = {
-    {"bool", 'b'},  {"int", 'i'},   {"real", 'r'},  {"char", 'c'},   {"str", 's'},
-    {"file", 'f'},  {"dir", 'd'},   {"any", 'v'},   {"list", 'l'},   {"args", 'y'},
-    {"hash", 'h'},  {"array", 'a'}, {"array2", 'z'}, {"set", 'm'},   {"code", 'x'},
-    {"oper", 'o'},  {"error", 'e'}, {"sys", 'n'},   {"graph", 'g'},  {"any2", 'u'},
+    {"bool", TYPE_LETTER::BOOL},  {"int", TYPE_LETTER::INT},   {"real", TYPE_LETTER::REAL},  {"char", TYPE_LETTER::CHAR},   {"str", TYPE_LETTER::STR},
+    {"file", TYPE_LETTER::FILE},  {"dir", TYPE_LETTER::DIR},   {"any", TYPE_LETTER::ANY},   {"list", TYPE_LETTER::LIST},   {"args", TYPE_LETTER::ARGS},
+    {"hash", TYPE_LETTER::HASH},  {"array", TYPE_LETTER::ARRAY}, {"array2", TYPE_LETTER::ARRAY2}, {"set", TYPE_LETTER::SET},   {"code", TYPE_LETTER::CODE},
+    {"oper", TYPE_LETTER::OPER},  {"error", TYPE_LETTER::ERROR}, {"sys", TYPE_LETTER::SYS},   {"graph", TYPE_LETTER::GRAPH},  {"any2", TYPE_LETTER::PAIR},
 };
 
 std::string name_buffers[2];
 
 }  // namespace
 
-char type_letter_of_name(const char* name) {
+TYPE_LETTER type_letter_of_name(const char* name) {
     for (const TYPE_NAME& entry : type_names) {
         if (std::strcmp(entry.name, name) == 0) return entry.letter;
     }
-    return 'k';
+    return TYPE_LETTER::INSTANCE;
 }
 
-const char* type_name_of_letter(char letter) {
+const char* type_name_of_letter(TYPE_LETTER letter) {
     for (const TYPE_NAME& entry : type_names) {
         if (entry.letter == letter) return entry.name;
     }
@@ -43,12 +43,12 @@ const char* type_name_of_letter(char letter) {
 
 TYPE_ID type_id_of(const OBJECT* object, bool held) {
     while (is_link_letter(object->type)) object = object->data.target;
-    char c = object->type;
-    if (is_upper_letter(c)) c = held ? lower_letter(c) : 'v';
+    TYPE_LETTER c = object->type;
+    if (is_upper_letter(c)) c = held ? lower_letter(c) : TYPE_LETTER::ANY;
     TYPE_ID result;
     result.builtin = true;
     result.id.builtin_name = "?";
-    if (c == 'k') {
+    if (c == TYPE_LETTER::INSTANCE) {
         TREE_NODE* definition = object->data.instance ? object->data.instance->type : nullptr;
         if (definition != nullptr) {
             result.builtin = false;
@@ -79,11 +79,11 @@ bool TYPE_ID::operator==(const TYPE_ID& other) const {
 bool same_type(const OBJECT* a, const OBJECT* b) {
     while (is_link_letter(a->type)) a = a->data.target;
     while (is_link_letter(b->type)) b = b->data.target;
-    char x = lower_letter(a->type);
-    char y = lower_letter(b->type);
+    TYPE_LETTER x = lower_letter(a->type);
+    TYPE_LETTER y = lower_letter(b->type);
     // Built-in types are equal exactly when their letters are: only
     // instances need their ids.
-    if (x != 'k' && y != 'k') return x == y;
+    if (x != TYPE_LETTER::INSTANCE && y != TYPE_LETTER::INSTANCE) return x == y;
     return type_id_of(a, true) == type_id_of(b, true);
 }
 

@@ -7,6 +7,7 @@
 
 class OBJECT;
 struct TREE_NODE;
+enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
 // The byte that joins the modules of a qualified type name ("geo::Shape" is
 // kept as "geo" 0x1B "Shape"); the text form is for joining with literals.
@@ -29,9 +30,9 @@ struct TYPE_ID {
 
 // The letter of a type name ("int" -> i); k for any name that is no
 // built-in type's.
-char type_letter_of_name(const char* name);
+TYPE_LETTER type_letter_of_name(const char* name);
 // The built-in type name of a lower-case letter, null when it has none.
-const char* type_name_of_letter(char letter);
+const char* type_name_of_letter(TYPE_LETTER letter);
 // Links are followed to their final target; with `held` an upper-case letter
 // gives the type that the `any` holds, without it `any`.
 TYPE_ID type_id_of(const OBJECT* object, bool held);

@@ -28,13 +28,13 @@ const char* read_count(PIN_STATE& state, char letter, int per_element, int& coun
 // Whether a slot read as `element` stays undefined: an `any` without value
 // that no number and no reference names.
 bool undefined_slot(PIN_STATE& state, OBJECT* element, const MARKS& marks) {
-    return is_any_letter(element->type) && element->type != 'V' && lower_letter(element->type) == 'v' &&
+    return is_any_letter(element->type) && element->type != TYPE_LETTER::RELEASED_ANY && lower_letter(element->type) == TYPE_LETTER::ANY &&
            !state.named(marks);
 }
 
 }  // namespace
 
-const char* read_list(PIN_STATE& state, char letter, OBJECT* target) {
+const char* read_list(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
     int count;
     if (const char* error = read_count(state, letter, 1, count)) return error;
     OBJECT built(letter);
@@ -46,14 +46,14 @@ const char* read_list(PIN_STATE& state, char letter, OBJECT* target) {
         if (const char* error = state.read_transient(element, marks)) return error;
         // An element that got no value is a released `any`, as one moved
         // from a value-less `any` is.
-        if (element->type == 'v') element->release(false);
+        if (element->type == TYPE_LETTER::ANY) element->release(false);
     }
     return place_built_value(target, &built);
 }
 
 const char* read_array(PIN_STATE& state, OBJECT* target) {
     int count;
-    if (const char* error = read_count(state, 'a', 1, count)) return error;
+    if (const char* error = read_count(state, TYPE_LETTER::ARRAY, 1, count)) return error;
     OBJECT built(TYPE_LETTER::ARRAY);
     ARRAY* array = built.data.array;
     if (count > 0 && array->resize(count)) return state.incomplete("array");
@@ -104,9 +104,9 @@ const char* check_new_key(VALUE_HASH* hash, OBJECT* key) {
 
 }  // namespace
 
-const char* read_hash(PIN_STATE& state, char letter, OBJECT* target) {
+const char* read_hash(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
     int count;
-    if (const char* error = read_count(state, letter, letter == 'h' ? 2 : 1, count)) return error;
+    if (const char* error = read_count(state, letter, letter == TYPE_LETTER::HASH ? 2 : 1, count)) return error;
     OBJECT built(letter);
     VALUE_HASH* hash = built.data.hash;
     for (int i = 0; i < count; i++) {
@@ -114,7 +114,7 @@ const char* read_hash(PIN_STATE& state, char letter, OBJECT* target) {
         OBJECT value(TYPE_LETTER::ANY);
         MARKS key_marks, value_marks;
         if (const char* error = state.read_transient(&key, key_marks)) return error;
-        if (letter == 'h') {
+        if (letter == TYPE_LETTER::HASH) {
             if (const char* error = state.read_transient(&value, value_marks)) return error;
         }
         // A key that becomes a reference at the end of the read is placed by

@@ -142,7 +142,7 @@ const char* entry_of(const PIN_STATE& state, int index, const STORED_TYPE*& entr
 const char* check_instance_target(const PIN_STATE& state, OBJECT* model, TREE_NODE* type, bool own_table) {
     OBJECT* value = is_link_letter(model->type) ? model->data.target : model;
     if (is_any_letter(value->type)) return nullptr;
-    if (value->type == 'k' && (!own_table || value->data.instance->type == type)) return nullptr;
+    if (value->type == TYPE_LETTER::INSTANCE && (!own_table || value->data.instance->type == type)) return nullptr;
     std::string target_name = type_name_of(model, 0);
     return persist_message("einnurfuegledattyp", {target_name, type_display_name(state.node, type)});
 }

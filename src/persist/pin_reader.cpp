@@ -51,12 +51,12 @@ const char* read_counted_text(PIN_STATE& state, char letter, std::string& text) 
 }
 
 // A number, oper, bool or char built in an object of its own letter.
-const char* read_closed_scalar(PIN_STATE& state, char letter, OBJECT* target) {
+const char* read_closed_scalar(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
     std::string text;
     const char* error = nullptr;
     if (read_text_until(state, letter, text, &error) != nullptr) return error;
     OBJECT built(letter);
-    if (letter == 'o') {
+    if (letter == TYPE_LETTER::OPER) {
         built.set_oper(text.empty() ? 0 : text[0], text.size() < 2 ? 0 : text[1]);
     } else if (!text.empty()) {
         if (const char* refusal = object_from_text(&built, text.c_str())) return refusal;
@@ -66,7 +66,7 @@ const char* read_closed_scalar(PIN_STATE& state, char letter, OBJECT* target) {
 
 const char* read_str(PIN_STATE& state, OBJECT* target) {
     std::string text;
-    if (const char* error = read_counted_text(state, 's', text)) return error;
+    if (const char* error = read_counted_text(state, TYPE_LETTER::STR, text)) return error;
     OBJECT built(TYPE_LETTER::STR);
     built.data.str->text.append_bytes(text.data(), static_cast<int>(text.size()));
     return place_built_value(target, &built);
@@ -91,7 +91,7 @@ int line_of_text(const std::string& text) {
 // The record "kind:file:line:message"; the message keeps every further ":".
 const char* read_error(PIN_STATE& state, OBJECT* target) {
     std::string text;
-    if (const char* error = read_counted_text(state, 'e', text)) return error;
+    if (const char* error = read_counted_text(state, TYPE_LETTER::ERROR, text)) return error;
     OBJECT built(TYPE_LETTER::ERROR);
     ERROR* record = built.data.error;
     record->kind = ERROR_KIND::USER;
@@ -114,12 +114,12 @@ const char* read_error(PIN_STATE& state, OBJECT* target) {
     return place_built_value(target, &built);
 }
 
-const char* read_single_byte(PIN_STATE& state, char letter, OBJECT* target) {
+const char* read_single_byte(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
     char c;
     const char* error = nullptr;
     if (!state.byte(c, type_name_of_letter(letter), &error)) return error;
     OBJECT built(letter);
-    if (letter == 'b') {
+    if (letter == TYPE_LETTER::BOOL) {
         built.set_bool_value(c == '2' ? -1 : c == '0' ? 0 : 1);
     } else {
         built.set_char_value(c == '\xFF' ? '\xFF' : c);
@@ -216,10 +216,10 @@ void PIN_STATE::retarget(const MARKS& marks, OBJECT* from, OBJECT* to) {
     }
 }
 
-const char* check_reading_type(OBJECT* model, char letter) {
+const char* check_reading_type(OBJECT* model, TYPE_LETTER letter) {
     OBJECT* value = is_link_letter(model->type) ? model->data.target : model;
     if (is_any_letter(value->type) || value->type == letter) return nullptr;
-    const char* read_name = letter == 'k' ? "type" : type_name_of_letter(letter);
+    const char* read_name = letter == TYPE_LETTER::INSTANCE ? "type" : type_name_of_letter(letter);
     return persist_message("einnurfuegledattyp", {type_name_of(model, 0), read_name});
 }
 
@@ -333,7 +333,7 @@ const char* link_references(PIN_STATE& state, OBJECT* top, bool involving) {
         if (object == nullptr) continue;
         OBJECT* target = state.numbered.at(number);
         if ((object == top || target == top) != involving) continue;
-        if (const char* refusal = object->make_link(target, 'p')) return refusal;
+        if (const char* refusal = object->make_link(target, TYPE_LETTER::REFERENCE)) return refusal;
     }
     return nullptr;
 }
@@ -366,7 +366,7 @@ const char* pin_read_value(OBJECT* target, const STRING& text, TREE_NODE* node) 
     char lead = leading_case(text);
     if (lead == 'v') {
         value->reset();
-    } else if (lead != '@' && built->type != 'v') {
+    } else if (lead != '@' && built->type != TYPE_LETTER::ANY) {
         // (An instance without slot records builds nothing and leaves the
         // target as it was.)
         if (const char* error = value->move_from(built.get())) return error;

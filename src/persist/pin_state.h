@@ -15,6 +15,7 @@ class VALUE_HASH;
 struct VALUE_LIST_NODE;
 struct TREE_NODE;
 struct STORED_TYPE_TABLE;
+enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
 // The registrations that name one object itself, so that a transient object
 // can hand them over to the element that takes its value.
@@ -85,14 +86,14 @@ private:
 
 // The type check of every typed case: null when `model` may take a value of
 // the letter's type.
-const char* check_reading_type(OBJECT* model, char letter);
+const char* check_reading_type(OBJECT* model, TYPE_LETTER letter);
 // Moves a built value into the target; null or the refusal.
 const char* place_built_value(OBJECT* target, OBJECT* built);
 
 // The cases of the containers, user-type instances and graphs.
-const char* read_list(PIN_STATE& state, char letter, OBJECT* target);
+const char* read_list(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target);
 const char* read_array(PIN_STATE& state, OBJECT* target);
 const char* read_array2(PIN_STATE& state, OBJECT* target);
-const char* read_hash(PIN_STATE& state, char letter, OBJECT* target);
+const char* read_hash(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target);
 const char* read_graph(PIN_STATE& state, OBJECT* target);
 const char* read_instance(PIN_STATE& state, char lead, OBJECT* target, OBJECT* model);

@@ -23,12 +23,12 @@ void destroy_node(VALUE_LIST_NODE* node) {
 
 }  // namespace
 
-VALUE_LIST_NODE::VALUE_LIST_NODE(OBJECT* source, ASSIGN mode) : key('v'), value(source, mode) {}
+VALUE_LIST_NODE::VALUE_LIST_NODE(OBJECT* source, ASSIGN mode) : key(TYPE_LETTER::ANY), value(source, mode) {}
 
 VALUE_LIST_NODE::VALUE_LIST_NODE(KEY_ONLY, OBJECT* key_source, ASSIGN key_mode)
-    : key(key_source, key_mode), value('v') {}
+    : key(key_source, key_mode), value(TYPE_LETTER::ANY) {}
 
-VALUE_LIST_NODE::VALUE_LIST_NODE(EMPTY) : key('v'), value('v') {}
+VALUE_LIST_NODE::VALUE_LIST_NODE(EMPTY) : key(TYPE_LETTER::ANY), value(TYPE_LETTER::ANY) {}
 
 VALUE_LIST_NODE::VALUE_LIST_NODE(OBJECT* key_source, ASSIGN key_mode, OBJECT* value_source,
                                  ASSIGN value_mode)

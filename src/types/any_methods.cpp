@@ -50,10 +50,10 @@ OBJECT* designated(CALL_ARG argument) { return designated_value(argument); }
 // `any` without one), appended owned with the mode at once, then given a
 // deep copy of the value. The cell is handed back so its mode can change.
 RESULT_LIST::CELL* append_copy(TREE_NODE* node, const STRING& name, OBJECT* value, PASS mode, RESULT_LIST* results) {
-    char letter = lower_letter(value->type);
+    TYPE_LETTER letter = lower_letter(value->type);
     OBJECT* copy = new OBJECT(letter);
     RESULT_LIST::CELL* cell = results->append(CALL_ARG(copy, mode, true));
-    if (letter == 'k' && value->data.instance != nullptr && value->data.instance->type != nullptr) {
+    if (letter == TYPE_LETTER::INSTANCE && value->data.instance != nullptr && value->data.instance->type != nullptr) {
         init_instance_from_prototype(copy, value);
     }
     raise_if(node, ROUTINE_KIND::FUNCTION, name, copy->assign_value(value));

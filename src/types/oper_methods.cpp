@@ -130,7 +130,7 @@ void apply_binary(TREE_NODE* node, CALL_ARGS* args, OBJECT* oper, RESULT_LIST* r
         caret_values(node, a, b, results);
     } else if (is(oper, '*', '*')) {
         // The repetition reads its count as an int without looking.
-        raise_function(node, check_arg_type(args, 0, 'i', false));
+        raise_function(node, check_arg_type(args, 0, TYPE_LETTER::INT, false));
         repeat_value(node, a, b, results);
     } else if (is(oper, '.', '.')) {
         range_values(node, a, b, 0, results);
@@ -157,8 +157,8 @@ void evaluate(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG r
 // ";;": the code of argument 2 run as a block of its own as many times as
 // argument 1 says, with the operator value as its context object.
 void run_code_repeatedly(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    raise_procedure(node, check_arg_type(args, 0, 'i', true));
-    raise_procedure(node, check_arg_type(args, 1, 'x', false));
+    raise_procedure(node, check_arg_type(args, 0, TYPE_LETTER::INT, true));
+    raise_procedure(node, check_arg_type(args, 1, TYPE_LETTER::CODE, false));
     const BIG_INT count(*argument_value(args, 0)->data.int_value);
     TREE_NODE* code = argument_value(args, 1)->data.code->code;
     // A code value without code has nothing to run.

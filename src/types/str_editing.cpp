@@ -45,10 +45,10 @@ void set_chars(const MEMBER_CALL& call, CALL_ARG receiver, bool from_end) {
     check_pairs(call);
     int length = data.text.length();
     for (int i = 0; i < call.args->count; i += 2) {
-        call.check(check_arg_type(call.args, i, 'i', true));
+        call.check(check_arg_type(call.args, i, TYPE_LETTER::INT, true));
         long long position = str_position(int_value_32(call.arg(i)), length, from_end);
         if (position < 0 || position >= length) infeasible_position(call, position);
-        call.check(check_arg_type(call.args, i + 1, 'c', true));
+        call.check(check_arg_type(call.args, i + 1, TYPE_LETTER::CHAR, true));
         data.restart_reading();
         data.text.set_char(static_cast<int>(position), call.arg(i + 1)->char_value());
     }
@@ -81,10 +81,10 @@ void insert_texts(const MEMBER_CALL& call, CALL_ARG receiver, bool from_end) {
     std::vector<INSERTION> insertions;
     insertions.reserve(call.args->count / 2);
     for (int i = 0; i < call.args->count; i += 2) {
-        call.check(check_arg_type(call.args, i, 'i', true));
+        call.check(check_arg_type(call.args, i, TYPE_LETTER::INT, true));
         int index = int_value_32(call.arg(i));
         if (index < 0 || index > length) infeasible_index(call, index, length);
-        call.check(check_arg_type(call.args, i + 1, 's', false));
+        call.check(check_arg_type(call.args, i + 1, TYPE_LETTER::STR, false));
         insertions.push_back({from_end ? length - index : index, &arg_text(call, i + 1)});
     }
     std::stable_sort(insertions.begin(), insertions.end(),
@@ -109,7 +109,7 @@ void insert_at_end(const MEMBER_CALL& call, CALL_ARG receiver, bool at_end) {
     int valid = 0;
     const char* failure = nullptr;
     for (; valid < call.args->count; valid++) {
-        failure = check_arg_type(call.args, valid, 's', false);
+        failure = check_arg_type(call.args, valid, TYPE_LETTER::STR, false);
         if (failure != nullptr) break;
     }
     if (valid > 0) {
@@ -136,7 +136,7 @@ void delete_chars(const MEMBER_CALL& call, CALL_ARG receiver, bool from_end) {
     std::vector<int> indices(count);
     std::vector<int> positions(count);
     for (int i = 0; i < count; i++) {
-        call.check(check_arg_type(call.args, i, 'i', true));
+        call.check(check_arg_type(call.args, i, TYPE_LETTER::INT, true));
         int index = int_value_32(call.arg(i));
         if (index < 0 || index >= length) infeasible_index(call, index, length);
         indices[i] = index;
@@ -195,7 +195,7 @@ void trim(const MEMBER_CALL& call, CALL_ARG receiver, bool defaults) {
     if (defaults) {
         texts.assign(std::begin(default_trimmed), std::end(default_trimmed));
     } else {
-        for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, 's', true));
+        for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
         for (int i = 0; i < call.args->count; i++) texts.push_back(arg_text(call, i).text());
     }
     char which = call.args->key.char_at(0);  // chop, Chop, cChop

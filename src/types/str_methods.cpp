@@ -31,7 +31,7 @@ STR_DATA& new_result_str(RESULT_LIST* results) {
 
 // The position that index argument i names, which must lie in the text.
 int checked_position(const MEMBER_CALL& call, int i, int length, bool from_end) {
-    call.check(check_arg_type(call.args, i, 'i', true));
+    call.check(check_arg_type(call.args, i, TYPE_LETTER::INT, true));
     long long position = str_position(int_value_32(call.arg(i)), length, from_end);
     if (position < 0 || position >= length) infeasible_position(call, position);
     return static_cast<int>(position);
@@ -112,7 +112,7 @@ int stretch_end(const MEMBER_CALL& call, int i, int length, bool from_end) {
 }
 
 int str_index_value(OBJECT* int_object) {
-    if (int_object == nullptr || lower_letter(int_object->type) != 'i' || !int_object->is_defined()) return 0;
+    if (int_object == nullptr || lower_letter(int_object->type) != TYPE_LETTER::INT || !int_object->is_defined()) return 0;
     return int_value_32(int_object);
 }
 

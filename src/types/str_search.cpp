@@ -55,7 +55,7 @@ void find_from_end(const STRING& text, const STRING& needle, bool all, RESULT_LI
 void find_texts(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results, bool from_end, bool all) {
     const STRING& text = receiver_text(call, receiver);
     for (int i = 0; i < call.args->count; i++) {
-        call.check(check_arg_type(call.args, i, 's', true));
+        call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
         const STRING& needle = call.arg(i)->data.str->text;
         if (from_end) {
             find_from_end(text, needle, all, results);
@@ -70,7 +70,7 @@ void find_texts(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results
 // may have changed the text, or even released it.
 char current_char(CALL_ARG receiver, int i) {
     OBJECT* value = receiver.object->follow_alias_chain_then_reference();
-    if (value == nullptr || lower_letter(value->type) != 's' || value->data.str == nullptr) return 0;
+    if (value == nullptr || lower_letter(value->type) != TYPE_LETTER::STR || value->data.str == nullptr) return 0;
     return value->data.str->text.char_at(i);
 }
 
@@ -83,7 +83,7 @@ bool code_selects(const MEMBER_CALL& call, TREE_NODE* code, CALL_ARG context) {
     if (values.count == 0) call.fail(message_text("erwevacod"));
     if (values.count > 1) call.fail(message_text("erwcodmitgeneinwer"));
     OBJECT* value = values.value(0);
-    if (value == nullptr || lower_letter(value->type) != 'b') call.fail(message_text("erwcodmitboower"));
+    if (value == nullptr || lower_letter(value->type) != TYPE_LETTER::BOOL) call.fail(message_text("erwcodmitboower"));
     // An undefined bool selects too: only false does not.
     return value->bool_value() != 0;
 }
@@ -93,13 +93,13 @@ void find_by_code(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, 
     call.check(check_arg_count(call.args, 2));
     call.check(check_all_args_defined(call.args));
     call.check(check_arg_is_variable(call.args, 0, false));
-    call.check(check_arg_type(call.args, 1, 'x', false));
+    call.check(check_arg_type(call.args, 1, TYPE_LETTER::CODE, false));
     TREE_NODE* code = call.arg(1)->data.code->code;
     if (code == nullptr) call.fail(message_text("insistlee"));
     bool from_end = call.args->key.char_at(0) == 'F';
     bool all = call.args->key.char_at(4) == '_';
     OBJECT* variable = call.args->items[0].object;
-    if (variable->type == 'j' || variable->type == 'J') variable = variable->data.target;
+    if (variable->type == TYPE_LETTER::CALL_ALIAS || variable->type == held_letter(TYPE_LETTER::CALL_ALIAS)) variable = variable->data.target;
     for (int step = 0; step < length; step++) {
         int i = from_end ? length - 1 - step : step;
         OBJECT character(TYPE_LETTER::CHAR);

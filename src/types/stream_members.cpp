@@ -165,13 +165,13 @@ void write_output_member(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND
         std::unique_ptr<COLUMNS_GUARD> columns;
         if (form.columns) {
             char fill = ' ';
-            if (lower_letter(call.arg(0)->type) == 'c') {
+            if (lower_letter(call.arg(0)->type) == TYPE_LETTER::CHAR) {
                 // A fill character needs the widths (and separator) after it.
                 call.check(check_arg_count_range(call.args, leading + 1, -1));
                 fill = call.arg(0)->char_value();
                 next = 1;
             }
-            call.check(check_arg_type(call.args, next, 's', false));
+            call.check(check_arg_type(call.args, next, TYPE_LETTER::STR, false));
             const char* widths = str_text(call.arg(next));
             next++;
             columns = std::make_unique<COLUMNS_GUARD>(format);
@@ -181,7 +181,7 @@ void write_output_member(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND
         }
         std::unique_ptr<OUTPUT_SEPARATOR_GUARD> separator;
         if (form.separator) {
-            call.check(check_arg_type(call.args, next, 's', false));
+            call.check(check_arg_type(call.args, next, TYPE_LETTER::STR, false));
             separator = std::make_unique<OUTPUT_SEPARATOR_GUARD>(format);
             format.set_output_separator(str_text(call.arg(next)));
             next++;
@@ -248,7 +248,7 @@ int first_sin_target(const MEMBER_CALL& call) {
     while (first > 0 && call.args->items[first - 1].mode > PASS::CONSTANT_OBJECT) first--;
     if (first == 0) call.fail(message_text("erwbegmin1nicvararg"));
     if (first == count) call.fail(message_text("erwendmin1vararg"));
-    for (int i = 0; i < first; i++) call.check(check_arg_type(call.args, i, 's', true));
+    for (int i = 0; i < first; i++) call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
     return first;
 }
 
@@ -332,7 +332,7 @@ void split_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, 
         static const char* const whitespace[] = {" ", "\t", "\f", "\v", "\n", "\xFF"};
         (void)stream.format->set_input_separators(whitespace, 6);  // the defaults are valid
     } else {
-        for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, 's', true));
+        for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
         std::vector<const char*> texts = argument_texts(call, 0, call.args->count);
         call.check(stream.format->set_input_separators(texts.data(), call.args->count));
     }
@@ -426,7 +426,7 @@ bool stream_input_procedures(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_
         return true;
     }
     if (key_starts(call.args, "set_in_spc" SIGNATURE_SEPARATOR_TEXT)) {
-        for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, 's', true));
+        for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
         std::vector<const char*> texts = argument_texts(call, 0, call.args->count);
         call.check(class_format(kind).set_input_separators(texts.data(), call.args->count));
         return true;

@@ -34,7 +34,7 @@ OBJECT* receiver_instance(CALL_ARG receiver) {
     if (receiver.object == nullptr) return nullptr;
     OBJECT* value = receiver.object->follow_alias_chain_then_reference();
     if (is_link_letter(value->type)) value = value->follow_one_link();
-    return lower_letter(value->type) == 'k' ? value : nullptr;
+    return lower_letter(value->type) == TYPE_LETTER::INSTANCE ? value : nullptr;
 }
 
 // The type whose list `bases` and `vars` read: the receiver's, else the

@@ -110,7 +110,7 @@ TEST(CodeCondition, YieldsOneDefinedBoolOrFailsUnderTheStatementsName) {
     // Still a code literal afterwards.
     RESULT_LIST values;
     code[0]->evaluate(CALL_ARG(), values);
-    EXPECT_EQ(values.head->item.object->type, 'x');
+    EXPECT_EQ(values.head->item.object->type, TYPE_LETTER::CODE);
     release_items(values);
 
     TREE_NODE empty('#', 0, nullptr, -1, 4, 4);

@@ -46,9 +46,9 @@ TEST(OperandChecks, TypesDefinednessBoundsAndVariables) {
     EVAL_FIXTURE program;
     ASSERT_EQ(program.load("int i;\nany a;\noutl(\"\", 5, -1, i, a, \"s\");"), "");
     EVAL_ARGS v(program.statement(2)->left, CALL_ARG(), true);
-    EXPECT_EQ(text(v.check_type(0, 'i', true)), "1-th argument is empty");
-    EXPECT_EQ(text(v.check_type(0, 'i', false)), "Expect 1-th argument of type 'int'");
-    EXPECT_EQ(text(v.check_type(0, 's', false)), "");
+    EXPECT_EQ(text(v.check_type(0, TYPE_LETTER::INT, true)), "1-th argument is empty");
+    EXPECT_EQ(text(v.check_type(0, TYPE_LETTER::INT, false)), "Expect 1-th argument of type 'int'");
+    EXPECT_EQ(text(v.check_type(0, TYPE_LETTER::STR, false)), "");
     EXPECT_EQ(text(v.check_int_range(1, 0, 4)), "Expect int-argument <= 4");
     EXPECT_EQ(text(v.check_int_range(2, 0, 4)), "Expect int-argument >= 0");
     EXPECT_EQ(text(v.check_int_range(1, 0, 0)), "Expect int-argument 0");
@@ -56,8 +56,8 @@ TEST(OperandChecks, TypesDefinednessBoundsAndVariables) {
     EXPECT_EQ(text(v.check_int_range(5, 0, 4)), "Expect 6-th argument of type 'int'");
     EXPECT_EQ(text(v.check_int_min(1, 5)), "");
     // An any without a value is defined and empty.
-    EXPECT_EQ(text(v.check_type(4, 'i', true)), "5-th argument is empty");
-    EXPECT_EQ(text(v.check_type(4, 'i', false)), "Expect 5-th argument of type 'int'");
+    EXPECT_EQ(text(v.check_type(4, TYPE_LETTER::INT, true)), "5-th argument is empty");
+    EXPECT_EQ(text(v.check_type(4, TYPE_LETTER::INT, false)), "Expect 5-th argument of type 'int'");
     EXPECT_EQ(text(v.check_defined(4)), "");
     EXPECT_EQ(text(v.check_is_variable(1, false)), "Expect variable as 2-th argument");
     EXPECT_EQ(text(v.check_is_variable(3, true)), "");
@@ -68,7 +68,7 @@ TEST(OperandChecks, ReleasedAnyIsNotDefined) {
     ASSERT_EQ(program.load("any a;\noutl(a);"), "");
     EVAL_ARGS v(program.statement(1)->left, CALL_ARG(), true);
     v.items[0].object->release_and_forget();
-    EXPECT_EQ(text(v.check_type(0, 'i', true)), "1-th argument is not defined");
+    EXPECT_EQ(text(v.check_type(0, TYPE_LETTER::INT, true)), "1-th argument is not defined");
     EXPECT_EQ(text(v.check_is_variable(0, true)), "1-th argument is not defined");
 }
 
@@ -92,10 +92,10 @@ TEST(ArgumentChecks, CountsTypesPairsAndVariables) {
     EXPECT_EQ(text(check_arg_count(&a.args, 3)), "");
     EXPECT_EQ(text(check_arg_count(&a.args, 1)), "Expect exactly one argument");
     EXPECT_EQ(text(check_arg_count_range(&a.args, 4, -1)), "Expect at least 4 arguments");
-    EXPECT_EQ(text(check_arg_type(&a.args, 0, 'i', false)), "Expect 1-th argument of type 'int'");
-    EXPECT_EQ(text(check_arg_type_either(&a.args, 0, 'i', 'u', true)),
+    EXPECT_EQ(text(check_arg_type(&a.args, 0, TYPE_LETTER::INT, false)), "Expect 1-th argument of type 'int'");
+    EXPECT_EQ(text(check_arg_type_either(&a.args, 0, TYPE_LETTER::INT, TYPE_LETTER::PAIR, true)),
               "Expect 1-th argument of type 'int' or 'any2'");
-    EXPECT_EQ(text(check_arg_type_either(&a.args, 2, 'i', 'u', true)), "");
+    EXPECT_EQ(text(check_arg_type_either(&a.args, 2, TYPE_LETTER::INT, TYPE_LETTER::PAIR, true)), "");
     EXPECT_EQ(text(check_arg_not_empty(&a.args, 1)), "2-th argument is empty");
     EXPECT_EQ(text(check_all_args_not_empty(&a.args)), "2-th argument is empty");
     EXPECT_EQ(text(check_all_args_defined(&a.args)), "");

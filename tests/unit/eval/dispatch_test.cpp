@@ -31,13 +31,13 @@ TEST(Dispatch, LiteralsYieldNewOwnedValuesOfTheirTypeAndBindTheirHandler) {
     EVAL_FIXTURE program;
     ASSERT_EQ(program.load("outl(7, 7.5, 'c', \"text\", true, false);"), "");
     struct CASE {
-        char letter;
+        TYPE_LETTER letter;
         const char* text;
         TREE_NODE::EVAL_HANDLER handler;
     } cases[] = {
-        {'i', "7", &TREE_NODE::eval_int_literal},   {'r', "7.5", &TREE_NODE::eval_real_literal},
-        {'c', "c", &TREE_NODE::eval_char_literal},  {'s', "text", &TREE_NODE::eval_str_literal},
-        {'b', "1", &TREE_NODE::eval_true},          {'b', "0", &TREE_NODE::eval_false},
+        {TYPE_LETTER::INT, "7", &TREE_NODE::eval_int_literal},   {TYPE_LETTER::REAL, "7.5", &TREE_NODE::eval_real_literal},
+        {TYPE_LETTER::CHAR, "c", &TREE_NODE::eval_char_literal},  {TYPE_LETTER::STR, "text", &TREE_NODE::eval_str_literal},
+        {TYPE_LETTER::BOOL, "1", &TREE_NODE::eval_true},          {TYPE_LETTER::BOOL, "0", &TREE_NODE::eval_false},
     };
     for (int i = 0; i < 6; i++) {
         TREE_NODE* node = argument(program, i);
@@ -51,10 +51,10 @@ TEST(Dispatch, LiteralsYieldNewOwnedValuesOfTheirTypeAndBindTheirHandler) {
             EXPECT_TRUE(item.owned);
             std::string text;
             switch (cases[i].letter) {
-            case 'i': text = item.object->data.int_value->text(); break;
-            case 'r': text = item.object->data.real_value->text(); break;
-            case 'c': text = std::string(1, item.object->char_value()); break;
-            case 's': text = item.object->data.str->text.text(); break;
+            case TYPE_LETTER::INT: text = item.object->data.int_value->text(); break;
+            case TYPE_LETTER::REAL: text = item.object->data.real_value->text(); break;
+            case TYPE_LETTER::CHAR: text = std::string(1, item.object->char_value()); break;
+            case TYPE_LETTER::STR: text = item.object->data.str->text.text(); break;
             default: text = std::to_string(item.object->bool_value()); break;
             }
             EXPECT_EQ(text, cases[i].text) << i;
@@ -75,7 +75,7 @@ TEST(Dispatch, CurlyCodeYieldsANewCodeValueEachTimeAndKeepsTheDispatcher) {
     OBJECT* first = values.head->item.object;
     OBJECT* second = values.tail->item.object;
     EXPECT_NE(first, second);
-    EXPECT_EQ(first->type, 'x');
+    EXPECT_EQ(first->type, TYPE_LETTER::CODE);
     EXPECT_EQ(first->data.code->code, code);
     EXPECT_EQ(second->data.code->code, code);
     EXPECT_TRUE(code->eval_handler == &TREE_NODE::eval_dispatch);
@@ -91,7 +91,7 @@ TEST(Dispatch, CodeRunInPlaceIsDispatchedByItsContentWithoutBinding) {
     code->evaluate(CALL_ARG(), values);
     code->bracket_kind = 1;
     ASSERT_EQ(values.count, 1);
-    EXPECT_EQ(values.head->item.object->type, 'i');
+    EXPECT_EQ(values.head->item.object->type, TYPE_LETTER::INT);
     EXPECT_TRUE(code->eval_handler == &TREE_NODE::eval_dispatch);
     release_items(values);
 }
@@ -102,9 +102,9 @@ TEST(Dispatch, SequenceYieldsItsElementsInOrderInOneList) {
     RESULT_LIST values;
     program.statement(0)->left->evaluate(CALL_ARG(), values);
     ASSERT_EQ(values.count, 3);
-    EXPECT_EQ(values.head->item.object->type, 'i');
-    EXPECT_EQ(values.head->next->item.object->type, 's');
-    EXPECT_EQ(values.tail->item.object->type, 'c');
+    EXPECT_EQ(values.head->item.object->type, TYPE_LETTER::INT);
+    EXPECT_EQ(values.head->next->item.object->type, TYPE_LETTER::STR);
+    EXPECT_EQ(values.tail->item.object->type, TYPE_LETTER::CHAR);
     EXPECT_TRUE(program.statement(0)->left->eval_handler == &TREE_NODE::eval_dispatch);
     release_items(values);
 }

@@ -84,7 +84,7 @@ TEST_F(PendingException, AThrownErrorValueIsRaisedWithItsOwnRecord) {
     EXPECT_STREQ(pending_throw->file.text(), "other.zel");
     EXPECT_EQ(pending_throw->line, 12);
     EXPECT_STREQ(pending_throw->message.text(), "Division by zero");
-    ASSERT_EQ(pending_throw->thrown->type, 'e');
+    ASSERT_EQ(pending_throw->thrown->type, TYPE_LETTER::ERROR);
     EXPECT_EQ(pending_throw->thrown->data.error->kind, ERROR_KIND::ANALYSIS);
     EXPECT_EQ(pending_throw->thrown->data.error->line, 12);
 }
@@ -98,7 +98,7 @@ TEST_F(PendingException, AnErrorThatIsNoReRaiseReplacesTheRecord) {
     EXPECT_STREQ(pending_throw->message.text(), "internal error in pop(): list is empty");
     // The thrown value is a new error value that keeps the error's own kind.
     OBJECT* thrown = pending_throw->thrown;
-    ASSERT_EQ(thrown->type, 'e');
+    ASSERT_EQ(thrown->type, TYPE_LETTER::ERROR);
     EXPECT_EQ(thrown->data.error->kind, ERROR_KIND::SYNTAX);
     EXPECT_EQ(thrown->data.error->line, 9);
 }
@@ -119,27 +119,27 @@ TEST_F(PendingException, NothingPendingRaisesTheNewError) {
 
 TEST_F(PendingException, TheUncaughtExceptionIsReportedWithThePendingPlace) {
     struct CASE {
-        char letter;
+        TYPE_LETTER letter;
         ERROR_KIND error_kind;  // for an error value
         const char* report;
     };
     const CASE cases[] = {
-        {'i', ERROR_KIND::SYSTEM, "System error in file 't.zel', line '7':\n  Unhandled exception of type 'int'\n"},
-        {'s', ERROR_KIND::SYSTEM, "System error in file 't.zel', line '7':\n  Unhandled exception of type 'str'\n"},
+        {TYPE_LETTER::INT, ERROR_KIND::SYSTEM, "System error in file 't.zel', line '7':\n  Unhandled exception of type 'int'\n"},
+        {TYPE_LETTER::STR, ERROR_KIND::SYSTEM, "System error in file 't.zel', line '7':\n  Unhandled exception of type 'str'\n"},
         // An error value that the program made itself names its type too.
-        {'e', ERROR_KIND::USER, "System error in file 't.zel', line '7':\n  Unhandled exception of type 'error'\n"},
+        {TYPE_LETTER::ERROR, ERROR_KIND::USER, "System error in file 't.zel', line '7':\n  Unhandled exception of type 'error'\n"},
         // Any other error value gives its own kind and message, at the
         // place of the pending record, not of its own record.
-        {'e', ERROR_KIND::ANALYSIS, "Analysis error in file 't.zel', line '7':\n  Unknown type 'T'\n"},
-        {'e', ERROR_KIND::SYSTEM, "System error in file 't.zel', line '7':\n  Unknown type 'T'\n"},
+        {TYPE_LETTER::ERROR, ERROR_KIND::ANALYSIS, "Analysis error in file 't.zel', line '7':\n  Unknown type 'T'\n"},
+        {TYPE_LETTER::ERROR, ERROR_KIND::SYSTEM, "System error in file 't.zel', line '7':\n  Unknown type 'T'\n"},
     };
     for (const CASE& c : cases) {
         OBJECT* thrown = new OBJECT(c.letter);
-        if (c.letter == 'e') *thrown->data.error = ERROR("other.zel", 12, "Unknown type 'T'", c.error_kind);
+        if (c.letter == TYPE_LETTER::ERROR) *thrown->data.error = ERROR("other.zel", 12, "Unknown type 'T'", c.error_kind);
         pend_thrown(thrown);
         testing::internal::CaptureStdout();
         EXPECT_TRUE(report_uncaught_exception());
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.report) << c.letter << static_cast<char>(c.error_kind);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.report) << type_letter_char(c.letter) << static_cast<char>(c.error_kind);
         EXPECT_EQ(pending_throw, nullptr);
     }
     EXPECT_FALSE(report_uncaught_exception());

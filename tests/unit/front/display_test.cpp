@@ -149,9 +149,9 @@ TEST_F(DisplayChecks, VariableInputObjectOfTypeArgs) {
     // An alias of a reference to the args value: the alias chain, then one
     // reference hop.
     OBJECT reference(TYPE_LETTER::ANY);
-    reference.link_to(&arguments, 'p');
+    reference.link_to(&arguments, TYPE_LETTER::REFERENCE);
     OBJECT alias(TYPE_LETTER::ANY);
-    alias.link_to(&reference, 'q');
+    alias.link_to(&reference, TYPE_LETTER::ALIAS);
     for (OBJECT* object : {&arguments, &held, &reference, &alias}) {
         CALL_ARG argument(object, PASS::VARIABLE_INPUT, false);
         EXPECT_EQ(outcome([&] { check_mutable(&node, argument, "args", "add" SIGNATURE_SEPARATOR_TEXT, true); }),

@@ -199,9 +199,9 @@ TEST(TreeNode, QueriesOfDeclarations) {
 
     const struct {
         const char* type;
-        char letter;
-    } letters[] = {{"int", 'i'}, {"graph", 'g'}, {"any2", 'u'}, {"any", 'v'},  {"set", 'm'},
-                   {"code", 'x'}, {"args", 'y'}, {"array2", 'z'}, {"sys", 'n'}, {"str", 's'}};
+        TYPE_LETTER letter;
+    } letters[] = {{"int", TYPE_LETTER::INT}, {"graph", TYPE_LETTER::GRAPH}, {"any2", TYPE_LETTER::PAIR}, {"any", TYPE_LETTER::ANY},  {"set", TYPE_LETTER::SET},
+                   {"code", TYPE_LETTER::CODE}, {"args", TYPE_LETTER::ARGS}, {"array2", TYPE_LETTER::ARRAY2}, {"sys", TYPE_LETTER::SYS}, {"str", TYPE_LETTER::STR}};
     for (const auto& entry : letters) {
         TREE_NODE type(entry.type, nullptr, -1, 1, 1);
         EXPECT_EQ(type.type_keyword_letter(), entry.letter) << entry.type;

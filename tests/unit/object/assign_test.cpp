@@ -17,20 +17,20 @@ namespace {
 std::string result(const char* message) { return message ? message : "ok"; }
 
 // A variable of a running block: only these may become aliases.
-std::unique_ptr<OBJECT> variable(char letter) {
+std::unique_ptr<OBJECT> variable(TYPE_LETTER letter) {
     auto object = std::make_unique<OBJECT>(letter);
     object->scope_variable = 1;
     return object;
 }
 
 TEST(AssignValue, ChecksRunInOrderWithTheirTexts) {
-    auto number = variable('i');
+    auto number = variable(TYPE_LETTER::INT);
     auto text = make_str("s");
-    auto any = variable('v');
-    auto ref_to_number = variable('i');
-    ASSERT_EQ(ref_to_number->make_link(number.get(), 'p'), nullptr);
-    auto alias_of_ref = variable('v');  // an `any` alias whose target is a reference
-    ASSERT_EQ(alias_of_ref->make_link(ref_to_number.get(), 'q'), nullptr);
+    auto any = variable(TYPE_LETTER::ANY);
+    auto ref_to_number = variable(TYPE_LETTER::INT);
+    ASSERT_EQ(ref_to_number->make_link(number.get(), TYPE_LETTER::REFERENCE), nullptr);
+    auto alias_of_ref = variable(TYPE_LETTER::ANY);  // an `any` alias whose target is a reference
+    ASSERT_EQ(alias_of_ref->make_link(ref_to_number.get(), TYPE_LETTER::ALIAS), nullptr);
 
     // Self-assignment, also through a link to itself, changes nothing.
     EXPECT_EQ(number->assign_value(number.get()), nullptr);
@@ -42,17 +42,17 @@ TEST(AssignValue, ChecksRunInOrderWithTheirTexts) {
 }
 
 TEST(AssignValue, AnAnyTakesTheNewTypeUnlessATypedReferrerPointsAtIt) {
-    auto any = variable('v');
+    auto any = variable(TYPE_LETTER::ANY);
     auto number = make_int("4");
     ASSERT_EQ(any->assign_value(number.get()), nullptr);
-    EXPECT_EQ(any->type, 'I');
+    EXPECT_EQ(any->type, held_letter(TYPE_LETTER::INT));
     auto text = make_str("x");
     ASSERT_EQ(any->assign_value(text.get()), nullptr);
-    EXPECT_EQ(any->type, 'S');
+    EXPECT_EQ(any->type, held_letter(TYPE_LETTER::STR));
     EXPECT_EQ(text_of(any.get()), "x");
 
-    auto typed_ref = variable('s');
-    ASSERT_EQ(typed_ref->make_link(any.get(), 'p'), nullptr);
+    auto typed_ref = variable(TYPE_LETTER::STR);
+    ASSERT_EQ(typed_ref->make_link(any.get(), TYPE_LETTER::REFERENCE), nullptr);
     EXPECT_EQ(result(any->assign_value(number.get())),
               "Assigning object of type 'int' not allowed,\n  since references/aliases not only of type "
               "'any' are pointing to the object of type 'any'");
@@ -62,38 +62,38 @@ TEST(AssignValue, AnAnyTakesTheNewTypeUnlessATypedReferrerPointsAtIt) {
 }
 
 TEST(MoveFrom, ChecksRunInOrderWithTheirTexts) {
-    auto a = variable('i');
+    auto a = variable(TYPE_LETTER::INT);
     auto text = make_str("s");
-    auto ref = variable('v');
-    ASSERT_EQ(ref->make_link(a.get(), 'p'), nullptr);
-    auto alias_of_ref = variable('v');
-    ASSERT_EQ(alias_of_ref->make_link(ref.get(), 'q'), nullptr);
-    auto any = variable('v');
+    auto ref = variable(TYPE_LETTER::ANY);
+    ASSERT_EQ(ref->make_link(a.get(), TYPE_LETTER::REFERENCE), nullptr);
+    auto alias_of_ref = variable(TYPE_LETTER::ANY);
+    ASSERT_EQ(alias_of_ref->make_link(ref.get(), TYPE_LETTER::ALIAS), nullptr);
+    auto any = variable(TYPE_LETTER::ANY);
 
     EXPECT_EQ(result(a->move_from(a.get())), "Self-movement not allowed");
     EXPECT_EQ(result(a->move_from(ref.get())), "Self-movement not allowed");
     EXPECT_EQ(result(a->move_from(text.get())), "Movement only for equal types ('int' <- 'str')");
     EXPECT_EQ(result(any->move_from(alias_of_ref.get())), "Movement of a reference not allowed");
     ASSERT_EQ(any->assign_value(text.get()), nullptr);
-    auto typed = variable('s');
-    ASSERT_EQ(typed->make_link(any.get(), 'p'), nullptr);
+    auto typed = variable(TYPE_LETTER::STR);
+    ASSERT_EQ(typed->make_link(any.get(), TYPE_LETTER::REFERENCE), nullptr);
     EXPECT_EQ(result(any->move_from(a.get())),
               "Moving object of type 'int' not allowed,\n  since references/aliases not only of type "
               "'any' are pointing to the object of type 'any'");
 }
 
 TEST(MoveFrom, TakesThePayloadAndLeavesTheSourceUndefined) {
-    auto target = variable('l');
-    auto source = variable('l');
+    auto target = variable(TYPE_LETTER::LIST);
+    auto source = variable(TYPE_LETTER::LIST);
     auto one = make_int("1");
     list_append(source.get(), one.get());
     ASSERT_EQ(target->move_from(source.get()), nullptr);
     EXPECT_EQ(text_of(target.get()), "(1)");
-    EXPECT_EQ(source->type, 'l');
+    EXPECT_EQ(source->type, TYPE_LETTER::LIST);
     EXPECT_FALSE(source->is_defined());
-    auto any = variable('v');
+    auto any = variable(TYPE_LETTER::ANY);
     ASSERT_EQ(any->move_from(target.get()), nullptr);
-    EXPECT_EQ(any->type, 'L');
+    EXPECT_EQ(any->type, held_letter(TYPE_LETTER::LIST));
     EXPECT_EQ(text_of(any.get()), "(1)");
 }
 
@@ -123,15 +123,15 @@ TEST(Assign, ModesChooseValueMovementOrLink) {
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + c.source_kind);
-        auto value = variable('i');
+        auto value = variable(TYPE_LETTER::INT);
         value->data.int_value->assign(BIG_INT("3"));
-        auto link = variable('v');
+        auto link = variable(TYPE_LETTER::ANY);
         OBJECT* source = value.get();
         if (c.source_kind != 'v') {
             ASSERT_EQ(link->make_link(value.get(), c.source_kind), nullptr);
             source = link.get();
         }
-        auto target = variable('v');
+        auto target = variable(TYPE_LETTER::ANY);
         EXPECT_EQ(target->assign(source, c.mode), nullptr);
         EXPECT_EQ(target->type, c.expected);
         if (c.expected == 'P' || c.expected == 'Q' || c.expected == 'J') {
@@ -143,7 +143,7 @@ TEST(Assign, ModesChooseValueMovementOrLink) {
 
 TEST(DeepCopy, InternalReferencesPointIntoTheCopyAndNoMarkStays) {
     auto outside = make_int("9");
-    auto list = variable('l');
+    auto list = variable(TYPE_LETTER::LIST);
     auto first = make_int("1");
     list_append(list.get(), first.get());
     VALUE_LIST* source = list->data.list;
@@ -154,7 +154,7 @@ TEST(DeepCopy, InternalReferencesPointIntoTheCopyAndNoMarkStays) {
     list_append(list.get(), &ref_outside, ASSIGN::REFERENCE_OR_VALUE);
     ASSERT_EQ(source->tail->value.data.target, outside.get());
 
-    auto copy = variable('l');
+    auto copy = variable(TYPE_LETTER::LIST);
     ASSERT_EQ(copy->assign_value(list.get()), nullptr);
     VALUE_LIST* copied = copy->data.list;
     ASSERT_EQ(copied->count, 3);
@@ -175,7 +175,7 @@ TEST(DeepCopy, ReferencesBetweenPartsOfOtherContainersAreRetargeted) {
     // A graph whose second node refers to the first, an array whose second
     // element refers to the first, a pair whose second component refers to
     // the first, all inside one list.
-    auto list = variable('l');
+    auto list = variable(TYPE_LETTER::LIST);
     OBJECT graph(TYPE_LETTER::GRAPH);
     graph.data.graph->append_node(make_int("1").get(), ASSIGN::VALUE);
     OBJECT to_node(&graph.data.graph->nodes[0]->value, ASSIGN::REFERENCE);
@@ -198,7 +198,7 @@ TEST(DeepCopy, ReferencesBetweenPartsOfOtherContainersAreRetargeted) {
         ASSERT_EQ(nullptr, components->second.assign(&to_first, ASSIGN::REFERENCE_OR_VALUE));
     }
 
-    auto copy = variable('l');
+    auto copy = variable(TYPE_LETTER::LIST);
     ASSERT_EQ(copy->assign_value(list.get()), nullptr);
     VALUE_LIST_NODE* node = copy->data.list->head;
     GRAPH* copied_graph = node->value.data.graph;
@@ -213,7 +213,7 @@ TEST(DeepCopy, ReferencesBetweenPartsOfOtherContainersAreRetargeted) {
 
 TEST(DeepCopy, ACopiedScalarLeavesNoMark) {
     auto source = make_int("5");
-    auto target = variable('i');
+    auto target = variable(TYPE_LETTER::INT);
     ASSERT_EQ(target->assign_value(source.get()), nullptr);
     EXPECT_EQ(source->copy, nullptr);
     OBJECT fresh(source.get());
@@ -222,8 +222,8 @@ TEST(DeepCopy, ACopiedScalarLeavesNoMark) {
 }
 
 TEST(Containment, ReachesAndContainsDoNotFollowLinks) {
-    auto list = variable('l');
-    auto inner = variable('l');
+    auto list = variable(TYPE_LETTER::LIST);
+    auto inner = variable(TYPE_LETTER::LIST);
     auto one = make_int("1");
     list_append(inner.get(), one.get());
     list_append(list.get(), inner.get());

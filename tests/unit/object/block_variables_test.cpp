@@ -33,7 +33,7 @@ struct PROGRAM {
         base = define_type("Base", {"a", "c"}, {"2", "3"});
         point = define_type("Point", {"a", "b"}, {"1", "4"});
         // Point's prototype: slot 0 Point's own members, slot 1 Base's.
-        OBJECT* prototype = push_variable_object(point, 'k');
+        OBJECT* prototype = push_variable_object(point, TYPE_LETTER::INSTANCE);
         prototype->data.instance->type = point;
         MEMBER_TABLE* table = new MEMBER_TABLE;
         table->slot_count = 2;
@@ -103,7 +103,7 @@ struct PROGRAM {
 // the type being recursive, has no members of its own in the prototype).
 TREE_NODE* define_node_type(PROGRAM& program) {
     TREE_NODE* node_type = program.define_type("Node", {"value", "next"}, {});
-    OBJECT* prototype = push_variable_object(node_type, 'k');
+    OBJECT* prototype = push_variable_object(node_type, TYPE_LETTER::INSTANCE);
     prototype->data.instance->type = node_type;
     MEMBER_TABLE* table = new MEMBER_TABLE;
     table->slot_count = 1;
@@ -137,9 +137,9 @@ TEST(BlockVariables, EveryActivationGetsFreshVariables) {
     allocate_block_variables(program.root);
     OBJECT* outer = current_variable_object(n);
     ASSERT_NE(outer, nullptr);
-    EXPECT_EQ(outer->type, 'i');
+    EXPECT_EQ(outer->type, TYPE_LETTER::INT);
     EXPECT_EQ(outer->scope_variable, 1);
-    EXPECT_EQ(current_variable_object(s)->type, 's');
+    EXPECT_EQ(current_variable_object(s)->type, TYPE_LETTER::STR);
     outer->data.int_value->assign(BIG_INT("5"));
 
     allocate_block_variables(program.root);  // a recursive activation
@@ -160,16 +160,16 @@ TEST(BlockVariables, AReferenceToAnEarlierVariableGoesFirst) {
     TREE_NODE* x = program.declare("int", "x");
     TREE_NODE* r = program.declare("any", "r");
     allocate_block_variables(program.root);
-    ASSERT_EQ(current_variable_object(r)->make_link(current_variable_object(x), 'p'), nullptr);
+    ASSERT_EQ(current_variable_object(r)->make_link(current_variable_object(x), TYPE_LETTER::REFERENCE), nullptr);
     // A typed alias outside the block, of the reference: when the reference
     // dies first, the alias still reaches x through it and keeps x's type;
     // had x died first, the reference would have become an `any` without a
     // value and the alias with it.
     OBJECT outside(TYPE_LETTER::INT);
     outside.scope_variable = 1;
-    ASSERT_EQ(outside.make_link(current_variable_object(r), 'q'), nullptr);
+    ASSERT_EQ(outside.make_link(current_variable_object(r), TYPE_LETTER::ALIAS), nullptr);
     release_block_variables(program.root);
-    EXPECT_EQ(outside.type, 'i');
+    EXPECT_EQ(outside.type, TYPE_LETTER::INT);
     EXPECT_TRUE(outside.is_empty());
     EXPECT_EQ(frames(x), 0);
 }
@@ -181,7 +181,7 @@ TEST(BlockVariables, AUserTypeVariableIsAnIndependentCopyOfThePrototype) {
     allocate_block_variables(program.root);
     OBJECT* first = current_variable_object(p);
     OBJECT* second = current_variable_object(q);
-    EXPECT_EQ(first->type, 'k');
+    EXPECT_EQ(first->type, TYPE_LETTER::INSTANCE);
     EXPECT_EQ(first->data.instance->type, program.point);
     EXPECT_EQ(text_of(first), "<1,4;2,3>");
     EXPECT_TRUE(first->is_empty());
@@ -257,9 +257,9 @@ TEST(Instances, AValueInsideTheTargetIsTakenOverNotCopied) {
     // Moving the instance into its own member would make it contain itself.
     EXPECT_STREQ(message = inner->move_from(outer), "Movement must be free of cycles");
     // Linking it to a part of itself would destroy the target with its value.
-    EXPECT_STREQ(outer->make_link(inner, 'p'), "Reference assignment not allowed on data to be removed");
+    EXPECT_STREQ(outer->make_link(inner, TYPE_LETTER::REFERENCE), "Reference assignment not allowed on data to be removed");
     outer->scope_variable = 1;
-    EXPECT_STREQ(outer->make_link(inner, 'q'), "Alias assignment not allowed on data to be removed");
+    EXPECT_STREQ(outer->make_link(inner, TYPE_LETTER::ALIAS), "Alias assignment not allowed on data to be removed");
     // Assigning it a value that lies inside it takes that value's members.
     ASSERT_EQ(outer->assign_value(inner), nullptr);
     EXPECT_EQ(text_of(outer), "<2,>");
@@ -274,14 +274,14 @@ TEST(Instances, ATypedReferenceToADyingInstanceGetsThePrototypeValue) {
     member(point, 0)->data.int_value->assign(BIG_INT("8"));
     OBJECT typed(TYPE_LETTER::INSTANCE);
     typed.data.instance->type = program.point;
-    ASSERT_EQ(typed.make_link(point, 'p'), nullptr);
+    ASSERT_EQ(typed.make_link(point, TYPE_LETTER::REFERENCE), nullptr);
     EXPECT_EQ(text_of(&typed), "<8,4;2,3>");
     OBJECT any(TYPE_LETTER::ANY);
-    ASSERT_EQ(any.make_link(point, 'p'), nullptr);
+    ASSERT_EQ(any.make_link(point, TYPE_LETTER::REFERENCE), nullptr);
     release_block_variables(program.root);
-    EXPECT_EQ(typed.type, 'k');
+    EXPECT_EQ(typed.type, TYPE_LETTER::INSTANCE);
     EXPECT_EQ(text_of(&typed), "<1,4;2,3>");
-    EXPECT_EQ(any.type, 'v');
+    EXPECT_EQ(any.type, TYPE_LETTER::ANY);
 }
 
 TEST(MemberAccess, FoundInTheTypeFirstOrInTheNamedBasicType) {

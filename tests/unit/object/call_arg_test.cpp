@@ -24,7 +24,7 @@ struct OWNED_RESULTS {
     }
 };
 
-std::unique_ptr<OBJECT> variable(char letter) {
+std::unique_ptr<OBJECT> variable(TYPE_LETTER letter) {
     auto object = std::make_unique<OBJECT>(letter);
     object->scope_variable = 1;
     return object;
@@ -36,27 +36,27 @@ TEST(ResultList, ItemModesByCaseAndFlags) {
         char source;  // 'v' a plain variable, 'q' an alias
         bool input, output;
         PASS item_mode;
-        char letter;  // of the new object
+        TYPE_LETTER letter;  // of the new object
     };
     const CASE cases[] = {
-        {ASSIGN::REFERENCE_OR_VALUE, 'v', false, false, PASS::CONSTANT_RESULT, 'I'},
-        {ASSIGN::REFERENCE_OR_VALUE, 'v', true, false, PASS::CONSTANT_INPUT, 'I'},
-        {ASSIGN::REFERENCE_OR_VALUE, 'v', false, true, PASS::LITERAL, 'I'},
-        {ASSIGN::REFERENCE, 'v', false, false, PASS::LINK_RESULT, 'P'},
-        {ASSIGN::REFERENCE, 'v', true, false, PASS::VARIABLE_INPUT, 'P'},
-        {ASSIGN::REFERENCE, 'v', false, true, PASS::VARIABLE_OUTPUT, 'P'},
-        {ASSIGN::ALIAS, 'v', true, false, PASS::VARIABLE_INPUT, 'Q'},
-        {ASSIGN::CALL_ALIAS, 'v', true, false, PASS::CONSTANT_INPUT, 'J'},
-        {ASSIGN::REFERENCE_OR_VALUE, 'q', false, false, PASS::LINK_RESULT, 'I'},
-        {ASSIGN::VALUE, 'v', true, true, PASS::CONSTANT_INPUT, 'I'},
+        {ASSIGN::REFERENCE_OR_VALUE, 'v', false, false, PASS::CONSTANT_RESULT, held_letter(TYPE_LETTER::INT)},
+        {ASSIGN::REFERENCE_OR_VALUE, 'v', true, false, PASS::CONSTANT_INPUT, held_letter(TYPE_LETTER::INT)},
+        {ASSIGN::REFERENCE_OR_VALUE, 'v', false, true, PASS::LITERAL, held_letter(TYPE_LETTER::INT)},
+        {ASSIGN::REFERENCE, 'v', false, false, PASS::LINK_RESULT, held_letter(TYPE_LETTER::REFERENCE)},
+        {ASSIGN::REFERENCE, 'v', true, false, PASS::VARIABLE_INPUT, held_letter(TYPE_LETTER::REFERENCE)},
+        {ASSIGN::REFERENCE, 'v', false, true, PASS::VARIABLE_OUTPUT, held_letter(TYPE_LETTER::REFERENCE)},
+        {ASSIGN::ALIAS, 'v', true, false, PASS::VARIABLE_INPUT, held_letter(TYPE_LETTER::ALIAS)},
+        {ASSIGN::CALL_ALIAS, 'v', true, false, PASS::CONSTANT_INPUT, held_letter(TYPE_LETTER::CALL_ALIAS)},
+        {ASSIGN::REFERENCE_OR_VALUE, 'q', false, false, PASS::LINK_RESULT, held_letter(TYPE_LETTER::INT)},
+        {ASSIGN::VALUE, 'v', true, true, PASS::CONSTANT_INPUT, held_letter(TYPE_LETTER::INT)},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.assignment_mode)) + c.source);
-        auto value = variable('i');
-        auto alias = variable('i');
+        auto value = variable(TYPE_LETTER::INT);
+        auto alias = variable(TYPE_LETTER::INT);
         OBJECT* source = value.get();
         if (c.source == 'q') {
-            ASSERT_EQ(alias->make_link(value.get(), 'q'), nullptr);
+            ASSERT_EQ(alias->make_link(value.get(), TYPE_LETTER::ALIAS), nullptr);
             source = alias.get();
         }
         OWNED_RESULTS results;
@@ -71,13 +71,13 @@ TEST(ResultList, ItemModesByCaseAndFlags) {
 }
 
 TEST(ResultList, ARefusedAssignmentAppendsNothing) {
-    auto value = variable('i');
-    auto ref = variable('i');
-    ASSERT_EQ(ref->make_link(value.get(), 'p'), nullptr);
+    auto value = variable(TYPE_LETTER::INT);
+    auto ref = variable(TYPE_LETTER::INT);
+    ASSERT_EQ(ref->make_link(value.get(), TYPE_LETTER::REFERENCE), nullptr);
     OWNED_RESULTS results;
     // A value assignment from an alias of a reference is refused.
-    auto alias = variable('v');
-    ASSERT_EQ(alias->make_link(ref.get(), 'q'), nullptr);
+    auto alias = variable(TYPE_LETTER::ANY);
+    ASSERT_EQ(alias->make_link(ref.get(), TYPE_LETTER::ALIAS), nullptr);
     EXPECT_STREQ(results.list.append(alias.get(), ASSIGN::VALUE, false, false),
                  "Assignment of a reference not allowed");
     EXPECT_EQ(results.list.count, 0);
@@ -86,21 +86,21 @@ TEST(ResultList, ARefusedAssignmentAppendsNothing) {
 TEST(CallArg, ValueConstructors) {
     struct CASE {
         CALL_ARG arg;
-        char letter;
+        TYPE_LETTER letter;
         PASS mode;
         const char* text;
     };
     OBJECT first_source(TYPE_LETTER::ANY);
     auto seven = make_int("7");
     CASE cases[] = {
-        {CALL_ARG::of_bool(1, PASS::CONSTANT_RESULT), 'b', PASS::CONSTANT_RESULT, "true"},
-        {CALL_ARG::of_char('c'), 'c', PASS::LITERAL, "c"},
-        {CALL_ARG::of_int(-12L), 'i', PASS::LITERAL, "-12"},
-        {CALL_ARG::of_int(BIG_INT("123456789012345678901234567890"), PASS::CONSTANT_EXPRESSION), 'i',
+        {CALL_ARG::of_bool(1, PASS::CONSTANT_RESULT), TYPE_LETTER::BOOL, PASS::CONSTANT_RESULT, "true"},
+        {CALL_ARG::of_char('c'), TYPE_LETTER::CHAR, PASS::LITERAL, "c"},
+        {CALL_ARG::of_int(-12L), TYPE_LETTER::INT, PASS::LITERAL, "-12"},
+        {CALL_ARG::of_int(BIG_INT("123456789012345678901234567890"), PASS::CONSTANT_EXPRESSION), TYPE_LETTER::INT,
          PASS::CONSTANT_EXPRESSION, "123456789012345678901234567890"},
-        {CALL_ARG::of_str("hello"), 's', PASS::LITERAL, "hello"},
-        {CALL_ARG::of_oper('*', '*'), 'o', PASS::LITERAL, "**"},
-        {CALL_ARG::of_pair(seven.get(), ASSIGN::REFERENCE_OR_VALUE, seven.get(), ASSIGN::REFERENCE_OR_VALUE), 'u',
+        {CALL_ARG::of_str("hello"), TYPE_LETTER::STR, PASS::LITERAL, "hello"},
+        {CALL_ARG::of_oper('*', '*'), TYPE_LETTER::OPER, PASS::LITERAL, "**"},
+        {CALL_ARG::of_pair(seven.get(), ASSIGN::REFERENCE_OR_VALUE, seven.get(), ASSIGN::REFERENCE_OR_VALUE), TYPE_LETTER::PAIR,
          PASS::LITERAL, "7->7"},
     };
     for (CASE& c : cases) {
@@ -119,9 +119,9 @@ TEST(CallArg, APairOfAReferenceRefersToItsTarget) {
     auto other = make_int("6");
     CALL_ARG pair = CALL_ARG::of_pair(&ref, ASSIGN::REFERENCE_OR_VALUE, other.get(), ASSIGN::REFERENCE_OR_VALUE);
     ANY2* components = pair.object->data.pair;
-    EXPECT_EQ(components->first.type, 'P');
+    EXPECT_EQ(components->first.type, held_letter(TYPE_LETTER::REFERENCE));
     EXPECT_EQ(components->first.data.target, target.get());
-    EXPECT_EQ(components->second.type, 'I');
+    EXPECT_EQ(components->second.type, held_letter(TYPE_LETTER::INT));
     delete pair.object;
     EXPECT_EQ(target->first_reference, &ref);
 }

@@ -19,25 +19,25 @@ namespace {
 using OWNED = std::unique_ptr<OBJECT>;
 
 OWNED make_char(char c) {
-    auto object = std::make_unique<OBJECT>('c');
+    auto object = std::make_unique<OBJECT>(TYPE_LETTER::CHAR);
     object->set_char_value(c);
     return object;
 }
 
 OWNED make_real(const char* text) {
-    auto object = std::make_unique<OBJECT>('r');
+    auto object = std::make_unique<OBJECT>(TYPE_LETTER::REAL);
     object->data.real_value->assign(BIG_REAL(text));
     return object;
 }
 
 OWNED make_list(const std::vector<OBJECT*>& values) {
-    auto list = std::make_unique<OBJECT>('l');
+    auto list = std::make_unique<OBJECT>(TYPE_LETTER::LIST);
     for (OBJECT* v : values) list_append(list.get(), v);
     return list;
 }
 
 OWNED make_set(const std::vector<const char*>& keys) {
-    auto set = std::make_unique<OBJECT>('m');
+    auto set = std::make_unique<OBJECT>(TYPE_LETTER::SET);
     const char* message = nullptr;
     for (const char* k : keys) set->data.hash->insert_key(make_int(k).get(), ASSIGN::VALUE, &message);
     return set;
@@ -45,14 +45,14 @@ OWNED make_set(const std::vector<const char*>& keys) {
 
 // A list of ints, or of lists of ints, written as text: "1,2" or "(1),(1,0)".
 OWNED int_list(const std::vector<const char*>& texts) {
-    auto list = std::make_unique<OBJECT>('l');
+    auto list = std::make_unique<OBJECT>(TYPE_LETTER::LIST);
     for (const char* t : texts) list_append(list.get(), make_int(t).get());
     return list;
 }
 
 // A list holding a list holding a list ... `levels` deep.
 OWNED nested_lists(int levels) {
-    auto outer = std::make_unique<OBJECT>('l');
+    auto outer = std::make_unique<OBJECT>(TYPE_LETTER::LIST);
     OBJECT* current = outer.get();
     for (int level = 0; level < levels; ++level) {
         OBJECT inner(TYPE_LETTER::LIST);
@@ -135,7 +135,7 @@ TEST(ObjectsEqual, AliasElementsArePairedLikeReferences) {
     to_a->data.list->append(a.get(), ASSIGN::ALIAS);
     also_to_a->data.list->append(a.get(), ASSIGN::ALIAS);
     to_b->data.list->append(b.get(), ASSIGN::ALIAS);
-    ASSERT_EQ(to_a->data.list->head->value.type, 'Q');
+    ASSERT_EQ(to_a->data.list->head->value.type, held_letter(TYPE_LETTER::ALIAS));
     EXPECT_TRUE(objects_equal(to_a.get(), also_to_a.get(), true));
     EXPECT_FALSE(objects_equal(to_a.get(), to_b.get(), true));
     EXPECT_TRUE(partners_clear({to_a.get(), also_to_a.get(), to_b.get()}));
@@ -233,7 +233,7 @@ TEST(ObjectsEqual, DeepNestingStopsWithStackOverflow) {
 // An instance with one slot holding copies of the values; the type is only
 // a tag that equality must not read.
 OWNED make_instance(const std::vector<OBJECT*>& members, std::uintptr_t type_tag) {
-    auto instance = std::make_unique<OBJECT>('k');
+    auto instance = std::make_unique<OBJECT>(TYPE_LETTER::INSTANCE);
     auto* table = new MEMBER_TABLE;
     table->slot_count = 1;
     table->slots = new MEMBER_SLOT[1];
@@ -350,7 +350,7 @@ TEST(Ordering, NestedEqualListsStayFast) {
 TEST(Ordering, Refusals) {
     auto i = make_int("1");
     auto s = make_str("a");
-    auto empty_int = std::make_unique<OBJECT>('i');
+    auto empty_int = std::make_unique<OBJECT>(TYPE_LETTER::INT);
     auto nul = make_char(0);
     auto c = make_char('a');
     OBJECT t(TYPE_LETTER::BOOL);

@@ -19,11 +19,11 @@ constexpr int depth = 100000;
 // A list nested `depth` levels, built by moving each level into the next,
 // and the innermost element (an int).
 std::unique_ptr<OBJECT> nested_list(OBJECT** innermost) {
-    auto level = std::make_unique<OBJECT>('l');
+    auto level = std::make_unique<OBJECT>(TYPE_LETTER::LIST);
     list_append(level.get(), make_int("1").get());
     *innermost = &level->data.list->head->value;
     for (int i = 1; i < depth; ++i) {
-        auto outer = std::make_unique<OBJECT>('l');
+        auto outer = std::make_unique<OBJECT>(TYPE_LETTER::LIST);
         outer->data.list->append(level.get(), ASSIGN::MOVE);  // movement: no copy
         level = std::move(outer);
     }
@@ -58,16 +58,16 @@ TEST(DeepValue, NestedListIsReleasedContainedAndRefusedWithoutOverflow) {
     EXPECT_EQ(list->data.list->head->value.copy, nullptr);
     // A reference to the innermost element outlives the list as an empty int.
     OBJECT ref(TYPE_LETTER::INT);
-    ASSERT_EQ(ref.make_link(innermost, 'p'), nullptr);
+    ASSERT_EQ(ref.make_link(innermost, TYPE_LETTER::REFERENCE), nullptr);
     list.reset();
-    EXPECT_EQ(ref.type, 'i');
+    EXPECT_EQ(ref.type, TYPE_LETTER::INT);
     EXPECT_TRUE(ref.is_empty());
 }
 
 TEST(DeepValue, NestedPairsAreReleasedWithoutOverflow) {
-    auto pair = std::make_unique<OBJECT>('u');
+    auto pair = std::make_unique<OBJECT>(TYPE_LETTER::PAIR);
     for (int i = 1; i < depth; ++i) {
-        auto outer = std::make_unique<OBJECT>('u');
+        auto outer = std::make_unique<OBJECT>(TYPE_LETTER::PAIR);
         (void)outer->data.pair->first.assign(pair.get(), ASSIGN::MOVE);
         pair = std::move(outer);
     }
@@ -75,10 +75,10 @@ TEST(DeepValue, NestedPairsAreReleasedWithoutOverflow) {
 }
 
 TEST(DeepValue, ModerateNestingIsCopiedAndWritten) {
-    auto list = std::make_unique<OBJECT>('l');
+    auto list = std::make_unique<OBJECT>(TYPE_LETTER::LIST);
     list_append(list.get(), make_int("7").get());
     for (int i = 1; i < 500; ++i) {
-        auto outer = std::make_unique<OBJECT>('l');
+        auto outer = std::make_unique<OBJECT>(TYPE_LETTER::LIST);
         outer->data.list->append(list.get(), ASSIGN::MOVE);
         list = std::move(outer);
     }
@@ -115,16 +115,16 @@ TEST(DeepValue, MovingFromACallAliasReachedThroughAnAliasLeavesAnEmptyValue) {
     auto value = make_int("3");
     OBJECT call_alias(TYPE_LETTER::ANY);
     call_alias.scope_variable = 1;
-    ASSERT_EQ(call_alias.make_link(value.get(), 'j'), nullptr);
+    ASSERT_EQ(call_alias.make_link(value.get(), TYPE_LETTER::CALL_ALIAS), nullptr);
     OBJECT alias(TYPE_LETTER::ANY);
     alias.scope_variable = 1;
     bool saved = link_resolution;
     link_resolution = false;  // as the binding of an argument does
-    ASSERT_EQ(alias.make_link(&call_alias, 'q'), nullptr);
+    ASSERT_EQ(alias.make_link(&call_alias, TYPE_LETTER::ALIAS), nullptr);
     link_resolution = saved;
     OBJECT target(TYPE_LETTER::ANY);
     ASSERT_EQ(target.move_from(&alias), nullptr);
-    EXPECT_EQ(target.type, 'I');
+    EXPECT_EQ(target.type, held_letter(TYPE_LETTER::INT));
     EXPECT_TRUE(target.is_defined());
     EXPECT_TRUE(target.is_empty());
     EXPECT_EQ(text_of(value.get()), "3");

@@ -12,7 +12,7 @@ namespace {
 
 std::string result(const char* message) { return message ? message : "ok"; }
 
-std::unique_ptr<OBJECT> variable(char letter) {
+std::unique_ptr<OBJECT> variable(TYPE_LETTER letter) {
     auto object = std::make_unique<OBJECT>(letter);
     object->scope_variable = 1;
     return object;
@@ -25,131 +25,131 @@ struct LINK_FLAG_GUARD {
 };
 
 TEST(MakeLink, LinksIntoTheObjectAreCheckedFirst) {
-    auto target = variable('i');
-    auto x = variable('i');
-    auto ref = variable('i');
-    ASSERT_EQ(ref->make_link(x.get(), 'p'), nullptr);
+    auto target = variable(TYPE_LETTER::INT);
+    auto x = variable(TYPE_LETTER::INT);
+    auto ref = variable(TYPE_LETTER::INT);
+    ASSERT_EQ(ref->make_link(x.get(), TYPE_LETTER::REFERENCE), nullptr);
     // x is referenced: it can be neither a reference nor an alias or call-alias.
-    EXPECT_EQ(result(x->make_link(target.get(), 'p')), "Cascading reference not allowed");
-    EXPECT_EQ(result(x->make_link(target.get(), 'q')), "Reference on alias not allowed");
-    EXPECT_EQ(result(x->make_link(target.get(), 'j')), "Reference on call-alias not allowed");
+    EXPECT_EQ(result(x->make_link(target.get(), TYPE_LETTER::REFERENCE)), "Cascading reference not allowed");
+    EXPECT_EQ(result(x->make_link(target.get(), TYPE_LETTER::ALIAS)), "Reference on alias not allowed");
+    EXPECT_EQ(result(x->make_link(target.get(), TYPE_LETTER::CALL_ALIAS)), "Reference on call-alias not allowed");
 
-    auto y = variable('i');
-    auto alias = variable('i');
-    ASSERT_EQ(alias->make_link(y.get(), 'q'), nullptr);
-    EXPECT_EQ(result(y->make_link(target.get(), 'q')), "Cascading alias not allowed");
-    EXPECT_EQ(result(y->make_link(target.get(), 'j')), "Alias on call-alias not allowed");
-    EXPECT_EQ(y->make_link(target.get(), 'p'), nullptr);  // only aliases point at y
+    auto y = variable(TYPE_LETTER::INT);
+    auto alias = variable(TYPE_LETTER::INT);
+    ASSERT_EQ(alias->make_link(y.get(), TYPE_LETTER::ALIAS), nullptr);
+    EXPECT_EQ(result(y->make_link(target.get(), TYPE_LETTER::ALIAS)), "Cascading alias not allowed");
+    EXPECT_EQ(result(y->make_link(target.get(), TYPE_LETTER::CALL_ALIAS)), "Alias on call-alias not allowed");
+    EXPECT_EQ(y->make_link(target.get(), TYPE_LETTER::REFERENCE), nullptr);  // only aliases point at y
 
-    auto z = variable('i');
-    auto call_alias = variable('i');
-    ASSERT_EQ(call_alias->make_link(z.get(), 'j'), nullptr);
-    EXPECT_EQ(result(z->make_link(target.get(), 'j')), "Cascading call-alias not allowed");
+    auto z = variable(TYPE_LETTER::INT);
+    auto call_alias = variable(TYPE_LETTER::INT);
+    ASSERT_EQ(call_alias->make_link(z.get(), TYPE_LETTER::CALL_ALIAS), nullptr);
+    EXPECT_EQ(result(z->make_link(target.get(), TYPE_LETTER::CALL_ALIAS)), "Cascading call-alias not allowed");
 
     OBJECT temporary(TYPE_LETTER::INT);  // no scope-variable flag
-    EXPECT_EQ(result(temporary.make_link(target.get(), 'q')), "Alias assignment only allowed for scope variables");
-    EXPECT_EQ(result(temporary.make_link(target.get(), 'j')),
+    EXPECT_EQ(result(temporary.make_link(target.get(), TYPE_LETTER::ALIAS)), "Alias assignment only allowed for scope variables");
+    EXPECT_EQ(result(temporary.make_link(target.get(), TYPE_LETTER::CALL_ALIAS)),
               "Call-alias assignment only allowed for scope variables");
-    EXPECT_EQ(temporary.make_link(target.get(), 'p'), nullptr);
+    EXPECT_EQ(temporary.make_link(target.get(), TYPE_LETTER::REFERENCE), nullptr);
 }
 
 TEST(MakeLink, SelfAndCycles) {
-    auto x = variable('i');
-    EXPECT_EQ(result(x->make_link(x.get(), 'p')), "Self-reference not allowed");
-    EXPECT_EQ(result(x->make_link(x.get(), 'q')), "Self-alias not allowed");
-    EXPECT_EQ(result(x->make_link(x.get(), 'j')), "Self-call-alias not allowed");
+    auto x = variable(TYPE_LETTER::INT);
+    EXPECT_EQ(result(x->make_link(x.get(), TYPE_LETTER::REFERENCE)), "Self-reference not allowed");
+    EXPECT_EQ(result(x->make_link(x.get(), TYPE_LETTER::ALIAS)), "Self-alias not allowed");
+    EXPECT_EQ(result(x->make_link(x.get(), TYPE_LETTER::CALL_ALIAS)), "Self-call-alias not allowed");
 
-    auto alias_of_x = variable('i');
-    ASSERT_EQ(alias_of_x->make_link(x.get(), 'q'), nullptr);
+    auto alias_of_x = variable(TYPE_LETTER::INT);
+    ASSERT_EQ(alias_of_x->make_link(x.get(), TYPE_LETTER::ALIAS), nullptr);
     // A reference to an alias of x is a reference to x.
-    EXPECT_EQ(result(x->make_link(alias_of_x.get(), 'p')), "Self-reference not allowed");
+    EXPECT_EQ(result(x->make_link(alias_of_x.get(), TYPE_LETTER::REFERENCE)), "Self-reference not allowed");
 
-    auto y = variable('i');
-    auto call_alias_of_y = variable('i');
-    ASSERT_EQ(call_alias_of_y->make_link(y.get(), 'j'), nullptr);
+    auto y = variable(TYPE_LETTER::INT);
+    auto call_alias_of_y = variable(TYPE_LETTER::INT);
+    ASSERT_EQ(call_alias_of_y->make_link(y.get(), TYPE_LETTER::CALL_ALIAS), nullptr);
     {
         LINK_FLAG_GUARD unresolved(false);
         // y may not become an alias of its own call-alias: that closes a loop.
-        EXPECT_EQ(result(y->make_link(call_alias_of_y.get(), 'q')), "Alias assignment must be free of cycles");
+        EXPECT_EQ(result(y->make_link(call_alias_of_y.get(), TYPE_LETTER::ALIAS)), "Alias assignment must be free of cycles");
     }
 }
 
 TEST(MakeLink, AliasOfACallAliasOfItselfIsACycleWithoutResolution) {
-    auto y = variable('v');
-    auto call_alias = variable('v');
-    ASSERT_EQ(call_alias->make_link(y.get(), 'j'), nullptr);
-    auto alias = variable('v');
+    auto y = variable(TYPE_LETTER::ANY);
+    auto call_alias = variable(TYPE_LETTER::ANY);
+    ASSERT_EQ(call_alias->make_link(y.get(), TYPE_LETTER::CALL_ALIAS), nullptr);
+    auto alias = variable(TYPE_LETTER::ANY);
     LINK_FLAG_GUARD unresolved(false);
-    ASSERT_EQ(alias->make_link(call_alias.get(), 'q'), nullptr);
+    ASSERT_EQ(alias->make_link(call_alias.get(), TYPE_LETTER::ALIAS), nullptr);
     EXPECT_EQ(alias->data.target, call_alias.get());  // linked to the link itself
     // y becoming a reference to the alias would close y -> alias -> call-alias -> y.
-    EXPECT_EQ(result(y->make_link(alias.get(), 'p')), "Reference assignment must be free of cycles");
+    EXPECT_EQ(result(y->make_link(alias.get(), TYPE_LETTER::REFERENCE)), "Reference assignment must be free of cycles");
 }
 
 TEST(MakeLink, ResolutionOfTheTarget) {
-    auto value = variable('i');
-    auto ref = variable('i');
-    ASSERT_EQ(ref->make_link(value.get(), 'p'), nullptr);
-    auto ref_of_ref = variable('i');
-    ASSERT_EQ(ref_of_ref->make_link(ref.get(), 'p'), nullptr);
+    auto value = variable(TYPE_LETTER::INT);
+    auto ref = variable(TYPE_LETTER::INT);
+    ASSERT_EQ(ref->make_link(value.get(), TYPE_LETTER::REFERENCE), nullptr);
+    auto ref_of_ref = variable(TYPE_LETTER::INT);
+    ASSERT_EQ(ref_of_ref->make_link(ref.get(), TYPE_LETTER::REFERENCE), nullptr);
     EXPECT_EQ(ref_of_ref->data.target, value.get());
 
-    auto alias = variable('i');
-    ASSERT_EQ(alias->make_link(value.get(), 'q'), nullptr);
-    auto alias_of_alias = variable('i');
-    ASSERT_EQ(alias_of_alias->make_link(alias.get(), 'q'), nullptr);
+    auto alias = variable(TYPE_LETTER::INT);
+    ASSERT_EQ(alias->make_link(value.get(), TYPE_LETTER::ALIAS), nullptr);
+    auto alias_of_alias = variable(TYPE_LETTER::INT);
+    ASSERT_EQ(alias_of_alias->make_link(alias.get(), TYPE_LETTER::ALIAS), nullptr);
     EXPECT_EQ(alias_of_alias->data.target, value.get());
-    auto kept = variable('i');
+    auto kept = variable(TYPE_LETTER::INT);
     {
         LINK_FLAG_GUARD unresolved(false);
-        ASSERT_EQ(kept->make_link(alias.get(), 'q'), nullptr);
+        ASSERT_EQ(kept->make_link(alias.get(), TYPE_LETTER::ALIAS), nullptr);
     }
     EXPECT_EQ(kept->data.target, alias.get());
     // An alias of a reference stays an alias of the reference.
-    auto alias_of_ref = variable('i');
-    ASSERT_EQ(alias_of_ref->make_link(ref.get(), 'q'), nullptr);
+    auto alias_of_ref = variable(TYPE_LETTER::INT);
+    ASSERT_EQ(alias_of_ref->make_link(ref.get(), TYPE_LETTER::ALIAS), nullptr);
     EXPECT_EQ(alias_of_ref->data.target, ref.get());
 }
 
 TEST(MakeLink, TypesAndTypedReferrers) {
-    auto number = variable('i');
-    auto text = variable('s');
-    EXPECT_EQ(result(number->make_link(text.get(), 'p')), "Reference assignment only for equal types ('int' <- 'str')");
-    EXPECT_EQ(result(number->make_link(text.get(), 'q')), "Alias assignment only for equal types ('int' <- 'str')");
-    EXPECT_EQ(result(number->make_link(text.get(), 'j')),
+    auto number = variable(TYPE_LETTER::INT);
+    auto text = variable(TYPE_LETTER::STR);
+    EXPECT_EQ(result(number->make_link(text.get(), TYPE_LETTER::REFERENCE)), "Reference assignment only for equal types ('int' <- 'str')");
+    EXPECT_EQ(result(number->make_link(text.get(), TYPE_LETTER::ALIAS)), "Alias assignment only for equal types ('int' <- 'str')");
+    EXPECT_EQ(result(number->make_link(text.get(), TYPE_LETTER::CALL_ALIAS)),
               "Call-alias assignment only for equal types ('int' <- 'str')");
 
-    auto any = variable('v');
-    EXPECT_EQ(any->make_link(text.get(), 'p'), nullptr);
-    EXPECT_EQ(any->type, 'P');
-    auto other_any = variable('v');
-    auto typed_ref = variable('i');
+    auto any = variable(TYPE_LETTER::ANY);
+    EXPECT_EQ(any->make_link(text.get(), TYPE_LETTER::REFERENCE), nullptr);
+    EXPECT_EQ(any->type, held_letter(TYPE_LETTER::REFERENCE));
+    auto other_any = variable(TYPE_LETTER::ANY);
+    auto typed_ref = variable(TYPE_LETTER::INT);
     ASSERT_EQ(other_any->assign_value(number.get()), nullptr);
-    ASSERT_EQ(typed_ref->make_link(other_any.get(), 'p'), nullptr);
-    EXPECT_EQ(result(other_any->make_link(text.get(), 'p')),
+    ASSERT_EQ(typed_ref->make_link(other_any.get(), TYPE_LETTER::REFERENCE), nullptr);
+    EXPECT_EQ(result(other_any->make_link(text.get(), TYPE_LETTER::REFERENCE)),
               "Cascading reference not allowed");
 }
 
 TEST(MakeLink, AnAnyWithATypedAliasCannotLinkToAnotherType) {
-    auto any = variable('v');
+    auto any = variable(TYPE_LETTER::ANY);
     auto number = make_int("1");
     ASSERT_EQ(any->assign_value(number.get()), nullptr);
-    auto typed_alias = variable('i');
-    ASSERT_EQ(typed_alias->make_link(any.get(), 'q'), nullptr);
-    auto text = variable('s');
-    EXPECT_EQ(result(any->make_link(text.get(), 'p')),
+    auto typed_alias = variable(TYPE_LETTER::INT);
+    ASSERT_EQ(typed_alias->make_link(any.get(), TYPE_LETTER::ALIAS), nullptr);
+    auto text = variable(TYPE_LETTER::STR);
+    EXPECT_EQ(result(any->make_link(text.get(), TYPE_LETTER::REFERENCE)),
               "Reference on object of type 'str' not allowed,\n  since aliases not only of type 'any' are "
               "pointing to the object of type 'any'");
     auto same = make_int("2");
-    EXPECT_EQ(any->make_link(same.get(), 'p'), nullptr);  // same type: allowed
+    EXPECT_EQ(any->make_link(same.get(), TYPE_LETTER::REFERENCE), nullptr);  // same type: allowed
 }
 
 TEST(ReferrerLists, NewReferrersGoFirstAndUnlinkingKeepsOrder) {
-    auto target = variable('i');
+    auto target = variable(TYPE_LETTER::INT);
     std::unique_ptr<OBJECT> refs[3];
     for (auto& ref : refs) {
-        ref = variable('i');
-        ASSERT_EQ(ref->make_link(target.get(), 'p'), nullptr);
+        ref = variable(TYPE_LETTER::INT);
+        ASSERT_EQ(ref->make_link(target.get(), TYPE_LETTER::REFERENCE), nullptr);
     }
     auto order = [&]() {
         std::string text;
@@ -169,36 +169,36 @@ TEST(ReferrerLists, NewReferrersGoFirstAndUnlinkingKeepsOrder) {
 }
 
 TEST(Detach, DeathOfATargetLeavesTypedReferrersEmptyAndAnyReferrersWithoutValue) {
-    auto target = variable('s');
+    auto target = variable(TYPE_LETTER::STR);
     target->data.str->text = "value";
     std::unique_ptr<OBJECT> typed[5];
     for (int i = 0; i < 5; ++i) {
-        typed[i] = variable('s');
-        ASSERT_EQ(typed[i]->make_link(target.get(), i < 3 ? 'p' : 'q'), nullptr);
+        typed[i] = variable(TYPE_LETTER::STR);
+        ASSERT_EQ(typed[i]->make_link(target.get(), i < 3 ? TYPE_LETTER::REFERENCE : TYPE_LETTER::ALIAS), nullptr);
     }
-    auto any_ref = variable('v');
-    ASSERT_EQ(any_ref->make_link(target.get(), 'p'), nullptr);
+    auto any_ref = variable(TYPE_LETTER::ANY);
+    ASSERT_EQ(any_ref->make_link(target.get(), TYPE_LETTER::REFERENCE), nullptr);
     EXPECT_EQ(text_of(typed[0].get()), "value");
     target.reset();  // the variable goes out of scope
     for (auto& object : typed) {
-        EXPECT_EQ(object->type, 's');
+        EXPECT_EQ(object->type, TYPE_LETTER::STR);
         EXPECT_TRUE(object->is_defined());
         EXPECT_TRUE(object->is_empty());
         EXPECT_EQ(object->prev_referrer, nullptr);
     }
-    EXPECT_EQ(any_ref->type, 'v');
+    EXPECT_EQ(any_ref->type, TYPE_LETTER::ANY);
 }
 
 TEST(Detach, TypedAliasesAndReferencesBothBecomeIndependent) {
-    auto target = variable('i');
-    auto ref = variable('i');
-    ASSERT_EQ(ref->make_link(target.get(), 'p'), nullptr);
-    auto other = variable('i');
-    auto alias_target = variable('i');
-    auto alias = variable('i');
-    ASSERT_EQ(alias->make_link(alias_target.get(), 'q'), nullptr);
+    auto target = variable(TYPE_LETTER::INT);
+    auto ref = variable(TYPE_LETTER::INT);
+    ASSERT_EQ(ref->make_link(target.get(), TYPE_LETTER::REFERENCE), nullptr);
+    auto other = variable(TYPE_LETTER::INT);
+    auto alias_target = variable(TYPE_LETTER::INT);
+    auto alias = variable(TYPE_LETTER::INT);
+    ASSERT_EQ(alias->make_link(alias_target.get(), TYPE_LETTER::ALIAS), nullptr);
     alias_target.reset();
-    EXPECT_EQ(alias->type, 'i');
+    EXPECT_EQ(alias->type, TYPE_LETTER::INT);
     EXPECT_TRUE(alias->is_empty());
     // A link that dies leaves its target's list.
     ref.reset();
@@ -207,10 +207,10 @@ TEST(Detach, TypedAliasesAndReferencesBothBecomeIndependent) {
 
 TEST(Detach, ResetOfAReferenceLeavesAnIndependentEmptyValue) {
     auto text = make_str("abc");
-    auto ref = variable('s');
-    ASSERT_EQ(ref->make_link(text.get(), 'p'), nullptr);
+    auto ref = variable(TYPE_LETTER::STR);
+    ASSERT_EQ(ref->make_link(text.get(), TYPE_LETTER::REFERENCE), nullptr);
     ref->reset();
-    EXPECT_EQ(ref->type, 's');
+    EXPECT_EQ(ref->type, TYPE_LETTER::STR);
     EXPECT_TRUE(ref->is_empty());
     EXPECT_EQ(text->first_reference, nullptr);
     EXPECT_EQ(text_of(text.get()), "abc");

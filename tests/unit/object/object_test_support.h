@@ -15,13 +15,13 @@
 #include "object/object_text.h"
 
 inline std::unique_ptr<OBJECT> make_int(const char* text) {
-    auto object = std::make_unique<OBJECT>('i');
+    auto object = std::make_unique<OBJECT>(TYPE_LETTER::INT);
     (void)object_from_text(object.get(), text);
     return object;
 }
 
 inline std::unique_ptr<OBJECT> make_str(const char* text) {
-    auto object = std::make_unique<OBJECT>('s');
+    auto object = std::make_unique<OBJECT>(TYPE_LETTER::STR);
     (void)object_from_text(object.get(), text);
     return object;
 }

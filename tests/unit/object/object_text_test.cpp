@@ -82,7 +82,7 @@ TEST(OutputText, ContainersInTheirForms) {
 }
 
 TEST(OutputText, AValueMetAgainWhileWrittenIsDots) {
-    auto list = std::make_unique<OBJECT>('l');
+    auto list = std::make_unique<OBJECT>(TYPE_LETTER::LIST);
     OBJECT self_ref(list.get(), ASSIGN::REFERENCE);
     list_append(list.get(), &self_ref, ASSIGN::REFERENCE_OR_VALUE);
     EXPECT_EQ(text_of(list.get()), "(..)");
@@ -137,30 +137,30 @@ TEST(OutputText, ALinkWritesItsTarget) {
 
 TEST(InputText, ScalarConversions) {
     struct CASE {
-        char letter;
+        TYPE_LETTER letter;
         const char* input;
         const char* refusal;  // null: accepted
         const char* written;  // the text afterwards
     };
     const CASE cases[] = {
-        {'b', "true", nullptr, "true"},
-        {'b', "false", nullptr, "false"},
-        {'b', "yes", "Conversion of string 'yes' into type 'bool' not possible", ""},
-        {'c', "q", nullptr, "q"},
-        {'c', "qq", "Conversion of string 'qq' into type 'char' not possible", ""},
-        {'c', "", "Conversion of string '' into type 'char' not possible", ""},
-        {'i', "-17", nullptr, "-17"},
-        {'i', "1.5", "Conversion of string '1.5' into type 'int' not possible", ""},
-        {'i', "", "Conversion of string '' into type 'int' not possible", ""},
-        {'r', "2.5", nullptr, "2.5"},
-        {'r', "x", "Conversion of string 'x' into type 'real' not possible", ""},
-        {'r', "1e99999999", "Conversion of string '1e99999999' into type 'real' not possible", ""},
-        {'s', "any text", nullptr, "any text"},
-        {'l', "1", "Input of type 'list' not allowed", "()"},
-        {'x', "1", "Input of type 'code' not allowed", "!Output of type 'code' not allowed"},
+        {TYPE_LETTER::BOOL, "true", nullptr, "true"},
+        {TYPE_LETTER::BOOL, "false", nullptr, "false"},
+        {TYPE_LETTER::BOOL, "yes", "Conversion of string 'yes' into type 'bool' not possible", ""},
+        {TYPE_LETTER::CHAR, "q", nullptr, "q"},
+        {TYPE_LETTER::CHAR, "qq", "Conversion of string 'qq' into type 'char' not possible", ""},
+        {TYPE_LETTER::CHAR, "", "Conversion of string '' into type 'char' not possible", ""},
+        {TYPE_LETTER::INT, "-17", nullptr, "-17"},
+        {TYPE_LETTER::INT, "1.5", "Conversion of string '1.5' into type 'int' not possible", ""},
+        {TYPE_LETTER::INT, "", "Conversion of string '' into type 'int' not possible", ""},
+        {TYPE_LETTER::REAL, "2.5", nullptr, "2.5"},
+        {TYPE_LETTER::REAL, "x", "Conversion of string 'x' into type 'real' not possible", ""},
+        {TYPE_LETTER::REAL, "1e99999999", "Conversion of string '1e99999999' into type 'real' not possible", ""},
+        {TYPE_LETTER::STR, "any text", nullptr, "any text"},
+        {TYPE_LETTER::LIST, "1", "Input of type 'list' not allowed", "()"},
+        {TYPE_LETTER::CODE, "1", "Input of type 'code' not allowed", "!Output of type 'code' not allowed"},
     };
     for (const CASE& c : cases) {
-        SCOPED_TRACE(std::string(1, c.letter) + " " + c.input);
+        SCOPED_TRACE(std::string(1, type_letter_char(c.letter)) + " " + c.input);
         OBJECT object(c.letter);
         EXPECT_EQ(result(object_from_text(&object, c.input)), c.refusal ? c.refusal : "ok");
         EXPECT_EQ(text_of(&object), c.written);
@@ -170,11 +170,11 @@ TEST(InputText, ScalarConversions) {
 TEST(InputText, AnAnyReceivesAString) {
     OBJECT any(TYPE_LETTER::ANY);
     EXPECT_EQ(object_from_text(&any, "12"), nullptr);
-    EXPECT_EQ(any.type, 'S');
+    EXPECT_EQ(any.type, held_letter(TYPE_LETTER::STR));
     EXPECT_EQ(text_of(&any), "12");
     OBJECT number(held_letter(TYPE_LETTER::INT));  // an `any` holding an int takes the string too
     EXPECT_EQ(object_from_text(&number, "x"), nullptr);
-    EXPECT_EQ(number.type, 'S');
+    EXPECT_EQ(number.type, held_letter(TYPE_LETTER::STR));
 }
 
 TEST(InputText, ALinkReceivesIntoItsTarget) {

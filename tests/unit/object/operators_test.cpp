@@ -20,7 +20,7 @@ OWNED value(const std::string& spec) {
     char letter = spec[0];
     std::string text = spec.substr(2);
     if (letter == 'V') {
-        auto object = std::make_unique<OBJECT>('v');
+        auto object = std::make_unique<OBJECT>(TYPE_LETTER::ANY);
         object->release(true);
         return object;
     }
@@ -134,27 +134,27 @@ TEST_F(CompoundOperators, AnyWithoutValueTakesTheRightType) {
     OWNED any = value("v:");
     OWNED x = value("s:x");
     EXPECT_EQ(op_plus_assign(any.get(), x.get()), nullptr);
-    EXPECT_EQ(any->type, 's');
+    EXPECT_EQ(any->type, TYPE_LETTER::STR);
     EXPECT_EQ(text_of(any.get()), "x");
 
     // An empty right operand leaves it without a value.
     OWNED still = value("v:");
     OWNED empty = value("i:");
     EXPECT_EQ(op_times_assign(still.get(), empty.get()), nullptr);
-    EXPECT_EQ(still->type, 'v');
+    EXPECT_EQ(still->type, TYPE_LETTER::ANY);
 
     // It keeps the type it took when the operator then refuses that type.
     OWNED refused = value("v:");
     OWNED truth = value("b:true");
     EXPECT_STREQ(op_plus_assign(refused.get(), truth.get()), "Operator '+=' not defined for type 'bool'");
-    EXPECT_EQ(refused->type, 'b');
+    EXPECT_EQ(refused->type, TYPE_LETTER::BOOL);
 
     // A reference on the right gives its target's type.
     OWNED through = value("v:");
     OWNED reference = value("v:");
     ASSERT_EQ(reference->assign(x.get(), ASSIGN::REFERENCE), nullptr);
     EXPECT_EQ(op_plus_assign(through.get(), reference.get()), nullptr);
-    EXPECT_EQ(through->type, 's');
+    EXPECT_EQ(through->type, TYPE_LETTER::STR);
     EXPECT_EQ(text_of(through.get()), "x");
 
     // An int taken so starts from the operator's start value.

@@ -15,11 +15,11 @@
 namespace {
 
 TEST(TypeId, LettersOfNames) {
-    const std::pair<const char*, char> cases[] = {
-        {"bool", 'b'}, {"int", 'i'},    {"real", 'r'},   {"char", 'c'}, {"str", 's'},  {"file", 'f'},
-        {"dir", 'd'},  {"any", 'v'},    {"list", 'l'},   {"args", 'y'}, {"hash", 'h'}, {"array", 'a'},
-        {"array2", 'z'}, {"set", 'm'},  {"code", 'x'},   {"oper", 'o'}, {"error", 'e'}, {"sys", 'n'},
-        {"graph", 'g'}, {"any2", 'u'},  {"Array", 'k'},  {"Point", 'k'}, {"", 'k'},     {"arr", 'k'},
+    const std::pair<const char*, TYPE_LETTER> cases[] = {
+        {"bool", TYPE_LETTER::BOOL}, {"int", TYPE_LETTER::INT},    {"real", TYPE_LETTER::REAL},   {"char", TYPE_LETTER::CHAR}, {"str", TYPE_LETTER::STR},  {"file", TYPE_LETTER::FILE},
+        {"dir", TYPE_LETTER::DIR},  {"any", TYPE_LETTER::ANY},    {"list", TYPE_LETTER::LIST},   {"args", TYPE_LETTER::ARGS}, {"hash", TYPE_LETTER::HASH}, {"array", TYPE_LETTER::ARRAY},
+        {"array2", TYPE_LETTER::ARRAY2}, {"set", TYPE_LETTER::SET},  {"code", TYPE_LETTER::CODE},   {"oper", TYPE_LETTER::OPER}, {"error", TYPE_LETTER::ERROR}, {"sys", TYPE_LETTER::SYS},
+        {"graph", TYPE_LETTER::GRAPH}, {"any2", TYPE_LETTER::PAIR},  {"Array", TYPE_LETTER::INSTANCE},  {"Point", TYPE_LETTER::INSTANCE}, {"", TYPE_LETTER::INSTANCE},     {"arr", TYPE_LETTER::INSTANCE},
     };
     for (const auto& [name, letter] : cases) EXPECT_EQ(type_letter_of_name(name), letter) << name;
 }
@@ -35,10 +35,10 @@ TEST(TypeId, HeldTypesAndLinksFollowed) {
 
     auto number = make_int("1");
     OBJECT ref(TYPE_LETTER::INT);
-    ASSERT_EQ(ref.make_link(number.get(), 'p'), nullptr);
+    ASSERT_EQ(ref.make_link(number.get(), TYPE_LETTER::REFERENCE), nullptr);
     OBJECT alias_of_ref(TYPE_LETTER::INT);
     alias_of_ref.scope_variable = 1;
-    ASSERT_EQ(alias_of_ref.make_link(&ref, 'q'), nullptr);  // an alias of a reference
+    ASSERT_EQ(alias_of_ref.make_link(&ref, TYPE_LETTER::ALIAS), nullptr);  // an alias of a reference
     EXPECT_STREQ(type_id_of(&alias_of_ref, true).name(0), "int");
     EXPECT_TRUE(type_id_of(&alias_of_ref, false).builtin);
 

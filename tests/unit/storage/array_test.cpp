@@ -78,7 +78,7 @@ TEST(Array, SetGetAndUndefineKeepTheDefinedCount) {
   array.undefine(7);
   EXPECT_EQ(array.defined_count, 1);
   EXPECT_EQ(slots_text(array), "b..");
-  EXPECT_EQ(array.elements[0]->type, 'C') << "elements are `any` objects";
+  EXPECT_EQ(array.elements[0]->type, held_letter(TYPE_LETTER::CHAR)) << "elements are `any` objects";
 }
 
 TEST(Array, SettingASlotFromItsOwnElementOrFromInsideIt) {

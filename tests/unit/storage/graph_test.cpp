@@ -273,7 +273,7 @@ TEST(Graph, SetValuesOfNodesAndEdges) {
   OBJECT_PTR target = make_char('t');
   target->scope_variable = 1;
   EXPECT_EQ(graph.set_node_value(0, target.get(), ASSIGN::ALIAS), nullptr) << "an alias may be stored";
-  EXPECT_EQ(graph.nodes[0]->value.type, 'Q');
+  EXPECT_EQ(graph.nodes[0]->value.type, held_letter(TYPE_LETTER::ALIAS));
   EXPECT_EQ(graph.nodes[0]->value.scope_variable, 0);
 }
 

@@ -13,13 +13,13 @@ namespace {
 // returns the element that now holds it.
 OBJECT* nest(OBJECT* outer, OBJECT* inner) {
   switch (outer->type) {
-  case 'a':
-  case 'A':
+  case TYPE_LETTER::ARRAY:
+  case held_letter(TYPE_LETTER::ARRAY):
     EXPECT_FALSE(outer->data.array->resize(1));
     outer->data.array->set(0, inner, ASSIGN::MOVE);
     return outer->data.array->get(0);
-  case 'z':
-  case 'Z':
+  case TYPE_LETTER::ARRAY2:
+  case held_letter(TYPE_LETTER::ARRAY2):
     EXPECT_FALSE(outer->data.array2->resize(1, 1));
     outer->data.array2->set(0, 0, inner, ASSIGN::MOVE);
     return outer->data.array2->get(0, 0);
@@ -35,7 +35,7 @@ OBJECT* nest(OBJECT* outer, OBJECT* inner) {
 // Releasing a value nested far deeper than the native stack could follow:
 // the parts of each level go through the release queue.
 TEST(Release, DeeplyNestedContainersAreReleasedIteratively) {
-  for (char letter : {'a', 'z', 'h'}) {
+  for (TYPE_LETTER letter : {TYPE_LETTER::ARRAY, TYPE_LETTER::ARRAY2, TYPE_LETTER::HASH}) {
     OBJECT_PTR outer(new OBJECT(letter));
     OBJECT* level = outer.get();
     for (int i = 0; i < 100000; ++i) {

@@ -295,12 +295,12 @@ TEST(ValueHash, CopyKeepsBucketsAndReferences) {
 }
 
 TEST(ValueHash, KeysWithoutTextAreRefusedBeforeInsertion) {
-  for (char letter : {'n', 'x'}) {
+  for (TYPE_LETTER letter : {TYPE_LETTER::SYS, TYPE_LETTER::CODE}) {
     VALUE_HASH hash;
     OBJECT key(letter);
     const char* message = nullptr;
     hash.insert(&key, ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE, &message);
-    ASSERT_NE(message, nullptr) << letter;
+    ASSERT_NE(message, nullptr) << type_letter_char(letter);
     EXPECT_EQ(std::string(message).rfind("Output of type '", 0), 0u) << message;
     EXPECT_EQ(hash.count, 0);
     for (VALUE_LIST* list : hash.buckets) EXPECT_EQ(list, nullptr);

@@ -206,10 +206,10 @@ TEST(ValueList, AppendAllCopiesTheValueBehindAReference) {
   OBJECT_PTR target = make_char('t');
   VALUE_LIST source;
   source.append(target.get(), ASSIGN::REFERENCE);
-  ASSERT_EQ(source.head->value.type, 'P');
+  ASSERT_EQ(source.head->value.type, held_letter(TYPE_LETTER::REFERENCE));
   VALUE_LIST list;
   list.append_all(&source);
-  EXPECT_EQ(list.head->value.type, 'C');
+  EXPECT_EQ(list.head->value.type, held_letter(TYPE_LETTER::CHAR));
   EXPECT_EQ(list.head->value.char_value(), 't');
 }
 
@@ -274,7 +274,7 @@ TEST(ValueList, SetAtReplacesTheValueInTheSameElement) {
   OBJECT* element = list.head->next->value.follow_one_link();
   EXPECT_EQ(list.set_at(1, make_str("new").get(), ASSIGN::VALUE), nullptr);
   EXPECT_EQ(&list.head->next->value, element);
-  EXPECT_EQ(element->type, 'S');
+  EXPECT_EQ(element->type, held_letter(TYPE_LETTER::STR));
   EXPECT_EQ(text_of(element), "new");
   EXPECT_EQ(element->scope_variable, 0) << "the variable mark is only held during the assignment";
 }
@@ -285,7 +285,7 @@ TEST(ValueList, AliasIntoAnElementIsAllowed) {
   VALUE_LIST list;
   fill_chars(list, "a");
   EXPECT_EQ(list.set_at(0, target.get(), ASSIGN::ALIAS), nullptr);
-  EXPECT_EQ(list.head->value.type, 'Q');
+  EXPECT_EQ(list.head->value.type, held_letter(TYPE_LETTER::ALIAS));
   EXPECT_EQ(list.head->value.scope_variable, 0);
 }
 
@@ -346,7 +346,7 @@ TEST(ValueList, DeeplyNestedCopyAndOrderStopWithStackOverflow) {
   // A value well inside the limit is copied whole.
   OBJECT_PTR shallow = nested_list(NESTING_GUARD::limit / 4);
   OBJECT copy(shallow.get(), ASSIGN::VALUE);
-  EXPECT_EQ(copy.type, 'L');
+  EXPECT_EQ(copy.type, held_letter(TYPE_LETTER::LIST));
 }
 
 }  // namespace

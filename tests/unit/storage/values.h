@@ -27,11 +27,11 @@ inline OBJECT_PTR make_str(const char* text) {
 // The characters of a value held as char or str (either case of letter).
 inline std::string text_of(const OBJECT* object) {
   switch (object->type) {
-  case 'c':
-  case 'C': return std::string(1, object->char_value());
-  case 's':
-  case 'S': return object->data.str->text.text();
-  case 'v': return "<v>";
+  case TYPE_LETTER::CHAR:
+  case held_letter(TYPE_LETTER::CHAR): return std::string(1, object->char_value());
+  case TYPE_LETTER::STR:
+  case held_letter(TYPE_LETTER::STR): return object->data.str->text.text();
+  case TYPE_LETTER::ANY: return "<v>";
   default: return std::string("<") + object->type + ">";
   }
 }

@@ -16,7 +16,7 @@
 namespace {
 
 std::unique_ptr<OBJECT> dir_value(const std::string& path) {
-    auto value = std::make_unique<OBJECT>('d');
+    auto value = std::make_unique<OBJECT>(TYPE_LETTER::DIR);
     value->data.dir->path = path.c_str();
     return value;
 }

@@ -20,7 +20,7 @@
 namespace {
 
 std::unique_ptr<OBJECT> file_value(const std::string& name) {
-    auto value = std::make_unique<OBJECT>('f');
+    auto value = std::make_unique<OBJECT>(TYPE_LETTER::FILE);
     value->data.file->file_name = name.c_str();
     return value;
 }
@@ -57,7 +57,7 @@ std::string function(const char* key, OBJECT* receiver, OBJECT* argument, std::s
     }
     if (value != nullptr && call.results.count == 1) {
         OBJECT* result = call.results.head->item.object;
-        *value = result->type == 'b' ? (result->bool_value() ? "true" : "false") : "int";
+        *value = result->type == TYPE_LETTER::BOOL ? (result->bool_value() ? "true" : "false") : "int";
     }
     return "";
 }
