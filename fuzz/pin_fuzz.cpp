@@ -58,8 +58,8 @@ bool has_reference_keys(OBJECT* value) {
     while (!pending.empty()) {
         OBJECT* object = pending.back();
         pending.pop_back();
-        char letter = lower_letter(object->type);
-        if ((letter == 'h' || letter == 'm') && object->data.word != nullptr &&
+        TYPE_LETTER letter = lower_letter(object->type);
+        if ((letter == TYPE_LETTER::HASH || letter == TYPE_LETTER::SET) && object->data.word != nullptr &&
             !object->data.hash->reference_entries.empty())
             return true;
         contained_objects(object, pending);

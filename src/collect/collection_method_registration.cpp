@@ -2,6 +2,7 @@
 
 #include "collect/collection_methods.h"
 #include "eval/method_handlers.h"
+#include "object/object.h"
 
 namespace {
 

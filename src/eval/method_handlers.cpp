@@ -1,21 +1,23 @@
 #include "eval/method_handlers.h"
 
+#include "object/object.h"
+
 namespace {
 
 // Indexed by the letter's distance from 'a'; letters outside a..z have none.
 METHOD_HANDLERS handlers_by_letter[26];
 const METHOD_HANDLERS no_handlers;
 
-bool is_type_letter(char letter) { return letter >= 'a' && letter <= 'z'; }
+bool is_type_letter(TYPE_LETTER letter) { return type_letter_char(letter) >= 'a' && type_letter_char(letter) <= 'z'; }
 
 }  // namespace
 
 FALLBACK_METHOD_HANDLERS fallback_method_handlers;
 
 void register_method_handlers(TYPE_LETTER letter, const METHOD_HANDLERS& handlers) {
-    if (is_type_letter(letter)) handlers_by_letter[letter - 'a'] = handlers;
+    if (is_type_letter(letter)) handlers_by_letter[type_letter_char(letter) - 'a'] = handlers;
 }
 
 const METHOD_HANDLERS& method_handlers_of(TYPE_LETTER letter) {
-    return is_type_letter(letter) ? handlers_by_letter[letter - 'a'] : no_handlers;
+    return is_type_letter(letter) ? handlers_by_letter[type_letter_char(letter) - 'a'] : no_handlers;
 }

@@ -242,7 +242,7 @@ TYPE_LETTER TREE_NODE::type_keyword_letter() const {
     for (const auto& entry : special) {
         if (text[0] == entry.name[0] && std::strcmp(text, entry.name) == 0) return entry.letter;
     }
-    return text[0];
+    return type_letter_from_char(text[0]);  // the other built-in names begin with their letter
 }
 
 static bool nodes_equal(const TREE_NODE* a, const TREE_NODE* b) {

@@ -16,10 +16,10 @@ namespace {
 
 // The element count up to the letter, refused when the rest of the text
 // cannot hold `per_element` values for each element.
-const char* read_count(PIN_STATE& state, char letter, int per_element, int& count) {
+const char* read_count(PIN_STATE& state, TYPE_LETTER letter, int per_element, int& count) {
     const char* error = nullptr;
     const char* word = type_name_of_letter(letter);
-    if (!state.number(letter, word, count, &error)) return error;
+    if (!state.number(type_letter_char(letter), word, count, &error)) return error;
     if (count < 0) count = 0;
     if (!state.count_fits(static_cast<int64_t>(count) * per_element, word, &error)) return error;
     return nullptr;

@@ -25,22 +25,22 @@
 
 namespace {
 
-const char* read_text_until(PIN_STATE& state, char letter, std::string& text, const char** error) {
+const char* read_text_until(PIN_STATE& state, TYPE_LETTER letter, std::string& text, const char** error) {
     text.clear();
     const char* word = type_name_of_letter(letter);
     char c;
     for (;;) {
         if (!state.byte(c, word, error)) return *error;
-        if (c == letter) return nullptr;
+        if (c == type_letter_char(letter)) return nullptr;
         text += c;
     }
 }
 
-const char* read_counted_text(PIN_STATE& state, char letter, std::string& text) {
+const char* read_counted_text(PIN_STATE& state, TYPE_LETTER letter, std::string& text) {
     const char* error = nullptr;
     int length;
     const char* word = type_name_of_letter(letter);
-    if (!state.number(letter, word, length, &error)) return error;
+    if (!state.number(type_letter_char(letter), word, length, &error)) return error;
     if (length < 0) length = 0;
     if (length > state.remaining()) {
         incomplete_type_message(word, error);
@@ -147,13 +147,13 @@ const char* read_reference(PIN_STATE& state, OBJECT* target, MARKS& marks) {
 }
 
 // The letters whose case checks the target's type first.
-char checked_letter(char lead) {
+TYPE_LETTER checked_letter(char lead) {
     switch (lead) {
-        case 'x': return 'c';
+        case 'x': return TYPE_LETTER::CHAR;
         case 'b': case 'c': case 'i': case 'r': case 'o': case 's': case 'e': case 'v':
         case 'a': case 'z': case 'l': case 'y': case 'h': case 'm': case 'g':
-            return lead;
-        default: return 0;  // instances check their target once their type is known
+            return type_letter_from_char(lead);
+        default: return TYPE_LETTER::NONE;  // instances check their target once their type is known
     }
 }
 
@@ -230,7 +230,7 @@ const char* PIN_STATE::read(OBJECT* target, OBJECT* model, MARKS& marks) {
     char lead;
     const char* error = nullptr;
     if (!byte(lead, "?", &error)) return error;
-    if (char letter = checked_letter(lead)) {
+    if (TYPE_LETTER letter = checked_letter(lead); letter != TYPE_LETTER::NONE) {
         if (const char* refusal = check_reading_type(model, letter)) return refusal;
     }
     return dispatch(lead, target, model, marks);
@@ -247,18 +247,18 @@ const char* PIN_STATE::dispatch(char lead, OBJECT* target, OBJECT* model, MARKS&
             return place_built_value(target, &built);
         }
         case 'b':
-        case 'c': return read_single_byte(*this, lead, target);
+        case 'c': return read_single_byte(*this, type_letter_from_char(lead), target);
         case 'i':
         case 'r':
-        case 'o': return read_closed_scalar(*this, lead, target);
+        case 'o': return read_closed_scalar(*this, type_letter_from_char(lead), target);
         case 's': return read_str(*this, target);
         case 'e': return read_error(*this, target);
         case 'l':
-        case 'y': return read_list(*this, lead, target);
+        case 'y': return read_list(*this, type_letter_from_char(lead), target);
         case 'a': return read_array(*this, target);
         case 'z': return read_array2(*this, target);
         case 'h':
-        case 'm': return read_hash(*this, lead, target);
+        case 'm': return read_hash(*this, type_letter_from_char(lead), target);
         case 'g': return read_graph(*this, target);
         case 'K':
         case 'k': return read_instance(*this, lead, target, model);

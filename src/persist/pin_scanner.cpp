@@ -8,6 +8,7 @@
 #include "base/stream_format.h"
 #include "base/string.h"
 #include "base/token_reader.h"
+#include "object/object.h"
 #include "object/type_id.h"
 #include "persist/persist_message.h"
 #include "persist/type_table_fields.h"
@@ -84,7 +85,7 @@ bool SCANNER::values(int64_t count, const MEMBER_COUNTS* counts, const char* wor
 }
 
 bool SCANNER::closed_text(char letter, const char*& error) {
-    const char* word = type_name_of_letter(letter);
+    const char* word = type_name_of_letter(type_letter_from_char(letter));
     char c;
     do {
         if (!byte(c, word, error)) return false;
@@ -168,7 +169,7 @@ bool SCANNER::value(const MEMBER_COUNTS* counts, const char*& error) {
     char c;
     if (stream.read_byte(c)) return false;
     copy.push_back(c == 0 ? '\xFF' : c);
-    const char* word = type_name_of_letter(c);
+    const char* word = type_name_of_letter(type_letter_from_char(c));
     int count, columns;
     switch (c) {
         case '$':

@@ -402,7 +402,7 @@ bool WRITER::write(OBJECT* object, const TYPE_TABLE* table) {
         case TYPE_LETTER::LIST:
         case TYPE_LETTER::ARGS: {
             VALUE_LIST* list = object->data.list;
-            append_counted(lower_letter(object->type), list->count);
+            append_counted(type_letter_char(lower_letter(object->type)), list->count);
             for (VALUE_LIST_NODE& entry : *list) {
                 if (!write(&entry.value, table)) return false;
             }

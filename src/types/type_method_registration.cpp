@@ -1,6 +1,7 @@
 #include "types/type_method_registration.h"
 
 #include "eval/method_handlers.h"
+#include "object/object.h"
 #include "object/type_id.h"
 #include "types/type_methods.h"
 

@@ -27,7 +27,7 @@ std::string slot_text(MEMBER_TABLE* table, int slot) {
     for (int i = 0; i < list->count; i++) {
         OBJECT* member = list->members[i];
         if (!text.empty()) text += " ";
-        text += member->type;
+        text += type_letter_char(member->type);
         text += "=";
         const char* error = nullptr;
         const char* value = object_to_text(member, &error);

@@ -68,7 +68,7 @@ TEST(ElementLookups, DeletionIndicesNameTheElementsBeforeTheCall) {
         ARGUMENTS arguments(program.statement(0));
         std::vector<int> indices(static_cast<std::size_t>(arguments.args.count));
         std::string message =
-            text(get_delete_indices_args(&arguments.args, c.length, c.from_end, c.kind, indices.data()));
+            text(get_delete_indices_args(&arguments.args, c.length, c.from_end, type_letter_from_char(c.kind), indices.data()));
         EXPECT_EQ(message, c.message) << c.arguments;
         if (message.empty()) {
             EXPECT_EQ(indices, c.indices) << c.arguments;
@@ -94,7 +94,7 @@ TEST(ElementLookups, InsertionPositionsPutEachValueWhereItWasNamed) {
         ARGUMENTS arguments(program.statement(0));
         std::vector<int> positions(static_cast<std::size_t>(arguments.args.count / 2));
         std::string message =
-            text(get_insert_positions_args(&arguments.args, c.length, c.from_end, c.kind, positions.data()));
+            text(get_insert_positions_args(&arguments.args, c.length, c.from_end, type_letter_from_char(c.kind), positions.data()));
         EXPECT_EQ(message, c.message) << c.arguments;
         if (message.empty()) {
             EXPECT_EQ(positions, c.positions) << c.arguments;

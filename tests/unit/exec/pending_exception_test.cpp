@@ -53,16 +53,16 @@ TEST_F(PendingException, RaisingAgainNeverReplacesAThrownValue) {
     // Values of several types, none of them an error value: the record that
     // a statement guard meets after the re-raise is the same record with
     // the same thrown value.
-    const char letters[] = {'i', 's', 'b', 'c'};
-    for (char letter : letters) {
+    const TYPE_LETTER letters[] = {TYPE_LETTER::INT, TYPE_LETTER::STR, TYPE_LETTER::BOOL, TYPE_LETTER::CHAR};
+    for (TYPE_LETTER letter : letters) {
         OBJECT* thrown = new OBJECT(letter);
         PENDING_THROW* record = pend_thrown(thrown);
         ERROR error = raised_again();
-        EXPECT_STREQ(error.file.text(), "t.zel") << letter;
-        EXPECT_EQ(error.line, 7) << letter;
+        EXPECT_STREQ(error.file.text(), "t.zel") << type_letter_char(letter);
+        EXPECT_EQ(error.line, 7) << type_letter_char(letter);
         pend_error(error);
-        ASSERT_EQ(pending_throw, record) << letter;
-        EXPECT_EQ(pending_throw->thrown, thrown) << letter;
+        ASSERT_EQ(pending_throw, record) << type_letter_char(letter);
+        EXPECT_EQ(pending_throw->thrown, thrown) << type_letter_char(letter);
         EXPECT_EQ(pending_throw->thrown->type, letter);
     }
 }

@@ -6,6 +6,7 @@
 #include "base/string.h"
 #include "front/parser.h"
 #include "front/tree_node.h"
+#include "object/object.h"
 #include "number/big_real.h"
 #include "tree_printer.h"
 #include "front/node_list.h"

@@ -101,25 +101,25 @@ TEST(Assign, ModesChooseValueMovementOrLink) {
     struct CASE {
         ASSIGN mode;
         char source_kind;  // 'v' a plain value, 'p' a reference, 'q' an alias
-        char expected;     // the letter of a fresh `any` target afterwards
+        TYPE_LETTER expected;  // the letter of a fresh `any` target afterwards
     };
     const CASE cases[] = {
-        {ASSIGN::LOOP_VALUE, 'v', 'I'},
-        {ASSIGN::VALUE, 'v', 'I'},
-        {ASSIGN::REFERENCE, 'v', 'P'},
-        {ASSIGN::MOVE, 'v', 'I'},
-        {ASSIGN::ALIAS, 'v', 'Q'},
-        {ASSIGN::REFERENCE_OR_VALUE, 'v', 'I'},
-        {ASSIGN::REFERENCE_OR_VALUE, 'p', 'P'},
-        {ASSIGN::LINK_OR_MOVE, 'v', 'I'},
-        {ASSIGN::LINK_OR_MOVE, 'p', 'P'},
-        {ASSIGN::LINK_OR_MOVE, 'q', 'Q'},
-        {ASSIGN::LINK_OR_VALUE, 'v', 'I'},
-        {ASSIGN::LINK_OR_VALUE, 'p', 'P'},
-        {ASSIGN::LINK_OR_VALUE, 'q', 'Q'},
-        {ASSIGN::CALL_ALIAS, 'v', 'J'},
-        {static_cast<ASSIGN>(8), 'v', 'v'},
-        {static_cast<ASSIGN>(-2), 'v', 'v'},
+        {ASSIGN::LOOP_VALUE, 'v', held_letter(TYPE_LETTER::INT)},
+        {ASSIGN::VALUE, 'v', held_letter(TYPE_LETTER::INT)},
+        {ASSIGN::REFERENCE, 'v', held_letter(TYPE_LETTER::REFERENCE)},
+        {ASSIGN::MOVE, 'v', held_letter(TYPE_LETTER::INT)},
+        {ASSIGN::ALIAS, 'v', held_letter(TYPE_LETTER::ALIAS)},
+        {ASSIGN::REFERENCE_OR_VALUE, 'v', held_letter(TYPE_LETTER::INT)},
+        {ASSIGN::REFERENCE_OR_VALUE, 'p', held_letter(TYPE_LETTER::REFERENCE)},
+        {ASSIGN::LINK_OR_MOVE, 'v', held_letter(TYPE_LETTER::INT)},
+        {ASSIGN::LINK_OR_MOVE, 'p', held_letter(TYPE_LETTER::REFERENCE)},
+        {ASSIGN::LINK_OR_MOVE, 'q', held_letter(TYPE_LETTER::ALIAS)},
+        {ASSIGN::LINK_OR_VALUE, 'v', held_letter(TYPE_LETTER::INT)},
+        {ASSIGN::LINK_OR_VALUE, 'p', held_letter(TYPE_LETTER::REFERENCE)},
+        {ASSIGN::LINK_OR_VALUE, 'q', held_letter(TYPE_LETTER::ALIAS)},
+        {ASSIGN::CALL_ALIAS, 'v', held_letter(TYPE_LETTER::CALL_ALIAS)},
+        {static_cast<ASSIGN>(8), 'v', TYPE_LETTER::ANY},
+        {static_cast<ASSIGN>(-2), 'v', TYPE_LETTER::ANY},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + c.source_kind);
@@ -128,13 +128,13 @@ TEST(Assign, ModesChooseValueMovementOrLink) {
         auto link = variable(TYPE_LETTER::ANY);
         OBJECT* source = value.get();
         if (c.source_kind != 'v') {
-            ASSERT_EQ(link->make_link(value.get(), c.source_kind), nullptr);
+            ASSERT_EQ(link->make_link(value.get(), type_letter_from_char(c.source_kind)), nullptr);
             source = link.get();
         }
         auto target = variable(TYPE_LETTER::ANY);
         EXPECT_EQ(target->assign(source, c.mode), nullptr);
         EXPECT_EQ(target->type, c.expected);
-        if (c.expected == 'P' || c.expected == 'Q' || c.expected == 'J') {
+        if (c.expected == held_letter(TYPE_LETTER::REFERENCE) || c.expected == held_letter(TYPE_LETTER::ALIAS) || c.expected == held_letter(TYPE_LETTER::CALL_ALIAS)) {
             EXPECT_EQ(target->final_target(), value.get());
         }
         target.reset();

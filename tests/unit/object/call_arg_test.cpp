@@ -129,15 +129,15 @@ TEST(CallArg, APairOfAReferenceRefersToItsTarget) {
 TEST(SimpleType, ScalarsAreSimpleContainersAndLinksAreNot) {
     const char simple[] = "bceiors";
     for (const char* c = simple; *c; ++c) {
-        OBJECT object(*c);
+        OBJECT object(type_letter_from_char(*c));
         EXPECT_TRUE(is_simple_type(&object, true)) << *c;
-        OBJECT held(upper_letter(*c));
+        OBJECT held(upper_letter(type_letter_from_char(*c)));
         EXPECT_TRUE(is_simple_type(&held, true)) << *c;
         EXPECT_FALSE(is_simple_type(&held, false)) << *c;
     }
     const char other[] = "adfghlmnuvxyz";
     for (const char* c = other; *c; ++c) {
-        OBJECT object(*c);
+        OBJECT object(type_letter_from_char(*c));
         EXPECT_FALSE(is_simple_type(&object, true)) << *c;
     }
     auto number = make_int("1");

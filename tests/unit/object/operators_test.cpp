@@ -17,27 +17,27 @@ using OWNED = std::unique_ptr<OBJECT>;
 // "r:1.5", "s:ab", "c:x", "b:true", "l:1,2" and "y:1,2" (ints), "m:1,2" (a
 // set of ints), "v:" (an any without a value), "V:" (a released any).
 OWNED value(const std::string& spec) {
-    char letter = spec[0];
+    TYPE_LETTER letter = type_letter_from_char(spec[0]);
     std::string text = spec.substr(2);
-    if (letter == 'V') {
+    if (letter == TYPE_LETTER::RELEASED_ANY) {
         auto object = std::make_unique<OBJECT>(TYPE_LETTER::ANY);
         object->release(true);
         return object;
     }
     auto object = std::make_unique<OBJECT>(letter);
-    if (letter == 'l' || letter == 'y' || letter == 'm') {
+    if (letter == TYPE_LETTER::LIST || letter == TYPE_LETTER::ARGS || letter == TYPE_LETTER::SET) {
         std::size_t start = 0;
         while (start < text.size()) {
             std::size_t end = text.find(',', start);
             if (end == std::string::npos) end = text.size();
             auto element = make_int(text.substr(start, end - start).c_str());
             const char* message = nullptr;
-            if (letter == 'm')
+            if (letter == TYPE_LETTER::SET)
                 object->data.hash->insert_key(element.get(), ASSIGN::VALUE, &message);
             else list_append(object.get(), element.get());
             start = end + 1;
         }
-    } else if (letter == 'r' && !text.empty()) {
+    } else if (letter == TYPE_LETTER::REAL && !text.empty()) {
         object->data.real_value->assign(BIG_REAL(text.c_str()));
     } else if (!text.empty()) {
         (void)object_from_text(object.get(), text.c_str());

@@ -12,14 +12,12 @@ namespace {
 // Puts `inner` (moved) into the one place of the container `outer` and
 // returns the element that now holds it.
 OBJECT* nest(OBJECT* outer, OBJECT* inner) {
-  switch (outer->type) {
+  switch (lower_letter(outer->type)) {
   case TYPE_LETTER::ARRAY:
-  case held_letter(TYPE_LETTER::ARRAY):
     EXPECT_FALSE(outer->data.array->resize(1));
     outer->data.array->set(0, inner, ASSIGN::MOVE);
     return outer->data.array->get(0);
   case TYPE_LETTER::ARRAY2:
-  case held_letter(TYPE_LETTER::ARRAY2):
     EXPECT_FALSE(outer->data.array2->resize(1, 1));
     outer->data.array2->set(0, 0, inner, ASSIGN::MOVE);
     return outer->data.array2->get(0, 0);

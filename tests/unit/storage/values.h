@@ -26,13 +26,11 @@ inline OBJECT_PTR make_str(const char* text) {
 
 // The characters of a value held as char or str (either case of letter).
 inline std::string text_of(const OBJECT* object) {
-  switch (object->type) {
-  case TYPE_LETTER::CHAR:
-  case held_letter(TYPE_LETTER::CHAR): return std::string(1, object->char_value());
-  case TYPE_LETTER::STR:
-  case held_letter(TYPE_LETTER::STR): return object->data.str->text.text();
-  case TYPE_LETTER::ANY: return "<v>";
-  default: return std::string("<") + object->type + ">";
+  if (object->type == TYPE_LETTER::ANY) return "<v>";
+  switch (lower_letter(object->type)) {
+  case TYPE_LETTER::CHAR: return std::string(1, object->char_value());
+  case TYPE_LETTER::STR: return object->data.str->text.text();
+  default: return std::string("<") + type_letter_char(object->type) + ">";
   }
 }
 
