@@ -26,8 +26,7 @@ void add_program_arg(const char* word) { program_args->items[program_args->count
 // behind all the entries there were before.
 void add_include_dirs_below(const STRING& directory) {
     STRING_LIST below;
-    for (const STRING& dir : include_dirs)
-        below.append(STRING(0, "%s/%s", directory.text(), dir.text()));
+    for (const STRING& dir : include_dirs) below.append(STRING(0, "%s/%s", directory.text(), dir.text()));
     for (const STRING& dir : below) include_dirs.append(dir);
 }
 

@@ -38,8 +38,7 @@ int start_and_run(int argc, char** argv) {
         std::printf(message_text("outdatkannicgeower"), output_file_name.text());
         return 1;
     }
-    if (terminal.redirect(input_file_name.text(), input_binary, output_file_name.text(), output_binary,
-                          output_append))
+    if (terminal.redirect(input_file_name.text(), input_binary, output_file_name.text(), output_binary, output_append))
         return 1;
     if (program_args->count == 0) {
         print_usage();

@@ -7,10 +7,10 @@
 
 const char* error_kind_text(ERROR_KIND kind) {
     switch (kind) {
-        case ERROR_KIND::SYSTEM: return message_text("sysfeh");
-        case ERROR_KIND::SYNTAX: return message_text("synfeh");
-        case ERROR_KIND::ANALYSIS: return message_text("anafeh");
-        default: return "";
+    case ERROR_KIND::SYSTEM: return message_text("sysfeh");
+    case ERROR_KIND::SYNTAX: return message_text("synfeh");
+    case ERROR_KIND::ANALYSIS: return message_text("anafeh");
+    default: return "";
     }
 }
 

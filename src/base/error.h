@@ -27,9 +27,9 @@ enum class ROUTINE_KIND : char {
  * derives from it.
  */
 struct ERROR {
-    STRING file;      // program file in which the error lies; empty when none
-    int line = 0;     // line in that file, 0 when none
-    STRING message;   // the finished message text
+    STRING file;     // program file in which the error lies; empty when none
+    int line = 0;    // line in that file, 0 when none
+    STRING message;  // the finished message text
     ERROR_KIND kind = ERROR_KIND::SYSTEM;
 
     ERROR() = default;

@@ -45,7 +45,7 @@ struct OPEN_MODE {
     bool reads;
 };
 const OPEN_MODE open_modes[] = {
-    {"i", "r", true},   {"ib", "rb", true}, {"o", "w", false},
+    {"i", "r", true},    {"ib", "rb", true}, {"o", "w", false},
     {"ob", "wb", false}, {"O", "a", false},  {"Ob", "ab", false},
 };
 

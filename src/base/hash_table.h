@@ -87,8 +87,8 @@ public:
     V& at(const K& key) {
         bool bucketed = uses_buckets();
         int b = bucketed ? bucket_of(key) : 0;
-        if (ENTRY* entry = bucketed ? find_in(buckets_ == nullptr ? nullptr : &buckets_[b], key)
-                                    : find_in(&order_, key)) {
+        if (ENTRY* entry =
+                bucketed ? find_in(buckets_ == nullptr ? nullptr : &buckets_[b], key) : find_in(&order_, key)) {
             return entry->value;
         }
         return add_entry(key, b, bucketed);

@@ -17,46 +17,59 @@ int number_prefix_end(const char* text) {
         bool exponent = c == 'e' || c == 'E';
         bool sign = c == '+' || c == '-';
         switch (state) {
-            case 0:
-                if (sign) {
-                    state = 1;
-                    continue;
-                }
-                [[fallthrough]];
-            case 1:
-                if (digit) state = 2;
-                else if (c == '.') state = 3;
-                else return last;
-                break;
-            case 2:
-                if (digit) break;
-                if (c == '.') state = 3;
-                else if (exponent) state = 5;
-                else return last;
+        case 0:
+            if (sign) {
+                state = 1;
                 continue;
-            case 3:
-                if (digit) state = 4;
-                else if (exponent) state = 5;
-                else return last;
-                break;
-            case 4:
-                if (digit) break;
-                if (exponent) state = 5;
-                else return last;
+            }
+            [[fallthrough]];
+        case 1:
+            if (digit)
+                state = 2;
+            else if (c == '.')
+                state = 3;
+            else
+                return last;
+            break;
+        case 2:
+            if (digit) break;
+            if (c == '.')
+                state = 3;
+            else if (exponent)
+                state = 5;
+            else
+                return last;
+            continue;
+        case 3:
+            if (digit)
+                state = 4;
+            else if (exponent)
+                state = 5;
+            else
+                return last;
+            break;
+        case 4:
+            if (digit) break;
+            if (exponent)
+                state = 5;
+            else
+                return last;
+            continue;
+        case 5:
+            if (sign) {
+                state = 6;
                 continue;
-            case 5:
-                if (sign) {
-                    state = 6;
-                    continue;
-                }
-                [[fallthrough]];
-            case 6:
-                if (digit) state = 7;
-                else return last;
-                break;
-            case 7:
-                if (!digit) return last;
-                break;
+            }
+            [[fallthrough]];
+        case 6:
+            if (digit)
+                state = 7;
+            else
+                return last;
+            break;
+        case 7:
+            if (!digit) return last;
+            break;
         }
         if (digit) last = i;
     }

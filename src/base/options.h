@@ -6,14 +6,14 @@
 #include "base/linked_list.h"
 #include "base/string.h"
 
-extern STRING_LIST include_dirs;   // searched for included files, in order
-extern STRING input_file_name;     // terminal input file; empty: keyboard
-extern bool input_binary;          // ... read in binary mode (-ib)
-extern STRING output_file_name;    // terminal output file; empty: stdout
-extern bool output_binary;         // ... written in binary mode (-ob, -Ob)
-extern bool output_append;         // ... appended to (-O, -Ob)
-extern STRING application_name;    // application for conditional inclusion
-extern bool show_version;          // write the version banner first (-v)
+extern STRING_LIST include_dirs;  // searched for included files, in order
+extern STRING input_file_name;    // terminal input file; empty: keyboard
+extern bool input_binary;         // ... read in binary mode (-ib)
+extern STRING output_file_name;   // terminal output file; empty: stdout
+extern bool output_binary;        // ... written in binary mode (-ob, -Ob)
+extern bool output_append;        // ... appended to (-O, -Ob)
+extern STRING application_name;   // application for conditional inclusion
+extern bool show_version;         // write the version banner first (-v)
 
 // Sets the option of a value-taking key ("n", "i", "ib", "o", "ob", "O",
 // "Ob", "a"; the command-line option without its "-"). Returns false for

@@ -6,10 +6,9 @@
 //
 // Blocks are kept per size class (24, 40, 56 ... bytes up to
 // SMALL_POOL_LIMIT: sizes that fill the allocator's 16-byte chunks after its
-// 8-byte header, so a pooled block takes no more memory than a plain one) on free lists of the thread that frees them, at most
-// SMALL_POOL_KEEP per class; each block is its own allocation, so a block may
-// be freed by another thread than the one that made it, and the lists are
-// handed back to the allocator when the thread ends. Under the address
+// 8-byte header, so a pooled block takes no more memory than a plain one) on free lists of the thread that frees them,
+// at most SMALL_POOL_KEEP per class; each block is its own allocation, so a block may be freed by another thread than
+// the one that made it, and the lists are handed back to the allocator when the thread ends. Under the address
 // sanitizer the pool steps aside, so that uses after free are still caught.
 #pragma once
 
@@ -81,8 +80,6 @@ inline void small_pool_give(void* block, std::size_t size) noexcept {
 }
 
 // Put into a class to draw its instances from the pool.
-#define SMALL_POOL_ALLOCATED                                                                  \
-    static void* operator new(std::size_t size) { return small_pool_take(size); }            \
-    static void operator delete(void* block, std::size_t size) noexcept {                    \
-        small_pool_give(block, size);                                                         \
-    }
+#define SMALL_POOL_ALLOCATED                                                      \
+    static void* operator new(std::size_t size) { return small_pool_take(size); } \
+    static void operator delete(void* block, std::size_t size) noexcept { small_pool_give(block, size); }

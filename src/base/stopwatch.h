@@ -12,10 +12,10 @@
  * independent.
  */
 struct STOPWATCH {
-    struct timeval start_time = {};   // time of day at the last wall start
-    struct timeval stop_time = {};    // time of day at the last wall reading
-    struct tms start_times = {};      // process times at the last CPU start
-    struct tms stop_times = {};       // process times at the last CPU reading
+    struct timeval start_time = {};  // time of day at the last wall start
+    struct timeval stop_time = {};   // time of day at the last wall reading
+    struct tms start_times = {};     // process times at the last CPU start
+    struct tms stop_times = {};      // process times at the last CPU reading
 
     void start_cpu();
     void stop_cpu();

@@ -55,7 +55,7 @@ public:
     void append(const char* s);
     void append_bytes(const char* s, int count);
     void append_char(char c) {
-        if (c == 0) c = '\xFF';  // NUL is stored as 0xFF
+        if (c == 0) c = '\xFF';                    // NUL is stored as 0xFF
         if (code_ > 0 && code_ + 1 < capacity_) {  // the common case of the readers
             word_.block[code_] = c;
             word_.block[++code_] = 0;
@@ -80,9 +80,7 @@ public:
     void strip_trailing(const char* const* texts, int count);
 
     // Reading operations.
-    char char_at(int index) const {
-        return index < 0 || index >= length() ? 0 : text()[index];
-    }
+    char char_at(int index) const { return index < 0 || index >= length() ? 0 : text()[index]; }
     STRING substring(int from, int to) const;
     int find(const char* pat, int start) const;
     int find_last(const char* pat, int skip) const;

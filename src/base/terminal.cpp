@@ -93,8 +93,8 @@ bool TERMINAL_DATA::finish_output() {
     return stdout_lost || file_lost;
 }
 
-bool TERMINAL_DATA::redirect(const char* input, bool binary_input, const char* output,
-                             bool binary_output, bool append) {
+bool TERMINAL_DATA::redirect(const char* input, bool binary_input, const char* output, bool binary_output,
+                             bool append) {
     input_name = input;
     output_name = output;
     close_files();

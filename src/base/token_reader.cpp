@@ -45,8 +45,7 @@ int matching_separator(const STREAM_FORMAT& format, const char* window, int fill
     for (int k = 0; k < format.separator_count(); ++k) {
         const std::string& sep = format.input_separators[k];
         int length = (int)sep.size();
-        if (length <= filled && sep.compare(0, length, window + filled - length, length) == 0)
-            return k;
+        if (length <= filled && sep.compare(0, length, window + filled - length, length) == 0) return k;
     }
     return -1;
 }
@@ -132,8 +131,8 @@ bool read_line(STREAM_DATA& stream, STRING& line, const char*& error) {
     return got;
 }
 
-int read_int_until(STREAM_DATA& stream, STRING& echo, char delimiter, const char* context,
-                   char second_delimiter, const char*& error) {
+int read_int_until(STREAM_DATA& stream, STRING& echo, char delimiter, const char* context, char second_delimiter,
+                   const char*& error) {
     error = nullptr;
     std::string digits;
     char c;

@@ -66,8 +66,7 @@ void defined(const METHOD_CALL& call, RESULT_LIST* results) {
     for (int i = 0; i < call.args->count; i += 2) {
         long long row, column;
         address(call, table, i, false, row, column);
-        bool present =
-            inside(table, row, column) && table->is_defined(static_cast<int>(row), static_cast<int>(column));
+        bool present = inside(table, row, column) && table->is_defined(static_cast<int>(row), static_cast<int>(column));
         results->append(CALL_ARG::of_bool(present ? 1 : 0, PASS::LITERAL));
     }
 }
@@ -120,7 +119,8 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
     int rows = table->rows;
     int columns = table->columns;
     if (table->defined_count == 0) return;
-    CODE_WALK walk(call, context, target, &table->iteration_count, call.receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER);
+    CODE_WALK walk(call, context, target, &table->iteration_count,
+                   call.receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER);
     long long cells = static_cast<long long>(rows) * columns;
     for (long long step = 0; step < cells; step++) {
         walk.check_intact();
@@ -203,7 +203,8 @@ bool builtin_array2_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiv
         fill(call, table);
     } else if (call.key_starts("set" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Set" SIGNATURE_SEPARATOR_TEXT)) {
         set_cells(call);
-    } else if ((call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) || call.key_starts("Del" SIGNATURE_SEPARATOR_TEXT)) {
+    } else if ((call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) ||
+               call.key_starts("Del" SIGNATURE_SEPARATOR_TEXT)) {
         delete_cells(call);
     } else {
         return false;

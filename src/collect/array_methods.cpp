@@ -99,7 +99,8 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
     bool all = find_all(call);
     int size = array->size;
     if (array->defined_count == 0) return;
-    CODE_WALK walk(call, context, target, &array->iteration_count, call.receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER);
+    CODE_WALK walk(call, context, target, &array->iteration_count,
+                   call.receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER);
     for (int step = 0; step < size; step++) {
         walk.check_intact();
         int index = backwards ? size - 1 - step : step;
@@ -196,7 +197,8 @@ void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context) {
     SORT_KEYS keys;
     const char* failure;
     {
-        CODE_WALK walk(call, context, target, &array->iteration_count, call.receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER);
+        CODE_WALK walk(call, context, target, &array->iteration_count,
+                       call.receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER);
         for (int i = 0; i < array->size; i++) {
             walk.check_intact();
             OBJECT* element = array->get(i);
@@ -222,7 +224,8 @@ bool builtin_array_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receive
         fill(call, array);
     } else if (call.key_starts("set" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Set" SIGNATURE_SEPARATOR_TEXT)) {
         set_elements(call);
-    } else if ((call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) || call.key_starts("Del" SIGNATURE_SEPARATOR_TEXT)) {
+    } else if ((call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) ||
+               call.key_starts("Del" SIGNATURE_SEPARATOR_TEXT)) {
         delete_elements(call);
     } else if (call.key_is("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT)) {
         sort_plain(call, call.key_first() == 's');

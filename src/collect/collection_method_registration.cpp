@@ -27,7 +27,7 @@ METHOD_HANDLERS list_handlers() {
 
 void register_collection_methods() {
 #define COLLECTION_METHODS(letter, type, form) \
-    register_method_handlers(letter,            \
+    register_method_handlers(letter,           \
                              METHOD_HANDLERS_OF_##form(builtin_##type##_functions, builtin_##type##_procedures));
 #include "collect/collection_method_list.inc"
 }

@@ -59,7 +59,8 @@ char METHOD_CALL::key_first() const { return args->key.text()[0]; }
 
 void METHOD_CALL::fail(const char* text) const {
     name_buffer_ = display_name(type_name, args->key.text(), false);
-    raise_error(node, handler_ == HANDLER::FUNCTIONS ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, name_buffer_.text(), text, ERROR_KIND::SYSTEM);
+    raise_error(node, handler_ == HANDLER::FUNCTIONS ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE,
+                name_buffer_.text(), text, ERROR_KIND::SYSTEM);
 }
 
 void METHOD_CALL::fail_message(MESSAGE_KEY key) const { fail(message_text(key)); }
@@ -140,7 +141,8 @@ WALK_HOLD::~WALK_HOLD() {
 }
 
 bool WALK_HOLD::intact() const {
-    return watch_.type == held_letter(TYPE_LETTER::ALIAS) && watch_.data.target == target_ && target_->data.word == payload_;
+    return watch_.type == held_letter(TYPE_LETTER::ALIAS) && watch_.data.target == target_ &&
+           target_->data.word == payload_;
 }
 
 void WALK_HOLD::check_intact() const {
@@ -151,7 +153,8 @@ CODE_WALK::CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* t
                      int code_index)
     : call_(call), context_(context), hold_(call, target, counter), loop_mode_(loop_mode) {
     variable_ = call.args->items[0].object;
-    if (variable_->type == TYPE_LETTER::CALL_ALIAS || variable_->type == held_letter(TYPE_LETTER::CALL_ALIAS)) variable_ = variable_->data.target;
+    if (variable_->type == TYPE_LETTER::CALL_ALIAS || variable_->type == held_letter(TYPE_LETTER::CALL_ALIAS))
+        variable_ = variable_->data.target;
     code_ = argument_value(call.args, code_index)->data.code->code;
 }
 
@@ -222,8 +225,8 @@ void watch_sort_objects(std::vector<OBJECT*>& objects, SORT_KEYS& watchers) {
 }
 
 bool is_find_key(const METHOD_CALL& call) {
-    return call.key_starts("find" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Find" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("find_all" SIGNATURE_SEPARATOR_TEXT) ||
-           call.key_starts("Find_all" SIGNATURE_SEPARATOR_TEXT);
+    return call.key_starts("find" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Find" SIGNATURE_SEPARATOR_TEXT) ||
+           call.key_starts("find_all" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Find_all" SIGNATURE_SEPARATOR_TEXT);
 }
 
 bool find_from_end(const METHOD_CALL& call) { return call.key_first() == 'F'; }

@@ -29,7 +29,11 @@ public:
 
     METHOD_CALL(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, const char* type_name, HANDLER handler,
                 STRING& name_buffer)
-        : node(node), args(args), receiver(receiver), type_name(type_name), handler_(handler),
+        : node(node),
+          args(args),
+          receiver(receiver),
+          type_name(type_name),
+          handler_(handler),
           name_buffer_(name_buffer) {}
 
     // The key equals the text (a call without arguments), or starts with it.

@@ -60,8 +60,11 @@ void sizes(const METHOD_CALL& call, RESULT_LIST* results) {
 }
 
 bool is_size_key(const METHOD_CALL& call) {
-    return call.key_is("size" SIGNATURE_SEPARATOR_TEXT) || call.key_is("size" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT) || call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT) ||
-           call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;char;" SIGNATURE_SEPARATOR_TEXT) || call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT) ||
+    return call.key_is("size" SIGNATURE_SEPARATOR_TEXT) ||
+           call.key_is("size" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT) ||
+           call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT) ||
+           call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;char;" SIGNATURE_SEPARATOR_TEXT) ||
+           call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT) ||
            call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;int;char;" SIGNATURE_SEPARATOR_TEXT);
 }
 
@@ -132,8 +135,8 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
         if (element.edge == nullptr) {
             hand_out_int(results, element.node);
         } else {
-            OBJECT* address = new_edge_address(static_cast<long>(graph->edge_number(element.edge)),
-                                               element.edge->target->index);
+            OBJECT* address =
+                new_edge_address(static_cast<long>(graph->edge_number(element.edge)), element.edge->target->index);
             results->append(CALL_ARG(address, PASS::LITERAL, true));
         }
         if (!all) break;
@@ -143,7 +146,8 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
 void all_values(const METHOD_CALL& call, RESULT_LIST* results) {
     GRAPH* graph = graph_of(call);
     if (argument_value(call.args, 0)->bool_value() != 0) {
-        for (int i = 0; i < graph->node_count; i++) hand_out(call, results, &graph->nodes[i]->value, ASSIGN::REFERENCE_OR_VALUE);
+        for (int i = 0; i < graph->node_count; i++)
+            hand_out(call, results, &graph->nodes[i]->value, ASSIGN::REFERENCE_OR_VALUE);
         return;
     }
     for (GRAPH_EDGE& edge : graph->edges()) {

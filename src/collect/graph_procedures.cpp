@@ -31,7 +31,9 @@ GRAPH* structure_target(const METHOD_CALL& call, bool not_empty = false) {
     return structure_target(call, target, not_empty);
 }
 
-bool is_node_arg(const METHOD_CALL& call, int i) { return lower_letter(argument_value(call.args, i)->type) == TYPE_LETTER::INT; }
+bool is_node_arg(const METHOD_CALL& call, int i) {
+    return lower_letter(argument_value(call.args, i)->type) == TYPE_LETTER::INT;
+}
 
 void set_values(const METHOD_CALL& call) {
     call.target();
@@ -173,7 +175,8 @@ void sort_values(const METHOD_CALL& call) {
     int node = -1;
     char direction = '*';
     bool nodes = false;
-    if (call.key_is("sort" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT)) {
+    if (call.key_is("sort" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT) ||
+        call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT)) {
         nodes = argument_value(call.args, 0)->bool_value() != 0;
         if (nodes) {
             for (int i = 0; i < graph->node_count; i++) objects.push_back(&graph->nodes[i]->value);
@@ -237,8 +240,10 @@ bool builtin_graph_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receive
         move_edge(call);
     } else if (call.key_is("flip" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT)) {
         flip(call);
-    } else if (call.key_is("sort" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT) ||
-               call.key_is("sort" SIGNATURE_SEPARATOR_TEXT "int;char;" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT "int;char;" SIGNATURE_SEPARATOR_TEXT)) {
+    } else if (call.key_is("sort" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT) ||
+               call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT) ||
+               call.key_is("sort" SIGNATURE_SEPARATOR_TEXT "int;char;" SIGNATURE_SEPARATOR_TEXT) ||
+               call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT "int;char;" SIGNATURE_SEPARATOR_TEXT)) {
         sort_values(call);
     } else if (call.key_starts("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Sort" SIGNATURE_SEPARATOR_TEXT)) {
         sort_by_code(call, context);

@@ -66,7 +66,8 @@ GRAPH_WALK_ARGS check_graph_walk_args(const METHOD_CALL& call, GRAPH* graph) {
 
 GRAPH_CODE_WALK::GRAPH_CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target,
                                  const GRAPH_WALK_ARGS& shape)
-    : call_(call), graph_(target->data.graph),
+    : call_(call),
+      graph_(target->data.graph),
       walk_(call, context, target, &target->data.graph->iteration_count, PASS::VARIABLE, shape.code_index),
       freed_(target->data.graph->parts_freed) {}
 

@@ -94,7 +94,8 @@ void value_links(const METHOD_CALL& call, RESULT_LIST* results) {
 
 void all_keys(const METHOD_CALL& call, RESULT_LIST* results) {
     VALUE_HASH* hash = call.target()->data.hash;
-    for (VALUE_LIST_NODE* entry : entries_by_bucket(hash)) hand_out(call, results, &entry->key, ASSIGN::REFERENCE_OR_VALUE);
+    for (VALUE_LIST_NODE* entry : entries_by_bucket(hash))
+        hand_out(call, results, &entry->key, ASSIGN::REFERENCE_OR_VALUE);
 }
 
 // The name part of the key: "find_all_keys" and the like.
@@ -106,8 +107,11 @@ bool name_has(const METHOD_CALL& call, const char* part) {
 }
 
 bool is_hash_find_key(const METHOD_CALL& call) {
-    static const char* const keys[] = {"find" SIGNATURE_SEPARATOR_TEXT,      "Find" SIGNATURE_SEPARATOR_TEXT,      "find_all" SIGNATURE_SEPARATOR_TEXT,      "Find_all" SIGNATURE_SEPARATOR_TEXT,
-                                       "find_keys" SIGNATURE_SEPARATOR_TEXT, "Find_keys" SIGNATURE_SEPARATOR_TEXT, "find_all_keys" SIGNATURE_SEPARATOR_TEXT, "Find_all_keys" SIGNATURE_SEPARATOR_TEXT};
+    static const char* const keys[] = {
+        "find" SIGNATURE_SEPARATOR_TEXT,          "Find" SIGNATURE_SEPARATOR_TEXT,
+        "find_all" SIGNATURE_SEPARATOR_TEXT,      "Find_all" SIGNATURE_SEPARATOR_TEXT,
+        "find_keys" SIGNATURE_SEPARATOR_TEXT,     "Find_keys" SIGNATURE_SEPARATOR_TEXT,
+        "find_all_keys" SIGNATURE_SEPARATOR_TEXT, "Find_all_keys" SIGNATURE_SEPARATOR_TEXT};
     for (const char* key : keys) {
         if (call.key_starts(key)) return true;
     }
@@ -201,7 +205,8 @@ bool builtin_hash_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver
         sort_entries(call, ENTRY_PART::VALUE, call.key_first() == 's');
     } else if (call.key_is("sort_keys" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort_keys" SIGNATURE_SEPARATOR_TEXT)) {
         sort_entries(call, ENTRY_PART::KEY, call.key_first() == 's');
-    } else if (call.key_starts("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Sort" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("sort_keys" SIGNATURE_SEPARATOR_TEXT) ||
+    } else if (call.key_starts("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Sort" SIGNATURE_SEPARATOR_TEXT) ||
+               call.key_starts("sort_keys" SIGNATURE_SEPARATOR_TEXT) ||
                call.key_starts("Sort_keys" SIGNATURE_SEPARATOR_TEXT)) {
         sort_entries_by_code(call, context, part_named(call), call.key_first() == 's');
     } else {

@@ -49,7 +49,9 @@ PASS loop_mode(const CALL_ARG& receiver, RECEIVER_KIND kind) {
 
 // A value of an args parameter passed on as a variable object is stored as a
 // call-alias of the caller's variable.
-bool transfers(const CALL_ARG& receiver, int list) { return !list && (receiver.mode == PASS::VARIABLE_INPUT || receiver.mode == PASS::VARIABLE_OUTPUT); }
+bool transfers(const CALL_ARG& receiver, int list) {
+    return !list && (receiver.mode == PASS::VARIABLE_INPUT || receiver.mode == PASS::VARIABLE_OUTPUT);
+}
 
 void construct(const METHOD_CALL& call, RESULT_LIST* results, int list) {
     OBJECT* made = new OBJECT(list ? TYPE_LETTER::LIST : TYPE_LETTER::ARGS);
@@ -120,8 +122,8 @@ void all_elements(const METHOD_CALL& call, RESULT_LIST* results, RECEIVER_KIND k
 
 }  // namespace
 
-bool builtin_list_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                            CALL_ARG context, int list) {
+bool builtin_list_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver, CALL_ARG context,
+                            int list) {
     METHOD_CALL call(node, args, receiver, list ? "list" : "args", HANDLER::FUNCTIONS, function_name);
     RECEIVER_KIND kind = receiver_kind(receiver, list);
     if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
@@ -177,7 +179,8 @@ void insert_elements(const METHOD_CALL& call, int list) {
     VALUE_LIST* values = structure_target(call);
     call.check_pairs();
     std::vector<int> positions(static_cast<std::size_t>(call.args->count / 2));
-    call.check(get_insert_positions_args(call.args, values->count, call.key_first() == 'I', TYPE_LETTER::LIST, positions.data()));
+    call.check(get_insert_positions_args(call.args, values->count, call.key_first() == 'I', TYPE_LETTER::LIST,
+                                         positions.data()));
     bool transfer = transfers(call.receiver, list);
     for (int p = 0; p < call.args->count / 2; p++) {
         OBJECT* source;
@@ -206,7 +209,8 @@ void delete_elements(const METHOD_CALL& call) {
     VALUE_LIST* values = structure_target(call);
     call.check(check_arg_count_range(call.args, 1, -1));
     std::vector<int> indices(static_cast<std::size_t>(call.args->count));
-    call.check(get_delete_indices_args(call.args, values->count, call.key_first() == 'D', TYPE_LETTER::LIST, indices.data()));
+    call.check(
+        get_delete_indices_args(call.args, values->count, call.key_first() == 'D', TYPE_LETTER::LIST, indices.data()));
     for (int index : indices) call.check(values->remove_at(index));
 }
 
@@ -266,7 +270,8 @@ bool builtin_list_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver
         structure_target(call, true)->remove_first();
     } else if (call.key_is("Del0" SIGNATURE_SEPARATOR_TEXT)) {
         structure_target(call, true)->remove_last();
-    } else if ((call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) || call.key_starts("Del" SIGNATURE_SEPARATOR_TEXT)) {
+    } else if ((call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) ||
+               call.key_starts("Del" SIGNATURE_SEPARATOR_TEXT)) {
         delete_elements(call);
     } else if (call.key_is("flip" SIGNATURE_SEPARATOR_TEXT)) {
         structure_target(call)->reverse();

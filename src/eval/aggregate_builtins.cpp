@@ -17,7 +17,9 @@
 
 namespace {
 
-bool is_instance(OBJECT* value) { return lower_letter(value->follow_alias_chain_then_reference()->type) == TYPE_LETTER::INSTANCE; }
+bool is_instance(OBJECT* value) {
+    return lower_letter(value->follow_alias_chain_then_reference()->type) == TYPE_LETTER::INSTANCE;
+}
 
 // min, and and sum serve a call node written with that name; any other node
 // is the second name of its pair.
@@ -37,7 +39,8 @@ CALL_ARG append_copy_of_first(TREE_NODE* node, const EVAL_ARGS& arguments, RESUL
 // A copy of `source` made for one side of a user-type comparison; its type
 // is the type of `model` (an instance takes the model's user-defined type).
 std::unique_ptr<OBJECT> comparison_copy(TREE_NODE* node, OBJECT* model, OBJECT* source) {
-    CALL_ARG made = copy_operand(node, CALL_ARG(model, PASS::CONSTANT_RESULT, false), false, ROUTINE_KIND::FUNCTION, "");
+    CALL_ARG made =
+        copy_operand(node, CALL_ARG(model, PASS::CONSTANT_RESULT, false), false, ROUTINE_KIND::FUNCTION, "");
     std::unique_ptr<OBJECT> copy(made.object);
     if (const char* failure = copy->assign_value(source->follow_alias_chain())) {
         STRING text(failure);

@@ -95,13 +95,14 @@ const char* check_arg_type(const CALL_ARGS* args, int i, TYPE_LETTER letter, boo
     return argument_buffer.text();
 }
 
-const char* check_arg_type_either(const CALL_ARGS* args, int i, TYPE_LETTER letter1, TYPE_LETTER letter2, bool not_empty) {
+const char* check_arg_type_either(const CALL_ARGS* args, int i, TYPE_LETTER letter1, TYPE_LETTER letter2,
+                                  bool not_empty) {
     const char* failure = not_empty ? check_arg_not_empty(args, i) : check_arg_defined(args, i);
     if (failure != nullptr) return failure;
     TYPE_LETTER letter = lower_letter(argument_value(args, i)->type);
     if (letter == letter1 || letter == letter2) return nullptr;
-    argument_buffer = STRING(0, message_text("erwtesargtyptyp"), i + 1, letter_type_name(letter1),
-                             letter_type_name(letter2));
+    argument_buffer =
+        STRING(0, message_text("erwtesargtyptyp"), i + 1, letter_type_name(letter1), letter_type_name(letter2));
     return argument_buffer.text();
 }
 

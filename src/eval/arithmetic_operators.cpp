@@ -40,8 +40,8 @@ void run_user_operator(TREE_NODE* node, const char* user_operator, const char* n
 }
 
 // minus, divide, modulo and caret: no second attempt.
-void plain_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values,
-                const char* name, const char* user_operator, OBJECT_OPERATOR apply) {
+void plain_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values, const char* name,
+                const char* user_operator, OBJECT_OPERATOR apply) {
     CALL_ARG r = copy_operand(node, left, true, ROUTINE_KIND::OPERATOR, name);
     values->append(r);
     if (value_letter(left) == TYPE_LETTER::INSTANCE) {
@@ -82,8 +82,8 @@ void check_single(TREE_NODE* node, EVAL_ARGS& operand, const char* name) {
     if (const char* failure = operand.check_count(1)) raise_operator(node, name, failure);
 }
 
-[[noreturn, gnu::noinline, gnu::cold]] void refuse_operand_count(TREE_NODE* node, const TREE_NODE* operand,
-                                                                 int count, const char* name) {
+[[noreturn, gnu::noinline, gnu::cold]] void refuse_operand_count(TREE_NODE* node, const TREE_NODE* operand, int count,
+                                                                 const char* name) {
     raise_operator(node, name, check_operand_count(operand, count, 1));
 }
 

@@ -40,8 +40,8 @@ bool dispatch_to_builtin_type(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* res
         letter = qualifier->builtin ? type_letter_of_name(qualifier->id.builtin_name) : TYPE_LETTER::INSTANCE;
     }
     if (qualifier != nullptr && qualifier->id.builtin_name != nullptr) {
-        TYPE_ID type = receiver.object != nullptr ? type_id_of(receiver.object->follow_alias_chain(), true)
-                                                  : *qualifier;
+        TYPE_ID type =
+            receiver.object != nullptr ? type_id_of(receiver.object->follow_alias_chain(), true) : *qualifier;
         if (!(*qualifier == type)) {
             STRING text(0, message_text("typspedattypnicerl"), qualifier->name(0), type.name(1));
             raise_error(call, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);

@@ -40,7 +40,8 @@ OBJECT* argument_value(const CALL_ARGS* args, int i);
 [[nodiscard]] const char* check_arg_not_empty(const CALL_ARGS* args, int i);
 [[nodiscard]] const char* check_all_args_not_empty(const CALL_ARGS* args);
 [[nodiscard]] const char* check_arg_type(const CALL_ARGS* args, int i, TYPE_LETTER letter, bool not_empty);
-[[nodiscard]] const char* check_arg_type_either(const CALL_ARGS* args, int i, TYPE_LETTER letter1, TYPE_LETTER letter2, bool not_empty);
+[[nodiscard]] const char* check_arg_type_either(const CALL_ARGS* args, int i, TYPE_LETTER letter1, TYPE_LETTER letter2,
+                                                bool not_empty);
 // The components of the any2 argument i must be ints (through one link);
 // their 32-bit values go to first and second, written only on success.
 [[nodiscard]] const char* check_arg_pair_types(const CALL_ARGS* args, int i, int& first, int& second);

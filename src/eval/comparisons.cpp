@@ -110,8 +110,8 @@ bool compare_not_same_or_eq(TREE_NODE* node, const CALL_ARG& context, TREE_NODE*
 bool user_less(TREE_NODE* node, OBJECT* left, OBJECT* right) {
     bool less = false;
     STRING message;
-    if (user_less_outcome(node, CALL_ARG(left, PASS::CONSTANT_INPUT, false), CALL_ARG(right, PASS::CONSTANT_INPUT, false),
-                          left, less, message) != nullptr) {
+    if (user_less_outcome(node, CALL_ARG(left, PASS::CONSTANT_INPUT, false),
+                          CALL_ARG(right, PASS::CONSTANT_INPUT, false), left, less, message) != nullptr) {
         const OPERATOR_NAME name(node);
         raise_error(node, ROUTINE_KIND::OPERATOR, name.text, message.text(), ERROR_KIND::SYSTEM);
     }
@@ -121,8 +121,7 @@ bool user_less(TREE_NODE* node, OBJECT* left, OBJECT* right) {
 using ORDER = const char* (*)(OBJECT*, OBJECT*, bool&);
 
 // `kind` says how <, >, <= and >= follow from the user type's `<`.
-bool compare_order(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r, ORDER order,
-                   char kind) {
+bool compare_order(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r, ORDER order, char kind) {
     OPERAND_PAIR pair(node, context, l, r);
     if (lower_letter(pair.left->follow_alias_chain_then_reference()->type) != TYPE_LETTER::INSTANCE) {
         bool outcome = false;
@@ -199,8 +198,12 @@ void run_comparison(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& value
 
 }  // namespace
 
-void TREE_NODE::eval_eq(const CALL_ARG& context, RESULT_LIST& values) { run_comparison(this, context, values, compare_eq); }
-void TREE_NODE::eval_ne(const CALL_ARG& context, RESULT_LIST& values) { run_comparison(this, context, values, compare_ne); }
+void TREE_NODE::eval_eq(const CALL_ARG& context, RESULT_LIST& values) {
+    run_comparison(this, context, values, compare_eq);
+}
+void TREE_NODE::eval_ne(const CALL_ARG& context, RESULT_LIST& values) {
+    run_comparison(this, context, values, compare_ne);
+}
 void TREE_NODE::eval_same(const CALL_ARG& context, RESULT_LIST& values) {
     run_comparison(this, context, values, compare_same);
 }
@@ -213,7 +216,15 @@ void TREE_NODE::eval_same_or_eq(const CALL_ARG& context, RESULT_LIST& values) {
 void TREE_NODE::eval_not_same_or_eq(const CALL_ARG& context, RESULT_LIST& values) {
     run_comparison(this, context, values, compare_not_same_or_eq);
 }
-void TREE_NODE::eval_lt(const CALL_ARG& context, RESULT_LIST& values) { run_comparison(this, context, values, compare_lt); }
-void TREE_NODE::eval_gt(const CALL_ARG& context, RESULT_LIST& values) { run_comparison(this, context, values, compare_gt); }
-void TREE_NODE::eval_le(const CALL_ARG& context, RESULT_LIST& values) { run_comparison(this, context, values, compare_le); }
-void TREE_NODE::eval_ge(const CALL_ARG& context, RESULT_LIST& values) { run_comparison(this, context, values, compare_ge); }
+void TREE_NODE::eval_lt(const CALL_ARG& context, RESULT_LIST& values) {
+    run_comparison(this, context, values, compare_lt);
+}
+void TREE_NODE::eval_gt(const CALL_ARG& context, RESULT_LIST& values) {
+    run_comparison(this, context, values, compare_gt);
+}
+void TREE_NODE::eval_le(const CALL_ARG& context, RESULT_LIST& values) {
+    run_comparison(this, context, values, compare_le);
+}
+void TREE_NODE::eval_ge(const CALL_ARG& context, RESULT_LIST& values) {
+    run_comparison(this, context, values, compare_ge);
+}

@@ -87,7 +87,8 @@ const char* get_delete_indices_args(const CALL_ARGS* args, int length, bool from
     return nullptr;
 }
 
-const char* get_insert_positions_args(const CALL_ARGS* args, int length, bool from_end, TYPE_LETTER kind, int* positions) {
+const char* get_insert_positions_args(const CALL_ARGS* args, int length, bool from_end, TYPE_LETTER kind,
+                                      int* positions) {
     int pairs = args->count / 2;
     std::vector<int> named(static_cast<std::size_t>(pairs));
     std::vector<long long> sizes(static_cast<std::size_t>(pairs), 1);
@@ -188,9 +189,8 @@ const char* check_new_edge(GRAPH* graph, int number, int target) {
 }
 
 const char* multiple_edge(const GRAPH* graph, const GRAPH_EDGE* edge) {
-    return fail(STRING(0, message_text("mehloekannicerl"), shown_index(graph->edge_number(edge)),
-                       edge->target->index)
-                    .text());
+    return fail(
+        STRING(0, message_text("mehloekannicerl"), shown_index(graph->edge_number(edge)), edge->target->index).text());
 }
 
 // Marks a node and every edge that touches it, unless one of them is marked.
@@ -232,7 +232,8 @@ const char* get_graph_node_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, 
 
 const char* get_graph_edge_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, OBJECT*& value) {
     if (const char* failure = check_arg_type_either(args, i, TYPE_LETTER::INT, TYPE_LETTER::PAIR, true)) return failure;
-    if (lower_letter(argument_value(args, i)->type) == TYPE_LETTER::INT) return get_graph_node_arg(args, receiver, i, false, &value);
+    if (lower_letter(argument_value(args, i)->type) == TYPE_LETTER::INT)
+        return get_graph_node_arg(args, receiver, i, false, &value);
     int number, target;
     if (const char* failure = check_arg_pair_types(args, i, number, target)) return failure;
     const char* message = nullptr;

@@ -71,10 +71,10 @@ TREE_NODE* member_type_of(TREE_NODE* declaration) {
 
 PASS parameter_mode(const TREE_NODE* declaration, const OBJECT* object) {
     switch (declaration->argument_kind) {
-        case -2: return PASS::CONSTANT_INPUT;
-        case 2: return PASS::VARIABLE_INPUT;
-        case 1: return PASS::VARIABLE_OUTPUT;
-        default: return object->mode;
+    case -2: return PASS::CONSTANT_INPUT;
+    case 2: return PASS::VARIABLE_INPUT;
+    case 1: return PASS::VARIABLE_OUTPUT;
+    default: return object->mode;
     }
 }
 

@@ -114,16 +114,17 @@ namespace {
 
 bool is_iteration_name(const char* name) { return std::strcmp(name, "for") == 0 || std::strcmp(name, "For") == 0; }
 
-void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, const CALL_ARG& receiver, TYPE_LETTER letter,
-                   const MEMBER_RUN& run, RESULT_LIST& values) {
+void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, const CALL_ARG& receiver,
+                   TYPE_LETTER letter, const MEMBER_RUN& run, RESULT_LIST& values) {
     if (letter == TYPE_LETTER::SYS) {
         STRING text(0, message_text("keimemsyszugmoe"), module_qualified_name(item->text, 0));
         refuse(member, text.text());
     }
     if (receiver.object == nullptr) {
-        STRING text(
-            0, message_text(letter == TYPE_LETTER::INSTANCE ? MESSAGE_KEY("keimemzugfehobjmoe") : MESSAGE_KEY("keimemzugeindattypmoe")),
-            module_qualified_name(item->text, 0));
+        STRING text(0,
+                    message_text(letter == TYPE_LETTER::INSTANCE ? MESSAGE_KEY("keimemzugfehobjmoe")
+                                                                 : MESSAGE_KEY("keimemzugeindattypmoe")),
+                    module_qualified_name(item->text, 0));
         refuse(member, text.text());
     }
     TREE_NODE* basic_type = run.qualifier.builtin ? nullptr : run.qualifier.id.definition;
@@ -167,8 +168,8 @@ void TREE_NODE::eval_member(const CALL_ARG& context, RESULT_LIST& values) {
                     continue;
                 }
                 ARG_CACHE_MARK mark(item);
-                STRING failure = perform_call(item, receiver, run.qualifier_or_null(), !colon, &values, nullptr,
-                                              context, false);
+                STRING failure =
+                    perform_call(item, receiver, run.qualifier_or_null(), !colon, &values, nullptr, context, false);
                 if (!failure.empty()) refuse(this, failure.text());
                 continue;
             }

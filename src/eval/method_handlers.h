@@ -46,15 +46,17 @@ extern FALLBACK_METHOD_HANDLERS fallback_method_handlers;
                                  CALL_ARG context);                                                         \
     [[nodiscard]] bool procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context);
 #define METHOD_HANDLERS_OF_PLAIN(functions, procedures) handlers_without_context<functions, procedures>()
-#define METHOD_HANDLERS_OF_WITH_CONTEXT(functions, procedures) METHOD_HANDLERS{functions, procedures}
+#define METHOD_HANDLERS_OF_WITH_CONTEXT(functions, procedures) \
+    METHOD_HANDLERS { functions, procedures }
 
 // Adapts a PLAIN pair to the common form.
 template <bool (*FUNCTIONS)(TREE_NODE*, CALL_ARGS*, RESULT_LIST*, CALL_ARG),
           bool (*PROCEDURES)(TREE_NODE*, CALL_ARGS*, CALL_ARG)>
 METHOD_HANDLERS handlers_without_context() {
     METHOD_HANDLERS handlers;
-    handlers.functions = [](TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                            CALL_ARG) { return FUNCTIONS(node, args, results, receiver); };
+    handlers.functions = [](TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver, CALL_ARG) {
+        return FUNCTIONS(node, args, results, receiver);
+    };
     handlers.procedures = [](TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG) {
         return PROCEDURES(node, args, receiver);
     };

@@ -79,8 +79,10 @@ void store_variadic(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* paramete
     bool code_copy = !variable_parameter && is_code(source->final_target());
     if (code_copy) mode = ASSIGN::VALUE;
     VALUE_LIST* list = list_object->data.list;
-    if (at_front) list->prepend(source, mode);
-    else list->append(source, mode);
+    if (at_front)
+        list->prepend(source, mode);
+    else
+        list->append(source, mode);
     if (code_copy) tie_code_to_context(at_front ? &list->head->value : &list->tail->value, context);
 }
 
@@ -154,8 +156,8 @@ void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TRE
     if (variable_result) {
         if (!value->is_defined()) refuse(name, message_text("varfunergmusdefsei"));
         if (value->is_empty()) refuse(name, message_text("varfunergdarnicleesei"));
-        if ((value->type == TYPE_LETTER::ALIAS || value->type == held_letter(TYPE_LETTER::ALIAS)) && receiver.mode <= PASS::CONSTANT_OBJECT &&
-            receiver.object != nullptr) {
+        if ((value->type == TYPE_LETTER::ALIAS || value->type == held_letter(TYPE_LETTER::ALIAS)) &&
+            receiver.mode <= PASS::CONSTANT_OBJECT && receiver.object != nullptr) {
             OBJECT* holder = receiver.object->follow_alias_chain_then_reference();
             OBJECT* target = value->data.target;
             if (holder == target) refuse(name, message_text("alikonobjnicerl"));
@@ -163,7 +165,8 @@ void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TRE
         }
     }
     TYPE_LETTER c = value->type;
-    if ((is_reference_letter(c) || c == TYPE_LETTER::ALIAS || c == held_letter(TYPE_LETTER::ALIAS)) && symbol_table_reaches(routine, value->data.target)) {
+    if ((is_reference_letter(c) || c == TYPE_LETTER::ALIAS || c == held_letter(TYPE_LETTER::ALIAS)) &&
+        symbol_table_reaches(routine, value->data.target)) {
         refuse(name, message_text("funergdarnicrefalilokvarsei"));
     }
     OBJECT* typed = (c == TYPE_LETTER::ALIAS || c == held_letter(TYPE_LETTER::ALIAS)) ? value->data.target : value;

@@ -58,9 +58,7 @@ bool is_any_qualifier(const TYPE_ID* qualifier) {
            lower_letter(type_letter_of_name(qualifier->id.builtin_name)) == TYPE_LETTER::ANY;
 }
 
-bool has_qualifier(const TYPE_ID* qualifier) {
-    return qualifier != nullptr && qualifier->id.builtin_name != nullptr;
-}
+bool has_qualifier(const TYPE_ID* qualifier) { return qualifier != nullptr && qualifier->id.builtin_name != nullptr; }
 
 // Calls by name: the first value must be there and be a str.
 void check_name_value(TREE_NODE* call, RESULT_LIST* frame, bool function) {
@@ -78,9 +76,9 @@ void check_name_value(TREE_NODE* call, RESULT_LIST* frame, bool function) {
 
 // Out of line: every level of a recursion of the program keeps a frame of
 // perform_call on the stack.
-[[gnu::noinline, gnu::cold]]
-STRING not_found_message(TREE_NODE* call, const CALL_ARGS& args, CALL_ARG receiver, const TYPE_ID* qualifier,
-                         bool explicit_receiver, bool procedure) {
+[[gnu::noinline, gnu::cold]] STRING not_found_message(TREE_NODE* call, const CALL_ARGS& args, CALL_ARG receiver,
+                                                      const TYPE_ID* qualifier, bool explicit_receiver,
+                                                      bool procedure) {
     bool type_routine = explicit_receiver || has_qualifier(qualifier);
     STRING kind(routine_kind_word(type_routine, procedure));
     STRING shown(display_name("", args.key.text(), true));
@@ -168,7 +166,7 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
             if (!procedure && (instance_receiver || has_qualifier(qualifier))) {
                 TYPE_ID none{};
                 if (fallback_method_handlers.user_type_functions(call, args, results, receiver,
-                                                                  qualifier ? *qualifier : none)) {
+                                                                 qualifier ? *qualifier : none)) {
                     return STRING();
                 }
             }

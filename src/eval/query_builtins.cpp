@@ -77,7 +77,9 @@ bool test_ref(TREE_NODE*, OBJECT* object) {
 }
 
 bool test_alias(TREE_NODE*, OBJECT* object) {
-    OBJECT* value = (object->type == TYPE_LETTER::CALL_ALIAS || object->type == held_letter(TYPE_LETTER::CALL_ALIAS)) ? object->follow_one_link() : object;
+    OBJECT* value = (object->type == TYPE_LETTER::CALL_ALIAS || object->type == held_letter(TYPE_LETTER::CALL_ALIAS))
+                        ? object->follow_one_link()
+                        : object;
     return value->is_defined() && (value->type == TYPE_LETTER::ALIAS || value->type == held_letter(TYPE_LETTER::ALIAS));
 }
 

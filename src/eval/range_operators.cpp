@@ -36,8 +36,8 @@ void range_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& value
 
 // Two ints with a value each: the bounds of an int range.
 bool holds_int_bounds(OBJECT* a, OBJECT* b) {
-    return lower_letter(a->type) == TYPE_LETTER::INT && lower_letter(b->type) == TYPE_LETTER::INT && a->is_defined() && b->is_defined() &&
-           !a->data.int_value->is_empty() && !b->data.int_value->is_empty();
+    return lower_letter(a->type) == TYPE_LETTER::INT && lower_letter(b->type) == TYPE_LETTER::INT && a->is_defined() &&
+           b->is_defined() && !a->data.int_value->is_empty() && !b->data.int_value->is_empty();
 }
 
 }  // namespace
@@ -75,8 +75,7 @@ void char_range(signed char from, signed char to, int direction, RESULT_LIST* va
 
 }  // namespace
 
-void range_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, int direction,
-                  RESULT_LIST* values) {
+void range_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, int direction, RESULT_LIST* values) {
     OBJECT* a = left.object->follow_alias_chain_then_reference();
     OBJECT* b = right.object->follow_alias_chain_then_reference();
     // An int without a value has no place to count from or to.
@@ -84,7 +83,8 @@ void range_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, 
         int_range_values(*a->data.int_value, *b->data.int_value, direction, values);
         return;
     }
-    if (lower_letter(a->type) == TYPE_LETTER::CHAR && lower_letter(b->type) == TYPE_LETTER::CHAR && a->is_defined() && b->is_defined()) {
+    if (lower_letter(a->type) == TYPE_LETTER::CHAR && lower_letter(b->type) == TYPE_LETTER::CHAR && a->is_defined() &&
+        b->is_defined()) {
         char_range(static_cast<signed char>(a->char_value()), static_cast<signed char>(b->char_value()), direction,
                    values);
         return;
@@ -152,17 +152,11 @@ void TREE_NODE::eval_repeat(const CALL_ARG& context, RESULT_LIST& values) {
     repeat_value(this, left.items[0], right.items[0], &values);
 }
 
-void TREE_NODE::eval_range(const CALL_ARG& context, RESULT_LIST& values) {
-    range_operator(this, context, values);
-}
+void TREE_NODE::eval_range(const CALL_ARG& context, RESULT_LIST& values) { range_operator(this, context, values); }
 
-void TREE_NODE::eval_range_up(const CALL_ARG& context, RESULT_LIST& values) {
-    range_operator(this, context, values);
-}
+void TREE_NODE::eval_range_up(const CALL_ARG& context, RESULT_LIST& values) { range_operator(this, context, values); }
 
-void TREE_NODE::eval_range_down(const CALL_ARG& context, RESULT_LIST& values) {
-    range_operator(this, context, values);
-}
+void TREE_NODE::eval_range_down(const CALL_ARG& context, RESULT_LIST& values) { range_operator(this, context, values); }
 
 void TREE_NODE::eval_arrow(const CALL_ARG& context, RESULT_LIST& values) {
     require_operands(this, true);

@@ -77,5 +77,6 @@ void TREE_NODE::builtin_get_out_fmt(const CALL_ARG& context, RESULT_LIST& values
 
 void TREE_NODE::builtin_get_out_spc(const CALL_ARG& context, RESULT_LIST& values) {
     expect_none(this, context);
-    values.append(CALL_ARG::of_str(terminal_format.has_output_separator ? terminal_format.output_separator.c_str() : ""));
+    values.append(
+        CALL_ARG::of_str(terminal_format.has_output_separator ? terminal_format.output_separator.c_str() : ""));
 }

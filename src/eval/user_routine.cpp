@@ -115,7 +115,7 @@ TREE_NODE* part_at(TREE_NODE* const* parts, int count, int index) {
 // Every activation of a recursive routine keeps a frame of run_routine on
 // the stack: the rare refusal keeps its text out of that frame.
 [[noreturn]] __attribute__((noinline)) void refuse_part_count(TREE_NODE* sequence, bool function,
-                                                            bool explicit_receiver, const TYPE_ID* qualifier) {
+                                                              bool explicit_receiver, const TYPE_ID* qualifier) {
     bool type_routine = explicit_receiver || (qualifier != nullptr && qualifier->id.builtin_name != nullptr);
     STRING text(0, message_text(function ? MESSAGE_KEY("hatmehals3tei") : MESSAGE_KEY("hatmehals2tei")),
                 routine_kind_word(type_routine, !function));
@@ -134,9 +134,8 @@ struct ENTERED_ROUTINE {
 // Out of line: the frame that stays on the stack while the body runs, once
 // per level of a recursion, keeps none of this work.
 [[gnu::noinline]] ENTERED_ROUTINE enter_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
-                                                RESULT_LIST* results, const TYPE_ID* qualifier,
-                                                bool explicit_receiver, const CALL_ARG& context,
-                                                ROUTINE_VARIABLES& variables) {
+                                                RESULT_LIST* results, const TYPE_ID* qualifier, bool explicit_receiver,
+                                                const CALL_ARG& context, ROUTINE_VARIABLES& variables) {
     TREE_NODE* sequence = definition->left;
     TREE_NODE* parts[4];
     int n = split_parts(sequence, parts);

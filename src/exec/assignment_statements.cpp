@@ -21,7 +21,9 @@ const char* assign_value(OBJECT* target, OBJECT* source) { return target->assign
 const char* make_reference(OBJECT* target, OBJECT* source) { return target->make_link(source, TYPE_LETTER::REFERENCE); }
 const char* make_alias(OBJECT* target, OBJECT* source) { return target->make_link(source, TYPE_LETTER::ALIAS); }
 const char* move_from(OBJECT* target, OBJECT* source) { return target->move_from(source); }
-const char* reference_or_value(OBJECT* target, OBJECT* source) { return target->assign(source, ASSIGN::REFERENCE_OR_VALUE); }
+const char* reference_or_value(OBJECT* target, OBJECT* source) {
+    return target->assign(source, ASSIGN::REFERENCE_OR_VALUE);
+}
 
 // The type letter that counts for the restrictions: of the object, or of the
 // object a reference refers to; an `any` counts as what it holds.
@@ -42,7 +44,9 @@ private:
     OBJECT* target_;
 };
 
-[[noreturn]] void refuse(TREE_NODE* node, const char* text) { raise_error(node, ROUTINE_KIND::NONE, nullptr, text, ERROR_KIND::SYSTEM); }
+[[noreturn]] void refuse(TREE_NODE* node, const char* text) {
+    raise_error(node, ROUTINE_KIND::NONE, nullptr, text, ERROR_KIND::SYSTEM);
+}
 
 // One side of the statement: its operand nodes and the values of the
 // current operand. A recursion of the program passes through an assignment
@@ -100,7 +104,8 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
                 const char* operator_text) {
     OBJECT* resolved_target = target.object;
     if (target.mode == PASS::VARIABLE_INPUT) {
-        if (resolved_target->type == TYPE_LETTER::CALL_ALIAS || resolved_target->type == held_letter(TYPE_LETTER::CALL_ALIAS)) {
+        if (resolved_target->type == TYPE_LETTER::CALL_ALIAS ||
+            resolved_target->type == held_letter(TYPE_LETTER::CALL_ALIAS)) {
             resolved_target = resolved_target->follow_one_link();
         }
     } else {
@@ -116,9 +121,11 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
         if (target_letter == TYPE_LETTER::ARGS) refuse(node, message_text("fuelokoutobjtypargkeizuwerl"));
         if (operation != make_alias) refuse(node, message_text("fuelokoutobjnurrefzuwerl"));
     } else {
-        if (target.mode == PASS::VARIABLE_INPUT && target_letter == TYPE_LETTER::ARGS) refuse(node, message_text("fuelokinpobjtypargkeizuwerl"));
+        if (target.mode == PASS::VARIABLE_INPUT && target_letter == TYPE_LETTER::ARGS)
+            refuse(node, message_text("fuelokinpobjtypargkeizuwerl"));
         // Plain variables (the common case) pass without the message lookup.
-        if (target.mode <= PASS::CONSTANT_OBJECT || target.mode == PASS::VARIABLE_INPUT) check_mutable(node, target, "", message_text("zuw"), true);
+        if (target.mode <= PASS::CONSTANT_OBJECT || target.mode == PASS::VARIABLE_INPUT)
+            check_mutable(node, target, "", message_text("zuw"), true);
     }
     if (operation == make_reference) check_mutable(node, source, "", message_text("ref"), false);
     // A temporary dies with the statement: a link to it would be left
@@ -182,18 +189,12 @@ void TREE_NODE::stmt_ref_or_value_assign(const CALL_ARG& context) {
     execute_assignment(this, context, reference_or_value, "?");
 }
 void TREE_NODE::stmt_plus_assign(const CALL_ARG& context) { execute_assignment(this, context, op_plus_assign, "+="); }
-void TREE_NODE::stmt_minus_assign(const CALL_ARG& context) {
-    execute_assignment(this, context, op_minus_assign, "-=");
-}
-void TREE_NODE::stmt_times_assign(const CALL_ARG& context) {
-    execute_assignment(this, context, op_times_assign, "*=");
-}
+void TREE_NODE::stmt_minus_assign(const CALL_ARG& context) { execute_assignment(this, context, op_minus_assign, "-="); }
+void TREE_NODE::stmt_times_assign(const CALL_ARG& context) { execute_assignment(this, context, op_times_assign, "*="); }
 void TREE_NODE::stmt_divide_assign(const CALL_ARG& context) {
     execute_assignment(this, context, op_divide_assign, "/=");
 }
 void TREE_NODE::stmt_modulo_assign(const CALL_ARG& context) {
     execute_assignment(this, context, op_modulo_assign, "%=");
 }
-void TREE_NODE::stmt_power_assign(const CALL_ARG& context) {
-    execute_assignment(this, context, op_power_assign, "^=");
-}
+void TREE_NODE::stmt_power_assign(const CALL_ARG& context) { execute_assignment(this, context, op_power_assign, "^="); }

@@ -33,16 +33,16 @@ bool is_named_call(const TREE_NODE* node, const char* name) {
 bool is_sys_call(const TREE_NODE* node, const char* name) {
     if (!node->has_op(':') || node->left == nullptr || node->right == nullptr) return false;
     const TREE_NODE* left = node->left;
-    if (!left->is_plain_name() || !(left->text[0] == 's' && left->text[1] == 'y' && left->text[2] == 's' &&
-                                     left->text[3] == 0))
+    if (!left->is_plain_name() ||
+        !(left->text[0] == 's' && left->text[1] == 'y' && left->text[2] == 's' && left->text[3] == 0))
         return false;
     return is_named_call(node->right, name);
 }
 
 // While an exception is pending only catch and exit still run.
 bool runs_while_pending(const TREE_NODE* statement) {
-    return is_named_call(statement, "catch") || is_named_call(statement, "exit") ||
-           is_sys_call(statement, "catch") || is_sys_call(statement, "exit");
+    return is_named_call(statement, "catch") || is_named_call(statement, "exit") || is_sys_call(statement, "catch") ||
+           is_sys_call(statement, "exit");
 }
 
 bool count_pending() { return pending_return || pending_continue || pending_break; }

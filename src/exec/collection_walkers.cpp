@@ -61,13 +61,16 @@ void walk_entries(ITERATION& frame, VALUE_HASH* hash, VISIT visit) {
 void walk_list(ITERATION& frame) {
     frame.check_variables_and_code();
     VALUE_LIST* list = frame.receiver->data.list;
-    bool call_aliases = lower_letter(frame.receiver->type) == TYPE_LETTER::ARGS && frame.receiver_mode == PASS::VARIABLE_INPUT;
+    bool call_aliases =
+        lower_letter(frame.receiver->type) == TYPE_LETTER::ARGS && frame.receiver_mode == PASS::VARIABLE_INPUT;
     PASS mode_word = list_element_mode(frame, lower_letter(frame.receiver->type) == TYPE_LETTER::ARGS);
     ITERATION_COUNT counting(list->iteration_count);
     VALUE_LIST_NODE* node = frame.backwards ? list->tail : list->head;
     while (node != nullptr) {
-        if (call_aliases) frame.bind_call_alias(&node->value);
-        else frame.bind_alias(0, &node->value, mode_word);
+        if (call_aliases)
+            frame.bind_call_alias(&node->value);
+        else
+            frame.bind_alias(0, &node->value, mode_word);
         if (!frame.run_pass()) return;
         node = frame.backwards ? node->previous : node->next;
     }

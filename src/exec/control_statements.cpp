@@ -26,7 +26,6 @@
 
 namespace {
 
-
 bool is_code(OBJECT* value) { return lower_letter(value->type) == TYPE_LETTER::CODE; }
 
 // The tree of the code value i; a code value that holds no code cannot run.
@@ -64,7 +63,8 @@ void run_four_codes(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG& co
 
 void run_with_variable(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG& context) {
     check_builtin_statement(node, const_cast<EVAL_ARGS&>(values).check_is_variable(0, false));
-    check_builtin_statement(node, const_cast<EVAL_ARGS&>(values).check_type(values.count - 1, TYPE_LETTER::CODE, false));
+    check_builtin_statement(node,
+                            const_cast<EVAL_ARGS&>(values).check_type(values.count - 1, TYPE_LETTER::CODE, false));
     TREE_NODE* body = code_tree(node, values, values.count - 1);
     OBJECT* variable = values.items[0].object->follow_alias_chain();
     for (int i = 1; i < values.count - 1; i++) {
@@ -86,8 +86,8 @@ void run_for_values(TREE_NODE* node, EVAL_ARGS& values, const CALL_ARG& context)
         run_endless(code_tree(node, values, 0), context);
         return;
     }
-    if (values.count == 4 && values.items[0].mode <= PASS::CONSTANT_OBJECT && is_code(values.value(0)) && is_code(values.value(1)) &&
-        is_code(values.value(2)) && is_code(values.value(3))) {
+    if (values.count == 4 && values.items[0].mode <= PASS::CONSTANT_OBJECT && is_code(values.value(0)) &&
+        is_code(values.value(1)) && is_code(values.value(2)) && is_code(values.value(3))) {
         run_four_codes(node, values, context);
         return;
     }
@@ -144,7 +144,8 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
 // Whether the general form would pass its checks on a variable, the values
 // of an int range and code, and run them one by one.
 bool plain_counted_shape(const HELD_VALUES& first, const HELD_VALUES& last) {
-    if (first.list->count != 1 || last.list->count != 1 || first.list->head->item.mode <= PASS::CONSTANT_OBJECT) return false;
+    if (first.list->count != 1 || last.list->count != 1 || first.list->head->item.mode <= PASS::CONSTANT_OBJECT)
+        return false;
     OBJECT* code = last.list->head->item.object->follow_alias_chain_then_reference();
     return code->is_defined() && is_code(code);
 }

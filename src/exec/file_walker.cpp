@@ -35,9 +35,7 @@ void store_character(ITERATION& frame, char c) {
     receiving_object(frame)->set_char_value(c == 0 ? static_cast<char>(0xFF) : c);
 }
 
-void store_line(ITERATION& frame, const STRING& line) {
-    frame.check(object_from_text(frame.variable(0), line.text()));
-}
+void store_line(ITERATION& frame, const STRING& line) { frame.check(object_from_text(frame.variable(0), line.text())); }
 
 // One line into `line`; false at the end of the file.
 bool next_line(ITERATION& frame, FILE_DATA* file, STRING& line) {
@@ -95,6 +93,8 @@ void walk_file(ITERATION& frame) {
     FILE_DATA* file = frame.receiver->data.file;
     reopen(frame, file);
     bool characters = reads_characters(frame);
-    if (frame.backwards) walk_backward(frame, file, characters);
-    else walk_forward(frame, file, characters);
+    if (frame.backwards)
+        walk_backward(frame, file, characters);
+    else
+        walk_forward(frame, file, characters);
 }

@@ -120,7 +120,10 @@ void walk_graph(ITERATION& frame) {
         if (direction != '*' && direction != '-' && direction != '+') frame.fail(message_text("erwricmalminplu"));
     }
     frame.check_code();
-    if (count == 2) walk_nodes(frame, graph);
-    else if (count == 3) walk_edges(frame, graph);
-    else walk_edges_at(frame, graph, index, direction);
+    if (count == 2)
+        walk_nodes(frame, graph);
+    else if (count == 3)
+        walk_edges(frame, graph);
+    else
+        walk_edges_at(frame, graph, index, direction);
 }

@@ -20,7 +20,6 @@
 
 namespace {
 
-
 // The first argument of the evaluated list that is the code.
 OBJECT* code_object(const EVAL_ARGS& arguments) { return arguments.value(arguments.count - 1); }
 
@@ -56,13 +55,15 @@ void ITERATION::check_variables_and_code() {
 }
 
 void ITERATION::fail(const char* text) const {
-    raise_error(member, values != nullptr ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, routine.text(), text, ERROR_KIND::SYSTEM);
+    raise_error(member, values != nullptr ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, routine.text(), text,
+                ERROR_KIND::SYSTEM);
 }
 
 OBJECT* ITERATION::variable(int i) const {
     OBJECT* object = arguments.items[i].object;
     TYPE_LETTER letter = object->type;
-    if (letter == TYPE_LETTER::CALL_ALIAS || letter == held_letter(TYPE_LETTER::CALL_ALIAS)) return object->follow_one_link();
+    if (letter == TYPE_LETTER::CALL_ALIAS || letter == held_letter(TYPE_LETTER::CALL_ALIAS))
+        return object->follow_one_link();
     return object;
 }
 
@@ -128,18 +129,23 @@ struct WALK {
 WALK walk_of(TYPE_LETTER letter) {
     switch (letter) {
 #define ITERATION_WALKER(letter, walker, min_count, max_count) \
-    case letter: return {walker, min_count, max_count};
+    case letter:                                               \
+        return {walker, min_count, max_count};
 #include "exec/iteration_walkers.inc"
-        default: return {nullptr, 0, 0};
+#undef ITERATION_WALKER
+    default: return {nullptr, 0, 0};
     }
 }
 
 }  // namespace
 
-bool has_iteration_members(TYPE_LETTER letter) { return letter != TYPE_LETTER::NONE && walk_of(letter).walk != nullptr; }
+bool has_iteration_members(TYPE_LETTER letter) {
+    return letter != TYPE_LETTER::NONE && walk_of(letter).walk != nullptr;
+}
 
 PASS list_element_mode(const ITERATION& frame, bool args) {
-    if (args && (frame.receiver_mode == PASS::VARIABLE_INPUT || frame.receiver_mode == PASS::VARIABLE_OUTPUT)) return frame.receiver_mode;
+    if (args && (frame.receiver_mode == PASS::VARIABLE_INPUT || frame.receiver_mode == PASS::VARIABLE_OUTPUT))
+        return frame.receiver_mode;
     return frame.element_mode;
 }
 
@@ -149,7 +155,8 @@ void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& re
     OBJECT* holder = receiver.object->follow_alias_chain_then_reference();
     STRING routine(0, "%s:%s", type_id_of(holder, true).name(0), call->text);
     if (const char* failure = check_object_defined(member, holder)) {
-        raise_error(member, values != nullptr ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, routine.text(), failure, ERROR_KIND::SYSTEM);
+        raise_error(member, values != nullptr ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, routine.text(),
+                    failure, ERROR_KIND::SYSTEM);
     }
     ARG_CACHE_MARK mark(call);
     ITERATION frame(member, routine, call, holder, receiver.mode, context, values, walk.min_count, walk.max_count);

@@ -40,8 +40,10 @@ void collect_entries(TREE_NODE* right, NODE_LIST& entries) {
     for (TREE_NODE* link : spine) {
         TREE_NODE* operand = link->right;
         if (operand == nullptr) continue;
-        if (operand->has_op(',') && !operand->in_round_brackets) collect_entries(operand, entries);
-        else entries.push_back(operand);
+        if (operand->has_op(',') && !operand->in_round_brackets)
+            collect_entries(operand, entries);
+        else
+            entries.push_back(operand);
     }
 }
 

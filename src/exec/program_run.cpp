@@ -24,7 +24,6 @@
 #include "object/object.h"
 #include "object/type_id.h"
 
-
 namespace {
 
 // The run's thread stack: the recursion check allows a fraction of it, the
@@ -73,8 +72,9 @@ bool read_parse_and_run(PROGRAM_TREE* tree, const char* file_name) {
     if (!file.exists()) {
         // A folder or a FIFO exists but cannot be read as a program; a FIFO
         // is not opened at all, since that would wait for a writer.
-        STRING message(0, message_text(path_exists(file_name) ? MESSAGE_KEY("datkannicgeower") : MESSAGE_KEY("coddatexinic")),
-                       file_name);
+        STRING message(
+            0, message_text(path_exists(file_name) ? MESSAGE_KEY("datkannicgeower") : MESSAGE_KEY("coddatexinic")),
+            file_name);
         write_terminal(message.text());
         return true;
     }

@@ -13,8 +13,8 @@
 #include "object/object.h"
 #include "object/type_id.h"
 
-STRING call_user_operator(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
-                          const CALL_ARG& operand, RESULT_LIST* results) {
+STRING call_user_operator(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver, const CALL_ARG& operand,
+                          RESULT_LIST* results) {
     // A routine runs on behalf of a statement, whose node gives the place of
     // its errors; an ordering asked for outside any (no program running)
     // cannot call one.

@@ -31,8 +31,7 @@ enum class OWN_OUT { NONE, WRITTEN, PENDING };
 
 // Writes the one str that the instance's own function `out` yields, while
 // the call's values still live.
-OWN_OUT write_by_own_out(TREE_NODE* node, OBJECT* receiver, OBJECT* instance, STREAM_DATA& stream,
-                         const char*& error) {
+OWN_OUT write_by_own_out(TREE_NODE* node, OBJECT* receiver, OBJECT* instance, STREAM_DATA& stream, const char*& error) {
     TREE_NODE* type = instance->data.instance->type;
     if (type == nullptr) return OWN_OUT::NONE;
     static const STRING key("out" SIGNATURE_SEPARATOR_TEXT);
@@ -46,8 +45,8 @@ OWN_OUT write_by_own_out(TREE_NODE* node, OBJECT* receiver, OBJECT* instance, ST
     arguments.key = key;
     RESULTS_OWNER owner;
     PENDING_THROW* before = pending_throw;
-    STRING refusal = perform_call(node, CALL_ARG(receiver, PASS::CONSTANT_INPUT, false), &qualifier, true, &owner.results,
-                                  &arguments, CALL_ARG(), false);
+    STRING refusal = perform_call(node, CALL_ARG(receiver, PASS::CONSTANT_INPUT, false), &qualifier, true,
+                                  &owner.results, &arguments, CALL_ARG(), false);
     if (pending_throw != before) return OWN_OUT::PENDING;
     if (!refusal.empty() || owner.results.count != 1) return OWN_OUT::NONE;
     OBJECT* value = owner.results.head->item.object;

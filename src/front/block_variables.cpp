@@ -60,11 +60,11 @@ std::string shown_name(const char* text) {
     for (const char* p = text ? text : ""; *p != 0; ++p) {
         if (*p == MODULE_SEPARATOR)
             shown += "::";
-        else shown += *p;
+        else
+            shown += *p;
     }
     return shown;
 }
-
 
 void allocate_one(TREE_NODE* body, TREE_NODE* name) {
     TREE_NODE* declaration = declaration_of(name);

@@ -14,14 +14,14 @@ CALL_SITE_TYPE type_of(OBJECT* object) {
     OBJECT* target = object->final_target();
     CALL_SITE_TYPE type;
     type.letter = lower_letter(target->type);
-    if (type.letter == TYPE_LETTER::INSTANCE && target->data.instance != nullptr) type.user_type = target->data.instance->type;
+    if (type.letter == TYPE_LETTER::INSTANCE && target->data.instance != nullptr)
+        type.user_type = target->data.instance->type;
     return type;
 }
 
 }  // namespace
 
-TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items,
-                              int count) {
+TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count) {
     const CALL_SITE_CACHE* cache = call->call_site_cache;
     if (cache == nullptr || cache->routine == nullptr || cache->count != count || cache->start != search.start ||
         cache->procedure != search.procedure || cache->explicit_receiver != search.explicit_receiver) {

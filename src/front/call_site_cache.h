@@ -27,12 +27,12 @@ struct CALL_SITE_TYPE {
 struct CALL_SITE_CACHE {
     static constexpr int MAX_TYPES = 6;
 
-    TREE_NODE* routine = nullptr;         // null: nothing remembered
-    const TREE_NODE* start = nullptr;     // where the search began
-    const TREE_NODE* statement = nullptr; // current statement, when a user type was named
+    TREE_NODE* routine = nullptr;          // null: nothing remembered
+    const TREE_NODE* start = nullptr;      // where the search began
+    const TREE_NODE* statement = nullptr;  // current statement, when a user type was named
     bool procedure = false;
     bool explicit_receiver = false;
-    bool names_user_type = false;         // a value's key part depends on `statement`
+    bool names_user_type = false;  // a value's key part depends on `statement`
     int count = 0;
     CALL_SITE_TYPE types[MAX_TYPES];
 };
@@ -45,8 +45,7 @@ struct CALL_SITE_SEARCH {
 };
 
 // The routine remembered on the call for exactly these inputs, or null.
-TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items,
-                              int count);
+TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count);
 
 // Remembers `routine` as the answer for these inputs; forgets whatever the
 // call remembered before.

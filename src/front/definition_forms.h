@@ -51,6 +51,4 @@ inline bool is_type_name_node(const TREE_NODE* node) {
 }
 
 // The keyword with which a type or routine definition was written.
-inline const char* definition_keyword(const TREE_NODE* definition) {
-    return definition->parent->left->text;
-}
+inline const char* definition_keyword(const TREE_NODE* definition) { return definition->parent->left->text; }

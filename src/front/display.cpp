@@ -168,29 +168,29 @@ OBJECT* checked_object(const CALL_ARG& argument) {
 
 void check_mutable(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key, bool strict) {
     switch (argument.mode) {
-        case PASS::LITERAL: refuse(node, prefix, key, "unzfuekonlit");
-        case PASS::CONSTANT_EXPRESSION: refuse(node, prefix, key, "unzfuekonexpr");
-        case PASS::CONSTANT_INPUT:
-            if (strict) refuse(node, prefix, key, "unzfuekoninpobj");
-            return;
-        case PASS::CONSTANT_RESULT:
-            if (strict) refuse(node, prefix, key, "unzfuekonfunerg");
-            return;
-        case PASS::CONSTANT_MEMBER:
-            if (strict) refuse(node, prefix, key, "unzfuememkonobj");
-            return;
-        case PASS::CONSTANT_OBJECT:
-            if (strict) refuse(node, prefix, key, "unzfuekonobj");
-            return;
-        case PASS::VARIABLE_INPUT: {
-            if (!strict) return;
-            OBJECT* object = checked_object(argument);
-            if (object != nullptr && std::tolower(static_cast<unsigned char>(object->type)) == 'y') {
-                refuse(node, prefix, key, "unzfueinpobjarg");
-            }
-            return;
+    case PASS::LITERAL: refuse(node, prefix, key, "unzfuekonlit");
+    case PASS::CONSTANT_EXPRESSION: refuse(node, prefix, key, "unzfuekonexpr");
+    case PASS::CONSTANT_INPUT:
+        if (strict) refuse(node, prefix, key, "unzfuekoninpobj");
+        return;
+    case PASS::CONSTANT_RESULT:
+        if (strict) refuse(node, prefix, key, "unzfuekonfunerg");
+        return;
+    case PASS::CONSTANT_MEMBER:
+        if (strict) refuse(node, prefix, key, "unzfuememkonobj");
+        return;
+    case PASS::CONSTANT_OBJECT:
+        if (strict) refuse(node, prefix, key, "unzfuekonobj");
+        return;
+    case PASS::VARIABLE_INPUT: {
+        if (!strict) return;
+        OBJECT* object = checked_object(argument);
+        if (object != nullptr && std::tolower(static_cast<unsigned char>(object->type)) == 'y') {
+            refuse(node, prefix, key, "unzfueinpobjarg");
         }
-        default: return;
+        return;
+    }
+    default: return;
     }
 }
 

@@ -32,8 +32,10 @@ void node_position(const TREE_NODE* node, int& file_index, int& line) {
 void show_module_separators(std::string& text) {
     std::string shown;
     for (char ch : text) {
-        if (ch == MODULE_SEPARATOR) shown += "::";
-        else shown += ch;
+        if (ch == MODULE_SEPARATOR)
+            shown += "::";
+        else
+            shown += ch;
     }
     text.swap(shown);
 }

@@ -242,8 +242,8 @@ void set_file_index(TREE_NODE* tree, int index) {
  * here that was not taken before is looked at again, so that an included
  * file's conditional item is read in the run that takes it.
  */
-void process_need(TREE_NODE* root, int& next_file_index, FILE_TREES& file_trees,
-                  APPLICATION_TYPES& application_types, bool allowing) {
+void process_need(TREE_NODE* root, int& next_file_index, FILE_TREES& file_trees, APPLICATION_TYPES& application_types,
+                  bool allowing) {
     CLOSING_LEVEL level;
     ANALYSIS_DEPTH depth(root);
     if (closing.files[root].done_version == closing.version) return;
@@ -286,8 +286,7 @@ void process_need(TREE_NODE* root, int& next_file_index, FILE_TREES& file_trees,
             bool reconsidered = element.element->has_op(':') && element.element->right != nullptr &&
                                 element.element->right->inclusion_kind == 3;
             if (!own && !reconsidered) continue;
-            handle_element(statement, element.element, named, next_file_index, file_trees, application_types,
-                           allowing);
+            handle_element(statement, element.element, named, next_file_index, file_trees, application_types, allowing);
         }
     }
     nodes.clear();
@@ -345,8 +344,8 @@ void close_needed_files(TREE_NODE* root, NAMED_FILES& named, int& next_file_inde
 
 }  // namespace
 
-void include_files_recursive(TREE_NODE* root, STRING_LIST& names, int& next_file_index,
-                             FILE_TREES& file_trees, APPLICATION_TYPES& application_types, bool allowing) {
+void include_files_recursive(TREE_NODE* root, STRING_LIST& names, int& next_file_index, FILE_TREES& file_trees,
+                             APPLICATION_TYPES& application_types, bool allowing) {
     CLOSING_LEVEL level;
     NAMED_FILES named;
     for (const STRING& name : names) {
@@ -424,21 +423,23 @@ void declare_definitions(TREE_NODE* tree, const STRING& prefix, TREE_NODE* decla
         SCOPE_DATA& into = scope_of(declaring_root);
         auto same_key = [](const STRING& key) { return key; };
         if (types) {
-            declare_table(from.types, into.types, entry.prefix,
-                          [](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
-                              STRING text(0, message_text("dattypschdefbei"), module_qualified_name(key.text(), 0),
-                                          position_text(existing).text());
-                              inclusion_error(node, text.text(), ERROR_KIND::ANALYSIS);
-                          },
-                          same_key);
+            declare_table(
+                from.types, into.types, entry.prefix,
+                [](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
+                    STRING text(0, message_text("dattypschdefbei"), module_qualified_name(key.text(), 0),
+                                position_text(existing).text());
+                    inclusion_error(node, text.text(), ERROR_KIND::ANALYSIS);
+                },
+                same_key);
         } else {
-            declare_table(from.variables, into.variables, entry.prefix,
-                          [](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
-                              STRING text(0, message_text("varschdefbei"), module_qualified_name(key.text(), 0),
-                                          position_text(existing).text());
-                              inclusion_error(node, text.text(), ERROR_KIND::ANALYSIS);
-                          },
-                          same_key);
+            declare_table(
+                from.variables, into.variables, entry.prefix,
+                [](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
+                    STRING text(0, message_text("varschdefbei"), module_qualified_name(key.text(), 0),
+                                position_text(existing).text());
+                    inclusion_error(node, text.text(), ERROR_KIND::ANALYSIS);
+                },
+                same_key);
             for (int procedures = 1; procedures >= 0; procedures--) {
                 auto clash = [procedures](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
                     STRING position = position_text(existing);

@@ -14,9 +14,7 @@
 
 namespace {
 
-bool has_qualifier(const TYPE_ID* qualifier) {
-    return qualifier != nullptr && qualifier->id.definition != nullptr;
-}
+bool has_qualifier(const TYPE_ID* qualifier) { return qualifier != nullptr && qualifier->id.definition != nullptr; }
 
 // Whether a type-list entry agrees with the qualifier: every entry without
 // one, only that type with a user type, none with a built-in type.
@@ -71,15 +69,15 @@ STRING shown_name(const char* text) {
 
 TREE_NODE* lookup_in_scope(SCOPE_DATA* scope, const STRING& name, char kind) {
     switch (kind) {
-        case 'v': return find_node(scope->variables, name);
-        case 'p': return find_routine(scope->procedures, name);
-        case 'f': return find_routine(scope->functions, name);
-        default: return find_node(scope->types, name);
+    case 'v': return find_node(scope->variables, name);
+    case 'p': return find_routine(scope->procedures, name);
+    case 'f': return find_routine(scope->functions, name);
+    default: return find_node(scope->types, name);
     }
 }
 
-TREE_NODE* lookup_in_basic_types(TREE_NODE* type_body, const STRING& name, char kind,
-                                 const TYPE_ID* qualifier, bool* matched) {
+TREE_NODE* lookup_in_basic_types(TREE_NODE* type_body, const STRING& name, char kind, const TYPE_ID* qualifier,
+                                 bool* matched) {
     if (matched != nullptr) *matched = false;
     TREE_NODE* type = type_name_of_body(type_body);
     for (TREE_NODE* listed_type : type_list_of(type)) {
@@ -92,8 +90,8 @@ TREE_NODE* lookup_in_basic_types(TREE_NODE* type_body, const STRING& name, char 
     return nullptr;
 }
 
-TREE_NODE* lookup_definition(TREE_NODE* start, const STRING& name, char kind, const TYPE_ID* qualifier,
-                             bool strict, TREE_NODE* error_node, bool* passed_type) {
+TREE_NODE* lookup_definition(TREE_NODE* start, const STRING& name, char kind, const TYPE_ID* qualifier, bool strict,
+                             TREE_NODE* error_node, bool* passed_type) {
     if (error_node == nullptr) error_node = start;
     bool qualified = has_qualifier(qualifier);
     for (TREE_NODE* node = start; node != nullptr; node = enclosing_scope_holder(node)) {

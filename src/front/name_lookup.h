@@ -25,13 +25,13 @@ struct SCOPE_DATA;
  *
  * Nothing is stored in the tree and no table entry is added.
  */
-TREE_NODE* lookup_definition(TREE_NODE* start, const STRING& name, char kind, const TYPE_ID* qualifier,
-                             bool strict, TREE_NODE* error_node, bool* passed_type);
+TREE_NODE* lookup_definition(TREE_NODE* start, const STRING& name, char kind, const TYPE_ID* qualifier, bool strict,
+                             TREE_NODE* error_node, bool* passed_type);
 
 // Searches the bodies of the type list of the type whose body this is, in
 // list order; `matched` tells whether any entry agreed with the qualifier.
-TREE_NODE* lookup_in_basic_types(TREE_NODE* type_body, const STRING& name, char kind,
-                                 const TYPE_ID* qualifier, bool* matched);
+TREE_NODE* lookup_in_basic_types(TREE_NODE* type_body, const STRING& name, char kind, const TYPE_ID* qualifier,
+                                 bool* matched);
 
 // The definition of that name and kind in one record's tables, or null.
 TREE_NODE* lookup_in_scope(SCOPE_DATA* scope, const STRING& name, char kind);

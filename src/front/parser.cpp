@@ -31,13 +31,12 @@ int operator_priority(char c1, char c2) {
         const char* op;
         int priority;
     } table[] = {
-        {")(", 0},  {"){", 0},  {"}(", 0},  {"}{", 0},  {";", 1},   {" ", 2},   {":$", 2},
-        {"=", 3},   {"$", 3},   {"?", 3},   {"@", 3},   {"~", 3},   {"+=", 3},  {"-=", 3},
-        {"*=", 3},  {"/=", 3},  {"%=", 3},  {"^=", 3},  {",", 4},   {"->", 5},  {"||", 6},
-        {"&&", 7},  {"<", 8},   {">", 8},   {"<=", 8},  {">=", 8},  {"==", 8},  {"!=", 8},
-        {"@@", 8},  {"!@", 8},  {"??", 8},  {"!?", 8},  {"|", 9},   {"&", 10},  {"..", 11},
-        {".:", 11}, {":.", 11}, {"**", 11}, {"+", 12},  {"-", 12},  {"*", 13},  {"/", 13},
-        {"%", 13},  {"^", 14},  {"!", 15},  {".", 16},  {":", 18},  {"::", 19},
+        {")(", 0}, {"){", 0}, {"}(", 0},  {"}{", 0},  {";", 1},   {" ", 2},   {":$", 2}, {"=", 3},
+        {"$", 3},  {"?", 3},  {"@", 3},   {"~", 3},   {"+=", 3},  {"-=", 3},  {"*=", 3}, {"/=", 3},
+        {"%=", 3}, {"^=", 3}, {",", 4},   {"->", 5},  {"||", 6},  {"&&", 7},  {"<", 8},  {">", 8},
+        {"<=", 8}, {">=", 8}, {"==", 8},  {"!=", 8},  {"@@", 8},  {"!@", 8},  {"??", 8}, {"!?", 8},
+        {"|", 9},  {"&", 10}, {"..", 11}, {".:", 11}, {":.", 11}, {"**", 11}, {"+", 12}, {"-", 12},
+        {"*", 13}, {"/", 13}, {"%", 13},  {"^", 14},  {"!", 15},  {".", 16},  {":", 18}, {"::", 19},
     };
     for (const auto& entry : table) {
         if (entry.op[0] == c1 && entry.op[1] == c2) return entry.priority;
@@ -64,8 +63,7 @@ void node_operator_text(STRING& out, const TREE_NODE* node) {
     if (node->op[1] != 0 && !sign) out.append_char(node->op[1]);
 }
 
-TREE_NODE* find_operator_insertion_point(TREE_NODE* root, TREE_NODE* node, int priority,
-                                         bool left_associative) {
+TREE_NODE* find_operator_insertion_point(TREE_NODE* root, TREE_NODE* node, int priority, bool left_associative) {
     if (node == root || node == nullptr) return root;
     TREE_NODE* x = node;
     while (x != root) {
@@ -99,13 +97,10 @@ struct PARSER {
         if (lines->empty()) return 0;
         return (*lines)[k < lines->size() ? k : lines->size() - 1];
     }
-    [[noreturn]] void fail(size_t k, const char* message) {
-        throw_syntax_error(file_name, line_at(k), message);
-    }
+    [[noreturn]] void fail(size_t k, const char* message) { throw_syntax_error(file_name, line_at(k), message); }
 
     void build_tree(TREE_NODE*& slot);
-    void add_literal_node(TREE_NODE*& slot, const std::string& raw, char op1, char op2, size_t start,
-                          size_t end);
+    void add_literal_node(TREE_NODE*& slot, const std::string& raw, char op1, char op2, size_t start, size_t end);
     void add_operator_node(TREE_NODE*& slot, char op1, char op2, int line);
     void place_operand(TREE_NODE*& slot, TREE_NODE* node, size_t start);
 };
@@ -116,8 +111,7 @@ void PARSER::place_operand(TREE_NODE*& slot, TREE_NODE* node, size_t start) {
     if (slot == nullptr) {
         slot = node;
     } else {
-        if (current == nullptr || current->text != nullptr || current->number != nullptr ||
-            current->right != nullptr) {
+        if (current == nullptr || current->text != nullptr || current->number != nullptr || current->right != nullptr) {
             delete node;
             fail(start, message_text("fehopeaufrecsei"));
         }
@@ -126,8 +120,7 @@ void PARSER::place_operand(TREE_NODE*& slot, TREE_NODE* node, size_t start) {
     current = node;
 }
 
-void PARSER::add_literal_node(TREE_NODE*& slot, const std::string& raw, char op1, char op2, size_t start,
-                              size_t end) {
+void PARSER::add_literal_node(TREE_NODE*& slot, const std::string& raw, char op1, char op2, size_t start, size_t end) {
     char* decoded = nullptr;
     const char* text = raw.c_str();
     if (op1 == '\'' || op1 == '"') {
@@ -187,8 +180,7 @@ void PARSER::build_tree(TREE_NODE*& slot) {
             // The real type bounds exponents; a literal beyond them is refused
             // here rather than failing inside the number constructor.
             if (!real_text_exponent_fits(digits.c_str())) fail(start, message_text("werlieauszulber"));
-            TREE_NODE* node = new TREE_NODE(BIG_REAL(digits.c_str()), current, -1, line_at(start),
-                                            line_at(k));
+            TREE_NODE* node = new TREE_NODE(BIG_REAL(digits.c_str()), current, -1, line_at(start), line_at(k));
             place_operand(slot, node, start);
             position = k + 1;
         } else if (c == OPERATOR_MARK) {
@@ -245,8 +237,7 @@ void PARSER::build_tree(TREE_NODE*& slot) {
             }
             char next = at(k);
             std::string name = text.substr(start, k - start);
-            add_literal_node(slot, name, (next == '(' || next == '{') ? '(' : 0, 0, start,
-                             k < n ? k : n - 1);
+            add_literal_node(slot, name, (next == '(' || next == '{') ? '(' : 0, 0, start, k < n ? k : n - 1);
             position = k;
         }
     }

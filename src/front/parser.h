@@ -38,8 +38,7 @@ int operator_priority_incdec(char c1, char c2);
 bool is_left_associative(char c1, char c2);
 
 // The returned node is the one a new operator takes as its left operand.
-TREE_NODE* find_operator_insertion_point(TREE_NODE* root, TREE_NODE* node, int priority,
-                                         bool left_associative);
+TREE_NODE* find_operator_insertion_point(TREE_NODE* root, TREE_NODE* node, int priority, bool left_associative);
 
 // The node's operator as text: "++" and "--" show as "+" and "-".
 void node_operator_text(STRING& out, const TREE_NODE* node);

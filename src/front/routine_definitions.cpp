@@ -172,8 +172,7 @@ void parse_routine_arguments(TREE_NODE* bracket, char kind, NODE_LIST& out) {
         NODE_LIST names;
         if (declaration->right != nullptr) collect_operands(declaration->right, ',', names);
         for (TREE_NODE* name : names) {
-            if (!name->is_plain_name())
-                raise_definition_error(name, ERROR_KIND::SYNTAX, "erwvarnambeifunarg");
+            if (!name->is_plain_name()) raise_definition_error(name, ERROR_KIND::SYNTAX, "erwvarnambeifunarg");
             TREE_NODE* entry = kind == 't' ? declaration->left : name;
             entry->argument_kind = argument_kind;
             out.push_back(entry);

@@ -23,17 +23,17 @@ bool is_source_char(char c) { return is_word_char(c) || is_operator_char(c) || i
 
 const char* token_kind_name(TOKEN_KIND kind) {
     switch (kind) {
-        case TOKEN_KIND::NUMBER: return message_text("zah");
-        case TOKEN_KIND::NAME: return message_text("nam");
-        case TOKEN_KIND::CHAR_LITERAL: return message_text("zei");
-        case TOKEN_KIND::STRING_LITERAL: return message_text("str");
-        case TOKEN_KIND::OPERATOR: return message_text("ope");
-        case TOKEN_KIND::OPEN_BRACKET:
-        case TOKEN_KIND::CLOSE_BRACKET: return message_text("kla");
-        case TOKEN_KIND::NOT: return message_text("!ope");
-        case TOKEN_KIND::PREFIX_PLUS: return message_text("+ope");
-        case TOKEN_KIND::PREFIX_MINUS: return message_text("-ope");
-        default: return "";
+    case TOKEN_KIND::NUMBER: return message_text("zah");
+    case TOKEN_KIND::NAME: return message_text("nam");
+    case TOKEN_KIND::CHAR_LITERAL: return message_text("zei");
+    case TOKEN_KIND::STRING_LITERAL: return message_text("str");
+    case TOKEN_KIND::OPERATOR: return message_text("ope");
+    case TOKEN_KIND::OPEN_BRACKET:
+    case TOKEN_KIND::CLOSE_BRACKET: return message_text("kla");
+    case TOKEN_KIND::NOT: return message_text("!ope");
+    case TOKEN_KIND::PREFIX_PLUS: return message_text("+ope");
+    case TOKEN_KIND::PREFIX_MINUS: return message_text("-ope");
+    default: return "";
     }
 }
 
@@ -48,17 +48,16 @@ static bool is_one_of(TOKEN_KIND kind, std::initializer_list<TOKEN_KIND> kinds) 
 static bool is_forbidden_successor(TOKEN_KIND previous, TOKEN_KIND next) {
     using K = TOKEN_KIND;
     switch (previous) {
-        case K::NOT: return is_one_of(next, {K::PREFIX_PLUS, K::PREFIX_MINUS, K::OPERATOR});
-        case K::PREFIX_PLUS:
-        case K::PREFIX_MINUS: return is_one_of(next, {K::NOT, K::OPERATOR});
-        case K::CLOSE_BRACKET:
-        case K::STRING_LITERAL: return is_one_of(next, {K::CHAR_LITERAL, K::STRING_LITERAL, K::NAME, K::NUMBER});
-        case K::CHAR_LITERAL:
-        case K::NUMBER:
-            return is_one_of(next, {K::CHAR_LITERAL, K::STRING_LITERAL, K::NAME, K::NUMBER, K::OPEN_BRACKET});
-        case K::NAME: return is_one_of(next, {K::CHAR_LITERAL, K::NUMBER});
-        case K::OPERATOR: return next == K::OPERATOR;
-        default: return false;
+    case K::NOT: return is_one_of(next, {K::PREFIX_PLUS, K::PREFIX_MINUS, K::OPERATOR});
+    case K::PREFIX_PLUS:
+    case K::PREFIX_MINUS: return is_one_of(next, {K::NOT, K::OPERATOR});
+    case K::CLOSE_BRACKET:
+    case K::STRING_LITERAL: return is_one_of(next, {K::CHAR_LITERAL, K::STRING_LITERAL, K::NAME, K::NUMBER});
+    case K::CHAR_LITERAL:
+    case K::NUMBER: return is_one_of(next, {K::CHAR_LITERAL, K::STRING_LITERAL, K::NAME, K::NUMBER, K::OPEN_BRACKET});
+    case K::NAME: return is_one_of(next, {K::CHAR_LITERAL, K::NUMBER});
+    case K::OPERATOR: return next == K::OPERATOR;
+    default: return false;
     }
 }
 
@@ -66,8 +65,7 @@ const char* check_token_succession(TOKEN_KIND previous, TOKEN_KIND next) {
     if (previous == TOKEN_KIND::NONE || next == TOKEN_KIND::NONE || !is_forbidden_successor(previous, next)) {
         return nullptr;
     }
-    parser_message_buffer = STRING(0, message_text("objnacobj"), token_kind_name(next),
-                                   token_kind_name(previous));
+    parser_message_buffer = STRING(0, message_text("objnacobj"), token_kind_name(next), token_kind_name(previous));
     return parser_message_buffer.text();
 }
 
@@ -83,20 +81,18 @@ char* decode_escapes(const char* file_name, const char* literal, int line) {
         }
         char decoded;
         switch (literal[++i]) {
-            case '\'': decoded = '\''; break;
-            case '"': decoded = '"'; break;
-            case 't': decoded = '\t'; break;
-            case 'f': decoded = '\f'; break;
-            case 'v': decoded = '\v'; break;
-            case 'n': decoded = '\n'; break;
-            case '0': decoded = '\xFF'; break;
-            case '\\': decoded = '\\'; break;
-            case 'a': decoded = '\a'; break;
-            case 'r': decoded = '\r'; break;
-            case 'b': decoded = '\b'; break;
-            default:
-                delete[] result;
-                throw_syntax_error_key(file_name, line, "unbescseq");
+        case '\'': decoded = '\''; break;
+        case '"': decoded = '"'; break;
+        case 't': decoded = '\t'; break;
+        case 'f': decoded = '\f'; break;
+        case 'v': decoded = '\v'; break;
+        case 'n': decoded = '\n'; break;
+        case '0': decoded = '\xFF'; break;
+        case '\\': decoded = '\\'; break;
+        case 'a': decoded = '\a'; break;
+        case 'r': decoded = '\r'; break;
+        case 'b': decoded = '\b'; break;
+        default: delete[] result; throw_syntax_error_key(file_name, line, "unbescseq");
         }
         result[out++] = decoded;
     }
@@ -241,8 +237,8 @@ void JOIN_STATE::end_checks() {
 
 }  // namespace
 
-void scan_joined_text(const char* file_name, const std::vector<std::string_view>& lines,
-                      bool hash_bang, LINED_TEXT& joined) {
+void scan_joined_text(const char* file_name, const std::vector<std::string_view>& lines, bool hash_bang,
+                      LINED_TEXT& joined) {
     JOIN_STATE state(file_name, joined);
     int line = 0;
     for (std::string_view text : lines) {
@@ -322,8 +318,7 @@ void scan_completed_text(const LINED_TEXT& joined, LINED_TEXT& completed) {
             }
         }
         // A `)` right before k whose next character starts a word or literal.
-        if (k > 0 && text[k - 1] == ')' && !in_literal[k - 1] &&
-            (is_word_char(c) || c == '"' || c == '\'')) {
+        if (k > 0 && text[k - 1] == ')' && !in_literal[k - 1] && (is_word_char(c) || c == '"' || c == '\'')) {
             long e = end[depth[k]];
             if (e >= 0) {
                 open_after[k - 1]++;
@@ -504,8 +499,7 @@ void TOKEN_STATE::run() {
             if (c == '+' || c == '-' || c == '.' || is_digit_char(c)) {
                 char previous = before();
                 bool binary = (c == '+' || c == '-') &&
-                              (previous == '"' || previous == '\'' || is_word_char(previous) ||
-                               is_closing(previous));
+                              (previous == '"' || previous == '\'' || is_word_char(previous) || is_closing(previous));
                 if (!binary) end = number_prefix_end(text.c_str() + i);
             }
             if (end >= 0) {
@@ -526,8 +520,7 @@ void scan_token_text(const char* file_name, const LINED_TEXT& completed, LINED_T
     state.run();
 }
 
-void scan_program(const char* file_name, const STRING_LIST& lines, bool hash_bang,
-                  LINED_TEXT& tokens) {
+void scan_program(const char* file_name, const STRING_LIST& lines, bool hash_bang, LINED_TEXT& tokens) {
     std::vector<std::string_view> views;
     views.reserve(lines.count);
     for (const STRING& line : lines) {

@@ -69,11 +69,10 @@ struct LINED_TEXT {
 };
 
 // The three stages; each raises the syntax errors of its stage.
-void scan_joined_text(const char* file_name, const std::vector<std::string_view>& lines,
-                      bool hash_bang, LINED_TEXT& joined);
+void scan_joined_text(const char* file_name, const std::vector<std::string_view>& lines, bool hash_bang,
+                      LINED_TEXT& joined);
 void scan_completed_text(const LINED_TEXT& joined, LINED_TEXT& completed);
 void scan_token_text(const char* file_name, const LINED_TEXT& completed, LINED_TEXT& tokens);
 
 // All three stages over the lines of a file.
-void scan_program(const char* file_name, const STRING_LIST& lines, bool hash_bang,
-                  LINED_TEXT& tokens);
+void scan_program(const char* file_name, const STRING_LIST& lines, bool hash_bang, LINED_TEXT& tokens);

@@ -10,10 +10,9 @@
 namespace {
 
 // Ended by an empty entry; graph and any2 are tested after the table.
-const char* const reserved_type_names[] = {"bigtype", "smalltype", "func",  "proc", "bool",  "int",
-                                           "real",    "char",      "str",   "file", "dir",   "need",
-                                           "any",     "list",      "args",  "hash", "array", "array2",
-                                           "set",     "code",      "oper",  "error", "sys",  ""};
+const char* const reserved_type_names[] = {"bigtype", "smalltype", "func", "proc", "bool", "int",   "real", "char",
+                                           "str",     "file",      "dir",  "need", "any",  "list",  "args", "hash",
+                                           "array",   "array2",    "set",  "code", "oper", "error", "sys",  ""};
 const char* const reserved_constant_names[] = {"true", "false", "this", ""};
 
 bool in_table(const char* const* table, const char* text) {

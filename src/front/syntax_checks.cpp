@@ -124,8 +124,8 @@ static void check_operator_operands(const char* file_name, TREE_NODE* node) {
     if (prefix && has_left && has_right && !node->left->is_empty_node()) {
         operator_error(file_name, node, "leebaulinvonunaope");
     }
-    if (node->has_op('.') && ((has_left && node->left->module_qualified) ||
-                              (has_right && node->right->module_qualified))) {
+    if (node->has_op('.') &&
+        ((has_left && node->left->module_qualified) || (has_right && node->right->module_qualified))) {
         operator_error(file_name, node, "modopenicerllinrecopepun");
     }
 }
@@ -149,8 +149,8 @@ void check_local_blocks(const char* file_name, NODE_LIST& nodes) {
 // 6. Round brackets.
 
 static bool round_brackets_allowed(const TREE_NODE* node) {
-    static const char* const codes[] = {"!", "++", "--", "==", "!=", "@@", "!@", "<=", ">=", "<", ">",
-                                        "??", "!?", "||", "&&", "|", "&", "..", ".:", ":.", "**", "->"};
+    static const char* const codes[] = {"!",  "++", "--", "==", "!=", "@@", "!@", "<=", ">=", "<",  ">",
+                                        "??", "!?", "||", "&&", "|",  "&",  "..", ".:", ":.", "**", "->"};
     const TREE_NODE* p = node->parent;
     if (node->op[1] == 0 && node->op[0] != 0 && std::strchr("+-*/^%", node->op[0]) != nullptr) return true;
     if (node->is_empty_node() || node->number != nullptr) return true;

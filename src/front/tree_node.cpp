@@ -49,10 +49,8 @@ void ARGUMENT_CACHE::clear() {
 TREE_NODE::TREE_NODE(const char* text_, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
     : parent(parent_), text(copy_text(text_)), file_index(file_index_), line(line_), end_line(end_line_) {}
 
-TREE_NODE::TREE_NODE(const BIG_REAL& number_, TREE_NODE* parent_, int file_index_, int line_,
-                     int end_line_)
-    : parent(parent_), number(new BIG_REAL(number_)), file_index(file_index_), line(line_),
-      end_line(end_line_) {}
+TREE_NODE::TREE_NODE(const BIG_REAL& number_, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
+    : parent(parent_), number(new BIG_REAL(number_)), file_index(file_index_), line(line_), end_line(end_line_) {}
 
 TREE_NODE::TREE_NODE(char op1, char op2, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
     : parent(parent_), file_index(file_index_), line(line_), end_line(end_line_), op{op1, op2} {}
@@ -160,8 +158,8 @@ void TREE_NODE::replace_by(TREE_NODE* other) {
     delete other;
 }
 
-void TREE_NODE::push_down(TREE_NODE* subtree, char op1, char op2, bool copy, int file_index_,
-                          int line_, int end_line_) {
+void TREE_NODE::push_down(TREE_NODE* subtree, char op1, char op2, bool copy, int file_index_, int line_,
+                          int end_line_) {
     if (copy && subtree != nullptr) {
         TREE_NODE* duplicate = nullptr;
         copy_subtree(subtree, duplicate, nullptr);
@@ -236,8 +234,9 @@ TYPE_LETTER TREE_NODE::type_keyword_letter() const {
     static const struct {
         const char* name;
         TYPE_LETTER letter;
-    } special[] = {{"any", TYPE_LETTER::ANY},    {"set", TYPE_LETTER::SET}, {"code", TYPE_LETTER::CODE}, {"args", TYPE_LETTER::ARGS},
-                   {"array2", TYPE_LETTER::ARRAY2}, {"sys", TYPE_LETTER::SYS}, {"any2", TYPE_LETTER::PAIR}};
+    } special[] = {{"any", TYPE_LETTER::ANY},   {"set", TYPE_LETTER::SET},       {"code", TYPE_LETTER::CODE},
+                   {"args", TYPE_LETTER::ARGS}, {"array2", TYPE_LETTER::ARRAY2}, {"sys", TYPE_LETTER::SYS},
+                   {"any2", TYPE_LETTER::PAIR}};
     if (text == nullptr) return TYPE_LETTER::NONE;
     for (const auto& entry : special) {
         if (text[0] == entry.name[0] && std::strcmp(text, entry.name) == 0) return entry.letter;

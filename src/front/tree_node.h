@@ -16,10 +16,10 @@ class STRING;
 class BIG_REAL;
 struct CALL_ARG;
 class RESULT_LIST;
-struct OBJECT_FRAME;   // one activation of a declared variable (object model)
-struct NEEDED_FILES;   // the files that a file needs (front/needed_files.h)
-struct SCOPE_DATA;     // the definitions of one body (front/scope_data.h)
-struct CALL_SITE_CACHE; // the routine a call found last (front/call_site_cache.h)
+struct OBJECT_FRAME;            // one activation of a declared variable (object model)
+struct NEEDED_FILES;            // the files that a file needs (front/needed_files.h)
+struct SCOPE_DATA;              // the definitions of one body (front/scope_data.h)
+struct CALL_SITE_CACHE;         // the routine a call found last (front/call_site_cache.h)
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
 // The argument cache of a node: a stack, newest first, of value lists that
@@ -76,22 +76,22 @@ struct TREE_NODE {
     // Owned; on a file's root once its `need` statements were processed:
     // every file it needs, directly or through others, each once.
     NEEDED_FILES* needed_files = nullptr;
-    SCOPE_DATA* scope = nullptr;          // owned: definitions of this body
+    SCOPE_DATA* scope = nullptr;  // owned: definitions of this body
     // Shortcut over the ancestors without a scope: the nearest proper
     // ancestor that has one, valid only while `scope_holder_epoch` equals
     // the epoch of the last linking (front/scope_holders.h). Name lookups
     // walk outward from every name; without it a long statement sequence,
     // a deep spine of ";" nodes, made each walk linear in its length.
     TREE_NODE* scope_holder = nullptr;
-    TREE_NODE* definition = nullptr;      // what this name names; self on a definition
-    OBJECT_FRAME* object_stack = nullptr; // owned: activations, newest first
-    NODE_LIST* type_list = nullptr;       // owned cells: type then basic types
+    TREE_NODE* definition = nullptr;            // what this name names; self on a definition
+    OBJECT_FRAME* object_stack = nullptr;       // owned: activations, newest first
+    NODE_LIST* type_list = nullptr;             // owned cells: type then basic types
     FIXED_NODE_LIST* argument_nodes = nullptr;  // owned: argument expressions
     // Owned cells: the statements of the ';' chain at this node, listed on
     // the first run of the node as a block and kept for every later run.
     NODE_LIST* statement_nodes = nullptr;
     CALL_SITE_CACHE* call_site_cache = nullptr;  // owned: a call's last routine found, not copied
-    ARGUMENT_CACHE argument_cache;        // cells owned, value lists not
+    ARGUMENT_CACHE argument_cache;               // cells owned, value lists not
     EVAL_HANDLER eval_handler = first_eval_handler;
     STMT_HANDLER stmt_handler = first_stmt_handler;
 
@@ -99,8 +99,8 @@ struct TREE_NODE {
     int32_t line = 0;         // line of the node's first character
     int32_t end_line = 0;     // line of the node's last character
     int32_t scope_holder_epoch = 0;
-    int32_t member_index = -1;            // position among its type's members
-    int32_t visit_mark = 0;               // scratch of traversals, 0 otherwise
+    int32_t member_index = -1;  // position among its type's members
+    int32_t visit_mark = 0;     // scratch of traversals, 0 otherwise
     // On a routine argument's name: -2 input, -1 output, 2 input with ":$",
     // 1 output with ":$"; -3 on every other node.
     int32_t argument_kind = -3;
@@ -113,18 +113,17 @@ struct TREE_NODE {
     // 0 plain, 1 written in curly brackets (code), -1 while such code runs
     // in place.
     int16_t bracket_kind = 0;
-    bool recursive_type = false;          // a type containing itself
+    bool recursive_type = false;  // a type containing itself
     bool in_round_brackets = false;
-    bool type_name_mark = false;          // the name left of "+=" in a type body
-    bool top_level = false;               // statement of a file's outermost sequence
-    bool module_qualified = false;        // text holds modules, each ended by 0x1B
-    bool routine_head = false;            // node of a routine's head
+    bool type_name_mark = false;    // the name left of "+=" in a type body
+    bool top_level = false;         // statement of a file's outermost sequence
+    bool module_qualified = false;  // text holds modules, each ended by 0x1B
+    bool routine_head = false;      // node of a routine's head
 
     // A name or literal node with its own copy of `text`.
     TREE_NODE(const char* text, TREE_NODE* parent, int file_index, int line, int end_line);
     // A number node holding a copy of `number`.
-    TREE_NODE(const BIG_REAL& number, TREE_NODE* parent, int file_index, int line,
-              int end_line);
+    TREE_NODE(const BIG_REAL& number, TREE_NODE* parent, int file_index, int line, int end_line);
     // An operator node.
     TREE_NODE(char op1, char op2, TREE_NODE* parent, int file_index, int line, int end_line);
     // A copy without a parent: `copy_fields` of the source and, when deep,
@@ -146,8 +145,7 @@ struct TREE_NODE {
     // This node becomes operator (op1, op2) with its old content as left
     // child and `subtree` (copied first when `copy`) as right child; a
     // cleared node simply becomes the subtree.
-    void push_down(TREE_NODE* subtree, char op1, char op2, bool copy, int file_index, int line,
-                   int end_line);
+    void push_down(TREE_NODE* subtree, char op1, char op2, bool copy, int file_index, int line, int end_line);
     // 'l': drop the left subtree and become the right child; otherwise drop
     // the right subtree and become the left child.
     void replace_by_child(char side);
@@ -188,15 +186,11 @@ struct TREE_NODE {
 
     // Kind tests used throughout the front end.
     bool has_op(char c1, char c2 = 0) const { return op[0] == c1 && op[1] == c2; }
-    bool is_plain_name() const {
-        return text && op[0] != '(' && op[0] != '"' && op[0] != '\'';
-    }
+    bool is_plain_name() const { return text && op[0] != '(' && op[0] != '"' && op[0] != '\''; }
     bool is_call() const { return text && ((op[0] == '(' && op[1] == 0) || (op[0] == '"' && op[1] == '(')); }
     bool is_operator() const { return !text && !number && !(op[0] == '"' && op[1] == 0); }
     bool is_empty_node() const { return op[0] == '#' && op[1] == 0; }
-    bool is_bracket_join() const {
-        return (op[0] == ')' || op[0] == '}') && (op[1] == '(' || op[1] == '{');
-    }
+    bool is_bracket_join() const { return (op[0] == ')' || op[0] == '}') && (op[1] == '(' || op[1] == '{'); }
 
     // Handler slots' start values; they belong to expression evaluation and
     // statement execution, which register them as the start values of every

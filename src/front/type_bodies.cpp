@@ -66,9 +66,7 @@ TREE_NODE* initial_argument(TREE_NODE* item) {
 
 TREE_NODE* declared_name(TREE_NODE* item) { return item->is_plain_name() ? item : item->left; }
 
-bool is_truth_name(const TREE_NODE* node) {
-    return is_plain_name_of(node, "true") || is_plain_name_of(node, "false");
-}
+bool is_truth_name(const TREE_NODE* node) { return is_plain_name_of(node, "true") || is_plain_name_of(node, "false"); }
 
 bool is_char_literal(const TREE_NODE* node) { return node->text != nullptr && node->has_op('\''); }
 bool is_string_literal(const TREE_NODE* node) { return node->text != nullptr && node->has_op('"'); }
@@ -78,26 +76,32 @@ bool is_oper_literal(const TREE_NODE* node) { return node->text == nullptr && no
 // declared letter, or 0 when the argument does not fit.
 TYPE_LETTER initial_letter(TYPE_LETTER declared, const TREE_NODE* argument) {
     switch (declared) {
-        case TYPE_LETTER::BOOL: return is_truth_name(argument) ? TYPE_LETTER::BOOL : TYPE_LETTER::NONE;
-        case TYPE_LETTER::INT: return argument->number != nullptr && literal_is_integer(*argument->number) ? TYPE_LETTER::INT : TYPE_LETTER::NONE;
-        case TYPE_LETTER::REAL: return argument->number != nullptr ? TYPE_LETTER::REAL : TYPE_LETTER::NONE;
-        case TYPE_LETTER::CHAR: return is_char_literal(argument) ? TYPE_LETTER::CHAR : TYPE_LETTER::NONE;
-        case TYPE_LETTER::STR:
-        case TYPE_LETTER::FILE:
-        case TYPE_LETTER::DIR: return is_string_literal(argument) ? declared : TYPE_LETTER::NONE;
-        case TYPE_LETTER::OPER: return is_oper_literal(argument) ? TYPE_LETTER::OPER : TYPE_LETTER::NONE;
-        case TYPE_LETTER::ANY:
-            if (is_truth_name(argument)) return held_letter(TYPE_LETTER::BOOL);
-            if (is_char_literal(argument)) return held_letter(TYPE_LETTER::CHAR);
-            if (argument->number != nullptr) return literal_is_integer(*argument->number) ? held_letter(TYPE_LETTER::INT) : held_letter(TYPE_LETTER::REAL);
-            if (is_string_literal(argument)) return held_letter(TYPE_LETTER::STR);
-            if (is_oper_literal(argument)) return held_letter(TYPE_LETTER::OPER);
-            return TYPE_LETTER::NONE;
-        default: return TYPE_LETTER::NONE;
+    case TYPE_LETTER::BOOL: return is_truth_name(argument) ? TYPE_LETTER::BOOL : TYPE_LETTER::NONE;
+    case TYPE_LETTER::INT:
+        return argument->number != nullptr && literal_is_integer(*argument->number) ? TYPE_LETTER::INT
+                                                                                    : TYPE_LETTER::NONE;
+    case TYPE_LETTER::REAL: return argument->number != nullptr ? TYPE_LETTER::REAL : TYPE_LETTER::NONE;
+    case TYPE_LETTER::CHAR: return is_char_literal(argument) ? TYPE_LETTER::CHAR : TYPE_LETTER::NONE;
+    case TYPE_LETTER::STR:
+    case TYPE_LETTER::FILE:
+    case TYPE_LETTER::DIR: return is_string_literal(argument) ? declared : TYPE_LETTER::NONE;
+    case TYPE_LETTER::OPER: return is_oper_literal(argument) ? TYPE_LETTER::OPER : TYPE_LETTER::NONE;
+    case TYPE_LETTER::ANY:
+        if (is_truth_name(argument)) return held_letter(TYPE_LETTER::BOOL);
+        if (is_char_literal(argument)) return held_letter(TYPE_LETTER::CHAR);
+        if (argument->number != nullptr)
+            return literal_is_integer(*argument->number) ? held_letter(TYPE_LETTER::INT)
+                                                         : held_letter(TYPE_LETTER::REAL);
+        if (is_string_literal(argument)) return held_letter(TYPE_LETTER::STR);
+        if (is_oper_literal(argument)) return held_letter(TYPE_LETTER::OPER);
+        return TYPE_LETTER::NONE;
+    default: return TYPE_LETTER::NONE;
     }
 }
 
-bool has_basic_initialisation(TYPE_LETTER letter) { return letter != TYPE_LETTER::NONE && std::strchr("bircsfdov", type_letter_char(letter)) != nullptr; }
+bool has_basic_initialisation(TYPE_LETTER letter) {
+    return letter != TYPE_LETTER::NONE && std::strchr("bircsfdov", type_letter_char(letter)) != nullptr;
+}
 
 // The letter of a built-in declared type; refuses `sys`, which no member can
 // hold, with the message of a type that cannot be allocated.
@@ -126,21 +130,21 @@ void check_initialiser(TREE_NODE* type_node, TREE_NODE* argument) {
 // Stores the initialiser's value into a new member of a built-in type.
 void set_initial_value(OBJECT* member, TYPE_LETTER letter, const TREE_NODE* argument) {
     switch (lower_letter(letter)) {
-        case TYPE_LETTER::BOOL: member->set_bool_value(is_plain_name_of(argument, "true") ? 1 : 0); break;
-        case TYPE_LETTER::CHAR: member->set_char_value(argument->text[0]); break;
-        case TYPE_LETTER::OPER: member->set_oper(argument->op[0], argument->op[1]); break;
-        case TYPE_LETTER::INT: set_int_from_literal(member, *argument->number); break;
-        case TYPE_LETTER::REAL: set_real_from_literal(member, *argument->number); break;
-        case TYPE_LETTER::STR:
-            member->data.str->text = argument->text;
-            member->data.str->restart_reading();
-            break;
-        case TYPE_LETTER::FILE:
-            member->data.file->close();
-            member->data.file->file_name = argument->text;
-            break;
-        case TYPE_LETTER::DIR: member->data.dir->path = argument->text; break;
-        default: break;
+    case TYPE_LETTER::BOOL: member->set_bool_value(is_plain_name_of(argument, "true") ? 1 : 0); break;
+    case TYPE_LETTER::CHAR: member->set_char_value(argument->text[0]); break;
+    case TYPE_LETTER::OPER: member->set_oper(argument->op[0], argument->op[1]); break;
+    case TYPE_LETTER::INT: set_int_from_literal(member, *argument->number); break;
+    case TYPE_LETTER::REAL: set_real_from_literal(member, *argument->number); break;
+    case TYPE_LETTER::STR:
+        member->data.str->text = argument->text;
+        member->data.str->restart_reading();
+        break;
+    case TYPE_LETTER::FILE:
+        member->data.file->close();
+        member->data.file->file_name = argument->text;
+        break;
+    case TYPE_LETTER::DIR: member->data.dir->path = argument->text; break;
+    default: break;
     }
 }
 

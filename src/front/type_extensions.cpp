@@ -55,8 +55,7 @@ void append_declarations(TREE_NODE* extended, TREE_NODE* declarations) {
         body->bracket_kind = 1;
         return;
     }
-    body->push_down(declarations, ';', 0, false, declarations->file_index, declarations->line,
-                    declarations->end_line);
+    body->push_down(declarations, ';', 0, false, declarations->file_index, declarations->line, declarations->end_line);
     body->bracket_kind = 1;
     body->right->bracket_kind = 0;
 }
@@ -65,8 +64,7 @@ void append_declarations(TREE_NODE* extended, TREE_NODE* declarations) {
 void check_body_extension(TREE_NODE* declarations, SCOPE_DATA* extended_scope, bool apply) {
     NODE_LIST items(declarations, ';');
     for (TREE_NODE* item : items) {
-        if (!is_blank_node(item))
-            raise_definition_error(item, ERROR_KIND::SYNTAX, "erwstrpunanwindattypext");
+        if (!is_blank_node(item)) raise_definition_error(item, ERROR_KIND::SYNTAX, "erwstrpunanwindattypext");
     }
     if (items.count == 0) raise_definition_error(declarations, ERROR_KIND::SYNTAX, "erwstrpunanwindattypext");
     if (!apply || declarations->scope == nullptr || extended_scope == nullptr) return;

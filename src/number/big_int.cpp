@@ -30,8 +30,7 @@ char* copy_text(const char* s, std::size_t len) {
 // ---------------------------------------------------------------------------
 // Construction and storage
 
-BIG_INT::BIG_INT()
-    : limbs_(inline_), count_(0), capacity_(INLINE_LIMBS), sign_(0), text_(nullptr) {}
+BIG_INT::BIG_INT() : limbs_(inline_), count_(0), capacity_(INLINE_LIMBS), sign_(0), text_(nullptr) {}
 
 BIG_INT::BIG_INT(const char* text) : BIG_INT() { init_from_text(text); }
 
@@ -136,8 +135,8 @@ void BIG_INT::set_sign(int sign) {
 }
 
 void BIG_INT::set_machine(long long value) {
-    unsigned long long mag = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                       : static_cast<unsigned long long>(value);
+    unsigned long long mag =
+        value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     LIMB* p = prepare_limbs(3, value < 0 ? -1 : 1);
     std::size_t n = 0;
     while (mag != 0) {
@@ -183,13 +182,9 @@ const char* BIG_INT::text() const {
 // ---------------------------------------------------------------------------
 // Comparison
 
-bool BIG_INT::magnitude_greater(const BIG_INT& b) const {
-    return limb_compare(limbs_, count_, b.limbs_, b.count_) > 0;
-}
+bool BIG_INT::magnitude_greater(const BIG_INT& b) const { return limb_compare(limbs_, count_, b.limbs_, b.count_) > 0; }
 
-bool BIG_INT::magnitude_equal(const BIG_INT& b) const {
-    return limb_compare(limbs_, count_, b.limbs_, b.count_) == 0;
-}
+bool BIG_INT::magnitude_equal(const BIG_INT& b) const { return limb_compare(limbs_, count_, b.limbs_, b.count_) == 0; }
 
 bool BIG_INT::equals(const BIG_INT& b) const {
     if (is_zero() && b.is_zero()) return true;
@@ -277,9 +272,7 @@ void divide_magnitudes(const BIG_INT& a, const BIG_INT& b, BIG_INT* q, BIG_INT* 
 
 BIG_INT BIG_INT::add(const BIG_INT& b) const { return add_signed(*this, b, b.is_negative()); }
 
-BIG_INT BIG_INT::subtract(const BIG_INT& b) const {
-    return add_signed(*this, b, b.sign_ > 0 && !b.is_zero());
-}
+BIG_INT BIG_INT::subtract(const BIG_INT& b) const { return add_signed(*this, b, b.sign_ > 0 && !b.is_zero()); }
 
 BIG_INT BIG_INT::negate() const {
     BIG_INT r(*this);

@@ -166,8 +166,7 @@ BIG_INT tree_product(std::vector<BIG_INT>& items) {
     if (items.empty()) return BIG_INT(1);
     while (items.size() > 1) {
         std::size_t half = 0;
-        for (std::size_t i = 0; i + 1 < items.size(); i += 2)
-            items[half++] = items[i].multiply(items[i + 1]);
+        for (std::size_t i = 0; i + 1 < items.size(); i += 2) items[half++] = items[i].multiply(items[i + 1]);
         if (items.size() % 2) items[half++] = std::move(items.back());
         items.resize(half);
     }

@@ -96,17 +96,13 @@ BIG_REAL::BIG_REAL(int value) : BIG_INT(value), scale(0), text_(nullptr) {}
 
 BIG_REAL::BIG_REAL(long value) : BIG_INT(value), scale(0), text_(nullptr) {}
 
-BIG_REAL::BIG_REAL(const BIG_INT& digits, int s) : BIG_INT(), scale(s), text_(nullptr) {
-    copy_from(digits);
-}
+BIG_REAL::BIG_REAL(const BIG_INT& digits, int s) : BIG_INT(), scale(s), text_(nullptr) { copy_from(digits); }
 
 BIG_REAL::BIG_REAL(BIG_INT&& digits, int s) : BIG_INT(std::move(digits)), scale(s), text_(nullptr) {
     drop_text();  // a real keeps no text of its digits
 }
 
-BIG_REAL::BIG_REAL(const BIG_REAL& other) : BIG_INT(), scale(other.scale), text_(nullptr) {
-    copy_from(other);
-}
+BIG_REAL::BIG_REAL(const BIG_REAL& other) : BIG_INT(), scale(other.scale), text_(nullptr) { copy_from(other); }
 
 BIG_REAL::BIG_REAL(BIG_REAL&& other) noexcept
     : BIG_INT(std::move(static_cast<BIG_INT&>(other))), scale(other.scale), text_(nullptr) {}

@@ -7,9 +7,8 @@
 
 #include "number/limb_ntt.h"
 
-const std::uint64_t LIMB_POW10[10] = {1ull,         10ull,        100ull,     1000ull,
-                                      10000ull,     100000ull,    1000000ull, 10000000ull,
-                                      100000000ull, 1000000000ull};
+const std::uint64_t LIMB_POW10[10] = {1ull,      10ull,      100ull,      1000ull,      10000ull,
+                                      100000ull, 1000000ull, 10000000ull, 100000000ull, 1000000000ull};
 
 std::size_t limb_trimmed(const LIMB* a, std::size_t n) {
     while (n > 0 && a[n - 1] == 0) --n;

@@ -61,6 +61,4 @@ void limb_to_text(const LIMB* a, std::size_t n, std::string& out);
 // returns the trimmed limb count.
 std::size_t limb_from_text(const char* s, std::size_t len, LIMB* out);
 
-inline std::size_t limbs_for_digits(std::size_t digits) {
-    return (digits + LIMB_DIGITS - 1) / LIMB_DIGITS;
-}
+inline std::size_t limbs_for_digits(std::size_t digits) { return (digits + LIMB_DIGITS - 1) / LIMB_DIGITS; }

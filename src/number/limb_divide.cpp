@@ -283,8 +283,7 @@ void div2n1n(LIMB* q, LIMB* r, const LIMB* a, const LIMB* b, std::size_t n) {
 // Division of u (nu limbs) by v (nv limbs, normalised, nv >= BZ_THRESHOLD)
 // by blocks of nv limbs, each block through the recursion above.
 // q gets qn limbs (the quotient has no more).
-void divrem_blocks(LIMB* q, std::size_t qn, LIMB* rem, const LIMB* u, std::size_t nu, const LIMB* v,
-                   std::size_t nv) {
+void divrem_blocks(LIMB* q, std::size_t qn, LIMB* rem, const LIMB* u, std::size_t nu, const LIMB* v, std::size_t nv) {
     // Pad the divisor at the bottom to n = m * 2^k with m <= BZ_THRESHOLD,
     // so that the recursion halves evenly; padding both operands with low
     // zero limbs leaves the quotient unchanged.
@@ -320,8 +319,7 @@ void divrem_blocks(LIMB* q, std::size_t qn, LIMB* rem, const LIMB* u, std::size_
 
 // a div b (and mod b) for nb >= 2 and na >= nb, by normalised long
 // division or, for long operands, block recursion.
-void divrem_general(LIMB* q, LIMB* r, const LIMB* a, std::size_t na, const LIMB* b,
-                    std::size_t nb) {
+void divrem_general(LIMB* q, LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb) {
     LIMB d = LIMB(LIMB_BASE / (u64(b[nb - 1]) + 1));
     std::vector<LIMB> work(na + 1 + nb);
     LIMB* u = work.data();

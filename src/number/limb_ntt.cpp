@@ -129,8 +129,7 @@ PRIME_FIELD<PRIME>& field() {
 }
 
 template <u32 PRIME>
-void convolve_mod(std::vector<u32>& c, std::size_t len, const LIMB* a, std::size_t na, const LIMB* b,
-                  std::size_t nb) {
+void convolve_mod(std::vector<u32>& c, std::size_t len, const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb) {
     PRIME_FIELD<PRIME>& f = field<PRIME>();
     f.prepare(len);
     c.resize(len);

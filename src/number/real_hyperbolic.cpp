@@ -9,8 +9,7 @@ int P() { return get_real_precision(); }
 
 // The sinh (i from 3, start x) or cosh (i from 2, start 1) series.
 BIG_REAL sinh_cosh_series(const BIG_REAL& x, bool sine) {
-    if (x.greater(BIG_REAL(real_exp_argument_limit)) || x.less(BIG_REAL(-real_exp_argument_limit)))
-        real_refuse(x, 1);
+    if (x.greater(BIG_REAL(real_exp_argument_limit)) || x.less(BIG_REAL(-real_exp_argument_limit))) real_refuse(x, 1);
     BIG_REAL s = sine ? x : BIG_REAL(1);
     BIG_REAL t = s;
     BIG_REAL m = x.multiply(x);
@@ -44,9 +43,7 @@ BIG_REAL real_coth(const BIG_REAL& x) {
     return real_quotient_kernel(x, real_cosh, real_sinh);
 }
 
-BIG_REAL real_arsinh(const BIG_REAL& x) {
-    return real_ln(x.add(real_sqrt(x.multiply(x).add(BIG_REAL(1)))));
-}
+BIG_REAL real_arsinh(const BIG_REAL& x) { return real_ln(x.add(real_sqrt(x.multiply(x).add(BIG_REAL(1))))); }
 
 BIG_REAL real_arcosh(const BIG_REAL& x) {
     if (x.less(BIG_REAL(1))) real_refuse(x, 1);

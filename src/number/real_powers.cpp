@@ -67,9 +67,7 @@ const BIG_REAL& real_half() {
     return half;
 }
 
-REAL_PRECISION_GUARD::REAL_PRECISION_GUARD(int digits) : old(get_real_precision()) {
-    set_real_precision(digits);
-}
+REAL_PRECISION_GUARD::REAL_PRECISION_GUARD(int digits) : old(get_real_precision()) { set_real_precision(digits); }
 
 REAL_PRECISION_GUARD::~REAL_PRECISION_GUARD() { set_real_precision(old); }
 
@@ -97,8 +95,7 @@ BIG_REAL real_exp(const BIG_REAL& x) {
         if (m.greater(BIG_REAL(real_exp_argument_limit))) {
             // e^m >= 10^(2P + 1) makes the quotient below zero at scale P, so
             // such an argument needs no series (ln 10 < 2.3026).
-            if (!m.greater_equal(BIG_REAL(long(2 * P() + 1)).multiply(BIG_REAL("2.3026"))))
-                real_refuse(x, 1);
+            if (!m.greater_equal(BIG_REAL(long(2 * P() + 1)).multiply(BIG_REAL("2.3026")))) real_refuse(x, 1);
             BIG_REAL zero(0);
             zero.set_scale(P());
             return zero;

@@ -10,9 +10,7 @@ int P() { return get_real_precision(); }
 
 // t divided by the whole number f, truncated: t.divide(BIG_REAL(f, 0))
 // without a copy of f.
-BIG_REAL over(const BIG_REAL& t, const BIG_INT& f) {
-    return BIG_REAL(t.digits().divide(f), t.scale);
-}
+BIG_REAL over(const BIG_REAL& t, const BIG_INT& f) { return BIG_REAL(t.digits().divide(f), t.scale); }
 
 // x less whole turns: the sign of x, below 2 pi in size.
 BIG_REAL reduce_turns(const BIG_REAL& x) {
@@ -191,6 +189,4 @@ BIG_REAL real_arctan(const BIG_REAL& x) {
     return arctan_series(x);
 }
 
-BIG_REAL real_arccot(const BIG_REAL& x) {
-    return real_pi().multiply(real_half()).subtract(real_arctan(x));
-}
+BIG_REAL real_arccot(const BIG_REAL& x) { return real_pi().multiply(real_half()).subtract(real_arctan(x)); }

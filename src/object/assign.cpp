@@ -46,7 +46,8 @@ void walk(OBJECT* root, WALK kind, VISIT visit) {
 void retarget_links(OBJECT* copy) {
     std::vector<VALUE_HASH*> hashes;
     walk(copy, WALK::RETARGET, [&hashes](OBJECT* object) {
-        if (lower_letter(object->type) == TYPE_LETTER::HASH && object->data.hash != nullptr) hashes.push_back(object->data.hash);
+        if (lower_letter(object->type) == TYPE_LETTER::HASH && object->data.hash != nullptr)
+            hashes.push_back(object->data.hash);
         if (is_link_letter(object->type) && object->data.target->copy != nullptr) {
             OBJECT* new_target = object->data.target->copy;
             TYPE_LETTER letter = object->type;
@@ -71,20 +72,23 @@ void clear_copy_marks(OBJECT* source) {
 const char* OBJECT::assign(OBJECT* source, ASSIGN assignment_mode) {
     TYPE_LETTER s = source->type;
     switch (assignment_mode) {
-        case ASSIGN::LOOP_VALUE:
-        case ASSIGN::VALUE: return assign_value(source);
-        case ASSIGN::REFERENCE: return make_link(source, TYPE_LETTER::REFERENCE);
-        case ASSIGN::MOVE: return move_from(source);
-        case ASSIGN::ALIAS: return make_link(source, TYPE_LETTER::ALIAS);
-        case ASSIGN::REFERENCE_OR_VALUE: return is_reference_letter(s) ? make_link(source, TYPE_LETTER::REFERENCE) : assign_value(source);
-        case ASSIGN::LINK_OR_MOVE:
-        case ASSIGN::LINK_OR_VALUE:
-            if (is_reference_letter(s)) return make_link(source, TYPE_LETTER::REFERENCE);
-            if (s == TYPE_LETTER::ALIAS || s == held_letter(TYPE_LETTER::ALIAS)) return make_link(source, TYPE_LETTER::ALIAS);
-            if (s == TYPE_LETTER::CALL_ALIAS || s == held_letter(TYPE_LETTER::CALL_ALIAS)) return make_link(source, TYPE_LETTER::CALL_ALIAS);
-            return assignment_mode == ASSIGN::LINK_OR_MOVE ? move_from(source) : assign_value(source);
-        case ASSIGN::CALL_ALIAS: return make_link(source, TYPE_LETTER::CALL_ALIAS);
-        default: return nullptr;
+    case ASSIGN::LOOP_VALUE:
+    case ASSIGN::VALUE: return assign_value(source);
+    case ASSIGN::REFERENCE: return make_link(source, TYPE_LETTER::REFERENCE);
+    case ASSIGN::MOVE: return move_from(source);
+    case ASSIGN::ALIAS: return make_link(source, TYPE_LETTER::ALIAS);
+    case ASSIGN::REFERENCE_OR_VALUE:
+        return is_reference_letter(s) ? make_link(source, TYPE_LETTER::REFERENCE) : assign_value(source);
+    case ASSIGN::LINK_OR_MOVE:
+    case ASSIGN::LINK_OR_VALUE:
+        if (is_reference_letter(s)) return make_link(source, TYPE_LETTER::REFERENCE);
+        if (s == TYPE_LETTER::ALIAS || s == held_letter(TYPE_LETTER::ALIAS))
+            return make_link(source, TYPE_LETTER::ALIAS);
+        if (s == TYPE_LETTER::CALL_ALIAS || s == held_letter(TYPE_LETTER::CALL_ALIAS))
+            return make_link(source, TYPE_LETTER::CALL_ALIAS);
+        return assignment_mode == ASSIGN::LINK_OR_MOVE ? move_from(source) : assign_value(source);
+    case ASSIGN::CALL_ALIAS: return make_link(source, TYPE_LETTER::CALL_ALIAS);
+    default: return nullptr;
     }
 }
 
@@ -95,7 +99,8 @@ const char* OBJECT::assign_value(OBJECT* source) {
     if (is_typed_letter(type) && !types_equal)
         return object_message_format("zuwnurfuegledattyp", type_name_of(this, 0), type_name_of(source, 1));
     if (is_reference_letter(resolved->type)) return object_message("zuwrefnicerl");
-    if (resolved->type == TYPE_LETTER::ALIAS || resolved->type == held_letter(TYPE_LETTER::ALIAS)) return object_message("zuwalinicerl");
+    if (resolved->type == TYPE_LETTER::ALIAS || resolved->type == held_letter(TYPE_LETTER::ALIAS))
+        return object_message("zuwalinicerl");
     if (is_any_letter(type) && !types_equal && has_typed_referrer())
         return object_message_format("zuwobjtypvoinicerl", type_name_of(source, 0));
     copy_value(resolved, false);
@@ -109,7 +114,8 @@ const char* OBJECT::move_from(OBJECT* source) {
     if (is_typed_letter(type) && !types_equal)
         return object_message_format("vernurfuegledattyp", type_name_of(this, 0), type_name_of(source, 1));
     if (is_reference_letter(resolved->type)) return object_message("verrefnicerl");
-    if (resolved->type == TYPE_LETTER::ALIAS || resolved->type == held_letter(TYPE_LETTER::ALIAS)) return object_message("veralinicerl");
+    if (resolved->type == TYPE_LETTER::ALIAS || resolved->type == held_letter(TYPE_LETTER::ALIAS))
+        return object_message("veralinicerl");
     if (is_any_letter(type) && !types_equal && has_typed_referrer())
         return object_message_format("verobjtypvoinicerl", type_name_of(source, 0));
     if (lower_letter(type) == TYPE_LETTER::INSTANCE && object_contains(source, data.instance))
@@ -119,7 +125,8 @@ const char* OBJECT::move_from(OBJECT* source) {
 }
 
 bool OBJECT::take_text_of_temporary(OBJECT* source) {
-    if (type != TYPE_LETTER::STR || source->type != TYPE_LETTER::STR || source == this || data.str == nullptr || source->data.str == nullptr)
+    if (type != TYPE_LETTER::STR || source->type != TYPE_LETTER::STR || source == this || data.str == nullptr ||
+        source->data.str == nullptr)
         return false;
     if (source->first_reference != nullptr || source->first_alias != nullptr || source->first_call_alias != nullptr)
         return false;
@@ -142,9 +149,12 @@ void OBJECT::steal_payload(OBJECT* source) {
         // stands for, never with a released payload.
         OBJECT* model = source->final_target();
         release(false);
-        if (type == TYPE_LETTER::RELEASED_ANY) allocate_payload_like(model->type == TYPE_LETTER::RELEASED_ANY ? nullptr : model);
-        if (type == TYPE_LETTER::RELEASED_ANY) type = TYPE_LETTER::ANY;
-        else if (!is_defined() && lower_letter(type) != TYPE_LETTER::INSTANCE) allocate_payload_like(nullptr);
+        if (type == TYPE_LETTER::RELEASED_ANY)
+            allocate_payload_like(model->type == TYPE_LETTER::RELEASED_ANY ? nullptr : model);
+        if (type == TYPE_LETTER::RELEASED_ANY)
+            type = TYPE_LETTER::ANY;
+        else if (!is_defined() && lower_letter(type) != TYPE_LETTER::INSTANCE)
+            allocate_payload_like(nullptr);
         return;
     }
     MEMBER_TABLE* members = nullptr;
@@ -178,8 +188,10 @@ void OBJECT::copy_value(OBJECT* source, bool fresh) {
     } else {
         if (is_upper_letter(type) && lower_letter(type) != lower_letter(source->type)) release(false);
         if (is_link_letter(type)) drop_reference(true);
-        if (type == TYPE_LETTER::ANY || type == TYPE_LETTER::RELEASED_ANY) allocate_payload_like(source);
-        else if (!is_defined() && lower_letter(type) != TYPE_LETTER::INSTANCE) allocate_payload_like(nullptr);
+        if (type == TYPE_LETTER::ANY || type == TYPE_LETTER::RELEASED_ANY)
+            allocate_payload_like(source);
+        else if (!is_defined() && lower_letter(type) != TYPE_LETTER::INSTANCE)
+            allocate_payload_like(nullptr);
     }
     if (copy_depth > 1) {
         copy_payload(this, source, lower_letter(source->type));
@@ -226,17 +238,17 @@ int iteration_count_of(const OBJECT* object) {
     const OBJECT::DATA& data = object->data;
     if (data.word == nullptr) return 0;
     switch (lower_letter(object->type)) {
-        case TYPE_LETTER::ARRAY: return data.array->iteration_count;
-        case TYPE_LETTER::ARRAY2: return data.array2->iteration_count;
-        case TYPE_LETTER::LIST:
-        case TYPE_LETTER::ARGS: return data.list->iteration_count;
-        case TYPE_LETTER::HASH:
-        case TYPE_LETTER::SET: return data.hash->iteration_count;
-        case TYPE_LETTER::STR: return data.str->iteration_count;
-        case TYPE_LETTER::FILE: return data.file->iteration_count;
-        case TYPE_LETTER::DIR: return data.dir->iteration_count;
-        case TYPE_LETTER::GRAPH: return data.graph->iteration_count;
-        default: return 0;
+    case TYPE_LETTER::ARRAY: return data.array->iteration_count;
+    case TYPE_LETTER::ARRAY2: return data.array2->iteration_count;
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS: return data.list->iteration_count;
+    case TYPE_LETTER::HASH:
+    case TYPE_LETTER::SET: return data.hash->iteration_count;
+    case TYPE_LETTER::STR: return data.str->iteration_count;
+    case TYPE_LETTER::FILE: return data.file->iteration_count;
+    case TYPE_LETTER::DIR: return data.dir->iteration_count;
+    case TYPE_LETTER::GRAPH: return data.graph->iteration_count;
+    default: return 0;
     }
 }
 

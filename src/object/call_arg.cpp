@@ -98,13 +98,11 @@ bool is_simple_type(OBJECT* object, bool held) {
     case TYPE_LETTER::INT:
     case TYPE_LETTER::OPER:
     case TYPE_LETTER::REAL:
-    case TYPE_LETTER::STR:
-        return true;
+    case TYPE_LETTER::STR: return true;
     case TYPE_LETTER::INSTANCE: {
         TREE_NODE* definition = object->data.instance ? object->data.instance->type : nullptr;
         return definition != nullptr && tree_services.is_small_type(definition);
     }
-    default:
-        return false;
+    default: return false;
     }
 }

@@ -17,15 +17,12 @@ struct LINK_MESSAGES {
 };
 
 const LINK_MESSAGES* messages_of(TYPE_LETTER kind) {
-    static const LINK_MESSAGES reference{"refaufsicnicerl", "refzuwmuszykfresei",
-                                         "refzuwnurfuegledatttyp", "refaufobjtypvoinicerl",
-                                         "refzuwaufloedatnicerl"};
-    static const LINK_MESSAGES alias{"aliaufsicnicerl", "alizuwmuszykfresei",
-                                     "alizuwnurfuegledatttyp", "aliaufobjtypvoinicerl",
-                                     "alizuwaufloedatnicerl"};
-    static const LINK_MESSAGES call_alias{"synaufsicnicerl", "synzuwmuszykfresei",
-                                          "synzuwnurfuegledatttyp", "synaufobjtypvoinicerl",
-                                          "synzuwaufloedatnicerl"};
+    static const LINK_MESSAGES reference{"refaufsicnicerl", "refzuwmuszykfresei", "refzuwnurfuegledatttyp",
+                                         "refaufobjtypvoinicerl", "refzuwaufloedatnicerl"};
+    static const LINK_MESSAGES alias{"aliaufsicnicerl", "alizuwmuszykfresei", "alizuwnurfuegledatttyp",
+                                     "aliaufobjtypvoinicerl", "alizuwaufloedatnicerl"};
+    static const LINK_MESSAGES call_alias{"synaufsicnicerl", "synzuwmuszykfresei", "synzuwnurfuegledatttyp",
+                                          "synaufobjtypvoinicerl", "synzuwaufloedatnicerl"};
     return kind == TYPE_LETTER::REFERENCE ? &reference : kind == TYPE_LETTER::ALIAS ? &alias : &call_alias;
 }
 
@@ -60,8 +57,8 @@ bool chain_passes_through(OBJECT* start, const OBJECT* object) {
 
 OBJECT** head_of(OBJECT* target, TYPE_LETTER kind) {
     return kind == TYPE_LETTER::REFERENCE ? &target->first_reference
-         : kind == TYPE_LETTER::ALIAS ? &target->first_alias
-                       : &target->first_call_alias;
+           : kind == TYPE_LETTER::ALIAS   ? &target->first_alias
+                                          : &target->first_call_alias;
 }
 
 void push_referrer(OBJECT* target, OBJECT* referrer, TYPE_LETTER kind) {
@@ -120,10 +117,14 @@ void OBJECT::add_call_alias(OBJECT* referrer) { push_referrer(this, referrer, TY
 void OBJECT::unlink_from_target() {
     OBJECT* previous = prev_referrer;
     if (previous == nullptr) return;
-    if (previous->first_reference == this) previous->first_reference = next_referrer;
-    else if (previous->first_alias == this) previous->first_alias = next_referrer;
-    else if (previous->first_call_alias == this) previous->first_call_alias = next_referrer;
-    else previous->next_referrer = next_referrer;
+    if (previous->first_reference == this)
+        previous->first_reference = next_referrer;
+    else if (previous->first_alias == this)
+        previous->first_alias = next_referrer;
+    else if (previous->first_call_alias == this)
+        previous->first_call_alias = next_referrer;
+    else
+        previous->next_referrer = next_referrer;
     if (next_referrer) next_referrer->prev_referrer = previous;
     prev_referrer = nullptr;
     next_referrer = nullptr;

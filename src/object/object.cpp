@@ -33,7 +33,8 @@ OBJECT::OBJECT(TYPE_LETTER letter) : type(letter) {
 
 OBJECT::OBJECT(OBJECT* source) : type(source->type) {
     data.word = nullptr;
-    if (lower_letter(type) == TYPE_LETTER::INSTANCE) data.instance = new INSTANCE_HEADER{nullptr, source->data.instance->type};
+    if (lower_letter(type) == TYPE_LETTER::INSTANCE)
+        data.instance = new INSTANCE_HEADER{nullptr, source->data.instance->type};
     try {
         copy_value(source, true);
     } catch (...) {
@@ -65,27 +66,27 @@ void OBJECT::bind(OBJECT* source, ASSIGN assignment_mode) {
     TYPE_LETTER s = source->type;
     OBJECT* resolved = source->follow_one_link();
     switch (assignment_mode) {
-        case ASSIGN::LOOP_VALUE:
-        case ASSIGN::VALUE: copy_value(resolved, false); break;
-        case ASSIGN::REFERENCE: link_to(resolved, TYPE_LETTER::REFERENCE); break;
-        case ASSIGN::MOVE: steal_payload(resolved); break;
-        case ASSIGN::ALIAS: link_to(source, TYPE_LETTER::ALIAS); break;
-        case ASSIGN::REFERENCE_OR_VALUE:
-            if (is_reference_letter(s))
-                link_to(source->data.target, TYPE_LETTER::REFERENCE);
-            else
-                copy_value(resolved, false);
-            break;
-        case ASSIGN::LINK_OR_MOVE:
-            if (is_reference_letter(s))
-                link_to(source->data.target, TYPE_LETTER::REFERENCE);
-            else if (s == TYPE_LETTER::ALIAS || s == held_letter(TYPE_LETTER::ALIAS))
-                link_to(source, TYPE_LETTER::ALIAS);
-            else
-                steal_payload(resolved);
-            break;
-        case ASSIGN::CALL_ALIAS: link_to(source, TYPE_LETTER::CALL_ALIAS); break;
-        default: break;
+    case ASSIGN::LOOP_VALUE:
+    case ASSIGN::VALUE: copy_value(resolved, false); break;
+    case ASSIGN::REFERENCE: link_to(resolved, TYPE_LETTER::REFERENCE); break;
+    case ASSIGN::MOVE: steal_payload(resolved); break;
+    case ASSIGN::ALIAS: link_to(source, TYPE_LETTER::ALIAS); break;
+    case ASSIGN::REFERENCE_OR_VALUE:
+        if (is_reference_letter(s))
+            link_to(source->data.target, TYPE_LETTER::REFERENCE);
+        else
+            copy_value(resolved, false);
+        break;
+    case ASSIGN::LINK_OR_MOVE:
+        if (is_reference_letter(s))
+            link_to(source->data.target, TYPE_LETTER::REFERENCE);
+        else if (s == TYPE_LETTER::ALIAS || s == held_letter(TYPE_LETTER::ALIAS))
+            link_to(source, TYPE_LETTER::ALIAS);
+        else
+            steal_payload(resolved);
+        break;
+    case ASSIGN::CALL_ALIAS: link_to(source, TYPE_LETTER::CALL_ALIAS); break;
+    default: break;
     }
 }
 
@@ -165,7 +166,8 @@ void OBJECT::release_and_forget() {
 bool OBJECT::is_defined() const {
     if (type == TYPE_LETTER::RELEASED_ANY) return false;
     TYPE_LETTER c = lower_letter(type);
-    if (c == TYPE_LETTER::REFERENCE || c == TYPE_LETTER::ALIAS || c == TYPE_LETTER::CALL_ALIAS || c == TYPE_LETTER::ANY) return true;
+    if (c == TYPE_LETTER::REFERENCE || c == TYPE_LETTER::ALIAS || c == TYPE_LETTER::CALL_ALIAS || c == TYPE_LETTER::ANY)
+        return true;
     if (c == TYPE_LETTER::INSTANCE) return data.instance != nullptr && data.instance->members != nullptr;
     return data.word != nullptr;
 }
@@ -174,12 +176,10 @@ bool OBJECT::is_empty() {
     TYPE_LETTER c = lower_letter(type);
     switch (c) {
     case TYPE_LETTER::ANY:
-    case TYPE_LETTER::SYS:
-        return true;
+    case TYPE_LETTER::SYS: return true;
     case TYPE_LETTER::REFERENCE:
     case TYPE_LETTER::ALIAS:
-    case TYPE_LETTER::CALL_ALIAS:
-        return false;
+    case TYPE_LETTER::CALL_ALIAS: return false;
     case TYPE_LETTER::INSTANCE: return instance_is_empty(this);
     default:
         if (data.word == nullptr) return true;
@@ -211,8 +211,10 @@ void OBJECT::reset() {
         }
     } else if (is_payload_letter(c)) {
         // A moved-from value has no payload to empty: it gets a new one.
-        if (data.word == nullptr) data = new_payload(c);
-        else clear_payload(this, c);
+        if (data.word == nullptr)
+            data = new_payload(c);
+        else
+            clear_payload(this, c);
     }
 }
 
@@ -229,8 +231,10 @@ void OBJECT::allocate_payload_like(OBJECT* model) {
     }
     TYPE_LETTER c = lower_letter(model->type);
     type = upper_letter(c);
-    if (c == TYPE_LETTER::INSTANCE) data.instance = new INSTANCE_HEADER{nullptr, model->data.instance->type};
-    else data = new_payload(c);
+    if (c == TYPE_LETTER::INSTANCE)
+        data.instance = new INSTANCE_HEADER{nullptr, model->data.instance->type};
+    else
+        data = new_payload(c);
 }
 
 void OBJECT::drop_reference(bool with_value) {

@@ -78,8 +78,8 @@ constexpr char type_letter_char(TYPE_LETTER letter) { return static_cast<char>(l
 // Whether the byte is a letter that an object can carry: a letter of the
 // enum, or the upper-case letter of a typed one (an `any` holding it).
 constexpr bool is_type_letter_char(char c) {
-    for (char known : {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'k', 'l', 'm', 'n', 'o', 'r', 's', 'u', 'x',
-                       'y', 'z', 'v', 'V', 'p', 'q', 'j'}) {
+    for (char known : {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'k', 'l', 'm', 'n',
+                       'o', 'r', 's', 'u', 'x', 'y', 'z', 'v', 'V', 'p', 'q', 'j'}) {
         if (c == known || (known != 'v' && known >= 'a' && c == known - 'a' + 'A')) return true;
     }
     return false;
@@ -127,22 +127,22 @@ public:
 
     union DATA {
         void* word;
-        std::uintptr_t scalar;       // b, c, o, n: value << 8 | 1
-        OBJECT* target;              // p, q, j and P, Q, J
-        BIG_INT* int_value;          // i
-        BIG_REAL* real_value;        // r
-        STR_DATA* str;               // s
-        FILE_DATA* file;             // f
-        DIR_VALUE* dir;              // d
-        ERROR* error;                // e
-        ARRAY* array;                // a
-        ARRAY2* array2;              // z
-        VALUE_LIST* list;            // l, y
-        VALUE_HASH* hash;            // h, m
-        GRAPH* graph;                // g
-        ANY2* pair;                  // u
-        INSTANCE_HEADER* instance;   // k: the header, never null for k
-        CODE_VALUE* code;            // x
+        std::uintptr_t scalar;      // b, c, o, n: value << 8 | 1
+        OBJECT* target;             // p, q, j and P, Q, J
+        BIG_INT* int_value;         // i
+        BIG_REAL* real_value;       // r
+        STR_DATA* str;              // s
+        FILE_DATA* file;            // f
+        DIR_VALUE* dir;             // d
+        ERROR* error;               // e
+        ARRAY* array;               // a
+        ARRAY2* array2;             // z
+        VALUE_LIST* list;           // l, y
+        VALUE_HASH* hash;           // h, m
+        GRAPH* graph;               // g
+        ANY2* pair;                 // u
+        INSTANCE_HEADER* instance;  // k: the header, never null for k
+        CODE_VALUE* code;           // x
     };
 
     DATA data;
@@ -152,13 +152,13 @@ public:
     OBJECT* first_call_alias = nullptr;  // referrers of kind j
     OBJECT* prev_referrer = nullptr;     // the previous link, or the target for the first
     OBJECT* next_referrer = nullptr;
-    OBJECT* copy = nullptr;              // the copy made of this object during a deep copy
-    int serial = -1;                     // numbering of the value writer
-    uint8_t in_output = 0;               // set while written as text
-    OBJECT* partner = nullptr;           // the object paired with this one while comparing
-    uint8_t in_assignment = 0;           // target of an assignment from a link
-    uint8_t scope_variable = 0;          // only these may become aliases and call-aliases
-    PASS mode = PASS::VARIABLE;          // passing mode with which a name hands it on
+    OBJECT* copy = nullptr;      // the copy made of this object during a deep copy
+    int serial = -1;             // numbering of the value writer
+    uint8_t in_output = 0;       // set while written as text
+    OBJECT* partner = nullptr;   // the object paired with this one while comparing
+    uint8_t in_assignment = 0;   // target of an assignment from a link
+    uint8_t scope_variable = 0;  // only these may become aliases and call-aliases
+    PASS mode = PASS::VARIABLE;  // passing mode with which a name hands it on
 
     // Constructors: by type letter; as a fresh deep copy of a source; around
     // an existing instance header (letter k, owning it); bound to a source by
@@ -227,9 +227,7 @@ public:
 private:
     void bind(OBJECT* source, ASSIGN assignment_mode);
     void discard_partial_value();
-    void set_scalar(std::intptr_t value) {
-        data.scalar = (static_cast<std::uintptr_t>(value) << 8) | 1u;
-    }
+    void set_scalar(std::intptr_t value) { data.scalar = (static_cast<std::uintptr_t>(value) << 8) | 1u; }
 };
 
 // Letter classes.

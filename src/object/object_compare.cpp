@@ -46,10 +46,16 @@ private:
 // Letters whose values hold no objects: nothing to pair or clear inside.
 bool holds_no_objects(TYPE_LETTER lower) {
     switch (lower) {
-    case TYPE_LETTER::ARRAY: case TYPE_LETTER::ARRAY2: case TYPE_LETTER::GRAPH: case TYPE_LETTER::HASH: case TYPE_LETTER::SET: case TYPE_LETTER::INSTANCE: case TYPE_LETTER::LIST: case TYPE_LETTER::ARGS: case TYPE_LETTER::PAIR:
-        return false;
-    default:
-        return true;
+    case TYPE_LETTER::ARRAY:
+    case TYPE_LETTER::ARRAY2:
+    case TYPE_LETTER::GRAPH:
+    case TYPE_LETTER::HASH:
+    case TYPE_LETTER::SET:
+    case TYPE_LETTER::INSTANCE:
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS:
+    case TYPE_LETTER::PAIR: return false;
+    default: return true;
     }
 }
 
@@ -87,8 +93,7 @@ bool members_equal(MEMBER_TABLE* a, MEMBER_TABLE* b) {
 }
 
 bool errors_equal(const ERROR* a, const ERROR* b) {
-    return a->file.equals(b->file) && a->kind == b->kind && a->line == b->line &&
-           a->message.equals(b->message);
+    return a->file.equals(b->file) && a->kind == b->kind && a->line == b->line && a->message.equals(b->message);
 }
 
 }  // namespace
@@ -180,9 +185,7 @@ bool check_partners(OBJECT* object, bool reset) {
     return true;
 }
 
-bool objects_identical(OBJECT* left, OBJECT* right) {
-    return left->follow_one_link() == right->follow_one_link();
-}
+bool objects_identical(OBJECT* left, OBJECT* right) { return left->follow_one_link() == right->follow_one_link(); }
 
 bool objects_not_identical(OBJECT* left, OBJECT* right) { return !objects_identical(left, right); }
 
@@ -194,6 +197,4 @@ bool objects_identical_or_equal(OBJECT* left, OBJECT* right) {
     return false;
 }
 
-bool objects_not_identical_or_equal(OBJECT* left, OBJECT* right) {
-    return !objects_identical_or_equal(left, right);
-}
+bool objects_not_identical_or_equal(OBJECT* left, OBJECT* right) { return !objects_identical_or_equal(left, right); }

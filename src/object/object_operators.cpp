@@ -93,8 +93,7 @@ const char* number_operation(OP op, OBJECT* left, OBJECT* a, OBJECT* b) {
     if (b->is_empty()) return nullptr;
     bool real = lower_letter(a->type) == TYPE_LETTER::REAL;
     if (!real) {
-        if ((op == OP::DIVIDE || op == OP::MODULO) && b->data.int_value->is_zero())
-            return message_text("divdur0");
+        if ((op == OP::DIVIDE || op == OP::MODULO) && b->data.int_value->is_zero()) return message_text("divdur0");
         if (a->is_empty()) {
             if (op == OP::POWER) return check_operand_not_empty(left, true, "^=");
             a->data.int_value->assign(BIG_INT(op == OP::TIMES || op == OP::DIVIDE ? 1 : 0));
@@ -102,7 +101,8 @@ const char* number_operation(OP op, OBJECT* left, OBJECT* a, OBJECT* b) {
         integer_operation(op, *a->data.int_value, *b->data.int_value);
         return nullptr;
     }
-    if (lower_letter(b->type) == TYPE_LETTER::INT) return real_operation(op, *a->data.real_value, BIG_REAL(*b->data.int_value, 0));
+    if (lower_letter(b->type) == TYPE_LETTER::INT)
+        return real_operation(op, *a->data.real_value, BIG_REAL(*b->data.int_value, 0));
     return real_operation(op, *a->data.real_value, *b->data.real_value);
 }
 
@@ -140,9 +140,12 @@ const char* compound(OP op, OBJECT* left, OBJECT* right) {
     case TYPE_LETTER::LIST:
     case TYPE_LETTER::ARGS: a->data.list->append_all(b->data.list); return nullptr;
     case TYPE_LETTER::SET:
-        if (op == OP::PLUS) a->data.hash->unite(b->data.hash);
-        else if (op == OP::MINUS) a->data.hash->subtract(b->data.hash);
-        else a->data.hash->intersect(b->data.hash);
+        if (op == OP::PLUS)
+            a->data.hash->unite(b->data.hash);
+        else if (op == OP::MINUS)
+            a->data.hash->subtract(b->data.hash);
+        else
+            a->data.hash->intersect(b->data.hash);
         return nullptr;
     default: return nullptr;
     }
@@ -152,7 +155,8 @@ const char* unary(OBJECT* operand, const char* text, bool negate) {
     if (const char* message = check_operand_defined(operand, false, text)) return message;
     OBJECT* a = operand->follow_one_link();
     TYPE_LETTER letter = lower_letter(a->type);
-    if (letter != TYPE_LETTER::INT && letter != TYPE_LETTER::REAL) return unary_operator_undefined_message(text, type_name_of(operand, 0));
+    if (letter != TYPE_LETTER::INT && letter != TYPE_LETTER::REAL)
+        return unary_operator_undefined_message(text, type_name_of(operand, 0));
     if (const char* message = check_operand_not_empty(operand, false, text)) return message;
     if (!negate) return nullptr;
     if (letter == TYPE_LETTER::INT) {

@@ -53,8 +53,8 @@ private:
 const char* user_less(OBJECT* left, OBJECT* right, bool& result) {
     RESULT_LIST values;
     RESULT_RELEASE release(values);
-    tree_services.call_user_operator(current_statement, "<", CALL_ARG(left, PASS::CONSTANT_INPUT, false), CALL_ARG(right, PASS::CONSTANT_INPUT, false),
-                       &values);
+    tree_services.call_user_operator(current_statement, "<", CALL_ARG(left, PASS::CONSTANT_INPUT, false),
+                                     CALL_ARG(right, PASS::CONSTANT_INPUT, false), &values);
     const char* type_name = type_name_of(left, 0);
     if (values.count == 0) return object_message_format("fehopekledattyp", type_name);
     if (values.count > 1) return user_operator_message("erwgen1erg", type_name);
@@ -81,8 +81,7 @@ const char* order_elements(OBJECT* left, OBJECT* right, ORDER& order);
 // `left` and `right` are the operands as given (for the equality at the
 // end); `a` and `b` their lists. Without `distinguish` two lists that run out
 // together are NEITHER whether equal or not (the caller only asks for LESS).
-const char* order_lists(OBJECT* left, OBJECT* right, VALUE_LIST* a, VALUE_LIST* b, bool distinguish,
-                        ORDER& order) {
+const char* order_lists(OBJECT* left, OBJECT* right, VALUE_LIST* a, VALUE_LIST* b, bool distinguish, ORDER& order) {
     VALUE_DEPTH_GUARD depth;
     VALUE_LIST_NODE* x = a->head;
     VALUE_LIST_NODE* y = b->head;
@@ -139,8 +138,7 @@ const char* check_binary_operands(OBJECT* left, OBJECT* right, const char* opera
     if (const char* message = check_operand_defined(left, true, operator_text)) return message;
     if (const char* message = check_operand_defined(right, false, operator_text)) return message;
     TYPE_LETTER letter = lower_letter(left->follow_one_link()->type);
-    if (letter != lower_letter(right->follow_one_link()->type))
-        return incompatible_types_message(operator_text);
+    if (letter != lower_letter(right->follow_one_link()->type)) return incompatible_types_message(operator_text);
     if (letter == TYPE_LETTER::INT || letter == TYPE_LETTER::REAL || letter == TYPE_LETTER::CHAR) {
         if (const char* message = check_operand_not_empty(left, true, operator_text)) return message;
         if (const char* message = check_operand_not_empty(right, false, operator_text)) return message;
@@ -178,8 +176,7 @@ const char* op_less(OBJECT* left, OBJECT* right, bool& result) {
     case TYPE_LETTER::LIST:
     case TYPE_LETTER::ARGS: {
         ORDER order;
-        if (const char* message = order_lists(left, right, a->data.list, b->data.list, false, order))
-            return message;
+        if (const char* message = order_lists(left, right, a->data.list, b->data.list, false, order)) return message;
         result = order == ORDER::LESS;
         return nullptr;
     }
@@ -248,7 +245,8 @@ int compare_for_sort(OBJECT* left, OBJECT* right, const char*& message) {
     bool decided = false;
     // An undefined list (a moved-from value) has no elements to walk; `<=`
     // refuses it below.
-    if ((a->type == TYPE_LETTER::LIST || a->type == held_letter(TYPE_LETTER::LIST)) && a->is_defined() && b->is_defined()) {
+    if ((a->type == TYPE_LETTER::LIST || a->type == held_letter(TYPE_LETTER::LIST)) && a->is_defined() &&
+        b->is_defined()) {
         VALUE_LIST_NODE* x = a->data.list->head;
         VALUE_LIST_NODE* y = b->data.list->head;
         for (;; x = x->next, y = y->next) {

@@ -36,8 +36,10 @@ struct OUTPUT_MARK {
 // Replaces the separator after the last part by the closing character, or
 // appends it when no part was written.
 void close_parts(bool any_part, char closing) {
-    if (any_part) output.back() = closing;
-    else output += closing;
+    if (any_part)
+        output.back() = closing;
+    else
+        output += closing;
 }
 
 void append_number(int value) { output += std::to_string(value); }
@@ -158,8 +160,7 @@ void append_parts(OBJECT* object, TYPE_LETTER c) {
         output += "->";
         append_object_text(&data.pair->second);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -177,8 +178,10 @@ const char* append_object_text(OBJECT* object) {
     const OBJECT::DATA& data = object->data;
     switch (c) {
     case TYPE_LETTER::BOOL:
-        if (object->bool_value() == 1) output += "true";
-        else if (object->bool_value() == 0) output += "false";
+        if (object->bool_value() == 1)
+            output += "true";
+        else if (object->bool_value() == 0)
+            output += "false";
         return nullptr;
     case TYPE_LETTER::CHAR:
         if (object->char_value() != 0) output += object->char_value();
@@ -209,11 +212,8 @@ const char* append_object_text(OBJECT* object) {
     case TYPE_LETTER::SET:
     case TYPE_LETTER::INSTANCE:
     case TYPE_LETTER::GRAPH:
-    case TYPE_LETTER::PAIR:
-        append_parts(object, c);
-        return nullptr;
-    default:
-        return object_message_format("ausdattypnicerl", type_name_of(object, 0));
+    case TYPE_LETTER::PAIR: append_parts(object, c); return nullptr;
+    default: return object_message_format("ausdattypnicerl", type_name_of(object, 0));
     }
 }
 
@@ -265,9 +265,12 @@ const char* object_from_text(OBJECT* object, const char* text) {
     OBJECT::DATA& data = object->data;
     switch (c) {
     case TYPE_LETTER::BOOL:
-        if (std::strcmp(text, "true") == 0) object->set_bool_value(1);
-        else if (std::strcmp(text, "false") == 0) object->set_bool_value(0);
-        else return conversion_refused(text, "bool");
+        if (std::strcmp(text, "true") == 0)
+            object->set_bool_value(1);
+        else if (std::strcmp(text, "false") == 0)
+            object->set_bool_value(0);
+        else
+            return conversion_refused(text, "bool");
         return nullptr;
     case TYPE_LETTER::CHAR:
         if (text[0] == 0 || text[1] != 0) return conversion_refused(text, "char");
@@ -300,8 +303,7 @@ const char* object_from_text(OBJECT* object, const char* text) {
         value.data.str->text = text;
         return object->assign_value(&value);
     }
-    default:
-        return object_message_format("eindattypnicerl", type_id_of(object, false).name(0));
+    default: return object_message_format("eindattypnicerl", type_id_of(object, false).name(0));
     }
 }
 

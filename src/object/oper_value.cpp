@@ -12,8 +12,8 @@ const char one_character_operators[] = "+-*/%^!<>=@~?$";
 
 // Searched in this order; the last two only with the build setting.
 const char two_character_operators[][3] = {
-    "**", "..", ".:", ":.", "||", "&&", "==", "!=", "@@", "!@", "??", "!?", "<=", ">=",
-    "+=", "-=", "*=", "/=", "%=", "^=", ";;", ",,",
+    "**", "..", ".:", ":.", "||", "&&", "==", "!=", "@@", "!@", "??",
+    "!?", "<=", ">=", "+=", "-=", "*=", "/=", "%=", "^=", ";;", ",,",
 };
 const int plain_two_character_count = 20;
 

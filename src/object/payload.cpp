@@ -82,9 +82,11 @@ void free_payload(TYPE_LETTER letter, OBJECT::DATA data) {
     if (data.word == nullptr) return;
     switch (letter) {
     case TYPE_LETTER::DIR: delete data.dir; return;
-    case TYPE_LETTER::ERROR: delete data.error; return;
-    // Streams are always of exactly this class: their destructors need no
-    // virtual dispatch.
+    case TYPE_LETTER::ERROR:
+        delete data.error;
+        return;
+        // Streams are always of exactly this class: their destructors need no
+        // virtual dispatch.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
     case TYPE_LETTER::FILE: delete data.file; return;
@@ -281,8 +283,7 @@ void push_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out) {
             if (data.array2->cells[index]) out.push_back(data.array2->cells[index]);
         break;
     case TYPE_LETTER::GRAPH:
-        for (int index = 0; index < data.graph->node_count; ++index)
-            out.push_back(&data.graph->nodes[index]->value);
+        for (int index = 0; index < data.graph->node_count; ++index) out.push_back(&data.graph->nodes[index]->value);
         for (GRAPH_EDGE& edge : data.graph->edges()) out.push_back(&edge.value);
         break;
     case TYPE_LETTER::HASH:
@@ -310,8 +311,7 @@ void push_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out) {
         out.push_back(&data.pair->first);
         out.push_back(&data.pair->second);
         break;
-    default:
-        break;
+    default: break;
     }
     std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }

@@ -17,11 +17,11 @@ namespace {
  * between calls so that a lookup allocates nothing once warmed up.
  */
 struct KEY_PARTS {
-    std::string_view name;               // empty when the key begins with the separator
-    bool has_name = false;               // a separator was met after at least one byte
-    std::vector<std::string_view> types; // every argument type, variadic ones included
+    std::string_view name;                // empty when the key begins with the separator
+    bool has_name = false;                // a separator was met after at least one byte
+    std::vector<std::string_view> types;  // every argument type, variadic ones included
     int variadic_count = 0;
-    bool well_formed = true;             // the variadic types form one run of one kind
+    bool well_formed = true;  // the variadic types form one run of one kind
 };
 
 bool is_variadic(std::string_view type) { return type == "args" || type == "args:$"; }
@@ -35,8 +35,8 @@ void split_key(std::string_view key, KEY_PARTS& parts) {
     parts.variadic_count = 0;
     parts.well_formed = true;
     bool separator_seen = false;
-    std::size_t start = 0;                // first byte after the last separator
-    long last_variadic = -1;              // list index of the last variadic type
+    std::size_t start = 0;    // first byte after the last separator
+    long last_variadic = -1;  // list index of the last variadic type
     bool last_variadic_dollar = false;
     for (std::size_t i = 0; i < key.size(); ++i) {
         char c = key[i];
@@ -58,8 +58,7 @@ void split_key(std::string_view key, KEY_PARTS& parts) {
             if (is_variadic(type)) {
                 bool dollar = type.size() > 4;
                 ++parts.variadic_count;
-                if (last_variadic >= 0 &&
-                    (last_variadic != index - 1 || last_variadic_dollar != dollar))
+                if (last_variadic >= 0 && (last_variadic != index - 1 || last_variadic_dollar != dollar))
                     parts.well_formed = false;
                 last_variadic = index;
                 last_variadic_dollar = dollar;
@@ -76,9 +75,7 @@ bool types_match(std::string_view call, std::string_view definition, bool strict
     return call == definition || definition == "any" || (!strict && call == "any");
 }
 
-int fixed_count(const KEY_PARTS& parts) {
-    return static_cast<int>(parts.types.size()) - parts.variadic_count;
-}
+int fixed_count(const KEY_PARTS& parts) { return static_cast<int>(parts.types.size()) - parts.variadic_count; }
 
 // Whether the definition accepts the call. A strict call's types are taken
 // literally: an `args` value passed as one argument is one argument, so only
@@ -113,9 +110,7 @@ bool key_accepts(const KEY_PARTS& call, const KEY_PARTS& definition, bool strict
     return true;
 }
 
-std::string_view view_of(const STRING& s) {
-    return std::string_view(s.text(), static_cast<std::size_t>(s.length()));
-}
+std::string_view view_of(const STRING& s) { return std::string_view(s.text(), static_cast<std::size_t>(s.length())); }
 
 }  // namespace
 

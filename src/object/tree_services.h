@@ -28,8 +28,9 @@ struct TREE_SERVICES {
     // The file index and line of a node, for errors raised at it.
     void (*node_position)(const TREE_NODE* node, int& file_index, int& line) = nullptr;
     // Runs the operator routine of a user type (see exec/user_operator.h).
-    STRING (*call_user_operator)(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
-                                 const CALL_ARG& operand, RESULT_LIST* results) = nullptr;
+    using USER_OPERATOR = STRING (*)(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
+                                     const CALL_ARG& operand, RESULT_LIST* results);
+    USER_OPERATOR call_user_operator = nullptr;
 };
 
 extern TREE_SERVICES tree_services;

@@ -17,10 +17,13 @@ struct TYPE_NAME {
 
 // In the order in which names are compared.
 const TYPE_NAME type_names[] = {
-    {"bool", TYPE_LETTER::BOOL},  {"int", TYPE_LETTER::INT},   {"real", TYPE_LETTER::REAL},  {"char", TYPE_LETTER::CHAR},   {"str", TYPE_LETTER::STR},
-    {"file", TYPE_LETTER::FILE},  {"dir", TYPE_LETTER::DIR},   {"any", TYPE_LETTER::ANY},   {"list", TYPE_LETTER::LIST},   {"args", TYPE_LETTER::ARGS},
-    {"hash", TYPE_LETTER::HASH},  {"array", TYPE_LETTER::ARRAY}, {"array2", TYPE_LETTER::ARRAY2}, {"set", TYPE_LETTER::SET},   {"code", TYPE_LETTER::CODE},
-    {"oper", TYPE_LETTER::OPER},  {"error", TYPE_LETTER::ERROR}, {"sys", TYPE_LETTER::SYS},   {"graph", TYPE_LETTER::GRAPH},  {"any2", TYPE_LETTER::PAIR},
+    {"bool", TYPE_LETTER::BOOL},     {"int", TYPE_LETTER::INT},     {"real", TYPE_LETTER::REAL},
+    {"char", TYPE_LETTER::CHAR},     {"str", TYPE_LETTER::STR},     {"file", TYPE_LETTER::FILE},
+    {"dir", TYPE_LETTER::DIR},       {"any", TYPE_LETTER::ANY},     {"list", TYPE_LETTER::LIST},
+    {"args", TYPE_LETTER::ARGS},     {"hash", TYPE_LETTER::HASH},   {"array", TYPE_LETTER::ARRAY},
+    {"array2", TYPE_LETTER::ARRAY2}, {"set", TYPE_LETTER::SET},     {"code", TYPE_LETTER::CODE},
+    {"oper", TYPE_LETTER::OPER},     {"error", TYPE_LETTER::ERROR}, {"sys", TYPE_LETTER::SYS},
+    {"graph", TYPE_LETTER::GRAPH},   {"any2", TYPE_LETTER::PAIR},
 };
 
 std::string name_buffers[2];
@@ -87,9 +90,7 @@ bool same_type(const OBJECT* a, const OBJECT* b) {
     return type_id_of(a, true) == type_id_of(b, true);
 }
 
-const char* type_name_of(const OBJECT* object, int selector) {
-    return type_id_of(object, true).name(selector);
-}
+const char* type_name_of(const OBJECT* object, int selector) { return type_id_of(object, true).name(selector); }
 
 void type_id_clear_statics() {
     for (std::string& buffer : name_buffers) std::string().swap(buffer);

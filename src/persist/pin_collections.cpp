@@ -28,8 +28,8 @@ const char* read_count(PIN_STATE& state, TYPE_LETTER letter, int per_element, in
 // Whether a slot read as `element` stays undefined: an `any` without value
 // that no number and no reference names.
 bool undefined_slot(PIN_STATE& state, OBJECT* element, const MARKS& marks) {
-    return is_any_letter(element->type) && element->type != TYPE_LETTER::RELEASED_ANY && lower_letter(element->type) == TYPE_LETTER::ANY &&
-           !state.named(marks);
+    return is_any_letter(element->type) && element->type != TYPE_LETTER::RELEASED_ANY &&
+           lower_letter(element->type) == TYPE_LETTER::ANY && !state.named(marks);
 }
 
 }  // namespace

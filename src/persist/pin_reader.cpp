@@ -149,11 +149,23 @@ const char* read_reference(PIN_STATE& state, OBJECT* target, MARKS& marks) {
 // The letters whose case checks the target's type first.
 TYPE_LETTER checked_letter(char lead) {
     switch (lead) {
-        case 'x': return TYPE_LETTER::CHAR;
-        case 'b': case 'c': case 'i': case 'r': case 'o': case 's': case 'e': case 'v':
-        case 'a': case 'z': case 'l': case 'y': case 'h': case 'm': case 'g':
-            return type_letter_from_char(lead);
-        default: return TYPE_LETTER::NONE;  // instances check their target once their type is known
+    case 'x': return TYPE_LETTER::CHAR;
+    case 'b':
+    case 'c':
+    case 'i':
+    case 'r':
+    case 'o':
+    case 's':
+    case 'e':
+    case 'v':
+    case 'a':
+    case 'z':
+    case 'l':
+    case 'y':
+    case 'h':
+    case 'm':
+    case 'g': return type_letter_from_char(lead);
+    default: return TYPE_LETTER::NONE;  // instances check their target once their type is known
     }
 }
 
@@ -238,31 +250,31 @@ const char* PIN_STATE::read(OBJECT* target, OBJECT* model, MARKS& marks) {
 
 const char* PIN_STATE::dispatch(char lead, OBJECT* target, OBJECT* model, MARKS& marks) {
     switch (lead) {
-        case '$': return read_numbered(*this, target, model, marks);
-        case '@': return read_reference(*this, target, marks);
-        case 'v': target->reset(); return nullptr;
-        case 'x': {
-            OBJECT built(TYPE_LETTER::CHAR);
-            built.set_char_value(0);
-            return place_built_value(target, &built);
-        }
-        case 'b':
-        case 'c': return read_single_byte(*this, type_letter_from_char(lead), target);
-        case 'i':
-        case 'r':
-        case 'o': return read_closed_scalar(*this, type_letter_from_char(lead), target);
-        case 's': return read_str(*this, target);
-        case 'e': return read_error(*this, target);
-        case 'l':
-        case 'y': return read_list(*this, type_letter_from_char(lead), target);
-        case 'a': return read_array(*this, target);
-        case 'z': return read_array2(*this, target);
-        case 'h':
-        case 'm': return read_hash(*this, type_letter_from_char(lead), target);
-        case 'g': return read_graph(*this, target);
-        case 'K':
-        case 'k': return read_instance(*this, lead, target, model);
-        default: return persist_message_with_byte("unbdattyp", lead);
+    case '$': return read_numbered(*this, target, model, marks);
+    case '@': return read_reference(*this, target, marks);
+    case 'v': target->reset(); return nullptr;
+    case 'x': {
+        OBJECT built(TYPE_LETTER::CHAR);
+        built.set_char_value(0);
+        return place_built_value(target, &built);
+    }
+    case 'b':
+    case 'c': return read_single_byte(*this, type_letter_from_char(lead), target);
+    case 'i':
+    case 'r':
+    case 'o': return read_closed_scalar(*this, type_letter_from_char(lead), target);
+    case 's': return read_str(*this, target);
+    case 'e': return read_error(*this, target);
+    case 'l':
+    case 'y': return read_list(*this, type_letter_from_char(lead), target);
+    case 'a': return read_array(*this, target);
+    case 'z': return read_array2(*this, target);
+    case 'h':
+    case 'm': return read_hash(*this, type_letter_from_char(lead), target);
+    case 'g': return read_graph(*this, target);
+    case 'K':
+    case 'k': return read_instance(*this, lead, target, model);
+    default: return persist_message_with_byte("unbdattyp", lead);
     }
 }
 

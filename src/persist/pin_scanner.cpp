@@ -172,37 +172,35 @@ bool SCANNER::value(const MEMBER_COUNTS* counts, const char*& error) {
     const char* word = type_name_of_letter(type_letter_from_char(c));
     int count, columns;
     switch (c) {
-        case '$':
-            if (!number('$', "ref", count, error)) return false;
-            return values(1, counts, "ref", error);
-        case '@': return number('@', "ref", count, error);
-        case 'v':
-        case 'x': return true;
-        case 'b':
-        case 'c': return byte(c, word, error);
-        case 'i':
-        case 'o':
-        case 'r': return closed_text(c, error);
-        case 's':
-        case 'e': return counted_bytes(c, word, error);
-        case 'a':
-        case 'l':
-        case 'y':
-        case 'm':
-            if (!number(c, word, count, error)) return false;
-            return values(count, counts, word, error);
-        case 'h':
-            if (!number(c, word, count, error)) return false;
-            return values(2 * static_cast<int64_t>(count), counts, word, error);
-        case 'z':
-            if (!number('z', word, count, error) || !number('z', word, columns, error)) return false;
-            return values(count > 0 && columns > 0 ? static_cast<int64_t>(count) * columns : 0, counts, word, error);
-        case 'g': return graph(counts, error);
-        case 'K': return type_table(error);
-        case 'k': return instance(counts, error);
-        default:
-            error = persist_message_with_byte("unbdattyp", c);
-            return true;
+    case '$':
+        if (!number('$', "ref", count, error)) return false;
+        return values(1, counts, "ref", error);
+    case '@': return number('@', "ref", count, error);
+    case 'v':
+    case 'x': return true;
+    case 'b':
+    case 'c': return byte(c, word, error);
+    case 'i':
+    case 'o':
+    case 'r': return closed_text(c, error);
+    case 's':
+    case 'e': return counted_bytes(c, word, error);
+    case 'a':
+    case 'l':
+    case 'y':
+    case 'm':
+        if (!number(c, word, count, error)) return false;
+        return values(count, counts, word, error);
+    case 'h':
+        if (!number(c, word, count, error)) return false;
+        return values(2 * static_cast<int64_t>(count), counts, word, error);
+    case 'z':
+        if (!number('z', word, count, error) || !number('z', word, columns, error)) return false;
+        return values(count > 0 && columns > 0 ? static_cast<int64_t>(count) * columns : 0, counts, word, error);
+    case 'g': return graph(counts, error);
+    case 'K': return type_table(error);
+    case 'k': return instance(counts, error);
+    default: error = persist_message_with_byte("unbdattyp", c); return true;
     }
 }
 

@@ -360,59 +360,60 @@ bool WRITER::write(OBJECT* object, const TYPE_TABLE* table) {
         append_int(object->serial);
         output += '$';
     }
-    if (object->type == TYPE_LETTER::RELEASED_ANY || (object->data.word == nullptr && lower_letter(object->type) != TYPE_LETTER::INSTANCE)) {
+    if (object->type == TYPE_LETTER::RELEASED_ANY ||
+        (object->data.word == nullptr && lower_letter(object->type) != TYPE_LETTER::INSTANCE)) {
         output += 'v';
         return true;
     }
     switch (lower_letter(object->type)) {
-        case TYPE_LETTER::ANY: output += 'v'; return true;
-        case TYPE_LETTER::BOOL: {
-            int16_t truth = object->bool_value();
-            output += truth < 0 ? "b2" : truth == 0 ? "b0" : "b1";
-            return true;
+    case TYPE_LETTER::ANY: output += 'v'; return true;
+    case TYPE_LETTER::BOOL: {
+        int16_t truth = object->bool_value();
+        output += truth < 0 ? "b2" : truth == 0 ? "b0" : "b1";
+        return true;
+    }
+    case TYPE_LETTER::CHAR:
+        if (object->char_value() == 0) {
+            output += 'x';
+        } else {
+            output += 'c';
+            output += object->char_value();
         }
-        case TYPE_LETTER::CHAR:
-            if (object->char_value() == 0) {
-                output += 'x';
-            } else {
-                output += 'c';
-                output += object->char_value();
-            }
-            return true;
-        case TYPE_LETTER::INT: return write_scalar_text('i', object);
-        case TYPE_LETTER::REAL: {
-            ALL_REAL_DIGITS all_digits;
-            return write_scalar_text('r', object);
+        return true;
+    case TYPE_LETTER::INT: return write_scalar_text('i', object);
+    case TYPE_LETTER::REAL: {
+        ALL_REAL_DIGITS all_digits;
+        return write_scalar_text('r', object);
+    }
+    case TYPE_LETTER::OPER:
+        output += 'o';
+        if (object->oper_first() != 0) output += object->oper_first();
+        if (object->oper_second() != 0) output += object->oper_second();
+        output += 'o';
+        return true;
+    case TYPE_LETTER::STR: {
+        const STRING& text = object->data.str->text;
+        append_counted('s', text.length());
+        output.append(text.text(), static_cast<size_t>(text.length()));
+        return true;
+    }
+    case TYPE_LETTER::ERROR: write_error(object->data.error); return true;
+    case TYPE_LETTER::ARRAY: return write_array(object->data.array, table);
+    case TYPE_LETTER::ARRAY2: return write_array2(object->data.array2, table);
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS: {
+        VALUE_LIST* list = object->data.list;
+        append_counted(type_letter_char(lower_letter(object->type)), list->count);
+        for (VALUE_LIST_NODE& entry : *list) {
+            if (!write(&entry.value, table)) return false;
         }
-        case TYPE_LETTER::OPER:
-            output += 'o';
-            if (object->oper_first() != 0) output += object->oper_first();
-            if (object->oper_second() != 0) output += object->oper_second();
-            output += 'o';
-            return true;
-        case TYPE_LETTER::STR: {
-            const STRING& text = object->data.str->text;
-            append_counted('s', text.length());
-            output.append(text.text(), static_cast<size_t>(text.length()));
-            return true;
-        }
-        case TYPE_LETTER::ERROR: write_error(object->data.error); return true;
-        case TYPE_LETTER::ARRAY: return write_array(object->data.array, table);
-        case TYPE_LETTER::ARRAY2: return write_array2(object->data.array2, table);
-        case TYPE_LETTER::LIST:
-        case TYPE_LETTER::ARGS: {
-            VALUE_LIST* list = object->data.list;
-            append_counted(type_letter_char(lower_letter(object->type)), list->count);
-            for (VALUE_LIST_NODE& entry : *list) {
-                if (!write(&entry.value, table)) return false;
-            }
-            return true;
-        }
-        case TYPE_LETTER::HASH: return write_hash(object->data.hash, true, table);
-        case TYPE_LETTER::SET: return write_hash(object->data.hash, false, table);
-        case TYPE_LETTER::GRAPH: return write_graph(object->data.graph, table);
-        case TYPE_LETTER::INSTANCE: return write_instance(object, table);
-        default: return refuse_type(object);
+        return true;
+    }
+    case TYPE_LETTER::HASH: return write_hash(object->data.hash, true, table);
+    case TYPE_LETTER::SET: return write_hash(object->data.hash, false, table);
+    case TYPE_LETTER::GRAPH: return write_graph(object->data.graph, table);
+    case TYPE_LETTER::INSTANCE: return write_instance(object, table);
+    default: return refuse_type(object);
     }
 }
 

@@ -46,28 +46,28 @@ void graph_values(GRAPH* graph, std::vector<OBJECT*>& out) {
 void contained_objects(OBJECT* object, std::vector<OBJECT*>& out) {
     if (object->data.word == nullptr && lower_letter(object->type) != TYPE_LETTER::INSTANCE) return;
     switch (lower_letter(object->type)) {
-        case TYPE_LETTER::ARRAY: {
-            ARRAY* array = object->data.array;
-            for (int i = 0; i < array->size; i++) {
-                if (array->elements[i] != nullptr) out.push_back(array->elements[i]);
-            }
-            return;
+    case TYPE_LETTER::ARRAY: {
+        ARRAY* array = object->data.array;
+        for (int i = 0; i < array->size; i++) {
+            if (array->elements[i] != nullptr) out.push_back(array->elements[i]);
         }
-        case TYPE_LETTER::ARRAY2: {
-            ARRAY2* table = object->data.array2;
-            for (int r = 0; r < table->rows; r++) {
-                for (int c = 0; c < table->columns; c++) {
-                    if (table->is_defined(r, c)) out.push_back(table->get(r, c));
-                }
+        return;
+    }
+    case TYPE_LETTER::ARRAY2: {
+        ARRAY2* table = object->data.array2;
+        for (int r = 0; r < table->rows; r++) {
+            for (int c = 0; c < table->columns; c++) {
+                if (table->is_defined(r, c)) out.push_back(table->get(r, c));
             }
-            return;
         }
-        case TYPE_LETTER::LIST:
-        case TYPE_LETTER::ARGS: list_values(object->data.list, out); return;
-        case TYPE_LETTER::HASH: hash_entries(object->data.hash, true, out); return;
-        case TYPE_LETTER::SET: hash_entries(object->data.hash, false, out); return;
-        case TYPE_LETTER::INSTANCE: instance_members(object->data.instance->members, out); return;
-        case TYPE_LETTER::GRAPH: graph_values(object->data.graph, out); return;
-        default: return;
+        return;
+    }
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS: list_values(object->data.list, out); return;
+    case TYPE_LETTER::HASH: hash_entries(object->data.hash, true, out); return;
+    case TYPE_LETTER::SET: hash_entries(object->data.hash, false, out); return;
+    case TYPE_LETTER::INSTANCE: instance_members(object->data.instance->members, out); return;
+    case TYPE_LETTER::GRAPH: graph_values(object->data.graph, out); return;
+    default: return;
     }
 }

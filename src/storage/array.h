@@ -18,33 +18,33 @@
  * changed by the for/For iterations.
  */
 class ARRAY {
- public:
-  int size = 0;               // number of slots; 0 while never sized
-  int defined_count = 0;      // number of slots that hold an element
-  OBJECT** elements = nullptr;  // the slots, index 0 first
-  int iteration_count = 0;    // running for/For iterations over the array
+public:
+    int size = 0;                 // number of slots; 0 while never sized
+    int defined_count = 0;        // number of slots that hold an element
+    OBJECT** elements = nullptr;  // the slots, index 0 first
+    int iteration_count = 0;      // running for/For iterations over the array
 
-  ARRAY() = default;
-  ~ARRAY();
-  ARRAY(const ARRAY&) = delete;
-  ARRAY& operator=(const ARRAY&) = delete;
+    ARRAY() = default;
+    ~ARRAY();
+    ARRAY(const ARRAY&) = delete;
+    ARRAY& operator=(const ARRAY&) = delete;
 
-  // Makes the array `new_size` undefined slots; true (refused, nothing
-  // changed) for a size below 1 or one whose slot array cannot be had.
-  [[nodiscard]] bool resize(int new_size);
-  void clear();
-  bool is_defined(int index) const;
-  void undefine(int index);
-  OBJECT* get(int index) const;
-  // Stores a new element made from the source by the assignment mode; an
-  // index outside the slots is ignored.
-  void set(int index, OBJECT* source, ASSIGN mode);
-  bool equals(ARRAY* other);
-  // Reorders the elements by one key per slot; null or the message of the
-  // first failed comparison (the order reached is kept).
-  [[nodiscard]] const char* sort(OBJECT** keys, bool ascending);
-  // "%d-th element is not defined" for the first undefined slot, or null.
-  const char* first_undefined_message();
+    // Makes the array `new_size` undefined slots; true (refused, nothing
+    // changed) for a size below 1 or one whose slot array cannot be had.
+    [[nodiscard]] bool resize(int new_size);
+    void clear();
+    bool is_defined(int index) const;
+    void undefine(int index);
+    OBJECT* get(int index) const;
+    // Stores a new element made from the source by the assignment mode; an
+    // index outside the slots is ignored.
+    void set(int index, OBJECT* source, ASSIGN mode);
+    bool equals(ARRAY* other);
+    // Reorders the elements by one key per slot; null or the message of the
+    // first failed comparison (the order reached is kept).
+    [[nodiscard]] const char* sort(OBJECT** keys, bool ascending);
+    // "%d-th element is not defined" for the first undefined slot, or null.
+    const char* first_undefined_message();
 };
 
 void array_storage_clear_statics();

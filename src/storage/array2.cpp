@@ -15,83 +15,81 @@ void delete_object(void* item) { delete static_cast<OBJECT*>(item); }
 }  // namespace
 
 ARRAY2::~ARRAY2() {
-  clear();
-  delete[] cells;
+    clear();
+    delete[] cells;
 }
 
 bool ARRAY2::resize(int new_rows, int new_columns) {
-  if (new_rows < 1 || new_columns < 1) return true;
-  std::int64_t product = static_cast<std::int64_t>(new_rows) * new_columns;
-  if (product > INT_MAX) return true;
-  OBJECT** table = cells;
-  bool same = new_rows == rows && new_columns == columns;
-  if (!same) {
-    table = new (std::nothrow) OBJECT*[product];
-    if (table == nullptr) return true;
-  }
-  clear();
-  if (!same) {
-    delete[] cells;
-    cells = table;
-    rows = new_rows;
-    columns = new_columns;
-  }
-  for (int i = 0; i < cell_count(); ++i) cells[i] = nullptr;
-  return false;
+    if (new_rows < 1 || new_columns < 1) return true;
+    std::int64_t product = static_cast<std::int64_t>(new_rows) * new_columns;
+    if (product > INT_MAX) return true;
+    OBJECT** table = cells;
+    bool same = new_rows == rows && new_columns == columns;
+    if (!same) {
+        table = new (std::nothrow) OBJECT*[product];
+        if (table == nullptr) return true;
+    }
+    clear();
+    if (!same) {
+        delete[] cells;
+        cells = table;
+        rows = new_rows;
+        columns = new_columns;
+    }
+    for (int i = 0; i < cell_count(); ++i) cells[i] = nullptr;
+    return false;
 }
 
 void ARRAY2::clear() {
-  if (cells == nullptr) return;
-  RELEASE_BATCH batch;
-  int n = cell_count();
-  for (int i = 0; i < n; ++i) {
-    if (cells[i] != nullptr) release_later(cells[i], delete_object);
-    cells[i] = nullptr;
-  }
-  defined_count = 0;
+    if (cells == nullptr) return;
+    RELEASE_BATCH batch;
+    int n = cell_count();
+    for (int i = 0; i < n; ++i) {
+        if (cells[i] != nullptr) release_later(cells[i], delete_object);
+        cells[i] = nullptr;
+    }
+    defined_count = 0;
 }
 
 bool ARRAY2::is_defined(int row, int column) const {
-  return valid(row, column) && cells[row * columns + column] != nullptr;
+    return valid(row, column) && cells[row * columns + column] != nullptr;
 }
 
 void ARRAY2::undefine(int row, int column) {
-  if (!is_defined(row, column)) return;
-  OBJECT*& cell = cells[row * columns + column];
-  OBJECT* element = cell;
-  cell = nullptr;
-  --defined_count;
-  release_object(element);
+    if (!is_defined(row, column)) return;
+    OBJECT*& cell = cells[row * columns + column];
+    OBJECT* element = cell;
+    cell = nullptr;
+    --defined_count;
+    release_object(element);
 }
 
-OBJECT* ARRAY2::get(int row, int column) const {
-  return valid(row, column) ? cells[row * columns + column] : nullptr;
-}
+OBJECT* ARRAY2::get(int row, int column) const { return valid(row, column) ? cells[row * columns + column] : nullptr; }
 
 void ARRAY2::set(int row, int column, OBJECT* source, ASSIGN mode) {
-  if (!valid(row, column)) return;
-  // Built before the old cell goes: the source may be that cell or inside it.
-  OBJECT* element = new OBJECT(source, mode);
-  OBJECT*& cell = cells[row * columns + column];
-  OBJECT* old = cell;
-  cell = element;
-  if (old == nullptr) {
-    ++defined_count;
-  } else {
-    release_object(old);
-  }
+    if (!valid(row, column)) return;
+    // Built before the old cell goes: the source may be that cell or inside it.
+    OBJECT* element = new OBJECT(source, mode);
+    OBJECT*& cell = cells[row * columns + column];
+    OBJECT* old = cell;
+    cell = element;
+    if (old == nullptr) {
+        ++defined_count;
+    } else {
+        release_object(old);
+    }
 }
 
 bool ARRAY2::equals(ARRAY2* other) {
-  if (rows != other->rows || columns != other->columns) return false;
-  NESTING_GUARD guard;
-  int n = cell_count();
-  for (int i = 0; i < n; ++i) {
-    OBJECT* a = cells[i];
-    OBJECT* b = other->cells[i];
-    if (a == nullptr && b == nullptr) continue;
-    if (a == nullptr || b == nullptr) return false;
-    if (!objects_equal(a, b, false)) return false;
-  }
-  return true;
+    if (rows != other->rows || columns != other->columns) return false;
+    NESTING_GUARD guard;
+    int n = cell_count();
+    for (int i = 0; i < n; ++i) {
+        OBJECT* a = cells[i];
+        OBJECT* b = other->cells[i];
+        if (a == nullptr && b == nullptr) continue;
+        if (a == nullptr || b == nullptr) return false;
+        if (!objects_equal(a, b, false)) return false;
+    }
+    return true;
 }

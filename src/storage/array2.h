@@ -18,33 +18,33 @@
  * last field and is only changed by the for/For iterations.
  */
 class ARRAY2 {
- public:
-  int rows = 0;
-  int columns = 0;
-  int defined_count = 0;
-  OBJECT** cells = nullptr;
-  int iteration_count = 0;
+public:
+    int rows = 0;
+    int columns = 0;
+    int defined_count = 0;
+    OBJECT** cells = nullptr;
+    int iteration_count = 0;
 
-  ARRAY2() = default;
-  ~ARRAY2();
-  ARRAY2(const ARRAY2&) = delete;
-  ARRAY2& operator=(const ARRAY2&) = delete;
+    ARRAY2() = default;
+    ~ARRAY2();
+    ARRAY2(const ARRAY2&) = delete;
+    ARRAY2& operator=(const ARRAY2&) = delete;
 
-  // Makes the table new_rows x new_columns undefined cells; true (refused,
-  // nothing changed) when a dimension is below 1, their product exceeds the
-  // int range or the cell array cannot be had.
-  [[nodiscard]] bool resize(int new_rows, int new_columns);
-  void clear();
-  bool is_defined(int row, int column) const;
-  void undefine(int row, int column);
-  OBJECT* get(int row, int column) const;
-  void set(int row, int column, OBJECT* source, ASSIGN mode);
-  bool equals(ARRAY2* other);
+    // Makes the table new_rows x new_columns undefined cells; true (refused,
+    // nothing changed) when a dimension is below 1, their product exceeds the
+    // int range or the cell array cannot be had.
+    [[nodiscard]] bool resize(int new_rows, int new_columns);
+    void clear();
+    bool is_defined(int row, int column) const;
+    void undefine(int row, int column);
+    OBJECT* get(int row, int column) const;
+    void set(int row, int column, OBJECT* source, ASSIGN mode);
+    bool equals(ARRAY2* other);
 
-  int cell_count() const { return rows * columns; }  // fits: checked by resize
+    int cell_count() const { return rows * columns; }  // fits: checked by resize
 
- private:
-  bool valid(int row, int column) const {
-    return cells != nullptr && row >= 0 && row < rows && column >= 0 && column < columns;
-  }
+private:
+    bool valid(int row, int column) const {
+        return cells != nullptr && row >= 0 && row < rows && column >= 0 && column < columns;
+    }
 };

@@ -24,406 +24,398 @@ void delete_edge_record(void* item) { delete static_cast<GRAPH_EDGE*>(item); }
 // pair an entry keeps on its own side (next at source for a leaving entry,
 // next at target for an arriving one).
 struct CHAIN_LINK {
-  GRAPH_EDGE** edge;
-  bool* leaves;
+    GRAPH_EDGE** edge;
+    bool* leaves;
 
-  CHAIN_ENTRY entry() const { return CHAIN_ENTRY{*edge, *leaves}; }
-  void set(CHAIN_ENTRY entry) const {
-    *edge = entry.edge;
-    *leaves = entry.leaves;
-  }
+    CHAIN_ENTRY entry() const { return CHAIN_ENTRY{*edge, *leaves}; }
+    void set(CHAIN_ENTRY entry) const {
+        *edge = entry.edge;
+        *leaves = entry.leaves;
+    }
 };
 
-CHAIN_LINK head_link(GRAPH_NODE* node) {
-  return CHAIN_LINK{&node->first_incident, &node->first_leaves};
-}
+CHAIN_LINK head_link(GRAPH_NODE* node) { return CHAIN_LINK{&node->first_incident, &node->first_leaves}; }
 
 CHAIN_LINK own_link(CHAIN_ENTRY entry) {
-  return entry.leaves ? CHAIN_LINK{&entry.edge->next_at_source, &entry.edge->next_at_source_leaves}
-                      : CHAIN_LINK{&entry.edge->next_at_target, &entry.edge->next_at_target_leaves};
+    return entry.leaves ? CHAIN_LINK{&entry.edge->next_at_source, &entry.edge->next_at_source_leaves}
+                        : CHAIN_LINK{&entry.edge->next_at_target, &entry.edge->next_at_target_leaves};
 }
 
 // Takes the entry (edge, leaves) out of the node's chain.
 void unlink_entry(GRAPH_NODE* node, GRAPH_EDGE* edge, bool leaves) {
-  for (CHAIN_LINK link = head_link(node); *link.edge != nullptr; link = own_link(link.entry())) {
-    if (*link.edge == edge && *link.leaves == leaves) {
-      link.set(own_link(CHAIN_ENTRY{edge, leaves}).entry());
-      return;
+    for (CHAIN_LINK link = head_link(node); *link.edge != nullptr; link = own_link(link.entry())) {
+        if (*link.edge == edge && *link.leaves == leaves) {
+            link.set(own_link(CHAIN_ENTRY{edge, leaves}).entry());
+            return;
+        }
     }
-  }
 }
 
 // Pushes the entry (edge, leaves) at the head of the node's chain.
 void push_entry(GRAPH_NODE* node, GRAPH_EDGE* edge, bool leaves) {
-  own_link(CHAIN_ENTRY{edge, leaves}).set(first_entry(node));
-  head_link(node).set(CHAIN_ENTRY{edge, leaves});
+    own_link(CHAIN_ENTRY{edge, leaves}).set(first_entry(node));
+    head_link(node).set(CHAIN_ENTRY{edge, leaves});
 }
 
 std::vector<CHAIN_ENTRY> chain_entries(const GRAPH_NODE* node) {
-  std::vector<CHAIN_ENTRY> entries;
-  for (CHAIN_ENTRY e : incidence_chain(node)) entries.push_back(e);
-  return entries;
+    std::vector<CHAIN_ENTRY> entries;
+    for (CHAIN_ENTRY e : incidence_chain(node)) entries.push_back(e);
+    return entries;
 }
 
 // Rewrites the links on the node's side so that the chain runs through the
 // entries in the given order; the other ends' chains are not touched.
 void relink_chain(GRAPH_NODE* node, const std::vector<CHAIN_ENTRY>& entries) {
-  CHAIN_LINK link = head_link(node);
-  for (const CHAIN_ENTRY& entry : entries) {
-    link.set(entry);
-    link = own_link(entry);
-  }
-  link.set(CHAIN_ENTRY{nullptr, false});
+    CHAIN_LINK link = head_link(node);
+    for (const CHAIN_ENTRY& entry : entries) {
+        link.set(entry);
+        link = own_link(entry);
+    }
+    link.set(CHAIN_ENTRY{nullptr, false});
 }
 
 std::unique_ptr<int[]> identity_permutation(int count) {
-  std::unique_ptr<int[]> permutation(new int[count]);
-  for (int i = 0; i < count; ++i) permutation[i] = i;
-  return permutation;
+    std::unique_ptr<int[]> permutation(new int[count]);
+    for (int i = 0; i < count; ++i) permutation[i] = i;
+    return permutation;
 }
 
 }  // namespace
 
 bool direction_selects(char direction, bool leaves) {
-  return direction == '*' || (direction == '+' && leaves) || (direction == '-' && !leaves);
+    return direction == '*' || (direction == '+' && leaves) || (direction == '-' && !leaves);
 }
 
 void GRAPH_NODE::reverse_incident_edges() {
-  std::vector<CHAIN_ENTRY> entries = chain_entries(this);
-  if (entries.size() < 2) return;
-  std::reverse(entries.begin(), entries.end());
-  relink_chain(this, entries);
+    std::vector<CHAIN_ENTRY> entries = chain_entries(this);
+    if (entries.size() < 2) return;
+    std::reverse(entries.begin(), entries.end());
+    relink_chain(this, entries);
 }
 
 GRAPH::~GRAPH() {
-  clear();
-  delete[] nodes;
+    clear();
+    delete[] nodes;
 }
 
 void GRAPH::reserve(int capacity) {
-  GRAPH_NODE** slots = new GRAPH_NODE*[capacity];
-  for (int i = 0; i < capacity; ++i) slots[i] = i < node_count ? nodes[i] : nullptr;
-  delete[] nodes;
-  nodes = slots;
-  node_capacity = capacity;
+    GRAPH_NODE** slots = new GRAPH_NODE*[capacity];
+    for (int i = 0; i < capacity; ++i) slots[i] = i < node_count ? nodes[i] : nullptr;
+    delete[] nodes;
+    nodes = slots;
+    node_capacity = capacity;
 }
 
 void GRAPH::clear() {
-  RELEASE_BATCH batch;
-  ++parts_freed;
-  for (int i = 0; i < node_count; ++i) {
-    release_later(nodes[i], delete_node_record);
-    nodes[i] = nullptr;
-  }
-  node_count = 0;
-  for (GRAPH_EDGE* edge = first_edge; edge != nullptr;) {
-    GRAPH_EDGE* next = edge->next;
-    release_later(edge, delete_edge_record);
-    edge = next;
-  }
-  first_edge = last_edge = nullptr;
-  edge_count = 0;
+    RELEASE_BATCH batch;
+    ++parts_freed;
+    for (int i = 0; i < node_count; ++i) {
+        release_later(nodes[i], delete_node_record);
+        nodes[i] = nullptr;
+    }
+    node_count = 0;
+    for (GRAPH_EDGE* edge = first_edge; edge != nullptr;) {
+        GRAPH_EDGE* next = edge->next;
+        release_later(edge, delete_edge_record);
+        edge = next;
+    }
+    first_edge = last_edge = nullptr;
+    edge_count = 0;
 }
 
 OBJECT* GRAPH::node_value(int index, bool edge_number_flag, const char** message) {
-  *message = nullptr;
-  if (edge_number_flag) {
-    if (index < 0) *message = graph_message.format("knoexinic", index);
-    return nullptr;
-  }
-  if (index < 0 || index >= node_count) {
-    *message = graph_message.format("knoexinic", index);
-    return nullptr;
-  }
-  return &nodes[index]->value;
+    *message = nullptr;
+    if (edge_number_flag) {
+        if (index < 0) *message = graph_message.format("knoexinic", index);
+        return nullptr;
+    }
+    if (index < 0 || index >= node_count) {
+        *message = graph_message.format("knoexinic", index);
+        return nullptr;
+    }
+    return &nodes[index]->value;
 }
 
-GRAPH_EDGE* GRAPH::find_in_group(const GRAPH_NODE* source, const GRAPH_NODE* target,
-                                 int parallel) const {
-  for (CHAIN_ENTRY e : incidence_chain(source)) {
-    if (e.leaves && e.edge->target == target && e.edge->parallel_index == parallel) return e.edge;
-  }
-  return nullptr;
+GRAPH_EDGE* GRAPH::find_in_group(const GRAPH_NODE* source, const GRAPH_NODE* target, int parallel) const {
+    for (CHAIN_ENTRY e : incidence_chain(source)) {
+        if (e.leaves && e.edge->target == target && e.edge->parallel_index == parallel) return e.edge;
+    }
+    return nullptr;
 }
 
 GRAPH_EDGE* GRAPH::find_edge(int number, int target) const {
-  if (number < 0 || target < 0 || target >= node_count) return nullptr;
-  return find_in_group(nodes[number % node_count], nodes[target], number / node_count);
+    if (number < 0 || target < 0 || target >= node_count) return nullptr;
+    return find_in_group(nodes[number % node_count], nodes[target], number / node_count);
 }
 
 GRAPH_EDGE* GRAPH::edge_checked(int number, int target, const char** message) const {
-  GRAPH_EDGE* edge = find_edge(number, target);
-  *message = edge == nullptr ? graph_message.format("kanexinic", number, target) : nullptr;
-  return edge;
+    GRAPH_EDGE* edge = find_edge(number, target);
+    *message = edge == nullptr ? graph_message.format("kanexinic", number, target) : nullptr;
+    return edge;
 }
 
 OBJECT* GRAPH::edge_value(int number, int target, const char** message) const {
-  GRAPH_EDGE* edge = edge_checked(number, target, message);
-  return edge != nullptr ? &edge->value : nullptr;
+    GRAPH_EDGE* edge = edge_checked(number, target, message);
+    return edge != nullptr ? &edge->value : nullptr;
 }
 
 const char* GRAPH::set_node_value(int index, OBJECT* source, ASSIGN mode) {
-  const char* message;
-  OBJECT* value = node_value(index, false, &message);
-  if (value == nullptr) return message;
-  SCOPE_FLAG_GUARD as_variable(value);
-  return value->assign(source, mode);
+    const char* message;
+    OBJECT* value = node_value(index, false, &message);
+    if (value == nullptr) return message;
+    SCOPE_FLAG_GUARD as_variable(value);
+    return value->assign(source, mode);
 }
 
-void GRAPH::set_edge_value(int number, int target, OBJECT* source, ASSIGN mode,
-                           const char** message) {
-  GRAPH_EDGE* edge = edge_checked(number, target, message);
-  if (edge == nullptr) return;
-  SCOPE_FLAG_GUARD as_variable(&edge->value);
-  *message = edge->value.assign(source, mode);
+void GRAPH::set_edge_value(int number, int target, OBJECT* source, ASSIGN mode, const char** message) {
+    GRAPH_EDGE* edge = edge_checked(number, target, message);
+    if (edge == nullptr) return;
+    SCOPE_FLAG_GUARD as_variable(&edge->value);
+    *message = edge->value.assign(source, mode);
 }
 
 void GRAPH::insert_node(int position, OBJECT* source, ASSIGN mode) {
-  // The node (and its value) is made first, so that a failing copy leaves
-  // the node array as it was.
-  GRAPH_NODE* node = new GRAPH_NODE(position, source, mode);
-  if (node_count == node_capacity) {
-    reserve(static_cast<int>(std::min<long long>(static_cast<long long>(node_count) + 64, INT_MAX)));
-  }
-  for (int i = node_count; i > position; --i) {
-    nodes[i] = nodes[i - 1];
-    nodes[i]->index = i;
-  }
-  nodes[position] = node;
-  ++node_count;
+    // The node (and its value) is made first, so that a failing copy leaves
+    // the node array as it was.
+    GRAPH_NODE* node = new GRAPH_NODE(position, source, mode);
+    if (node_count == node_capacity) {
+        reserve(static_cast<int>(std::min<long long>(static_cast<long long>(node_count) + 64, INT_MAX)));
+    }
+    for (int i = node_count; i > position; --i) {
+        nodes[i] = nodes[i - 1];
+        nodes[i]->index = i;
+    }
+    nodes[position] = node;
+    ++node_count;
 }
 
 void GRAPH::delete_node(int index) {
-  if (index < 0 || index >= node_count) return;
-  ++parts_freed;
-  GRAPH_NODE* node = nodes[index];
-  std::vector<GRAPH_EDGE*> incident;
-  for (CHAIN_ENTRY e : incidence_chain(node)) {
-    // A loop lies twice in the chain; it is taken by its leaving entry.
-    if (e.leaves || e.edge->source != node) incident.push_back(e.edge);
-  }
-  RELEASE_BATCH batch;
-  for (GRAPH_EDGE* edge : incident) delete_edge(edge, node);
-  for (int j = index; j < node_count - 1; ++j) {
-    nodes[j] = nodes[j + 1];
-    nodes[j]->index = j;
-  }
-  nodes[--node_count] = nullptr;
-  release_later(node, delete_node_record);
-}
-
-int GRAPH::group_size(const GRAPH_NODE* source, const GRAPH_NODE* target,
-                      const GRAPH_EDGE* excluded) const {
-  int size = 0;
-  for (CHAIN_ENTRY e : incidence_chain(source)) {
-    if (e.leaves && e.edge != excluded && e.edge->target == target) ++size;
-  }
-  return size;
-}
-
-void GRAPH::shift_group(GRAPH_NODE* source, const GRAPH_NODE* target, const GRAPH_EDGE* excluded,
-                        int from, int delta) {
-  for (CHAIN_ENTRY e : incidence_chain(source)) {
-    if (e.leaves && e.edge != excluded && e.edge->target == target &&
-        e.edge->parallel_index >= from) {
-      e.edge->parallel_index += delta;
+    if (index < 0 || index >= node_count) return;
+    ++parts_freed;
+    GRAPH_NODE* node = nodes[index];
+    std::vector<GRAPH_EDGE*> incident;
+    for (CHAIN_ENTRY e : incidence_chain(node)) {
+        // A loop lies twice in the chain; it is taken by its leaving entry.
+        if (e.leaves || e.edge->source != node) incident.push_back(e.edge);
     }
-  }
+    RELEASE_BATCH batch;
+    for (GRAPH_EDGE* edge : incident) delete_edge(edge, node);
+    for (int j = index; j < node_count - 1; ++j) {
+        nodes[j] = nodes[j + 1];
+        nodes[j]->index = j;
+    }
+    nodes[--node_count] = nullptr;
+    release_later(node, delete_node_record);
+}
+
+int GRAPH::group_size(const GRAPH_NODE* source, const GRAPH_NODE* target, const GRAPH_EDGE* excluded) const {
+    int size = 0;
+    for (CHAIN_ENTRY e : incidence_chain(source)) {
+        if (e.leaves && e.edge != excluded && e.edge->target == target) ++size;
+    }
+    return size;
+}
+
+void GRAPH::shift_group(GRAPH_NODE* source, const GRAPH_NODE* target, const GRAPH_EDGE* excluded, int from, int delta) {
+    for (CHAIN_ENTRY e : incidence_chain(source)) {
+        if (e.leaves && e.edge != excluded && e.edge->target == target && e.edge->parallel_index >= from) {
+            e.edge->parallel_index += delta;
+        }
+    }
 }
 
 const char* GRAPH::parallel_message(int parallel, std::int64_t number, int bound) {
-  return graph_message.format("indparkankleglesei", parallel, static_cast<int>(number), node_count,
-                              bound);
+    return graph_message.format("indparkankleglesei", parallel, static_cast<int>(number), node_count, bound);
 }
 
 const char* GRAPH::place_parallel_edge(GRAPH_EDGE* edge, int number) {
-  int parallel = number / node_count;
-  // The group's parallel indices run 0 .. size - 1 without gaps, so the
-  // highest one plus one is the number of the other edges in the group.
-  int bound = group_size(edge->source, edge->target, edge);
-  if (parallel > bound) return parallel_message(parallel, number, bound);
-  shift_group(edge->source, edge->target, edge, parallel, 1);
-  edge->parallel_index = parallel;
-  return nullptr;
+    int parallel = number / node_count;
+    // The group's parallel indices run 0 .. size - 1 without gaps, so the
+    // highest one plus one is the number of the other edges in the group.
+    int bound = group_size(edge->source, edge->target, edge);
+    if (parallel > bound) return parallel_message(parallel, number, bound);
+    shift_group(edge->source, edge->target, edge, parallel, 1);
+    edge->parallel_index = parallel;
+    return nullptr;
 }
 
 void GRAPH::append_to_edge_list(GRAPH_EDGE* edge) {
-  edge->previous = last_edge;
-  edge->next = nullptr;
-  if (last_edge != nullptr) {
-    last_edge->next = edge;
-  } else {
-    first_edge = edge;
-  }
-  last_edge = edge;
-  ++edge_count;
+    edge->previous = last_edge;
+    edge->next = nullptr;
+    if (last_edge != nullptr) {
+        last_edge->next = edge;
+    } else {
+        first_edge = edge;
+    }
+    last_edge = edge;
+    ++edge_count;
 }
 
 const char* GRAPH::insert_edge(int number, int target, OBJECT* source, ASSIGN mode) {
-  GRAPH_NODE* from = nodes[number % node_count];
-  GRAPH_NODE* to = nodes[target];
-  int parallel = number / node_count;
-  // Checked before the edge's value is made, so that a refused insertion
-  // leaves the source alone even when the mode would move its value.
-  int bound = group_size(from, to, nullptr);
-  if (parallel > bound) return parallel_message(parallel, number, bound);
-  GRAPH_EDGE* edge = new GRAPH_EDGE(from, to, source, mode);
-  shift_group(from, to, nullptr, parallel, 1);
-  edge->parallel_index = parallel;
-  append_to_edge_list(edge);
-  push_entry(from, edge, true);
-  push_entry(to, edge, false);
-  return nullptr;
+    GRAPH_NODE* from = nodes[number % node_count];
+    GRAPH_NODE* to = nodes[target];
+    int parallel = number / node_count;
+    // Checked before the edge's value is made, so that a refused insertion
+    // leaves the source alone even when the mode would move its value.
+    int bound = group_size(from, to, nullptr);
+    if (parallel > bound) return parallel_message(parallel, number, bound);
+    GRAPH_EDGE* edge = new GRAPH_EDGE(from, to, source, mode);
+    shift_group(from, to, nullptr, parallel, 1);
+    edge->parallel_index = parallel;
+    append_to_edge_list(edge);
+    push_entry(from, edge, true);
+    push_entry(to, edge, false);
+    return nullptr;
 }
 
 void GRAPH::delete_edge(GRAPH_EDGE* edge, GRAPH_NODE* deleted_node) {
-  ++parts_freed;
-  if (edge->source != deleted_node) unlink_entry(edge->source, edge, true);
-  if (edge->target != deleted_node) unlink_entry(edge->target, edge, false);
-  if (edge->source != deleted_node) {
-    shift_group(edge->source, edge->target, edge, edge->parallel_index + 1, -1);
-  }
-  if (edge->previous != nullptr) {
-    edge->previous->next = edge->next;
-  } else {
-    first_edge = edge->next;
-  }
-  if (edge->next != nullptr) {
-    edge->next->previous = edge->previous;
-  } else {
-    last_edge = edge->previous;
-  }
-  --edge_count;
-  RELEASE_BATCH batch;
-  release_later(edge, delete_edge_record);
+    ++parts_freed;
+    if (edge->source != deleted_node) unlink_entry(edge->source, edge, true);
+    if (edge->target != deleted_node) unlink_entry(edge->target, edge, false);
+    if (edge->source != deleted_node) {
+        shift_group(edge->source, edge->target, edge, edge->parallel_index + 1, -1);
+    }
+    if (edge->previous != nullptr) {
+        edge->previous->next = edge->next;
+    } else {
+        first_edge = edge->next;
+    }
+    if (edge->next != nullptr) {
+        edge->next->previous = edge->previous;
+    } else {
+        last_edge = edge->previous;
+    }
+    --edge_count;
+    RELEASE_BATCH batch;
+    release_later(edge, delete_edge_record);
 }
 
 const char* GRAPH::move_edge(GRAPH_EDGE* edge, int number, int target) {
-  GRAPH_NODE* new_source = nodes[number % node_count];
-  GRAPH_NODE* new_target = nodes[target];
-  int parallel = number / node_count;
-  bool source_changes = edge->source != new_source;
-  bool number_changes = !source_changes && edge_number(edge) != number;
-  bool target_changes = edge->target != new_target;
-  // Every placement the move makes is checked before any link changes: in
-  // the group of the new source and the old target, then in the group of
-  // the new source and the new target. Each bound is the size of the group
-  // without this edge.
-  if (source_changes || number_changes) {
-    int bound = group_size(new_source, edge->target, edge);
-    if (parallel > bound) return parallel_message(parallel, number, bound);
-  }
-  if (target_changes) {
-    int bound = group_size(new_source, new_target, edge);
-    if (parallel > bound) return parallel_message(parallel, number, bound);
-  }
-  if (source_changes) {
-    GRAPH_NODE* old_source = edge->source;
-    unlink_entry(old_source, edge, true);
-    push_entry(new_source, edge, true);
-    shift_group(old_source, edge->target, edge, edge->parallel_index + 1, -1);
-    edge->source = new_source;
-    (void)place_parallel_edge(edge, number);  // the bounds were checked above
-  } else if (number_changes) {
-    shift_group(edge->source, edge->target, edge, edge->parallel_index + 1, -1);
-    (void)place_parallel_edge(edge, number);
-  }
-  if (target_changes) {
-    GRAPH_NODE* old_target = edge->target;
-    unlink_entry(old_target, edge, false);
-    push_entry(new_target, edge, false);
-    shift_group(edge->source, old_target, edge, edge->parallel_index + 1, -1);
-    edge->target = new_target;
-    (void)place_parallel_edge(edge, number);
-  }
-  return nullptr;
+    GRAPH_NODE* new_source = nodes[number % node_count];
+    GRAPH_NODE* new_target = nodes[target];
+    int parallel = number / node_count;
+    bool source_changes = edge->source != new_source;
+    bool number_changes = !source_changes && edge_number(edge) != number;
+    bool target_changes = edge->target != new_target;
+    // Every placement the move makes is checked before any link changes: in
+    // the group of the new source and the old target, then in the group of
+    // the new source and the new target. Each bound is the size of the group
+    // without this edge.
+    if (source_changes || number_changes) {
+        int bound = group_size(new_source, edge->target, edge);
+        if (parallel > bound) return parallel_message(parallel, number, bound);
+    }
+    if (target_changes) {
+        int bound = group_size(new_source, new_target, edge);
+        if (parallel > bound) return parallel_message(parallel, number, bound);
+    }
+    if (source_changes) {
+        GRAPH_NODE* old_source = edge->source;
+        unlink_entry(old_source, edge, true);
+        push_entry(new_source, edge, true);
+        shift_group(old_source, edge->target, edge, edge->parallel_index + 1, -1);
+        edge->source = new_source;
+        (void)place_parallel_edge(edge, number);  // the bounds were checked above
+    } else if (number_changes) {
+        shift_group(edge->source, edge->target, edge, edge->parallel_index + 1, -1);
+        (void)place_parallel_edge(edge, number);
+    }
+    if (target_changes) {
+        GRAPH_NODE* old_target = edge->target;
+        unlink_entry(old_target, edge, false);
+        push_entry(new_target, edge, false);
+        shift_group(edge->source, old_target, edge, edge->parallel_index + 1, -1);
+        edge->target = new_target;
+        (void)place_parallel_edge(edge, number);
+    }
+    return nullptr;
 }
 
 int GRAPH::degree(int node, char direction) const {
-  int count = 0;
-  for (CHAIN_ENTRY e : incidence_chain(nodes[node])) {
-    if (direction_selects(direction, e.leaves)) ++count;
-  }
-  return count;
+    int count = 0;
+    for (CHAIN_ENTRY e : incidence_chain(nodes[node])) {
+        if (direction_selects(direction, e.leaves)) ++count;
+    }
+    return count;
 }
 
 int GRAPH::edge_count_between(int node, int other, char direction) const {
-  const GRAPH_NODE* partner = nodes[other];
-  int count = 0;
-  for (CHAIN_ENTRY e : incidence_chain(nodes[node])) {
-    if (!direction_selects(direction, e.leaves)) continue;
-    if ((e.leaves ? e.edge->target : e.edge->source) == partner) ++count;
-  }
-  return count;
+    const GRAPH_NODE* partner = nodes[other];
+    int count = 0;
+    for (CHAIN_ENTRY e : incidence_chain(nodes[node])) {
+        if (!direction_selects(direction, e.leaves)) continue;
+        if ((e.leaves ? e.edge->target : e.edge->source) == partner) ++count;
+    }
+    return count;
 }
 
 void GRAPH::clear_marks() {
-  for (int i = 0; i < node_count; ++i) nodes[i]->mark = false;
-  for (GRAPH_EDGE& edge : edges()) edge.mark = false;
+    for (int i = 0; i < node_count; ++i) nodes[i]->mark = false;
+    for (GRAPH_EDGE& edge : edges()) edge.mark = false;
 }
 
 void GRAPH::delete_marked() {
-  for (int i = node_count - 1; i >= 0; --i) {
-    if (nodes[i]->mark) delete_node(i);
-  }
-  for (GRAPH_EDGE* edge = first_edge; edge != nullptr;) {
-    GRAPH_EDGE* next = edge->next;
-    if (edge->mark) delete_edge(edge, nullptr);
-    edge = next;
-  }
+    for (int i = node_count - 1; i >= 0; --i) {
+        if (nodes[i]->mark) delete_node(i);
+    }
+    for (GRAPH_EDGE* edge = first_edge; edge != nullptr;) {
+        GRAPH_EDGE* next = edge->next;
+        if (edge->mark) delete_edge(edge, nullptr);
+        edge = next;
+    }
 }
 
 void GRAPH::assign(GRAPH* other) {
-  if (other == this) return;
-  NESTING_GUARD guard;
-  clear();
-  delete[] nodes;
-  nodes = nullptr;
-  node_capacity = 0;
-  try {
-    if (other->nodes != nullptr) {
-      nodes = new GRAPH_NODE*[other->node_capacity]();
-      node_capacity = other->node_capacity;
-      for (int i = 0; i < other->node_count; ++i) {
-        nodes[i] = new GRAPH_NODE(i, &other->nodes[i]->value, ASSIGN::REFERENCE_OR_VALUE);
-        node_count = i + 1;
-      }
+    if (other == this) return;
+    NESTING_GUARD guard;
+    clear();
+    delete[] nodes;
+    nodes = nullptr;
+    node_capacity = 0;
+    try {
+        if (other->nodes != nullptr) {
+            nodes = new GRAPH_NODE*[other->node_capacity]();
+            node_capacity = other->node_capacity;
+            for (int i = 0; i < other->node_count; ++i) {
+                nodes[i] = new GRAPH_NODE(i, &other->nodes[i]->value, ASSIGN::REFERENCE_OR_VALUE);
+                node_count = i + 1;
+            }
+        }
+        // Each edge keeps its ends and its parallel index, and every chain its
+        // order, so that the copy equals the original edge by edge.
+        std::unordered_map<const GRAPH_EDGE*, GRAPH_EDGE*> copies;
+        for (GRAPH_EDGE& edge : other->edges()) {
+            GRAPH_EDGE* copy = new GRAPH_EDGE(nodes[edge.source->index], nodes[edge.target->index], &edge.value,
+                                              ASSIGN::REFERENCE_OR_VALUE);
+            copy->parallel_index = edge.parallel_index;
+            append_to_edge_list(copy);
+            copies[&edge] = copy;
+        }
+        for (int i = 0; i < node_count; ++i) {
+            std::vector<CHAIN_ENTRY> entries = chain_entries(other->nodes[i]);
+            for (CHAIN_ENTRY& entry : entries) entry.edge = copies[entry.edge];
+            relink_chain(nodes[i], entries);
+            nodes[i]->first_leaves = other->nodes[i]->first_leaves;
+        }
+    } catch (...) {
+        clear();  // never a half-linked graph
+        throw;
     }
-    // Each edge keeps its ends and its parallel index, and every chain its
-    // order, so that the copy equals the original edge by edge.
-    std::unordered_map<const GRAPH_EDGE*, GRAPH_EDGE*> copies;
-    for (GRAPH_EDGE& edge : other->edges()) {
-      GRAPH_EDGE* copy = new GRAPH_EDGE(nodes[edge.source->index], nodes[edge.target->index],
-                                        &edge.value, ASSIGN::REFERENCE_OR_VALUE);
-      copy->parallel_index = edge.parallel_index;
-      append_to_edge_list(copy);
-      copies[&edge] = copy;
-    }
-    for (int i = 0; i < node_count; ++i) {
-      std::vector<CHAIN_ENTRY> entries = chain_entries(other->nodes[i]);
-      for (CHAIN_ENTRY& entry : entries) entry.edge = copies[entry.edge];
-      relink_chain(nodes[i], entries);
-      nodes[i]->first_leaves = other->nodes[i]->first_leaves;
-    }
-  } catch (...) {
-    clear();  // never a half-linked graph
-    throw;
-  }
 }
 
 bool GRAPH::equals(GRAPH* other) {
-  if (node_count != other->node_count) return false;
-  NESTING_GUARD guard;
-  for (int i = 0; i < node_count; ++i) {
-    if (!objects_equal(&nodes[i]->value, &other->nodes[i]->value, false)) return false;
-  }
-  if (edge_count != other->edge_count) return false;
-  for (GRAPH_EDGE& edge : edges()) {
-    GRAPH_EDGE* match = find_in_group(other->nodes[edge.source->index],
-                                      other->nodes[edge.target->index], edge.parallel_index);
-    if (match == nullptr || !objects_equal(&edge.value, &match->value, false)) return false;
-  }
-  return true;
+    if (node_count != other->node_count) return false;
+    NESTING_GUARD guard;
+    for (int i = 0; i < node_count; ++i) {
+        if (!objects_equal(&nodes[i]->value, &other->nodes[i]->value, false)) return false;
+    }
+    if (edge_count != other->edge_count) return false;
+    for (GRAPH_EDGE& edge : edges()) {
+        GRAPH_EDGE* match =
+            find_in_group(other->nodes[edge.source->index], other->nodes[edge.target->index], edge.parallel_index);
+        if (match == nullptr || !objects_equal(&edge.value, &match->value, false)) return false;
+    }
+    return true;
 }
 
 namespace {
@@ -431,112 +423,112 @@ namespace {
 // Comparing keys can run a user type's operator `<`, program code that may
 // change the graph: the order it computed then no longer fits.
 struct STRUCTURE_STAMP {
-  int freed, nodes, edges;
-  explicit STRUCTURE_STAMP(const GRAPH* graph)
-      : freed(graph->parts_freed), nodes(graph->node_count), edges(graph->edge_count) {}
-  bool unchanged(const GRAPH* graph) const {
-    return freed == graph->parts_freed && nodes == graph->node_count && edges == graph->edge_count;
-  }
+    int freed, nodes, edges;
+    explicit STRUCTURE_STAMP(const GRAPH* graph)
+        : freed(graph->parts_freed), nodes(graph->node_count), edges(graph->edge_count) {}
+    bool unchanged(const GRAPH* graph) const {
+        return freed == graph->parts_freed && nodes == graph->node_count && edges == graph->edge_count;
+    }
 };
 
 }  // namespace
 
 const char* GRAPH::sort_nodes(OBJECT** keys, bool ascending) {
-  if (node_count < 2) return nullptr;
-  std::unique_ptr<int[]> permutation = identity_permutation(node_count);
-  STRUCTURE_STAMP before(this);
-  const char* message = sort_objects(keys, permutation.get(), node_count, ascending);
-  if (!before.unchanged(this)) return message;
-  std::vector<GRAPH_NODE*> old_order(nodes, nodes + node_count);
-  for (int i = 0; i < node_count; ++i) {
-    nodes[i] = old_order[permutation[i]];
-    nodes[i]->index = i;
-  }
-  return message;
+    if (node_count < 2) return nullptr;
+    std::unique_ptr<int[]> permutation = identity_permutation(node_count);
+    STRUCTURE_STAMP before(this);
+    const char* message = sort_objects(keys, permutation.get(), node_count, ascending);
+    if (!before.unchanged(this)) return message;
+    std::vector<GRAPH_NODE*> old_order(nodes, nodes + node_count);
+    for (int i = 0; i < node_count; ++i) {
+        nodes[i] = old_order[permutation[i]];
+        nodes[i]->index = i;
+    }
+    return message;
 }
 
 const char* GRAPH::sort_edges(OBJECT** keys, bool ascending) {
-  if (edge_count < 2) return nullptr;
-  std::unique_ptr<int[]> permutation = identity_permutation(edge_count);
-  STRUCTURE_STAMP before(this);
-  const char* message = sort_objects(keys, permutation.get(), edge_count, ascending);
-  if (!before.unchanged(this)) return message;
-  std::vector<GRAPH_EDGE*> old_order;
-  for (GRAPH_EDGE& edge : edges()) old_order.push_back(&edge);
-  first_edge = last_edge = nullptr;
-  edge_count = 0;
-  for (int i = 0; i < static_cast<int>(old_order.size()); ++i) {
-    append_to_edge_list(old_order[permutation[i]]);
-  }
-  return message;
+    if (edge_count < 2) return nullptr;
+    std::unique_ptr<int[]> permutation = identity_permutation(edge_count);
+    STRUCTURE_STAMP before(this);
+    const char* message = sort_objects(keys, permutation.get(), edge_count, ascending);
+    if (!before.unchanged(this)) return message;
+    std::vector<GRAPH_EDGE*> old_order;
+    for (GRAPH_EDGE& edge : edges()) old_order.push_back(&edge);
+    first_edge = last_edge = nullptr;
+    edge_count = 0;
+    for (int i = 0; i < static_cast<int>(old_order.size()); ++i) {
+        append_to_edge_list(old_order[permutation[i]]);
+    }
+    return message;
 }
 
 const char* GRAPH::sort_incident_edges(OBJECT** keys, bool ascending, int node, char direction) {
-  GRAPH_NODE* x = nodes[node];
-  int count = degree(node, direction);
-  if (count < 2) return nullptr;
-  std::unique_ptr<int[]> permutation = identity_permutation(count);
-  STRUCTURE_STAMP before(this);
-  const char* message = sort_objects(keys, permutation.get(), count, ascending);
-  if (!before.unchanged(this) || degree(node, direction) != count) return message;
-  std::vector<CHAIN_ENTRY> entries = chain_entries(x);
-  std::vector<CHAIN_ENTRY> selected;
-  for (const CHAIN_ENTRY& e : entries) {
-    if (direction_selects(direction, e.leaves)) selected.push_back(e);
-  }
-  int k = 0;
-  for (CHAIN_ENTRY& e : entries) {
-    if (direction_selects(direction, e.leaves)) e = selected[permutation[k++]];
-  }
-  relink_chain(x, entries);
-  return message;
+    GRAPH_NODE* x = nodes[node];
+    int count = degree(node, direction);
+    if (count < 2) return nullptr;
+    std::unique_ptr<int[]> permutation = identity_permutation(count);
+    STRUCTURE_STAMP before(this);
+    const char* message = sort_objects(keys, permutation.get(), count, ascending);
+    if (!before.unchanged(this) || degree(node, direction) != count) return message;
+    std::vector<CHAIN_ENTRY> entries = chain_entries(x);
+    std::vector<CHAIN_ENTRY> selected;
+    for (const CHAIN_ENTRY& e : entries) {
+        if (direction_selects(direction, e.leaves)) selected.push_back(e);
+    }
+    int k = 0;
+    for (CHAIN_ENTRY& e : entries) {
+        if (direction_selects(direction, e.leaves)) e = selected[permutation[k++]];
+    }
+    relink_chain(x, entries);
+    return message;
 }
 
 void GRAPH::reverse_nodes() {
-  for (int i = 0; i < node_count / 2; ++i) {
-    int j = node_count - 1 - i;
-    std::swap(nodes[i], nodes[j]);
-    nodes[i]->index = i;
-    nodes[j]->index = j;
-  }
+    for (int i = 0; i < node_count / 2; ++i) {
+        int j = node_count - 1 - i;
+        std::swap(nodes[i], nodes[j]);
+        nodes[i]->index = i;
+        nodes[j]->index = j;
+    }
 }
 
 void GRAPH::reverse_edges() {
-  if (edge_count < 2) return;
-  for (GRAPH_EDGE* edge = first_edge; edge != nullptr; edge = edge->previous) {
-    std::swap(edge->previous, edge->next);
-  }
-  std::swap(first_edge, last_edge);
+    if (edge_count < 2) return;
+    for (GRAPH_EDGE* edge = first_edge; edge != nullptr; edge = edge->previous) {
+        std::swap(edge->previous, edge->next);
+    }
+    std::swap(first_edge, last_edge);
 }
 
-void GRAPH::subgraph(int listed_node_count, const int* listed_nodes, int listed_edge_count,
-                     const int* edge_numbers, const int* edge_targets, GRAPH* result) {
-  std::vector<bool> selected(node_count, false);
-  for (int i = 0; i < listed_node_count; ++i) selected[listed_nodes[i]] = true;
-  // Membership only: the result takes the edges in edge-list order.
-  std::unordered_set<const GRAPH_EDGE*> taken;
-  for (int i = 0; i < listed_node_count; ++i) {
-    for (CHAIN_ENTRY e : incidence_chain(nodes[listed_nodes[i]])) {
-      if (e.leaves && selected[e.edge->target->index]) taken.insert(e.edge);
+void GRAPH::subgraph(int listed_node_count, const int* listed_nodes, int listed_edge_count, const int* edge_numbers,
+                     const int* edge_targets, GRAPH* result) {
+    std::vector<bool> selected(node_count, false);
+    for (int i = 0; i < listed_node_count; ++i) selected[listed_nodes[i]] = true;
+    // Membership only: the result takes the edges in edge-list order.
+    std::unordered_set<const GRAPH_EDGE*> taken;
+    for (int i = 0; i < listed_node_count; ++i) {
+        for (CHAIN_ENTRY e : incidence_chain(nodes[listed_nodes[i]])) {
+            if (e.leaves && selected[e.edge->target->index]) taken.insert(e.edge);
+        }
     }
-  }
-  for (int i = 0; i < listed_edge_count; ++i) {
-    selected[edge_numbers[i] % node_count] = true;
-    selected[edge_targets[i]] = true;
-    if (GRAPH_EDGE* edge = find_edge(edge_numbers[i], edge_targets[i])) taken.insert(edge);
-  }
-  std::vector<int> new_index(node_count, -1);
-  for (int i = 0; i < node_count; ++i) {
-    if (!selected[i]) continue;
-    new_index[i] = result->node_count;
-    result->append_node(&nodes[i]->value, ASSIGN::REFERENCE_OR_VALUE);
-  }
-  for (GRAPH_EDGE& edge : edges()) {
-    if (taken.count(&edge) == 0) continue;
-    // An edge between nodes that were both taken over is always accepted.
-    (void)result->insert_edge(new_index[edge.source->index], new_index[edge.target->index],
-                              &edge.value, ASSIGN::REFERENCE_OR_VALUE);
-  }
+    for (int i = 0; i < listed_edge_count; ++i) {
+        selected[edge_numbers[i] % node_count] = true;
+        selected[edge_targets[i]] = true;
+        if (GRAPH_EDGE* edge = find_edge(edge_numbers[i], edge_targets[i])) taken.insert(edge);
+    }
+    std::vector<int> new_index(node_count, -1);
+    for (int i = 0; i < node_count; ++i) {
+        if (!selected[i]) continue;
+        new_index[i] = result->node_count;
+        result->append_node(&nodes[i]->value, ASSIGN::REFERENCE_OR_VALUE);
+    }
+    for (GRAPH_EDGE& edge : edges()) {
+        if (taken.count(&edge) == 0) continue;
+        // An edge between nodes that were both taken over is always accepted.
+        (void)result->insert_edge(new_index[edge.source->index], new_index[edge.target->index], &edge.value,
+                                  ASSIGN::REFERENCE_OR_VALUE);
+    }
 }
 
 void graph_clear_statics() { graph_message.clear(); }

@@ -38,82 +38,80 @@ struct GRAPH_EDGE;
  * The iteration count is the last field; only the iterations change it.
  */
 struct GRAPH_NODE {
-  int index;                               // position in the node array
-  OBJECT value;
-  GRAPH_EDGE* first_incident = nullptr;    // head of the incidence chain
-  bool first_leaves = true;                // this node is that edge's source
-  bool mark = false;                       // deletion mark
+    int index;  // position in the node array
+    OBJECT value;
+    GRAPH_EDGE* first_incident = nullptr;  // head of the incidence chain
+    bool first_leaves = true;              // this node is that edge's source
+    bool mark = false;                     // deletion mark
 
-  GRAPH_NODE(int index, OBJECT* source, ASSIGN mode) : index(index), value(source, mode) {}
-  GRAPH_NODE(const GRAPH_NODE&) = delete;
-  GRAPH_NODE& operator=(const GRAPH_NODE&) = delete;
+    GRAPH_NODE(int index, OBJECT* source, ASSIGN mode) : index(index), value(source, mode) {}
+    GRAPH_NODE(const GRAPH_NODE&) = delete;
+    GRAPH_NODE& operator=(const GRAPH_NODE&) = delete;
 
-  // Reverses the chain's order; only links on this node's side change, so
-  // doing it twice restores the chain exactly.
-  void reverse_incident_edges();
+    // Reverses the chain's order; only links on this node's side change, so
+    // doing it twice restores the chain exactly.
+    void reverse_incident_edges();
 };
 
 struct GRAPH_EDGE {
-  OBJECT value;
-  GRAPH_NODE* source;
-  GRAPH_NODE* target;
-  int parallel_index = 0;
-  GRAPH_EDGE* previous = nullptr;          // edge list
-  GRAPH_EDGE* next = nullptr;              // edge list
-  GRAPH_EDGE* next_at_source = nullptr;    // follows this edge in the source's chain
-  GRAPH_EDGE* next_at_target = nullptr;    // follows this edge in the target's chain
-  bool next_at_source_leaves = false;
-  bool next_at_target_leaves = false;
-  bool mark = false;                       // deletion mark
+    OBJECT value;
+    GRAPH_NODE* source;
+    GRAPH_NODE* target;
+    int parallel_index = 0;
+    GRAPH_EDGE* previous = nullptr;        // edge list
+    GRAPH_EDGE* next = nullptr;            // edge list
+    GRAPH_EDGE* next_at_source = nullptr;  // follows this edge in the source's chain
+    GRAPH_EDGE* next_at_target = nullptr;  // follows this edge in the target's chain
+    bool next_at_source_leaves = false;
+    bool next_at_target_leaves = false;
+    bool mark = false;  // deletion mark
 
-  GRAPH_EDGE(GRAPH_NODE* source, GRAPH_NODE* target, OBJECT* value_source, ASSIGN mode)
-      : value(value_source, mode), source(source), target(target) {}
-  GRAPH_EDGE(const GRAPH_EDGE&) = delete;
-  GRAPH_EDGE& operator=(const GRAPH_EDGE&) = delete;
+    GRAPH_EDGE(GRAPH_NODE* source, GRAPH_NODE* target, OBJECT* value_source, ASSIGN mode)
+        : value(value_source, mode), source(source), target(target) {}
+    GRAPH_EDGE(const GRAPH_EDGE&) = delete;
+    GRAPH_EDGE& operator=(const GRAPH_EDGE&) = delete;
 };
 
 // One entry of an incidence chain.
 struct CHAIN_ENTRY {
-  GRAPH_EDGE* edge;
-  bool leaves;  // the chain's node is the edge's source
+    GRAPH_EDGE* edge;
+    bool leaves;  // the chain's node is the edge's source
 
-  CHAIN_ENTRY next() const {
-    return leaves ? CHAIN_ENTRY{edge->next_at_source, edge->next_at_source_leaves}
-                  : CHAIN_ENTRY{edge->next_at_target, edge->next_at_target_leaves};
-  }
+    CHAIN_ENTRY next() const {
+        return leaves ? CHAIN_ENTRY{edge->next_at_source, edge->next_at_source_leaves}
+                      : CHAIN_ENTRY{edge->next_at_target, edge->next_at_target_leaves};
+    }
 };
 
-inline CHAIN_ENTRY first_entry(const GRAPH_NODE* node) {
-  return CHAIN_ENTRY{node->first_incident, node->first_leaves};
-}
+inline CHAIN_ENTRY first_entry(const GRAPH_NODE* node) { return CHAIN_ENTRY{node->first_incident, node->first_leaves}; }
 
 // The incidence chain of a node, for a range-for over its entries. The end
 // is the entry without an edge, whatever its flag; the loop body must not
 // unlink the entry it is at.
 class INCIDENCE_CHAIN {
- public:
-  class ITERATOR {
-   public:
-    explicit ITERATOR(CHAIN_ENTRY entry) : entry_(entry) {}
-    CHAIN_ENTRY operator*() const { return entry_; }
-    ITERATOR& operator++() {
-      entry_ = entry_.next();
-      return *this;
-    }
-    bool operator==(const ITERATOR& other) const {
-      return entry_.edge == other.entry_.edge && (entry_.edge == nullptr || entry_.leaves == other.entry_.leaves);
-    }
+public:
+    class ITERATOR {
+    public:
+        explicit ITERATOR(CHAIN_ENTRY entry) : entry_(entry) {}
+        CHAIN_ENTRY operator*() const { return entry_; }
+        ITERATOR& operator++() {
+            entry_ = entry_.next();
+            return *this;
+        }
+        bool operator==(const ITERATOR& other) const {
+            return entry_.edge == other.entry_.edge && (entry_.edge == nullptr || entry_.leaves == other.entry_.leaves);
+        }
 
-   private:
-    CHAIN_ENTRY entry_;
-  };
+    private:
+        CHAIN_ENTRY entry_;
+    };
 
-  explicit INCIDENCE_CHAIN(const GRAPH_NODE* node) : node_(node) {}
-  ITERATOR begin() const { return ITERATOR(first_entry(node_)); }
-  ITERATOR end() const { return ITERATOR(CHAIN_ENTRY{nullptr, false}); }
+    explicit INCIDENCE_CHAIN(const GRAPH_NODE* node) : node_(node) {}
+    ITERATOR begin() const { return ITERATOR(first_entry(node_)); }
+    ITERATOR end() const { return ITERATOR(CHAIN_ENTRY{nullptr, false}); }
 
- private:
-  const GRAPH_NODE* node_;
+private:
+    const GRAPH_NODE* node_;
 };
 
 inline INCIDENCE_CHAIN incidence_chain(const GRAPH_NODE* node) { return INCIDENCE_CHAIN(node); }
@@ -123,87 +121,84 @@ inline INCIDENCE_CHAIN incidence_chain(const GRAPH_NODE* node) { return INCIDENC
 bool direction_selects(char direction, bool leaves);
 
 class GRAPH {
- public:
-  int node_capacity = 0;
-  int node_count = 0;
-  GRAPH_NODE** nodes = nullptr;
-  GRAPH_EDGE* first_edge = nullptr;
-  GRAPH_EDGE* last_edge = nullptr;
-  int edge_count = 0;
-  // Raised whenever nodes or edges are freed: a walk that keeps pointers to
-  // them while program code runs tells by it that they may be gone.
-  int parts_freed = 0;
-  int iteration_count = 0;
+public:
+    int node_capacity = 0;
+    int node_count = 0;
+    GRAPH_NODE** nodes = nullptr;
+    GRAPH_EDGE* first_edge = nullptr;
+    GRAPH_EDGE* last_edge = nullptr;
+    int edge_count = 0;
+    // Raised whenever nodes or edges are freed: a walk that keeps pointers to
+    // them while program code runs tells by it that they may be gone.
+    int parts_freed = 0;
+    int iteration_count = 0;
 
-  GRAPH() = default;
-  ~GRAPH();
-  GRAPH(const GRAPH&) = delete;
-  GRAPH& operator=(const GRAPH&) = delete;
+    GRAPH() = default;
+    ~GRAPH();
+    GRAPH(const GRAPH&) = delete;
+    GRAPH& operator=(const GRAPH&) = delete;
 
-  // The edge list in its order, for a range-for.
-  CHAIN_RANGE<GRAPH_EDGE, CELL_ITSELF> edges() const { return CHAIN_RANGE<GRAPH_EDGE, CELL_ITSELF>(first_edge); }
+    // The edge list in its order, for a range-for.
+    CHAIN_RANGE<GRAPH_EDGE, CELL_ITSELF> edges() const { return CHAIN_RANGE<GRAPH_EDGE, CELL_ITSELF>(first_edge); }
 
-  void reserve(int capacity);
-  void clear();
+    void reserve(int capacity);
+    void clear();
 
-  std::int64_t edge_number(const GRAPH_EDGE* edge) const {
-    return static_cast<std::int64_t>(edge->parallel_index) * node_count + edge->source->index;
-  }
+    std::int64_t edge_number(const GRAPH_EDGE* edge) const {
+        return static_cast<std::int64_t>(edge->parallel_index) * node_count + edge->source->index;
+    }
 
-  // With edge_number_flag false the value of node `index` (or null and
-  // "Node '%d' does not exist"); with it true only a negative number fails.
-  [[nodiscard]] OBJECT* node_value(int index, bool edge_number_flag, const char** message);
-  GRAPH_EDGE* find_edge(int number, int target) const;
-  [[nodiscard]] GRAPH_EDGE* edge_checked(int number, int target, const char** message) const;
-  [[nodiscard]] OBJECT* edge_value(int number, int target, const char** message) const;
-  [[nodiscard]] const char* set_node_value(int index, OBJECT* source, ASSIGN mode);
-  void set_edge_value(int number, int target, OBJECT* source, ASSIGN mode, const char** message);
+    // With edge_number_flag false the value of node `index` (or null and
+    // "Node '%d' does not exist"); with it true only a negative number fails.
+    [[nodiscard]] OBJECT* node_value(int index, bool edge_number_flag, const char** message);
+    GRAPH_EDGE* find_edge(int number, int target) const;
+    [[nodiscard]] GRAPH_EDGE* edge_checked(int number, int target, const char** message) const;
+    [[nodiscard]] OBJECT* edge_value(int number, int target, const char** message) const;
+    [[nodiscard]] const char* set_node_value(int index, OBJECT* source, ASSIGN mode);
+    void set_edge_value(int number, int target, OBJECT* source, ASSIGN mode, const char** message);
 
-  void insert_node(int position, OBJECT* source, ASSIGN mode);
-  void append_node(OBJECT* source, ASSIGN mode) { insert_node(node_count, source, mode); }
-  void prepend_node(OBJECT* source, ASSIGN mode) { insert_node(0, source, mode); }
-  OBJECT* first_node_value() const { return &nodes[0]->value; }
-  OBJECT* last_node_value() const { return &nodes[node_count - 1]->value; }
-  void delete_node(int index);
-  void delete_first_node() { delete_node(0); }
-  void delete_last_node() { delete_node(node_count - 1); }
+    void insert_node(int position, OBJECT* source, ASSIGN mode);
+    void append_node(OBJECT* source, ASSIGN mode) { insert_node(node_count, source, mode); }
+    void prepend_node(OBJECT* source, ASSIGN mode) { insert_node(0, source, mode); }
+    OBJECT* first_node_value() const { return &nodes[0]->value; }
+    OBJECT* last_node_value() const { return &nodes[node_count - 1]->value; }
+    void delete_node(int index);
+    void delete_first_node() { delete_node(0); }
+    void delete_last_node() { delete_node(node_count - 1); }
 
-  // number >= 0 and 0 <= target < node_count (validated by the caller).
-  // Refused, with the graph unchanged and the source untouched, when the
-  // parallel index exceeds the size of its group.
-  [[nodiscard]] const char* insert_edge(int number, int target, OBJECT* source, ASSIGN mode);
-  // Gives the edge (its ends set) the parallel index number div n in its
-  // group, moving the others up; a refusal changes nothing.
-  [[nodiscard]] const char* place_parallel_edge(GRAPH_EDGE* edge, int number);
-  void delete_edge(GRAPH_EDGE* edge, GRAPH_NODE* deleted_node);
-  // Moves the edge to a new address; a refused move changes nothing.
-  [[nodiscard]] const char* move_edge(GRAPH_EDGE* edge, int number, int target);
+    // number >= 0 and 0 <= target < node_count (validated by the caller).
+    // Refused, with the graph unchanged and the source untouched, when the
+    // parallel index exceeds the size of its group.
+    [[nodiscard]] const char* insert_edge(int number, int target, OBJECT* source, ASSIGN mode);
+    // Gives the edge (its ends set) the parallel index number div n in its
+    // group, moving the others up; a refusal changes nothing.
+    [[nodiscard]] const char* place_parallel_edge(GRAPH_EDGE* edge, int number);
+    void delete_edge(GRAPH_EDGE* edge, GRAPH_NODE* deleted_node);
+    // Moves the edge to a new address; a refused move changes nothing.
+    [[nodiscard]] const char* move_edge(GRAPH_EDGE* edge, int number, int target);
 
-  int degree(int node, char direction) const;
-  int edge_count_between(int node, int other, char direction) const;
-  void clear_marks();
-  void delete_marked();
+    int degree(int node, char direction) const;
+    int edge_count_between(int node, int other, char direction) const;
+    void clear_marks();
+    void delete_marked();
 
-  // Whole-graph operations.
-  void assign(GRAPH* other);
-  bool equals(GRAPH* other);
-  [[nodiscard]] const char* sort_nodes(OBJECT** keys, bool ascending);
-  [[nodiscard]] const char* sort_edges(OBJECT** keys, bool ascending);
-  [[nodiscard]] const char* sort_incident_edges(OBJECT** keys, bool ascending, int node, char direction);
-  void reverse_nodes();
-  void reverse_edges();
-  void subgraph(int listed_node_count, const int* listed_nodes, int listed_edge_count,
-                const int* edge_numbers, const int* edge_targets, GRAPH* result);
+    // Whole-graph operations.
+    void assign(GRAPH* other);
+    bool equals(GRAPH* other);
+    [[nodiscard]] const char* sort_nodes(OBJECT** keys, bool ascending);
+    [[nodiscard]] const char* sort_edges(OBJECT** keys, bool ascending);
+    [[nodiscard]] const char* sort_incident_edges(OBJECT** keys, bool ascending, int node, char direction);
+    void reverse_nodes();
+    void reverse_edges();
+    void subgraph(int listed_node_count, const int* listed_nodes, int listed_edge_count, const int* edge_numbers,
+                  const int* edge_targets, GRAPH* result);
 
- private:
-  int group_size(const GRAPH_NODE* source, const GRAPH_NODE* target,
-                 const GRAPH_EDGE* excluded) const;
-  GRAPH_EDGE* find_in_group(const GRAPH_NODE* source, const GRAPH_NODE* target,
-                            int parallel) const;
-  void shift_group(GRAPH_NODE* source, const GRAPH_NODE* target, const GRAPH_EDGE* excluded,
-                   int from, int delta);
-  const char* parallel_message(int parallel, std::int64_t number, int bound);
-  void append_to_edge_list(GRAPH_EDGE* edge);
+private:
+    int group_size(const GRAPH_NODE* source, const GRAPH_NODE* target, const GRAPH_EDGE* excluded) const;
+    GRAPH_EDGE* find_in_group(const GRAPH_NODE* source, const GRAPH_NODE* target, int parallel) const;
+    void shift_group(GRAPH_NODE* source, const GRAPH_NODE* target, const GRAPH_EDGE* excluded, int from, int delta);
+    const char* parallel_message(int parallel, std::int64_t number, int bound);
+    void append_to_edge_list(GRAPH_EDGE* edge);
 };
 
 void graph_clear_statics();

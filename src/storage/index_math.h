@@ -7,12 +7,10 @@
 #include <climits>
 #include <cstdint>
 
-inline std::int64_t position_from_end(int length, int index) {
-  return static_cast<std::int64_t>(length) - 1 - index;
-}
+inline std::int64_t position_from_end(int length, int index) { return static_cast<std::int64_t>(length) - 1 - index; }
 
 inline std::int64_t insertion_position_from_end(int length, int index) {
-  return static_cast<std::int64_t>(length) - index;
+    return static_cast<std::int64_t>(length) - index;
 }
 
 inline bool fits_int(std::int64_t value) { return value >= INT_MIN && value <= INT_MAX; }

@@ -7,11 +7,11 @@
 #include "base/messages.h"
 
 class MESSAGE_BUFFER {
- public:
-  // Looks the key up in the message table and fills its %d conversions.
-  const char* format(MESSAGE_KEY key, ...);
-  void clear();
+public:
+    // Looks the key up in the message table and fills its %d conversions.
+    const char* format(MESSAGE_KEY key, ...);
+    void clear();
 
- private:
-  std::string text;
+private:
+    std::string text;
 };

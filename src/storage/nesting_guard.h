@@ -4,17 +4,17 @@
 #pragma once
 
 class NESTING_GUARD {
- public:
-  // Deep enough for any reasonable value, shallow enough that the frames of
-  // the object model and the storage between two levels fit in the stack,
-  // also in a sanitizer build.
-  static constexpr int limit = 2000;
+public:
+    // Deep enough for any reasonable value, shallow enough that the frames of
+    // the object model and the storage between two levels fit in the stack,
+    // also in a sanitizer build.
+    static constexpr int limit = 2000;
 
-  NESTING_GUARD();  // throws the "Stack overflow" error past the limit
-  ~NESTING_GUARD() { --depth; }
-  NESTING_GUARD(const NESTING_GUARD&) = delete;
-  NESTING_GUARD& operator=(const NESTING_GUARD&) = delete;
+    NESTING_GUARD();  // throws the "Stack overflow" error past the limit
+    ~NESTING_GUARD() { --depth; }
+    NESTING_GUARD(const NESTING_GUARD&) = delete;
+    NESTING_GUARD& operator=(const NESTING_GUARD&) = delete;
 
- private:
-  static int depth;
+private:
+    static int depth;
 };

@@ -16,11 +16,11 @@
 using RELEASE_FUNCTION = void (*)(void* item);
 
 class RELEASE_BATCH {
- public:
-  RELEASE_BATCH();
-  ~RELEASE_BATCH();  // the outermost batch destroys everything queued
-  RELEASE_BATCH(const RELEASE_BATCH&) = delete;
-  RELEASE_BATCH& operator=(const RELEASE_BATCH&) = delete;
+public:
+    RELEASE_BATCH();
+    ~RELEASE_BATCH();  // the outermost batch destroys everything queued
+    RELEASE_BATCH(const RELEASE_BATCH&) = delete;
+    RELEASE_BATCH& operator=(const RELEASE_BATCH&) = delete;
 };
 
 // Queues one detached part; a RELEASE_BATCH must be open.

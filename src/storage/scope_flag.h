@@ -6,15 +6,15 @@
 #include "object/object.h"
 
 class SCOPE_FLAG_GUARD {
- public:
-  explicit SCOPE_FLAG_GUARD(OBJECT* element) : element(element), saved(element->scope_variable) {
-    element->scope_variable = 1;
-  }
-  ~SCOPE_FLAG_GUARD() { element->scope_variable = saved; }
-  SCOPE_FLAG_GUARD(const SCOPE_FLAG_GUARD&) = delete;
-  SCOPE_FLAG_GUARD& operator=(const SCOPE_FLAG_GUARD&) = delete;
+public:
+    explicit SCOPE_FLAG_GUARD(OBJECT* element) : element(element), saved(element->scope_variable) {
+        element->scope_variable = 1;
+    }
+    ~SCOPE_FLAG_GUARD() { element->scope_variable = saved; }
+    SCOPE_FLAG_GUARD(const SCOPE_FLAG_GUARD&) = delete;
+    SCOPE_FLAG_GUARD& operator=(const SCOPE_FLAG_GUARD&) = delete;
 
- private:
-  OBJECT* element;
-  decltype(OBJECT::scope_variable) saved;
+private:
+    OBJECT* element;
+    decltype(OBJECT::scope_variable) saved;
 };

@@ -13,44 +13,45 @@
 namespace {
 
 int fold_text(const char* text) {
-  unsigned low = 0;
-  unsigned high = 0;
-  for (std::size_t i = 0; text[i] != '\0'; ++i) {
-    unsigned byte = static_cast<unsigned char>(text[i]);
-    if (i % 2 == 0) {
-      low ^= byte;
-    } else {
-      high ^= byte;
+    unsigned low = 0;
+    unsigned high = 0;
+    for (std::size_t i = 0; text[i] != '\0'; ++i) {
+        unsigned byte = static_cast<unsigned char>(text[i]);
+        if (i % 2 == 0) {
+            low ^= byte;
+        } else {
+            high ^= byte;
+        }
     }
-  }
-  return static_cast<int>((low + 256 * high) % hash_bucket_count);
+    return static_cast<int>((low + 256 * high) % hash_bucket_count);
 }
 
 int fold_address(const void* address) {
-  std::intptr_t h = reinterpret_cast<std::intptr_t>(address);
-  std::uintptr_t magnitude = h < 0 ? 0 - static_cast<std::uintptr_t>(h)
-                                   : static_cast<std::uintptr_t>(h);
-  return static_cast<int>(magnitude % hash_bucket_count);
+    std::intptr_t h = reinterpret_cast<std::intptr_t>(address);
+    std::uintptr_t magnitude = h < 0 ? 0 - static_cast<std::uintptr_t>(h) : static_cast<std::uintptr_t>(h);
+    return static_cast<int>(magnitude % hash_bucket_count);
 }
 
 // Holds the output precision at "all digits" while a key's text is formed,
 // and restores the program's setting on every exit.
 class FULL_PRECISION_TEXT {
- public:
-  FULL_PRECISION_TEXT() : saved(get_real_out_precision()) { set_real_out_precision(-1); }
-  ~FULL_PRECISION_TEXT() { set_real_out_precision(saved); }
-  FULL_PRECISION_TEXT(const FULL_PRECISION_TEXT&) = delete;
-  FULL_PRECISION_TEXT& operator=(const FULL_PRECISION_TEXT&) = delete;
+public:
+    FULL_PRECISION_TEXT() : saved(get_real_out_precision()) { set_real_out_precision(-1); }
+    ~FULL_PRECISION_TEXT() { set_real_out_precision(saved); }
+    FULL_PRECISION_TEXT(const FULL_PRECISION_TEXT&) = delete;
+    FULL_PRECISION_TEXT& operator=(const FULL_PRECISION_TEXT&) = delete;
 
- private:
-  int saved;
+private:
+    int saved;
 };
 
 // Whether the key slot made from the source by the mode is a reference:
 // such a key must fall into the bucket of its target's address, or a lookup
 // by reference would never find it.
 bool key_is_reference(OBJECT* source, ASSIGN key_mode) {
-  return key_mode == ASSIGN::REFERENCE || ((key_mode == ASSIGN::REFERENCE_OR_VALUE || key_mode == ASSIGN::LINK_OR_MOVE) && is_reference_letter(source->type));
+    return key_mode == ASSIGN::REFERENCE ||
+           ((key_mode == ASSIGN::REFERENCE_OR_VALUE || key_mode == ASSIGN::LINK_OR_MOVE) &&
+            is_reference_letter(source->type));
 }
 
 }  // namespace
@@ -58,299 +59,292 @@ bool key_is_reference(OBJECT* source, ASSIGN key_mode) {
 VALUE_HASH::~VALUE_HASH() { clear(); }
 
 void VALUE_HASH::clear() {
-  RELEASE_BATCH batch;
-  for (VALUE_LIST*& list : buckets) {
-    delete list;
-    list = nullptr;
-  }
-  count = 0;
-  ++entries_freed;
-  reference_entries.clear();
-  drop_element_array();
+    RELEASE_BATCH batch;
+    for (VALUE_LIST*& list : buckets) {
+        delete list;
+        list = nullptr;
+    }
+    count = 0;
+    ++entries_freed;
+    reference_entries.clear();
+    drop_element_array();
 }
 
 int VALUE_HASH::bucket_of(OBJECT* key, bool by_reference, const char** message) {
-  *message = nullptr;
-  if (by_reference) return fold_address(key->follow_one_link());
-  FULL_PRECISION_TEXT all_digits;
-  return fold_text(object_to_text(key, message));
+    *message = nullptr;
+    if (by_reference) return fold_address(key->follow_one_link());
+    FULL_PRECISION_TEXT all_digits;
+    return fold_text(object_to_text(key, message));
 }
 
 void VALUE_HASH::settle_dead_keys() {
-  if (reference_entries.empty()) return;
-  std::size_t kept = 0;
-  for (const REFERENCE_ENTRY& entry : reference_entries) {
-    VALUE_LIST_NODE* node = entry.node;
-    if (is_reference_key(&node->key)) {
-      reference_entries[kept++] = entry;
-      continue;
+    if (reference_entries.empty()) return;
+    std::size_t kept = 0;
+    for (const REFERENCE_ENTRY& entry : reference_entries) {
+        VALUE_LIST_NODE* node = entry.node;
+        if (is_reference_key(&node->key)) {
+            reference_entries[kept++] = entry;
+            continue;
+        }
+        // The key's target died and the key became an independent value: move
+        // the entry to the bucket that value gives, at its tail like a new entry.
+        const char* message;
+        int bucket = bucket_of(&node->key, false, &message);
+        int old_bucket = entry.bucket;
+        if (old_bucket != bucket) move_entry(node, old_bucket, bucket);
     }
-    // The key's target died and the key became an independent value: move
-    // the entry to the bucket that value gives, at its tail like a new entry.
-    const char* message;
-    int bucket = bucket_of(&node->key, false, &message);
-    int old_bucket = entry.bucket;
-    if (old_bucket != bucket) move_entry(node, old_bucket, bucket);
-  }
-  reference_entries.resize(kept);
+    reference_entries.resize(kept);
 }
 
 void VALUE_HASH::rebucket_reference_keys() {
-  settle_dead_keys();
-  for (REFERENCE_ENTRY& entry : reference_entries) {
-    const char* message;
-    int bucket = bucket_of(&entry.node->key, true, &message);
-    if (bucket == entry.bucket) continue;
-    move_entry(entry.node, entry.bucket, bucket);
-    entry.bucket = bucket;
-  }
+    settle_dead_keys();
+    for (REFERENCE_ENTRY& entry : reference_entries) {
+        const char* message;
+        int bucket = bucket_of(&entry.node->key, true, &message);
+        if (bucket == entry.bucket) continue;
+        move_entry(entry.node, entry.bucket, bucket);
+        entry.bucket = bucket;
+    }
 }
 
 void VALUE_HASH::move_entry(VALUE_LIST_NODE* node, int from, int to) {
-  buckets[from]->unlink_node(node);
-  if (buckets[from]->count == 0) {
-    delete buckets[from];
-    buckets[from] = nullptr;
-  }
-  bucket_list(to)->append_node(node);
+    buckets[from]->unlink_node(node);
+    if (buckets[from]->count == 0) {
+        delete buckets[from];
+        buckets[from] = nullptr;
+    }
+    bucket_list(to)->append_node(node);
 }
 
 int VALUE_HASH::value_bucket(OBJECT* key, const char** message) { return bucket_of(key, false, message); }
 
 void VALUE_HASH::settle_changed_key(VALUE_LIST_NODE* node, int old_bucket) {
-  const char* message = nullptr;
-  bool reference = is_reference_key(&node->key);
-  int bucket = bucket_of(&node->key, reference, &message);
-  if (message != nullptr) return;
-  if (bucket != old_bucket) move_entry(node, old_bucket, bucket);
-  if (reference) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
-  drop_element_array();
+    const char* message = nullptr;
+    bool reference = is_reference_key(&node->key);
+    int bucket = bucket_of(&node->key, reference, &message);
+    if (message != nullptr) return;
+    if (bucket != old_bucket) move_entry(node, old_bucket, bucket);
+    if (reference) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
+    drop_element_array();
 }
 
 VALUE_LIST* VALUE_HASH::bucket_list(int bucket) {
-  if (buckets[bucket] == nullptr) buckets[bucket] = new VALUE_LIST();
-  return buckets[bucket];
+    if (buckets[bucket] == nullptr) buckets[bucket] = new VALUE_LIST();
+    return buckets[bucket];
 }
 
 void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket) {
-  ++count;
-  if (is_reference_key(&node->key)) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
+    ++count;
+    if (is_reference_key(&node->key)) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
 }
 
 void VALUE_HASH::remove_entry(int bucket, VALUE_LIST_NODE* node) {
-  if (!reference_entries.empty()) {
-    auto found = std::find_if(reference_entries.begin(), reference_entries.end(),
-                              [node](const REFERENCE_ENTRY& entry) { return entry.node == node; });
-    if (found != reference_entries.end()) reference_entries.erase(found);
-  }
-  buckets[bucket]->remove_node(node);
-  ++entries_freed;
-  if (buckets[bucket]->count == 0) {
-    delete buckets[bucket];
-    buckets[bucket] = nullptr;
-  }
-  --count;
+    if (!reference_entries.empty()) {
+        auto found = std::find_if(reference_entries.begin(), reference_entries.end(),
+                                  [node](const REFERENCE_ENTRY& entry) { return entry.node == node; });
+        if (found != reference_entries.end()) reference_entries.erase(found);
+    }
+    buckets[bucket]->remove_node(node);
+    ++entries_freed;
+    if (buckets[bucket]->count == 0) {
+        delete buckets[bucket];
+        buckets[bucket] = nullptr;
+    }
+    --count;
 }
 
-VALUE_LIST_NODE* VALUE_HASH::find(OBJECT* key, bool by_reference, const char** message,
-                                  int* bucket) {
-  settle_dead_keys();
-  *bucket = bucket_of(key, by_reference, message);
-  VALUE_LIST* list = buckets[*bucket];
-  if (list == nullptr) return nullptr;
-  if (list->find_key(key, by_reference) < 0) return nullptr;
-  return list->cursor;
+VALUE_LIST_NODE* VALUE_HASH::find(OBJECT* key, bool by_reference, const char** message, int* bucket) {
+    settle_dead_keys();
+    *bucket = bucket_of(key, by_reference, message);
+    VALUE_LIST* list = buckets[*bucket];
+    if (list == nullptr) return nullptr;
+    if (list->find_key(key, by_reference) < 0) return nullptr;
+    return list->cursor;
 }
 
 bool VALUE_HASH::contains(OBJECT* key, bool by_reference, const char** message) {
-  int bucket;
-  return find(key, by_reference, message, &bucket) != nullptr;
+    int bucket;
+    return find(key, by_reference, message, &bucket) != nullptr;
 }
 
 OBJECT* VALUE_HASH::get(OBJECT* key, bool by_reference, const char** message) {
-  int bucket;
-  VALUE_LIST_NODE* node = find(key, by_reference, message, &bucket);
-  return node != nullptr ? &node->value : nullptr;
+    int bucket;
+    VALUE_LIST_NODE* node = find(key, by_reference, message, &bucket);
+    return node != nullptr ? &node->value : nullptr;
 }
 
-void VALUE_HASH::set(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode,
-                     const char** message) {
-  int bucket;
-  VALUE_LIST_NODE* node = find(key, key_is_reference(key, key_mode), message, &bucket);
-  if (node == nullptr || *message != nullptr) return;
-  drop_element_array();
-  *message = buckets[bucket]->set_at(buckets[bucket]->cursor_index, value, value_mode);
+void VALUE_HASH::set(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode, const char** message) {
+    int bucket;
+    VALUE_LIST_NODE* node = find(key, key_is_reference(key, key_mode), message, &bucket);
+    if (node == nullptr || *message != nullptr) return;
+    drop_element_array();
+    *message = buckets[bucket]->set_at(buckets[bucket]->cursor_index, value, value_mode);
 }
 
-void VALUE_HASH::insert(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode,
-                        const char** message) {
-  settle_dead_keys();
-  int bucket = bucket_of(key, key_is_reference(key, key_mode), message);
-  if (*message != nullptr) return;
-  VALUE_LIST* list = bucket_list(bucket);
-  list->append_pair(key, key_mode, value, value_mode);
-  note_entry(list->tail, bucket);
-  drop_element_array();
+void VALUE_HASH::insert(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode, const char** message) {
+    settle_dead_keys();
+    int bucket = bucket_of(key, key_is_reference(key, key_mode), message);
+    if (*message != nullptr) return;
+    VALUE_LIST* list = bucket_list(bucket);
+    list->append_pair(key, key_mode, value, value_mode);
+    note_entry(list->tail, bucket);
+    drop_element_array();
 }
 
 void VALUE_HASH::insert_key(OBJECT* key, ASSIGN key_mode, const char** message) {
-  settle_dead_keys();
-  int bucket = bucket_of(key, key_is_reference(key, key_mode), message);
-  if (*message != nullptr) return;
-  note_entry(bucket_list(bucket)->append_key(key, key_mode), bucket);
-  drop_element_array();
+    settle_dead_keys();
+    int bucket = bucket_of(key, key_is_reference(key, key_mode), message);
+    if (*message != nullptr) return;
+    note_entry(bucket_list(bucket)->append_key(key, key_mode), bucket);
+    drop_element_array();
 }
 
 void VALUE_HASH::remove(OBJECT* key, bool by_reference, const char** message) {
-  int bucket;
-  VALUE_LIST_NODE* node = find(key, by_reference, message, &bucket);
-  if (node == nullptr) return;
-  remove_entry(bucket, node);
-  drop_element_array();
+    int bucket;
+    VALUE_LIST_NODE* node = find(key, by_reference, message, &bucket);
+    if (node == nullptr) return;
+    remove_entry(bucket, node);
+    drop_element_array();
 }
 
 void VALUE_HASH::unite(VALUE_HASH* other) {
-  drop_element_array();
-  if (other == this) return;
-  settle_dead_keys();
-  other->settle_dead_keys();
-  for (int b = 0; b < hash_bucket_count; ++b) {
-    if (other->buckets[b] == nullptr) continue;
-    VALUE_LIST* list = bucket_list(b);
-    for (VALUE_LIST_NODE& node : *other->buckets[b]) {
-      bool by_reference = is_reference_key(&node.key);
-      if (list->find_key(&node.key, by_reference) >= 0) continue;
-      note_entry(list->append_key(&node.key, by_reference ? ASSIGN::REFERENCE : ASSIGN::VALUE), b);
+    drop_element_array();
+    if (other == this) return;
+    settle_dead_keys();
+    other->settle_dead_keys();
+    for (int b = 0; b < hash_bucket_count; ++b) {
+        if (other->buckets[b] == nullptr) continue;
+        VALUE_LIST* list = bucket_list(b);
+        for (VALUE_LIST_NODE& node : *other->buckets[b]) {
+            bool by_reference = is_reference_key(&node.key);
+            if (list->find_key(&node.key, by_reference) >= 0) continue;
+            note_entry(list->append_key(&node.key, by_reference ? ASSIGN::REFERENCE : ASSIGN::VALUE), b);
+        }
     }
-  }
 }
 
 void VALUE_HASH::intersect(VALUE_HASH* other) {
-  drop_element_array();
-  if (other == this) return;
-  settle_dead_keys();
-  other->settle_dead_keys();
-  for (int b = 0; b < hash_bucket_count; ++b) {
-    if (buckets[b] == nullptr) continue;
-    VALUE_LIST* theirs = other->buckets[b];
-    for (VALUE_LIST_NODE* node = buckets[b]->head; node != nullptr;) {
-      VALUE_LIST_NODE* next = node->next;
-      if (theirs == nullptr || theirs->find_key(&node->key, is_reference_key(&node->key)) < 0) {
-        remove_entry(b, node);  // may free the bucket; `next` is null then
-      }
-      node = next;
+    drop_element_array();
+    if (other == this) return;
+    settle_dead_keys();
+    other->settle_dead_keys();
+    for (int b = 0; b < hash_bucket_count; ++b) {
+        if (buckets[b] == nullptr) continue;
+        VALUE_LIST* theirs = other->buckets[b];
+        for (VALUE_LIST_NODE* node = buckets[b]->head; node != nullptr;) {
+            VALUE_LIST_NODE* next = node->next;
+            if (theirs == nullptr || theirs->find_key(&node->key, is_reference_key(&node->key)) < 0) {
+                remove_entry(b, node);  // may free the bucket; `next` is null then
+            }
+            node = next;
+        }
     }
-  }
 }
 
 void VALUE_HASH::subtract(VALUE_HASH* other) {
-  drop_element_array();
-  if (other == this) {
-    clear();
-    return;
-  }
-  settle_dead_keys();
-  other->settle_dead_keys();
-  for (int b = 0; b < hash_bucket_count; ++b) {
-    if (other->buckets[b] == nullptr) continue;
-    for (VALUE_LIST_NODE& node : *other->buckets[b]) {
-      VALUE_LIST* mine = buckets[b];
-      if (mine == nullptr) break;
-      if (mine->find_key(&node.key, is_reference_key(&node.key)) >= 0) {
-        remove_entry(b, mine->cursor);
-      }
+    drop_element_array();
+    if (other == this) {
+        clear();
+        return;
     }
-  }
+    settle_dead_keys();
+    other->settle_dead_keys();
+    for (int b = 0; b < hash_bucket_count; ++b) {
+        if (other->buckets[b] == nullptr) continue;
+        for (VALUE_LIST_NODE& node : *other->buckets[b]) {
+            VALUE_LIST* mine = buckets[b];
+            if (mine == nullptr) break;
+            if (mine->find_key(&node.key, is_reference_key(&node.key)) >= 0) {
+                remove_entry(b, mine->cursor);
+            }
+        }
+    }
 }
 
 bool VALUE_HASH::equals(VALUE_HASH* other, bool compare_values) {
-  settle_dead_keys();
-  other->settle_dead_keys();
-  NESTING_GUARD guard;
-  for (int b = 0; b < hash_bucket_count; ++b) {
-    VALUE_LIST* mine = buckets[b];
-    VALUE_LIST* theirs = other->buckets[b];
-    if ((mine == nullptr) != (theirs == nullptr)) return false;
-    if (mine == nullptr) continue;
-    if (mine->count != theirs->count) return false;
-    for (VALUE_LIST_NODE& node : *theirs) {
-      if (mine->find_key(&node.key, is_reference_key(&node.key)) < 0) return false;
-      if (compare_values && !objects_equal(&mine->cursor->value, &node.value, false)) {
-        return false;
-      }
+    settle_dead_keys();
+    other->settle_dead_keys();
+    NESTING_GUARD guard;
+    for (int b = 0; b < hash_bucket_count; ++b) {
+        VALUE_LIST* mine = buckets[b];
+        VALUE_LIST* theirs = other->buckets[b];
+        if ((mine == nullptr) != (theirs == nullptr)) return false;
+        if (mine == nullptr) continue;
+        if (mine->count != theirs->count) return false;
+        for (VALUE_LIST_NODE& node : *theirs) {
+            if (mine->find_key(&node.key, is_reference_key(&node.key)) < 0) return false;
+            if (compare_values && !objects_equal(&mine->cursor->value, &node.value, false)) {
+                return false;
+            }
+        }
     }
-  }
-  return true;
+    return true;
 }
 
 bool VALUE_HASH::is_subset_of(VALUE_HASH* other) {
-  settle_dead_keys();
-  other->settle_dead_keys();
-  for (int b = 0; b < hash_bucket_count; ++b) {
-    VALUE_LIST* mine = buckets[b];
-    if (mine == nullptr) continue;
-    VALUE_LIST* theirs = other->buckets[b];
-    if (theirs == nullptr || theirs->count < mine->count) return false;
-    for (VALUE_LIST_NODE& node : *mine) {
-      if (theirs->find_key(&node.key, is_reference_key(&node.key)) < 0) return false;
+    settle_dead_keys();
+    other->settle_dead_keys();
+    for (int b = 0; b < hash_bucket_count; ++b) {
+        VALUE_LIST* mine = buckets[b];
+        if (mine == nullptr) continue;
+        VALUE_LIST* theirs = other->buckets[b];
+        if (theirs == nullptr || theirs->count < mine->count) return false;
+        for (VALUE_LIST_NODE& node : *mine) {
+            if (theirs->find_key(&node.key, is_reference_key(&node.key)) < 0) return false;
+        }
     }
-  }
-  return true;
+    return true;
 }
 
-bool VALUE_HASH::is_proper_subset_of(VALUE_HASH* other) {
-  return is_subset_of(other) && !equals(other, false);
-}
+bool VALUE_HASH::is_proper_subset_of(VALUE_HASH* other) { return is_subset_of(other) && !equals(other, false); }
 
 bool VALUE_HASH::is_superset_of(VALUE_HASH* other) { return other->is_subset_of(this); }
 
-bool VALUE_HASH::is_proper_superset_of(VALUE_HASH* other) {
-  return other->is_proper_subset_of(this);
-}
+bool VALUE_HASH::is_proper_superset_of(VALUE_HASH* other) { return other->is_proper_subset_of(this); }
 
 void VALUE_HASH::copy_from(VALUE_HASH* source) {
-  if (source == this) return;
-  clear();
-  source->settle_dead_keys();
-  for (int b = 0; b < hash_bucket_count; ++b) {
-    if (source->buckets[b] == nullptr) continue;
-    VALUE_LIST* list = bucket_list(b);
-    for (VALUE_LIST_NODE& node : *source->buckets[b]) {
-      list->append_pair(&node.key, ASSIGN::REFERENCE_OR_VALUE, &node.value, ASSIGN::REFERENCE_OR_VALUE);
-      note_entry(list->tail, b);
+    if (source == this) return;
+    clear();
+    source->settle_dead_keys();
+    for (int b = 0; b < hash_bucket_count; ++b) {
+        if (source->buckets[b] == nullptr) continue;
+        VALUE_LIST* list = bucket_list(b);
+        for (VALUE_LIST_NODE& node : *source->buckets[b]) {
+            list->append_pair(&node.key, ASSIGN::REFERENCE_OR_VALUE, &node.value, ASSIGN::REFERENCE_OR_VALUE);
+            note_entry(list->tail, b);
+        }
     }
-  }
 }
 
 void VALUE_HASH::drop_element_array() {
-  delete[] element_array;
-  element_array = nullptr;
+    delete[] element_array;
+    element_array = nullptr;
 }
 
 void VALUE_HASH::build_element_array() {
-  settle_dead_keys();
-  drop_element_array();
-  element_array = new VALUE_LIST_NODE*[count > 0 ? count : 1];
-  int i = 0;
-  for (VALUE_LIST* list : buckets) {
-    if (list == nullptr) continue;
-    for (VALUE_LIST_NODE& node : *list) {
-      element_array[i++] = &node;
+    settle_dead_keys();
+    drop_element_array();
+    element_array = new VALUE_LIST_NODE*[count > 0 ? count : 1];
+    int i = 0;
+    for (VALUE_LIST* list : buckets) {
+        if (list == nullptr) continue;
+        for (VALUE_LIST_NODE& node : *list) {
+            element_array[i++] = &node;
+        }
     }
-  }
 }
 
 const char* VALUE_HASH::sort_elements(OBJECT** keys, bool ascending) {
-  if (element_array == nullptr || count < 2) return nullptr;
-  std::unique_ptr<int[]> permutation(new int[count]);
-  for (int i = 0; i < count; ++i) permutation[i] = i;
-  std::unique_ptr<VALUE_LIST_NODE*[]> old_order(new VALUE_LIST_NODE*[count]);
-  std::copy(element_array, element_array + count, old_order.get());
-  int sorted_count = count;
-  // Comparing can run a user type's operator `<`, which may change the
-  // entries: their order is then gone, and so is the array.
-  const char* message = sort_objects(keys, permutation.get(), count, ascending);
-  if (element_array == nullptr || count != sorted_count) return message;
-  for (int i = 0; i < count; ++i) element_array[i] = old_order[permutation[i]];
-  return message;
+    if (element_array == nullptr || count < 2) return nullptr;
+    std::unique_ptr<int[]> permutation(new int[count]);
+    for (int i = 0; i < count; ++i) permutation[i] = i;
+    std::unique_ptr<VALUE_LIST_NODE*[]> old_order(new VALUE_LIST_NODE*[count]);
+    std::copy(element_array, element_array + count, old_order.get());
+    int sorted_count = count;
+    // Comparing can run a user type's operator `<`, which may change the
+    // entries: their order is then gone, and so is the array.
+    const char* message = sort_objects(keys, permutation.get(), count, ascending);
+    if (element_array == nullptr || count != sorted_count) return message;
+    for (int i = 0; i < count; ++i) element_array[i] = old_order[permutation[i]];
+    return message;
 }

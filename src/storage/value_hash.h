@@ -11,8 +11,8 @@ constexpr int hash_bucket_count = 97;
 
 // An entry whose key is a reference, and the bucket it lies in.
 struct REFERENCE_ENTRY {
-  VALUE_LIST_NODE* node;
-  int bucket;
+    VALUE_LIST_NODE* node;
+    int bucket;
 };
 
 /*
@@ -42,71 +42,71 @@ struct REFERENCE_ENTRY {
  * The iteration count is the last field; only the iterations change it.
  */
 class VALUE_HASH {
- public:
-  int count = 0;                                   // number of entries
-  VALUE_LIST* buckets[hash_bucket_count] = {};     // null for an empty bucket
-  VALUE_LIST_NODE** element_array = nullptr;       // sorted order, or null
-  std::vector<REFERENCE_ENTRY> reference_entries;  // entries with a reference key
-  // Raised whenever entries are freed: a walk that keeps entry pointers
-  // while program code runs tells by it that they may be gone.
-  int entries_freed = 0;
-  int iteration_count = 0;                         // running for/For iterations
+public:
+    int count = 0;                                   // number of entries
+    VALUE_LIST* buckets[hash_bucket_count] = {};     // null for an empty bucket
+    VALUE_LIST_NODE** element_array = nullptr;       // sorted order, or null
+    std::vector<REFERENCE_ENTRY> reference_entries;  // entries with a reference key
+    // Raised whenever entries are freed: a walk that keeps entry pointers
+    // while program code runs tells by it that they may be gone.
+    int entries_freed = 0;
+    int iteration_count = 0;  // running for/For iterations
 
-  VALUE_HASH() = default;
-  ~VALUE_HASH();
-  VALUE_HASH(const VALUE_HASH&) = delete;
-  VALUE_HASH& operator=(const VALUE_HASH&) = delete;
+    VALUE_HASH() = default;
+    ~VALUE_HASH();
+    VALUE_HASH(const VALUE_HASH&) = delete;
+    VALUE_HASH& operator=(const VALUE_HASH&) = delete;
 
-  void clear();
-  // The bucket of a key; a key without output text sets `message`.
-  [[nodiscard]] static int bucket_of(OBJECT* key, bool by_reference, const char** message);
-  [[nodiscard]] bool contains(OBJECT* key, bool by_reference, const char** message);
-  [[nodiscard]] OBJECT* get(OBJECT* key, bool by_reference, const char** message);
-  // Assigns a new value to the present key's entry.
-  void set(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode, const char** message);
-  // Appends a new entry (the caller made sure the key is absent). A key that
-  // cannot be bucketed (a type without output text) is refused with its
-  // message before anything is inserted. A key slot that the mode makes a
-  // reference (REFERENCE, or REFERENCE_OR_VALUE and LINK_OR_MOVE from a reference) falls into the bucket
-  // of its target's address.
-  void insert(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode, const char** message);
-  // A set element: the value slot stays an `any` without value.
-  void insert_key(OBJECT* key, ASSIGN key_mode, const char** message);
-  void remove(OBJECT* key, bool by_reference, const char** message);
+    void clear();
+    // The bucket of a key; a key without output text sets `message`.
+    [[nodiscard]] static int bucket_of(OBJECT* key, bool by_reference, const char** message);
+    [[nodiscard]] bool contains(OBJECT* key, bool by_reference, const char** message);
+    [[nodiscard]] OBJECT* get(OBJECT* key, bool by_reference, const char** message);
+    // Assigns a new value to the present key's entry.
+    void set(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode, const char** message);
+    // Appends a new entry (the caller made sure the key is absent). A key that
+    // cannot be bucketed (a type without output text) is refused with its
+    // message before anything is inserted. A key slot that the mode makes a
+    // reference (REFERENCE, or REFERENCE_OR_VALUE and LINK_OR_MOVE from a reference) falls into the bucket
+    // of its target's address.
+    void insert(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode, const char** message);
+    // A set element: the value slot stays an `any` without value.
+    void insert_key(OBJECT* key, ASSIGN key_mode, const char** message);
+    void remove(OBJECT* key, bool by_reference, const char** message);
 
-  void unite(VALUE_HASH* other);
-  void intersect(VALUE_HASH* other);
-  void subtract(VALUE_HASH* other);
-  bool equals(VALUE_HASH* other, bool compare_values);
-  bool is_subset_of(VALUE_HASH* other);
-  bool is_proper_subset_of(VALUE_HASH* other);
-  bool is_superset_of(VALUE_HASH* other);
-  bool is_proper_superset_of(VALUE_HASH* other);
+    void unite(VALUE_HASH* other);
+    void intersect(VALUE_HASH* other);
+    void subtract(VALUE_HASH* other);
+    bool equals(VALUE_HASH* other, bool compare_values);
+    bool is_subset_of(VALUE_HASH* other);
+    bool is_proper_subset_of(VALUE_HASH* other);
+    bool is_superset_of(VALUE_HASH* other);
+    bool is_proper_superset_of(VALUE_HASH* other);
 
-  // This record becomes a copy of the source: the same buckets, each entry
-  // taken with REFERENCE_OR_VALUE for key and value; no element array.
-  void copy_from(VALUE_HASH* source);
+    // This record becomes a copy of the source: the same buckets, each entry
+    // taken with REFERENCE_OR_VALUE for key and value; no element array.
+    void copy_from(VALUE_HASH* source);
 
-  void build_element_array();
-  [[nodiscard]] const char* sort_elements(OBJECT** keys, bool ascending);
-  void drop_element_array();
+    void build_element_array();
+    [[nodiscard]] const char* sort_elements(OBJECT** keys, bool ascending);
+    void drop_element_array();
 
-  void settle_dead_keys();
-  // Moves each reference key whose target changed (a deep copy points the
-  // keys at the copies of their targets) into the bucket of its new target.
-  void rebucket_reference_keys();
+    void settle_dead_keys();
+    // Moves each reference key whose target changed (a deep copy points the
+    // keys at the copies of their targets) into the bucket of its new target.
+    void rebucket_reference_keys();
 
-  // The bucket that `key` gives as a value key (insert without reference).
-  [[nodiscard]] int value_bucket(OBJECT* key, const char** message);
-  // For a reader that makes an entry's key a reference only after inserting
-  // it: moves the entry from `old_bucket` to the bucket of what its key is
-  // now, and lists it among the reference entries when it is one.
-  void settle_changed_key(VALUE_LIST_NODE* node, int old_bucket);
+    // The bucket that `key` gives as a value key (insert without reference).
+    [[nodiscard]] int value_bucket(OBJECT* key, const char** message);
+    // For a reader that makes an entry's key a reference only after inserting
+    // it: moves the entry from `old_bucket` to the bucket of what its key is
+    // now, and lists it among the reference entries when it is one.
+    void settle_changed_key(VALUE_LIST_NODE* node, int old_bucket);
 
- private:
-  VALUE_LIST_NODE* find(OBJECT* key, bool by_reference, const char** message, int* bucket);
-  VALUE_LIST* bucket_list(int bucket);
-  void note_entry(VALUE_LIST_NODE* node, int bucket);
-  void remove_entry(int bucket, VALUE_LIST_NODE* node);
-  void move_entry(VALUE_LIST_NODE* node, int from, int to);
+private:
+    VALUE_LIST_NODE* find(OBJECT* key, bool by_reference, const char** message, int* bucket);
+    VALUE_LIST* bucket_list(int bucket);
+    void note_entry(VALUE_LIST_NODE* node, int bucket);
+    void remove_entry(int bucket, VALUE_LIST_NODE* node);
+    void move_entry(VALUE_LIST_NODE* node, int from, int to);
 };

@@ -17,8 +17,8 @@ void delete_node(void* item) { delete static_cast<VALUE_LIST_NODE*>(item); }
 // Destroys an unlinked node through the release queue, so that a deeply
 // nested element does not recurse on the native stack.
 void destroy_node(VALUE_LIST_NODE* node) {
-  RELEASE_BATCH batch;
-  release_later(node, delete_node);
+    RELEASE_BATCH batch;
+    release_later(node, delete_node);
 }
 
 }  // namespace
@@ -30,8 +30,7 @@ VALUE_LIST_NODE::VALUE_LIST_NODE(KEY_ONLY, OBJECT* key_source, ASSIGN key_mode)
 
 VALUE_LIST_NODE::VALUE_LIST_NODE(EMPTY) : key(TYPE_LETTER::ANY), value(TYPE_LETTER::ANY) {}
 
-VALUE_LIST_NODE::VALUE_LIST_NODE(OBJECT* key_source, ASSIGN key_mode, OBJECT* value_source,
-                                 ASSIGN value_mode)
+VALUE_LIST_NODE::VALUE_LIST_NODE(OBJECT* key_source, ASSIGN key_mode, OBJECT* value_source, ASSIGN value_mode)
     : key(key_source, key_mode), value(value_source, value_mode) {}
 
 bool is_reference_key(const OBJECT* key) { return is_reference_letter(key->type); }
@@ -39,325 +38,324 @@ bool is_reference_key(const OBJECT* key) { return is_reference_letter(key->type)
 VALUE_LIST::~VALUE_LIST() { clear(); }
 
 void VALUE_LIST::link_at_tail(VALUE_LIST_NODE* node) {
-  node->previous = tail;
-  node->next = nullptr;
-  if (tail != nullptr) {
-    tail->next = node;
-  } else {
-    head = node;
-  }
-  tail = node;
-  ++count;
+    node->previous = tail;
+    node->next = nullptr;
+    if (tail != nullptr) {
+        tail->next = node;
+    } else {
+        head = node;
+    }
+    tail = node;
+    ++count;
 }
 
 void VALUE_LIST::link_at_head(VALUE_LIST_NODE* node) {
-  node->previous = nullptr;
-  node->next = head;
-  if (head != nullptr) {
-    head->previous = node;
-  } else {
-    tail = node;
-  }
-  head = node;
-  ++count;
-  if (cursor_index >= 0) ++cursor_index;
+    node->previous = nullptr;
+    node->next = head;
+    if (head != nullptr) {
+        head->previous = node;
+    } else {
+        tail = node;
+    }
+    head = node;
+    ++count;
+    if (cursor_index >= 0) ++cursor_index;
 }
 
 void VALUE_LIST::append(OBJECT* source, ASSIGN mode) {
-  NESTING_GUARD guard;
-  link_at_tail(new VALUE_LIST_NODE(source, mode));
+    NESTING_GUARD guard;
+    link_at_tail(new VALUE_LIST_NODE(source, mode));
 }
 
 OBJECT* VALUE_LIST::append_empty() {
-  link_at_tail(new VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{}));
-  return &tail->value;
+    link_at_tail(new VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{}));
+    return &tail->value;
 }
 
 void VALUE_LIST::prepend(OBJECT* source, ASSIGN mode) {
-  NESTING_GUARD guard;
-  link_at_head(new VALUE_LIST_NODE(source, mode));
+    NESTING_GUARD guard;
+    link_at_head(new VALUE_LIST_NODE(source, mode));
 }
 
 void VALUE_LIST::append_pair(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode) {
-  NESTING_GUARD guard;
-  link_at_tail(new VALUE_LIST_NODE(key, key_mode, value, value_mode));
+    NESTING_GUARD guard;
+    link_at_tail(new VALUE_LIST_NODE(key, key_mode, value, value_mode));
 }
 
 OBJECT* VALUE_LIST::first() {
-  if (head == nullptr) return nullptr;
-  cursor = head;
-  cursor_index = 0;
-  return &head->value;
+    if (head == nullptr) return nullptr;
+    cursor = head;
+    cursor_index = 0;
+    return &head->value;
 }
 
 OBJECT* VALUE_LIST::last() {
-  if (tail == nullptr) return nullptr;
-  cursor = tail;
-  cursor_index = count - 1;
-  return &tail->value;
+    if (tail == nullptr) return nullptr;
+    cursor = tail;
+    cursor_index = count - 1;
+    return &tail->value;
 }
 
 VALUE_LIST_NODE* VALUE_LIST::node_at(int index, const char** message) {
-  *message = nullptr;
-  if (index < 0 || index >= count) {
-    *message = index_message.format("unzindlislae", index, count);
-    return nullptr;
-  }
-  if (index == cursor_index) return cursor;
-  if (cursor != nullptr && index == cursor_index + 1) {
-    cursor = cursor->next;
+    *message = nullptr;
+    if (index < 0 || index >= count) {
+        *message = index_message.format("unzindlislae", index, count);
+        return nullptr;
+    }
+    if (index == cursor_index) return cursor;
+    if (cursor != nullptr && index == cursor_index + 1) {
+        cursor = cursor->next;
+        cursor_index = index;
+        return cursor;
+    }
+    if (cursor != nullptr && index == cursor_index - 1) {
+        cursor = cursor->previous;
+        cursor_index = index;
+        return cursor;
+    }
+    if (index == 0) {
+        first();
+        return cursor;
+    }
+    if (index == count - 1) {
+        last();
+        return cursor;
+    }
+    VALUE_LIST_NODE* node = head;
+    for (int i = 0; i < index; ++i) node = node->next;
+    cursor = node;
     cursor_index = index;
-    return cursor;
-  }
-  if (cursor != nullptr && index == cursor_index - 1) {
-    cursor = cursor->previous;
-    cursor_index = index;
-    return cursor;
-  }
-  if (index == 0) {
-    first();
-    return cursor;
-  }
-  if (index == count - 1) {
-    last();
-    return cursor;
-  }
-  VALUE_LIST_NODE* node = head;
-  for (int i = 0; i < index; ++i) node = node->next;
-  cursor = node;
-  cursor_index = index;
-  return node;
+    return node;
 }
 
 OBJECT* VALUE_LIST::at(int index, const char** message) {
-  VALUE_LIST_NODE* node = node_at(index, message);
-  return node != nullptr ? &node->value : nullptr;
+    VALUE_LIST_NODE* node = node_at(index, message);
+    return node != nullptr ? &node->value : nullptr;
 }
 
 const char* VALUE_LIST::set_at(int index, OBJECT* source, ASSIGN mode) {
-  const char* message;
-  VALUE_LIST_NODE* node = node_at(index, &message);
-  if (node == nullptr) return message;
-  SCOPE_FLAG_GUARD as_variable(&node->value);
-  return node->value.assign(source, mode);
+    const char* message;
+    VALUE_LIST_NODE* node = node_at(index, &message);
+    if (node == nullptr) return message;
+    SCOPE_FLAG_GUARD as_variable(&node->value);
+    return node->value.assign(source, mode);
 }
 
 const char* VALUE_LIST::insert_at(int index, OBJECT* source, ASSIGN mode) {
-  if (index == count) {
-    append(source, mode);
+    if (index == count) {
+        append(source, mode);
+        return nullptr;
+    }
+    const char* message;
+    VALUE_LIST_NODE* at_index = node_at(index, &message);
+    if (at_index == nullptr) return message;
+    if (index == 0) {
+        prepend(source, mode);
+        return nullptr;
+    }
+    NESTING_GUARD guard;
+    VALUE_LIST_NODE* node = new VALUE_LIST_NODE(source, mode);
+    node->previous = at_index->previous;
+    node->next = at_index;
+    at_index->previous->next = node;
+    at_index->previous = node;
+    cursor = node;  // the cursor index stays: the new node took the position
+    ++count;
     return nullptr;
-  }
-  const char* message;
-  VALUE_LIST_NODE* at_index = node_at(index, &message);
-  if (at_index == nullptr) return message;
-  if (index == 0) {
-    prepend(source, mode);
-    return nullptr;
-  }
-  NESTING_GUARD guard;
-  VALUE_LIST_NODE* node = new VALUE_LIST_NODE(source, mode);
-  node->previous = at_index->previous;
-  node->next = at_index;
-  at_index->previous->next = node;
-  at_index->previous = node;
-  cursor = node;  // the cursor index stays: the new node took the position
-  ++count;
-  return nullptr;
 }
 
 void VALUE_LIST::remove_first() {
-  if (head == nullptr) return;
-  if (cursor_index == 0) {
-    reset_cursor();
-  } else if (cursor_index > 0) {
-    --cursor_index;
-  }
-  VALUE_LIST_NODE* node = head;
-  head = node->next;
-  if (head != nullptr) {
-    head->previous = nullptr;
-  } else {
-    tail = nullptr;
-  }
-  --count;
-  destroy_node(node);
+    if (head == nullptr) return;
+    if (cursor_index == 0) {
+        reset_cursor();
+    } else if (cursor_index > 0) {
+        --cursor_index;
+    }
+    VALUE_LIST_NODE* node = head;
+    head = node->next;
+    if (head != nullptr) {
+        head->previous = nullptr;
+    } else {
+        tail = nullptr;
+    }
+    --count;
+    destroy_node(node);
 }
 
 void VALUE_LIST::remove_last() {
-  if (tail == nullptr) return;
-  if (cursor_index == count - 1) reset_cursor();
-  VALUE_LIST_NODE* node = tail;
-  tail = node->previous;
-  if (tail != nullptr) {
-    tail->next = nullptr;
-  } else {
-    head = nullptr;
-  }
-  --count;
-  destroy_node(node);
+    if (tail == nullptr) return;
+    if (cursor_index == count - 1) reset_cursor();
+    VALUE_LIST_NODE* node = tail;
+    tail = node->previous;
+    if (tail != nullptr) {
+        tail->next = nullptr;
+    } else {
+        head = nullptr;
+    }
+    --count;
+    destroy_node(node);
 }
 
 const char* VALUE_LIST::remove_at(int index) {
-  const char* message;
-  VALUE_LIST_NODE* node = node_at(index, &message);
-  if (node == nullptr) return message;
-  if (index == 0) {
-    remove_first();
-  } else if (index == count - 1) {
-    remove_last();
-  } else {
-    node->previous->next = node->next;
-    node->next->previous = node->previous;
-    cursor = node->previous;
-    cursor_index = index - 1;
-    --count;
-    destroy_node(node);
-  }
-  return nullptr;
+    const char* message;
+    VALUE_LIST_NODE* node = node_at(index, &message);
+    if (node == nullptr) return message;
+    if (index == 0) {
+        remove_first();
+    } else if (index == count - 1) {
+        remove_last();
+    } else {
+        node->previous->next = node->next;
+        node->next->previous = node->previous;
+        cursor = node->previous;
+        cursor_index = index - 1;
+        --count;
+        destroy_node(node);
+    }
+    return nullptr;
 }
 
 void VALUE_LIST::remove_node(VALUE_LIST_NODE* node) {
-  unlink_node(node);
-  destroy_node(node);
+    unlink_node(node);
+    destroy_node(node);
 }
 
 void VALUE_LIST::unlink_node(VALUE_LIST_NODE* node) {
-  if (node->previous != nullptr) {
-    node->previous->next = node->next;
-  } else {
-    head = node->next;
-  }
-  if (node->next != nullptr) {
-    node->next->previous = node->previous;
-  } else {
-    tail = node->previous;
-  }
-  if (node == cursor) reset_cursor();
-  --count;
-  node->previous = node->next = nullptr;
+    if (node->previous != nullptr) {
+        node->previous->next = node->next;
+    } else {
+        head = node->next;
+    }
+    if (node->next != nullptr) {
+        node->next->previous = node->previous;
+    } else {
+        tail = node->previous;
+    }
+    if (node == cursor) reset_cursor();
+    --count;
+    node->previous = node->next = nullptr;
 }
 
 void VALUE_LIST::append_node(VALUE_LIST_NODE* node) { link_at_tail(node); }
 
 VALUE_LIST_NODE* VALUE_LIST::append_key(OBJECT* key, ASSIGN key_mode) {
-  NESTING_GUARD guard;
-  VALUE_LIST_NODE* node = new VALUE_LIST_NODE(VALUE_LIST_NODE::KEY_ONLY{}, key, key_mode);
-  link_at_tail(node);
-  return node;
+    NESTING_GUARD guard;
+    VALUE_LIST_NODE* node = new VALUE_LIST_NODE(VALUE_LIST_NODE::KEY_ONLY{}, key, key_mode);
+    link_at_tail(node);
+    return node;
 }
 
 int VALUE_LIST::find_key(OBJECT* key, bool by_reference) {
-  cursor = head;
-  cursor_index = 0;
-  while (cursor != nullptr) {
-    OBJECT* candidate = &cursor->key;
-    if (is_reference_key(candidate) == by_reference) {
-      bool match = by_reference ? objects_identical(candidate, key)
-                                : objects_equal(candidate, key, true);
-      if (match) return cursor_index;
+    cursor = head;
+    cursor_index = 0;
+    while (cursor != nullptr) {
+        OBJECT* candidate = &cursor->key;
+        if (is_reference_key(candidate) == by_reference) {
+            bool match = by_reference ? objects_identical(candidate, key) : objects_equal(candidate, key, true);
+            if (match) return cursor_index;
+        }
+        cursor = cursor->next;
+        ++cursor_index;
     }
-    cursor = cursor->next;
-    ++cursor_index;
-  }
-  reset_cursor();
-  return -1;
+    reset_cursor();
+    return -1;
 }
 
 void VALUE_LIST::clear() {
-  if (head != nullptr) {
-    RELEASE_BATCH batch;
-    for (VALUE_LIST_NODE* node = head; node != nullptr;) {
-      VALUE_LIST_NODE* next = node->next;
-      release_later(node, delete_node);
-      node = next;
+    if (head != nullptr) {
+        RELEASE_BATCH batch;
+        for (VALUE_LIST_NODE* node = head; node != nullptr;) {
+            VALUE_LIST_NODE* next = node->next;
+            release_later(node, delete_node);
+            node = next;
+        }
     }
-  }
-  head = tail = nullptr;
-  count = 0;
-  reset_cursor();
+    head = tail = nullptr;
+    count = 0;
+    reset_cursor();
 }
 
 void VALUE_LIST::reset_cursor() {
-  cursor_index = -1;
-  cursor = nullptr;
+    cursor_index = -1;
+    cursor = nullptr;
 }
 
 bool VALUE_LIST::equals(VALUE_LIST* other) {
-  if (count != other->count) return false;
-  NESTING_GUARD guard;
-  for (VALUE_LIST_NODE *a = head, *b = other->head; a != nullptr; a = a->next, b = b->next) {
-    if (!objects_equal(&a->value, &b->value, false)) return false;
-  }
-  return true;
+    if (count != other->count) return false;
+    NESTING_GUARD guard;
+    for (VALUE_LIST_NODE *a = head, *b = other->head; a != nullptr; a = a->next, b = b->next) {
+        if (!objects_equal(&a->value, &b->value, false)) return false;
+    }
+    return true;
 }
 
 const char* VALUE_LIST::less(VALUE_LIST* other, bool* result) {
-  NESTING_GUARD guard;
-  VALUE_LIST_NODE* a = head;
-  VALUE_LIST_NODE* b = other->head;
-  for (;; a = a->next, b = b->next) {
-    if (b == nullptr) {
-      *result = false;
-      return nullptr;
+    NESTING_GUARD guard;
+    VALUE_LIST_NODE* a = head;
+    VALUE_LIST_NODE* b = other->head;
+    for (;; a = a->next, b = b->next) {
+        if (b == nullptr) {
+            *result = false;
+            return nullptr;
+        }
+        if (a == nullptr) {
+            *result = true;
+            return nullptr;
+        }
+        bool decided = false;
+        if (const char* message = op_less(&a->value, &b->value, decided)) return message;
+        if (decided) {
+            *result = true;
+            return nullptr;
+        }
+        if (const char* message = op_greater(&a->value, &b->value, decided)) return message;
+        if (decided) {
+            *result = false;
+            return nullptr;
+        }
     }
-    if (a == nullptr) {
-      *result = true;
-      return nullptr;
-    }
-    bool decided = false;
-    if (const char* message = op_less(&a->value, &b->value, decided)) return message;
-    if (decided) {
-      *result = true;
-      return nullptr;
-    }
-    if (const char* message = op_greater(&a->value, &b->value, decided)) return message;
-    if (decided) {
-      *result = false;
-      return nullptr;
-    }
-  }
 }
 
 void VALUE_LIST::append_all(VALUE_LIST* other) {
-  // Take the count first: appending a list to itself copies exactly the
-  // elements it had, instead of chasing its own growing tail.
-  int remaining = other->count;
-  for (VALUE_LIST_NODE* node = other->head; remaining > 0; node = node->next, --remaining) {
-    append(&node->value, ASSIGN::VALUE);
-  }
+    // Take the count first: appending a list to itself copies exactly the
+    // elements it had, instead of chasing its own growing tail.
+    int remaining = other->count;
+    for (VALUE_LIST_NODE* node = other->head; remaining > 0; node = node->next, --remaining) {
+        append(&node->value, ASSIGN::VALUE);
+    }
 }
 
 void VALUE_LIST::relink(VALUE_LIST_NODE** nodes) {
-  for (int i = 0; i < count; ++i) {
-    nodes[i]->previous = i > 0 ? nodes[i - 1] : nullptr;
-    nodes[i]->next = i + 1 < count ? nodes[i + 1] : nullptr;
-  }
-  head = nodes[0];
-  tail = nodes[count - 1];
+    for (int i = 0; i < count; ++i) {
+        nodes[i]->previous = i > 0 ? nodes[i - 1] : nullptr;
+        nodes[i]->next = i + 1 < count ? nodes[i + 1] : nullptr;
+    }
+    head = nodes[0];
+    tail = nodes[count - 1];
 }
 
 void VALUE_LIST::reverse() {
-  if (count < 2) return;
-  reset_cursor();
-  std::unique_ptr<VALUE_LIST_NODE*[]> nodes(new VALUE_LIST_NODE*[count]);
-  int i = count;
-  for (VALUE_LIST_NODE& node : *this) nodes[--i] = &node;
-  relink(nodes.get());
+    if (count < 2) return;
+    reset_cursor();
+    std::unique_ptr<VALUE_LIST_NODE*[]> nodes(new VALUE_LIST_NODE*[count]);
+    int i = count;
+    for (VALUE_LIST_NODE& node : *this) nodes[--i] = &node;
+    relink(nodes.get());
 }
 
 const char* VALUE_LIST::sort(OBJECT** objects, bool ascending) {
-  reset_cursor();
-  if (count < 2) return nullptr;
-  std::unique_ptr<int[]> permutation(new int[count]);
-  for (int i = 0; i < count; ++i) permutation[i] = i;
-  const char* message = sort_objects(objects, permutation.get(), count, ascending);
-  std::unique_ptr<VALUE_LIST_NODE*[]> old_order(new VALUE_LIST_NODE*[count]);
-  int i = 0;
-  for (VALUE_LIST_NODE& node : *this) old_order[i++] = &node;
-  std::unique_ptr<VALUE_LIST_NODE*[]> new_order(new VALUE_LIST_NODE*[count]);
-  for (i = 0; i < count; ++i) new_order[i] = old_order[permutation[i]];
-  relink(new_order.get());
-  return message;
+    reset_cursor();
+    if (count < 2) return nullptr;
+    std::unique_ptr<int[]> permutation(new int[count]);
+    for (int i = 0; i < count; ++i) permutation[i] = i;
+    const char* message = sort_objects(objects, permutation.get(), count, ascending);
+    std::unique_ptr<VALUE_LIST_NODE*[]> old_order(new VALUE_LIST_NODE*[count]);
+    int i = 0;
+    for (VALUE_LIST_NODE& node : *this) old_order[i++] = &node;
+    std::unique_ptr<VALUE_LIST_NODE*[]> new_order(new VALUE_LIST_NODE*[count]);
+    for (i = 0; i < count; ++i) new_order[i] = old_order[permutation[i]];
+    relink(new_order.get());
+    return message;
 }
 
 void value_list_clear_statics() { index_message.clear(); }

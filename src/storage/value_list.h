@@ -24,95 +24,95 @@
  */
 
 struct VALUE_LIST_NODE {
-  OBJECT key;                          // a plain list: an `any` without value
-  OBJECT value;                        // the element (a hash bucket: the entry's value)
-  VALUE_LIST_NODE* previous = nullptr; // null at the head
-  VALUE_LIST_NODE* next = nullptr;     // null at the tail
+    OBJECT key;                           // a plain list: an `any` without value
+    OBJECT value;                         // the element (a hash bucket: the entry's value)
+    VALUE_LIST_NODE* previous = nullptr;  // null at the head
+    VALUE_LIST_NODE* next = nullptr;      // null at the tail
 
-  // The value member is declared after the key, so destroying a node
-  // destroys the value first, then the key.
-  VALUE_LIST_NODE(OBJECT* source, ASSIGN mode);
-  VALUE_LIST_NODE(OBJECT* key_source, ASSIGN key_mode, OBJECT* value_source, ASSIGN value_mode);
-  struct KEY_ONLY {};  // the value is an `any` without value
-  VALUE_LIST_NODE(KEY_ONLY, OBJECT* key_source, ASSIGN key_mode);
-  struct EMPTY {};  // key and value are `any` without value
-  explicit VALUE_LIST_NODE(EMPTY);
-  VALUE_LIST_NODE(const VALUE_LIST_NODE&) = delete;
-  VALUE_LIST_NODE& operator=(const VALUE_LIST_NODE&) = delete;
+    // The value member is declared after the key, so destroying a node
+    // destroys the value first, then the key.
+    VALUE_LIST_NODE(OBJECT* source, ASSIGN mode);
+    VALUE_LIST_NODE(OBJECT* key_source, ASSIGN key_mode, OBJECT* value_source, ASSIGN value_mode);
+    struct KEY_ONLY {};  // the value is an `any` without value
+    VALUE_LIST_NODE(KEY_ONLY, OBJECT* key_source, ASSIGN key_mode);
+    struct EMPTY {};  // key and value are `any` without value
+    explicit VALUE_LIST_NODE(EMPTY);
+    VALUE_LIST_NODE(const VALUE_LIST_NODE&) = delete;
+    VALUE_LIST_NODE& operator=(const VALUE_LIST_NODE&) = delete;
 };
 
 class VALUE_LIST {
- public:
-  int count = 0;                      // number of nodes
-  int cursor_index = -1;              // position of `cursor`, -1 without a cursor
-  VALUE_LIST_NODE* cursor = nullptr;  // the node at cursor_index
-  VALUE_LIST_NODE* head = nullptr;
-  VALUE_LIST_NODE* tail = nullptr;
-  int iteration_count = 0;            // running for/For iterations over the list
+public:
+    int count = 0;                      // number of nodes
+    int cursor_index = -1;              // position of `cursor`, -1 without a cursor
+    VALUE_LIST_NODE* cursor = nullptr;  // the node at cursor_index
+    VALUE_LIST_NODE* head = nullptr;
+    VALUE_LIST_NODE* tail = nullptr;
+    int iteration_count = 0;  // running for/For iterations over the list
 
-  VALUE_LIST() = default;
-  ~VALUE_LIST();
-  VALUE_LIST(const VALUE_LIST&) = delete;
-  VALUE_LIST& operator=(const VALUE_LIST&) = delete;
+    VALUE_LIST() = default;
+    ~VALUE_LIST();
+    VALUE_LIST(const VALUE_LIST&) = delete;
+    VALUE_LIST& operator=(const VALUE_LIST&) = delete;
 
-  // A range-for hands out the nodes from head to tail.
-  using ITERATOR = CHAIN_ITERATOR<VALUE_LIST_NODE, CELL_ITSELF>;
-  ITERATOR begin() const { return ITERATOR(head); }
-  ITERATOR end() const { return ITERATOR(); }
+    // A range-for hands out the nodes from head to tail.
+    using ITERATOR = CHAIN_ITERATOR<VALUE_LIST_NODE, CELL_ITSELF>;
+    ITERATOR begin() const { return ITERATOR(head); }
+    ITERATOR end() const { return ITERATOR(); }
 
-  // Adds a node at the tail (append) or head (prepend) whose value is made
-  // from the source by the assignment mode; the key is an `any` without value.
-  void append(OBJECT* source, ASSIGN mode);
-  void prepend(OBJECT* source, ASSIGN mode);
-  void append_pair(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode);
+    // Adds a node at the tail (append) or head (prepend) whose value is made
+    // from the source by the assignment mode; the key is an `any` without value.
+    void append(OBJECT* source, ASSIGN mode);
+    void prepend(OBJECT* source, ASSIGN mode);
+    void append_pair(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode);
 
-  // The value of the head (tail) node; the cursor moves there. Null when empty.
-  OBJECT* first();
-  OBJECT* last();
+    // The value of the head (tail) node; the cursor moves there. Null when empty.
+    OBJECT* first();
+    OBJECT* last();
 
-  // The value at the index, moving the cursor there; null and the index
-  // message in `message` when the index is outside 0 .. count - 1.
-  [[nodiscard]] OBJECT* at(int index, const char** message);
-  [[nodiscard]] const char* set_at(int index, OBJECT* source, ASSIGN mode);
-  [[nodiscard]] const char* insert_at(int index, OBJECT* source, ASSIGN mode);
+    // The value at the index, moving the cursor there; null and the index
+    // message in `message` when the index is outside 0 .. count - 1.
+    [[nodiscard]] OBJECT* at(int index, const char** message);
+    [[nodiscard]] const char* set_at(int index, OBJECT* source, ASSIGN mode);
+    [[nodiscard]] const char* insert_at(int index, OBJECT* source, ASSIGN mode);
 
-  void remove_first();
-  void remove_last();
-  [[nodiscard]] const char* remove_at(int index);
-  // Removes a node of this list. A cursor on a later node keeps its index.
-  void remove_node(VALUE_LIST_NODE* node);
+    void remove_first();
+    void remove_last();
+    [[nodiscard]] const char* remove_at(int index);
+    // Removes a node of this list. A cursor on a later node keeps its index.
+    void remove_node(VALUE_LIST_NODE* node);
 
-  // Position of the first node whose key matches (by identity for reference
-  // keys with by_reference, by value for the other keys without it), or -1.
-  int find_key(OBJECT* key, bool by_reference);
+    // Position of the first node whose key matches (by identity for reference
+    // keys with by_reference, by value for the other keys without it), or -1.
+    int find_key(OBJECT* key, bool by_reference);
 
-  void clear();
-  void reset_cursor();
+    void clear();
+    void reset_cursor();
 
-  bool equals(VALUE_LIST* other);
-  [[nodiscard]] const char* less(VALUE_LIST* other, bool* result);
-  // Appends copies of the other list's elements; for the list itself the
-  // elements it had when the call began.
-  void append_all(VALUE_LIST* other);
-  // Adds a node at the tail whose value is an `any` without value, to be
-  // filled in its place; that value.
-  OBJECT* append_empty();
-  void reverse();
-  // Reorders the nodes by sort keys given one per node in list order.
-  [[nodiscard]] const char* sort(OBJECT** objects, bool ascending);
+    bool equals(VALUE_LIST* other);
+    [[nodiscard]] const char* less(VALUE_LIST* other, bool* result);
+    // Appends copies of the other list's elements; for the list itself the
+    // elements it had when the call began.
+    void append_all(VALUE_LIST* other);
+    // Adds a node at the tail whose value is an `any` without value, to be
+    // filled in its place; that value.
+    OBJECT* append_empty();
+    void reverse();
+    // Reorders the nodes by sort keys given one per node in list order.
+    [[nodiscard]] const char* sort(OBJECT** objects, bool ascending);
 
-  // For the hash storage: a node whose value is an `any` without value
-  // (a set element, a united key); and moving a node between bucket lists
-  // without destroying it.
-  VALUE_LIST_NODE* append_key(OBJECT* key, ASSIGN key_mode);
-  void unlink_node(VALUE_LIST_NODE* node);
-  void append_node(VALUE_LIST_NODE* node);
+    // For the hash storage: a node whose value is an `any` without value
+    // (a set element, a united key); and moving a node between bucket lists
+    // without destroying it.
+    VALUE_LIST_NODE* append_key(OBJECT* key, ASSIGN key_mode);
+    void unlink_node(VALUE_LIST_NODE* node);
+    void append_node(VALUE_LIST_NODE* node);
 
- private:
-  void link_at_tail(VALUE_LIST_NODE* node);
-  void link_at_head(VALUE_LIST_NODE* node);
-  [[nodiscard]] VALUE_LIST_NODE* node_at(int index, const char** message);
-  void relink(VALUE_LIST_NODE** nodes);
+private:
+    void link_at_tail(VALUE_LIST_NODE* node);
+    void link_at_head(VALUE_LIST_NODE* node);
+    [[nodiscard]] VALUE_LIST_NODE* node_at(int index, const char** message);
+    void relink(VALUE_LIST_NODE** nodes);
 };
 
 // A key that is a reference (letter p or P): such keys are matched by identity.

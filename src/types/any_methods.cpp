@@ -122,7 +122,8 @@ void proc_as_function(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CA
     STRING name(function_name);
     raise_if(node, ROUTINE_KIND::FUNCTION, name, check_object_exists(node, receiver));
     RESULT_LIST::CELL* cell = append_copy(node, name, designated(receiver), PASS::LINK_RESULT, results);
-    call_by_name(node, args, nullptr, CALL_ARG(cell->item.object, PASS::LINK_RESULT, true), member_call, context, name, ROUTINE_KIND::FUNCTION);
+    call_by_name(node, args, nullptr, CALL_ARG(cell->item.object, PASS::LINK_RESULT, true), member_call, context, name,
+                 ROUTINE_KIND::FUNCTION);
     cell->item.mode = PASS::CONSTANT_RESULT;
 }
 
@@ -134,7 +135,8 @@ void func_as_procedure(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, int 
     raise_if(node, ROUTINE_KIND::FUNCTION, name, check_object_exists(node, receiver));
     LOCAL_RESULTS local;
     call_by_name(node, args, local.list, receiver, member_call, context, name, ROUTINE_KIND::FUNCTION);
-    if (local.list->count != 1) raise_error(node, ROUTINE_KIND::FUNCTION, name.text(), message_text("erwgen1erg"), ERROR_KIND::SYSTEM);
+    if (local.list->count != 1)
+        raise_error(node, ROUTINE_KIND::FUNCTION, name.text(), message_text("erwgen1erg"), ERROR_KIND::SYSTEM);
     OBJECT* value = local.list->head->item.object->follow_alias_chain();
     raise_if(node, ROUTINE_KIND::FUNCTION, name, designated(receiver)->move_from(value));
 }

@@ -32,7 +32,8 @@ void evaluate(TREE_NODE* node, RESULT_LIST* results, CALL_ARG receiver) {
     EVAL_ARGS values(code, context, true);
     for (int i = 0; i < values.count; i++) {
         OBJECT* source = values.items[i].object->follow_alias_chain();
-        raise_failure(node, FUNCTION_ERROR, function_name, results->append(source, ASSIGN::REFERENCE_OR_VALUE, false, false));
+        raise_failure(node, FUNCTION_ERROR, function_name,
+                      results->append(source, ASSIGN::REFERENCE_OR_VALUE, false, false));
     }
 }
 

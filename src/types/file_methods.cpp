@@ -53,7 +53,8 @@ void rename_value(const MEMBER_CALL& call, CALL_ARG receiver, bool with_mode) {
 
 bool file_value_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
     const CALL_ARGS* args = call.args;
-    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT) || key_is(args, SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT)) {
+    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT) ||
+        key_is(args, SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT)) {
         rename_value(call, receiver, args->key.length() > 6);
         return true;
     }

@@ -98,8 +98,7 @@ void list_tree_level(const std::string& path, const std::string& prefix, int dep
     if (depth >= max_walk_depth) return;
     for (const ENTRY& entry : entries) {
         if (!entry.real_directory) continue;
-        list_tree_level(joined(path, entry.name.c_str()), prefix + entry.name + "/", depth + 1, pattern, listed,
-                        out);
+        list_tree_level(joined(path, entry.name.c_str()), prefix + entry.name + "/", depth + 1, pattern, listed, out);
     }
 }
 
@@ -238,8 +237,8 @@ void list_directory_tree(const STRING& path, const char* pattern, LISTED_ENTRIES
     list_tree_level(path.text(), "", 0, pattern, listed, out);
 }
 
-void list_directory_entries(const STRING& path, const char* pattern, LISTED_ENTRIES listed,
-                            LISTING_DEPTH depth, LISTING_ORDER order, STRING_LIST& out) {
+void list_directory_entries(const STRING& path, const char* pattern, LISTED_ENTRIES listed, LISTING_DEPTH depth,
+                            LISTING_ORDER order, STRING_LIST& out) {
     if (std::strcmp(pattern, "*.*") == 0) pattern = "*";
     STRING_LIST found;
     if (depth == LISTING_DEPTH::WHOLE_TREE) {

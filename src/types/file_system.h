@@ -47,8 +47,8 @@ void list_directory_tree(const STRING& path, const char* pattern, LISTED_ENTRIES
 // The entries that the iteration over a dir visits: "*.*" counts as "*";
 // AT_HEAD puts each entry before the list's head, so successive calls give
 // the exact reverse of their AT_TAIL order.
-void list_directory_entries(const STRING& path, const char* pattern, LISTED_ENTRIES listed,
-                            LISTING_DEPTH depth, LISTING_ORDER order, STRING_LIST& out);
+void list_directory_entries(const STRING& path, const char* pattern, LISTED_ENTRIES listed, LISTING_DEPTH depth,
+                            LISTING_ORDER order, STRING_LIST& out);
 
 // Removes the directory with its whole tree; true when removed. A path
 // that is itself a link to a directory loses only the link.

@@ -18,7 +18,6 @@ STRING member_name;
 // A message built here (the system refused a removal, rename or creation).
 STRING member_message;
 
-
 // The members of this unit, by their exact keys.
 enum class MEMBER { NONE, EXISTS, SIZE, CMP, REMOVE, MOVE, MAKE, COPY };
 

@@ -13,7 +13,6 @@
 #include "front/tree_node.h"
 #include "object/object.h"
 
-
 struct MEMBER_CALL {
     TREE_NODE* node;
     CALL_ARGS* args;
@@ -22,9 +21,7 @@ struct MEMBER_CALL {
     const STRING* name;
     ROUTINE_KIND kind;
 
-    [[noreturn]] void fail(const char* text) const {
-        raise_error(node, kind, name->text(), text, ERROR_KIND::SYSTEM);
-    }
+    [[noreturn]] void fail(const char* text) const { raise_error(node, kind, name->text(), text, ERROR_KIND::SYSTEM); }
     // Raises a check's text; checks return null when they pass.
     void check(const char* failure) const {
         if (failure != nullptr) fail(failure);

@@ -85,14 +85,17 @@ struct EQUALITY_ENTRY {
 };
 
 const TRUTH_ENTRY truth_operators[] = {
-    {'<', 0, op_less},          {'>', 0, op_greater}, {'<', '=', op_less_equal},
-    {'>', '=', op_greater_equal}, {'|', '|', op_or},  {'&', '&', op_and},
+    {'<', 0, op_less}, {'>', 0, op_greater}, {'<', '=', op_less_equal}, {'>', '=', op_greater_equal},
+    {'|', '|', op_or}, {'&', '&', op_and},
 };
 
 const EQUALITY_ENTRY equality_operators[] = {
-    {'=', '=', equal_at_top},        {'!', '=', objects_not_equal},
-    {'@', '@', objects_identical},   {'!', '@', objects_not_identical},
-    {'?', '?', objects_identical_or_equal}, {'!', '?', objects_not_identical_or_equal},
+    {'=', '=', equal_at_top},
+    {'!', '=', objects_not_equal},
+    {'@', '@', objects_identical},
+    {'!', '@', objects_not_identical},
+    {'?', '?', objects_identical_or_equal},
+    {'!', '?', objects_not_identical_or_equal},
 };
 
 // The comparisons and logical operators: one bool, or false for another

@@ -54,7 +54,8 @@ void whole_number_part(TREE_NODE* node, CALL_ARG receiver, RESULT_LIST* results)
 void out_precision(RESULT_LIST* results) {
     int digits = get_real_out_precision();
     // All digits (-1) is answered by an int without a value.
-    results->append(digits >= 0 ? CALL_ARG::of_int(long(digits)) : CALL_ARG(new OBJECT(TYPE_LETTER::INT), PASS::LITERAL, true));
+    results->append(digits >= 0 ? CALL_ARG::of_int(long(digits))
+                                : CALL_ARG(new OBJECT(TYPE_LETTER::INT), PASS::LITERAL, true));
 }
 
 // The value of a precision argument: an int from 0 to the precision bound.

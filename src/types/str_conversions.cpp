@@ -36,23 +36,29 @@ bool str_conversion_functions(const MEMBER_CALL& call, CALL_ARG receiver, RESULT
         }
         return true;
     }
-    if (key_is(args, "isupper" SIGNATURE_SEPARATOR_TEXT)) test = TEST::UPPER;
-    else if (key_is(args, "islower" SIGNATURE_SEPARATOR_TEXT)) test = TEST::LOWER;
-    else if (key_is(args, "isalpha" SIGNATURE_SEPARATOR_TEXT)) test = TEST::ALPHA;
-    else if (key_is(args, "isdigit" SIGNATURE_SEPARATOR_TEXT)) test = TEST::DIGIT;
-    else if (key_is(args, "isint" SIGNATURE_SEPARATOR_TEXT)) test = TEST::INTEGER;
-    else if (key_is(args, "isreal" SIGNATURE_SEPARATOR_TEXT)) test = TEST::REAL;
+    if (key_is(args, "isupper" SIGNATURE_SEPARATOR_TEXT))
+        test = TEST::UPPER;
+    else if (key_is(args, "islower" SIGNATURE_SEPARATOR_TEXT))
+        test = TEST::LOWER;
+    else if (key_is(args, "isalpha" SIGNATURE_SEPARATOR_TEXT))
+        test = TEST::ALPHA;
+    else if (key_is(args, "isdigit" SIGNATURE_SEPARATOR_TEXT))
+        test = TEST::DIGIT;
+    else if (key_is(args, "isint" SIGNATURE_SEPARATOR_TEXT))
+        test = TEST::INTEGER;
+    else if (key_is(args, "isreal" SIGNATURE_SEPARATOR_TEXT))
+        test = TEST::REAL;
     if (test == TEST::NONE) return false;
     const STRING& text = call.receiver_value(receiver, false)->data.str->text;
     bool truth = false;
     switch (test) {
-        case TEST::UPPER: truth = text.all_upper(); break;
-        case TEST::LOWER: truth = text.all_lower(); break;
-        case TEST::ALPHA: truth = text.all_alpha(); break;
-        case TEST::DIGIT: truth = text.all_digits(); break;
-        case TEST::INTEGER: truth = text.is_integer(); break;
-        case TEST::REAL: truth = is_real_text(text); break;
-        case TEST::NONE: break;
+    case TEST::UPPER: truth = text.all_upper(); break;
+    case TEST::LOWER: truth = text.all_lower(); break;
+    case TEST::ALPHA: truth = text.all_alpha(); break;
+    case TEST::DIGIT: truth = text.all_digits(); break;
+    case TEST::INTEGER: truth = text.is_integer(); break;
+    case TEST::REAL: truth = is_real_text(text); break;
+    case TEST::NONE: break;
     }
     results->append(CALL_ARG::of_bool(truth ? 1 : 0, PASS::LITERAL));
     return true;

@@ -229,8 +229,10 @@ bool str_replace_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
     const CALL_ARGS* args = call.args;
     bool first = key_is(args, "repl" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT);
     bool last = !first && key_is(args, "Repl" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT);
-    bool all_first = !first && !last && key_is(args, "repl_all" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT);
-    bool all_last = !first && !last && !all_first && key_is(args, "Repl_all" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT);
+    bool all_first =
+        !first && !last && key_is(args, "repl_all" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT);
+    bool all_last = !first && !last && !all_first &&
+                    key_is(args, "Repl_all" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT);
     if (!first && !last && !all_first && !all_last) return false;
     STR_DATA& data = edited_str(call, receiver, EDIT_CHECKS::CHANGES_LENGTH);
     // A released argument has no text to read.
@@ -252,7 +254,8 @@ bool str_set_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
         set_chars(call, receiver, args->key.char_at(0) == 'S');
         return true;
     }
-    if (key_is(args, "setp" SIGNATURE_SEPARATOR_TEXT "int;int;str;" SIGNATURE_SEPARATOR_TEXT) || key_is(args, "Setp" SIGNATURE_SEPARATOR_TEXT "int;int;str;" SIGNATURE_SEPARATOR_TEXT)) {
+    if (key_is(args, "setp" SIGNATURE_SEPARATOR_TEXT "int;int;str;" SIGNATURE_SEPARATOR_TEXT) ||
+        key_is(args, "Setp" SIGNATURE_SEPARATOR_TEXT "int;int;str;" SIGNATURE_SEPARATOR_TEXT)) {
         set_stretch(call, receiver, args->key.char_at(0) == 'S');
         return true;
     }
@@ -261,11 +264,13 @@ bool str_set_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
 
 bool str_trim_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
     const CALL_ARGS* args = call.args;
-    if (key_is(args, "chop" SIGNATURE_SEPARATOR_TEXT) || key_is(args, "Chop" SIGNATURE_SEPARATOR_TEXT) || key_is(args, "cChop" SIGNATURE_SEPARATOR_TEXT)) {
+    if (key_is(args, "chop" SIGNATURE_SEPARATOR_TEXT) || key_is(args, "Chop" SIGNATURE_SEPARATOR_TEXT) ||
+        key_is(args, "cChop" SIGNATURE_SEPARATOR_TEXT)) {
         trim(call, receiver, true);
         return true;
     }
-    if (key_starts(args, "chop" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Chop" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "cChop" SIGNATURE_SEPARATOR_TEXT)) {
+    if (key_starts(args, "chop" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Chop" SIGNATURE_SEPARATOR_TEXT) ||
+        key_starts(args, "cChop" SIGNATURE_SEPARATOR_TEXT)) {
         trim(call, receiver, false);
         return true;
     }
@@ -273,7 +278,8 @@ bool str_trim_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
 }
 
 bool str_case_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
-    if (key_is(call.args, "tolower" SIGNATURE_SEPARATOR_TEXT) || key_is(call.args, "toupper" SIGNATURE_SEPARATOR_TEXT)) {
+    if (key_is(call.args, "tolower" SIGNATURE_SEPARATOR_TEXT) ||
+        key_is(call.args, "toupper" SIGNATURE_SEPARATOR_TEXT)) {
         change_case(call, receiver, call.args->key.char_at(2) == 'u');
         return true;
     }
@@ -300,12 +306,14 @@ bool str_position_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
         delete_end(call, receiver, args->key.char_at(0) == 'D');
         return true;
     }
-    if (key_is(args, "delp" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT) || key_is(args, "Delp" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT)) {
+    if (key_is(args, "delp" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT) ||
+        key_is(args, "Delp" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT)) {
         delete_stretch(call, receiver, args->key.char_at(0) == 'D');
         return true;
     }
     // del() without arguments belongs to the methods of any.
-    if ((key_starts(args, "del" SIGNATURE_SEPARATOR_TEXT) && !key_is(args, "del" SIGNATURE_SEPARATOR_TEXT)) || key_starts(args, "Del" SIGNATURE_SEPARATOR_TEXT)) {
+    if ((key_starts(args, "del" SIGNATURE_SEPARATOR_TEXT) && !key_is(args, "del" SIGNATURE_SEPARATOR_TEXT)) ||
+        key_starts(args, "Del" SIGNATURE_SEPARATOR_TEXT)) {
         delete_chars(call, receiver, args->key.char_at(0) == 'D');
         return true;
     }

@@ -91,7 +91,8 @@ bool access_functions(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* r
         picked_chars(call, receiver, results);
         return true;
     }
-    if (key_is(args, "getp" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT) || key_is(args, "Getp" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT)) {
+    if (key_is(args, "getp" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT) ||
+        key_is(args, "Getp" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT)) {
         get_stretch(call, receiver, results, args->key.char_at(0) == 'G');
         return true;
     }
@@ -112,7 +113,8 @@ int stretch_end(const MEMBER_CALL& call, int i, int length, bool from_end) {
 }
 
 int str_index_value(OBJECT* int_object) {
-    if (int_object == nullptr || lower_letter(int_object->type) != TYPE_LETTER::INT || !int_object->is_defined()) return 0;
+    if (int_object == nullptr || lower_letter(int_object->type) != TYPE_LETTER::INT || !int_object->is_defined())
+        return 0;
     return int_value_32(int_object);
 }
 

@@ -99,7 +99,8 @@ void find_by_code(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, 
     bool from_end = call.args->key.char_at(0) == 'F';
     bool all = call.args->key.char_at(4) == '_';
     OBJECT* variable = call.args->items[0].object;
-    if (variable->type == TYPE_LETTER::CALL_ALIAS || variable->type == held_letter(TYPE_LETTER::CALL_ALIAS)) variable = variable->data.target;
+    if (variable->type == TYPE_LETTER::CALL_ALIAS || variable->type == held_letter(TYPE_LETTER::CALL_ALIAS))
+        variable = variable->data.target;
     for (int step = 0; step < length; step++) {
         int i = from_end ? length - 1 - step : step;
         OBJECT character(TYPE_LETTER::CHAR);
@@ -116,15 +117,18 @@ void find_by_code(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, 
 bool str_search_functions(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, RESULT_LIST* results) {
     const CALL_ARGS* args = call.args;
     bool from_end = args->key.char_at(0) == 'F';
-    if (key_starts(args, "find_str" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Find_str" SIGNATURE_SEPARATOR_TEXT)) {
+    if (key_starts(args, "find_str" SIGNATURE_SEPARATOR_TEXT) ||
+        key_starts(args, "Find_str" SIGNATURE_SEPARATOR_TEXT)) {
         find_texts(call, receiver, results, from_end, false);
         return true;
     }
-    if (key_starts(args, "find_str_all" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Find_str_all" SIGNATURE_SEPARATOR_TEXT)) {
+    if (key_starts(args, "find_str_all" SIGNATURE_SEPARATOR_TEXT) ||
+        key_starts(args, "Find_str_all" SIGNATURE_SEPARATOR_TEXT)) {
         find_texts(call, receiver, results, from_end, true);
         return true;
     }
-    if (key_starts(args, "find" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Find" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "find_all" SIGNATURE_SEPARATOR_TEXT) ||
+    if (key_starts(args, "find" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Find" SIGNATURE_SEPARATOR_TEXT) ||
+        key_starts(args, "find_all" SIGNATURE_SEPARATOR_TEXT) ||
         key_starts(args, "Find_all" SIGNATURE_SEPARATOR_TEXT)) {
         find_by_code(call, receiver, context, results);
         return true;

@@ -21,9 +21,7 @@
 
 namespace {
 
-STREAM_FORMAT& class_format(STREAM_KIND kind) {
-    return kind == STREAM_KIND::FILE_STREAM ? file_format : string_format;
-}
+STREAM_FORMAT& class_format(STREAM_KIND kind) { return kind == STREAM_KIND::FILE_STREAM ? file_format : string_format; }
 
 const char* type_text(STREAM_KIND kind) { return kind == STREAM_KIND::FILE_STREAM ? "file" : "str"; }
 
@@ -101,8 +99,10 @@ struct OUTPUT_FORM {
 
 // The output member that the key names, if it names one.
 bool output_form_of(const CALL_ARGS* args, STREAM_KIND kind, OUTPUT_FORM& form, bool& constructor) {
-    static const char* const names[] = {"out" SIGNATURE_SEPARATOR_TEXT,  "outl" SIGNATURE_SEPARATOR_TEXT,  "sout" SIGNATURE_SEPARATOR_TEXT,  "soutl" SIGNATURE_SEPARATOR_TEXT, "fout" SIGNATURE_SEPARATOR_TEXT,
-                                        "foutl" SIGNATURE_SEPARATOR_TEXT, "fsout" SIGNATURE_SEPARATOR_TEXT, "fsoutl" SIGNATURE_SEPARATOR_TEXT, "pout" SIGNATURE_SEPARATOR_TEXT};
+    static const char* const names[] = {
+        "out" SIGNATURE_SEPARATOR_TEXT,   "outl" SIGNATURE_SEPARATOR_TEXT,   "sout" SIGNATURE_SEPARATOR_TEXT,
+        "soutl" SIGNATURE_SEPARATOR_TEXT, "fout" SIGNATURE_SEPARATOR_TEXT,   "foutl" SIGNATURE_SEPARATOR_TEXT,
+        "fsout" SIGNATURE_SEPARATOR_TEXT, "fsoutl" SIGNATURE_SEPARATOR_TEXT, "pout" SIGNATURE_SEPARATOR_TEXT};
     constructor = kind == STREAM_KIND::STRING_STREAM && key_starts(args, SIGNATURE_SEPARATOR_TEXT);
     if (constructor) return true;
     for (const char* name : names) {
@@ -260,8 +260,8 @@ std::vector<const char*> argument_texts(const MEMBER_CALL& call, int from, int t
     return texts;
 }
 
-void read_values(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results,
-                 bool separators, bool persistent) {
+void read_values(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results, bool separators,
+                 bool persistent) {
     STREAM_DATA& stream = readable_stream(call, receiver, kind);
     call.check(check_arg_count_range(call.args, separators ? 2 : 1, -1));
     call.check(check_all_args_defined(call.args));
@@ -396,14 +396,14 @@ bool stream_output_procedures(const MEMBER_CALL& call, CALL_ARG receiver, STREAM
 }
 
 bool is_stream_read_key(const CALL_ARGS* args) {
-    return key_starts(args, "in" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "pin" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "sin" SIGNATURE_SEPARATOR_TEXT) ||
-           key_starts(args, "inl" SIGNATURE_SEPARATOR_TEXT);
+    return key_starts(args, "in" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "pin" SIGNATURE_SEPARATOR_TEXT) ||
+           key_starts(args, "sin" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "inl" SIGNATURE_SEPARATOR_TEXT);
 }
 
 bool stream_input_functions(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results) {
-    if (key_starts(call.args, "in" SIGNATURE_SEPARATOR_TEXT) || key_starts(call.args, "pin" SIGNATURE_SEPARATOR_TEXT) || key_starts(call.args, "sin" SIGNATURE_SEPARATOR_TEXT)) {
-        read_values(call, receiver, kind, results, call.args->key.char_at(0) == 's',
-                    call.args->key.char_at(0) == 'p');
+    if (key_starts(call.args, "in" SIGNATURE_SEPARATOR_TEXT) || key_starts(call.args, "pin" SIGNATURE_SEPARATOR_TEXT) ||
+        key_starts(call.args, "sin" SIGNATURE_SEPARATOR_TEXT)) {
+        read_values(call, receiver, kind, results, call.args->key.char_at(0) == 's', call.args->key.char_at(0) == 'p');
         return true;
     }
     if (key_starts(call.args, "inl" SIGNATURE_SEPARATOR_TEXT)) {
@@ -412,7 +412,8 @@ bool stream_input_functions(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_K
     }
     bool split = key_starts(call.args, "split" SIGNATURE_SEPARATOR_TEXT);
     if (split || key_starts(call.args, "anysplit" SIGNATURE_SEPARATOR_TEXT)) {
-        bool defaults = key_is(call.args, split ? "split" SIGNATURE_SEPARATOR_TEXT : "anysplit" SIGNATURE_SEPARATOR_TEXT);
+        bool defaults =
+            key_is(call.args, split ? "split" SIGNATURE_SEPARATOR_TEXT : "anysplit" SIGNATURE_SEPARATOR_TEXT);
         split_stream(call, receiver, kind, results, !split, defaults);
         return true;
     }
@@ -446,7 +447,8 @@ bool stream_settings_functions(const MEMBER_CALL& call, STREAM_KIND kind, RESULT
         return true;
     }
     if (key_is(call.args, "get_in_spc" SIGNATURE_SEPARATOR_TEXT)) {
-        for (const std::string& separator : format.input_separators) results->append(CALL_ARG::of_str(separator.c_str()));
+        for (const std::string& separator : format.input_separators)
+            results->append(CALL_ARG::of_str(separator.c_str()));
         return true;
     }
     return false;

@@ -6,8 +6,8 @@
 #include "types/type_methods.h"
 
 void register_type_methods() {
-#define TYPE_METHODS(letter, type, form)      \
-    register_method_handlers(letter,          \
+#define TYPE_METHODS(letter, type, form) \
+    register_method_handlers(letter,     \
                              METHOD_HANDLERS_OF_##form(builtin_##type##_functions, builtin_##type##_procedures));
 #include "types/type_method_list.inc"
     fallback_method_handlers.any_functions = builtin_any_functions;

@@ -36,8 +36,8 @@ std::string ANALYSIS_FIXTURE::analyse_file(const char* source, const char* file_
         root_ = parse_program(file_name, lines, true);
         run_analysis_passes(root_, STRING(file_name));
     } catch (const ERROR& error) {
-        STRING report = error_report_text(error_kind_text(error.kind), error.file.text(), error.line,
-                                          error.message.text());
+        STRING report =
+            error_report_text(error_kind_text(error.kind), error.file.text(), error.line, error.message.text());
         return report.text();
     }
     return "";

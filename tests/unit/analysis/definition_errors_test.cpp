@@ -132,8 +132,9 @@ TEST(DefinitionErrors, DeclarationForms) {
         {"int a;\nint b + a;",
          "Syntax error in file 't.zel', line '2':\n  Expect variable or variable with type procedure or assignment "
          "operator\n"},
-        {"int a, 5;", "Syntax error in file 't.zel', line '1':\n  Expect variable or variable with type procedure or "
-                      "assignment operator\n"},
+        {"int a, 5;",
+         "Syntax error in file 't.zel', line '1':\n  Expect variable or variable with type procedure or "
+         "assignment operator\n"},
     };
     EXPECT_REPORTS(cases);
 }

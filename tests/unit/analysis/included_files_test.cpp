@@ -75,7 +75,8 @@ TEST(IncludedFiles, ModuleNamesAreShownWithTheirSeparators) {
     std::string library = directory.write("lib.zel", "int y;\n");
     std::string program = "need m(\"" + library + "\");\nint a;\na = m::y;\na = m::w;";
     ANALYSIS_FIXTURE fixture;
-    EXPECT_EQ(fixture.analyse(program.c_str()), "Analysis error in file 't.zel', line '4':\n  Unknown variable 'm::w'\n");
+    EXPECT_EQ(fixture.analyse(program.c_str()),
+              "Analysis error in file 't.zel', line '4':\n  Unknown variable 'm::w'\n");
 }
 
 TEST(IncludedFiles, ApplicationTypesSelectConditionalInclusions) {
@@ -83,8 +84,10 @@ TEST(IncludedFiles, ApplicationTypesSelectConditionalInclusions) {
     std::string for_app = directory.write("app.zel", "int from_app;\n");
     std::string for_base = directory.write("base.zel", "int from_base;\n");
     std::string for_other = directory.write("other.zel", "int from_other;\n");
-    std::string program = "bigtype Base {int b};\nbigtype App (Base) {int a};\nbigtype Other {int o};\n"
-                          "need App:\"" + for_app + "\", Base:\"" + for_base + "\", Other:\"" + for_other + "\";\n";
+    std::string program =
+        "bigtype Base {int b};\nbigtype App (Base) {int a};\nbigtype Other {int o};\n"
+        "need App:\"" +
+        for_app + "\", Base:\"" + for_base + "\", Other:\"" + for_other + "\";\n";
     {
         APPLICATION_NAME application("App");
         ANALYSIS_FIXTURE fixture;

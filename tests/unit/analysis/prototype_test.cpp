@@ -148,10 +148,11 @@ TEST(Prototypes, RecursionIsJudgedByDefinitionsNotNames) {
 
 TEST(Prototypes, OnlyDeclarationsGiveMembers) {
     ANALYSIS_FIXTURE fixture;
-    ASSERT_EQ(fixture.analyse("bigtype Y {int y};\n"
-                              "bigtype T {\n  int a;\n  proc m {a = 1};\n  bigtype I {int i};\n  Y += {int z};\n  str b\n};\n"
-                              "bigtype Z {proc m {int q}};"),
-              "");
+    ASSERT_EQ(
+        fixture.analyse("bigtype Y {int y};\n"
+                        "bigtype T {\n  int a;\n  proc m {a = 1};\n  bigtype I {int i};\n  Y += {int z};\n  str b\n};\n"
+                        "bigtype Z {proc m {int q}};"),
+        "");
     EXPECT_EQ(slot_text(members_of(defined_type(fixture.root(), "T")), 0), "i= s=");
     EXPECT_EQ(members_of(defined_type(fixture.root(), "Z"))->slots[0].list->count, 0);
 }

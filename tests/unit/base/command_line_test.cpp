@@ -104,9 +104,7 @@ TEST(StartUp, LaterOutputOptionsReplaceEarlierOnes) {
 }
 
 TEST(StartUp, ReleaseEmptiesTheOptionValues) {
-    {
-        START start("n a\n", {"-i", "in", "-o", "out", "-a", "x", "prog"});
-    }
+    { START start("n a\n", {"-i", "in", "-o", "out", "-a", "x", "prog"}); }
     EXPECT_EQ(include_dirs.count, 0);
     EXPECT_STREQ(input_file_name.text(), "");
     EXPECT_STREQ(output_file_name.text(), "");

@@ -200,7 +200,7 @@ TEST(FileData, CompareByContents) {
         bool equal;
     };
     const CASE cases[] = {
-        {"e1", "e2", true}, {"abc", "abc2", true}, {"ab", "abc", false},
+        {"e1", "e2", true},   {"abc", "abc2", true}, {"ab", "abc", false},
         {"abc", "ab", false}, {"abc", "abd", false}, {"abc", "abc", true},
     };
     for (const CASE& c : cases) {

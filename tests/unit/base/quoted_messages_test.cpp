@@ -238,7 +238,8 @@ const QUOTED_TEXT quoted_texts[] = {
     {"modopenicerlbei", "'::'-operator not allowed at %s"},
     {"erwnamrecmodope", "Expect name (of type, variable, procedure or function) right of '::'-operator"},
     {"erwprodeffor", "Expect procedure definition of the form '%s <name> [ (<input arg.s>) ] { <body> }'"},
-    {"erwfundeffor", "Expect function definition of the form '%s <name> [ (<input arg.s>) ] (<output arg.s>) { <body> }'"},
+    {"erwfundeffor",
+     "Expect function definition of the form '%s <name> [ (<input arg.s>) ] (<output arg.s>) { <body> }'"},
     {"hatmehals3tei", "%s has more than three parts"},
     {"hatmehals2tei", "%s has more than two parts"},
     {"hatleearg", "%s has empty argument"},
@@ -256,7 +257,8 @@ const QUOTED_TEXT quoted_texts[] = {
     {"zykverdattyp", "Cyclic inheritance of type '%s'"},
     {"stddattypbasdattypunz", "Standard type infeasible as basic type"},
     {"erwstrpunanwindattyp", "Expect ' '-statements within type"},
-    {"erwlittyparginiprotypdef", "Expect literal of type '%s' as argument of initialisation procedure in type definition"},
+    {"erwlittyparginiprotypdef",
+     "Expect literal of type '%s' as argument of initialisation procedure in type definition"},
     {"basininicmoetyp", "Basic initialisation not possible for type '%s'"},
     {"erwstrpunanwindattypext", "Expect ' '-statements within type extension"},
     {"typextnurerlaussco", "Type extension only allowed at outermost scope"},
@@ -331,13 +333,20 @@ const QUOTED_TEXT quoted_texts[] = {
     {"keizuwinpobjtypargerl", "No assignment of variable input object of type 'args' allowed"},
     {"keizuwoutobjtypargerl", "No assignment of variable output object of type 'args' allowed"},
     {"fuelokoutobjnurrefzuwerl", "For variable output object only reference assignment is allowed"},
-    {"desobjtypvoinicherl", "Destructing object of type 'any' not allowed,\n  since references/aliases not only of type 'any' are pointing to the object"},
-    {"loeobjtypvoinicherl", "Clearing object of type 'any' not allowed,\n  since references/aliases not only of type 'any' are pointing to the object"},
-    {"refaufobjtypvoinicerl", "Reference on object of type '%s' not allowed,\n  since aliases not only of type 'any' are pointing to the object of type 'any'"},
-    {"aliaufobjtypvoinicerl", "Alias on object of type '%s' not allowed,\n  since references not only of type 'any' are pointing to the object of type 'any'"},
-    {"synaufobjtypvoinicerl", "Call-alias on object of type '%s' not allowed,\n  since references not only of type 'any' are pointing to the object of type 'any'"},
-    {"verobjtypvoinicerl", "Moving object of type '%s' not allowed,\n  since references/aliases not only of type 'any' are pointing to the object of type 'any'"},
-    {"zuwobjtypvoinicerl", "Assigning object of type '%s' not allowed,\n  since references/aliases not only of type 'any' are pointing to the object of type 'any'"},
+    {"desobjtypvoinicherl",
+     "Destructing object of type 'any' not allowed,\n  since references/aliases not only of type 'any' are pointing to the object"},
+    {"loeobjtypvoinicherl",
+     "Clearing object of type 'any' not allowed,\n  since references/aliases not only of type 'any' are pointing to the object"},
+    {"refaufobjtypvoinicerl",
+     "Reference on object of type '%s' not allowed,\n  since aliases not only of type 'any' are pointing to the object of type 'any'"},
+    {"aliaufobjtypvoinicerl",
+     "Alias on object of type '%s' not allowed,\n  since references not only of type 'any' are pointing to the object of type 'any'"},
+    {"synaufobjtypvoinicerl",
+     "Call-alias on object of type '%s' not allowed,\n  since references not only of type 'any' are pointing to the object of type 'any'"},
+    {"verobjtypvoinicerl",
+     "Moving object of type '%s' not allowed,\n  since references/aliases not only of type 'any' are pointing to the object of type 'any'"},
+    {"zuwobjtypvoinicerl",
+     "Assigning object of type '%s' not allowed,\n  since references/aliases not only of type 'any' are pointing to the object of type 'any'"},
     {"funergdarnicrefalilokvarsei", "Function result must not contain reference or alias on local variable"},
     {"varfunergmusdefsei", "Variable function result must be defined"},
     {"varfunergdarnicleesei", "Variable function result must not be empty"},
@@ -352,5 +361,6 @@ const QUOTED_TEXT quoted_texts[] = {
 }  // namespace
 
 TEST(QuotedMessages, EveryQuotedTextIsTheTableText) {
-    for (const QUOTED_TEXT& quoted : quoted_texts) EXPECT_STREQ(message_text_named(quoted.key), quoted.text) << quoted.key;
+    for (const QUOTED_TEXT& quoted : quoted_texts)
+        EXPECT_STREQ(message_text_named(quoted.key), quoted.text) << quoted.key;
 }

@@ -280,16 +280,11 @@ TEST(String, CharacterClassTests) {
         bool upper, lower, digits, alpha, integer;
     };
     const CASE cases[] = {
-        {"", false, false, false, false, false},
-        {"AB1", false, false, false, false, false},
-        {"AB", true, false, false, true, false},
-        {"ab", false, true, false, true, false},
-        {"007", false, false, true, false, true},
-        {"-0", false, false, false, false, true},
-        {"+12", false, false, false, false, true},
-        {"+", false, false, false, false, false},
-        {"1.0", false, false, false, false, false},
-        {"1 ", false, false, false, false, false},
+        {"", false, false, false, false, false},     {"AB1", false, false, false, false, false},
+        {"AB", true, false, false, true, false},     {"ab", false, true, false, true, false},
+        {"007", false, false, true, false, true},    {"-0", false, false, false, false, true},
+        {"+12", false, false, false, false, true},   {"+", false, false, false, false, false},
+        {"1.0", false, false, false, false, false},  {"1 ", false, false, false, false, false},
         {"\xC4", false, false, false, false, false},
     };
     for (const CASE& c : cases) {
@@ -329,7 +324,9 @@ TEST(String, AppendingOwnTextAndMoves) {
 TEST(String, NulIsStoredAsFF) {
     STRING formatted(0, "a%cb%c", 0, 0);
     EXPECT_EQ(formatted.length(), 4);
-    EXPECT_STREQ(formatted.text(), "a\xFF" "b\xFF");
+    EXPECT_STREQ(formatted.text(),
+                 "a\xFF"
+                 "b\xFF");
     STRING appended("x");
     appended.append_char(0);
     EXPECT_STREQ(appended.text(), "x\xFF");

@@ -25,21 +25,21 @@ std::string all_bytes_on_code_page_850() {
     std::string expected;
     for (int b = 1; b <= 0xFF; ++b) {
         switch (b) {
-            case 0x80: expected += "EUR"; break;
-            case 0xA7: expected += '\x15'; break;
-            case 0xB0: expected += '\xF8'; break;
-            case 0xB2: expected += '\xFD'; break;
-            case 0xB3: expected += '\xFC'; break;
-            case 0xB5: expected += '\xE6'; break;
-            case 0xC4: expected += '\x8E'; break;
-            case 0xD6: expected += '\x99'; break;
-            case 0xDC: expected += '\x9A'; break;
-            case 0xDF: expected += '\xE1'; break;
-            case 0xE4: expected += '\x84'; break;
-            case 0xF6: expected += '\x94'; break;
-            case 0xFC: expected += '\x81'; break;
-            case 0xFF: expected += '\0'; break;
-            default: expected += (char)b;
+        case 0x80: expected += "EUR"; break;
+        case 0xA7: expected += '\x15'; break;
+        case 0xB0: expected += '\xF8'; break;
+        case 0xB2: expected += '\xFD'; break;
+        case 0xB3: expected += '\xFC'; break;
+        case 0xB5: expected += '\xE6'; break;
+        case 0xC4: expected += '\x8E'; break;
+        case 0xD6: expected += '\x99'; break;
+        case 0xDC: expected += '\x9A'; break;
+        case 0xDF: expected += '\xE1'; break;
+        case 0xE4: expected += '\x84'; break;
+        case 0xF6: expected += '\x94'; break;
+        case 0xFC: expected += '\x81'; break;
+        case 0xFF: expected += '\0'; break;
+        default: expected += (char)b;
         }
     }
     return expected;
@@ -174,7 +174,9 @@ TEST(Terminal, EndOfStandardInputEndsKeyboardInput) {
 TEST(Terminal, KeyboardTokensHonourBackspaceAndEscape) {
     TEMP_FOLDER folder;
     // "ab", backspace, blank, "c"; then "de", ESC in the middle of a token.
-    write_bytes(folder / "keys", "ab\b c de\x1b" "f");
+    write_bytes(folder / "keys",
+                "ab\b c de\x1b"
+                "f");
     STDIN_FROM keys(folder / "keys");
     const char* blank[] = {" "};
     ASSERT_EQ(nullptr, terminal_format.set_input_separators(blank, 1));

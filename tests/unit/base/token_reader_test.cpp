@@ -59,7 +59,10 @@ TEST(ReadToken, SplitsAtSeparators) {
         // A backspace is an ordinary character of a string stream.
         {{" "}, "ab\b c", {"ab\b", "c"}},
         // A NUL is stored as 0xFF, also inside the look-ahead window.
-        {{"::"}, std::string("a\0b::", 5), {"a\xFF" "b"}},
+        {{"::"},
+         std::string("a\0b::", 5),
+         {"a\xFF"
+          "b"}},
         {{}, "", {}},
     };
     for (const TOKEN_CASE& c : cases) {

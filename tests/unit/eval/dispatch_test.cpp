@@ -35,9 +35,12 @@ TEST(Dispatch, LiteralsYieldNewOwnedValuesOfTheirTypeAndBindTheirHandler) {
         const char* text;
         TREE_NODE::EVAL_HANDLER handler;
     } cases[] = {
-        {TYPE_LETTER::INT, "7", &TREE_NODE::eval_int_literal},   {TYPE_LETTER::REAL, "7.5", &TREE_NODE::eval_real_literal},
-        {TYPE_LETTER::CHAR, "c", &TREE_NODE::eval_char_literal},  {TYPE_LETTER::STR, "text", &TREE_NODE::eval_str_literal},
-        {TYPE_LETTER::BOOL, "1", &TREE_NODE::eval_true},          {TYPE_LETTER::BOOL, "0", &TREE_NODE::eval_false},
+        {TYPE_LETTER::INT, "7", &TREE_NODE::eval_int_literal},
+        {TYPE_LETTER::REAL, "7.5", &TREE_NODE::eval_real_literal},
+        {TYPE_LETTER::CHAR, "c", &TREE_NODE::eval_char_literal},
+        {TYPE_LETTER::STR, "text", &TREE_NODE::eval_str_literal},
+        {TYPE_LETTER::BOOL, "1", &TREE_NODE::eval_true},
+        {TYPE_LETTER::BOOL, "0", &TREE_NODE::eval_false},
     };
     for (int i = 0; i < 6; i++) {
         TREE_NODE* node = argument(program, i);
@@ -127,8 +130,7 @@ TEST(Dispatch, NamesAndNodesWithoutHandlerRaiseTheirMessages) {
     ASSERT_EQ(program.load("outl(this);\nint y;\noutl(y);"), "");
     TREE_NODE* self = program.statement(0)->left;
     RESULT_LIST values;
-    EXPECT_EQ(raised([&] { self->evaluate(CALL_ARG(), values); }),
-              "'this' used outside of object function/procedure");
+    EXPECT_EQ(raised([&] { self->evaluate(CALL_ARG(), values); }), "'this' used outside of object function/procedure");
 
     // A variable whose declaration holds no activation.
     TREE_NODE* y = program.statement(2)->left;

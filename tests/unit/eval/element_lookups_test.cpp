@@ -67,8 +67,8 @@ TEST(ElementLookups, DeletionIndicesNameTheElementsBeforeTheCall) {
         ASSERT_EQ(program.load(source.c_str()), "");
         ARGUMENTS arguments(program.statement(0));
         std::vector<int> indices(static_cast<std::size_t>(arguments.args.count));
-        std::string message =
-            text(get_delete_indices_args(&arguments.args, c.length, c.from_end, type_letter_from_char(c.kind), indices.data()));
+        std::string message = text(get_delete_indices_args(&arguments.args, c.length, c.from_end,
+                                                           type_letter_from_char(c.kind), indices.data()));
         EXPECT_EQ(message, c.message) << c.arguments;
         if (message.empty()) {
             EXPECT_EQ(indices, c.indices) << c.arguments;
@@ -93,8 +93,8 @@ TEST(ElementLookups, InsertionPositionsPutEachValueWhereItWasNamed) {
         ASSERT_EQ(program.load(source.c_str()), "");
         ARGUMENTS arguments(program.statement(0));
         std::vector<int> positions(static_cast<std::size_t>(arguments.args.count / 2));
-        std::string message =
-            text(get_insert_positions_args(&arguments.args, c.length, c.from_end, type_letter_from_char(c.kind), positions.data()));
+        std::string message = text(get_insert_positions_args(&arguments.args, c.length, c.from_end,
+                                                             type_letter_from_char(c.kind), positions.data()));
         EXPECT_EQ(message, c.message) << c.arguments;
         if (message.empty()) {
             EXPECT_EQ(positions, c.positions) << c.arguments;

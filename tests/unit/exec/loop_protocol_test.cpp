@@ -14,8 +14,8 @@ struct CASE {
     int continue_count;  // 0: none pending
     int break_count;
     int return_count;
-    bool goes_on;           // after the body run
-    int continue_after;     // after the loop ended (when it ended)
+    bool goes_on;        // after the body run
+    int continue_after;  // after the loop ended (when it ended)
     int break_after;
     int return_after;
 };
@@ -46,9 +46,9 @@ TEST_P(LoopProtocol, ConsumesItsLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, LoopProtocol,
-                         ::testing::Values(CASE{0, 0, 0, true, 0, 0, 0},  // nothing pending
-                                           CASE{1, 0, 0, true, 0, 0, 0},  // continue(1): next iteration
-                                           CASE{2, 0, 0, false, 1, 0, 0}, // continue(2): outer loop goes on
+                         ::testing::Values(CASE{0, 0, 0, true, 0, 0, 0},   // nothing pending
+                                           CASE{1, 0, 0, true, 0, 0, 0},   // continue(1): next iteration
+                                           CASE{2, 0, 0, false, 1, 0, 0},  // continue(2): outer loop goes on
                                            CASE{3, 0, 0, false, 2, 0, 0},
                                            CASE{0, 1, 0, false, 0, 0, 0},  // break(1): gone
                                            CASE{0, 3, 0, false, 0, 2, 0},  // break(3): two more levels

@@ -124,10 +124,13 @@ TEST_F(PendingException, TheUncaughtExceptionIsReportedWithThePendingPlace) {
         const char* report;
     };
     const CASE cases[] = {
-        {TYPE_LETTER::INT, ERROR_KIND::SYSTEM, "System error in file 't.zel', line '7':\n  Unhandled exception of type 'int'\n"},
-        {TYPE_LETTER::STR, ERROR_KIND::SYSTEM, "System error in file 't.zel', line '7':\n  Unhandled exception of type 'str'\n"},
+        {TYPE_LETTER::INT, ERROR_KIND::SYSTEM,
+         "System error in file 't.zel', line '7':\n  Unhandled exception of type 'int'\n"},
+        {TYPE_LETTER::STR, ERROR_KIND::SYSTEM,
+         "System error in file 't.zel', line '7':\n  Unhandled exception of type 'str'\n"},
         // An error value that the program made itself names its type too.
-        {TYPE_LETTER::ERROR, ERROR_KIND::USER, "System error in file 't.zel', line '7':\n  Unhandled exception of type 'error'\n"},
+        {TYPE_LETTER::ERROR, ERROR_KIND::USER,
+         "System error in file 't.zel', line '7':\n  Unhandled exception of type 'error'\n"},
         // Any other error value gives its own kind and message, at the
         // place of the pending record, not of its own record.
         {TYPE_LETTER::ERROR, ERROR_KIND::ANALYSIS, "Analysis error in file 't.zel', line '7':\n  Unknown type 'T'\n"},
@@ -135,11 +138,13 @@ TEST_F(PendingException, TheUncaughtExceptionIsReportedWithThePendingPlace) {
     };
     for (const CASE& c : cases) {
         OBJECT* thrown = new OBJECT(c.letter);
-        if (c.letter == TYPE_LETTER::ERROR) *thrown->data.error = ERROR("other.zel", 12, "Unknown type 'T'", c.error_kind);
+        if (c.letter == TYPE_LETTER::ERROR)
+            *thrown->data.error = ERROR("other.zel", 12, "Unknown type 'T'", c.error_kind);
         pend_thrown(thrown);
         testing::internal::CaptureStdout();
         EXPECT_TRUE(report_uncaught_exception());
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.report) << type_letter_char(c.letter) << static_cast<char>(c.error_kind);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.report)
+            << type_letter_char(c.letter) << static_cast<char>(c.error_kind);
         EXPECT_EQ(pending_throw, nullptr);
     }
     EXPECT_FALSE(report_uncaught_exception());

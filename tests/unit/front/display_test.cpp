@@ -36,7 +36,8 @@ TEST(Display, NamesWithoutArguments) {
     } cases[] = {
         {"str", "get" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, "str:get"},
         {"", "a" MODULE_SEPARATOR_TEXT "f" SIGNATURE_SEPARATOR_TEXT "b" MODULE_SEPARATOR_TEXT "T;", "a::f"},
-        {"", "a\\" SIGNATURE_SEPARATOR_TEXT "b\\;c" SIGNATURE_SEPARATOR_TEXT "int;", "a" SIGNATURE_SEPARATOR_TEXT "b;c"},
+        {"", "a\\" SIGNATURE_SEPARATOR_TEXT "b\\;c" SIGNATURE_SEPARATOR_TEXT "int;",
+         "a" SIGNATURE_SEPARATOR_TEXT "b;c"},
         {"", "x\xFFy" SIGNATURE_SEPARATOR_TEXT, "x\\0y"},
         {"list", SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, "list:"},
         {"", SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, ""},

@@ -153,11 +153,11 @@ TEST(Parser, SyntaxErrorNamesTheFileGiven) {
 }
 
 TEST(Parser, DeepNestingIsRefusedNotCrashing) {
-    std::string deep = "x = " + std::string(MAX_BRACKET_DEPTH + 1, '(') + "1" +
-                       std::string(MAX_BRACKET_DEPTH + 1, ')') + ";";
+    std::string deep =
+        "x = " + std::string(MAX_BRACKET_DEPTH + 1, '(') + "1" + std::string(MAX_BRACKET_DEPTH + 1, ')') + ";";
     EXPECT_EQ(parse_and_print(deep), "error 1: Stack overflow");
-    std::string allowed = "x = f" + std::string(MAX_BRACKET_DEPTH, '(') + "1" +
-                          std::string(MAX_BRACKET_DEPTH, ')') + ";";
+    std::string allowed =
+        "x = f" + std::string(MAX_BRACKET_DEPTH, '(') + "1" + std::string(MAX_BRACKET_DEPTH, ')') + ";";
     EXPECT_EQ(parse_and_print(allowed).substr(0, 7), ";(=(x,f");
 }
 
@@ -177,7 +177,7 @@ TEST(Parser, LongProgramsParseAndRelease) {
     // right spine of prefix signs (the statement and the assignment take
     // two levels above them).
     const int deepest = MAX_EXPRESSION_DEPTH - 3;
-    std::string sum = "x = 1" ;
+    std::string sum = "x = 1";
     for (int i = 0; i < deepest; i++) sum += "+1";
     std::string signs = "x = " + std::string(deepest, '!') + "y;";
     for (const std::string& text : {sum + ";", signs}) {

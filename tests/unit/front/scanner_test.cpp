@@ -14,32 +14,19 @@ struct TEXT_CASE {
 
 TEST(Scanner, TokenTextOfOperatorsNumbersAndBrackets) {
     const TEXT_CASE cases[] = {
-        {"x-1", "x°-°§1§"},
-        {"x=-1", "x°=°§-1§"},
-        {"x = -y", "x°=°(°#°)°--°y"},
-        {"x - 1", "x°-°§1§"},
-        {"x--1", "x°-°§-1§"},
-        {"--x", "(°#°)°--°(°#°)°--°x"},
-        {"+x", "(°#°)°++°x"},
-        {"!x", "(°#°)°!°x"},
-        {"f()", "f((°#°))"},
-        {"f(-1)", "f(§-1§)"},
-        {"int x", "int° °x"},
-        {"a[i]", "a°.°\"[]\"(i)"},
-        {"a[]", "a°.°\"[]\"((°#°))"},
-        {"1.x", "§1§°.°x"},
-        {"1..5", "§1§°..°§5§"},
-        {"x=.5e-3", "x°=°§.5e-3§"},
-        {"(+)", "((°+°))"},
-        {"(==)", "((°==°))"},
-        {"[-]", "°.°\"[]\"((°-°))"},
-        {"(!)", "((°!°))"},
-        {"a<=b", "a°<=°b"},
-        {"a::(x)", "a°::°\"\"(x)"},
-        {"x->y", "x°->°y"},
-        {"need \"f\"", "need° °\"f\""},
-        {"x = '\\''", "x°=°'\\''"},
-        {"s = \"a\\\"b\"", "s°=°\"a\\\"b\""},
+        {"x-1", "x°-°§1§"},           {"x=-1", "x°=°§-1§"},
+        {"x = -y", "x°=°(°#°)°--°y"}, {"x - 1", "x°-°§1§"},
+        {"x--1", "x°-°§-1§"},         {"--x", "(°#°)°--°(°#°)°--°x"},
+        {"+x", "(°#°)°++°x"},         {"!x", "(°#°)°!°x"},
+        {"f()", "f((°#°))"},          {"f(-1)", "f(§-1§)"},
+        {"int x", "int° °x"},         {"a[i]", "a°.°\"[]\"(i)"},
+        {"a[]", "a°.°\"[]\"((°#°))"}, {"1.x", "§1§°.°x"},
+        {"1..5", "§1§°..°§5§"},       {"x=.5e-3", "x°=°§.5e-3§"},
+        {"(+)", "((°+°))"},           {"(==)", "((°==°))"},
+        {"[-]", "°.°\"[]\"((°-°))"},  {"(!)", "((°!°))"},
+        {"a<=b", "a°<=°b"},           {"a::(x)", "a°::°\"\"(x)"},
+        {"x->y", "x°->°y"},           {"need \"f\"", "need° °\"f\""},
+        {"x = '\\''", "x°=°'\\''"},   {"s = \"a\\\"b\"", "s°=°\"a\\\"b\""},
     };
     for (const TEXT_CASE& c : cases) EXPECT_EQ(tokens_of(c.source), c.expected) << c.source;
 }
@@ -143,15 +130,14 @@ TEST(Scanner, NumberPrefixEnd) {
     const struct {
         const char* text;
         int end;
-    } cases[] = {{"12", 1},   {"1.5", 2}, {"1.", 0},    {".5", 1},  {"1e5", 2},  {"1e", 0},
-                 {"-x", -1},  {"1..5", 0}, {"-2.5e3", 5}, {"+7", 1}, {"1e+5x", 3}, {"1.5e-", 2},
-                 {"", -1},    {".", -1},  {"e5", -1},   {"-.5", 2}};
+    } cases[] = {{"12", 1},     {"1.5", 2}, {"1.", 0},    {".5", 1},    {"1e5", 2}, {"1e", 0}, {"-x", -1}, {"1..5", 0},
+                 {"-2.5e3", 5}, {"+7", 1},  {"1e+5x", 3}, {"1.5e-", 2}, {"", -1},   {".", -1}, {"e5", -1}, {"-.5", 2}};
     for (const auto& c : cases) EXPECT_EQ(number_prefix_end(c.text), c.end) << c.text;
 }
 
 TEST(Scanner, EscapeSequences) {
     const TEXT_CASE cases[] = {
-        {"a\\tb", "a\tb"}, {"\\'\\\"", "'\""}, {"\\f\\v\\n", "\f\v\n"}, {"\\0", "\xFF"},
+        {"a\\tb", "a\tb"}, {"\\'\\\"", "'\""},      {"\\f\\v\\n", "\f\v\n"}, {"\\0", "\xFF"},
         {"\\\\", "\\"},    {"\\a\\r\\b", "\a\r\b"}, {"plain", "plain"},
     };
     for (const TEXT_CASE& c : cases) {
@@ -167,8 +153,7 @@ TEST(Scanner, EscapeSequences) {
             EXPECT_EQ(error.kind, ERROR_KIND::SYNTAX);
             EXPECT_EQ(error.line, 4);
             EXPECT_STREQ(error.file.text(), "f.zel");
-            EXPECT_STREQ(error.message.text(),
-                         "Unknown escape sequence (feasible are \\', \\\", \\t, \\n and \\\\)");
+            EXPECT_STREQ(error.message.text(), "Unknown escape sequence (feasible are \\', \\\", \\t, \\n and \\\\)");
         }
     }
 }

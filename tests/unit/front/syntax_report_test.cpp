@@ -35,8 +35,7 @@ static void read_lines_of(const std::filesystem::path& path, STRING_LIST& lines)
 }
 
 static std::string report_of(const ERROR& error) {
-    return error_report_text(error_kind_text(error.kind), error.file.text(), error.line, error.message.text())
-        .text();
+    return error_report_text(error_kind_text(error.kind), error.file.text(), error.line, error.message.text()).text();
 }
 
 TEST(SyntaxReports, PendingInclusionTestsGiveTheirReports) {

@@ -201,8 +201,10 @@ TEST(TreeNode, QueriesOfDeclarations) {
     const struct {
         const char* type;
         TYPE_LETTER letter;
-    } letters[] = {{"int", TYPE_LETTER::INT}, {"graph", TYPE_LETTER::GRAPH}, {"any2", TYPE_LETTER::PAIR}, {"any", TYPE_LETTER::ANY},  {"set", TYPE_LETTER::SET},
-                   {"code", TYPE_LETTER::CODE}, {"args", TYPE_LETTER::ARGS}, {"array2", TYPE_LETTER::ARRAY2}, {"sys", TYPE_LETTER::SYS}, {"str", TYPE_LETTER::STR}};
+    } letters[] = {{"int", TYPE_LETTER::INT},   {"graph", TYPE_LETTER::GRAPH},   {"any2", TYPE_LETTER::PAIR},
+                   {"any", TYPE_LETTER::ANY},   {"set", TYPE_LETTER::SET},       {"code", TYPE_LETTER::CODE},
+                   {"args", TYPE_LETTER::ARGS}, {"array2", TYPE_LETTER::ARRAY2}, {"sys", TYPE_LETTER::SYS},
+                   {"str", TYPE_LETTER::STR}};
     for (const auto& entry : letters) {
         TREE_NODE type(entry.type, nullptr, -1, 1, 1);
         EXPECT_EQ(type.type_keyword_letter(), entry.letter) << entry.type;

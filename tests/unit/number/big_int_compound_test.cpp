@@ -8,9 +8,9 @@
 
 namespace {
 
-const char* const operands[] = {"0",         "-0",         "1",          "-1",          "999999999",
+const char* const operands[] = {"0",          "-0",         "1",           "-1",        "999999999",
                                 "-999999999", "1000000000", "-1000000000", "999999998", "123456789012345678",
-                                "-5",        "7"};
+                                "-5",         "7"};
 
 TEST(BigIntCompound, MatchesTwoOperandForms) {
     for (const char* left : operands) {

@@ -45,27 +45,20 @@ sys.stdout.write("\n".join(out) + "\n")
 struct RANDOM_NUMBERS {
     std::mt19937_64 gen{20261212};
 
-    std::size_t pick(std::size_t lo, std::size_t hi) {
-        return std::uniform_int_distribution<std::size_t>(lo, hi)(gen);
-    }
+    std::size_t pick(std::size_t lo, std::size_t hi) { return std::uniform_int_distribution<std::size_t>(lo, hi)(gen); }
 
     std::size_t length() {
         switch (pick(0, 9)) {
-            case 0:
-            case 1:
-            case 2:
-                return pick(1, 9);
-            case 3:
-            case 4:
-                return pick(10, 40);
-            case 5:
-            case 6:
-                return pick(40, 400);
-            case 7:
-            case 8:
-                return pick(400, 2000);
-            default:
-                return pick(2000, 6000);
+        case 0:
+        case 1:
+        case 2: return pick(1, 9);
+        case 3:
+        case 4: return pick(10, 40);
+        case 5:
+        case 6: return pick(40, 400);
+        case 7:
+        case 8: return pick(400, 2000);
+        default: return pick(2000, 6000);
         }
     }
 
@@ -177,9 +170,8 @@ TEST(BigIntRandom, MatchesPython) {
         // A fresh copy drops the text that a text-constructed value keeps.
         std::string got = BIG_INT(r).text();
         if (got != expected && ++failures <= 5) {
-            ADD_FAILURE() << p.op << "\n a=" << p.a.substr(0, 200) << "\n b=" << p.b.substr(0, 200)
-                          << "\n got " << got.substr(0, 200) << "\n want "
-                          << expected.substr(0, 200);
+            ADD_FAILURE() << p.op << "\n a=" << p.a.substr(0, 200) << "\n b=" << p.b.substr(0, 200) << "\n got "
+                          << got.substr(0, 200) << "\n want " << expected.substr(0, 200);
         }
     }
     EXPECT_EQ(failures, 0);

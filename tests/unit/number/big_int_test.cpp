@@ -63,18 +63,12 @@ struct BINARY_CASE {
 
 BIG_INT apply(const BIG_INT& a, char op, const BIG_INT& b) {
     switch (op) {
-        case '+':
-            return a.add(b);
-        case '-':
-            return a.subtract(b);
-        case '*':
-            return a.multiply(b);
-        case '/':
-            return a.divide(b);
-        case '%':
-            return a.modulo(b);
-        default:
-            return a.power(b);
+    case '+': return a.add(b);
+    case '-': return a.subtract(b);
+    case '*': return a.multiply(b);
+    case '/': return a.divide(b);
+    case '%': return a.modulo(b);
+    default: return a.power(b);
     }
 }
 
@@ -274,15 +268,13 @@ BIG_INT ten_to(long e) { return BIG_INT(10).power(BIG_INT(e)); }
 // quotient and residue must satisfy a = q b + r with 0 <= r < b, whatever
 // the lengths of the parts around the zeros.
 TEST(BigInt, DivisorsEndingInZeroLimbs) {
-    EXPECT_EQ(txt(BIG_INT("123456789012345678901234567").divide(BIG_INT("1000000000000000000"))),
-              "123456789");
-    EXPECT_EQ(txt(BIG_INT("123456789012345678901234567").modulo(BIG_INT("1000000000000000000"))),
-              "12345678901234567");
+    EXPECT_EQ(txt(BIG_INT("123456789012345678901234567").divide(BIG_INT("1000000000000000000"))), "123456789");
+    EXPECT_EQ(txt(BIG_INT("123456789012345678901234567").modulo(BIG_INT("1000000000000000000"))), "12345678901234567");
     EXPECT_EQ(txt(BIG_INT("-7000000000000000005").divide(BIG_INT("2000000000"))), "-3500000000");
     EXPECT_EQ(txt(BIG_INT("-7000000000000000005").modulo(BIG_INT("2000000000"))), "1999999995");
     struct CASE {
         long a_digits, b_digits, zeros;
-    } cases[] = {{50, 10, 9}, {50, 10, 18}, {200, 19, 27}, {3000, 1000, 900},
+    } cases[] = {{50, 10, 9},      {50, 10, 18},      {200, 19, 27},   {3000, 1000, 900},
                  {3000, 2900, 90}, {5000, 200, 1800}, {4000, 1, 2700}, {1000, 995, 9}};
     for (const auto& c : cases) {
         // Operands with no structure beyond the zeros: powers of 7 and 3 cut

@@ -10,15 +10,13 @@ namespace {
 std::string txt(const BIG_INT& v) { return BIG_INT(v).text(); }
 
 TEST(BigIntTheory, Primality) {
-    for (const char* p :
-         {"2", "3", "5", "7", "11", "13", "97", "1000003", "2147483647", "18446744073709551557"}) {
+    for (const char* p : {"2", "3", "5", "7", "11", "13", "97", "1000003", "2147483647", "18446744073709551557"}) {
         EXPECT_TRUE(big_int_is_prime(BIG_INT(p))) << p;
     }
     // Every n below 2 is not prime, negatives of primes included.
-    for (const char* c :
-         {"1", "0", "-0", "-1", "-2", "-7", "-11", "4", "9", "25", "49", "121", "1000001",
-          "3215031751", "18446744073709551617", "170141183460469231731687303715884105729",
-          "340282366920938463463374607431768211457"}) {
+    for (const char* c : {"1", "0", "-0", "-1", "-2", "-7", "-11", "4", "9", "25", "49", "121", "1000001", "3215031751",
+                          "18446744073709551617", "170141183460469231731687303715884105729",
+                          "340282366920938463463374607431768211457"}) {
         EXPECT_FALSE(big_int_is_prime(BIG_INT(c))) << c;
     }
 }
@@ -67,8 +65,7 @@ TEST(BigIntTheory, Binomial) {
         {"100", "50", "100891344545564193334812497256"},
         {"100000000000000000000", "2", "4999999999999999999950000000000000000000"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(txt(big_int_binomial(BIG_INT(c.n), BIG_INT(c.k))), c.r) << c.n << " " << c.k;
+    for (const auto& c : cases) EXPECT_EQ(txt(big_int_binomial(BIG_INT(c.n), BIG_INT(c.k))), c.r) << c.n << " " << c.k;
 }
 
 TEST(BigIntTheory, GcdAndLcm) {
@@ -90,8 +87,8 @@ TEST(BigIntTheory, GcdAndLcm) {
         {"-4", "-6", "2", "12"},
         {"0", "5", "5", "0"},
         {"1000000000000000000000", "1", "1", "1000000000000000000000"},
-        {"123456789012345678901234567890", "987654321098765432109876543210",
-         "9000000000900000000090", "13548070124980948012498094801236261410"},
+        {"123456789012345678901234567890", "987654321098765432109876543210", "9000000000900000000090",
+         "13548070124980948012498094801236261410"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(txt(big_int_gcd(BIG_INT(c.a), BIG_INT(c.b))), c.gcd) << c.a << " " << c.b;
@@ -154,8 +151,7 @@ TEST(BigIntTheory, GcdOfLongOperands) {
         EXPECT_EQ(txt(big_int_gcd(a, a)), txt(a));
         EXPECT_EQ(txt(big_int_gcd(a.multiply(BIG_INT(3)), a.multiply(BIG_INT(7)))), txt(a));
     }
-    EXPECT_EQ(txt(big_int_gcd(pow_of(2, 700), pow_of(2, 500).multiply(pow_of(3, 400)))),
-              txt(pow_of(2, 500)));
+    EXPECT_EQ(txt(big_int_gcd(pow_of(2, 700), pow_of(2, 500).multiply(pow_of(3, 400)))), txt(pow_of(2, 500)));
     EXPECT_EQ(txt(big_int_gcd(pow_of(10, 5001).add(BIG_INT(1)), BIG_INT(11))), "11");
 }
 

@@ -97,8 +97,7 @@ TEST(RealKernels, MethodValuesAtPrecisionEight) {
         {"artanh", real_artanh, "0.5", "0.54930614"},
         {"arcoth", real_arcoth, "2", "0.54930614"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(txt(method(c.kernel, c.x)), c.result) << c.name << " " << c.x;
+    for (const auto& c : cases) EXPECT_EQ(txt(method(c.kernel, c.x)), c.result) << c.name << " " << c.x;
     // The cut keeps the fraction digits that the text drops at -1.
     EXPECT_EQ(method(real_exp, "10").scale, 8);
     EXPECT_EQ(method(real_cos, "1").scale, 8);
@@ -221,11 +220,9 @@ TEST(RealKernels, ZeroDivisorsThrow) {
     SETTINGS s(12, -1);
     const REFUSAL cases[] = {
         {"log base 1", [] { return real_log(R("5"), R("1")); }, "1", 0},
-        {"log base near 1", [] { return real_log(R("5"), R("1.0000000000000001")); },
-         "1.0000000000000001", 0},
+        {"log base near 1", [] { return real_log(R("5"), R("1.0000000000000001")); }, "1.0000000000000001", 0},
         {"root n = 0", [] { return real_root(R("8"), R("0")); }, "0", 0},
-        {"root tiny n", [] { return real_root(R("8"), R("0.0000000000001")); }, "0.0000000000001",
-         0},
+        {"root tiny n", [] { return real_root(R("8"), R("0.0000000000001")); }, "0.0000000000001", 0},
         {"pot underflow", [] { return real_pot(R("0.001"), R("-5")); }, "0.001", 0},
         {"artanh near 1", [] { return real_artanh(R("0.99999999999999")); }, "0.99999999999999", 0},
         {"arcoth near 1", [] { return real_arcoth(R("1.00000000000001")); }, "1.00000000000001", 0},
@@ -316,10 +313,9 @@ TEST(RealKernels, WholePowersOfUnitBases) {
 // At the lowest precisions every kernel still ends, with a value or ARITH.
 TEST(RealKernels, EveryKernelEndsAtLowPrecision) {
     using F = BIG_REAL (*)(const BIG_REAL&);
-    const F kernels[] = {real_sqrt,   real_exp,    real_ln,     real_sin,    real_cos,
-                         real_tan,    real_cot,    real_arcsin, real_arccos, real_arctan,
-                         real_arccot, real_sinh,   real_cosh,   real_tanh,   real_coth,
-                         real_arsinh, real_arcosh, real_artanh, real_arcoth};
+    const F kernels[] = {real_sqrt,   real_exp,    real_ln,     real_sin,    real_cos,   real_tan,  real_cot,
+                         real_arcsin, real_arccos, real_arctan, real_arccot, real_sinh,  real_cosh, real_tanh,
+                         real_coth,   real_arsinh, real_arcosh, real_artanh, real_arcoth};
     for (int p : {0, 1, 2}) {
         SETTINGS s(p, -1);
         for (F k : kernels) {

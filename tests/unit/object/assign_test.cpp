@@ -100,7 +100,7 @@ TEST(MoveFrom, TakesThePayloadAndLeavesTheSourceUndefined) {
 TEST(Assign, ModesChooseValueMovementOrLink) {
     struct CASE {
         ASSIGN mode;
-        char source_kind;  // 'v' a plain value, 'p' a reference, 'q' an alias
+        char source_kind;      // 'v' a plain value, 'p' a reference, 'q' an alias
         TYPE_LETTER expected;  // the letter of a fresh `any` target afterwards
     };
     const CASE cases[] = {
@@ -134,7 +134,8 @@ TEST(Assign, ModesChooseValueMovementOrLink) {
         auto target = variable(TYPE_LETTER::ANY);
         EXPECT_EQ(target->assign(source, c.mode), nullptr);
         EXPECT_EQ(target->type, c.expected);
-        if (c.expected == held_letter(TYPE_LETTER::REFERENCE) || c.expected == held_letter(TYPE_LETTER::ALIAS) || c.expected == held_letter(TYPE_LETTER::CALL_ALIAS)) {
+        if (c.expected == held_letter(TYPE_LETTER::REFERENCE) || c.expected == held_letter(TYPE_LETTER::ALIAS) ||
+            c.expected == held_letter(TYPE_LETTER::CALL_ALIAS)) {
             EXPECT_EQ(target->final_target(), value.get());
         }
         target.reset();

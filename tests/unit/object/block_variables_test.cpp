@@ -67,8 +67,10 @@ struct PROGRAM {
         for (const char* member : members) {
             TREE_NODE* declaring = name_node(member, body);
             declaring->member_index = index++;
-            if (body->right == nullptr) body->right = declaring;
-            else body->left = declaring;
+            if (body->right == nullptr)
+                body->right = declaring;
+            else
+                body->left = declaring;
             body->scope->variables.at(STRING(member)) = declaring;
         }
         root->scope->types.at(STRING(name)) = definition;
@@ -120,9 +122,7 @@ TREE_NODE* define_node_type(PROGRAM& program) {
     return node_type;
 }
 
-OBJECT* member(OBJECT* instance, int index) {
-    return instance->data.instance->members->slots[0].list->members[index];
-}
+OBJECT* member(OBJECT* instance, int index) { return instance->data.instance->members->slots[0].list->members[index]; }
 
 int frames(TREE_NODE* node) {
     int count = 0;
@@ -257,7 +257,8 @@ TEST(Instances, AValueInsideTheTargetIsTakenOverNotCopied) {
     // Moving the instance into its own member would make it contain itself.
     EXPECT_STREQ(message = inner->move_from(outer), "Movement must be free of cycles");
     // Linking it to a part of itself would destroy the target with its value.
-    EXPECT_STREQ(outer->make_link(inner, TYPE_LETTER::REFERENCE), "Reference assignment not allowed on data to be removed");
+    EXPECT_STREQ(outer->make_link(inner, TYPE_LETTER::REFERENCE),
+                 "Reference assignment not allowed on data to be removed");
     outer->scope_variable = 1;
     EXPECT_STREQ(outer->make_link(inner, TYPE_LETTER::ALIAS), "Alias assignment not allowed on data to be removed");
     // Assigning it a value that lies inside it takes that value's members.
@@ -302,7 +303,8 @@ TEST(MemberAccess, FoundInTheTypeFirstOrInTheNamedBasicType) {
     EXPECT_EQ(text_of(c), "3");
     // Through a reference, one step.
     OBJECT ref(point, ASSIGN::REFERENCE);
-    EXPECT_EQ(access_attribute(&ref, nullptr, "b", program.root, &message), point->data.instance->members->slots[0].list->members[1]);
+    EXPECT_EQ(access_attribute(&ref, nullptr, "b", program.root, &message),
+              point->data.instance->members->slots[0].list->members[1]);
     release_block_variables(program.root);
 }
 

@@ -100,8 +100,8 @@ TEST(CallArg, ValueConstructors) {
          PASS::CONSTANT_EXPRESSION, "123456789012345678901234567890"},
         {CALL_ARG::of_str("hello"), TYPE_LETTER::STR, PASS::LITERAL, "hello"},
         {CALL_ARG::of_oper('*', '*'), TYPE_LETTER::OPER, PASS::LITERAL, "**"},
-        {CALL_ARG::of_pair(seven.get(), ASSIGN::REFERENCE_OR_VALUE, seven.get(), ASSIGN::REFERENCE_OR_VALUE), TYPE_LETTER::PAIR,
-         PASS::LITERAL, "7->7"},
+        {CALL_ARG::of_pair(seven.get(), ASSIGN::REFERENCE_OR_VALUE, seven.get(), ASSIGN::REFERENCE_OR_VALUE),
+         TYPE_LETTER::PAIR, PASS::LITERAL, "7->7"},
     };
     for (CASE& c : cases) {
         SCOPED_TRACE(c.text);

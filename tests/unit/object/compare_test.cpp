@@ -192,10 +192,8 @@ TEST(Identity, IdentityVersusEquality) {
         OBJECT* right;
         bool equal, identical, identical_or_equal;
     } cases[] = {
-        {a.get(), b.get(), true, false, true},
-        {a.get(), a.get(), true, true, true},
-        {&to_a, a.get(), true, true, false},
-        {&to_a, &also_to_a, true, true, true},
+        {a.get(), b.get(), true, false, true}, {a.get(), a.get(), true, true, true},
+        {&to_a, a.get(), true, true, false},   {&to_a, &also_to_a, true, true, true},
         {&to_a, &to_b, true, false, false},
     };
     for (const CASE& c : cases) {

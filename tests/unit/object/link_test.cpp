@@ -47,7 +47,8 @@ TEST(MakeLink, LinksIntoTheObjectAreCheckedFirst) {
     EXPECT_EQ(result(z->make_link(target.get(), TYPE_LETTER::CALL_ALIAS)), "Cascading call-alias not allowed");
 
     OBJECT temporary(TYPE_LETTER::INT);  // no scope-variable flag
-    EXPECT_EQ(result(temporary.make_link(target.get(), TYPE_LETTER::ALIAS)), "Alias assignment only allowed for scope variables");
+    EXPECT_EQ(result(temporary.make_link(target.get(), TYPE_LETTER::ALIAS)),
+              "Alias assignment only allowed for scope variables");
     EXPECT_EQ(result(temporary.make_link(target.get(), TYPE_LETTER::CALL_ALIAS)),
               "Call-alias assignment only allowed for scope variables");
     EXPECT_EQ(temporary.make_link(target.get(), TYPE_LETTER::REFERENCE), nullptr);
@@ -70,7 +71,8 @@ TEST(MakeLink, SelfAndCycles) {
     {
         LINK_FLAG_GUARD unresolved(false);
         // y may not become an alias of its own call-alias: that closes a loop.
-        EXPECT_EQ(result(y->make_link(call_alias_of_y.get(), TYPE_LETTER::ALIAS)), "Alias assignment must be free of cycles");
+        EXPECT_EQ(result(y->make_link(call_alias_of_y.get(), TYPE_LETTER::ALIAS)),
+                  "Alias assignment must be free of cycles");
     }
 }
 
@@ -114,8 +116,10 @@ TEST(MakeLink, ResolutionOfTheTarget) {
 TEST(MakeLink, TypesAndTypedReferrers) {
     auto number = variable(TYPE_LETTER::INT);
     auto text = variable(TYPE_LETTER::STR);
-    EXPECT_EQ(result(number->make_link(text.get(), TYPE_LETTER::REFERENCE)), "Reference assignment only for equal types ('int' <- 'str')");
-    EXPECT_EQ(result(number->make_link(text.get(), TYPE_LETTER::ALIAS)), "Alias assignment only for equal types ('int' <- 'str')");
+    EXPECT_EQ(result(number->make_link(text.get(), TYPE_LETTER::REFERENCE)),
+              "Reference assignment only for equal types ('int' <- 'str')");
+    EXPECT_EQ(result(number->make_link(text.get(), TYPE_LETTER::ALIAS)),
+              "Alias assignment only for equal types ('int' <- 'str')");
     EXPECT_EQ(result(number->make_link(text.get(), TYPE_LETTER::CALL_ALIAS)),
               "Call-alias assignment only for equal types ('int' <- 'str')");
 
@@ -126,8 +130,7 @@ TEST(MakeLink, TypesAndTypedReferrers) {
     auto typed_ref = variable(TYPE_LETTER::INT);
     ASSERT_EQ(other_any->assign_value(number.get()), nullptr);
     ASSERT_EQ(typed_ref->make_link(other_any.get(), TYPE_LETTER::REFERENCE), nullptr);
-    EXPECT_EQ(result(other_any->make_link(text.get(), TYPE_LETTER::REFERENCE)),
-              "Cascading reference not allowed");
+    EXPECT_EQ(result(other_any->make_link(text.get(), TYPE_LETTER::REFERENCE)), "Cascading reference not allowed");
 }
 
 TEST(MakeLink, AnAnyWithATypedAliasCannotLinkToAnotherType) {

@@ -22,7 +22,9 @@ void fill_value(OBJECT* object) {
     case TYPE_LETTER::ERROR: object->data.error->message = "m"; break;
     case TYPE_LETTER::FILE: object->data.file->file_name = "f"; break;
     case TYPE_LETTER::GRAPH: object->data.graph->append_node(one.get(), ASSIGN::VALUE); break;
-    case TYPE_LETTER::HASH: object->data.hash->insert(one.get(), ASSIGN::VALUE, one.get(), ASSIGN::VALUE, &message); break;
+    case TYPE_LETTER::HASH:
+        object->data.hash->insert(one.get(), ASSIGN::VALUE, one.get(), ASSIGN::VALUE, &message);
+        break;
     case TYPE_LETTER::SET: object->data.hash->insert_key(one.get(), ASSIGN::VALUE, &message); break;
     case TYPE_LETTER::INT: object->data.int_value->assign(BIG_INT("5")); break;
     case TYPE_LETTER::LIST:

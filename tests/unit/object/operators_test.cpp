@@ -34,7 +34,8 @@ OWNED value(const std::string& spec) {
             const char* message = nullptr;
             if (letter == TYPE_LETTER::SET)
                 object->data.hash->insert_key(element.get(), ASSIGN::VALUE, &message);
-            else list_append(object.get(), element.get());
+            else
+                list_append(object.get(), element.get());
             start = end + 1;
         }
     } else if (letter == TYPE_LETTER::REAL && !text.empty()) {
@@ -56,7 +57,7 @@ struct COMPOUND_CASE {
     const char* (*op)(OBJECT*, OBJECT*);
     const char* left;
     const char* right;
-    const char* expected;  // the left operand's text, or "!" and the message
+    const char* expected;              // the left operand's text, or "!" and the message
     const char* left_after = nullptr;  // the left operand's text after a refusal
     int scale = -1;                    // a real result's number of fraction digits
 };

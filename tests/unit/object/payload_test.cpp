@@ -15,10 +15,25 @@ struct LETTER_CASE {
 };
 
 const LETTER_CASE letters[] = {
-    {TYPE_LETTER::ARRAY, "[]"}, {TYPE_LETTER::BOOL, ""},       {TYPE_LETTER::CHAR, ""},   {TYPE_LETTER::DIR, ""},   {TYPE_LETTER::ERROR, ""},  {TYPE_LETTER::FILE, ""},
-    {TYPE_LETTER::GRAPH, "<(),{}>"}, {TYPE_LETTER::HASH, "[]"}, {TYPE_LETTER::INT, ""},  {TYPE_LETTER::LIST, "()"}, {TYPE_LETTER::SET, "{}"},
-    {TYPE_LETTER::SYS, "!Output of type 'sys' not allowed"},  {TYPE_LETTER::OPER, ""}, {TYPE_LETTER::REAL, ""}, {TYPE_LETTER::STR, ""},
-    {TYPE_LETTER::PAIR, "->"}, {TYPE_LETTER::CODE, "!Output of type 'code' not allowed"}, {TYPE_LETTER::ARGS, "()"}, {TYPE_LETTER::ARRAY2, "[]"},
+    {TYPE_LETTER::ARRAY, "[]"},
+    {TYPE_LETTER::BOOL, ""},
+    {TYPE_LETTER::CHAR, ""},
+    {TYPE_LETTER::DIR, ""},
+    {TYPE_LETTER::ERROR, ""},
+    {TYPE_LETTER::FILE, ""},
+    {TYPE_LETTER::GRAPH, "<(),{}>"},
+    {TYPE_LETTER::HASH, "[]"},
+    {TYPE_LETTER::INT, ""},
+    {TYPE_LETTER::LIST, "()"},
+    {TYPE_LETTER::SET, "{}"},
+    {TYPE_LETTER::SYS, "!Output of type 'sys' not allowed"},
+    {TYPE_LETTER::OPER, ""},
+    {TYPE_LETTER::REAL, ""},
+    {TYPE_LETTER::STR, ""},
+    {TYPE_LETTER::PAIR, "->"},
+    {TYPE_LETTER::CODE, "!Output of type 'code' not allowed"},
+    {TYPE_LETTER::ARGS, "()"},
+    {TYPE_LETTER::ARRAY2, "[]"},
 };
 
 TEST(Payload, NewValuesAreDefinedEmptyAndWriteTheirEmptyText) {

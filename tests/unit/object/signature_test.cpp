@@ -32,7 +32,7 @@ std::string match(const std::vector<const char*>& definitions, const char* call,
 
 struct PARSE_CASE {
     const char* key;
-    const char* name;             // name after the call; "=" when it keeps the caller's value
+    const char* name;  // name after the call; "=" when it keeps the caller's value
     std::vector<std::string> types;
     int variadic;
     bool well_formed;

@@ -16,10 +16,14 @@ namespace {
 
 TEST(TypeId, LettersOfNames) {
     const std::pair<const char*, TYPE_LETTER> cases[] = {
-        {"bool", TYPE_LETTER::BOOL}, {"int", TYPE_LETTER::INT},    {"real", TYPE_LETTER::REAL},   {"char", TYPE_LETTER::CHAR}, {"str", TYPE_LETTER::STR},  {"file", TYPE_LETTER::FILE},
-        {"dir", TYPE_LETTER::DIR},  {"any", TYPE_LETTER::ANY},    {"list", TYPE_LETTER::LIST},   {"args", TYPE_LETTER::ARGS}, {"hash", TYPE_LETTER::HASH}, {"array", TYPE_LETTER::ARRAY},
-        {"array2", TYPE_LETTER::ARRAY2}, {"set", TYPE_LETTER::SET},  {"code", TYPE_LETTER::CODE},   {"oper", TYPE_LETTER::OPER}, {"error", TYPE_LETTER::ERROR}, {"sys", TYPE_LETTER::SYS},
-        {"graph", TYPE_LETTER::GRAPH}, {"any2", TYPE_LETTER::PAIR},  {"Array", TYPE_LETTER::INSTANCE},  {"Point", TYPE_LETTER::INSTANCE}, {"", TYPE_LETTER::INSTANCE},     {"arr", TYPE_LETTER::INSTANCE},
+        {"bool", TYPE_LETTER::BOOL},      {"int", TYPE_LETTER::INT},     {"real", TYPE_LETTER::REAL},
+        {"char", TYPE_LETTER::CHAR},      {"str", TYPE_LETTER::STR},     {"file", TYPE_LETTER::FILE},
+        {"dir", TYPE_LETTER::DIR},        {"any", TYPE_LETTER::ANY},     {"list", TYPE_LETTER::LIST},
+        {"args", TYPE_LETTER::ARGS},      {"hash", TYPE_LETTER::HASH},   {"array", TYPE_LETTER::ARRAY},
+        {"array2", TYPE_LETTER::ARRAY2},  {"set", TYPE_LETTER::SET},     {"code", TYPE_LETTER::CODE},
+        {"oper", TYPE_LETTER::OPER},      {"error", TYPE_LETTER::ERROR}, {"sys", TYPE_LETTER::SYS},
+        {"graph", TYPE_LETTER::GRAPH},    {"any2", TYPE_LETTER::PAIR},   {"Array", TYPE_LETTER::INSTANCE},
+        {"Point", TYPE_LETTER::INSTANCE}, {"", TYPE_LETTER::INSTANCE},   {"arr", TYPE_LETTER::INSTANCE},
     };
     for (const auto& [name, letter] : cases) EXPECT_EQ(type_letter_of_name(name), letter) << name;
 }

@@ -12,378 +12,372 @@
 namespace {
 
 int bucket_of_text(const char* text) {
-  const char* message = "unset";
-  int bucket = VALUE_HASH::bucket_of(make_str(text).get(), false, &message);
-  EXPECT_EQ(message, nullptr);
-  return bucket;
+    const char* message = "unset";
+    int bucket = VALUE_HASH::bucket_of(make_str(text).get(), false, &message);
+    EXPECT_EQ(message, nullptr);
+    return bucket;
 }
 
 // The keys in the order everything that lists a hash walks it.
 std::string bucket_order(const VALUE_HASH& hash) {
-  std::string text;
-  for (VALUE_LIST* list : hash.buckets) {
-    if (list == nullptr) continue;
-    for (VALUE_LIST_NODE& node : *list) {
-      text += text_of(&node.key) + " ";
+    std::string text;
+    for (VALUE_LIST* list : hash.buckets) {
+        if (list == nullptr) continue;
+        for (VALUE_LIST_NODE& node : *list) {
+            text += text_of(&node.key) + " ";
+        }
     }
-  }
-  return text;
+    return text;
 }
 
 void insert_str(VALUE_HASH& hash, const char* key, char value = 'v') {
-  const char* message = "unset";
-  hash.insert(make_str(key).get(), ASSIGN::VALUE, make_char(value).get(), ASSIGN::VALUE, &message);
-  EXPECT_EQ(message, nullptr);
+    const char* message = "unset";
+    hash.insert(make_str(key).get(), ASSIGN::VALUE, make_char(value).get(), ASSIGN::VALUE, &message);
+    EXPECT_EQ(message, nullptr);
 }
 
 void insert_set(VALUE_HASH& set, const char* keys) {
-  for (const char* c = keys; *c != '\0'; ++c) {
-    const char* message;
-    set.insert_key(make_char(*c).get(), ASSIGN::VALUE, &message);
-  }
+    for (const char* c = keys; *c != '\0'; ++c) {
+        const char* message;
+        set.insert_key(make_char(*c).get(), ASSIGN::VALUE, &message);
+    }
 }
 
 TEST(ValueHash, KeysAreFoldedFromTheirText) {
-  struct CASE {
-    const char* text;
-    int bucket;
-  };
-  const CASE cases[] = {{"", 0},      {"a", 0},     {"1", 49},   {"10", 18},
-                        {"abc", 64},  {"true", 69}, {"\xFF", 61}, {"ab", (97 + 256 * 98) % 97}};
-  for (const CASE& c : cases) EXPECT_EQ(bucket_of_text(c.text), c.bucket) << c.text;
-  const char* message;
-  EXPECT_EQ(VALUE_HASH::bucket_of(make_char('1').get(), false, &message), 49)
-      << "a char folds like its text";
-  OBJECT undefined(TYPE_LETTER::ANY);
-  EXPECT_EQ(VALUE_HASH::bucket_of(&undefined, false, &message), 0);
+    struct CASE {
+        const char* text;
+        int bucket;
+    };
+    const CASE cases[] = {{"", 0},     {"a", 0},     {"1", 49},    {"10", 18},
+                          {"abc", 64}, {"true", 69}, {"\xFF", 61}, {"ab", (97 + 256 * 98) % 97}};
+    for (const CASE& c : cases) EXPECT_EQ(bucket_of_text(c.text), c.bucket) << c.text;
+    const char* message;
+    EXPECT_EQ(VALUE_HASH::bucket_of(make_char('1').get(), false, &message), 49) << "a char folds like its text";
+    OBJECT undefined(TYPE_LETTER::ANY);
+    EXPECT_EQ(VALUE_HASH::bucket_of(&undefined, false, &message), 0);
 }
 
 TEST(ValueHash, ReferenceKeysFoldTheAddressOfTheirTarget) {
-  OBJECT_PTR target = make_char('t');
-  OBJECT link(target.get(), ASSIGN::REFERENCE);
-  const char* message;
-  int direct = VALUE_HASH::bucket_of(target.get(), true, &message);
-  EXPECT_EQ(direct, static_cast<int>(reinterpret_cast<std::uintptr_t>(target.get()) % 97));
-  EXPECT_EQ(VALUE_HASH::bucket_of(&link, true, &message), direct)
-      << "a key handed over as a link and as the object fall together";
+    OBJECT_PTR target = make_char('t');
+    OBJECT link(target.get(), ASSIGN::REFERENCE);
+    const char* message;
+    int direct = VALUE_HASH::bucket_of(target.get(), true, &message);
+    EXPECT_EQ(direct, static_cast<int>(reinterpret_cast<std::uintptr_t>(target.get()) % 97));
+    EXPECT_EQ(VALUE_HASH::bucket_of(&link, true, &message), direct)
+        << "a key handed over as a link and as the object fall together";
 }
 
 TEST(ValueHash, EntriesListBucketByBucketInInsertionOrder) {
-  VALUE_HASH hash;
-  // "abc" 64, "1" 49, "a" 0, "10" 18, "" 0, "true" 69
-  for (const char* key : {"abc", "1", "a", "10", "", "true"}) insert_str(hash, key);
-  EXPECT_EQ(hash.count, 6);
-  EXPECT_EQ(bucket_order(hash), "a  10 1 abc true ");
-  int used = 0;
-  for (VALUE_LIST* list : hash.buckets) used += list != nullptr;
-  EXPECT_EQ(used, 5) << "a bucket list exists only while it holds entries";
+    VALUE_HASH hash;
+    // "abc" 64, "1" 49, "a" 0, "10" 18, "" 0, "true" 69
+    for (const char* key : {"abc", "1", "a", "10", "", "true"}) insert_str(hash, key);
+    EXPECT_EQ(hash.count, 6);
+    EXPECT_EQ(bucket_order(hash), "a  10 1 abc true ");
+    int used = 0;
+    for (VALUE_LIST* list : hash.buckets) used += list != nullptr;
+    EXPECT_EQ(used, 5) << "a bucket list exists only while it holds entries";
 }
 
 TEST(ValueHash, EqualTextsAreDifferentKeysInOneBucket) {
-  VALUE_HASH hash;
-  const char* message;
-  hash.insert(make_char('1').get(), ASSIGN::VALUE, make_char('c').get(), ASSIGN::VALUE, &message);
-  hash.insert(make_str("1").get(), ASSIGN::VALUE, make_char('s').get(), ASSIGN::VALUE, &message);
-  ASSERT_NE(hash.buckets[49], nullptr);
-  EXPECT_EQ(hash.buckets[49]->count, 2);
-  EXPECT_EQ(hash.get(make_char('1').get(), false, &message)->char_value(), 'c');
-  EXPECT_EQ(hash.get(make_str("1").get(), false, &message)->char_value(), 's');
-  EXPECT_FALSE(hash.contains(make_str("2").get(), false, &message));
+    VALUE_HASH hash;
+    const char* message;
+    hash.insert(make_char('1').get(), ASSIGN::VALUE, make_char('c').get(), ASSIGN::VALUE, &message);
+    hash.insert(make_str("1").get(), ASSIGN::VALUE, make_char('s').get(), ASSIGN::VALUE, &message);
+    ASSERT_NE(hash.buckets[49], nullptr);
+    EXPECT_EQ(hash.buckets[49]->count, 2);
+    EXPECT_EQ(hash.get(make_char('1').get(), false, &message)->char_value(), 'c');
+    EXPECT_EQ(hash.get(make_str("1").get(), false, &message)->char_value(), 's');
+    EXPECT_FALSE(hash.contains(make_str("2").get(), false, &message));
 }
 
 TEST(ValueHash, ReferenceAndValueKeysOfOneObjectAreTwoEntries) {
-  OBJECT_PTR target = make_char('k');
-  OBJECT link(target.get(), ASSIGN::REFERENCE);
-  VALUE_HASH hash;
-  const char* message;
-  hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE, &message);
-  hash.insert(target.get(), ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE, &message);
-  EXPECT_EQ(hash.count, 2);
-  EXPECT_EQ(hash.get(&link, true, &message)->char_value(), 'r');
-  EXPECT_EQ(hash.get(target.get(), true, &message)->char_value(), 'r');
-  EXPECT_EQ(hash.get(target.get(), false, &message)->char_value(), 'v');
-  EXPECT_FALSE(hash.contains(make_char('k').get(), true, &message))
-      << "an equal object is not the referenced one";
+    OBJECT_PTR target = make_char('k');
+    OBJECT link(target.get(), ASSIGN::REFERENCE);
+    VALUE_HASH hash;
+    const char* message;
+    hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE, &message);
+    hash.insert(target.get(), ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE, &message);
+    EXPECT_EQ(hash.count, 2);
+    EXPECT_EQ(hash.get(&link, true, &message)->char_value(), 'r');
+    EXPECT_EQ(hash.get(target.get(), true, &message)->char_value(), 'r');
+    EXPECT_EQ(hash.get(target.get(), false, &message)->char_value(), 'v');
+    EXPECT_FALSE(hash.contains(make_char('k').get(), true, &message)) << "an equal object is not the referenced one";
 }
 
 TEST(ValueHash, AKeyThatBecomesAReferenceIsBucketedByItsTarget) {
-  OBJECT_PTR target = make_char('k');
-  OBJECT link(target.get(), ASSIGN::REFERENCE);
-  for (ASSIGN mode : {ASSIGN::REFERENCE_OR_VALUE, ASSIGN::LINK_OR_MOVE}) {
-    VALUE_HASH hash;
-    const char* message;
-    hash.insert(&link, mode, make_char('r').get(), ASSIGN::VALUE, &message);
-    ASSERT_EQ(hash.count, 1);
-    EXPECT_TRUE(is_reference_key(&hash.reference_entries.at(0).node->key));
-    EXPECT_TRUE(hash.contains(target.get(), true, &message)) << static_cast<int>(mode);
-    hash.remove(target.get(), true, &message);
-    EXPECT_EQ(hash.count, 0) << static_cast<int>(mode);
-  }
+    OBJECT_PTR target = make_char('k');
+    OBJECT link(target.get(), ASSIGN::REFERENCE);
+    for (ASSIGN mode : {ASSIGN::REFERENCE_OR_VALUE, ASSIGN::LINK_OR_MOVE}) {
+        VALUE_HASH hash;
+        const char* message;
+        hash.insert(&link, mode, make_char('r').get(), ASSIGN::VALUE, &message);
+        ASSERT_EQ(hash.count, 1);
+        EXPECT_TRUE(is_reference_key(&hash.reference_entries.at(0).node->key));
+        EXPECT_TRUE(hash.contains(target.get(), true, &message)) << static_cast<int>(mode);
+        hash.remove(target.get(), true, &message);
+        EXPECT_EQ(hash.count, 0) << static_cast<int>(mode);
+    }
 }
 
 TEST(ValueHash, SetAssignsAndRemoveFreesEmptyBuckets) {
-  VALUE_HASH hash;
-  VALUE_HASH never;
-  insert_str(hash, "1", 'a');
-  const char* message;
-  OBJECT* value = hash.get(make_str("1").get(), false, &message);
-  hash.set(make_str("1").get(), ASSIGN::VALUE, make_str("new").get(), ASSIGN::VALUE, &message);
-  EXPECT_EQ(message, nullptr);
-  EXPECT_EQ(hash.get(make_str("1").get(), false, &message), value) << "the same value object";
-  EXPECT_EQ(text_of(value), "new");
-  EXPECT_FALSE(hash.equals(&never, true));
-  hash.remove(make_str("1").get(), false, &message);
-  EXPECT_EQ(hash.count, 0);
-  EXPECT_EQ(hash.buckets[49], nullptr);
-  EXPECT_TRUE(hash.equals(&never, true));
-  EXPECT_TRUE(never.equals(&hash, false));
+    VALUE_HASH hash;
+    VALUE_HASH never;
+    insert_str(hash, "1", 'a');
+    const char* message;
+    OBJECT* value = hash.get(make_str("1").get(), false, &message);
+    hash.set(make_str("1").get(), ASSIGN::VALUE, make_str("new").get(), ASSIGN::VALUE, &message);
+    EXPECT_EQ(message, nullptr);
+    EXPECT_EQ(hash.get(make_str("1").get(), false, &message), value) << "the same value object";
+    EXPECT_EQ(text_of(value), "new");
+    EXPECT_FALSE(hash.equals(&never, true));
+    hash.remove(make_str("1").get(), false, &message);
+    EXPECT_EQ(hash.count, 0);
+    EXPECT_EQ(hash.buckets[49], nullptr);
+    EXPECT_TRUE(hash.equals(&never, true));
+    EXPECT_TRUE(never.equals(&hash, false));
 }
 
 TEST(ValueHash, EqualityIgnoresInsertionOrder) {
-  struct CASE {
-    const char* left;   // pairs of key and value characters
-    const char* right;
-    bool with_values;
-    bool keys_only;
-  };
-  const CASE cases[] = {
-      {"a1b2c3", "c3a1b2", true, true},
-      {"a1b2", "a1b9", false, true},
-      {"a1b2", "a1c2", false, false},
-      {"a1", "a1b2", false, false},
-      {"", "", true, true},
-  };
-  for (const CASE& c : cases) {
-    VALUE_HASH left;
-    VALUE_HASH right;
-    const char* message;
-    for (const char* p = c.left; *p != '\0'; p += 2) {
-      left.insert(make_char(p[0]).get(), ASSIGN::VALUE, make_char(p[1]).get(), ASSIGN::VALUE, &message);
+    struct CASE {
+        const char* left;  // pairs of key and value characters
+        const char* right;
+        bool with_values;
+        bool keys_only;
+    };
+    const CASE cases[] = {
+        {"a1b2c3", "c3a1b2", true, true}, {"a1b2", "a1b9", false, true}, {"a1b2", "a1c2", false, false},
+        {"a1", "a1b2", false, false},     {"", "", true, true},
+    };
+    for (const CASE& c : cases) {
+        VALUE_HASH left;
+        VALUE_HASH right;
+        const char* message;
+        for (const char* p = c.left; *p != '\0'; p += 2) {
+            left.insert(make_char(p[0]).get(), ASSIGN::VALUE, make_char(p[1]).get(), ASSIGN::VALUE, &message);
+        }
+        for (const char* p = c.right; *p != '\0'; p += 2) {
+            right.insert(make_char(p[0]).get(), ASSIGN::VALUE, make_char(p[1]).get(), ASSIGN::VALUE, &message);
+        }
+        EXPECT_EQ(left.equals(&right, true), c.with_values) << c.left << " / " << c.right;
+        EXPECT_EQ(left.equals(&right, false), c.keys_only) << c.left << " / " << c.right;
     }
-    for (const char* p = c.right; *p != '\0'; p += 2) {
-      right.insert(make_char(p[0]).get(), ASSIGN::VALUE, make_char(p[1]).get(), ASSIGN::VALUE, &message);
-    }
-    EXPECT_EQ(left.equals(&right, true), c.with_values) << c.left << " / " << c.right;
-    EXPECT_EQ(left.equals(&right, false), c.keys_only) << c.left << " / " << c.right;
-  }
 }
 
 TEST(ValueHash, SetAlgebra) {
-  struct CASE {
-    const char* left;
-    const char* right;
-    const char* united;
-    const char* intersected;
-    const char* subtracted;
-  };
-  // Chars fold to their own code mod 97, so "abc" lists as a b c.
-  const CASE cases[] = {
-      {"abc", "bcd", "abcd", "bc", "a"},
-      {"abc", "", "abc", "", "abc"},
-      {"", "ab", "ab", "", ""},
-      {"ab", "ab", "ab", "ab", ""},
-  };
-  for (const CASE& c : cases) {
-    auto run = [&](void (VALUE_HASH::*operation)(VALUE_HASH*), const char* expected) {
-      VALUE_HASH left;
-      VALUE_HASH right;
-      insert_set(left, c.left);
-      insert_set(right, c.right);
-      (left.*operation)(&right);
-      VALUE_HASH want;
-      insert_set(want, expected);
-      EXPECT_TRUE(left.equals(&want, false)) << c.left << " op " << c.right << " -> " << bucket_order(left);
-      EXPECT_EQ(left.count, want.count);
-      EXPECT_EQ(bucket_order(right), [&] {
-        VALUE_HASH again;
-        insert_set(again, c.right);
-        return bucket_order(again);
-      }()) << "the right operand is unchanged";
+    struct CASE {
+        const char* left;
+        const char* right;
+        const char* united;
+        const char* intersected;
+        const char* subtracted;
     };
-    run(&VALUE_HASH::unite, c.united);
-    run(&VALUE_HASH::intersect, c.intersected);
-    run(&VALUE_HASH::subtract, c.subtracted);
-  }
+    // Chars fold to their own code mod 97, so "abc" lists as a b c.
+    const CASE cases[] = {
+        {"abc", "bcd", "abcd", "bc", "a"},
+        {"abc", "", "abc", "", "abc"},
+        {"", "ab", "ab", "", ""},
+        {"ab", "ab", "ab", "ab", ""},
+    };
+    for (const CASE& c : cases) {
+        auto run = [&](void (VALUE_HASH::*operation)(VALUE_HASH*), const char* expected) {
+            VALUE_HASH left;
+            VALUE_HASH right;
+            insert_set(left, c.left);
+            insert_set(right, c.right);
+            (left.*operation)(&right);
+            VALUE_HASH want;
+            insert_set(want, expected);
+            EXPECT_TRUE(left.equals(&want, false)) << c.left << " op " << c.right << " -> " << bucket_order(left);
+            EXPECT_EQ(left.count, want.count);
+            EXPECT_EQ(bucket_order(right), [&] {
+                VALUE_HASH again;
+                insert_set(again, c.right);
+                return bucket_order(again);
+            }()) << "the right operand is unchanged";
+        };
+        run(&VALUE_HASH::unite, c.united);
+        run(&VALUE_HASH::intersect, c.intersected);
+        run(&VALUE_HASH::subtract, c.subtracted);
+    }
 }
 
 TEST(ValueHash, SetAlgebraWithItself) {
-  VALUE_HASH set;
-  insert_set(set, "abc");
-  set.unite(&set);
-  EXPECT_EQ(set.count, 3);
-  set.intersect(&set);
-  EXPECT_EQ(set.count, 3);
-  set.subtract(&set);
-  EXPECT_EQ(set.count, 0);
-  for (VALUE_LIST* list : set.buckets) EXPECT_EQ(list, nullptr);
+    VALUE_HASH set;
+    insert_set(set, "abc");
+    set.unite(&set);
+    EXPECT_EQ(set.count, 3);
+    set.intersect(&set);
+    EXPECT_EQ(set.count, 3);
+    set.subtract(&set);
+    EXPECT_EQ(set.count, 0);
+    for (VALUE_LIST* list : set.buckets) EXPECT_EQ(list, nullptr);
 }
 
 TEST(ValueHash, UnitedReferenceKeysStayReferences) {
-  OBJECT_PTR target = make_char('t');
-  VALUE_HASH left;
-  VALUE_HASH right;
-  const char* message;
-  right.insert_key(target.get(), ASSIGN::REFERENCE, &message);
-  left.unite(&right);
-  EXPECT_TRUE(left.contains(target.get(), true, &message));
-  EXPECT_FALSE(left.contains(target.get(), false, &message));
-  EXPECT_EQ(left.reference_entries.size(), 1u);
+    OBJECT_PTR target = make_char('t');
+    VALUE_HASH left;
+    VALUE_HASH right;
+    const char* message;
+    right.insert_key(target.get(), ASSIGN::REFERENCE, &message);
+    left.unite(&right);
+    EXPECT_TRUE(left.contains(target.get(), true, &message));
+    EXPECT_FALSE(left.contains(target.get(), false, &message));
+    EXPECT_EQ(left.reference_entries.size(), 1u);
 }
 
 TEST(ValueHash, SubsetTests) {
-  struct CASE {
-    const char* left;
-    const char* right;
-    bool subset;
-    bool proper_subset;
-    bool superset;
-    bool proper_superset;
-  };
-  const CASE cases[] = {
-      {"ab", "ab", true, false, true, false},  {"a", "ab", true, true, false, false},
-      {"ab", "a", false, false, true, true},   {"", "ab", true, true, false, false},
-      {"", "", true, false, true, false},      {"ac", "ab", false, false, false, false},
-      {"aj", "a", false, false, true, true},   // 'j' folds to 9: another bucket
-  };
-  for (const CASE& c : cases) {
-    VALUE_HASH left;
-    VALUE_HASH right;
-    insert_set(left, c.left);
-    insert_set(right, c.right);
-    EXPECT_EQ(left.is_subset_of(&right), c.subset) << c.left << " <= " << c.right;
-    EXPECT_EQ(left.is_proper_subset_of(&right), c.proper_subset) << c.left << " < " << c.right;
-    EXPECT_EQ(left.is_superset_of(&right), c.superset) << c.left << " >= " << c.right;
-    EXPECT_EQ(left.is_proper_superset_of(&right), c.proper_superset) << c.left << " > " << c.right;
-  }
+    struct CASE {
+        const char* left;
+        const char* right;
+        bool subset;
+        bool proper_subset;
+        bool superset;
+        bool proper_superset;
+    };
+    const CASE cases[] = {
+        {"ab", "ab", true, false, true, false}, {"a", "ab", true, true, false, false},
+        {"ab", "a", false, false, true, true},  {"", "ab", true, true, false, false},
+        {"", "", true, false, true, false},     {"ac", "ab", false, false, false, false},
+        {"aj", "a", false, false, true, true},  // 'j' folds to 9: another bucket
+    };
+    for (const CASE& c : cases) {
+        VALUE_HASH left;
+        VALUE_HASH right;
+        insert_set(left, c.left);
+        insert_set(right, c.right);
+        EXPECT_EQ(left.is_subset_of(&right), c.subset) << c.left << " <= " << c.right;
+        EXPECT_EQ(left.is_proper_subset_of(&right), c.proper_subset) << c.left << " < " << c.right;
+        EXPECT_EQ(left.is_superset_of(&right), c.superset) << c.left << " >= " << c.right;
+        EXPECT_EQ(left.is_proper_superset_of(&right), c.proper_superset) << c.left << " > " << c.right;
+    }
 }
 
 TEST(ValueHash, ElementArrayListsBucketOrderAndKeepsTheSortedOrder) {
-  VALUE_HASH hash;
-  for (const char* key : {"abc", "1", "10"}) insert_str(hash, key);
-  hash.build_element_array();
-  ASSERT_NE(hash.element_array, nullptr);
-  std::vector<std::string> order;
-  for (int i = 0; i < hash.count; ++i) order.push_back(text_of(&hash.element_array[i]->key));
-  EXPECT_EQ(order, (std::vector<std::string>{"10", "1", "abc"}));
+    VALUE_HASH hash;
+    for (const char* key : {"abc", "1", "10"}) insert_str(hash, key);
+    hash.build_element_array();
+    ASSERT_NE(hash.element_array, nullptr);
+    std::vector<std::string> order;
+    for (int i = 0; i < hash.count; ++i) order.push_back(text_of(&hash.element_array[i]->key));
+    EXPECT_EQ(order, (std::vector<std::string>{"10", "1", "abc"}));
 
-  std::vector<OBJECT*> keys;
-  for (int i = 0; i < hash.count; ++i) keys.push_back(&hash.element_array[i]->key);
-  EXPECT_EQ(hash.sort_elements(keys.data(), false), nullptr);
-  order.clear();
-  for (int i = 0; i < hash.count; ++i) order.push_back(text_of(&hash.element_array[i]->key));
-  EXPECT_EQ(order, (std::vector<std::string>{"abc", "10", "1"}));
-  EXPECT_EQ(bucket_order(hash), "10 1 abc ") << "the buckets keep their own order";
+    std::vector<OBJECT*> keys;
+    for (int i = 0; i < hash.count; ++i) keys.push_back(&hash.element_array[i]->key);
+    EXPECT_EQ(hash.sort_elements(keys.data(), false), nullptr);
+    order.clear();
+    for (int i = 0; i < hash.count; ++i) order.push_back(text_of(&hash.element_array[i]->key));
+    EXPECT_EQ(order, (std::vector<std::string>{"abc", "10", "1"}));
+    EXPECT_EQ(bucket_order(hash), "10 1 abc ") << "the buckets keep their own order";
 
-  insert_str(hash, "z");
-  EXPECT_EQ(hash.element_array, nullptr) << "any change drops the sorted order";
+    insert_str(hash, "z");
+    EXPECT_EQ(hash.element_array, nullptr) << "any change drops the sorted order";
 }
 
 TEST(ValueHash, CopyKeepsBucketsAndReferences) {
-  OBJECT_PTR target = make_char('t');
-  VALUE_HASH hash;
-  for (const char* key : {"abc", "1", "a", ""}) insert_str(hash, key);
-  const char* message;
-  hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE, &message);
-  hash.build_element_array();
-  VALUE_HASH copy;
-  copy.copy_from(&hash);
-  EXPECT_EQ(bucket_order(copy), bucket_order(hash));
-  EXPECT_EQ(copy.count, hash.count);
-  EXPECT_TRUE(copy.equals(&hash, true));
-  EXPECT_EQ(copy.element_array, nullptr);
-  EXPECT_TRUE(copy.contains(target.get(), true, &message));
+    OBJECT_PTR target = make_char('t');
+    VALUE_HASH hash;
+    for (const char* key : {"abc", "1", "a", ""}) insert_str(hash, key);
+    const char* message;
+    hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE, &message);
+    hash.build_element_array();
+    VALUE_HASH copy;
+    copy.copy_from(&hash);
+    EXPECT_EQ(bucket_order(copy), bucket_order(hash));
+    EXPECT_EQ(copy.count, hash.count);
+    EXPECT_TRUE(copy.equals(&hash, true));
+    EXPECT_EQ(copy.element_array, nullptr);
+    EXPECT_TRUE(copy.contains(target.get(), true, &message));
 }
 
 TEST(ValueHash, KeysWithoutTextAreRefusedBeforeInsertion) {
-  for (TYPE_LETTER letter : {TYPE_LETTER::SYS, TYPE_LETTER::CODE}) {
-    VALUE_HASH hash;
-    OBJECT key(letter);
-    const char* message = nullptr;
-    hash.insert(&key, ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE, &message);
-    ASSERT_NE(message, nullptr) << type_letter_char(letter);
-    EXPECT_EQ(std::string(message).rfind("Output of type '", 0), 0u) << message;
-    EXPECT_EQ(hash.count, 0);
-    for (VALUE_LIST* list : hash.buckets) EXPECT_EQ(list, nullptr);
-    message = nullptr;
-    hash.insert_key(&key, ASSIGN::VALUE, &message);
-    EXPECT_NE(message, nullptr);
-    EXPECT_EQ(hash.count, 0);
-  }
+    for (TYPE_LETTER letter : {TYPE_LETTER::SYS, TYPE_LETTER::CODE}) {
+        VALUE_HASH hash;
+        OBJECT key(letter);
+        const char* message = nullptr;
+        hash.insert(&key, ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE, &message);
+        ASSERT_NE(message, nullptr) << type_letter_char(letter);
+        EXPECT_EQ(std::string(message).rfind("Output of type '", 0), 0u) << message;
+        EXPECT_EQ(hash.count, 0);
+        for (VALUE_LIST* list : hash.buckets) EXPECT_EQ(list, nullptr);
+        message = nullptr;
+        hash.insert_key(&key, ASSIGN::VALUE, &message);
+        EXPECT_NE(message, nullptr);
+        EXPECT_EQ(hash.count, 0);
+    }
 }
 
 OBJECT_PTR make_real(const char* text) {
-  OBJECT_PTR object(new OBJECT(TYPE_LETTER::REAL));
-  object->data.real_value->assign(BIG_REAL(text));
-  return object;
+    OBJECT_PTR object(new OBJECT(TYPE_LETTER::REAL));
+    object->data.real_value->assign(BIG_REAL(text));
+    return object;
 }
 
 // Restores the program's output precision after a test that changes it.
 struct OUTPUT_PRECISION {
-  int saved = get_real_out_precision();
-  ~OUTPUT_PRECISION() { set_real_out_precision(saved); }
+    int saved = get_real_out_precision();
+    ~OUTPUT_PRECISION() { set_real_out_precision(saved); }
 };
 
 TEST(ValueHash, RealKeysAreBucketedByAllTheirDigits) {
-  OUTPUT_PRECISION restore;
-  const char* message;
-  set_real_out_precision(-1);
-  int all_digits = VALUE_HASH::bucket_of(make_real("1.5").get(), false, &message);
-  for (int precision : {0, 1, 3, 7}) {
-    set_real_out_precision(precision);
-    EXPECT_EQ(VALUE_HASH::bucket_of(make_real("1.5").get(), false, &message), all_digits)
-        << precision;
-    EXPECT_EQ(get_real_out_precision(), precision) << "the setting is given back";
-  }
-  VALUE_HASH hash;
-  set_real_out_precision(-1);
-  hash.insert(make_real("1.5").get(), ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE, &message);
-  hash.insert(make_real("1.57").get(), ASSIGN::VALUE, make_char('w').get(), ASSIGN::VALUE, &message);
-  set_real_out_precision(1);  // both keys would print as 1.5 now
-  EXPECT_TRUE(hash.contains(make_real("1.5").get(), false, &message));
-  EXPECT_EQ(hash.get(make_real("1.57").get(), false, &message)->char_value(), 'w');
-  set_real_out_precision(4);  // 1.5 would print as 1.5000
-  EXPECT_TRUE(hash.contains(make_real("1.5").get(), false, &message))
-      << "an equal key is found, so it is not let in twice";
-  hash.remove(make_real("1.5").get(), false, &message);
-  EXPECT_EQ(hash.count, 1);
+    OUTPUT_PRECISION restore;
+    const char* message;
+    set_real_out_precision(-1);
+    int all_digits = VALUE_HASH::bucket_of(make_real("1.5").get(), false, &message);
+    for (int precision : {0, 1, 3, 7}) {
+        set_real_out_precision(precision);
+        EXPECT_EQ(VALUE_HASH::bucket_of(make_real("1.5").get(), false, &message), all_digits) << precision;
+        EXPECT_EQ(get_real_out_precision(), precision) << "the setting is given back";
+    }
+    VALUE_HASH hash;
+    set_real_out_precision(-1);
+    hash.insert(make_real("1.5").get(), ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE, &message);
+    hash.insert(make_real("1.57").get(), ASSIGN::VALUE, make_char('w').get(), ASSIGN::VALUE, &message);
+    set_real_out_precision(1);  // both keys would print as 1.5 now
+    EXPECT_TRUE(hash.contains(make_real("1.5").get(), false, &message));
+    EXPECT_EQ(hash.get(make_real("1.57").get(), false, &message)->char_value(), 'w');
+    set_real_out_precision(4);  // 1.5 would print as 1.5000
+    EXPECT_TRUE(hash.contains(make_real("1.5").get(), false, &message))
+        << "an equal key is found, so it is not let in twice";
+    hash.remove(make_real("1.5").get(), false, &message);
+    EXPECT_EQ(hash.count, 1);
 }
 
 TEST(ValueHash, AReferenceKeyWhoseTargetDiesStaysFindableAndDeletable) {
-  OBJECT_PTR target = make_char('t');
-  const char* message;
-  int address_bucket = VALUE_HASH::bucket_of(target.get(), true, &message);
-  VALUE_HASH hash;
-  insert_str(hash, "x");
-  hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE, &message);
-  ASSERT_EQ(hash.count, 2);
-  target.reset();  // the key turns into an `any` without value
+    OBJECT_PTR target = make_char('t');
+    const char* message;
+    int address_bucket = VALUE_HASH::bucket_of(target.get(), true, &message);
+    VALUE_HASH hash;
+    insert_str(hash, "x");
+    hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE, &message);
+    ASSERT_EQ(hash.count, 2);
+    target.reset();  // the key turns into an `any` without value
 
-  OBJECT undefined(TYPE_LETTER::ANY);
-  EXPECT_TRUE(hash.contains(&undefined, false, &message));
-  EXPECT_EQ(hash.get(&undefined, false, &message)->char_value(), 'r');
-  EXPECT_NE(hash.buckets[0], nullptr) << "moved to the bucket of the empty text";
-  // The address may fall into the bucket of "x", which stays filled.
-  int x_bucket = VALUE_HASH::bucket_of(make_str("x").get(), false, &message);
-  if (address_bucket != 0 && address_bucket != x_bucket) {
-    EXPECT_EQ(hash.buckets[address_bucket], nullptr);
-  }
-  hash.remove(&undefined, false, &message);
-  EXPECT_EQ(hash.count, 1);
-  EXPECT_FALSE(hash.contains(&undefined, false, &message));
-  EXPECT_TRUE(hash.reference_entries.empty());
+    OBJECT undefined(TYPE_LETTER::ANY);
+    EXPECT_TRUE(hash.contains(&undefined, false, &message));
+    EXPECT_EQ(hash.get(&undefined, false, &message)->char_value(), 'r');
+    EXPECT_NE(hash.buckets[0], nullptr) << "moved to the bucket of the empty text";
+    // The address may fall into the bucket of "x", which stays filled.
+    int x_bucket = VALUE_HASH::bucket_of(make_str("x").get(), false, &message);
+    if (address_bucket != 0 && address_bucket != x_bucket) {
+        EXPECT_EQ(hash.buckets[address_bucket], nullptr);
+    }
+    hash.remove(&undefined, false, &message);
+    EXPECT_EQ(hash.count, 1);
+    EXPECT_FALSE(hash.contains(&undefined, false, &message));
+    EXPECT_TRUE(hash.reference_entries.empty());
 }
 
 TEST(ValueHash, DeadReferenceKeysCompareInTheirNewBucket) {
-  OBJECT_PTR target = make_char('t');
-  VALUE_HASH hash;
-  const char* message;
-  hash.insert_key(target.get(), ASSIGN::REFERENCE, &message);
-  target.reset();
-  VALUE_HASH plain;
-  OBJECT undefined(TYPE_LETTER::ANY);
-  plain.insert_key(&undefined, ASSIGN::VALUE, &message);
-  EXPECT_TRUE(hash.equals(&plain, false));
-  EXPECT_TRUE(plain.is_subset_of(&hash));
+    OBJECT_PTR target = make_char('t');
+    VALUE_HASH hash;
+    const char* message;
+    hash.insert_key(target.get(), ASSIGN::REFERENCE, &message);
+    target.reset();
+    VALUE_HASH plain;
+    OBJECT undefined(TYPE_LETTER::ANY);
+    plain.insert_key(&undefined, ASSIGN::VALUE, &message);
+    EXPECT_TRUE(hash.equals(&plain, false));
+    EXPECT_TRUE(plain.is_subset_of(&hash));
 }
 
 }  // namespace

@@ -12,341 +12,340 @@ namespace {
 
 // Every position access leaves the cursor on the node it reached.
 TEST(ValueList, PositionAccessMovesTheCursor) {
-  struct STEP {
-    int index;
-    char expected;
-  };
-  const STEP steps[] = {{3, 'd'}, {4, 'e'}, {3, 'd'}, {2, 'c'}, {7, 'h'},
-                        {0, 'a'}, {9, 'j'}, {8, 'i'}, {5, 'f'}, {5, 'f'}};
-  VALUE_LIST list;
-  fill_chars(list, "abcdefghij");
-  for (const STEP& step : steps) {
-    const char* message = "unset";
-    OBJECT* value = list.at(step.index, &message);
-    ASSERT_NE(value, nullptr) << step.index;
-    EXPECT_EQ(message, nullptr);
-    EXPECT_EQ(value->char_value(), step.expected);
-    EXPECT_EQ(list.cursor_index, step.index);
-    EXPECT_EQ(&list.cursor->value, value);
-  }
-  EXPECT_EQ(list.first()->char_value(), 'a');
-  EXPECT_EQ(list.cursor_index, 0);
-  EXPECT_EQ(list.last()->char_value(), 'j');
-  EXPECT_EQ(list.cursor_index, 9);
+    struct STEP {
+        int index;
+        char expected;
+    };
+    const STEP steps[] = {{3, 'd'}, {4, 'e'}, {3, 'd'}, {2, 'c'}, {7, 'h'},
+                          {0, 'a'}, {9, 'j'}, {8, 'i'}, {5, 'f'}, {5, 'f'}};
+    VALUE_LIST list;
+    fill_chars(list, "abcdefghij");
+    for (const STEP& step : steps) {
+        const char* message = "unset";
+        OBJECT* value = list.at(step.index, &message);
+        ASSERT_NE(value, nullptr) << step.index;
+        EXPECT_EQ(message, nullptr);
+        EXPECT_EQ(value->char_value(), step.expected);
+        EXPECT_EQ(list.cursor_index, step.index);
+        EXPECT_EQ(&list.cursor->value, value);
+    }
+    EXPECT_EQ(list.first()->char_value(), 'a');
+    EXPECT_EQ(list.cursor_index, 0);
+    EXPECT_EQ(list.last()->char_value(), 'j');
+    EXPECT_EQ(list.cursor_index, 9);
 }
 
 TEST(ValueList, IndexOutsideTheListNamesIndexAndCount) {
-  struct CASE {
-    const char* chars;
-    int index;
-    const char* text;
-  };
-  const CASE cases[] = {
-      {"", 0, "Infeasible index '0' in list of length '0'"},
-      {"abc", -1, "Infeasible index '-1' in list of length '3'"},
-      {"abc", 3, "Infeasible index '3' in list of length '3'"},
-  };
-  for (const CASE& c : cases) {
-    VALUE_LIST list;
-    fill_chars(list, c.chars);
-    const char* ignored;
-    (void)list.at(1, &ignored);  // a cursor to keep, where there is an element 1
-    int cursor = list.cursor_index;
-    const char* message = nullptr;
-    EXPECT_EQ(list.at(c.index, &message), nullptr);
-    ASSERT_NE(message, nullptr);
-    EXPECT_STREQ(message, c.text);
-    EXPECT_EQ(list.cursor_index, cursor);
-    EXPECT_STREQ(list.remove_at(c.index), c.text);
-    EXPECT_STREQ(list.set_at(c.index, make_char('x').get(), ASSIGN::VALUE), c.text);
-    EXPECT_EQ(list.count, static_cast<int>(std::string(c.chars).size()));
-  }
-  VALUE_LIST empty;
-  EXPECT_EQ(empty.first(), nullptr);
-  EXPECT_EQ(empty.last(), nullptr);
-  EXPECT_EQ(empty.cursor_index, -1);
+    struct CASE {
+        const char* chars;
+        int index;
+        const char* text;
+    };
+    const CASE cases[] = {
+        {"", 0, "Infeasible index '0' in list of length '0'"},
+        {"abc", -1, "Infeasible index '-1' in list of length '3'"},
+        {"abc", 3, "Infeasible index '3' in list of length '3'"},
+    };
+    for (const CASE& c : cases) {
+        VALUE_LIST list;
+        fill_chars(list, c.chars);
+        const char* ignored;
+        (void)list.at(1, &ignored);  // a cursor to keep, where there is an element 1
+        int cursor = list.cursor_index;
+        const char* message = nullptr;
+        EXPECT_EQ(list.at(c.index, &message), nullptr);
+        ASSERT_NE(message, nullptr);
+        EXPECT_STREQ(message, c.text);
+        EXPECT_EQ(list.cursor_index, cursor);
+        EXPECT_STREQ(list.remove_at(c.index), c.text);
+        EXPECT_STREQ(list.set_at(c.index, make_char('x').get(), ASSIGN::VALUE), c.text);
+        EXPECT_EQ(list.count, static_cast<int>(std::string(c.chars).size()));
+    }
+    VALUE_LIST empty;
+    EXPECT_EQ(empty.first(), nullptr);
+    EXPECT_EQ(empty.last(), nullptr);
+    EXPECT_EQ(empty.cursor_index, -1);
 }
 
 TEST(ValueList, InsertAtPutsTheElementBeforeTheIndex) {
-  struct CASE {
-    const char* before;
-    int cursor_at;  // -1: no cursor
-    int index;
-    const char* after;
-    int cursor_after;
-  };
-  const CASE cases[] = {
-      {"", -1, 0, "x", -1},       // count: appends, also on an empty list
-      {"abc", 1, 3, "abcx", 1},   // count: appends, cursor unchanged
-      {"abc", 2, 0, "xabc", 1},   // 0: prepends; the cursor, moved to the head, moves up
-      {"abc", -1, 1, "axbc", 1},  // middle: the cursor names the new node
-      {"abcd", 0, 2, "abxcd", 2},
-  };
-  for (const CASE& c : cases) {
-    VALUE_LIST list;
-    fill_chars(list, c.before);
-    const char* ignored;
-    if (c.cursor_at >= 0) (void)list.at(c.cursor_at, &ignored);
-    EXPECT_EQ(list.insert_at(c.index, make_char('x').get(), ASSIGN::VALUE), nullptr);
-    EXPECT_EQ(list_text(list), c.after) << c.before << " @" << c.index;
-    EXPECT_EQ(list.cursor_index, c.cursor_after) << c.before << " @" << c.index;
-    if (list.cursor_index >= 0) {
-      OBJECT* at_cursor = &list.cursor->value;
-      EXPECT_EQ(list.at(list.cursor_index, &ignored), at_cursor);
-      list.reset_cursor();
-      EXPECT_EQ(list.at(c.cursor_after, &ignored), at_cursor) << "cursor names the wrong node";
+    struct CASE {
+        const char* before;
+        int cursor_at;  // -1: no cursor
+        int index;
+        const char* after;
+        int cursor_after;
+    };
+    const CASE cases[] = {
+        {"", -1, 0, "x", -1},       // count: appends, also on an empty list
+        {"abc", 1, 3, "abcx", 1},   // count: appends, cursor unchanged
+        {"abc", 2, 0, "xabc", 1},   // 0: prepends; the cursor, moved to the head, moves up
+        {"abc", -1, 1, "axbc", 1},  // middle: the cursor names the new node
+        {"abcd", 0, 2, "abxcd", 2},
+    };
+    for (const CASE& c : cases) {
+        VALUE_LIST list;
+        fill_chars(list, c.before);
+        const char* ignored;
+        if (c.cursor_at >= 0) (void)list.at(c.cursor_at, &ignored);
+        EXPECT_EQ(list.insert_at(c.index, make_char('x').get(), ASSIGN::VALUE), nullptr);
+        EXPECT_EQ(list_text(list), c.after) << c.before << " @" << c.index;
+        EXPECT_EQ(list.cursor_index, c.cursor_after) << c.before << " @" << c.index;
+        if (list.cursor_index >= 0) {
+            OBJECT* at_cursor = &list.cursor->value;
+            EXPECT_EQ(list.at(list.cursor_index, &ignored), at_cursor);
+            list.reset_cursor();
+            EXPECT_EQ(list.at(c.cursor_after, &ignored), at_cursor) << "cursor names the wrong node";
+        }
+        EXPECT_TRUE(links_consistent(list));
     }
-    EXPECT_TRUE(links_consistent(list));
-  }
-  VALUE_LIST list;
-  fill_chars(list, "ab");
-  EXPECT_STREQ(list.insert_at(3, make_char('x').get(), ASSIGN::VALUE),
-               "Infeasible index '3' in list of length '2'");
+    VALUE_LIST list;
+    fill_chars(list, "ab");
+    EXPECT_STREQ(list.insert_at(3, make_char('x').get(), ASSIGN::VALUE), "Infeasible index '3' in list of length '2'");
 }
 
 TEST(ValueList, RemovalsKeepTheCursorRight) {
-  struct CASE {
-    int index;
-    const char* after;
-    int cursor_after;
-  };
-  const CASE cases[] = {{0, "bcde", -1}, {4, "abcd", -1}, {2, "abde", 1}, {1, "acde", 0}};
-  for (const CASE& c : cases) {
-    VALUE_LIST list;
-    fill_chars(list, "abcde");
-    EXPECT_EQ(list.remove_at(c.index), nullptr);
-    EXPECT_EQ(list_text(list), c.after);
-    EXPECT_EQ(list.cursor_index, c.cursor_after);
-    if (c.cursor_after >= 0) {
-      EXPECT_EQ(text_of(&list.cursor->value), std::string(1, c.after[c.cursor_after]));
+    struct CASE {
+        int index;
+        const char* after;
+        int cursor_after;
+    };
+    const CASE cases[] = {{0, "bcde", -1}, {4, "abcd", -1}, {2, "abde", 1}, {1, "acde", 0}};
+    for (const CASE& c : cases) {
+        VALUE_LIST list;
+        fill_chars(list, "abcde");
+        EXPECT_EQ(list.remove_at(c.index), nullptr);
+        EXPECT_EQ(list_text(list), c.after);
+        EXPECT_EQ(list.cursor_index, c.cursor_after);
+        if (c.cursor_after >= 0) {
+            EXPECT_EQ(text_of(&list.cursor->value), std::string(1, c.after[c.cursor_after]));
+        }
+        EXPECT_TRUE(links_consistent(list));
     }
-    EXPECT_TRUE(links_consistent(list));
-  }
-  VALUE_LIST list;
-  fill_chars(list, "abc");
-  const char* ignored;
-  (void)list.at(2, &ignored);
-  list.remove_first();  // the cursor follows its node down
-  EXPECT_EQ(list.cursor_index, 1);
-  EXPECT_EQ(list.cursor->value.char_value(), 'c');
-  list.remove_last();
-  EXPECT_EQ(list.cursor_index, -1);
-  list.remove_last();
-  list.remove_last();  // nothing on an empty list
-  EXPECT_EQ(list.count, 0);
-  EXPECT_EQ(list.head, nullptr);
-  EXPECT_EQ(list.tail, nullptr);
+    VALUE_LIST list;
+    fill_chars(list, "abc");
+    const char* ignored;
+    (void)list.at(2, &ignored);
+    list.remove_first();  // the cursor follows its node down
+    EXPECT_EQ(list.cursor_index, 1);
+    EXPECT_EQ(list.cursor->value.char_value(), 'c');
+    list.remove_last();
+    EXPECT_EQ(list.cursor_index, -1);
+    list.remove_last();
+    list.remove_last();  // nothing on an empty list
+    EXPECT_EQ(list.count, 0);
+    EXPECT_EQ(list.head, nullptr);
+    EXPECT_EQ(list.tail, nullptr);
 }
 
 TEST(ValueList, FindKeySeparatesReferenceAndValueKeys) {
-  OBJECT_PTR target = make_char('k');
-  OBJECT_PTR other = make_char('k');
-  VALUE_LIST list;
-  list.append_pair(make_char('a').get(), ASSIGN::VALUE, make_char('1').get(), ASSIGN::VALUE);
-  list.append_pair(target.get(), ASSIGN::REFERENCE, make_char('2').get(), ASSIGN::VALUE);  // a reference key
-  list.append_pair(make_char('k').get(), ASSIGN::VALUE, make_char('3').get(), ASSIGN::VALUE);
-  ASSERT_EQ(list.count, 3);
-  EXPECT_TRUE(is_reference_key(&list.head->next->key));
+    OBJECT_PTR target = make_char('k');
+    OBJECT_PTR other = make_char('k');
+    VALUE_LIST list;
+    list.append_pair(make_char('a').get(), ASSIGN::VALUE, make_char('1').get(), ASSIGN::VALUE);
+    list.append_pair(target.get(), ASSIGN::REFERENCE, make_char('2').get(), ASSIGN::VALUE);  // a reference key
+    list.append_pair(make_char('k').get(), ASSIGN::VALUE, make_char('3').get(), ASSIGN::VALUE);
+    ASSERT_EQ(list.count, 3);
+    EXPECT_TRUE(is_reference_key(&list.head->next->key));
 
-  EXPECT_EQ(list.find_key(target.get(), true), 1);
-  EXPECT_EQ(list.cursor_index, 1);
-  EXPECT_EQ(list.find_key(other.get(), true), -1) << "an equal object is not the same object";
-  EXPECT_EQ(list.cursor_index, -1);
-  EXPECT_EQ(list.find_key(target.get(), false), 2) << "by value the reference key is skipped";
-  EXPECT_EQ(list.find_key(make_char('a').get(), false), 0);
-  EXPECT_EQ(list.find_key(make_char('z').get(), false), -1);
+    EXPECT_EQ(list.find_key(target.get(), true), 1);
+    EXPECT_EQ(list.cursor_index, 1);
+    EXPECT_EQ(list.find_key(other.get(), true), -1) << "an equal object is not the same object";
+    EXPECT_EQ(list.cursor_index, -1);
+    EXPECT_EQ(list.find_key(target.get(), false), 2) << "by value the reference key is skipped";
+    EXPECT_EQ(list.find_key(make_char('a').get(), false), 0);
+    EXPECT_EQ(list.find_key(make_char('z').get(), false), -1);
 }
 
 TEST(ValueList, EqualityAndOrder) {
-  struct CASE {
-    const char* left;
-    const char* right;
-    bool equal;
-    bool less;
-  };
-  const CASE cases[] = {
-      {"", "", true, false},     {"", "a", false, true},    {"a", "", false, false},
-      {"ab", "ab", true, false}, {"ab", "ac", false, true}, {"ac", "ab", false, false},
-      {"ab", "abc", false, true}, {"abc", "ab", false, false}, {"b", "ab", false, false},
-  };
-  for (const CASE& c : cases) {
-    VALUE_LIST left;
-    VALUE_LIST right;
-    fill_chars(left, c.left);
-    fill_chars(right, c.right);
-    EXPECT_EQ(left.equals(&right), c.equal) << c.left << " == " << c.right;
-    bool less = !c.less;
-    EXPECT_EQ(left.less(&right, &less), nullptr);
-    EXPECT_EQ(less, c.less) << c.left << " < " << c.right;
-  }
-  VALUE_LIST chars;
-  VALUE_LIST strs;
-  fill_chars(chars, "a");
-  strs.append(make_str("a").get(), ASSIGN::VALUE);
-  bool less = false;
-  EXPECT_NE(chars.less(&strs, &less), nullptr) << "a char and a str have no order";
+    struct CASE {
+        const char* left;
+        const char* right;
+        bool equal;
+        bool less;
+    };
+    const CASE cases[] = {
+        {"", "", true, false},      {"", "a", false, true},      {"a", "", false, false},
+        {"ab", "ab", true, false},  {"ab", "ac", false, true},   {"ac", "ab", false, false},
+        {"ab", "abc", false, true}, {"abc", "ab", false, false}, {"b", "ab", false, false},
+    };
+    for (const CASE& c : cases) {
+        VALUE_LIST left;
+        VALUE_LIST right;
+        fill_chars(left, c.left);
+        fill_chars(right, c.right);
+        EXPECT_EQ(left.equals(&right), c.equal) << c.left << " == " << c.right;
+        bool less = !c.less;
+        EXPECT_EQ(left.less(&right, &less), nullptr);
+        EXPECT_EQ(less, c.less) << c.left << " < " << c.right;
+    }
+    VALUE_LIST chars;
+    VALUE_LIST strs;
+    fill_chars(chars, "a");
+    strs.append(make_str("a").get(), ASSIGN::VALUE);
+    bool less = false;
+    EXPECT_NE(chars.less(&strs, &less), nullptr) << "a char and a str have no order";
 }
 
 TEST(ValueList, AppendingAListToItselfCopiesWhatItHad) {
-  VALUE_LIST list;
-  fill_chars(list, "abc");
-  list.append_all(&list);
-  EXPECT_EQ(list.count, 6);
-  EXPECT_EQ(list_text(list), "abcabc");
-  EXPECT_TRUE(links_consistent(list));
-  // Copies, not the same objects.
-  EXPECT_NE(&list.head->value, &list.head->next->next->next->value);
+    VALUE_LIST list;
+    fill_chars(list, "abc");
+    list.append_all(&list);
+    EXPECT_EQ(list.count, 6);
+    EXPECT_EQ(list_text(list), "abcabc");
+    EXPECT_TRUE(links_consistent(list));
+    // Copies, not the same objects.
+    EXPECT_NE(&list.head->value, &list.head->next->next->next->value);
 
-  VALUE_LIST empty;
-  empty.append_all(&empty);
-  EXPECT_EQ(empty.count, 0);
+    VALUE_LIST empty;
+    empty.append_all(&empty);
+    EXPECT_EQ(empty.count, 0);
 }
 
 TEST(ValueList, AppendAllCopiesTheValueBehindAReference) {
-  OBJECT_PTR target = make_char('t');
-  VALUE_LIST source;
-  source.append(target.get(), ASSIGN::REFERENCE);
-  ASSERT_EQ(source.head->value.type, held_letter(TYPE_LETTER::REFERENCE));
-  VALUE_LIST list;
-  list.append_all(&source);
-  EXPECT_EQ(list.head->value.type, held_letter(TYPE_LETTER::CHAR));
-  EXPECT_EQ(list.head->value.char_value(), 't');
+    OBJECT_PTR target = make_char('t');
+    VALUE_LIST source;
+    source.append(target.get(), ASSIGN::REFERENCE);
+    ASSERT_EQ(source.head->value.type, held_letter(TYPE_LETTER::REFERENCE));
+    VALUE_LIST list;
+    list.append_all(&source);
+    EXPECT_EQ(list.head->value.type, held_letter(TYPE_LETTER::CHAR));
+    EXPECT_EQ(list.head->value.char_value(), 't');
 }
 
 TEST(ValueList, Reverse) {
-  VALUE_LIST one;
-  fill_chars(one, "a");
-  const char* ignored;
-  (void)one.at(0, &ignored);
-  one.reverse();
-  EXPECT_EQ(one.cursor_index, 0) << "a one-element list keeps its cursor";
+    VALUE_LIST one;
+    fill_chars(one, "a");
+    const char* ignored;
+    (void)one.at(0, &ignored);
+    one.reverse();
+    EXPECT_EQ(one.cursor_index, 0) << "a one-element list keeps its cursor";
 
-  VALUE_LIST list;
-  fill_chars(list, "abcd");
-  (void)list.at(1, &ignored);
-  list.reverse();
-  EXPECT_EQ(list_text(list), "dcba");
-  EXPECT_EQ(list.cursor_index, -1);
-  EXPECT_TRUE(links_consistent(list));
+    VALUE_LIST list;
+    fill_chars(list, "abcd");
+    (void)list.at(1, &ignored);
+    list.reverse();
+    EXPECT_EQ(list_text(list), "dcba");
+    EXPECT_EQ(list.cursor_index, -1);
+    EXPECT_TRUE(links_consistent(list));
 }
 
 TEST(ValueList, SortByKeysAscendingAndDescending) {
-  struct CASE {
-    const char* before;
-    bool ascending;
-    const char* after;
-  };
-  const CASE cases[] = {{"dbca", true, "abcd"}, {"dbca", false, "dcba"}, {"ba", true, "ab"}};
-  for (const CASE& c : cases) {
-    VALUE_LIST list;
-    fill_chars(list, c.before);
-    const char* ignored;
-    (void)list.at(1, &ignored);
-    std::vector<OBJECT*> keys;
-    for (VALUE_LIST_NODE& node : list) keys.push_back(&node.value);
-    EXPECT_EQ(list.sort(keys.data(), c.ascending), nullptr);
-    EXPECT_EQ(list_text(list), c.after);
-    EXPECT_EQ(list.cursor_index, -1);
-    EXPECT_TRUE(links_consistent(list));
-  }
+    struct CASE {
+        const char* before;
+        bool ascending;
+        const char* after;
+    };
+    const CASE cases[] = {{"dbca", true, "abcd"}, {"dbca", false, "dcba"}, {"ba", true, "ab"}};
+    for (const CASE& c : cases) {
+        VALUE_LIST list;
+        fill_chars(list, c.before);
+        const char* ignored;
+        (void)list.at(1, &ignored);
+        std::vector<OBJECT*> keys;
+        for (VALUE_LIST_NODE& node : list) keys.push_back(&node.value);
+        EXPECT_EQ(list.sort(keys.data(), c.ascending), nullptr);
+        EXPECT_EQ(list_text(list), c.after);
+        EXPECT_EQ(list.cursor_index, -1);
+        EXPECT_TRUE(links_consistent(list));
+    }
 }
 
 TEST(ValueList, SortOfIncomparableKeysStillRelinksAPermutation) {
-  VALUE_LIST list;
-  list.append(make_char('b').get(), ASSIGN::VALUE);
-  list.append(make_str("a").get(), ASSIGN::VALUE);
-  list.append(make_char('a').get(), ASSIGN::VALUE);
-  std::vector<OBJECT*> keys;
-  for (VALUE_LIST_NODE& node : list) keys.push_back(&node.value);
-  const char* message = list.sort(keys.data(), true);
-  ASSERT_NE(message, nullptr);
-  EXPECT_STREQ(message, "incompatible types");
-  std::string text = list_text(list);
-  std::sort(text.begin(), text.end());
-  EXPECT_EQ(text, "aab");
-  EXPECT_EQ(list.count, 3);
-  EXPECT_TRUE(links_consistent(list));
+    VALUE_LIST list;
+    list.append(make_char('b').get(), ASSIGN::VALUE);
+    list.append(make_str("a").get(), ASSIGN::VALUE);
+    list.append(make_char('a').get(), ASSIGN::VALUE);
+    std::vector<OBJECT*> keys;
+    for (VALUE_LIST_NODE& node : list) keys.push_back(&node.value);
+    const char* message = list.sort(keys.data(), true);
+    ASSERT_NE(message, nullptr);
+    EXPECT_STREQ(message, "incompatible types");
+    std::string text = list_text(list);
+    std::sort(text.begin(), text.end());
+    EXPECT_EQ(text, "aab");
+    EXPECT_EQ(list.count, 3);
+    EXPECT_TRUE(links_consistent(list));
 }
 
 TEST(ValueList, SetAtReplacesTheValueInTheSameElement) {
-  VALUE_LIST list;
-  fill_chars(list, "ab");
-  OBJECT* element = list.head->next->value.follow_one_link();
-  EXPECT_EQ(list.set_at(1, make_str("new").get(), ASSIGN::VALUE), nullptr);
-  EXPECT_EQ(&list.head->next->value, element);
-  EXPECT_EQ(element->type, held_letter(TYPE_LETTER::STR));
-  EXPECT_EQ(text_of(element), "new");
-  EXPECT_EQ(element->scope_variable, 0) << "the variable mark is only held during the assignment";
+    VALUE_LIST list;
+    fill_chars(list, "ab");
+    OBJECT* element = list.head->next->value.follow_one_link();
+    EXPECT_EQ(list.set_at(1, make_str("new").get(), ASSIGN::VALUE), nullptr);
+    EXPECT_EQ(&list.head->next->value, element);
+    EXPECT_EQ(element->type, held_letter(TYPE_LETTER::STR));
+    EXPECT_EQ(text_of(element), "new");
+    EXPECT_EQ(element->scope_variable, 0) << "the variable mark is only held during the assignment";
 }
 
 TEST(ValueList, AliasIntoAnElementIsAllowed) {
-  OBJECT_PTR target = make_char('t');
-  target->scope_variable = 1;
-  VALUE_LIST list;
-  fill_chars(list, "a");
-  EXPECT_EQ(list.set_at(0, target.get(), ASSIGN::ALIAS), nullptr);
-  EXPECT_EQ(list.head->value.type, held_letter(TYPE_LETTER::ALIAS));
-  EXPECT_EQ(list.head->value.scope_variable, 0);
+    OBJECT_PTR target = make_char('t');
+    target->scope_variable = 1;
+    VALUE_LIST list;
+    fill_chars(list, "a");
+    EXPECT_EQ(list.set_at(0, target.get(), ASSIGN::ALIAS), nullptr);
+    EXPECT_EQ(list.head->value.type, held_letter(TYPE_LETTER::ALIAS));
+    EXPECT_EQ(list.head->value.scope_variable, 0);
 }
 
 // A list nested far deeper than the native stack could follow recursively.
 OBJECT_PTR nested_list(int depth) {
-  OBJECT_PTR outer(new OBJECT(TYPE_LETTER::LIST));
-  OBJECT* level = outer.get();
-  for (int i = 0; i < depth; ++i) {
-    OBJECT_PTR inner(new OBJECT(TYPE_LETTER::LIST));
-    level->data.list->append(inner.get(), ASSIGN::MOVE);  // moved in: no copy of the depth
-    level = level->data.list->head->value.follow_one_link();
-  }
-  level->data.list->append(make_char('x').get(), ASSIGN::VALUE);
-  return outer;
+    OBJECT_PTR outer(new OBJECT(TYPE_LETTER::LIST));
+    OBJECT* level = outer.get();
+    for (int i = 0; i < depth; ++i) {
+        OBJECT_PTR inner(new OBJECT(TYPE_LETTER::LIST));
+        level->data.list->append(inner.get(), ASSIGN::MOVE);  // moved in: no copy of the depth
+        level = level->data.list->head->value.follow_one_link();
+    }
+    level->data.list->append(make_char('x').get(), ASSIGN::VALUE);
+    return outer;
 }
 
 TEST(ValueList, DeeplyNestedListsAreReleasedWithoutRecursion) {
-  OBJECT_PTR deep = nested_list(200000);
-  deep.reset();  // a recursive release would overflow the stack here
-  VALUE_LIST list;
-  OBJECT_PTR again = nested_list(200000);
-  list.append(again.get(), ASSIGN::MOVE);
-  list.clear();
-  EXPECT_EQ(list.count, 0);
+    OBJECT_PTR deep = nested_list(200000);
+    deep.reset();  // a recursive release would overflow the stack here
+    VALUE_LIST list;
+    OBJECT_PTR again = nested_list(200000);
+    list.append(again.get(), ASSIGN::MOVE);
+    list.clear();
+    EXPECT_EQ(list.count, 0);
 }
 
 TEST(ValueList, DeeplyNestedEqualityStopsWithStackOverflow) {
-  OBJECT_PTR a = nested_list(NESTING_GUARD::limit * 4);
-  OBJECT_PTR b = nested_list(NESTING_GUARD::limit * 4);
-  try {
-    a->data.list->equals(b->data.list);
-    FAIL() << "no error";
-  } catch (const ERROR& error) {
-    EXPECT_STREQ(error.message.text(), "Stack overflow");
-  }
-  // Shallow values still compare after the error.
-  OBJECT_PTR c = nested_list(3);
-  OBJECT_PTR d = nested_list(3);
-  EXPECT_TRUE(c->data.list->equals(d->data.list));
+    OBJECT_PTR a = nested_list(NESTING_GUARD::limit * 4);
+    OBJECT_PTR b = nested_list(NESTING_GUARD::limit * 4);
+    try {
+        a->data.list->equals(b->data.list);
+        FAIL() << "no error";
+    } catch (const ERROR& error) {
+        EXPECT_STREQ(error.message.text(), "Stack overflow");
+    }
+    // Shallow values still compare after the error.
+    OBJECT_PTR c = nested_list(3);
+    OBJECT_PTR d = nested_list(3);
+    EXPECT_TRUE(c->data.list->equals(d->data.list));
 }
 
 TEST(ValueList, DeeplyNestedCopyAndOrderStopWithStackOverflow) {
-  OBJECT_PTR deep = nested_list(NESTING_GUARD::limit * 4);
-  try {
-    OBJECT copy(deep.get(), ASSIGN::VALUE);
-    FAIL() << "no error";
-  } catch (const ERROR& error) {
-    EXPECT_STREQ(error.message.text(), "Stack overflow");
-  }
-  OBJECT_PTR other = nested_list(NESTING_GUARD::limit * 4);
-  bool less = false;
-  try {
-    (void)deep->data.list->less(other->data.list, &less);
-    FAIL() << "no error";
-  } catch (const ERROR& error) {
-    EXPECT_STREQ(error.message.text(), "Stack overflow");
-  }
-  // A value well inside the limit is copied whole.
-  OBJECT_PTR shallow = nested_list(NESTING_GUARD::limit / 4);
-  OBJECT copy(shallow.get(), ASSIGN::VALUE);
-  EXPECT_EQ(copy.type, held_letter(TYPE_LETTER::LIST));
+    OBJECT_PTR deep = nested_list(NESTING_GUARD::limit * 4);
+    try {
+        OBJECT copy(deep.get(), ASSIGN::VALUE);
+        FAIL() << "no error";
+    } catch (const ERROR& error) {
+        EXPECT_STREQ(error.message.text(), "Stack overflow");
+    }
+    OBJECT_PTR other = nested_list(NESTING_GUARD::limit * 4);
+    bool less = false;
+    try {
+        (void)deep->data.list->less(other->data.list, &less);
+        FAIL() << "no error";
+    } catch (const ERROR& error) {
+        EXPECT_STREQ(error.message.text(), "Stack overflow");
+    }
+    // A value well inside the limit is copied whole.
+    OBJECT_PTR shallow = nested_list(NESTING_GUARD::limit / 4);
+    OBJECT copy(shallow.get(), ASSIGN::VALUE);
+    EXPECT_EQ(copy.type, held_letter(TYPE_LETTER::LIST));
 }
 
 }  // namespace

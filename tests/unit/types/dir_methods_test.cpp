@@ -52,7 +52,8 @@ TEST(DirMethods, ChangesRefusedDuringIteration) {
         std::string name(key, std::strlen(key) - 1);
         EXPECT_EQ(procedure(key, d.get(), nullptr), "dir:" + name + " infeasible during iteration");
     }
-    EXPECT_EQ(procedure("move" SIGNATURE_SEPARATOR_TEXT "dir;" SIGNATURE_SEPARATOR_TEXT, d.get(), other.get()), "dir:move infeasible during iteration");
+    EXPECT_EQ(procedure("move" SIGNATURE_SEPARATOR_TEXT "dir;" SIGNATURE_SEPARATOR_TEXT, d.get(), other.get()),
+              "dir:move infeasible during iteration");
     EXPECT_EQ(procedure("copy" SIGNATURE_SEPARATOR_TEXT "dir;" SIGNATURE_SEPARATOR_TEXT, d.get(), other.get()), "");
     d->data.dir->iteration_count = 0;
     EXPECT_TRUE(scratch.exists("d"));
@@ -64,7 +65,8 @@ TEST(DirMethods, UnknownKeysGoOn) {
     auto d = dir_value("x");
     TREE_NODE node("call", nullptr, -1, 1, 1);
     CALL_ARGS args;
-    for (const char* key : {"remove" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, "list" SIGNATURE_SEPARATOR_TEXT, "size" SIGNATURE_SEPARATOR_TEXT}) {
+    for (const char* key : {"remove" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT,
+                            "list" SIGNATURE_SEPARATOR_TEXT, "size" SIGNATURE_SEPARATOR_TEXT}) {
         args.key = key;
         EXPECT_FALSE(builtin_dir_procedures(&node, &args, CALL_ARG(d.get(), PASS::VARIABLE, false))) << key;
     }

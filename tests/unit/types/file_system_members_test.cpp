@@ -77,10 +77,12 @@ std::string procedure(const char* key, OBJECT* receiver, OBJECT* argument, PASS 
 TEST(FileMembers, UnknownKeysAreLeftToTheHandler) {
     auto f = file_value("x");
     MEMBER_CALL call("open" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT, nullptr);
-    EXPECT_FALSE(file_system_functions(&call.node, &call.args, &call.results, CALL_ARG(f.get(), PASS::VARIABLE, false)));
+    EXPECT_FALSE(
+        file_system_functions(&call.node, &call.args, &call.results, CALL_ARG(f.get(), PASS::VARIABLE, false)));
     EXPECT_FALSE(file_system_procedures(&call.node, &call.args, CALL_ARG(f.get(), PASS::VARIABLE, false)));
     MEMBER_CALL longer("exists" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, nullptr);
-    EXPECT_FALSE(file_system_functions(&longer.node, &longer.args, &longer.results, CALL_ARG(f.get(), PASS::VARIABLE, false)));
+    EXPECT_FALSE(
+        file_system_functions(&longer.node, &longer.args, &longer.results, CALL_ARG(f.get(), PASS::VARIABLE, false)));
 }
 
 TEST(FileMembers, ExistsSizeAndCompare) {
@@ -103,13 +105,14 @@ TEST(FileMembers, ExistsSizeAndCompare) {
         const char* other;
         const char* result;  // or the message's file name with a leading '!'
     };
-    const CASE cases[] = {{"same", "true"}, {"a", "true"}, {"prefix", "false"}, {"empty", "false"},
-                          {"!missing", ""}, {"!folder", ""}};
+    const CASE cases[] = {{"same", "true"},   {"a", "true"},    {"prefix", "false"},
+                          {"empty", "false"}, {"!missing", ""}, {"!folder", ""}};
     for (const CASE& c : cases) {
         bool fails = c.other[0] == '!';
         std::string name = fails ? c.other + 1 : c.other;
         auto other = file_value(scratch.path(name));
-        std::string message = function("cmp" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, a.get(), other.get(), &value);
+        std::string message =
+            function("cmp" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, a.get(), other.get(), &value);
         if (fails) {
             EXPECT_EQ(message, "Function 'file:cmp': File '" + scratch.path(name) + "' does not exist");
         } else {
@@ -130,7 +133,8 @@ TEST(FileMembers, SizeIsSixtyFourBit) {
     std::fclose(file);
     auto big = file_value(scratch.path("big"));
     MEMBER_CALL call("size" SIGNATURE_SEPARATOR_TEXT, nullptr);
-    ASSERT_TRUE(file_system_functions(&call.node, &call.args, &call.results, CALL_ARG(big.get(), PASS::VARIABLE, false)));
+    ASSERT_TRUE(
+        file_system_functions(&call.node, &call.args, &call.results, CALL_ARG(big.get(), PASS::VARIABLE, false)));
     ASSERT_EQ(call.results.count, 1);
     OBJECT five_billion(TYPE_LETTER::INT);
     (void)object_from_text(&five_billion, "5000000000");
@@ -140,8 +144,10 @@ TEST(FileMembers, SizeIsSixtyFourBit) {
 TEST(FileMembers, EmptyValuesAndArguments) {
     auto empty = file_value("");
     auto named = file_value("/tmp/zelno-never-made-file");
-    EXPECT_EQ(function("exists" SIGNATURE_SEPARATOR_TEXT, empty.get(), nullptr), "Function 'file:exists': Object is empty");
-    EXPECT_EQ(procedure("remove" SIGNATURE_SEPARATOR_TEXT, empty.get(), nullptr), "Procedure 'file:remove': Object is empty");
+    EXPECT_EQ(function("exists" SIGNATURE_SEPARATOR_TEXT, empty.get(), nullptr),
+              "Function 'file:exists': Object is empty");
+    EXPECT_EQ(procedure("remove" SIGNATURE_SEPARATOR_TEXT, empty.get(), nullptr),
+              "Procedure 'file:remove': Object is empty");
     EXPECT_EQ(function("cmp" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, named.get(), empty.get()),
               "Function 'file:cmp': 1-th argument is empty");
     EXPECT_EQ(procedure("copy" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, named.get(), empty.get()),
@@ -200,10 +206,12 @@ TEST(FileMembers, ConstantReceiversMayBeCopiedButNotChanged) {
     auto a = file_value(scratch.path("a"));
     auto copy = file_value(scratch.path("copy"));
     for (const char* key : {"remove" SIGNATURE_SEPARATOR_TEXT, "make" SIGNATURE_SEPARATOR_TEXT})
-        EXPECT_EQ(procedure(key, a.get(), nullptr, PASS::CONSTANT_RESULT),
-                  std::string("file:") + std::string(key, std::strlen(key) - 1) +
-                      " infeasible for constant function result");
-    EXPECT_EQ(procedure("copy" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, a.get(), copy.get(), PASS::CONSTANT_RESULT), "");
+        EXPECT_EQ(
+            procedure(key, a.get(), nullptr, PASS::CONSTANT_RESULT),
+            std::string("file:") + std::string(key, std::strlen(key) - 1) + " infeasible for constant function result");
+    EXPECT_EQ(procedure("copy" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, a.get(), copy.get(),
+                        PASS::CONSTANT_RESULT),
+              "");
     EXPECT_TRUE(scratch.exists("a"));
     EXPECT_EQ(scratch.content("copy"), "data");
 }
@@ -214,7 +222,8 @@ TEST(FileMembers, NotWhileIterated) {
     auto a = file_value(scratch.path("a"));
     auto copy = file_value(scratch.path("copy"));
     a->data.file->iteration_count = 1;
-    EXPECT_EQ(procedure("remove" SIGNATURE_SEPARATOR_TEXT, a.get(), nullptr), "file:remove infeasible during iteration");
+    EXPECT_EQ(procedure("remove" SIGNATURE_SEPARATOR_TEXT, a.get(), nullptr),
+              "file:remove infeasible during iteration");
     EXPECT_EQ(procedure("copy" SIGNATURE_SEPARATOR_TEXT "file;" SIGNATURE_SEPARATOR_TEXT, a.get(), copy.get()), "");
     a->data.file->iteration_count = 0;
     EXPECT_TRUE(scratch.exists("a"));

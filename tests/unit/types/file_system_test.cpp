@@ -72,8 +72,7 @@ TEST(ListDirectory, FilesComeBeforeDirectories) {
     scratch.folder("d2");
     scratch.file("f2", "");
     std::string names = listing(scratch.root, "*", LISTED_ENTRIES::BOTH);
-    EXPECT_TRUE(names == "f1 f2 d1 d2" || names == "f1 f2 d2 d1" || names == "f2 f1 d1 d2" ||
-                names == "f2 f1 d2 d1")
+    EXPECT_TRUE(names == "f1 f2 d1 d2" || names == "f1 f2 d2 d1" || names == "f2 f1 d1 d2" || names == "f2 f1 d2 d1")
         << names;
 }
 
