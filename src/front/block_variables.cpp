@@ -2,10 +2,13 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/error.h"
 #include "front/front_services.h"
+#include "front/scope_data.h"
 #include "front/scope_lookup.h"
 #include "front/tree_node.h"
 #include "object/instance.h"
@@ -66,15 +69,44 @@ std::string shown_name(const char* text) {
     return shown;
 }
 
+// The letter of a variable declared with a built-in type name, by name.
+// Every routine call allocates its variables: one lookup here replaces the
+// comparisons with each reserved name.
+using BUILTIN_LETTERS = std::unordered_map<std::string_view, TYPE_LETTER>;
+
+BUILTIN_LETTERS& builtin_letters() {
+    static BUILTIN_LETTERS letters;
+    return letters;
+}
+
+void enter_builtin_letter(const char* text) {
+    if (is_type_word(text)) return;
+    TREE_NODE name(text, nullptr, -1, 0, 0);
+    builtin_letters().emplace(text, name.type_keyword_letter());
+}
+
+// Whether the node names a built-in type that a variable can have (not a
+// type word such as "func"), with that type's letter.
+bool builtin_variable_letter(const TREE_NODE* type_node, TYPE_LETTER& letter) {
+    static const bool filled = (for_each_reserved_type_text(enter_builtin_letter), true);
+    (void)filled;
+    if (type_node->text == nullptr || !type_node->is_plain_name()) return false;
+    auto found = builtin_letters().find(std::string_view(type_node->text));
+    if (found == builtin_letters().end()) return false;
+    letter = found->second;
+    return true;
+}
+
 void allocate_one(TREE_NODE* body, TREE_NODE* name) {
     TREE_NODE* declaration = declaration_of(name);
     TREE_NODE* type_node = declaration ? declaration->left : nullptr;
     OBJECT* object;
+    TYPE_LETTER letter;
     if (type_node != nullptr && type_node->definition != nullptr) {
         object = push_variable_object(name, TYPE_LETTER::INSTANCE);
         give_prototype_members(object, type_node->definition);
-    } else if (type_node != nullptr && is_builtin_type_name(type_node) && !is_type_word(type_node->text)) {
-        object = push_variable_object(name, type_node->type_keyword_letter());
+    } else if (type_node != nullptr && builtin_variable_letter(type_node, letter)) {
+        object = push_variable_object(name, letter);
     } else {
         std::string type_name = shown_name(type_node ? type_node->text : "");
         raise_error(body, ROUTINE_KIND::NONE, nullptr, object_message_format("dattypnicall", type_name.c_str()),

@@ -116,6 +116,12 @@ bool is_reserved_type_text(const char* text) {
     return std::strcmp(text, "graph") == 0 || std::strcmp(text, "any2") == 0;
 }
 
+void for_each_reserved_type_text(void (*visit)(const char* text)) {
+    for (int i = 0; reserved_type_names[i][0] != 0; i++) visit(reserved_type_names[i]);
+    visit("graph");
+    visit("any2");
+}
+
 bool is_builtin_type_name(TREE_NODE* name) {
     return name != nullptr && name->is_plain_name() && is_reserved_type_text(name->text);
 }

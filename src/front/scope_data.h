@@ -59,5 +59,7 @@ TREE_NODE* last_sequence_element(TREE_NODE* definition);
 bool is_builtin_type_name(TREE_NODE* name);
 // The same test on a bare text.
 bool is_reserved_type_text(const char* text);
+// Calls `visit` with every reserved type name.
+void for_each_reserved_type_text(void (*visit)(const char* text));
 // A plain name that is true, false or this.
 bool is_builtin_constant_name(TREE_NODE* name);
