@@ -130,7 +130,7 @@ void OBJECT::unlink_from_target() {
     next_referrer = nullptr;
 }
 
-void OBJECT::detach_referrers() {
+void OBJECT::detach_all_referrers() {
     OBJECT** heads[3] = {&first_reference, &first_alias, &first_call_alias};
     for (OBJECT** head : heads) {
         // Resetting a referrer takes it out of this list; its successor is

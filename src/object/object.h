@@ -204,7 +204,13 @@ public:
     void add_alias(OBJECT* referrer);
     void add_call_alias(OBJECT* referrer);
     void unlink_from_target();
-    void detach_referrers();
+    // Resets every link to this object and takes this object out of its
+    // target's list. Most objects that die have neither: they skip the call.
+    void detach_referrers() {
+        if (first_reference != nullptr || first_alias != nullptr || first_call_alias != nullptr ||
+            prev_referrer != nullptr)
+            detach_all_referrers();
+    }
     bool has_typed_referrer() const;
 
     // The three rules by which operations resolve links.
@@ -226,6 +232,7 @@ public:
 
 private:
     void bind(OBJECT* source, ASSIGN assignment_mode);
+    void detach_all_referrers();
     void discard_partial_value();
     void set_scalar(std::intptr_t value) { data.scalar = (static_cast<std::uintptr_t>(value) << 8) | 1u; }
 };
