@@ -49,12 +49,7 @@ void run(TREE_NODE* node, CALL_ARG receiver) {
 }
 
 void set_from_code(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_exists(node, receiver));
-    OBJECT* value = designated_value(receiver);
-    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_defined(node, value));
-    // A released argument has no code to take.
-    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_arg_defined(args, 0));
-    check_mutable(node, receiver, "code", args->key.text(), true);
+    OBJECT* value = replaced_receiver(node, args, receiver, procedure_name, "code");
     CODE_VALUE* source = argument_value(args, 0)->data.code;
     CODE_VALUE* target = value->data.code;
     if (source == target) return;

@@ -63,12 +63,7 @@ bool builtin_error_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resu
 bool builtin_error_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name = display_name("error", args->key.text(), false);
     if (!key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) return false;
-    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_exists(node, receiver));
-    OBJECT* value = designated_value(receiver);
-    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_defined(node, value));
-    // A released argument has no text to take.
-    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_arg_defined(args, 0));
-    check_mutable(node, receiver, "error", args->key.text(), true);
+    OBJECT* value = replaced_receiver(node, args, receiver, procedure_name, "error");
     place_error(node, value->data.error, argument_value(args, 0)->data.str->text);
     return true;
 }

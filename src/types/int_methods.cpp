@@ -121,13 +121,8 @@ bool builtin_int_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* result
 bool builtin_int_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name = display_name("int", args->key.text(), false);
     if (!key_is(args, SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) return false;
-    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_exists(node, receiver));
-    OBJECT* value = designated_value(receiver);
-    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_defined(node, value));
-    // A released argument has no value to copy; an empty one empties the
-    // receiver.
-    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_arg_defined(args, 0));
-    check_mutable(node, receiver, "int", args->key.text(), true);
+    // An empty argument empties the receiver.
+    OBJECT* value = replaced_receiver(node, args, receiver, procedure_name, "int");
     // A refusal of the assignment leaves the receiver as it was.
     (void)value->assign_value(argument_value(args, 0));
     return true;

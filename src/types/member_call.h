@@ -5,13 +5,12 @@
 // method repeats live here once.
 #pragma once
 
-#include <cstring>
-
 #include "base/error.h"
 #include "eval/call_args.h"
 #include "eval/object_checks.h"
 #include "front/tree_node.h"
 #include "object/object.h"
+#include "types/method_frame.h"
 
 struct MEMBER_CALL {
     TREE_NODE* node;
@@ -39,9 +38,3 @@ struct MEMBER_CALL {
     // The value of argument i as the argument checks see it.
     OBJECT* arg(int i) const { return argument_value(args, i); }
 };
-
-// Key matching: the whole key, or its beginning.
-inline bool key_is(const CALL_ARGS* args, const char* text) {
-    return args->key.equals(text, static_cast<int>(std::strlen(text)));
-}
-inline bool key_starts(const CALL_ARGS* args, const char* text) { return args->key.starts_with(text); }

@@ -8,6 +8,8 @@
 #include "base/error.h"
 #include "base/string.h"
 #include "eval/call_args.h"
+#include "eval/object_checks.h"
+#include "front/display.h"
 #include "object/object.h"
 
 // The routine kind of a handler's errors: the kind word "Function" or
@@ -32,4 +34,18 @@ inline OBJECT* designated_value(CALL_ARG argument) { return argument.object->fol
 template <class NODE>
 void raise_failure(const NODE* node, ROUTINE_KIND routine_kind, const STRING& name, const char* failure) {
     if (failure != nullptr) raise_error(node, routine_kind, name.text(), failure, ERROR_KIND::SYSTEM);
+}
+
+// The receiver of a procedure that gives it the value of argument 0 (the
+// constructor form `x.(v)`), after the checks in their order: the receiver
+// exists and has a value, the argument has one, the receiver may change.
+inline OBJECT* replaced_receiver(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, const STRING& name,
+                                 const char* type_name) {
+    raise_failure(node, PROCEDURE_ERROR, name, check_object_exists(node, receiver));
+    OBJECT* value = designated_value(receiver);
+    raise_failure(node, PROCEDURE_ERROR, name, check_object_defined(node, value));
+    // A released argument has nothing to give.
+    raise_failure(node, PROCEDURE_ERROR, name, check_arg_defined(args, 0));
+    check_mutable(node, receiver, type_name, args->key.text(), true);
+    return value;
 }

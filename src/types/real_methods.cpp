@@ -71,13 +71,8 @@ int precision_argument(TREE_NODE* node, CALL_ARGS* args) {
 }
 
 void set_from_real(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    raise_procedure(node, check_object_exists(node, receiver));
-    OBJECT* value = designated_value(receiver);
-    raise_procedure(node, check_object_defined(node, value));
-    // A released argument has no value to copy; an empty one empties the
-    // receiver.
-    raise_procedure(node, check_arg_defined(args, 0));
-    check_mutable(node, receiver, "real", args->key.text(), true);
+    // An empty argument empties the receiver.
+    OBJECT* value = replaced_receiver(node, args, receiver, procedure_name, "real");
     raise_procedure(node, value->assign_value(argument_value(args, 0)));
 }
 
