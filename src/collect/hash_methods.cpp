@@ -20,6 +20,15 @@ namespace {
 STRING function_name;
 STRING procedure_name;
 
+// Argument i in the form a key is stored in, and whether the hash holds it.
+bool stored_key_present(const METHOD_CALL& call, VALUE_HASH* hash, int i, OBJECT*& key, ASSIGN& key_mode) {
+    stored_form(call, i, false, key, key_mode);
+    const char* message = nullptr;
+    bool present = hash->contains(key, key_mode == ASSIGN::REFERENCE, &message);
+    call.check(message);
+    return present;
+}
+
 // Enters the (key, value) argument pairs; a key already present, also one
 // entered by the same call, is refused.
 void add_pairs(const METHOD_CALL& call, VALUE_HASH* hash) {
@@ -27,11 +36,8 @@ void add_pairs(const METHOD_CALL& call, VALUE_HASH* hash) {
     for (int i = 0; i < call.args->count; i += 2) {
         OBJECT* key;
         ASSIGN key_mode;
-        stored_form(call, i, false, key, key_mode);
+        if (stored_key_present(call, hash, i, key, key_mode)) call.fail_message("schmehdef");
         const char* message = nullptr;
-        bool present = hash->contains(key, key_mode == ASSIGN::REFERENCE, &message);
-        call.check(message);
-        if (present) call.fail_message("schmehdef");
         OBJECT* value;
         ASSIGN value_mode;
         stored_form(call, i + 1, false, value, value_mode);
@@ -76,12 +82,9 @@ void value_links(const METHOD_CALL& call, RESULT_LIST* results) {
         call.check(check_arg_defined(call.args, i));
         OBJECT* key;
         ASSIGN key_mode;
-        stored_form(call, i, false, key, key_mode);
-        const char* message = nullptr;
-        bool present = hash->contains(key, key_mode == ASSIGN::REFERENCE, &message);
-        call.check(message);
-        if (!present) {
+        if (!stored_key_present(call, hash, i, key, key_mode)) {
             call.check_not_iterated();
+            const char* message = nullptr;
             OBJECT empty(TYPE_LETTER::ANY);
             hash->insert(key, key_mode, &empty, ASSIGN::VALUE, &message);
             call.check(message);

@@ -224,6 +224,14 @@ COPY_OUTCOME copy_level(const std::string& source, const std::string& target, in
     return COPY_OUTCOME{};
 }
 
+// Why a directory operation cannot start on the path: none named, or no
+// directory there; null when it can.
+const char* directory_failure(const STRING& path) {
+    if (path.empty()) return message_text("vermusini");
+    if (!is_directory(path)) return message_with("verexinic", path.text());
+    return nullptr;
+}
+
 }  // namespace
 
 bool is_directory(const STRING& path) { return is_directory(path.text()); }
@@ -256,15 +264,7 @@ void list_directory_entries(const STRING& path, const char* pattern, LISTED_ENTR
 }
 
 bool dir_remove(const STRING& path, const char*& message) {
-    message = nullptr;
-    if (path.empty()) {
-        message = message_text("vermusini");
-        return false;
-    }
-    if (!is_directory(path)) {
-        message = message_with("verexinic", path.text());
-        return false;
-    }
+    if ((message = directory_failure(path)) != nullptr) return false;
     std::string named = without_trailing_slashes(path.text());
     if (is_symbolic_link(named)) {
         if (unlink(named.c_str()) == 0) return true;
@@ -278,15 +278,7 @@ bool dir_remove(const STRING& path, const char*& message) {
 void remove_directory_tree(const STRING& path, const char*& message) { message = remove_tree(path.text(), 0); }
 
 bool dir_move(STRING& path, const char* target, const char*& message) {
-    message = nullptr;
-    if (path.empty()) {
-        message = message_text("vermusini");
-        return false;
-    }
-    if (!is_directory(path)) {
-        message = message_with("verexinic", path.text());
-        return false;
-    }
+    if ((message = directory_failure(path)) != nullptr) return false;
     if ((message = target_taken(target)) != nullptr) return false;
     if (std::rename(path.text(), target) != 0) return false;
     path = target;
@@ -307,15 +299,7 @@ bool dir_make(const STRING& path, const char*& message) {
 }
 
 int64_t dir_size(const STRING& path, const char*& message) {
-    message = nullptr;
-    if (path.empty()) {
-        message = message_text("vermusini");
-        return 0;
-    }
-    if (!is_directory(path)) {
-        message = message_with("verexinic", path.text());
-        return 0;
-    }
+    if ((message = directory_failure(path)) != nullptr) return 0;
     STRING_LIST files;
     list_directory_tree(path, "*", LISTED_ENTRIES::FILES, files);
     int64_t total = 0;
