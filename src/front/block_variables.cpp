@@ -17,29 +17,6 @@
 
 namespace {
 
-// The names of a body's block variables. Every block run needs such a list:
-// the vectors are kept for reuse instead of being allocated each time.
-class NAME_LIST {
-public:
-    NAME_LIST() {
-        if (!spares.empty()) {
-            names.swap(spares.back());
-            spares.pop_back();
-        }
-        names.clear();
-    }
-    ~NAME_LIST() { spares.push_back(std::move(names)); }
-    NAME_LIST(const NAME_LIST&) = delete;
-    NAME_LIST& operator=(const NAME_LIST&) = delete;
-
-    std::vector<TREE_NODE*> names;
-
-private:
-    static std::vector<std::vector<TREE_NODE*>> spares;
-};
-
-std::vector<std::vector<TREE_NODE*>> NAME_LIST::spares;
-
 // The declaration that a block variable's name belongs to: a blank-operator
 // declaration, or a parameter declaration ":$" of a routine head.
 TREE_NODE* declaration_of(TREE_NODE* name) {
@@ -97,18 +74,38 @@ bool builtin_variable_letter(const TREE_NODE* type_node, TYPE_LETTER& letter) {
     return true;
 }
 
-void allocate_one(TREE_NODE* body, TREE_NODE* name) {
+VARIABLE_PLAN plan_of(TREE_NODE* name) {
     TREE_NODE* declaration = declaration_of(name);
     TREE_NODE* type_node = declaration ? declaration->left : nullptr;
+    VARIABLE_PLAN plan{name, type_node, nullptr, TYPE_LETTER::NONE};
+    if (type_node != nullptr && type_node->definition != nullptr)
+        plan.type_definition = type_node->definition;
+    else if (type_node != nullptr)
+        (void)builtin_variable_letter(type_node, plan.letter);
+    return plan;
+}
+
+// The body's allocation plan; null for a node that is no body.
+const std::vector<VARIABLE_PLAN>* variable_plan(TREE_NODE* body) {
+    if (body == nullptr || body->scope == nullptr) return nullptr;
+    SCOPE_DATA& scope = *body->scope;
+    if (!scope.plan_made) {
+        scope.variable_plan.clear();
+        for (const auto& entry : scope.block_variables) scope.variable_plan.push_back(plan_of(entry.value));
+        scope.plan_made = true;
+    }
+    return &scope.variable_plan;
+}
+
+void allocate_one(TREE_NODE* body, const VARIABLE_PLAN& plan) {
     OBJECT* object;
-    TYPE_LETTER letter;
-    if (type_node != nullptr && type_node->definition != nullptr) {
-        object = push_variable_object(name, TYPE_LETTER::INSTANCE);
-        give_prototype_members(object, type_node->definition);
-    } else if (type_node != nullptr && builtin_variable_letter(type_node, letter)) {
-        object = push_variable_object(name, letter);
+    if (plan.type_definition != nullptr) {
+        object = push_variable_object(plan.name, TYPE_LETTER::INSTANCE);
+        give_prototype_members(object, plan.type_definition);
+    } else if (plan.letter != TYPE_LETTER::NONE) {
+        object = push_variable_object(plan.name, plan.letter);
     } else {
-        std::string type_name = shown_name(type_node ? type_node->text : "");
+        std::string type_name = shown_name(plan.type_node ? plan.type_node->text : "");
         raise_error(body, ROUTINE_KIND::NONE, nullptr, object_message_format("dattypnicall", type_name.c_str()),
                     ERROR_KIND::SYSTEM);
     }
@@ -143,34 +140,32 @@ OBJECT* current_variable_object(TREE_NODE* name) {
 }
 
 void allocate_block_variables(TREE_NODE* body) {
-    NAME_LIST list;
-    std::vector<TREE_NODE*>& names = list.names;
-    if (!scope_block_variables(body, names)) return;
+    const std::vector<VARIABLE_PLAN>* plan = variable_plan(body);
+    if (plan == nullptr) return;
     std::size_t pushed = 0;
     try {
-        for (; pushed < names.size(); ++pushed) allocate_one(body, names[pushed]);
+        for (; pushed < plan->size(); ++pushed) allocate_one(body, (*plan)[pushed]);
     } catch (...) {
-        while (pushed > 0) pop_variable_objects(names[--pushed], true);
+        while (pushed > 0) pop_variable_objects((*plan)[--pushed].name, true);
         throw;
     }
 }
 
 void release_block_variables(TREE_NODE* body) {
-    NAME_LIST list;
-    std::vector<TREE_NODE*>& names = list.names;
-    if (!scope_block_variables(body, names)) return;
-    for (std::size_t index = names.size(); index > 0; --index) {
-        TREE_NODE* name = names[index - 1];
+    const std::vector<VARIABLE_PLAN>* plan = variable_plan(body);
+    if (plan == nullptr) return;
+    for (std::size_t index = plan->size(); index > 0; --index) {
+        TREE_NODE* name = (*plan)[index - 1].name;
         if (name->object_stack != nullptr) pop_variable_objects(name, true);
     }
 }
 
 bool symbol_table_reaches(TREE_NODE* body, OBJECT* object) {
-    NAME_LIST list;
-    std::vector<TREE_NODE*>& names = list.names;
-    if (!scope_block_variables(body, names))
+    const std::vector<VARIABLE_PLAN>* plan = variable_plan(body);
+    if (plan == nullptr)
         raise_error(body, ROUTINE_KIND::NONE, nullptr, object_message("intfehnosymtab"), ERROR_KIND::SYSTEM);
-    for (TREE_NODE* name : names) {
+    for (const VARIABLE_PLAN& variable : *plan) {
+        TREE_NODE* name = variable.name;
         if (name->object_stack != nullptr && object_reaches(&name->object_stack->object, object)) return true;
     }
     return false;

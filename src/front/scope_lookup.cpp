@@ -4,12 +4,6 @@
 #include "front/scope_data.h"
 #include "front/tree_node.h"
 
-bool scope_block_variables(TREE_NODE* body, std::vector<TREE_NODE*>& out) {
-    if (body == nullptr || body->scope == nullptr) return false;
-    for (const auto& entry : body->scope->block_variables) out.push_back(entry.value);
-    return true;
-}
-
 TREE_NODE* scope_variable(TREE_NODE* body, const char* name) {
     if (body == nullptr || body->scope == nullptr) return nullptr;
     TREE_NODE** found = body->scope->variables.find(STRING(name));

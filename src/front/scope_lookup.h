@@ -5,13 +5,9 @@
 #define ZELNO_FRONT_SCOPE_LOOKUP_H
 
 #include <string>
-#include <vector>
 
 struct TREE_NODE;
 
-// The declaring name nodes of the body's block-variable table, in
-// declaration order; false when the body has no scope.
-bool scope_block_variables(TREE_NODE* body, std::vector<TREE_NODE*>& out);
 // The declaring node of a variable of the body's variable table, without
 // inserting; null when the body declares no such variable.
 TREE_NODE* scope_variable(TREE_NODE* body, const char* name);
