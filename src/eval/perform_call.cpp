@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/messages.h"
+#include "base/small_pool.h"
 #include "base/str_data.h"
 #include "eval/arg_cache.h"
 #include "eval/builtin_dispatch.h"
@@ -24,6 +25,8 @@ namespace {
 // out. Up to four items live in the holder itself.
 class OWN_CALL_ARGS {
 public:
+    SMALL_POOL_ALLOCATED
+
     CALL_ARGS args;
 
     explicit OWN_CALL_ARGS(int count) {

@@ -3,6 +3,7 @@
 #ifndef ZELNO_TYPES_CODE_VALUE_H
 #define ZELNO_TYPES_CODE_VALUE_H
 
+#include "base/small_pool.h"
 #include "object/call_arg.h"
 
 struct TREE_NODE;
@@ -11,6 +12,8 @@ struct TREE_NODE;
 // frees neither. The context is set only through set_code_context, so that
 // the death of the context object clears it (object/code_context.h).
 struct CODE_VALUE {
+    SMALL_POOL_ALLOCATED
+
     TREE_NODE* code = nullptr;  // null in an empty code value
     CALL_ARG context;           // {null, 6, not owned} at construction
 };
