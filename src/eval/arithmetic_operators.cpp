@@ -13,6 +13,7 @@
 #include "front/tree_node.h"
 #include "front/block_variables.h"
 #include "object/object.h"
+#include "number/big_int.h"
 #include "object/object_operators.h"
 
 namespace {
@@ -87,6 +88,31 @@ void check_single(TREE_NODE* node, EVAL_ARGS& operand, const char* name) {
     raise_operator(node, name, check_operand_count(operand, count, 1));
 }
 
+// int op int, both with a value: the new value straight from the two
+// numbers, as the general path makes it (a new owned object, the operands
+// untouched). False, and nothing done, for every other shape and for a zero
+// divisor, which the general path refuses.
+bool plain_int_operation(char op, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST& values) {
+    const OBJECT* a = left.object->follow_alias_chain_then_reference();
+    const OBJECT* b = right.object->follow_alias_chain_then_reference();
+    if (!holds_plain_int(a) || !holds_plain_int(b)) return false;
+    const BIG_INT& divisor = *b->data.int_value;
+    if ((op == '/' || op == '%') && divisor.is_zero()) return false;
+    OBJECT* result = new OBJECT(TYPE_LETTER::INT);
+    values.append(CALL_ARG(result, PASS::CONSTANT_EXPRESSION, true));
+    BIG_INT& value = *result->data.int_value;
+    value.copy_from(*a->data.int_value);
+    switch (op) {
+    case '+': value.add_assign(divisor); break;
+    case '-': value.subtract_assign(divisor); break;
+    case '*': value.multiply_assign(divisor); break;
+    case '/': value.divide_assign(divisor); break;
+    case '%': value.modulo_assign(divisor); break;
+    default: value.power_assign(divisor); break;
+    }
+    return true;
+}
+
 // A recursion of the program passes through here on every level that
 // computes with a call's result, so the operands are held without an
 // EVAL_ARGS and the rare refusal is out of line.
@@ -95,6 +121,7 @@ void binary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& valu
     if (left.list->count != 1) refuse_operand_count(node, node->left, left.list->count, name);
     OWNED_VALUES right(node->right, context);
     if (right.list->count != 1) refuse_operand_count(node, node->right, right.list->count, name);
+    if (plain_int_operation(name[0], left.list->head->item, right.list->head->item, values)) return;
     core(node, left.list->head->item, right.list->head->item, &values);
 }
 

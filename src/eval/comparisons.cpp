@@ -16,6 +16,7 @@
 #include "object/element_services.h"
 #include "object/object.h"
 #include "object/object_compare.h"
+#include "object/object_operators.h"
 #include "object/object_order.h"
 #include "object/type_id.h"
 
@@ -123,6 +124,16 @@ using ORDER = const char* (*)(OBJECT*, OBJECT*, bool&);
 // `kind` says how <, >, <= and >= follow from the user type's `<`.
 bool compare_order(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r, ORDER order, char kind) {
     OPERAND_PAIR pair(node, context, l, r);
+    if (holds_plain_int(pair.left) && holds_plain_int(pair.right)) {
+        const BIG_INT& a = *pair.left->data.int_value;
+        const BIG_INT& b = *pair.right->data.int_value;
+        switch (kind) {
+        case '<': return a.less(b);
+        case '>': return !a.less(b) && !a.equals(b);
+        case 'l': return a.less(b) || a.equals(b);
+        default: return !a.less(b);
+        }
+    }
     if (lower_letter(pair.left->follow_alias_chain_then_reference()->type) != TYPE_LETTER::INSTANCE) {
         bool outcome = false;
         if (const char* failure = order(pair.left, pair.right, outcome)) {

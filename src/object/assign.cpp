@@ -5,6 +5,7 @@
 
 #include "base/file_data.h"
 #include "base/str_data.h"
+#include "number/big_int.h"
 #include "object/dir_value.h"
 #include "object/instance.h"
 #include "object/object.h"
@@ -93,6 +94,14 @@ const char* OBJECT::assign(OBJECT* source, ASSIGN assignment_mode) {
 }
 
 const char* OBJECT::assign_value(OBJECT* source) {
+    // An int into an int outside a deep copy, the commonest assignment: the
+    // number is copied without the marks that a deep copy needs to retarget
+    // links into the value.
+    if (type == TYPE_LETTER::INT && source->type == TYPE_LETTER::INT && copy_depth == 0 && data.int_value != nullptr &&
+        source->data.int_value != nullptr) {
+        data.int_value->copy_from(*source->data.int_value);
+        return nullptr;
+    }
     OBJECT* resolved = source->follow_one_link();
     if (resolved == this) return nullptr;
     bool types_equal = same_type(this, source);

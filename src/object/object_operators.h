@@ -10,7 +10,16 @@
 // the evaluator calls their own operators.
 #pragma once
 
+#include "number/big_int.h"
 #include "object/object.h"
+
+// Whether the object is itself an int with a value: no link, no `any`, not
+// empty. For such operands the operators of expressions compute straight
+// from the two numbers, with the same result as the general path.
+inline bool holds_plain_int(const OBJECT* object) {
+    return object->type == TYPE_LETTER::INT && object->data.int_value != nullptr &&
+           !object->data.int_value->is_empty();
+}
 
 /*
  *   op     left    right         effect on the left operand
