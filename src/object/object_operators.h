@@ -17,8 +17,7 @@
 // empty. For such operands the operators of expressions compute straight
 // from the two numbers, with the same result as the general path.
 inline bool holds_plain_int(const OBJECT* object) {
-    return object->type == TYPE_LETTER::INT && object->data.int_value != nullptr &&
-           !object->data.int_value->is_empty();
+    return object->type == TYPE_LETTER::INT && object->data.int_value != nullptr && !object->data.int_value->is_empty();
 }
 
 /*
