@@ -140,8 +140,13 @@ const char* EVAL_ARGS::check_defined(int i) {
 }
 
 const char* EVAL_ARGS::check_type(int i, TYPE_LETTER letter, bool not_empty) {
-    if (const char* failure = check_defined(i)) return failure;
     OBJECT* object = value(i);
+    // The common case first: a value of exactly that type with a payload (a
+    // bool one that is set); instances are defined by their members.
+    if (object->type == letter && letter != TYPE_LETTER::INSTANCE && object->data.word != nullptr &&
+        (!not_empty || (letter == TYPE_LETTER::BOOL && object->bool_value() != -1)))
+        return nullptr;
+    if (const char* failure = check_defined(i)) return failure;
     if (not_empty && object->is_empty()) {
         operand_buffer = STRING(0, message_text("tesarglee"), i + 1);
         return message_suffix(false);

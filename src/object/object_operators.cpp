@@ -107,6 +107,13 @@ const char* number_operation(OP op, OBJECT* left, OBJECT* a, OBJECT* b) {
 }
 
 const char* compound(OP op, OBJECT* left, OBJECT* right) {
+    // Two ints with values, the commonest case, without the general checks
+    // (they pass) and with the general path's refusal of a zero divisor.
+    if (holds_plain_int(left) && holds_plain_int(right) &&
+        !((op == OP::DIVIDE || op == OP::MODULO) && right->data.int_value->is_zero())) {
+        integer_operation(op, *left->data.int_value, *right->data.int_value);
+        return nullptr;
+    }
     const char* text = operator_text(op);
     if (const char* message = check_operand_defined(left, true, text)) return message;
     if (const char* message = check_operand_defined(right, false, text)) return message;
