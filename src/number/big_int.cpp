@@ -366,32 +366,40 @@ bool BIG_INT::add_small_in_place(const BIG_INT& b, bool subtract) {
     return true;
 }
 
-BIG_INT BIG_INT::add_assign(const BIG_INT& b) {
-    if (!add_small_in_place(b, false)) *this = add(b);
+bool BIG_INT::add_long_in_place(const BIG_INT& b) {
+    if (count_ < b.count_ || count_ + 1 > capacity_ || is_negative() != b.is_negative()) return false;
+    drop_text();
+    LIMB carry = limb_add(limbs_, limbs_, count_, b.limbs_, b.count_);
+    if (carry != 0) limbs_[count_++] = carry;
+    return true;
+}
+
+BIG_INT& BIG_INT::add_assign(const BIG_INT& b) {
+    if (!add_small_in_place(b, false) && !add_long_in_place(b)) *this = add(b);
     return *this;
 }
 
-BIG_INT BIG_INT::subtract_assign(const BIG_INT& b) {
+BIG_INT& BIG_INT::subtract_assign(const BIG_INT& b) {
     if (!add_small_in_place(b, true)) *this = subtract(b);
     return *this;
 }
 
-BIG_INT BIG_INT::multiply_assign(const BIG_INT& b) {
+BIG_INT& BIG_INT::multiply_assign(const BIG_INT& b) {
     *this = multiply(b);
     return *this;
 }
 
-BIG_INT BIG_INT::divide_assign(const BIG_INT& b) {
+BIG_INT& BIG_INT::divide_assign(const BIG_INT& b) {
     *this = divide(b);
     return *this;
 }
 
-BIG_INT BIG_INT::modulo_assign(const BIG_INT& b) {
+BIG_INT& BIG_INT::modulo_assign(const BIG_INT& b) {
     *this = modulo(b);
     return *this;
 }
 
-BIG_INT BIG_INT::power_assign(const BIG_INT& b) {
+BIG_INT& BIG_INT::power_assign(const BIG_INT& b) {
     *this = power(b);
     return *this;
 }
@@ -399,7 +407,7 @@ BIG_INT BIG_INT::power_assign(const BIG_INT& b) {
 // ---------------------------------------------------------------------------
 // Increments: in place, so that a counting loop does not allocate.
 
-BIG_INT BIG_INT::pre_increment() {
+BIG_INT& BIG_INT::pre_increment() {
     if (is_negative()) {
         limb_sub_1(limbs_, limbs_, count_, 1);
         set_limb_count(count_);
@@ -424,7 +432,7 @@ BIG_INT BIG_INT::post_increment() {
     return old;
 }
 
-BIG_INT BIG_INT::pre_decrement() {
+BIG_INT& BIG_INT::pre_decrement() {
     if (is_negative() || is_zero()) {
         if (count_ == capacity_) {
             *this = subtract(BIG_INT(1));

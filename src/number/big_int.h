@@ -79,16 +79,16 @@ public:
     // 1 when b <= 0.
     BIG_INT power(const BIG_INT& b) const;
 
-    BIG_INT add_assign(const BIG_INT& b);
-    BIG_INT subtract_assign(const BIG_INT& b);
-    BIG_INT multiply_assign(const BIG_INT& b);
-    BIG_INT divide_assign(const BIG_INT& b);
-    BIG_INT modulo_assign(const BIG_INT& b);
-    BIG_INT power_assign(const BIG_INT& b);
+    BIG_INT& add_assign(const BIG_INT& b);
+    BIG_INT& subtract_assign(const BIG_INT& b);
+    BIG_INT& multiply_assign(const BIG_INT& b);
+    BIG_INT& divide_assign(const BIG_INT& b);
+    BIG_INT& modulo_assign(const BIG_INT& b);
+    BIG_INT& power_assign(const BIG_INT& b);
 
-    BIG_INT pre_increment();
+    BIG_INT& pre_increment();
     BIG_INT post_increment();
-    BIG_INT pre_decrement();
+    BIG_INT& pre_decrement();
     BIG_INT post_decrement();
 
     // Sign of the value as stored: +1 or -1, 0 when empty.
@@ -126,6 +126,10 @@ private:
     // this += b, or this -= b, without a temporary when both fit in one
     // limb (the result may take two); false, and nothing changed, otherwise.
     bool add_small_in_place(const BIG_INT& b, bool subtract);
+    // this += b for operands of the same sign when this has at least as
+    // many limbs as b and room for one more: the sum in this's own storage.
+    // False, and nothing changed, otherwise.
+    bool add_long_in_place(const BIG_INT& b);
     void init_from_text(const char* text);
     void set_machine(long long value);
     void release_storage();

@@ -269,22 +269,22 @@ BIG_REAL BIG_REAL::divide(const BIG_REAL& b) const {
     return BIG_REAL(BIG_INT::divide(b), checked_scale((long long)scale - b.scale));
 }
 
-BIG_REAL BIG_REAL::add_assign(const BIG_REAL& b) {
+BIG_REAL& BIG_REAL::add_assign(const BIG_REAL& b) {
     *this = add(b);
     return *this;
 }
 
-BIG_REAL BIG_REAL::subtract_assign(const BIG_REAL& b) {
+BIG_REAL& BIG_REAL::subtract_assign(const BIG_REAL& b) {
     *this = subtract(b);
     return *this;
 }
 
-BIG_REAL BIG_REAL::multiply_assign(const BIG_REAL& b) {
+BIG_REAL& BIG_REAL::multiply_assign(const BIG_REAL& b) {
     *this = multiply(b);
     return *this;
 }
 
-BIG_REAL BIG_REAL::divide_assign(const BIG_REAL& b) {
+BIG_REAL& BIG_REAL::divide_assign(const BIG_REAL& b) {
     *this = divide(b);
     return *this;
 }

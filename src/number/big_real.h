@@ -60,10 +60,10 @@ public:
     // divisor throws ARITH.
     BIG_REAL divide(const BIG_REAL& b) const;
 
-    BIG_REAL add_assign(const BIG_REAL& b);
-    BIG_REAL subtract_assign(const BIG_REAL& b);
-    BIG_REAL multiply_assign(const BIG_REAL& b);
-    BIG_REAL divide_assign(const BIG_REAL& b);
+    BIG_REAL& add_assign(const BIG_REAL& b);
+    BIG_REAL& subtract_assign(const BIG_REAL& b);
+    BIG_REAL& multiply_assign(const BIG_REAL& b);
+    BIG_REAL& divide_assign(const BIG_REAL& b);
 
     bool equals(const BIG_REAL& b) const;
     bool not_equals(const BIG_REAL& b) const { return !equals(b); }

@@ -8,9 +8,24 @@
 
 namespace {
 
-const char* const operands[] = {"0",          "-0",         "1",           "-1",        "999999999",
-                                "-999999999", "1000000000", "-1000000000", "999999998", "123456789012345678",
-                                "-5",         "7"};
+const char* const operands[] = {"0",
+                                "-0",
+                                "1",
+                                "-1",
+                                "999999999",
+                                "-999999999",
+                                "1000000000",
+                                "-1000000000",
+                                "999999998",
+                                "123456789012345678",
+                                "-5",
+                                "7",
+                                "999999999999999999",
+                                "-999999999999999999",
+                                "1000000000000000000",
+                                "999999999999999999999999999",
+                                "-123456789012345678901234567890",
+                                "18446744073709551616"};
 
 TEST(BigIntCompound, MatchesTwoOperandForms) {
     for (const char* left : operands) {
@@ -42,6 +57,25 @@ TEST(BigIntCompound, EmptyOperandCountsAsZeroAndDropsCachedText) {
     carry.add_assign(BIG_INT(999999999));
     EXPECT_STREQ(carry.text(), "1999999998");
     EXPECT_TRUE(carry.equals(BIG_INT("1999999998")));
+}
+
+// A running sum keeps adding into its own storage once that has room: it
+// must stay equal to the sums made afresh, across carries into a new limb.
+TEST(BigIntCompound, RunningSumMatchesFreshSums) {
+    for (const char* step : {"999999999999999999", "-987654321987654321", "1", "999999999999999999999999999999"}) {
+        BIG_INT running(step);
+        BIG_INT fresh(step);
+        BIG_INT b(step);
+        for (int i = 0; i < 200; i++) {
+            running.add_assign(b);
+            fresh = fresh.add(b);
+            ASSERT_STREQ(running.text(), fresh.text()) << step << " after " << i;
+            ASSERT_EQ(running.sign(), fresh.sign());
+        }
+        running.add_assign(running);
+        fresh = fresh.add(fresh);
+        EXPECT_STREQ(running.text(), fresh.text()) << step << " doubled";
+    }
 }
 
 }  // namespace
