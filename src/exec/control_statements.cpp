@@ -239,9 +239,8 @@ COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first
 namespace {
 
 // The checks of if and its choice: the tree of the branch to run, null when
-// there is none. Out of line, so that the frame of if, which stays on the
-// stack while the branch runs, holds nothing but the values.
-[[gnu::noinline]] TREE_NODE* if_branch(TREE_NODE* node, RESULT_LIST* evaluated) {
+// there is none.
+TREE_NODE* if_branch(TREE_NODE* node, RESULT_LIST* evaluated) {
     EVAL_ARGS values(node->left, evaluated, false);
     check_builtin_statement(node, values.check_count_range(2, 3));
     check_builtin_statement(node, values.check_type(0, TYPE_LETTER::BOOL, true));
@@ -252,11 +251,52 @@ namespace {
     return nullptr;
 }
 
+bool blocks_written_in_place(const NODE_LIST_CELL* first_block) {
+    for (const NODE_LIST_CELL* cell = first_block; cell != nullptr; cell = cell->next) {
+        if (cell->node->bracket_kind != 1) return false;
+    }
+    return true;
+}
+
+// `if` with its blocks written in place, the common form, chooses from the
+// condition alone: a block's code value would only hand back the block's own
+// tree. Any other outcome (not exactly one bool that is set, a block that is
+// no plain code) evaluates the rest as well and goes through the general
+// checks, with their messages.
+TREE_NODE* in_place_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CALL_ARG& context, OWNED_VALUES& values) {
+    values.list = new RESULT_LIST;
+    PENDING_THROW* before = pending_throw;
+    NODE_LIST_CELL* cell = nodes->head;
+    cell->node->evaluate(context, *values.list);
+    if (pending_throw == before && values.list->count == 1 && blocks_written_in_place(cell->next)) {
+        OBJECT* condition = values.list->head->item.object->follow_alias_chain_then_reference();
+        if (condition->type == TYPE_LETTER::BOOL && condition->data.word != nullptr && condition->bool_value() != -1) {
+            if (condition->bool_value() != 0) return cell->next->node;
+            return nodes->count == 3 ? cell->next->next->node : nullptr;
+        }
+    }
+    for (cell = cell->next; cell != nullptr; cell = cell->next) cell->node->evaluate(context, *values.list);
+    if (pending_throw != before) leave_for_pending_exception();
+    return if_branch(node, values.list);
+}
+
+// The branch of if to run, null when there is none; its values stay with the
+// caller until the branch has run. Out of line, so that the frame of if,
+// which stays on the stack while the branch runs, holds nothing but the
+// values.
+[[gnu::noinline]] TREE_NODE* chosen_if_branch(TREE_NODE* node, const CALL_ARG& context, OWNED_VALUES& values) {
+    FIXED_NODE_LIST* nodes = argument_nodes_of(node->left);
+    if (node->left->argument_cache.count == 0 && (nodes->count == 2 || nodes->count == 3))
+        return in_place_if_branch(node, nodes, context, values);
+    values.evaluate(node->left, context);
+    return if_branch(node, values.list);
+}
+
 }  // namespace
 
 void TREE_NODE::stmt_if(const CALL_ARG& context) {
-    OWNED_VALUES values(left, context);
-    if (TREE_NODE* branch = if_branch(this, values.list)) execute_statements(branch, context, true);
+    OWNED_VALUES values;
+    if (TREE_NODE* branch = chosen_if_branch(this, context, values)) execute_statements(branch, context, true);
 }
 
 void TREE_NODE::stmt_switch(const CALL_ARG& context) {
