@@ -21,7 +21,13 @@ namespace {
     raise_error(node, ROUTINE_KIND::NONE, nullptr, text, ERROR_KIND::SYSTEM);
 }
 
-bool is_args_parameter(const TREE_NODE* name) { return std::strcmp(name->declared_type_name(), "args") == 0; }
+// Asked of parameters not bound yet: their objects, fresh from the
+// allocation of the routine's variables, carry their declared type's letter.
+bool is_args_parameter(TREE_NODE* name) {
+    OBJECT* variable = current_variable_object(name);
+    if (variable != nullptr) return variable->type == TYPE_LETTER::ARGS;
+    return std::strcmp(name->declared_type_name(), "args") == 0;
+}
 
 bool is_variable_parameter(const TREE_NODE* name) { return name->argument_kind > 0; }
 

@@ -100,6 +100,13 @@ void BIG_INT::copy_from(const BIG_INT& source) {
         release_storage();
         return;
     }
+    if (source.count_ <= 1 && text_ == nullptr) {
+        // A number of one limb, the usual int, without the general copy.
+        limbs_[0] = source.count_ != 0 ? source.limbs_[0] : 0;
+        count_ = source.count_;
+        sign_ = source.sign_;
+        return;
+    }
     LIMB* p = prepare_limbs(source.count_, source.sign_);
     if (source.count_) std::memcpy(p, source.limbs_, source.count_ * sizeof(LIMB));
     count_ = source.count_;

@@ -1,5 +1,7 @@
 #include "object/object.h"
 
+#include "number/big_int.h"
+
 #include "object/code_context.h"
 #include "object/instance.h"
 #include "object/payload.h"
@@ -92,6 +94,12 @@ void OBJECT::bind(OBJECT* source, ASSIGN assignment_mode) {
 
 OBJECT::~OBJECT() {
     context_object_dies(this);
+    // Most objects that die are ints that nothing links to.
+    if (type == TYPE_LETTER::INT && first_reference == nullptr && first_alias == nullptr &&
+        first_call_alias == nullptr) {
+        delete data.int_value;
+        return;
+    }
     release(true);
     if (type == TYPE_LETTER::INSTANCE) delete data.instance;
 }
