@@ -1,6 +1,7 @@
 #include "eval/parameter_binding.h"
 
 #include <cstring>
+#include <utility>
 
 #include "base/error.h"
 #include "base/messages.h"
@@ -171,6 +172,15 @@ void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TRE
         }
     }
     TYPE_LETTER c = value->type;
+    if (c == TYPE_LETTER::INT && value->data.int_value != nullptr && value->first_reference == nullptr &&
+        value->first_alias == nullptr && value->first_call_alias == nullptr) {
+        // An int that nothing links to, the usual result: its number moves
+        // into the result, as the general movement below would move it.
+        OBJECT* result = new OBJECT(TYPE_LETTER::INT);
+        results->append(CALL_ARG(result, variable_result ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT, true));
+        std::swap(result->data.int_value, value->data.int_value);
+        return;
+    }
     if ((is_reference_letter(c) || c == TYPE_LETTER::ALIAS || c == held_letter(TYPE_LETTER::ALIAS)) &&
         symbol_table_reaches(routine, value->data.target)) {
         refuse(name, message_text("funergdarnicrefalilokvarsei"));
