@@ -87,7 +87,7 @@ void TREE_NODE::eval_variable(const CALL_ARG& context, RESULT_LIST& values) {
     OBJECT* owner = context.object != nullptr ? context.object->follow_alias_chain() : nullptr;
     if (owner != nullptr && declaration->member_index >= 0) {
         const char* message = nullptr;
-        OBJECT* member = access_attribute(owner, member_type_of(declaration), text, this, &message);
+        OBJECT* member = access_attribute(owner, member_type_of(declaration), text, this, &message, declaration);
         if (member == nullptr) raise_error(this, ROUTINE_KIND::NONE, nullptr, message, ERROR_KIND::SYSTEM);
         values.append(CALL_ARG(
             member, context.mode > PASS::CONSTANT_OBJECT ? PASS::VARIABLE_MEMBER : PASS::CONSTANT_MEMBER, false));

@@ -186,7 +186,7 @@ void init_instance_from_prototype(OBJECT* target, OBJECT* source) {
 }
 
 OBJECT* access_attribute(OBJECT* object, TREE_NODE* basic_type, const char* name, TREE_NODE* context,
-                         const char** message) {
+                         const char** message, TREE_NODE* known_declaration) {
     object = object->follow_one_link();
     *message = nullptr;
     if (lower_letter(object->type) != TYPE_LETTER::INSTANCE) {
@@ -201,7 +201,9 @@ OBJECT* access_attribute(OBJECT* object, TREE_NODE* basic_type, const char* name
     for (int slot = 0; slot < table->slot_count; ++slot) {
         TREE_NODE* slot_type = table->slots[slot].type;
         if (basic_type != nullptr && slot_type != basic_type) continue;
-        TREE_NODE* declaration = scope_variable(last_sequence_element(slot_type), name);
+        TREE_NODE* declaration = basic_type != nullptr && known_declaration != nullptr
+                                     ? known_declaration
+                                     : scope_variable(last_sequence_element(slot_type), name);
         if (declaration == nullptr) continue;
         MEMBER_LIST* list = table->slots[slot].list;
         int index = declaration->member_index;

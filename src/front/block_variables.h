@@ -49,8 +49,10 @@ OBJECT* prototype_instance(TREE_NODE* type_definition);
 
 // The member object of a user-type instance, looked up by name, with
 // `basic_type` only in that basic type's slot; on failure null and the
-// message text in `message`.
+// message text in `message`. A caller that has resolved the name already
+// passes the declaration that `basic_type`'s body holds under it, which
+// spares the lookup by name.
 OBJECT* access_attribute(OBJECT* object, TREE_NODE* basic_type, const char* name, TREE_NODE* context,
-                         const char** message);
+                         const char** message, TREE_NODE* known_declaration = nullptr);
 
 #endif
