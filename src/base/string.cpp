@@ -497,11 +497,6 @@ bool STRING::is_real() const {
     return number_prefix_end(text()) == length() - 1;
 }
 
-bool STRING::starts_with(const char* s) const {
-    int k = text_length(s);
-    return k <= length() && std::memcmp(text(), s, k) == 0;
-}
-
 int STRING::compare(const char* s, int n) const {
     const signed char* t = reinterpret_cast<const signed char*>(text());
     const signed char* o = reinterpret_cast<const signed char*>(s);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 /*
  * Representation (16 bytes):
@@ -91,7 +92,12 @@ public:
     bool all_alpha() const;
     bool is_integer() const;
     bool is_real() const;
-    bool starts_with(const char* s) const;
+    // Inline, so that the length of a literal prefix is known when compiled.
+    bool starts_with(const char* s) const {
+        if (s == nullptr) return true;
+        std::size_t k = std::strlen(s);
+        return k <= static_cast<std::size_t>(length()) && std::memcmp(text(), s, k) == 0;
+    }
     int compare(const char* s, int n) const;
 
     // Equality with a text, the usual use of `compare`.

@@ -49,14 +49,6 @@ private:
 
 }  // namespace
 
-bool METHOD_CALL::key_is(const char* whole) const {
-    return args->key.equals(whole, static_cast<int>(std::strlen(whole)));
-}
-
-bool METHOD_CALL::key_starts(const char* prefix) const { return args->key.starts_with(prefix); }
-
-char METHOD_CALL::key_first() const { return args->key.text()[0]; }
-
 void METHOD_CALL::fail(const char* text) const {
     name_buffer_ = display_name(type_name, args->key.text(), false);
     raise_error(node, handler_ == HANDLER::FUNCTIONS ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE,

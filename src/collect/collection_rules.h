@@ -5,15 +5,16 @@
 // family and the sorts by a key code.
 #pragma once
 
+#include <cstring>
 #include <vector>
 
 #include "base/messages.h"
 #include "base/string.h"
+#include "eval/call_args.h"
 #include "object/call_arg.h"
 #include "object/object.h"
 
 struct TREE_NODE;
-struct CALL_ARGS;
 
 enum class HANDLER { FUNCTIONS, PROCEDURES };
 
@@ -37,10 +38,11 @@ public:
           name_buffer_(name_buffer) {}
 
     // The key equals the text (a call without arguments), or starts with it.
-    bool key_is(const char* whole) const;
-    bool key_starts(const char* prefix) const;
+    // Inline, so that the length of a literal is known when compiled.
+    bool key_is(const char* whole) const { return args->key.equals(whole, static_cast<int>(std::strlen(whole))); }
+    bool key_starts(const char* prefix) const { return args->key.starts_with(prefix); }
     // The first character of the method name.
-    char key_first() const;
+    char key_first() const { return args->key.text()[0]; }
 
     // Raises the text as an error of this method.
     [[noreturn]] void fail(const char* text) const;

@@ -52,13 +52,23 @@ void construct(const METHOD_CALL& call, RESULT_LIST* results) {
     add_pairs(call, made->data.hash);
 }
 
+// Whether the hash holds argument i as a key: an argument without value,
+// or one that cannot be a key, is not held.
+bool key_held(const METHOD_CALL& call, VALUE_HASH* hash, int i) {
+    if (check_arg_defined(call.args, i) != nullptr) return false;
+    OBJECT* key;
+    ASSIGN key_mode;
+    stored_form(call, i, false, key, key_mode);
+    const char* message = nullptr;
+    bool present = hash->contains(key, key_mode == ASSIGN::REFERENCE, &message);
+    return message == nullptr && present;
+}
+
 void defined(const METHOD_CALL& call, RESULT_LIST* results) {
-    call.target();
+    VALUE_HASH* hash = call.target()->data.hash;
     call.check(check_arg_count_range(call.args, 1, -1));
     for (int i = 0; i < call.args->count; i++) {
-        OBJECT* value;
-        bool present = get_hash_elem_arg(call.args, call.node, call.receiver, i, value) == nullptr;
-        results->append(CALL_ARG::of_bool(present ? 1 : 0, PASS::LITERAL));
+        results->append(CALL_ARG::of_bool(key_held(call, hash, i) ? 1 : 0, PASS::LITERAL));
     }
 }
 
@@ -82,15 +92,16 @@ void value_links(const METHOD_CALL& call, RESULT_LIST* results) {
         call.check(check_arg_defined(call.args, i));
         OBJECT* key;
         ASSIGN key_mode;
-        if (!stored_key_present(call, hash, i, key, key_mode)) {
+        stored_form(call, i, false, key, key_mode);
+        const char* message = nullptr;
+        OBJECT* value = hash->get(key, key_mode == ASSIGN::REFERENCE, &message);
+        call.check(message);
+        if (value == nullptr) {
             call.check_not_iterated();
-            const char* message = nullptr;
             OBJECT empty(TYPE_LETTER::ANY);
-            hash->insert(key, key_mode, &empty, ASSIGN::VALUE, &message);
+            value = hash->insert(key, key_mode, &empty, ASSIGN::VALUE, &message);
             call.check(message);
         }
-        OBJECT* value;
-        call.check(get_hash_elem_arg(call.args, call.node, call.receiver, i, value));
         hand_out(call, results, value, ASSIGN::ALIAS);
     }
 }

@@ -42,8 +42,28 @@ OBJECT* argument_value(const CALL_ARGS* args, int i) {
     return object;
 }
 
+namespace {
+
+// int_value_32 of a value without a kept text: its text would be canonical,
+// so the limbs give the same result without building it.
+int limbs_value_32(const BIG_INT& value) {
+    std::size_t n = value.limb_count();
+    const LIMB* limbs = value.limb_data();
+    long long magnitude = n == 0   ? 0
+                          : n == 1 ? limbs[0]
+                          : n == 2 ? static_cast<long long>(limbs[1]) * LIMB_BASE + limbs[0]
+                                   : 2147483648LL;
+    if (value.is_negative()) return magnitude >= 2147483648LL ? INT32_MIN : static_cast<int>(-magnitude);
+    return magnitude > 2147483647LL ? INT32_MAX : static_cast<int>(magnitude);
+}
+
+}  // namespace
+
 int int_value_32(OBJECT* int_object) {
-    const char* text = int_object->data.int_value->text();
+    const BIG_INT& value = *int_object->data.int_value;
+    if (value.kept_text() == nullptr) return limbs_value_32(value);
+    // A kept text may be the one the program gave ("+5", "007"): read it.
+    const char* text = value.kept_text();
     bool negative = *text == '-';
     if (*text == '-' || *text == '+') text++;
     long long magnitude = 0;

@@ -4,3 +4,4 @@
 
 void arg_check_clear_statics();
 void eval_clear_statics();
+void signature_key_memo_clear_statics();

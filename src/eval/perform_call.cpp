@@ -11,6 +11,7 @@
 #include "eval/builtin_dispatch.h"
 #include "eval/call_args.h"
 #include "eval/method_handlers.h"
+#include "eval/signature_key_memo.h"
 #include "eval/user_routine.h"
 #include "exec/pending_exception.h"
 #include "front/display.h"
@@ -110,7 +111,10 @@ void build_signature_key(STRING& key, const char* name_part, const CALL_ARG* ite
 
 void complete_signature_key(TREE_NODE* call, CALL_ARGS* args) {
     if (!args->key.empty()) return;
-    build_signature_key(args->key, escape_key_text(call->text != nullptr ? call->text : ""), args->items, args->count);
+    const char* name = call->text != nullptr ? call->text : "";
+    if (remembered_signature_key(call, name, args->items, args->count, args->key)) return;
+    build_signature_key(args->key, escape_key_text(name), args->items, args->count);
+    remember_signature_key(call, name, args->items, args->count, args->key);
 }
 
 STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,

@@ -109,6 +109,9 @@ public:
     std::size_t decimal_digits() const { return limb_decimal_digits(limbs_, count_); }
     // Whether abs(value) is exactly 1.
     bool is_unit() const { return count_ == 1 && limbs_[0] == 1; }
+    // The text that the text constructor or an earlier text() left, or null:
+    // without one the value is canonical, and its limbs tell all of it.
+    const char* kept_text() const { return text_; }
 
 protected:
     void drop_text() const;

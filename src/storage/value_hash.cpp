@@ -7,6 +7,7 @@
 
 #include "storage/nesting_guard.h"
 #include "base/real_settings.h"
+#include "base/str_data.h"
 #include "storage/release_queue.h"
 #include "object/element_services.h"
 
@@ -73,6 +74,12 @@ void VALUE_HASH::clear() {
 int VALUE_HASH::bucket_of(OBJECT* key, bool by_reference, const char** message) {
     *message = nullptr;
     if (by_reference) return fold_address(key->follow_one_link());
+    if (lower_letter(key->type) == TYPE_LETTER::STR && key->data.str != nullptr && !key->in_output) {
+        // The usual key: a str's output text is its bytes as they stand, so
+        // they are folded in place (under the depth count of writing it).
+        NESTING_GUARD depth;
+        return fold_text(key->data.str->text.text());
+    }
     FULL_PRECISION_TEXT all_digits;
     return fold_text(object_to_text(key, message));
 }
@@ -181,14 +188,16 @@ void VALUE_HASH::set(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_m
     *message = buckets[bucket]->set_at(buckets[bucket]->cursor_index, value, value_mode);
 }
 
-void VALUE_HASH::insert(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode, const char** message) {
+OBJECT* VALUE_HASH::insert(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode, const char** message) {
     settle_dead_keys();
     int bucket = bucket_of(key, key_is_reference(key, key_mode), message);
-    if (*message != nullptr) return;
+    if (*message != nullptr) return nullptr;
     VALUE_LIST* list = bucket_list(bucket);
     list->append_pair(key, key_mode, value, value_mode);
-    note_entry(list->tail, bucket);
+    VALUE_LIST_NODE* entry = list->tail;
+    note_entry(entry, bucket);
     drop_element_array();
+    return &entry->value;
 }
 
 void VALUE_HASH::insert_key(OBJECT* key, ASSIGN key_mode, const char** message) {

@@ -68,8 +68,9 @@ public:
     // cannot be bucketed (a type without output text) is refused with its
     // message before anything is inserted. A key slot that the mode makes a
     // reference (REFERENCE, or REFERENCE_OR_VALUE and LINK_OR_MOVE from a reference) falls into the bucket
-    // of its target's address.
-    void insert(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode, const char** message);
+    // of its target's address. Returns the new entry's value slot, or null
+    // when refused.
+    OBJECT* insert(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode, const char** message);
     // A set element: the value slot stays an `any` without value.
     void insert_key(OBJECT* key, ASSIGN key_mode, const char** message);
     void remove(OBJECT* key, bool by_reference, const char** message);

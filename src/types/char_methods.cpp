@@ -11,8 +11,8 @@
 namespace {
 
 // The display names of the latest function and procedure calls.
-STRING function_name;
-STRING procedure_name;
+LATEST_CALL_NAME function_name("char");
+LATEST_CALL_NAME procedure_name("char");
 
 bool is_upper_ascii(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_lower_ascii(char c) { return c >= 'a' && c <= 'z'; }
@@ -34,7 +34,7 @@ const CHAR_CLASS char_classes[] = {
 }  // namespace
 
 bool builtin_char_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    function_name = display_name("char", args->key.text(), false);
+    function_name.note(args->key);
     MEMBER_CALL call{node, args, &function_name, ROUTINE_KIND::FUNCTION};
     for (const CHAR_CLASS& entry : char_classes) {
         if (!key_is(args, entry.key)) continue;
@@ -46,7 +46,7 @@ bool builtin_char_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resul
 }
 
 bool builtin_char_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    procedure_name = display_name("char", args->key.text(), false);
+    procedure_name.note(args->key);
     MEMBER_CALL call{node, args, &procedure_name, ROUTINE_KIND::PROCEDURE};
     bool set = key_is(args, SIGNATURE_SEPARATOR_TEXT "char;" SIGNATURE_SEPARATOR_TEXT);
     bool lower = !set && key_is(args, "tolower" SIGNATURE_SEPARATOR_TEXT);

@@ -15,8 +15,8 @@
 namespace {
 
 // The display names of the latest function and procedure calls.
-STRING function_name;
-STRING procedure_name;
+LATEST_CALL_NAME function_name("file");
+LATEST_CALL_NAME procedure_name("file");
 
 const char* arg_text(const MEMBER_CALL& call, int i) { return call.arg(i)->data.str->text.text(); }
 
@@ -78,7 +78,7 @@ bool file_value_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
 }  // namespace
 
 bool builtin_file_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    function_name = display_name("file", args->key.text(), false);
+    function_name.note(args->key);
     MEMBER_CALL call{node, args, &function_name, ROUTINE_KIND::FUNCTION};
     if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
         // A new closed file of that name; the file system is not touched.
@@ -94,7 +94,7 @@ bool builtin_file_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resul
 }
 
 bool builtin_file_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    procedure_name = display_name("file", args->key.text(), false);
+    procedure_name.note(args->key);
     MEMBER_CALL call{node, args, &procedure_name, ROUTINE_KIND::PROCEDURE};
     if (file_value_procedures(call, receiver)) return true;
     // The input members do as statements what they do as functions.

@@ -10,14 +10,16 @@
 #include "eval/object_checks.h"
 #include "front/tree_node.h"
 #include "object/object.h"
+#include "types/latest_call_name.h"
 #include "types/method_frame.h"
 
 struct MEMBER_CALL {
     TREE_NODE* node;
     CALL_ARGS* args;
-    // The display name, "str:get": the handler's buffer, read when an error
-    // is raised, so that a nested call of the same handler names itself.
-    const STRING* name;
+    // The display name, "str:get", of the handler's latest call: read
+    // when an error is raised, so that a nested call of the same handler
+    // names itself.
+    LATEST_CALL_NAME* name;
     ROUTINE_KIND kind;
 
     [[noreturn]] void fail(const char* text) const { raise_error(node, kind, name->text(), text, ERROR_KIND::SYSTEM); }

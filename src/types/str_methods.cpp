@@ -17,8 +17,8 @@
 namespace {
 
 // The display names of the latest function and procedure calls.
-STRING function_name;
-STRING procedure_name;
+LATEST_CALL_NAME function_name("str");
+LATEST_CALL_NAME procedure_name("str");
 
 const STRING& text_of(OBJECT* value) { return value->data.str->text; }
 
@@ -120,7 +120,7 @@ int str_index_value(OBJECT* int_object) {
 
 bool builtin_str_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                            CALL_ARG context) {
-    function_name = display_name("str", args->key.text(), false);
+    function_name.note(args->key);
     MEMBER_CALL call{node, args, &function_name, ROUTINE_KIND::FUNCTION};
     if (key_starts(args, SIGNATURE_SEPARATOR_TEXT)) {
         // A new str made of the arguments' texts; the receiver plays no part.
@@ -144,7 +144,7 @@ bool builtin_str_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* result
 }
 
 bool builtin_str_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
-    procedure_name = display_name("str", args->key.text(), false);
+    procedure_name.note(args->key);
     MEMBER_CALL call{node, args, &procedure_name, ROUTINE_KIND::PROCEDURE};
     if (str_replace_procedures(call, receiver)) return true;
     if (str_set_procedures(call, receiver)) return true;

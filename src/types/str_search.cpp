@@ -116,7 +116,10 @@ void find_by_code(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, 
 
 bool str_search_functions(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, RESULT_LIST* results) {
     const CALL_ARGS* args = call.args;
-    bool from_end = args->key.char_at(0) == 'F';
+    // Every key of the group starts so: the other members leave at once.
+    char first = args->key.char_at(0);
+    if (first != 'f' && first != 'F' && first != 'd') return false;
+    bool from_end = first == 'F';
     if (key_starts(args, "find_str" SIGNATURE_SEPARATOR_TEXT) ||
         key_starts(args, "Find_str" SIGNATURE_SEPARATOR_TEXT)) {
         find_texts(call, receiver, results, from_end, false);

@@ -6,6 +6,7 @@
 #include "eval/eval_args.h"
 #include "eval_support.h"
 #include "front/tree_node.h"
+#include "number/big_int.h"
 #include "object/object.h"
 
 namespace {
@@ -134,4 +135,45 @@ TEST(ArgumentChecks, IntValuesSaturateAtTheEndsOfTheRange) {
     EXPECT_EQ(int_value_32(v.value(1)), 2147483647);
     EXPECT_EQ(int_value_32(v.value(2)), 2147483647);
     EXPECT_EQ(int_value_32(v.value(3)), 0);
+}
+
+// A computed value (no kept text) is read from its limbs, a value made from
+// a text from that text: both give the same saturated results.
+TEST(ArgumentChecks, IntValuesFromLimbsAndFromKeptTextsAgree) {
+    struct CASE {
+        const char* text;
+        long value;
+        int expected;
+    };
+    const CASE cases[] = {
+        {"0", 0, 0},
+        {"-0", 0, 0},
+        {"7", 7, 7},
+        {"-7", -7, -7},
+        {"999999999", 999999999, 999999999},
+        {"1000000000", 1000000000, 1000000000},
+        {"2147483647", 2147483647L, 2147483647},
+        {"2147483648", 2147483648L, 2147483647},
+        {"-2147483648", -2147483648L, -2147483647 - 1},
+        {"-2147483649", -2147483649L, -2147483647 - 1},
+        {"1000000000000000000", 1000000000000000000L, 2147483647},
+        {"-1000000000000000000", -1000000000000000000L, -2147483647 - 1},
+    };
+    for (const CASE& c : cases) {
+        OBJECT computed(TYPE_LETTER::INT);
+        *computed.data.int_value = BIG_INT(c.value);
+        ASSERT_EQ(computed.data.int_value->kept_text(), nullptr);
+        EXPECT_EQ(int_value_32(&computed), c.expected) << c.text;
+        OBJECT read(TYPE_LETTER::INT);
+        *read.data.int_value = BIG_INT(c.text);
+        EXPECT_EQ(int_value_32(&read), c.expected) << c.text;
+    }
+    OBJECT kept(TYPE_LETTER::INT);
+    *kept.data.int_value = BIG_INT("+5");
+    EXPECT_EQ(int_value_32(&kept), 5);
+    *kept.data.int_value = BIG_INT("007");
+    EXPECT_EQ(int_value_32(&kept), 7);
+    OBJECT empty(TYPE_LETTER::INT);
+    empty.data.int_value->clear();
+    EXPECT_EQ(int_value_32(&empty), 0);
 }

@@ -1,0 +1,17 @@
+#include "types/latest_call_name.h"
+
+#include "front/display.h"
+
+const char* LATEST_CALL_NAME::text() {
+    if (!built_) {
+        name_ = display_name(type_name_, key_.text(), false);
+        built_ = true;
+    }
+    return name_.text();
+}
+
+void LATEST_CALL_NAME::clear() {
+    key_.clear();
+    name_.clear();
+    built_ = false;
+}

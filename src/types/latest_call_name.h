@@ -1,0 +1,30 @@
+// LATEST_CALL_NAME: the display name ("str:get") that the errors of a
+// built-in type's handler show. It names the handler's latest call, which
+// after a nested call of the same handler (from a code argument) is the
+// nested one. Only the key is kept per call; the name is decoded from it
+// when an error asks for it, so that calls that succeed never build it.
+#pragma once
+
+#include "base/string.h"
+
+class LATEST_CALL_NAME {
+public:
+    explicit LATEST_CALL_NAME(const char* type_name) : type_name_(type_name) {}
+    LATEST_CALL_NAME(const LATEST_CALL_NAME&) = delete;
+    LATEST_CALL_NAME& operator=(const LATEST_CALL_NAME&) = delete;
+
+    // A new call of the handler with this signature key.
+    void note(const STRING& key) {
+        key_ = key;
+        built_ = false;
+    }
+    // The display name of the latest call; valid until the next note.
+    const char* text();
+    void clear();
+
+private:
+    const char* type_name_;
+    STRING key_;
+    STRING name_;
+    bool built_ = false;
+};
