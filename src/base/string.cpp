@@ -11,13 +11,28 @@
 #include <vector>
 
 #include "base/number_syntax.h"
+#include "base/small_pool.h"
 
 namespace {
 
+// Blocks of the smallest size, which every text of 8 to 255 characters
+// takes (signature keys, names, short values), come from the small-record
+// pool: such texts are made and dropped on every call of a method.
+constexpr int pooled_block_size = 256;
+
 char* new_block(int size) {
+    if (size == pooled_block_size) return static_cast<char*>(small_pool_take(pooled_block_size));
     char* block = static_cast<char*>(std::malloc(size));
     if (block == nullptr) throw std::bad_alloc();
     return block;
+}
+
+void free_block(char* block, int size) {
+    if (size == pooled_block_size) {
+        small_pool_give(block, pooled_block_size);
+    } else {
+        std::free(block);
+    }
 }
 
 // Texts are counted in ints; a text that would not fit is refused rather
@@ -122,7 +137,7 @@ STRING& STRING::operator=(const char* s) {
 }
 
 void STRING::release_block() {
-    if (code_ > 0) std::free(word_.block);
+    if (code_ > 0) free_block(word_.block, capacity_);
 }
 
 // The storage of a rebuilt text follows its own length: inline up to seven
