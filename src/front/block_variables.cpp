@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "front/clear_statics.h"
 #include "front/front_services.h"
 #include "front/scope_data.h"
 #include "front/scope_lookup.h"
@@ -119,18 +120,66 @@ OBJECT* prototype_instance(TREE_NODE* type_definition) {
     return &type_definition->object_stack->object;
 }
 
+namespace {
+
+// Frames of int variables whose objects died with nothing linking to them,
+// renewed and kept for the next int variable: every call of a routine with
+// int parameters would otherwise free its frames and allocate them again.
+// The list is short enough that a deep recursion leaves little behind.
+// Under the address sanitizer none are kept, as the small-record pool keeps
+// none, so that a use of a dead variable is still caught.
+struct SPARE_INT_FRAMES {
+#ifdef ZELNO_POOL_OFF
+    static constexpr int limit = 0;
+#else
+    static constexpr int limit = 256;
+#endif
+    OBJECT_FRAME* first = nullptr;
+    int count = 0;
+};
+
+SPARE_INT_FRAMES spare_int_frames;
+
+void drop_frame(OBJECT_FRAME* frame) {
+    if (spare_int_frames.count < SPARE_INT_FRAMES::limit && frame->object.renew_as_fresh_int()) {
+        frame->next = spare_int_frames.first;
+        spare_int_frames.first = frame;
+        spare_int_frames.count++;
+        return;
+    }
+    delete frame;
+}
+
+}  // namespace
+
 OBJECT* push_variable_object(TREE_NODE* declaration, TYPE_LETTER letter) {
-    declaration->object_stack = new OBJECT_FRAME(letter, declaration->object_stack);
-    return &declaration->object_stack->object;
+    OBJECT_FRAME* frame = spare_int_frames.first;
+    if (letter == TYPE_LETTER::INT && frame != nullptr) {
+        spare_int_frames.first = frame->next;
+        spare_int_frames.count--;
+        frame->next = declaration->object_stack;
+    } else {
+        frame = new OBJECT_FRAME(letter, declaration->object_stack);
+    }
+    declaration->object_stack = frame;
+    return &frame->object;
 }
 
 void pop_variable_objects(TREE_NODE* declaration, bool one_only) {
     while (declaration->object_stack != nullptr) {
         OBJECT_FRAME* top = declaration->object_stack;
         declaration->object_stack = top->next;
-        delete top;
+        drop_frame(top);
         if (one_only) return;
     }
+}
+
+void block_variables_clear_statics() {
+    while (OBJECT_FRAME* frame = spare_int_frames.first) {
+        spare_int_frames.first = frame->next;
+        delete frame;
+    }
+    spare_int_frames.count = 0;
 }
 
 OBJECT* current_variable_object(TREE_NODE* name) {

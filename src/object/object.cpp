@@ -104,6 +104,24 @@ OBJECT::~OBJECT() {
     if (type == TYPE_LETTER::INSTANCE) delete data.instance;
 }
 
+bool OBJECT::renew_as_fresh_int() {
+    if (type != TYPE_LETTER::INT || data.int_value == nullptr || first_reference != nullptr || first_alias != nullptr ||
+        first_call_alias != nullptr)
+        return false;
+    context_object_dies(this);
+    data.int_value->clear();
+    prev_referrer = nullptr;
+    next_referrer = nullptr;
+    copy = nullptr;
+    serial = -1;
+    in_output = 0;
+    partner = nullptr;
+    in_assignment = 0;
+    scope_variable = 0;
+    mode = PASS::VARIABLE;
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Link resolution: the three rules, written once.
 

@@ -183,6 +183,11 @@ public:
     void reset();
     void allocate_payload_like(OBJECT* model);
     void drop_reference(bool with_value);
+    // An int that dies with nothing linking to it becomes a fresh int again,
+    // as the constructor makes it (no value, every mark cleared), to serve
+    // as a new variable instead of being freed and allocated; false, and
+    // nothing changed, for every other object.
+    bool renew_as_fresh_int();
 
     // Copy, movement and assignment. The message results are null on
     // success, otherwise the finished text for the caller to raise.
