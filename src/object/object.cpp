@@ -27,6 +27,11 @@ OBJECT* prototype_of(TREE_NODE* type) {
 }  // namespace
 
 OBJECT::OBJECT(TYPE_LETTER letter) : type(letter) {
+    if (letter == TYPE_LETTER::INT) {
+        // The commonest object, made for every computed number.
+        data.int_value = new BIG_INT();
+        return;
+    }
     data.word = nullptr;
     if (letter == TYPE_LETTER::RELEASED_ANY) return;
     if (lower_letter(letter) == TYPE_LETTER::INSTANCE) data.instance = new INSTANCE_HEADER{};
