@@ -1,11 +1,13 @@
 // Equality with partner pairing, identity, ordering, sorts and operator values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "number/big_int.h"
 #include "number/big_real.h"
 #include "object/any2.h"
 #include "object/instance.h"
@@ -427,6 +429,56 @@ TEST(Sort, MixedTypesRefused) {
     EXPECT_EQ(compare_for_sort(&any_int, j.get(), message), -1);
     EXPECT_STREQ(message, "incompatible types");
     EXPECT_EQ(compare_for_sort(i.get(), i.get(), message), 1);
+}
+
+// The order of equal ints must be the one the comparison by objects gives:
+// the merge keeps equal values in the order of the permutation it starts
+// from, whichever way the values are read. Values of one, two and three
+// limbs, -0 beside 0, and a starting permutation that is not the identity.
+TEST(Sort, EqualIntsKeepTheirOrder) {
+    const char* texts[] = {
+        "7", "-0", "0",  "999999999999999999", "-999999999999999999", "1000000000", "999999999", "-1000000000",
+        "7", "0",  "-7", "1000000000000000000"};
+    for (int three_limbs = 0; three_limbs < 2; ++three_limbs) {
+        std::vector<OWNED> values;
+        std::vector<OBJECT*> objects;
+        unsigned state = 12345;
+        for (int i = 0; i < 300; ++i) {
+            state = state * 1103515245u + 12345u;
+            std::size_t pick = (state >> 16) % (three_limbs ? 12 : 11);
+            values.push_back(make_int(texts[pick]));
+            objects.push_back(values.back().get());
+        }
+        for (bool ascending : {true, false}) {
+            std::vector<int> permutation(objects.size());
+            for (std::size_t i = 0; i < objects.size(); ++i) permutation[i] = static_cast<int>(objects.size() - 1 - i);
+            std::vector<int> expected(permutation);
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                const BIG_INT& x = *objects[static_cast<std::size_t>(a)]->data.int_value;
+                const BIG_INT& y = *objects[static_cast<std::size_t>(b)]->data.int_value;
+                return ascending ? x.less(y) : y.less(x);
+            });
+            EXPECT_EQ(sort_objects(objects.data(), permutation.data(), static_cast<int>(objects.size()), ascending),
+                      nullptr);
+            EXPECT_EQ(permutation, expected) << "ascending " << ascending << ", three limbs " << three_limbs;
+        }
+    }
+}
+
+// An int and an any holding an int are refused at the first pair the merge
+// compares, as in a sort that reads every value through its object.
+TEST(Sort, IntBesideAnyHoldingIntRefused) {
+    auto one = make_int("1");
+    auto two = make_int("2");
+    OBJECT held(TYPE_LETTER::ANY);
+    ASSERT_EQ(nullptr, held.assign(one.get(), ASSIGN::VALUE));
+    const char* message = nullptr;
+    sorted({two.get(), one.get(), &held}, true, &message);
+    EXPECT_STREQ(message, "incompatible types");
+    OBJECT other(TYPE_LETTER::ANY);
+    ASSERT_EQ(nullptr, other.assign(two.get(), ASSIGN::VALUE));
+    EXPECT_EQ(sorted({&other, &held}, true, &message), "1 2");
+    EXPECT_EQ(message, nullptr);
 }
 
 TEST(OperValue, FromTextAndOperatorTable) {
