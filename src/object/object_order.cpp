@@ -121,6 +121,16 @@ const char* order_elements(OBJECT* left, OBJECT* right, ORDER& order) {
 
 bool is_list_letter(TYPE_LETTER lower) { return lower == TYPE_LETTER::LIST || lower == TYPE_LETTER::ARGS; }
 
+// Two ints with values (each followed one step), the common operands of a
+// comparison in a loop or a search: every operand check passes for them,
+// and their order is that of the integers.
+bool both_int_values(OBJECT* a, OBJECT* b) {
+    if (lower_letter(a->type) != TYPE_LETTER::INT || lower_letter(b->type) != TYPE_LETTER::INT) return false;
+    const BIG_INT* x = a->data.int_value;
+    const BIG_INT* y = b->data.int_value;
+    return x != nullptr && y != nullptr && !x->is_empty() && !y->is_empty();
+}
+
 }  // namespace
 
 void object_order_clear_statics() { std::string().swap(joined_message); }
@@ -160,9 +170,13 @@ const char* unary_operator_undefined_message(const char* operator_text, const ch
 }
 
 const char* op_less(OBJECT* left, OBJECT* right, bool& result) {
-    if (const char* message = check_binary_operands(left, right, "<")) return message;
     OBJECT* a = left->follow_one_link();
     OBJECT* b = right->follow_one_link();
+    if (both_int_values(a, b)) {
+        result = a->data.int_value->less(*b->data.int_value);
+        return nullptr;
+    }
+    if (const char* message = check_binary_operands(left, right, "<")) return message;
     switch (lower_letter(a->type)) {
     case TYPE_LETTER::CHAR:
         result = static_cast<signed char>(a->char_value()) < static_cast<signed char>(b->char_value());
@@ -195,17 +209,21 @@ const char* op_less_equal(OBJECT* left, OBJECT* right, bool& result) {
 }
 
 const char* op_greater(OBJECT* left, OBJECT* right, bool& result) {
-    if (const char* message = check_binary_operands(left, right, ">")) return message;
     OBJECT* a = left->follow_one_link();
+    OBJECT* b = right->follow_one_link();
+    if (both_int_values(a, b)) {
+        result = a->data.int_value->greater(*b->data.int_value);
+        return nullptr;
+    }
+    if (const char* message = check_binary_operands(left, right, ">")) return message;
     TYPE_LETTER letter = lower_letter(a->type);
     if (letter == TYPE_LETTER::SET) {
-        result = a->data.hash->is_proper_superset_of(right->follow_one_link()->data.hash);
+        result = a->data.hash->is_proper_superset_of(b->data.hash);
         return nullptr;
     }
     if (is_list_letter(letter)) {
         ORDER order;
-        VALUE_LIST* b = right->follow_one_link()->data.list;
-        if (const char* message = order_lists(left, right, a->data.list, b, true, order)) return message;
+        if (const char* message = order_lists(left, right, a->data.list, b->data.list, true, order)) return message;
         result = order == ORDER::GREATER;
         return nullptr;
     }

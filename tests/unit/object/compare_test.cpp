@@ -308,6 +308,29 @@ TEST(Ordering, CharsSignedStringsUnsignedNumbers) {
     expect_order({r1.get(), r2.get(), false, true, false, true}, __LINE__);
 }
 
+// Ints reached through a reference or held by an any order as their values;
+// -0 and 0 are equal; values of several limbs order by magnitude and sign.
+TEST(Ordering, IntsThroughLinksAndAnys) {
+    auto i5 = make_int("5");
+    auto i7 = make_int("7");
+    auto zero = make_int("0");
+    auto minus_zero = make_int("-0");
+    auto huge = make_int("123456789012345678901234567890");
+    auto minus_huge = make_int("-123456789012345678901234567890");
+    OBJECT reference(TYPE_LETTER::INT);
+    ASSERT_EQ(nullptr, reference.assign(i7.get(), ASSIGN::REFERENCE));
+    OBJECT held(TYPE_LETTER::ANY);
+    ASSERT_EQ(nullptr, held.assign(i5.get(), ASSIGN::VALUE));
+    expect_order({&reference, i5.get(), false, false, true, true}, __LINE__);
+    expect_order({i5.get(), &reference, true, true, false, false}, __LINE__);
+    expect_order({&held, i5.get(), false, true, false, true}, __LINE__);
+    expect_order({&held, &reference, true, true, false, false}, __LINE__);
+    expect_order({minus_zero.get(), zero.get(), false, true, false, true}, __LINE__);
+    expect_order({zero.get(), minus_zero.get(), false, true, false, true}, __LINE__);
+    expect_order({minus_huge.get(), minus_zero.get(), true, true, false, false}, __LINE__);
+    expect_order({huge.get(), i7.get(), false, false, true, true}, __LINE__);
+}
+
 TEST(Ordering, SetsByInclusion) {
     auto one = make_set({"1"});
     auto one_two = make_set({"1", "2"});
@@ -370,6 +393,8 @@ TEST(Ordering, Refusals) {
         {op_greater_equal, i.get(), s.get(), "Operator '>=': incompatible types"},
         {op_less, nul.get(), c.get(), "Operator <: left operand is empty"},
         {op_less, i.get(), empty_int.get(), "Operator <: right operand is empty"},
+        {op_greater, empty_int.get(), i.get(), "Operator >: left operand is empty"},
+        {op_greater, i.get(), s.get(), "Operator '>': incompatible types"},
         {op_less_equal, &released, i.get(), "Operator <=: left operand is undefined"},
         // The others ask `<`, whose refusal names "<".
         {op_greater_equal, &t, &f, "Operator '<' not defined for type 'bool'"},
