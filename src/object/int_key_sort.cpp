@@ -9,7 +9,8 @@
 namespace {
 
 // An object's int value with its position among the objects. The key of a
-// descending sort is negated, so that one merge serves both directions.
+// descending sort is negated, so that one ascending sort serves both
+// directions.
 struct KEYED_INDEX {
     std::int64_t key;
     int index;
@@ -48,29 +49,51 @@ bool read_keys(OBJECT** objects, const int* permutation, int count, bool ascendi
     return true;
 }
 
-}  // namespace
-
-bool sort_plain_ints(OBJECT** objects, int* permutation, int count, bool ascending) {
-    std::vector<KEYED_INDEX> keyed(static_cast<std::size_t>(count));
-    if (!read_keys(objects, permutation, count, ascending, keyed)) return false;
-    // The bottom-up merge of sort_objects, step for step: a left element
-    // stays before a right one unless its key is greater.
+// The merge of sort_objects keeps a left element before a right one unless
+// the right one's key is less: it is stable, and a stable order of integer
+// keys is unique. A stable radix sort gives that same order, bytes from the
+// lowest, skipping the bytes in which all keys agree.
+void radix_sort(std::vector<KEYED_INDEX>& keyed) {
+    std::int64_t low = keyed[0].key;
+    std::int64_t high = keyed[0].key;
+    for (const KEYED_INDEX& item : keyed) {
+        low = std::min(low, item.key);
+        high = std::max(high, item.key);
+    }
+    // Keys lie within +-10^18, so the span fits without overflow.
+    std::uint64_t span = static_cast<std::uint64_t>(high - low);
     std::vector<KEYED_INDEX> buffer(keyed.size());
     KEYED_INDEX* from = keyed.data();
     KEYED_INDEX* to = buffer.data();
-    for (long long width = 1; width < count; width *= 2) {
-        for (long long low = 0; low < count; low += 2 * width) {
-            long long middle = std::min<long long>(low + width, count);
-            long long high = std::min<long long>(low + 2 * width, count);
-            long long i = low;
-            long long j = middle;
-            long long k = low;
-            while (i < middle && j < high) to[k++] = from[j].key < from[i].key ? from[j++] : from[i++];
-            while (i < middle) to[k++] = from[i++];
-            while (j < high) to[k++] = from[j++];
+    std::size_t count = keyed.size();
+    for (int shift = 0; shift < 64 && (span >> shift) != 0; shift += 8) {
+        std::size_t start[257] = {};
+        for (std::size_t i = 0; i < count; ++i) {
+            ++start[((static_cast<std::uint64_t>(from[i].key - low) >> shift) & 0xFF) + 1];
+        }
+        bool one_digit = false;
+        for (int digit = 0; digit < 256; ++digit) one_digit = one_digit || start[digit + 1] == count;
+        if (one_digit) continue;
+        for (int digit = 0; digit < 256; ++digit) start[digit + 1] += start[digit];
+        for (std::size_t i = 0; i < count; ++i) {
+            to[start[(static_cast<std::uint64_t>(from[i].key - low) >> shift) & 0xFF]++] = from[i];
         }
         std::swap(from, to);
     }
-    for (int p = 0; p < count; ++p) permutation[p] = from[p].index;
+    if (from != keyed.data()) std::copy(from, from + count, keyed.data());
+}
+
+}  // namespace
+
+bool sort_plain_ints(OBJECT** objects, int* permutation, int count, bool ascending) {
+    // Most other sorts are told apart by their first object, before any
+    // storage is taken.
+    OBJECT* first =
+        count > 0 && objects[permutation[0]] != nullptr ? objects[permutation[0]]->follow_alias_chain() : nullptr;
+    if (first == nullptr || lower_letter(first->type) != TYPE_LETTER::INT) return false;
+    std::vector<KEYED_INDEX> keyed(static_cast<std::size_t>(count));
+    if (!read_keys(objects, permutation, count, ascending, keyed)) return false;
+    if (count > 1) radix_sort(keyed);
+    for (int p = 0; p < count; ++p) permutation[p] = keyed[static_cast<std::size_t>(p)].index;
     return true;
 }

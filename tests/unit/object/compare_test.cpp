@@ -457,21 +457,24 @@ TEST(Sort, MixedTypesRefused) {
 }
 
 // The order of equal ints must be the one the comparison by objects gives:
-// the merge keeps equal values in the order of the permutation it starts
-// from, whichever way the values are read. Values of one, two and three
-// limbs, -0 beside 0, and a starting permutation that is not the identity.
+// the sort keeps equal values in the order of the permutation it starts
+// from, whichever way the values are read. Small values, values of one and
+// two limbs with -0 beside 0, and values of three limbs; a starting
+// permutation that is not the identity.
 TEST(Sort, EqualIntsKeepTheirOrder) {
-    const char* texts[] = {
-        "7", "-0", "0",  "999999999999999999", "-999999999999999999", "1000000000", "999999999", "-1000000000",
-        "7", "0",  "-7", "1000000000000000000"};
-    for (int three_limbs = 0; three_limbs < 2; ++three_limbs) {
+    const std::vector<std::vector<const char*>> sets = {
+        {"3", "1", "2", "-0", "0", "300"},
+        {"7", "-0", "0", "999999999999999999", "-999999999999999999", "1000000000", "999999999", "-1000000000", "7",
+         "0", "-7"},
+        {"7", "-0", "0", "999999999999999999", "-7", "1000000000000000000", "-1000000000000000000"},
+    };
+    for (const std::vector<const char*>& texts : sets) {
         std::vector<OWNED> values;
         std::vector<OBJECT*> objects;
         unsigned state = 12345;
         for (int i = 0; i < 300; ++i) {
             state = state * 1103515245u + 12345u;
-            std::size_t pick = (state >> 16) % (three_limbs ? 12 : 11);
-            values.push_back(make_int(texts[pick]));
+            values.push_back(make_int(texts[(state >> 16) % texts.size()]));
             objects.push_back(values.back().get());
         }
         for (bool ascending : {true, false}) {
@@ -485,7 +488,7 @@ TEST(Sort, EqualIntsKeepTheirOrder) {
             });
             EXPECT_EQ(sort_objects(objects.data(), permutation.data(), static_cast<int>(objects.size()), ascending),
                       nullptr);
-            EXPECT_EQ(permutation, expected) << "ascending " << ascending << ", three limbs " << three_limbs;
+            EXPECT_EQ(permutation, expected) << "ascending " << ascending << ", first value " << texts[0];
         }
     }
 }
