@@ -49,11 +49,22 @@ private:
 
 }  // namespace
 
-bool METHOD_CALL::key_is(const char* whole) const {
-    return args->key.equals(whole, static_cast<int>(std::strlen(whole)));
+// Most keys tried differ from the call's key in the first byte.
+bool METHOD_CALL::key_equals(const char* text, int length) const {
+    const STRING& key = args->key;
+    return key.length() == length && (length == 0 || key.text()[0] == text[0]) &&
+           std::memcmp(key.text(), text, static_cast<std::size_t>(length)) == 0;
 }
 
-bool METHOD_CALL::key_starts(const char* prefix) const { return args->key.starts_with(prefix); }
+bool METHOD_CALL::key_starts_text(const char* prefix) const {
+    return key_begins(prefix, static_cast<int>(std::strlen(prefix)));
+}
+
+bool METHOD_CALL::key_begins(const char* text, int length) const {
+    const STRING& key = args->key;
+    return key.length() >= length && (length == 0 || key.text()[0] == text[0]) &&
+           std::memcmp(key.text(), text, static_cast<std::size_t>(length)) == 0;
+}
 
 char METHOD_CALL::key_first() const { return args->key.text()[0]; }
 

@@ -5,6 +5,7 @@
 // family and the sorts by a key code.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "base/messages.h"
@@ -37,8 +38,18 @@ public:
           name_buffer_(name_buffer) {}
 
     // The key equals the text (a call without arguments), or starts with it.
-    bool key_is(const char* whole) const;
-    bool key_starts(const char* prefix) const;
+    // The texts are literals, whose lengths are known here: a handler tries
+    // several keys on every call.
+    template <std::size_t N>
+    bool key_is(const char (&whole)[N]) const {
+        return key_equals(whole, static_cast<int>(N - 1));
+    }
+    template <std::size_t N>
+    bool key_starts(const char (&prefix)[N]) const {
+        return key_begins(prefix, static_cast<int>(N - 1));
+    }
+    // The same for a prefix that is no literal.
+    bool key_starts_text(const char* prefix) const;
     // The first character of the method name.
     char key_first() const;
 
@@ -66,6 +77,8 @@ public:
     void check_pairs() const;
 
 private:
+    bool key_equals(const char* text, int length) const;
+    bool key_begins(const char* text, int length) const;
     HANDLER handler_;
     STRING& name_buffer_;
 };

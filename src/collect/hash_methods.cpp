@@ -116,7 +116,7 @@ bool is_hash_find_key(const METHOD_CALL& call) {
         "find_keys" SIGNATURE_SEPARATOR_TEXT,     "Find_keys" SIGNATURE_SEPARATOR_TEXT,
         "find_all_keys" SIGNATURE_SEPARATOR_TEXT, "Find_all_keys" SIGNATURE_SEPARATOR_TEXT};
     for (const char* key : keys) {
-        if (call.key_starts(key)) return true;
+        if (call.key_starts_text(key)) return true;
     }
     return false;
 }
