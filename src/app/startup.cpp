@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/command_line.h"
 #include "app/config_file.h"
 #include "app/layer_registration.h"
@@ -17,6 +21,18 @@
 #include "exec/program_run.h"
 
 namespace {
+
+// The program runs on a thread of its own (for its large stack). The C
+// library would give that thread a heap of its own, which it grows one page
+// per system call; a program that builds a large value would spend a system
+// call on every 4 KB. With one heap for every thread, the heap grows by
+// large steps instead. Only the run thread allocates while a program runs,
+// so sharing the heap costs nothing.
+void use_one_heap() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
 
 // Error reports go through the terminal stream, so they follow its
 // redirection to an output file.
@@ -55,6 +71,7 @@ int start_and_run(int argc, char** argv) {
 }  // namespace
 
 int zelno_main(int argc, char** argv) {
+    use_one_heap();
     register_layers();
     RELEASE_GUARD release;
     error_report_writer = write_report_to_terminal;

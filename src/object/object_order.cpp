@@ -13,6 +13,7 @@
 #include "number/big_int.h"
 #include "number/big_real.h"
 #include "object/call_arg.h"
+#include "object/int_key_sort.h"
 #include "object/object_compare.h"
 #include "object/object_message.h"
 #include "object/tree_services.h"
@@ -120,6 +121,16 @@ const char* order_elements(OBJECT* left, OBJECT* right, ORDER& order) {
 
 bool is_list_letter(TYPE_LETTER lower) { return lower == TYPE_LETTER::LIST || lower == TYPE_LETTER::ARGS; }
 
+// Two ints with values (each followed one step), the common operands of a
+// comparison in a loop or a search: every operand check passes for them,
+// and their order is that of the integers.
+bool both_int_values(OBJECT* a, OBJECT* b) {
+    if (lower_letter(a->type) != TYPE_LETTER::INT || lower_letter(b->type) != TYPE_LETTER::INT) return false;
+    const BIG_INT* x = a->data.int_value;
+    const BIG_INT* y = b->data.int_value;
+    return x != nullptr && y != nullptr && !x->is_empty() && !y->is_empty();
+}
+
 }  // namespace
 
 void object_order_clear_statics() { std::string().swap(joined_message); }
@@ -159,9 +170,13 @@ const char* unary_operator_undefined_message(const char* operator_text, const ch
 }
 
 const char* op_less(OBJECT* left, OBJECT* right, bool& result) {
-    if (const char* message = check_binary_operands(left, right, "<")) return message;
     OBJECT* a = left->follow_one_link();
     OBJECT* b = right->follow_one_link();
+    if (both_int_values(a, b)) {
+        result = a->data.int_value->less(*b->data.int_value);
+        return nullptr;
+    }
+    if (const char* message = check_binary_operands(left, right, "<")) return message;
     switch (lower_letter(a->type)) {
     case TYPE_LETTER::CHAR:
         result = static_cast<signed char>(a->char_value()) < static_cast<signed char>(b->char_value());
@@ -194,17 +209,21 @@ const char* op_less_equal(OBJECT* left, OBJECT* right, bool& result) {
 }
 
 const char* op_greater(OBJECT* left, OBJECT* right, bool& result) {
-    if (const char* message = check_binary_operands(left, right, ">")) return message;
     OBJECT* a = left->follow_one_link();
+    OBJECT* b = right->follow_one_link();
+    if (both_int_values(a, b)) {
+        result = a->data.int_value->greater(*b->data.int_value);
+        return nullptr;
+    }
+    if (const char* message = check_binary_operands(left, right, ">")) return message;
     TYPE_LETTER letter = lower_letter(a->type);
     if (letter == TYPE_LETTER::SET) {
-        result = a->data.hash->is_proper_superset_of(right->follow_one_link()->data.hash);
+        result = a->data.hash->is_proper_superset_of(b->data.hash);
         return nullptr;
     }
     if (is_list_letter(letter)) {
         ORDER order;
-        VALUE_LIST* b = right->follow_one_link()->data.list;
-        if (const char* message = order_lists(left, right, a->data.list, b, true, order)) return message;
+        if (const char* message = order_lists(left, right, a->data.list, b->data.list, true, order)) return message;
         result = order == ORDER::GREATER;
         return nullptr;
     }
@@ -264,6 +283,7 @@ int compare_for_sort(OBJECT* left, OBJECT* right, const char*& message) {
 
 const char* sort_objects(OBJECT** objects, int* permutation, int count, bool ascending) {
     if (count < 2) return nullptr;
+    if (sort_plain_ints(objects, permutation, count, ascending)) return nullptr;
     // A bottom-up merge sort: n log n comparisons whatever the input, and
     // equal objects keep their order. After a failed comparison no further
     // comparison is made; the merges still running are finished by copying,

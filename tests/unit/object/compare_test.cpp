@@ -1,11 +1,13 @@
 // Equality with partner pairing, identity, ordering, sorts and operator values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "number/big_int.h"
 #include "number/big_real.h"
 #include "object/any2.h"
 #include "object/instance.h"
@@ -306,6 +308,29 @@ TEST(Ordering, CharsSignedStringsUnsignedNumbers) {
     expect_order({r1.get(), r2.get(), false, true, false, true}, __LINE__);
 }
 
+// Ints reached through a reference or held by an any order as their values;
+// -0 and 0 are equal; values of several limbs order by magnitude and sign.
+TEST(Ordering, IntsThroughLinksAndAnys) {
+    auto i5 = make_int("5");
+    auto i7 = make_int("7");
+    auto zero = make_int("0");
+    auto minus_zero = make_int("-0");
+    auto huge = make_int("123456789012345678901234567890");
+    auto minus_huge = make_int("-123456789012345678901234567890");
+    OBJECT reference(TYPE_LETTER::INT);
+    ASSERT_EQ(nullptr, reference.assign(i7.get(), ASSIGN::REFERENCE));
+    OBJECT held(TYPE_LETTER::ANY);
+    ASSERT_EQ(nullptr, held.assign(i5.get(), ASSIGN::VALUE));
+    expect_order({&reference, i5.get(), false, false, true, true}, __LINE__);
+    expect_order({i5.get(), &reference, true, true, false, false}, __LINE__);
+    expect_order({&held, i5.get(), false, true, false, true}, __LINE__);
+    expect_order({&held, &reference, true, true, false, false}, __LINE__);
+    expect_order({minus_zero.get(), zero.get(), false, true, false, true}, __LINE__);
+    expect_order({zero.get(), minus_zero.get(), false, true, false, true}, __LINE__);
+    expect_order({minus_huge.get(), minus_zero.get(), true, true, false, false}, __LINE__);
+    expect_order({huge.get(), i7.get(), false, false, true, true}, __LINE__);
+}
+
 TEST(Ordering, SetsByInclusion) {
     auto one = make_set({"1"});
     auto one_two = make_set({"1", "2"});
@@ -368,6 +393,8 @@ TEST(Ordering, Refusals) {
         {op_greater_equal, i.get(), s.get(), "Operator '>=': incompatible types"},
         {op_less, nul.get(), c.get(), "Operator <: left operand is empty"},
         {op_less, i.get(), empty_int.get(), "Operator <: right operand is empty"},
+        {op_greater, empty_int.get(), i.get(), "Operator >: left operand is empty"},
+        {op_greater, i.get(), s.get(), "Operator '>': incompatible types"},
         {op_less_equal, &released, i.get(), "Operator <=: left operand is undefined"},
         // The others ask `<`, whose refusal names "<".
         {op_greater_equal, &t, &f, "Operator '<' not defined for type 'bool'"},
@@ -427,6 +454,59 @@ TEST(Sort, MixedTypesRefused) {
     EXPECT_EQ(compare_for_sort(&any_int, j.get(), message), -1);
     EXPECT_STREQ(message, "incompatible types");
     EXPECT_EQ(compare_for_sort(i.get(), i.get(), message), 1);
+}
+
+// The order of equal ints must be the one the comparison by objects gives:
+// the sort keeps equal values in the order of the permutation it starts
+// from, whichever way the values are read. Small values, values of one and
+// two limbs with -0 beside 0, and values of three limbs; a starting
+// permutation that is not the identity.
+TEST(Sort, EqualIntsKeepTheirOrder) {
+    const std::vector<std::vector<const char*>> sets = {
+        {"3", "1", "2", "-0", "0", "300"},
+        {"7", "-0", "0", "999999999999999999", "-999999999999999999", "1000000000", "999999999", "-1000000000", "7",
+         "0", "-7"},
+        {"7", "-0", "0", "999999999999999999", "-7", "1000000000000000000", "-1000000000000000000"},
+    };
+    for (const std::vector<const char*>& texts : sets) {
+        std::vector<OWNED> values;
+        std::vector<OBJECT*> objects;
+        unsigned state = 12345;
+        for (int i = 0; i < 300; ++i) {
+            state = state * 1103515245u + 12345u;
+            values.push_back(make_int(texts[(state >> 16) % texts.size()]));
+            objects.push_back(values.back().get());
+        }
+        for (bool ascending : {true, false}) {
+            std::vector<int> permutation(objects.size());
+            for (std::size_t i = 0; i < objects.size(); ++i) permutation[i] = static_cast<int>(objects.size() - 1 - i);
+            std::vector<int> expected(permutation);
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                const BIG_INT& x = *objects[static_cast<std::size_t>(a)]->data.int_value;
+                const BIG_INT& y = *objects[static_cast<std::size_t>(b)]->data.int_value;
+                return ascending ? x.less(y) : y.less(x);
+            });
+            EXPECT_EQ(sort_objects(objects.data(), permutation.data(), static_cast<int>(objects.size()), ascending),
+                      nullptr);
+            EXPECT_EQ(permutation, expected) << "ascending " << ascending << ", first value " << texts[0];
+        }
+    }
+}
+
+// An int and an any holding an int are refused at the first pair the merge
+// compares, as in a sort that reads every value through its object.
+TEST(Sort, IntBesideAnyHoldingIntRefused) {
+    auto one = make_int("1");
+    auto two = make_int("2");
+    OBJECT held(TYPE_LETTER::ANY);
+    ASSERT_EQ(nullptr, held.assign(one.get(), ASSIGN::VALUE));
+    const char* message = nullptr;
+    sorted({two.get(), one.get(), &held}, true, &message);
+    EXPECT_STREQ(message, "incompatible types");
+    OBJECT other(TYPE_LETTER::ANY);
+    ASSERT_EQ(nullptr, other.assign(two.get(), ASSIGN::VALUE));
+    EXPECT_EQ(sorted({&other, &held}, true, &message), "1 2");
+    EXPECT_EQ(message, nullptr);
 }
 
 TEST(OperValue, FromTextAndOperatorTable) {
