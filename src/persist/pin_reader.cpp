@@ -166,7 +166,7 @@ TYPE_LETTER checked_letter(char lead) {
     case 'h':
     case 'm':
     case 'g': return static_cast<TYPE_LETTER>(lead);  // a letter of the enum
-    default: return TYPE_LETTER::NONE;  // instances check their target once their type is known
+    default: return TYPE_LETTER::NONE;                // instances check their target once their type is known
     }
 }
 
