@@ -230,8 +230,7 @@ bool takes_over_temporary(const CALL_ARGS* args, int i, const OBJECT* source, AS
     const VALUE_LIST* values = source->data.list;
     if (values->iteration_count != 0) return false;
     for (const VALUE_LIST_NODE& node : *values) {
-        if (node.key.type != TYPE_LETTER::ANY || has_referrers(&node.key) || !copies_as_itself(&node.value))
-            return false;
+        if (!copies_as_itself(&node.value)) return false;
     }
     return true;
 }

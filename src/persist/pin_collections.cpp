@@ -130,7 +130,7 @@ const char* read_hash(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
         hash->insert(&key, ASSIGN::MOVE, &value, ASSIGN::MOVE, &message);
         if (message != nullptr) return message;
         VALUE_LIST_NODE* entry = hash->buckets[bucket]->tail;
-        state.retarget(key_marks, &key, &entry->key);
+        state.retarget(key_marks, &key, &entry->key());
         state.retarget(value_marks, &value, &entry->value);
         if (becomes_reference) state.changed_keys.push_back({hash, entry, bucket});
     }

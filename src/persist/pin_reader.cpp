@@ -289,7 +289,7 @@ const char* check_reference_keys(const PIN_STATE& state) {
     }
     std::set<std::pair<const VALUE_HASH*, const OBJECT*>> seen;
     for (const PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
-        auto found = number_of.find(&key.entry->key);
+        auto found = number_of.find(&key.entry->key());
         if (found == number_of.end()) continue;
         OBJECT* target = state.numbered.at(found->second);
         if (seen.insert({key.hash, target}).second) continue;

@@ -229,7 +229,7 @@ bool WRITER::write_hash(VALUE_HASH* hash, bool with_values, const TYPE_TABLE* ta
     for (VALUE_LIST* bucket : hash->buckets) {
         if (bucket == nullptr) continue;
         for (VALUE_LIST_NODE& entry : *bucket) {
-            entries.push_back(&entry.key);
+            entries.push_back(&entry.key());
             if (with_values) entries.push_back(&entry.value);
         }
     }
