@@ -109,7 +109,7 @@ void value_links(const METHOD_CALL& call, RESULT_LIST* results) {
 void all_keys(const METHOD_CALL& call, RESULT_LIST* results) {
     VALUE_HASH* hash = call.target()->data.hash;
     for (VALUE_LIST_NODE* entry : entries_by_bucket(hash))
-        hand_out(call, results, &entry->key, ASSIGN::REFERENCE_OR_VALUE);
+        hand_out(call, results, &entry->key(), ASSIGN::REFERENCE_OR_VALUE);
 }
 
 // The name part of the key: "find_all_keys" and the like.

@@ -6,7 +6,7 @@
 namespace {
 
 OBJECT* part_of(VALUE_LIST_NODE* entry, ENTRY_PART part) {
-    return part == ENTRY_PART::KEY ? &entry->key : &entry->value;
+    return part == ENTRY_PART::KEY ? &entry->key() : &entry->value;
 }
 
 // Keys are never changed through the variable; values as the receiver may.
@@ -75,7 +75,7 @@ void find_entries(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG&
         VALUE_LIST_NODE* entry = entries[backwards ? count - 1 - step : step];
         if (!walk.matches(part_of(entry, part))) continue;
         watch.check(call);
-        hand_out(call, results, &entry->key, ASSIGN::REFERENCE_OR_VALUE);
+        hand_out(call, results, &entry->key(), ASSIGN::REFERENCE_OR_VALUE);
         if (!all) break;
     }
 }

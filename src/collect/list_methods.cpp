@@ -4,12 +4,14 @@
 // out and taken in as links instead of copies.
 #include <vector>
 
+#include "base/str_data.h"
 #include "base/string.h"
 #include "collect/clear_statics.h"
 #include "collect/collection_methods.h"
 #include "collect/collection_rules.h"
 #include "eval/call_args.h"
 #include "eval/element_lookups.h"
+#include "number/big_int.h"
 #include "object/object.h"
 #include "storage/value_list.h"
 #include "object/signature.h"
@@ -190,6 +192,49 @@ void insert_elements(const METHOD_CALL& call, int list) {
     }
 }
 
+bool has_referrers(const OBJECT* object) {
+    return object->first_reference != nullptr || object->first_alias != nullptr ||
+           object->first_call_alias != nullptr || object->prev_referrer != nullptr;
+}
+
+// An element of a flat list that a copy would reproduce exactly: an `any`
+// holding a scalar, with no link to it, no marks and no kept state that a
+// copy drops (the text an int was read from, the reading position of a str).
+bool copies_as_itself(const OBJECT* element) {
+    if (has_referrers(element) || element->mode != PASS::VARIABLE || element->scope_variable != 0 ||
+        element->in_assignment != 0 || element->data.word == nullptr || !is_upper_letter(element->type))
+        return false;
+    switch (lower_letter(element->type)) {
+    case TYPE_LETTER::BOOL:
+    case TYPE_LETTER::CHAR:
+    case TYPE_LETTER::OPER:
+    case TYPE_LETTER::REAL: return true;
+    case TYPE_LETTER::INT: return !element->data.int_value->has_text();
+    case TYPE_LETTER::STR: return !element->data.str->reading && element->data.str->iteration_count == 0;
+    default: return false;
+    }
+}
+
+// Argument i is a computed list that dies with the statement, that nothing
+// links to or into, and whose copy would equal it in every respect: the
+// list may take its nodes over instead of copying them. (`list:(...)` as
+// an argument builds such a value.)
+bool takes_over_temporary(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode) {
+    const CALL_ARG& item = args->items[i];
+    if (mode != ASSIGN::VALUE || !item.owned || item.mode == PASS::LITERAL || item.object != source ||
+        source->type != TYPE_LETTER::LIST || source->data.list == nullptr || has_referrers(source) || args->count > 8)
+        return false;
+    for (int j = 0; j < args->count; j++) {
+        if (j != i && args->items[j].object == source) return false;
+    }
+    const VALUE_LIST* values = source->data.list;
+    if (values->iteration_count != 0) return false;
+    for (const VALUE_LIST_NODE& node : *values) {
+        if (!copies_as_itself(&node.value)) return false;
+    }
+    return true;
+}
+
 void add_elements(const METHOD_CALL& call, int list, bool at_front) {
     VALUE_LIST* values = structure_target(call);
     bool transfer = transfers(call.receiver, list);
@@ -197,6 +242,7 @@ void add_elements(const METHOD_CALL& call, int list, bool at_front) {
         OBJECT* source;
         ASSIGN mode;
         stored_form(call, i, transfer, source, mode);
+        if (!transfer && takes_over_temporary(call.args, i, source, mode)) mode = ASSIGN::MOVE;
         if (at_front) {
             values->prepend(source, mode);
         } else {

@@ -52,7 +52,7 @@ void defined(const METHOD_CALL& call, RESULT_LIST* results) {
 void all_elements(const METHOD_CALL& call, RESULT_LIST* results) {
     VALUE_HASH* set = call.target()->data.hash;
     for (VALUE_LIST_NODE* entry : entries_by_bucket(set))
-        hand_out(call, results, &entry->key, ASSIGN::REFERENCE_OR_VALUE);
+        hand_out(call, results, &entry->key(), ASSIGN::REFERENCE_OR_VALUE);
 }
 
 }  // namespace

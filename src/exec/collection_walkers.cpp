@@ -94,7 +94,7 @@ void walk_str(ITERATION& frame) {
 void walk_set(ITERATION& frame) {
     frame.check_variables_and_code();
     walk_entries(frame, frame.receiver->data.hash, [&](VALUE_LIST_NODE* node) {
-        frame.bind_alias(0, &node->key, read_only_mode);
+        frame.bind_alias(0, &node->key(), read_only_mode);
         return frame.run_pass();
     });
 }
@@ -103,7 +103,7 @@ void walk_hash(ITERATION& frame) {
     frame.check_variables_and_code();
     bool with_value = frame.variable_count() == 2;
     walk_entries(frame, frame.receiver->data.hash, [&](VALUE_LIST_NODE* node) {
-        frame.bind_alias(0, &node->key, read_only_mode);
+        frame.bind_alias(0, &node->key(), read_only_mode);
         if (with_value) frame.bind_alias(1, &node->value, frame.element_mode);
         return frame.run_pass();
     });

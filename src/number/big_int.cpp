@@ -168,22 +168,32 @@ void BIG_INT::init_from_text(const char* text) {
     std::size_t nd = len - std::size_t(digits - text);
     LIMB* p = prepare_limbs(limbs_for_digits(nd), sign);
     count_ = std::uint32_t(limb_from_text(digits, nd, p));
-    text_ = copy_text(text, len);
+    // Only a text that differs from the one the value gives is kept: most
+    // texts read are plain, and keeping them would cost an allocation each.
+    std::string plain;
+    append_text(plain);
+    if (plain.size() != len || std::memcmp(plain.data(), text, len) != 0) text_ = copy_text(text, len);
 }
 
 const char* BIG_INT::text() const {
     if (!text_) {
-        if (is_empty()) {
-            text_ = copy_text("0", 1);
-        } else {
-            std::string s;
-            s.reserve(decimal_digits() + 1);
-            if (sign_ < 0) s.push_back('-');
-            limb_to_text(limbs_, count_, s);
-            text_ = copy_text(s.data(), s.size());
-        }
+        std::string s;
+        s.reserve(decimal_digits() + 1);
+        append_text(s);
+        text_ = copy_text(s.data(), s.size());
     }
     return text_;
+}
+
+void BIG_INT::append_text(std::string& out) const {
+    if (text_) {
+        out += text_;
+    } else if (is_empty()) {
+        out.push_back('0');
+    } else {
+        if (sign_ < 0) out.push_back('-');
+        limb_to_text(limbs_, count_, out);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -50,10 +50,15 @@ public:
     void copy_from(const BIG_INT& source);  // value of source, no text
     BIG_INT assign(const BIG_INT& source);  // copy_from; returns a copy
     bool is_empty() const { return sign_ == 0; }
+    // Whether a text is kept (given to the constructor or built by text());
+    // a copy keeps none.
+    bool has_text() const { return text_ != nullptr; }
 
     // The signed decimal text; "0" for an empty integer. Valid until the
     // value changes or the integer is destroyed.
     const char* text() const;
+    // Appends the text that text() gives, without keeping it.
+    void append_text(std::string& out) const;
 
     // Comparison; every zero equals every other zero.
     bool equals(const BIG_INT& b) const;

@@ -304,13 +304,10 @@ bool BIG_REAL::less(const BIG_REAL& b) const {
 // ---------------------------------------------------------------------------
 // Text
 
-const char* BIG_REAL::text() const {
-    drop_real_text();
-    std::string out;
+void BIG_REAL::append_text(std::string& out, int p) const {
     if (is_zero()) {
-        out = "0";
+        out.push_back('0');
     } else {
-        int p = get_real_out_precision();
         std::string mag;
         limb_to_text(limb_data(), limb_count(), mag);
         long long len = (long long)mag.size();
@@ -338,6 +335,12 @@ const char* BIG_REAL::text() const {
             }
         }
     }
+}
+
+const char* BIG_REAL::text() const {
+    drop_real_text();
+    std::string out;
+    append_text(out, get_real_out_precision());
     text_ = static_cast<char*>(std::malloc(out.size() + 1));
     if (!text_) throw std::bad_alloc();
     std::memcpy(text_, out.c_str(), out.size() + 1);

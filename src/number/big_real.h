@@ -44,6 +44,9 @@ public:
     // The decimal text at the output precision; "0" for zero and for an empty
     // real. Valid until the next call of text() or a change of the value.
     const char* text() const;
+    // Appends the text that text() gives at the output precision p (below
+    // 0: every digit), without keeping it.
+    void append_text(std::string& out, int p) const;
 
     // Cuts fraction digits (toward zero) or appends zeros up to n of them.
     void set_scale(int n);

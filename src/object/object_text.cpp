@@ -95,7 +95,7 @@ void append_parts(OBJECT* object, TYPE_LETTER c) {
         hash->settle_dead_keys();
         output += c == TYPE_LETTER::HASH ? '[' : '{';
         auto entry = [&](VALUE_LIST_NODE* node) {
-            append_object_text(&node->key);
+            append_object_text(&node->key());
             if (c == TYPE_LETTER::HASH) {
                 output += "->";
                 append_object_text(&node->value);

@@ -244,8 +244,7 @@ COPY_RESULT copy_payload(OBJECT* target, OBJECT* source, TYPE_LETTER letter) {
     case TYPE_LETTER::LIST:
     case TYPE_LETTER::ARGS:
         to.list->clear();
-        for (VALUE_LIST_NODE& node : *from.list)
-            to.list->append_pair(&node.key, ASSIGN::REFERENCE_OR_VALUE, &node.value, ASSIGN::REFERENCE_OR_VALUE);
+        for (VALUE_LIST_NODE& node : *from.list) to.list->append(&node.value, ASSIGN::REFERENCE_OR_VALUE);
         return COPY_RESULT::MARKED;
     case TYPE_LETTER::PAIR:
         to.pair->first.reset();
@@ -295,7 +294,7 @@ void push_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out) {
             for (VALUE_LIST_NODE& node : *bucket) {
                 bool key = c == TYPE_LETTER::SET ? walk != WALK::RETARGET : walk != WALK::CONTAINMENT;
                 bool value = c == TYPE_LETTER::HASH || walk != WALK::CONTAINMENT;
-                if (key) out.push_back(&node.key);
+                if (key) out.push_back(&node.key());
                 if (value) out.push_back(&node.value);
             }
         }
@@ -303,7 +302,6 @@ void push_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out) {
     case TYPE_LETTER::LIST:
     case TYPE_LETTER::ARGS:
         for (VALUE_LIST_NODE& node : *data.list) {
-            if (walk == WALK::CLEAR_MARKS) out.push_back(&node.key);
             out.push_back(&node.value);
         }
         break;

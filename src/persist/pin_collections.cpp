@@ -6,6 +6,7 @@
 #include "object/object.h"
 #include "object/object_text.h"
 #include "persist/persist_message.h"
+#include "persist/pin_scanner.h"
 #include "object/type_id.h"
 #include "storage/array.h"
 #include "storage/array2.h"
@@ -18,7 +19,7 @@ namespace {
 // cannot hold `per_element` values for each element.
 const char* read_count(PIN_STATE& state, TYPE_LETTER letter, int per_element, int& count) {
     const char* error = nullptr;
-    const char* word = type_name_of_letter(letter);
+    const char* word = pin_type_word(type_letter_char(letter));
     if (!state.number(type_letter_char(letter), word, count, &error)) return error;
     if (count < 0) count = 0;
     if (!state.count_fits(static_cast<int64_t>(count) * per_element, word, &error)) return error;
@@ -129,7 +130,7 @@ const char* read_hash(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
         hash->insert(&key, ASSIGN::MOVE, &value, ASSIGN::MOVE, &message);
         if (message != nullptr) return message;
         VALUE_LIST_NODE* entry = hash->buckets[bucket]->tail;
-        state.retarget(key_marks, &key, &entry->key);
+        state.retarget(key_marks, &key, &entry->key());
         state.retarget(value_marks, &value, &entry->value);
         if (becomes_reference) state.changed_keys.push_back({hash, entry, bucket});
     }

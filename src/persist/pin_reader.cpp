@@ -18,6 +18,7 @@
 #include "object/object_text.h"
 #include "object/type_id.h"
 #include "persist/persist_message.h"
+#include "persist/pin_scanner.h"
 #include "persist/pin_state.h"
 #include "persist/value_walk.h"
 #include "storage/nesting_guard.h"
@@ -27,7 +28,7 @@ namespace {
 
 const char* read_text_until(PIN_STATE& state, TYPE_LETTER letter, std::string& text, const char** error) {
     text.clear();
-    const char* word = type_name_of_letter(letter);
+    const char* word = pin_type_word(type_letter_char(letter));
     char c;
     for (;;) {
         if (!state.byte(c, word, error)) return *error;
@@ -39,7 +40,7 @@ const char* read_text_until(PIN_STATE& state, TYPE_LETTER letter, std::string& t
 const char* read_counted_text(PIN_STATE& state, TYPE_LETTER letter, std::string& text) {
     const char* error = nullptr;
     int length;
-    const char* word = type_name_of_letter(letter);
+    const char* word = pin_type_word(type_letter_char(letter));
     if (!state.number(type_letter_char(letter), word, length, &error)) return error;
     if (length < 0) length = 0;
     if (length > state.remaining()) {
@@ -117,7 +118,7 @@ const char* read_error(PIN_STATE& state, OBJECT* target) {
 const char* read_single_byte(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
     char c;
     const char* error = nullptr;
-    if (!state.byte(c, type_name_of_letter(letter), &error)) return error;
+    if (!state.byte(c, pin_type_word(type_letter_char(letter)), &error)) return error;
     OBJECT built(letter);
     if (letter == TYPE_LETTER::BOOL) {
         built.set_bool_value(c == '2' ? -1 : c == '0' ? 0 : 1);
@@ -164,8 +165,8 @@ TYPE_LETTER checked_letter(char lead) {
     case 'y':
     case 'h':
     case 'm':
-    case 'g': return type_letter_from_char(lead);
-    default: return TYPE_LETTER::NONE;  // instances check their target once their type is known
+    case 'g': return static_cast<TYPE_LETTER>(lead);  // a letter of the enum
+    default: return TYPE_LETTER::NONE;                // instances check their target once their type is known
     }
 }
 
@@ -181,28 +182,16 @@ bool PIN_STATE::byte(char& c, const char* word, const char** error) {
 }
 
 bool PIN_STATE::number(char delimiter, const char* word, int& result, const char** error, char second) {
-    std::string digits;
+    const char* start = position;
     char c;
     for (;;) {
         if (!byte(c, word, error)) return false;
         if (c == delimiter || (second != 0 && c == second)) break;
-        digits += c;
     }
-    size_t i = 0;
-    while (i < digits.size() && (digits[i] == ' ' || (digits[i] >= '\t' && digits[i] <= '\r'))) i++;
-    bool negative = false;
-    if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) negative = digits[i++] == '-';
-    int64_t value = 0;
-    for (; i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; i++) {
-        value = value * 10 + (digits[i] - '0');
-        if (value > INT32_MAX + int64_t{1}) break;
-    }
-    if (negative) value = -value;
-    if (value > INT32_MAX || value < INT32_MIN) {
+    if (!pin_parse_int(start, position - 1, result)) {
         incomplete_type_message(word, *error);
         return false;
     }
-    result = static_cast<int>(value);
     return true;
 }
 
@@ -259,18 +248,18 @@ const char* PIN_STATE::dispatch(char lead, OBJECT* target, OBJECT* model, MARKS&
         return place_built_value(target, &built);
     }
     case 'b':
-    case 'c': return read_single_byte(*this, type_letter_from_char(lead), target);
+    case 'c': return read_single_byte(*this, static_cast<TYPE_LETTER>(lead), target);
     case 'i':
     case 'r':
-    case 'o': return read_closed_scalar(*this, type_letter_from_char(lead), target);
+    case 'o': return read_closed_scalar(*this, static_cast<TYPE_LETTER>(lead), target);
     case 's': return read_str(*this, target);
     case 'e': return read_error(*this, target);
     case 'l':
-    case 'y': return read_list(*this, type_letter_from_char(lead), target);
+    case 'y': return read_list(*this, static_cast<TYPE_LETTER>(lead), target);
     case 'a': return read_array(*this, target);
     case 'z': return read_array2(*this, target);
     case 'h':
-    case 'm': return read_hash(*this, type_letter_from_char(lead), target);
+    case 'm': return read_hash(*this, static_cast<TYPE_LETTER>(lead), target);
     case 'g': return read_graph(*this, target);
     case 'K':
     case 'k': return read_instance(*this, lead, target, model);
@@ -300,7 +289,7 @@ const char* check_reference_keys(const PIN_STATE& state) {
     }
     std::set<std::pair<const VALUE_HASH*, const OBJECT*>> seen;
     for (const PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
-        auto found = number_of.find(&key.entry->key);
+        auto found = number_of.find(&key.entry->key());
         if (found == number_of.end()) continue;
         OBJECT* target = state.numbered.at(found->second);
         if (seen.insert({key.hash, target}).second) continue;

@@ -1,5 +1,7 @@
 #include "persist/pin_scanner.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -7,7 +9,6 @@
 #include "base/stream.h"
 #include "base/stream_format.h"
 #include "base/string.h"
-#include "base/token_reader.h"
 #include "object/object.h"
 #include "object/type_id.h"
 #include "persist/persist_message.h"
@@ -54,11 +55,24 @@ bool SCANNER::byte(char& c, const char* word, const char*& error) {
     return true;
 }
 
+// Read like every count of text input (with the line-end translation), and
+// copied as read.
 bool SCANNER::number(char delimiter, const char* word, int& result, const char*& error, char second) {
-    STRING echo;
-    result = read_int_until(stream, echo, delimiter, word, second, error);
-    copy.append(echo.text(), static_cast<size_t>(echo.length()));
-    return error == nullptr;
+    std::size_t start = copy.size();
+    char c;
+    for (;;) {
+        if (stream.read_char(c)) {
+            incomplete_type_message(word, error);
+            return false;
+        }
+        copy.push_back(c == 0 ? '\xFF' : c);
+        if (c == delimiter || (second != 0 && c == second)) break;
+    }
+    if (!pin_parse_int(copy.data() + start, copy.data() + copy.size() - 1, result)) {
+        incomplete_type_message(word, error);
+        return false;
+    }
+    return true;
 }
 
 bool SCANNER::field(const char* word, std::string& text, const char*& error) {
@@ -85,7 +99,7 @@ bool SCANNER::values(int64_t count, const MEMBER_COUNTS* counts, const char* wor
 }
 
 bool SCANNER::closed_text(char letter, const char*& error) {
-    const char* word = type_name_of_letter(type_letter_from_char(letter));
+    const char* word = pin_type_word(letter);
     char c;
     do {
         if (!byte(c, word, error)) return false;
@@ -169,7 +183,7 @@ bool SCANNER::value(const MEMBER_COUNTS* counts, const char*& error) {
     char c;
     if (stream.read_byte(c)) return false;
     copy.push_back(c == 0 ? '\xFF' : c);
-    const char* word = type_name_of_letter(type_letter_from_char(c));
+    const char* word = pin_type_word(c);
     int count, columns;
     switch (c) {
     case '$':
@@ -205,6 +219,32 @@ bool SCANNER::value(const MEMBER_COUNTS* counts, const char*& error) {
 }
 
 }  // namespace
+
+const char* pin_type_word(char letter) {
+    static const std::array<const char*, 256> words = [] {
+        std::array<const char*, 256> table{};
+        for (int byte = 0; byte < 256; byte++)
+            table[byte] = type_name_of_letter(type_letter_from_char(static_cast<char>(byte)));
+        return table;
+    }();
+    return words[static_cast<unsigned char>(letter)];
+}
+
+bool pin_parse_int(const char* begin, const char* end, int& result) {
+    const char* p = begin;
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) p++;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    int64_t value = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; p++) {
+        value = value * 10 + (*p - '0');
+        if (value > INT32_MAX + int64_t{1}) break;
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX || value < INT32_MIN) return false;
+    result = static_cast<int>(value);
+    return true;
+}
 
 bool pin_scan_value(STREAM_DATA& stream, STRING& copy, const char** error) {
     *error = nullptr;

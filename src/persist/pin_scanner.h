@@ -12,3 +12,12 @@ class STRING;
 // ended inside the value or a part of it was malformed. The stream is opened
 // for input first.
 bool pin_scan_value(STREAM_DATA& stream, STRING& copy, const char** error);
+
+// The type name of a form's leading letter as the messages give it (null for
+// a byte that is no type letter); looked up once per byte value.
+const char* pin_type_word(char letter);
+
+// A count or index of the text: a signed decimal number after optional white
+// space, read leniently (the conversion stops at the first byte that is no
+// digit, no digits give 0). False when it leaves the int range.
+bool pin_parse_int(const char* begin, const char* end, int& result);

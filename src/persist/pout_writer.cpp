@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "base/error.h"
-#include "base/real_settings.h"
 #include "base/str_data.h"
 #include "front/scope_data.h"
 #include "front/scope_lookup.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
+#include "number/big_real.h"
 #include "object/instance.h"
 #include "object/object.h"
 #include "object/object_text.h"
@@ -159,17 +159,8 @@ void write_type_table(TREE_NODE* node, const TYPE_TABLE& table) {
 }
 
 // Reals are written with every digit, whatever the program's output
-// precision; the setting comes back on every exit.
-class ALL_REAL_DIGITS {
-public:
-    ALL_REAL_DIGITS() : saved(get_real_out_precision()) { set_real_out_precision(-1); }
-    ~ALL_REAL_DIGITS() { set_real_out_precision(saved); }
-    ALL_REAL_DIGITS(const ALL_REAL_DIGITS&) = delete;
-    ALL_REAL_DIGITS& operator=(const ALL_REAL_DIGITS&) = delete;
-
-private:
-    int saved;
-};
+// precision (the precision that asks for all of them).
+constexpr int ALL_DIGITS = -1;
 
 class WRITER {
 public:
@@ -179,7 +170,6 @@ public:
 
 private:
     bool refuse_type(OBJECT* object);
-    bool write_scalar_text(char letter, OBJECT* object);
     bool write_elements(const std::vector<OBJECT*>& elements, const TYPE_TABLE* table);
     bool write_array(ARRAY* array, const TYPE_TABLE* table);
     bool write_array2(ARRAY2* cells, const TYPE_TABLE* table);
@@ -194,19 +184,6 @@ private:
 bool WRITER::refuse_type(OBJECT* object) {
     error_text = persist_message("fuedattypnicerl", {"pout()", type_name_of(object, 0)});
     return false;
-}
-
-bool WRITER::write_scalar_text(char letter, OBJECT* object) {
-    const char* refusal = nullptr;
-    const char* text = object_to_text(object, &refusal);
-    if (refusal != nullptr) {
-        error_text = refusal;
-        return false;
-    }
-    output += letter;
-    output += text;
-    output += letter;
-    return true;
 }
 
 bool WRITER::write_elements(const std::vector<OBJECT*>& elements, const TYPE_TABLE* table) {
@@ -252,7 +229,7 @@ bool WRITER::write_hash(VALUE_HASH* hash, bool with_values, const TYPE_TABLE* ta
     for (VALUE_LIST* bucket : hash->buckets) {
         if (bucket == nullptr) continue;
         for (VALUE_LIST_NODE& entry : *bucket) {
-            entries.push_back(&entry.key);
+            entries.push_back(&entry.key());
             if (with_values) entries.push_back(&entry.value);
         }
     }
@@ -380,11 +357,18 @@ bool WRITER::write(OBJECT* object, const TYPE_TABLE* table) {
             output += object->char_value();
         }
         return true;
-    case TYPE_LETTER::INT: return write_scalar_text('i', object);
-    case TYPE_LETTER::REAL: {
-        ALL_REAL_DIGITS all_digits;
-        return write_scalar_text('r', object);
-    }
+    // The number texts go straight into the output, without the text kept
+    // by the value that a general conversion would leave behind.
+    case TYPE_LETTER::INT:
+        output += 'i';
+        if (!object->data.int_value->is_empty()) object->data.int_value->append_text(output);
+        output += 'i';
+        return true;
+    case TYPE_LETTER::REAL:
+        output += 'r';
+        if (!object->data.real_value->is_empty()) object->data.real_value->append_text(output, ALL_DIGITS);
+        output += 'r';
+        return true;
     case TYPE_LETTER::OPER:
         output += 'o';
         if (object->oper_first() != 0) output += object->oper_first();

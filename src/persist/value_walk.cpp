@@ -19,7 +19,7 @@ void hash_entries(VALUE_HASH* hash, bool with_values, std::vector<OBJECT*>& out)
     for (VALUE_LIST* bucket : hash->buckets) {
         if (bucket == nullptr) continue;
         for (VALUE_LIST_NODE& node : *bucket) {
-            out.push_back(&node.key);
+            out.push_back(&node.key());
             if (with_values) out.push_back(&node.value);
         }
     }

@@ -89,14 +89,14 @@ void VALUE_HASH::settle_dead_keys() {
     std::size_t kept = 0;
     for (const REFERENCE_ENTRY& entry : reference_entries) {
         VALUE_LIST_NODE* node = entry.node;
-        if (is_reference_key(&node->key)) {
+        if (is_reference_key(&node->key())) {
             reference_entries[kept++] = entry;
             continue;
         }
         // The key's target died and the key became an independent value: move
         // the entry to the bucket that value gives, at its tail like a new entry.
         const char* message;
-        int bucket = bucket_of(&node->key, false, &message);
+        int bucket = bucket_of(&node->key(), false, &message);
         int old_bucket = entry.bucket;
         if (old_bucket != bucket) move_entry(node, old_bucket, bucket);
     }
@@ -107,7 +107,7 @@ void VALUE_HASH::rebucket_reference_keys() {
     settle_dead_keys();
     for (REFERENCE_ENTRY& entry : reference_entries) {
         const char* message;
-        int bucket = bucket_of(&entry.node->key, true, &message);
+        int bucket = bucket_of(&entry.node->key(), true, &message);
         if (bucket == entry.bucket) continue;
         move_entry(entry.node, entry.bucket, bucket);
         entry.bucket = bucket;
@@ -127,8 +127,8 @@ int VALUE_HASH::value_bucket(OBJECT* key, const char** message) { return bucket_
 
 void VALUE_HASH::settle_changed_key(VALUE_LIST_NODE* node, int old_bucket) {
     const char* message = nullptr;
-    bool reference = is_reference_key(&node->key);
-    int bucket = bucket_of(&node->key, reference, &message);
+    bool reference = is_reference_key(&node->key());
+    int bucket = bucket_of(&node->key(), reference, &message);
     if (message != nullptr) return;
     if (bucket != old_bucket) move_entry(node, old_bucket, bucket);
     if (reference) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
@@ -136,13 +136,13 @@ void VALUE_HASH::settle_changed_key(VALUE_LIST_NODE* node, int old_bucket) {
 }
 
 VALUE_LIST* VALUE_HASH::bucket_list(int bucket) {
-    if (buckets[bucket] == nullptr) buckets[bucket] = new VALUE_LIST();
+    if (buckets[bucket] == nullptr) buckets[bucket] = new VALUE_LIST(VALUE_LIST::KEYED{});
     return buckets[bucket];
 }
 
 void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket) {
     ++count;
-    if (is_reference_key(&node->key)) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
+    if (is_reference_key(&node->key())) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
 }
 
 void VALUE_HASH::remove_entry(int bucket, VALUE_LIST_NODE* node) {
@@ -225,9 +225,9 @@ void VALUE_HASH::unite(VALUE_HASH* other) {
         if (other->buckets[b] == nullptr) continue;
         VALUE_LIST* list = bucket_list(b);
         for (VALUE_LIST_NODE& node : *other->buckets[b]) {
-            bool by_reference = is_reference_key(&node.key);
-            if (list->find_key(&node.key, by_reference) >= 0) continue;
-            note_entry(list->append_key(&node.key, by_reference ? ASSIGN::REFERENCE : ASSIGN::VALUE), b);
+            bool by_reference = is_reference_key(&node.key());
+            if (list->find_key(&node.key(), by_reference) >= 0) continue;
+            note_entry(list->append_key(&node.key(), by_reference ? ASSIGN::REFERENCE : ASSIGN::VALUE), b);
         }
     }
 }
@@ -242,7 +242,7 @@ void VALUE_HASH::intersect(VALUE_HASH* other) {
         VALUE_LIST* theirs = other->buckets[b];
         for (VALUE_LIST_NODE* node = buckets[b]->head; node != nullptr;) {
             VALUE_LIST_NODE* next = node->next;
-            if (theirs == nullptr || theirs->find_key(&node->key, is_reference_key(&node->key)) < 0) {
+            if (theirs == nullptr || theirs->find_key(&node->key(), is_reference_key(&node->key())) < 0) {
                 remove_entry(b, node);  // may free the bucket; `next` is null then
             }
             node = next;
@@ -263,7 +263,7 @@ void VALUE_HASH::subtract(VALUE_HASH* other) {
         for (VALUE_LIST_NODE& node : *other->buckets[b]) {
             VALUE_LIST* mine = buckets[b];
             if (mine == nullptr) break;
-            if (mine->find_key(&node.key, is_reference_key(&node.key)) >= 0) {
+            if (mine->find_key(&node.key(), is_reference_key(&node.key())) >= 0) {
                 remove_entry(b, mine->cursor);
             }
         }
@@ -281,7 +281,7 @@ bool VALUE_HASH::equals(VALUE_HASH* other, bool compare_values) {
         if (mine == nullptr) continue;
         if (mine->count != theirs->count) return false;
         for (VALUE_LIST_NODE& node : *theirs) {
-            if (mine->find_key(&node.key, is_reference_key(&node.key)) < 0) return false;
+            if (mine->find_key(&node.key(), is_reference_key(&node.key())) < 0) return false;
             if (compare_values && !objects_equal(&mine->cursor->value, &node.value, false)) {
                 return false;
             }
@@ -299,7 +299,7 @@ bool VALUE_HASH::is_subset_of(VALUE_HASH* other) {
         VALUE_LIST* theirs = other->buckets[b];
         if (theirs == nullptr || theirs->count < mine->count) return false;
         for (VALUE_LIST_NODE& node : *mine) {
-            if (theirs->find_key(&node.key, is_reference_key(&node.key)) < 0) return false;
+            if (theirs->find_key(&node.key(), is_reference_key(&node.key())) < 0) return false;
         }
     }
     return true;
@@ -319,7 +319,7 @@ void VALUE_HASH::copy_from(VALUE_HASH* source) {
         if (source->buckets[b] == nullptr) continue;
         VALUE_LIST* list = bucket_list(b);
         for (VALUE_LIST_NODE& node : *source->buckets[b]) {
-            list->append_pair(&node.key, ASSIGN::REFERENCE_OR_VALUE, &node.value, ASSIGN::REFERENCE_OR_VALUE);
+            list->append_pair(&node.key(), ASSIGN::REFERENCE_OR_VALUE, &node.value, ASSIGN::REFERENCE_OR_VALUE);
             note_entry(list->tail, b);
         }
     }

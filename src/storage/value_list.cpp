@@ -1,5 +1,6 @@
 #include "storage/value_list.h"
 
+#include <cassert>
 #include <memory>
 
 #include "storage/message_buffer.h"
@@ -13,25 +14,21 @@ namespace {
 MESSAGE_BUFFER index_message;
 
 void delete_node(void* item) { delete static_cast<VALUE_LIST_NODE*>(item); }
-
-// Destroys an unlinked node through the release queue, so that a deeply
-// nested element does not recurse on the native stack.
-void destroy_node(VALUE_LIST_NODE* node) {
-    RELEASE_BATCH batch;
-    release_later(node, delete_node);
-}
+void delete_keyed_node(void* item) { delete KEYED_LIST_NODE::of(static_cast<VALUE_LIST_NODE*>(item)); }
 
 }  // namespace
 
-VALUE_LIST_NODE::VALUE_LIST_NODE(OBJECT* source, ASSIGN mode) : key(TYPE_LETTER::ANY), value(source, mode) {}
+VALUE_LIST_NODE* VALUE_LIST::new_node(OBJECT* source, ASSIGN mode) {
+    if (keyed) return &(new KEYED_LIST_NODE(source, mode))->node;
+    return new VALUE_LIST_NODE(source, mode);
+}
 
-VALUE_LIST_NODE::VALUE_LIST_NODE(KEY_ONLY, OBJECT* key_source, ASSIGN key_mode)
-    : key(key_source, key_mode), value(TYPE_LETTER::ANY) {}
-
-VALUE_LIST_NODE::VALUE_LIST_NODE(EMPTY) : key(TYPE_LETTER::ANY), value(TYPE_LETTER::ANY) {}
-
-VALUE_LIST_NODE::VALUE_LIST_NODE(OBJECT* key_source, ASSIGN key_mode, OBJECT* value_source, ASSIGN value_mode)
-    : key(key_source, key_mode), value(value_source, value_mode) {}
+// Destroys an unlinked node through the release queue, so that a deeply
+// nested element does not recurse on the native stack.
+void VALUE_LIST::destroy(VALUE_LIST_NODE* node) {
+    RELEASE_BATCH batch;
+    release_later(node, keyed ? delete_keyed_node : delete_node);
+}
 
 bool is_reference_key(const OBJECT* key) { return is_reference_letter(key->type); }
 
@@ -64,22 +61,27 @@ void VALUE_LIST::link_at_head(VALUE_LIST_NODE* node) {
 
 void VALUE_LIST::append(OBJECT* source, ASSIGN mode) {
     NESTING_GUARD guard;
-    link_at_tail(new VALUE_LIST_NODE(source, mode));
+    link_at_tail(new_node(source, mode));
 }
 
 OBJECT* VALUE_LIST::append_empty() {
-    link_at_tail(new VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{}));
+    if (keyed) {
+        link_at_tail(&(new KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{}))->node);
+    } else {
+        link_at_tail(new VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{}));
+    }
     return &tail->value;
 }
 
 void VALUE_LIST::prepend(OBJECT* source, ASSIGN mode) {
     NESTING_GUARD guard;
-    link_at_head(new VALUE_LIST_NODE(source, mode));
+    link_at_head(new_node(source, mode));
 }
 
 void VALUE_LIST::append_pair(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode) {
+    assert(keyed);
     NESTING_GUARD guard;
-    link_at_tail(new VALUE_LIST_NODE(key, key_mode, value, value_mode));
+    link_at_tail(&(new KEYED_LIST_NODE(key, key_mode, value, value_mode))->node);
 }
 
 OBJECT* VALUE_LIST::first() {
@@ -154,7 +156,7 @@ const char* VALUE_LIST::insert_at(int index, OBJECT* source, ASSIGN mode) {
         return nullptr;
     }
     NESTING_GUARD guard;
-    VALUE_LIST_NODE* node = new VALUE_LIST_NODE(source, mode);
+    VALUE_LIST_NODE* node = new_node(source, mode);
     node->previous = at_index->previous;
     node->next = at_index;
     at_index->previous->next = node;
@@ -179,7 +181,7 @@ void VALUE_LIST::remove_first() {
         tail = nullptr;
     }
     --count;
-    destroy_node(node);
+    destroy(node);
 }
 
 void VALUE_LIST::remove_last() {
@@ -193,7 +195,7 @@ void VALUE_LIST::remove_last() {
         head = nullptr;
     }
     --count;
-    destroy_node(node);
+    destroy(node);
 }
 
 const char* VALUE_LIST::remove_at(int index) {
@@ -210,14 +212,14 @@ const char* VALUE_LIST::remove_at(int index) {
         cursor = node->previous;
         cursor_index = index - 1;
         --count;
-        destroy_node(node);
+        destroy(node);
     }
     return nullptr;
 }
 
 void VALUE_LIST::remove_node(VALUE_LIST_NODE* node) {
     unlink_node(node);
-    destroy_node(node);
+    destroy(node);
 }
 
 void VALUE_LIST::unlink_node(VALUE_LIST_NODE* node) {
@@ -236,11 +238,15 @@ void VALUE_LIST::unlink_node(VALUE_LIST_NODE* node) {
     node->previous = node->next = nullptr;
 }
 
-void VALUE_LIST::append_node(VALUE_LIST_NODE* node) { link_at_tail(node); }
+void VALUE_LIST::append_node(VALUE_LIST_NODE* node) {
+    assert(keyed);
+    link_at_tail(node);
+}
 
 VALUE_LIST_NODE* VALUE_LIST::append_key(OBJECT* key, ASSIGN key_mode) {
+    assert(keyed);
     NESTING_GUARD guard;
-    VALUE_LIST_NODE* node = new VALUE_LIST_NODE(VALUE_LIST_NODE::KEY_ONLY{}, key, key_mode);
+    VALUE_LIST_NODE* node = &(new KEYED_LIST_NODE(KEYED_LIST_NODE::KEY_ONLY{}, key, key_mode))->node;
     link_at_tail(node);
     return node;
 }
@@ -249,7 +255,7 @@ int VALUE_LIST::find_key(OBJECT* key, bool by_reference) {
     cursor = head;
     cursor_index = 0;
     while (cursor != nullptr) {
-        OBJECT* candidate = &cursor->key;
+        OBJECT* candidate = &cursor->key();
         if (is_reference_key(candidate) == by_reference) {
             bool match = by_reference ? objects_identical(candidate, key) : objects_equal(candidate, key, true);
             if (match) return cursor_index;
@@ -266,7 +272,7 @@ void VALUE_LIST::clear() {
         RELEASE_BATCH batch;
         for (VALUE_LIST_NODE* node = head; node != nullptr;) {
             VALUE_LIST_NODE* next = node->next;
-            release_later(node, delete_node);
+            release_later(node, keyed ? delete_keyed_node : delete_node);
             node = next;
         }
     }

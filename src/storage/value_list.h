@@ -1,9 +1,12 @@
 // VALUE_LIST: the payload of `list` and `args` values and the bucket list of
-// VALUE_HASH. A doubly linked list of nodes that each embed two objects, a key
-// and a value; plain lists use only the value.
+// VALUE_HASH. A doubly linked list of nodes that each embed the value object;
+// the nodes of a bucket list (a keyed list) embed a key object besides.
 #pragma once
 
+#include <cstddef>
+
 #include "base/chain_iterator.h"
+#include "base/small_pool.h"
 #include "object/object.h"
 
 /*
@@ -24,22 +27,54 @@
  */
 
 struct VALUE_LIST_NODE {
-    OBJECT key;                           // a plain list: an `any` without value
+    SMALL_POOL_ALLOCATED
+
     OBJECT value;                         // the element (a hash bucket: the entry's value)
     VALUE_LIST_NODE* previous = nullptr;  // null at the head
     VALUE_LIST_NODE* next = nullptr;      // null at the tail
 
-    // The value member is declared after the key, so destroying a node
-    // destroys the value first, then the key.
-    VALUE_LIST_NODE(OBJECT* source, ASSIGN mode);
-    VALUE_LIST_NODE(OBJECT* key_source, ASSIGN key_mode, OBJECT* value_source, ASSIGN value_mode);
-    struct KEY_ONLY {};  // the value is an `any` without value
-    VALUE_LIST_NODE(KEY_ONLY, OBJECT* key_source, ASSIGN key_mode);
-    struct EMPTY {};  // key and value are `any` without value
-    explicit VALUE_LIST_NODE(EMPTY);
+    VALUE_LIST_NODE(OBJECT* source, ASSIGN mode) : value(source, mode) {}
+    struct EMPTY {};  // the value is an `any` without value
+    explicit VALUE_LIST_NODE(EMPTY) : value(TYPE_LETTER::ANY) {}
     VALUE_LIST_NODE(const VALUE_LIST_NODE&) = delete;
     VALUE_LIST_NODE& operator=(const VALUE_LIST_NODE&) = delete;
+
+    // The key: only a node of a keyed list has one (see KEYED_LIST_NODE).
+    OBJECT& key();
+    const OBJECT& key() const;
 };
+
+// A node of a keyed list (a hash bucket): the key comes before the node, so
+// it is made first and destroyed last (the value goes first). Plain lists
+// carry no key at all: their nodes are half the size.
+struct KEYED_LIST_NODE {
+    SMALL_POOL_ALLOCATED
+
+    OBJECT key;
+    VALUE_LIST_NODE node;
+
+    KEYED_LIST_NODE(OBJECT* key_source, ASSIGN key_mode, OBJECT* value_source, ASSIGN value_mode)
+        : key(key_source, key_mode), node(value_source, value_mode) {}
+    struct KEY_ONLY {};  // the value is an `any` without value
+    KEYED_LIST_NODE(KEY_ONLY, OBJECT* key_source, ASSIGN key_mode)
+        : key(key_source, key_mode), node(VALUE_LIST_NODE::EMPTY{}) {}
+    // key and value from plain sources (key an `any` without value)
+    KEYED_LIST_NODE(OBJECT* value_source, ASSIGN value_mode) : key(TYPE_LETTER::ANY), node(value_source, value_mode) {}
+    explicit KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY) : key(TYPE_LETTER::ANY), node(VALUE_LIST_NODE::EMPTY{}) {}
+    KEYED_LIST_NODE(const KEYED_LIST_NODE&) = delete;
+    KEYED_LIST_NODE& operator=(const KEYED_LIST_NODE&) = delete;
+
+    static KEYED_LIST_NODE* of(VALUE_LIST_NODE* node) {
+        return reinterpret_cast<KEYED_LIST_NODE*>(reinterpret_cast<char*>(node) - offsetof(KEYED_LIST_NODE, node));
+    }
+    static const KEYED_LIST_NODE* of(const VALUE_LIST_NODE* node) {
+        return reinterpret_cast<const KEYED_LIST_NODE*>(reinterpret_cast<const char*>(node) -
+                                                        offsetof(KEYED_LIST_NODE, node));
+    }
+};
+
+inline OBJECT& VALUE_LIST_NODE::key() { return KEYED_LIST_NODE::of(this)->key; }
+inline const OBJECT& VALUE_LIST_NODE::key() const { return KEYED_LIST_NODE::of(this)->key; }
 
 class VALUE_LIST {
 public:
@@ -48,9 +83,12 @@ public:
     VALUE_LIST_NODE* cursor = nullptr;  // the node at cursor_index
     VALUE_LIST_NODE* head = nullptr;
     VALUE_LIST_NODE* tail = nullptr;
+    bool keyed = false;       // its nodes are KEYED_LIST_NODEs: a hash bucket
     int iteration_count = 0;  // running for/For iterations over the list
 
     VALUE_LIST() = default;
+    struct KEYED {};
+    explicit VALUE_LIST(KEYED) : keyed(true) {}
     ~VALUE_LIST();
     VALUE_LIST(const VALUE_LIST&) = delete;
     VALUE_LIST& operator=(const VALUE_LIST&) = delete;
@@ -61,7 +99,8 @@ public:
     ITERATOR end() const { return ITERATOR(); }
 
     // Adds a node at the tail (append) or head (prepend) whose value is made
-    // from the source by the assignment mode; the key is an `any` without value.
+    // from the source by the assignment mode; in a keyed list the key is an
+    // `any` without value. append_pair and append_key are for keyed lists.
     void append(OBJECT* source, ASSIGN mode);
     void prepend(OBJECT* source, ASSIGN mode);
     void append_pair(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode);
@@ -109,6 +148,8 @@ public:
     void append_node(VALUE_LIST_NODE* node);
 
 private:
+    VALUE_LIST_NODE* new_node(OBJECT* source, ASSIGN mode);
+    void destroy(VALUE_LIST_NODE* node);
     void link_at_tail(VALUE_LIST_NODE* node);
     void link_at_head(VALUE_LIST_NODE* node);
     [[nodiscard]] VALUE_LIST_NODE* node_at(int index, const char** message);

@@ -162,10 +162,7 @@ TEST(DeepCopy, InternalReferencesPointIntoTheCopyAndNoMarkStays) {
     EXPECT_EQ(copied->head->next->value.data.target, &copied->head->value);
     EXPECT_EQ(copied->tail->value.data.target, outside.get());
     EXPECT_EQ(source->head->next->value.data.target, &source->head->value);
-    for (VALUE_LIST_NODE& node : *source) {
-        EXPECT_EQ(node.value.copy, nullptr);
-        EXPECT_EQ(node.key.copy, nullptr);
-    }
+    for (VALUE_LIST_NODE& node : *source) EXPECT_EQ(node.value.copy, nullptr);
     EXPECT_EQ(list->copy, nullptr);
     EXPECT_EQ(text_of(copy.get()), "(1,1,9)");
     // The copy's reference is in its new target's referrer list.

@@ -24,7 +24,7 @@ std::string bucket_order(const VALUE_HASH& hash) {
     for (VALUE_LIST* list : hash.buckets) {
         if (list == nullptr) continue;
         for (VALUE_LIST_NODE& node : *list) {
-            text += text_of(&node.key) + " ";
+            text += text_of(&node.key()) + " ";
         }
     }
     return text;
@@ -112,7 +112,7 @@ TEST(ValueHash, AKeyThatBecomesAReferenceIsBucketedByItsTarget) {
         const char* message;
         hash.insert(&link, mode, make_char('r').get(), ASSIGN::VALUE, &message);
         ASSERT_EQ(hash.count, 1);
-        EXPECT_TRUE(is_reference_key(&hash.reference_entries.at(0).node->key));
+        EXPECT_TRUE(is_reference_key(&hash.reference_entries.at(0).node->key()));
         EXPECT_TRUE(hash.contains(target.get(), true, &message)) << static_cast<int>(mode);
         hash.remove(target.get(), true, &message);
         EXPECT_EQ(hash.count, 0) << static_cast<int>(mode);
@@ -258,14 +258,14 @@ TEST(ValueHash, ElementArrayListsBucketOrderAndKeepsTheSortedOrder) {
     hash.build_element_array();
     ASSERT_NE(hash.element_array, nullptr);
     std::vector<std::string> order;
-    for (int i = 0; i < hash.count; ++i) order.push_back(text_of(&hash.element_array[i]->key));
+    for (int i = 0; i < hash.count; ++i) order.push_back(text_of(&hash.element_array[i]->key()));
     EXPECT_EQ(order, (std::vector<std::string>{"10", "1", "abc"}));
 
     std::vector<OBJECT*> keys;
-    for (int i = 0; i < hash.count; ++i) keys.push_back(&hash.element_array[i]->key);
+    for (int i = 0; i < hash.count; ++i) keys.push_back(&hash.element_array[i]->key());
     EXPECT_EQ(hash.sort_elements(keys.data(), false), nullptr);
     order.clear();
-    for (int i = 0; i < hash.count; ++i) order.push_back(text_of(&hash.element_array[i]->key));
+    for (int i = 0; i < hash.count; ++i) order.push_back(text_of(&hash.element_array[i]->key()));
     EXPECT_EQ(order, (std::vector<std::string>{"abc", "10", "1"}));
     EXPECT_EQ(bucket_order(hash), "10 1 abc ") << "the buckets keep their own order";
 

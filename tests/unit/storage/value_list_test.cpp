@@ -140,12 +140,12 @@ TEST(ValueList, RemovalsKeepTheCursorRight) {
 TEST(ValueList, FindKeySeparatesReferenceAndValueKeys) {
     OBJECT_PTR target = make_char('k');
     OBJECT_PTR other = make_char('k');
-    VALUE_LIST list;
+    VALUE_LIST list(VALUE_LIST::KEYED{});
     list.append_pair(make_char('a').get(), ASSIGN::VALUE, make_char('1').get(), ASSIGN::VALUE);
     list.append_pair(target.get(), ASSIGN::REFERENCE, make_char('2').get(), ASSIGN::VALUE);  // a reference key
     list.append_pair(make_char('k').get(), ASSIGN::VALUE, make_char('3').get(), ASSIGN::VALUE);
     ASSERT_EQ(list.count, 3);
-    EXPECT_TRUE(is_reference_key(&list.head->next->key));
+    EXPECT_TRUE(is_reference_key(&list.head->next->key()));
 
     EXPECT_EQ(list.find_key(target.get(), true), 1);
     EXPECT_EQ(list.cursor_index, 1);
