@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/error.h"
+#include "eval/direct_operands.h"
 #include "eval/eval_args.h"
 #include "eval/operand_presence.h"
 #include "eval/operator_cores.h"
@@ -90,33 +91,47 @@ void check_single(TREE_NODE* node, EVAL_ARGS& operand, const char* name) {
 
 // int op int, both with a value: the new value straight from the two
 // numbers, as the general path makes it (a new owned object, the operands
-// untouched). False, and nothing done, for every other shape and for a zero
-// divisor, which the general path refuses.
+// untouched). False, and nothing done, for a zero divisor, which the general
+// path refuses.
+bool int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST& values) {
+    if ((op == '/' || op == '%') && b.is_zero()) return false;
+    OBJECT* result = new OBJECT(TYPE_LETTER::INT);
+    values.append(CALL_ARG(result, PASS::CONSTANT_EXPRESSION, true));
+    BIG_INT& value = *result->data.int_value;
+    value.copy_from(a);
+    switch (op) {
+    case '+': value.add_assign(b); break;
+    case '-': value.subtract_assign(b); break;
+    case '*': value.multiply_assign(b); break;
+    case '/': value.divide_assign(b); break;
+    case '%': value.modulo_assign(b); break;
+    default: value.power_assign(b); break;
+    }
+    return true;
+}
+
+// The same for evaluated operands, when both hold such ints.
 bool plain_int_operation(char op, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST& values) {
     const OBJECT* a = left.object->follow_alias_chain_then_reference();
     const OBJECT* b = right.object->follow_alias_chain_then_reference();
     if (!holds_plain_int(a) || !holds_plain_int(b)) return false;
-    const BIG_INT& divisor = *b->data.int_value;
-    if ((op == '/' || op == '%') && divisor.is_zero()) return false;
-    OBJECT* result = new OBJECT(TYPE_LETTER::INT);
-    values.append(CALL_ARG(result, PASS::CONSTANT_EXPRESSION, true));
-    BIG_INT& value = *result->data.int_value;
-    value.copy_from(*a->data.int_value);
-    switch (op) {
-    case '+': value.add_assign(divisor); break;
-    case '-': value.subtract_assign(divisor); break;
-    case '*': value.multiply_assign(divisor); break;
-    case '/': value.divide_assign(divisor); break;
-    case '%': value.modulo_assign(divisor); break;
-    default: value.power_assign(divisor); break;
-    }
-    return true;
+    return int_result(op, *a->data.int_value, *b->data.int_value, values);
+}
+
+// The same for operands read in place (int literals and variables), before
+// anything is evaluated.
+bool direct_int_operation(TREE_NODE* node, char op, RESULT_LIST& values) {
+    const BIG_INT* a = direct_int_operand(node->left);
+    if (a == nullptr) return false;
+    const BIG_INT* b = direct_int_operand(node->right);
+    return b != nullptr && int_result(op, *a, *b, values);
 }
 
 // A recursion of the program passes through here on every level that
 // computes with a call's result, so the operands are held without an
 // EVAL_ARGS and the rare refusal is out of line.
 void binary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, const char* name, CORE core) {
+    if (direct_int_operation(node, name[0], values)) return;
     OWNED_VALUES left(node->left, context);
     if (left.list->count != 1) refuse_operand_count(node, node->left, left.list->count, name);
     OWNED_VALUES right(node->right, context);

@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/messages.h"
 #include "eval/arg_cache.h"
+#include "eval/direct_operands.h"
 #include "eval/eval_args.h"
 #include "exec/user_operator.h"
 #include "front/node_list.h"
@@ -77,12 +78,27 @@ private:
     EVAL_ARGS right_;
 };
 
+// Two int literals or variables with values, read in place: whether they
+// are equal, in `equal`; false when the operands are of another kind.
+bool direct_int_equality(TREE_NODE* l, TREE_NODE* r, bool& equal) {
+    const BIG_INT* a = direct_int_operand(l);
+    if (a == nullptr) return false;
+    const BIG_INT* b = direct_int_operand(r);
+    if (b == nullptr) return false;
+    equal = a->equals(*b);
+    return true;
+}
+
 bool compare_eq(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
+    bool equal;
+    if (direct_int_equality(l, r, equal)) return equal;
     OPERAND_PAIR pair(node, context, l, r);
     return objects_equal(pair.left, pair.right, true);
 }
 
 bool compare_ne(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
+    bool equal;
+    if (direct_int_equality(l, r, equal)) return !equal;
     OPERAND_PAIR pair(node, context, l, r);
     return objects_not_equal(pair.left, pair.right);
 }
@@ -122,18 +138,24 @@ bool user_less(TREE_NODE* node, OBJECT* left, OBJECT* right) {
 using ORDER = const char* (*)(OBJECT*, OBJECT*, bool&);
 
 // `kind` says how <, >, <= and >= follow from the user type's `<`.
-bool compare_order(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r, ORDER order, char kind) {
-    OPERAND_PAIR pair(node, context, l, r);
-    if (holds_plain_int(pair.left) && holds_plain_int(pair.right)) {
-        const BIG_INT& a = *pair.left->data.int_value;
-        const BIG_INT& b = *pair.right->data.int_value;
-        switch (kind) {
-        case '<': return a.less(b);
-        case '>': return !a.less(b) && !a.equals(b);
-        case 'l': return a.less(b) || a.equals(b);
-        default: return !a.less(b);
-        }
+// The order of two ints with values, as the order operators give it.
+bool int_order(const BIG_INT& a, const BIG_INT& b, char kind) {
+    switch (kind) {
+    case '<': return a.less(b);
+    case '>': return !a.less(b) && !a.equals(b);
+    case 'l': return a.less(b) || a.equals(b);
+    default: return !a.less(b);
     }
+}
+
+bool compare_order(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r, ORDER order, char kind) {
+    // Int literals and variables are read in place, without evaluating them.
+    if (const BIG_INT* a = direct_int_operand(l)) {
+        if (const BIG_INT* b = direct_int_operand(r)) return int_order(*a, *b, kind);
+    }
+    OPERAND_PAIR pair(node, context, l, r);
+    if (holds_plain_int(pair.left) && holds_plain_int(pair.right))
+        return int_order(*pair.left->data.int_value, *pair.right->data.int_value, kind);
     if (lower_letter(pair.left->follow_alias_chain_then_reference()->type) != TYPE_LETTER::INSTANCE) {
         bool outcome = false;
         if (const char* failure = order(pair.left, pair.right, outcome)) {

@@ -1,0 +1,26 @@
+#include "eval/direct_operands.h"
+
+#include "front/block_variables.h"
+#include "front/tree_node.h"
+#include "number/big_real.h"
+#include "object/object.h"
+#include "object/object_operators.h"
+
+OBJECT* direct_variable_object(TREE_NODE* node) {
+    if (node == nullptr || node->eval_handler != &TREE_NODE::eval_variable || node->argument_cache.count != 0)
+        return nullptr;
+    TREE_NODE* declaration = node->definition;
+    if (declaration == nullptr || declaration->member_index >= 0 || declaration->object_stack == nullptr)
+        return nullptr;
+    return &declaration->object_stack->object;
+}
+
+const BIG_INT* direct_int_operand(TREE_NODE* node) {
+    if (node == nullptr) return nullptr;
+    if (node->eval_handler == &TREE_NODE::eval_int_literal && node->argument_cache.count == 0)
+        return &node->number->digits();
+    OBJECT* object = direct_variable_object(node);
+    if (object == nullptr) return nullptr;
+    object = object->follow_alias_chain_then_reference();
+    return holds_plain_int(object) ? object->data.int_value : nullptr;
+}
