@@ -6,6 +6,15 @@
 #include "object/object.h"
 #include "object/object_operators.h"
 
+PASS variable_pass_mode(const TREE_NODE* declaration, const OBJECT* object) {
+    switch (declaration->argument_kind) {
+    case -2: return PASS::CONSTANT_INPUT;
+    case 2: return PASS::VARIABLE_INPUT;
+    case 1: return PASS::VARIABLE_OUTPUT;
+    default: return object->mode;
+    }
+}
+
 OBJECT* direct_variable_object(TREE_NODE* node) {
     if (node == nullptr || node->eval_handler != &TREE_NODE::eval_variable || node->argument_cache.count != 0)
         return nullptr;
@@ -13,6 +22,13 @@ OBJECT* direct_variable_object(TREE_NODE* node) {
     if (declaration == nullptr || declaration->member_index >= 0 || declaration->object_stack == nullptr)
         return nullptr;
     return &declaration->object_stack->object;
+}
+
+bool direct_variable_arg(TREE_NODE* node, CALL_ARG& arg) {
+    OBJECT* object = direct_variable_object(node);
+    if (object == nullptr) return false;
+    arg = CALL_ARG(object, variable_pass_mode(node->definition, object), false);
+    return true;
 }
 
 const BIG_INT* direct_int_operand(TREE_NODE* node) {

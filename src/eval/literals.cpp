@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/messages.h"
+#include "eval/direct_operands.h"
 #include "front/literal_values.h"
 #include "front/scope_data.h"
 #include "front/scope_holders.h"
@@ -69,15 +70,6 @@ TREE_NODE* member_type_of(TREE_NODE* declaration) {
     return nullptr;
 }
 
-PASS parameter_mode(const TREE_NODE* declaration, const OBJECT* object) {
-    switch (declaration->argument_kind) {
-    case -2: return PASS::CONSTANT_INPUT;
-    case 2: return PASS::VARIABLE_INPUT;
-    case 1: return PASS::VARIABLE_OUTPUT;
-    default: return object->mode;
-    }
-}
-
 }  // namespace
 
 void TREE_NODE::eval_variable(const CALL_ARG& context, RESULT_LIST& values) {
@@ -96,5 +88,5 @@ void TREE_NODE::eval_variable(const CALL_ARG& context, RESULT_LIST& values) {
     if (declaration->object_stack == nullptr)
         raise_error(this, ROUTINE_KIND::NONE, nullptr, message_text("insexinic"), ERROR_KIND::SYSTEM);
     OBJECT* object = &declaration->object_stack->object;
-    values.append(CALL_ARG(object, parameter_mode(declaration, object), false));
+    values.append(CALL_ARG(object, variable_pass_mode(declaration, object), false));
 }

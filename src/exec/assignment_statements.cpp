@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "base/messages.h"
 #include "eval/arg_cache.h"
+#include "eval/direct_operands.h"
 #include "eval/owned_values.h"
 #include "exec/assignment.h"
 #include "exec/user_operator.h"
@@ -80,7 +81,20 @@ private:
     RESULT_LIST::CELL* value_ = nullptr;  // the next value to take
 };
 
+// A variable to a variable: both sides are read in place, without value
+// lists. Out of line, so that the frame of an assignment whose right side
+// calls a routine, which stays on the stack while the routine runs, does not
+// grow.
+[[gnu::noinline]] bool assigned_in_place(TREE_NODE* node, OPERATION operation, const char* operator_text) {
+    CALL_ARG target;
+    CALL_ARG source;
+    if (!direct_variable_arg(node->left, target) || !direct_variable_arg(node->right, source)) return false;
+    assign_one(node, target, source, operation, operator_text);
+    return true;
+}
+
 void execute_assignment(TREE_NODE* node, const CALL_ARG& context, OPERATION operation, const char* operator_text) {
+    if (assigned_in_place(node, operation, operator_text)) return;
     SIDE sources(node->right);
     SIDE targets(node->left);
     if (!sources.next(context) || !targets.next(context)) return;
