@@ -31,10 +31,15 @@ bool direct_variable_arg(TREE_NODE* node, CALL_ARG& arg) {
     return true;
 }
 
+const BIG_INT* direct_int_literal(TREE_NODE* node) {
+    if (node == nullptr || node->eval_handler != &TREE_NODE::eval_int_literal || node->argument_cache.count != 0)
+        return nullptr;
+    return &node->number->digits();
+}
+
 const BIG_INT* direct_int_operand(TREE_NODE* node) {
     if (node == nullptr) return nullptr;
-    if (node->eval_handler == &TREE_NODE::eval_int_literal && node->argument_cache.count == 0)
-        return &node->number->digits();
+    if (const BIG_INT* literal = direct_int_literal(node)) return literal;
     OBJECT* object = direct_variable_object(node);
     if (object == nullptr) return nullptr;
     object = object->follow_alias_chain_then_reference();

@@ -22,6 +22,10 @@ OBJECT* direct_variable_object(TREE_NODE* node);
 // false, and `arg` untouched, for every other node.
 bool direct_variable_arg(TREE_NODE* node, CALL_ARG& arg);
 
+// The number of an int literal node whose handler is bound; null for every
+// other node.
+const BIG_INT* direct_int_literal(TREE_NODE* node);
+
 // The number the node would yield, when it is an int literal or a plain
 // variable holding an int with a value (after its alias chain and one
 // reference); null otherwise.

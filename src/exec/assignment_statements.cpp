@@ -11,6 +11,7 @@
 #include "front/display.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
+#include "number/big_int.h"
 #include "object/object.h"
 #include "object/object_operators.h"
 
@@ -81,14 +82,35 @@ private:
     RESULT_LIST::CELL* value_ = nullptr;  // the next value to take
 };
 
-// A variable to a variable: both sides are read in place, without value
-// lists. Out of line, so that the frame of an assignment whose right side
-// calls a routine, which stays on the stack while the routine runs, does not
-// grow.
+// The object that stands for an int literal read in place, its number set
+// for each use. Only operations that merely read their source take it (=
+// and the compound operators), and only into a plain int, whose operations
+// run no code of the program that could use it again meanwhile.
+OBJECT* literal_source(const BIG_INT& value) {
+    static OBJECT* const scratch = new OBJECT(TYPE_LETTER::INT);
+    scratch->data.int_value->copy_from(value);
+    return scratch;
+}
+
+bool reads_source_only(OPERATION operation) {
+    return operation != make_reference && operation != make_alias && operation != move_from &&
+           operation != reference_or_value;
+}
+
+// A variable or an int literal to a variable: both sides are read in place,
+// without value lists. Out of line, so that the frame of an assignment whose
+// right side calls a routine, which stays on the stack while the routine
+// runs, does not grow.
 [[gnu::noinline]] bool assigned_in_place(TREE_NODE* node, OPERATION operation, const char* operator_text) {
     CALL_ARG target;
+    if (!direct_variable_arg(node->left, target)) return false;
     CALL_ARG source;
-    if (!direct_variable_arg(node->left, target) || !direct_variable_arg(node->right, source)) return false;
+    if (!direct_variable_arg(node->right, source)) {
+        const BIG_INT* literal = direct_int_literal(node->right);
+        if (literal == nullptr || target.object->type != TYPE_LETTER::INT || !reads_source_only(operation))
+            return false;
+        source = CALL_ARG(literal_source(*literal), PASS::LITERAL, true);
+    }
     assign_one(node, target, source, operation, operator_text);
     return true;
 }
