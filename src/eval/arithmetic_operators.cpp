@@ -3,6 +3,7 @@
 // operator to that copy, the object model's for built-in types, the type's
 // own operator routine for instances of user-defined types.
 #include <memory>
+#include <utility>
 
 #include "base/error.h"
 #include "eval/direct_operands.h"
@@ -93,38 +94,38 @@ void check_single(TREE_NODE* node, EVAL_ARGS& operand, const char* name) {
 // numbers, as the general path makes it (a new owned object, the operands
 // untouched). False, and nothing done, for a zero divisor, which the general
 // path refuses.
-bool int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST& values) {
-    if ((op == '/' || op == '%') && b.is_zero()) return false;
-    OBJECT* result = new OBJECT(TYPE_LETTER::INT);
-    values.append(CALL_ARG(result, PASS::CONSTANT_EXPRESSION, true));
-    BIG_INT& value = *result->data.int_value;
-    value.copy_from(a);
-    switch (op) {
-    case '+': value.add_assign(b); break;
-    case '-': value.subtract_assign(b); break;
-    case '*': value.multiply_assign(b); break;
-    case '/': value.divide_assign(b); break;
-    case '%': value.modulo_assign(b); break;
-    default: value.power_assign(b); break;
-    }
-    return true;
-}
-
-// The same for evaluated operands, when both hold such ints.
 bool plain_int_operation(char op, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST& values) {
     const OBJECT* a = left.object->follow_alias_chain_then_reference();
     const OBJECT* b = right.object->follow_alias_chain_then_reference();
     if (!holds_plain_int(a) || !holds_plain_int(b)) return false;
-    return int_result(op, *a->data.int_value, *b->data.int_value, values);
+    BIG_INT value;
+    value.copy_from(*a->data.int_value);
+    if (!apply_int_operator(op, value, *b->data.int_value)) return false;
+    OBJECT* result = new OBJECT(TYPE_LETTER::INT);
+    values.append(CALL_ARG(result, PASS::CONSTANT_EXPRESSION, true));
+    *result->data.int_value = std::move(value);
+    return true;
 }
 
-// The same for operands read in place (int literals and variables), before
-// anything is evaluated.
-bool direct_int_operation(TREE_NODE* node, char op, RESULT_LIST& values) {
+// The same for int arithmetic of literals and variables, read in place
+// before anything is evaluated: two such operands straight into the result,
+// nested arithmetic through a number of its own.
+[[gnu::noinline]] bool direct_int_operation(TREE_NODE* node, char op, RESULT_LIST& values) {
     const BIG_INT* a = direct_int_operand(node->left);
-    if (a == nullptr) return false;
-    const BIG_INT* b = direct_int_operand(node->right);
-    return b != nullptr && int_result(op, *a, *b, values);
+    const BIG_INT* b = a != nullptr ? direct_int_operand(node->right) : nullptr;
+    if (b != nullptr) {
+        if ((op == '/' || op == '%') && b->is_zero()) return false;
+        OBJECT* result = new OBJECT(TYPE_LETTER::INT);
+        values.append(CALL_ARG(result, PASS::CONSTANT_EXPRESSION, true));
+        result->data.int_value->copy_from(*a);
+        return apply_int_operator(op, *result->data.int_value, *b);
+    }
+    BIG_INT value;
+    if (!direct_int_value(node, value)) return false;
+    OBJECT* result = new OBJECT(TYPE_LETTER::INT);
+    values.append(CALL_ARG(result, PASS::CONSTANT_EXPRESSION, true));
+    *result->data.int_value = std::move(value);
+    return true;
 }
 
 // A recursion of the program passes through here on every level that

@@ -78,12 +78,15 @@ private:
     EVAL_ARGS right_;
 };
 
-// Two int literals or variables with values, read in place: whether they
-// are equal, in `equal`; false when the operands are of another kind.
+// Two int literals, variables with values or their arithmetic, read in
+// place: whether they are equal, in `equal`; false when the operands are of
+// another kind.
 bool direct_int_equality(TREE_NODE* l, TREE_NODE* r, bool& equal) {
-    const BIG_INT* a = direct_int_operand(l);
+    BIG_INT a_storage;
+    BIG_INT b_storage;
+    const BIG_INT* a = direct_int_ref(l, a_storage);
     if (a == nullptr) return false;
-    const BIG_INT* b = direct_int_operand(r);
+    const BIG_INT* b = direct_int_ref(r, b_storage);
     if (b == nullptr) return false;
     equal = a->equals(*b);
     return true;
@@ -149,9 +152,12 @@ bool int_order(const BIG_INT& a, const BIG_INT& b, char kind) {
 }
 
 bool compare_order(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r, ORDER order, char kind) {
-    // Int literals and variables are read in place, without evaluating them.
-    if (const BIG_INT* a = direct_int_operand(l)) {
-        if (const BIG_INT* b = direct_int_operand(r)) return int_order(*a, *b, kind);
+    // Int literals, variables and their arithmetic are read in place,
+    // without evaluating them.
+    BIG_INT a_storage;
+    BIG_INT b_storage;
+    if (const BIG_INT* a = direct_int_ref(l, a_storage)) {
+        if (const BIG_INT* b = direct_int_ref(r, b_storage)) return int_order(*a, *b, kind);
     }
     OPERAND_PAIR pair(node, context, l, r);
     if (holds_plain_int(pair.left) && holds_plain_int(pair.right))

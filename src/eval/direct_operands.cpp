@@ -2,6 +2,7 @@
 
 #include "front/block_variables.h"
 #include "front/tree_node.h"
+#include "number/big_int.h"
 #include "number/big_real.h"
 #include "object/object.h"
 #include "object/object_operators.h"
@@ -44,4 +45,57 @@ const BIG_INT* direct_int_operand(TREE_NODE* node) {
     if (object == nullptr) return nullptr;
     object = object->follow_alias_chain_then_reference();
     return holds_plain_int(object) ? object->data.int_value : nullptr;
+}
+
+namespace {
+
+// The arithmetic operator of a node whose handler is bound to one; 0 for
+// any other node. The operator character tells most nodes apart at once.
+char int_operator_of(const TREE_NODE* node) {
+    TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
+    switch (node->op[0]) {
+    case '+': return handler == &TREE_NODE::eval_plus ? '+' : 0;
+    case '-': return handler == &TREE_NODE::eval_minus ? '-' : 0;
+    case '*': return handler == &TREE_NODE::eval_times ? '*' : 0;
+    case '/': return handler == &TREE_NODE::eval_divide ? '/' : 0;
+    case '%': return handler == &TREE_NODE::eval_modulo ? '%' : 0;
+    case '^': return handler == &TREE_NODE::eval_power ? '^' : 0;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool apply_int_operator(char op, BIG_INT& value, const BIG_INT& operand) {
+    if ((op == '/' || op == '%') && operand.is_zero()) return false;
+    switch (op) {
+    case '+': value.add_assign(operand); break;
+    case '-': value.subtract_assign(operand); break;
+    case '*': value.multiply_assign(operand); break;
+    case '/': value.divide_assign(operand); break;
+    case '%': value.modulo_assign(operand); break;
+    default: value.power_assign(operand); break;
+    }
+    return true;
+}
+
+const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage) {
+    if (node == nullptr) return nullptr;
+    if (const BIG_INT* leaf = direct_int_operand(node)) return leaf;
+    char op = int_operator_of(node);
+    if (op == 0 || node->argument_cache.count != 0) return nullptr;
+    const BIG_INT* left = direct_int_ref(node->left, storage);
+    if (left == nullptr) return nullptr;
+    if (left != &storage) storage.copy_from(*left);
+    BIG_INT right_storage;
+    const BIG_INT* right = direct_int_ref(node->right, right_storage);
+    if (right == nullptr || !apply_int_operator(op, storage, *right)) return nullptr;
+    return &storage;
+}
+
+bool direct_int_value(TREE_NODE* node, BIG_INT& value) {
+    const BIG_INT* found = direct_int_ref(node, value);
+    if (found == nullptr) return false;
+    if (found != &value) value.copy_from(*found);
+    return true;
 }

@@ -1,7 +1,8 @@
 // Operands read in place. A plain variable or an int literal yields exactly
-// one value and has no effect when evaluated, so an operator whose operands
-// are both of these kinds reads their numbers where they stand instead of
-// building a value list, and for a literal a temporary object, for each.
+// one value and has no effect when evaluated, and so does int arithmetic of
+// such operands; an operator or an assignment whose operands are of these
+// kinds reads their numbers where they stand instead of building a value
+// list, and a temporary object, for each.
 #pragma once
 
 #include "object/call_arg.h"
@@ -30,3 +31,18 @@ const BIG_INT* direct_int_literal(TREE_NODE* node);
 // variable holding an int with a value (after its alias chain and one
 // reference); null otherwise.
 const BIG_INT* direct_int_operand(TREE_NODE* node);
+
+// Applies the arithmetic operator ('+', '-', '*', '/', '%', '^') of two ints
+// to `value`, as the operator does; false, and `value` unchanged, for a
+// zero divisor, which the operator refuses.
+bool apply_int_operator(char op, BIG_INT& value, const BIG_INT& operand);
+
+// The number that evaluating the node would give, into `value`, when the
+// node is an int literal, a plain variable holding an int with a value, or
+// arithmetic of such operands (nested to any depth); false otherwise, and
+// for a zero divisor anywhere. Nothing of the program runs either way.
+bool direct_int_value(TREE_NODE* node, BIG_INT& value);
+// The same without copying a literal's or a variable's number: a pointer to
+// it, or to `storage` where arithmetic computed the value there; null
+// where direct_int_value gives false.
+const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage);

@@ -82,13 +82,14 @@ private:
     RESULT_LIST::CELL* value_ = nullptr;  // the next value to take
 };
 
-// The object that stands for an int literal read in place, its number set
-// for each use. Only operations that merely read their source take it (=
-// and the compound operators), and only into a plain int, whose operations
-// run no code of the program that could use it again meanwhile.
-OBJECT* literal_source(const BIG_INT& value) {
+// The object that stands for an int value computed in place (a literal,
+// or arithmetic of literals and variables) as the source of an assignment,
+// its number set for each use. Only operations that merely read their
+// source take it (= and the compound operators), and only into a plain int,
+// whose operations run no code of the program that could use it again
+// meanwhile.
+OBJECT* computed_int_source() {
     static OBJECT* const scratch = new OBJECT(TYPE_LETTER::INT);
-    scratch->data.int_value->copy_from(value);
     return scratch;
 }
 
@@ -97,19 +98,24 @@ bool reads_source_only(OPERATION operation) {
            operation != reference_or_value;
 }
 
-// A variable or an int literal to a variable: both sides are read in place,
-// without value lists. Out of line, so that the frame of an assignment whose
-// right side calls a routine, which stays on the stack while the routine
-// runs, does not grow.
+// A variable, or an int value computed in place, to a variable: both sides
+// are read in place, without value lists. Out of line, so that the frame of
+// an assignment whose right side calls a routine, which stays on the stack
+// while the routine runs, does not grow.
 [[gnu::noinline]] bool assigned_in_place(TREE_NODE* node, OPERATION operation, const char* operator_text) {
     CALL_ARG target;
     if (!direct_variable_arg(node->left, target)) return false;
     CALL_ARG source;
     if (!direct_variable_arg(node->right, source)) {
+        if (target.object->type != TYPE_LETTER::INT || !reads_source_only(operation)) return false;
         const BIG_INT* literal = direct_int_literal(node->right);
-        if (literal == nullptr || target.object->type != TYPE_LETTER::INT || !reads_source_only(operation))
+        OBJECT* computed = computed_int_source();
+        if (literal != nullptr) {
+            computed->data.int_value->copy_from(*literal);
+        } else if (!direct_int_value(node->right, *computed->data.int_value)) {
             return false;
-        source = CALL_ARG(literal_source(*literal), PASS::LITERAL, true);
+        }
+        source = CALL_ARG(computed, literal != nullptr ? PASS::LITERAL : PASS::CONSTANT_EXPRESSION, true);
     }
     assign_one(node, target, source, operation, operator_text);
     return true;

@@ -30,8 +30,6 @@ char* copy_text(const char* s, std::size_t len) {
 // ---------------------------------------------------------------------------
 // Construction and storage
 
-BIG_INT::BIG_INT() : limbs_(inline_), count_(0), capacity_(INLINE_LIMBS), sign_(0), text_(nullptr) {}
-
 BIG_INT::BIG_INT(const char* text) : BIG_INT() { init_from_text(text); }
 
 BIG_INT::BIG_INT(int value) : BIG_INT() { set_machine(value); }
@@ -54,8 +52,6 @@ BIG_INT& BIG_INT::operator=(BIG_INT&& other) noexcept {
     }
     return *this;
 }
-
-BIG_INT::~BIG_INT() { release_storage(); }
 
 void BIG_INT::release_storage() {
     if (limbs_ != inline_) std::free(limbs_);

@@ -35,7 +35,8 @@ class BIG_INT {
 public:
     SMALL_POOL_ALLOCATED
 
-    BIG_INT();
+    // Inline, with the destructor: every computation makes temporaries.
+    BIG_INT() : limbs_(inline_), count_(0), capacity_(INLINE_LIMBS), sign_(0), text_(nullptr) {}
     BIG_INT(const char* text);
     BIG_INT(int value);
     BIG_INT(long value);
@@ -43,7 +44,9 @@ public:
     BIG_INT(BIG_INT&& other) noexcept;
     BIG_INT& operator=(const BIG_INT& other);
     BIG_INT& operator=(BIG_INT&& other) noexcept;
-    ~BIG_INT();
+    ~BIG_INT() {
+        if (limbs_ != inline_ || text_ != nullptr) release_storage();
+    }
 
     // Storage
     void clear();                           // the integer becomes empty
