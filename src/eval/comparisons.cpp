@@ -78,10 +78,17 @@ private:
     EVAL_ARGS right_;
 };
 
-// Two int literals, variables with values or their arithmetic, read in
-// place: whether they are equal, in `equal`; false when the operands are of
-// another kind.
-bool direct_int_equality(TREE_NODE* l, TREE_NODE* r, bool& equal) {
+// Two chars (literals or variables), or two int literals, variables with
+// values or their arithmetic, read in place: whether they are equal, in
+// `equal`; false when the operands are of another kind.
+bool direct_equality(TREE_NODE* l, TREE_NODE* r, bool& equal) {
+    char x;
+    char y;
+    if (direct_char_operand(l, x)) {
+        if (!direct_char_operand(r, y)) return false;
+        equal = x == y;
+        return true;
+    }
     BIG_INT a_storage;
     BIG_INT b_storage;
     const BIG_INT* a = direct_int_ref(l, a_storage);
@@ -94,14 +101,14 @@ bool direct_int_equality(TREE_NODE* l, TREE_NODE* r, bool& equal) {
 
 bool compare_eq(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
     bool equal;
-    if (direct_int_equality(l, r, equal)) return equal;
+    if (direct_equality(l, r, equal)) return equal;
     OPERAND_PAIR pair(node, context, l, r);
     return objects_equal(pair.left, pair.right, true);
 }
 
 bool compare_ne(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
     bool equal;
-    if (direct_int_equality(l, r, equal)) return !equal;
+    if (direct_equality(l, r, equal)) return !equal;
     OPERAND_PAIR pair(node, context, l, r);
     return objects_not_equal(pair.left, pair.right);
 }

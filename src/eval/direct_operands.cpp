@@ -99,3 +99,17 @@ bool direct_int_value(TREE_NODE* node, BIG_INT& value) {
     if (found != &value) value.copy_from(*found);
     return true;
 }
+
+bool direct_char_operand(TREE_NODE* node, char& c) {
+    if (node == nullptr || node->argument_cache.count != 0) return false;
+    if (node->eval_handler == &TREE_NODE::eval_char_literal) {
+        c = node->text[0];
+        return true;
+    }
+    OBJECT* object = direct_variable_object(node);
+    if (object == nullptr) return false;
+    object = object->follow_alias_chain_then_reference();
+    if (object->type != TYPE_LETTER::CHAR || object->data.word == nullptr) return false;
+    c = object->char_value();
+    return true;
+}

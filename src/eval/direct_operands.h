@@ -46,3 +46,7 @@ bool direct_int_value(TREE_NODE* node, BIG_INT& value);
 // it, or to `storage` where arithmetic computed the value there; null
 // where direct_int_value gives false.
 const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage);
+
+// The character the node would yield, into `c`, when it is a char literal
+// or a plain variable holding a char; false otherwise.
+bool direct_char_operand(TREE_NODE* node, char& c);
