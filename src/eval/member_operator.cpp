@@ -112,7 +112,9 @@ TREE_NODE* apply_item_qualifier(TREE_NODE* item, const CALL_ARG& entry, MEMBER_R
 
 namespace {
 
-bool is_iteration_name(const char* name) { return std::strcmp(name, "for") == 0 || std::strcmp(name, "For") == 0; }
+bool is_iteration_name(const char* name) {
+    return (name[0] == 'f' || name[0] == 'F') && std::strcmp(name + 1, "or") == 0;
+}
 
 void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, const CALL_ARG& receiver,
                    TYPE_LETTER letter, const MEMBER_RUN& run, RESULT_LIST& values) {

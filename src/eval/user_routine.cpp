@@ -112,6 +112,28 @@ TREE_NODE* part_at(TREE_NODE* const* parts, int count, int index) {
     return index >= 0 && index < count && index < 4 ? parts[index] : nullptr;
 }
 
+ROUTINE_PARTS split_routine(TREE_NODE* definition) {
+    ROUTINE_PARTS split;
+    split.count = split_parts(definition->left, split.parts);
+    TREE_NODE* keyword = definition->parent != nullptr ? definition->parent->left : nullptr;
+    split.function = keyword != nullptr && keyword->is_plain_name() && std::strcmp(keyword->text, "func") == 0;
+    split.made = true;
+    return split;
+}
+
+// The parts of the definition, split once and kept on the record of its
+// part sequence (the tree no longer changes when routines run); split into
+// `local` each time where the sequence has no record.
+const ROUTINE_PARTS& routine_parts(TREE_NODE* definition, ROUTINE_PARTS& local) {
+    SCOPE_DATA* scope = definition->left != nullptr ? definition->left->scope : nullptr;
+    if (scope == nullptr) {
+        local = split_routine(definition);
+        return local;
+    }
+    if (!scope->routine_parts.made) scope->routine_parts = split_routine(definition);
+    return scope->routine_parts;
+}
+
 // Every activation of a recursive routine keeps a frame of run_routine on
 // the stack: the rare refusal keeps its text out of that frame.
 [[noreturn]] __attribute__((noinline)) void refuse_part_count(TREE_NODE* sequence, bool function,
@@ -137,15 +159,15 @@ struct ENTERED_ROUTINE {
                                                 RESULT_LIST* results, const TYPE_ID* qualifier, bool explicit_receiver,
                                                 const CALL_ARG& context, ROUTINE_VARIABLES& variables) {
     TREE_NODE* sequence = definition->left;
-    TREE_NODE* parts[4];
-    int n = split_parts(sequence, parts);
-    TREE_NODE* keyword = definition->parent != nullptr ? definition->parent->left : nullptr;
-    bool function = keyword != nullptr && keyword->is_plain_name() && std::strcmp(keyword->text, "func") == 0;
+    ROUTINE_PARTS local;
+    const ROUTINE_PARTS& split = routine_parts(definition, local);
+    int n = split.count;
+    bool function = split.function;
     int limit = function ? 3 : 2;
     if (n > limit) refuse_part_count(sequence, function, explicit_receiver, qualifier);
-    TREE_NODE* input = part_at(parts, n, n - limit);
-    TREE_NODE* output = function ? part_at(parts, n, n - limit + 1) : nullptr;
-    TREE_NODE* body = part_at(parts, n, n - 1);
+    TREE_NODE* input = part_at(split.parts, n, n - limit);
+    TREE_NODE* output = function ? part_at(split.parts, n, n - limit + 1) : nullptr;
+    TREE_NODE* body = part_at(split.parts, n, n - 1);
     if (results == nullptr && output != nullptr) {
         raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("nurprodueanwausgef"), ERROR_KIND::SYSTEM);
     }

@@ -29,6 +29,16 @@ struct VARIABLE_PLAN {
  * bucket order, which overload resolution sees. The record owns its tables,
  * entries and keys, never the nodes.
  */
+// The parts of a routine definition's part sequence (up to four are kept:
+// input parameters, outputs, body), and whether it is a function; split at
+// the routine's first call and kept on the record of its sequence.
+struct ROUTINE_PARTS {
+    bool made = false;
+    bool function = false;
+    int count = 0;  // how many parts the sequence has, also beyond four
+    TREE_NODE* parts[4] = {};
+};
+
 struct SCOPE_DATA {
     unsigned char routine_body = 0;  // 1 a routine body, 0 the root of a file
     // The body of a type definition: name resolution searches it through the
@@ -43,6 +53,8 @@ struct SCOPE_DATA {
     // made at the first allocation (`plan_made`).
     std::vector<VARIABLE_PLAN> variable_plan;
     bool plan_made = false;
+    // On the part sequence of a routine: its parts.
+    ROUTINE_PARTS routine_parts;
 };
 
 // The defining node of the type `name` as seen from `node`: the types
