@@ -93,8 +93,9 @@ void check_single(TREE_NODE* node, EVAL_ARGS& operand, const char* name) {
 // int op int, both with a value: the new value straight from the two
 // numbers, as the general path makes it (a new owned object, the operands
 // untouched). False, and nothing done, for a zero divisor, which the general
-// path refuses.
-bool plain_int_operation(char op, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST& values) {
+// path refuses. Out of line, so that its number does not sit in the frame
+// of an operator whose operand calls a routine.
+[[gnu::noinline]] bool plain_int_operation(char op, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST& values) {
     const OBJECT* a = left.object->follow_alias_chain_then_reference();
     const OBJECT* b = right.object->follow_alias_chain_then_reference();
     if (!holds_plain_int(a) || !holds_plain_int(b)) return false;
