@@ -90,17 +90,10 @@ void BIG_INT::drop_text() const {
 
 void BIG_INT::clear() { release_storage(); }
 
-void BIG_INT::copy_from(const BIG_INT& source) {
+void BIG_INT::copy_from_general(const BIG_INT& source) {
     if (this == &source) return;
     if (source.is_empty()) {
         release_storage();
-        return;
-    }
-    if (source.count_ <= 1 && text_ == nullptr) {
-        // A number of one limb, the usual int, without the general copy.
-        limbs_[0] = source.count_ != 0 ? source.limbs_[0] : 0;
-        count_ = source.count_;
-        sign_ = source.sign_;
         return;
     }
     LIMB* p = prepare_limbs(source.count_, source.sign_);

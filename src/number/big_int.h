@@ -49,8 +49,17 @@ public:
     }
 
     // Storage
-    void clear();                           // the integer becomes empty
-    void copy_from(const BIG_INT& source);  // value of source, no text
+    void clear();  // the integer becomes empty
+    // Value of source, no text; a number of one limb, the usual int, inline.
+    void copy_from(const BIG_INT& source) {
+        if (source.count_ <= 1 && source.sign_ != 0 && text_ == nullptr && this != &source) {
+            limbs_[0] = source.count_ != 0 ? source.limbs_[0] : 0;
+            count_ = source.count_;
+            sign_ = source.sign_;
+            return;
+        }
+        copy_from_general(source);
+    }
     BIG_INT assign(const BIG_INT& source);  // copy_from; returns a copy
     bool is_empty() const { return sign_ == 0; }
     // Whether a text is kept (given to the constructor or built by text());
@@ -123,6 +132,7 @@ public:
 
 protected:
     void drop_text() const;
+    void copy_from_general(const BIG_INT& source);
 
 private:
     static constexpr std::uint32_t INLINE_LIMBS = 3;
