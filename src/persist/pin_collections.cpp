@@ -143,8 +143,8 @@ const char* read_hash(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
         state.retarget(key_marks, &key, &entry->key());
         state.retarget(value_marks, &value, &entry->value);
         if (completed_later) {
-            state.changed_keys.push_back(
-                {hash, entry, bucket, !key_marks.pending.empty(), first_pending, end_pending, text_start, text_end});
+            state.changed_keys.push_back({hash, entry, bucket, !key_marks.pending.empty(), false, first_pending,
+                                          end_pending, text_start, text_end});
             state.unsettled_keys.insert(entry);
         }
     }

@@ -320,33 +320,34 @@ const char* check_reference_keys(const PIN_STATE& state, const OBJECT* top) {
     return nullptr;
 }
 
-// Whether a key's references include one that is made only once the value is
-// in place (it involves the top object).
-bool completed_after_placing(const PIN_STATE& state, const PIN_STATE::CHANGED_KEY& key, const OBJECT* top) {
-    for (size_t i = key.first_pending; i < key.end_pending; i++) {
-        const auto& [number, object] = state.pending[i];
-        if (object != nullptr && (object == top || state.numbered.at(number) == top)) return true;
+// Marks the keys whose references include one that is made only once the
+// value is in place (it involves the top object).
+void mark_keys_after_placing(PIN_STATE& state, const OBJECT* top) {
+    for (PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
+        for (size_t i = key.first_pending; i < key.end_pending && !key.after_placing; i++) {
+            const auto& [number, object] = state.pending[i];
+            key.after_placing = object != nullptr && (object == top || state.numbered.at(number) == top);
+        }
     }
-    return false;
 }
 
 // Puts the completed keys (those placed after the value when `after_placing`)
 // into their own buckets. A key's text may show another such key's hash,
 // placed in the same pass, so the passes repeat while an entry still moves.
-void place_completed_keys(PIN_STATE& state, const OBJECT* top, bool after_placing) {
+void place_completed_keys(PIN_STATE& state, bool after_placing) {
     constexpr int most_passes = 4;
     bool moved = true;
     for (int pass = 0; moved && pass < most_passes; pass++) {
         moved = false;
         for (PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
-            if (completed_after_placing(state, key, top) != after_placing) continue;
+            if (key.after_placing != after_placing) continue;
             int bucket = key.hash->rebucket_completed_key(key.entry, key.bucket);
             moved = moved || bucket != key.bucket;
             key.bucket = bucket;
         }
     }
     for (PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
-        if (completed_after_placing(state, key, top) != after_placing) continue;
+        if (key.after_placing != after_placing) continue;
         key.hash->note_completed_key(key.entry, key.bucket);
         state.unsettled_keys.erase(key.entry);
     }
@@ -354,10 +355,10 @@ void place_completed_keys(PIN_STATE& state, const OBJECT* top, bool after_placin
 
 // Keys whose references are made only once the value is in place cannot be
 // compared before it; one written exactly as another of its hash is refused.
-const char* check_keys_of_placed_value(PIN_STATE& state, const OBJECT* top) {
+const char* check_keys_of_placed_value(const PIN_STATE& state) {
     std::unordered_map<const VALUE_HASH*, std::unordered_set<std::string_view>> texts;
     for (const PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
-        if (key.reference || !completed_after_placing(state, key, top)) continue;
+        if (key.reference || !key.after_placing) continue;
         std::string_view text(key.text_start, static_cast<size_t>(key.text_end - key.text_start));
         if (!texts[key.hash].insert(text).second) return duplicate_key(&key.entry->key());
     }
@@ -366,11 +367,11 @@ const char* check_keys_of_placed_value(PIN_STATE& state, const OBJECT* top) {
 
 // A completed value key (one that holds references) equal to another value
 // key of its hash is refused like a duplicate key read as it stands.
-const char* check_completed_keys(PIN_STATE& state, const OBJECT* top) {
-    if (const char* refusal = check_keys_of_placed_value(state, top)) return refusal;
+const char* check_completed_keys(PIN_STATE& state) {
+    if (const char* refusal = check_keys_of_placed_value(state)) return refusal;
     for (const PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
         OBJECT* mine = &key.entry->key();
-        if (is_reference_key(mine) || completed_after_placing(state, key, top)) continue;
+        if (is_reference_key(mine) || key.after_placing) continue;
         for (VALUE_LIST_NODE& other : *key.hash->buckets[key.bucket]) {
             if (&other == key.entry || is_reference_key(&other.key()) || state.unsettled_keys.count(&other) != 0)
                 continue;
@@ -444,8 +445,9 @@ const char* pin_read_value(OBJECT* target, const STRING& text, TREE_NODE* node) 
     if (const char* error = check_references(state)) return error;
     if (const char* error = check_reference_keys(state, built.get())) return error;
     if (const char* error = link_references(state, built.get(), false)) return error;
-    place_completed_keys(state, built.get(), false);
-    if (const char* error = check_completed_keys(state, built.get())) return error;
+    mark_keys_after_placing(state, built.get());
+    place_completed_keys(state, false);
+    if (const char* error = check_completed_keys(state)) return error;
     char lead = leading_case(text);
     if (lead == 'v') {
         value->reset();
@@ -456,6 +458,6 @@ const char* pin_read_value(OBJECT* target, const STRING& text, TREE_NODE* node) 
     }
     state.retarget(marks, built.get(), value);
     const char* refusal = link_references(state, value, true);
-    place_completed_keys(state, value, true);
+    place_completed_keys(state, true);
     return refusal;
 }

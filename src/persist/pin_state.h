@@ -79,7 +79,8 @@ public:
         VALUE_HASH* hash;
         VALUE_LIST_NODE* entry;
         int bucket;
-        bool reference;  // the key itself becomes a reference
+        bool reference;      // the key itself becomes a reference
+        bool after_placing;  // one of its references involves the top object
         size_t first_pending;
         size_t end_pending;
         // The key's text as written (within the read's input).
