@@ -4,6 +4,7 @@
 #include <string>
 
 #include "object/object.h"
+#include "object/element_services.h"
 #include "object/object_text.h"
 #include "persist/persist_message.h"
 #include "persist/pin_scanner.h"
@@ -92,15 +93,20 @@ const char* read_array2(PIN_STATE& state, OBJECT* target) {
 
 namespace {
 
-// A key that already stands in the hash (or set) is refused: two equal keys
-// would make one of them unreachable.
-const char* check_new_key(VALUE_HASH* hash, OBJECT* key) {
-    const char* message = nullptr;
-    bool present = hash->contains(key, false, &message);
-    if (message != nullptr) return message;
-    if (!present) return nullptr;
-    const char* text = object_to_text(key, &message);
-    return persist_message("pindopschl", {message != nullptr ? std::string() : std::string(text)});
+// A key equal to one that already stands in the hash (or set) is refused: two
+// equal keys would make one of them unreachable. Keys still waiting for their
+// references are not compared yet; they are checked once complete.
+const char* check_new_key(PIN_STATE& state, VALUE_HASH* hash, OBJECT* key, int bucket) {
+    VALUE_LIST* list = hash->buckets[bucket];
+    if (list == nullptr) return nullptr;
+    for (VALUE_LIST_NODE& entry : *list) {
+        if (is_reference_key(&entry.key()) || state.unsettled_keys.count(&entry) != 0) continue;
+        if (!objects_equal(&entry.key(), key, true)) continue;
+        const char* message = nullptr;
+        const char* text = object_to_text(key, &message);
+        return persist_message("pindopschl", {message != nullptr ? std::string() : std::string(text)});
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -114,25 +120,33 @@ const char* read_hash(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
         OBJECT key(TYPE_LETTER::ANY);
         OBJECT value(TYPE_LETTER::ANY);
         MARKS key_marks, value_marks;
+        size_t first_pending = state.pending.size();
+        const char* text_start = state.cursor();
         if (const char* error = state.read_transient(&key, key_marks)) return error;
+        size_t end_pending = state.pending.size();
+        const char* text_end = state.cursor();
         if (letter == TYPE_LETTER::HASH) {
             if (const char* error = state.read_transient(&value, value_marks)) return error;
         }
-        // A key that becomes a reference at the end of the read is placed by
-        // its current text now and moved to its target's bucket then.
-        bool becomes_reference = !key_marks.pending.empty();
+        // A key that is or holds a reference is placed by its current text now
+        // and compared and moved to its own bucket once the references are made.
+        bool completed_later = end_pending > first_pending;
         const char* message = nullptr;
-        if (!becomes_reference) {
-            if (const char* refusal = check_new_key(hash, &key)) return refusal;
-        }
         int bucket = hash->value_bucket(&key, &message);
         if (message != nullptr) return message;
+        if (!completed_later) {
+            if (const char* refusal = check_new_key(state, hash, &key, bucket)) return refusal;
+        }
         hash->insert(&key, ASSIGN::MOVE, &value, ASSIGN::MOVE, &message);
         if (message != nullptr) return message;
         VALUE_LIST_NODE* entry = hash->buckets[bucket]->tail;
         state.retarget(key_marks, &key, &entry->key());
         state.retarget(value_marks, &value, &entry->value);
-        if (becomes_reference) state.changed_keys.push_back({hash, entry, bucket});
+        if (completed_later) {
+            state.changed_keys.push_back({hash, entry, bucket, !key_marks.pending.empty(), false, first_pending,
+                                          end_pending, text_start, text_end});
+            state.unsettled_keys.insert(entry);
+        }
     }
     return place_built_value(target, &built);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,7 @@ public:
     // hold (each value takes one byte at least).
     bool count_fits(int64_t count, const char* word, const char** error) const;
     int64_t remaining() const { return end - position; }
+    const char* cursor() const { return position; }
     // The byte read last (the delimiter that ended a number).
     char last_byte() const { return position[-1]; }
     const char* take(int64_t length) {
@@ -69,14 +71,24 @@ public:
     // definition lacks): kept until the read ends, so that the registrations
     // inside them never name freed objects; nothing may link to them.
     std::vector<std::unique_ptr<OBJECT>> dropped;
-    // Hash entries whose key becomes a reference, with the bucket they were
-    // placed in: settled once the references are made.
+    // Hash entries whose key is, or holds, a reference that is made only at
+    // the end of the read, with the bucket they were placed in and the queued
+    // references read inside the key: their keys are compared and placed once
+    // the references are made. Until then no other key is compared with them.
     struct CHANGED_KEY {
         VALUE_HASH* hash;
         VALUE_LIST_NODE* entry;
         int bucket;
+        bool reference;      // the key itself becomes a reference
+        bool after_placing;  // one of its references involves the top object
+        size_t first_pending;
+        size_t end_pending;
+        // The key's text as written (within the read's input).
+        const char* text_start;
+        const char* text_end;
     };
     std::vector<CHANGED_KEY> changed_keys;
+    std::unordered_set<const VALUE_LIST_NODE*> unsettled_keys;
 
 private:
     const char* dispatch(char lead, OBJECT* target, OBJECT* model, MARKS& marks);

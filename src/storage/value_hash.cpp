@@ -125,14 +125,17 @@ void VALUE_HASH::move_entry(VALUE_LIST_NODE* node, int from, int to) {
 
 int VALUE_HASH::value_bucket(OBJECT* key, const char** message) { return bucket_of(key, false, message); }
 
-void VALUE_HASH::settle_changed_key(VALUE_LIST_NODE* node, int old_bucket) {
+int VALUE_HASH::rebucket_completed_key(VALUE_LIST_NODE* node, int old_bucket) {
     const char* message = nullptr;
-    bool reference = is_reference_key(&node->key());
-    int bucket = bucket_of(&node->key(), reference, &message);
-    if (message != nullptr) return;
+    int bucket = bucket_of(&node->key(), is_reference_key(&node->key()), &message);
+    if (message != nullptr) return old_bucket;
     if (bucket != old_bucket) move_entry(node, old_bucket, bucket);
-    if (reference) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
     drop_element_array();
+    return bucket;
+}
+
+void VALUE_HASH::note_completed_key(VALUE_LIST_NODE* node, int bucket) {
+    if (is_reference_key(&node->key())) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
 }
 
 VALUE_LIST* VALUE_HASH::bucket_list(int bucket) {

@@ -99,10 +99,13 @@ public:
 
     // The bucket that `key` gives as a value key (insert without reference).
     [[nodiscard]] int value_bucket(OBJECT* key, const char** message);
-    // For a reader that makes an entry's key a reference only after inserting
-    // it: moves the entry from `old_bucket` to the bucket of what its key is
-    // now, and lists it among the reference entries when it is one.
-    void settle_changed_key(VALUE_LIST_NODE* node, int old_bucket);
+    // For a reader that completes an entry's key only after inserting it (the
+    // key is, or holds, a reference made at the end of the read): moves the
+    // entry from `old_bucket` to the bucket of what its key is now and returns
+    // that bucket. Once the key is final, note_completed_key lists the entry
+    // among the reference entries when its key is one.
+    int rebucket_completed_key(VALUE_LIST_NODE* node, int old_bucket);
+    void note_completed_key(VALUE_LIST_NODE* node, int bucket);
 
 private:
     VALUE_LIST_NODE* find(OBJECT* key, bool by_reference, const char** message, int* bucket);
