@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/messages.h"
 #include "eval/call_args.h"
+#include "eval/comparisons.h"
 #include "eval/eval_args.h"
 #include "eval/object_checks.h"
 #include "front/display.h"
@@ -159,6 +160,8 @@ void CODE_WALK::bind(OBJECT* element) {
 bool CODE_WALK::matches(OBJECT* element) {
     bind(element);
     LOOP_MODE mode(variable_, loop_mode_);
+    bool outcome;
+    if (direct_code_condition(code_, outcome)) return outcome;
     CODE_RUNNING running(code_);
     EVAL_ARGS values(code_, context_, true);
     if (values.count == 0) call_.fail_message("erwevacod");

@@ -6,6 +6,8 @@
 // argument cache for one run of the comparison, so that it is evaluated at
 // most once however many pairs it takes part in, and not at all when the
 // outcome is known before its turn.
+#include "eval/comparisons.h"
+
 #include "base/error.h"
 #include "base/messages.h"
 #include "eval/arg_cache.h"
@@ -273,4 +275,64 @@ void TREE_NODE::eval_le(const CALL_ARG& context, RESULT_LIST& values) {
 }
 void TREE_NODE::eval_ge(const CALL_ARG& context, RESULT_LIST& values) {
     run_comparison(this, context, values, compare_ge);
+}
+
+namespace {
+
+// The comparison operator of a node whose handler is bound to one ('l' for
+// <=, 'g' for >=, '=' and '!' for == and !=); 0 for any other node.
+char comparison_of(const TREE_NODE* node) {
+    TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
+    if (handler == &TREE_NODE::eval_lt) return '<';
+    if (handler == &TREE_NODE::eval_gt) return '>';
+    if (handler == &TREE_NODE::eval_le) return 'l';
+    if (handler == &TREE_NODE::eval_ge) return 'g';
+    if (handler == &TREE_NODE::eval_eq) return '=';
+    if (handler == &TREE_NODE::eval_ne) return '!';
+    return 0;
+}
+
+// The comparison operator that a node without a bound handler runs, as the
+// evaluation chooses it from the operator (a code node keeps no handler of
+// its own: its tree is chosen anew at each run); 0 for any other node.
+char comparison_by_operator(const TREE_NODE* node) {
+    if (node->text != nullptr || node->number != nullptr) return 0;
+    switch (node->op[0]) {
+    case '<': return node->op[1] == 0 ? '<' : node->op[1] == '=' ? 'l' : 0;
+    case '>': return node->op[1] == 0 ? '>' : node->op[1] == '=' ? 'g' : 0;
+    case '=': return node->op[1] == '=' ? '=' : 0;
+    case '!': return node->op[1] == '=' ? '!' : 0;
+    default: return 0;
+    }
+}
+
+bool compare_in_place(TREE_NODE* node, char kind, bool& outcome) {
+    if (node->argument_cache.count != 0 || node->left == nullptr || node->right == nullptr) return false;
+    if (kind == '=' || kind == '!') {
+        bool equal;
+        if (!direct_equality(node->left, node->right, equal)) return false;
+        outcome = kind == '=' ? equal : !equal;
+        return true;
+    }
+    BIG_INT a_storage;
+    BIG_INT b_storage;
+    const BIG_INT* a = direct_int_ref(node->left, a_storage);
+    if (a == nullptr) return false;
+    const BIG_INT* b = direct_int_ref(node->right, b_storage);
+    if (b == nullptr) return false;
+    outcome = int_order(*a, *b, kind);
+    return true;
+}
+
+}  // namespace
+
+bool direct_comparison(TREE_NODE* node, bool& outcome) {
+    if (node == nullptr) return false;
+    char kind = comparison_of(node);
+    return kind != 0 && compare_in_place(node, kind, outcome);
+}
+
+bool direct_code_condition(TREE_NODE* code, bool& outcome) {
+    char kind = comparison_by_operator(code);
+    return kind != 0 && compare_in_place(code, kind, outcome);
 }

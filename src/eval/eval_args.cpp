@@ -4,6 +4,7 @@
 #include "base/messages.h"
 #include "base/string.h"
 #include "eval/arg_cache.h"
+#include "eval/comparisons.h"
 #include "eval/clear_statics.h"
 #include "eval/owned_values.h"
 #include "exec/pending_exception.h"
@@ -194,6 +195,8 @@ bool eval_code_condition(TREE_NODE* code, const CALL_ARG& context, const char* s
         raise_error(code, ROUTINE_KIND::PROCEDURE, statement_name, message_text("leeargtypcodniceva"),
                     ERROR_KIND::SYSTEM);
     }
+    bool outcome;
+    if (direct_code_condition(code, outcome)) return outcome;
     CODE_RUNNING running(code);
     EVAL_ARGS condition(code, context, true);
     const char* failure = condition.check_count(1);

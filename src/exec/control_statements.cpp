@@ -11,6 +11,7 @@
 #include "base/program_globals.h"
 #include "eval/arg_cache.h"
 #include "eval/builtin_error.h"
+#include "eval/comparisons.h"
 #include "eval/eval_args.h"
 #include "eval/operator_cores.h"
 #include "eval/owned_values.h"
@@ -264,9 +265,14 @@ bool blocks_written_in_place(const NODE_LIST_CELL* first_block) {
 // no plain code) evaluates the rest as well and goes through the general
 // checks, with their messages.
 TREE_NODE* in_place_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CALL_ARG& context, OWNED_VALUES& values) {
+    NODE_LIST_CELL* cell = nodes->head;
+    bool outcome;
+    if (blocks_written_in_place(cell->next) && direct_comparison(cell->node, outcome)) {
+        if (outcome) return cell->next->node;
+        return nodes->count == 3 ? cell->next->next->node : nullptr;
+    }
     values.list = new RESULT_LIST;
     PENDING_THROW* before = pending_throw;
-    NODE_LIST_CELL* cell = nodes->head;
     cell->node->evaluate(context, *values.list);
     if (pending_throw == before && values.list->count == 1 && blocks_written_in_place(cell->next)) {
         OBJECT* condition = values.list->head->item.object->follow_alias_chain_then_reference();

@@ -13,11 +13,13 @@
 #include "number/big_int.h"
 #include "object/object.h"
 
-// Whether the object is itself an int with a value: no link, no `any`, not
-// empty. For such operands the operators of expressions compute straight
-// from the two numbers, with the same result as the general path.
+// Whether the object itself holds an int with a value: an int or an `any`
+// holding one (as the elements of collections do), no link, not empty. For
+// such operands the operators of expressions compute straight from the two
+// numbers, with the same result as the general path.
 inline bool holds_plain_int(const OBJECT* object) {
-    return object->type == TYPE_LETTER::INT && object->data.int_value != nullptr && !object->data.int_value->is_empty();
+    return lower_letter(object->type) == TYPE_LETTER::INT && object->data.int_value != nullptr &&
+           !object->data.int_value->is_empty();
 }
 
 /*

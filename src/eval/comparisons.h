@@ -1,0 +1,17 @@
+// The comparison operators read in place: a comparison whose operands are
+// int literals, int variables or their arithmetic (or, for == and !=, char
+// literals and variables) has its outcome without evaluating anything, so
+// the conditions of if, while and the searches of collections need neither
+// value lists nor a bool object for it.
+#pragma once
+
+struct TREE_NODE;
+
+// What evaluating the comparison node (<, >, <=, >=, == or !=, its handler
+// bound) would give, into `outcome`, when its operands can be read in
+// place; false, and nothing done, for every other node.
+bool direct_comparison(TREE_NODE* node, bool& outcome);
+
+// The same for a code value's tree (a condition written in curly brackets)
+// that is such a comparison.
+bool direct_code_condition(TREE_NODE* code, bool& outcome);
