@@ -129,6 +129,28 @@ static int collect_chain(TREE_NODE* node, NODE_LIST& list, IS_CHAIN is_chain) {
     return appended;
 }
 
+// The operand that collect_chain would append last, without the list: the
+// chain walked from the right; null when the chain has no operand.
+template <class IS_CHAIN>
+static TREE_NODE* last_in_chain(TREE_NODE* node, IS_CHAIN is_chain) {
+    if (!is_chain(node)) return node;
+    NODE_STACK pending;
+    pending.push_back(node);
+    while (!pending.empty()) {
+        TREE_NODE* x = pending.pop_back();
+        if (x == nullptr) continue;
+        if (!is_chain(x)) return x;
+        pending.push_back(x->left);
+        pending.push_back(x->right);
+    }
+    return nullptr;
+}
+
+TREE_NODE* last_operand(TREE_NODE* node, char op) {
+    if (op == ANY_BRACKET_JOIN) return last_in_chain(node, [](TREE_NODE* x) { return x->is_bracket_join(); });
+    return last_in_chain(node, [op](TREE_NODE* x) { return x->has_op(op); });
+}
+
 int collect_operands(TREE_NODE* node, char op, NODE_LIST& list) {
     if (op == ANY_BRACKET_JOIN) {
         return collect_chain(node, list, [](TREE_NODE* x) { return x->is_bracket_join(); });

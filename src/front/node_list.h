@@ -100,6 +100,9 @@ private:
 // ANY_BRACKET_JOIN as `op` matches every bracket-join operator.
 // Absent operands add nothing. Walks the chain without recursion.
 int collect_operands(TREE_NODE* node, char op, NODE_LIST& list);
+// The operand that collect_operands would append last, without building
+// the list; null when the chain has none.
+TREE_NODE* last_operand(TREE_NODE* node, char op);
 // The same for the operands of a value: a chain written in curly brackets
 // below the root is one operand (a code value), not more of its operands.
 int collect_value_operands(TREE_NODE* node, char op, NODE_LIST& list);

@@ -102,12 +102,11 @@ void split_statements(TREE_NODE* body, NODE_LIST& statements) {
 
 TREE_NODE* last_sequence_element(TREE_NODE* definition) {
     if (definition == nullptr || definition->left == nullptr) return nullptr;
-    NODE_LIST parts(definition->left, ANY_BRACKET_JOIN);
-    if (parts.count == 0) return nullptr;
-    TREE_NODE* last = parts.tail->node;
-    if (is_curly(last)) return last;
-    NODE_LIST elements(last, ',');
-    return elements.count == 0 ? nullptr : elements.tail->node;
+    // Asked on every call of a type's routine: the last parts are found
+    // without listing them all.
+    TREE_NODE* last = last_operand(definition->left, ANY_BRACKET_JOIN);
+    if (last == nullptr || is_curly(last)) return last;
+    return last_operand(last, ',');
 }
 
 bool is_reserved_type_text(const char* text) {

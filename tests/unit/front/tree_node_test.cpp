@@ -71,6 +71,29 @@ TEST(TreeNode, CollectOperandsOfChains) {
     delete modules;
 }
 
+// The last operand found without the list is the list's last, also where
+// right operands are absent or chains without operands.
+TEST(TreeNode, LastOperandIsTheListsLast) {
+    TREE_NODE* trees[] = {
+        name("x"),
+        op(',', 0, op(',', 0, name("a"), nullptr), name("b")),
+        op(',', 0, op(',', 0, name("a"), name("b")), nullptr),
+        op(',', 0, name("a"), op(',', 0, nullptr, nullptr)),
+        op(',', 0, op(',', 0, name("a"), name("b")), op(',', 0, name("c"), op(',', 0, nullptr, nullptr))),
+        op(',', 0, nullptr, nullptr),
+    };
+    for (TREE_NODE* tree : trees) {
+        NODE_LIST list(tree, ',');
+        EXPECT_EQ(last_operand(tree, ','), list.count == 0 ? nullptr : list.tail->node) << print_tree(tree);
+        delete tree;
+    }
+    TREE_NODE* head = parse("proc f(a)(b){c}");
+    TREE_NODE* joins = head->left->right->left;
+    NODE_LIST groups(joins, ANY_BRACKET_JOIN);
+    EXPECT_EQ(last_operand(joins, ANY_BRACKET_JOIN), groups.tail->node);
+    delete head;
+}
+
 TEST(TreeNode, CollectAllNodesInPostOrder) {
     TREE_NODE* single = name("x");
     NODE_LIST just;
