@@ -57,6 +57,15 @@ void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, con
     OBJECT* variable = current_variable_object(parameter);
     if (variable == nullptr) refuse(call, message_text("insexinic"));
     bool variable_parameter = is_variable_parameter(parameter);
+    if (!variable_parameter && variable->type == TYPE_LETTER::INT) {
+        // An int for an int parameter, the usual call: whatever way the
+        // argument came, the general binding below copies its value.
+        OBJECT* end = args->items[i].object->follow_alias_chain();
+        if (end->type == TYPE_LETTER::INT) {
+            if (const char* refusal = variable->assign_value(end)) refuse(call, refusal);
+            return;
+        }
+    }
     OBJECT* source = nullptr;
     ASSIGN mode = ASSIGN::VALUE;
     resolve_call_arg(args, call, i, variable_parameter, true, source, mode);
