@@ -88,8 +88,6 @@ void BIG_INT::drop_text() const {
     }
 }
 
-void BIG_INT::clear() { release_storage(); }
-
 void BIG_INT::copy_from_general(const BIG_INT& source) {
     if (this == &source) return;
     if (source.is_empty()) {

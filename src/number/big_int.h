@@ -49,7 +49,16 @@ public:
     }
 
     // Storage
-    void clear();  // the integer becomes empty
+    // The integer becomes empty; inline for the usual number without storage
+    // of its own.
+    void clear() {
+        if (limbs_ != inline_ || text_ != nullptr) {
+            release_storage();
+        } else {
+            count_ = 0;
+            sign_ = 0;
+        }
+    }
     // Value of source, no text; a number of one limb, the usual int, inline.
     void copy_from(const BIG_INT& source) {
         if (source.count_ <= 1 && source.sign_ != 0 && text_ == nullptr && this != &source) {
