@@ -90,22 +90,32 @@ void check_single(TREE_NODE* node, EVAL_ARGS& operand, const char* name) {
     raise_operator(node, name, check_operand_count(operand, count, 1));
 }
 
-// int op int, both with a value: the new value straight from the two
-// numbers, as the general path makes it (a new owned object, the operands
-// untouched). False, and nothing done, for a zero divisor, which the general
-// path refuses. Out of line, so that its number does not sit in the frame
-// of an operator whose operand calls a routine.
+// The number of a new int value appended as the arithmetic operators
+// append theirs: a new owned object, mode 1.
+BIG_INT& appended_int(RESULT_LIST& values) {
+    OBJECT* result = new OBJECT(TYPE_LETTER::INT);
+    values.append(CALL_ARG(result, PASS::CONSTANT_EXPRESSION, true));
+    return *result->data.int_value;
+}
+
+// a op b appended as the general path makes it, the operands untouched;
+// false, and nothing appended, for a zero divisor, which the general path
+// refuses.
+bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST& values) {
+    if ((op == '/' || op == '%') && b.is_zero()) return false;
+    BIG_INT& value = appended_int(values);
+    value.copy_from(a);
+    return apply_int_operator(op, value, b);
+}
+
+// The same for evaluated operands that both hold an int with a value. Out
+// of line, so that it adds nothing to the frame of an operator whose
+// operand calls a routine.
 [[gnu::noinline]] bool plain_int_operation(char op, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST& values) {
     const OBJECT* a = left.object->follow_alias_chain_then_reference();
     const OBJECT* b = right.object->follow_alias_chain_then_reference();
-    if (!holds_plain_int(a) || !holds_plain_int(b)) return false;
-    BIG_INT value;
-    value.copy_from(*a->data.int_value);
-    if (!apply_int_operator(op, value, *b->data.int_value)) return false;
-    OBJECT* result = new OBJECT(TYPE_LETTER::INT);
-    values.append(CALL_ARG(result, PASS::CONSTANT_EXPRESSION, true));
-    *result->data.int_value = std::move(value);
-    return true;
+    return holds_plain_int(a) && holds_plain_int(b) &&
+           append_int_result(op, *a->data.int_value, *b->data.int_value, values);
 }
 
 // The same for int arithmetic of literals and variables, read in place
@@ -114,18 +124,10 @@ void check_single(TREE_NODE* node, EVAL_ARGS& operand, const char* name) {
 [[gnu::noinline]] bool direct_int_operation(TREE_NODE* node, char op, RESULT_LIST& values) {
     const BIG_INT* a = direct_int_operand(node->left);
     const BIG_INT* b = a != nullptr ? direct_int_operand(node->right) : nullptr;
-    if (b != nullptr) {
-        if ((op == '/' || op == '%') && b->is_zero()) return false;
-        OBJECT* result = new OBJECT(TYPE_LETTER::INT);
-        values.append(CALL_ARG(result, PASS::CONSTANT_EXPRESSION, true));
-        result->data.int_value->copy_from(*a);
-        return apply_int_operator(op, *result->data.int_value, *b);
-    }
+    if (b != nullptr) return append_int_result(op, *a, *b, values);
     BIG_INT value;
     if (!direct_int_value(node, value)) return false;
-    OBJECT* result = new OBJECT(TYPE_LETTER::INT);
-    values.append(CALL_ARG(result, PASS::CONSTANT_EXPRESSION, true));
-    *result->data.int_value = std::move(value);
+    appended_int(values) = std::move(value);
     return true;
 }
 

@@ -19,7 +19,7 @@
 #include "object/element_services.h"
 #include "object/object.h"
 #include "object/object_compare.h"
-#include "object/object_operators.h"
+#include "number/big_int.h"
 #include "object/object_order.h"
 #include "object/type_id.h"
 
@@ -149,28 +149,31 @@ bool user_less(TREE_NODE* node, OBJECT* left, OBJECT* right) {
 
 using ORDER = const char* (*)(OBJECT*, OBJECT*, bool&);
 
-// `kind` says how <, >, <= and >= follow from the user type's `<`.
-// The order of two ints with values, as the order operators give it.
-bool int_order(const BIG_INT& a, const BIG_INT& b, char kind) {
-    switch (kind) {
-    case '<': return a.less(b);
-    case '>': return !a.less(b) && !a.equals(b);
-    case 'l': return a.less(b) || a.equals(b);
-    default: return !a.less(b);
-    }
-}
-
-bool compare_order(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r, ORDER order, char kind) {
-    // Int literals, variables and their arithmetic are read in place,
-    // without evaluating them.
+// The order ('<', '>', 'l' for <=, 'g' for >=) of two int literals,
+// variables with values or their arithmetic, read in place as the order
+// operators would compare them, into `outcome`; false when the operands are
+// of another kind.
+bool direct_order(TREE_NODE* l, TREE_NODE* r, char kind, bool& outcome) {
     BIG_INT a_storage;
     BIG_INT b_storage;
-    if (const BIG_INT* a = direct_int_ref(l, a_storage)) {
-        if (const BIG_INT* b = direct_int_ref(r, b_storage)) return int_order(*a, *b, kind);
+    const BIG_INT* a = direct_int_ref(l, a_storage);
+    if (a == nullptr) return false;
+    const BIG_INT* b = direct_int_ref(r, b_storage);
+    if (b == nullptr) return false;
+    switch (kind) {
+    case '<': outcome = a->less(*b); break;
+    case '>': outcome = !a->less(*b) && !a->equals(*b); break;
+    case 'l': outcome = a->less(*b) || a->equals(*b); break;
+    default: outcome = !a->less(*b); break;
     }
+    return true;
+}
+
+// `kind` says how <, >, <= and >= follow from the user type's `<`.
+bool compare_order(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r, ORDER order, char kind) {
+    bool outcome;
+    if (direct_order(l, r, kind, outcome)) return outcome;
     OPERAND_PAIR pair(node, context, l, r);
-    if (holds_plain_int(pair.left) && holds_plain_int(pair.right))
-        return int_order(*pair.left->data.int_value, *pair.right->data.int_value, kind);
     if (lower_letter(pair.left->follow_alias_chain_then_reference()->type) != TYPE_LETTER::INSTANCE) {
         bool outcome = false;
         if (const char* failure = order(pair.left, pair.right, outcome)) {
@@ -308,19 +311,10 @@ char comparison_by_operator(const TREE_NODE* node) {
 
 bool compare_in_place(TREE_NODE* node, char kind, bool& outcome) {
     if (node->argument_cache.count != 0 || node->left == nullptr || node->right == nullptr) return false;
-    if (kind == '=' || kind == '!') {
-        bool equal;
-        if (!direct_equality(node->left, node->right, equal)) return false;
-        outcome = kind == '=' ? equal : !equal;
-        return true;
-    }
-    BIG_INT a_storage;
-    BIG_INT b_storage;
-    const BIG_INT* a = direct_int_ref(node->left, a_storage);
-    if (a == nullptr) return false;
-    const BIG_INT* b = direct_int_ref(node->right, b_storage);
-    if (b == nullptr) return false;
-    outcome = int_order(*a, *b, kind);
+    if (kind != '=' && kind != '!') return direct_order(node->left, node->right, kind, outcome);
+    bool equal;
+    if (!direct_equality(node->left, node->right, equal)) return false;
+    outcome = kind == '=' ? equal : !equal;
     return true;
 }
 

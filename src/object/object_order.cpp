@@ -16,6 +16,7 @@
 #include "object/int_key_sort.h"
 #include "object/object_compare.h"
 #include "object/object_message.h"
+#include "object/object_operators.h"
 #include "object/tree_services.h"
 #include "object/type_id.h"
 
@@ -121,16 +122,6 @@ const char* order_elements(OBJECT* left, OBJECT* right, ORDER& order) {
 
 bool is_list_letter(TYPE_LETTER lower) { return lower == TYPE_LETTER::LIST || lower == TYPE_LETTER::ARGS; }
 
-// Two ints with values (each followed one step), the common operands of a
-// comparison in a loop or a search: every operand check passes for them,
-// and their order is that of the integers.
-bool both_int_values(OBJECT* a, OBJECT* b) {
-    if (lower_letter(a->type) != TYPE_LETTER::INT || lower_letter(b->type) != TYPE_LETTER::INT) return false;
-    const BIG_INT* x = a->data.int_value;
-    const BIG_INT* y = b->data.int_value;
-    return x != nullptr && y != nullptr && !x->is_empty() && !y->is_empty();
-}
-
 }  // namespace
 
 void object_order_clear_statics() { std::string().swap(joined_message); }
@@ -172,7 +163,9 @@ const char* unary_operator_undefined_message(const char* operator_text, const ch
 const char* op_less(OBJECT* left, OBJECT* right, bool& result) {
     OBJECT* a = left->follow_one_link();
     OBJECT* b = right->follow_one_link();
-    if (both_int_values(a, b)) {
+    // Two ints with values, the common operands of a comparison in a loop or
+    // a search: every operand check passes for them.
+    if (holds_plain_int(a) && holds_plain_int(b)) {
         result = a->data.int_value->less(*b->data.int_value);
         return nullptr;
     }
@@ -211,7 +204,9 @@ const char* op_less_equal(OBJECT* left, OBJECT* right, bool& result) {
 const char* op_greater(OBJECT* left, OBJECT* right, bool& result) {
     OBJECT* a = left->follow_one_link();
     OBJECT* b = right->follow_one_link();
-    if (both_int_values(a, b)) {
+    // Two ints with values, the common operands of a comparison in a loop or
+    // a search: every operand check passes for them.
+    if (holds_plain_int(a) && holds_plain_int(b)) {
         result = a->data.int_value->greater(*b->data.int_value);
         return nullptr;
     }
