@@ -1,5 +1,5 @@
-// The compound forms += and -= against the two-operand forms, around the
-// limb boundary and zero, where small operands take a shorter path.
+// The compound forms against the two-operand forms, around the limb boundary
+// and zero, where small operands take a shorter path.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,6 +41,19 @@ TEST(BigIntCompound, MatchesTwoOperandForms) {
             difference.subtract_assign(b);
             EXPECT_STREQ(difference.text(), a.subtract(b).text()) << left << " - " << right;
             EXPECT_EQ(difference.sign(), a.subtract(b).sign()) << left << " - " << right;
+            BIG_INT product(left);
+            product.multiply_assign(b);
+            EXPECT_STREQ(product.text(), a.multiply(b).text()) << left << " * " << right;
+            EXPECT_EQ(product.sign(), a.multiply(b).sign()) << left << " * " << right;
+            if (b.is_zero()) continue;
+            BIG_INT quotient(left);
+            quotient.divide_assign(b);
+            EXPECT_STREQ(quotient.text(), a.divide(b).text()) << left << " / " << right;
+            EXPECT_EQ(quotient.sign(), a.divide(b).sign()) << left << " / " << right;
+            BIG_INT residue(left);
+            residue.modulo_assign(b);
+            EXPECT_STREQ(residue.text(), a.modulo(b).text()) << left << " % " << right;
+            EXPECT_EQ(residue.sign(), a.modulo(b).sign()) << left << " % " << right;
         }
     }
 }
