@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "eval/arg_cache.h"
 #include "eval/perform_call.h"
+#include "eval/user_routine.h"
 #include "front/literal_values.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
@@ -113,6 +114,7 @@ void TREE_NODE::eval_dispatch(const CALL_ARG& context, RESULT_LIST& values) {
 
 void TREE_NODE::eval_call(const CALL_ARG& context, RESULT_LIST& values) {
     ARG_CACHE_MARK mark(this);
+    if (run_direct_int_call(this, context, values)) return;
     STRING failure = perform_call(this, context, nullptr, false, &values, nullptr, context, false);
     if (failure.empty()) return;
     if (!bind_builtin_function(context, values))

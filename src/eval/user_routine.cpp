@@ -6,6 +6,7 @@
 #include "base/messages.h"
 #include "base/program_globals.h"
 #include "eval/call_args.h"
+#include "eval/direct_operands.h"
 #include "eval/parameter_binding.h"
 #include "eval/perform_call.h"
 #include "exec/block.h"
@@ -226,6 +227,141 @@ bool run_user_routine_search(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* resu
                                          outward ? &passed_type : nullptr);
     if (definition == nullptr) return false;
     run_routine(definition, call, args, results, receiver, qualifier, explicit_receiver, passed_type, context);
+    settle_pending_counts(call);
+    return true;
+}
+
+namespace {
+
+// Calls with more values take the general path.
+constexpr int DIRECT_INT_VALUES_MAX = 4;
+
+// The values of a direct call: per value the int object of a variable,
+// read at binding as the general binding reads it, or a number computed in
+// place.
+struct DIRECT_INT_VALUES {
+    OBJECT* objects[DIRECT_INT_VALUES_MAX];
+    const BIG_INT* numbers[DIRECT_INT_VALUES_MAX];
+    BIG_INT computed[DIRECT_INT_VALUES_MAX];
+};
+
+// Whether the call site remembers its routine for `count` int values, from
+// the search that a call of its own place makes.
+bool remembers_int_call(const TREE_NODE* call, int count) {
+    const CALL_SITE_CACHE* cache = call->call_site_cache;
+    if (cache == nullptr || cache->routine == nullptr || cache->procedure || cache->explicit_receiver ||
+        cache->start != call->parent || cache->count != count) {
+        return false;
+    }
+    for (int i = 0; i < count; i++) {
+        if (cache->types[i].letter != TYPE_LETTER::INT || cache->types[i].user_type != nullptr) return false;
+    }
+    return true;
+}
+
+// The number of inputs of a function of input, output and body whose
+// inputs are all int parameters passed by value; -1 for any other routine;
+// -2 while its parameter lists have not been read by a general call.
+int count_int_value_inputs(const ROUTINE_PARTS& split) {
+    if (!split.function || split.count != 3) return -1;
+    TREE_NODE* input = split.parts[0];
+    TREE_NODE* output = split.parts[1];
+    if (input == nullptr || output == nullptr || input->is_empty_node() || output->is_empty_node()) return -1;
+    if (input->argument_nodes == nullptr || output->argument_nodes == nullptr) return -2;
+    for (TREE_NODE* parameter : *input->argument_nodes) {
+        if (parameter->argument_kind > 0 || std::strcmp(parameter->declared_type_name(), "int") != 0) return -1;
+    }
+    return input->argument_nodes->count;
+}
+
+// The parts of the definition when it is such a function of `count` inputs;
+// null otherwise.
+const ROUTINE_PARTS* int_value_routine(TREE_NODE* definition, int count) {
+    SCOPE_DATA* scope = definition->left != nullptr ? definition->left->scope : nullptr;
+    if (scope == nullptr || !scope->routine_parts.made) return nullptr;
+    ROUTINE_PARTS& split = scope->routine_parts;
+    if (split.int_value_inputs == -2) split.int_value_inputs = count_int_value_inputs(split);
+    return split.int_value_inputs == count ? &split : nullptr;
+}
+
+// Reads the values of the argument nodes; false when one is not an int
+// computed in place. Reading has no effect a program can see.
+bool read_int_values(const FIXED_NODE_LIST& nodes, DIRECT_INT_VALUES& values) {
+    int i = 0;
+    for (TREE_NODE* node : nodes) {
+        values.objects[i] = nullptr;
+        values.numbers[i] = nullptr;
+        if (OBJECT* variable = direct_variable_object(node)) {
+            OBJECT* end = variable->follow_alias_chain();
+            if (end->type != TYPE_LETTER::INT) return false;
+            values.objects[i] = end;
+        } else {
+            values.numbers[i] = direct_int_ref(node, values.computed[i]);
+            if (values.numbers[i] == nullptr) return false;
+        }
+        i++;
+    }
+    return true;
+}
+
+// Binds each value into its parameter, as the general binding binds an int
+// value to an int parameter: by copying the number.
+void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const DIRECT_INT_VALUES& values) {
+    int i = 0;
+    for (TREE_NODE* parameter : parameters) {
+        OBJECT* variable = current_variable_object(parameter);
+        if (variable == nullptr) {
+            raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("insexinic"), ERROR_KIND::SYSTEM);
+        }
+        const char* refusal = nullptr;
+        if (values.objects[i] != nullptr) {
+            refusal = variable->assign_value(values.objects[i]);
+        } else if (variable->type == TYPE_LETTER::INT && variable->data.int_value != nullptr) {
+            variable->data.int_value->copy_from(*values.numbers[i]);
+        } else {
+            OBJECT number(TYPE_LETTER::INT);
+            number.data.int_value->copy_from(*values.numbers[i]);
+            refusal = variable->assign_value(&number);
+        }
+        if (refusal != nullptr) raise_error(call, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
+        i++;
+    }
+}
+
+// Reads the values, then makes the routine's variables and binds them; false,
+// with nothing made, when a value is not an int computed in place. Out of
+// line: its values are gone before the body runs.
+[[gnu::noinline]] bool enter_int_value_routine(TREE_NODE* call, TREE_NODE* definition, const ROUTINE_PARTS& split,
+                                               const FIXED_NODE_LIST& nodes, ROUTINE_VARIABLES& variables) {
+    DIRECT_INT_VALUES values;
+    if (!read_int_values(nodes, values)) return false;
+    variables.allocate(definition->left);
+    bind_int_values(call, *split.parts[0]->argument_nodes, values);
+    return true;
+}
+
+}  // namespace
+
+bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values) {
+    TREE_NODE* arguments = call->left;
+    if (arguments == nullptr || call->call_site_cache == nullptr) return false;
+    FIXED_NODE_LIST* nodes = arguments->argument_nodes;
+    if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX || !remembers_int_call(call, nodes->count)) {
+        return false;
+    }
+    // A receiver of a built-in type sends the call to its type's methods first.
+    if (context.object != nullptr &&
+        lower_letter(context.object->follow_alias_chain_then_reference()->type) != TYPE_LETTER::INSTANCE) {
+        return false;
+    }
+    TREE_NODE* definition = call->call_site_cache->routine;
+    const ROUTINE_PARTS* split = int_value_routine(definition, nodes->count);
+    if (split == nullptr) return false;
+    ROUTINE_VARIABLES variables;
+    if (!enter_int_value_routine(call, definition, *split, *nodes, variables)) return false;
+    execute_statements(split->parts[2], context, false);
+    FIXED_NODE_LIST* outputs = split->parts[1]->argument_nodes;
+    if (outputs->count > 0) collect_results(call, context, definition->left, *outputs, &values);
     settle_pending_counts(call);
     return true;
 }

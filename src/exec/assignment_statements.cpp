@@ -6,6 +6,7 @@
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
 #include "eval/owned_values.h"
+#include "eval/user_routine.h"
 #include "exec/assignment.h"
 #include "exec/user_operator.h"
 #include "front/display.h"
@@ -121,8 +122,39 @@ bool reads_source_only(OPERATION operation) {
     return true;
 }
 
+// The value of a call that runs directly (an int function's call with ints
+// computed in place, see run_direct_int_call) to a variable: the value list
+// of the source side is the call's own; the rest is the general pairing of
+// a single target. Out of line, like assigned_in_place.
+[[gnu::noinline]] bool assigned_from_direct_call(TREE_NODE* node, const CALL_ARG& context, OPERATION operation,
+                                                 const char* operator_text) {
+    TREE_NODE* call = node->right;
+    // A frame that a running call left on the node would be taken as its
+    // values.
+    if (call == nullptr || call->eval_handler != &TREE_NODE::eval_call || call->argument_cache.count != 0 ||
+        direct_variable_object(node->left) == nullptr) {
+        return false;
+    }
+    OWNED_VALUES values;
+    values.list = new RESULT_LIST;
+    PENDING_THROW* before = pending_throw;
+    {
+        ARG_CACHE_MARK mark(call);
+        if (!run_direct_int_call(call, context, *values.list)) return false;
+    }
+    if (pending_throw != before) leave_for_pending_exception();
+    CALL_ARG target;
+    if (!direct_variable_arg(node->left, target)) {
+        raise_error(node, ROUTINE_KIND::NONE, nullptr, "internal error: the target of an assignment changed its kind",
+                    ERROR_KIND::SYSTEM);
+    }
+    if (values.list->head != nullptr) assign_one(node, target, values.list->head->item, operation, operator_text);
+    return true;
+}
+
 void execute_assignment(TREE_NODE* node, const CALL_ARG& context, OPERATION operation, const char* operator_text) {
     if (assigned_in_place(node, operation, operator_text)) return;
+    if (assigned_from_direct_call(node, context, operation, operator_text)) return;
     SIDE sources(node->right);
     SIDE targets(node->left);
     if (!sources.next(context) || !targets.next(context)) return;

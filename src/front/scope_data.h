@@ -37,6 +37,10 @@ struct ROUTINE_PARTS {
     bool function = false;
     int count = 0;  // how many parts the sequence has, also beyond four
     TREE_NODE* parts[4] = {};
+    // A function of input, output and body whose inputs are all `int`
+    // parameters passed by value: the number of its inputs; -1 for any other
+    // routine, -2 until asked.
+    int int_value_inputs = -2;
 };
 
 struct SCOPE_DATA {
