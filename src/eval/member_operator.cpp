@@ -11,6 +11,7 @@
 #include "base/messages.h"
 #include "eval/arg_cache.h"
 #include "eval/perform_call.h"
+#include "eval/user_routine.h"
 #include "front/display.h"
 #include "front/name_lookup.h"
 #include "front/node_list.h"
@@ -170,6 +171,10 @@ void TREE_NODE::eval_member(const CALL_ARG& context, RESULT_LIST& values) {
                     continue;
                 }
                 ARG_CACHE_MARK mark(item);
+                if (!colon && run.qualifier_or_null() == nullptr &&
+                    run_direct_int_call(item, receiver, true, &values)) {
+                    continue;
+                }
                 STRING failure =
                     perform_call(item, receiver, run.qualifier_or_null(), !colon, &values, nullptr, context, false);
                 if (!failure.empty()) refuse(this, failure.text());

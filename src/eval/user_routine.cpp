@@ -246,11 +246,12 @@ struct DIRECT_INT_VALUES {
 };
 
 // Whether the call site remembers its routine for `count` int values, from
-// the search that a call of its own place makes.
-bool remembers_int_call(const TREE_NODE* call, int count) {
+// the search that starts at `start`.
+bool remembers_int_call(const TREE_NODE* call, const TREE_NODE* start, bool procedure, bool explicit_receiver,
+                        int count) {
     const CALL_SITE_CACHE* cache = call->call_site_cache;
-    if (cache == nullptr || cache->routine == nullptr || cache->procedure || cache->explicit_receiver ||
-        cache->start != call->parent || cache->count != count) {
+    if (cache == nullptr || cache->routine == nullptr || cache->procedure != procedure ||
+        cache->explicit_receiver != explicit_receiver || cache->start != start || cache->count != count) {
         return false;
     }
     for (int i = 0; i < count; i++) {
@@ -259,22 +260,27 @@ bool remembers_int_call(const TREE_NODE* call, int count) {
     return true;
 }
 
-// The number of inputs of a function of input, output and body whose
-// inputs are all int parameters passed by value; -1 for any other routine;
-// -2 while its parameter lists have not been read by a general call.
+// The number of inputs of a routine whose inputs are all int parameters
+// passed by value, made of input, output and body (a function) or of input
+// and body (a procedure); -1 for any other routine; -2 while its parameter
+// lists have not been read by a general call.
 int count_int_value_inputs(const ROUTINE_PARTS& split) {
-    if (!split.function || split.count != 3) return -1;
+    if (split.count != (split.function ? 3 : 2)) return -1;
     TREE_NODE* input = split.parts[0];
-    TREE_NODE* output = split.parts[1];
-    if (input == nullptr || output == nullptr || input->is_empty_node() || output->is_empty_node()) return -1;
-    if (input->argument_nodes == nullptr || output->argument_nodes == nullptr) return -2;
+    if (input == nullptr || input->is_empty_node()) return -1;
+    if (split.function) {
+        TREE_NODE* output = split.parts[1];
+        if (output == nullptr || output->is_empty_node()) return -1;
+        if (output->argument_nodes == nullptr) return -2;
+    }
+    if (input->argument_nodes == nullptr) return -2;
     for (TREE_NODE* parameter : *input->argument_nodes) {
         if (parameter->argument_kind > 0 || std::strcmp(parameter->declared_type_name(), "int") != 0) return -1;
     }
     return input->argument_nodes->count;
 }
 
-// The parts of the definition when it is such a function of `count` inputs;
+// The parts of the definition when it is such a routine of `count` inputs;
 // null otherwise.
 const ROUTINE_PARTS* int_value_routine(TREE_NODE* definition, int count) {
     SCOPE_DATA* scope = definition->left != nullptr ? definition->left->scope : nullptr;
@@ -342,26 +348,26 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
 
 }  // namespace
 
-bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values) {
+bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, RESULT_LIST* results) {
     TREE_NODE* arguments = call->left;
     if (arguments == nullptr || call->call_site_cache == nullptr) return false;
     FIXED_NODE_LIST* nodes = arguments->argument_nodes;
-    if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX || !remembers_int_call(call, nodes->count)) {
-        return false;
-    }
+    if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return false;
     // A receiver of a built-in type sends the call to its type's methods first.
-    if (context.object != nullptr &&
-        lower_letter(context.object->follow_alias_chain_then_reference()->type) != TYPE_LETTER::INSTANCE) {
-        return false;
-    }
+    OBJECT* target = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
+    if (target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE) return false;
+    TREE_NODE* start = search_start(call, receiver, nullptr, explicit_receiver);
+    if (!remembers_int_call(call, start, results == nullptr, explicit_receiver, nodes->count)) return false;
     TREE_NODE* definition = call->call_site_cache->routine;
     const ROUTINE_PARTS* split = int_value_routine(definition, nodes->count);
-    if (split == nullptr) return false;
+    if (split == nullptr || split->function != (results != nullptr)) return false;
     ROUTINE_VARIABLES variables;
     if (!enter_int_value_routine(call, definition, *split, *nodes, variables)) return false;
-    execute_statements(split->parts[2], context, false);
-    FIXED_NODE_LIST* outputs = split->parts[1]->argument_nodes;
-    if (outputs->count > 0) collect_results(call, context, definition->left, *outputs, &values);
+    execute_statements(split->parts[split->count - 1], receiver, false);
+    if (results != nullptr) {
+        FIXED_NODE_LIST* outputs = split->parts[1]->argument_nodes;
+        if (outputs->count > 0) collect_results(call, receiver, definition->left, *outputs, results);
+    }
     settle_pending_counts(call);
     return true;
 }

@@ -19,13 +19,15 @@ struct CALL_ARGS;
                                            const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context,
                                            bool outward);
 
-// Runs the call as a function call of its own place would run it, when it
-// is the call of a function that its site remembers for int values and
-// every value is an int computed in place (a literal, an int variable or
-// their arithmetic): the values are bound straight into the parameters,
-// without value lists or the search. Appends the results to `values` and
-// returns true; false, with nothing done, for every other call.
-[[nodiscard]] bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values);
+// Runs the call as perform_call would run it without a qualifier, when its
+// site remembers the routine for int values, the routine takes int values
+// only, and every value is an int computed in place (a literal, an int
+// variable or their arithmetic): the values are bound straight into the
+// parameters, without value lists or the search. `results` is null for a
+// procedure call. Appends the results and returns true; false, with
+// nothing done, for every other call.
+[[nodiscard]] bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
+                                       RESULT_LIST* results);
 
 // Whether a user-defined procedure (or function) named like the call is
 // visible from it, whatever its signature. Where one is, a call that now

@@ -140,7 +140,7 @@ bool reads_source_only(OPERATION operation) {
     PENDING_THROW* before = pending_throw;
     {
         ARG_CACHE_MARK mark(call);
-        if (!run_direct_int_call(call, context, *values.list)) return false;
+        if (!run_direct_int_call(call, context, false, values.list)) return false;
     }
     if (pending_throw != before) leave_for_pending_exception();
     CALL_ARG target;

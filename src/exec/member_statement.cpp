@@ -9,6 +9,7 @@
 #include "eval/arg_cache.h"
 #include "eval/member_operator.h"
 #include "eval/perform_call.h"
+#include "eval/user_routine.h"
 #include "exec/iteration.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
@@ -52,6 +53,9 @@ bool is_iteration_name(const char* name) { return std::strcmp(name, "for") == 0 
 void perform_procedure(TREE_NODE* call, const CALL_ARG& receiver, const MEMBER_RUN& run, bool explicit_receiver,
                        const CALL_ARG& context) {
     ARG_CACHE_MARK mark(call);
+    if (explicit_receiver && run.qualifier_or_null() == nullptr && run_direct_int_call(call, receiver, true, nullptr)) {
+        return;
+    }
     STRING failure =
         perform_call(call, receiver, run.qualifier_or_null(), explicit_receiver, nullptr, nullptr, context, false);
     if (!failure.empty()) refuse(call, failure.text());
