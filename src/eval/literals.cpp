@@ -65,7 +65,10 @@ namespace {
 // The name node of the type in whose body a member is declared.
 TREE_NODE* member_type_of(TREE_NODE* declaration) {
     for (TREE_NODE* node = enclosing_scope_holder(declaration); node != nullptr; node = enclosing_scope_holder(node)) {
-        if (node->scope != nullptr && node->scope->type_body) return type_name_of_body(node);
+        SCOPE_DATA* scope = node->scope;
+        if (scope == nullptr || !scope->type_body) continue;
+        if (scope->body_type_name == nullptr) scope->body_type_name = type_name_of_body(node);
+        return scope->body_type_name;
     }
     return nullptr;
 }

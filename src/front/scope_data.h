@@ -48,6 +48,9 @@ struct SCOPE_DATA {
     // The body of a type definition: name resolution searches it through the
     // type's linearised type list instead of directly.
     bool type_body = false;
+    // A type body's type name node, found at the first read of one of its
+    // member variables (the tree no longer changes when the program runs).
+    TREE_NODE* body_type_name = nullptr;
     HASH_TABLE<STRING, TREE_NODE*> variables{nullptr, true};
     HASH_TABLE<STRING, TREE_NODE*> types{nullptr, false};
     HASH_TABLE<STRING, TREE_NODE*> procedures{nullptr, false};
