@@ -1,30 +1,89 @@
 #include "base/small_pool.h"
 
+#include <mutex>
+#include <vector>
+
 thread_local constinit SMALL_POOL_BLOCK* small_pool_lists[SMALL_POOL_CLASSES] = {};
-thread_local constinit std::size_t small_pool_counts[SMALL_POOL_CLASSES] = {};
 
 namespace {
 
-// Hands the blocks of the thread's free lists back when the thread ends.
+// Every slab is this large; the records of a class are cut from it one
+// after the other, so the pages a program never reaches are never touched.
+constexpr std::size_t SLAB_SIZE = 64 * 1024;
+
+// The part of the thread's current slab of each class not cut yet.
+thread_local constinit char* slab_next[SMALL_POOL_CLASSES] = {};
+thread_local constinit char* slab_end[SMALL_POOL_CLASSES] = {};
+
+// The free lists of threads that ended, per class, for the threads that
+// need blocks later.
+// The slabs are listed there too, so that they stay reachable.
+struct ORPHANS {
+    std::mutex lock;
+    SMALL_POOL_BLOCK* lists[SMALL_POOL_CLASSES] = {};
+    std::vector<char*> slabs;
+};
+
+ORPHANS& orphans() {
+    // Never destroyed: threads may end while the process ends.
+    static ORPHANS* const shared = new ORPHANS;
+    return *shared;
+}
+
+SMALL_POOL_BLOCK* last_block(SMALL_POOL_BLOCK* list) {
+    while (list->next != nullptr) list = list->next;
+    return list;
+}
+
+// Leaves the thread's free lists to the orphans when the thread ends.
 struct POOL_RELEASE {
     ~POOL_RELEASE() {
+        ORPHANS& shared = orphans();
+        std::lock_guard<std::mutex> hold(shared.lock);
         for (std::size_t index = 0; index < SMALL_POOL_CLASSES; index++) {
-            while (SMALL_POOL_BLOCK* block = small_pool_lists[index]) {
-                small_pool_lists[index] = block->next;
-                ::operator delete(static_cast<void*>(block));
-            }
-            small_pool_counts[index] = 0;
+            SMALL_POOL_BLOCK* list = small_pool_lists[index];
+            if (list == nullptr) continue;
+            last_block(list)->next = shared.lists[index];
+            shared.lists[index] = list;
+            small_pool_lists[index] = nullptr;
         }
     }
 };
 
 thread_local POOL_RELEASE pool_release;
 
+// Takes over the orphaned list of the class, if there is one: its first
+// block is returned, the rest becomes the thread's list.
+void* adopt_orphans(std::size_t size_class) {
+    ORPHANS& shared = orphans();
+    std::lock_guard<std::mutex> hold(shared.lock);
+    SMALL_POOL_BLOCK* list = shared.lists[size_class];
+    if (list == nullptr) return nullptr;
+    shared.lists[size_class] = nullptr;
+    small_pool_lists[size_class] = list->next;
+    return list;
+}
+
+char* new_slab() {
+    char* slab = static_cast<char*>(::operator new(SLAB_SIZE));
+    ORPHANS& shared = orphans();
+    std::lock_guard<std::mutex> hold(shared.lock);
+    shared.slabs.push_back(slab);
+    return slab;
+}
+
 }  // namespace
 
 void* small_pool_fresh(std::size_t size_class) {
-    static_cast<void>(&pool_release);  // registers the release at thread end
-    return ::operator new(small_pool_class_size(size_class));
+    static_cast<void>(&pool_release);  // registers the hand-over at thread end
+    std::size_t size = small_pool_class_size(size_class);
+    char* next = slab_next[size_class];
+    if (next == nullptr || slab_end[size_class] - next < std::ptrdiff_t(size)) {
+        // Before a new slab, the blocks that ended threads left.
+        if (void* block = adopt_orphans(size_class)) return block;
+        next = new_slab();
+        slab_end[size_class] = next + SLAB_SIZE;
+    }
+    slab_next[size_class] = next + size;
+    return next;
 }
-
-void small_pool_return(void* block) noexcept { ::operator delete(block); }

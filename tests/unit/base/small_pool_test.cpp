@@ -1,0 +1,71 @@
+// The small-record pool: blocks cut from slabs must never overlap, freed
+// blocks come back first, and the blocks of a thread that ended serve the
+// threads that need blocks later.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "base/small_pool.h"
+
+namespace {
+
+#ifdef ZELNO_POOL_OFF
+#define SKIP_WITHOUT_POOL() GTEST_SKIP() << "the pool steps aside under the address sanitizer"
+#else
+#define SKIP_WITHOUT_POOL() static_cast<void>(0)
+#endif
+
+// Every class, across several slabs: each block is filled with its own
+// byte, and every block still holds its byte once all are filled.
+TEST(SmallPool, BlocksOfEveryClassAreDistinctAcrossSlabs) {
+    for (std::size_t size = 24; size <= SMALL_POOL_LIMIT; size += 16) {
+        std::vector<unsigned char*> blocks;
+        for (int i = 0; i < 3000; i++) {
+            auto* block = static_cast<unsigned char*>(small_pool_take(size));
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(void*), 0u);
+            std::memset(block, i & 0xff, size);
+            blocks.push_back(block);
+        }
+        for (int i = 0; i < 3000; i++) {
+            for (std::size_t byte = 0; byte < size; byte++) {
+                ASSERT_EQ(blocks[i][byte], i & 0xff) << "size " << size << " block " << i;
+            }
+        }
+        for (unsigned char* block : blocks) small_pool_give(block, size);
+    }
+}
+
+TEST(SmallPool, FreedBlockComesBackFirst) {
+    SKIP_WITHOUT_POOL();
+    void* first = small_pool_take(88);
+    small_pool_give(first, 88);
+    void* again = small_pool_take(88);
+    EXPECT_EQ(again, first);
+    small_pool_give(again, 88);
+}
+
+TEST(SmallPool, BlocksOfAnEndedThreadServeANewThread) {
+    SKIP_WITHOUT_POOL();
+    constexpr std::size_t size = 232;
+    std::set<void*> left;
+    std::thread([&] {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 100; i++) blocks.push_back(small_pool_take(size));
+        for (void* block : blocks) {
+            left.insert(block);
+            small_pool_give(block, size);
+        }
+    }).join();
+    void* adopted = nullptr;
+    std::thread([&] {
+        adopted = small_pool_take(size);
+        small_pool_give(adopted, size);
+    }).join();
+    EXPECT_EQ(left.count(adopted), 1u);
+}
+
+}  // namespace
