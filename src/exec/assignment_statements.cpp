@@ -176,6 +176,15 @@ void execute_assignment(TREE_NODE* node, const CALL_ARG& context, OPERATION oper
 
 void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source, OPERATION operation,
                 const char* operator_text) {
+    // An int to a plain int variable, the commonest assignment: no link to
+    // resolve, no restriction of the modes or the operation can refuse it,
+    // and the value copy is the whole of it.
+    if (operation == assign_value && target.mode == PASS::VARIABLE && target.object->type == TYPE_LETTER::INT &&
+        source.object->type == TYPE_LETTER::INT) {
+        check_not_iterated_value(node, target.object, "", message_text("zuw"));
+        if (const char* failure = target.object->assign_value(source.object)) refuse(node, failure);
+        return;
+    }
     OBJECT* resolved_target = target.object;
     if (target.mode == PASS::VARIABLE_INPUT) {
         if (resolved_target->type == TYPE_LETTER::CALL_ALIAS ||
