@@ -4,7 +4,7 @@
 // than popping a free list, and a loop allocates and frees a dozen of these
 // records per turn.
 //
-// Blocks are kept per size class (24, 40, 56 ... bytes up to
+// Blocks are kept per size class (24, 32, 40 ... bytes up to
 // SMALL_POOL_LIMIT) on free lists of the thread that frees them. Fresh
 // blocks are cut from slabs of the thread that needs them: building a list
 // of a million values costs a few hundred allocations instead of millions,
@@ -27,11 +27,11 @@
 #endif
 
 constexpr std::size_t SMALL_POOL_LIMIT = 264;
-constexpr std::size_t SMALL_POOL_CLASSES = (SMALL_POOL_LIMIT - 24) / 16 + 1;
+constexpr std::size_t SMALL_POOL_CLASSES = (SMALL_POOL_LIMIT - 24) / 8 + 1;
 
 // The class of a size up to SMALL_POOL_LIMIT, and the size of its blocks.
-constexpr std::size_t small_pool_class(std::size_t size) { return size <= 24 ? 0 : (size - 24 + 15) / 16; }
-constexpr std::size_t small_pool_class_size(std::size_t size_class) { return 24 + 16 * size_class; }
+constexpr std::size_t small_pool_class(std::size_t size) { return size <= 24 ? 0 : (size - 24 + 7) / 8; }
+constexpr std::size_t small_pool_class_size(std::size_t size_class) { return 24 + 8 * size_class; }
 struct SMALL_POOL_BLOCK {
     SMALL_POOL_BLOCK* next;
 };

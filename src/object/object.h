@@ -145,20 +145,22 @@ public:
         CODE_VALUE* code;           // x
     };
 
+    // The words first and the bytes last, so that no padding lies between
+    // them: every value of a program is an object.
     DATA data;
-    TYPE_LETTER type;
     OBJECT* first_reference = nullptr;   // referrers of kind p
     OBJECT* first_alias = nullptr;       // referrers of kind q
     OBJECT* first_call_alias = nullptr;  // referrers of kind j
     OBJECT* prev_referrer = nullptr;     // the previous link, or the target for the first
     OBJECT* next_referrer = nullptr;
     OBJECT* copy = nullptr;      // the copy made of this object during a deep copy
-    int serial = -1;             // numbering of the value writer
-    uint8_t in_output = 0;       // set while written as text
     OBJECT* partner = nullptr;   // the object paired with this one while comparing
+    int serial = -1;             // numbering of the value writer
+    PASS mode = PASS::VARIABLE;  // passing mode with which a name hands it on
+    TYPE_LETTER type;
+    uint8_t in_output = 0;       // set while written as text
     uint8_t in_assignment = 0;   // target of an assignment from a link
     uint8_t scope_variable = 0;  // only these may become aliases and call-aliases
-    PASS mode = PASS::VARIABLE;  // passing mode with which a name hands it on
 
     // Constructors: by type letter; as a fresh deep copy of a source; around
     // an existing instance header (letter k, owning it); bound to a source by

@@ -22,7 +22,7 @@ namespace {
 // Every class, across several slabs: each block is filled with its own
 // byte, and every block still holds its byte once all are filled.
 TEST(SmallPool, BlocksOfEveryClassAreDistinctAcrossSlabs) {
-    for (std::size_t size = 24; size <= SMALL_POOL_LIMIT; size += 16) {
+    for (std::size_t size = 24; size <= SMALL_POOL_LIMIT; size += 8) {
         std::vector<unsigned char*> blocks;
         for (int i = 0; i < 3000; i++) {
             auto* block = static_cast<unsigned char*>(small_pool_take(size));
