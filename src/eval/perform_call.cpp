@@ -152,6 +152,9 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
         // Otherwise the key waits: a call that finds its routine remembered
         // on the node never needs it.
         if (frame->count == 0) release_values(arguments->argument_cache.pop());
+        if (!by_name && qualifier == nullptr &&
+            run_int_call_of_values(call, *args, receiver, explicit_receiver, results))
+            return STRING();
     }
 
     bool procedure = results == nullptr;

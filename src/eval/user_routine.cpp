@@ -348,27 +348,79 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
 
 }  // namespace
 
-bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, RESULT_LIST* results) {
-    TREE_NODE* arguments = call->left;
-    if (arguments == nullptr || call->call_site_cache == nullptr) return false;
-    FIXED_NODE_LIST* nodes = arguments->argument_nodes;
-    if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return false;
+namespace {
+
+// The routine that the call site remembers for `count` int values, when it
+// takes int values only and is a function or a procedure as the call asks;
+// with its parts. False for every other call.
+bool remembered_int_routine(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, bool procedure,
+                            int count, TREE_NODE*& definition, const ROUTINE_PARTS*& split) {
+    if (call->call_site_cache == nullptr) return false;
     // A receiver of a built-in type sends the call to its type's methods first.
     OBJECT* target = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
     if (target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE) return false;
     TREE_NODE* start = search_start(call, receiver, nullptr, explicit_receiver);
-    if (!remembers_int_call(call, start, results == nullptr, explicit_receiver, nodes->count)) return false;
-    TREE_NODE* definition = call->call_site_cache->routine;
-    const ROUTINE_PARTS* split = int_value_routine(definition, nodes->count);
-    if (split == nullptr || split->function != (results != nullptr)) return false;
-    ROUTINE_VARIABLES variables;
-    if (!enter_int_value_routine(call, definition, *split, *nodes, variables)) return false;
-    execute_statements(split->parts[split->count - 1], receiver, false);
+    if (!remembers_int_call(call, start, procedure, explicit_receiver, count)) return false;
+    definition = call->call_site_cache->routine;
+    split = int_value_routine(definition, count);
+    return split != nullptr && split->function != procedure;
+}
+
+// The body of the routine whose parameters are bound, then its results
+// and the pending counts, as run_routine has them.
+void finish_int_value_call(TREE_NODE* call, TREE_NODE* definition, const ROUTINE_PARTS& split, const CALL_ARG& receiver,
+                           RESULT_LIST* results) {
+    execute_statements(split.parts[split.count - 1], receiver, false);
     if (results != nullptr) {
-        FIXED_NODE_LIST* outputs = split->parts[1]->argument_nodes;
+        FIXED_NODE_LIST* outputs = split.parts[1]->argument_nodes;
         if (outputs->count > 0) collect_results(call, receiver, definition->left, *outputs, results);
     }
     settle_pending_counts(call);
+}
+
+}  // namespace
+
+bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, RESULT_LIST* results) {
+    TREE_NODE* arguments = call->left;
+    if (arguments == nullptr) return false;
+    FIXED_NODE_LIST* nodes = arguments->argument_nodes;
+    if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return false;
+    TREE_NODE* definition = nullptr;
+    const ROUTINE_PARTS* split = nullptr;
+    if (!remembered_int_routine(call, receiver, explicit_receiver, results == nullptr, nodes->count, definition,
+                                split)) {
+        return false;
+    }
+    ROUTINE_VARIABLES variables;
+    if (!enter_int_value_routine(call, definition, *split, *nodes, variables)) return false;
+    finish_int_value_call(call, definition, *split, receiver, results);
+    return true;
+}
+
+bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_ARG& receiver, bool explicit_receiver,
+                            RESULT_LIST* results) {
+    if (args.count > CALL_SITE_CACHE::MAX_TYPES || !args.key.empty()) return false;
+    for (int i = 0; i < args.count; i++) {
+        if (args.items[i].object->follow_alias_chain()->type != TYPE_LETTER::INT) return false;
+    }
+    TREE_NODE* definition = nullptr;
+    const ROUTINE_PARTS* split = nullptr;
+    if (!remembered_int_routine(call, receiver, explicit_receiver, results == nullptr, args.count, definition, split)) {
+        return false;
+    }
+    ROUTINE_VARIABLES variables;
+    variables.allocate(definition->left);
+    int i = 0;
+    for (TREE_NODE* parameter : *split->parts[0]->argument_nodes) {
+        OBJECT* variable = current_variable_object(parameter);
+        if (variable == nullptr) {
+            raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("insexinic"), ERROR_KIND::SYSTEM);
+        }
+        // As the general binding of an int value to an int parameter.
+        const char* refusal = variable->assign_value(args.items[i++].object->follow_alias_chain());
+        if (refusal != nullptr) raise_error(call, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
+    }
+    finish_int_value_call(call, definition, *split, receiver, results);
     return true;
 }
 

@@ -29,6 +29,14 @@ struct CALL_ARGS;
 [[nodiscard]] bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
                                        RESULT_LIST* results);
 
+// The same for a call whose values are evaluated already, by the general
+// evaluation of its arguments: when every value is an int, the routine the
+// site remembers for int values runs with them bound as the general binding
+// binds them, without the search. True when it ran; false, with nothing
+// done, otherwise.
+[[nodiscard]] bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_ARG& receiver,
+                                          bool explicit_receiver, RESULT_LIST* results);
+
 // Whether a user-defined procedure (or function) named like the call is
 // visible from it, whatever its signature. Where one is, a call that now
 // runs a built-in statement or function must not be bound to it for good:
