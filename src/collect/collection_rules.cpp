@@ -161,7 +161,7 @@ bool CODE_WALK::matches(OBJECT* element) {
     bind(element);
     LOOP_MODE mode(variable_, loop_mode_);
     bool outcome;
-    if (direct_code_condition(code_, outcome)) return outcome;
+    if (direct_code_condition(code_, outcome, context_)) return outcome;
     CODE_RUNNING running(code_);
     EVAL_ARGS values(code_, context_, true);
     if (values.count == 0) call_.fail_message("erwevacod");

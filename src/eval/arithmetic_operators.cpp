@@ -121,12 +121,12 @@ bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST&
 // The same for int arithmetic of literals and variables, read in place
 // before anything is evaluated: two such operands straight into the result,
 // nested arithmetic through a number of its own.
-[[gnu::noinline]] bool direct_int_operation(TREE_NODE* node, char op, RESULT_LIST& values) {
-    const BIG_INT* a = direct_int_operand(node->left);
-    const BIG_INT* b = a != nullptr ? direct_int_operand(node->right) : nullptr;
+[[gnu::noinline]] bool direct_int_operation(TREE_NODE* node, char op, const CALL_ARG& context, RESULT_LIST& values) {
+    const BIG_INT* a = direct_int_operand(node->left, context);
+    const BIG_INT* b = a != nullptr ? direct_int_operand(node->right, context) : nullptr;
     if (b != nullptr) return append_int_result(op, *a, *b, values);
     BIG_INT value;
-    if (!direct_int_value(node, value)) return false;
+    if (!direct_int_value(node, value, context)) return false;
     appended_int(values) = std::move(value);
     return true;
 }
@@ -135,7 +135,7 @@ bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST&
 // computes with a call's result, so the operands are held without an
 // EVAL_ARGS and the rare refusal is out of line.
 void binary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, const char* name, CORE core) {
-    if (direct_int_operation(node, name[0], values)) return;
+    if (direct_int_operation(node, name[0], context, values)) return;
     OWNED_VALUES left(node->left, context);
     if (left.list->count != 1) refuse_operand_count(node, node->left, left.list->count, name);
     OWNED_VALUES right(node->right, context);

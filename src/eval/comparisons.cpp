@@ -83,19 +83,19 @@ private:
 // Two chars (literals or variables), or two int literals, variables with
 // values or their arithmetic, read in place: whether they are equal, in
 // `equal`; false when the operands are of another kind.
-bool direct_equality(TREE_NODE* l, TREE_NODE* r, bool& equal) {
+bool direct_equality(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
     char x;
     char y;
-    if (direct_char_operand(l, x)) {
-        if (!direct_char_operand(r, y)) return false;
+    if (direct_char_operand(l, x, context)) {
+        if (!direct_char_operand(r, y, context)) return false;
         equal = x == y;
         return true;
     }
     BIG_INT a_storage;
     BIG_INT b_storage;
-    const BIG_INT* a = direct_int_ref(l, a_storage);
+    const BIG_INT* a = direct_int_ref(l, a_storage, context);
     if (a == nullptr) return false;
-    const BIG_INT* b = direct_int_ref(r, b_storage);
+    const BIG_INT* b = direct_int_ref(r, b_storage, context);
     if (b == nullptr) return false;
     equal = a->equals(*b);
     return true;
@@ -103,14 +103,14 @@ bool direct_equality(TREE_NODE* l, TREE_NODE* r, bool& equal) {
 
 bool compare_eq(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
     bool equal;
-    if (direct_equality(l, r, equal)) return equal;
+    if (direct_equality(l, r, equal, context)) return equal;
     OPERAND_PAIR pair(node, context, l, r);
     return objects_equal(pair.left, pair.right, true);
 }
 
 bool compare_ne(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
     bool equal;
-    if (direct_equality(l, r, equal)) return !equal;
+    if (direct_equality(l, r, equal, context)) return !equal;
     OPERAND_PAIR pair(node, context, l, r);
     return objects_not_equal(pair.left, pair.right);
 }
@@ -153,12 +153,12 @@ using ORDER = const char* (*)(OBJECT*, OBJECT*, bool&);
 // variables with values or their arithmetic, read in place as the order
 // operators would compare them, into `outcome`; false when the operands are
 // of another kind.
-bool direct_order(TREE_NODE* l, TREE_NODE* r, char kind, bool& outcome) {
+bool direct_order(TREE_NODE* l, TREE_NODE* r, char kind, bool& outcome, const CALL_ARG& context) {
     BIG_INT a_storage;
     BIG_INT b_storage;
-    const BIG_INT* a = direct_int_ref(l, a_storage);
+    const BIG_INT* a = direct_int_ref(l, a_storage, context);
     if (a == nullptr) return false;
-    const BIG_INT* b = direct_int_ref(r, b_storage);
+    const BIG_INT* b = direct_int_ref(r, b_storage, context);
     if (b == nullptr) return false;
     switch (kind) {
     case '<': outcome = a->less(*b); break;
@@ -172,7 +172,7 @@ bool direct_order(TREE_NODE* l, TREE_NODE* r, char kind, bool& outcome) {
 // `kind` says how <, >, <= and >= follow from the user type's `<`.
 bool compare_order(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r, ORDER order, char kind) {
     bool outcome;
-    if (direct_order(l, r, kind, outcome)) return outcome;
+    if (direct_order(l, r, kind, outcome, context)) return outcome;
     OPERAND_PAIR pair(node, context, l, r);
     if (lower_letter(pair.left->follow_alias_chain_then_reference()->type) != TYPE_LETTER::INSTANCE) {
         bool outcome = false;
@@ -309,24 +309,24 @@ char comparison_by_operator(const TREE_NODE* node) {
     }
 }
 
-bool compare_in_place(TREE_NODE* node, char kind, bool& outcome) {
+bool compare_in_place(TREE_NODE* node, char kind, bool& outcome, const CALL_ARG& context) {
     if (node->argument_cache.count != 0 || node->left == nullptr || node->right == nullptr) return false;
-    if (kind != '=' && kind != '!') return direct_order(node->left, node->right, kind, outcome);
+    if (kind != '=' && kind != '!') return direct_order(node->left, node->right, kind, outcome, context);
     bool equal;
-    if (!direct_equality(node->left, node->right, equal)) return false;
+    if (!direct_equality(node->left, node->right, equal, context)) return false;
     outcome = kind == '=' ? equal : !equal;
     return true;
 }
 
 }  // namespace
 
-bool direct_comparison(TREE_NODE* node, bool& outcome) {
+bool direct_comparison(TREE_NODE* node, bool& outcome, const CALL_ARG& context) {
     if (node == nullptr) return false;
     char kind = comparison_of(node);
-    return kind != 0 && compare_in_place(node, kind, outcome);
+    return kind != 0 && compare_in_place(node, kind, outcome, context);
 }
 
-bool direct_code_condition(TREE_NODE* code, bool& outcome) {
+bool direct_code_condition(TREE_NODE* code, bool& outcome, const CALL_ARG& context) {
     char kind = comparison_by_operator(code);
-    return kind != 0 && compare_in_place(code, kind, outcome);
+    return kind != 0 && compare_in_place(code, kind, outcome, context);
 }

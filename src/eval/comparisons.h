@@ -5,13 +5,16 @@
 // value lists nor a bool object for it.
 #pragma once
 
+#include "object/call_arg.h"
+
 struct TREE_NODE;
 
 // What evaluating the comparison node (<, >, <=, >=, == or !=, its handler
 // bound) would give, into `outcome`, when its operands can be read in
-// place; false, and nothing done, for every other node.
-bool direct_comparison(TREE_NODE* node, bool& outcome);
+// place (in the context in which it is evaluated); false, and nothing done,
+// for every other node.
+bool direct_comparison(TREE_NODE* node, bool& outcome, const CALL_ARG& context);
 
 // The same for a code value's tree (a condition written in curly brackets)
 // that is such a comparison.
-bool direct_code_condition(TREE_NODE* code, bool& outcome);
+bool direct_code_condition(TREE_NODE* code, bool& outcome, const CALL_ARG& context);

@@ -196,7 +196,7 @@ bool eval_code_condition(TREE_NODE* code, const CALL_ARG& context, const char* s
                     ERROR_KIND::SYSTEM);
     }
     bool outcome;
-    if (direct_code_condition(code, outcome)) return outcome;
+    if (direct_code_condition(code, outcome, context)) return outcome;
     CODE_RUNNING running(code);
     EVAL_ARGS condition(code, context, true);
     const char* failure = condition.check_count(1);

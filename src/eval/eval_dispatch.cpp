@@ -114,7 +114,7 @@ void TREE_NODE::eval_dispatch(const CALL_ARG& context, RESULT_LIST& values) {
 
 void TREE_NODE::eval_call(const CALL_ARG& context, RESULT_LIST& values) {
     ARG_CACHE_MARK mark(this);
-    if (run_direct_int_call(this, context, false, &values)) return;
+    if (run_direct_int_call(this, context, false, context, &values)) return;
     STRING failure = perform_call(this, context, nullptr, false, &values, nullptr, context, false);
     if (failure.empty()) return;
     if (!bind_builtin_function(context, values))

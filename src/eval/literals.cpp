@@ -60,21 +60,6 @@ void TREE_NODE::eval_this(const CALL_ARG& context, RESULT_LIST& values) {
     if (refusal != nullptr) raise_error(this, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
 }
 
-namespace {
-
-// The name node of the type in whose body a member is declared.
-TREE_NODE* member_type_of(TREE_NODE* declaration) {
-    for (TREE_NODE* node = enclosing_scope_holder(declaration); node != nullptr; node = enclosing_scope_holder(node)) {
-        SCOPE_DATA* scope = node->scope;
-        if (scope == nullptr || !scope->type_body) continue;
-        if (scope->body_type_name == nullptr) scope->body_type_name = type_name_of_body(node);
-        return scope->body_type_name;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 void TREE_NODE::eval_variable(const CALL_ARG& context, RESULT_LIST& values) {
     TREE_NODE* declaration = definition;
     if (declaration == nullptr)

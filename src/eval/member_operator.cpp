@@ -172,7 +172,7 @@ void TREE_NODE::eval_member(const CALL_ARG& context, RESULT_LIST& values) {
                 }
                 ARG_CACHE_MARK mark(item);
                 if (!colon && run.qualifier_or_null() == nullptr &&
-                    run_direct_int_call(item, receiver, true, &values)) {
+                    run_direct_int_call(item, receiver, true, context, &values)) {
                     continue;
                 }
                 STRING failure =

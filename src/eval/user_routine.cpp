@@ -292,17 +292,17 @@ const ROUTINE_PARTS* int_value_routine(TREE_NODE* definition, int count) {
 
 // Reads the values of the argument nodes; false when one is not an int
 // computed in place. Reading has no effect a program can see.
-bool read_int_values(const FIXED_NODE_LIST& nodes, DIRECT_INT_VALUES& values) {
+bool read_int_values(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, DIRECT_INT_VALUES& values) {
     int i = 0;
     for (TREE_NODE* node : nodes) {
         values.objects[i] = nullptr;
         values.numbers[i] = nullptr;
-        if (OBJECT* variable = direct_variable_object(node)) {
+        if (OBJECT* variable = direct_variable_object(node, context)) {
             OBJECT* end = variable->follow_alias_chain();
             if (end->type != TYPE_LETTER::INT) return false;
             values.objects[i] = end;
         } else {
-            values.numbers[i] = direct_int_ref(node, values.computed[i]);
+            values.numbers[i] = direct_int_ref(node, values.computed[i], context);
             if (values.numbers[i] == nullptr) return false;
         }
         i++;
@@ -338,9 +338,10 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
 // with nothing made, when a value is not an int computed in place. Out of
 // line: its values are gone before the body runs.
 [[gnu::noinline]] bool enter_int_value_routine(TREE_NODE* call, TREE_NODE* definition, const ROUTINE_PARTS& split,
-                                               const FIXED_NODE_LIST& nodes, ROUTINE_VARIABLES& variables) {
+                                               const FIXED_NODE_LIST& nodes, const CALL_ARG& context,
+                                               ROUTINE_VARIABLES& variables) {
     DIRECT_INT_VALUES values;
-    if (!read_int_values(nodes, values)) return false;
+    if (!read_int_values(nodes, context, values)) return false;
     variables.allocate(definition->left);
     bind_int_values(call, *split.parts[0]->argument_nodes, values);
     return true;
@@ -380,7 +381,8 @@ void finish_int_value_call(TREE_NODE* call, TREE_NODE* definition, const ROUTINE
 
 }  // namespace
 
-bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, RESULT_LIST* results) {
+bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,
+                         RESULT_LIST* results) {
     TREE_NODE* arguments = call->left;
     if (arguments == nullptr) return false;
     FIXED_NODE_LIST* nodes = arguments->argument_nodes;
@@ -392,7 +394,7 @@ bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explici
         return false;
     }
     ROUTINE_VARIABLES variables;
-    if (!enter_int_value_routine(call, definition, *split, *nodes, variables)) return false;
+    if (!enter_int_value_routine(call, definition, *split, *nodes, context, variables)) return false;
     finish_int_value_call(call, definition, *split, receiver, results);
     return true;
 }

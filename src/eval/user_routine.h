@@ -22,12 +22,12 @@ struct CALL_ARGS;
 // Runs the call as perform_call would run it without a qualifier, when its
 // site remembers the routine for int values, the routine takes int values
 // only, and every value is an int computed in place (a literal, an int
-// variable or their arithmetic): the values are bound straight into the
-// parameters, without value lists or the search. `results` is null for a
-// procedure call. Appends the results and returns true; false, with
-// nothing done, for every other call.
+// variable or their arithmetic, read in `context`): the values are bound
+// straight into the parameters, without value lists or the search.
+// `results` is null for a procedure call. Appends the results and returns
+// true; false, with nothing done, for every other call.
 [[nodiscard]] bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
-                                       RESULT_LIST* results);
+                                       const CALL_ARG& context, RESULT_LIST* results);
 
 // The same for a call whose values are evaluated already, by the general
 // evaluation of its arguments: when every value is an int, the routine the

@@ -103,17 +103,18 @@ bool reads_source_only(OPERATION operation) {
 // are read in place, without value lists. Out of line, so that the frame of
 // an assignment whose right side calls a routine, which stays on the stack
 // while the routine runs, does not grow.
-[[gnu::noinline]] bool assigned_in_place(TREE_NODE* node, OPERATION operation, const char* operator_text) {
+[[gnu::noinline]] bool assigned_in_place(TREE_NODE* node, const CALL_ARG& context, OPERATION operation,
+                                         const char* operator_text) {
     CALL_ARG target;
-    if (!direct_variable_arg(node->left, target)) return false;
+    if (!direct_variable_arg(node->left, target, context)) return false;
     CALL_ARG source;
-    if (!direct_variable_arg(node->right, source)) {
+    if (!direct_variable_arg(node->right, source, context)) {
         if (target.object->type != TYPE_LETTER::INT || !reads_source_only(operation)) return false;
         const BIG_INT* literal = direct_int_literal(node->right);
         OBJECT* computed = computed_int_source();
         if (literal != nullptr) {
             computed->data.int_value->copy_from(*literal);
-        } else if (!direct_int_value(node->right, *computed->data.int_value)) {
+        } else if (!direct_int_value(node->right, *computed->data.int_value, context)) {
             return false;
         }
         source = CALL_ARG(computed, literal != nullptr ? PASS::LITERAL : PASS::CONSTANT_EXPRESSION, true);
@@ -132,7 +133,7 @@ bool reads_source_only(OPERATION operation) {
     // A frame that a running call left on the node would be taken as its
     // values.
     if (call == nullptr || call->eval_handler != &TREE_NODE::eval_call || call->argument_cache.count != 0 ||
-        direct_variable_object(node->left) == nullptr) {
+        direct_variable_object(node->left, context) == nullptr) {
         return false;
     }
     OWNED_VALUES values;
@@ -140,11 +141,11 @@ bool reads_source_only(OPERATION operation) {
     PENDING_THROW* before = pending_throw;
     {
         ARG_CACHE_MARK mark(call);
-        if (!run_direct_int_call(call, context, false, values.list)) return false;
+        if (!run_direct_int_call(call, context, false, context, values.list)) return false;
     }
     if (pending_throw != before) leave_for_pending_exception();
     CALL_ARG target;
-    if (!direct_variable_arg(node->left, target)) {
+    if (!direct_variable_arg(node->left, target, context)) {
         raise_error(node, ROUTINE_KIND::NONE, nullptr, "internal error: the target of an assignment changed its kind",
                     ERROR_KIND::SYSTEM);
     }
@@ -153,7 +154,7 @@ bool reads_source_only(OPERATION operation) {
 }
 
 void execute_assignment(TREE_NODE* node, const CALL_ARG& context, OPERATION operation, const char* operator_text) {
-    if (assigned_in_place(node, operation, operator_text)) return;
+    if (assigned_in_place(node, context, operation, operator_text)) return;
     if (assigned_from_direct_call(node, context, operation, operator_text)) return;
     SIDE sources(node->right);
     SIDE targets(node->left);

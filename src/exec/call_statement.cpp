@@ -34,7 +34,7 @@ void dispatch_call_statement(TREE_NODE* node, const CALL_ARG& context) {
     // without the call's key of every value's type.
     if (builtin_for_only(node, context) && run_counted_for(node, context, true) != COUNTED_FOR::NOT_TAKEN) return;
     ARG_CACHE_MARK mark(node);
-    if (run_direct_int_call(node, context, false, nullptr)) return;
+    if (run_direct_int_call(node, context, false, context, nullptr)) return;
     STRING refusal = perform_call(node, context, nullptr, false, nullptr, nullptr, context, false);
     // Empty: a user-defined procedure ran, or an argument left an exception
     // pending; either way nothing is bound and nothing else happens.
