@@ -1,5 +1,6 @@
 #include "eval/direct_operands.h"
 
+#include "eval/direct_methods.h"
 #include "front/block_variables.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
@@ -83,7 +84,8 @@ const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage) {
     if (node == nullptr) return nullptr;
     if (const BIG_INT* leaf = direct_int_operand(node)) return leaf;
     char op = int_operator_of(node);
-    if (op == 0 || node->argument_cache.count != 0) return nullptr;
+    if (op == 0) return node->op[0] == '.' ? direct_method_int(node, storage) : nullptr;
+    if (node->argument_cache.count != 0) return nullptr;
     const BIG_INT* left = direct_int_ref(node->left, storage);
     if (left == nullptr) return nullptr;
     if (left != &storage) storage.copy_from(*left);
@@ -106,6 +108,7 @@ bool direct_char_operand(TREE_NODE* node, char& c) {
         c = node->text[0];
         return true;
     }
+    if (node->op[0] == '.') return direct_method_char(node, c);
     OBJECT* object = direct_variable_object(node);
     if (object == nullptr) return false;
     object = object->follow_alias_chain_then_reference();

@@ -8,6 +8,7 @@
 #include "eval/owned_values.h"
 #include "eval/user_routine.h"
 #include "exec/assignment.h"
+#include "exec/direct_assignments.h"
 #include "exec/user_operator.h"
 #include "front/display.h"
 #include "front/node_list.h"
@@ -154,6 +155,7 @@ bool reads_source_only(OPERATION operation) {
 
 void execute_assignment(TREE_NODE* node, const CALL_ARG& context, OPERATION operation, const char* operator_text) {
     if (assigned_in_place(node, operation, operator_text)) return;
+    if (assigned_through_direct_reads(node, operation, operator_text)) return;
     if (assigned_from_direct_call(node, context, operation, operator_text)) return;
     SIDE sources(node->right);
     SIDE targets(node->left);

@@ -18,6 +18,10 @@ public:
         key_ = key;
         built_ = false;
     }
+    void note(const char* key) {
+        key_ = key;
+        built_ = false;
+    }
     // The display name of the latest call; valid until the next note.
     const char* text();
     void clear();

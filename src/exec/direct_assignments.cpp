@@ -1,0 +1,111 @@
+#include "exec/direct_assignments.h"
+
+#include "base/str_data.h"
+#include "eval/direct_methods.h"
+#include "eval/direct_operands.h"
+#include "front/tree_node.h"
+#include "number/big_int.h"
+#include "object/object.h"
+#include "object/object_operators.h"
+
+namespace {
+
+// The objects that stand for a value read in place as the source of an
+// assignment, set for each use as evaluating the source would make it.
+// Only operations that merely read their source take them, into targets
+// whose operations run no code of the program that could use them again
+// meanwhile.
+OBJECT* char_scratch() {
+    static OBJECT* const scratch = new OBJECT(TYPE_LETTER::CHAR);
+    return scratch;
+}
+
+OBJECT* str_scratch() {
+    static OBJECT* const scratch = new OBJECT(TYPE_LETTER::STR);
+    return scratch;
+}
+
+OBJECT* int_scratch() {
+    static OBJECT* const scratch = new OBJECT(TYPE_LETTER::INT);
+    return scratch;
+}
+
+bool is_operator(const char* text, char first, char second) { return text[0] == first && text[1] == second; }
+
+// A str literal, as its evaluation makes it.
+bool str_literal_source(TREE_NODE* node, CALL_ARG& source) {
+    if (node->eval_handler != &TREE_NODE::eval_str_literal || node->argument_cache.count != 0) return false;
+    OBJECT* scratch = str_scratch();
+    STR_DATA* made = scratch->data.str;
+    made->restart_reading();
+    made->text.clear();
+    made->text.append(node->text);
+    source = CALL_ARG(scratch, PASS::LITERAL, true);
+    return true;
+}
+
+// A char literal or a character of a str read in place, as the literal or
+// the method's result (a literal char) would stand. A variable is the
+// statements' own case: it is handed on as itself.
+bool char_source(TREE_NODE* node, CALL_ARG& source) {
+    char c;
+    if (direct_variable_object(node) != nullptr || !direct_char_operand(node, c)) return false;
+    OBJECT* scratch = char_scratch();
+    scratch->set_char_value(c);
+    source = CALL_ARG(scratch, PASS::LITERAL, true);
+    return true;
+}
+
+// An element of a list that is a str or a char, which the call would hand
+// out as a copy, a constant result: the element itself reads the same.
+bool list_element_source(TREE_NODE* node, CALL_ARG& source) {
+    OBJECT* element = direct_list_element(node);
+    if (element == nullptr) return false;
+    TYPE_LETTER letter = lower_letter(element->type);
+    if (letter != TYPE_LETTER::STR && letter != TYPE_LETTER::CHAR) return false;
+    source = CALL_ARG(element, PASS::CONSTANT_RESULT, false);
+    return true;
+}
+
+// An int computed in place (not a variable, the statements' own case).
+bool int_source(TREE_NODE* node, CALL_ARG& source) {
+    if (direct_variable_object(node) != nullptr) return false;
+    OBJECT* scratch = int_scratch();
+    bool literal = direct_int_literal(node) != nullptr;
+    if (!direct_int_value(node, *scratch->data.int_value)) return false;
+    source = CALL_ARG(scratch, literal ? PASS::LITERAL : PASS::CONSTANT_EXPRESSION, true);
+    return true;
+}
+
+// `=` into a char variable, `=` and `+=` into a str variable.
+bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const char* operator_text, CALL_ARG& source) {
+    bool assign = is_operator(operator_text, '=', 0);
+    if (target.object->type == TYPE_LETTER::CHAR) return assign && char_source(right, source);
+    if (target.object->type != TYPE_LETTER::STR) return false;
+    if (str_literal_source(right, source)) return assign || is_operator(operator_text, '+', '=');
+    if (!is_operator(operator_text, '+', '=')) return false;
+    return char_source(right, source) || list_element_source(right, source);
+}
+
+}  // namespace
+
+[[gnu::noinline]] bool assigned_through_direct_reads(TREE_NODE* node, ASSIGN_OPERATION operation,
+                                                     const char* operator_text) {
+    TREE_NODE* right = node->right;
+    if (right == nullptr) return false;
+    CALL_ARG target;
+    CALL_ARG source;
+    if (direct_variable_arg(node->left, target)) {
+        if (!variable_target_source(target, right, operator_text, source)) return false;
+    } else {
+        // `h[k] += n`: the entry's value through the alias that the call
+        // would hand out; + - * of ints cannot be refused.
+        bool arithmetic =
+            operator_text[1] == '=' && (operator_text[0] == '+' || operator_text[0] == '-' || operator_text[0] == '*');
+        OBJECT* value = arithmetic ? direct_hash_int_value(node->left) : nullptr;
+        if (value == nullptr || !int_source(right, source)) return false;
+        target = CALL_ARG(value, PASS::LINK_RESULT, false);
+    }
+    assign_one(node, target, source, operation, operator_text);
+    return true;
+}
