@@ -1,6 +1,6 @@
 #include "eval/direct_methods.h"
 
-#include <cstring>
+#include <cstddef>
 
 #include "base/str_data.h"
 #include "eval/arg_cache.h"
@@ -19,17 +19,27 @@ void (*note_str_function_call)(const char* key) = nullptr;
 
 namespace {
 
+// Whether the text is the name, compared up to the first difference.
+template <std::size_t N>
+bool is_name(const char* text, const char (&name)[N]) {
+    for (std::size_t i = 0; i < N; i++) {
+        if (text[i] != name[i]) return false;
+    }
+    return true;
+}
+
 // The call of `v.name(...)` with the name given: a bound member node of the
 // `.` form whose one item is that call, with argument nodes already made;
 // null when the node is of another shape or a running call left values on
 // one of its nodes.
-TREE_NODE* method_call(TREE_NODE* node, const char* name) {
+template <std::size_t N>
+TREE_NODE* method_call(TREE_NODE* node, const char (&name)[N]) {
     if (node == nullptr || node->eval_handler != &TREE_NODE::eval_member || !node->has_op('.') ||
         node->argument_cache.count != 0) {
         return nullptr;
     }
     TREE_NODE* call = node->right;
-    if (call == nullptr || !call->is_call() || call->argument_cache.count != 0 || std::strcmp(call->text, name) != 0)
+    if (call == nullptr || !call->is_call() || call->argument_cache.count != 0 || !is_name(call->text, name))
         return nullptr;
     TREE_NODE* arguments = call->left;
     if (arguments == nullptr || arguments->argument_cache.count != 0 || arguments->argument_nodes == nullptr)
@@ -88,7 +98,8 @@ OBJECT* simple_key(TREE_NODE* argument) {
 }
 
 // The hash of `h.name(k)` with such a key, in `key`; null otherwise.
-VALUE_HASH* keyed_hash(TREE_NODE* node, const char* name, OBJECT*& key) {
+template <std::size_t N>
+VALUE_HASH* keyed_hash(TREE_NODE* node, const char (&name)[N], OBJECT*& key) {
     TREE_NODE* call = method_call(node, name);
     if (call == nullptr) return nullptr;
     OBJECT* receiver = receiver_of(node, TYPE_LETTER::HASH);

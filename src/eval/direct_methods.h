@@ -40,6 +40,6 @@ OBJECT* direct_hash_int_value(TREE_NODE* node);
 
 // The str handler notes the key of every call it answers, since its errors
 // name the latest one; the str reads here note theirs through this entry,
-// which types/ registers at start-up. Until then str is read the general
-// way.
+// which types/ registers at start-up, with keys that live as long as the
+// program. Until then str is read the general way.
 extern void (*note_str_function_call)(const char* key);

@@ -101,15 +101,17 @@ bool reads_source_only(OPERATION operation) {
 }
 
 // A variable, or an int value computed in place, to a variable: both sides
-// are read in place, without value lists. Out of line, so that the frame of
+// are read in place, without value lists; so are the other sources and
+// targets of direct_assignments.h. Out of line, so that the frame of
 // an assignment whose right side calls a routine, which stays on the stack
 // while the routine runs, does not grow.
 [[gnu::noinline]] bool assigned_in_place(TREE_NODE* node, OPERATION operation, const char* operator_text) {
     CALL_ARG target;
-    if (!direct_variable_arg(node->left, target)) return false;
+    if (!direct_variable_arg(node->left, target)) return assigned_to_direct_entry(node, operation, operator_text);
     CALL_ARG source;
     if (!direct_variable_arg(node->right, source)) {
-        if (target.object->type != TYPE_LETTER::INT || !reads_source_only(operation)) return false;
+        if (target.object->type != TYPE_LETTER::INT || !reads_source_only(operation))
+            return reads_source_only(operation) && assigned_from_direct_read(node, target, operation, operator_text);
         const BIG_INT* literal = direct_int_literal(node->right);
         OBJECT* computed = computed_int_source();
         if (literal != nullptr) {
@@ -155,7 +157,6 @@ bool reads_source_only(OPERATION operation) {
 
 void execute_assignment(TREE_NODE* node, const CALL_ARG& context, OPERATION operation, const char* operator_text) {
     if (assigned_in_place(node, operation, operator_text)) return;
-    if (assigned_through_direct_reads(node, operation, operator_text)) return;
     if (assigned_from_direct_call(node, context, operation, operator_text)) return;
     SIDE sources(node->right);
     SIDE targets(node->left);

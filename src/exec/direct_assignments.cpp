@@ -77,6 +77,19 @@ bool int_source(TREE_NODE* node, CALL_ARG& source) {
     return true;
 }
 
+// `=` of a char read in place into a plain char variable: such an
+// assignment can neither be refused nor run anything, and all it does is
+// give the variable the character.
+bool char_set_in_place(const CALL_ARG& target, TREE_NODE* right, const char* operator_text) {
+    if (target.object->type != TYPE_LETTER::CHAR || target.mode != PASS::VARIABLE ||
+        !is_operator(operator_text, '=', 0))
+        return false;
+    char c;
+    if (direct_variable_object(right) != nullptr || !direct_char_operand(right, c)) return false;
+    target.object->set_char_value(c);
+    return true;
+}
+
 // `=` into a char variable, `=` and `+=` into a str variable.
 bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const char* operator_text, CALL_ARG& source) {
     bool assign = is_operator(operator_text, '=', 0);
@@ -89,23 +102,27 @@ bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const char
 
 }  // namespace
 
-[[gnu::noinline]] bool assigned_through_direct_reads(TREE_NODE* node, ASSIGN_OPERATION operation,
-                                                     const char* operator_text) {
+[[gnu::noinline]] bool assigned_from_direct_read(TREE_NODE* node, const CALL_ARG& target, ASSIGN_OPERATION operation,
+                                                 const char* operator_text) {
     TREE_NODE* right = node->right;
     if (right == nullptr) return false;
-    CALL_ARG target;
+    if (char_set_in_place(target, right, operator_text)) return true;
     CALL_ARG source;
-    if (direct_variable_arg(node->left, target)) {
-        if (!variable_target_source(target, right, operator_text, source)) return false;
-    } else {
-        // `h[k] += n`: the entry's value through the alias that the call
-        // would hand out; + - * of ints cannot be refused.
-        bool arithmetic =
-            operator_text[1] == '=' && (operator_text[0] == '+' || operator_text[0] == '-' || operator_text[0] == '*');
-        OBJECT* value = arithmetic ? direct_hash_int_value(node->left) : nullptr;
-        if (value == nullptr || !int_source(right, source)) return false;
-        target = CALL_ARG(value, PASS::LINK_RESULT, false);
-    }
+    if (!variable_target_source(target, right, operator_text, source)) return false;
     assign_one(node, target, source, operation, operator_text);
+    return true;
+}
+
+[[gnu::noinline]] bool assigned_to_direct_entry(TREE_NODE* node, ASSIGN_OPERATION operation,
+                                                const char* operator_text) {
+    // The entry's value stands for the alias that the call would hand out;
+    // + - * of ints cannot be refused.
+    bool arithmetic =
+        operator_text[1] == '=' && (operator_text[0] == '+' || operator_text[0] == '-' || operator_text[0] == '*');
+    if (!arithmetic || node->right == nullptr) return false;
+    OBJECT* value = direct_hash_int_value(node->left);
+    CALL_ARG source;
+    if (value == nullptr || !int_source(node->right, source)) return false;
+    assign_one(node, CALL_ARG(value, PASS::LINK_RESULT, false), source, operation, operator_text);
     return true;
 }

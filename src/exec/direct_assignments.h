@@ -11,6 +11,13 @@
 
 struct TREE_NODE;
 
-// Performs the assignment when both sides can be read in place; false,
-// and nothing done, otherwise.
-bool assigned_through_direct_reads(TREE_NODE* node, ASSIGN_OPERATION operation, const char* operator_text);
+// The assignment into a variable (`target`, as evaluating the left side
+// gives it) from a source read in place: a char into a char variable, a str
+// literal, a char or a str element of a list into a str variable. False,
+// and nothing done, for every other source.
+bool assigned_from_direct_read(TREE_NODE* node, const CALL_ARG& target, ASSIGN_OPERATION operation,
+                               const char* operator_text);
+
+// `h[k] += n` (also -= and *=) on an int that the hash holds under the key,
+// with an int computed in place; false, and nothing done, otherwise.
+bool assigned_to_direct_entry(TREE_NODE* node, ASSIGN_OPERATION operation, const char* operator_text);
