@@ -71,13 +71,31 @@ TREE_NODE* single_argument(TREE_NODE* call) {
     return nodes->count == 1 ? nodes->head->node : nullptr;
 }
 
-// The position that the int argument names in `length` places, as the
-// handlers take an index (its 32-bit value), when it lies inside.
-bool position_inside(TREE_NODE* argument, int length, int& position) {
+// The 32-bit value of an int, as the handlers take an index: a canonical
+// value of at most one limb directly, any other by the general reading.
+long long index_value(const BIG_INT& index) {
+    if (index.kept_text() == nullptr && index.limb_count() <= 1 && !index.is_negative())
+        return index.limb_count() == 0 ? 0 : index.limb_data()[0];
+    return int_value_32(index);
+}
+
+[[gnu::noinline]] bool computed_index(TREE_NODE* argument, long long& value) {
     BIG_INT storage;
     const BIG_INT* index = direct_int_ref(argument, storage);
     if (index == nullptr) return false;
-    long long value = int_value_32(*index);
+    value = index_value(*index);
+    return true;
+}
+
+// The position that the int argument names in `length` places, when it
+// lies inside.
+bool position_inside(TREE_NODE* argument, int length, int& position) {
+    long long value;
+    if (const BIG_INT* index = direct_int_operand(argument)) {
+        value = index_value(*index);
+    } else if (!computed_index(argument, value)) {
+        return false;
+    }
     if (value < 0 || value >= length) return false;
     position = static_cast<int>(value);
     return true;
