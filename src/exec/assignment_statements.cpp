@@ -120,6 +120,8 @@ bool reads_source_only(OPERATION operation) {
             return false;
         }
         source = CALL_ARG(computed, literal != nullptr ? PASS::LITERAL : PASS::CONSTANT_EXPRESSION, true);
+    } else if (text_assigned_directly(target, source.object, operator_text)) {
+        return true;
     }
     assign_one(node, target, source, operation, operator_text);
     return true;

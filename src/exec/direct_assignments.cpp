@@ -102,6 +102,27 @@ bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const char
 
 }  // namespace
 
+bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, const char* operator_text) {
+    OBJECT* text = target.object;
+    if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || running_iterations != 0 || source == text ||
+        text->data.word == nullptr || source->data.word == nullptr) {
+        return false;
+    }
+    TYPE_LETTER letter = lower_letter(source->type);
+    if (is_operator(operator_text, '+', '=')) {
+        if (letter != TYPE_LETTER::STR && letter != TYPE_LETTER::CHAR) return false;
+        // Cannot be refused: both are text with values.
+        (void)op_plus_assign(text, source);
+        return true;
+    }
+    if (!is_operator(operator_text, '=', 0) || letter != TYPE_LETTER::STR) return false;
+    // What copying the value does to a str.
+    STR_DATA* made = text->data.str;
+    made->text.assign(source->data.str->text);
+    made->restart_reading();
+    return true;
+}
+
 [[gnu::noinline]] bool assigned_from_direct_read(TREE_NODE* node, const CALL_ARG& target, ASSIGN_OPERATION operation,
                                                  const char* operator_text) {
     TREE_NODE* right = node->right;
@@ -109,6 +130,7 @@ bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const char
     if (char_set_in_place(target, right, operator_text)) return true;
     CALL_ARG source;
     if (!variable_target_source(target, right, operator_text, source)) return false;
+    if (text_assigned_directly(target, source.object, operator_text)) return true;
     assign_one(node, target, source, operation, operator_text);
     return true;
 }

@@ -21,3 +21,10 @@ bool assigned_from_direct_read(TREE_NODE* node, const CALL_ARG& target, ASSIGN_O
 // `h[k] += n` (also -= and *=) on an int that the hash holds under the key,
 // with an int computed in place; false, and nothing done, otherwise.
 bool assigned_to_direct_entry(TREE_NODE* node, ASSIGN_OPERATION operation, const char* operator_text);
+
+// A str or char (no link, with a value, not the target itself) given to or
+// appended to a plain str variable (`target`) by = or +=, while no
+// iteration runs: nothing that the statements check can refuse it or be
+// seen but the new text, which is made at once. False, and nothing done,
+// otherwise.
+bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, const char* operator_text);
