@@ -45,11 +45,11 @@ bool str_literal_source(TREE_NODE* node, CALL_ARG& source) {
 }
 
 // A char literal or a character of a str read in place, as the literal or
-// the method's result (a literal char) would stand. A variable is the
-// statements' own case: it is handed on as itself.
+// the method's result (a literal char) would stand. (A variable, which is
+// handed on as itself, is the statements' own case.)
 bool char_source(TREE_NODE* node, CALL_ARG& source) {
     char c;
-    if (direct_variable_object(node) != nullptr || !direct_char_operand(node, c)) return false;
+    if (!direct_char_operand(node, c)) return false;
     OBJECT* scratch = char_scratch();
     scratch->set_char_value(c);
     source = CALL_ARG(scratch, PASS::LITERAL, true);
@@ -85,7 +85,7 @@ bool char_set_in_place(const CALL_ARG& target, TREE_NODE* right, const char* ope
         !is_operator(operator_text, '=', 0))
         return false;
     char c;
-    if (direct_variable_object(right) != nullptr || !direct_char_operand(right, c)) return false;
+    if (!direct_char_operand(right, c)) return false;
     target.object->set_char_value(c);
     return true;
 }

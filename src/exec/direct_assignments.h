@@ -13,8 +13,9 @@ struct TREE_NODE;
 
 // The assignment into a variable (`target`, as evaluating the left side
 // gives it) from a source read in place: a char into a char variable, a str
-// literal, a char or a str element of a list into a str variable. False,
-// and nothing done, for every other source.
+// literal, a char or a str element of a list into a str variable. The
+// right side is no plain variable (that case is the statements' own).
+// False, and nothing done, for every other source.
 bool assigned_from_direct_read(TREE_NODE* node, const CALL_ARG& target, ASSIGN_OPERATION operation,
                                const char* operator_text);
 
