@@ -59,8 +59,9 @@ int limbs_value_32(const BIG_INT& value) {
 
 }  // namespace
 
-int int_value_32(OBJECT* int_object) {
-    const BIG_INT& value = *int_object->data.int_value;
+int int_value_32(OBJECT* int_object) { return int_value_32(*int_object->data.int_value); }
+
+int int_value_32(const BIG_INT& value) {
     if (value.kept_text() == nullptr) return limbs_value_32(value);
     // A kept text may be the one the program gave ("+5", "007"): read it.
     const char* text = value.kept_text();

@@ -11,6 +11,7 @@
 #include "base/string.h"
 #include "object/call_arg.h"
 
+class BIG_INT;
 struct TREE_NODE;
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
@@ -57,6 +58,7 @@ void resolve_call_arg(const CALL_ARGS* args, TREE_NODE* node, int i, bool transf
 
 // The 32-bit value of an int, saturating at the ends of the range.
 int int_value_32(OBJECT* int_object);
+int int_value_32(const BIG_INT& value);
 
 // The argument buffer, for the lookups that share it.
 STRING& argument_message_buffer();

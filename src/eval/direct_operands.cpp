@@ -1,5 +1,6 @@
 #include "eval/direct_operands.h"
 
+#include "eval/direct_methods.h"
 #include "front/block_variables.h"
 #include "front/scope_data.h"
 #include "front/scope_holders.h"
@@ -116,7 +117,8 @@ const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG&
     if (node == nullptr) return nullptr;
     if (const BIG_INT* leaf = direct_int_operand(node, context)) return leaf;
     char op = int_operator_of(node);
-    if (op == 0 || node->argument_cache.count != 0) return nullptr;
+    if (op == 0) return node->op[0] == '.' ? direct_method_int(node, storage, context) : nullptr;
+    if (node->argument_cache.count != 0) return nullptr;
     const BIG_INT* left = direct_int_ref(node->left, storage, context);
     if (left == nullptr) return nullptr;
     if (left != &storage) storage.copy_from(*left);
@@ -139,6 +141,7 @@ bool direct_char_operand(TREE_NODE* node, char& c, const CALL_ARG& context) {
         c = node->text[0];
         return true;
     }
+    if (node->op[0] == '.') return direct_method_char(node, c, context);
     OBJECT* object = direct_variable_object(node, context);
     if (object == nullptr) return false;
     object = object->follow_alias_chain_then_reference();

@@ -45,8 +45,9 @@ const BIG_INT* direct_int_operand(TREE_NODE* node, const CALL_ARG& context);
 bool apply_int_operator(char op, BIG_INT& value, const BIG_INT& operand);
 
 // The number that evaluating the node would give, into `value`, when the
-// node is an int literal, a plain variable holding an int with a value, or
-// arithmetic of such operands (nested to any depth); false otherwise, and
+// node is an int literal, a plain variable holding an int with a value, a
+// size read in place (direct_methods.h), or arithmetic of such operands
+// (nested to any depth); false otherwise, and
 // for a zero divisor anywhere. Nothing of the program runs either way.
 bool direct_int_value(TREE_NODE* node, BIG_INT& value, const CALL_ARG& context);
 // The same without copying a literal's or a variable's number: a pointer to
@@ -54,6 +55,7 @@ bool direct_int_value(TREE_NODE* node, BIG_INT& value, const CALL_ARG& context);
 // where direct_int_value gives false.
 const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context);
 
-// The character the node would yield, into `c`, when it is a char literal
-// or a plain variable holding a char; false otherwise.
+// The character the node would yield, into `c`, when it is a char literal,
+// a plain variable holding a char or a character of a str read in place
+// (direct_methods.h); false otherwise.
 bool direct_char_operand(TREE_NODE* node, char& c, const CALL_ARG& context);

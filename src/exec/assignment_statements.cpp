@@ -8,6 +8,7 @@
 #include "eval/owned_values.h"
 #include "eval/user_routine.h"
 #include "exec/assignment.h"
+#include "exec/direct_assignments.h"
 #include "exec/user_operator.h"
 #include "front/display.h"
 #include "front/node_list.h"
@@ -100,16 +101,21 @@ bool reads_source_only(OPERATION operation) {
 }
 
 // A variable, or an int value computed in place, to a variable: both sides
-// are read in place, without value lists. Out of line, so that the frame of
+// are read in place, without value lists; so are the other sources and
+// targets of direct_assignments.h. Out of line, so that the frame of
 // an assignment whose right side calls a routine, which stays on the stack
 // while the routine runs, does not grow.
 [[gnu::noinline]] bool assigned_in_place(TREE_NODE* node, const CALL_ARG& context, OPERATION operation,
                                          const char* operator_text) {
     CALL_ARG target;
-    if (!direct_variable_arg(node->left, target, context)) return false;
+    if (!direct_variable_arg(node->left, target, context))
+        return assigned_to_direct_entry(node, context, operation, operator_text);
     CALL_ARG source;
     if (!direct_variable_arg(node->right, source, context)) {
-        if (target.object->type != TYPE_LETTER::INT || !reads_source_only(operation)) return false;
+        if (target.object->type != TYPE_LETTER::INT || !reads_source_only(operation)) {
+            return reads_source_only(operation) &&
+                   assigned_from_direct_read(node, target, context, operation, operator_text);
+        }
         const BIG_INT* literal = direct_int_literal(node->right);
         OBJECT* computed = computed_int_source();
         if (literal != nullptr) {
@@ -118,6 +124,8 @@ bool reads_source_only(OPERATION operation) {
             return false;
         }
         source = CALL_ARG(computed, literal != nullptr ? PASS::LITERAL : PASS::CONSTANT_EXPRESSION, true);
+    } else if (text_assigned_directly(target, source.object, operator_text)) {
+        return true;
     }
     assign_one(node, target, source, operation, operator_text);
     return true;

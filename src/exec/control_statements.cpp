@@ -12,6 +12,7 @@
 #include "eval/arg_cache.h"
 #include "eval/builtin_error.h"
 #include "eval/comparisons.h"
+#include "eval/direct_methods.h"
 #include "eval/eval_args.h"
 #include "eval/operator_cores.h"
 #include "eval/owned_values.h"
@@ -267,7 +268,8 @@ bool blocks_written_in_place(const NODE_LIST_CELL* first_block) {
 TREE_NODE* in_place_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CALL_ARG& context, OWNED_VALUES& values) {
     NODE_LIST_CELL* cell = nodes->head;
     bool outcome;
-    if (blocks_written_in_place(cell->next) && direct_comparison(cell->node, outcome, context)) {
+    if (blocks_written_in_place(cell->next) &&
+        (direct_comparison(cell->node, outcome, context) || direct_method_bool(cell->node, outcome, context))) {
         if (outcome) return cell->next->node;
         return nodes->count == 3 ? cell->next->next->node : nullptr;
     }

@@ -106,12 +106,39 @@ const char* number_operation(OP op, OBJECT* left, OBJECT* a, OBJECT* b) {
     return real_operation(op, *a->data.real_value, *b->data.real_value);
 }
 
+// Appends the text or the character (NUL appends nothing) of b to the str
+// a, which starts to be read anew.
+void append_to_str(OBJECT* a, OBJECT* b) {
+    STR_DATA* target = a->data.str;
+    target->restart_reading();
+    if (lower_letter(b->type) == TYPE_LETTER::CHAR) {
+        if (b->char_value() != 0) target->text.append_char(b->char_value());
+    } else if (a == b) {
+        STRING copy(b->data.str->text);
+        target->text.append_string(copy);
+    } else {
+        target->text.append_string(b->data.str->text);
+    }
+}
+
+// A str, or a char or str, with a value and without a link: what text is
+// built of.
+bool holds_text_part(const OBJECT* object, bool char_too) {
+    TYPE_LETTER letter = lower_letter(object->type);
+    return (letter == TYPE_LETTER::STR || (char_too && letter == TYPE_LETTER::CHAR)) && object->data.word != nullptr;
+}
+
 const char* compound(OP op, OBJECT* left, OBJECT* right) {
     // Two ints with values, the commonest case, without the general checks
     // (they pass) and with the general path's refusal of a zero divisor.
     if (holds_plain_int(left) && holds_plain_int(right) &&
         !((op == OP::DIVIDE || op == OP::MODULO) && right->data.int_value->is_zero())) {
         integer_operation(op, *left->data.int_value, *right->data.int_value);
+        return nullptr;
+    }
+    // Text built up by a str or a char: the general checks pass as well.
+    if (op == OP::PLUS && holds_text_part(left, false) && holds_text_part(right, true)) {
+        append_to_str(left, right);
         return nullptr;
     }
     const char* text = operator_text(op);
@@ -131,19 +158,7 @@ const char* compound(OP op, OBJECT* left, OBJECT* right) {
     switch (l) {
     case TYPE_LETTER::INT:
     case TYPE_LETTER::REAL: return number_operation(op, left, a, b);
-    case TYPE_LETTER::STR: {
-        STR_DATA* target = a->data.str;
-        target->restart_reading();
-        if (r == TYPE_LETTER::CHAR) {
-            if (b->char_value() != 0) target->text.append_char(b->char_value());
-        } else if (a == b) {
-            STRING copy(b->data.str->text);
-            target->text.append_string(copy);
-        } else {
-            target->text.append_string(b->data.str->text);
-        }
-        return nullptr;
-    }
+    case TYPE_LETTER::STR: append_to_str(a, b); return nullptr;
     case TYPE_LETTER::LIST:
     case TYPE_LETTER::ARGS: a->data.list->append_all(b->data.list); return nullptr;
     case TYPE_LETTER::SET:

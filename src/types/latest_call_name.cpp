@@ -4,7 +4,7 @@
 
 const char* LATEST_CALL_NAME::text() {
     if (!built_) {
-        name_ = display_name(type_name_, key_.text(), false);
+        name_ = display_name(type_name_, fixed_key_ != nullptr ? fixed_key_ : key_.text(), false);
         built_ = true;
     }
     return name_.text();
@@ -12,6 +12,7 @@ const char* LATEST_CALL_NAME::text() {
 
 void LATEST_CALL_NAME::clear() {
     key_.clear();
+    fixed_key_ = nullptr;
     name_.clear();
     built_ = false;
 }

@@ -16,6 +16,13 @@ public:
     // A new call of the handler with this signature key.
     void note(const STRING& key) {
         key_ = key;
+        fixed_key_ = nullptr;
+        built_ = false;
+    }
+    // The same with a key that lives as long as the program: it is kept by
+    // its address.
+    void note_fixed(const char* key) {
+        fixed_key_ = key;
         built_ = false;
     }
     // The display name of the latest call; valid until the next note.
@@ -25,6 +32,7 @@ public:
 private:
     const char* type_name_;
     STRING key_;
+    const char* fixed_key_ = nullptr;  // the key instead of key_, when set
     STRING name_;
     bool built_ = false;
 };

@@ -157,6 +157,8 @@ bool builtin_str_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver,
     return str_position_procedures(call, receiver);
 }
 
+void note_str_function(const char* key) { function_name.note_fixed(key); }
+
 void str_clear_statics() {
     function_name.clear();
     procedure_name.clear();

@@ -42,3 +42,8 @@ int str_index_value(OBJECT* int_object);
 // The position that the int argument i names as one end of a stretch
 // (an int without a value counts as 0); it must lie in the text.
 int stretch_end(const MEMBER_CALL& call, int i, int length, bool from_end);
+
+// Notes a call that the function handler did not answer itself but that
+// was made in its place, as the handler notes each of its calls; the key
+// must live as long as the program.
+void note_str_function(const char* key);

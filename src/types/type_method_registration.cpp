@@ -1,8 +1,10 @@
 #include "types/type_method_registration.h"
 
+#include "eval/direct_methods.h"
 #include "eval/method_handlers.h"
 #include "object/object.h"
 #include "object/type_id.h"
+#include "types/str_methods.h"
 #include "types/type_methods.h"
 
 void register_type_methods() {
@@ -13,4 +15,5 @@ void register_type_methods() {
     fallback_method_handlers.any_functions = builtin_any_functions;
     fallback_method_handlers.any_procedures = builtin_any_procedures;
     fallback_method_handlers.user_type_functions = builtin_user_type_functions;
+    note_str_function_call = note_str_function;
 }

@@ -1,0 +1,151 @@
+#include "exec/direct_assignments.h"
+
+#include "base/str_data.h"
+#include "eval/direct_methods.h"
+#include "eval/direct_operands.h"
+#include "front/tree_node.h"
+#include "number/big_int.h"
+#include "object/object.h"
+#include "object/object_operators.h"
+
+namespace {
+
+// The objects that stand for a value read in place as the source of an
+// assignment, set for each use as evaluating the source would make it.
+// Only operations that merely read their source take them, into targets
+// whose operations run no code of the program that could use them again
+// meanwhile.
+OBJECT* char_scratch() {
+    static OBJECT* const scratch = new OBJECT(TYPE_LETTER::CHAR);
+    return scratch;
+}
+
+OBJECT* str_scratch() {
+    static OBJECT* const scratch = new OBJECT(TYPE_LETTER::STR);
+    return scratch;
+}
+
+OBJECT* int_scratch() {
+    static OBJECT* const scratch = new OBJECT(TYPE_LETTER::INT);
+    return scratch;
+}
+
+bool is_operator(const char* text, char first, char second) { return text[0] == first && text[1] == second; }
+
+// A str literal, as its evaluation makes it.
+bool str_literal_source(TREE_NODE* node, CALL_ARG& source) {
+    if (node->eval_handler != &TREE_NODE::eval_str_literal || node->argument_cache.count != 0) return false;
+    OBJECT* scratch = str_scratch();
+    STR_DATA* made = scratch->data.str;
+    made->restart_reading();
+    made->text.clear();
+    made->text.append(node->text);
+    source = CALL_ARG(scratch, PASS::LITERAL, true);
+    return true;
+}
+
+// A char literal or a character of a str read in place, as the literal or
+// the method's result (a literal char) would stand. (A variable, which is
+// handed on as itself, is the statements' own case.)
+bool char_source(TREE_NODE* node, const CALL_ARG& context, CALL_ARG& source) {
+    char c;
+    if (!direct_char_operand(node, c, context)) return false;
+    OBJECT* scratch = char_scratch();
+    scratch->set_char_value(c);
+    source = CALL_ARG(scratch, PASS::LITERAL, true);
+    return true;
+}
+
+// An element of a list that is a str or a char, which the call would hand
+// out as a copy, a constant result: the element itself reads the same.
+bool list_element_source(TREE_NODE* node, const CALL_ARG& context, CALL_ARG& source) {
+    OBJECT* element = direct_list_element(node, context);
+    if (element == nullptr) return false;
+    TYPE_LETTER letter = lower_letter(element->type);
+    if (letter != TYPE_LETTER::STR && letter != TYPE_LETTER::CHAR) return false;
+    source = CALL_ARG(element, PASS::CONSTANT_RESULT, false);
+    return true;
+}
+
+// An int computed in place (not a variable, the statements' own case).
+bool int_source(TREE_NODE* node, const CALL_ARG& context, CALL_ARG& source) {
+    if (direct_variable_object(node, context) != nullptr) return false;
+    OBJECT* scratch = int_scratch();
+    bool literal = direct_int_literal(node) != nullptr;
+    if (!direct_int_value(node, *scratch->data.int_value, context)) return false;
+    source = CALL_ARG(scratch, literal ? PASS::LITERAL : PASS::CONSTANT_EXPRESSION, true);
+    return true;
+}
+
+// `=` of a char read in place into a plain char variable: such an
+// assignment can neither be refused nor run anything, and all it does is
+// give the variable the character.
+bool char_set_in_place(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context, const char* operator_text) {
+    if (target.object->type != TYPE_LETTER::CHAR || target.mode != PASS::VARIABLE ||
+        !is_operator(operator_text, '=', 0))
+        return false;
+    char c;
+    if (!direct_char_operand(right, c, context)) return false;
+    target.object->set_char_value(c);
+    return true;
+}
+
+// `=` into a char variable, `=` and `+=` into a str variable.
+bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context,
+                            const char* operator_text, CALL_ARG& source) {
+    bool assign = is_operator(operator_text, '=', 0);
+    if (target.object->type == TYPE_LETTER::CHAR) return assign && char_source(right, context, source);
+    if (target.object->type != TYPE_LETTER::STR) return false;
+    if (str_literal_source(right, source)) return assign || is_operator(operator_text, '+', '=');
+    if (!is_operator(operator_text, '+', '=')) return false;
+    return char_source(right, context, source) || list_element_source(right, context, source);
+}
+
+}  // namespace
+
+bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, const char* operator_text) {
+    OBJECT* text = target.object;
+    if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || running_iterations != 0 || source == text ||
+        text->data.word == nullptr || source->data.word == nullptr) {
+        return false;
+    }
+    TYPE_LETTER letter = lower_letter(source->type);
+    if (is_operator(operator_text, '+', '=')) {
+        if (letter != TYPE_LETTER::STR && letter != TYPE_LETTER::CHAR) return false;
+        // Cannot be refused: both are text with values.
+        (void)op_plus_assign(text, source);
+        return true;
+    }
+    if (!is_operator(operator_text, '=', 0) || letter != TYPE_LETTER::STR) return false;
+    // What copying the value does to a str.
+    STR_DATA* made = text->data.str;
+    made->text.assign(source->data.str->text);
+    made->restart_reading();
+    return true;
+}
+
+[[gnu::noinline]] bool assigned_from_direct_read(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& context,
+                                                 ASSIGN_OPERATION operation, const char* operator_text) {
+    TREE_NODE* right = node->right;
+    if (right == nullptr) return false;
+    if (char_set_in_place(target, right, context, operator_text)) return true;
+    CALL_ARG source;
+    if (!variable_target_source(target, right, context, operator_text, source)) return false;
+    if (text_assigned_directly(target, source.object, operator_text)) return true;
+    assign_one(node, target, source, operation, operator_text);
+    return true;
+}
+
+[[gnu::noinline]] bool assigned_to_direct_entry(TREE_NODE* node, const CALL_ARG& context, ASSIGN_OPERATION operation,
+                                                const char* operator_text) {
+    // The entry's value stands for the alias that the call would hand out;
+    // + - * of ints cannot be refused.
+    bool arithmetic =
+        operator_text[1] == '=' && (operator_text[0] == '+' || operator_text[0] == '-' || operator_text[0] == '*');
+    if (!arithmetic || node->right == nullptr) return false;
+    OBJECT* value = direct_hash_int_value(node->left, context);
+    CALL_ARG source;
+    if (value == nullptr || !int_source(node->right, context, source)) return false;
+    assign_one(node, CALL_ARG(value, PASS::LINK_RESULT, false), source, operation, operator_text);
+    return true;
+}

@@ -1,0 +1,32 @@
+// Assignments with one side read in place beyond plain variables and int
+// arithmetic (those are the statements' own): a char, or a str literal,
+// into a str or char variable, an element of a list appended to a str
+// variable, and int arithmetic on the int value of a hash entry. Each
+// hands the one target and the one source to the statements' assign_one,
+// exactly as the general pairing would; only the value lists and the
+// temporary objects of the general evaluation are left out.
+#pragma once
+
+#include "exec/assignment.h"
+
+struct TREE_NODE;
+
+// The assignment into a variable (`target`, as evaluating the left side
+// gives it) from a source read in place (in `context`): a char into a char variable, a str
+// literal, a char or a str element of a list into a str variable. The
+// right side is no plain variable (that case is the statements' own).
+// False, and nothing done, for every other source.
+bool assigned_from_direct_read(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& context,
+                               ASSIGN_OPERATION operation, const char* operator_text);
+
+// `h[k] += n` (also -= and *=) on an int that the hash holds under the key,
+// with an int computed in place; false, and nothing done, otherwise.
+bool assigned_to_direct_entry(TREE_NODE* node, const CALL_ARG& context, ASSIGN_OPERATION operation,
+                              const char* operator_text);
+
+// A str or char (no link, with a value, not the target itself) given to or
+// appended to a plain str variable (`target`) by = or +=, while no
+// iteration runs: nothing that the statements check can refuse it or be
+// seen but the new text, which is made at once. False, and nothing done,
+// otherwise.
+bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, const char* operator_text);
