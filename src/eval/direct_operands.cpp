@@ -11,15 +11,6 @@
 #include "object/object.h"
 #include "object/object_operators.h"
 
-PASS variable_pass_mode(const TREE_NODE* declaration, const OBJECT* object) {
-    switch (declaration->argument_kind) {
-    case -2: return PASS::CONSTANT_INPUT;
-    case 2: return PASS::VARIABLE_INPUT;
-    case 1: return PASS::VARIABLE_OUTPUT;
-    default: return object->mode;
-    }
-}
-
 TREE_NODE* member_type_of(TREE_NODE* declaration) {
     for (TREE_NODE* node = enclosing_scope_holder(declaration); node != nullptr; node = enclosing_scope_holder(node)) {
         SCOPE_DATA* scope = node->scope;
@@ -30,10 +21,6 @@ TREE_NODE* member_type_of(TREE_NODE* declaration) {
     return nullptr;
 }
 
-namespace {
-
-// A member variable of the context's object, read as the evaluation of its
-// name reads it; null when there is no such object or no such member.
 OBJECT* direct_member_object(TREE_NODE* node, const CALL_ARG& context) {
     if (context.object == nullptr) return nullptr;
     OBJECT* owner = context.object->follow_alias_chain();
@@ -42,27 +29,10 @@ OBJECT* direct_member_object(TREE_NODE* node, const CALL_ARG& context) {
     return access_attribute(owner, member_type_of(declaration), node->text, node, &message, declaration);
 }
 
-}  // namespace
-
-OBJECT* direct_variable_object(TREE_NODE* node, const CALL_ARG& context) {
-    if (node == nullptr || node->eval_handler != &TREE_NODE::eval_variable || node->argument_cache.count != 0)
-        return nullptr;
-    TREE_NODE* declaration = node->definition;
-    if (declaration == nullptr) return nullptr;
-    if (declaration->member_index >= 0) return direct_member_object(node, context);
-    if (declaration->object_stack == nullptr) return nullptr;
-    return &declaration->object_stack->object;
-}
-
-bool direct_variable_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& context) {
-    OBJECT* object = direct_variable_object(node, context);
+bool direct_member_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& context) {
+    OBJECT* object = direct_member_object(node, context);
     if (object == nullptr) return false;
-    if (node->definition->member_index >= 0) {
-        arg = CALL_ARG(object, context.mode > PASS::CONSTANT_OBJECT ? PASS::VARIABLE_MEMBER : PASS::CONSTANT_MEMBER,
-                       false);
-    } else {
-        arg = CALL_ARG(object, variable_pass_mode(node->definition, object), false);
-    }
+    arg = CALL_ARG(object, context.mode > PASS::CONSTANT_OBJECT ? PASS::VARIABLE_MEMBER : PASS::CONSTANT_MEMBER, false);
     return true;
 }
 

@@ -5,15 +5,23 @@
 // list, and a temporary object, for each.
 #pragma once
 
+#include "front/block_variables.h"
+#include "front/tree_node.h"
 #include "object/call_arg.h"
+#include "object/object.h"
 
 class BIG_INT;
-class OBJECT;
-struct TREE_NODE;
 
 // The mode in which a variable's name hands its object on: a parameter's
 // by its kind, any other by the object's own.
-PASS variable_pass_mode(const TREE_NODE* declaration, const OBJECT* object);
+inline PASS variable_pass_mode(const TREE_NODE* declaration, const OBJECT* object) {
+    switch (declaration->argument_kind) {
+    case -2: return PASS::CONSTANT_INPUT;
+    case 2: return PASS::VARIABLE_INPUT;
+    case 1: return PASS::VARIABLE_OUTPUT;
+    default: return object->mode;
+    }
+}
 
 // The name node of the type in whose body a member variable is declared,
 // found once per type body.
@@ -22,13 +30,42 @@ TREE_NODE* member_type_of(TREE_NODE* declaration);
 // Every reading below takes the context in which the node is evaluated:
 // a member variable of the running code's receiver is read from it.
 
+// The member variable of the context's object that evaluating the name
+// node yields, and the same as the value it appends; null or false when
+// there is no such object or member. Out of line: plain variables are the
+// usual operands.
+[[gnu::noinline]] OBJECT* direct_member_object(TREE_NODE* node, const CALL_ARG& context);
+[[gnu::noinline]] bool direct_member_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& context);
+
+// The declaration of a variable node whose handler is bound and on which no
+// running call left values; null for every other node.
+inline TREE_NODE* direct_variable_declaration(TREE_NODE* node) {
+    if (node == nullptr || node->eval_handler != &TREE_NODE::eval_variable || node->argument_cache.count != 0)
+        return nullptr;
+    return node->definition;
+}
+
 // The object that evaluating the node would yield as its only value, when
 // the node is a variable whose handler is bound: a plain variable, or a
 // member variable of the context's object; null otherwise.
-OBJECT* direct_variable_object(TREE_NODE* node, const CALL_ARG& context);
+inline OBJECT* direct_variable_object(TREE_NODE* node, const CALL_ARG& context) {
+    TREE_NODE* declaration = direct_variable_declaration(node);
+    if (declaration == nullptr) return nullptr;
+    if (declaration->member_index >= 0) return direct_member_object(node, context);
+    return declaration->object_stack != nullptr ? &declaration->object_stack->object : nullptr;
+}
+
 // The same as the value that evaluating such a node appends, in `arg`;
 // false, and `arg` untouched, for every other node.
-bool direct_variable_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& context);
+inline bool direct_variable_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& context) {
+    TREE_NODE* declaration = direct_variable_declaration(node);
+    if (declaration == nullptr) return false;
+    if (declaration->member_index >= 0) return direct_member_arg(node, arg, context);
+    if (declaration->object_stack == nullptr) return false;
+    OBJECT* object = &declaration->object_stack->object;
+    arg = CALL_ARG(object, variable_pass_mode(declaration, object), false);
+    return true;
+}
 
 // The number of an int literal node whose handler is bound; null for every
 // other node.
