@@ -25,6 +25,13 @@ bool holds_a_plain_number(const VALUE_LIST_NODE* node, bool keyed) {
            value.first_alias == nullptr && value.first_call_alias == nullptr;
 }
 
+// Deletes such a node. An `any` holding the number dies as a typed int
+// does, by the destructor's shortest way: the number goes with it.
+void delete_plain_number(VALUE_LIST_NODE* node) {
+    node->value.type = TYPE_LETTER::INT;
+    delete node;
+}
+
 }  // namespace
 
 VALUE_LIST_NODE* VALUE_LIST::new_node(OBJECT* source, ASSIGN mode) {
@@ -36,7 +43,7 @@ VALUE_LIST_NODE* VALUE_LIST::new_node(OBJECT* source, ASSIGN mode) {
 // nested element does not recurse on the native stack.
 void VALUE_LIST::destroy(VALUE_LIST_NODE* node) {
     if (holds_a_plain_number(node, keyed)) {
-        delete node;
+        delete_plain_number(node);
         return;
     }
     RELEASE_BATCH batch;
@@ -300,7 +307,7 @@ void VALUE_LIST::clear() {
         for (VALUE_LIST_NODE* node = head; node != nullptr;) {
             VALUE_LIST_NODE* next = node->next;
             if (holds_a_plain_number(node, keyed)) {
-                delete node;
+                delete_plain_number(node);
             } else {
                 release_later(node, keyed ? delete_keyed_node : delete_node);
             }
