@@ -151,8 +151,31 @@ CODE_WALK::CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* t
     code_ = argument_value(call.args, code_index)->data.code->code;
 }
 
+namespace {
+
+// The variable is an alias of the last element, nothing links to it, and the
+// next element is of the same built-in type: binding it anew passes every
+// check of a new alias as the last binding did, and comes down to moving the
+// link, which is done here. False, and nothing done, otherwise.
+bool rebound_in_place(OBJECT* variable, OBJECT* element) {
+    if (lower_letter(variable->type) != TYPE_LETTER::ALIAS || variable->first_reference != nullptr ||
+        variable->first_alias != nullptr || element == variable)
+        return false;
+    TYPE_LETTER letter = lower_letter(element->type);
+    if (lower_letter(variable->data.target->type) != letter || is_link_letter(letter) ||
+        letter == TYPE_LETTER::INSTANCE || letter == TYPE_LETTER::ANY)
+        return false;
+    variable->unlink_from_target();
+    variable->data.target = element;
+    element->add_alias(variable);
+    return true;
+}
+
+}  // namespace
+
 void CODE_WALK::bind(OBJECT* element) {
     if (code_ == nullptr || code_->is_empty_node()) call_.fail_message("leeargtypcodniceva");
+    if (rebound_in_place(variable_, element)) return;
     SCOPE_FLAG flag(variable_);
     call_.check(variable_->assign(element, ASSIGN::ALIAS));
 }

@@ -10,6 +10,7 @@
 #include "eval/member_operator.h"
 #include "eval/perform_call.h"
 #include "eval/user_routine.h"
+#include "exec/direct_list_procedures.h"
 #include "exec/iteration.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
@@ -83,6 +84,7 @@ void run_entry(TREE_NODE* statement, TREE_NODE* entry_node, const CALL_ARG& entr
 }  // namespace
 
 void TREE_NODE::stmt_member(const CALL_ARG& context) {
+    if (list_procedure_in_place(this, context)) return;
     bool colon = has_op(':');
     MEMBER_RUN run;
     NODE_LIST entries;

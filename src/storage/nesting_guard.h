@@ -12,6 +12,9 @@ public:
 
     NESTING_GUARD();  // throws the "Stack overflow" error past the limit
     ~NESTING_GUARD() { --depth; }
+    // Whether `levels` more guards would pass: a shortcut that does the work
+    // of nested operations in one step must not pass where they would stop.
+    static bool has_room(int levels) { return depth + levels <= limit; }
     NESTING_GUARD(const NESTING_GUARD&) = delete;
     NESTING_GUARD& operator=(const NESTING_GUARD&) = delete;
 

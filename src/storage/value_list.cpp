@@ -3,6 +3,7 @@
 #include <cassert>
 #include <memory>
 
+#include "number/big_int.h"
 #include "storage/message_buffer.h"
 #include "storage/nesting_guard.h"
 #include "storage/release_queue.h"
@@ -16,6 +17,21 @@ MESSAGE_BUFFER index_message;
 void delete_node(void* item) { delete static_cast<VALUE_LIST_NODE*>(item); }
 void delete_keyed_node(void* item) { delete KEYED_LIST_NODE::of(static_cast<VALUE_LIST_NODE*>(item)); }
 
+// A node of a plain list whose value is a number that nothing links to: its
+// destruction reaches nothing else, so it needs no place in the queue.
+bool holds_a_plain_number(const VALUE_LIST_NODE* node, bool keyed) {
+    const OBJECT& value = node->value;
+    return !keyed && lower_letter(value.type) == TYPE_LETTER::INT && value.first_reference == nullptr &&
+           value.first_alias == nullptr && value.first_call_alias == nullptr;
+}
+
+// Deletes such a node. An `any` holding the number dies as a typed int
+// does, by the destructor's shortest way: the number goes with it.
+void delete_plain_number(VALUE_LIST_NODE* node) {
+    node->value.type = TYPE_LETTER::INT;
+    delete node;
+}
+
 }  // namespace
 
 VALUE_LIST_NODE* VALUE_LIST::new_node(OBJECT* source, ASSIGN mode) {
@@ -26,6 +42,10 @@ VALUE_LIST_NODE* VALUE_LIST::new_node(OBJECT* source, ASSIGN mode) {
 // Destroys an unlinked node through the release queue, so that a deeply
 // nested element does not recurse on the native stack.
 void VALUE_LIST::destroy(VALUE_LIST_NODE* node) {
+    if (holds_a_plain_number(node, keyed)) {
+        delete_plain_number(node);
+        return;
+    }
     RELEASE_BATCH batch;
     release_later(node, keyed ? delete_keyed_node : delete_node);
 }
@@ -72,6 +92,20 @@ OBJECT* VALUE_LIST::append_empty() {
     }
     return &tail->value;
 }
+
+VALUE_LIST_NODE* VALUE_LIST::new_int_node(const BIG_INT& number) {
+    std::unique_ptr<BIG_INT> value(new BIG_INT());
+    value->copy_from(number);
+    VALUE_LIST_NODE* node =
+        keyed ? &(new KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{}))->node : new VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
+    node->value.type = held_letter(TYPE_LETTER::INT);
+    node->value.data.int_value = value.release();
+    return node;
+}
+
+void VALUE_LIST::append_int(const BIG_INT& number) { link_at_tail(new_int_node(number)); }
+
+void VALUE_LIST::prepend_int(const BIG_INT& number) { link_at_head(new_int_node(number)); }
 
 void VALUE_LIST::prepend(OBJECT* source, ASSIGN mode) {
     NESTING_GUARD guard;
@@ -272,7 +306,11 @@ void VALUE_LIST::clear() {
         RELEASE_BATCH batch;
         for (VALUE_LIST_NODE* node = head; node != nullptr;) {
             VALUE_LIST_NODE* next = node->next;
-            release_later(node, keyed ? delete_keyed_node : delete_node);
+            if (holds_a_plain_number(node, keyed)) {
+                delete_plain_number(node);
+            } else {
+                release_later(node, keyed ? delete_keyed_node : delete_node);
+            }
             node = next;
         }
     }

@@ -104,6 +104,12 @@ public:
     void append(OBJECT* source, ASSIGN mode);
     void prepend(OBJECT* source, ASSIGN mode);
     void append_pair(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode);
+    // The same as append (prepend) of a plain int with ASSIGN::VALUE: a node
+    // whose value is an `any` holding a copy of the number (without the text
+    // it was read from), made without the general copy. The caller has made
+    // sure that NESTING_GUARD::has_room(2).
+    void append_int(const BIG_INT& number);
+    void prepend_int(const BIG_INT& number);
 
     // The value of the head (tail) node; the cursor moves there. Null when empty.
     OBJECT* first();
@@ -149,6 +155,7 @@ public:
 
 private:
     VALUE_LIST_NODE* new_node(OBJECT* source, ASSIGN mode);
+    VALUE_LIST_NODE* new_int_node(const BIG_INT& number);
     void destroy(VALUE_LIST_NODE* node);
     void link_at_tail(VALUE_LIST_NODE* node);
     void link_at_head(VALUE_LIST_NODE* node);

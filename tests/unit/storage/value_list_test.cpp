@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "number/big_int.h"
 #include "storage/nesting_guard.h"
 #include "values.h"
 
@@ -346,6 +347,51 @@ TEST(ValueList, DeeplyNestedCopyAndOrderStopWithStackOverflow) {
     OBJECT_PTR shallow = nested_list(NESTING_GUARD::limit / 4);
     OBJECT copy(shallow.get(), ASSIGN::VALUE);
     EXPECT_EQ(copy.type, held_letter(TYPE_LETTER::LIST));
+}
+
+// A number added directly makes the element that adding an int object by
+// value makes: an `any` holding the number alone (not the text it was read
+// with), at the same end, the cursor still on its node; a plain number
+// removed again goes without the release queue and leaves the list whole.
+TEST(ValueList, NumbersAddedDirectlyEqualCopiesOfInts) {
+    const char* const numbers[] = {"0", "-7", "007", "123456789012345678901234567890"};
+    for (bool at_back : {true, false}) {
+        VALUE_LIST direct;
+        VALUE_LIST general;
+        fill_chars(direct, "ab");
+        fill_chars(general, "ab");
+        const char* ignored;
+        ASSERT_NE(direct.at(1, &ignored), nullptr);
+        ASSERT_NE(general.at(1, &ignored), nullptr);
+        for (const char* text : numbers) {
+            OBJECT source(TYPE_LETTER::INT);
+            *source.data.int_value = BIG_INT(text);
+            if (at_back) {
+                direct.append_int(*source.data.int_value);
+                general.append(&source, ASSIGN::VALUE);
+            } else {
+                direct.prepend_int(*source.data.int_value);
+                general.prepend(&source, ASSIGN::VALUE);
+            }
+        }
+        ASSERT_EQ(direct.count, general.count);
+        EXPECT_EQ(direct.cursor_index, general.cursor_index);
+        EXPECT_EQ(&direct.cursor->value, direct.at(direct.cursor_index, &ignored));
+        EXPECT_TRUE(links_consistent(direct));
+        for (VALUE_LIST_NODE *a = direct.head, *b = general.head; a != nullptr; a = a->next, b = b->next) {
+            EXPECT_EQ(a->value.type, b->value.type);
+            EXPECT_TRUE(objects_equal(&a->value, &b->value, true));
+            EXPECT_EQ(a->value.mode, b->value.mode);
+            EXPECT_EQ(a->value.scope_variable, b->value.scope_variable);
+            if (lower_letter(a->value.type) == TYPE_LETTER::INT) {
+                EXPECT_FALSE(a->value.data.int_value->has_text());
+            }
+        }
+        direct.remove_first();
+        direct.remove_last();
+        EXPECT_EQ(direct.count, 4);
+        EXPECT_TRUE(links_consistent(direct));
+    }
 }
 
 }  // namespace
