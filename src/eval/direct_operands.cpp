@@ -83,19 +83,92 @@ bool apply_int_operator(char op, BIG_INT& value, const BIG_INT& operand) {
     return true;
 }
 
+namespace {
+
+// Intermediate values stay within this magnitude, away from the ends of
+// the machine word: a quotient or residue of them cannot overflow.
+constexpr long long SMALL_LIMIT = 1LL << 62;
+
+bool small_result(long long value, long long& result) {
+    if (value > SMALL_LIMIT || value < -SMALL_LIMIT) return false;
+    result = value;
+    return true;
+}
+
+// The operator applied to two values in a machine word, with the results
+// the integer operations give (truncated quotients, residues from 0 to
+// abs(b) - 1); false where the result would leave SMALL_LIMIT, for a zero
+// divisor and for powers, which the integers compute.
+bool small_operation(char op, long long a, long long b, long long& value) {
+    long long r;
+    switch (op) {
+    case '+': return !__builtin_add_overflow(a, b, &r) && small_result(r, value);
+    case '-': return !__builtin_sub_overflow(a, b, &r) && small_result(r, value);
+    case '*': return !__builtin_mul_overflow(a, b, &r) && small_result(r, value);
+    case '/':
+        if (b == 0) return false;
+        value = a / b;
+        return true;
+    case '%':
+        if (b == 0) return false;
+        r = a % b;
+        if (r < 0) r += b < 0 ? -b : b;
+        value = r;
+        return true;
+    default: return false;
+    }
+}
+
+// The arithmetic of int literals and variables whose values, and every
+// intermediate value, fit a machine word: computed there. False for
+// anything else.
+bool small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context) {
+    char op = int_operator_of(node);
+    if (op == 0) {
+        const BIG_INT* leaf = direct_int_operand(node, context);
+        return leaf != nullptr && leaf->machine_value(value);
+    }
+    if (node->argument_cache.count != 0) return false;
+    long long a;
+    long long b;
+    return small_int_value(node->left, a, context) && small_int_value(node->right, b, context) &&
+           small_operation(op, a, b, value);
+}
+
+// direct_int_ref on the integers, for what small_int_value declines.
+const BIG_INT* big_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context) {
+    if (node == nullptr) return nullptr;
+    if (const BIG_INT* leaf = direct_int_operand(node, context)) return leaf;
+    char op = int_operator_of(node);
+    if (op == 0) return node->op[0] == '.' ? direct_method_int(node, storage, context) : nullptr;
+    if (node->argument_cache.count != 0) return nullptr;
+    const BIG_INT* left = big_int_ref(node->left, storage, context);
+    if (left == nullptr) return nullptr;
+    if (left != &storage) storage.copy_from(*left);
+    BIG_INT right_storage;
+    const BIG_INT* right = big_int_ref(node->right, right_storage, context);
+    if (right == nullptr || !apply_int_operator(op, storage, *right)) return nullptr;
+    return &storage;
+}
+
+}  // namespace
+
 const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context) {
     if (node == nullptr) return nullptr;
     if (const BIG_INT* leaf = direct_int_operand(node, context)) return leaf;
     char op = int_operator_of(node);
     if (op == 0) return node->op[0] == '.' ? direct_method_int(node, storage, context) : nullptr;
     if (node->argument_cache.count != 0) return nullptr;
-    const BIG_INT* left = direct_int_ref(node->left, storage, context);
-    if (left == nullptr) return nullptr;
-    if (left != &storage) storage.copy_from(*left);
-    BIG_INT right_storage;
-    const BIG_INT* right = direct_int_ref(node->right, right_storage, context);
-    if (right == nullptr || !apply_int_operator(op, storage, *right)) return nullptr;
-    return &storage;
+    // Arithmetic that fits a machine word is computed there.
+    long long a;
+    long long b;
+    long long value;
+    if (small_int_value(node->left, a, context) && small_int_value(node->right, b, context) &&
+        small_operation(op, a, b, value)) {
+        storage.set_machine_value(value);
+        return &storage;
+    }
+    return big_int_ref(node, storage, context);
 }
 
 bool direct_int_value(TREE_NODE* node, BIG_INT& value, const CALL_ARG& context) {

@@ -117,6 +117,27 @@ public:
     BIG_INT& pre_decrement();
     BIG_INT post_decrement();
 
+    // The value in a machine word when it has one (at most two limbs);
+    // false for an empty integer and larger ones.
+    bool machine_value(long long& value) const {
+        if (sign_ == 0 || count_ > 2) return false;
+        long long magnitude = count_ == 0 ? 0 : limbs_[0];
+        if (count_ == 2) magnitude += static_cast<long long>(limbs_[1]) * LIMB_BASE;
+        value = sign_ < 0 ? -magnitude : magnitude;
+        return true;
+    }
+    // The value of a machine word, no text; a zero has the sign +1.
+    void set_machine_value(long long value) {
+        if (text_ == nullptr && value > -static_cast<long long>(LIMB_BASE) && value < LIMB_BASE) {
+            LIMB magnitude = static_cast<LIMB>(value < 0 ? -value : value);
+            limbs_[0] = magnitude;
+            count_ = magnitude != 0 ? 1 : 0;
+            sign_ = value < 0 ? -1 : 1;
+            return;
+        }
+        set_machine(value);
+    }
+
     // Sign of the value as stored: +1 or -1, 0 when empty.
     int sign() const { return sign_; }
     // True for a value below zero (a zero with sign -1 is not).
