@@ -135,13 +135,25 @@ bool small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context)
            small_operation(op, a, b, value);
 }
 
-// direct_int_ref on the integers, for what small_int_value declines.
-const BIG_INT* big_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context) {
+// What both ways of direct_int_ref read first: a leaf in place (an int
+// literal or variable, a size read through a method), returned; otherwise
+// null, with the node's arithmetic operator in `op` (0 when the node can
+// not be read in place).
+const BIG_INT* int_leaf(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context, char& op) {
+    op = 0;
     if (node == nullptr) return nullptr;
     if (const BIG_INT* leaf = direct_int_operand(node, context)) return leaf;
-    char op = int_operator_of(node);
-    if (op == 0) return node->op[0] == '.' ? direct_method_int(node, storage, context) : nullptr;
-    if (node->argument_cache.count != 0) return nullptr;
+    char found = int_operator_of(node);
+    if (found == 0) return node->op[0] == '.' ? direct_method_int(node, storage, context) : nullptr;
+    if (node->argument_cache.count == 0) op = found;
+    return nullptr;
+}
+
+// direct_int_ref on the integers, for what small_int_value declines.
+const BIG_INT* big_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context) {
+    char op;
+    if (const BIG_INT* leaf = int_leaf(node, storage, context, op)) return leaf;
+    if (op == 0) return nullptr;
     const BIG_INT* left = big_int_ref(node->left, storage, context);
     if (left == nullptr) return nullptr;
     if (left != &storage) storage.copy_from(*left);
@@ -154,11 +166,9 @@ const BIG_INT* big_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& co
 }  // namespace
 
 const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context) {
-    if (node == nullptr) return nullptr;
-    if (const BIG_INT* leaf = direct_int_operand(node, context)) return leaf;
-    char op = int_operator_of(node);
-    if (op == 0) return node->op[0] == '.' ? direct_method_int(node, storage, context) : nullptr;
-    if (node->argument_cache.count != 0) return nullptr;
+    char op;
+    if (const BIG_INT* leaf = int_leaf(node, storage, context, op)) return leaf;
+    if (op == 0) return nullptr;
     // Arithmetic that fits a machine word is computed there.
     long long a;
     long long b;
