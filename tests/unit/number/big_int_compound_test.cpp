@@ -27,33 +27,36 @@ const char* const operands[] = {"0",
                                 "-123456789012345678901234567890",
                                 "18446744073709551616"};
 
+// Each compound form with the two-operand form it must agree with.
+struct COMPOUND_FORM {
+    const char* name;
+    BIG_INT& (BIG_INT::*in_place)(const BIG_INT&);
+    BIG_INT (BIG_INT::*fresh)(const BIG_INT&) const;
+    bool divides;  // refused for a zero divisor
+};
+
+const COMPOUND_FORM compound_forms[] = {
+    {"+", &BIG_INT::add_assign, &BIG_INT::add, false},
+    {"-", &BIG_INT::subtract_assign, &BIG_INT::subtract, false},
+    {"*", &BIG_INT::multiply_assign, &BIG_INT::multiply, false},
+    {"/", &BIG_INT::divide_assign, &BIG_INT::divide, true},
+    {"%", &BIG_INT::modulo_assign, &BIG_INT::modulo, true},
+};
+
 TEST(BigIntCompound, MatchesTwoOperandForms) {
     for (const char* left : operands) {
         for (const char* right : operands) {
             BIG_INT a(left);
             BIG_INT b(right);
-            BIG_INT sum(left);
-            BIG_INT returned = sum.add_assign(b);
-            EXPECT_STREQ(sum.text(), a.add(b).text()) << left << " + " << right;
-            EXPECT_STREQ(returned.text(), sum.text());
-            EXPECT_EQ(sum.sign(), a.add(b).sign()) << left << " + " << right;
-            BIG_INT difference(left);
-            difference.subtract_assign(b);
-            EXPECT_STREQ(difference.text(), a.subtract(b).text()) << left << " - " << right;
-            EXPECT_EQ(difference.sign(), a.subtract(b).sign()) << left << " - " << right;
-            BIG_INT product(left);
-            product.multiply_assign(b);
-            EXPECT_STREQ(product.text(), a.multiply(b).text()) << left << " * " << right;
-            EXPECT_EQ(product.sign(), a.multiply(b).sign()) << left << " * " << right;
-            if (b.is_zero()) continue;
-            BIG_INT quotient(left);
-            quotient.divide_assign(b);
-            EXPECT_STREQ(quotient.text(), a.divide(b).text()) << left << " / " << right;
-            EXPECT_EQ(quotient.sign(), a.divide(b).sign()) << left << " / " << right;
-            BIG_INT residue(left);
-            residue.modulo_assign(b);
-            EXPECT_STREQ(residue.text(), a.modulo(b).text()) << left << " % " << right;
-            EXPECT_EQ(residue.sign(), a.modulo(b).sign()) << left << " % " << right;
+            for (const COMPOUND_FORM& form : compound_forms) {
+                if (form.divides && b.is_zero()) continue;
+                BIG_INT changed(left);
+                BIG_INT returned = (changed.*form.in_place)(b);
+                BIG_INT expected = (a.*form.fresh)(b);
+                EXPECT_STREQ(changed.text(), expected.text()) << left << " " << form.name << " " << right;
+                EXPECT_EQ(changed.sign(), expected.sign()) << left << " " << form.name << " " << right;
+                EXPECT_STREQ(returned.text(), changed.text());
+            }
         }
     }
 }
