@@ -31,8 +31,10 @@ std::string name_buffers[2];
 }  // namespace
 
 TYPE_LETTER type_letter_of_name(const char* name) {
+    // Looked up on every call with a type qualifier: the first byte rules
+    // out most names before a comparison.
     for (const TYPE_NAME& entry : type_names) {
-        if (std::strcmp(entry.name, name) == 0) return entry.letter;
+        if (entry.name[0] == name[0] && std::strcmp(entry.name, name) == 0) return entry.letter;
     }
     return TYPE_LETTER::INSTANCE;
 }

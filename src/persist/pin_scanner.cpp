@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/file_data.h"
 #include "base/stream.h"
 #include "base/stream_format.h"
 #include "base/string.h"
@@ -23,7 +24,7 @@ using MEMBER_COUNTS = std::unordered_map<int, int>;
 
 class SCANNER {
 public:
-    explicit SCANNER(STREAM_DATA& stream) : stream(stream) {}
+    explicit SCANNER(STREAM_DATA& stream) : stream(stream), file(dynamic_cast<FILE_DATA*>(&stream)) {}
     // One value; see pin_scan_value.
     bool value(const MEMBER_COUNTS* counts, const char*& error);
 
@@ -38,7 +39,12 @@ private:
     bool type_table(const char*& error);
     bool instance(const MEMBER_COUNTS* counts, const char*& error);
 
+    // The next byte as read_byte gives it; a file's straight from its
+    // handle, without a virtual call per byte.
+    bool next_byte(char& c) { return file != nullptr ? file->FILE_DATA::read_byte(c) : stream.read_byte(c); }
+
     STREAM_DATA& stream;
+    FILE_DATA* file;
 
 public:
     // The bytes taken so far. Kept apart from the caller's STRING, which
@@ -47,7 +53,7 @@ public:
 };
 
 bool SCANNER::byte(char& c, const char* word, const char*& error) {
-    if (stream.read_byte(c)) {
+    if (next_byte(c)) {
         incomplete_type_message(word, error);
         return false;
     }
@@ -181,7 +187,7 @@ bool SCANNER::instance(const MEMBER_COUNTS* counts, const char*& error) {
 bool SCANNER::value(const MEMBER_COUNTS* counts, const char*& error) {
     NESTING_GUARD depth;
     char c;
-    if (stream.read_byte(c)) return false;
+    if (next_byte(c)) return false;
     copy.push_back(c == 0 ? '\xFF' : c);
     const char* word = pin_type_word(c);
     int count, columns;
