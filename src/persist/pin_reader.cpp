@@ -99,6 +99,19 @@ bool is_plain_real_text(const char* begin, const char* end) {
     return begin == end && begin != fraction;
 }
 
+// The value of an int text written as the int itself writes it (a sign only
+// when negative, no leading zero, no zero) that fits a machine word with
+// room to spare; false for every other text.
+bool canonical_machine_int(const char* begin, const char* end, long& value) {
+    bool negative = begin < end && *begin == '-';
+    if (negative) begin++;
+    if (begin == end || end - begin > 18 || *begin < '1' || *begin > '9') return false;
+    long magnitude = 0;
+    for (; begin < end; begin++) magnitude = magnitude * 10 + (*begin - '0');
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // An int or real whose text is a plain number, made straight from the text
 // in place. False, with nothing read, for every other text: the general
 // reading below decides on those.
@@ -111,10 +124,17 @@ bool read_plain_number(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
     if (close - start >= short_number_text) return false;
     bool integer = letter == TYPE_LETTER::INT;
     if (integer ? !is_integer_text(start, close) : !is_plain_real_text(start, close)) return false;
+    OBJECT::DATA data;
+    // (A text that the int writes differently is kept with the value.)
+    if (long value; integer && canonical_machine_int(start, close, value)) {
+        data.int_value = new BIG_INT(value);
+        put_payload(target, letter, data);
+        state.take(close + 1 - start);
+        return true;
+    }
     char text[short_number_text];
     std::memcpy(text, start, static_cast<size_t>(close - start));
     text[close - start] = 0;
-    OBJECT::DATA data;
     if (integer)
         data.int_value = new BIG_INT(text);
     else

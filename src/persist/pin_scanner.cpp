@@ -29,7 +29,14 @@ public:
     bool value(const MEMBER_COUNTS* counts, const char*& error);
 
 private:
-    bool byte(char& c, const char* word, const char*& error);
+    bool byte(char& c, const char* word, const char*& error) {
+        if (next_byte(c)) {
+            incomplete_type_message(word, error);
+            return false;
+        }
+        copy.push_back(c == 0 ? '\xFF' : c);
+        return true;
+    }
     bool number(char delimiter, const char* word, int& result, const char*& error, char second = 0);
     bool field(const char* word, std::string& text, const char*& error);
     bool values(int64_t count, const MEMBER_COUNTS* counts, const char* word, const char*& error);
@@ -51,15 +58,6 @@ public:
     // grows in small steps, so that a long value is copied once.
     std::string copy;
 };
-
-bool SCANNER::byte(char& c, const char* word, const char*& error) {
-    if (next_byte(c)) {
-        incomplete_type_message(word, error);
-        return false;
-    }
-    copy.push_back(c == 0 ? '\xFF' : c);
-    return true;
-}
 
 // Read like every count of text input (with the line-end translation), and
 // copied as read.

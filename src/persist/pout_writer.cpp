@@ -1,5 +1,6 @@
 #include "persist/pout_writer.h"
 
+#include <charconv>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -121,7 +122,11 @@ void collect_types(OBJECT* instance, TYPE_TABLE& table) {
     for (TREE_NODE* type : table.with_members) table.index[type] = next++;
 }
 
-void append_int(long long value) { output += std::to_string(value); }
+void append_int(long long value) {
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    output.append(digits, static_cast<size_t>(end - digits));
+}
 
 void append_counted(char letter, long long count) {
     output += letter;
