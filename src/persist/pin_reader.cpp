@@ -112,6 +112,28 @@ bool canonical_machine_int(const char* begin, const char* end, long& value) {
     return true;
 }
 
+// The digits (as one number) and the count of fraction digits of a plain
+// real text of at most 18 digits that is not zero; false for every other.
+bool machine_real_digits(const char* begin, const char* end, long& digits, int& scale) {
+    bool negative = begin < end && *begin == '-';
+    if (negative) begin++;
+    long magnitude = 0;
+    int count = 0;
+    scale = 0;
+    bool fraction = false;
+    for (; begin < end; begin++) {
+        if (*begin == '.') {
+            fraction = true;
+            continue;
+        }
+        if (++count > 18) return false;
+        magnitude = magnitude * 10 + (*begin - '0');
+        if (fraction) scale++;
+    }
+    digits = negative ? -magnitude : magnitude;
+    return magnitude != 0;
+}
+
 // An int or real whose text is a plain number, made straight from the text
 // in place. False, with nothing read, for every other text: the general
 // reading below decides on those.
@@ -125,20 +147,22 @@ bool read_plain_number(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
     bool integer = letter == TYPE_LETTER::INT;
     if (integer ? !is_integer_text(start, close) : !is_plain_real_text(start, close)) return false;
     OBJECT::DATA data;
-    // (A text that the int writes differently is kept with the value.)
-    if (long value; integer && canonical_machine_int(start, close, value)) {
-        data.int_value = new BIG_INT(value);
-        put_payload(target, letter, data);
-        state.take(close + 1 - start);
-        return true;
+    long digits;
+    int scale;
+    if (integer && canonical_machine_int(start, close, digits)) {
+        data.int_value = new BIG_INT(digits);
+    } else if (!integer && machine_real_digits(start, close, digits, scale)) {
+        data.real_value = new BIG_REAL(BIG_INT(digits), scale);
+    } else {
+        // Through the text, which an int written otherwise keeps.
+        char text[short_number_text];
+        std::memcpy(text, start, static_cast<size_t>(close - start));
+        text[close - start] = 0;
+        if (integer)
+            data.int_value = new BIG_INT(text);
+        else
+            data.real_value = new BIG_REAL(text);
     }
-    char text[short_number_text];
-    std::memcpy(text, start, static_cast<size_t>(close - start));
-    text[close - start] = 0;
-    if (integer)
-        data.int_value = new BIG_INT(text);
-    else
-        data.real_value = new BIG_REAL(text);
     put_payload(target, letter, data);
     state.take(close + 1 - start);
     return true;
@@ -326,7 +350,16 @@ const char* check_reading_type(OBJECT* model, TYPE_LETTER letter) {
     return persist_message("einnurfuegledattyp", {type_name_of(model, 0), read_name});
 }
 
-const char* place_built_value(OBJECT* target, OBJECT* built) { return target->move_from(built); }
+const char* place_built_value(OBJECT* target, OBJECT* built) {
+    // Nothing links to a value being built: only the end of the read makes
+    // links.
+    if (takes_payload_directly(target) && is_typed_letter(built->type) && built->type != TYPE_LETTER::INSTANCE) {
+        put_payload(target, built->type, built->data);
+        built->data.word = nullptr;
+        return nullptr;
+    }
+    return target->move_from(built);
+}
 
 const char* PIN_STATE::read(OBJECT* target, OBJECT* model, MARKS& marks) {
     NESTING_GUARD depth;
