@@ -224,15 +224,19 @@ bool SCANNER::value(const MEMBER_COUNTS* counts, const char*& error) {
 
 }  // namespace
 
-const char* pin_type_word(char letter) {
-    static const std::array<const char*, 256> words = [] {
-        std::array<const char*, 256> table{};
-        for (int byte = 0; byte < 256; byte++)
-            table[byte] = type_name_of_letter(type_letter_from_char(static_cast<char>(byte)));
-        return table;
-    }();
-    return words[static_cast<unsigned char>(letter)];
-}
+namespace {
+
+// Made at start-up rather than on first use: looked up for every value read.
+const std::array<const char*, 256> type_words = [] {
+    std::array<const char*, 256> table{};
+    for (int byte = 0; byte < 256; byte++)
+        table[byte] = type_name_of_letter(type_letter_from_char(static_cast<char>(byte)));
+    return table;
+}();
+
+}  // namespace
+
+const char* pin_type_word(char letter) { return type_words[static_cast<unsigned char>(letter)]; }
 
 bool pin_parse_int(const char* begin, const char* end, int& result) {
     const char* p = begin;
