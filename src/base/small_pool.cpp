@@ -49,7 +49,9 @@ struct POOL_RELEASE {
         for (std::size_t index = 0; index < SMALL_POOL_CLASSES; index++) {
             SMALL_POOL_BLOCK* list = small_pool_lists[index];
             if (list == nullptr) continue;
-            last_block(list)->next = shared.lists[index];
+            // (The walk to the end is needed only when there is a list to
+            // join: a program's main thread may end with millions of blocks.)
+            if (shared.lists[index] != nullptr) last_block(list)->next = shared.lists[index];
             shared.lists[index] = list;
             small_pool_lists[index] = nullptr;
         }
