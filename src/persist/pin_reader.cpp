@@ -62,8 +62,8 @@ const char* read_counted_text(PIN_STATE& state, TYPE_LETTER letter, std::string_
 // ends exactly as moving a built object of the payload's type in would leave
 // it, without the built object.
 bool takes_payload_directly(const OBJECT* target) {
-    return target->type == TYPE_LETTER::ANY && target->first_reference == nullptr && target->first_alias == nullptr &&
-           target->first_call_alias == nullptr && target->prev_referrer == nullptr;
+    return target->type == TYPE_LETTER::ANY && target->data.word == nullptr && target->first_reference == nullptr &&
+           target->first_alias == nullptr && target->first_call_alias == nullptr && target->prev_referrer == nullptr;
 }
 
 void put_payload(OBJECT* target, TYPE_LETTER letter, OBJECT::DATA data) {
