@@ -133,15 +133,6 @@ void FILE_DATA::open_input(const char*& error) {
 
 bool FILE_DATA::is_binary() { return std::strcmp(open_mode, "ib") == 0; }
 
-bool FILE_DATA::read_byte(char& c) {
-    if (!read_handle) return true;
-    // Only the run's one thread reads a file: no lock per byte.
-    int byte = getc_unlocked(read_handle);
-    if (byte == EOF) return true;
-    c = (char)byte;
-    return false;
-}
-
 bool FILE_DATA::read_char(char& c) {
     if (!read_handle) return true;
     int byte = getc_unlocked(read_handle);

@@ -34,7 +34,16 @@ public:
 
     void open_input(const char*& error) override;
     [[nodiscard]] bool read_char(char& c) override;
-    [[nodiscard]] bool read_byte(char& c) override;
+    // Inline, so that a reader that knows its stream is a file (the value
+    // reader, byte by byte) can call it without a virtual call.
+    [[nodiscard]] bool read_byte(char& c) override {
+        if (!read_handle) return true;
+        // Only the run's one thread reads a file: no lock per byte.
+        int byte = getc_unlocked(read_handle);
+        if (byte == EOF) return true;
+        c = static_cast<char>(byte);
+        return false;
+    }
     bool is_binary() override;
     bool is_terminal() override { return false; }
     void write(const char* text, bool formatted, const char*& error) override;

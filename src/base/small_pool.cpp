@@ -1,5 +1,8 @@
 #include "base/small_pool.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -22,6 +25,9 @@ struct ORPHANS {
     std::mutex lock;
     SMALL_POOL_BLOCK* lists[SMALL_POOL_CLASSES] = {};
     std::vector<char*> slabs;
+    // The part of the current region not given out as slabs yet.
+    char* region_next = nullptr;
+    char* region_end = nullptr;
 };
 
 ORPHANS& orphans() {
@@ -43,7 +49,9 @@ struct POOL_RELEASE {
         for (std::size_t index = 0; index < SMALL_POOL_CLASSES; index++) {
             SMALL_POOL_BLOCK* list = small_pool_lists[index];
             if (list == nullptr) continue;
-            last_block(list)->next = shared.lists[index];
+            // (The walk to the end is needed only when there is a list to
+            // join: a program's main thread may end with millions of blocks.)
+            if (shared.lists[index] != nullptr) last_block(list)->next = shared.lists[index];
             shared.lists[index] = list;
             small_pool_lists[index] = nullptr;
         }
@@ -64,10 +72,40 @@ void* adopt_orphans(std::size_t size_class) {
     return list;
 }
 
+// Past this many slabs a program holds many records: further slabs are cut
+// from regions the size of a huge page, which the system may back with one
+// page each instead of 512 faults of small pages.
+constexpr std::size_t SLABS_BEFORE_REGIONS = 64;
+constexpr std::size_t REGION_SIZE = 2 * 1024 * 1024;
+
+// A fresh region, or null when none can be had (slabs then come one by one).
+char* new_region() {
+    void* region = std::aligned_alloc(REGION_SIZE, REGION_SIZE);
+    if (region == nullptr) return nullptr;
+#ifdef MADV_HUGEPAGE
+    madvise(region, REGION_SIZE, MADV_HUGEPAGE);
+#endif
+    return static_cast<char*>(region);
+}
+
 char* new_slab() {
-    char* slab = static_cast<char*>(::operator new(SLAB_SIZE));
     ORPHANS& shared = orphans();
     std::lock_guard<std::mutex> hold(shared.lock);
+    if (shared.slabs.size() >= SLABS_BEFORE_REGIONS) {
+        if (shared.region_next == shared.region_end) {
+            if (char* region = new_region()) {
+                shared.region_next = region;
+                shared.region_end = region + REGION_SIZE;
+                shared.slabs.push_back(region);
+            }
+        }
+        if (shared.region_next != shared.region_end) {
+            char* slab = shared.region_next;
+            shared.region_next += SLAB_SIZE;
+            return slab;
+        }
+    }
+    char* slab = static_cast<char*>(::operator new(SLAB_SIZE));
     shared.slabs.push_back(slab);
     return slab;
 }

@@ -2,6 +2,7 @@
 // state of reading it as an input stream.
 #pragma once
 
+#include "base/small_pool.h"
 #include "base/stream.h"
 #include "base/string.h"
 
@@ -21,6 +22,9 @@
  */
 class STR_DATA : public STREAM_DATA {
 public:
+    // Every str value and str temporary has one.
+    SMALL_POOL_ALLOCATED
+
     STR_DATA();
     explicit STR_DATA(const char* initial);
     ~STR_DATA() = default;

@@ -55,6 +55,46 @@ bool transfers(const CALL_ARG& receiver, int list) {
     return !list && (receiver.mode == PASS::VARIABLE_INPUT || receiver.mode == PASS::VARIABLE_OUTPUT);
 }
 
+bool has_referrers(const OBJECT* object) {
+    return object->first_reference != nullptr || object->first_alias != nullptr ||
+           object->first_call_alias != nullptr || object->prev_referrer != nullptr;
+}
+
+// A scalar that a copy would reproduce exactly: no link to it, no marks
+// and no kept state that a copy drops (the text an int was read from, the
+// reading position of a str).
+bool holds_plain_scalar(const OBJECT* object) {
+    if (has_referrers(object) || object->mode != PASS::VARIABLE || object->scope_variable != 0 ||
+        object->in_assignment != 0 || object->data.word == nullptr)
+        return false;
+    switch (lower_letter(object->type)) {
+    case TYPE_LETTER::BOOL:
+    case TYPE_LETTER::CHAR:
+    case TYPE_LETTER::OPER:
+    case TYPE_LETTER::REAL: return true;
+    case TYPE_LETTER::INT: return !object->data.int_value->has_text();
+    case TYPE_LETTER::STR: return !object->data.str->reading && object->data.str->iteration_count == 0;
+    default: return false;
+    }
+}
+
+// An element of a flat list that a copy would reproduce exactly: an `any`
+// holding a plain scalar.
+bool copies_as_itself(const OBJECT* element) { return is_upper_letter(element->type) && holds_plain_scalar(element); }
+
+// Argument i is a scalar temporary (a literal, a computed value) that dies
+// with the call and appears nowhere else among the arguments: a new element
+// may take its payload over instead of copying it.
+bool takes_over_scalar(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode) {
+    const CALL_ARG& item = args->items[i];
+    if (mode != ASSIGN::VALUE || !item.owned || item.object != source || args->count > 8 || !holds_plain_scalar(source))
+        return false;
+    for (int j = 0; j < args->count; j++) {
+        if (j != i && args->items[j].object == source) return false;
+    }
+    return true;
+}
+
 void construct(const METHOD_CALL& call, RESULT_LIST* results, int list) {
     OBJECT* made = new OBJECT(list ? TYPE_LETTER::LIST : TYPE_LETTER::ARGS);
     results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
@@ -63,6 +103,7 @@ void construct(const METHOD_CALL& call, RESULT_LIST* results, int list) {
         OBJECT* source;
         ASSIGN mode;
         stored_form(call, i, transfer, source, mode);
+        if (!transfer && takes_over_scalar(call.args, i, source, mode)) mode = ASSIGN::MOVE;
         made->data.list->append(source, mode);
     }
 }
@@ -189,29 +230,6 @@ void insert_elements(const METHOD_CALL& call, int list) {
         ASSIGN mode;
         stored_form(call, 2 * p + 1, transfer, source, mode);
         call.check(values->insert_at(positions[p], source, mode));
-    }
-}
-
-bool has_referrers(const OBJECT* object) {
-    return object->first_reference != nullptr || object->first_alias != nullptr ||
-           object->first_call_alias != nullptr || object->prev_referrer != nullptr;
-}
-
-// An element of a flat list that a copy would reproduce exactly: an `any`
-// holding a scalar, with no link to it, no marks and no kept state that a
-// copy drops (the text an int was read from, the reading position of a str).
-bool copies_as_itself(const OBJECT* element) {
-    if (has_referrers(element) || element->mode != PASS::VARIABLE || element->scope_variable != 0 ||
-        element->in_assignment != 0 || element->data.word == nullptr || !is_upper_letter(element->type))
-        return false;
-    switch (lower_letter(element->type)) {
-    case TYPE_LETTER::BOOL:
-    case TYPE_LETTER::CHAR:
-    case TYPE_LETTER::OPER:
-    case TYPE_LETTER::REAL: return true;
-    case TYPE_LETTER::INT: return !element->data.int_value->has_text();
-    case TYPE_LETTER::STR: return !element->data.str->reading && element->data.str->iteration_count == 0;
-    default: return false;
     }
 }
 

@@ -92,6 +92,10 @@ bool members_equal(MEMBER_TABLE* a, MEMBER_TABLE* b) {
     return true;
 }
 
+// Links paired so far, by every comparison: a comparison during which none
+// was paired has no link whose pairing could fail to correspond.
+unsigned long paired_links = 0;
+
 bool errors_equal(const ERROR* a, const ERROR* b) {
     return a->file.equals(b->file) && a->kind == b->kind && a->line == b->line && a->message.equals(b->message);
 }
@@ -109,7 +113,10 @@ bool objects_equal(OBJECT* a, OBJECT* b, bool top_level) {
     if (a_reference && b_reference) {
         x = a->data.target;
         y = b->data.target;
-        if (!top_level) a->partner = b;
+        if (!top_level) {
+            a->partner = b;
+            paired_links++;
+        }
     } else if (a_reference || b_reference) {
         if (!top_level) return false;
         if (a_reference) x = a->data.target;
@@ -124,7 +131,8 @@ bool objects_equal(OBJECT* a, OBJECT* b, bool top_level) {
         return result;
     }
     PARTNER_RESET reset(x);
-    return values_equal_by_type(x, y) && check_partners(x, false);
+    unsigned long links_before = paired_links;
+    return values_equal_by_type(x, y) && (paired_links == links_before || check_partners(x, false));
 }
 
 bool objects_not_equal(OBJECT* left, OBJECT* right) { return !objects_equal(left, right, true); }

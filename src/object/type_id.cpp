@@ -1,5 +1,6 @@
 #include "object/type_id.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -16,7 +17,7 @@ struct TYPE_NAME {
 };
 
 // In the order in which names are compared.
-const TYPE_NAME type_names[] = {
+constexpr TYPE_NAME type_names[] = {
     {"bool", TYPE_LETTER::BOOL},     {"int", TYPE_LETTER::INT},     {"real", TYPE_LETTER::REAL},
     {"char", TYPE_LETTER::CHAR},     {"str", TYPE_LETTER::STR},     {"file", TYPE_LETTER::FILE},
     {"dir", TYPE_LETTER::DIR},       {"any", TYPE_LETTER::ANY},     {"list", TYPE_LETTER::LIST},
@@ -26,13 +27,31 @@ const TYPE_NAME type_names[] = {
     {"graph", TYPE_LETTER::GRAPH},   {"any2", TYPE_LETTER::PAIR},
 };
 
+// The entries of each first byte, by their index in the table; -1 ends a
+// row. Looked up on every call with a type qualifier.
+constexpr int most_per_first_byte = 6;
+constexpr auto names_by_first_byte = [] {
+    std::array<std::array<signed char, most_per_first_byte>, 128> rows{};
+    for (auto& row : rows) row.fill(-1);
+    for (std::size_t index = 0; index < std::size(type_names); index++) {
+        auto& row = rows[static_cast<unsigned char>(type_names[index].name[0])];
+        std::size_t free = 0;
+        while (row[free] != -1) free++;
+        row[free] = static_cast<signed char>(index);
+    }
+    return rows;
+}();
+
 std::string name_buffers[2];
 
 }  // namespace
 
 TYPE_LETTER type_letter_of_name(const char* name) {
-    for (const TYPE_NAME& entry : type_names) {
-        if (std::strcmp(entry.name, name) == 0) return entry.letter;
+    auto first = static_cast<unsigned char>(name[0]);
+    if (first >= names_by_first_byte.size()) return TYPE_LETTER::INSTANCE;
+    for (signed char index : names_by_first_byte[first]) {
+        if (index < 0) break;
+        if (std::strcmp(type_names[index].name, name) == 0) return type_names[index].letter;
     }
     return TYPE_LETTER::INSTANCE;
 }

@@ -14,6 +14,8 @@
 #include "base/str_data.h"
 #include <cstdint>
 #include "base/stream_format.h"
+#include "number/big_int.h"
+#include "number/big_real.h"
 #include "base/string.h"
 #include "object/object.h"
 #include "object/element_services.h"
@@ -39,7 +41,9 @@ const char* read_text_until(PIN_STATE& state, TYPE_LETTER letter, std::string& t
     }
 }
 
-const char* read_counted_text(PIN_STATE& state, TYPE_LETTER letter, std::string& text) {
+// The counted bytes of a str or error record, left where they stand in the
+// text.
+const char* read_counted_text(PIN_STATE& state, TYPE_LETTER letter, std::string_view& text) {
     const char* error = nullptr;
     int length;
     const char* word = pin_type_word(type_letter_char(letter));
@@ -49,12 +53,124 @@ const char* read_counted_text(PIN_STATE& state, TYPE_LETTER letter, std::string&
         incomplete_type_message(word, error);
         return error;
     }
-    text.assign(state.take(length), static_cast<size_t>(length));
+    text = std::string_view(state.take(length), static_cast<size_t>(length));
     return nullptr;
+}
+
+// Whether a payload may be put straight into the target: an `any` without a
+// value that nothing links to (every element being read, the top value). It
+// ends exactly as moving a built object of the payload's type in would leave
+// it, without the built object.
+bool takes_payload_directly(const OBJECT* target) {
+    return target->type == TYPE_LETTER::ANY && target->data.word == nullptr && target->first_reference == nullptr &&
+           target->first_alias == nullptr && target->first_call_alias == nullptr && target->prev_referrer == nullptr;
+}
+
+void put_payload(OBJECT* target, TYPE_LETTER letter, OBJECT::DATA data) {
+    target->type = upper_letter(letter);
+    target->data = data;
+}
+
+// The texts of the usual numbers are short: they are read from a copy on
+// the stack, with the terminator that the number constructors need.
+constexpr int short_number_text = 64;
+
+// A signed run of digits, the whole text (what an int conversion accepts).
+bool is_integer_text(const char* begin, const char* end) {
+    if (begin < end && (*begin == '+' || *begin == '-')) begin++;
+    if (begin == end) return false;
+    for (; begin < end; begin++) {
+        if (*begin < '0' || *begin > '9') return false;
+    }
+    return true;
+}
+
+// Digits with an optional sign and one optional point between digits: a
+// real text without exponent, which every real conversion reads as it stands.
+bool is_plain_real_text(const char* begin, const char* end) {
+    if (begin < end && *begin == '-') begin++;
+    const char* digits = begin;
+    while (begin < end && *begin >= '0' && *begin <= '9') begin++;
+    if (begin == digits) return false;
+    if (begin == end) return true;
+    if (*begin++ != '.') return false;
+    const char* fraction = begin;
+    while (begin < end && *begin >= '0' && *begin <= '9') begin++;
+    return begin == end && begin != fraction;
+}
+
+// The value of an int text written as the int itself writes it (a sign only
+// when negative, no leading zero, no zero) that fits a machine word with
+// room to spare; false for every other text.
+bool canonical_machine_int(const char* begin, const char* end, long& value) {
+    bool negative = begin < end && *begin == '-';
+    if (negative) begin++;
+    if (begin == end || end - begin > 18 || *begin < '1' || *begin > '9') return false;
+    long magnitude = 0;
+    for (; begin < end; begin++) magnitude = magnitude * 10 + (*begin - '0');
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// The digits (as one number) and the count of fraction digits of a plain
+// real text of at most 18 digits that is not zero; false for every other.
+bool machine_real_digits(const char* begin, const char* end, long& digits, int& scale) {
+    bool negative = begin < end && *begin == '-';
+    if (negative) begin++;
+    long magnitude = 0;
+    int count = 0;
+    scale = 0;
+    bool fraction = false;
+    for (; begin < end; begin++) {
+        if (*begin == '.') {
+            fraction = true;
+            continue;
+        }
+        if (++count > 18) return false;
+        magnitude = magnitude * 10 + (*begin - '0');
+        if (fraction) scale++;
+    }
+    digits = negative ? -magnitude : magnitude;
+    return magnitude != 0;
+}
+
+// An int or real whose text is a plain number, made straight from the text
+// in place. False, with nothing read, for every other text: the general
+// reading below decides on those.
+bool read_plain_number(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
+    if (!takes_payload_directly(target)) return false;
+    const char* start = state.cursor();
+    const void* found = std::memchr(start, type_letter_char(letter), static_cast<size_t>(state.remaining()));
+    if (found == nullptr) return false;
+    const char* close = static_cast<const char*>(found);
+    if (close - start >= short_number_text) return false;
+    bool integer = letter == TYPE_LETTER::INT;
+    if (integer ? !is_integer_text(start, close) : !is_plain_real_text(start, close)) return false;
+    OBJECT::DATA data;
+    long digits;
+    int scale;
+    if (integer && canonical_machine_int(start, close, digits)) {
+        data.int_value = new BIG_INT(digits);
+    } else if (!integer && machine_real_digits(start, close, digits, scale)) {
+        data.real_value = new BIG_REAL(BIG_INT(digits), scale);
+    } else {
+        // Through the text, which an int written otherwise keeps.
+        char text[short_number_text];
+        std::memcpy(text, start, static_cast<size_t>(close - start));
+        text[close - start] = 0;
+        if (integer)
+            data.int_value = new BIG_INT(text);
+        else
+            data.real_value = new BIG_REAL(text);
+    }
+    put_payload(target, letter, data);
+    state.take(close + 1 - start);
+    return true;
 }
 
 // A number, oper, bool or char built in an object of its own letter.
 const char* read_closed_scalar(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
+    if (letter != TYPE_LETTER::OPER && read_plain_number(state, letter, target)) return nullptr;
     std::string text;
     const char* error = nullptr;
     if (read_text_until(state, letter, text, &error) != nullptr) return error;
@@ -68,10 +184,18 @@ const char* read_closed_scalar(PIN_STATE& state, TYPE_LETTER letter, OBJECT* tar
 }
 
 const char* read_str(PIN_STATE& state, OBJECT* target) {
-    std::string text;
+    std::string_view text;
     if (const char* error = read_counted_text(state, TYPE_LETTER::STR, text)) return error;
+    int length = static_cast<int>(text.size());
+    if (takes_payload_directly(target)) {
+        OBJECT::DATA data;
+        data.str = new STR_DATA();
+        data.str->text.append_bytes(text.data(), length);
+        put_payload(target, TYPE_LETTER::STR, data);
+        return nullptr;
+    }
     OBJECT built(TYPE_LETTER::STR);
-    built.data.str->text.append_bytes(text.data(), static_cast<int>(text.size()));
+    built.data.str->text.append_bytes(text.data(), length);
     return place_built_value(target, &built);
 }
 
@@ -93,7 +217,7 @@ int line_of_text(const std::string& text) {
 
 // The record "kind:file:line:message"; the message keeps every further ":".
 const char* read_error(PIN_STATE& state, OBJECT* target) {
-    std::string text;
+    std::string_view text;
     if (const char* error = read_counted_text(state, TYPE_LETTER::ERROR, text)) return error;
     OBJECT built(TYPE_LETTER::ERROR);
     ERROR* record = built.data.error;
@@ -226,7 +350,16 @@ const char* check_reading_type(OBJECT* model, TYPE_LETTER letter) {
     return persist_message("einnurfuegledattyp", {type_name_of(model, 0), read_name});
 }
 
-const char* place_built_value(OBJECT* target, OBJECT* built) { return target->move_from(built); }
+const char* place_built_value(OBJECT* target, OBJECT* built) {
+    // Nothing links to a value being built: only the end of the read makes
+    // links.
+    if (takes_payload_directly(target) && is_typed_letter(built->type) && built->type != TYPE_LETTER::INSTANCE) {
+        put_payload(target, built->type, built->data);
+        built->data.word = nullptr;
+        return nullptr;
+    }
+    return target->move_from(built);
+}
 
 const char* PIN_STATE::read(OBJECT* target, OBJECT* model, MARKS& marks) {
     NESTING_GUARD depth;

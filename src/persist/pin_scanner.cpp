@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/file_data.h"
 #include "base/stream.h"
 #include "base/stream_format.h"
 #include "base/string.h"
@@ -23,12 +24,19 @@ using MEMBER_COUNTS = std::unordered_map<int, int>;
 
 class SCANNER {
 public:
-    explicit SCANNER(STREAM_DATA& stream) : stream(stream) {}
+    explicit SCANNER(STREAM_DATA& stream) : stream(stream), file(dynamic_cast<FILE_DATA*>(&stream)) {}
     // One value; see pin_scan_value.
     bool value(const MEMBER_COUNTS* counts, const char*& error);
 
 private:
-    bool byte(char& c, const char* word, const char*& error);
+    bool byte(char& c, const char* word, const char*& error) {
+        if (next_byte(c)) {
+            incomplete_type_message(word, error);
+            return false;
+        }
+        copy.push_back(c == 0 ? '\xFF' : c);
+        return true;
+    }
     bool number(char delimiter, const char* word, int& result, const char*& error, char second = 0);
     bool field(const char* word, std::string& text, const char*& error);
     bool values(int64_t count, const MEMBER_COUNTS* counts, const char* word, const char*& error);
@@ -38,22 +46,18 @@ private:
     bool type_table(const char*& error);
     bool instance(const MEMBER_COUNTS* counts, const char*& error);
 
+    // The next byte as read_byte gives it; a file's straight from its
+    // handle, without a virtual call per byte.
+    bool next_byte(char& c) { return file != nullptr ? file->FILE_DATA::read_byte(c) : stream.read_byte(c); }
+
     STREAM_DATA& stream;
+    FILE_DATA* file;
 
 public:
     // The bytes taken so far. Kept apart from the caller's STRING, which
     // grows in small steps, so that a long value is copied once.
     std::string copy;
 };
-
-bool SCANNER::byte(char& c, const char* word, const char*& error) {
-    if (stream.read_byte(c)) {
-        incomplete_type_message(word, error);
-        return false;
-    }
-    copy.push_back(c == 0 ? '\xFF' : c);
-    return true;
-}
 
 // Read like every count of text input (with the line-end translation), and
 // copied as read.
@@ -181,7 +185,7 @@ bool SCANNER::instance(const MEMBER_COUNTS* counts, const char*& error) {
 bool SCANNER::value(const MEMBER_COUNTS* counts, const char*& error) {
     NESTING_GUARD depth;
     char c;
-    if (stream.read_byte(c)) return false;
+    if (next_byte(c)) return false;
     copy.push_back(c == 0 ? '\xFF' : c);
     const char* word = pin_type_word(c);
     int count, columns;
@@ -220,15 +224,19 @@ bool SCANNER::value(const MEMBER_COUNTS* counts, const char*& error) {
 
 }  // namespace
 
-const char* pin_type_word(char letter) {
-    static const std::array<const char*, 256> words = [] {
-        std::array<const char*, 256> table{};
-        for (int byte = 0; byte < 256; byte++)
-            table[byte] = type_name_of_letter(type_letter_from_char(static_cast<char>(byte)));
-        return table;
-    }();
-    return words[static_cast<unsigned char>(letter)];
-}
+namespace {
+
+// Made at start-up rather than on first use: looked up for every value read.
+const std::array<const char*, 256> type_words = [] {
+    std::array<const char*, 256> table{};
+    for (int byte = 0; byte < 256; byte++)
+        table[byte] = type_name_of_letter(type_letter_from_char(static_cast<char>(byte)));
+    return table;
+}();
+
+}  // namespace
+
+const char* pin_type_word(char letter) { return type_words[static_cast<unsigned char>(letter)]; }
 
 bool pin_parse_int(const char* begin, const char* end, int& result) {
     const char* p = begin;

@@ -1,5 +1,7 @@
 #include "persist/pout_writer.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,15 +52,15 @@ public:
 private:
     void mark(OBJECT* value) {
         std::vector<OBJECT*> pending{value};
-        std::vector<OBJECT*> children;
         while (!pending.empty()) {
             OBJECT* object = pending.back();
             pending.pop_back();
             inside.push_back(object);
             object->serial = 0;
-            children.clear();
-            contained_objects(object, children);
-            pending.insert(pending.end(), children.rbegin(), children.rend());
+            // Reversed in place, so that the parts are taken in their order.
+            std::size_t first = pending.size();
+            contained_objects(object, pending);
+            std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
         }
         int counter = 1;
         for (OBJECT* object : inside) {
@@ -121,7 +123,11 @@ void collect_types(OBJECT* instance, TYPE_TABLE& table) {
     for (TREE_NODE* type : table.with_members) table.index[type] = next++;
 }
 
-void append_int(long long value) { output += std::to_string(value); }
+void append_int(long long value) {
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    output.append(digits, static_cast<size_t>(end - digits));
+}
 
 void append_counted(char letter, long long count) {
     output += letter;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/small_pool.h"
@@ -37,6 +38,27 @@ TEST(SmallPool, BlocksOfEveryClassAreDistinctAcrossSlabs) {
         }
         for (unsigned char* block : blocks) small_pool_give(block, size);
     }
+}
+
+// A program that holds many records: blocks of several classes, taken in
+// turn, far past the slabs of a small program, all stay apart.
+TEST(SmallPool, BlocksOfClassesTakenInTurnStayApartPastManySlabs) {
+    constexpr std::size_t sizes[] = {40, 56, 96, 264};
+    constexpr int rounds = 40000;  // over 16 MB in all
+    std::vector<std::pair<unsigned char*, std::size_t>> blocks;
+    for (int i = 0; i < rounds; i++) {
+        for (std::size_t size : sizes) {
+            auto* block = static_cast<unsigned char*>(small_pool_take(size));
+            std::memset(block, static_cast<int>((blocks.size() * 7) & 0xff), size);
+            blocks.emplace_back(block, size);
+        }
+    }
+    for (std::size_t i = 0; i < blocks.size(); i++) {
+        auto [block, size] = blocks[i];
+        ASSERT_EQ(block[0], (i * 7) & 0xff) << "block " << i;
+        ASSERT_EQ(block[size - 1], (i * 7) & 0xff) << "block " << i;
+    }
+    for (auto [block, size] : blocks) small_pool_give(block, size);
 }
 
 TEST(SmallPool, FreedBlockComesBackFirst) {
