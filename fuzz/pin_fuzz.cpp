@@ -24,6 +24,8 @@
 #include "persist/pin_scanner.h"
 #include "persist/pout_writer.h"
 #include "persist/value_walk.h"
+#include "storage/array.h"
+#include "storage/array2.h"
 #include "storage/value_hash.h"
 
 namespace {
@@ -67,6 +69,39 @@ bool has_reference_keys(OBJECT* value) {
     return false;
 }
 
+// An `any` without a value, which the text writes "v".
+bool is_valueless_any(const OBJECT* object) {
+    return object != nullptr && lower_letter(object->type) == TYPE_LETTER::ANY;
+}
+
+// Whether an array or array2 inside the value has a defined slot holding an
+// `any` without a value. The text writes such a slot "v", like an undefined
+// one, and reads it back undefined: a value that holds the array as a key
+// compares, and may be ordered, differently the second time.
+bool has_valueless_slots(OBJECT* value) {
+    std::vector<OBJECT*> pending{value};
+    while (!pending.empty()) {
+        OBJECT* object = pending.back();
+        pending.pop_back();
+        TYPE_LETTER letter = lower_letter(object->type);
+        if (letter == TYPE_LETTER::ARRAY && object->data.word != nullptr) {
+            ARRAY* array = object->data.array;
+            for (int i = 0; i < array->size; i++) {
+                if (is_valueless_any(array->elements[i])) return true;
+            }
+        } else if (letter == TYPE_LETTER::ARRAY2 && object->data.word != nullptr) {
+            ARRAY2* cells = object->data.array2;
+            for (int r = 0; r < cells->rows; r++) {
+                for (int c = 0; c < cells->columns; c++) {
+                    if (cells->is_defined(r, c) && is_valueless_any(cells->get(r, c))) return true;
+                }
+            }
+        }
+        contained_objects(object, pending);
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -97,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!read_into(&again, first)) __builtin_trap();
         std::string second = pout_to_text(&again, place, &refusal);
         if (refusal != nullptr) __builtin_trap();
-        if (first != second && !has_reference_keys(&value)) __builtin_trap();
+        if (first != second && !has_reference_keys(&value) && !has_valueless_slots(&value)) __builtin_trap();
     } catch (const ERROR&) {
     }
     return 0;
