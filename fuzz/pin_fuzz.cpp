@@ -52,9 +52,24 @@ bool read_into(OBJECT* target, const std::string& text) {
     return pin_read_value(target, copy, place) == nullptr;
 }
 
-// Whether a hash or set inside the value has a reference key. Such keys
-// stand in the order of their targets' addresses, which a second read does
-// not keep: the two texts may then list them in another order.
+// Whether a reference stands anywhere inside the object's parts.
+bool holds_reference(OBJECT* object) {
+    std::vector<OBJECT*> pending;
+    contained_objects(object, pending);
+    while (!pending.empty()) {
+        OBJECT* part = pending.back();
+        pending.pop_back();
+        if (is_reference_letter(part->type)) return true;
+        contained_objects(part, pending);
+    }
+    return false;
+}
+
+// Whether a hash or set inside the value has a key that is, or holds, a
+// reference. Such keys stand in an order that depends on their targets'
+// addresses, which a second read does not keep: the two texts may then list
+// them in another order. Two such keys that compare equal may also have been
+// held apart, and are then refused together by the second read.
 bool has_reference_keys(OBJECT* value) {
     std::vector<OBJECT*> pending{value};
     while (!pending.empty()) {
@@ -62,7 +77,7 @@ bool has_reference_keys(OBJECT* value) {
         pending.pop_back();
         TYPE_LETTER letter = lower_letter(object->type);
         if ((letter == TYPE_LETTER::HASH || letter == TYPE_LETTER::SET) && object->data.word != nullptr &&
-            !object->data.hash->reference_entries.empty())
+            (!object->data.hash->reference_entries.empty() || holds_reference(object)))
             return true;
         contained_objects(object, pending);
     }
@@ -76,8 +91,9 @@ bool is_valueless_any(const OBJECT* object) {
 
 // Whether an array or array2 inside the value has a defined slot holding an
 // `any` without a value. The text writes such a slot "v", like an undefined
-// one, and reads it back undefined: a value that holds the array as a key
-// compares, and may be ordered, differently the second time.
+// one, and reads it back undefined: a value that holds the array in a key
+// compares, and may be ordered, differently the second time, and two keys
+// that differed only there are then the same key.
 bool has_valueless_slots(OBJECT* value) {
     std::vector<OBJECT*> pending{value};
     while (!pending.empty()) {
@@ -128,11 +144,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const char* refusal = nullptr;
         std::string first = pout_to_text(&value, place, &refusal);
         if (refusal != nullptr) return 0;
+        // Keys that hold references, and slots written like undefined ones,
+        // may make two keys of the second read equal, which pin refuses, or
+        // order them otherwise.
+        bool keys_change = has_reference_keys(&value) || has_valueless_slots(&value);
         OBJECT again(TYPE_LETTER::ANY);
-        if (!read_into(&again, first)) __builtin_trap();
+        if (!read_into(&again, first)) {
+            if (keys_change) return 0;
+            __builtin_trap();
+        }
         std::string second = pout_to_text(&again, place, &refusal);
         if (refusal != nullptr) __builtin_trap();
-        if (first != second && !has_reference_keys(&value) && !has_valueless_slots(&value)) __builtin_trap();
+        if (first != second && !keys_change) __builtin_trap();
     } catch (const ERROR&) {
     }
     return 0;
