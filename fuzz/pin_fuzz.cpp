@@ -52,15 +52,25 @@ bool read_into(OBJECT* target, const std::string& text) {
     return pin_read_value(target, copy, place) == nullptr;
 }
 
+// Whether `found` holds for the object or for any object inside it.
+template <typename FOUND>
+bool found_inside(OBJECT* root, FOUND found) {
+    std::vector<OBJECT*> pending{root};
+    while (!pending.empty()) {
+        OBJECT* object = pending.back();
+        pending.pop_back();
+        if (found(object)) return true;
+        contained_objects(object, pending);
+    }
+    return false;
+}
+
 // Whether a reference stands anywhere inside the object's parts.
 bool holds_reference(OBJECT* object) {
-    std::vector<OBJECT*> pending;
-    contained_objects(object, pending);
-    while (!pending.empty()) {
-        OBJECT* part = pending.back();
-        pending.pop_back();
-        if (is_reference_letter(part->type)) return true;
-        contained_objects(part, pending);
+    std::vector<OBJECT*> parts;
+    contained_objects(object, parts);
+    for (OBJECT* part : parts) {
+        if (found_inside(part, [](const OBJECT* inner) { return is_reference_letter(inner->type); })) return true;
     }
     return false;
 }
@@ -71,17 +81,11 @@ bool holds_reference(OBJECT* object) {
 // them in another order. Two such keys that compare equal may also have been
 // held apart, and are then refused together by the second read.
 bool has_reference_keys(OBJECT* value) {
-    std::vector<OBJECT*> pending{value};
-    while (!pending.empty()) {
-        OBJECT* object = pending.back();
-        pending.pop_back();
+    return found_inside(value, [](OBJECT* object) {
         TYPE_LETTER letter = lower_letter(object->type);
-        if ((letter == TYPE_LETTER::HASH || letter == TYPE_LETTER::SET) && object->data.word != nullptr &&
-            (!object->data.hash->reference_entries.empty() || holds_reference(object)))
-            return true;
-        contained_objects(object, pending);
-    }
-    return false;
+        return (letter == TYPE_LETTER::HASH || letter == TYPE_LETTER::SET) && object->data.word != nullptr &&
+               (!object->data.hash->reference_entries.empty() || holds_reference(object));
+    });
 }
 
 // An `any` without a value, which the text writes "v".
@@ -89,34 +93,33 @@ bool is_valueless_any(const OBJECT* object) {
     return object != nullptr && lower_letter(object->type) == TYPE_LETTER::ANY;
 }
 
-// Whether an array or array2 inside the value has a defined slot holding an
-// `any` without a value. The text writes such a slot "v", like an undefined
-// one, and reads it back undefined: a value that holds the array in a key
-// compares, and may be ordered, differently the second time, and two keys
-// that differed only there are then the same key.
-bool has_valueless_slots(OBJECT* value) {
-    std::vector<OBJECT*> pending{value};
-    while (!pending.empty()) {
-        OBJECT* object = pending.back();
-        pending.pop_back();
-        TYPE_LETTER letter = lower_letter(object->type);
-        if (letter == TYPE_LETTER::ARRAY && object->data.word != nullptr) {
-            ARRAY* array = object->data.array;
-            for (int i = 0; i < array->size; i++) {
-                if (is_valueless_any(array->elements[i])) return true;
-            }
-        } else if (letter == TYPE_LETTER::ARRAY2 && object->data.word != nullptr) {
-            ARRAY2* cells = object->data.array2;
-            for (int r = 0; r < cells->rows; r++) {
-                for (int c = 0; c < cells->columns; c++) {
-                    if (cells->is_defined(r, c) && is_valueless_any(cells->get(r, c))) return true;
-                }
+// Whether the object is an array or array2 with a defined slot that holds an
+// `any` without a value.
+bool has_valueless_slot(const OBJECT* object) {
+    TYPE_LETTER letter = lower_letter(object->type);
+    if (object->data.word == nullptr) return false;
+    if (letter == TYPE_LETTER::ARRAY) {
+        const ARRAY* array = object->data.array;
+        for (int i = 0; i < array->size; i++) {
+            if (is_valueless_any(array->elements[i])) return true;
+        }
+    } else if (letter == TYPE_LETTER::ARRAY2) {
+        const ARRAY2* cells = object->data.array2;
+        for (int r = 0; r < cells->rows; r++) {
+            for (int c = 0; c < cells->columns; c++) {
+                if (cells->is_defined(r, c) && is_valueless_any(cells->get(r, c))) return true;
             }
         }
-        contained_objects(object, pending);
     }
     return false;
 }
+
+// Whether an array or array2 inside the value has such a slot. The text
+// writes it "v", like an undefined one, and reads it back undefined: a value
+// that holds the array in a key compares, and may be ordered, differently
+// the second time, and two keys that differed only there are then the same
+// key.
+bool has_valueless_slots(OBJECT* value) { return found_inside(value, has_valueless_slot); }
 
 }  // namespace
 
