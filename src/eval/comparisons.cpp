@@ -83,6 +83,21 @@ private:
 // Two chars (literals or variables), or two int literals, variables with
 // values or their arithmetic, read in place: whether they are equal, in
 // `equal`; false when the operands are of another kind.
+// Two int operands read in place, with the room their arithmetic needs.
+struct DIRECT_INT_PAIR {
+    BIG_INT a_storage;
+    BIG_INT b_storage;
+    const BIG_INT* a = nullptr;
+    const BIG_INT* b = nullptr;
+
+    // False when an operand cannot be read in place.
+    bool read(TREE_NODE* l, TREE_NODE* r, const CALL_ARG& context) {
+        a = direct_int_ref(l, a_storage, context);
+        b = a != nullptr ? direct_int_ref(r, b_storage, context) : nullptr;
+        return b != nullptr;
+    }
+};
+
 bool direct_equality(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
     char x;
     char y;
@@ -91,13 +106,9 @@ bool direct_equality(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& co
         equal = x == y;
         return true;
     }
-    BIG_INT a_storage;
-    BIG_INT b_storage;
-    const BIG_INT* a = direct_int_ref(l, a_storage, context);
-    if (a == nullptr) return false;
-    const BIG_INT* b = direct_int_ref(r, b_storage, context);
-    if (b == nullptr) return false;
-    equal = a->equals(*b);
+    DIRECT_INT_PAIR pair;
+    if (!pair.read(l, r, context)) return false;
+    equal = pair.a->equals(*pair.b);
     return true;
 }
 
@@ -154,12 +165,10 @@ using ORDER = const char* (*)(OBJECT*, OBJECT*, bool&);
 // operators would compare them, into `outcome`; false when the operands are
 // of another kind.
 bool direct_order(TREE_NODE* l, TREE_NODE* r, char kind, bool& outcome, const CALL_ARG& context) {
-    BIG_INT a_storage;
-    BIG_INT b_storage;
-    const BIG_INT* a = direct_int_ref(l, a_storage, context);
-    if (a == nullptr) return false;
-    const BIG_INT* b = direct_int_ref(r, b_storage, context);
-    if (b == nullptr) return false;
+    DIRECT_INT_PAIR pair;
+    if (!pair.read(l, r, context)) return false;
+    const BIG_INT* a = pair.a;
+    const BIG_INT* b = pair.b;
     switch (kind) {
     case '<': outcome = a->less(*b); break;
     case '>': outcome = !a->less(*b) && !a->equals(*b); break;

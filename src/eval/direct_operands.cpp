@@ -32,7 +32,7 @@ OBJECT* direct_member_object(TREE_NODE* node, const CALL_ARG& context) {
 bool direct_member_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& context) {
     OBJECT* object = direct_member_object(node, context);
     if (object == nullptr) return false;
-    arg = CALL_ARG(object, context.mode > PASS::CONSTANT_OBJECT ? PASS::VARIABLE_MEMBER : PASS::CONSTANT_MEMBER, false);
+    arg = CALL_ARG(object, member_mode(context.mode), false);
     return true;
 }
 

@@ -69,8 +69,7 @@ void TREE_NODE::eval_variable(const CALL_ARG& context, RESULT_LIST& values) {
         const char* message = nullptr;
         OBJECT* member = access_attribute(owner, member_type_of(declaration), text, this, &message, declaration);
         if (member == nullptr) raise_error(this, ROUTINE_KIND::NONE, nullptr, message, ERROR_KIND::SYSTEM);
-        values.append(CALL_ARG(
-            member, context.mode > PASS::CONSTANT_OBJECT ? PASS::VARIABLE_MEMBER : PASS::CONSTANT_MEMBER, false));
+        values.append(CALL_ARG(member, member_mode(context.mode), false));
         return;
     }
     if (declaration->object_stack == nullptr)

@@ -134,7 +134,7 @@ void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, co
     const char* message = nullptr;
     OBJECT* found = access_attribute(receiver.object, basic_type, item->text, item, &message);
     if (found == nullptr) refuse(member, message);
-    PASS mode = entry.mode > PASS::CONSTANT_OBJECT ? PASS::VARIABLE_MEMBER : PASS::CONSTANT_MEMBER;
+    PASS mode = member_mode(entry.mode);
     // The member of a temporary would die with it: it is handed on as a
     // copy of its own. A temporary that is only a link (an alias result)
     // reaches a member of a living object, which is handed on itself.

@@ -245,21 +245,6 @@ struct DIRECT_INT_VALUES {
     BIG_INT computed[DIRECT_INT_VALUES_MAX];
 };
 
-// Whether the call site remembers its routine for `count` int values, from
-// the search that starts at `start`.
-bool remembers_int_call(const TREE_NODE* call, const TREE_NODE* start, bool procedure, bool explicit_receiver,
-                        int count) {
-    const CALL_SITE_CACHE* cache = call->call_site_cache;
-    if (cache == nullptr || cache->routine == nullptr || cache->procedure != procedure ||
-        cache->explicit_receiver != explicit_receiver || cache->start != start || cache->count != count) {
-        return false;
-    }
-    for (int i = 0; i < count; i++) {
-        if (cache->types[i].letter != TYPE_LETTER::INT || cache->types[i].user_type != nullptr) return false;
-    }
-    return true;
-}
-
 // The number of inputs of a routine whose inputs are all int parameters
 // passed by value, made of input, output and body (a function) or of input
 // and body (a procedure); -1 for any other routine; -2 while its parameter
@@ -354,15 +339,15 @@ namespace {
 // The routine that the call site remembers for `count` int values, when it
 // takes int values only and is a function or a procedure as the call asks;
 // with its parts. False for every other call.
-bool remembered_int_routine(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, bool procedure,
-                            int count, TREE_NODE*& definition, const ROUTINE_PARTS*& split) {
+bool remembered_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, bool procedure,
+                                  int count, TREE_NODE*& definition, const ROUTINE_PARTS*& split) {
     if (call->call_site_cache == nullptr) return false;
     // A receiver of a built-in type sends the call to its type's methods first.
     OBJECT* target = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
     if (target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE) return false;
-    TREE_NODE* start = search_start(call, receiver, nullptr, explicit_receiver);
-    if (!remembers_int_call(call, start, procedure, explicit_receiver, count)) return false;
-    definition = call->call_site_cache->routine;
+    CALL_SITE_SEARCH search{search_start(call, receiver, nullptr, explicit_receiver), procedure, explicit_receiver};
+    definition = remembered_int_routine(call, search, count);
+    if (definition == nullptr) return false;
     split = int_value_routine(definition, count);
     return split != nullptr && split->function != procedure;
 }
@@ -389,8 +374,8 @@ bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explici
     if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return false;
     TREE_NODE* definition = nullptr;
     const ROUTINE_PARTS* split = nullptr;
-    if (!remembered_int_routine(call, receiver, explicit_receiver, results == nullptr, nodes->count, definition,
-                                split)) {
+    if (!remembered_int_value_routine(call, receiver, explicit_receiver, results == nullptr, nodes->count, definition,
+                                      split)) {
         return false;
     }
     ROUTINE_VARIABLES variables;
@@ -407,7 +392,8 @@ bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_A
     }
     TREE_NODE* definition = nullptr;
     const ROUTINE_PARTS* split = nullptr;
-    if (!remembered_int_routine(call, receiver, explicit_receiver, results == nullptr, args.count, definition, split)) {
+    if (!remembered_int_value_routine(call, receiver, explicit_receiver, results == nullptr, args.count, definition,
+                                      split)) {
         return false;
     }
     ROUTINE_VARIABLES variables;

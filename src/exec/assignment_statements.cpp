@@ -153,11 +153,15 @@ bool reads_source_only(OPERATION operation) {
     }
     if (pending_throw != before) leave_for_pending_exception();
     CALL_ARG target;
-    if (!direct_variable_arg(node->left, target, context)) {
-        raise_error(node, ROUTINE_KIND::NONE, nullptr, "internal error: the target of an assignment changed its kind",
-                    ERROR_KIND::SYSTEM);
+    if (direct_variable_arg(node->left, target, context)) {
+        if (values.list->head != nullptr) assign_one(node, target, values.list->head->item, operation, operator_text);
+        return true;
     }
-    if (values.list->head != nullptr) assign_one(node, target, values.list->head->item, operation, operator_text);
+    // The call changed the receiver whose member the target was: the target
+    // is evaluated the general way, with its messages.
+    OWNED_VALUES targets(node->left, context);
+    if (values.list->head != nullptr && targets.list->head != nullptr)
+        assign_one(node, targets.list->head->item, values.list->head->item, operation, operator_text);
     return true;
 }
 

@@ -35,6 +35,18 @@ TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& sea
     return cache->routine;
 }
 
+TREE_NODE* remembered_int_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, int count) {
+    const CALL_SITE_CACHE* cache = call->call_site_cache;
+    if (cache == nullptr || cache->routine == nullptr || cache->count != count || cache->start != search.start ||
+        cache->procedure != search.procedure || cache->explicit_receiver != search.explicit_receiver) {
+        return nullptr;
+    }
+    for (int i = 0; i < count; i++) {
+        if (cache->types[i].letter != TYPE_LETTER::INT || cache->types[i].user_type != nullptr) return nullptr;
+    }
+    return cache->routine;
+}
+
 void remember_routine(TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count,
                       TREE_NODE* routine) {
     if (count > CALL_SITE_CACHE::MAX_TYPES) return;

@@ -47,6 +47,10 @@ struct CALL_SITE_SEARCH {
 // The routine remembered on the call for exactly these inputs, or null.
 TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count);
 
+// The routine remembered on the call for `count` values that are all ints
+// (without the values at hand), or null.
+TREE_NODE* remembered_int_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, int count);
+
 // Remembers `routine` as the answer for these inputs; forgets whatever the
 // call remembered before.
 void remember_routine(TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count,

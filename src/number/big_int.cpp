@@ -391,18 +391,15 @@ BIG_INT& BIG_INT::subtract_assign(const BIG_INT& b) {
 // Both operands hold values of at most one limb: the product, quotient and
 // residue of such values fit a machine word, and are made there without a
 // temporary. The signs of the results are those of the general paths.
-bool BIG_INT::small_operands(const BIG_INT& b) const {
-    return count_ <= 1 && b.count_ <= 1 && sign_ != 0 && b.sign_ != 0;
-}
-
-long long BIG_INT::small_value() const {
-    if (count_ == 0) return 0;
-    return sign_ < 0 ? -(long long)limbs_[0] : (long long)limbs_[0];
+bool BIG_INT::small_operands(const BIG_INT& b, long long& x, long long& y) const {
+    return count_ <= 1 && b.count_ <= 1 && machine_value(x) && b.machine_value(y);
 }
 
 BIG_INT& BIG_INT::multiply_assign(const BIG_INT& b) {
-    if (small_operands(b)) {
-        set_machine(small_value() * b.small_value());
+    long long x;
+    long long y;
+    if (small_operands(b, x, y)) {
+        set_machine(x * y);
         return *this;
     }
     *this = multiply(b);
@@ -410,8 +407,10 @@ BIG_INT& BIG_INT::multiply_assign(const BIG_INT& b) {
 }
 
 BIG_INT& BIG_INT::divide_assign(const BIG_INT& b) {
-    if (small_operands(b) && !b.is_zero()) {
-        set_machine(small_value() / b.small_value());
+    long long x;
+    long long y;
+    if (small_operands(b, x, y) && y != 0) {
+        set_machine(x / y);
         return *this;
     }
     *this = divide(b);
@@ -419,9 +418,11 @@ BIG_INT& BIG_INT::divide_assign(const BIG_INT& b) {
 }
 
 BIG_INT& BIG_INT::modulo_assign(const BIG_INT& b) {
-    if (small_operands(b) && !b.is_zero()) {
-        long long divisor = b.limbs_[0];
-        long long residue = small_value() % divisor;
+    long long x;
+    long long y;
+    if (small_operands(b, x, y) && y != 0) {
+        long long divisor = y < 0 ? -y : y;
+        long long residue = x % divisor;
         set_machine(residue < 0 ? residue + divisor : residue);
         return *this;
     }

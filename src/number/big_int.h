@@ -181,9 +181,8 @@ private:
     // many limbs as b and room for one more: the sum in this's own storage.
     // False, and nothing changed, otherwise.
     bool add_long_in_place(const BIG_INT& b);
-    bool small_operands(const BIG_INT& b) const;
-    // The value of an integer of at most one limb.
-    long long small_value() const;
+    // Both of at most one limb, with values: their values in x and y.
+    bool small_operands(const BIG_INT& b, long long& x, long long& y) const;
     void init_from_text(const char* text);
     void set_machine(long long value);
     void release_storage();

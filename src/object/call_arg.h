@@ -29,6 +29,11 @@ enum class PASS : int {
 
 inline bool is_constant_mode(PASS mode) { return mode <= PASS::CONSTANT_OBJECT; }
 
+// The mode in which a member variable is handed on, from its holder's.
+inline PASS member_mode(PASS holder_mode) {
+    return is_constant_mode(holder_mode) ? PASS::CONSTANT_MEMBER : PASS::VARIABLE_MEMBER;
+}
+
 // How an assignment binds its target to the source (defined with OBJECT).
 enum class ASSIGN : int;
 
