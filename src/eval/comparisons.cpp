@@ -289,12 +289,7 @@ void TREE_NODE::eval_ge(const CALL_ARG& context, RESULT_LIST& values) {
     run_comparison(this, context, values, compare_ge);
 }
 
-namespace {
-
-// The comparison operator of a node whose handler is bound to one ('l' for
-// <=, 'g' for >=, '=' and '!' for == and !=); 0 for any other node.
-char comparison_of(const TREE_NODE* node) {
-    TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
+char comparison_of(TREE_NODE::EVAL_HANDLER handler) {
     if (handler == &TREE_NODE::eval_lt) return '<';
     if (handler == &TREE_NODE::eval_gt) return '>';
     if (handler == &TREE_NODE::eval_le) return 'l';
@@ -303,6 +298,8 @@ char comparison_of(const TREE_NODE* node) {
     if (handler == &TREE_NODE::eval_ne) return '!';
     return 0;
 }
+
+namespace {
 
 // The comparison operator that a node without a bound handler runs, as the
 // evaluation chooses it from the operator (a code node keeps no handler of
@@ -331,7 +328,7 @@ bool compare_in_place(TREE_NODE* node, char kind, bool& outcome, const CALL_ARG&
 
 bool direct_comparison(TREE_NODE* node, bool& outcome, const CALL_ARG& context) {
     if (node == nullptr) return false;
-    char kind = comparison_of(node);
+    char kind = comparison_of(node->eval_handler);
     return kind != 0 && compare_in_place(node, kind, outcome, context);
 }
 

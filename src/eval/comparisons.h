@@ -5,9 +5,12 @@
 // value lists nor a bool object for it.
 #pragma once
 
+#include "front/tree_node.h"
 #include "object/call_arg.h"
 
-struct TREE_NODE;
+// The comparison operator of a node's handler ('l' for <=, 'g' for >=, '='
+// and '!' for == and !=); 0 for any other handler.
+char comparison_of(TREE_NODE::EVAL_HANDLER handler);
 
 // What evaluating the comparison node (<, >, <=, >=, == or !=, its handler
 // bound) would give, into `outcome`, when its operands can be read in

@@ -51,12 +51,8 @@ const BIG_INT* direct_int_operand(TREE_NODE* node, const CALL_ARG& context) {
     return holds_plain_int(object) ? object->data.int_value : nullptr;
 }
 
-namespace {
-
-// The arithmetic operator of a node whose handler is bound to one; 0 for
-// any other node. The operator character tells most nodes apart at once.
-char int_operator_of(const TREE_NODE* node) {
-    TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
+// The operator character tells most nodes apart at once.
+char int_operator_of(const TREE_NODE* node, TREE_NODE::EVAL_HANDLER handler) {
     switch (node->op[0]) {
     case '+': return handler == &TREE_NODE::eval_plus ? '+' : 0;
     case '-': return handler == &TREE_NODE::eval_minus ? '-' : 0;
@@ -67,8 +63,6 @@ char int_operator_of(const TREE_NODE* node) {
     default: return 0;
     }
 }
-
-}  // namespace
 
 bool apply_int_operator(char op, BIG_INT& value, const BIG_INT& operand) {
     if ((op == '/' || op == '%') && operand.is_zero()) return false;
@@ -85,20 +79,14 @@ bool apply_int_operator(char op, BIG_INT& value, const BIG_INT& operand) {
 
 namespace {
 
-// Intermediate values stay within this magnitude, away from the ends of
-// the machine word: a quotient or residue of them cannot overflow.
-constexpr long long SMALL_LIMIT = 1LL << 62;
-
 bool small_result(long long value, long long& result) {
-    if (value > SMALL_LIMIT || value < -SMALL_LIMIT) return false;
+    if (value > SMALL_INT_LIMIT || value < -SMALL_INT_LIMIT) return false;
     result = value;
     return true;
 }
 
-// The operator applied to two values in a machine word, with the results
-// the integer operations give (truncated quotients, residues from 0 to
-// abs(b) - 1); false where the result would leave SMALL_LIMIT, for a zero
-// divisor and for powers, which the integers compute.
+}  // namespace
+
 bool small_operation(char op, long long a, long long b, long long& value) {
     long long r;
     switch (op) {
@@ -118,6 +106,8 @@ bool small_operation(char op, long long a, long long b, long long& value) {
     default: return false;
     }
 }
+
+namespace {
 
 // The arithmetic of int literals and variables whose values, and every
 // intermediate value, fit a machine word: computed there. False for

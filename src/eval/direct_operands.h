@@ -76,6 +76,24 @@ const BIG_INT* direct_int_literal(TREE_NODE* node);
 // reference); null otherwise.
 const BIG_INT* direct_int_operand(TREE_NODE* node, const CALL_ARG& context);
 
+// The arithmetic operator ('+', '-', '*', '/', '%', '^') of a node with the
+// handler of one; 0 for any other node or handler.
+char int_operator_of(const TREE_NODE* node, TREE_NODE::EVAL_HANDLER handler);
+inline char int_operator_of(const TREE_NODE* node) { return int_operator_of(node, node->eval_handler); }
+
+// Intermediate values of arithmetic in a machine word stay within this
+// magnitude, away from the ends of the word: a quotient or residue of them
+// cannot overflow. Every number that BIG_INT::machine_value reads lies
+// within it.
+constexpr long long SMALL_INT_LIMIT = 1LL << 62;
+
+// The arithmetic operator applied to two values within SMALL_INT_LIMIT in a
+// machine word, with the results the integer operations give (truncated
+// quotients, residues from 0 to abs(b) - 1); false where the result would
+// leave SMALL_INT_LIMIT, for a zero divisor and for powers, which the
+// integers compute.
+bool small_operation(char op, long long a, long long b, long long& value);
+
 // Applies the arithmetic operator ('+', '-', '*', '/', '%', '^') of two ints
 // to `value`, as the operator does; false, and `value` unchanged, for a
 // zero divisor, which the operator refuses.

@@ -1,6 +1,8 @@
 // The expression dispatcher: on a node's first evaluation it chooses the
 // handler by the node's bracket kind, number literal, operator and text,
 // stores it in the node's evaluation slot (for plain nodes) and calls it.
+#include "eval/eval_dispatch.h"
+
 #include <cstring>
 
 #include "base/error.h"
@@ -88,6 +90,12 @@ void append_code_value(TREE_NODE* node, RESULT_LIST& values) {
 }
 
 }  // namespace
+
+TREE_NODE::EVAL_HANDLER first_bound_handler(const TREE_NODE* node) {
+    if (node->bracket_kind != 0 || (node->has_op(',') && (node->left != nullptr || node->right != nullptr)))
+        return nullptr;
+    return node->is_call() ? &TREE_NODE::eval_call : choose_handler(node);
+}
 
 void TREE_NODE::eval_dispatch(const CALL_ARG& context, RESULT_LIST& values) {
     if (bracket_kind == 1) {

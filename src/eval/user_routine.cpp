@@ -10,6 +10,7 @@
 #include "eval/parameter_binding.h"
 #include "eval/perform_call.h"
 #include "exec/block.h"
+#include "exec/word_function.h"
 #include "front/display.h"
 #include "front/name_lookup.h"
 #include "front/node_list.h"
@@ -267,7 +268,7 @@ int count_int_value_inputs(const ROUTINE_PARTS& split) {
 
 // The parts of the definition when it is such a routine of `count` inputs;
 // null otherwise.
-const ROUTINE_PARTS* int_value_routine(TREE_NODE* definition, int count) {
+ROUTINE_PARTS* int_value_routine(TREE_NODE* definition, int count) {
     SCOPE_DATA* scope = definition->left != nullptr ? definition->left->scope : nullptr;
     if (scope == nullptr || !scope->routine_parts.made) return nullptr;
     ROUTINE_PARTS& split = scope->routine_parts;
@@ -340,7 +341,7 @@ namespace {
 // takes int values only and is a function or a procedure as the call asks;
 // with its parts. False for every other call.
 bool remembered_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, bool procedure,
-                                  int count, TREE_NODE*& definition, const ROUTINE_PARTS*& split) {
+                                  int count, TREE_NODE*& definition, ROUTINE_PARTS*& split) {
     if (call->call_site_cache == nullptr) return false;
     // A receiver of a built-in type sends the call to its type's methods first.
     OBJECT* target = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
@@ -364,7 +365,51 @@ void finish_int_value_call(TREE_NODE* call, TREE_NODE* definition, const ROUTINE
     settle_pending_counts(call);
 }
 
+void append_word_result(long long value, RESULT_LIST* results) {
+    // As the output's number moves into the result.
+    OBJECT* result = new OBJECT(TYPE_LETTER::INT);
+    result->data.int_value->set_machine_value(value);
+    results->append(CALL_ARG(result, PASS::CONSTANT_RESULT, true));
+}
+
+// The call of a function with the values of the argument nodes on machine
+// words (exec/word_function.h); false, with nothing done, where it must run
+// the general way. Out of line: its values are gone before a general run.
+[[gnu::noinline]] bool ran_word_call_of_nodes(ROUTINE_PARTS& split, const FIXED_NODE_LIST& nodes,
+                                              const CALL_ARG& receiver, const CALL_ARG& context, RESULT_LIST* results) {
+    DIRECT_INT_VALUES values;
+    if (!read_int_values(nodes, context, values)) return false;
+    long long words[DIRECT_INT_VALUES_MAX];
+    for (int i = 0; i < nodes.count; i++) {
+        const BIG_INT* number = values.objects[i] != nullptr ? values.objects[i]->data.int_value : values.numbers[i];
+        if (number == nullptr || !number->machine_value(words[i])) return false;
+    }
+    long long result;
+    if (!run_word_function(split, words, nodes.count, receiver, result)) return false;
+    append_word_result(result, results);
+    return true;
+}
+
+// The same with the values of a call evaluated the general way.
+[[gnu::noinline]] bool ran_word_call_of_values(ROUTINE_PARTS& split, const CALL_ARGS& args, const CALL_ARG& receiver,
+                                               RESULT_LIST* results) {
+    long long words[CALL_SITE_CACHE::MAX_TYPES];
+    for (int i = 0; i < args.count; i++) {
+        const BIG_INT* number = args.items[i].object->follow_alias_chain()->data.int_value;
+        if (number == nullptr || !number->machine_value(words[i])) return false;
+    }
+    long long result;
+    if (!run_word_function(split, words, args.count, receiver, result)) return false;
+    append_word_result(result, results);
+    return true;
+}
+
 }  // namespace
+
+bool remembered_int_function(TREE_NODE* call, const CALL_ARG& receiver, int count, TREE_NODE*& definition,
+                             ROUTINE_PARTS*& routine) {
+    return remembered_int_value_routine(call, receiver, false, false, count, definition, routine);
+}
 
 bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,
                          RESULT_LIST* results) {
@@ -373,10 +418,14 @@ bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explici
     FIXED_NODE_LIST* nodes = arguments->argument_nodes;
     if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return false;
     TREE_NODE* definition = nullptr;
-    const ROUTINE_PARTS* split = nullptr;
+    ROUTINE_PARTS* split = nullptr;
     if (!remembered_int_value_routine(call, receiver, explicit_receiver, results == nullptr, nodes->count, definition,
                                       split)) {
         return false;
+    }
+    if (results != nullptr && split->word_runs != WORD_RUNS::NEVER &&
+        ran_word_call_of_nodes(*split, *nodes, receiver, context, results)) {
+        return true;
     }
     ROUTINE_VARIABLES variables;
     if (!enter_int_value_routine(call, definition, *split, *nodes, context, variables)) return false;
@@ -391,10 +440,14 @@ bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_A
         if (args.items[i].object->follow_alias_chain()->type != TYPE_LETTER::INT) return false;
     }
     TREE_NODE* definition = nullptr;
-    const ROUTINE_PARTS* split = nullptr;
+    ROUTINE_PARTS* split = nullptr;
     if (!remembered_int_value_routine(call, receiver, explicit_receiver, results == nullptr, args.count, definition,
                                       split)) {
         return false;
+    }
+    if (results != nullptr && split->word_runs != WORD_RUNS::NEVER &&
+        ran_word_call_of_values(*split, args, receiver, results)) {
+        return true;
     }
     ROUTINE_VARIABLES variables;
     variables.allocate(definition->left);

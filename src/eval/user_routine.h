@@ -9,6 +9,7 @@
 struct TREE_NODE;
 struct TYPE_ID;
 struct CALL_ARGS;
+struct ROUTINE_PARTS;
 
 // One search for the routine of the call's key, from the body of the
 // receiver's type (explicit receiver), of the qualifier's user type, or the
@@ -36,6 +37,13 @@ struct CALL_ARGS;
 // done, otherwise.
 [[nodiscard]] bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_ARG& receiver,
                                           bool explicit_receiver, RESULT_LIST* results);
+
+// The function that the call's site remembers for `count` int values, when
+// it takes int values only, as a call without an explicit receiver finds it
+// in the context `receiver`: into `definition` and `routine`. False for
+// every other call.
+bool remembered_int_function(TREE_NODE* call, const CALL_ARG& receiver, int count, TREE_NODE*& definition,
+                             ROUTINE_PARTS*& routine);
 
 // Whether a user-defined procedure (or function) named like the call is
 // visible from it, whatever its signature. Where one is, a call that now

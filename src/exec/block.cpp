@@ -81,6 +81,11 @@ void run_statements(TREE_NODE* block, const CALL_ARG& context) {
 
 }  // namespace
 
+NODE_LIST* block_statements(TREE_NODE* block) {
+    NODE_LIST* statements = block->statement_nodes;
+    return statements != nullptr ? statements : list_statements(block);
+}
+
 void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped) {
     if (block == nullptr) return;
     if (!scoped || !has_block_variables(block)) {
@@ -120,6 +125,11 @@ void check_stack_depth(const TREE_NODE* node) {
     const char* frame = static_cast<const char*>(__builtin_frame_address(0));
     if (stack_base != nullptr && stack_distance(frame, stack_base) > stack_limit)
         raise_error(node, ROUTINE_KIND::NONE, nullptr, message_text("staueb"), ERROR_KIND::SYSTEM);
+}
+
+bool stack_room_left() {
+    const char* frame = static_cast<const char*>(__builtin_frame_address(0));
+    return stack_base == nullptr || stack_distance(frame, stack_base) <= stack_limit;
 }
 
 void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {

@@ -10,12 +10,17 @@
 
 struct TREE_NODE;
 struct CALL_ARG;
+class NODE_LIST;
 
 // Runs the statements of the `;` chain under `block` in order with the
 // context; with `scoped` the block's own variables live while it runs.
 // Errors inside statements become the pending exception; only errors of
 // allocating the block's variables leave it.
 void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped);
+
+// The statements of the `;` chain under `block`, listed at its first run
+// and kept.
+NODE_LIST* block_statements(TREE_NODE* block);
 
 // Runs one statement through its statement slot, after the stack-depth
 // check; sets current_statement.
@@ -39,6 +44,11 @@ extern void (*statement_observer)(const TREE_NODE* statement);
 // than stack_depth_limit from the first statement of the run. Nothing
 // happens before the first statement ran.
 void check_stack_depth(const TREE_NODE* node);
+
+// Whether the machine stack at the caller still lies within
+// stack_depth_limit of the first statement of the run, where
+// check_stack_depth raises nothing: for runners that give up instead.
+bool stack_room_left();
 
 // The greatest distance in bytes between the frames of the first and of a
 // running execute_statement. The frames of unoptimised builds are about

@@ -51,6 +51,13 @@ const NAME_ROW builtin_statement_table[] = {
 
 }  // namespace
 
+TREE_NODE::STMT_HANDLER first_bound_statement_handler(const TREE_NODE* node) {
+    const OPERATOR_ROW* row = operator_row(node);
+    if (row == nullptr || (row->needs_both_operands && (node->left == nullptr || node->right == nullptr)))
+        return nullptr;
+    return row->handler;
+}
+
 void TREE_NODE::stmt_dispatch(const CALL_ARG& context) {
     const OPERATOR_ROW* row = operator_row(this);
     if (row != nullptr && row->needs_both_operands && (left == nullptr || right == nullptr)) {

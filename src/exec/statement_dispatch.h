@@ -4,7 +4,8 @@
 // TREE_NODE::bind_builtin_statement, declared in front/tree_node.h).
 #pragma once
 
-struct TREE_NODE;
+#include "front/tree_node.h"
+
 struct CALL_ARG;
 
 // The call path of the dispatcher: runs the user-defined procedure that
@@ -12,3 +13,7 @@ struct CALL_ARG;
 // name. Leaves the statement slot unbound when a user-defined procedure of
 // the name is visible from the call.
 void dispatch_call_statement(TREE_NODE* node, const CALL_ARG& context);
+
+// The handler that the first execution of an operator statement binds; null
+// for any other node (a call's depends on the routines visible from it).
+TREE_NODE::STMT_HANDLER first_bound_statement_handler(const TREE_NODE* node);
