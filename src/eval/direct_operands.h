@@ -7,6 +7,7 @@
 
 #include "front/block_variables.h"
 #include "front/tree_node.h"
+#include "number/big_real.h"
 #include "object/call_arg.h"
 #include "object/object.h"
 
@@ -69,7 +70,11 @@ inline bool direct_variable_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& 
 
 // The number of an int literal node whose handler is bound; null for every
 // other node.
-const BIG_INT* direct_int_literal(TREE_NODE* node);
+inline const BIG_INT* direct_int_literal(TREE_NODE* node) {
+    if (node == nullptr || node->eval_handler != &TREE_NODE::eval_int_literal || node->argument_cache.count != 0)
+        return nullptr;
+    return &node->number->digits();
+}
 
 // The number the node would yield, when it is an int literal or a plain
 // variable holding an int with a value (after its alias chain and one
@@ -78,7 +83,18 @@ const BIG_INT* direct_int_operand(TREE_NODE* node, const CALL_ARG& context);
 
 // The arithmetic operator ('+', '-', '*', '/', '%', '^') of a node with the
 // handler of one; 0 for any other node or handler.
-char int_operator_of(const TREE_NODE* node, TREE_NODE::EVAL_HANDLER handler);
+inline char int_operator_of(const TREE_NODE* node, TREE_NODE::EVAL_HANDLER handler) {
+    // The operator character tells most nodes apart at once.
+    switch (node->op[0]) {
+    case '+': return handler == &TREE_NODE::eval_plus ? '+' : 0;
+    case '-': return handler == &TREE_NODE::eval_minus ? '-' : 0;
+    case '*': return handler == &TREE_NODE::eval_times ? '*' : 0;
+    case '/': return handler == &TREE_NODE::eval_divide ? '/' : 0;
+    case '%': return handler == &TREE_NODE::eval_modulo ? '%' : 0;
+    case '^': return handler == &TREE_NODE::eval_power ? '^' : 0;
+    default: return 0;
+    }
+}
 inline char int_operator_of(const TREE_NODE* node) { return int_operator_of(node, node->eval_handler); }
 
 // Intermediate values of arithmetic in a machine word stay within this

@@ -132,17 +132,6 @@ bool OBJECT::renew_as_fresh_int() {
 
 OBJECT* OBJECT::follow_one_link() { return is_link_letter(type) ? data.target : this; }
 
-OBJECT* OBJECT::follow_alias_chain() {
-    OBJECT* object = this;
-    while (is_alias_letter(object->type)) object = object->data.target;
-    return object;
-}
-
-OBJECT* OBJECT::follow_alias_chain_then_reference() {
-    OBJECT* object = follow_alias_chain();
-    return is_reference_letter(object->type) ? object->data.target : object;
-}
-
 OBJECT* OBJECT::final_target() {
     OBJECT* object = this;
     while (is_link_letter(object->type)) object = object->data.target;

@@ -261,6 +261,19 @@ constexpr bool is_alias_letter(TYPE_LETTER letter) {
     return lower_letter(letter) == TYPE_LETTER::ALIAS || lower_letter(letter) == TYPE_LETTER::CALL_ALIAS;
 }
 constexpr bool is_link_letter(TYPE_LETTER letter) { return is_reference_letter(letter) || is_alias_letter(letter); }
+
+// Inline: every operation resolves its operands' links, mostly none.
+inline OBJECT* OBJECT::follow_alias_chain() {
+    OBJECT* object = this;
+    while (is_alias_letter(object->type)) object = object->data.target;
+    return object;
+}
+
+inline OBJECT* OBJECT::follow_alias_chain_then_reference() {
+    OBJECT* object = follow_alias_chain();
+    return is_reference_letter(object->type) ? object->data.target : object;
+}
+
 // A typed object: declared with a type other than `any`.
 constexpr bool is_typed_letter(TYPE_LETTER letter) {
     return type_letter_char(letter) >= 'a' && type_letter_char(letter) <= 'z' && letter != TYPE_LETTER::ANY;
