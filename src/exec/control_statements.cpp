@@ -126,6 +126,11 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
     std::unique_ptr<OBJECT> value(new OBJECT(TYPE_LETTER::INT));
     BIG_INT& current = *value->data.int_value;
     current.copy_from(from);
+    // The variable gets copies, so nothing changes the count but the loop:
+    // bounds that fit a machine word are counted there.
+    long long at = 0;
+    long long end = 0;
+    bool in_words = from.machine_value(at) && to.machine_value(end);
     while (!none) {
         if (const char* failure = variable->assign(value.get(), ASSIGN::LOOP_VALUE)) {
             STRING text(failure);
@@ -133,7 +138,14 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
             raise_builtin_error(node, ROUTINE_KIND::PROCEDURE, "for", text.text());
         }
         execute_statements(body, context, true);
-        if (!loop_goes_on_after_body() || current.equals(to)) break;
+        if (!loop_goes_on_after_body()) break;
+        if (in_words) {
+            if (at == end) break;
+            at += up ? 1 : -1;
+            current.set_machine_value(at);
+            continue;
+        }
+        if (current.equals(to)) break;
         if (up) {
             current.add_assign(*int_one);
         } else {
