@@ -90,38 +90,26 @@ bool small_operation(char op, long long a, long long b, long long& value) {
 
 namespace {
 
-bool small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context);
-
-// A plain variable or an int literal, the usual operands, read without a
-// call; `read` false for every other node, which small_int_value reads.
-inline bool small_leaf(TREE_NODE* node, long long& value, bool& read) {
-    TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
-    read = true;
-    if (handler == &TREE_NODE::eval_variable) {
-        TREE_NODE* declaration = node->definition;
-        if (node->argument_cache.count == 0 && declaration != nullptr && declaration->member_index < 0 &&
-            declaration->object_stack != nullptr) {
-            OBJECT* object = declaration->object_stack->object.follow_alias_chain_then_reference();
-            return holds_plain_int(object) && object->data.int_value->machine_value(value);
-        }
-    } else if (handler == &TREE_NODE::eval_int_literal) {
-        return node->argument_cache.count == 0 && node->number->digits().machine_value(value);
-    }
-    read = false;
-    return false;
-}
-
-inline bool small_operand(TREE_NODE* node, long long& value, const CALL_ARG& context) {
-    bool read;
-    bool found = small_leaf(node, value, read);
-    return read ? found : small_int_value(node, value, context);
-}
-
 // The arithmetic of int literals and variables whose values, and every
 // intermediate value, fit a machine word: computed there. False for
 // anything else.
 bool small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context) {
-    char op = int_operator_of(node);
+    TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
+    // The usual leaves first, by their handlers: a plain variable, then a
+    // literal.
+    if (handler == &TREE_NODE::eval_variable) {
+        TREE_NODE* declaration = node->definition;
+        if (node->argument_cache.count != 0 || declaration == nullptr || declaration->member_index >= 0 ||
+            declaration->object_stack == nullptr) {
+            const BIG_INT* leaf = direct_int_operand(node, context);
+            return leaf != nullptr && leaf->machine_value(value);
+        }
+        OBJECT* object = declaration->object_stack->object.follow_alias_chain_then_reference();
+        return holds_plain_int(object) && object->data.int_value->machine_value(value);
+    }
+    if (handler == &TREE_NODE::eval_int_literal)
+        return node->argument_cache.count == 0 && node->number->digits().machine_value(value);
+    char op = int_operator_of(node, handler);
     if (op == 0) {
         const BIG_INT* leaf = direct_int_operand(node, context);
         return leaf != nullptr && leaf->machine_value(value);
@@ -129,7 +117,7 @@ bool small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context)
     if (node->argument_cache.count != 0) return false;
     long long a;
     long long b;
-    return small_operand(node->left, a, context) && small_operand(node->right, b, context) &&
+    return small_int_value(node->left, a, context) && small_int_value(node->right, b, context) &&
            small_operation(op, a, b, value);
 }
 
@@ -171,7 +159,7 @@ const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG&
     long long a;
     long long b;
     long long value;
-    if (small_operand(node->left, a, context) && small_operand(node->right, b, context) &&
+    if (small_int_value(node->left, a, context) && small_int_value(node->right, b, context) &&
         small_operation(op, a, b, value)) {
         storage.set_machine_value(value);
         return &storage;
