@@ -1,6 +1,8 @@
 #include "persist/pin_reader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -453,65 +455,134 @@ const char* check_reference_keys(const PIN_STATE& state, const OBJECT* top) {
     return nullptr;
 }
 
-// Marks the keys whose references include one that is made only once the
-// value is in place (it involves the top object).
-void mark_keys_after_placing(PIN_STATE& state, const OBJECT* top) {
-    for (PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
-        for (size_t i = key.first_pending; i < key.end_pending && !key.after_placing; i++) {
-            const auto& [number, object] = state.pending[i];
-            key.after_placing = object != nullptr && (object == top || state.numbered.at(number) == top);
-        }
-    }
-}
-
-// Puts the completed keys (those placed after the value when `after_placing`)
-// into their own buckets. A key's text may show another such key's hash,
-// placed in the same pass, so the passes repeat while an entry still moves.
-void place_completed_keys(PIN_STATE& state, bool after_placing) {
+// Puts the keys completed so far into the buckets that their texts give. A
+// key's text may show another such key's hash, placed in the same pass, so
+// the passes repeat while an entry still moves.
+void place_completed_keys(PIN_STATE& state) {
     constexpr int most_passes = 4;
     bool moved = true;
     for (int pass = 0; moved && pass < most_passes; pass++) {
         moved = false;
         for (PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
-            if (key.after_placing != after_placing) continue;
             int bucket = key.hash->rebucket_completed_key(key.entry, key.bucket);
             moved = moved || bucket != key.bucket;
             key.bucket = bucket;
         }
     }
-    for (PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
-        if (key.after_placing != after_placing) continue;
-        key.hash->note_completed_key(key.entry, key.bucket);
-        state.unsettled_keys.erase(key.entry);
-    }
 }
 
-// Keys whose references are made only once the value is in place cannot be
-// compared before it; one written exactly as another of its hash is refused.
-const char* check_keys_of_placed_value(const PIN_STATE& state) {
-    std::unordered_map<const VALUE_HASH*, std::unordered_set<std::string_view>> texts;
-    for (const PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
-        if (key.reference || !key.after_placing) continue;
-        std::string_view text(key.text_start, static_cast<size_t>(key.text_end - key.text_start));
-        if (!texts[key.hash].insert(text).second) return duplicate_key(&key.entry->key());
-    }
-    return nullptr;
+// The completed keys are final: those that became references are listed as
+// such, and every key may be compared again.
+void settle_completed_keys(PIN_STATE& state) {
+    for (PIN_STATE::CHANGED_KEY& key : state.changed_keys) key.hash->note_completed_key(key.entry, key.bucket);
+    state.unsettled_keys.clear();
 }
 
-// A completed value key (one that holds references) equal to another value
-// key of its hash is refused like a duplicate key read as it stands.
-const char* check_completed_keys(PIN_STATE& state) {
-    if (const char* refusal = check_keys_of_placed_value(state)) return refusal;
-    for (const PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
-        OBJECT* mine = &key.entry->key();
-        if (is_reference_key(mine) || key.after_placing) continue;
-        for (VALUE_LIST_NODE& other : *key.hash->buckets[key.bucket]) {
-            if (&other == key.entry || is_reference_key(&other.key()) || state.unsettled_keys.count(&other) != 0)
-                continue;
-            if (objects_equal(&other.key(), mine, true)) return duplicate_key(mine);
+uint64_t mixed(uint64_t value) {
+    value += 0x9E3779B97F4A7C15ULL;
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBULL;
+    return value ^ (value >> 31);
+}
+
+// What an object that is no link shows of itself to key equality, apart from
+// the objects it contains; an `any` without a value shows nothing, as an
+// array compares its undefined slots equal to such an element.
+uint64_t own_shape(const OBJECT* object) {
+    TYPE_LETTER letter = lower_letter(object->type);
+    if (letter == TYPE_LETTER::ANY) return 0;
+    uint64_t shape = static_cast<unsigned char>(type_letter_char(letter));
+    if (!object->is_defined()) return mixed(shape);
+    long long number;
+    switch (letter) {
+    case TYPE_LETTER::INT:
+        if (object->data.int_value->machine_value(number)) shape ^= mixed(static_cast<uint64_t>(number)) << 8;
+        break;
+    case TYPE_LETTER::STR:
+        shape ^= std::hash<std::string_view>()(std::string_view(object->data.str->text.text())) << 8;
+        break;
+    case TYPE_LETTER::BOOL:
+    case TYPE_LETTER::CHAR:
+    case TYPE_LETTER::OPER: shape ^= static_cast<uint64_t>(object->data.scalar) << 8; break;
+    default: break;
+    }
+    return mixed(shape);
+}
+
+// A number that two equal keys share, whatever the order of the entries of
+// the hashes and sets inside them: the sum over the objects they contain. A
+// link inside the key to an object outside it stands for that object, since
+// equal keys link to the same one; a link within the key only counts.
+uint64_t key_shape(OBJECT* key) {
+    std::vector<OBJECT*> walk{key};
+    std::unordered_set<const OBJECT*> inside;
+    std::vector<const OBJECT*> links;
+    uint64_t shape = 0;
+    while (!walk.empty()) {
+        OBJECT* object = walk.back();
+        walk.pop_back();
+        inside.insert(object);
+        if (is_link_letter(object->type)) {
+            links.push_back(object);
+            continue;
         }
+        shape += own_shape(object);
+        contained_objects(object, walk);
     }
-    return nullptr;
+    for (const OBJECT* link : links) {
+        const OBJECT* target = link->data.target;
+        shape += mixed(inside.count(target) != 0 ? 1 : reinterpret_cast<uintptr_t>(target));
+    }
+    return shape;
+}
+
+// Whether a completed key equals a key of the bucket it lies in that was
+// complete when read.
+bool equals_settled_key(const PIN_STATE& state, const PIN_STATE::CHANGED_KEY& key) {
+    for (VALUE_LIST_NODE& other : *key.hash->buckets[key.bucket]) {
+        if (&other == key.entry || is_reference_key(&other.key()) || state.unsettled_keys.count(&other) != 0) continue;
+        if (objects_equal(&other.key(), &key.entry->key(), true)) return true;
+    }
+    return false;
+}
+
+// A completed key that holds references can equal only another such key,
+// and wherever their texts have placed the two: they are compared with the
+// completed keys of their hash that share their shape, and with the keys of
+// the bucket they lie in. The first key read that equals another is named.
+const char* check_completed_keys(const PIN_STATE& state) {
+    struct SHAPED_KEY {
+        const VALUE_HASH* hash;
+        uint64_t shape;
+        size_t index;
+    };
+    std::vector<SHAPED_KEY> shaped;
+    size_t named = state.changed_keys.size();
+    for (size_t index = 0; index < state.changed_keys.size(); index++) {
+        const PIN_STATE::CHANGED_KEY& key = state.changed_keys[index];
+        if (is_reference_key(&key.entry->key())) continue;
+        if (named == state.changed_keys.size() && equals_settled_key(state, key)) named = index;
+        shaped.push_back({key.hash, key_shape(&key.entry->key()), index});
+    }
+    std::stable_sort(shaped.begin(), shaped.end(), [](const SHAPED_KEY& a, const SHAPED_KEY& b) {
+        return a.hash != b.hash ? std::less<const VALUE_HASH*>()(a.hash, b.hash) : a.shape < b.shape;
+    });
+    auto key_at = [&state](size_t index) { return &state.changed_keys[index].entry->key(); };
+    for (size_t first = 0; first < shaped.size();) {
+        size_t end = first + 1;
+        while (end < shaped.size() && shaped[end].hash == shaped[first].hash &&
+               shaped[end].shape == shaped[first].shape)
+            end++;
+        for (size_t later = first + 1; later < end && shaped[later].index < named; later++) {
+            for (size_t earlier = first; earlier < later; earlier++) {
+                if (!objects_equal(key_at(shaped[earlier].index), key_at(shaped[later].index), true)) continue;
+                named = shaped[later].index;
+                break;
+            }
+        }
+        first = end;
+    }
+    return named < state.changed_keys.size() ? duplicate_key(key_at(named)) : nullptr;
 }
 
 // The objects of the dropped values: the references queued inside them are
@@ -553,6 +624,20 @@ const char* link_references(PIN_STATE& state, OBJECT* top, bool involving) {
     return nullptr;
 }
 
+// Points the queued references to the top object at the value while it is
+// still built apart, so that the keys holding them can be completed and
+// compared before the target changes; they are made again once the value is
+// in place. True when there was one.
+bool link_into_built(PIN_STATE& state, OBJECT* built, const char** refusal) {
+    bool linked = false;
+    for (const auto& [number, object] : state.pending) {
+        if (object == nullptr || object == built || state.numbered.at(number) != built) continue;
+        if ((*refusal = object->make_link(built, TYPE_LETTER::REFERENCE)) != nullptr) return linked;
+        linked = true;
+    }
+    return linked;
+}
+
 // The leading byte of the value's own case, after its number prefixes.
 char leading_case(const STRING& text) {
     const char* p = text.text();
@@ -578,9 +663,14 @@ const char* pin_read_value(OBJECT* target, const STRING& text, TREE_NODE* node) 
     if (const char* error = check_references(state)) return error;
     if (const char* error = check_reference_keys(state, built.get())) return error;
     if (const char* error = link_references(state, built.get(), false)) return error;
-    mark_keys_after_placing(state, built.get());
-    place_completed_keys(state, false);
-    if (const char* error = check_completed_keys(state)) return error;
+    bool top_linked = false;
+    if (!state.changed_keys.empty()) {
+        const char* refusal = nullptr;
+        top_linked = link_into_built(state, built.get(), &refusal);
+        if (refusal != nullptr) return refusal;
+        place_completed_keys(state);
+        if (const char* error = check_completed_keys(state)) return error;
+    }
     char lead = leading_case(text);
     if (lead == 'v') {
         value->reset();
@@ -591,6 +681,8 @@ const char* pin_read_value(OBJECT* target, const STRING& text, TREE_NODE* node) 
     }
     state.retarget(marks, built.get(), value);
     const char* refusal = link_references(state, value, true);
-    place_completed_keys(state, true);
+    // Keys that are references to the value lie in the bucket of its address.
+    if (top_linked) place_completed_keys(state);
+    settle_completed_keys(state);
     return refusal;
 }
