@@ -498,6 +498,14 @@ uint64_t own_shape(const OBJECT* object) {
     case TYPE_LETTER::INT:
         if (object->data.int_value->machine_value(number)) shape ^= mixed(static_cast<uint64_t>(number)) << 8;
         break;
+    case TYPE_LETTER::REAL:
+        // Equal reals may carry different numbers of fraction digits.
+        if (object->data.real_value->machine_value(number)) {
+            int scale = object->data.real_value->scale;
+            for (; number % 10 == 0 && scale > 0; scale--) number /= 10;
+            shape ^= mixed(static_cast<uint64_t>(number) ^ mixed(static_cast<uint64_t>(scale))) << 8;
+        }
+        break;
     case TYPE_LETTER::STR:
         shape ^= std::hash<std::string_view>()(std::string_view(object->data.str->text.text())) << 8;
         break;
@@ -513,7 +521,8 @@ uint64_t own_shape(const OBJECT* object) {
 // the hashes and sets inside them: the sum over the objects they contain. A
 // link inside the key to an object outside it stands for that object, since
 // equal keys link to the same one; a link within the key only counts.
-uint64_t key_shape(OBJECT* key) {
+// `holds_link` tells whether there is one.
+uint64_t key_shape(OBJECT* key, bool& holds_link) {
     std::vector<OBJECT*> walk{key};
     std::unordered_set<const OBJECT*> inside;
     std::vector<const OBJECT*> links;
@@ -533,6 +542,7 @@ uint64_t key_shape(OBJECT* key) {
         const OBJECT* target = link->data.target;
         shape += mixed(inside.count(target) != 0 ? 1 : reinterpret_cast<uintptr_t>(target));
     }
+    holds_link = !links.empty();
     return shape;
 }
 
@@ -547,9 +557,10 @@ bool equals_settled_key(const PIN_STATE& state, const PIN_STATE::CHANGED_KEY& ke
 }
 
 // A completed key that holds references can equal only another such key,
-// and wherever their texts have placed the two: they are compared with the
-// completed keys of their hash that share their shape, and with the keys of
-// the bucket they lie in. The first key read that equals another is named.
+// and wherever their texts have placed the two: it is compared with the
+// completed keys of its hash that share its shape. One whose references all
+// lay in dropped values holds none: it is compared with the keys of its
+// bucket too. The first key read that equals another is named.
 const char* check_completed_keys(const PIN_STATE& state) {
     struct SHAPED_KEY {
         const VALUE_HASH* hash;
@@ -561,8 +572,10 @@ const char* check_completed_keys(const PIN_STATE& state) {
     for (size_t index = 0; index < state.changed_keys.size(); index++) {
         const PIN_STATE::CHANGED_KEY& key = state.changed_keys[index];
         if (is_reference_key(&key.entry->key())) continue;
-        if (named == state.changed_keys.size() && equals_settled_key(state, key)) named = index;
-        shaped.push_back({key.hash, key_shape(&key.entry->key()), index});
+        bool holds_link;
+        uint64_t shape = key_shape(&key.entry->key(), holds_link);
+        if (!holds_link && named == state.changed_keys.size() && equals_settled_key(state, key)) named = index;
+        shaped.push_back({key.hash, shape, index});
     }
     std::stable_sort(shaped.begin(), shaped.end(), [](const SHAPED_KEY& a, const SHAPED_KEY& b) {
         return a.hash != b.hash ? std::less<const VALUE_HASH*>()(a.hash, b.hash) : a.shape < b.shape;
