@@ -1,10 +1,11 @@
 // libFuzzer target: any bytes as the input of pin. The scanner takes one
 // value, the reader builds it into an `any`, and what was built is written
 // again and read back, whose text must then be the same. Refusals are
-// expected outcomes; crashes, leaks, hangs and a round trip that changes the
-// text are not. Values are read and written at a statement of a small
-// program whose user types (inheritance, a type inside another's body,
-// members of every kind) the instances in the input may name.
+// expected outcomes; crashes, leaks, hangs, a value accepted with two equal
+// keys that hold references and a round trip that changes the text are not.
+// Values are read and written at a statement of a small program whose user
+// types (inheritance, a type inside another's body, members of every kind)
+// the instances in the input may name.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -89,6 +90,32 @@ bool found_entry(OBJECT* value, FOUND found) {
             if (bucket == nullptr) continue;
             for (VALUE_LIST_NODE& entry : *bucket) {
                 if (found(object, bucket, entry)) return true;
+            }
+        }
+        return false;
+    });
+}
+
+// Whether two keys of a hash or set inside the value are equal where they
+// hold references, which pin refuses wherever their texts placed them.
+bool has_equal_keys_with_references(OBJECT* value) {
+    return found_inside(value, [](OBJECT* object) {
+        TYPE_LETTER letter = lower_letter(object->type);
+        if ((letter != TYPE_LETTER::HASH && letter != TYPE_LETTER::SET) || object->data.word == nullptr) return false;
+        std::vector<OBJECT*> keys;
+        for (VALUE_LIST* bucket : object->data.hash->buckets) {
+            if (bucket == nullptr) continue;
+            for (VALUE_LIST_NODE& entry : *bucket) {
+                OBJECT* key = &entry.key();
+                if (!is_reference_key(key) &&
+                    found_inside(key, [](const OBJECT* inner) { return is_link_letter(inner->type); }))
+                    keys.push_back(key);
+            }
+        }
+        for (size_t later = 1; later < keys.size(); later++) {
+            for (size_t earlier = 0; earlier < later; earlier++) {
+                if (objects_equal(keys[earlier], keys[later], true) || objects_equal(keys[later], keys[earlier], true))
+                    return true;
             }
         }
         return false;
@@ -189,6 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         OBJECT value(TYPE_LETTER::ANY);
         if (!read_into(&value, text)) return 0;
+        if (has_equal_keys_with_references(&value)) __builtin_trap();
         const char* refusal = nullptr;
         std::string first = pout_to_text(&value, place, &refusal);
         if (refusal != nullptr) return 0;

@@ -517,32 +517,45 @@ uint64_t own_shape(const OBJECT* object) {
     return mixed(shape);
 }
 
-// A number that two equal keys share, whatever the order of the entries of
-// the hashes and sets inside them: the sum over the objects they contain. A
-// link inside the key to an object outside it stands for that object, since
-// equal keys link to the same one; a link within the key only counts.
-// `holds_link` tells whether there is one.
-uint64_t key_shape(OBJECT* key, bool& holds_link) {
-    std::vector<OBJECT*> walk{key};
+// The objects inside the keys of a hash.
+std::unordered_set<const OBJECT*> objects_in_keys(VALUE_HASH* hash) {
     std::unordered_set<const OBJECT*> inside;
-    std::vector<const OBJECT*> links;
-    uint64_t shape = 0;
+    std::vector<OBJECT*> walk;
+    for (VALUE_LIST* bucket : hash->buckets) {
+        if (bucket == nullptr) continue;
+        for (VALUE_LIST_NODE& entry : *bucket) walk.push_back(&entry.key());
+    }
     while (!walk.empty()) {
         OBJECT* object = walk.back();
         walk.pop_back();
         inside.insert(object);
+        contained_objects(object, walk);
+    }
+    return inside;
+}
+
+// A number that two equal keys share, whatever the order of the entries of
+// the hashes and sets inside them: the sum over the objects they contain. A
+// link to an object outside every key of the hash (`in_keys`) stands for that
+// object, since equal keys link to the same one; a link into a key only
+// counts, since the objects that equal keys link to there correspond.
+// `holds_link` tells whether there is one.
+uint64_t key_shape(OBJECT* key, const std::unordered_set<const OBJECT*>& in_keys, bool& holds_link) {
+    std::vector<OBJECT*> walk{key};
+    uint64_t shape = 0;
+    holds_link = false;
+    while (!walk.empty()) {
+        OBJECT* object = walk.back();
+        walk.pop_back();
         if (is_link_letter(object->type)) {
-            links.push_back(object);
+            const OBJECT* target = object->data.target;
+            shape += mixed(in_keys.count(target) != 0 ? 1 : reinterpret_cast<uintptr_t>(target));
+            holds_link = true;
             continue;
         }
         shape += own_shape(object);
         contained_objects(object, walk);
     }
-    for (const OBJECT* link : links) {
-        const OBJECT* target = link->data.target;
-        shape += mixed(inside.count(target) != 0 ? 1 : reinterpret_cast<uintptr_t>(target));
-    }
-    holds_link = !links.empty();
     return shape;
 }
 
@@ -558,9 +571,11 @@ bool equals_settled_key(const PIN_STATE& state, const PIN_STATE::CHANGED_KEY& ke
 
 // A completed key that holds references can equal only another such key,
 // and wherever their texts have placed the two: it is compared with the
-// completed keys of its hash that share its shape. One whose references all
-// lay in dropped values holds none: it is compared with the keys of its
-// bucket too. The first key read that equals another is named.
+// completed keys of its hash that share its shape, both ways round: a link
+// into the other key makes the comparison of the two depend on their order,
+// which a later read need not keep. One whose references all lay in dropped
+// values holds none: it is compared with the keys of its bucket too. The
+// first key read that equals another is named.
 const char* check_completed_keys(const PIN_STATE& state) {
     struct SHAPED_KEY {
         const VALUE_HASH* hash;
@@ -568,12 +583,15 @@ const char* check_completed_keys(const PIN_STATE& state) {
         size_t index;
     };
     std::vector<SHAPED_KEY> shaped;
+    std::unordered_map<const VALUE_HASH*, std::unordered_set<const OBJECT*>> in_keys;
     size_t named = state.changed_keys.size();
     for (size_t index = 0; index < state.changed_keys.size(); index++) {
         const PIN_STATE::CHANGED_KEY& key = state.changed_keys[index];
         if (is_reference_key(&key.entry->key())) continue;
+        auto known = in_keys.find(key.hash);
+        if (known == in_keys.end()) known = in_keys.emplace(key.hash, objects_in_keys(key.hash)).first;
         bool holds_link;
-        uint64_t shape = key_shape(&key.entry->key(), holds_link);
+        uint64_t shape = key_shape(&key.entry->key(), known->second, holds_link);
         if (!holds_link && named == state.changed_keys.size() && equals_settled_key(state, key)) named = index;
         shaped.push_back({key.hash, shape, index});
     }
@@ -588,7 +606,9 @@ const char* check_completed_keys(const PIN_STATE& state) {
             end++;
         for (size_t later = first + 1; later < end && shaped[later].index < named; later++) {
             for (size_t earlier = first; earlier < later; earlier++) {
-                if (!objects_equal(key_at(shaped[earlier].index), key_at(shaped[later].index), true)) continue;
+                OBJECT* one = key_at(shaped[earlier].index);
+                OBJECT* other = key_at(shaped[later].index);
+                if (!objects_equal(one, other, true) && !objects_equal(other, one, true)) continue;
                 named = shaped[later].index;
                 break;
             }
