@@ -1,13 +1,15 @@
 // libFuzzer target: any bytes as the input of pin. The scanner takes one
 // value, the reader builds it into an `any`, and what was built is written
 // again and read back, whose text must then be the same. Refusals are
-// expected outcomes; crashes, leaks, hangs and a round trip that changes the
-// text are not. Values are read and written at a statement of a small
-// program whose user types (inheritance, a type inside another's body,
-// members of every kind) the instances in the input may name.
+// expected outcomes; crashes, leaks, hangs, a value accepted with two equal
+// keys that hold references and a round trip that changes the text are not.
+// Values are read and written at a statement of a small program whose user
+// types (inheritance, a type inside another's body, members of every kind)
+// the instances in the input may name.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/layer_registration.h"
@@ -65,26 +67,96 @@ bool found_inside(OBJECT* root, FOUND found) {
     return false;
 }
 
-// Whether a reference stands anywhere inside the object's parts.
-bool holds_reference(OBJECT* object) {
-    std::vector<OBJECT*> parts;
-    contained_objects(object, parts);
-    for (OBJECT* part : parts) {
-        if (found_inside(part, [](const OBJECT* inner) { return is_reference_letter(inner->type); })) return true;
-    }
-    return false;
-}
-
-// Whether a hash or set inside the value has a key that is, or holds, a
-// reference. Such keys stand in an order that depends on their targets'
-// addresses, which a second read does not keep: the two texts may then list
-// them in another order. Two such keys that compare equal may also have been
-// held apart, and are then refused together by the second read.
+// Whether a hash or set inside the value has a key that is a reference. Such
+// a key lies in the bucket of its target's address, which a second read does
+// not keep: the two texts may list it, and the keys whose texts show it, in
+// another order.
 bool has_reference_keys(OBJECT* value) {
     return found_inside(value, [](OBJECT* object) {
         TYPE_LETTER letter = lower_letter(object->type);
         return (letter == TYPE_LETTER::HASH || letter == TYPE_LETTER::SET) && object->data.word != nullptr &&
-               (!object->data.hash->reference_entries.empty() || holds_reference(object));
+               !object->data.hash->reference_entries.empty();
+    });
+}
+
+// Whether `found` holds for an entry of a hash or set inside the value,
+// given the object that holds the hash, the bucket list and the entry.
+template <typename FOUND>
+bool found_entry(OBJECT* value, FOUND found) {
+    return found_inside(value, [&found](OBJECT* object) {
+        TYPE_LETTER letter = lower_letter(object->type);
+        if ((letter != TYPE_LETTER::HASH && letter != TYPE_LETTER::SET) || object->data.word == nullptr) return false;
+        for (VALUE_LIST* bucket : object->data.hash->buckets) {
+            if (bucket == nullptr) continue;
+            for (VALUE_LIST_NODE& entry : *bucket) {
+                if (found(object, bucket, entry)) return true;
+            }
+        }
+        return false;
+    });
+}
+
+// Whether two keys of a hash or set inside the value are equal where they
+// hold references, which pin refuses wherever their texts placed them.
+bool has_equal_keys_with_references(OBJECT* value) {
+    return found_inside(value, [](OBJECT* object) {
+        TYPE_LETTER letter = lower_letter(object->type);
+        if ((letter != TYPE_LETTER::HASH && letter != TYPE_LETTER::SET) || object->data.word == nullptr) return false;
+        std::vector<OBJECT*> keys;
+        for (VALUE_LIST* bucket : object->data.hash->buckets) {
+            if (bucket == nullptr) continue;
+            for (VALUE_LIST_NODE& entry : *bucket) {
+                OBJECT* key = &entry.key();
+                if (!is_reference_key(key) &&
+                    found_inside(key, [](const OBJECT* inner) { return is_link_letter(inner->type); }))
+                    keys.push_back(key);
+            }
+        }
+        for (size_t later = 1; later < keys.size(); later++) {
+            for (size_t earlier = 0; earlier < later; earlier++) {
+                if (objects_equal(keys[earlier], keys[later], true) || objects_equal(keys[later], keys[earlier], true))
+                    return true;
+            }
+        }
+        return false;
+    });
+}
+
+// Whether `goal` is reached from `start` through the objects contained and
+// the references followed.
+bool reaches(OBJECT* start, const OBJECT* goal) {
+    std::vector<OBJECT*> pending{start};
+    std::unordered_set<const OBJECT*> seen;
+    while (!pending.empty()) {
+        OBJECT* object = pending.back();
+        pending.pop_back();
+        if (object == goal) return true;
+        if (!seen.insert(object).second) continue;
+        if (is_link_letter(object->type)) {
+            pending.push_back(object->data.target);
+        } else {
+            contained_objects(object, pending);
+        }
+    }
+    return false;
+}
+
+// Whether keys of the value depend on where things happen to lie, so that
+// another read may take two keys for equal where this one did not, which pin
+// refuses, or order them otherwise. Equality of hashes and sets goes bucket by
+// bucket, and a key's bucket follows its text, in which the entries of the
+// hashes inside it stand in bucket order:
+// - a value key that reaches, through its references, the hash that holds it
+//   shows that hash in its text: its text changes with its own place, so that
+//   no bucket or several fit it, and the order in which the keys were placed
+//   decides where it ends up;
+// - a reference key that shares its bucket with another key stands before or
+//   after it by the order of insertion, where another read, with its targets
+//   at other addresses, may put the two in different buckets.
+bool has_placement_dependent_keys(OBJECT* value) {
+    return found_entry(value, [](OBJECT* holder, VALUE_LIST* bucket, VALUE_LIST_NODE& entry) {
+        if (is_reference_key(&entry.key())) return bucket->count > 1;
+        return reaches(&entry.key(), holder);
     });
 }
 
@@ -144,13 +216,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         OBJECT value(TYPE_LETTER::ANY);
         if (!read_into(&value, text)) return 0;
+        if (has_equal_keys_with_references(&value)) __builtin_trap();
         const char* refusal = nullptr;
         std::string first = pout_to_text(&value, place, &refusal);
         if (refusal != nullptr) return 0;
-        // Keys that hold references, and slots written like undefined ones,
-        // may make two keys of the second read equal, which pin refuses, or
-        // order them otherwise.
-        bool keys_change = has_reference_keys(&value) || has_valueless_slots(&value);
+        // Slots written like undefined ones, and keys whose equality depends
+        // on where things lie, may make two keys of the second read equal,
+        // which pin refuses, or order them otherwise.
+        bool keys_change = has_valueless_slots(&value) || has_placement_dependent_keys(&value);
         OBJECT again(TYPE_LETTER::ANY);
         if (!read_into(&again, first)) {
             if (keys_change) return 0;
@@ -158,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         std::string second = pout_to_text(&again, place, &refusal);
         if (refusal != nullptr) __builtin_trap();
-        if (first != second && !keys_change) __builtin_trap();
+        if (first != second && !keys_change && !has_reference_keys(&value)) __builtin_trap();
     } catch (const ERROR&) {
     }
     return 0;

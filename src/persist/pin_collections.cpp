@@ -121,10 +121,8 @@ const char* read_hash(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
         OBJECT value(TYPE_LETTER::ANY);
         MARKS key_marks, value_marks;
         size_t first_pending = state.pending.size();
-        const char* text_start = state.cursor();
         if (const char* error = state.read_transient(&key, key_marks)) return error;
         size_t end_pending = state.pending.size();
-        const char* text_end = state.cursor();
         if (letter == TYPE_LETTER::HASH) {
             if (const char* error = state.read_transient(&value, value_marks)) return error;
         }
@@ -143,8 +141,7 @@ const char* read_hash(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
         state.retarget(key_marks, &key, &entry->key());
         state.retarget(value_marks, &value, &entry->value);
         if (completed_later) {
-            state.changed_keys.push_back({hash, entry, bucket, !key_marks.pending.empty(), false, first_pending,
-                                          end_pending, text_start, text_end});
+            state.changed_keys.push_back({hash, entry, bucket});
             state.unsettled_keys.insert(entry);
         }
     }

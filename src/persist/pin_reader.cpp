@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -22,6 +21,7 @@
 #include "object/object_text.h"
 #include "object/type_id.h"
 #include "persist/persist_message.h"
+#include "persist/pin_completed_keys.h"
 #include "persist/pin_scanner.h"
 #include "persist/pin_state.h"
 #include "persist/value_walk.h"
@@ -414,106 +414,6 @@ const char* check_references(const PIN_STATE& state) {
     return nullptr;
 }
 
-// The object that each queued reference will point at, as the linking below
-// makes them: the non-top ones first, then those involving `top`, each in
-// queue order; a reference to an object that is already a reference points
-// at that reference's target.
-std::unordered_map<const OBJECT*, OBJECT*> link_targets(const PIN_STATE& state, const OBJECT* top) {
-    std::unordered_map<const OBJECT*, OBJECT*> linked;
-    for (bool involving : {false, true}) {
-        for (const auto& [number, object] : state.pending) {
-            if (object == nullptr) continue;
-            OBJECT* target = state.numbered.at(number);
-            if ((object == top || target == top) != involving) continue;
-            auto earlier = linked.find(target);
-            linked[object] = earlier != linked.end() ? earlier->second : target;
-        }
-    }
-    return linked;
-}
-
-const char* duplicate_key(OBJECT* key) {
-    const char* message = nullptr;
-    const char* text = object_to_text(key, &message);
-    return persist_message("pindopschl", {message != nullptr ? std::string() : std::string(text)});
-}
-
-// Two keys of one hash or set that become references to the same object
-// would be one key twice: refused like every other duplicate key.
-const char* check_reference_keys(const PIN_STATE& state, const OBJECT* top) {
-    if (state.changed_keys.empty()) return nullptr;
-    std::unordered_map<const OBJECT*, OBJECT*> linked = link_targets(state, top);
-    std::set<std::pair<const VALUE_HASH*, const OBJECT*>> seen;
-    for (const PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
-        auto found = linked.find(&key.entry->key());
-        if (found == linked.end()) continue;
-        if (seen.insert({key.hash, found->second}).second) continue;
-        return duplicate_key(found->second);
-    }
-    return nullptr;
-}
-
-// Marks the keys whose references include one that is made only once the
-// value is in place (it involves the top object).
-void mark_keys_after_placing(PIN_STATE& state, const OBJECT* top) {
-    for (PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
-        for (size_t i = key.first_pending; i < key.end_pending && !key.after_placing; i++) {
-            const auto& [number, object] = state.pending[i];
-            key.after_placing = object != nullptr && (object == top || state.numbered.at(number) == top);
-        }
-    }
-}
-
-// Puts the completed keys (those placed after the value when `after_placing`)
-// into their own buckets. A key's text may show another such key's hash,
-// placed in the same pass, so the passes repeat while an entry still moves.
-void place_completed_keys(PIN_STATE& state, bool after_placing) {
-    constexpr int most_passes = 4;
-    bool moved = true;
-    for (int pass = 0; moved && pass < most_passes; pass++) {
-        moved = false;
-        for (PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
-            if (key.after_placing != after_placing) continue;
-            int bucket = key.hash->rebucket_completed_key(key.entry, key.bucket);
-            moved = moved || bucket != key.bucket;
-            key.bucket = bucket;
-        }
-    }
-    for (PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
-        if (key.after_placing != after_placing) continue;
-        key.hash->note_completed_key(key.entry, key.bucket);
-        state.unsettled_keys.erase(key.entry);
-    }
-}
-
-// Keys whose references are made only once the value is in place cannot be
-// compared before it; one written exactly as another of its hash is refused.
-const char* check_keys_of_placed_value(const PIN_STATE& state) {
-    std::unordered_map<const VALUE_HASH*, std::unordered_set<std::string_view>> texts;
-    for (const PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
-        if (key.reference || !key.after_placing) continue;
-        std::string_view text(key.text_start, static_cast<size_t>(key.text_end - key.text_start));
-        if (!texts[key.hash].insert(text).second) return duplicate_key(&key.entry->key());
-    }
-    return nullptr;
-}
-
-// A completed value key (one that holds references) equal to another value
-// key of its hash is refused like a duplicate key read as it stands.
-const char* check_completed_keys(PIN_STATE& state) {
-    if (const char* refusal = check_keys_of_placed_value(state)) return refusal;
-    for (const PIN_STATE::CHANGED_KEY& key : state.changed_keys) {
-        OBJECT* mine = &key.entry->key();
-        if (is_reference_key(mine) || key.after_placing) continue;
-        for (VALUE_LIST_NODE& other : *key.hash->buckets[key.bucket]) {
-            if (&other == key.entry || is_reference_key(&other.key()) || state.unsettled_keys.count(&other) != 0)
-                continue;
-            if (objects_equal(&other.key(), mine, true)) return duplicate_key(mine);
-        }
-    }
-    return nullptr;
-}
-
 // The objects of the dropped values: the references queued inside them are
 // forgotten, and a reference from the result to one of them is refused like
 // one to a number that no object carries.
@@ -553,6 +453,20 @@ const char* link_references(PIN_STATE& state, OBJECT* top, bool involving) {
     return nullptr;
 }
 
+// Points the queued references to the top object at the value while it is
+// still built apart, so that the keys holding them can be completed and
+// compared before the target changes; they are made again once the value is
+// in place. True when there was one.
+bool link_into_built(PIN_STATE& state, OBJECT* built, const char** refusal) {
+    bool linked = false;
+    for (const auto& [number, object] : state.pending) {
+        if (object == nullptr || object == built || state.numbered.at(number) != built) continue;
+        if ((*refusal = object->make_link(built, TYPE_LETTER::REFERENCE)) != nullptr) return linked;
+        linked = true;
+    }
+    return linked;
+}
+
 // The leading byte of the value's own case, after its number prefixes.
 char leading_case(const STRING& text) {
     const char* p = text.text();
@@ -578,9 +492,14 @@ const char* pin_read_value(OBJECT* target, const STRING& text, TREE_NODE* node) 
     if (const char* error = check_references(state)) return error;
     if (const char* error = check_reference_keys(state, built.get())) return error;
     if (const char* error = link_references(state, built.get(), false)) return error;
-    mark_keys_after_placing(state, built.get());
-    place_completed_keys(state, false);
-    if (const char* error = check_completed_keys(state)) return error;
+    bool top_linked = false;
+    if (!state.changed_keys.empty()) {
+        const char* refusal = nullptr;
+        top_linked = link_into_built(state, built.get(), &refusal);
+        if (refusal != nullptr) return refusal;
+        place_completed_keys(state);
+        if (const char* error = check_completed_keys(state)) return error;
+    }
     char lead = leading_case(text);
     if (lead == 'v') {
         value->reset();
@@ -591,6 +510,8 @@ const char* pin_read_value(OBJECT* target, const STRING& text, TREE_NODE* node) 
     }
     state.retarget(marks, built.get(), value);
     const char* refusal = link_references(state, value, true);
-    place_completed_keys(state, true);
+    // Keys that are references to the value lie in the bucket of its address.
+    if (top_linked) place_completed_keys(state);
+    settle_completed_keys(state);
     return refusal;
 }

@@ -72,20 +72,13 @@ public:
     // inside them never name freed objects; nothing may link to them.
     std::vector<std::unique_ptr<OBJECT>> dropped;
     // Hash entries whose key is, or holds, a reference that is made only at
-    // the end of the read, with the bucket they were placed in and the queued
-    // references read inside the key: their keys are compared and placed once
-    // the references are made. Until then no other key is compared with them.
+    // the end of the read, with the bucket they were placed in: their keys
+    // are compared and placed once the references are made. Until then no
+    // other key is compared with them.
     struct CHANGED_KEY {
         VALUE_HASH* hash;
         VALUE_LIST_NODE* entry;
         int bucket;
-        bool reference;      // the key itself becomes a reference
-        bool after_placing;  // one of its references involves the top object
-        size_t first_pending;
-        size_t end_pending;
-        // The key's text as written (within the read's input).
-        const char* text_start;
-        const char* text_end;
     };
     std::vector<CHANGED_KEY> changed_keys;
     std::unordered_set<const VALUE_LIST_NODE*> unsettled_keys;
