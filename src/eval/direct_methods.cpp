@@ -152,7 +152,7 @@ const BIG_INT* direct_method_int(TREE_NODE* node, BIG_INT& storage, const CALL_A
     case TYPE_LETTER::HASH: size = receiver->data.hash->count; break;
     default: return nullptr;
     }
-    storage.copy_from(BIG_INT(size));
+    storage.set_machine_value(size);
     return &storage;
 }
 

@@ -36,15 +36,6 @@ bool direct_member_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& context) 
     return true;
 }
 
-const BIG_INT* direct_int_operand(TREE_NODE* node, const CALL_ARG& context) {
-    if (node == nullptr) return nullptr;
-    if (const BIG_INT* literal = direct_int_literal(node)) return literal;
-    OBJECT* object = direct_variable_object(node, context);
-    if (object == nullptr) return nullptr;
-    object = object->follow_alias_chain_then_reference();
-    return holds_plain_int(object) ? object->data.int_value : nullptr;
-}
-
 bool apply_int_operator(char op, BIG_INT& value, const BIG_INT& operand) {
     if ((op == '/' || op == '%') && operand.is_zero()) return false;
     switch (op) {
@@ -94,22 +85,7 @@ namespace {
 // intermediate value, fit a machine word: computed there. False for
 // anything else.
 bool small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context) {
-    TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
-    // The usual leaves first, by their handlers: a plain variable, then a
-    // literal.
-    if (handler == &TREE_NODE::eval_variable) {
-        TREE_NODE* declaration = node->definition;
-        if (node->argument_cache.count != 0 || declaration == nullptr || declaration->member_index >= 0 ||
-            declaration->object_stack == nullptr) {
-            const BIG_INT* leaf = direct_int_operand(node, context);
-            return leaf != nullptr && leaf->machine_value(value);
-        }
-        OBJECT* object = declaration->object_stack->object.follow_alias_chain_then_reference();
-        return holds_plain_int(object) && object->data.int_value->machine_value(value);
-    }
-    if (handler == &TREE_NODE::eval_int_literal)
-        return node->argument_cache.count == 0 && node->number->digits().machine_value(value);
-    char op = int_operator_of(node, handler);
+    char op = int_operator_of(node);
     if (op == 0) {
         const BIG_INT* leaf = direct_int_operand(node, context);
         return leaf != nullptr && leaf->machine_value(value);

@@ -10,6 +10,7 @@
 #include "number/big_real.h"
 #include "object/call_arg.h"
 #include "object/object.h"
+#include "object/object_operators.h"
 
 class BIG_INT;
 
@@ -79,7 +80,14 @@ inline const BIG_INT* direct_int_literal(TREE_NODE* node) {
 // The number the node would yield, when it is an int literal or a plain
 // variable holding an int with a value (after its alias chain and one
 // reference); null otherwise.
-const BIG_INT* direct_int_operand(TREE_NODE* node, const CALL_ARG& context);
+inline const BIG_INT* direct_int_operand(TREE_NODE* node, const CALL_ARG& context) {
+    if (node == nullptr) return nullptr;
+    if (const BIG_INT* literal = direct_int_literal(node)) return literal;
+    OBJECT* object = direct_variable_object(node, context);
+    if (object == nullptr) return nullptr;
+    object = object->follow_alias_chain_then_reference();
+    return holds_plain_int(object) ? object->data.int_value : nullptr;
+}
 
 // The arithmetic operator ('+', '-', '*', '/', '%', '^') of a node with the
 // handler of one; 0 for any other node or handler.

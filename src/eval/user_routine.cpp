@@ -333,10 +333,6 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // The routine that the call site remembers for `count` int values, when it
 // takes int values only and is a function or a procedure as the call asks;
 // with its parts. False for every other call.
@@ -365,16 +361,21 @@ void finish_int_value_call(TREE_NODE* call, TREE_NODE* definition, const ROUTINE
     settle_pending_counts(call);
 }
 
-void append_word_result(long long value, RESULT_LIST* results) {
-    // As the output's number moves into the result.
+// Runs the function on machine words (exec/word_function.h) with the
+// values, appending its result as the output's number moves into it; false,
+// with nothing done, where it must run the general way.
+bool ran_word_call(ROUTINE_PARTS& split, const long long* words, int count, const CALL_ARG& receiver,
+                   RESULT_LIST* results) {
+    long long value;
+    if (!run_word_function(split, words, count, receiver, value)) return false;
     OBJECT* result = new OBJECT(TYPE_LETTER::INT);
     result->data.int_value->set_machine_value(value);
     results->append(CALL_ARG(result, PASS::CONSTANT_RESULT, true));
+    return true;
 }
 
-// The call of a function with the values of the argument nodes on machine
-// words (exec/word_function.h); false, with nothing done, where it must run
-// the general way. Out of line: its values are gone before a general run.
+// The same with the values of the argument nodes. Out of line: its values
+// are gone before a general run.
 [[gnu::noinline]] bool ran_word_call_of_nodes(ROUTINE_PARTS& split, const FIXED_NODE_LIST& nodes,
                                               const CALL_ARG& receiver, const CALL_ARG& context, RESULT_LIST* results) {
     DIRECT_INT_VALUES values;
@@ -384,10 +385,7 @@ void append_word_result(long long value, RESULT_LIST* results) {
         const BIG_INT* number = values.objects[i] != nullptr ? values.objects[i]->data.int_value : values.numbers[i];
         if (number == nullptr || !number->machine_value(words[i])) return false;
     }
-    long long result;
-    if (!run_word_function(split, words, nodes.count, receiver, result)) return false;
-    append_word_result(result, results);
-    return true;
+    return ran_word_call(split, words, nodes.count, receiver, results);
 }
 
 // The same with the values of a call evaluated the general way.
@@ -398,17 +396,15 @@ void append_word_result(long long value, RESULT_LIST* results) {
         const BIG_INT* number = args.items[i].object->follow_alias_chain()->data.int_value;
         if (number == nullptr || !number->machine_value(words[i])) return false;
     }
-    long long result;
-    if (!run_word_function(split, words, args.count, receiver, result)) return false;
-    append_word_result(result, results);
-    return true;
+    return ran_word_call(split, words, args.count, receiver, results);
 }
 
 }  // namespace
 
-bool remembered_int_function(TREE_NODE* call, const CALL_ARG& receiver, int count, TREE_NODE*& definition,
-                             ROUTINE_PARTS*& routine) {
-    return remembered_int_value_routine(call, receiver, false, false, count, definition, routine);
+ROUTINE_PARTS* remembered_int_function(TREE_NODE* call, const CALL_ARG& receiver, int count) {
+    TREE_NODE* definition = nullptr;
+    ROUTINE_PARTS* routine = nullptr;
+    return remembered_int_value_routine(call, receiver, false, false, count, definition, routine) ? routine : nullptr;
 }
 
 bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,

@@ -38,12 +38,10 @@ struct ROUTINE_PARTS;
 [[nodiscard]] bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_ARG& receiver,
                                           bool explicit_receiver, RESULT_LIST* results);
 
-// The function that the call's site remembers for `count` int values, when
-// it takes int values only, as a call without an explicit receiver finds it
-// in the context `receiver`: into `definition` and `routine`. False for
-// every other call.
-bool remembered_int_function(TREE_NODE* call, const CALL_ARG& receiver, int count, TREE_NODE*& definition,
-                             ROUTINE_PARTS*& routine);
+// The parts of the function that the call's site remembers for `count` int
+// values, when it takes int values only, as a call without an explicit
+// receiver finds it in the context `receiver`; null for every other call.
+ROUTINE_PARTS* remembered_int_function(TREE_NODE* call, const CALL_ARG& receiver, int count);
 
 // Whether a user-defined procedure (or function) named like the call is
 // visible from it, whatever its signature. Where one is, a call that now

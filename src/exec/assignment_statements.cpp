@@ -84,17 +84,6 @@ private:
     RESULT_LIST::CELL* value_ = nullptr;  // the next value to take
 };
 
-// The object that stands for an int value computed in place (a literal,
-// or arithmetic of literals and variables) as the source of an assignment,
-// its number set for each use. Only operations that merely read their
-// source take it (= and the compound operators), and only into a plain int,
-// whose operations run no code of the program that could use it again
-// meanwhile.
-OBJECT* computed_int_source() {
-    static OBJECT* const scratch = new OBJECT(TYPE_LETTER::INT);
-    return scratch;
-}
-
 bool reads_source_only(OPERATION operation) {
     return operation != make_reference && operation != make_alias && operation != move_from &&
            operation != reference_or_value;

@@ -25,11 +25,6 @@ OBJECT* str_scratch() {
     return scratch;
 }
 
-OBJECT* int_scratch() {
-    static OBJECT* const scratch = new OBJECT(TYPE_LETTER::INT);
-    return scratch;
-}
-
 bool is_operator(const char* text, char first, char second) { return text[0] == first && text[1] == second; }
 
 // A str literal, as its evaluation makes it.
@@ -70,7 +65,7 @@ bool list_element_source(TREE_NODE* node, const CALL_ARG& context, CALL_ARG& sou
 // An int computed in place (not a variable, the statements' own case).
 bool int_source(TREE_NODE* node, const CALL_ARG& context, CALL_ARG& source) {
     if (direct_variable_object(node, context) != nullptr) return false;
-    OBJECT* scratch = int_scratch();
+    OBJECT* scratch = computed_int_source();
     bool literal = direct_int_literal(node) != nullptr;
     if (!direct_int_value(node, *scratch->data.int_value, context)) return false;
     source = CALL_ARG(scratch, literal ? PASS::LITERAL : PASS::CONSTANT_EXPRESSION, true);
@@ -102,6 +97,11 @@ bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const CALL
 }
 
 }  // namespace
+
+OBJECT* computed_int_source() {
+    static OBJECT* const scratch = new OBJECT(TYPE_LETTER::INT);
+    return scratch;
+}
 
 bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, const char* operator_text) {
     OBJECT* text = target.object;

@@ -11,6 +11,13 @@
 
 struct TREE_NODE;
 
+// The object that stands for an int value computed in place (a literal,
+// or arithmetic of literals and variables) as the source of an assignment,
+// its number set for each use. Only operations that merely read their
+// source take it (= and the compound operators), into an int whose
+// operations run no code of the program that could use it again meanwhile.
+OBJECT* computed_int_source();
+
 // The assignment into a variable (`target`, as evaluating the left side
 // gives it) from a source read in place (in `context`): a char into a char variable, a str
 // literal, a char or a str element of a list into a str variable. The

@@ -257,10 +257,9 @@ long long value_of(const WORD_EXPR* expression, WORD_FRAME& frame);
 long long run_call(const WORD_EXPR* expression, WORD_FRAME& frame) {
     ROUTINE_PARTS* callee = expression->callee;
     if (callee == nullptr) {
-        TREE_NODE* definition = nullptr;
         TREE_NODE* call = expression->call;
-        if (!remembered_int_function(call, *frame.context, expression->count, definition, callee))
-            give_up(frame, call->call_site_cache == nullptr);
+        callee = remembered_int_function(call, *frame.context, expression->count);
+        if (callee == nullptr) give_up(frame, call->call_site_cache == nullptr);
         const_cast<WORD_EXPR*>(expression)->callee = callee;
     }
     if (!word_runnable(*callee)) give_up(frame);
