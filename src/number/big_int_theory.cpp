@@ -189,6 +189,44 @@ BIG_INT range_product(u64 lo, u64 hi) {
     return tree_product(words);
 }
 
+// a * 10^k, a positive: a decimal shift of the limbs.
+BIG_INT times_power_of_ten(const BIG_INT& a, u64 k) {
+    std::size_t n = a.limb_count();
+    std::size_t whole = static_cast<std::size_t>(k / LIMB_DIGITS);
+    BIG_INT result(0);
+    LIMB* p = result.prepare_limbs(n + whole + 1, 1);
+    std::fill(p, p + whole, 0);
+    p[whole + n] = limb_mul_1(p + whole, a.limb_data(), n, static_cast<LIMB>(LIMB_POW10[k % LIMB_DIGITS]));
+    result.set_limb_count(n + whole + 1);
+    return result;
+}
+
+// 2 * 3 * ... * m as the product of its factors with every factor 5, and as
+// many factors 2, taken out, then shifted by as many decimal places: the
+// multiplications skip the trailing zeros.
+BIG_INT factorial_product(u64 m) {
+    u64 tens = 0;
+    for (u64 power = 5; power <= m; power *= 5) tens += m / power;
+    u64 twos_left = tens;
+    std::vector<BIG_INT> words;
+    u64 word = 1;
+    for (u64 i = 2; i <= m; ++i) {
+        u64 factor = i;
+        while (factor % 5 == 0) factor /= 5;
+        while (twos_left > 0 && factor % 2 == 0) {
+            factor /= 2;
+            twos_left--;
+        }
+        if (u128(word) * factor >= u128(LIMB_BASE) * LIMB_BASE) {
+            words.push_back(from_u64(word));
+            word = 1;
+        }
+        word *= factor;
+    }
+    words.push_back(from_u64(word));
+    return times_power_of_ten(tree_product(words), tens);
+}
+
 // The product of lo, lo + 1, ..., lo + count - 1 for integers of any size.
 BIG_INT big_range_product(const BIG_INT& lo, u64 count) {
     if (count == 0) return BIG_INT(1);
@@ -212,7 +250,7 @@ BIG_INT big_int_factorial(const BIG_INT& n) {
     if (!magnitude_u64(n, m) || m >= LIMB_BASE) throw std::bad_alloc();
     double x = double(m);
     require_holdable(x * std::log10(x / 2.718281828459045));
-    return range_product(2, m);
+    return factorial_product(m);
 }
 
 BIG_INT big_int_binomial(const BIG_INT& n, const BIG_INT& k) {

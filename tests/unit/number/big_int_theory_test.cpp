@@ -45,6 +45,12 @@ TEST(BigIntTheory, Factorial) {
     EXPECT_EQ(f.decimal_digits(), 2568u);
     EXPECT_TRUE(f.divide(big_int_factorial(BIG_INT(999))).equals(BIG_INT(1000)));
     EXPECT_THROW(big_int_factorial(BIG_INT("100000000000")), std::bad_alloc);
+    // Every number of trailing zeros, whole limbs of them and parts of one.
+    BIG_INT product(1);
+    for (int n = 1; n <= 400; n++) {
+        product = product.multiply(BIG_INT(n));
+        ASSERT_TRUE(big_int_factorial(BIG_INT(n)).equals(product)) << n;
+    }
 }
 
 TEST(BigIntTheory, Binomial) {
