@@ -12,6 +12,7 @@
 #include "app/release.h"
 #include "base/banner.h"
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/file_data.h"
 #include "base/messages.h"
 #include "base/options.h"
@@ -72,6 +73,7 @@ int start_and_run(int argc, char** argv) {
 
 int zelno_main(int argc, char** argv) {
     use_one_heap();
+    read_fast_path_switch();
     register_layers();
     RELEASE_GUARD release;
     error_report_writer = write_report_to_terminal;

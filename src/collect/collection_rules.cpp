@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "eval/call_args.h"
 #include "eval/comparisons.h"
@@ -158,7 +159,7 @@ namespace {
 // check of a new alias as the last binding did, and comes down to moving the
 // link, which is done here. False, and nothing done, otherwise.
 bool rebound_in_place(OBJECT* variable, OBJECT* element) {
-    if (lower_letter(variable->type) != TYPE_LETTER::ALIAS || variable->first_reference != nullptr ||
+    if (!fast_paths_on || lower_letter(variable->type) != TYPE_LETTER::ALIAS || variable->first_reference != nullptr ||
         variable->first_alias != nullptr || element == variable)
         return false;
     TYPE_LETTER letter = lower_letter(element->type);

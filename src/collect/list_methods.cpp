@@ -4,6 +4,7 @@
 // out and taken in as links instead of copies.
 #include <vector>
 
+#include "base/fast_paths.h"
 #include "base/str_data.h"
 #include "base/string.h"
 #include "collect/clear_statics.h"
@@ -87,7 +88,8 @@ bool copies_as_itself(const OBJECT* element) { return is_upper_letter(element->t
 // may take its payload over instead of copying it.
 bool takes_over_scalar(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode) {
     const CALL_ARG& item = args->items[i];
-    if (mode != ASSIGN::VALUE || !item.owned || item.object != source || args->count > 8 || !holds_plain_scalar(source))
+    if (!fast_paths_on || mode != ASSIGN::VALUE || !item.owned || item.object != source || args->count > 8 ||
+        !holds_plain_scalar(source))
         return false;
     for (int j = 0; j < args->count; j++) {
         if (j != i && args->items[j].object == source) return false;
@@ -239,7 +241,7 @@ void insert_elements(const METHOD_CALL& call, int list) {
 // an argument builds such a value.)
 bool takes_over_temporary(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode) {
     const CALL_ARG& item = args->items[i];
-    if (mode != ASSIGN::VALUE || !item.owned || item.mode == PASS::LITERAL || item.object != source ||
+    if (!fast_paths_on || mode != ASSIGN::VALUE || !item.owned || item.mode == PASS::LITERAL || item.object != source ||
         source->type != TYPE_LETTER::LIST || source->data.list == nullptr || has_referrers(source) || args->count > 8)
         return false;
     for (int j = 0; j < args->count; j++) {

@@ -151,7 +151,7 @@ bool direct_int_value(TREE_NODE* node, BIG_INT& value, const CALL_ARG& context) 
 }
 
 bool direct_char_operand(TREE_NODE* node, char& c, const CALL_ARG& context) {
-    if (node == nullptr || node->argument_cache.count != 0) return false;
+    if (!fast_paths_on || node == nullptr || node->argument_cache.count != 0) return false;
     if (node->eval_handler == &TREE_NODE::eval_char_literal) {
         c = node->text[0];
         return true;

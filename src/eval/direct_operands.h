@@ -5,6 +5,7 @@
 // list, and a temporary object, for each.
 #pragma once
 
+#include "base/fast_paths.h"
 #include "front/block_variables.h"
 #include "front/tree_node.h"
 #include "number/big_real.h"
@@ -42,7 +43,8 @@ TREE_NODE* member_type_of(TREE_NODE* declaration);
 // The declaration of a variable node whose handler is bound and on which no
 // running call left values; null for every other node.
 inline TREE_NODE* direct_variable_declaration(TREE_NODE* node) {
-    if (node == nullptr || node->eval_handler != &TREE_NODE::eval_variable || node->argument_cache.count != 0)
+    if (!fast_paths_on || node == nullptr || node->eval_handler != &TREE_NODE::eval_variable ||
+        node->argument_cache.count != 0)
         return nullptr;
     return node->definition;
 }
@@ -72,7 +74,8 @@ inline bool direct_variable_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& 
 // The number of an int literal node whose handler is bound; null for every
 // other node.
 inline const BIG_INT* direct_int_literal(TREE_NODE* node) {
-    if (node == nullptr || node->eval_handler != &TREE_NODE::eval_int_literal || node->argument_cache.count != 0)
+    if (!fast_paths_on || node == nullptr || node->eval_handler != &TREE_NODE::eval_int_literal ||
+        node->argument_cache.count != 0)
         return nullptr;
     return &node->number->digits();
 }

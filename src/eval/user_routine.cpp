@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "base/program_globals.h"
 #include "eval/call_args.h"
@@ -338,7 +339,7 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
 // with its parts. False for every other call.
 bool remembered_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, bool procedure,
                                   int count, TREE_NODE*& definition, ROUTINE_PARTS*& split) {
-    if (call->call_site_cache == nullptr) return false;
+    if (!fast_paths_on || call->call_site_cache == nullptr) return false;
     // A receiver of a built-in type sends the call to its type's methods first.
     OBJECT* target = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
     if (target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE) return false;

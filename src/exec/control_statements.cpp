@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "base/program_globals.h"
 #include "eval/arg_cache.h"
@@ -206,7 +207,7 @@ void TREE_NODE::stmt_for(const CALL_ARG& context) {
 
 COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first_run) {
     TREE_NODE* arguments = node->left;
-    if (arguments == nullptr) return COUNTED_FOR::NOT_TAKEN;
+    if (!fast_paths_on || arguments == nullptr) return COUNTED_FOR::NOT_TAKEN;
     FIXED_NODE_LIST* nodes = argument_nodes_of(arguments);
     if (nodes->count != 3 || !is_range_node(nodes->head->next->node)) return COUNTED_FOR::NOT_TAKEN;
     // A frame left by a call is taken over by the general form.
@@ -280,7 +281,7 @@ bool blocks_written_in_place(const NODE_LIST_CELL* first_block) {
 TREE_NODE* in_place_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CALL_ARG& context, OWNED_VALUES& values) {
     NODE_LIST_CELL* cell = nodes->head;
     bool outcome;
-    if (blocks_written_in_place(cell->next) &&
+    if (fast_paths_on && blocks_written_in_place(cell->next) &&
         (direct_comparison(cell->node, outcome, context) || direct_method_bool(cell->node, outcome, context))) {
         if (outcome) return cell->next->node;
         return nodes->count == 3 ? cell->next->next->node : nullptr;
@@ -288,7 +289,7 @@ TREE_NODE* in_place_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CAL
     values.list = new RESULT_LIST;
     PENDING_THROW* before = pending_throw;
     cell->node->evaluate(context, *values.list);
-    if (pending_throw == before && values.list->count == 1 && blocks_written_in_place(cell->next)) {
+    if (fast_paths_on && pending_throw == before && values.list->count == 1 && blocks_written_in_place(cell->next)) {
         OBJECT* condition = values.list->head->item.object->follow_alias_chain_then_reference();
         if (condition->type == TYPE_LETTER::BOOL && condition->data.word != nullptr && condition->bool_value() != -1) {
             if (condition->bool_value() != 0) return cell->next->node;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/fast_paths.h"
 #include "eval/direct_operands.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
@@ -62,7 +63,7 @@ const BIG_INT* stored_number(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& 
 // Out of line, so that the member statements that call user procedures, and
 // stay on the stack while they run, keep a small frame.
 [[gnu::noinline]] bool list_procedure_in_place(TREE_NODE* statement, const CALL_ARG& context) {
-    if (!statement->has_op('.')) return false;
+    if (!fast_paths_on || !statement->has_op('.')) return false;
     TREE_NODE* call = statement->right;
     LIST_END end;
     if (!adding_end(call, end)) return false;

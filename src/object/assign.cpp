@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/fast_paths.h"
 #include "base/file_data.h"
 #include "base/str_data.h"
 #include "number/big_int.h"
@@ -134,8 +135,8 @@ const char* OBJECT::move_from(OBJECT* source) {
 }
 
 bool OBJECT::take_text_of_temporary(OBJECT* source) {
-    if (type != TYPE_LETTER::STR || source->type != TYPE_LETTER::STR || source == this || data.str == nullptr ||
-        source->data.str == nullptr)
+    if (!fast_paths_on || type != TYPE_LETTER::STR || source->type != TYPE_LETTER::STR || source == this ||
+        data.str == nullptr || source->data.str == nullptr)
         return false;
     if (source->first_reference != nullptr || source->first_alias != nullptr || source->first_call_alias != nullptr)
         return false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/fast_paths.h"
 #include "number/big_int.h"
 
 namespace {
@@ -84,6 +85,7 @@ struct KEYED_INDEX {
 bool sort_plain_ints(OBJECT** objects, int* permutation, int count, bool ascending) {
     // Most other sorts are told apart by their first object, before any
     // storage is taken.
+    if (!fast_paths_on) return false;
     OBJECT* first =
         count > 0 && objects[permutation[0]] != nullptr ? objects[permutation[0]]->follow_alias_chain() : nullptr;
     if (first == nullptr || lower_letter(first->type) != TYPE_LETTER::INT) return false;

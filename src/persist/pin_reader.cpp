@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/str_data.h"
 #include <cstdint>
 #include "base/stream_format.h"
@@ -62,8 +63,9 @@ const char* read_counted_text(PIN_STATE& state, TYPE_LETTER letter, std::string_
 // ends exactly as moving a built object of the payload's type in would leave
 // it, without the built object.
 bool takes_payload_directly(const OBJECT* target) {
-    return target->type == TYPE_LETTER::ANY && target->data.word == nullptr && target->first_reference == nullptr &&
-           target->first_alias == nullptr && target->first_call_alias == nullptr && target->prev_referrer == nullptr;
+    return fast_paths_on && target->type == TYPE_LETTER::ANY && target->data.word == nullptr &&
+           target->first_reference == nullptr && target->first_alias == nullptr &&
+           target->first_call_alias == nullptr && target->prev_referrer == nullptr;
 }
 
 void put_payload(OBJECT* target, TYPE_LETTER letter, OBJECT::DATA data) {
