@@ -16,6 +16,7 @@
 #include "front/display.h"
 #include "front/tree_node.h"
 #include "object/code_value.h"
+#include "object/held_value.h"
 #include "object/object.h"
 #include "storage/value_list.h"
 
@@ -127,11 +128,13 @@ WALK_HOLD::WALK_HOLD(const METHOD_CALL& call, OBJECT* target, int* counter)
     // Destroying the target turns this alias into an `any` without value.
     watch_.link_to(target_, TYPE_LETTER::ALIAS);
     ++*counter_;
+    ++held_values;
 }
 
 WALK_HOLD::~WALK_HOLD() {
     // A payload that is gone took the raised count with it.
     if (intact() && *counter_ > 0) --*counter_;
+    --held_values;
 }
 
 bool WALK_HOLD::intact() const {

@@ -29,6 +29,7 @@ namespace {
 bool read_persistent(TREE_NODE* node, EVAL_ARGS& values, int i) {
     check_not_iterated(node, values.items[i], "", "sys:pin");
     OBJECT* target = values.items[i].object->follow_alias_chain();
+    check_not_iterated_value(node, target->follow_one_link(), "", "sys:pin");
     STRING copy;
     const char* error = nullptr;
     bool taken = persistence.scan_value(terminal, copy, &error);

@@ -5,6 +5,7 @@
 #include "eval/direct_operands.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
+#include "object/held_value.h"
 #include "object/object.h"
 #include "object/object_operators.h"
 
@@ -105,7 +106,7 @@ OBJECT* computed_int_source() {
 
 bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, const char* operator_text) {
     OBJECT* text = target.object;
-    if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || running_iterations != 0 || source == text ||
+    if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || held_values != 0 || source == text ||
         text->data.word == nullptr || source->data.word == nullptr) {
         return false;
     }

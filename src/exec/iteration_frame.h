@@ -7,6 +7,7 @@
 #include "base/string.h"
 #include "eval/eval_args.h"
 #include "object/call_arg.h"
+#include "object/held_value.h"
 #include "object/object.h"
 
 struct TREE_NODE;
@@ -82,21 +83,6 @@ private:
     void evaluate_code();
 };
 
-// Raises an iteration count, and the count of iterations running anywhere,
-// for as long as it lives.
-class ITERATION_COUNT {
-public:
-    explicit ITERATION_COUNT(int& count) : count_(count) {
-        ++count_;
-        ++running_iterations;
-    }
-    ~ITERATION_COUNT() {
-        --count_;
-        --running_iterations;
-    }
-    ITERATION_COUNT(const ITERATION_COUNT&) = delete;
-    ITERATION_COUNT& operator=(const ITERATION_COUNT&) = delete;
-
-private:
-    int& count_;
-};
+// Raises an iteration count, and the count of held values, for as long as
+// it lives.
+using ITERATION_COUNT = HOLD_COUNT;

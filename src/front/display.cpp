@@ -17,6 +17,7 @@
 #include "front/tree_node.h"
 #include "object/call_arg.h"
 #include "object/dir_value.h"
+#include "object/held_value.h"
 #include "object/object.h"
 #include "object/signature.h"
 #include "object/type_id.h"
@@ -196,11 +197,11 @@ void check_mutable(TREE_NODE* node, CALL_ARG argument, const char* prefix, const
 
 void check_not_iterated(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key) {
     OBJECT* object = checked_object(argument);
-    if (object != nullptr && iteration_count_of(object) != 0) refuse(node, prefix, key, "unzwaeite");
+    if (object != nullptr && hold_count_of(object) != 0) refuse(node, prefix, key, "unzwaeite");
 }
 
 void check_not_iterated_value(TREE_NODE* node, OBJECT* object, const char* prefix, const char* key) {
-    if (holds_iterated_value(object)) refuse(node, prefix, key, "unzwaeite");
+    if (holds_held_value(object)) refuse(node, prefix, key, "unzwaeite");
 }
 
 void display_clear_statics() {

@@ -8,6 +8,7 @@
 #include "base/str_data.h"
 #include "number/big_int.h"
 #include "object/dir_value.h"
+#include "object/held_value.h"
 #include "object/instance.h"
 #include "object/object.h"
 #include "object/object_message.h"
@@ -105,6 +106,8 @@ const char* OBJECT::assign_value(OBJECT* source) {
     }
     OBJECT* resolved = source->follow_one_link();
     if (resolved == this) return nullptr;
+    // The old value goes: nothing in it may be held.
+    if (const char* refusal = held_value_refusal(this)) return refusal;
     bool types_equal = same_type(this, source);
     if (is_typed_letter(type) && !types_equal)
         return object_message_format("zuwnurfuegledattyp", type_name_of(this, 0), type_name_of(source, 1));
@@ -120,6 +123,9 @@ const char* OBJECT::assign_value(OBJECT* source) {
 const char* OBJECT::move_from(OBJECT* source) {
     OBJECT* resolved = source->follow_one_link();
     if (resolved == this) return object_message("veraufsicnicerl");
+    // Both values change hands: nothing in either may be held.
+    if (const char* refusal = held_value_refusal(this)) return refusal;
+    if (const char* refusal = held_value_refusal(resolved)) return refusal;
     bool types_equal = same_type(this, source);
     if (is_typed_letter(type) && !types_equal)
         return object_message_format("vernurfuegledattyp", type_name_of(this, 0), type_name_of(source, 1));
@@ -237,36 +243,6 @@ bool object_reaches(OBJECT* object, OBJECT* other) {
     bool found = false;
     walk(object, WALK::CONTAINMENT, [&](OBJECT* part) {
         found = part == other;
-        return found;
-    });
-    return found;
-}
-
-int running_iterations = 0;
-
-int iteration_count_of(const OBJECT* object) {
-    const OBJECT::DATA& data = object->data;
-    if (data.word == nullptr) return 0;
-    switch (lower_letter(object->type)) {
-    case TYPE_LETTER::ARRAY: return data.array->iteration_count;
-    case TYPE_LETTER::ARRAY2: return data.array2->iteration_count;
-    case TYPE_LETTER::LIST:
-    case TYPE_LETTER::ARGS: return data.list->iteration_count;
-    case TYPE_LETTER::HASH:
-    case TYPE_LETTER::SET: return data.hash->iteration_count;
-    case TYPE_LETTER::STR: return data.str->iteration_count;
-    case TYPE_LETTER::FILE: return data.file->iteration_count;
-    case TYPE_LETTER::DIR: return data.dir->iteration_count;
-    case TYPE_LETTER::GRAPH: return data.graph->iteration_count;
-    default: return 0;
-    }
-}
-
-bool holds_iterated_value(OBJECT* object) {
-    if (running_iterations == 0) return false;
-    bool found = false;
-    walk(object, WALK::CLEAR_MARKS, [&](OBJECT* part) {
-        found = iteration_count_of(part) != 0;
         return found;
     });
     return found;

@@ -41,6 +41,7 @@ struct MEMBER_TABLE {
 struct INSTANCE_HEADER {
     MEMBER_TABLE* members = nullptr;  // null while the instance has no members
     TREE_NODE* type = nullptr;        // the definition of the user type
+    int hold_count = 0;               // member routines running on the instance
 };
 
 // Destroys every member, slot by slot and in order, then the lists and the

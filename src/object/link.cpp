@@ -1,6 +1,7 @@
 // References, aliases and call-aliases: making links with their checks, the
 // referrer lists threaded through the links, and detaching when a target
 // dies.
+#include "object/held_value.h"
 #include "object/instance.h"
 #include "object/object.h"
 #include "object/object_message.h"
@@ -74,6 +75,8 @@ void push_referrer(OBJECT* target, OBJECT* referrer, TYPE_LETTER kind) {
 const char* OBJECT::make_link(OBJECT* target, TYPE_LETTER kind) {
     const LINK_MESSAGES* texts = messages_of(kind);
     if (const char* refusal = check_links_into(this, kind)) return refusal;
+    // The object's own value goes: nothing in it may be held.
+    if (const char* refusal = held_value_refusal(this)) return refusal;
 
     if (kind == TYPE_LETTER::REFERENCE) {
         if (is_link_letter(target->type)) target = target->data.target;

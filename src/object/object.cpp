@@ -3,6 +3,7 @@
 #include "number/big_int.h"
 
 #include "object/code_context.h"
+#include "object/held_value.h"
 #include "object/instance.h"
 #include "object/payload.h"
 #include "object/tree_services.h"
@@ -208,6 +209,8 @@ bool OBJECT::is_empty() {
 }
 
 void OBJECT::reset() {
+    // Emptying the value destroys what it holds: nothing in it may be held.
+    refuse_removal_of_held(this);
     if (type == TYPE_LETTER::ANY || type == TYPE_LETTER::RELEASED_ANY) {
         type = TYPE_LETTER::ANY;
         return;

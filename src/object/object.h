@@ -286,16 +286,6 @@ constexpr bool is_any_letter(TYPE_LETTER letter) { return letter == TYPE_LETTER:
 bool object_contains(OBJECT* object, INSTANCE_HEADER* header);
 bool object_reaches(OBJECT* object, OBJECT* other);
 
-// The for/For iterations running over any value, and over the object's own
-// value (0 for a type that cannot be iterated). While none runs anywhere,
-// holds_iterated_value answers at once.
-extern int running_iterations;
-int iteration_count_of(const OBJECT* object);
-// Whether the object's value, or a value anywhere inside it, is being
-// iterated: replacing, moving or freeing it would pull the walked nodes
-// away from under the walk.
-bool holds_iterated_value(OBJECT* object);
-
 // Structural equality of two values (the comparison unit); `is_empty`
 // compares an instance with its type's prototype through it.
 bool objects_equal(OBJECT* left, OBJECT* right, bool top_level);

@@ -24,7 +24,8 @@
 int VALUE_DEPTH_GUARD::depth = 0;
 
 VALUE_DEPTH_GUARD::VALUE_DEPTH_GUARD() {
-    if (depth >= limit) throw ERROR("", 0, message_text("staueb"), ERROR_KIND::SYSTEM);
+    // Reported at the statement that asked for the comparison.
+    if (depth >= limit) raise_at_current_statement(message_text("staueb"));
     ++depth;
 }
 

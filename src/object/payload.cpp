@@ -287,8 +287,10 @@ void push_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out) {
         break;
     case TYPE_LETTER::HASH:
     case TYPE_LETTER::SET:
-        // A key whose target died is moved to its own bucket before the walk.
-        data.hash->settle_dead_keys();
+        // A key whose target died is moved to its own bucket before the walk;
+        // the guard of held values looks without moving anything, since a
+        // walk over the hash may be running.
+        if (walk != WALK::HELD) data.hash->settle_dead_keys();
         for (VALUE_LIST* bucket : data.hash->buckets) {
             if (bucket == nullptr) continue;
             for (VALUE_LIST_NODE& node : *bucket) {

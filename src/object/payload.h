@@ -40,6 +40,7 @@ enum class WALK {
     CONTAINMENT,  // object_contains, object_reaches: hash values, set keys
     RETARGET,     // hash keys and values, set values, list values
     CLEAR_MARKS,  // as RETARGET, and the keys of sets, lists and args
+    HELD,         // as CLEAR_MARKS, changing nothing (the held-value guard)
 };
 // Appends the objects directly inside the value (not following links).
 void push_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out);

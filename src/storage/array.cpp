@@ -1,5 +1,7 @@
 #include "storage/array.h"
 
+#include "object/held_value.h"
+
 #include <memory>
 #include <new>
 
@@ -21,8 +23,16 @@ ARRAY::~ARRAY() {
     delete[] elements;
 }
 
+void ARRAY::refuse_removal_of_all() const {
+    if (held_values == 0 || elements == nullptr) return;
+    int n = size;
+    for (int i = 0; i < n; ++i)
+        if (elements[i] != nullptr) refuse_removal_of_held(elements[i]);
+}
+
 bool ARRAY::resize(int new_size) {
     if (new_size < 1) return true;
+    refuse_removal_of_all();
     OBJECT** slots = elements;
     if (new_size != size) {
         // Allocated before anything is cleared, so that a refused request
@@ -57,6 +67,7 @@ bool ARRAY::is_defined(int index) const {
 void ARRAY::undefine(int index) {
     if (!is_defined(index)) return;
     OBJECT* element = elements[index];
+    refuse_removal_of_held(element);
     elements[index] = nullptr;
     --defined_count;
     release_object(element);
@@ -69,6 +80,7 @@ OBJECT* ARRAY::get(int index) const {
 
 void ARRAY::set(int index, OBJECT* source, ASSIGN mode) {
     if (elements == nullptr || index < 0 || index >= size) return;
+    if (elements[index] != nullptr) refuse_removal_of_held(elements[index]);
     // The new element is built before the old one goes: the source may be the
     // old element or lie inside it.
     OBJECT* element = new OBJECT(source, mode);

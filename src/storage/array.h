@@ -33,6 +33,9 @@ public:
     // changed) for a size below 1 or one whose slot array cannot be had.
     [[nodiscard]] bool resize(int new_size);
     void clear();
+    // Raises "infeasible during iteration" when an element is held: asked
+    // before anything changes by every path that drops elements.
+    void refuse_removal_of_all() const;
     bool is_defined(int index) const;
     void undefine(int index);
     OBJECT* get(int index) const;

@@ -1,5 +1,7 @@
 #include "storage/array2.h"
 
+#include "object/held_value.h"
+
 #include <climits>
 #include <cstdint>
 #include <new>
@@ -19,8 +21,16 @@ ARRAY2::~ARRAY2() {
     delete[] cells;
 }
 
+void ARRAY2::refuse_removal_of_all() const {
+    if (held_values == 0 || cells == nullptr) return;
+    int n = cell_count();
+    for (int i = 0; i < n; ++i)
+        if (cells[i] != nullptr) refuse_removal_of_held(cells[i]);
+}
+
 bool ARRAY2::resize(int new_rows, int new_columns) {
     if (new_rows < 1 || new_columns < 1) return true;
+    refuse_removal_of_all();
     std::int64_t product = static_cast<std::int64_t>(new_rows) * new_columns;
     if (product > INT_MAX) return true;
     OBJECT** table = cells;
@@ -58,6 +68,7 @@ bool ARRAY2::is_defined(int row, int column) const {
 void ARRAY2::undefine(int row, int column) {
     if (!is_defined(row, column)) return;
     OBJECT*& cell = cells[row * columns + column];
+    refuse_removal_of_held(cell);
     OBJECT* element = cell;
     cell = nullptr;
     --defined_count;
@@ -68,6 +79,7 @@ OBJECT* ARRAY2::get(int row, int column) const { return valid(row, column) ? cel
 
 void ARRAY2::set(int row, int column, OBJECT* source, ASSIGN mode) {
     if (!valid(row, column)) return;
+    if (cells[row * columns + column] != nullptr) refuse_removal_of_held(cells[row * columns + column]);
     // Built before the old cell goes: the source may be that cell or inside it.
     OBJECT* element = new OBJECT(source, mode);
     OBJECT*& cell = cells[row * columns + column];

@@ -35,6 +35,9 @@ public:
     // int range or the cell array cannot be had.
     [[nodiscard]] bool resize(int new_rows, int new_columns);
     void clear();
+    // Raises "infeasible during iteration" when an element is held: asked
+    // before anything changes by every path that drops elements.
+    void refuse_removal_of_all() const;
     bool is_defined(int row, int column) const;
     void undefine(int row, int column);
     OBJECT* get(int row, int column) const;

@@ -1,5 +1,7 @@
 #include "storage/graph.h"
 
+#include "object/held_value.h"
+
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -189,8 +191,21 @@ void GRAPH::insert_node(int position, OBJECT* source, ASSIGN mode) {
     ++node_count;
 }
 
+void GRAPH::refuse_removal_of_all() const {
+    if (held_values == 0) return;
+    for (int i = 0; i < node_count; ++i) refuse_removal_of_held(&nodes[i]->value);
+    for (GRAPH_EDGE* edge = first_edge; edge != nullptr; edge = edge->next) refuse_removal_of_held(&edge->value);
+}
+
+void GRAPH::refuse_node_removal(int index) const {
+    if (held_values == 0) return;
+    refuse_removal_of_held(&nodes[index]->value);
+    for (CHAIN_ENTRY e : incidence_chain(nodes[index])) refuse_removal_of_held(&e.edge->value);
+}
+
 void GRAPH::delete_node(int index) {
     if (index < 0 || index >= node_count) return;
+    refuse_node_removal(index);
     ++parts_freed;
     GRAPH_NODE* node = nodes[index];
     std::vector<GRAPH_EDGE*> incident;
@@ -269,6 +284,7 @@ const char* GRAPH::insert_edge(int number, int target, OBJECT* source, ASSIGN mo
 }
 
 void GRAPH::delete_edge(GRAPH_EDGE* edge, GRAPH_NODE* deleted_node) {
+    refuse_removal_of_held(&edge->value);
     ++parts_freed;
     if (edge->source != deleted_node) unlink_entry(edge->source, edge, true);
     if (edge->target != deleted_node) unlink_entry(edge->target, edge, false);
@@ -355,6 +371,12 @@ void GRAPH::clear_marks() {
 }
 
 void GRAPH::delete_marked() {
+    if (held_values != 0) {
+        for (int i = 0; i < node_count; ++i)
+            if (nodes[i]->mark) refuse_node_removal(i);
+        for (GRAPH_EDGE* edge = first_edge; edge != nullptr; edge = edge->next)
+            if (edge->mark) refuse_removal_of_held(&edge->value);
+    }
     for (int i = node_count - 1; i >= 0; --i) {
         if (nodes[i]->mark) delete_node(i);
     }
@@ -367,6 +389,7 @@ void GRAPH::delete_marked() {
 
 void GRAPH::assign(GRAPH* other) {
     if (other == this) return;
+    refuse_removal_of_all();
     NESTING_GUARD guard;
     clear();
     delete[] nodes;

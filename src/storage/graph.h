@@ -143,6 +143,10 @@ public:
 
     void reserve(int capacity);
     void clear();
+    // Raise "infeasible during iteration" when a value that would go is
+    // held: asked before anything changes by every path that drops parts.
+    void refuse_removal_of_all() const;
+    void refuse_node_removal(int index) const;
 
     std::int64_t edge_number(const GRAPH_EDGE* edge) const {
         return static_cast<std::int64_t>(edge->parallel_index) * node_count + edge->source->index;

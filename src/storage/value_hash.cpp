@@ -1,5 +1,7 @@
 #include "storage/value_hash.h"
 
+#include "object/held_value.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -148,7 +150,16 @@ void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket) {
     if (is_reference_key(&node->key())) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
 }
 
+void VALUE_HASH::refuse_removal_of_all() const {
+    if (held_values == 0) return;
+    for (VALUE_LIST* bucket : buckets) {
+        if (bucket == nullptr) continue;
+        for (VALUE_LIST_NODE* node = bucket->head; node != nullptr; node = node->next) bucket->refuse_removal(node);
+    }
+}
+
 void VALUE_HASH::remove_entry(int bucket, VALUE_LIST_NODE* node) {
+    buckets[bucket]->refuse_removal(node);
     if (!reference_entries.empty()) {
         auto found = std::find_if(reference_entries.begin(), reference_entries.end(),
                                   [node](const REFERENCE_ENTRY& entry) { return entry.node == node; });
@@ -236,8 +247,9 @@ void VALUE_HASH::unite(VALUE_HASH* other) {
 }
 
 void VALUE_HASH::intersect(VALUE_HASH* other) {
-    drop_element_array();
     if (other == this) return;
+    refuse_removal_of_all();
+    drop_element_array();
     settle_dead_keys();
     other->settle_dead_keys();
     for (int b = 0; b < hash_bucket_count; ++b) {
@@ -254,6 +266,7 @@ void VALUE_HASH::intersect(VALUE_HASH* other) {
 }
 
 void VALUE_HASH::subtract(VALUE_HASH* other) {
+    refuse_removal_of_all();
     drop_element_array();
     if (other == this) {
         clear();

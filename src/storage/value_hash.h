@@ -58,6 +58,9 @@ public:
     VALUE_HASH& operator=(const VALUE_HASH&) = delete;
 
     void clear();
+    // Raises "infeasible during iteration" when a key or value is held:
+    // asked before anything changes by every path that drops entries.
+    void refuse_removal_of_all() const;
     // The bucket of a key; a key without output text sets `message`.
     [[nodiscard]] static int bucket_of(OBJECT* key, bool by_reference, const char** message);
     [[nodiscard]] bool contains(OBJECT* key, bool by_reference, const char** message);

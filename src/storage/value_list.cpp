@@ -1,5 +1,7 @@
 #include "storage/value_list.h"
 
+#include "object/held_value.h"
+
 #include <cassert>
 #include <memory>
 
@@ -51,6 +53,12 @@ void VALUE_LIST::destroy(VALUE_LIST_NODE* node) {
 }
 
 bool is_reference_key(const OBJECT* key) { return is_reference_letter(key->type); }
+
+void VALUE_LIST::refuse_removal(VALUE_LIST_NODE* node) const {
+    if (held_values == 0) return;
+    refuse_removal_of_held(&node->value);
+    if (keyed) refuse_removal_of_held(&node->key());
+}
 
 VALUE_LIST::~VALUE_LIST() { clear(); }
 
@@ -202,6 +210,7 @@ const char* VALUE_LIST::insert_at(int index, OBJECT* source, ASSIGN mode) {
 
 void VALUE_LIST::remove_first() {
     if (head == nullptr) return;
+    refuse_removal(head);
     if (cursor_index == 0) {
         reset_cursor();
     } else if (cursor_index > 0) {
@@ -220,6 +229,7 @@ void VALUE_LIST::remove_first() {
 
 void VALUE_LIST::remove_last() {
     if (tail == nullptr) return;
+    refuse_removal(tail);
     if (cursor_index == count - 1) reset_cursor();
     VALUE_LIST_NODE* node = tail;
     tail = node->previous;
@@ -236,6 +246,7 @@ const char* VALUE_LIST::remove_at(int index) {
     const char* message;
     VALUE_LIST_NODE* node = node_at(index, &message);
     if (node == nullptr) return message;
+    refuse_removal(node);
     if (index == 0) {
         remove_first();
     } else if (index == count - 1) {
@@ -252,6 +263,7 @@ const char* VALUE_LIST::remove_at(int index) {
 }
 
 void VALUE_LIST::remove_node(VALUE_LIST_NODE* node) {
+    refuse_removal(node);
     unlink_node(node);
     destroy(node);
 }

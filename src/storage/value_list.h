@@ -126,6 +126,9 @@ public:
     [[nodiscard]] const char* remove_at(int index);
     // Removes a node of this list. A cursor on a later node keeps its index.
     void remove_node(VALUE_LIST_NODE* node);
+    // Raises "infeasible during iteration" when the node's value or key is
+    // held: every removal asks before it changes anything.
+    void refuse_removal(VALUE_LIST_NODE* node) const;
 
     // Position of the first node whose key matches (by identity for reference
     // keys with by_reference, by value for the other keys without it), or -1.

@@ -144,7 +144,8 @@ void func_as_procedure(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, int 
 void check_changeable(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, OBJECT* value) {
     STRING type_name(type_name_of(value, 0));
     check_mutable(node, receiver, type_name.text(), args->key.text(), true);
-    check_not_iterated(node, receiver, type_name.text(), args->key.text());
+    // The whole value goes: nothing in it may be held.
+    check_not_iterated_value(node, value, type_name.text(), args->key.text());
 }
 
 void refuse_typed_referrer(TREE_NODE* node, OBJECT* value, MESSAGE_KEY key) {

@@ -17,6 +17,7 @@
 #include "front/display.h"
 #include "number/big_int.h"
 #include "number/big_real.h"
+#include "object/held_value.h"
 #include "object/persistence.h"
 
 namespace {
@@ -31,6 +32,14 @@ STREAM_DATA& stream_of(OBJECT* value, STREAM_KIND kind) {
 }
 
 const char* str_text(OBJECT* value) { return value->data.str->text.text(); }
+
+// The stream is held while the member runs: writing or reading a value of a
+// user type runs its `out` function or `in` procedure, which may not destroy
+// or replace the stream under the member.
+int& hold_count_of_stream(STREAM_DATA& stream, STREAM_KIND kind) {
+    if (kind == STREAM_KIND::FILE_STREAM) return static_cast<FILE_DATA&>(stream).iteration_count;
+    return static_cast<STR_DATA&>(stream).iteration_count;
+}
 
 // ---- receiver checks ---------------------------------------------------
 
@@ -157,6 +166,7 @@ void write_pout_texts(const MEMBER_CALL& call, STREAM_DATA& stream, int first) {
 void write_output_member(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, const OUTPUT_FORM& form,
                          bool constructor) {
     STREAM_DATA& stream = writable_stream(call, receiver, kind);
+    HOLD_COUNT hold(hold_count_of_stream(stream, kind));
     STREAM_FORMAT& format = *stream.format;
     int leading = (form.columns ? 1 : 0) + (form.separator ? 1 : 0);
     call.check(check_arg_count_range(call.args, leading, -1));
@@ -214,6 +224,7 @@ void store(const MEMBER_CALL& call, int i, const STRING& text) {
 bool read_pout_text(const MEMBER_CALL& call, STREAM_DATA& stream, int i) {
     check_not_iterated(call.node, call.args->items[i], "", call.name->text());
     OBJECT* target = call.args->items[i].object->follow_alias_chain();
+    check_not_iterated_value(call.node, target->follow_one_link(), "", call.name->text());
     STRING copy;
     const char* error = nullptr;
     bool taken = persistence.scan_value(stream, copy, &error);
@@ -263,6 +274,7 @@ std::vector<const char*> argument_texts(const MEMBER_CALL& call, int from, int t
 void read_values(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results, bool separators,
                  bool persistent) {
     STREAM_DATA& stream = readable_stream(call, receiver, kind);
+    HOLD_COUNT hold(hold_count_of_stream(stream, kind));
     call.check(check_arg_count_range(call.args, separators ? 2 : 1, -1));
     call.check(check_all_args_defined(call.args));
     bool complete;
@@ -281,6 +293,7 @@ void read_values(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, R
 
 void read_one_line(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results) {
     STREAM_DATA& stream = readable_stream(call, receiver, kind);
+    HOLD_COUNT hold(hold_count_of_stream(stream, kind));
     if (kind == STREAM_KIND::FILE_STREAM) {
         call.check(check_all_args_defined(call.args));
         call.check(check_arg_count(call.args, 1));

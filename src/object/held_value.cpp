@@ -1,0 +1,78 @@
+#include "object/held_value.h"
+
+#include <vector>
+
+#include "base/file_data.h"
+#include "base/messages.h"
+#include "base/str_data.h"
+#include "object/dir_value.h"
+#include "object/instance.h"
+#include "object/object.h"
+#include "object/object_message.h"
+#include "object/payload.h"
+#include "object/tree_services.h"
+#include "storage/array.h"
+#include "storage/array2.h"
+#include "storage/graph.h"
+#include "storage/value_hash.h"
+#include "storage/value_list.h"
+
+int held_values = 0;
+
+namespace {
+
+// Whether a value of the letter can hold other objects.
+bool may_hold_parts(TYPE_LETTER letter) {
+    switch (letter) {
+    case TYPE_LETTER::ARRAY:
+    case TYPE_LETTER::ARRAY2:
+    case TYPE_LETTER::GRAPH:
+    case TYPE_LETTER::HASH:
+    case TYPE_LETTER::SET:
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS:
+    case TYPE_LETTER::PAIR:
+    case TYPE_LETTER::INSTANCE: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+int hold_count_of(const OBJECT* object) {
+    const OBJECT::DATA& data = object->data;
+    if (data.word == nullptr) return 0;
+    switch (lower_letter(object->type)) {
+    case TYPE_LETTER::ARRAY: return data.array->iteration_count;
+    case TYPE_LETTER::ARRAY2: return data.array2->iteration_count;
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS: return data.list->iteration_count;
+    case TYPE_LETTER::HASH:
+    case TYPE_LETTER::SET: return data.hash->iteration_count;
+    case TYPE_LETTER::STR: return data.str->iteration_count;
+    case TYPE_LETTER::FILE: return data.file->iteration_count;
+    case TYPE_LETTER::DIR: return data.dir->iteration_count;
+    case TYPE_LETTER::GRAPH: return data.graph->iteration_count;
+    case TYPE_LETTER::INSTANCE: return data.instance->hold_count;
+    default: return 0;
+    }
+}
+
+bool holds_held_value_inside(OBJECT* object) {
+    if (hold_count_of(object) != 0) return true;
+    // Most objects asked about hold nothing: no walk, no allocation.
+    if (!may_hold_parts(lower_letter(object->type))) return false;
+    std::vector<OBJECT*> pending;
+    push_parts(object, WALK::HELD, pending);
+    while (!pending.empty()) {
+        OBJECT* part = pending.back();
+        pending.pop_back();
+        if (hold_count_of(part) != 0) return true;
+        if (may_hold_parts(lower_letter(part->type))) push_parts(part, WALK::HELD, pending);
+    }
+    return false;
+}
+
+const char* held_value_text() { return object_message("unzwaeite"); }
+
+void raise_held_value() { raise_at_current_statement(message_text("unzwaeite")); }

@@ -1,0 +1,65 @@
+// Values that built-in code holds while program code runs, and the one guard
+// that keeps program code from destroying them.
+#ifndef ZELNO_OBJECT_HELD_VALUE_H
+#define ZELNO_OBJECT_HELD_VALUE_H
+
+class OBJECT;
+
+/*
+ * A value is held while built-in code keeps a pointer into it across a call
+ * of program code: a for/For walk, a search or a sort running code, a stream
+ * member calling a user `out` or `in`, a member routine running on its
+ * instance. The mark is a count on the payload (the iteration count of each
+ * iterable payload, the hold count of an instance header), so that it stays
+ * with the value whichever object comes to own it.
+ *
+ * Every path by which a value dies or changes shape asks here first:
+ * assignment, movement and linking onto an object (they refuse with the
+ * text), emptying an object, and the removal of elements in the storage
+ * (they raise at the statement being executed). The walk over the value
+ * that is about to go costs no more than its destruction, and while nothing
+ * is held anywhere (`held_values` is 0) every check returns at once.
+ */
+extern int held_values;
+
+// The hold count of the object's own payload (0 for a payload that cannot
+// be held).
+int hold_count_of(const OBJECT* object);
+// Whether the object's payload, or a payload anywhere inside it, is held.
+// Links are not followed.
+bool holds_held_value_inside(OBJECT* object);
+inline bool holds_held_value(OBJECT* object) { return held_values != 0 && holds_held_value_inside(object); }
+// "infeasible during iteration" when the object holds a held value, else
+// null: for the paths that answer with a refusal.
+const char* held_value_text();
+[[nodiscard]] inline const char* held_value_refusal(OBJECT* object) {
+    return holds_held_value(object) ? held_value_text() : nullptr;
+}
+// Raises "infeasible during iteration" at the statement being executed when
+// the object holds a held value: for the storage paths, before they change
+// anything.
+[[noreturn]] void raise_held_value();
+inline void refuse_removal_of_held(OBJECT* object) {
+    if (holds_held_value(object)) raise_held_value();
+}
+
+// Raises a payload's hold count, and the count of held values, for as long
+// as it lives.
+class HOLD_COUNT {
+public:
+    explicit HOLD_COUNT(int& count) : count_(count) {
+        ++count_;
+        ++held_values;
+    }
+    ~HOLD_COUNT() {
+        --count_;
+        --held_values;
+    }
+    HOLD_COUNT(const HOLD_COUNT&) = delete;
+    HOLD_COUNT& operator=(const HOLD_COUNT&) = delete;
+
+private:
+    int& count_;
+};
+
+#endif
