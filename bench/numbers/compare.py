@@ -63,6 +63,41 @@ def python_pi():
     return +s
 
 
+def miller_rabin(n, bases=(2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41)):
+    if n < 2:
+        return False
+    for p in bases:
+        if n % p == 0:
+            return n == p
+    d, s = n - 1, 0
+    while d % 2 == 0:
+        d, s = d // 2, s + 1
+    for a in bases:
+        x = pow(a, d, n)
+        if x == 1 or x == n - 1:
+            continue
+        for _ in range(s - 1):
+            x = x * x % n
+            if x == n - 1:
+                break
+        else:
+            return False
+    return True
+
+
+def prime_line():
+    """prime of a 100-digit prime, repeated until python3 needs a second."""
+    p = 10 ** 99 + 289
+    once = best(lambda: miller_rabin(p), min_total=0.1)
+    count = max(1, int(1.0 / once) + 1)
+
+    def theirs():
+        for _ in range(count):
+            miller_rabin(p)
+    return (f"prime of a 100-digit prime x {count} vs python3 Miller-Rabin",
+            ours("prime", str(p), str(count)), best(theirs, min_total=0, max_runs=2))
+
+
 def bc_time(expr):
     def run():
         subprocess.run(["bc", "-l"], input=f"scale=1000; {expr}\n", check=True,
@@ -93,6 +128,7 @@ def main():
                       ours("text", fbig), best(lambda: str(big), min_total=0, max_runs=1)))
         lines.append(("gcd of 10000 digits vs python3",
                       ours("gcd", fg1, fg2), best(lambda: math.gcd(g1, g2))))
+        lines.append(prime_line())
 
     decimal.getcontext().prec = 1001  # 1000 fraction digits of numbers below 10
     D = decimal.Decimal

@@ -1,9 +1,12 @@
 // Times one task of the number library and prints the best time in seconds.
 //   numbers_bench TASK [FILE...]
+//   numbers_bench prime NUMBER COUNT
 // Integer tasks read their operands as decimal texts from the files given;
-// the real tasks take none and work at 1000 fraction digits.
+// prime tests NUMBER COUNT times; the real tasks take none and work at 1000
+// fraction digits.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -68,6 +71,14 @@ int main(int argc, char** argv) {
         t = best_time([&] {
             BIG_INT fresh(a);
             sink = std::strlen(fresh.text());
+        });
+    } else if (task == "prime" && argc == 4) {
+        BIG_INT n(argv[2]);
+        long count = std::atol(argv[3]);
+        t = best_time([&] {
+            std::size_t primes = 0;
+            for (long i = 0; i < count; ++i) primes += big_int_is_prime(n) ? 1 : 0;
+            sink = primes;
         });
     } else if (task == "fac") {
         t = best_time([&] { sink = big_int_factorial(BIG_INT(20000)).limb_count(); });

@@ -15,15 +15,15 @@ namespace {
 using u64 = std::uint64_t;
 using u128 = unsigned __int128;
 
-// The magnitude as a machine word, when it fits.
+// The magnitude as a machine word, when it fits. The bound is checked
+// first, so that the sum below never leaves the word, whatever the limb base.
 bool magnitude_u64(const BIG_INT& v, u64& out) {
-    std::size_t n = v.limb_count();
+    static const BIG_INT word_limit("18446744073709551616");
+    if (!v.magnitude_less(word_limit)) return false;
     const LIMB* p = v.limb_data();
-    if (n > 3) return false;
-    u128 x = 0;
-    for (std::size_t i = n; i-- > 0;) x = x * LIMB_BASE + p[i];
-    if (x > ~u64(0)) return false;
-    out = u64(x);
+    u64 x = 0;
+    for (std::size_t i = v.limb_count(); i-- > 0;) x = x * LIMB_BASE + p[i];
+    out = x;
     return true;
 }
 
@@ -41,6 +41,14 @@ BIG_INT from_u64(u64 v) {
 
 // ---------------------------------------------------------------------------
 // Primality
+//
+// A machine word is settled by strong tests to the first twelve prime
+// bases, which no composite below 3.3 * 10^24 passes. Beyond a word the
+// primes below 1000 are tried as divisors first; then below 3.3 * 10^24 the
+// strong tests to the first thirteen prime bases decide exactly, and above
+// it the Baillie-PSW test decides: a strong test to base 2 and a strong
+// Lucas test with Selfridge's parameters. No composite is known to pass
+// both, and none exists below 2^64.
 
 u64 mul_mod(u64 a, u64 b, u64 m) { return u64(u128(a) * b % m); }
 
@@ -55,8 +63,6 @@ u64 pow_mod(u64 a, u64 e, u64 m) {
     return r;
 }
 
-// Miller-Rabin with the first twelve primes as bases: exact for every
-// n below 3.3 * 10^24, so for every machine word.
 bool is_prime_u64(u64 n) {
     if (n < 2) return false;
     static const u64 small[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
@@ -85,44 +91,165 @@ bool is_prime_u64(u64 n) {
     return true;
 }
 
-LIMB remainder_small(const BIG_INT& n, LIMB d) {
-    std::vector<LIMB> q(n.limb_count());
-    return limb_divrem_1(q.data(), n.limb_data(), n.limb_count(), d);
+// The limb base is even, so the lowest limb tells whether a value is odd.
+bool is_odd(const BIG_INT& v) { return v.limb_count() != 0 && (v.limb_data()[0] & 1u) != 0; }
+
+// v mod m for a small positive m.
+u64 residue(const BIG_INT& v, long m) {
+    long long r = 0;
+    (void)v.modulo(BIG_INT(m)).machine_value(r);  // below m: always a machine value
+    return u64(r);
 }
 
-// Whether a strong probable-prime test to a few small bases proves n (odd,
-// > 2^64, not a multiple of 3) composite. It never calls a prime composite.
-bool strong_test_composite(const BIG_INT& n) {
-    BIG_INT m1 = n.subtract(BIG_INT(1));
-    // The bits of n - 1, least significant first; its trailing zero bits
-    // are the s of n - 1 = d * 2^s.
-    std::vector<int> bits;
-    BIG_INT e(m1);
-    while (!e.is_zero()) {
-        bits.push_back(int(e.limb_data()[0] & 1u));
-        std::vector<LIMB> q(e.limb_count());
-        limb_divrem_1(q.data(), e.limb_data(), e.limb_count(), 2);
-        LIMB* p = e.prepare_limbs(q.size(), 1);
-        std::copy(q.begin(), q.end(), p);
-        e.set_limb_count(q.size());
+// Whether a prime below 1000 divides n (n above every one of them).
+bool has_small_factor(const BIG_INT& n) {
+    static const std::vector<long> primes = [] {
+        std::vector<long> found;
+        for (u64 p = 2; p < 1000; ++p) {
+            if (is_prime_u64(p)) found.push_back(long(p));
+        }
+        return found;
+    }();
+    for (long p : primes) {
+        if (residue(n, p) == 0) return true;
     }
-    std::size_t s = 0;
-    while (s < bits.size() && bits[s] == 0) ++s;
-    static const int bases[] = {2, 3, 5, 7, 11};
-    for (int a : bases) {
-        BIG_INT base(a);
-        BIG_INT x(1);
-        for (std::size_t i = bits.size(); i-- > s;) {
-            x = x.multiply(x).modulo(n);
-            if (bits[i]) x = x.multiply(base).modulo(n);
+    return false;
+}
+
+// An odd positive number written as d * 2^s with d odd: the binary digits
+// of d, most significant first, and s.
+struct ODD_PART {
+    std::vector<bool> bits;
+    std::size_t twos = 0;
+};
+
+ODD_PART odd_part(const BIG_INT& v) {
+    constexpr long CHUNK = 1L << 30;
+    std::vector<bool> low_first;
+    BIG_INT rest(v);
+    while (!rest.is_zero()) {
+        u64 chunk = residue(rest, CHUNK);
+        rest = rest.divide(BIG_INT(CHUNK));
+        for (int i = 0; i < 30; ++i) low_first.push_back((chunk >> i) & 1u);
+    }
+    while (!low_first.empty() && !low_first.back()) low_first.pop_back();
+    ODD_PART part;
+    while (part.twos < low_first.size() && !low_first[part.twos]) ++part.twos;
+    part.bits.assign(low_first.rbegin(), low_first.rend() - long(part.twos));
+    return part;
+}
+
+// Arithmetic modulo n on residues from 0 to n - 1.
+struct MODULUS {
+    const BIG_INT& n;
+
+    BIG_INT mul(const BIG_INT& a, const BIG_INT& b) const { return a.multiply(b).modulo(n); }
+    BIG_INT sub(const BIG_INT& a, const BIG_INT& b) const { return a.subtract(b).modulo(n); }
+    // a / 2 for any a: of the residue r, r / 2 or, when r is odd, (r + n) / 2.
+    BIG_INT half(const BIG_INT& a) const {
+        BIG_INT r = a.modulo(n);
+        return (is_odd(r) ? r.add(n) : r).divide(BIG_INT(2));
+    }
+    BIG_INT of(long v) const { return BIG_INT(v).modulo(n); }
+};
+
+// Whether n (odd, above every base) is a strong probable prime to base a:
+// with n - 1 = d * 2^s, a^d = 1, or a^(d * 2^r) = n - 1 for some r < s.
+bool strong_probable_prime(const MODULUS& m, const ODD_PART& n_minus_1, long a) {
+    BIG_INT base(a);
+    BIG_INT x(base);
+    for (std::size_t i = 1; i < n_minus_1.bits.size(); ++i) {
+        x = m.mul(x, x);
+        if (n_minus_1.bits[i]) x = m.mul(x, base);
+    }
+    BIG_INT minus_one = m.n.subtract(BIG_INT(1));
+    if (x.is_unit() || x.equals(minus_one)) return true;
+    for (std::size_t r = 1; r < n_minus_1.twos; ++r) {
+        x = m.mul(x, x);
+        if (x.equals(minus_one)) return true;
+        if (x.is_unit()) return false;
+    }
+    return false;
+}
+
+// The Jacobi symbol (a / m) of machine words, m odd.
+int jacobi_u64(u64 a, u64 m) {
+    int result = 1;
+    a %= m;
+    while (a != 0) {
+        while ((a & 1) == 0) {
+            a >>= 1;
+            if (m % 8 == 3 || m % 8 == 5) result = -result;
         }
-        if (x.equals(BIG_INT(1)) || x.equals(m1)) continue;
-        bool witness = true;
-        for (std::size_t r = 1; r < s && witness; ++r) {
-            x = x.multiply(x).modulo(n);
-            if (x.equals(m1)) witness = false;
+        std::swap(a, m);
+        if (a % 4 == 3 && m % 4 == 3) result = -result;
+        a %= m;
+    }
+    return m == 1 ? result : 0;
+}
+
+// The Jacobi symbol (d / n) for a small odd d of either sign and n odd,
+// above abs(d): (-1 / n) for the sign, then reciprocity turns (abs(d) / n)
+// into (n mod abs(d) / abs(d)).
+int jacobi(long d, const BIG_INT& n) {
+    u64 n_mod_4 = residue(n, 4);
+    int result = d < 0 && n_mod_4 == 3 ? -1 : 1;
+    u64 a = u64(d < 0 ? -d : d);
+    if (a % 4 == 3 && n_mod_4 == 3) result = -result;
+    return result * jacobi_u64(residue(n, long(a)), a);
+}
+
+// Whether n is the square of a whole number: Newton's steps down from a
+// power of ten at or above the root.
+bool is_square(const BIG_INT& n) {
+    BIG_INT x = BIG_INT(10).power(BIG_INT(long((n.decimal_digits() + 1) / 2)));
+    for (;;) {
+        BIG_INT y = x.add(n.divide(x)).divide(BIG_INT(2));
+        if (!y.less(x)) break;
+        x = std::move(y);
+    }
+    return x.multiply(x).equals(n);
+}
+
+// Selfridge's choice: the first D of 5, -7, 9, -11, ... with (D / n) = -1;
+// 0 when a D shares a factor with n (n is then composite, being above
+// every D tried). n is odd and not a square, so such a D exists.
+long selfridge_d(const BIG_INT& n) {
+    for (long d = 5;; d = d > 0 ? -(d + 2) : -d + 2) {
+        int j = jacobi(d, n);
+        if (j == -1) return d;
+        if (j == 0) return 0;
+    }
+}
+
+// The strong Lucas test with P = 1 and Q = (1 - D) / 4: with n + 1 = d * 2^s,
+// U_d = 0, or V_(d * 2^r) = 0 for some r < s. The doubling steps are
+// U_2k = U_k V_k, V_2k = V_k^2 - 2 Q^k; the steps by one are
+// U_k+1 = (P U_k + V_k) / 2, V_k+1 = (D U_k + P V_k) / 2.
+bool strong_lucas_probable_prime(const MODULUS& m) {
+    if (is_square(m.n)) return false;
+    long d = selfridge_d(m.n);
+    if (d == 0) return false;
+    BIG_INT big_d = m.of(d);
+    BIG_INT q = m.of((1 - d) / 4);
+    ODD_PART n_plus_1 = odd_part(m.n.add(BIG_INT(1)));
+    BIG_INT u(1), v(1), qk(q);
+    for (std::size_t i = 1; i < n_plus_1.bits.size(); ++i) {
+        u = m.mul(u, v);
+        v = m.sub(m.mul(v, v), qk.add(qk));
+        qk = m.mul(qk, qk);
+        if (n_plus_1.bits[i]) {
+            BIG_INT next_u = m.half(u.add(v));
+            v = m.half(big_d.multiply(u).add(v));
+            u = std::move(next_u);
+            qk = m.mul(qk, q);
         }
-        if (witness) return true;
+    }
+    if (u.is_zero() || v.is_zero()) return true;
+    for (std::size_t r = 1; r < n_plus_1.twos; ++r) {
+        v = m.sub(m.mul(v, v), qk.add(qk));
+        if (v.is_zero()) return true;
+        qk = m.mul(qk, qk);
     }
     return false;
 }
@@ -133,26 +260,17 @@ bool big_int_is_prime(const BIG_INT& n) {
     if (n.is_negative() || n.is_zero()) return false;
     u64 small;
     if (magnitude_u64(n, small)) return is_prime_u64(small);
-    // Trial division by 2, 3 and the numbers 6m - 1, 6m + 1, as far as it
-    // takes; a strong probable-prime test first settles every composite
-    // whose smallest factor is large but a rare few (it never calls a prime
-    // composite), so that only primes go the long way.
-    if (remainder_small(n, 2) == 0 || remainder_small(n, 3) == 0) return false;
-    bool strong_done = false;
-    for (u64 i = 5;; i += 6) {
-        if (i + 2 >= LIMB_BASE) break;
-        if (remainder_small(n, LIMB(i)) == 0 || remainder_small(n, LIMB(i + 2)) == 0) return false;
-        if (!strong_done && i > 20000) {
-            if (strong_test_composite(n)) return false;
-            strong_done = true;
+    if (has_small_factor(n)) return false;
+    MODULUS m{n};
+    ODD_PART n_minus_1 = odd_part(n.subtract(BIG_INT(1)));
+    static const BIG_INT exact_bound("3317044064679887385961981");
+    if (n.less(exact_bound)) {
+        for (long a : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41}) {
+            if (!strong_probable_prime(m, n_minus_1, a)) return false;
         }
+        return true;
     }
-    // Divisors beyond one limb: the test runs on, exactly as before.
-    for (BIG_INT i(999999999 - 999999999 % 6 + 5);; i = i.add(BIG_INT(6))) {
-        BIG_INT j = i.add(BIG_INT(2));
-        if (n.modulo(i).is_zero() || n.modulo(j).is_zero()) return false;
-        if (j.multiply(j).greater_equal(n)) return true;
-    }
+    return strong_probable_prime(m, n_minus_1, 2) && strong_lucas_probable_prime(m);
 }
 
 // ---------------------------------------------------------------------------

@@ -7,7 +7,8 @@
 
 #include "number/big_int.h"
 
-// Whether n is prime; every n below 2 is not.
+// Whether n is prime; every n below 2 is not. Exact below
+// 3317044064679887385961981, the Baillie-PSW test above it.
 bool big_int_is_prime(const BIG_INT& n);
 
 // n! ; 1 for every n below 2.

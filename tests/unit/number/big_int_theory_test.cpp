@@ -30,6 +30,36 @@ TEST(BigIntTheory, CompositesWithLargeFactors) {
     }
 }
 
+// Every number of three windows of 2000, checked against the primes found
+// there independently: just above 2^64 (the first beyond a machine word),
+// around 3317044064679887385961981 (where the strong tests to thirteen bases
+// hand over to Baillie-PSW) and at 10^60.
+TEST(BigIntTheory, PrimalityWindows) {
+    struct WINDOW {
+        const char* start;
+        std::vector<int> prime_offsets;
+    } windows[] = {
+        {"18446744073709551616",
+         {13,   37,   51,   81,   93,   141,  307,  331,  393,  493,  541,  597,  637,  651,  717,  741,
+          745,  757,  805,  807,  885,  925,  961,  981,  997,  1005, 1081, 1113, 1243, 1285, 1341, 1353,
+          1407, 1413, 1417, 1483, 1521, 1555, 1675, 1785, 1795, 1831, 1885, 1917, 1927, 1945, 1981}},
+        {"3317044064679887385960981", {2,    76,   86,   140,  146,  200,  286,  418,  496,  628,  632,  676,  772,
+                                       782,  802,  820,  832,  1142, 1196, 1210, 1262, 1268, 1286, 1370, 1376, 1426,
+                                       1460, 1468, 1516, 1556, 1558, 1580, 1658, 1708, 1798, 1876, 1892, 1978}},
+        {"1000000000000000000000000000000000000000000000000000000000000",
+         {7, 67, 79, 99, 151, 423, 451, 511, 873, 1059, 1383, 1591, 1773, 1929}},
+    };
+    for (const auto& w : windows) {
+        BIG_INT n(w.start);
+        std::size_t next = 0;
+        for (int i = 0; i < 2000; ++i, n = n.add(BIG_INT(1))) {
+            bool expected = next < w.prime_offsets.size() && w.prime_offsets[next] == i;
+            if (expected) ++next;
+            EXPECT_EQ(big_int_is_prime(n), expected) << w.start << " + " << i;
+        }
+    }
+}
+
 TEST(BigIntTheory, Factorial) {
     struct CASE {
         const char* n;
