@@ -395,11 +395,34 @@ bool BIG_INT::small_operands(const BIG_INT& b, long long& x, long long& y) const
     return count_ <= 1 && b.count_ <= 1 && machine_value(x) && b.machine_value(y);
 }
 
+void BIG_INT::multiply_by_limb_in_place(LIMB m, int sign) {
+    LIMB* product = limbs_;
+    if (count_ + std::size_t(1) > capacity_) {
+        std::size_t room = std::min(MAX_LIMBS, std::size_t(count_) + count_ / 2 + 2);
+        if (count_ + std::size_t(1) > room) throw std::bad_alloc();
+        product = static_cast<LIMB*>(std::malloc(room * sizeof(LIMB)));
+        if (!product) throw std::bad_alloc();
+        capacity_ = std::uint32_t(room);
+    }
+    drop_text();
+    LIMB carry = limb_mul_1(product, limbs_, count_, m);
+    if (product != limbs_) {
+        if (limbs_ != inline_) std::free(limbs_);
+        limbs_ = product;
+    }
+    if (carry != 0) limbs_[count_++] = carry;
+    sign_ = sign;
+}
+
 BIG_INT& BIG_INT::multiply_assign(const BIG_INT& b) {
     long long x;
     long long y;
     if (small_operands(b, x, y)) {
         set_machine(x * y);
+        return *this;
+    }
+    if (b.count_ == 1 && count_ > 1) {
+        multiply_by_limb_in_place(b.limbs_[0], sign_ * b.sign_ < 0 ? -1 : 1);
         return *this;
     }
     *this = multiply(b);

@@ -181,6 +181,11 @@ private:
     // many limbs as b and room for one more: the sum in this's own storage.
     // False, and nothing changed, otherwise.
     bool add_long_in_place(const BIG_INT& b);
+    // this *= m (0 < m < LIMB_BASE) for a value of two limbs or more, with
+    // the sign given: the product in this's own storage, which grows by half
+    // again when it is full, so that a running product does not allocate at
+    // every step.
+    void multiply_by_limb_in_place(LIMB m, int sign);
     // Both of at most one limb, with values: their values in x and y.
     bool small_operands(const BIG_INT& b, long long& x, long long& y) const;
     void init_from_text(const char* text);

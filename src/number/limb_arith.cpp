@@ -7,6 +7,10 @@
 
 #include "number/limb_ntt.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 const std::uint64_t LIMB_POW10[10] = {1ull,      10ull,      100ull,      1000ull,      10000ull,
                                       100000ull, 1000000ull, 10000000ull, 100000000ull, 1000000000ull};
 
@@ -25,9 +29,87 @@ int limb_compare(const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb) {
     return 0;
 }
 
-LIMB limb_add(LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb) {
-    LIMB carry = 0;
+namespace {
+
+#ifdef __SSE2__
+// Lane k of entry m is -1 where bit k of m is set, 0 elsewhere.
+struct LANE_MASKS {
+    alignas(16) std::int32_t lanes[16][4];
+    constexpr LANE_MASKS() : lanes() {
+        for (int m = 0; m < 16; ++m) {
+            for (int k = 0; k < 4; ++k) lanes[m][k] = (m >> k) & 1 ? -1 : 0;
+        }
+    }
+};
+constexpr LANE_MASKS LANE_MASK_TABLE;
+
+inline __m128i lane_mask(unsigned m) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(LANE_MASK_TABLE.lanes[m]));
+}
+
+inline __m128i load4(const LIMB* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+inline void store4(LIMB* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// The bits of the negative lanes of v.
+inline unsigned sign_bits(__m128i v) { return unsigned(_mm_movemask_ps(_mm_castsi128_ps(v))); }
+#endif
+
+// The carries of four limbs at once, so that only one short step per four
+// limbs waits for the carry before it. Bit k of g marks a limb that carries
+// out whatever comes in, bit k of p one that carries out only a carry that
+// comes in (g and p are disjoint). Adding g shifted up one place to p runs
+// each carry through the run of p above it as a binary carry runs through
+// ones: the limbs whose bit then differs from p take a carry in, and the
+// fifth bit is the carry out of the four.
+inline unsigned limbs_taking_carry(unsigned g, unsigned p, unsigned& carry) {
+    unsigned x = (g << 1) + p + carry;
+    carry = x >> 4;
+    return (x ^ p) & 15u;
+}
+
+// r[i] = s[i] with the carries settled, where each s[i] (read from r) is
+// below 2 * LIMB_BASE - 1; returns the carry out of the top.
+LIMB settle_carries(LIMB* r, std::size_t n) {
+    unsigned carry = 0;
     std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i top = _mm_set1_epi32(std::int32_t(LIMB_BASE - 1));
+    const __m128i base = _mm_set1_epi32(std::int32_t(LIMB_BASE));
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = load4(r + i);
+        __m128i over = _mm_cmpgt_epi32(s, top);
+        unsigned in = limbs_taking_carry(sign_bits(over), sign_bits(_mm_cmpeq_epi32(s, top)), carry);
+        s = _mm_sub_epi32(_mm_sub_epi32(s, _mm_and_si128(over, base)), lane_mask(in));
+        store4(r + i, _mm_and_si128(s, _mm_cmpgt_epi32(base, s)));
+    }
+#endif
+    for (; i < n; ++i) {
+        LIMB s = r[i] + carry;
+        carry = s >= LIMB_BASE;
+        r[i] = carry ? s - LIMB_BASE : s;
+    }
+    return carry;
+}
+
+}  // namespace
+
+LIMB limb_add(LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb) {
+    unsigned carry = 0;
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // A sum of two limbs and a carry stays below 2^31, in reach of the
+    // signed comparisons.
+    const __m128i top = _mm_set1_epi32(std::int32_t(LIMB_BASE - 1));
+    const __m128i base = _mm_set1_epi32(std::int32_t(LIMB_BASE));
+    for (; i + 4 <= nb; i += 4) {
+        __m128i s = _mm_add_epi32(load4(a + i), load4(b + i));
+        unsigned g = sign_bits(_mm_cmpgt_epi32(s, top));
+        unsigned p = sign_bits(_mm_cmpeq_epi32(s, top));
+        s = _mm_sub_epi32(s, lane_mask(limbs_taking_carry(g, p, carry)));
+        store4(r + i, _mm_sub_epi32(s, _mm_and_si128(_mm_cmpgt_epi32(s, top), base)));
+    }
+#endif
     for (; i < nb; ++i) {
         LIMB s = a[i] + b[i] + carry;
         carry = s >= LIMB_BASE;
@@ -45,8 +127,21 @@ LIMB limb_add(LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t
 }
 
 void limb_sub(LIMB* r, const LIMB* a, std::size_t na, const LIMB* b, std::size_t nb) {
-    LIMB borrow = 0;
+    unsigned borrow = 0;
     std::size_t i = 0;
+#ifdef __SSE2__
+    // The same steps as limb_add: a limb below zero borrows whatever comes
+    // in, a limb of zero only a borrow that comes in.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i base = _mm_set1_epi32(std::int32_t(LIMB_BASE));
+    for (; i + 4 <= nb; i += 4) {
+        __m128i d = _mm_sub_epi32(load4(a + i), load4(b + i));
+        unsigned g = sign_bits(d);
+        unsigned p = sign_bits(_mm_cmpeq_epi32(d, zero));
+        d = _mm_add_epi32(d, lane_mask(limbs_taking_carry(g, p, borrow)));
+        store4(r + i, _mm_add_epi32(d, _mm_and_si128(_mm_srai_epi32(d, 31), base)));
+    }
+#endif
     for (; i < nb; ++i) {
         LIMB sub = b[i] + borrow;
         borrow = a[i] < sub;
@@ -93,18 +188,17 @@ void limb_sub_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
 }
 
 LIMB limb_mul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
-    // Each product is split on its own; only a carry of 0 or 1 runs on.
+    // Each product is split on its own and its low part added to the high
+    // part of the one below (a sum below 2 * LIMB_BASE - 2, since a high
+    // part is below m); the carries of 0 or 1 are settled in a second pass.
     std::uint64_t high = 0;
-    LIMB carry = 0;
     for (std::size_t i = 0; i < n; ++i) {
         std::uint64_t p = std::uint64_t(a[i]) * m;
         std::uint64_t h = p / LIMB_BASE;
-        LIMB low = LIMB(p - h * LIMB_BASE) + LIMB(high) + carry;  // below 2 * 10^9 + 1
-        carry = low >= LIMB_BASE;
-        r[i] = carry ? low - LIMB_BASE : low;
+        r[i] = LIMB(p - h * LIMB_BASE + high);
         high = h;
     }
-    return LIMB(high) + carry;
+    return LIMB(high) + settle_carries(r, n);
 }
 
 LIMB limb_divrem_1(LIMB* q, const LIMB* a, std::size_t n, LIMB d) {

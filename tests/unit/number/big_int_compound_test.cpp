@@ -94,4 +94,23 @@ TEST(BigIntCompound, RunningSumMatchesFreshSums) {
     }
 }
 
+// A running product by factors of one limb multiplies in its own storage,
+// which grows as the product does: it must stay equal to the products made
+// afresh, whatever the signs, and drop a text it was read from.
+TEST(BigIntCompound, RunningProductMatchesFreshProducts) {
+    for (const char* start : {"0001000000000000", "-999999999999999999", "123456789123456789123"}) {
+        for (const char* factor : {"999999999", "-999999999", "2", "-1", "1000000"}) {
+            BIG_INT running(start);
+            BIG_INT fresh(start);
+            BIG_INT b(factor);
+            for (int i = 0; i < 120; i++) {
+                running.multiply_assign(b);
+                fresh = fresh.multiply(b);
+                ASSERT_STREQ(running.text(), fresh.text()) << start << " * " << factor << " after " << i;
+                ASSERT_EQ(running.sign(), fresh.sign());
+            }
+        }
+    }
+}
+
 }  // namespace
