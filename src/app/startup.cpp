@@ -36,11 +36,8 @@ void use_one_heap() {
 }
 
 // Error reports go through the terminal stream, so they follow its
-// redirection to an output file.
-void write_report_to_terminal(const char* text) {
-    const char* ignored;
-    terminal.write(text, false, ignored);
-}
+// redirection to an output file; the bytes they quote stay as they are.
+void write_report_to_terminal(const char* text) { terminal.write_unconverted(text); }
 
 // Everything between the creation of the globals and their release; the
 // result is the exit code.
@@ -81,6 +78,7 @@ int zelno_main(int argc, char** argv) {
     stopwatch->start_cpu();
     stopwatch->start_wall();
     create_program_globals(argc);
+    terminal.choose_code_page();
     int code = start_and_run(argc, argv);
     if (terminal.finish_output()) code = 1;
     return code;

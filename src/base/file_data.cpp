@@ -74,6 +74,11 @@ bool is_regular_file(const char* path) {
     return stat(path, &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool is_readable_kind(const char* path) {
+    struct stat status;
+    return stat(path, &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
 bool path_exists(const char* path) {
     struct stat status;
     return stat(path, &status) == 0;

@@ -75,6 +75,11 @@ public:
 // True when the status of the path can be read and it is a regular file.
 bool is_regular_file(const char* path);
 
+// True when the status of the path can be read and it is no directory: a
+// regular file, a device, a pipe or a socket, all of which can be read
+// from start to end.
+bool is_readable_kind(const char* path);
+
 // True when the status of the path can be read: something of that name
 // exists, whatever its kind.
 bool path_exists(const char* path);

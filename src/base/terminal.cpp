@@ -1,7 +1,11 @@
 #include "base/terminal.h"
 
+#include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <clocale>
+#include <cstring>
 
 #include "base/file_data.h"
 #include "base/messages.h"
@@ -30,8 +34,9 @@ void echo(char c) {
     std::fflush(stdout);
 }
 
-// The bytes that stand for c on standard output; returns their count.
-int code_page_bytes(unsigned char c, char out[3]) {
+}  // namespace
+
+int code_page_850_bytes(unsigned char c, char out[3]) {
     if (c == 0x80) {
         out[0] = 'E';
         out[1] = 'U';
@@ -52,7 +57,17 @@ int code_page_bytes(unsigned char c, char out[3]) {
     return 1;
 }
 
-}  // namespace
+void TERMINAL_DATA::choose_code_page() {
+    // Only the character set is read: the interpreter's own character
+    // classes and number texts stay those of the "C" locale.
+    code_page_850 = false;
+    if (std::setlocale(LC_CTYPE, "") != nullptr) {
+        const char* codeset = nl_langinfo(CODESET);
+        code_page_850 =
+            codeset != nullptr && (std::strcmp(codeset, "IBM850") == 0 || std::strcmp(codeset, "CP850") == 0);
+    }
+    std::setlocale(LC_CTYPE, "C");
+}
 
 void put_char(char c) { std::putchar((unsigned char)c); }
 
@@ -99,7 +114,9 @@ bool TERMINAL_DATA::redirect(const char* input, bool binary_input, const char* o
     output_name = output;
     close_files();
     if (input[0] != 0) {
-        if (!is_regular_file(input)) {
+        // A pipe, a device or /dev/stdin is read like a file, so that the
+        // interpreter can stand in a pipeline; a directory cannot be read.
+        if (!is_readable_kind(input)) {
             std::printf(message_text("inpdatexinic"), input);
             return true;
         }
@@ -161,6 +178,21 @@ bool TERMINAL_DATA::read_char(char& c) {
     return false;
 }
 
+void TERMINAL_DATA::write_unconverted(const char* text) {
+    FILE* out = output_file ? output_file : stdout;
+    // The runs between stand-ins for NUL go out in one call each.
+    for (const char* p = text; *p != 0;) {
+        const char* run = p;
+        while (*p != 0 && *p != '\xFF') ++p;
+        if (p > run) std::fwrite(run, 1, static_cast<size_t>(p - run), out);
+        if (*p == '\xFF') {
+            std::fputc(0, out);
+            ++p;
+        }
+    }
+    std::fflush(out);
+}
+
 void TERMINAL_DATA::write(const char* text, bool formatted, const char*& error) {
     error = nullptr;
     bool padded = formatted && format->has_columns();
@@ -168,13 +200,12 @@ void TERMINAL_DATA::write(const char* text, bool formatted, const char*& error) 
         pad_before(text, error);
         if (error) return;
     }
-    if (output_file) {
-        for (const char* p = text; *p; ++p) std::fputc(*p == '\xFF' ? 0 : (unsigned char)*p, output_file);
-        std::fflush(output_file);
+    if (output_file || !code_page_850) {
+        write_unconverted(text);
     } else {
         char bytes[3];
         for (const char* p = text; *p; ++p) {
-            int n = code_page_bytes((unsigned char)*p, bytes);
+            int n = code_page_850_bytes((unsigned char)*p, bytes);
             for (int i = 0; i < n; ++i) put_char(bytes[i]);
         }
         std::fflush(stdout);

@@ -18,10 +18,17 @@
  *                            output
  *   input_binary             the input file was named with -ib (CR stays CR)
  *
- * On standard output twelve Latin-1 characters are written as their code
- * page 850 codes, the byte 0x80 as "EUR" and 0xFF as NUL; an output file
- * gets every byte unchanged except 0xFF, written as NUL. Every write is
- * flushed at once, so output is complete however the process ends.
+ *   code_page_850            standard output is a console of code page 850
+ *                            (the user's locale says so): program text is
+ *                            converted for it
+ *
+ * Every text goes out as the program holds it, except that 0xFF is written
+ * as NUL. Only on a code page 850 console, program text written by `write`
+ * shows twelve Latin-1 characters as their code page 850 codes and the byte
+ * 0x80 as "EUR"; a UTF-8 terminal would show those bytes, which are parts of
+ * its own characters, garbled. `pout` text and messages are never converted:
+ * what `pout` wrote, `pin` reads back. Every write is flushed at once, so
+ * output is complete however the process ends.
  *
  * Keyboard input is read key by key with the terminal's echo and line
  * editing off and echoed by the interpreter; ESC (or the end of standard
@@ -37,6 +44,12 @@ public:
     bool is_binary() override { return input_binary; }
     bool is_terminal() override { return true; }
     void write(const char* text, bool formatted, const char*& error) override;
+    // Writes the text as it is (0xFF as NUL), unformatted, whatever the
+    // console: `pout` text and messages.
+    void write_unconverted(const char* text);
+    // Sets code_page_850 from the user's locale (its character set is
+    // IBM850 or CP850); the process's own locale stays "C".
+    void choose_code_page();
 
     // Opens the named files in place of the keyboard and standard output
     // (an empty name leaves that side alone). Returns true when an error
@@ -55,12 +68,17 @@ public:
     FILE* input_file = nullptr;
     FILE* output_file = nullptr;
     bool input_binary = false;
+    bool code_page_850 = false;
 };
 
 extern TERMINAL_DATA terminal;
 
 // Writes one byte to standard output (buffered as standard output is).
 void put_char(char c);
+
+// The bytes that stand for byte c on a code page 850 console; returns their
+// count (1, or 3 for "EUR").
+int code_page_850_bytes(unsigned char c, char out[3]);
 
 // One key from standard input with line mode and echo off; EOF at the end
 // of standard input.

@@ -62,14 +62,14 @@ bool write_value(TREE_NODE* node, OBJECT* object) {
     return true;
 }
 
-// Writes the pout text of one value unformatted: what pout writes, pin reads
-// back byte for byte. A reference is handed on as it is and refused as
+// Writes the pout text of one value unformatted and unconverted: what pout
+// writes, pin reads back byte for byte, on any console. A reference is handed on as it is and refused as
 // external.
 void write_persistent(TREE_NODE* node, OBJECT* object) {
     const char* refusal = nullptr;
     const char* text = persistence.write_value(object->follow_alias_chain(), node, &refusal);
     check_builtin_statement(node, refusal);
-    write_terminal(text, false);
+    terminal.write_unconverted(text);
 }
 
 // Writes the values from `first` on; false when a value's own `out` left an

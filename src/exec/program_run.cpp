@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "base/error.h"
@@ -31,9 +32,13 @@ namespace {
 // nesting limits of deep values.
 constexpr size_t run_stack_size = size_t(512) << 20;
 
-void write_terminal(const char* text) {
-    const char* ignored;
-    terminal.write(text, false, ignored);
+// Writes a message of the run itself (a file that cannot be read, an empty
+// program), unconverted and ending with its line end: some of these texts
+// are error texts of the file operations, which have none of their own.
+void write_message_line(const char* text) {
+    terminal.write_unconverted(text);
+    std::size_t length = std::strlen(text);
+    if (length == 0 || text[length - 1] != '\n') terminal.write_unconverted("\n");
 }
 
 void report_error(const ERROR& error) {
@@ -69,19 +74,20 @@ void refuse_leftover_count(TREE_NODE* root) {
 // Steps 1 to 8 of a run: file, lines, parse, analysis and run.
 bool read_parse_and_run(PROGRAM_TREE* tree, const char* file_name) {
     FILE_DATA file(file_name);
-    if (!file.exists()) {
-        // A folder or a FIFO exists but cannot be read as a program; a FIFO
-        // is not opened at all, since that would wait for a writer.
+    // Any file that can be read from start to end holds a program: a pipe
+    // (`zelno <(...)`) or /dev/stdin as well as a regular file; a folder
+    // cannot.
+    if (!is_readable_kind(file_name)) {
         STRING message(
             0, message_text(path_exists(file_name) ? MESSAGE_KEY("datkannicgeower") : MESSAGE_KEY("coddatexinic")),
             file_name);
-        write_terminal(message.text());
+        write_message_line(message.text());
         return true;
     }
     const char* error = nullptr;
     file.open("i", error);
     if (error != nullptr) {
-        write_terminal(error);
+        write_message_line(error);
         file.close();
         return true;
     }
@@ -101,7 +107,7 @@ bool read_parse_and_run(PROGRAM_TREE* tree, const char* file_name) {
     }
     if (tree->root == nullptr) {
         STRING message(0, message_text("fehausdatprolee"), file_name);
-        write_terminal(message.text());
+        write_message_line(message.text());
         return true;
     }
     return analyse_and_run_program(tree->root, STRING(file_name));
@@ -121,7 +127,7 @@ void run_guarded(RUN_REQUEST* request) {
         request->failed = true;
     } catch (...) {
         STRING message(0, message_text("fehausdatunefeh"), request->file_name);
-        write_terminal(message.text());
+        write_message_line(message.text());
         request->failed = true;
     }
 }

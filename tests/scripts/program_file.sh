@@ -7,15 +7,25 @@ source "$(dirname "$0")/lib/start_up.bash"
 run missing.zel
 expect "missing file" 1 $'Program file \'missing.zel\' does not exist\n'
 
-# A folder or a FIFO exists but cannot be read as a program (a FIFO is
-# not opened: the run would wait for a writer).
+# A folder exists but cannot be read as a program; the message ends with
+# its line end, as every message does.
 mkdir "$work/folder.zel"
 run folder.zel
-expect "folder" 1 "File 'folder.zel' cannot be opened"
+expect "folder" 1 $'File \'folder.zel\' cannot be opened\n'
+
+# Whatever can be read from start to end holds a program: a FIFO with a
+# writer, standard input, a process substitution.
 mkfifo "$work/fifo.zel"
+(printf 'outl("from a fifo");\n' > "$work/fifo.zel" &)
 (cd "$work" && timeout 10 "$zelno" fifo.zel > "$scene/out" 2> "$scene/err" < /dev/null)
 code=$?
-expect "fifo" 1 "File 'fifo.zel' cannot be opened"
+expect "fifo" 0 $'from a fifo\n'
+(cd "$work" && printf 'outl(argv(0));\n' | timeout 10 "$zelno" /dev/stdin > "$scene/out" 2> "$scene/err")
+code=$?
+expect "/dev/stdin" 0 $'/dev/stdin\n'
+(cd "$work" && timeout 10 "$zelno" <(printf 'outl(6 * 7);\n') > "$scene/out" 2> "$scene/err" < /dev/null)
+code=$?
+expect "process substitution" 0 $'42\n'
 
 # The program file named as output file, directly or through a link, in
 # any output mode: refused before anything is written, the file intact.
@@ -33,7 +43,7 @@ if [ "$(id -u)" != 0 ]; then
   printf 'outl(1);\n' > "$work/locked.zel"
   chmod 000 "$work/locked.zel"
   run locked.zel
-  expect "unreadable" 1 "File 'locked.zel' cannot be opened"
+  expect "unreadable" 1 $'File \'locked.zel\' cannot be opened\n'
 fi
 
 : > "$work/empty.zel"

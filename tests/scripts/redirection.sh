@@ -34,6 +34,23 @@ for words in "-o both.txt" "-ob both.txt" "-O both.txt" "-Ob both.txt" "-o both_
   printf 'data\n' | cmp -s - "$work/both.txt" || fail "-i both.txt $words: the input file changed"
 done
 
+# Any readable file that is no folder is an input file: a pipe through
+# /dev/stdin, a FIFO, a device. Its input is not echoed, so the program is
+# a quiet filter.
+printf 'str line;\nwhile({inl(line)}, {outl("<", line, ">")});\n' > "$work/filter.zel"
+for option in -i -ib; do
+  (cd "$work" && printf 'one\ntwo\n' | timeout 10 "$zelno" $option /dev/stdin filter.zel > "$scene/out" 2> "$scene/err")
+  code=$?
+  expect "$option /dev/stdin" 0 $'<one>\n<two>\n'
+done
+mkfifo "$work/fifo"
+(printf 'three\n' > "$work/fifo" &)
+(cd "$work" && timeout 10 "$zelno" -i fifo filter.zel > "$scene/out" 2> "$scene/err" < /dev/null)
+code=$?
+expect "-i fifo" 0 $'<three>\n'
+run -i /dev/null filter.zel
+expect "-i /dev/null" 0 ""
+
 # A good input file leaves the run to go on.
 printf 'data\n' > "$work/in.txt"
 run -i in.txt prog.zel

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,13 @@ std::string all_bytes_on_code_page_850() {
     return expected;
 }
 
+// Every byte unchanged but 0xFF, written as NUL.
+std::string all_bytes_with_nul() {
+    std::string expected = all_bytes();
+    expected.back() = '\0';
+    return expected;
+}
+
 // Standard input reads the given bytes while the guard lives.
 struct STDIN_FROM {
     int saved;
@@ -65,14 +73,49 @@ struct STDIN_FROM {
 
 }  // namespace
 
-TEST(Terminal, StandardOutputGetsCodePage850) {
-    TERMINAL_DATA screen;
-    const char* error;
-    testing::internal::CaptureStdout();
-    screen.write(all_bytes().c_str(), false, error);
-    std::string shown = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(error, nullptr);
-    EXPECT_EQ(shown, all_bytes_on_code_page_850());
+TEST(Terminal, StandardOutputGetsCodePage850OnlyOnSuchAConsole) {
+    struct CASE {
+        bool code_page_850;
+        bool unconverted;  // written as pout text and messages are
+        std::string shown;
+    };
+    const CASE cases[] = {
+        {true, false, all_bytes_on_code_page_850()},
+        {true, true, all_bytes_with_nul()},
+        {false, false, all_bytes_with_nul()},
+        {false, true, all_bytes_with_nul()},
+    };
+    for (const CASE& c : cases) {
+        TERMINAL_DATA screen;
+        screen.code_page_850 = c.code_page_850;
+        const char* error = "not set";
+        testing::internal::CaptureStdout();
+        if (c.unconverted)
+            screen.write_unconverted(all_bytes().c_str());
+        else
+            screen.write(all_bytes().c_str(), false, error);
+        std::string shown = testing::internal::GetCapturedStdout();
+        if (!c.unconverted) {
+            EXPECT_EQ(error, nullptr);
+        }
+        EXPECT_EQ(shown, c.shown) << c.code_page_850 << c.unconverted;
+    }
+}
+
+TEST(Terminal, OnlyACodePage850LocaleConverts) {
+    const char* saved = std::getenv("LC_ALL");
+    std::string kept = saved ? saved : "";
+    for (const char* locale : {"C.UTF-8", "C", "POSIX"}) {
+        setenv("LC_ALL", locale, 1);
+        TERMINAL_DATA screen;
+        screen.code_page_850 = true;
+        screen.choose_code_page();
+        EXPECT_FALSE(screen.code_page_850) << locale;
+    }
+    if (saved)
+        setenv("LC_ALL", kept.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 TEST(Terminal, OutputFileGetsBytesUnchangedButNul) {
@@ -84,9 +127,7 @@ TEST(Terminal, OutputFileGetsBytesUnchangedButNul) {
     screen.write(all_bytes().c_str(), false, error);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     // Written and flushed at once, before the terminal closes the file.
-    std::string expected = all_bytes();
-    expected.back() = '\0';
-    EXPECT_EQ(read_bytes(folder / "out"), expected);
+    EXPECT_EQ(read_bytes(folder / "out"), all_bytes_with_nul());
 }
 
 TEST(Terminal, RedirectionFailuresPrintTheirMessages) {
