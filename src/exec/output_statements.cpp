@@ -102,6 +102,7 @@ void TREE_NODE::stmt_out(const CALL_ARG& context) {
             if (lower_letter(values.value(0)->type) == TYPE_LETTER::CHAR) {
                 // A fill character stands before the format text.
                 check_builtin_statement(this, values.check_count_range(leading + 1, -1));
+                check_builtin_statement(this, values.check_defined(0));
                 fill = values.value(0)->char_value();
                 next = 1;
             }

@@ -21,8 +21,7 @@ namespace {
 const char* read_count(PIN_STATE& state, TYPE_LETTER letter, int per_element, int& count) {
     const char* error = nullptr;
     const char* word = pin_type_word(type_letter_char(letter));
-    if (!state.number(type_letter_char(letter), word, count, &error)) return error;
-    if (count < 0) count = 0;
+    if (!state.non_negative(type_letter_char(letter), word, count, &error)) return error;
     if (!state.count_fits(static_cast<int64_t>(count) * per_element, word, &error)) return error;
     return nullptr;
 }
@@ -73,7 +72,8 @@ const char* read_array(PIN_STATE& state, OBJECT* target) {
 const char* read_array2(PIN_STATE& state, OBJECT* target) {
     const char* error = nullptr;
     int rows, columns;
-    if (!state.number('z', "array2", rows, &error) || !state.number('z', "array2", columns, &error)) return error;
+    if (!state.non_negative('z', "array2", rows, &error) || !state.non_negative('z', "array2", columns, &error))
+        return error;
     int64_t cells = rows > 0 && columns > 0 ? static_cast<int64_t>(rows) * columns : 0;
     if (!state.count_fits(cells, "array2", &error)) return error;
     OBJECT built(TYPE_LETTER::ARRAY2);

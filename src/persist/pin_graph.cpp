@@ -162,9 +162,8 @@ const char* GRAPH_BUILDER::check_parallel_indices() const {
 const char* read_graph(PIN_STATE& state, OBJECT* target) {
     const char* error = nullptr;
     int nodes, edges;
-    if (!state.number('g', "graph", nodes, &error) || !state.number('g', "graph", edges, &error)) return error;
-    if (nodes < 0) nodes = 0;
-    if (edges < 0) edges = 0;
+    if (!state.non_negative('g', "graph", nodes, &error) || !state.non_negative('g', "graph", edges, &error))
+        return error;
     // A node record takes three bytes at least, an edge record eight.
     if (!state.count_fits(static_cast<int64_t>(nodes) * 3 + static_cast<int64_t>(edges) * 8, "graph", &error))
         return error;

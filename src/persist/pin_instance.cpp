@@ -88,7 +88,6 @@ const char* read_entry_head(PIN_STATE& state, std::string& name, int& count) {
         name += field;
     }
     if (!count_of_field(field, count)) return state.incomplete(WORD);
-    if (count < 0) count = 0;
     return nullptr;
 }
 
@@ -115,8 +114,7 @@ const char* read_entry(PIN_STATE& state, STORED_TYPE& entry) {
 const char* read_type_table(PIN_STATE& state, STORED_TYPE_TABLE& table) {
     int count;
     const char* error = nullptr;
-    if (!state.number('K', WORD, count, &error)) return error;
-    if (count < 0) count = 0;
+    if (!state.non_negative('K', WORD, count, &error)) return error;
     // Each entry takes four bytes at least ("t:0:").
     if (!state.count_fits(static_cast<int64_t>(count) * 4, WORD, &error)) return error;
     table.entries.resize(static_cast<size_t>(count));
@@ -176,7 +174,7 @@ private:
 // A number up to "k" or "c"; `with_members` tells which one ended it.
 const char* INSTANCE_READER::read_index(int& index, bool& with_members) {
     const char* error = nullptr;
-    if (!state.number('k', WORD, index, &error, 'c')) return error;
+    if (!state.non_negative('k', WORD, index, &error, 'c')) return error;
     with_members = state.last_byte() == 'k';
     return nullptr;
 }
@@ -266,7 +264,6 @@ const char* INSTANCE_READER::read() {
     bool with_members = false;
     if (const char* error = read_index(count, with_members)) return error;
     if (!with_members) return without_member_table(count);
-    if (count < 0) count = 0;
     // Each slot record takes two bytes at least.
     const char* error = nullptr;
     if (!state.count_fits(static_cast<int64_t>(count) * 2, WORD, &error)) return error;

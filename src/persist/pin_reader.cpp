@@ -20,6 +20,7 @@
 #include "object/object.h"
 #include "object/element_services.h"
 #include "object/object_text.h"
+#include "object/oper_value.h"
 #include "object/type_id.h"
 #include "persist/persist_message.h"
 #include "persist/pin_completed_keys.h"
@@ -48,8 +49,7 @@ const char* read_counted_text(PIN_STATE& state, TYPE_LETTER letter, std::string_
     const char* error = nullptr;
     int length;
     const char* word = pin_type_word(type_letter_char(letter));
-    if (!state.number(type_letter_char(letter), word, length, &error)) return error;
-    if (length < 0) length = 0;
+    if (!state.non_negative(type_letter_char(letter), word, length, &error)) return error;
     if (length > state.remaining()) {
         incomplete_type_message(word, error);
         return error;
@@ -178,7 +178,11 @@ const char* read_closed_scalar(PIN_STATE& state, TYPE_LETTER letter, OBJECT* tar
     if (read_text_until(state, letter, text, &error) != nullptr) return error;
     OBJECT built(letter);
     if (letter == TYPE_LETTER::OPER) {
-        built.set_oper(text.empty() ? 0 : text[0], text.size() < 2 ? 0 : text[1]);
+        // An empty text is the oper without value; any other must name an
+        // operator, as an oper made by the program does.
+        char first = text.empty() ? 0 : text[0], second = text.size() < 2 ? 0 : text[1];
+        if (!text.empty() && (text.size() > 2 || !is_operator(first, second))) return persist_message("unzope", {text});
+        built.set_oper(first, second);
     } else if (!text.empty()) {
         if (const char* refusal = object_from_text(&built, text.c_str())) return refusal;
     }
@@ -217,10 +221,22 @@ int line_of_text(const std::string& text) {
     return static_cast<int>(negative ? -value : value);
 }
 
+bool is_error_kind(char kind) {
+    switch (static_cast<ERROR_KIND>(kind)) {
+    case ERROR_KIND::SYSTEM:
+    case ERROR_KIND::SYNTAX:
+    case ERROR_KIND::ANALYSIS:
+    case ERROR_KIND::USER: return true;
+    }
+    return false;
+}
+
 // The record "kind:file:line:message"; the message keeps every further ":".
 const char* read_error(PIN_STATE& state, OBJECT* target) {
     std::string_view text;
     if (const char* error = read_counted_text(state, TYPE_LETTER::ERROR, text)) return error;
+    // The kind is one of the four an error has; an empty record is a user's.
+    if (!text.empty() && !is_error_kind(text[0])) return state.incomplete("error");
     OBJECT built(TYPE_LETTER::ERROR);
     ERROR* record = built.data.error;
     record->kind = ERROR_KIND::USER;
@@ -249,6 +265,8 @@ const char* read_single_byte(PIN_STATE& state, TYPE_LETTER letter, OBJECT* targe
     if (!state.byte(c, pin_type_word(type_letter_char(letter)), &error)) return error;
     OBJECT built(letter);
     if (letter == TYPE_LETTER::BOOL) {
+        // 0 false, 1 true, 2 undefined; no other byte is a bool.
+        if (c < '0' || c > '2') return state.incomplete("bool");
         built.set_bool_value(c == '2' ? -1 : c == '0' ? 0 : 1);
     } else {
         built.set_char_value(c == '\xFF' ? '\xFF' : c);
@@ -259,7 +277,7 @@ const char* read_single_byte(PIN_STATE& state, TYPE_LETTER letter, OBJECT* targe
 const char* read_numbered(PIN_STATE& state, OBJECT* target, OBJECT* model, MARKS& marks) {
     int number;
     const char* error = nullptr;
-    if (!state.number('$', "?", number, &error)) return error;
+    if (!state.non_negative('$', "?", number, &error)) return error;
     state.numbered[number] = target;
     marks.numbers.push_back(number);
     return state.read(target, model, marks);
@@ -268,8 +286,7 @@ const char* read_numbered(PIN_STATE& state, OBJECT* target, OBJECT* model, MARKS
 const char* read_reference(PIN_STATE& state, OBJECT* target, MARKS& marks) {
     int number;
     const char* error = nullptr;
-    if (!state.number('@', "?", number, &error)) return error;
-    if (number == -1) return nullptr;
+    if (!state.non_negative('@', "?", number, &error)) return error;
     marks.pending.push_back(state.pending.size());
     state.pending.emplace_back(number, target);
     return nullptr;
@@ -321,6 +338,13 @@ bool PIN_STATE::number(char delimiter, const char* word, int& result, const char
         return false;
     }
     return true;
+}
+
+bool PIN_STATE::non_negative(char delimiter, const char* word, int& result, const char** error, char second) {
+    if (!number(delimiter, word, result, error, second)) return false;
+    if (result >= 0) return true;
+    incomplete_type_message(word, *error);
+    return false;
 }
 
 const char* PIN_STATE::incomplete(const char* word) const {

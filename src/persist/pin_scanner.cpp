@@ -38,6 +38,7 @@ private:
         return true;
     }
     bool number(char delimiter, const char* word, int& result, const char*& error, char second = 0);
+    bool non_negative(char delimiter, const char* word, int& result, const char*& error, char second = 0);
     bool field(const char* word, std::string& text, const char*& error);
     bool values(int64_t count, const MEMBER_COUNTS* counts, const char* word, const char*& error);
     bool closed_text(char letter, const char*& error);
@@ -79,6 +80,14 @@ bool SCANNER::number(char delimiter, const char* word, int& result, const char*&
     return true;
 }
 
+// A count, length, index or label: the text never writes a negative one.
+bool SCANNER::non_negative(char delimiter, const char* word, int& result, const char*& error, char second) {
+    if (!number(delimiter, word, result, error, second)) return false;
+    if (result >= 0) return true;
+    incomplete_type_message(word, error);
+    return false;
+}
+
 bool SCANNER::field(const char* word, std::string& text, const char*& error) {
     text.clear();
     char c;
@@ -113,7 +122,7 @@ bool SCANNER::closed_text(char letter, const char*& error) {
 
 bool SCANNER::counted_bytes(char letter, const char* word, const char*& error) {
     int length;
-    if (!number(letter, word, length, error)) return false;
+    if (!non_negative(letter, word, length, error)) return false;
     char c;
     for (int i = 0; i < length; i++) {
         if (!byte(c, word, error)) return false;
@@ -123,7 +132,7 @@ bool SCANNER::counted_bytes(char letter, const char* word, const char*& error) {
 
 bool SCANNER::graph(const MEMBER_COUNTS* counts, const char*& error) {
     int nodes, edges, ignored;
-    if (!number('g', "graph", nodes, error) || !number('g', "graph", edges, error)) return false;
+    if (!non_negative('g', "graph", nodes, error) || !non_negative('g', "graph", edges, error)) return false;
     for (int i = 0; i < nodes; i++) {
         for (int f = 0; f < 2; f++) {
             if (!number('&', "graph", ignored, error)) return false;
@@ -142,7 +151,7 @@ bool SCANNER::graph(const MEMBER_COUNTS* counts, const char*& error) {
 bool SCANNER::type_table(const char*& error) {
     MEMBER_COUNTS counts;
     int entries;
-    if (!number('K', "type", entries, error)) return false;
+    if (!non_negative('K', "type", entries, error)) return false;
     std::string text;
     for (int i = 0; i < entries; i++) {
         do {
@@ -166,11 +175,11 @@ bool SCANNER::type_table(const char*& error) {
 
 bool SCANNER::instance(const MEMBER_COUNTS* counts, const char*& error) {
     int slots;
-    if (!number('k', "type", slots, error, 'c')) return false;
+    if (!non_negative('k', "type", slots, error, 'c')) return false;
     if (copy.back() == 'c') return true;
     for (int s = 0; s < slots; s++) {
         int index;
-        if (!number('k', "type", index, error, 'c')) return false;
+        if (!non_negative('k', "type", index, error, 'c')) return false;
         if (copy.back() == 'c') continue;
         int members = 0;
         if (counts != nullptr) {
@@ -191,9 +200,9 @@ bool SCANNER::value(const MEMBER_COUNTS* counts, const char*& error) {
     int count, columns;
     switch (c) {
     case '$':
-        if (!number('$', "ref", count, error)) return false;
+        if (!non_negative('$', "ref", count, error)) return false;
         return values(1, counts, "ref", error);
-    case '@': return number('@', "ref", count, error);
+    case '@': return non_negative('@', "ref", count, error);
     case 'v':
     case 'x': return true;
     case 'b':
@@ -207,13 +216,13 @@ bool SCANNER::value(const MEMBER_COUNTS* counts, const char*& error) {
     case 'l':
     case 'y':
     case 'm':
-        if (!number(c, word, count, error)) return false;
+        if (!non_negative(c, word, count, error)) return false;
         return values(count, counts, word, error);
     case 'h':
-        if (!number(c, word, count, error)) return false;
+        if (!non_negative(c, word, count, error)) return false;
         return values(2 * static_cast<int64_t>(count), counts, word, error);
     case 'z':
-        if (!number('z', word, count, error) || !number('z', word, columns, error)) return false;
+        if (!non_negative('z', word, count, error) || !non_negative('z', word, columns, error)) return false;
         return values(count > 0 && columns > 0 ? static_cast<int64_t>(count) * columns : 0, counts, word, error);
     case 'g': return graph(counts, error);
     case 'K': return type_table(error);

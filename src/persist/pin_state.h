@@ -37,6 +37,8 @@ public:
     // Text access: false (and the incomplete-type text in *error) at the end.
     bool byte(char& c, const char* word, const char** error);
     bool number(char delimiter, const char* word, int& result, const char** error, char second = 0);
+    // A count, length, index or label, which the text never writes negative.
+    bool non_negative(char delimiter, const char* word, int& result, const char** error, char second = 0);
     // Refuses a count of contained values that the rest of the text cannot
     // hold (each value takes one byte at least).
     bool count_fits(int64_t count, const char* word, const char** error) const;

@@ -18,6 +18,7 @@ bool count_of_field(const std::string& field, int& count) {
         value = value * 10 + (field[i] - '0');
         if (value > INT32_MAX) return false;
     }
-    count = static_cast<int>(negative ? -value : value);
+    if (negative && value != 0) return false;
+    count = static_cast<int>(value);
     return true;
 }

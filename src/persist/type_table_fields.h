@@ -8,5 +8,6 @@
 
 // Whether the field is the member count that ends the entry's name.
 bool is_count_field(const std::string& field);
-// The member count of a count field; false when it leaves the int range.
+// The member count of a count field; false when it is negative or leaves
+// the int range.
 bool count_of_field(const std::string& field, int& count);

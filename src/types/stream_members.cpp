@@ -178,6 +178,7 @@ void write_output_member(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND
             if (lower_letter(call.arg(0)->type) == TYPE_LETTER::CHAR) {
                 // A fill character needs the widths (and separator) after it.
                 call.check(check_arg_count_range(call.args, leading + 1, -1));
+                call.check(check_arg_defined(call.args, 0));
                 fill = call.arg(0)->char_value();
                 next = 1;
             }

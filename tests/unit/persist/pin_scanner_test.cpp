@@ -25,12 +25,15 @@ TEST(PinScanner, TakesOneValueAndReportsItsFaults) {
         {"l2li1", false, "l2li1", "Incomplete type 'int'"},
         {"Q", true, "Q", "Unknown type 'Q'"},
         {"l1lQ", false, "l1lQ", "Unknown type 'Q'"},
-        {"l-1li1i", true, "l-1l", nullptr},
+        {"l-1li1i", false, "l-1l", "Incomplete type 'list'"},
+        {"s-5sabc", false, "s-5s", "Incomplete type 'str'"},
+        {"$-1$i5i", false, "$-1$", "Incomplete type 'ref'"},
+        {"K1Kt:-1:k1k0kc", false, "K1Kt:-1:", "Incomplete type 'type'"},
         {"K0KX0c", true, "K0KX0c", nullptr},
         {"$12", false, "$12", "Incomplete type 'ref'"},
         {"s3sa:b!", true, "s3sa:b", nullptr},
         {"g1g1g0&0&i5i0&0&-1&1&0&1&0&i7ix", true, "g1g1g0&0&i5i0&0&-1&1&0&1&0&i7i", nullptr},
-        {"z-1z-1zi1i", true, "z-1z-1z", nullptr},
+        {"z-1z-1zi1i", false, "z-1z", "Incomplete type 'array2'"},
         {"K1Ka:b:1:m:k1k0ki1i", true, "K1Ka:b:1:m:k1k0ki1i", nullptr},
     };
     for (const SCAN& c : cases) {
