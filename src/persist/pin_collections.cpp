@@ -97,16 +97,12 @@ namespace {
 // equal keys would make one of them unreachable. Keys still waiting for their
 // references are not compared yet; they are checked once complete.
 const char* check_new_key(PIN_STATE& state, VALUE_HASH* hash, OBJECT* key, int bucket) {
-    VALUE_LIST* list = hash->buckets[bucket];
-    if (list == nullptr) return nullptr;
-    for (VALUE_LIST_NODE& entry : *list) {
-        if (is_reference_key(&entry.key()) || state.unsettled_keys.count(&entry) != 0) continue;
-        if (!objects_equal(&entry.key(), key, true)) continue;
-        const char* message = nullptr;
-        const char* text = object_to_text(key, &message);
-        return persist_message("pindopschl", {message != nullptr ? std::string() : std::string(text)});
-    }
-    return nullptr;
+    if (hash->buckets[bucket] == nullptr) return nullptr;
+    auto unsettled = [&state](VALUE_LIST_NODE* entry) { return state.unsettled_keys.count(entry) != 0; };
+    if (hash->find_equal_value_key(key, bucket, unsettled) == nullptr) return nullptr;
+    const char* message = nullptr;
+    const char* text = object_to_text(key, &message);
+    return persist_message("pindopschl", {message != nullptr ? std::string() : std::string(text)});
 }
 
 }  // namespace

@@ -7,33 +7,15 @@
 #include <cstring>
 #include <memory>
 
+#include "storage/key_hash.h"
 #include "storage/nesting_guard.h"
+#include "storage/scope_flag.h"
 #include "base/real_settings.h"
 #include "base/str_data.h"
 #include "storage/release_queue.h"
 #include "object/element_services.h"
 
 namespace {
-
-int fold_text(const char* text) {
-    unsigned low = 0;
-    unsigned high = 0;
-    for (std::size_t i = 0; text[i] != '\0'; ++i) {
-        unsigned byte = static_cast<unsigned char>(text[i]);
-        if (i % 2 == 0) {
-            low ^= byte;
-        } else {
-            high ^= byte;
-        }
-    }
-    return static_cast<int>((low + 256 * high) % hash_bucket_count);
-}
-
-int fold_address(const void* address) {
-    std::intptr_t h = reinterpret_cast<std::intptr_t>(address);
-    std::uintptr_t magnitude = h < 0 ? 0 - static_cast<std::uintptr_t>(h) : static_cast<std::uintptr_t>(h);
-    return static_cast<int>(magnitude % hash_bucket_count);
-}
 
 // Holds the output precision at "all digits" while a key's text is formed,
 // and restores the program's setting on every exit.
@@ -70,23 +52,56 @@ void VALUE_HASH::clear() {
     count = 0;
     ++entries_freed;
     reference_entries.clear();
+    index.release();
+    index_stale = false;
     drop_element_array();
 }
 
 int VALUE_HASH::bucket_of(OBJECT* key, bool by_reference, const char** message) {
     *message = nullptr;
-    if (by_reference) return fold_address(key->follow_one_link());
-    if (lower_letter(key->type) == TYPE_LETTER::STR && key->data.str != nullptr && !key->in_output) {
-        // The usual key: a str's output text is its bytes as they stand, so
-        // they are folded in place (under the depth count of writing it).
-        NESTING_GUARD depth;
-        return fold_text(key->data.str->text.text());
+    if (by_reference) return fold_key_address(key->follow_one_link());
+    TYPE_LETTER letter = lower_letter(key->type);
+    if (key->data.word != nullptr && !key->in_output) {
+        // The usual keys: a str's output text is its bytes as they stand, and
+        // an int's is its kept text or its digits, so they are folded without
+        // writing a text (under the depth count of writing it).
+        if (letter == TYPE_LETTER::STR) {
+            NESTING_GUARD depth;
+            return fold_key_text(key->data.str->text.text(), static_cast<std::size_t>(key->data.str->text.length()));
+        }
+        if (letter == TYPE_LETTER::INT) {
+            NESTING_GUARD depth;
+            int bucket;
+            if (fold_int_key(key, &bucket)) return bucket;
+        }
     }
     FULL_PRECISION_TEXT all_digits;
-    return fold_text(object_to_text(key, message));
+    const char* text = object_to_text(key, message);
+    return fold_key_text(text, std::strlen(text));
+}
+
+std::uint32_t VALUE_HASH::entry_tag(VALUE_LIST_NODE* node, int bucket) {
+    OBJECT* key = &node->key();
+    std::uint64_t number = is_reference_key(key) ? key_address_number(key->follow_one_link()) : key_value_number(key);
+    return KEY_INDEX::tag(number, bucket);
+}
+
+void VALUE_HASH::ensure_index() {
+    if (index_stale) rebuild_index();
+}
+
+void VALUE_HASH::rebuild_index() {
+    index.release();
+    for (int b = 0; b < hash_bucket_count; ++b) {
+        if (buckets[b] == nullptr) continue;
+        for (VALUE_LIST_NODE& node : *buckets[b]) index.add(&node, entry_tag(&node, b));
+    }
+    for (REFERENCE_ENTRY& entry : reference_entries) entry.tag = entry_tag(entry.node, entry.bucket);
+    index_stale = false;
 }
 
 void VALUE_HASH::settle_dead_keys() {
+    ensure_index();
     if (reference_entries.empty()) return;
     std::size_t kept = 0;
     for (const REFERENCE_ENTRY& entry : reference_entries) {
@@ -101,6 +116,8 @@ void VALUE_HASH::settle_dead_keys() {
         int bucket = bucket_of(&node->key(), false, &message);
         int old_bucket = entry.bucket;
         if (old_bucket != bucket) move_entry(node, old_bucket, bucket);
+        index.remove(node, entry.tag);
+        index.add(node, entry_tag(node, bucket));
     }
     reference_entries.resize(kept);
 }
@@ -110,9 +127,14 @@ void VALUE_HASH::rebucket_reference_keys() {
     for (REFERENCE_ENTRY& entry : reference_entries) {
         const char* message;
         int bucket = bucket_of(&entry.node->key(), true, &message);
-        if (bucket == entry.bucket) continue;
-        move_entry(entry.node, entry.bucket, bucket);
+        std::uint32_t tag = entry_tag(entry.node, bucket);
+        if (bucket != entry.bucket) move_entry(entry.node, entry.bucket, bucket);
+        if (tag != entry.tag) {
+            index.remove(entry.node, entry.tag);
+            index.add(entry.node, tag);
+        }
         entry.bucket = bucket;
+        entry.tag = tag;
     }
 }
 
@@ -130,6 +152,8 @@ int VALUE_HASH::value_bucket(OBJECT* key, const char** message) { return bucket_
 int VALUE_HASH::rebucket_completed_key(VALUE_LIST_NODE* node, int old_bucket) {
     const char* message = nullptr;
     int bucket = bucket_of(&node->key(), is_reference_key(&node->key()), &message);
+    // The key changed after its entry was listed: the index is built anew.
+    index_stale = true;
     if (message != nullptr) return old_bucket;
     if (bucket != old_bucket) move_entry(node, old_bucket, bucket);
     drop_element_array();
@@ -137,7 +161,9 @@ int VALUE_HASH::rebucket_completed_key(VALUE_LIST_NODE* node, int old_bucket) {
 }
 
 void VALUE_HASH::note_completed_key(VALUE_LIST_NODE* node, int bucket) {
-    if (is_reference_key(&node->key())) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
+    if (!is_reference_key(&node->key())) return;
+    reference_entries.push_back(REFERENCE_ENTRY{node, bucket, entry_tag(node, bucket)});
+    index_stale = true;
 }
 
 VALUE_LIST* VALUE_HASH::bucket_list(int bucket) {
@@ -147,7 +173,9 @@ VALUE_LIST* VALUE_HASH::bucket_list(int bucket) {
 
 void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket) {
     ++count;
-    if (is_reference_key(&node->key())) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
+    std::uint32_t tag = entry_tag(node, bucket);
+    index.add(node, tag);
+    if (is_reference_key(&node->key())) reference_entries.push_back(REFERENCE_ENTRY{node, bucket, tag});
 }
 
 void VALUE_HASH::refuse_removal_of_all() const {
@@ -160,11 +188,19 @@ void VALUE_HASH::refuse_removal_of_all() const {
 
 void VALUE_HASH::remove_entry(int bucket, VALUE_LIST_NODE* node) {
     buckets[bucket]->refuse_removal(node);
+    // A reference key's tag is the one noted with it: its target may be gone.
+    std::uint32_t tag = 0;
+    bool noted = false;
     if (!reference_entries.empty()) {
         auto found = std::find_if(reference_entries.begin(), reference_entries.end(),
                                   [node](const REFERENCE_ENTRY& entry) { return entry.node == node; });
-        if (found != reference_entries.end()) reference_entries.erase(found);
+        if (found != reference_entries.end()) {
+            tag = found->tag;
+            noted = true;
+            reference_entries.erase(found);
+        }
     }
+    if (!index_stale) index.remove(node, noted ? tag : entry_tag(node, bucket));
     buckets[bucket]->remove_node(node);
     ++entries_freed;
     if (buckets[bucket]->count == 0) {
@@ -174,13 +210,25 @@ void VALUE_HASH::remove_entry(int bucket, VALUE_LIST_NODE* node) {
     --count;
 }
 
+VALUE_LIST_NODE* VALUE_HASH::find_in_bucket(int bucket, OBJECT* key, bool by_reference) {
+    VALUE_LIST* list = buckets[bucket];
+    if (list == nullptr) return nullptr;
+    std::uint64_t number = by_reference ? key_address_number(key->follow_one_link()) : key_value_number(key);
+    auto test = [key, by_reference](VALUE_LIST_NODE* node) {
+        OBJECT* candidate = &node->key();
+        if (is_reference_key(candidate) != by_reference) return false;
+        return by_reference ? objects_identical(candidate, key) : objects_equal(candidate, key, true);
+    };
+    KEY_INDEX::FOUND found = index.find(KEY_INDEX::tag(number, bucket), test);
+    if (!found.several) return found.node;
+    // Equal keys in one bucket: the first in bucket order is the one.
+    return list->find_key(key, by_reference) >= 0 ? list->cursor : nullptr;
+}
+
 VALUE_LIST_NODE* VALUE_HASH::find(OBJECT* key, bool by_reference, const char** message, int* bucket) {
     settle_dead_keys();
     *bucket = bucket_of(key, by_reference, message);
-    VALUE_LIST* list = buckets[*bucket];
-    if (list == nullptr) return nullptr;
-    if (list->find_key(key, by_reference) < 0) return nullptr;
-    return list->cursor;
+    return find_in_bucket(*bucket, key, by_reference);
 }
 
 bool VALUE_HASH::contains(OBJECT* key, bool by_reference, const char** message) {
@@ -199,7 +247,8 @@ void VALUE_HASH::set(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_m
     VALUE_LIST_NODE* node = find(key, key_is_reference(key, key_mode), message, &bucket);
     if (node == nullptr || *message != nullptr) return;
     drop_element_array();
-    *message = buckets[bucket]->set_at(buckets[bucket]->cursor_index, value, value_mode);
+    SCOPE_FLAG_GUARD as_variable(&node->value);
+    *message = node->value.assign(value, value_mode);
 }
 
 OBJECT* VALUE_HASH::insert(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode, const char** message) {
@@ -237,11 +286,10 @@ void VALUE_HASH::unite(VALUE_HASH* other) {
     other->settle_dead_keys();
     for (int b = 0; b < hash_bucket_count; ++b) {
         if (other->buckets[b] == nullptr) continue;
-        VALUE_LIST* list = bucket_list(b);
         for (VALUE_LIST_NODE& node : *other->buckets[b]) {
             bool by_reference = is_reference_key(&node.key());
-            if (list->find_key(&node.key(), by_reference) >= 0) continue;
-            note_entry(list->append_key(&node.key(), by_reference ? ASSIGN::REFERENCE : ASSIGN::VALUE), b);
+            if (find_in_bucket(b, &node.key(), by_reference) != nullptr) continue;
+            note_entry(bucket_list(b)->append_key(&node.key(), by_reference ? ASSIGN::REFERENCE : ASSIGN::VALUE), b);
         }
     }
 }
@@ -254,10 +302,9 @@ void VALUE_HASH::intersect(VALUE_HASH* other) {
     other->settle_dead_keys();
     for (int b = 0; b < hash_bucket_count; ++b) {
         if (buckets[b] == nullptr) continue;
-        VALUE_LIST* theirs = other->buckets[b];
         for (VALUE_LIST_NODE* node = buckets[b]->head; node != nullptr;) {
             VALUE_LIST_NODE* next = node->next;
-            if (theirs == nullptr || theirs->find_key(&node->key(), is_reference_key(&node->key())) < 0) {
+            if (other->find_in_bucket(b, &node->key(), is_reference_key(&node->key())) == nullptr) {
                 remove_entry(b, node);  // may free the bucket; `next` is null then
             }
             node = next;
@@ -277,11 +324,9 @@ void VALUE_HASH::subtract(VALUE_HASH* other) {
     for (int b = 0; b < hash_bucket_count; ++b) {
         if (other->buckets[b] == nullptr) continue;
         for (VALUE_LIST_NODE& node : *other->buckets[b]) {
-            VALUE_LIST* mine = buckets[b];
-            if (mine == nullptr) break;
-            if (mine->find_key(&node.key(), is_reference_key(&node.key())) >= 0) {
-                remove_entry(b, mine->cursor);
-            }
+            if (buckets[b] == nullptr) break;
+            VALUE_LIST_NODE* mine = find_in_bucket(b, &node.key(), is_reference_key(&node.key()));
+            if (mine != nullptr) remove_entry(b, mine);
         }
     }
 }
@@ -297,10 +342,9 @@ bool VALUE_HASH::equals(VALUE_HASH* other, bool compare_values) {
         if (mine == nullptr) continue;
         if (mine->count != theirs->count) return false;
         for (VALUE_LIST_NODE& node : *theirs) {
-            if (mine->find_key(&node.key(), is_reference_key(&node.key())) < 0) return false;
-            if (compare_values && !objects_equal(&mine->cursor->value, &node.value, false)) {
-                return false;
-            }
+            VALUE_LIST_NODE* match = find_in_bucket(b, &node.key(), is_reference_key(&node.key()));
+            if (match == nullptr) return false;
+            if (compare_values && !objects_equal(&match->value, &node.value, false)) return false;
         }
     }
     return true;
@@ -315,7 +359,7 @@ bool VALUE_HASH::is_subset_of(VALUE_HASH* other) {
         VALUE_LIST* theirs = other->buckets[b];
         if (theirs == nullptr || theirs->count < mine->count) return false;
         for (VALUE_LIST_NODE& node : *mine) {
-            if (theirs->find_key(&node.key(), is_reference_key(&node.key())) < 0) return false;
+            if (other->find_in_bucket(b, &node.key(), is_reference_key(&node.key())) == nullptr) return false;
         }
     }
     return true;

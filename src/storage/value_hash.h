@@ -2,17 +2,23 @@
 // only) values, with 97 buckets whose order programs can see.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "storage/key_hash.h"
+#include "storage/key_index.h"
 #include "storage/value_list.h"
 #include "object/object.h"
 
 constexpr int hash_bucket_count = 97;
+static_assert(hash_bucket_count <= 1 << KEY_INDEX::bucket_bits, "a bucket fits the tag of the key index");
 
-// An entry whose key is a reference, and the bucket it lies in.
+// An entry whose key is a reference, the bucket it lies in and its tag in
+// the key index (which the key cannot give again once its target is gone).
 struct REFERENCE_ENTRY {
     VALUE_LIST_NODE* node;
     int bucket;
+    std::uint32_t tag;
 };
 
 /*
@@ -32,6 +38,16 @@ struct REFERENCE_ENTRY {
  * element_array is the order the last sort left (pointers into the buckets);
  * it is dropped by every change of the entries.
  *
+ * index finds an entry without scanning its bucket: it lists every entry
+ * under its bucket and a number that equal keys share (key_hash.h), and a
+ * lookup compares only the entries listed under the bucket and number of the
+ * key sought, exactly as the scan of that bucket would compare them. When
+ * several entries of one bucket are equal to the key, the bucket is scanned
+ * after all, so the first one in bucket order is found, as before. Walks and
+ * output never read the index. A reader that changes keys after inserting
+ * them (rebucket_completed_key) leaves the index stale; it is built again
+ * from the buckets before its next use.
+ *
  * A reference key whose target dies becomes an `any` without value in place,
  * still sitting in the bucket of the dead address. reference_entries lists
  * the entries whose key is a reference; settle_dead_keys moves each entry
@@ -47,6 +63,8 @@ public:
     VALUE_LIST* buckets[hash_bucket_count] = {};     // null for an empty bucket
     VALUE_LIST_NODE** element_array = nullptr;       // sorted order, or null
     std::vector<REFERENCE_ENTRY> reference_entries;  // entries with a reference key
+    KEY_INDEX index;                                 // every entry by bucket and key number
+    bool index_stale = false;                        // to be built again before its next use
     // Raised whenever entries are freed: a walk that keeps entry pointers
     // while program code runs tells by it that they may be gone.
     int entries_freed = 0;
@@ -109,11 +127,40 @@ public:
     // among the reference entries when its key is one.
     int rebucket_completed_key(VALUE_LIST_NODE* node, int old_bucket);
     void note_completed_key(VALUE_LIST_NODE* node, int bucket);
+    // For a reader that checks a new key against the keys read before: the
+    // first entry of the bucket whose key is no reference, is not skipped and
+    // equals the key by value, or null.
+    template <class SKIP>
+    VALUE_LIST_NODE* find_equal_value_key(OBJECT* key, int bucket, SKIP skip);
+
+    // The entry of the bucket whose key matches (by identity for a reference
+    // key with by_reference, by value for the other keys without it) that a
+    // scan of the bucket from its head would find first, or null.
+    VALUE_LIST_NODE* find_in_bucket(int bucket, OBJECT* key, bool by_reference);
 
 private:
     VALUE_LIST_NODE* find(OBJECT* key, bool by_reference, const char** message, int* bucket);
     VALUE_LIST* bucket_list(int bucket);
     void note_entry(VALUE_LIST_NODE* node, int bucket);
+    // The one way an entry leaves the hash (delete, intersect, subtract).
     void remove_entry(int bucket, VALUE_LIST_NODE* node);
     void move_entry(VALUE_LIST_NODE* node, int from, int to);
+    // The tag under which the index lists the entry, from its key as it is.
+    static std::uint32_t entry_tag(VALUE_LIST_NODE* node, int bucket);
+    void ensure_index();
+    void rebuild_index();
 };
+
+template <class SKIP>
+VALUE_LIST_NODE* VALUE_HASH::find_equal_value_key(OBJECT* key, int bucket, SKIP skip) {
+    ensure_index();
+    auto test = [key, &skip](VALUE_LIST_NODE* node) {
+        return !is_reference_key(&node->key()) && !skip(node) && objects_equal(&node->key(), key, true);
+    };
+    KEY_INDEX::FOUND found = index.find(KEY_INDEX::tag(key_value_number(key), bucket), test);
+    if (!found.several) return found.node;
+    for (VALUE_LIST_NODE& node : *buckets[bucket]) {
+        if (test(&node)) return &node;
+    }
+    return nullptr;
+}

@@ -1,0 +1,196 @@
+#include "storage/key_hash.h"
+
+#include <bit>
+#include <charconv>
+#include <cstring>
+
+#include "base/error.h"
+#include "base/file_data.h"
+#include "base/str_data.h"
+#include "base/string.h"
+#include "number/big_int.h"
+#include "number/big_real.h"
+#include "number/limb_arith.h"
+#include "object/dir_value.h"
+#include "object/object.h"
+#include "storage/value_list.h"
+
+namespace {
+
+constexpr int bucket_count = 97;
+
+std::uint64_t mixed(std::uint64_t value) {
+    value += 0x9E3779B97F4A7C15ULL;
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBULL;
+    return value ^ (value >> 31);
+}
+
+std::uint64_t combined(std::uint64_t seed, std::uint64_t value) { return mixed(seed ^ mixed(value)); }
+
+std::uint64_t bytes_number(const char* bytes, std::size_t length) {
+    std::uint64_t number = 0x243F6A8885A308D3ULL ^ length;
+    for (; length >= 8; bytes += 8, length -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        number = (number ^ word) * 0xFF51AFD7ED558CCDULL;
+        number ^= number >> 32;
+    }
+    if (length > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes, length);
+        number = (number ^ word) * 0xC4CEB9FE1A85EC53ULL;
+    }
+    return mixed(number);
+}
+
+std::uint64_t text_number(const STRING& text) { return bytes_number(text.text(), text.length()); }
+
+/*
+ * Numbers are reduced modulo the prime 2^61 - 1: a residue that equal values
+ * share whatever the number of their limbs (the top ones may be zero), and
+ * that a real can divide by a power of ten, so that 1.5 and 1.50 agree.
+ */
+constexpr std::uint64_t prime = (std::uint64_t{1} << 61) - 1;
+
+std::uint64_t reduced(unsigned __int128 value) {
+    std::uint64_t low = static_cast<std::uint64_t>(value & prime);
+    std::uint64_t high = static_cast<std::uint64_t>(value >> 61);
+    std::uint64_t sum = low + high;  // below 2^62 + 2^61: one more fold suffices
+    sum = (sum & prime) + (sum >> 61);
+    return sum >= prime ? sum - prime : sum;
+}
+
+std::uint64_t times(std::uint64_t a, std::uint64_t b) { return reduced(static_cast<unsigned __int128>(a) * b); }
+
+std::uint64_t limbs_residue(const LIMB* limbs, std::size_t count) {
+    std::uint64_t residue = 0;
+    for (std::size_t i = count; i-- > 0;)
+        residue = reduced(static_cast<unsigned __int128>(residue) * LIMB_BASE + limbs[i]);
+    return residue;
+}
+
+// The inverse of 10 modulo the prime: 10^(prime - 2).
+std::uint64_t inverse_of_ten() {
+    static const std::uint64_t inverse = [] {
+        std::uint64_t result = 1, base = 10;
+        for (std::uint64_t e = prime - 2; e != 0; e >>= 1) {
+            if ((e & 1) != 0) result = times(result, base);
+            base = times(base, base);
+        }
+        return result;
+    }();
+    return inverse;
+}
+
+std::uint64_t int_number(const BIG_INT& value) {
+    std::size_t count = limb_trimmed(value.limb_data(), value.limb_count());
+    if (count == 0) return 0;  // every zero equals every other zero
+    return combined(value.sign() < 0 ? 1 : 2, limbs_residue(value.limb_data(), count));
+}
+
+// A real is its digits times 10^-scale; with the trailing zeros of the digits
+// taken off, equal reals have the same digits and the same exponent.
+std::uint64_t real_number(const BIG_REAL& value) {
+    const LIMB* limbs = value.limb_data();
+    std::size_t count = limb_trimmed(limbs, value.limb_count());
+    if (count == 0) return 0;
+    std::size_t zero_limbs = 0;
+    while (limbs[zero_limbs] == 0) ++zero_limbs;
+    int zeros = 0;
+    for (LIMB low = limbs[zero_limbs]; low % 10 == 0; low /= 10) ++zeros;
+    std::uint64_t residue = limbs_residue(limbs + zero_limbs, count - zero_limbs);
+    for (int i = 0; i < zeros; ++i) residue = times(residue, inverse_of_ten());
+    long long exponent = static_cast<long long>(value.scale) - static_cast<long long>(zero_limbs) * LIMB_DIGITS - zeros;
+    return combined(combined(value.sign() < 0 ? 1 : 2, residue), static_cast<std::uint64_t>(exponent));
+}
+
+// The value part of the number of an object that is no link at its top.
+std::uint64_t own_value_number(OBJECT* object, TYPE_LETTER letter) {
+    const OBJECT::DATA& data = object->data;
+    switch (letter) {
+    case TYPE_LETTER::BOOL: return static_cast<std::uint64_t>(object->bool_value());
+    case TYPE_LETTER::CHAR: return static_cast<unsigned char>(object->char_value());
+    case TYPE_LETTER::OPER:
+        return static_cast<unsigned char>(object->oper_first()) | static_cast<unsigned>(object->oper_second()) << 8;
+    case TYPE_LETTER::INT: return int_number(*data.int_value);
+    case TYPE_LETTER::REAL: return real_number(*data.real_value);
+    case TYPE_LETTER::STR: return text_number(data.str->text);
+    case TYPE_LETTER::FILE: return text_number(data.file->file_name);
+    case TYPE_LETTER::DIR: return text_number(data.dir->path);
+    case TYPE_LETTER::ERROR: return text_number(data.error->message);
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS: return static_cast<std::uint64_t>(data.list->count);
+    case TYPE_LETTER::REFERENCE:
+    case TYPE_LETTER::ALIAS:
+    case TYPE_LETTER::CALL_ALIAS: return key_address_number(object->final_target());
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+int fold_key_text(const char* text, std::size_t length) {
+    unsigned low = 0;
+    unsigned high = 0;
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time: each word starts at an even position, so its
+        // even bytes are the low lanes of the accumulated word.
+        std::uint64_t lanes = 0;
+        for (; i + 8 <= length; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text + i, 8);
+            lanes ^= word;
+        }
+        lanes ^= lanes >> 32;
+        lanes ^= lanes >> 16;
+        low = static_cast<unsigned>(lanes & 0xFF);
+        high = static_cast<unsigned>((lanes >> 8) & 0xFF);
+    }
+    for (; i < length; ++i) {
+        unsigned byte = static_cast<unsigned char>(text[i]);
+        if (i % 2 == 0) {
+            low ^= byte;
+        } else {
+            high ^= byte;
+        }
+    }
+    return static_cast<int>((low + 256 * high) % bucket_count);
+}
+
+int fold_key_address(const void* address) {
+    std::intptr_t h = reinterpret_cast<std::intptr_t>(address);
+    std::uintptr_t magnitude = h < 0 ? 0 - static_cast<std::uintptr_t>(h) : static_cast<std::uintptr_t>(h);
+    return static_cast<int>(magnitude % bucket_count);
+}
+
+bool fold_int_key(const OBJECT* key, int* bucket) {
+    const BIG_INT* value = key->data.int_value;
+    if (const char* kept = value->kept_text()) {
+        *bucket = fold_key_text(kept, std::strlen(kept));
+        return true;
+    }
+    if (value->is_empty()) {
+        *bucket = 0;  // an int without value writes no text
+        return true;
+    }
+    long long number;
+    if (!value->machine_value(number) || (number == 0 && value->sign() < 0)) return false;
+    char digits[24];
+    std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
+    *bucket = fold_key_text(digits, static_cast<std::size_t>(written.ptr - digits));
+    return true;
+}
+
+std::uint64_t key_value_number(OBJECT* key) {
+    // Key equality looks through a link at the top to its target.
+    OBJECT* object = is_link_letter(key->type) ? key->data.target : key;
+    TYPE_LETTER letter = lower_letter(object->type);
+    bool defined = object->is_defined();
+    std::uint64_t number = mixed(static_cast<unsigned char>(type_letter_char(letter)) * 2u + (defined ? 1u : 0u));
+    if (!defined) return number;
+    return combined(number, own_value_number(object, letter));
+}
+
+std::uint64_t key_address_number(const void* target) { return mixed(reinterpret_cast<std::uintptr_t>(target)); }

@@ -1,0 +1,38 @@
+// The two numbers a hash key gives: the bucket that its output text folds to
+// (visible to programs through the order of walks and output), and a wide
+// number that equal keys share, by which the key index finds an entry
+// without scanning its bucket.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class OBJECT;
+
+/*
+ * Bucket fold: the bytes of the output text at even positions are XORed
+ * into a low byte, those at odd positions into a high byte, and low + 256 *
+ * high is taken modulo the bucket count. A reference key folds the address
+ * of its target instead: its magnitude as a signed word, modulo the count.
+ *
+ * Key number: a function of what key equality compares (the type letter in
+ * its lower-case form, whether there is a value, and the value), so that two
+ * keys that compare equal always share it. It never reads an output text:
+ * an int read as "05" and the int 5 share it although their texts (and
+ * maybe their buckets) differ. Values whose equality looks deep inside
+ * (lists, hashes, instances, graphs, pairs, code) give only their letter
+ * and, for lists, their size: keys of such types rarely differ in nothing
+ * else, and a coarse number is always a correct one. A reference key's
+ * number is made from the address of its target.
+ */
+
+int fold_key_text(const char* text, std::size_t length);
+int fold_key_address(const void* address);
+
+// The bucket of an int key from its value, without forming its text on the
+// heap: its kept text when it has one, else the decimal digits of a machine
+// word. False when neither applies (a larger int, a zero with a minus sign).
+bool fold_int_key(const OBJECT* key, int* bucket);
+
+std::uint64_t key_value_number(OBJECT* key);
+std::uint64_t key_address_number(const void* target);

@@ -1,0 +1,80 @@
+#include "storage/key_index.h"
+
+#include <bit>
+#include <cassert>
+
+namespace {
+
+constexpr std::uint32_t fewest_slots = 8;
+
+// At most 70% of the slots in use, so that probe runs stay short.
+bool too_full(std::uint32_t used, std::uint32_t slots) {
+    return static_cast<std::uint64_t>(used) * 10 > static_cast<std::uint64_t>(slots) * 7;
+}
+
+}  // namespace
+
+void KEY_INDEX::release() {
+    delete[] nodes_;
+    delete[] tags_;
+    nodes_ = nullptr;
+    tags_ = nullptr;
+    mask_ = 0;
+    used_ = 0;
+    shift_ = 64;
+}
+
+void KEY_INDEX::place(VALUE_LIST_NODE* node, std::uint32_t tag) {
+    std::uint32_t slot = home(tag);
+    while (nodes_[slot] != nullptr) slot = (slot + 1) & mask_;
+    nodes_[slot] = node;
+    tags_[slot] = tag;
+}
+
+void KEY_INDEX::resize(std::uint32_t slots) {
+    VALUE_LIST_NODE** old_nodes = nodes_;
+    std::uint32_t* old_tags = tags_;
+    std::uint32_t old_slots = nodes_ != nullptr ? mask_ + 1 : 0;
+    nodes_ = new VALUE_LIST_NODE*[slots]();
+    tags_ = new std::uint32_t[slots];
+    mask_ = slots - 1;
+    shift_ = 64 - std::countr_zero(slots);
+    for (std::uint32_t i = 0; i < old_slots; ++i) {
+        if (old_nodes[i] != nullptr) place(old_nodes[i], old_tags[i]);
+    }
+    delete[] old_nodes;
+    delete[] old_tags;
+}
+
+void KEY_INDEX::add(VALUE_LIST_NODE* node, std::uint32_t tag) {
+    std::uint32_t slots = nodes_ != nullptr ? mask_ + 1 : 0;
+    if (slots == 0 || too_full(used_ + 1, slots)) resize(slots == 0 ? fewest_slots : slots * 2);
+    place(node, tag);
+    ++used_;
+}
+
+void KEY_INDEX::remove(VALUE_LIST_NODE* node, std::uint32_t tag) {
+    if (used_ == 0) return;
+    std::uint32_t slot = home(tag);
+    while (nodes_[slot] != node) {
+        if (nodes_[slot] == nullptr) {
+            assert(!"an entry missing from the key index");
+            return;
+        }
+        slot = (slot + 1) & mask_;
+    }
+    // Moves each later entry of the probe run back into the gap unless its
+    // probe starts after the gap (cyclically), where it must stay.
+    std::uint32_t gap = slot;
+    for (std::uint32_t next = (gap + 1) & mask_; nodes_[next] != nullptr; next = (next + 1) & mask_) {
+        std::uint32_t start = home(tags_[next]);
+        if (((next - start) & mask_) < ((next - gap) & mask_)) continue;
+        nodes_[gap] = nodes_[next];
+        tags_[gap] = tags_[next];
+        gap = next;
+    }
+    nodes_[gap] = nullptr;
+    --used_;
+    std::uint32_t slots = mask_ + 1;
+    if (slots > fewest_slots && used_ * 8 < slots) resize(slots / 2);
+}
