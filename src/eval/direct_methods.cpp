@@ -197,6 +197,29 @@ OBJECT* direct_list_element(TREE_NODE* node, const CALL_ARG& context) {
     return element;
 }
 
+const BIG_INT* direct_list_int(TREE_NODE* node, const CALL_ARG& context) {
+    TREE_NODE* call = method_call(node, "get");
+    if (call == nullptr) {
+        call = method_call(node, "[]");
+        // The call refuses a receiver that may not change.
+        CALL_ARG receiver;
+        if (call == nullptr || !direct_variable_arg(node->left, receiver, context) ||
+            receiver.mode <= PASS::CONSTANT_OBJECT) {
+            return nullptr;
+        }
+    }
+    OBJECT* receiver = receiver_of(node, TYPE_LETTER::LIST, context);
+    TREE_NODE* argument = single_argument(call);
+    if (receiver == nullptr || argument == nullptr) return nullptr;
+    VALUE_LIST* list = receiver->data.list;
+    int position;
+    if (!position_inside(argument, list->count, position, context)) return nullptr;
+    const char* message = nullptr;
+    OBJECT* element = list->at(position, &message);
+    if (element == nullptr || message != nullptr || !holds_plain_int(element)) return nullptr;
+    return element->data.int_value;
+}
+
 OBJECT* direct_hash_int_value(TREE_NODE* node, const CALL_ARG& context) {
     OBJECT* key;
     VALUE_HASH* hash = keyed_hash(node, "[]", context, key);

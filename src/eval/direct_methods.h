@@ -35,6 +35,12 @@ bool direct_method_bool(TREE_NODE* node, bool& outcome, const CALL_ARG& context)
 // copy; null for every other node.
 OBJECT* direct_list_element(TREE_NODE* node, const CALL_ARG& context);
 
+// `l.get(i)`, or `l[i]` of a list that the call may change, the index
+// inside the list, the element an int with a value of its own (no link):
+// its number, which the call hands out as a copy or through an alias; null
+// for every other node.
+const BIG_INT* direct_list_int(TREE_NODE* node, const CALL_ARG& context);
+
 // `h[k]` of a hash that the call may change, with one key as for
 // direct_method_bool that the hash holds, its value an int with a value:
 // that value, which the call hands out through an alias (a link result);

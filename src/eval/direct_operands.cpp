@@ -98,7 +98,8 @@ bool small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context)
 }
 
 // What both ways of direct_int_ref read first: a leaf in place (an int
-// literal or variable, a size read through a method), returned; otherwise
+// literal or variable, a size or a list element read through a method),
+// returned; otherwise
 // null, with the node's arithmetic operator in `op` (0 when the node can
 // not be read in place).
 const BIG_INT* int_leaf(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context, char& op) {
@@ -106,7 +107,11 @@ const BIG_INT* int_leaf(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& conte
     if (node == nullptr) return nullptr;
     if (const BIG_INT* leaf = direct_int_operand(node, context)) return leaf;
     char found = int_operator_of(node);
-    if (found == 0) return node->op[0] == '.' ? direct_method_int(node, storage, context) : nullptr;
+    if (found == 0) {
+        if (node->op[0] != '.') return nullptr;
+        if (const BIG_INT* element = direct_list_int(node, context)) return element;
+        return direct_method_int(node, storage, context);
+    }
     if (node->argument_cache.count == 0) op = found;
     return nullptr;
 }

@@ -72,6 +72,7 @@ void VALUE_LIST::link_at_tail(VALUE_LIST_NODE* node) {
     }
     tail = node;
     ++count;
+    if (positions != nullptr && positions->known() == count - 1) positions->extend(node);
 }
 
 void VALUE_LIST::link_at_head(VALUE_LIST_NODE* node) {
@@ -85,6 +86,7 @@ void VALUE_LIST::link_at_head(VALUE_LIST_NODE* node) {
     head = node;
     ++count;
     if (cursor_index >= 0) ++cursor_index;
+    if (positions != nullptr) (void)positions->add_first(node);  // false: the index was emptied
 }
 
 void VALUE_LIST::append(OBJECT* source, ASSIGN mode) {
@@ -165,11 +167,34 @@ VALUE_LIST_NODE* VALUE_LIST::node_at(int index, const char** message) {
         last();
         return cursor;
     }
-    VALUE_LIST_NODE* node = head;
-    for (int i = 0; i < index; ++i) node = node->next;
+    VALUE_LIST_NODE* node = walk_to(index);
     cursor = node;
     cursor_index = index;
     return node;
+}
+
+// The node at an index inside the list by the position index, or a walk
+// that extends it; short walks from the head (and hash buckets, which stay
+// short) keep no index.
+VALUE_LIST_NODE* VALUE_LIST::walk_to(int index) {
+    constexpr int short_walk = 16;
+    int known = positions != nullptr ? positions->known() : 0;
+    if (index < known) return positions->node(index);
+    if (keyed || index < short_walk) {
+        VALUE_LIST_NODE* node = head;
+        for (int i = 0; i < index; ++i) node = node->next;
+        return node;
+    }
+    if (positions == nullptr) positions = new POSITION_INDEX;
+    VALUE_LIST_NODE* node = known > 0 ? positions->node(known - 1)->next : head;
+    for (;; node = node->next, ++known) {
+        positions->extend(node);
+        if (known == index) return node;
+    }
+}
+
+void VALUE_LIST::forget_positions_from(int position) {
+    if (positions != nullptr) positions->cut(position);
 }
 
 OBJECT* VALUE_LIST::at(int index, const char** message) {
@@ -205,6 +230,7 @@ const char* VALUE_LIST::insert_at(int index, OBJECT* source, ASSIGN mode) {
     at_index->previous = node;
     cursor = node;  // the cursor index stays: the new node took the position
     ++count;
+    forget_positions_from(index);
     return nullptr;
 }
 
@@ -224,6 +250,7 @@ void VALUE_LIST::remove_first() {
         tail = nullptr;
     }
     --count;
+    if (positions != nullptr) positions->drop_first();
     destroy(node);
 }
 
@@ -239,6 +266,7 @@ void VALUE_LIST::remove_last() {
         head = nullptr;
     }
     --count;
+    forget_positions_from(count);
     destroy(node);
 }
 
@@ -257,6 +285,7 @@ const char* VALUE_LIST::remove_at(int index) {
         cursor = node->previous;
         cursor_index = index - 1;
         --count;
+        forget_positions_from(index);
         destroy(node);
     }
     return nullptr;
@@ -281,6 +310,7 @@ void VALUE_LIST::unlink_node(VALUE_LIST_NODE* node) {
     }
     if (node == cursor) reset_cursor();
     --count;
+    forget_positions_from(0);  // its position is not known here
     node->previous = node->next = nullptr;
 }
 
@@ -329,6 +359,8 @@ void VALUE_LIST::clear() {
     head = tail = nullptr;
     count = 0;
     reset_cursor();
+    delete positions;
+    positions = nullptr;
 }
 
 void VALUE_LIST::reset_cursor() {
@@ -388,6 +420,7 @@ void VALUE_LIST::relink(VALUE_LIST_NODE** nodes) {
     }
     head = nodes[0];
     tail = nodes[count - 1];
+    forget_positions_from(0);
 }
 
 void VALUE_LIST::reverse() {

@@ -8,6 +8,7 @@
 #include "base/chain_iterator.h"
 #include "base/small_pool.h"
 #include "object/object.h"
+#include "storage/position_index.h"
 
 /*
  * Representation
@@ -16,7 +17,10 @@
  * in them are pointed at by references and aliases. The list keeps a cursor:
  * the node last reached by position and its index. The methods resolve their
  * index arguments one after another, so consecutive positions, the first and
- * the last cost one step each instead of a walk from the head.
+ * the last cost one step each instead of a walk from the head. A plain list
+ * that is read far from its cursor gets a position index besides (see
+ * POSITION_INDEX), made on the first such read and kept up by every change
+ * of structure; short walks and hash buckets go without.
  *
  * Invariants: count is the number of nodes; head and tail are null together,
  * exactly when count is 0; a cursor index of 0 or more names the node held in
@@ -83,8 +87,9 @@ public:
     VALUE_LIST_NODE* cursor = nullptr;  // the node at cursor_index
     VALUE_LIST_NODE* head = nullptr;
     VALUE_LIST_NODE* tail = nullptr;
-    bool keyed = false;       // its nodes are KEYED_LIST_NODEs: a hash bucket
-    int iteration_count = 0;  // running for/For iterations over the list
+    POSITION_INDEX* positions = nullptr;  // null until a far read needs it
+    bool keyed = false;                   // its nodes are KEYED_LIST_NODEs: a hash bucket
+    int iteration_count = 0;              // running for/For iterations over the list
 
     VALUE_LIST() = default;
     struct KEYED {};
@@ -163,6 +168,8 @@ private:
     void link_at_tail(VALUE_LIST_NODE* node);
     void link_at_head(VALUE_LIST_NODE* node);
     [[nodiscard]] VALUE_LIST_NODE* node_at(int index, const char** message);
+    VALUE_LIST_NODE* walk_to(int index);
+    void forget_positions_from(int position);
     void relink(VALUE_LIST_NODE** nodes);
 };
 

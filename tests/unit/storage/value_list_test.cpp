@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "number/big_int.h"
@@ -391,6 +393,95 @@ TEST(ValueList, NumbersAddedDirectlyEqualCopiesOfInts) {
         direct.remove_last();
         EXPECT_EQ(direct.count, 4);
         EXPECT_TRUE(links_consistent(direct));
+    }
+}
+
+// Reads far from the cursor go through the position index, which every
+// change of structure must keep right: after each change in a long run of
+// them, every position reads the element a plain model holds there. The
+// changes come in the orders that keep the index (appending, removing the
+// head) and that cut it (inserting and removing in the middle, prepending,
+// reversing, sorting, emptying).
+TEST(ValueList, FarReadsFollowEveryChangeOfStructure) {
+    enum class CHANGE { APPEND, PREPEND, INSERT, REMOVE_FIRST, REMOVE_LAST, REMOVE_AT, REVERSE, SORT, CLEAR, COUNT };
+    VALUE_LIST list;
+    std::vector<char> model;
+    unsigned state = 12345;
+    auto next = [&state](unsigned bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % bound;
+    };
+    const char* message;
+    for (int step = 0; step < 3000; ++step) {
+        char c = static_cast<char>('a' + next(26));
+        int size = static_cast<int>(model.size());
+        // Growth outweighs removal, so that the list gets long enough for the
+        // index; emptying is rare.
+        auto change = static_cast<CHANGE>(next(static_cast<unsigned>(CHANGE::COUNT)));
+        if (change == CHANGE::CLEAR && next(20) != 0) change = CHANGE::APPEND;
+        if (size < 40 && next(2) == 0) change = CHANGE::APPEND;
+        switch (change) {
+        case CHANGE::APPEND:
+            list.append(make_char(c).get(), ASSIGN::VALUE);
+            model.push_back(c);
+            break;
+        case CHANGE::PREPEND:
+            list.prepend(make_char(c).get(), ASSIGN::VALUE);
+            model.insert(model.begin(), c);
+            break;
+        case CHANGE::INSERT: {
+            int at = static_cast<int>(next(size + 1));
+            ASSERT_EQ(list.insert_at(at, make_char(c).get(), ASSIGN::VALUE), nullptr);
+            model.insert(model.begin() + at, c);
+            break;
+        }
+        case CHANGE::REMOVE_FIRST:
+            list.remove_first();
+            if (size > 0) model.erase(model.begin());
+            break;
+        case CHANGE::REMOVE_LAST:
+            list.remove_last();
+            if (size > 0) model.pop_back();
+            break;
+        case CHANGE::REMOVE_AT:
+            if (size == 0) break;
+            {
+                int at = static_cast<int>(next(size));
+                ASSERT_EQ(list.remove_at(at), nullptr);
+                model.erase(model.begin() + at);
+            }
+            break;
+        case CHANGE::REVERSE:
+            list.reverse();
+            std::reverse(model.begin(), model.end());
+            break;
+        case CHANGE::SORT: {
+            std::vector<OBJECT*> keys;
+            for (VALUE_LIST_NODE& node : list) keys.push_back(&node.value);
+            ASSERT_EQ(list.sort(keys.data(), true), nullptr);
+            std::stable_sort(model.begin(), model.end());
+            break;
+        }
+        default:
+            list.clear();
+            model.clear();
+            break;
+        }
+        size = static_cast<int>(model.size());
+        ASSERT_EQ(list.count, size) << "step " << step;
+        // A few far reads in a random order, then (now and then) all of them.
+        for (int k = 0; k < 3 && size > 0; ++k) {
+            int at = static_cast<int>(next(size));
+            OBJECT* value = list.at(at, &message);
+            ASSERT_NE(value, nullptr);
+            ASSERT_EQ(value->char_value(), model[at]) << "step " << step << " position " << at;
+        }
+        if (step % 50 == 0) {
+            for (int at = size - 1; at >= 0; --at) {
+                ASSERT_EQ(list.at(at, &message)->char_value(), model[at]) << "step " << step << " position " << at;
+            }
+            ASSERT_TRUE(links_consistent(list));
+        }
     }
 }
 
