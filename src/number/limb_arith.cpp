@@ -69,9 +69,9 @@ inline unsigned limbs_taking_carry(unsigned g, unsigned p, unsigned& carry) {
 }
 
 // r[i] = s[i] with the carries settled, where each s[i] (read from r) is
-// below 2 * LIMB_BASE - 1; returns the carry out of the top.
-LIMB settle_carries(LIMB* r, std::size_t n) {
-    unsigned carry = 0;
+// below 2 * LIMB_BASE - 1, and a carry of 0 or 1 comes in at the bottom;
+// returns the carry out of the top.
+unsigned settle_carries(LIMB* r, std::size_t n, unsigned carry) {
     std::size_t i = 0;
 #ifdef __SSE2__
     const __m128i top = _mm_set1_epi32(std::int32_t(LIMB_BASE - 1));
@@ -190,15 +190,23 @@ void limb_sub_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
 LIMB limb_mul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
     // Each product is split on its own and its low part added to the high
     // part of the one below (a sum below 2 * LIMB_BASE - 2, since a high
-    // part is below m); the carries of 0 or 1 are settled in a second pass.
+    // part is below m); the carries of 0 or 1 are settled in a second pass
+    // over each block while it is still in the nearest cache.
+    constexpr std::size_t BLOCK = 512;
     std::uint64_t high = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint64_t p = std::uint64_t(a[i]) * m;
-        std::uint64_t h = p / LIMB_BASE;
-        r[i] = LIMB(p - h * LIMB_BASE + high);
-        high = h;
+    unsigned carry = 0;
+    for (std::size_t start = 0; start < n; start += BLOCK) {
+        std::size_t end = std::min(n, start + BLOCK);
+#pragma GCC unroll 4
+        for (std::size_t i = start; i < end; ++i) {
+            std::uint64_t p = std::uint64_t(a[i]) * m;
+            std::uint64_t h = p / LIMB_BASE;
+            r[i] = LIMB(p - h * LIMB_BASE + high);
+            high = h;
+        }
+        carry = settle_carries(r + start, end - start, carry);
     }
-    return LIMB(high) + settle_carries(r, n);
+    return LIMB(high) + carry;
 }
 
 LIMB limb_divrem_1(LIMB* q, const LIMB* a, std::size_t n, LIMB d) {
