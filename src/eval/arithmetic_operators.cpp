@@ -99,10 +99,9 @@ BIG_INT& appended_int(RESULT_LIST& values) {
 }
 
 // a op b appended as the general path makes it, the operands untouched;
-// false, and nothing appended, for a zero divisor, which the general path
-// refuses.
+// false, and nothing appended, where the general path refuses.
 bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST& values) {
-    if ((op == '/' || op == '%') && b.is_zero()) return false;
+    if (!int_operator_applies(op, a, b)) return false;
     BIG_INT& value = appended_int(values);
     value.copy_from(a);
     return apply_int_operator(op, value, b);

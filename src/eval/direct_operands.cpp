@@ -7,6 +7,7 @@
 #include "front/type_heads.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
+#include "number/big_int_theory.h"
 #include "number/big_real.h"
 #include "object/object.h"
 #include "object/object_operators.h"
@@ -36,8 +37,13 @@ bool direct_member_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& context) 
     return true;
 }
 
+bool int_operator_applies(char op, const BIG_INT& value, const BIG_INT& operand) {
+    if (op == '/' || op == '%') return !operand.is_zero();
+    return op != '^' || check_int_power(value, operand) == nullptr;
+}
+
 bool apply_int_operator(char op, BIG_INT& value, const BIG_INT& operand) {
-    if ((op == '/' || op == '%') && operand.is_zero()) return false;
+    if (!int_operator_applies(op, value, operand)) return false;
     switch (op) {
     case '+': value.add_assign(operand); break;
     case '-': value.subtract_assign(operand); break;

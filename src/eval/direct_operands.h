@@ -121,16 +121,20 @@ constexpr long long SMALL_INT_LIMIT = 1LL << 62;
 // integers compute.
 bool small_operation(char op, long long a, long long b, long long& value);
 
-// Applies the arithmetic operator ('+', '-', '*', '/', '%', '^') of two ints
-// to `value`, as the operator does; false, and `value` unchanged, for a
-// zero divisor, which the operator refuses.
+// Whether the arithmetic operator ('+', '-', '*', '/', '%', '^') of two
+// ints gives a value: false for a zero divisor and for a power beyond the
+// feasible range, which the operator refuses.
+bool int_operator_applies(char op, const BIG_INT& value, const BIG_INT& operand);
+
+// Applies the arithmetic operator of two ints to `value`, as the operator
+// does; false, and `value` unchanged, where int_operator_applies is false.
 bool apply_int_operator(char op, BIG_INT& value, const BIG_INT& operand);
 
 // The number that evaluating the node would give, into `value`, when the
 // node is an int literal, a plain variable holding an int with a value, a
 // size or an int element of a list read in place (direct_methods.h), or arithmetic of such operands
 // (nested to any depth); false otherwise, and
-// for a zero divisor anywhere. Nothing of the program runs either way.
+// wherever an operator refuses (int_operator_applies). Nothing of the program runs either way.
 bool direct_int_value(TREE_NODE* node, BIG_INT& value, const CALL_ARG& context);
 // The same without copying a literal's or a variable's number: a pointer to
 // it, or to `storage` where arithmetic computed the value there; null

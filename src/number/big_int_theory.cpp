@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/messages.h"
 #include "number/limb_divide.h"
 #include "number/limb_gcd.h"
 
@@ -274,6 +275,75 @@ bool big_int_is_prime(const BIG_INT& n) {
 }
 
 // ---------------------------------------------------------------------------
+// Sizes of results that the program chooses
+//
+// Each check estimates the decimal digits of its result in floating point
+// from logarithms, before any work: the estimate is off by far less than
+// one digit, and only the one place below compares it with the bound.
+
+namespace {
+
+constexpr double LN_10 = 2.302585092994046;
+
+const char* check_digits(double log10_of_result) {
+    // A result r has floor(log10 r) + 1 digits.
+    if (!(std::floor(log10_of_result) + 1 <= double(MAX_CHOSEN_DIGITS))) return message_text("werlieauszulber");
+    return nullptr;
+}
+
+// log10 of abs(v), v not zero: from its leading limbs and the count of the
+// others.
+double log10_magnitude(const BIG_INT& v) {
+    std::size_t n = v.limb_count();
+    std::size_t lead = std::min<std::size_t>(n, 3);
+    double top = 0;
+    for (std::size_t i = n; i-- > n - lead;) top = top * double(LIMB_BASE) + double(v.limb_data()[i]);
+    return std::log10(top) + double(n - lead) * LIMB_DIGITS;
+}
+
+// v as a double; infinity beyond the range of doubles.
+double as_double(const BIG_INT& v) {
+    u64 word;
+    if (magnitude_u64(v, word)) return double(word);
+    double l = log10_magnitude(v);
+    return l > 300 ? HUGE_VAL : std::pow(10.0, l);
+}
+
+// ln(n over k) for 1 <= k <= n - k by Stirling's formula, written so that
+// nothing cancels: k ln(n / k) + m ln(n / m) + ln(n / (2 pi k m)) / 2 with
+// m = n - k, and m ln(n / m) = -m ln(1 - k / n). Its error is below 0.01.
+double ln_binomial(const BIG_INT& n, const BIG_INT& k, const BIG_INT& m) {
+    double ln_n = log10_magnitude(n) * LN_10;
+    double ln_k = log10_magnitude(k) * LN_10;
+    double ln_m = log10_magnitude(m) * LN_10;
+    double kd = as_double(k);
+    double nd = as_double(n);
+    double m_term = std::isinf(nd) ? kd : -as_double(m) * std::log1p(-kd / nd);
+    return kd * (ln_n - ln_k) + m_term + 0.5 * (ln_n - ln_k - ln_m - std::log(2 * M_PI));
+}
+
+}  // namespace
+
+const char* check_int_power(const BIG_INT& a, const BIG_INT& b) {
+    if (b.is_negative() || b.is_zero() || a.is_zero() || a.is_unit()) return nullptr;
+    return check_digits(as_double(b) * log10_magnitude(a));
+}
+
+const char* check_int_factorial(const BIG_INT& n) {
+    if (n.less(BIG_INT(2))) return nullptr;
+    double x = as_double(n);
+    return check_digits(std::isinf(x) ? x : std::lgamma(x + 1) / LN_10);
+}
+
+const char* check_int_binomial(const BIG_INT& n, const BIG_INT& k) {
+    if (n.less_equal(k) || k.is_negative() || k.is_zero()) return nullptr;
+    // n over k = n over (n - k): k the smaller.
+    BIG_INT rest = n.subtract(k);
+    if (rest.less(k)) return check_digits(ln_binomial(n, rest, k) / LN_10);
+    return check_digits(ln_binomial(n, k, rest) / LN_10);
+}
+
+// ---------------------------------------------------------------------------
 // Products of runs of integers by binary splitting
 
 namespace {
@@ -354,20 +424,13 @@ BIG_INT big_range_product(const BIG_INT& lo, u64 count) {
     return big_range_product(lo, half).multiply(big_range_product(mid, count - half));
 }
 
-// Refuses a product of count factors that cannot be held: log10 of the
-// result is at least count * log10(smallest factor).
-void require_holdable(double log10_estimate) {
-    if (log10_estimate > 2.4e9) throw std::bad_alloc();
-}
-
 }  // namespace
 
 BIG_INT big_int_factorial(const BIG_INT& n) {
     if (n.less(BIG_INT(2))) return BIG_INT(1);
+    if (check_int_factorial(n) != nullptr) throw std::bad_alloc();
     u64 m;
-    if (!magnitude_u64(n, m) || m >= LIMB_BASE) throw std::bad_alloc();
-    double x = double(m);
-    require_holdable(x * std::log10(x / 2.718281828459045));
+    (void)magnitude_u64(n, m);  // within the bound, n is a machine word
     return factorial_product(m);
 }
 
@@ -375,15 +438,14 @@ BIG_INT big_int_binomial(const BIG_INT& n, const BIG_INT& k) {
     if (n.less(k)) return BIG_INT(0);
     if (n.equals(k)) return BIG_INT(1);
     if (k.is_negative()) return BIG_INT(1);
+    if (check_int_binomial(n, k) != nullptr) throw std::bad_alloc();
     // C(n, k) = C(n, n - k): the shorter product.
     BIG_INT kk(k);
     BIG_INT rest = n.subtract(k);
     if (rest.less(kk)) std::swap(kk, rest);
     u64 count;
-    if (!magnitude_u64(kk, count) || count >= LIMB_BASE) throw std::bad_alloc();
+    (void)magnitude_u64(kk, count);  // within the bound, k is a machine word
     if (count == 0) return BIG_INT(1);
-    // The result is at least (n / k)^k, with n / k >= 2.
-    require_holdable(double(count) * 0.30103);
     BIG_INT lo = rest.add(BIG_INT(1));
     u64 lo_small, n_small;
     BIG_INT top;

@@ -5,13 +5,28 @@
 // std::bad_alloc before anything is allocated.
 #pragma once
 
+#include <cstddef>
+
 #include "number/big_int.h"
+
+// Work whose size the program chooses (a power, a factorial, a binomial
+// coefficient) is refused before it starts when its result would have more
+// than this many decimal digits: up to it the work takes seconds.
+constexpr std::size_t MAX_CHOSEN_DIGITS = 10000000;
+
+// "Value lies outside of the feasible range" when the result would have
+// more than MAX_CHOSEN_DIGITS digits, null otherwise: of a ^ b, of n! and of
+// n over k. Each estimates the digits before any work.
+[[nodiscard]] const char* check_int_power(const BIG_INT& a, const BIG_INT& b);
+[[nodiscard]] const char* check_int_factorial(const BIG_INT& n);
+[[nodiscard]] const char* check_int_binomial(const BIG_INT& n, const BIG_INT& k);
 
 // Whether n is prime; every n below 2 is not. Exact below
 // 3317044064679887385961981, the Baillie-PSW test above it.
 bool big_int_is_prime(const BIG_INT& n);
 
-// n! ; 1 for every n below 2.
+// n! ; 1 for every n below 2. Throws std::bad_alloc where
+// check_int_factorial refuses, the binomial likewise.
 BIG_INT big_int_factorial(const BIG_INT& n);
 
 // n over k: 0 when n < k, 1 when n = k, and 1 for k < 0 (n > k).

@@ -6,6 +6,7 @@
 #include "storage/value_hash.h"
 #include "storage/value_list.h"
 #include "number/big_int.h"
+#include "number/big_int_theory.h"
 #include "number/big_real.h"
 #include "object/object_order.h"
 #include "object/type_id.h"
@@ -52,7 +53,12 @@ bool accepts(TYPE_LETTER left, TYPE_LETTER right) {
 // The precision of calculations, the scale of every product and quotient.
 int precision() { return get_real_precision(); }
 
-void integer_operation(OP op, BIG_INT& a, const BIG_INT& b) {
+// A power whose result would be too large to compute is refused, a
+// unchanged.
+const char* integer_operation(OP op, BIG_INT& a, const BIG_INT& b) {
+    if (op == OP::POWER) {
+        if (const char* refused = check_int_power(a, b)) return refused;
+    }
     switch (op) {
     case OP::PLUS: a.add_assign(b); break;
     case OP::MINUS: a.subtract_assign(b); break;
@@ -61,6 +67,7 @@ void integer_operation(OP op, BIG_INT& a, const BIG_INT& b) {
     case OP::MODULO: a.modulo_assign(b); break;
     case OP::POWER: a.power_assign(b); break;
     }
+    return nullptr;
 }
 
 const char* real_operation(OP op, BIG_REAL& a, const BIG_REAL& b) {
@@ -98,8 +105,7 @@ const char* number_operation(OP op, OBJECT* left, OBJECT* a, OBJECT* b) {
             if (op == OP::POWER) return check_operand_not_empty(left, true, "^=");
             a->data.int_value->assign(BIG_INT(op == OP::TIMES || op == OP::DIVIDE ? 1 : 0));
         }
-        integer_operation(op, *a->data.int_value, *b->data.int_value);
-        return nullptr;
+        return integer_operation(op, *a->data.int_value, *b->data.int_value);
     }
     if (lower_letter(b->type) == TYPE_LETTER::INT)
         return real_operation(op, *a->data.real_value, BIG_REAL(*b->data.int_value, 0));
@@ -133,8 +139,7 @@ const char* compound(OP op, OBJECT* left, OBJECT* right) {
     // (they pass) and with the general path's refusal of a zero divisor.
     if (holds_plain_int(left) && holds_plain_int(right) &&
         !((op == OP::DIVIDE || op == OP::MODULO) && right->data.int_value->is_zero())) {
-        integer_operation(op, *left->data.int_value, *right->data.int_value);
-        return nullptr;
+        return integer_operation(op, *left->data.int_value, *right->data.int_value);
     }
     // Text built up by a str or a char: the general checks pass as well.
     if (op == OP::PLUS && holds_text_part(left, false) && holds_text_part(right, true)) {

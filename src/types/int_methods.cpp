@@ -60,9 +60,8 @@ BIG_INT random_between(const BIG_INT& lo, const BIG_INT& hi) {
     return lo.add(hi.subtract(lo).multiply(r).divide(BIG_INT(2147483647L)));
 }
 
-// A result the number library refuses to build because it could not be held
-// (a factorial of a number beyond the int range, say) is an error of the
-// method, not a failure of the interpreter.
+// A result that memory cannot hold is an error of the method, not a failure
+// of the interpreter: the same as one beyond the feasible range.
 template <class COMPUTE>
 BIG_INT holdable(TREE_NODE* node, COMPUTE compute) {
     try {
@@ -77,10 +76,12 @@ BIG_INT holdable(TREE_NODE* node, COMPUTE compute) {
 bool receiver_function(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     if (key_is(args, "fac" SIGNATURE_SEPARATOR_TEXT)) {
         const BIG_INT& n = receiver_int(node, receiver);
+        raise_if(node, check_int_factorial(n));
         results->append(CALL_ARG::of_int(holdable(node, [&] { return big_int_factorial(n); }), PASS::LITERAL));
     } else if (key_is(args, "binom" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
         const BIG_INT& n = receiver_int(node, receiver);
         const BIG_INT& k = argument_int(node, args, 0);
+        raise_if(node, check_int_binomial(n, k));
         results->append(CALL_ARG::of_int(holdable(node, [&] { return big_int_binomial(n, k); }), PASS::LITERAL));
     } else if (key_is(args, "gcd" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
         const BIG_INT& a = receiver_int(node, receiver);

@@ -60,6 +60,54 @@ TEST(BigIntTheory, PrimalityWindows) {
     }
 }
 
+// The checks of results whose size the program chooses, at the bound of
+// 10^7 digits: the last allowed and the first refused of each (the digit
+// counts computed independently by summing logarithms), and values far off.
+TEST(BigIntTheory, ChosenSizeChecks) {
+    BIG_INT googol = BIG_INT(10).power(BIG_INT(100));  // 101 digits
+    BIG_INT huge("1000000000000000000000000000000");
+    struct CASE {
+        BIG_INT a, b;
+        bool refused;
+    } powers[] = {
+        {BIG_INT(10), BIG_INT(9999999), false},
+        {BIG_INT(10), BIG_INT(10000000), true},
+        {BIG_INT(7), BIG_INT(11832946), false},
+        {BIG_INT(-7), BIG_INT(11832947), true},
+        {googol, BIG_INT(99999), false},
+        {googol, BIG_INT(100000), true},
+        {BIG_INT(2), huge, true},
+        {BIG_INT(-1), huge, false},
+        {BIG_INT(0), huge, false},
+        {BIG_INT(5), huge.negate(), false},
+    };
+    for (const auto& c : powers)
+        EXPECT_EQ(check_int_power(c.a, c.b) != nullptr, c.refused) << c.a.text() << " " << c.b.text();
+    struct FACTORIAL {
+        const char* n;
+        bool refused;
+    } factorials[] = {{"1723507", false}, {"1723508", true}, {"-5", false}, {"1000000000000000000000", true}};
+    for (const auto& c : factorials) EXPECT_EQ(check_int_factorial(BIG_INT(c.n)) != nullptr, c.refused) << c.n;
+    struct BINOMIAL {
+        const char* n;
+        const char* k;
+        bool refused;
+    } binomials[] = {
+        {"33219292", "16609646", false},
+        {"33219294", "16609647", true},
+        {"1000000000", "500000000", true},
+        {"1000000000000000000000000000000", "300000", false},
+        {"1000000000000000000000000000000", "999999999999999999999999700000", false},
+        {"1000000000000000000000000000000", "500000", true},
+        {"1000000000000000000000000000000", "999999999999999999999999500000", true},
+        {"5", "7", false},
+        {"5", "-7", false},
+    };
+    for (const auto& c : binomials) {
+        EXPECT_EQ(check_int_binomial(BIG_INT(c.n), BIG_INT(c.k)) != nullptr, c.refused) << c.n << " " << c.k;
+    }
+}
+
 TEST(BigIntTheory, Factorial) {
     struct CASE {
         const char* n;
@@ -75,6 +123,7 @@ TEST(BigIntTheory, Factorial) {
     EXPECT_EQ(f.decimal_digits(), 2568u);
     EXPECT_TRUE(f.divide(big_int_factorial(BIG_INT(999))).equals(BIG_INT(1000)));
     EXPECT_THROW(big_int_factorial(BIG_INT("100000000000")), std::bad_alloc);
+    EXPECT_THROW(big_int_binomial(BIG_INT("1000000000"), BIG_INT("500000000")), std::bad_alloc);
     // Every number of trailing zeros, whole limbs of them and parts of one.
     BIG_INT product(1);
     for (int n = 1; n <= 400; n++) {
