@@ -44,8 +44,7 @@ public:
     // With `use_cache` a frame that a call left on the node's cache is
     // taken over instead of evaluating again; without it the top frame of
     // the cache (pushed by push_arg_cache_frame) is filled once and reused.
-    EVAL_ARGS(TREE_NODE* node, const CALL_ARG& context, bool use_cache,
-              ARGUMENTS_OF of = ARGUMENTS_OF::STATEMENT);
+    EVAL_ARGS(TREE_NODE* node, const CALL_ARG& context, bool use_cache, ARGUMENTS_OF of = ARGUMENTS_OF::STATEMENT);
     // Takes over values already evaluated for the node (owned).
     EVAL_ARGS(TREE_NODE* node, RESULT_LIST* values);
     // Values evaluated for the node, released with the record when `owned`,

@@ -26,8 +26,7 @@ public:
     OWNED_VALUES() = default;
     // Delegates to the default constructor, so that the destructor releases
     // what was evaluated when an evaluation fails half-way.
-    OWNED_VALUES(TREE_NODE* node, const CALL_ARG& context, ARGUMENTS_OF of = ARGUMENTS_OF::STATEMENT)
-        : OWNED_VALUES() {
+    OWNED_VALUES(TREE_NODE* node, const CALL_ARG& context, ARGUMENTS_OF of = ARGUMENTS_OF::STATEMENT) : OWNED_VALUES() {
         evaluate(node, context, of);
     }
     ~OWNED_VALUES() { release_values(list); }
