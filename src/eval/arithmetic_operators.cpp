@@ -135,9 +135,9 @@ bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST&
 // EVAL_ARGS and the rare refusal is out of line.
 void binary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, const char* name, CORE core) {
     if (direct_int_operation(node, name[0], context, values)) return;
-    OWNED_VALUES left(node->left, context);
+    OWNED_VALUES left(node->left, context, ARGUMENTS_OF::OPERATOR);
     if (left.list->count != 1) refuse_operand_count(node, node->left, left.list->count, name);
-    OWNED_VALUES right(node->right, context);
+    OWNED_VALUES right(node->right, context, ARGUMENTS_OF::OPERATOR);
     if (right.list->count != 1) refuse_operand_count(node, node->right, right.list->count, name);
     if (plain_int_operation(name[0], left.list->head->item, right.list->head->item, values)) return;
     core(node, left.list->head->item, right.list->head->item, &values);
@@ -146,7 +146,7 @@ void binary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& valu
 void unary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, const char* name,
                     void (*core)(TREE_NODE*, const CALL_ARG&, RESULT_LIST*)) {
     require_operands(node, false);
-    EVAL_ARGS operand(node->right, context, true);
+    EVAL_ARGS operand(node->right, context, true, ARGUMENTS_OF::OPERATOR);
     check_single(node, operand, name);
     core(node, operand.items[0], &values);
 }

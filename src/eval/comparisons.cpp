@@ -59,8 +59,9 @@ bool compare_alternatives(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l
 class OPERAND_PAIR {
 public:
     OPERAND_PAIR(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* left_node, TREE_NODE* right_node)
-        : left_(left_node, context, left_node->argument_cache.count == 0),
-          right_((check(node, left_), right_node), context, right_node->argument_cache.count == 0) {
+        : left_(left_node, context, left_node->argument_cache.count == 0, ARGUMENTS_OF::OPERATOR),
+          right_((check(node, left_), right_node), context, right_node->argument_cache.count == 0,
+                 ARGUMENTS_OF::OPERATOR) {
         check(node, right_);
         left = left_.items[0].object->follow_alias_chain();
         right = right_.items[0].object->follow_alias_chain();

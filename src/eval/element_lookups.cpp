@@ -302,9 +302,11 @@ const char* get_graph_edges_args(const CALL_ARGS* args, CALL_ARG receiver, int* 
             if (named_targets[q] == -1) {
                 if (named[q] >= named[p]) position += 1;
             } else {
-                // The edge's source index and parallel index under the
-                // node count that grows by one with this node.
-                if (nodes > 0 && named[q] % nodes >= named[p]) position += named[q] / nodes + 1;
+                // The same source and parallel index under the node count
+                // that grows by one with this node: every parallel index
+                // moves the number by one more, a source at or after the
+                // node by one besides.
+                if (nodes > 0) position += named[q] / nodes + (named[q] % nodes >= named[p] ? 1 : 0);
                 if (named_targets[q] >= named[p]) targets[q] += 1;
             }
             if (position > INT_MAX) return missing_node(position);

@@ -22,12 +22,13 @@ STRING operand_buffer;
 // Every built-in statement and every assignment evaluates its arguments
 // here: one that leaves an exception pending ends the statement at once, so
 // that nothing of it takes effect, on its first run and on every later one.
-void evaluate_into(FIXED_NODE_LIST* nodes, const CALL_ARG& context, RESULT_LIST& values) {
+// Operators evaluate their operands here too, and go on.
+void evaluate_into(FIXED_NODE_LIST* nodes, const CALL_ARG& context, RESULT_LIST& values, ARGUMENTS_OF of) {
     PENDING_THROW* before = pending_throw;
     for (TREE_NODE* node : *nodes) {
         node->evaluate(context, values);
     }
-    if (pending_throw != before) leave_for_pending_exception();
+    if (pending_throw != before && of == ARGUMENTS_OF::STATEMENT) leave_for_pending_exception();
 }
 
 }  // namespace
@@ -60,9 +61,9 @@ const char* letter_type_name(TYPE_LETTER letter) {
     return name != nullptr ? name : "";
 }
 
-EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, const CALL_ARG& context, bool use_cache) : node(node_) {
+EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, const CALL_ARG& context, bool use_cache, ARGUMENTS_OF of) : node(node_) {
     if (use_cache) {
-        values = OWNED_VALUES(node, context).release();
+        values = OWNED_VALUES(node, context, of).release();
         owned = true;
     } else {
         FIXED_NODE_LIST* nodes = argument_nodes_of(node);
@@ -76,7 +77,7 @@ EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, const CALL_ARG& context, bool use_cache) 
             cache.pop();
             values = new RESULT_LIST;
             cache.push(values);
-            evaluate_into(nodes, context, *values);
+            evaluate_into(nodes, context, *values, of);
         }
     }
     build_items();

@@ -26,6 +26,13 @@ enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h
  *           live inside the record, so the common case allocates nothing.
  * count     the number of values
  */
+// Whose values are evaluated: a statement's (an assignment's included) end
+// the statement as soon as one leaves an exception pending, so that it has
+// no further effect; an operator's are taken as they are, and the operator
+// goes on, so that a check that fails while the exception is pending raises
+// the pending error value's own record.
+enum class ARGUMENTS_OF : char { STATEMENT, OPERATOR };
+
 class EVAL_ARGS {
 public:
     TREE_NODE* node;
@@ -37,7 +44,7 @@ public:
     // With `use_cache` a frame that a call left on the node's cache is
     // taken over instead of evaluating again; without it the top frame of
     // the cache (pushed by push_arg_cache_frame) is filled once and reused.
-    EVAL_ARGS(TREE_NODE* node, const CALL_ARG& context, bool use_cache);
+    EVAL_ARGS(TREE_NODE* node, const CALL_ARG& context, bool use_cache, ARGUMENTS_OF of = ARGUMENTS_OF::STATEMENT);
     // Takes over values already evaluated for the node (owned).
     EVAL_ARGS(TREE_NODE* node, RESULT_LIST* values);
     // Values evaluated for the node, released with the record when `owned`,

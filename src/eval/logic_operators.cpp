@@ -9,7 +9,7 @@ namespace {
 
 // The one defined bool that the operand child yields.
 bool read_operand(TREE_NODE* node, TREE_NODE* operand, const CALL_ARG& context, const char* name) {
-    EVAL_ARGS value(operand, context, true);
+    EVAL_ARGS value(operand, context, true, ARGUMENTS_OF::OPERATOR);
     const char* failure = value.check_count(1);
     if (failure == nullptr) failure = value.check_type(0, TYPE_LETTER::BOOL, true);
     if (failure != nullptr) raise_error(node, ROUTINE_KIND::OPERATOR, name, failure, ERROR_KIND::SYSTEM);

@@ -4,7 +4,7 @@
 // The values are got exactly as EVAL_ARGS gets them with its cache in use
 // (a frame that a call left on the node's cache is taken over, otherwise the
 // argument nodes are evaluated afresh, and an exception left pending by one
-// of them ends the statement), but without the copy for indexed access.
+// of them ends a statement), but without the copy for indexed access.
 // Operators and statements that a recursion of the program passes through
 // on every level (binary operators, assignments, if) hold their values this
 // way: every byte of their frames counts against the depth that the
@@ -13,6 +13,7 @@
 #pragma once
 
 #include "eval/arg_cache.h"
+#include "eval/eval_args.h"
 #include "exec/pending_exception.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
@@ -25,13 +26,15 @@ public:
     OWNED_VALUES() = default;
     // Delegates to the default constructor, so that the destructor releases
     // what was evaluated when an evaluation fails half-way.
-    OWNED_VALUES(TREE_NODE* node, const CALL_ARG& context) : OWNED_VALUES() { evaluate(node, context); }
+    OWNED_VALUES(TREE_NODE* node, const CALL_ARG& context, ARGUMENTS_OF of = ARGUMENTS_OF::STATEMENT) : OWNED_VALUES() {
+        evaluate(node, context, of);
+    }
     ~OWNED_VALUES() { release_values(list); }
     OWNED_VALUES(const OWNED_VALUES&) = delete;
     OWNED_VALUES& operator=(const OWNED_VALUES&) = delete;
 
     // Releases the values held, then evaluates the node's argument nodes.
-    void evaluate(TREE_NODE* node, const CALL_ARG& context) {
+    void evaluate(TREE_NODE* node, const CALL_ARG& context, ARGUMENTS_OF of = ARGUMENTS_OF::STATEMENT) {
         reset();
         FIXED_NODE_LIST* nodes = argument_nodes_of(node);
         ARGUMENT_CACHE& cache = node->argument_cache;
@@ -47,7 +50,7 @@ public:
         for (NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
             cell->node->evaluate(context, *list);
         }
-        if (pending_throw != before) leave_for_pending_exception();
+        if (pending_throw != before && of == ARGUMENTS_OF::STATEMENT) leave_for_pending_exception();
     }
 
     void reset() {

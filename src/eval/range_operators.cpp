@@ -27,9 +27,9 @@ const char* range_name(const TREE_NODE* node) {
 }
 
 void range_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values) {
-    EVAL_ARGS left(node->left, context, true);
+    EVAL_ARGS left(node->left, context, true, ARGUMENTS_OF::OPERATOR);
     check_single(node, left, range_name(node));
-    EVAL_ARGS right(node->right, context, true);
+    EVAL_ARGS right(node->right, context, true, ARGUMENTS_OF::OPERATOR);
     check_single(node, right, range_name(node));
     range_values(node, left.items[0], right.items[0], range_direction(node), &values);
 }
@@ -105,9 +105,9 @@ int range_direction(const TREE_NODE* node) {
 }
 
 bool range_bounds(TREE_NODE* node, const CALL_ARG& context, BIG_INT& from, BIG_INT& to, RESULT_LIST& values) {
-    EVAL_ARGS left(node->left, context, true);
+    EVAL_ARGS left(node->left, context, true, ARGUMENTS_OF::OPERATOR);
     check_single(node, left, range_name(node));
-    EVAL_ARGS right(node->right, context, true);
+    EVAL_ARGS right(node->right, context, true, ARGUMENTS_OF::OPERATOR);
     check_single(node, right, range_name(node));
     OBJECT* a = left.items[0].object->follow_alias_chain_then_reference();
     OBJECT* b = right.items[0].object->follow_alias_chain_then_reference();
@@ -143,11 +143,11 @@ void repeat_value(TREE_NODE* node, const CALL_ARG& count, const CALL_ARG& value,
 }
 
 void TREE_NODE::eval_repeat(const CALL_ARG& context, RESULT_LIST& values) {
-    EVAL_ARGS left(this->left, context, true);
+    EVAL_ARGS left(this->left, context, true, ARGUMENTS_OF::OPERATOR);
     check_single(this, left, "**");
     if (const char* failure = left.check_type(0, TYPE_LETTER::INT, true))
         raise_error(this, ROUTINE_KIND::OPERATOR, "**", failure, ERROR_KIND::SYSTEM);
-    EVAL_ARGS right(this->right, context, true);
+    EVAL_ARGS right(this->right, context, true, ARGUMENTS_OF::OPERATOR);
     check_single(this, right, "**");
     repeat_value(this, left.items[0], right.items[0], &values);
 }
@@ -160,9 +160,9 @@ void TREE_NODE::eval_range_down(const CALL_ARG& context, RESULT_LIST& values) { 
 
 void TREE_NODE::eval_arrow(const CALL_ARG& context, RESULT_LIST& values) {
     require_operands(this, true);
-    EVAL_ARGS left(this->left, context, true);
+    EVAL_ARGS left(this->left, context, true, ARGUMENTS_OF::OPERATOR);
     check_single(this, left, "->");
-    EVAL_ARGS right(this->right, context, true);
+    EVAL_ARGS right(this->right, context, true, ARGUMENTS_OF::OPERATOR);
     check_single(this, right, "->");
     values.append(CALL_ARG::of_pair(left.items[0].object->follow_alias_chain(), ASSIGN::REFERENCE_OR_VALUE,
                                     right.items[0].object->follow_alias_chain(), ASSIGN::REFERENCE_OR_VALUE));

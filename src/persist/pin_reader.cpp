@@ -20,7 +20,6 @@
 #include "object/object.h"
 #include "object/element_services.h"
 #include "object/object_text.h"
-#include "object/oper_value.h"
 #include "object/type_id.h"
 #include "persist/persist_message.h"
 #include "persist/pin_completed_keys.h"
@@ -178,11 +177,7 @@ const char* read_closed_scalar(PIN_STATE& state, TYPE_LETTER letter, OBJECT* tar
     if (read_text_until(state, letter, text, &error) != nullptr) return error;
     OBJECT built(letter);
     if (letter == TYPE_LETTER::OPER) {
-        // An empty text is the oper without value; any other must name an
-        // operator, as an oper made by the program does.
-        char first = text.empty() ? 0 : text[0], second = text.size() < 2 ? 0 : text[1];
-        if (!text.empty() && (text.size() > 2 || !is_operator(first, second))) return persist_message("unzope", {text});
-        built.set_oper(first, second);
+        built.set_oper(text.empty() ? 0 : text[0], text.size() < 2 ? 0 : text[1]);
     } else if (!text.empty()) {
         if (const char* refusal = object_from_text(&built, text.c_str())) return refusal;
     }
@@ -265,8 +260,6 @@ const char* read_single_byte(PIN_STATE& state, TYPE_LETTER letter, OBJECT* targe
     if (!state.byte(c, pin_type_word(type_letter_char(letter)), &error)) return error;
     OBJECT built(letter);
     if (letter == TYPE_LETTER::BOOL) {
-        // 0 false, 1 true, 2 undefined; no other byte is a bool.
-        if (c < '0' || c > '2') return state.incomplete("bool");
         built.set_bool_value(c == '2' ? -1 : c == '0' ? 0 : 1);
     } else {
         built.set_char_value(c == '\xFF' ? '\xFF' : c);
@@ -286,7 +279,10 @@ const char* read_numbered(PIN_STATE& state, OBJECT* target, OBJECT* model, MARKS
 const char* read_reference(PIN_STATE& state, OBJECT* target, MARKS& marks) {
     int number;
     const char* error = nullptr;
-    if (!state.non_negative('@', "?", number, &error)) return error;
+    if (!state.number('@', "?", number, &error)) return error;
+    // -1 is the reference to nothing: the target keeps its value.
+    if (number == -1) return nullptr;
+    if (number < 0) return state.incomplete("?");
     marks.pending.push_back(state.pending.size());
     state.pending.emplace_back(number, target);
     return nullptr;

@@ -202,7 +202,12 @@ bool SCANNER::value(const MEMBER_COUNTS* counts, const char*& error) {
     case '$':
         if (!non_negative('$', "ref", count, error)) return false;
         return values(1, counts, "ref", error);
-    case '@': return non_negative('@', "ref", count, error);
+    case '@':
+        // -1 is the reference to nothing; no other number is negative.
+        if (!number('@', "ref", count, error)) return false;
+        if (count >= -1) return true;
+        incomplete_type_message("ref", error);
+        return false;
     case 'v':
     case 'x': return true;
     case 'b':
