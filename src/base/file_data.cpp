@@ -294,6 +294,13 @@ bool FILE_DATA::make(const char*& error) {
         error = not_initialised();
         return false;
     }
+    // A directory of that name is no file that exists: the file cannot be
+    // made there.
+    struct stat status;
+    if (stat(file_name.text(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        error = message_with("datkannicerzwer", file_name.text());
+        return false;
+    }
     // A link, pipe or device of that name counts as existing: making the
     // file must neither write through the one nor wait on the other.
     if (exists() || anything_at(file_name.text())) {
