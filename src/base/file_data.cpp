@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/messages.h"
 #include "base/stream_format.h"
@@ -19,6 +21,21 @@ const char* message_with(MESSAGE_KEY key, const char* name) {
 }
 
 const char* not_initialised() { return message_text("datmusini"); }
+
+// "Output file '%s' cannot be written" as an error text: the message ends
+// with the line end that the end of the run prints it with.
+const char* not_written(const char* name) {
+    file_message = STRING(0, message_text("outdatkannicgeschwer"), name);
+    std::string text(file_message.text());
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    file_message = STRING(text.c_str());
+    return file_message.text();
+}
+
+// The values with an open write handle, and the names of the files whose
+// data a close that could not report lost.
+FILE_DATA* first_writer = nullptr;
+std::vector<std::string> lost_files;
 
 // Opens two files at once; when either fails, neither stays open and the
 // error names the file that could not be opened.
@@ -106,29 +123,75 @@ void FILE_DATA::open(const char* mode, const char*& error) {
         error = message_with("unzmod", mode);
         return;
     }
-    FILE*& kept = wanted->reads ? read_handle : write_handle;
-    FILE*& other = wanted->reads ? write_handle : read_handle;
-    if (other) {
-        close_handle(other);
-        open_mode[0] = 0;
-    }
-    if (kept) {
+    if (wanted->reads ? read_handle != nullptr : write_handle != nullptr) {
         if (std::strcmp(open_mode, mode) == 0) return;
-        close_handle(kept);
-        open_mode[0] = 0;
     }
-    kept = std::fopen(file_name.text(), wanted->platform);
-    if (!kept) {
+    // A writer replaced by another mode is closed here: its data was
+    // flushed with every write, so a failed close is only noted.
+    close();
+    FILE* handle = std::fopen(file_name.text(), wanted->platform);
+    if (!handle) {
         error = message_with("datkannicgeower", file_name.text());
         return;
     }
+    if (wanted->reads)
+        read_handle = handle;
+    else
+        open_writer(handle);
     std::strcpy(open_mode, mode);
+}
+
+void FILE_DATA::open_writer(FILE* handle) {
+    write_handle = handle;
+    next_writer = first_writer;
+    previous_writer = nullptr;
+    if (first_writer != nullptr) first_writer->previous_writer = this;
+    first_writer = this;
+}
+
+bool FILE_DATA::close_writer() {
+    if (write_handle == nullptr) return true;
+    if (previous_writer != nullptr)
+        previous_writer->next_writer = next_writer;
+    else
+        first_writer = next_writer;
+    if (next_writer != nullptr) next_writer->previous_writer = previous_writer;
+    next_writer = previous_writer = nullptr;
+    // A failed write that was reported cleared the error mark: one still
+    // set is data that stdio could not write without anyone asking.
+    bool kept = std::fflush(write_handle) == 0 && std::ferror(write_handle) == 0;
+    kept = std::fclose(write_handle) == 0 && kept;
+    write_handle = nullptr;
+    return kept;
 }
 
 void FILE_DATA::close() {
     close_handle(read_handle);
-    close_handle(write_handle);
+    if (!close_writer()) lost_files.emplace_back(file_name.text());
     open_mode[0] = 0;
+}
+
+const char* FILE_DATA::close_reporting() {
+    close_handle(read_handle);
+    bool kept = close_writer();
+    open_mode[0] = 0;
+    return kept ? nullptr : not_written(file_name.text());
+}
+
+const char* FILE_DATA::check_written(bool written) {
+    written = std::fflush(write_handle) == 0 && written;
+    if (written) return nullptr;
+    // The failed data is gone; the next write tries afresh.
+    std::clearerr(write_handle);
+    return not_written(file_name.text());
+}
+
+bool finish_file_output() {
+    while (first_writer != nullptr) first_writer->close();
+    for (const std::string& name : lost_files) std::fprintf(stderr, message_text("outdatkannicgeschwer"), name.c_str());
+    bool lost = !lost_files.empty();
+    lost_files.clear();
+    return lost;
 }
 
 void FILE_DATA::open_input(const char*& error) {
@@ -165,26 +228,28 @@ void FILE_DATA::write(const char* text, bool formatted, const char*& error) {
         if (error) return;
     }
     // The runs between stand-ins for NUL go out in one call each.
+    bool written = true;
     for (const char* p = text; *p != 0;) {
         const char* run = p;
         while (*p != 0 && *p != '\xFF') ++p;
-        if (p > run) std::fwrite(run, 1, static_cast<size_t>(p - run), write_handle);
+        size_t length = static_cast<size_t>(p - run);
+        if (length > 0 && std::fwrite(run, 1, length, write_handle) != length) written = false;
         if (*p == '\xFF') {
-            std::fputc(0, write_handle);
+            if (std::fputc(0, write_handle) == EOF) written = false;
             ++p;
         }
     }
-    std::fflush(write_handle);
+    error = check_written(written);
+    if (error) return;
     if (padded) pad_after(text, error);
 }
 
-int FILE_DATA::write_out_separator(const char*& error) {
+void FILE_DATA::write_out_separator(const char*& error) {
     error = nullptr;
     // Written only behind a value, so a handle is open; without one there
     // is nothing to separate.
-    if (!format->has_output_separator || !write_handle) return 0;
-    std::fputs(format->output_separator.c_str(), write_handle);
-    return std::fflush(write_handle) == 0 ? 0 : -1;
+    if (!format->has_output_separator || !write_handle) return;
+    error = check_written(std::fputs(format->output_separator.c_str(), write_handle) != EOF);
 }
 
 bool FILE_DATA::exists() {
@@ -227,6 +292,13 @@ bool FILE_DATA::make(const char*& error) {
     error = nullptr;
     if (file_name.empty()) {
         error = not_initialised();
+        return false;
+    }
+    // A directory of that name is no file that exists: the file cannot be
+    // made there.
+    struct stat status;
+    if (stat(file_name.text(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        error = message_with("datkannicerzwer", file_name.text());
         return false;
     }
     // A link, pipe or device of that name counts as existing: making the

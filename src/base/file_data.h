@@ -25,6 +25,16 @@
  * Operations that can fail set their error argument to the finished
  * message text (valid until the next message of this unit), else to null.
  * Text reads turn CR LF into LF; writes turn 0xFF into NUL.
+ *
+ * No write is lost without a word: every write is flushed at once and a
+ * failed write, flush or close is an error of the operation that wrote. A
+ * close that cannot report (a value released, a handle replaced) keeps the
+ * file's name in a list, and every file still open for writing when the
+ * run ends is closed by finish_file_output, which reports that list:
+ *
+ *   next_writer, previous_writer  the chain of values with an open write
+ *                                 handle, so that the end of the run finds
+ *                                 them
  */
 class FILE_DATA : public STREAM_DATA {
 public:
@@ -50,9 +60,13 @@ public:
 
     // Opens in one of the modes "i", "ib", "o", "ob", "O", "Ob".
     void open(const char* mode, const char*& error);
+    // Closes both handles; a failed close of the write handle is kept for
+    // finish_file_output.
     void close();
-    // Writes the files' output separator, if any; -1 when flushing failed.
-    [[nodiscard]] int write_out_separator(const char*& error);
+    // Closes both handles; the message when written data was lost.
+    [[nodiscard]] const char* close_reporting();
+    // Writes the files' output separator, if any.
+    void write_out_separator(const char*& error);
 
     bool exists();
     // The message that the operations on a named, existing file give when
@@ -70,7 +84,23 @@ public:
     FILE* write_handle = nullptr;
     char open_mode[4] = {0, 0, 0, 0};
     int iteration_count = 0;
+
+private:
+    // The message when the write handle cannot take what was written.
+    [[nodiscard]] const char* check_written(bool written);
+    void open_writer(FILE* handle);
+    // Closes the write handle; false when data was lost.
+    [[nodiscard]] bool close_writer();
+
+    FILE_DATA* next_writer = nullptr;
+    FILE_DATA* previous_writer = nullptr;
+    friend bool finish_file_output();
 };
+
+// At the end of the run: closes every file still open for writing and
+// reports, on standard error, each file whose written data was lost
+// anywhere without an error of its own. True when any was.
+[[nodiscard]] bool finish_file_output();
 
 // True when the status of the path can be read and it is a regular file.
 bool is_regular_file(const char* path);

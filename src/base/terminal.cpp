@@ -96,6 +96,7 @@ void TERMINAL_DATA::close_files() {
 }
 
 bool TERMINAL_DATA::finish_output() {
+    bool files_lost = finish_file_output();
     bool stdout_lost = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
     bool file_lost = false;
     if (output_file) {
@@ -105,7 +106,7 @@ bool TERMINAL_DATA::finish_output() {
     }
     if (file_lost) std::fprintf(stderr, message_text("outdatkannicgeschwer"), output_name.text());
     if (stdout_lost) std::fputs(message_text("staoutkannicgeschwer"), stderr);
-    return stdout_lost || file_lost;
+    return stdout_lost || file_lost || files_lost;
 }
 
 bool TERMINAL_DATA::redirect(const char* input, bool binary_input, const char* output, bool binary_output,

@@ -58,7 +58,8 @@ public:
                                 bool append);
     // Closes and forgets the input and the output file.
     void close_files();
-    // Flushes standard output and closes the output file. When any output
+    // Closes the files that the program still has open for writing,
+    // flushes standard output and closes the output file. When any output
     // was lost on the way (a failed write, flush or close), says so on
     // standard error and returns true.
     [[nodiscard]] bool finish_output();

@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "base/file_data.h"
 #include "base/linked_list.h"
+#include "base/messages.h"
 #include "base/str_data.h"
 #include "base/string.h"
 #include "exec/iteration.h"
@@ -43,10 +44,13 @@ void walk_dir(ITERATION& frame) {
     bool recursive = frame.arguments.value(1)->bool_value() != 0;
     DIR_VALUE* dir = frame.receiver->data.dir;
     STRING_LIST entries;
-    for (int i = first_pattern; i < frame.arguments.count - 1; i++) {
+    for (int i = first_pattern; i < frame.arguments.count - 1; i++)
         frame.check(frame.arguments.check_type(i, TYPE_LETTER::STR, true));
+    // A dir without a path would list the current directory by accident.
+    if (dir->path.empty()) frame.check(message_text("vermusini"));
+    for (int i = first_pattern; i < frame.arguments.count - 1; i++) {
         STRING pattern(frame.arguments.value(i)->data.str->text);
-        directory_lister(dir->path, pattern.text(), files, !files, recursive, frame.backwards, entries);
+        frame.check(directory_lister(dir->path, pattern.text(), files, !files, recursive, frame.backwards, entries));
     }
     ITERATION_COUNT counting(dir->iteration_count);
     OBJECT entry_value(files ? TYPE_LETTER::FILE : TYPE_LETTER::DIR);

@@ -28,8 +28,9 @@ void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& re
 
 // The listing of a directory's entries that the dir walker visits: those of
 // `path` matching `pattern`, files or directories, one level or the whole
-// tree, added at the tail of `entries` (at its head with `reverse`). The
+// tree, added at the tail of `entries` (at its head with `reverse`); the
+// message of a subdirectory that cannot be read, else null. The
 // file-system layer registers it at start-up.
-using DIRECTORY_LISTER = void (*)(const STRING& path, const char* pattern, bool files, bool directories, bool recursive,
-                                  bool reverse, STRING_LIST& entries);
+using DIRECTORY_LISTER = const char* (*)(const STRING& path, const char* pattern, bool files, bool directories,
+                                         bool recursive, bool reverse, STRING_LIST& entries);
 void register_directory_lister(DIRECTORY_LISTER lister);

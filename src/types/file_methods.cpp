@@ -46,7 +46,7 @@ void rename_value(const MEMBER_CALL& call, CALL_ARG receiver, bool with_mode) {
     // Copied first: the name may be read from the file's own text.
     STRING name(arg_text(call, 0));
     STRING mode(with_mode ? arg_text(call, 1) : "");
-    file.close();
+    call.check(file.close_reporting());
     file.file_name = static_cast<STRING&&>(name);
     if (with_mode) open_file(call, file, mode.text());
 }
@@ -69,7 +69,7 @@ bool file_value_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
     if (key_is(args, "close" SIGNATURE_SEPARATOR_TEXT)) {
         FILE_DATA& file = changed_file(call, receiver, true);
         check_changeable(call, receiver);
-        file.close();
+        call.check(file.close_reporting());
         return true;
     }
     return false;

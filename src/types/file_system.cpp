@@ -90,16 +90,22 @@ void add_matching(const std::vector<ENTRY>& entries, const std::string& prefix, 
     }
 }
 
-void list_tree_level(const std::string& path, const std::string& prefix, int depth, const char* pattern,
-                     LISTED_ENTRIES listed, STRING_LIST& out) {
+// A subdirectory that cannot be read ends the walk with a message naming
+// it, rather than a listing that silently misses its entries; the starting
+// directory that cannot be read lists nothing, as one level does.
+const char* list_tree_level(const std::string& path, const std::string& prefix, int depth, const char* pattern,
+                            LISTED_ENTRIES listed, STRING_LIST& out) {
     std::vector<ENTRY> entries;
-    if (!read_entries(path, entries)) return;
+    if (!read_entries(path, entries)) return depth == 0 ? nullptr : message_with("datkannicgeower", path.c_str());
     add_matching(entries, prefix, pattern, listed, out);
-    if (depth >= max_walk_depth) return;
+    if (depth >= max_walk_depth) return nullptr;
     for (const ENTRY& entry : entries) {
         if (!entry.real_directory) continue;
-        list_tree_level(joined(path, entry.name.c_str()), prefix + entry.name + "/", depth + 1, pattern, listed, out);
+        const char* failure = list_tree_level(joined(path, entry.name.c_str()), prefix + entry.name + "/", depth + 1,
+                                              pattern, listed, out);
+        if (failure != nullptr) return failure;
     }
+    return nullptr;
 }
 
 // The path without trailing "/" (the root keeps its one "/").
@@ -200,6 +206,13 @@ COPY_OUTCOME copy_level(const std::string& source, const std::string& target, in
     made_target = true;
     for (const ENTRY& entry : entries) {
         if (entry.directory) continue;
+        if (entry.link) {
+            // A link is copied as a link, whatever it points at or whether
+            // its target exists at all.
+            if (const char* refused = copy_link(joined(source, entry.name.c_str()), joined(target, entry.name.c_str())))
+                return cut_short(refused);
+            continue;
+        }
         FILE_DATA file(joined(source, entry.name.c_str()).c_str());
         std::string copy_path = joined(target, entry.name.c_str());
         if (!file.copy(copy_path.c_str(), failure)) {
@@ -241,16 +254,16 @@ void list_directory(const STRING& path, const char* pattern, LISTED_ENTRIES list
     if (read_entries(path.text(), entries)) add_matching(entries, "", pattern, listed, out);
 }
 
-void list_directory_tree(const STRING& path, const char* pattern, LISTED_ENTRIES listed, STRING_LIST& out) {
-    list_tree_level(path.text(), "", 0, pattern, listed, out);
+const char* list_directory_tree(const STRING& path, const char* pattern, LISTED_ENTRIES listed, STRING_LIST& out) {
+    return list_tree_level(path.text(), "", 0, pattern, listed, out);
 }
 
-void list_directory_entries(const STRING& path, const char* pattern, LISTED_ENTRIES listed, LISTING_DEPTH depth,
-                            LISTING_ORDER order, STRING_LIST& out) {
+const char* list_directory_entries(const STRING& path, const char* pattern, LISTED_ENTRIES listed, LISTING_DEPTH depth,
+                                   LISTING_ORDER order, STRING_LIST& out) {
     if (std::strcmp(pattern, "*.*") == 0) pattern = "*";
     STRING_LIST found;
     if (depth == LISTING_DEPTH::WHOLE_TREE) {
-        list_directory_tree(path, pattern, listed, found);
+        if (const char* failure = list_directory_tree(path, pattern, listed, found)) return failure;
     } else {
         list_directory(path, pattern, listed, found);
     }
@@ -261,11 +274,18 @@ void list_directory_entries(const STRING& path, const char* pattern, LISTED_ENTR
             out.append(found_path);
         }
     }
+    return nullptr;
 }
 
 bool dir_remove(const STRING& path, const char*& message) {
-    if ((message = directory_failure(path)) != nullptr) return false;
     std::string named = without_trailing_slashes(path.text());
+    // The current directory and its parent exist but are never removed
+    // (the directory test does not count them): that is the reason given.
+    if (named == "." || named == "..") {
+        message = message_with("verkannicgelwer", path.text());
+        return false;
+    }
+    if ((message = directory_failure(path)) != nullptr) return false;
     if (is_symbolic_link(named)) {
         if (unlink(named.c_str()) == 0) return true;
         message = message_with("verkannicgelwer", path.text());
@@ -300,17 +320,23 @@ bool dir_make(const STRING& path, const char*& message) {
 
 int64_t dir_size(const STRING& path, const char*& message) {
     if ((message = directory_failure(path)) != nullptr) return 0;
-    STRING_LIST files;
-    list_directory_tree(path, "*", LISTED_ENTRIES::FILES, files);
+    STRING_LIST entries;
+    if ((message = list_directory_tree(path, "*", LISTED_ENTRIES::BOTH, entries)) != nullptr) return 0;
     int64_t total = 0;
     std::string base = path.text();
-    for (const STRING& file_name : files) {
-        FILE_DATA file(joined(base, file_name.text()).c_str());
-        int64_t size = file.size(message);
-        // A file that cannot be measured is reported rather than leaving
-        // a total that silently misses it.
-        if (message != nullptr) return 0;
-        if (size > 0) total += size;
+    for (const STRING& entry : entries) {
+        // Each entry counts as itself: a link its own size, whether its
+        // target exists, loops, or is a file or directory elsewhere; a real
+        // directory only through its entries.
+        std::string entry_path = joined(base, entry.text());
+        struct stat status;
+        if (lstat(entry_path.c_str(), &status) != 0) {
+            // Gone since the listing: reported rather than leaving a total
+            // that silently misses it.
+            message = message_with("datexinic", entry_path.c_str());
+            return 0;
+        }
+        if (!S_ISDIR(status.st_mode) && status.st_size > 0) total += (int64_t)status.st_size;
     }
     return total;
 }
@@ -345,13 +371,14 @@ void file_system_clear_statics() { message_buffer.clear(); }
 
 namespace {
 
-void list_for_iteration(const STRING& path, const char* pattern, bool files, bool directories, bool recursive,
-                        bool reverse, STRING_LIST& entries) {
+const char* list_for_iteration(const STRING& path, const char* pattern, bool files, bool directories, bool recursive,
+                               bool reverse, STRING_LIST& entries) {
     LISTED_ENTRIES listed = files && directories ? LISTED_ENTRIES::BOTH
                             : files              ? LISTED_ENTRIES::FILES
                                                  : LISTED_ENTRIES::DIRECTORIES;
-    list_directory_entries(path, pattern, listed, recursive ? LISTING_DEPTH::WHOLE_TREE : LISTING_DEPTH::ONE_LEVEL,
-                           reverse ? LISTING_ORDER::AT_HEAD : LISTING_ORDER::AT_TAIL, entries);
+    return list_directory_entries(path, pattern, listed,
+                                  recursive ? LISTING_DEPTH::WHOLE_TREE : LISTING_DEPTH::ONE_LEVEL,
+                                  reverse ? LISTING_ORDER::AT_HEAD : LISTING_ORDER::AT_TAIL, entries);
 }
 
 }  // namespace

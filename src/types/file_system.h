@@ -41,14 +41,17 @@ void list_directory(const STRING& path, const char* pattern, LISTED_ENTRIES list
 
 // As list_directory, then the same for every real subdirectory (pre-order),
 // each entry as its path relative to the starting directory ("a/b/x.txt").
-// Links to directories are listed but not entered.
-void list_directory_tree(const STRING& path, const char* pattern, LISTED_ENTRIES listed, STRING_LIST& out);
+// Links to directories are listed but not entered. A subdirectory that
+// cannot be read gives the message naming it.
+[[nodiscard]] const char* list_directory_tree(const STRING& path, const char* pattern, LISTED_ENTRIES listed,
+                                              STRING_LIST& out);
 
 // The entries that the iteration over a dir visits: "*.*" counts as "*";
 // AT_HEAD puts each entry before the list's head, so successive calls give
-// the exact reverse of their AT_TAIL order.
-void list_directory_entries(const STRING& path, const char* pattern, LISTED_ENTRIES listed, LISTING_DEPTH depth,
-                            LISTING_ORDER order, STRING_LIST& out);
+// the exact reverse of their AT_TAIL order. The message of a subdirectory
+// that cannot be read, else null.
+[[nodiscard]] const char* list_directory_entries(const STRING& path, const char* pattern, LISTED_ENTRIES listed,
+                                                 LISTING_DEPTH depth, LISTING_ORDER order, STRING_LIST& out);
 
 // Removes the directory with its whole tree; true when removed. A path
 // that is itself a link to a directory loses only the link.
@@ -62,11 +65,13 @@ void remove_directory_tree(const STRING& path, const char*& message);
 // Makes the directory (mode 0755); false without a message when the system
 // refused.
 [[nodiscard]] bool dir_make(const STRING& path, const char*& message);
-// The total size in bytes of the files of the tree; 0 with a message on
-// failure.
+// The total size in bytes of the entries of the tree that are no real
+// directories, each link counted as itself (to a directory too); 0 with a
+// message on failure.
 [[nodiscard]] int64_t dir_size(const STRING& path, const char*& message);
 // Copies the tree to a new directory, each file and directory with its
-// access rights. A copy cut short removes what it made.
+// access rights and each link as a link. A copy cut short removes what it
+// made.
 [[nodiscard]] bool copy_directory_tree(const STRING& source, const char* target, const char*& message);
 
 // Hands the listing of dir entries to the iteration members, which lie

@@ -84,18 +84,15 @@ void write_value(const MEMBER_CALL& call, STREAM_DATA& stream, OBJECT* object) {
 
 // The class's output separator between two values: a file writes it
 // straight onto its handle, a str appends it.
-void write_separator(STREAM_DATA& stream, STREAM_KIND kind) {
+void write_separator(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIND kind) {
     STREAM_FORMAT& format = *stream.format;
     if (!format.has_output_separator) return;
-    if (kind == STREAM_KIND::FILE_STREAM) {
-        const char* ignored = nullptr;
-        // A value always follows on the same handle, and a handle that
-        // failed here fails that write too, which reports it.
-        (void)static_cast<FILE_DATA&>(stream).write_out_separator(ignored);
-        return;
-    }
-    const char* ignored = nullptr;
-    stream.write(format.output_separator.c_str(), false, ignored);
+    const char* error = nullptr;
+    if (kind == STREAM_KIND::FILE_STREAM)
+        static_cast<FILE_DATA&>(stream).write_out_separator(error);
+    else
+        stream.write(format.output_separator.c_str(), false, error);
+    call.check(error);
 }
 
 // What the letters of an output member's name ask for.
@@ -379,7 +376,7 @@ void write_stream_values(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KI
     int count = call.args->count;
     for (int i = first; i < count; i++) {
         write_value(call, stream, call.args->items[i].object);
-        if (i + 1 < count) write_separator(stream, kind);
+        if (i + 1 < count) write_separator(call, stream, kind);
     }
 }
 

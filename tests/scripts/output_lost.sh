@@ -24,6 +24,43 @@ for program in p.zel e.zel; do
   expect_lost "$program > /dev/full" "Standard output"
 done
 
+# A file value written to a full device: every output member raises the
+# error at the statement that wrote, padded and pout output and close
+# included, and the program can go on after catching it.
+cat > "$work/members.zel" <<'EOF'
+file f("/dev/full");
+error e;
+f.out("a");
+catch(e, {outl(e.line(), " ", e)});
+f.outl("a", 1);
+catch(e, {outl(e.line(), " ", e)});
+f.sout(",", 1, 2);
+catch(e, {outl(e.line(), " ", e)});
+f.soutl(",", 1, 2);
+catch(e, {outl(e.line(), " ", e)});
+f.fout("+5", 1);
+catch(e, {outl(e.line(), " ", e)});
+f.foutl('.', "-5", 1);
+catch(e, {outl(e.line(), " ", e)});
+f.fsout("+3+3", ",", 1, 2);
+catch(e, {outl(e.line(), " ", e)});
+f.fsoutl("+3+3", ",", 1, 2);
+catch(e, {outl(e.line(), " ", e)});
+f.pout(list:(1, "x"));
+catch(e, {outl(e.line(), " ", e)});
+f.close();
+outl("closed");
+f.outl("last");
+EOF
+run members.zel
+lost="Output file '/dev/full' cannot be written"
+want=""
+for member in 3:out 5:outl 7:sout 9:soutl 11:fout 13:foutl 15:fsout 17:fsoutl 19:pout; do
+  want+="${member%%:*} Procedure 'file:${member#*:}': $lost"$'\n'
+done
+want+=$'closed\nSystem error in file \'members.zel\', line \'23\':\n'"  Procedure 'file:outl': $lost"$'\n'
+expect "file members on /dev/full" 1 "$want"
+
 # Output that arrives is no failure.
 run p.zel
 expect "p.zel" 0 $'hello\n'

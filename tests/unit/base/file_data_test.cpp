@@ -259,3 +259,34 @@ TEST(FileData, DirectoryIsNoRegularFile) {
     FILE_DATA dir(folder.path.c_str());
     EXPECT_FALSE(dir.exists());
 }
+
+// Data that a file still holds when its value goes or the run ends, and
+// that cannot be written, is reported once at the end of the run; so is a
+// file still open for writing then.
+TEST(FileData, DataLostOnCloseIsReportedAtTheEnd) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    const char* error;
+    {
+        FILE_DATA released("/dev/full");
+        released.open("o", error);
+        ASSERT_EQ(error, nullptr);
+        // Written past the checks of the members, as no member does.
+        std::fputs("lost", released.write_handle);
+    }
+    FILE_DATA still_open("/dev/full");
+    still_open.open("o", error);
+    std::fputs("lost too", still_open.write_handle);
+    FILE_DATA reported("/dev/full");
+    reported.open("o", error);
+    std::fputs("reported", reported.write_handle);
+    EXPECT_EQ(text_of(reported.close_reporting()), "Output file '/dev/full' cannot be written");
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(finish_file_output());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Output file '/dev/full' cannot be written\n"
+              "Output file '/dev/full' cannot be written\n");
+    EXPECT_EQ(still_open.write_handle, nullptr);
+    // Reported once: the next end finds nothing.
+    EXPECT_FALSE(finish_file_output());
+}

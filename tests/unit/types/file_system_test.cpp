@@ -96,11 +96,12 @@ TEST(ListDirectoryTree, RelativePathsAndNoDescentThroughLinks) {
     scratch.link("../../outside", "tree/a/out");
     scratch.link("..", "tree/a/loop");
     STRING_LIST out;
-    list_directory_tree(STRING(scratch.path("tree").c_str()), "*.txt", LISTED_ENTRIES::FILES, out);
+    EXPECT_EQ(nullptr, list_directory_tree(STRING(scratch.path("tree").c_str()), "*.txt", LISTED_ENTRIES::FILES, out));
     // The pattern filters names, never the descent; links are not entered.
     EXPECT_EQ(joined(out), "top.txt a/b/x.txt");
     STRING_LIST dirs;
-    list_directory_tree(STRING(scratch.path("tree").c_str()), "*", LISTED_ENTRIES::DIRECTORIES, dirs);
+    EXPECT_EQ(nullptr,
+              list_directory_tree(STRING(scratch.path("tree").c_str()), "*", LISTED_ENTRIES::DIRECTORIES, dirs));
     EXPECT_EQ(sorted(joined(dirs)), "a a/b a/loop a/out");
 }
 
@@ -110,15 +111,15 @@ TEST(ListDirectoryEntries, StarDotStarAndReverseOrder) {
     scratch.file("dotted.txt", "");
     STRING path(scratch.root.c_str());
     STRING_LIST forward;
-    list_directory_entries(path, "*.*", LISTED_ENTRIES::FILES, LISTING_DEPTH::ONE_LEVEL, LISTING_ORDER::AT_TAIL,
-                           forward);
-    list_directory_entries(path, "p*", LISTED_ENTRIES::FILES, LISTING_DEPTH::ONE_LEVEL, LISTING_ORDER::AT_TAIL,
-                           forward);
+    EXPECT_EQ(nullptr, list_directory_entries(path, "*.*", LISTED_ENTRIES::FILES, LISTING_DEPTH::ONE_LEVEL,
+                                              LISTING_ORDER::AT_TAIL, forward));
+    EXPECT_EQ(nullptr, list_directory_entries(path, "p*", LISTED_ENTRIES::FILES, LISTING_DEPTH::ONE_LEVEL,
+                                              LISTING_ORDER::AT_TAIL, forward));
     STRING_LIST backward;
-    list_directory_entries(path, "*.*", LISTED_ENTRIES::FILES, LISTING_DEPTH::ONE_LEVEL, LISTING_ORDER::AT_HEAD,
-                           backward);
-    list_directory_entries(path, "p*", LISTED_ENTRIES::FILES, LISTING_DEPTH::ONE_LEVEL, LISTING_ORDER::AT_HEAD,
-                           backward);
+    EXPECT_EQ(nullptr, list_directory_entries(path, "*.*", LISTED_ENTRIES::FILES, LISTING_DEPTH::ONE_LEVEL,
+                                              LISTING_ORDER::AT_HEAD, backward));
+    EXPECT_EQ(nullptr, list_directory_entries(path, "p*", LISTED_ENTRIES::FILES, LISTING_DEPTH::ONE_LEVEL,
+                                              LISTING_ORDER::AT_HEAD, backward));
     ASSERT_EQ(forward.count, 3);
     EXPECT_EQ(sorted(joined(forward)), "dotted.txt plain plain");
     EXPECT_STREQ(forward.tail->item.text(), "plain");
@@ -217,11 +218,12 @@ TEST(CopyDirectoryTree, ACopyCutShortLeavesNothing) {
     scratch.folder("src");
     scratch.folder("src/sub");
     scratch.file("src/sub/f", "x");
-    scratch.link("nowhere", "src/sub/dangling");
+    // A pipe is no file that a copy can read to its end.
+    ASSERT_EQ(mkfifo(scratch.path("src/sub/pipe").c_str(), 0644), 0);
     const char* message = nullptr;
     EXPECT_FALSE(copy_directory_tree(STRING(scratch.path("src").c_str()), scratch.path("copy").c_str(), message));
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(std::string(message), "File '" + scratch.path("src/sub/dangling") + "' does not exist");
+    EXPECT_EQ(std::string(message), "File '" + scratch.path("src/sub/pipe") + "' does not exist");
     EXPECT_FALSE(scratch.exists("copy"));
 }
 
