@@ -50,8 +50,6 @@ void VALUE_LIST::destroy(VALUE_LIST_NODE* node) {
     release_later(node, keyed ? delete_keyed_node : delete_node);
 }
 
-bool is_reference_key(const OBJECT* key) { return is_reference_letter(key->type); }
-
 VALUE_LIST::~VALUE_LIST() { clear(); }
 
 void VALUE_LIST::link_at_tail(VALUE_LIST_NODE* node) {
