@@ -10,8 +10,7 @@ def main():
         v = (v * 1103515245 + 12345) % 2147483648
         words.append(vocabulary[v // 65536 % 500])
     counts = Counter(a + " " + b for a, b in zip(words, words[1:]))
-    last = words[-1]
-    print(len(counts), max(counts.values()), counts[last + " " + last])
+    print(len(counts), max(counts.values()), counts[words[-2] + " " + words[-1]])
 
 
 main()
