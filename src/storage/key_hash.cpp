@@ -1,7 +1,6 @@
 #include "storage/key_hash.h"
 
 #include <bit>
-#include <charconv>
 #include <cstring>
 
 #include "base/error.h"
@@ -86,7 +85,11 @@ std::uint64_t inverse_of_ten() {
 std::uint64_t int_number(const BIG_INT& value) {
     std::size_t count = limb_trimmed(value.limb_data(), value.limb_count());
     if (count == 0) return 0;  // every zero equals every other zero
-    return combined(value.sign() < 0 ? 1 : 2, limbs_residue(value.limb_data(), count));
+    // Below 10^18 a magnitude is its own residue.
+    std::uint64_t residue =
+        count <= 2 ? value.limb_data()[0] + (count == 2 ? std::uint64_t{value.limb_data()[1]} * LIMB_BASE : 0)
+                   : limbs_residue(value.limb_data(), count);
+    return combined(value.sign() < 0 ? 1 : 2, residue);
 }
 
 // A real is its digits times 10^-scale; with the trailing zeros of the digits
@@ -165,6 +168,68 @@ int fold_key_address(const void* address) {
     return static_cast<int>(magnitude % bucket_count);
 }
 
+namespace {
+
+// The two digits of each number below 100 as they stand in a text: the
+// first in the low byte.
+struct DIGIT_PAIRS {
+    std::uint16_t lanes[100];
+    constexpr DIGIT_PAIRS() : lanes() {
+        for (int n = 0; n < 100; ++n) lanes[n] = static_cast<std::uint16_t>(('0' + n / 10) | ('0' + n % 10) << 8);
+    }
+};
+constexpr DIGIT_PAIRS digit_pairs;
+
+constexpr std::uint64_t powers_of_ten[20] = {1ULL,
+                                             10ULL,
+                                             100ULL,
+                                             1000ULL,
+                                             10000ULL,
+                                             100000ULL,
+                                             1000000ULL,
+                                             10000000ULL,
+                                             100000000ULL,
+                                             1000000000ULL,
+                                             10000000000ULL,
+                                             100000000000ULL,
+                                             1000000000000ULL,
+                                             10000000000000ULL,
+                                             100000000000000ULL,
+                                             1000000000000000ULL,
+                                             10000000000000000ULL,
+                                             100000000000000000ULL,
+                                             1000000000000000000ULL,
+                                             10000000000000000000ULL};
+
+// The number of decimal digits: log10 estimated from the bit width (1233 /
+// 4096 is just above log10(2)), then corrected by one comparison.
+int decimal_length(std::uint64_t magnitude) {
+    std::uint64_t odd = magnitude | 1;  // has as many digits, and zero has one
+    int estimate = (std::bit_width(odd) * 1233) >> 12;
+    return estimate + (odd >= powers_of_ten[estimate] ? 1 : 0);
+}
+
+// The fold of the decimal text of a machine word, from its digits: pairs of
+// digits taken from the right all start at positions of one parity.
+int fold_machine_int(long long number) {
+    bool negative = number < 0;
+    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+    int length = (negative ? 1 : 0) + decimal_length(magnitude);
+    unsigned lanes = 0;  // low byte: even positions
+    for (; magnitude >= 10; magnitude /= 100) lanes ^= digit_pairs.lanes[magnitude % 100];
+    // A pair ending at the last position starts at an even one when the text's length is even.
+    if (length % 2 != 0) lanes = (lanes >> 8) | ((lanes & 0xFF) << 8);
+    if (magnitude != 0 || length == 1) {
+        // The single leading digit stands at position 0, or 1 after the sign.
+        unsigned digit = static_cast<unsigned>('0' + magnitude);
+        lanes ^= negative ? digit << 8 : digit;
+    }
+    if (negative) lanes ^= '-';
+    return static_cast<int>(((lanes & 0xFF) + 256 * (lanes >> 8)) % bucket_count);
+}
+
+}  // namespace
+
 bool fold_int_key(const OBJECT* key, int* bucket) {
     const BIG_INT* value = key->data.int_value;
     if (const char* kept = value->kept_text()) {
@@ -177,9 +242,7 @@ bool fold_int_key(const OBJECT* key, int* bucket) {
     }
     long long number;
     if (!value->machine_value(number) || (number == 0 && value->sign() < 0)) return false;
-    char digits[24];
-    std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
-    *bucket = fold_key_text(digits, static_cast<std::size_t>(written.ptr - digits));
+    *bucket = fold_machine_int(number);
     return true;
 }
 
@@ -187,10 +250,24 @@ std::uint64_t key_value_number(OBJECT* key) {
     // Key equality looks through a link at the top to its target.
     OBJECT* object = is_link_letter(key->type) ? key->data.target : key;
     TYPE_LETTER letter = lower_letter(object->type);
-    bool defined = object->is_defined();
+    // The usual keys are defined exactly when they have a payload.
+    bool plain = letter == TYPE_LETTER::INT || letter == TYPE_LETTER::STR;
+    bool defined = plain ? object->data.word != nullptr : object->is_defined();
     std::uint64_t number = mixed(static_cast<unsigned char>(type_letter_char(letter)) * 2u + (defined ? 1u : 0u));
     if (!defined) return number;
     return combined(number, own_value_number(object, letter));
 }
 
 std::uint64_t key_address_number(const void* target) { return mixed(reinterpret_cast<std::uintptr_t>(target)); }
+
+bool keys_equal_by_value(OBJECT* stored, OBJECT* key) {
+    TYPE_LETTER letter = lower_letter(stored->type);
+    if (letter == lower_letter(key->type) && stored->data.word != nullptr && key->data.word != nullptr) {
+        // Two ints or two strs with values, neither a link: what objects_equal
+        // compares of them, without its depth count and pairing.
+        if (letter == TYPE_LETTER::INT) return stored->data.int_value->equals(*key->data.int_value);
+        if (letter == TYPE_LETTER::STR)
+            return std::strcmp(stored->data.str->text.text(), key->data.str->text.text()) == 0;
+    }
+    return objects_equal(stored, key, true);
+}

@@ -36,3 +36,7 @@ bool fold_int_key(const OBJECT* key, int* bucket);
 
 std::uint64_t key_value_number(OBJECT* key);
 std::uint64_t key_address_number(const void* target);
+
+// Key equality by value (objects_equal at the top level), with the usual
+// keys compared directly.
+bool keys_equal_by_value(OBJECT* stored, OBJECT* key);

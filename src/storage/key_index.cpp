@@ -15,10 +15,8 @@ bool too_full(std::uint32_t used, std::uint32_t slots) {
 }  // namespace
 
 void KEY_INDEX::release() {
-    delete[] nodes_;
-    delete[] tags_;
-    nodes_ = nullptr;
-    tags_ = nullptr;
+    delete[] slots_;
+    slots_ = nullptr;
     mask_ = 0;
     used_ = 0;
     shift_ = 64;
@@ -26,28 +24,24 @@ void KEY_INDEX::release() {
 
 void KEY_INDEX::place(VALUE_LIST_NODE* node, std::uint32_t tag) {
     std::uint32_t slot = home(tag);
-    while (nodes_[slot] != nullptr) slot = (slot + 1) & mask_;
-    nodes_[slot] = node;
-    tags_[slot] = tag;
+    while (slots_[slot].node != nullptr) slot = (slot + 1) & mask_;
+    slots_[slot] = SLOT{node, tag};
 }
 
 void KEY_INDEX::resize(std::uint32_t slots) {
-    VALUE_LIST_NODE** old_nodes = nodes_;
-    std::uint32_t* old_tags = tags_;
-    std::uint32_t old_slots = nodes_ != nullptr ? mask_ + 1 : 0;
-    nodes_ = new VALUE_LIST_NODE*[slots]();
-    tags_ = new std::uint32_t[slots];
+    SLOT* old = slots_;
+    std::uint32_t old_count = slots_ != nullptr ? mask_ + 1 : 0;
+    slots_ = new SLOT[slots]();
     mask_ = slots - 1;
     shift_ = 64 - std::countr_zero(slots);
-    for (std::uint32_t i = 0; i < old_slots; ++i) {
-        if (old_nodes[i] != nullptr) place(old_nodes[i], old_tags[i]);
+    for (std::uint32_t i = 0; i < old_count; ++i) {
+        if (old[i].node != nullptr) place(old[i].node, old[i].tag);
     }
-    delete[] old_nodes;
-    delete[] old_tags;
+    delete[] old;
 }
 
 void KEY_INDEX::add(VALUE_LIST_NODE* node, std::uint32_t tag) {
-    std::uint32_t slots = nodes_ != nullptr ? mask_ + 1 : 0;
+    std::uint32_t slots = slots_ != nullptr ? mask_ + 1 : 0;
     if (slots == 0 || too_full(used_ + 1, slots)) resize(slots == 0 ? fewest_slots : slots * 2);
     place(node, tag);
     ++used_;
@@ -56,8 +50,8 @@ void KEY_INDEX::add(VALUE_LIST_NODE* node, std::uint32_t tag) {
 void KEY_INDEX::remove(VALUE_LIST_NODE* node, std::uint32_t tag) {
     if (used_ == 0) return;
     std::uint32_t slot = home(tag);
-    while (nodes_[slot] != node) {
-        if (nodes_[slot] == nullptr) {
+    while (slots_[slot].node != node) {
+        if (slots_[slot].node == nullptr) {
             assert(!"an entry missing from the key index");
             return;
         }
@@ -66,14 +60,13 @@ void KEY_INDEX::remove(VALUE_LIST_NODE* node, std::uint32_t tag) {
     // Moves each later entry of the probe run back into the gap unless its
     // probe starts after the gap (cyclically), where it must stay.
     std::uint32_t gap = slot;
-    for (std::uint32_t next = (gap + 1) & mask_; nodes_[next] != nullptr; next = (next + 1) & mask_) {
-        std::uint32_t start = home(tags_[next]);
+    for (std::uint32_t next = (gap + 1) & mask_; slots_[next].node != nullptr; next = (next + 1) & mask_) {
+        std::uint32_t start = home(slots_[next].tag);
         if (((next - start) & mask_) < ((next - gap) & mask_)) continue;
-        nodes_[gap] = nodes_[next];
-        tags_[gap] = tags_[next];
+        slots_[gap] = slots_[next];
         gap = next;
     }
-    nodes_[gap] = nullptr;
+    slots_[gap].node = nullptr;
     --used_;
     std::uint32_t slots = mask_ + 1;
     if (slots > fewest_slots && used_ * 8 < slots) resize(slots / 2);

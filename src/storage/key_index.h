@@ -9,8 +9,9 @@ struct VALUE_LIST_NODE;
 /*
  * Representation
  *
- * An open-addressing table with linear probing, in two parallel arrays: the
- * entry (a bucket list node) and its tag. A tag is the top 25 bits of the
+ * An open-addressing table with linear probing; a slot holds the entry (a
+ * bucket list node) and its tag side by side, so that a probe reads one
+ * place in memory. A tag is the top 25 bits of the
  * key's number (see key_hash.h) with the entry's bucket in the low 7 bits,
  * so that an entry is only ever compared with keys of its own bucket, as the
  * bucket scan compares it. The slot where a tag's probe starts is a function
@@ -24,7 +25,7 @@ struct VALUE_LIST_NODE;
  * the caller takes the first one in bucket order.
  *
  * The table grows past 70% load and shrinks below an eighth, so a slot costs
- * 12 bytes and an entry about 17 to 34.
+ * 16 bytes and an entry about 23 to 46.
  */
 class KEY_INDEX {
 public:
@@ -55,21 +56,24 @@ public:
     FOUND find(std::uint32_t tag, TEST test) const {
         FOUND found;
         if (used_ == 0) return found;
-        for (std::uint32_t slot = home(tag); nodes_[slot] != nullptr; slot = (slot + 1) & mask_) {
-            if (tags_[slot] != tag || !test(nodes_[slot])) continue;
+        for (std::uint32_t slot = home(tag); slots_[slot].node != nullptr; slot = (slot + 1) & mask_) {
+            if (slots_[slot].tag != tag || !test(slots_[slot].node)) continue;
             if (found.node != nullptr) {
                 found.several = true;
                 found.node = nullptr;
                 return found;
             }
-            found.node = nodes_[slot];
+            found.node = slots_[slot].node;
         }
         return found;
     }
 
 private:
-    VALUE_LIST_NODE** nodes_ = nullptr;
-    std::uint32_t* tags_ = nullptr;
+    struct SLOT {
+        VALUE_LIST_NODE* node;  // null in an empty slot
+        std::uint32_t tag;
+    };
+    SLOT* slots_ = nullptr;
     std::uint32_t mask_ = 0;  // slot count - 1; the slot count is a power of two
     std::uint32_t used_ = 0;
     int shift_ = 64;  // 64 - log2(slot count)

@@ -217,7 +217,7 @@ VALUE_LIST_NODE* VALUE_HASH::find_in_bucket(int bucket, OBJECT* key, bool by_ref
     auto test = [key, by_reference](VALUE_LIST_NODE* node) {
         OBJECT* candidate = &node->key();
         if (is_reference_key(candidate) != by_reference) return false;
-        return by_reference ? objects_identical(candidate, key) : objects_equal(candidate, key, true);
+        return by_reference ? objects_identical(candidate, key) : keys_equal_by_value(candidate, key);
     };
     KEY_INDEX::FOUND found = index.find(KEY_INDEX::tag(number, bucket), test);
     if (!found.several) return found.node;

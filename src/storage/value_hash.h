@@ -155,7 +155,7 @@ template <class SKIP>
 VALUE_LIST_NODE* VALUE_HASH::find_equal_value_key(OBJECT* key, int bucket, SKIP skip) {
     ensure_index();
     auto test = [key, &skip](VALUE_LIST_NODE* node) {
-        return !is_reference_key(&node->key()) && !skip(node) && objects_equal(&node->key(), key, true);
+        return !is_reference_key(&node->key()) && !skip(node) && keys_equal_by_value(&node->key(), key);
     };
     KEY_INDEX::FOUND found = index.find(KEY_INDEX::tag(key_value_number(key), bucket), test);
     if (!found.several) return found.node;

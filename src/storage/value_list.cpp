@@ -52,8 +52,6 @@ void VALUE_LIST::destroy(VALUE_LIST_NODE* node) {
     release_later(node, keyed ? delete_keyed_node : delete_node);
 }
 
-bool is_reference_key(const OBJECT* key) { return is_reference_letter(key->type); }
-
 void VALUE_LIST::refuse_removal(VALUE_LIST_NODE* node) const {
     if (held_values == 0) return;
     refuse_removal_of_held(&node->value);

@@ -156,21 +156,22 @@ TEST(ValueHashIndex, SetOperatorsAgreeWithTheBucketScan) {
 }
 
 TEST(ValueHashIndex, IntKeysFoldAsTheirTexts) {
-    struct CASE {
-        long long value;
-        const char* text;
-    };
-    const CASE cases[] = {{0, "0"},
-                          {7, "7"},
-                          {-7, "-7"},
-                          {999999999, "999999999"},
-                          {1000000000, "1000000000"},
-                          {-4000000000LL, "-4000000000"}};
+    std::vector<long long> values;
+    for (long long value = -1100; value <= 1100; ++value) values.push_back(value);
+    for (long long power = 10; power <= 100000000000000000LL; power *= 10) {
+        for (long long near : {power - 1, power, power + 1, 7 * power + 3}) {
+            values.push_back(near);
+            values.push_back(-near);
+        }
+    }
+    values.push_back(999999999999999999LL);
+    values.push_back(-999999999999999999LL);
     const char* message;
-    for (const CASE& c : cases) {
-        EXPECT_EQ(VALUE_HASH::bucket_of(make_int(c.value).get(), false, &message),
-                  VALUE_HASH::bucket_of(make_str(c.text).get(), false, &message))
-            << c.text;
+    for (long long value : values) {
+        std::string text = std::to_string(value);
+        EXPECT_EQ(VALUE_HASH::bucket_of(make_int(value).get(), false, &message),
+                  VALUE_HASH::bucket_of(make_str(text.c_str()).get(), false, &message))
+            << text;
     }
     EXPECT_EQ(VALUE_HASH::bucket_of(make_int_text("05").get(), false, &message),
               VALUE_HASH::bucket_of(make_str("05").get(), false, &message))
