@@ -97,6 +97,29 @@ bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const CALL
     return char_source(right, context, source) || list_element_source(right, context, source);
 }
 
+// `t = t + s` of a str variable t and a str or char s read in place gives t
+// the text that `t += s` gives it: the sum's copy of t, which the general
+// way makes and then moves into t, is left out, so that building a text
+// this way costs the appended length instead of the whole text each time.
+// What text_assigned_directly declines (a target that is no plain str
+// variable with a value, the source the target itself, a running
+// iteration) goes the general way.
+bool appended_to_itself(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context, const char* operator_text) {
+    if (!is_operator(operator_text, '=', 0) || target.object->type != TYPE_LETTER::STR ||
+        right->eval_handler != &TREE_NODE::eval_plus || right->argument_cache.count != 0 ||
+        direct_variable_object(right->left, context) != target.object) {
+        return false;
+    }
+    TREE_NODE* appended = right->right;
+    CALL_ARG source;
+    if (appended == nullptr) return false;
+    if (!direct_variable_arg(appended, source, context) && !str_literal_source(appended, source) &&
+        !char_source(appended, context, source) && !list_element_source(appended, context, source)) {
+        return false;
+    }
+    return text_assigned_directly(target, source.object, "+=");
+}
+
 }  // namespace
 
 OBJECT* computed_int_source() {
@@ -130,6 +153,7 @@ bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, const char* 
     TREE_NODE* right = node->right;
     if (right == nullptr) return false;
     if (char_set_in_place(target, right, context, operator_text)) return true;
+    if (appended_to_itself(target, right, context, operator_text)) return true;
     CALL_ARG source;
     if (!variable_target_source(target, right, context, operator_text, source)) return false;
     if (text_assigned_directly(target, source.object, operator_text)) return true;
