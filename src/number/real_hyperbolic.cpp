@@ -22,6 +22,25 @@ BIG_REAL falling(const BIG_REAL& x, int w) { return real_exp_near(absolute(x).mu
 
 BIG_REAL with_sign_of(const BIG_REAL& x, const BIG_REAL& v) { return x.is_negative() ? v.negate() : v; }
 
+// An interval of a value that lies strictly beyond 1 in size on the side
+// `outside` (coth) or strictly within it (tanh): the bound moves 1 itself
+// out of the interval, so a value like 0.9999... is cut to 0 at the
+// precision 0 without digits that no argument could supply.
+REAL_APPROX beside_one(BIG_REAL low, BIG_REAL high, int w, bool outside) {
+    BIG_REAL one(1);
+    BIG_REAL tiny = real_unit(w + 10);
+    if (outside && low.less_equal(one)) low = one.add(tiny);
+    if (!outside && high.greater_equal(one)) high = one.subtract(tiny);
+    if (high.less(low)) high = low;
+    BIG_REAL half("0.5");
+    return REAL_APPROX{low.add(high).multiply(half), high.subtract(low).multiply(half)};
+}
+
+REAL_APPROX with_sign_of(const BIG_REAL& x, REAL_APPROX a) {
+    if (x.is_negative()) a.value = a.value.negate();
+    return a;
+}
+
 }  // namespace
 
 BIG_REAL real_sinh(const BIG_REAL& x) {
@@ -41,11 +60,13 @@ BIG_REAL real_cosh(const BIG_REAL& x) {
 BIG_REAL real_tanh(const BIG_REAL& x) {
     int p = real_series_precision();
     if (x.is_zero()) return real_finish(BIG_REAL(0), p);
-    return real_decide_unit(p, [&x](int w) {
+    return real_decide(p, [&x](int w) {
         // The slope of (1 - E) / (1 + E) in E is at most 2.
         BIG_REAL e = falling(x, w + 2);
         BIG_REAL one(1);
-        return with_sign_of(x, real_quotient_cut(one.subtract(e), one.add(e), w + 2));
+        BIG_REAL v = real_quotient_cut(one.subtract(e), one.add(e), w + 2);
+        BIG_REAL u = real_unit(w);
+        return with_sign_of(x, beside_one(v.subtract(u), v.add(u), w, false));
     });
 }
 
@@ -56,8 +77,7 @@ BIG_REAL real_coth(const BIG_REAL& x) {
         BIG_REAL e = falling(x, w);
         BIG_REAL one(1);
         REAL_APPROX q = real_quotient_near(one.add(e), one.subtract(e), w);
-        q.value = with_sign_of(x, q.value);
-        return q;
+        return with_sign_of(x, beside_one(q.value.subtract(q.error), q.value.add(q.error), w, true));
     });
 }
 
