@@ -16,3 +16,8 @@ struct ARITH : ERROR {
 
     ARITH(const char* text, int flag) : ERROR("", 0, text, ERROR_KIND::SYSTEM), domain_flag(flag) {}
 };
+
+// Thrown by the real kernels where the value itself would have more digits
+// than the bounds of real_powers.h allow (e to the power of a million, say):
+// the `real` methods refuse with "Value lies outside of the feasible range".
+struct REAL_RANGE_EXCEEDED {};

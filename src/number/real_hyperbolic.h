@@ -1,6 +1,6 @@
 // The real kernels for the hyperbolic functions and their inverses, on the
-// conventions of real_powers.h. The series of sinh and cosh do not reduce
-// their argument: arguments beyond real_exp_argument_limit are refused.
+// conventions of real_powers.h. sinh and cosh whose value would have more
+// than real_result_digit_limit whole digits throw REAL_RANGE_EXCEEDED.
 #pragma once
 
 #include "number/big_real.h"

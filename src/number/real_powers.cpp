@@ -1,56 +1,56 @@
 #include "number/real_powers.h"
 
-#include <climits>
-#include <cstdlib>
-#include <new>
 #include <utility>
 
 #include "base/real_settings.h"
 #include "number/arith.h"
+#include "number/real_decide.h"
+#include "number/real_series.h"
 
 namespace {
 
-int P() { return get_real_precision(); }
+BIG_REAL absolute(const BIG_REAL& x) { return x.is_negative() ? x.negate() : x; }
 
-// The exponential of 1 and its reciprocal at one precision. real_ln needs
-// both in every call; computing them is deterministic, so the last pair is
-// kept and reused while the precision stays the same.
-struct E_CONSTANTS {
-    int precision = -1;
-    BIG_REAL e;
-    BIG_REAL r;
-};
-
-E_CONSTANTS& e_constants() {
-    static E_CONSTANTS c;
-    int p = P();
-    if (c.precision != p) {
-        c.precision = -1;
-        c.e = real_exp(BIG_REAL(1));
-        c.r = real_cut(BIG_REAL(1), 2 * p).divide(c.e);
-        c.precision = p;
-    }
-    return c;
+// An upper bound of the whole digits of e^u, for |u| within 1 of the u
+// given (0 for u below 1).
+long exp_whole_digits(const BIG_REAL& u) {
+    if (!u.greater(BIG_REAL(0))) return 0;
+    long long whole = 0;
+    if (!real_cut(u, 0).digits().machine_value(whole)) whole = 0;
+    return long((whole + 2) * 4343 / 10000 + 2);
 }
 
-// The series of ln on R <= x <= E.
-BIG_REAL ln_series(const BIG_REAL& x) {
-    BIG_REAL u = x.subtract(BIG_REAL(1));
-    BIG_REAL w = u.add(BIG_REAL(2));
-    BIG_REAL uu = u.multiply(u);
-    BIG_REAL ww = w.multiply(w);
-    w = real_cut(w, P());
-    BIG_REAL s = real_cut(u, 2 * P()).divide(w);
-    BIG_REAL num = u;
-    BIG_REAL den = w;
-    for (long i = 3;; i += 2) {
-        num = real_cut(num.multiply(uu), 2 * P());
-        den = real_cut(den.multiply(ww), P());
-        BIG_REAL q = num.divide(den).divide(BIG_REAL(i));
-        if (q.is_zero()) break;
-        s = s.add(q);
+void refuse_ln_argument(const BIG_REAL& x) {
+    if (x.is_negative()) real_refuse(x, 1);
+    if (x.is_zero()) throw ARITH("0.0", 0);
+}
+
+// x^y for a whole exponent y (scale 0), formed exactly and then cut; an
+// empty real where the exact power would be too long to form.
+BIG_REAL whole_power(const BIG_REAL& x, const BIG_REAL& y, int p) {
+    BIG_INT e = y.is_negative() ? y.digits().negate() : BIG_INT(y.digits());
+    if (absolute(x).equals(BIG_REAL(1))) {
+        bool odd = !e.modulo(BIG_INT(2)).is_zero();
+        return real_finish(BIG_REAL(x.is_negative() && odd ? -1 : 1), p);
     }
-    return s.multiply(BIG_REAL(2));
+    BIG_REAL base = x.scale < 0 ? real_cut(x, 0) : x;
+    long long n = 0;
+    long long size = (long long)base.decimal_digits() + base.scale;
+    if (!e.machine_value(n) || n > real_exact_power_digit_limit / size) return BIG_REAL();
+    BIG_INT power = base.digits().power(e);
+    long long power_scale = base.scale * n;
+    if (!y.is_negative()) return real_finish(BIG_REAL(std::move(power), int(power_scale)), p);
+    // 1 / (power / 10^s) = 10^s / power, truncated to p digits.
+    BIG_INT numerator = power_of_ten(long(p + power_scale));
+    return real_finish(BIG_REAL(numerator.divide(power), p), p);
+}
+
+// e^(u), for u = f(w) within 2 units of w + 3 + d, the whole digits of the
+// value at most d: within 10^-w.
+template <class EXPONENT>
+BIG_REAL exp_of(EXPONENT exponent, long d, int w) {
+    BIG_REAL u = exponent(int(w + d + 3));
+    return real_exp_near(u, w + 1);
 }
 
 }  // namespace
@@ -62,9 +62,15 @@ BIG_REAL real_cut(BIG_REAL x, int n) {
 
 void real_refuse(const BIG_REAL& x, int domain_flag) { throw ARITH(x.text(), domain_flag); }
 
-const BIG_REAL& real_half() {
-    static const BIG_REAL half("0.5");
-    return half;
+int real_series_precision() {
+    int p = get_real_precision();
+    if (p > real_series_precision_limit) throw REAL_RANGE_EXCEEDED{};
+    return p;
+}
+
+void real_require_exp_size(const BIG_REAL& u) {
+    // e^u < 10^limit while u < limit ln 10 (ln 10 > 2.3025).
+    if (u.greater(BIG_REAL(BIG_INT(real_result_digit_limit * 23025), 4))) throw REAL_RANGE_EXCEEDED{};
 }
 
 REAL_PRECISION_GUARD::REAL_PRECISION_GUARD(int digits) : old(get_real_precision()) { set_real_precision(digits); }
@@ -73,125 +79,77 @@ REAL_PRECISION_GUARD::~REAL_PRECISION_GUARD() { set_real_precision(old); }
 
 BIG_REAL real_sqrt(const BIG_REAL& x) {
     if (x.is_negative()) real_refuse(x, 1);
-    if (x.is_zero()) return BIG_REAL(0);
-    BIG_REAL y(x);
-    BIG_REAL before;  // the iterate before y, to see two neighbours alternate
-    BIG_REAL two(2);
-    for (;;) {
-        BIG_REAL n = real_cut(x.add(y.multiply(y)), 2 * P());
-        BIG_REAL d = real_cut(two.multiply(y), P());
-        if (d.is_zero()) real_refuse(x, 0);
-        BIG_REAL next = n.divide(d);
-        if (next.equals(y)) return y;
-        if (!before.is_empty() && next.equals(before)) return next.less(y) ? next : y;
-        before = std::move(y);
-        y = std::move(next);
-    }
+    int p = get_real_precision();
+    return real_finish(real_sqrt_cut(x, p), p);
 }
 
 BIG_REAL real_exp(const BIG_REAL& x) {
-    if (x.is_negative()) {
-        BIG_REAL m = x.negate();
-        if (m.greater(BIG_REAL(real_exp_argument_limit))) {
-            // e^m >= 10^(2P + 1) makes the quotient below zero at scale P, so
-            // such an argument needs no series (ln 10 < 2.3026).
-            if (!m.greater_equal(BIG_REAL(long(2 * P() + 1)).multiply(BIG_REAL("2.3026")))) real_refuse(x, 1);
-            BIG_REAL zero(0);
-            zero.set_scale(P());
-            return zero;
-        }
-        return real_cut(BIG_REAL(1), 2 * P()).divide(real_exp(m));
-    }
-    if (x.greater(BIG_REAL(real_exp_argument_limit))) real_refuse(x, 1);
-    BIG_REAL s(1);
-    BIG_REAL t(1);
-    BIG_INT f(1);
-    for (long n = 1;; ++n) {
-        t = real_cut(t.multiply(x), P());
-        f = f.multiply(BIG_INT(n));
-        // t.divide(BIG_REAL(f, 0)) without a copy of f.
-        BIG_REAL q(t.digits().divide(f), t.scale);
-        if (q.is_zero()) break;
-        s = s.add(q);
-    }
-    return s;
+    int p = real_series_precision();
+    if (x.is_zero()) return real_finish(BIG_REAL(1), p);
+    real_require_exp_size(x);
+    return real_decide_unit(p, [&x](int w) { return real_exp_near(x, w); });
 }
 
 BIG_REAL real_ln(const BIG_REAL& x) {
-    if (x.is_negative()) real_refuse(x, 1);
-    if (x.is_zero()) throw ARITH("0.0", 0);
-    if ((long long)x.decimal_digits() - x.scale > real_ln_digit_limit) real_refuse(x, 1);
-    const E_CONSTANTS& c = e_constants();
-    // A positive argument so small that x * E cuts to zero would never be
-    // lifted to R by the reduction below: ln(m * 10^k) = ln(m) + k ln(10),
-    // with 1 <= m < 10 and the shift exact. Every other argument follows
-    // the reduction step by step, whose cuts decide the last digits.
-    if (x.less(c.r) && real_cut(x.multiply(c.e), P()).is_zero()) {
-        long long digits = (long long)x.decimal_digits();
-        long long k = digits - x.scale - 1;  // the decimal exponent of x
-        BIG_REAL m(x.digits(), int(digits - 1));
-        BIG_REAL ln10 = real_ln(BIG_REAL(10));
-        BIG_REAL lnm = real_ln(m);
-        return lnm.add(BIG_REAL(BIG_INT(long(k)), 0).multiply(ln10));
-    }
-    if (x.less(c.r)) {
-        BIG_REAL e = c.e;
-        BIG_REAL r = c.r;
-        BIG_REAL y(x);
-        BIG_INT k(0);
-        do {
-            y = real_cut(y.multiply(e), P());
-            k.pre_increment();
-        } while (y.less(r));
-        return real_ln(y).subtract(BIG_REAL(k, 0));
-    }
-    if (x.greater(c.e)) {
-        BIG_REAL e = c.e;
-        BIG_REAL r = c.r;
-        BIG_REAL y(x);
-        BIG_INT k(0);
-        do {
-            y = real_cut(y.multiply(r), P());
-            k.pre_increment();
-        } while (y.greater(e));
-        return real_ln(y).add(BIG_REAL(k, 0));
-    }
-    return ln_series(x);
+    refuse_ln_argument(x);
+    int p = real_series_precision();
+    if (x.equals(BIG_REAL(1))) return real_finish(BIG_REAL(0), p);
+    return real_decide_unit(p, [&x](int w) { return real_ln_near(x, w); });
 }
 
 BIG_REAL real_log(const BIG_REAL& x, const BIG_REAL& base) {
-    BIG_REAL a = real_cut(real_ln(x), 2 * P());
-    BIG_REAL l = real_cut(real_ln(base), P());
-    if (l.is_zero()) real_refuse(base, 0);
-    return a.divide(l);
+    refuse_ln_argument(x);
+    refuse_ln_argument(base);
+    if (base.equals(BIG_REAL(1))) real_refuse(base, 0);
+    int p = real_series_precision();
+    if (x.equals(BIG_REAL(1))) return real_finish(BIG_REAL(0), p);
+    return real_decide(
+        p, [&](int w) { return real_quotient_near(real_ln_near(x, w), real_ln_near(base, w), w); },
+        [&](const BIG_REAL& c) { return real_is_power(x, base, c); });
 }
 
 BIG_REAL real_pot(const BIG_REAL& x, const BIG_REAL& y) {
     if (x.is_zero() && !y.greater(BIG_REAL(0))) real_refuse(x, 1);
     if (x.is_negative() && y.scale != 0) real_refuse(x, 1);
-    if (x.is_zero()) return BIG_REAL(0);
-    if (y.scale != 0) return real_exp(y.multiply(real_ln(x)));
-    // A whole exponent: the exact power by square-and-multiply.
-    BIG_INT e = y.is_negative() ? y.digits().negate() : BIG_INT(y.digits());
-    long long scale = 0;
-    if (x.scale != 0) {
-        // The power has e times the scale of x as its scale.
-        BIG_INT s = e.multiply(BIG_INT(x.scale));
-        if (s.greater(BIG_INT(INT_MAX)) || s.less(BIG_INT(-INT_MAX))) throw std::bad_alloc();
-        scale = std::atoll(s.text());
+    int p = get_real_precision();
+    if (x.is_zero()) return real_finish(BIG_REAL(0), p);
+    if (y.scale == 0) {
+        BIG_REAL exact = whole_power(x, y, p);
+        if (!exact.is_empty()) return exact;
+        // Too long to form: |x|^y through the exponential function, with the
+        // sign of an odd power of a negative base (the cut and the lifting
+        // of nines are symmetric about zero).
+        if (x.is_negative()) {
+            BIG_REAL r = real_pot(x.negate(), y);
+            return y.digits().modulo(BIG_INT(2)).is_zero() ? r : r.negate();
+        }
     }
-    BIG_REAL r(x.digits().power(e), int(scale));
-    if (!y.is_negative()) return r;
-    r.set_scale(P());
-    if (r.is_zero()) real_refuse(x, 0);
-    r = real_cut(BIG_REAL(1), 2 * P()).divide(r);
-    r.set_scale(P());
-    return r;
+    p = real_series_precision();
+    if (x.equals(BIG_REAL(1)) || y.is_zero()) return real_finish(BIG_REAL(1), p);
+    // x^y = e^(y ln x); u estimates y ln x to within 10^-10.
+    long dy = real_whole_digits(y);
+    BIG_REAL u = y.multiply(real_ln_near(x, int(12 + dy)));
+    real_require_exp_size(u);
+    long d = exp_whole_digits(u);
+    auto exponent = [&](int w) { return real_cut(y.multiply(real_ln_near(x, int(w + dy + 1))), w); };
+    return real_decide_unit(
+        p, [&](int w) { return exp_of(exponent, d, w); }, [&](const BIG_REAL& c) { return real_is_power(c, x, y); });
 }
 
 BIG_REAL real_root(const BIG_REAL& x, const BIG_REAL& n) {
-    BIG_REAL d = real_cut(n, P());
-    if (d.is_zero()) real_refuse(n, 0);
-    BIG_REAL e = real_cut(BIG_REAL(1), 2 * P()).divide(d);
-    return real_pot(x, e);
+    if (x.is_negative()) real_refuse(x, 1);
+    if (x.is_zero() && n.is_negative()) real_refuse(x, 1);
+    if (n.is_zero()) real_refuse(n, 0);
+    int p = real_series_precision();
+    if (x.is_zero()) return real_finish(BIG_REAL(0), p);
+    if (x.equals(BIG_REAL(1))) return real_finish(BIG_REAL(1), p);
+    // x^(1/n) = e^(ln x / n); dividing by n multiplies the error of ln x by
+    // up to 10^(zeros + 1).
+    long zeros = real_leading_zeros(absolute(n)) + 1;
+    BIG_REAL u = real_quotient_cut(real_ln_near(x, int(12 + zeros)), n, 10);
+    real_require_exp_size(u);
+    long d = exp_whole_digits(u);
+    auto exponent = [&](int w) { return real_quotient_cut(real_ln_near(x, int(w + zeros + 1)), n, w); };
+    return real_decide_unit(
+        p, [&](int w) { return exp_of(exponent, d, w); }, [&](const BIG_REAL& c) { return real_is_power(x, c, n); });
 }

@@ -1,77 +1,35 @@
 #include "number/real_trig.h"
 
+#include <utility>
+
 #include "base/real_settings.h"
 #include "number/big_int.h"
+#include "number/real_decide.h"
 #include "number/real_powers.h"
+#include "number/real_series.h"
 
 namespace {
 
-int P() { return get_real_precision(); }
-
-// t divided by the whole number f, truncated: t.divide(BIG_REAL(f, 0))
-// without a copy of f.
-BIG_REAL over(const BIG_REAL& t, const BIG_INT& f) { return BIG_REAL(t.digits().divide(f), t.scale); }
-
-// x less whole turns: the sign of x, below 2 pi in size.
-BIG_REAL reduce_turns(const BIG_REAL& x) {
-    BIG_REAL turn = real_pi().multiply(BIG_REAL(2));
-    BIG_REAL k = real_cut(real_cut(x, 2 * P()).divide(turn), 0);
-    return x.subtract(turn.multiply(k));
+BIG_REAL cut(BIG_REAL x, int w) {
+    x.set_scale(w);
+    return x;
 }
 
-// The sine (i from 3, start X) or cosine (i from 2, start 1) series on X.
-BIG_REAL sin_cos_series(const BIG_REAL& x, bool sine) {
-    BIG_REAL s = sine ? x : BIG_REAL(1);
-    BIG_REAL t = s;
-    BIG_REAL m = x.multiply(x);
-    BIG_INT f(1);
-    for (long i = sine ? 3 : 2;; i += 2) {
-        t = real_cut(t.multiply(m), P());
-        f = f.multiply(BIG_INT(-i)).multiply(BIG_INT(i - 1));
-        BIG_REAL q = over(t, f);
-        if (q.is_zero()) break;
-        s = s.add(q);
-    }
-    return s;
+BIG_REAL times_cut(const BIG_REAL& a, const BIG_REAL& b, int w) { return cut(a.multiply(b), w); }
+
+BIG_REAL over_whole(const BIG_REAL& a, long n) { return BIG_REAL(a.digits().divide(BIG_INT(n)), a.scale); }
+
+BIG_REAL half_of(const BIG_REAL& x) { return x.multiply(BIG_REAL("0.5")); }
+
+long isqrt_long(long n) {
+    long r = 0;
+    while ((r + 1) * (r + 1) <= n) ++r;
+    return r;
 }
 
-BIG_REAL arcsin_series(const BIG_REAL& x) {
-    BIG_REAL s(x);
-    BIG_REAL t(x);
-    BIG_REAL xx = x.multiply(x);
-    BIG_INT f(1);
-    for (long i = 3;; i += 2) {
-        t = real_cut(t.multiply(BIG_REAL(i - 2).multiply(xx)), P());
-        f = f.multiply(BIG_INT(i - 1));
-        // t over f i, truncated: the same as t over f, truncated, and that
-        // over i, which spares a product of the long f in every term.
-        BIG_REAL q = over(over(t, f), BIG_INT(i));
-        if (q.is_zero()) break;
-        s = s.add(q);
-    }
-    return s;
-}
+// Digits that absorb c (w + 40) units of error.
+int guard_for(int w, long c) { return digits_of((long long)c * (w + 40)) + 2; }
 
-BIG_REAL arctan_series(const BIG_REAL& x) {
-    BIG_REAL s(x);
-    BIG_REAL t(x);
-    BIG_REAL m = BIG_REAL(-1).multiply(x.multiply(x));
-    for (long i = 3;; i += 2) {
-        t = real_cut(t.multiply(m), P());
-        BIG_REAL q = t.divide(BIG_REAL(i));
-        if (q.is_zero()) break;
-        s = s.add(q);
-    }
-    return s;
-}
-
-/*
- * Pi by the Chudnovsky series, summed by binary splitting in whole numbers:
- * for the terms a .. b - 1, p and q are the products of the terms' factors
- * and t their sum over the common denominator, so that
- *   pi = 426880 sqrt(10005) q / t(0, n)   (n terms, about 14 digits each).
- * Each term is exact; only the square root and the last division cut.
- */
 struct SPLIT {
     BIG_INT p, q, t;
 };
@@ -101,92 +59,189 @@ SPLIT split(long a, long b) {
     return both;
 }
 
-BIG_INT power_of_ten(long n) { return BIG_INT(10L).power(BIG_INT(n)); }
+// Pi within 10^-w: the cut square root and the division leave the sum
+// below pi 10^(w+1) by less than 2 units. The last value is kept.
+BIG_REAL pi_near(int w) {
+    static int kept = -1;
+    static BIG_REAL value;
+    if (kept < w) {
+        long working = long(w) + 1;
+        SPLIT sum = split(0, working / 14 + 2);
+        BIG_INT root = integer_sqrt(BIG_INT(10005L).multiply(power_of_ten(2 * working)));
+        value = BIG_REAL(BIG_INT(426880L).multiply(root).multiply(sum.q).divide(sum.t), int(working));
+        kept = w;
+    }
+    return value;
+}
 
-// The whole part of the square root of n, by Newton's steps from above.
-BIG_INT integer_sqrt(const BIG_INT& n) {
-    BIG_INT x = power_of_ten(static_cast<long>(n.decimal_digits() / 2 + 1));
-    for (;;) {
-        BIG_INT y = x.add(n.divide(x)).divide(BIG_INT(2L));
-        if (!y.less(x)) return x;
-        x = std::move(y);
+/*
+ * The sine of r (|r| <= 0.8) within 10^-w: the series on r / 3^j, then j
+ * times sin 3a = 3 sin a - 4 sin^3 a, each of which at most triples the
+ * error.
+ */
+BIG_REAL sin_small(const BIG_REAL& r, int w) {
+    long j = isqrt_long(w) / 3;
+    int f = int(w + (j * 478 + 999) / 1000 + guard_for(w, 4) + 1);
+    BIG_REAL a = real_quotient_cut(r, BIG_REAL(BIG_INT(3).power(BIG_INT(j)), 0), f);
+    BIG_REAL aa = times_cut(a, a, f);
+    BIG_REAL sum = a;
+    BIG_REAL term = a;
+    for (long i = 3;; i += 2) {
+        term = over_whole(times_cut(term, aa, f), i * (i - 1)).negate();
+        if (term.is_zero()) break;
+        sum = sum.add(term);
+    }
+    for (long i = 0; i < j; ++i) {
+        BIG_REAL cube = times_cut(times_cut(sum, sum, f), sum, f);
+        sum = sum.multiply(BIG_REAL(3)).subtract(cube.multiply(BIG_REAL(4)));
+    }
+    return sum;
+}
+
+// The sine (sine true) or cosine of x within 10^-w: x less k quarter turns
+// lies within pi/4 of 0, where the cosine is the root of 1 - sin^2 (whose
+// slope there is at most 1).
+BIG_REAL sin_cos_near(const BIG_REAL& x, int w, bool sine) {
+    int f = w + 2;
+    long dk = real_whole_digits(x) + 1;  // |k| < 10^dk
+    BIG_REAL quarter = half_of(pi_near(int(f + dk + 1)));
+    BIG_REAL k = cut(real_quotient_cut(x, quarter, 0), 0);
+    BIG_REAL r = x.subtract(quarter.multiply(k));
+    BIG_REAL eighth = half_of(quarter);
+    if (r.greater(eighth)) {
+        r = r.subtract(quarter);
+        k = k.add(BIG_REAL(1));
+    } else if (r.less(eighth.negate())) {
+        r = r.add(quarter);
+        k = k.subtract(BIG_REAL(1));
+    }
+    BIG_REAL s = sin_small(r, f + 1);
+    BIG_REAL c = real_sqrt_cut(BIG_REAL(1).subtract(s.multiply(s)), f + 1);
+    long long turn = 0;
+    (void)k.digits().modulo(BIG_INT(4)).machine_value(turn);  // 0 to 3: a residue always fits
+    switch (turn) {
+    case 0: return sine ? s : c;
+    case 1: return sine ? c : s.negate();
+    case 2: return sine ? s.negate() : c.negate();
+    default: return sine ? c.negate() : s;
     }
 }
 
-// Pi with `kept` fraction digits, truncated, into `digits` (pi times
-// 10^kept); false when `guard` more digits cannot decide the last one.
-bool pi_digits(int kept, int guard, BIG_INT& digits) {
-    long working = static_cast<long>(kept) + guard;
-    SPLIT sum = split(0, working / 14 + 2);
-    BIG_INT root = integer_sqrt(BIG_INT(10005L).multiply(power_of_ten(2 * working)));
-    BIG_INT scaled = BIG_INT(426880L).multiply(root).multiply(sum.q).divide(sum.t);
-    // The cut square root and the division leave scaled below pi 10^working
-    // by less than 2; both bounds must give the same kept digits.
-    BIG_INT cut = power_of_ten(guard);
-    BIG_INT low = scaled.subtract(BIG_INT(2L)).divide(cut);
-    BIG_INT high = scaled.add(BIG_INT(2L)).divide(cut);
-    if (!low.equals(high)) return false;
-    digits = std::move(low);
-    return true;
+BIG_REAL sin_near(const BIG_REAL& x, int w) { return sin_cos_near(x, w, true); }
+BIG_REAL cos_near(const BIG_REAL& x, int w) { return sin_cos_near(x, w, false); }
+
+/*
+ * The arc tangent of 0 <= t <= 1 within 10^-w: j halvings of the angle,
+ * t -> t / (1 + sqrt(1 + t^2)), bring t below 10^-h (each at least halves
+ * it), then the series; arctan t = 2^j arctan(t_j).
+ */
+BIG_REAL arctan_unit(BIG_REAL t, int w) {
+    long h = isqrt_long(w) / 5;
+    if (h < 1) h = 1;
+    long most = h * 333 / 100 + 3;
+    int f = int(w + (most * 302 + 999) / 1000 + guard_for(w, 3) + 1);
+    BIG_REAL small = real_unit(int(h));
+    long j = 0;
+    t = cut(t, f);
+    while (t.greater(small)) {
+        BIG_REAL root = real_sqrt_cut(BIG_REAL(1).add(t.multiply(t)), f);
+        t = real_quotient_cut(t, root.add(BIG_REAL(1)), f);
+        ++j;
+    }
+    BIG_REAL tt = times_cut(t, t, f);
+    BIG_REAL sum = t;
+    BIG_REAL power = t;
+    for (long i = 3;; i += 2) {
+        power = times_cut(power, tt, f).negate();
+        BIG_REAL q = over_whole(power, i);
+        if (q.is_zero()) break;
+        sum = sum.add(q);
+    }
+    return sum.multiply(BIG_REAL(BIG_INT(2).power(BIG_INT(j)), 0));
+}
+
+// The arc tangent of x within 10^-w: beyond 1 as pi/2 - arctan(1/x).
+BIG_REAL arctan_near(const BIG_REAL& x, int w) {
+    if (x.is_negative()) return arctan_near(x.negate(), w).negate();
+    int f = w + 2;
+    if (!x.greater(BIG_REAL(1))) return arctan_unit(x, f);
+    BIG_REAL inverse = real_quotient_cut(BIG_REAL(1), x, f);
+    return half_of(pi_near(f)).subtract(arctan_unit(inverse, f));
+}
+
+// arcsin x = 2 arctan(x / (1 + sqrt(1 - x^2))), well conditioned up to |x| = 1.
+BIG_REAL arcsin_near(const BIG_REAL& x, int w) {
+    int f = w + 3;
+    BIG_REAL root = real_sqrt_cut(BIG_REAL(1).subtract(x.multiply(x)), f);
+    BIG_REAL t = real_quotient_cut(x, root.add(BIG_REAL(1)), f);
+    return arctan_near(t, w + 2).multiply(BIG_REAL(2));
 }
 
 void require_unit_interval(const BIG_REAL& x) {
     if (x.less(BIG_REAL(-1)) || x.greater(BIG_REAL(1))) real_refuse(x, 1);
 }
 
-}  // namespace
+// A pole of tan or cot: the divisor cut to this many digits more than the
+// precision is zero.
+constexpr int POLE_TEST_DIGITS = 4;
 
-BIG_REAL real_pi() {
-    // Two more working digits for every retry whose guard digits could not
-    // decide the last kept digit (a run of nines or zeros behind it).
-    for (int guard = 12;; guard += 12) {
-        BIG_INT kept;
-        if (pi_digits(P(), guard, kept)) return BIG_REAL(std::move(kept), P());
-    }
+// The digits of numerator(x) / divisor(x), refused (quoting x) at a pole.
+template <class NUM, class DIV>
+BIG_REAL quotient_kernel(const BIG_REAL& x, int p, NUM numerator, DIV divisor) {
+    BIG_REAL d = real_decide_unit(p + POLE_TEST_DIGITS, [&](int w) { return divisor(x, w); });
+    if (d.is_zero()) real_refuse(x, 0);
+    return real_decide(p, [&](int w) { return real_quotient_near(numerator(x, w), divisor(x, w), w); });
 }
 
-BIG_REAL real_sin(const BIG_REAL& x) { return sin_cos_series(reduce_turns(x), true); }
+}  // namespace
 
-BIG_REAL real_cos(const BIG_REAL& x) { return sin_cos_series(reduce_turns(x), false); }
+BIG_REAL real_pi() { return real_decide_unit(get_real_precision(), pi_near); }
 
-BIG_REAL real_tan(const BIG_REAL& x) { return real_quotient_kernel(x, real_sin, real_cos); }
+BIG_REAL real_sin(const BIG_REAL& x) {
+    int p = real_series_precision();
+    if (x.is_zero()) return real_finish(BIG_REAL(0), p);
+    return real_decide_unit(p, [&x](int w) { return sin_near(x, w); });
+}
 
-BIG_REAL real_cot(const BIG_REAL& x) { return real_quotient_kernel(x, real_cos, real_sin); }
+BIG_REAL real_cos(const BIG_REAL& x) {
+    int p = real_series_precision();
+    if (x.is_zero()) return real_finish(BIG_REAL(1), p);
+    return real_decide_unit(p, [&x](int w) { return cos_near(x, w); });
+}
+
+BIG_REAL real_tan(const BIG_REAL& x) {
+    int p = real_series_precision();
+    if (x.is_zero()) return real_finish(BIG_REAL(0), p);
+    return quotient_kernel(x, p, sin_near, cos_near);
+}
+
+BIG_REAL real_cot(const BIG_REAL& x) {
+    if (x.is_zero()) real_refuse(x, 0);
+    int p = real_series_precision();
+    return quotient_kernel(x, p, cos_near, sin_near);
+}
 
 BIG_REAL real_arcsin(const BIG_REAL& x) {
     require_unit_interval(x);
-    if (x.is_negative()) return real_arcsin(x.negate()).negate();
-    BIG_REAL s;
-    if (x.greater(real_half())) {
-        s = real_arcsin(real_half());
-        BIG_REAL m = real_cut(x.multiply(real_sqrt(BIG_REAL(3))), P());
-        BIG_REAL d = real_cut(BIG_REAL(1).subtract(x.multiply(x)), P());
-        BIG_REAL w = real_half().multiply(m.subtract(real_sqrt(d)));
-        s = s.add(real_arcsin(w));
-    } else {
-        s = arcsin_series(x);
-    }
-    return real_cut(s, P());
+    int p = real_series_precision();
+    if (x.is_zero()) return real_finish(BIG_REAL(0), p);
+    return real_decide_unit(p, [&x](int w) { return arcsin_near(x, w); });
 }
 
 BIG_REAL real_arccos(const BIG_REAL& x) {
     require_unit_interval(x);
-    BIG_REAL h = real_cut(real_half().multiply(real_pi()), P());
-    return h.subtract(real_arcsin(x));
+    int p = real_series_precision();
+    if (x.equals(BIG_REAL(1))) return real_finish(BIG_REAL(0), p);
+    return real_decide_unit(p, [&x](int w) { return half_of(pi_near(w + 1)).subtract(arcsin_near(x, w + 1)); });
 }
 
 BIG_REAL real_arctan(const BIG_REAL& x) {
-    if (x.is_negative()) return real_arctan(x.negate()).negate();
-    if (x.greater(real_half())) {
-        BIG_REAL a = real_cut(x, P());
-        if (a.is_zero()) real_refuse(x, 0);
-        BIG_REAL s = real_cut(a.multiply(a).add(BIG_REAL(1)), P());
-        s = real_sqrt(s).subtract(BIG_REAL(1));
-        s = real_cut(s, 2 * P());
-        s = s.divide(a);
-        return BIG_REAL(2).multiply(real_arctan(s));
-    }
-    return arctan_series(x);
+    int p = real_series_precision();
+    if (x.is_zero()) return real_finish(BIG_REAL(0), p);
+    return real_decide_unit(p, [&x](int w) { return arctan_near(x, w); });
 }
 
-BIG_REAL real_arccot(const BIG_REAL& x) { return real_pi().multiply(real_half()).subtract(real_arctan(x)); }
+BIG_REAL real_arccot(const BIG_REAL& x) {
+    int p = real_series_precision();
+    return real_decide_unit(p, [&x](int w) { return half_of(pi_near(w + 1)).subtract(arctan_near(x, w + 1)); });
+}

@@ -19,9 +19,6 @@ namespace {
 // The text of the latest refusal "Infeasible function argument '%s'".
 STRING refusal_text;
 
-// The kernels work this many fraction digits finer than the result keeps.
-constexpr int GUARD_DIGITS = 4;
-
 enum class OPERANDS { NONE, RECEIVER, RECEIVER_AND_ARGUMENT };
 
 using KERNEL_1 = BIG_REAL (*)(const BIG_REAL&);
@@ -129,6 +126,9 @@ BIG_REAL kernel_value(FUNCTION_CALL& call, const FUNCTION_ENTRY& entry) {
         return a != nullptr ? entry.two(x, *a) : entry.one(x);
     } catch (const ARITH& refusal) {
         call.refuse(refusal);
+    } catch (const REAL_RANGE_EXCEEDED&) {
+        call.raise_if(message_text("werlieauszulber"));
+        throw;
     } catch (const std::bad_alloc&) {
         // A result that could not be held, such as an exact power whose
         // digits leave the int range.
@@ -144,27 +144,25 @@ bool real_mathematical_function(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* r
     int precision = get_real_precision();
     FUNCTION_CALL call(node, args, receiver, name);
     BIG_REAL result;
-    {
-        // Restored on every way out, errors of checks and kernels included.
-        REAL_PRECISION_GUARD raised(precision + GUARD_DIGITS);
-        const FUNCTION_ENTRY* found = nullptr;
-        for (const FUNCTION_ENTRY& entry : kernel_functions) {
-            if (key_is(args, entry.key)) {
-                found = &entry;
-                break;
-            }
+    const FUNCTION_ENTRY* found = nullptr;
+    for (const FUNCTION_ENTRY& entry : kernel_functions) {
+        if (key_is(args, entry.key)) {
+            found = &entry;
+            break;
         }
-        if (found != nullptr) {
-            result = kernel_result(kernel_value(call, *found), precision);
-        } else if (key_is(args, "abs" SIGNATURE_SEPARATOR_TEXT)) {
-            result = exact_result(absolute(call.receiver_value()), precision);
-        } else if (key_is(args, "sgn" SIGNATURE_SEPARATOR_TEXT)) {
-            result = exact_result(sign_of(call.receiver_value()), precision);
-        } else if (key_is(args, "pi" SIGNATURE_SEPARATOR_TEXT)) {
-            result = kernel_result(real_pi(), precision);
-        } else {
-            return false;
-        }
+    }
+    // The kernels decide the true digits at the precision themselves, with
+    // as many guard digits as each value needs.
+    if (found != nullptr) {
+        result = kernel_result(kernel_value(call, *found), precision);
+    } else if (key_is(args, "abs" SIGNATURE_SEPARATOR_TEXT)) {
+        result = exact_result(absolute(call.receiver_value()), precision);
+    } else if (key_is(args, "sgn" SIGNATURE_SEPARATOR_TEXT)) {
+        result = exact_result(sign_of(call.receiver_value()), precision);
+    } else if (key_is(args, "pi" SIGNATURE_SEPARATOR_TEXT)) {
+        result = kernel_result(real_pi(), precision);
+    } else {
+        return false;
     }
     results->append(CALL_ARG::of_real(result));
     return true;

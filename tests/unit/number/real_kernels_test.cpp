@@ -1,6 +1,6 @@
-// The real kernels at the default precision: the kernels themselves at
-// P = 12, and the `real` methods' view of them (four guard digits, the result
-// cut to 8 fraction digits and lifted by round_up_nines).
+// The real kernels: each gives the true value cut toward zero to the
+// calculation precision P, a fraction of P nines lifted; here at P = 12 and
+// at the starting precision 8 that the `real` methods see.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,14 +28,10 @@ struct SETTINGS {
     }
 };
 
-// What a `real` method yields: the kernel with four guard digits, then cut
-// to the calculation precision and lifted by round_up_nines.
+// What a `real` method yields: the kernel at the calculation precision, cut
+// to it and lifted by round_up_nines (which change nothing more).
 BIG_REAL method(const KERNEL& k, const char* x) {
-    BIG_REAL r;
-    {
-        REAL_PRECISION_GUARD guard(get_real_precision() + 4);
-        r = k(BIG_REAL(x));
-    }
+    BIG_REAL r = k(BIG_REAL(x));
     r.set_scale(get_real_precision());
     r.round_up_nines();
     return r;
@@ -102,7 +98,7 @@ TEST(RealKernels, MethodValuesAtPrecisionEight) {
     EXPECT_EQ(method(real_exp, "10").scale, 8);
     EXPECT_EQ(method(real_cos, "1").scale, 8);
     BIG_REAL two = method(with_arg(real_root, "3"), "8");
-    EXPECT_EQ(two.scale, 0);
+    EXPECT_EQ(two.scale, 8);
 }
 
 TEST(RealKernels, KernelValuesAtTwelve) {
@@ -111,35 +107,31 @@ TEST(RealKernels, KernelValuesAtTwelve) {
         const char* name;
         BIG_REAL value;
         const char* text;
-        int scale;
     } cases[] = {
-        {"sqrt 0", real_sqrt(BIG_REAL(0)), "0", 0},
-        {"sqrt 1", real_sqrt(BIG_REAL(1)), "1", 0},
-        {"sqrt 2", real_sqrt(BIG_REAL(2)), "1.414213562373", 12},
-        {"exp 0", real_exp(BIG_REAL(0)), "1", 0},
-        {"ln 1", real_ln(BIG_REAL(1)), "0", 12},
-        {"pot 0^3", real_pot(BIG_REAL(0), BIG_REAL(3)), "0", 0},
-        {"pot -2^3", real_pot(BIG_REAL(-2), BIG_REAL(3)), "-8", 0},
-        {"pot 1.5^2", real_pot(BIG_REAL("1.5"), BIG_REAL(2)), "2.25", 2},
-        {"pot 2^10", real_pot(BIG_REAL(2), BIG_REAL(10)), "1024", 0},
-        {"pot 2^-3", real_pot(BIG_REAL(2), BIG_REAL(-3)), "0.125", 12},
-        {"root 0", real_root(BIG_REAL(0), BIG_REAL(3)), "0", 0},
-        {"pi", real_pi(), "3.141592653589", 12},
-        {"sin 0", real_sin(BIG_REAL(0)), "0", 12},
-        {"cos 0", real_cos(BIG_REAL(0)), "1", 0},
-        // the sine at 2P over the cosine 1 of scale 0
-        {"tan 0", real_tan(BIG_REAL(0)), "0", 24},
-        {"sinh 0", real_sinh(BIG_REAL(0)), "0", 0},
-        {"tanh 0", real_tanh(BIG_REAL(0)), "0", 0},
-        {"cosh 0", real_cosh(BIG_REAL(0)), "1", 0},
+        {"sqrt 0", real_sqrt(BIG_REAL(0)), "0"},
+        {"sqrt 1", real_sqrt(BIG_REAL(1)), "1"},
+        {"sqrt 2", real_sqrt(BIG_REAL(2)), "1.414213562373"},
+        {"exp 0", real_exp(BIG_REAL(0)), "1"},
+        {"ln 1", real_ln(BIG_REAL(1)), "0"},
+        {"pot 0^3", real_pot(BIG_REAL(0), BIG_REAL(3)), "0"},
+        {"pot -2^3", real_pot(BIG_REAL(-2), BIG_REAL(3)), "-8"},
+        {"pot 1.5^2", real_pot(BIG_REAL("1.5"), BIG_REAL(2)), "2.25"},
+        {"pot 2^10", real_pot(BIG_REAL(2), BIG_REAL(10)), "1024"},
+        {"pot 2^10.0", real_pot(BIG_REAL(2), BIG_REAL("10.0")), "1024"},
+        {"pot 2^-3", real_pot(BIG_REAL(2), BIG_REAL(-3)), "0.125"},
+        {"root 0", real_root(BIG_REAL(0), BIG_REAL(3)), "0"},
+        {"pi", real_pi(), "3.141592653589"},
+        {"sin 0", real_sin(BIG_REAL(0)), "0"},
+        {"cos 0", real_cos(BIG_REAL(0)), "1"},
+        {"tan 0", real_tan(BIG_REAL(0)), "0"},
+        {"sinh 0", real_sinh(BIG_REAL(0)), "0"},
+        {"tanh 0", real_tanh(BIG_REAL(0)), "0"},
+        {"cosh 0", real_cosh(BIG_REAL(0)), "1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(txt(c.value), c.text) << c.name;
-        EXPECT_EQ(c.value.scale, c.scale) << c.name;
+        EXPECT_EQ(c.value.scale, 12) << c.name;
     }
-    BIG_REAL p = real_pot(BIG_REAL(2), BIG_REAL("10.0"));
-    EXPECT_TRUE(p.less(BIG_REAL(1024)));
-    EXPECT_TRUE(p.greater(BIG_REAL("1023.99")));
     for (const char* x : {"1", "0.3", "2.5", "7", "100.25"}) {
         EXPECT_TRUE(real_sin(BIG_REAL(x).negate()).equals(real_sin(BIG_REAL(x)).negate())) << x;
         EXPECT_TRUE(real_cos(BIG_REAL(x).negate()).equals(real_cos(BIG_REAL(x)))) << x;
@@ -215,20 +207,29 @@ TEST(RealKernels, DomainAndPoleErrors) {
     expect_refusals(cases, sizeof cases / sizeof cases[0]);
 }
 
-// Where a kernel would divide by zero it throws ARITH with the flag 0.
-TEST(RealKernels, ZeroDivisorsThrow) {
+// Only a base of exactly 1 and a root of exactly 0 divide by zero; a divisor
+// that is merely small gives the true, large value.
+TEST(RealKernels, OnlyTrueZeroDivisorsThrow) {
     SETTINGS s(12, -1);
     const REFUSAL cases[] = {
         {"log base 1", [] { return real_log(R("5"), R("1")); }, "1", 0},
-        {"log base near 1", [] { return real_log(R("5"), R("1.0000000000000001")); }, "1.0000000000000001", 0},
         {"root n = 0", [] { return real_root(R("8"), R("0")); }, "0", 0},
-        {"root tiny n", [] { return real_root(R("8"), R("0.0000000000001")); }, "0.0000000000001", 0},
-        {"pot underflow", [] { return real_pot(R("0.001"), R("-5")); }, "0.001", 0},
-        {"artanh near 1", [] { return real_artanh(R("0.99999999999999")); }, "0.99999999999999", 0},
-        {"arcoth near 1", [] { return real_arcoth(R("1.00000000000001")); }, "1.00000000000001", 0},
-        {"sqrt tiny", [] { return real_sqrt(R("1e-30")); }, "0.000000000000000000000000000001", 0},
     };
     expect_refusals(cases, sizeof cases / sizeof cases[0]);
+    struct CASE {
+        const char* name;
+        std::function<BIG_REAL()> call;
+        const char* text;
+    } values[] = {
+        {"log base near 1", [] { return real_log(R("5"), R("1.0000000000000001")); }, "16094379124341004.550726549549"},
+        {"pot underflow", [] { return real_pot(R("0.001"), R("-5")); }, "1000000000000000"},
+        {"artanh near 1", [] { return real_artanh(R("0.99999999999999")); }, "16.464669241238"},
+        {"arcoth near 1", [] { return real_arcoth(R("1.00000000000001")); }, "16.464669241238"},
+        {"sqrt tiny", [] { return real_sqrt(R("1e-24")); }, "0.000000000001"},
+        {"sqrt tinier", [] { return real_sqrt(R("1e-30")); }, "0"},
+    };
+    for (const auto& c : values) EXPECT_EQ(txt(c.call()), c.text) << c.name;
+    EXPECT_THROW(real_root(R("8"), R("0.0000000000001")), REAL_RANGE_EXCEEDED);
 }
 
 TEST(RealKernels, MessagesFollowOutputPrecision) {
@@ -240,15 +241,17 @@ TEST(RealKernels, MessagesFollowOutputPrecision) {
     expect_refusals(cases, sizeof cases / sizeof cases[0]);
 }
 
-// sqrt ends where two neighbouring iterates alternate (here 1.000000000001
-// and 1.000000000000), with the smaller.
-TEST(RealKernels, SqrtEndsWhenIteratesAlternate) {
+// The root is truncated, never rounded up, also one unit below a square.
+TEST(RealKernels, SqrtIsTheTruncatedRoot) {
     SETTINGS s(12, -1);
     BIG_REAL y = real_sqrt(BIG_REAL("1.000000000002"));
     EXPECT_EQ(txt(y), "1");
     EXPECT_EQ(y.scale, 12);
     BIG_REAL z = real_sqrt(BIG_REAL("4.000000000004000000000002"));
     EXPECT_EQ(txt(z), "2.000000000001");
+    EXPECT_EQ(txt(real_sqrt(BIG_REAL("1.439999999999999999999999"))), "1.199999999999");
+    // Just below 4 the twelve digits are nines: lifted to 2.
+    EXPECT_EQ(txt(real_sqrt(BIG_REAL("3.999999999999999999999999"))), "2");
 }
 
 // ln of arguments far from 1 is reduced by powers of ten and always ends.
@@ -262,30 +265,30 @@ TEST(RealKernels, LnOfExtremeArguments) {
     BIG_REAL expect_huge = real_ln(BIG_REAL(10)).multiply(BIG_REAL(10000));
     EXPECT_TRUE(huge.subtract(expect_huge).less(BIG_REAL("0.0000001")));
     EXPECT_TRUE(expect_huge.subtract(huge).less(BIG_REAL("0.0000001")));
-    // Beyond the bound the reduction would take minutes: refused.
-    EXPECT_THROW(real_ln(R("1e100000")), ARITH);
+    // A hundred thousand digits reduce by a shift of the decimal point.
+    EXPECT_EQ(txt(real_ln(R("1e100000"))), "230258.509299404568");
 }
 
-// A large argument is reduced step by step, each step cut: the digits are
-// those of the steps, not of ln(m) + k ln(10).
-TEST(RealKernels, LnOfLargeArgumentFollowsTheReduction) {
+// A large argument keeps its true digits.
+TEST(RealKernels, LnOfLargeArgumentIsTrue) {
     SETTINGS s(12, -1);
     BIG_REAL x = real_ln(R("9e101"));
     x.set_scale(8);
-    EXPECT_STREQ(x.text(), "234.75831897");
+    EXPECT_STREQ(x.text(), "234.75831896");
 }
 
-// exp and the hyperbolic series refuse arguments beyond their bound instead
-// of running for hours; exp of a large negative argument is zero at once.
+// exp, sinh and cosh whose value would have more whole digits than the bound
+// throw REAL_RANGE_EXCEEDED; tanh is 1 there, and exp of a large negative
+// argument is zero at once.
 TEST(RealKernels, LargeArgumentsAreBounded) {
     SETTINGS s(12, -1);
-    const REFUSAL cases[] = {
-        {"exp 10^6", [] { return real_exp(R("1000000")); }, "1000000", 1},
-        {"sinh -10^6", [] { return real_sinh(R("-1000000")); }, "-1000000", 1},
-        {"cosh 10^6", [] { return real_cosh(R("1000000")); }, "1000000", 1},
-        {"tanh 10^6", [] { return real_tanh(R("1000000")); }, "1000000", 1},
-    };
-    expect_refusals(cases, sizeof cases / sizeof cases[0]);
+    EXPECT_THROW(real_exp(R("1000000")), REAL_RANGE_EXCEEDED);
+    EXPECT_THROW(real_sinh(R("-1000000")), REAL_RANGE_EXCEEDED);
+    EXPECT_THROW(real_cosh(R("1000000")), REAL_RANGE_EXCEEDED);
+    EXPECT_THROW(real_pot(R("10"), R("100000.5")), REAL_RANGE_EXCEEDED);
+    EXPECT_EQ(txt(real_tanh(R("1000000"))), "1");
+    EXPECT_EQ(txt(real_tanh(R("-1000000"))), "-1");
+    EXPECT_EQ(txt(real_coth(R("-1000000"))), "-1");
     BIG_REAL z = real_exp(R("-1000000"));
     EXPECT_TRUE(z.is_zero());
     EXPECT_EQ(z.scale, 12);
