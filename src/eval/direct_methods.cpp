@@ -182,9 +182,12 @@ bool direct_method_bool(TREE_NODE* node, bool& outcome, const CALL_ARG& context)
     return true;
 }
 
-OBJECT* direct_list_element(TREE_NODE* node, const CALL_ARG& context) {
-    TREE_NODE* call = method_call(node, "get");
-    if (call == nullptr) return nullptr;
+namespace {
+
+// The element that the call on the member node's list receiver reads at its
+// one argument's position, when both are read in place and the position
+// lies inside the list; null otherwise. Links are left to the caller.
+OBJECT* list_element_of_call(TREE_NODE* node, TREE_NODE* call, const CALL_ARG& context) {
     OBJECT* receiver = receiver_of(node, TYPE_LETTER::LIST, context);
     TREE_NODE* argument = single_argument(call);
     if (receiver == nullptr || argument == nullptr) return nullptr;
@@ -193,7 +196,16 @@ OBJECT* direct_list_element(TREE_NODE* node, const CALL_ARG& context) {
     if (!position_inside(argument, list->count, position, context)) return nullptr;
     const char* message = nullptr;
     OBJECT* element = list->at(position, &message);
-    if (element == nullptr || message != nullptr || is_link_letter(element->type)) return nullptr;
+    return message == nullptr ? element : nullptr;
+}
+
+}  // namespace
+
+OBJECT* direct_list_element(TREE_NODE* node, const CALL_ARG& context) {
+    TREE_NODE* call = method_call(node, "get");
+    if (call == nullptr) return nullptr;
+    OBJECT* element = list_element_of_call(node, call, context);
+    if (element == nullptr || is_link_letter(element->type)) return nullptr;
     return element;
 }
 
@@ -208,15 +220,8 @@ const BIG_INT* direct_list_int(TREE_NODE* node, const CALL_ARG& context) {
             return nullptr;
         }
     }
-    OBJECT* receiver = receiver_of(node, TYPE_LETTER::LIST, context);
-    TREE_NODE* argument = single_argument(call);
-    if (receiver == nullptr || argument == nullptr) return nullptr;
-    VALUE_LIST* list = receiver->data.list;
-    int position;
-    if (!position_inside(argument, list->count, position, context)) return nullptr;
-    const char* message = nullptr;
-    OBJECT* element = list->at(position, &message);
-    if (element == nullptr || message != nullptr || !holds_plain_int(element)) return nullptr;
+    OBJECT* element = list_element_of_call(node, call, context);
+    if (element == nullptr || !holds_plain_int(element)) return nullptr;
     return element->data.int_value;
 }
 

@@ -7,11 +7,6 @@
 
 namespace {
 
-BIG_REAL cut(BIG_REAL x, int p) {
-    x.set_scale(p);
-    return x;
-}
-
 // x without the zeros at the end of its fraction (value unchanged).
 BIG_REAL without_trailing_zeros(BIG_REAL x) {
     if (x.scale < 0) x.set_scale(0);
@@ -53,7 +48,7 @@ BIG_REAL real_decide(int p, const std::function<REAL_APPROX(int)>& approx,
         if (low_digits.equals(real_finish(high, p))) return low_digits;
         if (!exact || !a.error.less(half_cut_unit)) continue;
         // The interval holds exactly one cut point: the true value may be it.
-        BIG_REAL candidate = high.is_negative() ? cut(low, p) : cut(high, p);
+        BIG_REAL candidate = high.is_negative() ? real_cut(low, p) : real_cut(high, p);
         EXACTNESS e = exact(candidate);
         if (e == EXACTNESS::EQUAL) return real_finish(candidate, p);
         if (e == EXACTNESS::UNKNOWN && guard > unknown_guard_limit(p)) return real_finish(candidate, p);
@@ -74,7 +69,7 @@ EXACTNESS real_is_power(const BIG_REAL& c, const BIG_REAL& base, const BIG_REAL&
     if (!c.greater(BIG_REAL(0))) return EXACTNESS::DIFFERENT;
     if (q.is_zero()) return c.equals(BIG_REAL(1)) ? EXACTNESS::EQUAL : EXACTNESS::DIFFERENT;
     // q = num / den in lowest terms; c = base^q exactly when c^den = base^num.
-    BIG_REAL exponent = q.scale < 0 ? cut(q, 0) : q;
+    BIG_REAL exponent = q.scale < 0 ? real_cut(q, 0) : q;
     BIG_INT whole = power_of_ten(exponent.scale);
     BIG_INT magnitude = exponent.is_negative() ? exponent.digits().negate() : BIG_INT(exponent.digits());
     BIG_INT g = big_int_gcd(magnitude, whole);

@@ -55,11 +55,6 @@ BIG_REAL exp_of(EXPONENT exponent, long d, int w) {
 
 }  // namespace
 
-BIG_REAL real_cut(BIG_REAL x, int n) {
-    x.set_scale(n);
-    return x;
-}
-
 void real_refuse(const BIG_REAL& x, int domain_flag) { throw ARITH(x.text(), domain_flag); }
 
 int real_series_precision() {

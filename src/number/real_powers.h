@@ -32,9 +32,6 @@ BIG_REAL real_log(const BIG_REAL& x, const BIG_REAL& base);
 BIG_REAL real_pot(const BIG_REAL& x, const BIG_REAL& y);
 BIG_REAL real_root(const BIG_REAL& x, const BIG_REAL& n);
 
-// Shared by the kernels: x cut to n fraction digits (a copy).
-BIG_REAL real_cut(BIG_REAL x, int n);
-
 // Throws ARITH with the text of x at the output precision.
 [[noreturn]] void real_refuse(const BIG_REAL& x, int domain_flag);
 

@@ -3,6 +3,15 @@
 #include <string>
 #include <utility>
 
+BIG_REAL real_cut(BIG_REAL x, int n) {
+    x.set_scale(n);
+    return x;
+}
+
+BIG_REAL real_times_cut(const BIG_REAL& a, const BIG_REAL& b, int w) { return real_cut(a.multiply(b), w); }
+
+BIG_REAL real_over_whole(const BIG_REAL& a, long n) { return BIG_REAL(a.digits().divide(BIG_INT(n)), a.scale); }
+
 namespace {
 
 /*
@@ -12,15 +21,6 @@ namespace {
  * works with enough guard digits that their sum, and what later steps
  * multiply it by, stays below one unit of the w it was asked for.
  */
-
-BIG_REAL cut(BIG_REAL x, int w) {
-    x.set_scale(w);
-    return x;
-}
-
-BIG_REAL times_cut(const BIG_REAL& a, const BIG_REAL& b, int w) { return cut(a.multiply(b), w); }
-
-BIG_REAL over_whole(const BIG_REAL& a, long n) { return BIG_REAL(a.digits().divide(BIG_INT(n)), a.scale); }
 
 long isqrt_long(long n) {
     long r = 0;
@@ -104,7 +104,7 @@ BIG_INT integer_sqrt(const BIG_INT& n) {
 
 BIG_REAL real_sqrt_cut(const BIG_REAL& x, int w) {
     // The root of the cut x 10^(2w) has the same whole part as that of x.
-    return BIG_REAL(integer_sqrt(cut(x, 2 * w).digits()), w);
+    return BIG_REAL(integer_sqrt(real_cut(x, 2 * w).digits()), w);
 }
 
 BIG_REAL real_quotient_cut(const BIG_REAL& a, const BIG_REAL& b, int w) {
@@ -153,7 +153,7 @@ BIG_REAL real_exp_near(const BIG_REAL& x, int w) {
      * error. The value has d whole digits, so the fixed point carries
      * d + 0.302 s digits more than w.
      */
-    BIG_REAL whole = cut(x, 0);
+    BIG_REAL whole = real_cut(x, 0);
     long long xi = 0;
     if (!whole.digits().machine_value(xi)) xi = 0;
     long d = long((xi + 1) * 4343 / 10000 + 2);
@@ -164,15 +164,15 @@ BIG_REAL real_exp_near(const BIG_REAL& x, int w) {
     if (l < 4) l = 4;
     long s = bits + l;
     int f = int(base + (s * 302 + 999) / 1000 + series_guard(int(base), 2) + 1);
-    BIG_REAL r(cut(x, f).digits().divide(BIG_INT(2).power(BIG_INT(s))), f);
+    BIG_REAL r(real_cut(x, f).digits().divide(BIG_INT(2).power(BIG_INT(s))), f);
     BIG_REAL sum(1);
     BIG_REAL term(1);
     for (long n = 1;; ++n) {
-        term = over_whole(times_cut(term, r, f), n);
+        term = real_over_whole(real_times_cut(term, r, f), n);
         if (term.is_zero()) break;
         sum = sum.add(term);
     }
-    for (long i = 0; i < s; ++i) sum = times_cut(sum, sum, f);
+    for (long i = 0; i < s; ++i) sum = real_times_cut(sum, sum, f);
     return sum;
 }
 
@@ -200,12 +200,12 @@ BIG_REAL real_ln_near(const BIG_REAL& x, int w) {
     for (long i = 0; i < j; ++i) y = real_sqrt_cut(y, f);
     BIG_REAL one(1);
     BIG_REAL z = real_quotient_cut(y.subtract(one), y.add(one), f);
-    BIG_REAL zz = times_cut(z, z, f);
+    BIG_REAL zz = real_times_cut(z, z, f);
     BIG_REAL sum = z;
     BIG_REAL power = z;
     for (long i = 3;; i += 2) {
-        power = times_cut(power, zz, f);
-        BIG_REAL q = over_whole(power, i);
+        power = real_times_cut(power, zz, f);
+        BIG_REAL q = real_over_whole(power, i);
         if (q.is_zero()) break;
         sum = sum.add(q);
     }

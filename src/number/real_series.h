@@ -7,6 +7,13 @@
 
 #include "number/big_real.h"
 
+// Fixed point at w fraction digits: x cut toward zero to n fraction digits
+// (a copy); a product cut back to w; a quotient by a whole number, cut at
+// the scale of a. Each of the last two errs by less than 10^-w (toward zero).
+BIG_REAL real_cut(BIG_REAL x, int n);
+BIG_REAL real_times_cut(const BIG_REAL& a, const BIG_REAL& b, int w);
+BIG_REAL real_over_whole(const BIG_REAL& a, long n);
+
 // 10^n (n >= 0).
 BIG_INT power_of_ten(long n);
 // 10^-w as a real of scale w.

@@ -10,15 +10,6 @@
 
 namespace {
 
-BIG_REAL cut(BIG_REAL x, int w) {
-    x.set_scale(w);
-    return x;
-}
-
-BIG_REAL times_cut(const BIG_REAL& a, const BIG_REAL& b, int w) { return cut(a.multiply(b), w); }
-
-BIG_REAL over_whole(const BIG_REAL& a, long n) { return BIG_REAL(a.digits().divide(BIG_INT(n)), a.scale); }
-
 BIG_REAL half_of(const BIG_REAL& x) { return x.multiply(BIG_REAL("0.5")); }
 
 long isqrt_long(long n) {
@@ -83,16 +74,16 @@ BIG_REAL sin_small(const BIG_REAL& r, int w) {
     long j = isqrt_long(w) / 3;
     int f = int(w + (j * 478 + 999) / 1000 + guard_for(w, 4) + 1);
     BIG_REAL a = real_quotient_cut(r, BIG_REAL(BIG_INT(3).power(BIG_INT(j)), 0), f);
-    BIG_REAL aa = times_cut(a, a, f);
+    BIG_REAL aa = real_times_cut(a, a, f);
     BIG_REAL sum = a;
     BIG_REAL term = a;
     for (long i = 3;; i += 2) {
-        term = over_whole(times_cut(term, aa, f), i * (i - 1)).negate();
+        term = real_over_whole(real_times_cut(term, aa, f), i * (i - 1)).negate();
         if (term.is_zero()) break;
         sum = sum.add(term);
     }
     for (long i = 0; i < j; ++i) {
-        BIG_REAL cube = times_cut(times_cut(sum, sum, f), sum, f);
+        BIG_REAL cube = real_times_cut(real_times_cut(sum, sum, f), sum, f);
         sum = sum.multiply(BIG_REAL(3)).subtract(cube.multiply(BIG_REAL(4)));
     }
     return sum;
@@ -105,7 +96,7 @@ BIG_REAL sin_cos_near(const BIG_REAL& x, int w, bool sine) {
     int f = w + 2;
     long dk = real_whole_digits(x) + 1;  // |k| < 10^dk
     BIG_REAL quarter = half_of(pi_near(int(f + dk + 1)));
-    BIG_REAL k = cut(real_quotient_cut(x, quarter, 0), 0);
+    BIG_REAL k = real_cut(real_quotient_cut(x, quarter, 0), 0);
     BIG_REAL r = x.subtract(quarter.multiply(k));
     BIG_REAL eighth = half_of(quarter);
     if (r.greater(eighth)) {
@@ -142,18 +133,18 @@ BIG_REAL arctan_unit(BIG_REAL t, int w) {
     int f = int(w + (most * 302 + 999) / 1000 + guard_for(w, 3) + 1);
     BIG_REAL small = real_unit(int(h));
     long j = 0;
-    t = cut(t, f);
+    t = real_cut(t, f);
     while (t.greater(small)) {
         BIG_REAL root = real_sqrt_cut(BIG_REAL(1).add(t.multiply(t)), f);
         t = real_quotient_cut(t, root.add(BIG_REAL(1)), f);
         ++j;
     }
-    BIG_REAL tt = times_cut(t, t, f);
+    BIG_REAL tt = real_times_cut(t, t, f);
     BIG_REAL sum = t;
     BIG_REAL power = t;
     for (long i = 3;; i += 2) {
-        power = times_cut(power, tt, f).negate();
-        BIG_REAL q = over_whole(power, i);
+        power = real_times_cut(power, tt, f).negate();
+        BIG_REAL q = real_over_whole(power, i);
         if (q.is_zero()) break;
         sum = sum.add(q);
     }
