@@ -2,6 +2,8 @@
 // array with a cell address of two indices (row, column) for one index, and
 // no sort. Setting and deleting cells are allowed while the table is
 // iterated, resizing is not.
+#include <climits>
+
 #include "base/messages.h"
 #include "base/string.h"
 #include "collect/clear_statics.h"
@@ -24,11 +26,14 @@ void fill(const METHOD_CALL& call, ARRAY2* table) {
     call.check(check_arg_count_range(call.args, 2, -1));
     call.check(check_arg_type(call.args, 0, TYPE_LETTER::INT, true));
     call.check(check_arg_type(call.args, 1, TYPE_LETTER::INT, true));
-    int rows = int_value_32(argument_value(call.args, 0));
-    int columns = int_value_32(argument_value(call.args, 1));
-    if (rows < 1 || columns < 1) call.fail_message("unzargerw2posint");
-    long long cells = static_cast<long long>(rows) * columns;
+    long long asked_rows = int_value_64(argument_value(call.args, 0));
+    long long asked_columns = int_value_64(argument_value(call.args, 1));
+    if (asked_rows < 1 || asked_columns < 1) call.fail_message("unzargerw2posint");
+    long long cells = 0;
+    if (__builtin_mul_overflow(asked_rows, asked_columns, &cells)) cells = LLONG_MAX;
     check_slots_available(call, cells);
+    int rows = static_cast<int>(asked_rows);
+    int columns = static_cast<int>(asked_columns);
     if (table->resize(rows, columns)) call.fail(STRING(0, message_text("arrspenicverf"), cells).text());
     long long values = call.args->count - 2;
     if (values == 0) return;

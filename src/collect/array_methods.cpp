@@ -24,9 +24,10 @@ STRING procedure_name;
 void fill(const METHOD_CALL& call, ARRAY* array) {
     call.check(check_arg_count_range(call.args, 1, -1));
     call.check(check_arg_type(call.args, 0, TYPE_LETTER::INT, true));
-    int size = int_value_32(argument_value(call.args, 0));
-    if (size < 1) call.fail_message("unzargerwposint");
-    check_slots_available(call, size);
+    long long asked = int_value_64(argument_value(call.args, 0));
+    if (asked < 1) call.fail_message("unzargerwposint");
+    check_slots_available(call, asked);
+    int size = static_cast<int>(asked);
     if (array->resize(size)) call.fail(STRING(0, message_text("arrspenicverf"), static_cast<long long>(size)).text());
     int values = call.args->count - 1;
     if (values == 0) return;

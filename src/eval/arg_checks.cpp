@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstdint>
 
 #include "base/messages.h"
@@ -74,6 +75,25 @@ int int_value_32(const BIG_INT& value) {
     }
     if (negative) return magnitude >= 2147483648LL ? INT32_MIN : static_cast<int>(-magnitude);
     return magnitude > 2147483647LL ? INT32_MAX : static_cast<int>(magnitude);
+}
+
+long long int_value_64(OBJECT* int_object) {
+    const BIG_INT& value = *int_object->data.int_value;
+    if (const char* text = value.kept_text()) {
+        bool negative = *text == '-';
+        if (*text == '-' || *text == '+') text++;
+        long long magnitude = 0;
+        for (; *text >= '0' && *text <= '9'; text++) {
+            if (magnitude > (LLONG_MAX - 9) / 10) return negative ? LLONG_MIN : LLONG_MAX;
+            magnitude = magnitude * 10 + (*text - '0');
+        }
+        return negative ? -magnitude : magnitude;
+    }
+    std::size_t n = value.limb_count();
+    const LIMB* limbs = value.limb_data();
+    if (n > 2) return value.is_negative() ? LLONG_MIN : LLONG_MAX;
+    long long magnitude = n == 0 ? 0 : n == 1 ? limbs[0] : static_cast<long long>(limbs[1]) * LIMB_BASE + limbs[0];
+    return value.is_negative() ? -magnitude : magnitude;
 }
 
 const char* check_arg_count(const CALL_ARGS* args, int n) { return count_message(argument_buffer, args->count, n); }

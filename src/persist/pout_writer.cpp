@@ -90,26 +90,50 @@ void note_type(std::vector<TREE_NODE*>& types, TREE_NODE* type) {
     types.push_back(type);
 }
 
+// One step of the type walk: an object to visit, or a slot whose type is
+// noted when the walk reaches it. A slot's type is met just before that
+// slot's members, so the types come out depth first through the slots.
+struct TYPE_STEP {
+    OBJECT* object = nullptr;
+    MEMBER_SLOT* slot = nullptr;
+};
+
+// Pushed last slot first, members reversed, so they are taken in order.
+void push_slots(MEMBER_TABLE* members, std::vector<TYPE_STEP>& pending) {
+    for (int s = members->slot_count - 1; s >= 0; s--) {
+        MEMBER_SLOT& slot = members->slots[s];
+        if (slot.list != nullptr) {
+            for (int m = slot.list->count - 1; m >= 0; m--) {
+                if (slot.list->members[m] != nullptr) pending.push_back({slot.list->members[m], nullptr});
+            }
+        }
+        pending.push_back({nullptr, &slot});
+    }
+}
+
 void collect_types(OBJECT* instance, TYPE_TABLE& table) {
-    std::vector<OBJECT*> pending{instance};
+    std::vector<TYPE_STEP> pending{{instance, nullptr}};
     std::vector<OBJECT*> children;
     while (!pending.empty()) {
-        OBJECT* object = pending.back();
+        TYPE_STEP step = pending.back();
         pending.pop_back();
+        if (step.slot != nullptr) {
+            note_type(step.slot->list == nullptr ? table.without_members : table.with_members, step.slot->type);
+            continue;
+        }
+        OBJECT* object = step.object;
         if (lower_letter(object->type) == TYPE_LETTER::INSTANCE) {
             INSTANCE_HEADER* header = object->data.instance;
             if (header->members == nullptr) {
                 note_type(table.without_members, header->type);
             } else {
-                for (int s = 0; s < header->members->slot_count; s++) {
-                    MEMBER_SLOT& slot = header->members->slots[s];
-                    note_type(slot.list == nullptr ? table.without_members : table.with_members, slot.type);
-                }
+                push_slots(header->members, pending);
             }
+            continue;
         }
         children.clear();
         contained_objects(object, children);
-        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
+        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back({*it, nullptr});
     }
     std::vector<TREE_NODE*> plain;
     for (TREE_NODE* type : table.without_members) {
