@@ -13,6 +13,7 @@
 #include "eval/call_args.h"
 #include "eval/element_lookups.h"
 #include "number/big_int.h"
+#include "object/held_value.h"
 #include "object/object.h"
 #include "storage/value_list.h"
 #include "object/signature.h"
@@ -271,12 +272,37 @@ void add_elements(const METHOD_CALL& call, int list, bool at_front) {
     }
 }
 
+namespace {
+
+// Refuses a deletion of several elements before the first is removed when
+// any of them is held: each index counts in the list as the deletions before
+// it left it, so the positions in the list as it is are found first. Only
+// while something is held; the argument count bounds the work.
+void refuse_held_among(VALUE_LIST* values, const std::vector<int>& indices) {
+    if (held_values == 0 || indices.size() < 2) return;
+    std::vector<int> removed;  // positions in the list as it is, ascending
+    for (int index : indices) {
+        int position = index;
+        auto at = removed.begin();
+        for (; at != removed.end() && *at <= position; ++at) position++;
+        removed.insert(at, position);
+    }
+    for (int position : removed) {
+        const char* message;
+        OBJECT* element = values->at(position, &message);
+        if (element != nullptr) refuse_removal_of_held(element);
+    }
+}
+
+}  // namespace
+
 void delete_elements(const METHOD_CALL& call) {
     VALUE_LIST* values = structure_target(call);
     call.check(check_arg_count_range(call.args, 1, -1));
     std::vector<int> indices(static_cast<std::size_t>(call.args->count));
     call.check(
         get_delete_indices_args(call.args, values->count, call.key_first() == 'D', TYPE_LETTER::LIST, indices.data()));
+    refuse_held_among(values, indices);
     for (int index : indices) call.check(values->remove_at(index));
 }
 

@@ -27,6 +27,7 @@ namespace {
 // Reads one value in pout text into the target i; false when the input held
 // no value. A value under iteration is not replaced.
 bool read_persistent(TREE_NODE* node, EVAL_ARGS& values, int i) {
+    check_not_hash_key(node, values.items[i].object, "", "sys:pin");
     check_not_iterated(node, values.items[i], "", "sys:pin");
     OBJECT* target = values.items[i].object->follow_alias_chain();
     check_not_iterated_value(node, target->follow_one_link(), "", "sys:pin");
@@ -65,6 +66,7 @@ bool read_tokens(TREE_NODE* node, EVAL_ARGS& values, int first, bool persistent)
             if (!read_persistent(node, values, i)) return false;
             continue;
         }
+        check_not_hash_key(node, values.items[i].object, "", "sys:in");
         STRING token;
         const char* error = nullptr;
         bool read = read_token(terminal, token, error);

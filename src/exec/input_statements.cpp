@@ -11,6 +11,7 @@
 #include "eval/eval_args.h"
 #include "eval/input_builtins.h"
 #include "exec/input_value.h"
+#include "front/display.h"
 #include "front/tree_node.h"
 #include "object/object.h"
 
@@ -26,6 +27,7 @@ void TREE_NODE::stmt_inl(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
     check_builtin_statement(this, values.check_count(1));
     check_builtin_statement(this, values.check_is_variable(0, true));
+    check_not_hash_key(this, values.items[0].object, "", "sys:inl");
     STRING line;
     const char* error = nullptr;
     bool read = read_line(terminal, line, error);

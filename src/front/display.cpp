@@ -165,6 +165,13 @@ OBJECT* checked_object(const CALL_ARG& argument) {
     return argument.object == nullptr ? nullptr : argument.object->follow_alias_chain_then_reference();
 }
 
+// Whether a changeable argument leads to a hash key or set element: only a
+// link can (a walk or a search leaves its variable an alias of one).
+bool leads_to_hash_key(const CALL_ARG& argument) {
+    return argument.object != nullptr && is_link_letter(argument.object->type) &&
+           argument.object->follow_alias_chain()->hash_key != 0;
+}
+
 }  // namespace
 
 void check_mutable(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key, bool strict) {
@@ -185,13 +192,16 @@ void check_mutable(TREE_NODE* node, CALL_ARG argument, const char* prefix, const
         return;
     case PASS::VARIABLE_INPUT: {
         if (!strict) return;
+        if (leads_to_hash_key(argument)) refuse(node, prefix, key, "unzfuememkonobj");
         OBJECT* object = checked_object(argument);
         if (object != nullptr && std::tolower(static_cast<unsigned char>(object->type)) == 'y') {
             refuse(node, prefix, key, "unzfueinpobjarg");
         }
         return;
     }
-    default: return;
+    default:
+        if (strict && leads_to_hash_key(argument)) refuse(node, prefix, key, "unzfuememkonobj");
+        return;
     }
 }
 
@@ -202,6 +212,10 @@ void check_not_iterated(TREE_NODE* node, CALL_ARG argument, const char* prefix, 
 
 void check_not_iterated_value(TREE_NODE* node, OBJECT* object, const char* prefix, const char* key) {
     if (holds_held_value(object)) refuse(node, prefix, key, "unzwaeite");
+}
+
+void check_not_hash_key(TREE_NODE* node, OBJECT* variable, const char* prefix, const char* key) {
+    if (variable->follow_alias_chain()->hash_key != 0) refuse(node, prefix, key, "unzfuememkonobj");
 }
 
 void display_clear_statics() {

@@ -45,6 +45,9 @@ void check_not_iterated(TREE_NODE* node, CALL_ARG argument, const char* prefix, 
 // The same for replacing, moving or freeing a whole value: refused while
 // the value or any value inside it is being iterated.
 void check_not_iterated_value(TREE_NODE* node, OBJECT* object, const char* prefix, const char* key);
+// Refuses to change a hash key or set element through a variable that is
+// an alias of it ("infeasible for variable of constant object").
+void check_not_hash_key(TREE_NODE* node, OBJECT* variable, const char* prefix, const char* key);
 
 // Empties the buffers of this unit.
 void display_clear_statics();

@@ -161,6 +161,10 @@ public:
     uint8_t in_output = 0;       // set while written as text
     uint8_t in_assignment = 0;   // target of an assignment from a link
     uint8_t scope_variable = 0;  // only these may become aliases and call-aliases
+    // A key of a hash or an element of a set: its bucket follows from its
+    // value, so the program never changes it, not through a variable left
+    // an alias of it by a walk or a search either.
+    uint8_t hash_key = 0;
 
     // Constructors: by type letter; as a fresh deep copy of a source; around
     // an existing instance header (letter k, owning it); bound to a source by

@@ -58,13 +58,21 @@ struct KEYED_LIST_NODE {
     VALUE_LIST_NODE node;
 
     KEYED_LIST_NODE(OBJECT* key_source, ASSIGN key_mode, OBJECT* value_source, ASSIGN value_mode)
-        : key(key_source, key_mode), node(value_source, value_mode) {}
+        : key(key_source, key_mode), node(value_source, value_mode) {
+        key.hash_key = 1;
+    }
     struct KEY_ONLY {};  // the value is an `any` without value
     KEYED_LIST_NODE(KEY_ONLY, OBJECT* key_source, ASSIGN key_mode)
-        : key(key_source, key_mode), node(VALUE_LIST_NODE::EMPTY{}) {}
+        : key(key_source, key_mode), node(VALUE_LIST_NODE::EMPTY{}) {
+        key.hash_key = 1;
+    }
     // key and value from plain sources (key an `any` without value)
-    KEYED_LIST_NODE(OBJECT* value_source, ASSIGN value_mode) : key(TYPE_LETTER::ANY), node(value_source, value_mode) {}
-    explicit KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY) : key(TYPE_LETTER::ANY), node(VALUE_LIST_NODE::EMPTY{}) {}
+    KEYED_LIST_NODE(OBJECT* value_source, ASSIGN value_mode) : key(TYPE_LETTER::ANY), node(value_source, value_mode) {
+        key.hash_key = 1;
+    }
+    explicit KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY) : key(TYPE_LETTER::ANY), node(VALUE_LIST_NODE::EMPTY{}) {
+        key.hash_key = 1;
+    }
     KEYED_LIST_NODE(const KEYED_LIST_NODE&) = delete;
     KEYED_LIST_NODE& operator=(const KEYED_LIST_NODE&) = delete;
 

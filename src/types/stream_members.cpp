@@ -220,6 +220,7 @@ void store(const MEMBER_CALL& call, int i, const STRING& text) {
 // One value in pout text into the target argument i; false when the input
 // held no value. A value under iteration is not replaced.
 bool read_pout_text(const MEMBER_CALL& call, STREAM_DATA& stream, int i) {
+    check_not_hash_key(call.node, call.args->items[i].object, "", call.name->text());
     check_not_iterated(call.node, call.args->items[i], "", call.name->text());
     OBJECT* target = call.args->items[i].object->follow_alias_chain();
     check_not_iterated_value(call.node, target->follow_one_link(), "", call.name->text());
@@ -239,6 +240,7 @@ bool read_tokens(const MEMBER_CALL& call, STREAM_DATA& stream, int first, bool p
             if (!read_pout_text(call, stream, i)) return false;
             continue;
         }
+        check_not_hash_key(call.node, call.args->items[i].object, "", call.name->text());
         STRING token;
         const char* error = nullptr;
         bool read = read_token(stream, token, error);
@@ -300,6 +302,7 @@ void read_one_line(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind,
         call.check(check_all_args_defined(call.args));
     }
     call.check(check_arg_is_variable(call.args, 0, false));
+    check_not_hash_key(call.node, call.args->items[0].object, "", call.name->text());
     STRING line;
     const char* error = nullptr;
     bool read = read_line(stream, line, error);
