@@ -220,7 +220,9 @@ void GRAPH::insert_node(int position, OBJECT* source, ASSIGN mode) {
     // the node array as it was.
     GRAPH_NODE* node = new GRAPH_NODE(position, source, mode);
     if (node_count == node_capacity) {
-        reserve(static_cast<int>(std::min<long long>(static_cast<long long>(node_count) + 64, INT_MAX)));
+        // Growing by half at least keeps appending nodes linear overall.
+        long long step = std::max(64, node_count / 2 / 64 * 64);
+        reserve(static_cast<int>(std::min<long long>(node_count + step, INT_MAX)));
     }
     for (int i = node_count; i > position; --i) {
         nodes[i] = nodes[i - 1];

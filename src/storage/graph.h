@@ -16,9 +16,9 @@ struct GRAPH_EDGE;
  * Representation
  *
  * Nodes sit in an array of pointers by index (slot i holds node i, whose
- * index field is i); the array grows in steps of 64 slots. Nodes and edges
- * are allocated one by one and never move: their values are objects that
- * links point at.
+ * index field is i); the array grows by half its size in whole steps of 64.
+ * Nodes and edges are allocated one by one and never move: their values are
+ * objects that links point at.
  *
  * Edges form one doubly linked edge list in insertion order (until sorted or
  * reversed). Besides, every node has one singly linked incidence chain
