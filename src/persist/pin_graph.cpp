@@ -173,5 +173,6 @@ const char* read_graph(PIN_STATE& state, OBJECT* target) {
     if (const char* failure = builder.read_edges(edges)) return failure;
     if (const char* failure = builder.link_chains()) return failure;
     if (const char* failure = builder.check_parallel_indices()) return failure;
+    built.data.graph->rebuild_indexes();
     return place_built_value(target, &built);
 }

@@ -43,8 +43,11 @@ CHAIN_LINK own_link(CHAIN_ENTRY entry) {
                         : CHAIN_LINK{&entry.edge->next_at_target, &entry.edge->next_at_target_leaves};
 }
 
+int& entry_count(GRAPH_NODE* node, bool leaves) { return leaves ? node->leaving_count : node->arriving_count; }
+
 // Takes the entry (edge, leaves) out of the node's chain.
 void unlink_entry(GRAPH_NODE* node, GRAPH_EDGE* edge, bool leaves) {
+    --entry_count(node, leaves);
     for (CHAIN_LINK link = head_link(node); *link.edge != nullptr; link = own_link(link.entry())) {
         if (*link.edge == edge && *link.leaves == leaves) {
             link.set(own_link(CHAIN_ENTRY{edge, leaves}).entry());
@@ -57,6 +60,7 @@ void unlink_entry(GRAPH_NODE* node, GRAPH_EDGE* edge, bool leaves) {
 void push_entry(GRAPH_NODE* node, GRAPH_EDGE* edge, bool leaves) {
     own_link(CHAIN_ENTRY{edge, leaves}).set(first_entry(node));
     head_link(node).set(CHAIN_ENTRY{edge, leaves});
+    ++entry_count(node, leaves);
 }
 
 std::vector<CHAIN_ENTRY> chain_entries(const GRAPH_NODE* node) {
@@ -123,6 +127,7 @@ void GRAPH::clear() {
     }
     first_edge = last_edge = nullptr;
     edge_count = 0;
+    groups_.clear();
 }
 
 OBJECT* GRAPH::node_value(int index, bool edge_number_flag, const char** message) {
@@ -138,11 +143,45 @@ OBJECT* GRAPH::node_value(int index, bool edge_number_flag, const char** message
     return &nodes[index]->value;
 }
 
+const GRAPH::EDGE_GROUP* GRAPH::group(const GRAPH_NODE* source, const GRAPH_NODE* target) const {
+    auto found = groups_.find(EDGE_ENDS{source, target});
+    return found != groups_.end() ? &found->second : nullptr;
+}
+
 GRAPH_EDGE* GRAPH::find_in_group(const GRAPH_NODE* source, const GRAPH_NODE* target, int parallel) const {
-    for (CHAIN_ENTRY e : incidence_chain(source)) {
-        if (e.leaves && e.edge->target == target && e.edge->parallel_index == parallel) return e.edge;
+    const EDGE_GROUP* edges = group(source, target);
+    if (edges == nullptr || parallel < 0 || parallel >= static_cast<int>(edges->size())) return nullptr;
+    return (*edges)[parallel];
+}
+
+void GRAPH::join_group(GRAPH_EDGE* edge, int parallel) {
+    EDGE_GROUP& edges = groups_[EDGE_ENDS{edge->source, edge->target}];
+    edges.insert(edges.begin() + parallel, edge);
+    for (int i = parallel; i < static_cast<int>(edges.size()); ++i) edges[i]->parallel_index = i;
+}
+
+void GRAPH::leave_group(GRAPH_EDGE* edge) {
+    auto found = groups_.find(EDGE_ENDS{edge->source, edge->target});
+    if (found == groups_.end()) return;  // the group went with a deleted node
+    EDGE_GROUP& edges = found->second;
+    edges.erase(edges.begin() + edge->parallel_index);
+    for (int i = edge->parallel_index; i < static_cast<int>(edges.size()); ++i) edges[i]->parallel_index = i;
+    if (edges.empty()) groups_.erase(found);
+}
+
+void GRAPH::rebuild_indexes() {
+    groups_.clear();
+    for (int i = 0; i < node_count; ++i) {
+        GRAPH_NODE* node = nodes[i];
+        node->leaving_count = node->arriving_count = 0;
+        for (CHAIN_ENTRY e : incidence_chain(node)) ++entry_count(node, e.leaves);
     }
-    return nullptr;
+    // The parallel indices of each group run 0 .. k - 1 without gaps.
+    for (GRAPH_EDGE& edge : edges()) {
+        EDGE_GROUP& members = groups_[EDGE_ENDS{edge.source, edge.target}];
+        if (static_cast<int>(members.size()) <= edge.parallel_index) members.resize(edge.parallel_index + 1);
+        members[edge.parallel_index] = &edge;
+    }
 }
 
 GRAPH_EDGE* GRAPH::find_edge(int number, int target) const {
@@ -181,7 +220,9 @@ void GRAPH::insert_node(int position, OBJECT* source, ASSIGN mode) {
     // the node array as it was.
     GRAPH_NODE* node = new GRAPH_NODE(position, source, mode);
     if (node_count == node_capacity) {
-        reserve(static_cast<int>(std::min<long long>(static_cast<long long>(node_count) + 64, INT_MAX)));
+        // Growing by half at least keeps appending nodes linear overall.
+        long long step = std::max(64, node_count / 2 / 64 * 64);
+        reserve(static_cast<int>(std::min<long long>(node_count + step, INT_MAX)));
     }
     for (int i = node_count; i > position; --i) {
         nodes[i] = nodes[i - 1];
@@ -213,6 +254,8 @@ void GRAPH::delete_node(int index) {
         // A loop lies twice in the chain; it is taken by its leaving entry.
         if (e.leaves || e.edge->source != node) incident.push_back(e.edge);
     }
+    // Every group at the node goes whole, rather than edge by edge.
+    for (GRAPH_EDGE* edge : incident) groups_.erase(EDGE_ENDS{edge->source, edge->target});
     RELEASE_BATCH batch;
     for (GRAPH_EDGE* edge : incident) delete_edge(edge, node);
     for (int j = index; j < node_count - 1; ++j) {
@@ -224,19 +267,13 @@ void GRAPH::delete_node(int index) {
 }
 
 int GRAPH::group_size(const GRAPH_NODE* source, const GRAPH_NODE* target, const GRAPH_EDGE* excluded) const {
-    int size = 0;
-    for (CHAIN_ENTRY e : incidence_chain(source)) {
-        if (e.leaves && e.edge != excluded && e.edge->target == target) ++size;
-    }
-    return size;
-}
-
-void GRAPH::shift_group(GRAPH_NODE* source, const GRAPH_NODE* target, const GRAPH_EDGE* excluded, int from, int delta) {
-    for (CHAIN_ENTRY e : incidence_chain(source)) {
-        if (e.leaves && e.edge != excluded && e.edge->target == target && e.edge->parallel_index >= from) {
-            e.edge->parallel_index += delta;
-        }
-    }
+    const EDGE_GROUP* edges = group(source, target);
+    if (edges == nullptr) return 0;
+    int size = static_cast<int>(edges->size());
+    // The excluded edge may have left the group already, its index stale.
+    bool member = excluded != nullptr && excluded->parallel_index >= 0 && excluded->parallel_index < size &&
+                  (*edges)[excluded->parallel_index] == excluded;
+    return size - (member ? 1 : 0);
 }
 
 const char* GRAPH::parallel_message(int parallel, std::int64_t number, int bound) {
@@ -249,8 +286,7 @@ const char* GRAPH::place_parallel_edge(GRAPH_EDGE* edge, int number) {
     // highest one plus one is the number of the other edges in the group.
     int bound = group_size(edge->source, edge->target, edge);
     if (parallel > bound) return parallel_message(parallel, number, bound);
-    shift_group(edge->source, edge->target, edge, parallel, 1);
-    edge->parallel_index = parallel;
+    join_group(edge, parallel);
     return nullptr;
 }
 
@@ -275,8 +311,7 @@ const char* GRAPH::insert_edge(int number, int target, OBJECT* source, ASSIGN mo
     int bound = group_size(from, to, nullptr);
     if (parallel > bound) return parallel_message(parallel, number, bound);
     GRAPH_EDGE* edge = new GRAPH_EDGE(from, to, source, mode);
-    shift_group(from, to, nullptr, parallel, 1);
-    edge->parallel_index = parallel;
+    join_group(edge, parallel);
     append_to_edge_list(edge);
     push_entry(from, edge, true);
     push_entry(to, edge, false);
@@ -288,9 +323,7 @@ void GRAPH::delete_edge(GRAPH_EDGE* edge, GRAPH_NODE* deleted_node) {
     ++parts_freed;
     if (edge->source != deleted_node) unlink_entry(edge->source, edge, true);
     if (edge->target != deleted_node) unlink_entry(edge->target, edge, false);
-    if (edge->source != deleted_node) {
-        shift_group(edge->source, edge->target, edge, edge->parallel_index + 1, -1);
-    }
+    leave_group(edge);
     if (edge->previous != nullptr) {
         edge->previous->next = edge->next;
     } else {
@@ -326,21 +359,19 @@ const char* GRAPH::move_edge(GRAPH_EDGE* edge, int number, int target) {
         if (parallel > bound) return parallel_message(parallel, number, bound);
     }
     if (source_changes) {
-        GRAPH_NODE* old_source = edge->source;
-        unlink_entry(old_source, edge, true);
+        leave_group(edge);
+        unlink_entry(edge->source, edge, true);
         push_entry(new_source, edge, true);
-        shift_group(old_source, edge->target, edge, edge->parallel_index + 1, -1);
         edge->source = new_source;
         (void)place_parallel_edge(edge, number);  // the bounds were checked above
     } else if (number_changes) {
-        shift_group(edge->source, edge->target, edge, edge->parallel_index + 1, -1);
+        leave_group(edge);
         (void)place_parallel_edge(edge, number);
     }
     if (target_changes) {
-        GRAPH_NODE* old_target = edge->target;
-        unlink_entry(old_target, edge, false);
+        leave_group(edge);
+        unlink_entry(edge->target, edge, false);
         push_entry(new_target, edge, false);
-        shift_group(edge->source, old_target, edge, edge->parallel_index + 1, -1);
         edge->target = new_target;
         (void)place_parallel_edge(edge, number);
     }
@@ -348,21 +379,17 @@ const char* GRAPH::move_edge(GRAPH_EDGE* edge, int number, int target) {
 }
 
 int GRAPH::degree(int node, char direction) const {
-    int count = 0;
-    for (CHAIN_ENTRY e : incidence_chain(nodes[node])) {
-        if (direction_selects(direction, e.leaves)) ++count;
-    }
-    return count;
+    const GRAPH_NODE* x = nodes[node];
+    return (direction_selects(direction, true) ? x->leaving_count : 0) +
+           (direction_selects(direction, false) ? x->arriving_count : 0);
 }
 
+// A loop counts once leaving and once arriving, as it lies twice in the chain.
 int GRAPH::edge_count_between(int node, int other, char direction) const {
+    const GRAPH_NODE* x = nodes[node];
     const GRAPH_NODE* partner = nodes[other];
-    int count = 0;
-    for (CHAIN_ENTRY e : incidence_chain(nodes[node])) {
-        if (!direction_selects(direction, e.leaves)) continue;
-        if ((e.leaves ? e.edge->target : e.edge->source) == partner) ++count;
-    }
-    return count;
+    return (direction_selects(direction, true) ? group_size(x, partner, nullptr) : 0) +
+           (direction_selects(direction, false) ? group_size(partner, x, nullptr) : 0);
 }
 
 void GRAPH::clear_marks() {
@@ -420,6 +447,7 @@ void GRAPH::assign(GRAPH* other) {
             relink_chain(nodes[i], entries);
             nodes[i]->first_leaves = other->nodes[i]->first_leaves;
         }
+        rebuild_indexes();
     } catch (...) {
         clear();  // never a half-linked graph
         throw;
@@ -434,8 +462,8 @@ bool GRAPH::equals(GRAPH* other) {
     }
     if (edge_count != other->edge_count) return false;
     for (GRAPH_EDGE& edge : edges()) {
-        GRAPH_EDGE* match =
-            find_in_group(other->nodes[edge.source->index], other->nodes[edge.target->index], edge.parallel_index);
+        GRAPH_EDGE* match = other->find_in_group(other->nodes[edge.source->index], other->nodes[edge.target->index],
+                                                 edge.parallel_index);
         if (match == nullptr || !objects_equal(&edge.value, &match->value, false)) return false;
     }
     return true;

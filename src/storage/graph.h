@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "base/chain_iterator.h"
 #include "object/object.h"
@@ -13,9 +16,9 @@ struct GRAPH_EDGE;
  * Representation
  *
  * Nodes sit in an array of pointers by index (slot i holds node i, whose
- * index field is i); the array grows in steps of 64 slots. Nodes and edges
- * are allocated one by one and never move: their values are objects that
- * links point at.
+ * index field is i); the array grows by half its size in whole steps of 64.
+ * Nodes and edges are allocated one by one and never move: their values are
+ * objects that links point at.
  *
  * Edges form one doubly linked edge list in insertion order (until sorted or
  * reversed). Besides, every node has one singly linked incidence chain
@@ -35,7 +38,16 @@ struct GRAPH_EDGE;
  * renumbers every edge. They are formed in 64 bits (edge_number): a number
  * can leave the int range although its parts do not.
  *
- * The iteration count is the last field; only the iterations change it.
+ * Two indexes keep a node with many edges from costing work per edge: every
+ * node counts its leaving and arriving entries (a loop counts once in each),
+ * and the graph maps each pair (source, target) to its group of parallel
+ * edges, in parallel-index order, so that finding an edge by its address and
+ * inserting one take constant time however many edges share the source.
+ * Every change of an edge's ends or parallel index goes through the group
+ * index; clear, copy and pin rebuild it.
+ *
+ * The iteration count is the last public field; only the iterations change
+ * it.
  */
 struct GRAPH_NODE {
     int index;  // position in the node array
@@ -43,6 +55,8 @@ struct GRAPH_NODE {
     GRAPH_EDGE* first_incident = nullptr;  // head of the incidence chain
     bool first_leaves = true;              // this node is that edge's source
     bool mark = false;                     // deletion mark
+    int leaving_count = 0;                 // entries of the chain with leaves set
+    int arriving_count = 0;                // the other entries
 
     GRAPH_NODE(int index, OBJECT* source, ASSIGN mode) : index(index), value(source, mode) {}
     GRAPH_NODE(const GRAPH_NODE&) = delete;
@@ -120,6 +134,21 @@ inline INCIDENCE_CHAIN incidence_chain(const GRAPH_NODE* node) { return INCIDENC
 // selects an entry.
 bool direction_selects(char direction, bool leaves);
 
+// The ends of an edge, naming its group of parallel edges.
+struct EDGE_ENDS {
+    const GRAPH_NODE* source;
+    const GRAPH_NODE* target;
+    bool operator==(const EDGE_ENDS& other) const { return source == other.source && target == other.target; }
+};
+
+struct EDGE_ENDS_HASH {
+    std::size_t operator()(const EDGE_ENDS& ends) const {
+        std::size_t first = std::hash<const GRAPH_NODE*>()(ends.source);
+        return first ^
+               (std::hash<const GRAPH_NODE*>()(ends.target) + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
+    }
+};
+
 class GRAPH {
 public:
     int node_capacity = 0;
@@ -174,12 +203,16 @@ public:
     // Refused, with the graph unchanged and the source untouched, when the
     // parallel index exceeds the size of its group.
     [[nodiscard]] const char* insert_edge(int number, int target, OBJECT* source, ASSIGN mode);
-    // Gives the edge (its ends set) the parallel index number div n in its
+    // Gives the edge (its ends set, in no group) the parallel index number div n in its
     // group, moving the others up; a refusal changes nothing.
     [[nodiscard]] const char* place_parallel_edge(GRAPH_EDGE* edge, int number);
     void delete_edge(GRAPH_EDGE* edge, GRAPH_NODE* deleted_node);
     // Moves the edge to a new address; a refused move changes nothing.
     [[nodiscard]] const char* move_edge(GRAPH_EDGE* edge, int number, int target);
+
+    // Recounts the degrees and regroups the parallel edges from the chains
+    // and the edges' fields, after they were linked directly.
+    void rebuild_indexes();
 
     int degree(int node, char direction) const;
     int edge_count_between(int node, int other, char direction) const;
@@ -198,9 +231,16 @@ public:
                   const int* edge_targets, GRAPH* result);
 
 private:
+    using EDGE_GROUP = std::vector<GRAPH_EDGE*>;  // slot i holds parallel index i
+    std::unordered_map<EDGE_ENDS, EDGE_GROUP, EDGE_ENDS_HASH> groups_;
+
+    const EDGE_GROUP* group(const GRAPH_NODE* source, const GRAPH_NODE* target) const;
     int group_size(const GRAPH_NODE* source, const GRAPH_NODE* target, const GRAPH_EDGE* excluded) const;
     GRAPH_EDGE* find_in_group(const GRAPH_NODE* source, const GRAPH_NODE* target, int parallel) const;
-    void shift_group(GRAPH_NODE* source, const GRAPH_NODE* target, const GRAPH_EDGE* excluded, int from, int delta);
+    // Puts the edge (its ends set) at the parallel index, moving the later
+    // ones up; takes it out again, moving them down.
+    void join_group(GRAPH_EDGE* edge, int parallel);
+    void leave_group(GRAPH_EDGE* edge);
     const char* parallel_message(int parallel, std::int64_t number, int bound);
     void append_to_edge_list(GRAPH_EDGE* edge);
 };
