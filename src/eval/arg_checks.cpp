@@ -58,21 +58,28 @@ int limbs_value_32(const BIG_INT& value) {
     return magnitude > 2147483647LL ? INT32_MAX : static_cast<int>(magnitude);
 }
 
+// The magnitude of the number a kept text gives ("+5", "007": the text the
+// program wrote), read up to `cap` at most; its sign in `negative`.
+long long kept_text_magnitude(const char* text, long long cap, bool& negative) {
+    negative = *text == '-';
+    if (*text == '-' || *text == '+') text++;
+    long long magnitude = 0;
+    for (; *text >= '0' && *text <= '9'; text++) {
+        int digit = *text - '0';
+        if (magnitude > (cap - digit) / 10) return cap;
+        magnitude = magnitude * 10 + digit;
+    }
+    return magnitude;
+}
+
 }  // namespace
 
 int int_value_32(OBJECT* int_object) { return int_value_32(*int_object->data.int_value); }
 
 int int_value_32(const BIG_INT& value) {
     if (value.kept_text() == nullptr) return limbs_value_32(value);
-    // A kept text may be the one the program gave ("+5", "007"): read it.
-    const char* text = value.kept_text();
-    bool negative = *text == '-';
-    if (*text == '-' || *text == '+') text++;
-    long long magnitude = 0;
-    for (; *text >= '0' && *text <= '9'; text++) {
-        magnitude = magnitude * 10 + (*text - '0');
-        if (magnitude > 2147483648LL) break;
-    }
+    bool negative;
+    long long magnitude = kept_text_magnitude(value.kept_text(), 2147483648LL, negative);
     if (negative) return magnitude >= 2147483648LL ? INT32_MIN : static_cast<int>(-magnitude);
     return magnitude > 2147483647LL ? INT32_MAX : static_cast<int>(magnitude);
 }
@@ -80,13 +87,8 @@ int int_value_32(const BIG_INT& value) {
 long long int_value_64(OBJECT* int_object) {
     const BIG_INT& value = *int_object->data.int_value;
     if (const char* text = value.kept_text()) {
-        bool negative = *text == '-';
-        if (*text == '-' || *text == '+') text++;
-        long long magnitude = 0;
-        for (; *text >= '0' && *text <= '9'; text++) {
-            if (magnitude > (LLONG_MAX - 9) / 10) return negative ? LLONG_MIN : LLONG_MAX;
-            magnitude = magnitude * 10 + (*text - '0');
-        }
+        bool negative;
+        long long magnitude = kept_text_magnitude(text, LLONG_MAX, negative);
         return negative ? -magnitude : magnitude;
     }
     std::size_t n = value.limb_count();
