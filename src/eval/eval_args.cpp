@@ -51,6 +51,11 @@ const char* count_range_message(STRING& buffer, int count, int min, int max) {
         buffer = STRING(0, message_text(min == 1 ? MESSAGE_KEY("erwminarg") : MESSAGE_KEY("erwminarge")), min);
         return buffer.text();
     }
+    if (min < 0) {
+        if (count <= max) return nullptr;
+        buffer = STRING(0, message_text(max == 1 ? MESSAGE_KEY("erwhoearg") : MESSAGE_KEY("erwhoearge")), max);
+        return buffer.text();
+    }
     if (min <= count && count <= max) return nullptr;
     buffer = STRING(0, message_text("zahargmusberlie"), min, max);
     return buffer.text();

@@ -58,6 +58,7 @@ public:
     OBJECT* value(int i) const;
 
     [[nodiscard]] const char* check_count(int n);
+    // -1 for min or max leaves that side unbounded.
     [[nodiscard]] const char* check_count_range(int min, int max);
     [[nodiscard]] const char* check_defined(int i);
     [[nodiscard]] const char* check_type(int i, TYPE_LETTER letter, bool not_empty);

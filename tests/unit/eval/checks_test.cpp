@@ -41,6 +41,10 @@ TEST(OperandChecks, CountsAndRangesGiveTheirMessages) {
     EXPECT_EQ(text(none.check_count_range(1, 1)), "Number of arguments must be in the range from 1 to 1");
     EXPECT_EQ(text(six.check_count_range(2, 5)), "Number of arguments must be in the range from 2 to 5");
     EXPECT_EQ(text(six.check_count_range(2, 6)), "");
+    // -1 leaves a side unbounded, the lower one too.
+    EXPECT_EQ(text(two.check_count_range(-1, 1)), "Expect at most 1 argument");
+    EXPECT_EQ(text(six.check_count_range(-1, 5)), "Expect at most 5 arguments");
+    EXPECT_EQ(text(none.check_count_range(-1, 0)), "");
 }
 
 TEST(OperandChecks, TypesDefinednessBoundsAndVariables) {
