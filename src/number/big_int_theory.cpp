@@ -373,32 +373,6 @@ BIG_INT times_power_of_ten(const BIG_INT& a, u64 k) {
     return result;
 }
 
-// 2 * 3 * ... * m as the product of its factors with every factor 5, and as
-// many factors 2, taken out, then shifted by as many decimal places: the
-// multiplications skip the trailing zeros.
-BIG_INT factorial_product(u64 m) {
-    u64 tens = 0;
-    for (u64 power = 5; power <= m; power *= 5) tens += m / power;
-    u64 twos_left = tens;
-    std::vector<BIG_INT> words;
-    u64 word = 1;
-    for (u64 i = 2; i <= m; ++i) {
-        u64 factor = i;
-        while (factor % 5 == 0) factor /= 5;
-        while (twos_left > 0 && factor % 2 == 0) {
-            factor /= 2;
-            twos_left--;
-        }
-        if (u128(word) * factor >= u128(LIMB_BASE) * LIMB_BASE) {
-            words.push_back(from_u64(word));
-            word = 1;
-        }
-        word *= factor;
-    }
-    words.push_back(from_u64(word));
-    return times_power_of_ten(tree_product(words), tens);
-}
-
 // The product of lo, lo + 1, ..., lo + count - 1 for integers of any size.
 BIG_INT big_range_product(const BIG_INT& lo, u64 count) {
     if (count == 0) return BIG_INT(1);
@@ -518,6 +492,20 @@ BIG_INT prime_power_product(const std::vector<u64>& primes, const std::vector<un
     return result;
 }
 
+// m! from its prime factors, every factor 5 and as many factors 2 taken
+// out and put back as a decimal shift.
+BIG_INT factorial_by_factors(u64 m) {
+    std::vector<u64> primes = primes_up_to(m);
+    std::vector<unsigned> exponents(primes.size());
+    for (std::size_t i = 0; i < primes.size(); ++i) exponents[i] = legendre_exponent(primes[i], m, 0, 0);
+    unsigned tens = primes.size() > 2 ? exponents[2] : 0;
+    if (tens > 0) {
+        exponents[0] -= tens;
+        exponents[2] = 0;
+    }
+    return times_power_of_ten(prime_power_product(primes, exponents), tens);
+}
+
 // n over k for 1 <= k <= n - k, n below 2^63.
 BIG_INT binomial_by_factors(u64 n, u64 k) {
     std::vector<u64> primes = primes_up_to(k);
@@ -533,7 +521,7 @@ BIG_INT big_int_factorial(const BIG_INT& n) {
     if (check_int_factorial(n) != nullptr) throw std::bad_alloc();
     u64 m;
     (void)magnitude_u64(n, m);  // within the bound, n is a machine word
-    return factorial_product(m);
+    return factorial_by_factors(m);
 }
 
 BIG_INT big_int_binomial(const BIG_INT& n, const BIG_INT& k) {
