@@ -3,7 +3,7 @@
 //   numbers_bench prime NUMBER COUNT
 // Integer tasks read their operands as decimal texts from the files given;
 // prime tests NUMBER COUNT times; the real tasks take none and work at 1000
-// fraction digits.
+// fraction digits, each run without the constants an earlier one kept.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +15,7 @@
 
 #include "base/real_settings.h"
 #include "number/big_int_theory.h"
+#include "number/clear_statics.h"
 #include "number/real_powers.h"
 #include "number/real_trig.h"
 
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
     } else if (task == "pow") {
         t = best_time([&] { sink = BIG_INT(3).power(BIG_INT(200000)).limb_count(); });
     } else {
+        // The kept constants (pi, ln 2, ln 10) are forgotten before each
+        // run, so that every run does the whole work.
         set_real_precision(1000);
         std::function<BIG_REAL()> f;
         if (task == "sqrt") f = [] { return real_sqrt(BIG_REAL(2)); };
@@ -95,15 +98,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "numbers_bench: unknown task or operands: %s\n", task.c_str());
             return 1;
         }
-        if (task == "ln") {
-            // ln keeps e and 1/e of the last precision: time a cold call.
-            auto start = std::chrono::steady_clock::now();
+        t = best_time([&] {
+            real_series_clear_statics();
+            real_trig_clear_statics();
             sink = f().limb_count();
-            std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
-            t = d.count();
-        } else {
-            t = best_time([&] { sink = f().limb_count(); });
-        }
+        });
         if (argc > 2 && std::strcmp(argv[2], "print") == 0) {
             set_real_out_precision(-1);
             std::printf("%s\n", f().text());

@@ -12,6 +12,7 @@
 #include "eval/clear_statics.h"
 #include "exec/clear_statics.h"
 #include "front/clear_statics.h"
+#include "number/clear_statics.h"
 #include "object/clear_statics.h"
 #include "persist/clear_statics.h"
 #include "types/clear_statics.h"
@@ -50,6 +51,8 @@ void clear_unit_statics() {
     oper_clear_statics();
     parser_clear_statics();
     real_clear_statics();
+    real_series_clear_statics();
+    real_trig_clear_statics();
     str_clear_statics();
     free_string_unit_statics();
     object_clear_statics();

@@ -361,22 +361,6 @@ BIG_INT tree_product(std::vector<BIG_INT>& items) {
     return std::move(items[0]);
 }
 
-// The product lo * (lo + 1) * ... * hi for machine words below the limb
-// base: the factors packed into words below 10^18, then multiplied as a tree.
-BIG_INT range_product(u64 lo, u64 hi) {
-    std::vector<BIG_INT> words;
-    u64 word = 1;
-    for (u64 i = lo; i <= hi; ++i) {
-        if (u128(word) * i >= u128(LIMB_BASE) * LIMB_BASE) {
-            words.push_back(from_u64(word));
-            word = 1;
-        }
-        word *= i;
-    }
-    words.push_back(from_u64(word));
-    return tree_product(words);
-}
-
 // a * 10^k, a positive: a decimal shift of the limbs.
 BIG_INT times_power_of_ten(const BIG_INT& a, u64 k) {
     std::size_t n = a.limb_count();
@@ -389,32 +373,6 @@ BIG_INT times_power_of_ten(const BIG_INT& a, u64 k) {
     return result;
 }
 
-// 2 * 3 * ... * m as the product of its factors with every factor 5, and as
-// many factors 2, taken out, then shifted by as many decimal places: the
-// multiplications skip the trailing zeros.
-BIG_INT factorial_product(u64 m) {
-    u64 tens = 0;
-    for (u64 power = 5; power <= m; power *= 5) tens += m / power;
-    u64 twos_left = tens;
-    std::vector<BIG_INT> words;
-    u64 word = 1;
-    for (u64 i = 2; i <= m; ++i) {
-        u64 factor = i;
-        while (factor % 5 == 0) factor /= 5;
-        while (twos_left > 0 && factor % 2 == 0) {
-            factor /= 2;
-            twos_left--;
-        }
-        if (u128(word) * factor >= u128(LIMB_BASE) * LIMB_BASE) {
-            words.push_back(from_u64(word));
-            word = 1;
-        }
-        word *= factor;
-    }
-    words.push_back(from_u64(word));
-    return times_power_of_ten(tree_product(words), tens);
-}
-
 // The product of lo, lo + 1, ..., lo + count - 1 for integers of any size.
 BIG_INT big_range_product(const BIG_INT& lo, u64 count) {
     if (count == 0) return BIG_INT(1);
@@ -424,6 +382,138 @@ BIG_INT big_range_product(const BIG_INT& lo, u64 count) {
     return big_range_product(lo, half).multiply(big_range_product(mid, count - half));
 }
 
+// ---------------------------------------------------------------------------
+// n over k from its prime factors
+//
+// The factors of n over k (k <= n - k) are those of n - k + 1, ..., n with
+// the factors of k! taken out. Every prime p <= k has the exponent of
+// Legendre's formula, the sum over i of floor(n / p^i) - floor(k / p^i) -
+// floor((n - k) / p^i); dividing every p <= k out of the k numbers of the
+// run leaves, of each, the product of its primes above k, which k! lacks, so
+// they stand in the result whole. The numbers of the run are worked on in
+// segments, each prime's next multiple kept from one to the next. The work
+// is a few operations a number besides the products, which are made as
+// trees: close to linear in the digits of the result.
+
+// The primes up to m.
+std::vector<u64> primes_up_to(u64 m) {
+    std::vector<bool> composite(m + 1, false);
+    std::vector<u64> primes;
+    for (u64 i = 2; i <= m; ++i) {
+        if (composite[i]) continue;
+        primes.push_back(i);
+        for (u64 j = i * i; j <= m; j += i) composite[j] = true;
+    }
+    return primes;
+}
+
+// The exponent of p in n over k, m = n - k.
+unsigned legendre_exponent(u64 p, u64 n, u64 k, u64 m) {
+    unsigned e = 0;
+    for (u128 q = p; q <= n; q *= p) e += unsigned(n / q - k / q - m / q);
+    return e;
+}
+
+// The inverse of an odd p modulo 2^64: x * inverse is x / p for every x
+// that p divides, and at most (2^64 - 1) / p exactly then.
+u64 odd_inverse(u64 p) {
+    u64 inverse = p;
+    for (int i = 0; i < 5; ++i) inverse *= 2 - p * inverse;
+    return inverse;
+}
+
+// Every factor p taken out of x, a multiple of p.
+u64 without_factor(u64 x, u64 p, u64 inverse, u64 limit) {
+    if (p == 2) return x >> __builtin_ctzll(x);
+    do x *= inverse;
+    while (x * inverse <= limit);
+    return x;
+}
+
+// Appends x to a list of words below 10^18 to be multiplied.
+void pack_factor(std::vector<BIG_INT>& words, u64& word, u64 x) {
+    if (u128(word) * x >= u128(LIMB_BASE) * LIMB_BASE) {
+        words.push_back(from_u64(word));
+        word = 1;
+    }
+    word *= x;
+}
+
+// The product of the numbers lo, ..., lo + count - 1 with every prime of
+// the list taken out.
+BIG_INT rough_part_product(u64 lo, u64 count, const std::vector<u64>& primes) {
+    constexpr u64 SEGMENT = u64(1) << 18;
+    std::vector<u64> next(primes.size());
+    for (std::size_t i = 0; i < primes.size(); ++i) next[i] = (lo + primes[i] - 1) / primes[i] * primes[i];
+    std::vector<u64> run;
+    std::vector<BIG_INT> words;
+    u64 word = 1;
+    for (u64 start = 0; start < count; start += SEGMENT) {
+        u64 size = std::min(SEGMENT, count - start);
+        u64 first = lo + start;
+        run.resize(size);
+        for (u64 j = 0; j < size; ++j) run[j] = first + j;
+        for (std::size_t i = 0; i < primes.size(); ++i) {
+            u64 p = primes[i];
+            u64 inverse = odd_inverse(p | 1);
+            u64 limit = ~u64(0) / p;
+            u64 multiple = next[i];
+            for (; multiple - first < size; multiple += p) {
+                u64& x = run[multiple - first];
+                x = without_factor(x, p, inverse, limit);
+            }
+            next[i] = multiple;
+        }
+        for (u64 x : run) {
+            if (x > 1) pack_factor(words, word, x);
+        }
+    }
+    words.push_back(from_u64(word));
+    return tree_product(words);
+}
+
+// The product of p^e(p) over the primes: squared bit by bit from the
+// highest bit of the exponents down, each level's primes multiplied as a
+// tree.
+BIG_INT prime_power_product(const std::vector<u64>& primes, const std::vector<unsigned>& exponents) {
+    unsigned top = 0;
+    for (unsigned e : exponents) top = std::max(top, e);
+    BIG_INT result(1);
+    for (int bit = 31; bit >= 0; --bit) {
+        if ((top >> bit) == 0) continue;
+        std::vector<BIG_INT> words;
+        u64 word = 1;
+        for (std::size_t i = 0; i < primes.size(); ++i) {
+            if ((exponents[i] >> bit) & 1) pack_factor(words, word, primes[i]);
+        }
+        words.push_back(from_u64(word));
+        result = result.multiply(result).multiply(tree_product(words));
+    }
+    return result;
+}
+
+// m! from its prime factors, every factor 5 and as many factors 2 taken
+// out and put back as a decimal shift.
+BIG_INT factorial_by_factors(u64 m) {
+    std::vector<u64> primes = primes_up_to(m);
+    std::vector<unsigned> exponents(primes.size());
+    for (std::size_t i = 0; i < primes.size(); ++i) exponents[i] = legendre_exponent(primes[i], m, 0, 0);
+    unsigned tens = primes.size() > 2 ? exponents[2] : 0;
+    if (tens > 0) {
+        exponents[0] -= tens;
+        exponents[2] = 0;
+    }
+    return times_power_of_ten(prime_power_product(primes, exponents), tens);
+}
+
+// n over k for 1 <= k <= n - k, n below 2^63.
+BIG_INT binomial_by_factors(u64 n, u64 k) {
+    std::vector<u64> primes = primes_up_to(k);
+    std::vector<unsigned> exponents(primes.size());
+    for (std::size_t i = 0; i < primes.size(); ++i) exponents[i] = legendre_exponent(primes[i], n, k, n - k);
+    return prime_power_product(primes, exponents).multiply(rough_part_product(n - k + 1, k, primes));
+}
+
 }  // namespace
 
 BIG_INT big_int_factorial(const BIG_INT& n) {
@@ -431,7 +521,7 @@ BIG_INT big_int_factorial(const BIG_INT& n) {
     if (check_int_factorial(n) != nullptr) throw std::bad_alloc();
     u64 m;
     (void)magnitude_u64(n, m);  // within the bound, n is a machine word
-    return factorial_product(m);
+    return factorial_by_factors(m);
 }
 
 BIG_INT big_int_binomial(const BIG_INT& n, const BIG_INT& k) {
@@ -446,15 +536,11 @@ BIG_INT big_int_binomial(const BIG_INT& n, const BIG_INT& k) {
     u64 count;
     (void)magnitude_u64(kk, count);  // within the bound, k is a machine word
     if (count == 0) return BIG_INT(1);
-    BIG_INT lo = rest.add(BIG_INT(1));
-    u64 lo_small, n_small;
-    BIG_INT top;
-    if (magnitude_u64(lo, lo_small) && magnitude_u64(n, n_small) && n_small < LIMB_BASE) {
-        top = range_product(lo_small, n_small);
-    } else {
-        top = big_range_product(lo, count);
-    }
-    return top.divide(big_int_factorial(kk));
+    u64 n_small;
+    // Below 2^63 every multiple that the factor walk reaches is a word.
+    if (magnitude_u64(n, n_small) && n_small < (u64(1) << 63)) return binomial_by_factors(n_small, count);
+    // n beyond: k is small, for the result has more than k times 18 digits.
+    return big_range_product(rest.add(BIG_INT(1)), count).divide(big_int_factorial(kk));
 }
 
 // ---------------------------------------------------------------------------

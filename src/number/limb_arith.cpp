@@ -296,11 +296,15 @@ std::size_t karatsuba_scratch(std::size_t n) {
     return total + 16;
 }
 
+// Reached at NTT_THRESHOLD limbs and more only for operands too long for
+// one transform: there the halves go back to the transforms as soon as
+// they fit, so the time stays close to linear.
 void mul_karatsuba(LIMB* r, const LIMB* a, const LIMB* b, std::size_t n, LIMB* scratch) {
     if (n < KARATSUBA_THRESHOLD) {
         mul_schoolbook(r, a, n, b, n);
         return;
     }
+    if (n >= NTT_THRESHOLD && limb_ntt_mul(r, a, n, b, n)) return;
     std::size_t h = n / 2;   // low half
     std::size_t n1 = n - h;  // high half, n1 >= h
     const LIMB* a0 = a;

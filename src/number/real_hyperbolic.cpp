@@ -24,8 +24,8 @@ BIG_REAL with_sign_of(const BIG_REAL& x, const BIG_REAL& v) { return x.is_negati
 
 // An interval of a value that lies strictly beyond 1 in size on the side
 // `outside` (coth) or strictly within it (tanh): the bound moves 1 itself
-// out of the interval, so a value like 0.9999... is cut to 0 at the
-// precision 0 without digits that no argument could supply.
+// out of the interval, so a value like 0.9999... is decided (lifted to 1)
+// without digits that no argument could supply.
 REAL_APPROX beside_one(BIG_REAL low, BIG_REAL high, int w, bool outside) {
     BIG_REAL one(1);
     BIG_REAL tiny = real_unit(w + 10);

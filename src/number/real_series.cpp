@@ -47,6 +47,9 @@ struct CONSTANT {
     BIG_REAL value;
 };
 
+CONSTANT ln2_kept;
+CONSTANT ln10_kept;
+
 // Digits to add to a precision w so that c * (w + extra) units of error stay
 // below one unit of w.
 int series_guard(int w, long c) { return digits_of((long long)c * (w + 40)) + 2; }
@@ -115,9 +118,14 @@ BIG_REAL real_quotient_cut(const BIG_REAL& a, const BIG_REAL& b, int w) {
     return n.divide(d);
 }
 
+void real_series_clear_statics() {
+    ln2_kept = CONSTANT();
+    ln10_kept = CONSTANT();
+}
+
 BIG_REAL real_ln2_near(int w) {
     // ln 2 = 4 atanh(1/7) + 2 atanh(1/17): 6 (2N + 2) units.
-    static CONSTANT c;
+    CONSTANT& c = ln2_kept;
     if (c.w < w) {
         int f = w + series_guard(w, 12);
         c.value = atanh_inverse(7, f).multiply(BIG_REAL(4)).add(atanh_inverse(17, f).multiply(BIG_REAL(2)));
@@ -128,7 +136,7 @@ BIG_REAL real_ln2_near(int w) {
 
 BIG_REAL real_ln10_near(int w) {
     // ln 10 = 3 ln 2 + 2 atanh(1/9).
-    static CONSTANT c;
+    CONSTANT& c = ln10_kept;
     if (c.w < w) {
         int f = w + series_guard(w, 4) + 1;
         c.value = real_ln2_near(f).multiply(BIG_REAL(3)).add(atanh_inverse(9, f).multiply(BIG_REAL(2)));

@@ -50,11 +50,15 @@ SPLIT split(long a, long b) {
     return both;
 }
 
+// The last value of pi computed, and the w it is good for.
+int pi_kept_w = -1;
+BIG_REAL pi_kept;
+
 // Pi within 10^-w: the cut square root and the division leave the sum
 // below pi 10^(w+1) by less than 2 units. The last value is kept.
 BIG_REAL pi_near(int w) {
-    static int kept = -1;
-    static BIG_REAL value;
+    int& kept = pi_kept_w;
+    BIG_REAL& value = pi_kept;
     if (kept < w) {
         long working = long(w) + 1;
         SPLIT sum = split(0, working / 14 + 2);
@@ -185,6 +189,11 @@ BIG_REAL quotient_kernel(const BIG_REAL& x, int p, NUM numerator, DIV divisor) {
 }
 
 }  // namespace
+
+void real_trig_clear_statics() {
+    pi_kept_w = -1;
+    pi_kept = BIG_REAL();
+}
 
 BIG_REAL real_pi() { return real_decide_unit(get_real_precision(), pi_near); }
 

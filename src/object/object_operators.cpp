@@ -8,6 +8,8 @@
 #include "number/big_int.h"
 #include "number/big_int_theory.h"
 #include "number/big_real.h"
+#include "number/real_decide.h"
+#include "number/real_series.h"
 #include "object/object_order.h"
 #include "object/type_id.h"
 
@@ -70,16 +72,16 @@ const char* integer_operation(OP op, BIG_INT& a, const BIG_INT& b) {
     return nullptr;
 }
 
+// Products and quotients are the true value cut toward zero to p fraction
+// digits, a fraction of nines lifted to the next whole number as the real
+// functions lift theirs; sums and differences are exact.
 const char* real_operation(OP op, BIG_REAL& a, const BIG_REAL& b) {
     int p = precision();
     if (op == OP::DIVIDE) {
-        // A divisor below one unit of the p-th fraction digit is 0 at scale p.
-        BIG_REAL divisor(b);
-        divisor.set_scale(p);
-        if (divisor.is_zero()) return message_text("divdur0");
+        if (b.is_zero()) return message_text("divdur0");
         if (a.is_empty()) a.assign(BIG_REAL(1));
-        a.set_scale(2 * p);
-        a.divide_assign(divisor);
+        // One digit beyond p decides the lifting at precision 0.
+        a = real_finish(real_quotient_cut(a, b, p + 1), p);
         return nullptr;
     }
     if (a.is_empty()) a.assign(BIG_REAL(op == OP::TIMES ? 1 : 0));
@@ -88,7 +90,7 @@ const char* real_operation(OP op, BIG_REAL& a, const BIG_REAL& b) {
     case OP::MINUS: a.subtract_assign(b); break;
     case OP::TIMES:
         a.multiply_assign(b);
-        a.set_scale(p);
+        a = real_finish(a, p);
         break;
     default: break;
     }

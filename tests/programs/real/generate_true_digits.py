@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes true_digits.zel and true_digits.out beside this script: a table of
-real function calls at the precisions 0, 1, 8, 20 and 50, with the values
-computed here at a far higher precision by python3's decimal module (series
-written below for the functions it lacks), cut toward zero to the precision,
-and a fraction made only of nines lifted to the next whole number away from
-zero. Regenerate after changing a case:
+real function calls and of real products and quotients at the precisions 0,
+1, 8, 20 and 50, with the values computed here at a far higher precision by
+python3's decimal module (series written below for the functions it lacks),
+cut toward zero to the precision, and a fraction made only of nines lifted to
+the next whole number away from zero. At precision 0 the value is the one of
+precision 1 cut to a whole number (a first fraction digit 9 lifts). Regenerate
+after changing a case:
 
     python3 tests/programs/real/generate_true_digits.py
 """
@@ -143,37 +145,61 @@ FUNCTIONS_2 = {
     "log": lambda x, b: x.ln() / b.ln(),
 }
 
+# The last arguments of each function give values just below a whole number
+# in size (a first fraction digit 9), which precision 0 lifts.
 ONE_ARGUMENT = [
-    ("sqrt", ["2", "0.00004", "1e-13", "4e-13", "4.9e-13", "1e-30", "99", "4", "100000000000000000001"]),
-    ("crt", ["8", "27", "2", "1e-9", "0.001", "1000000"]),
-    ("exp", ["1", "-1", "10", "0.5", "1e-9", "-1e-9", "100", "-100", "-1000", "2302.6"]),
-    ("ln", ["2", "0.01", "1000", "1e-9", "1.00000000000000000001", "0.9999999999", "1e-300", "1e100", "3"]),
-    ("lg", ["1000", "1e-6", "1e-12", "4e-13", "3e-13", "2", "0.5"]),
-    ("ld", ["8", "1024", "3", "0.125"]),
-    ("sin", ["1", "-1", "1000000", "1e-9", "3.14159265358979", "100", "1e20"]),
-    ("cos", ["1", "1000000", "1.5707963267948966", "0.5", "1e-5", "-3"]),
-    ("tan", ["1", "1.5707963", "-0.5", "100"]),
-    ("cot", ["1", "0.00001", "3.14159", "-2"]),
-    ("arcsin", ["0.3", "1", "-1", "0.999999999", "1e-9", "0.5"]),
-    ("arccos", ["0.3", "1", "-1", "0.999999999", "-0.5"]),
-    ("arctan", ["1", "2", "-2", "1e-9", "1000000000", "0.5"]),
-    ("arccot", ["0", "2", "-2", "1000000000"]),
-    ("sinh", ["1", "1e-9", "10", "-20", "0.5"]),
-    ("cosh", ["1", "1e-5", "10", "-20"]),
-    ("tanh", ["1", "5001", "-6000", "1e-9", "20", "0.5"]),
-    ("coth", ["1", "5001", "-6000", "0.00001", "-0.5"]),
-    ("arsinh", ["1", "-1", "1e-9", "1000000000", "0.5"]),
-    ("arcosh", ["1", "2", "1.0000000000001", "1.00000000000025", "1000000000"]),
-    ("artanh", ["0.5", "-0.5", "0.99999999", "1e-9", "-0.9999999999"]),
-    ("arcoth", ["2", "-2", "1.00000001", "1000000000"]),
+    ("sqrt", ["2", "0.00004", "1e-13", "4e-13", "4.9e-13", "1e-30", "99", "4", "100000000000000000001",
+              "99.9", "0.99", "8.99999999999"]),
+    ("crt", ["8", "27", "2", "1e-9", "0.001", "1000000", "999", "0.999"]),
+    ("exp", ["1", "-1", "10", "0.5", "1e-9", "-1e-9", "100", "-100", "-1000", "2302.6", "2.3", "-0.0001", "0.693"]),
+    ("ln", ["2", "0.01", "1000", "1e-9", "1.00000000000000000001", "0.9999999999", "1e-300", "1e100", "3", "2.7",
+            "0.37", "7.38"]),
+    ("lg", ["1000", "1e-6", "1e-12", "4e-13", "3e-13", "2", "0.5", "99", "0.101", "999999999"]),
+    ("ld", ["8", "1024", "3", "0.125", "1023", "0.51"]),
+    ("sin", ["1", "-1", "1000000", "1e-9", "3.14159265358979", "100", "1e20", "1.5", "-1.5707", "4.7"]),
+    ("cos", ["1", "1000000", "1.5707963267948966", "0.5", "1e-5", "-3", "0.01", "3.14"]),
+    ("tan", ["1", "1.5707963", "-0.5", "100", "0.78", "-0.785", "1.4711"]),
+    ("cot", ["1", "0.00001", "3.14159", "-2", "0.79", "0.1003"]),
+    ("arcsin", ["0.3", "1", "-1", "0.999999999", "1e-9", "0.5", "0.84", "-0.8414"]),
+    ("arccos", ["0.3", "1", "-1", "0.999999999", "-0.5", "0.541", "-0.416"]),
+    ("arctan", ["1", "2", "-2", "1e-9", "1000000000", "0.5", "1.5574", "-1.55"]),
+    ("arccot", ["0", "2", "-2", "1000000000", "0.6421", "-0.6421"]),
+    ("sinh", ["1", "1e-9", "10", "-20", "0.5", "0.881", "-1.4436"]),
+    ("cosh", ["1", "1e-5", "10", "-20", "1.3169", "2.99"]),
+    ("tanh", ["1", "5001", "-6000", "1e-9", "20", "0.5", "3", "-20"]),
+    ("coth", ["1", "5001", "-6000", "0.00001", "-0.5", "0.5494", "-0.5494"]),
+    ("arsinh", ["1", "-1", "1e-9", "1000000000", "0.5", "1.1752", "-3.6268"]),
+    ("arcosh", ["1", "2", "1.0000000000001", "1.00000000000025", "1000000000", "1.543", "3.7621"]),
+    ("artanh", ["0.5", "-0.5", "0.99999999", "1e-9", "-0.9999999999", "0.7615", "-0.964"]),
+    ("arcoth", ["2", "-2", "1.00000001", "1000000000", "1.313", "-1.0373"]),
 ]
 
 TWO_ARGUMENTS = [
-    ("root", [("16", "4"), ("2", "7"), ("32", "2.5"), ("1e-12", "3"), ("8", "-3"), ("2", "0.5")]),
+    ("root", [("16", "4"), ("2", "7"), ("32", "2.5"), ("1e-12", "3"), ("8", "-3"), ("2", "0.5"), ("999", "3"),
+              ("0.99", "2")]),
     ("pot", [("0.5", "-20"), ("0.7", "-20"), ("0.001", "-5"), ("4", "0.5"), ("2", "10.0"), ("1e-9", "0.5"),
-             ("2", "0.5"), ("10", "-0.5"), ("1.5", "2"), ("-2", "3"), ("3", "-3"), ("0.5", "100.5")]),
-    ("log", [("8", "4"), ("1000", "10"), ("2", "1.0000001"), ("0.001", "10"), ("5", "0.5")]),
+             ("2", "0.5"), ("10", "-0.5"), ("1.5", "2"), ("-2", "3"), ("3", "-3"), ("0.5", "100.5"),
+             ("1.99", "1"), ("-1.99", "1"), ("0.101", "-1"), ("2", "3.32")]),
+    ("log", [("8", "4"), ("1000", "10"), ("2", "1.0000001"), ("0.001", "10"), ("5", "0.5"), ("99", "10"),
+             ("0.5", "2.01")]),
 ]
+
+# The arithmetic whose result is cut: products and quotients, with divisors
+# far below a unit of the precision, quotients just below a whole number and
+# dividends with more digits than the precision.
+ARITHMETIC = {
+    "/": [("1", "3"), ("2", "3"), ("-2", "3"), ("10", "0.5"), ("1", "0.000000001"), ("1", "3e-9"), ("1", "1e-60"),
+          ("0.99999999", "1"), ("1", "1.00000001"), ("-1", "1.0000000001"), ("7", "2"), ("19", "2"), ("29", "3"),
+          ("-29", "3"), ("22", "7"), ("123456789.123456789", "0.000123"), ("1e-30", "3"),
+          ("2", "2.00000000000000000000000000000000000000000000000000000001"), ("1e-10", "3e-10"),
+          ("5", "-0.999999999999"), ("0", "7"), ("1e20", "1e-20"), ("0.19", "0.2"), ("9.99", "1"),
+          ("0.12345678912345678912345678912345678912345678912345678912345", "0.1")],
+    "*": [("0.33333333", "3"), ("0.333333333333", "3"), ("1.5", "1.5"), ("-0.999", "1.0001"), ("123.456", "0.001"),
+          ("0.1", "0.1"), ("-3.14159265358979323846", "2"), ("1e-30", "1e-30"), ("0.95", "1"),
+          ("1.99999999999999999999999", "1"), ("-0.19", "5")],
+}
+
+ARITHMETIC_VALUES = {"/": lambda a, b: a / b, "*": lambda a, b: a * b}
 
 # Refused calls: the message quotes the number the program wrote.
 REFUSED = [
@@ -182,6 +208,9 @@ REFUSED = [
     ("coth", "0", None, "0"), ("cot", "0", None, "0"), ("arcsin", "1.0000001", None, "1.0000001"),
     ("pot", "-2", "0.5", "-2"), ("pot", "0", "-1", "0"), ("root", "-8", "3", "-8"), ("log", "2", "-3", "-3"),
 ]
+
+# Only an exact zero divides by 0.
+REFUSED_QUOTIENTS = ["0", "0.000", "-0"]
 
 
 # The functions whose value at a decimal argument can be a decimal other than
@@ -193,10 +222,14 @@ def cut(value, p, name):
     """The value cut toward zero to p fraction digits, a fraction of p nines
     lifted; as the interpreter prints it with every digit shown."""
     with with_prec(WORK * 20):
-        return cut_exactly(value, p, name in ALGEBRAIC)
+        return text(cut_exactly(value, p, name in ALGEBRAIC), p)
 
 
 def cut_exactly(value, p, may_be_exact):
+    """The digits of the finished value as an integer of p fraction digits."""
+    if p == 0:
+        q = cut_exactly(value, 1, may_be_exact)
+        return abs(q) // 10 * (1 if q > 0 else -1)
     scaled = value.scaleb(p)
     nearest = scaled.to_integral_value(rounding=decimal.ROUND_HALF_EVEN)
     # A root, power or logarithm this close to a cut point is on it.
@@ -204,9 +237,9 @@ def cut_exactly(value, p, may_be_exact):
         scaled = nearest
     q = int(scaled.to_integral_value(rounding=decimal.ROUND_DOWN))
     unit = 10**p
-    if p > 0 and abs(q) % unit == unit - 1:
+    if abs(q) % unit == unit - 1:
         q = (abs(q) // unit + 1) * unit * (1 if q > 0 else -1)
-    return text(q, p)
+    return q
 
 
 def text(q, p):
@@ -257,11 +290,19 @@ def main():
                 output.append(f"{name} {a} {b} {p}: {cut(FUNCTIONS_2[name](D(a), D(b)), p, name)}")
         program.append(f'outl("pi {p}: ", x.pi());')
         output.append(f"pi {p}: {cut(pi(), p, 'pi')}")
+        for op, pairs in ARITHMETIC.items():
+            for a, b in pairs:
+                program.append(f'outl("{a} {op} {b} {p}: ", {literal(a)} {op} {literal(b)});')
+                output.append(f"{a} {op} {b} {p}: {cut(ARITHMETIC_VALUES[op](D(a), D(b)), p, op)}")
     for name, a, b, quoted in REFUSED:
         call = f"{literal(a)}.{name}({literal(b) if b else ''})"
         program.append(f"outl({call});")
         program.append("catch(e, {outl(e)});")
         output.append(f"Function 'real:{name}': Infeasible function argument '{quoted}'")
+    for b in REFUSED_QUOTIENTS:
+        program.append(f"outl({literal('1')} / {literal(b)});")
+        program.append("catch(e, {outl(e)});")
+        output.append("Operator '/': Division by 0")
     with open(os.path.join(here, "true_digits.zel"), "w") as f:
         f.write("\n".join(program) + "\n")
     with open(os.path.join(here, "true_digits.out"), "w") as f:

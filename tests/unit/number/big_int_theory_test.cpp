@@ -153,6 +153,49 @@ TEST(BigIntTheory, Binomial) {
     for (const auto& c : cases) EXPECT_EQ(txt(big_int_binomial(BIG_INT(c.n), BIG_INT(c.k))), c.r) << c.n << " " << c.k;
 }
 
+// Every row up to 300 by Pascal's rule, each value made from its prime
+// factors independently of its neighbours.
+TEST(BigIntTheory, BinomialRowsFollowPascal) {
+    std::vector<BIG_INT> row{BIG_INT(1)};
+    for (long n = 1; n <= 300; ++n) {
+        std::vector<BIG_INT> next{BIG_INT(1)};
+        for (long k = 1; k < n; ++k) next.push_back(row[k - 1].add(row[k]));
+        next.push_back(BIG_INT(1));
+        for (long k = 0; k <= n; ++k) {
+            ASSERT_TRUE(big_int_binomial(BIG_INT(n), BIG_INT(k)).equals(next[k])) << n << " " << k;
+        }
+        row = std::move(next);
+    }
+}
+
+// Large coefficients, near n / 2 and with n near a machine word's end: the
+// number of digits, the residue modulo 10^9 + 7 and the leading and trailing
+// digits, as python3's math.comb gives them.
+TEST(BigIntTheory, LargeBinomials) {
+    struct CASE {
+        const char* n;
+        const char* k;
+        std::size_t digits;
+        const char* residue;
+        const char* head;
+        const char* tail;
+    } cases[] = {
+        {"1000000", "500000", 301027, "996692777", "78995787722769708417", "54185815609409350784"},
+        {"1000000000000", "1000", 9433, "981360946", "24851669019256069124", "12428124999000000000"},
+        {"4611686018427387909", "300", 4985, "408436310", "47001996549532881615", "92875730430218731520"},
+        {"199982", "99991", 60198, "13099900", "67926140511029530694", "94303181833811520000"},
+        {"3000", "1500", 902, "54432435", "17919679375475600507", "70929119810749622656"},
+    };
+    for (const auto& c : cases) {
+        BIG_INT r = big_int_binomial(BIG_INT(c.n), BIG_INT(c.k));
+        std::string t = txt(r);
+        ASSERT_EQ(t.size(), c.digits) << c.n << " " << c.k;
+        EXPECT_EQ(t.substr(0, 20), c.head) << c.n << " " << c.k;
+        EXPECT_EQ(t.substr(t.size() - 20), c.tail) << c.n << " " << c.k;
+        EXPECT_EQ(txt(r.modulo(BIG_INT(1000000007L))), c.residue) << c.n << " " << c.k;
+    }
+}
+
 TEST(BigIntTheory, GcdAndLcm) {
     struct CASE {
         const char* a;

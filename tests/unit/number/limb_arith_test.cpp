@@ -156,4 +156,27 @@ TEST(LimbArith, LongOperands) {
     }
 }
 
+// The value of limbs modulo m < 2^32 (the product of two residues below
+// 2^31 stays a word).
+u64 residue(const LIMB* a, std::size_t n, u64 m) {
+    u64 r = 0;
+    for (std::size_t i = n; i-- > 0;) r = (r * LIMB_BASE + a[i]) % m;
+    return r;
+}
+
+// Products longer than one number-theoretic transform can hold (2^23
+// limbs): their halves go to the transforms. Checked modulo two primes.
+TEST(LimbArith, ProductsBeyondOneTransform) {
+    std::mt19937_64 gen(34);
+    const std::size_t n = 4300000;
+    LIMBS a(n), b(n);
+    for (LIMB& x : a) x = LIMB(gen() % LIMB_BASE);
+    for (LIMB& x : b) x = LIMB(gen() % LIMB_BASE);
+    LIMBS r(2 * n);
+    limb_mul(r.data(), a.data(), n, b.data(), n);
+    for (u64 m : {u64(1000000007), u64(2147483647)}) {
+        ASSERT_EQ(residue(r.data(), 2 * n, m), residue(a.data(), n, m) * residue(b.data(), n, m) % m) << m;
+    }
+}
+
 }  // namespace

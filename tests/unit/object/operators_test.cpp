@@ -91,8 +91,14 @@ TEST_F(CompoundOperators, Table) {
         {op_times_assign, "r:0.123456789", "r:1", "0.12345678", nullptr, 8},
         {op_divide_assign, "r:1", "r:3", "0.33333333", nullptr, 8},
         {op_divide_assign, "r:1", "i:4", "0.25", nullptr, 8},
-        {op_divide_assign, "r:1", "r:0.000000001", "!Division by 0", "1"},
-        {op_divide_assign, "r:", "r:0.000000001", "!Division by 0", ""},
+        // The true quotient, however small the divisor; only a zero refused.
+        {op_divide_assign, "r:1", "r:0.000000001", "1000000000", nullptr, 8},
+        {op_divide_assign, "r:", "r:0.000000001", "1000000000", nullptr, 8},
+        {op_divide_assign, "r:1", "r:0.000", "!Division by 0", "1"},
+        {op_divide_assign, "r:", "r:0", "!Division by 0", ""},
+        // A fraction of nines moves to the next whole number.
+        {op_divide_assign, "r:1.999999999", "r:1", "2", nullptr, 8},
+        {op_times_assign, "r:0.33333333", "i:3", "1", nullptr, 8},
         {op_divide_assign, "r:", "r:4", "0.25", nullptr, 8},
         {op_plus_assign, "r:1.5", "r:0.25", "1.75", nullptr, 2},
         {op_plus_assign, "r:1.5", "i:2", "3.5", nullptr, 1},
