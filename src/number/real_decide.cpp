@@ -30,7 +30,6 @@ long long unknown_guard_limit(int p) { return 2LL * p + 400; }
 }  // namespace
 
 BIG_REAL real_finish(const BIG_REAL& v, int p) {
-    if (p == 0) return real_cut(real_finish(v, 1), 0);
     BIG_REAL r(v);
     r.set_scale(p);
     r.round_up_nines();
@@ -40,9 +39,6 @@ BIG_REAL real_finish(const BIG_REAL& v, int p) {
 
 BIG_REAL real_decide(int p, const std::function<REAL_APPROX(int)>& approx,
                      const std::function<EXACTNESS(const BIG_REAL&)>& exact) {
-    // The digits at precision 0 are those at precision 1 cut: the cut point
-    // that decides them is one of one fraction digit.
-    if (p == 0) return real_cut(real_decide(1, approx, exact), 0);
     BIG_REAL half_cut_unit(BIG_INT(5), p + 1);
     for (long long guard = 8;; guard *= 2) {
         REAL_APPROX a = approx(int(p + guard));

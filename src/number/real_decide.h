@@ -4,11 +4,8 @@
 // (retried with more digits until both ends of the error interval give the
 // same digits).
 //
-// At precision 0 no fraction digit is left to be nines: there the digits
-// are those of precision 1 cut to the whole number, so a value whose first
-// fraction digit is 9 moves to the next whole number, as it does at every
-// higher precision where its fraction begins with enough nines (tanh 5001
-// is 1 at precision 0 as at precision 1; 2.5 stays 2).
+// At precision 0 no fraction digit is left to be nines: the value is its
+// whole part, cut toward zero like every other (tanh 5001 is 0 there).
 #pragma once
 
 #include <functional>
@@ -35,9 +32,8 @@ BIG_REAL real_decide(int p, const std::function<REAL_APPROX(int)>& approx,
 BIG_REAL real_decide_unit(int p, const std::function<BIG_REAL(int)>& approx,
                           const std::function<EXACTNESS(const BIG_REAL&)>& exact = nullptr);
 
-// v cut to p fraction digits, a fraction of p nines lifted (at p = 0: v
-// finished at 1 and cut). v is the true value, or that value cut to at
-// least p fraction digits and at least 1.
+// v cut to p fraction digits, a fraction of p nines lifted (none at p = 0).
+// v is the true value, or that value cut to at least p fraction digits.
 BIG_REAL real_finish(const BIG_REAL& v, int p);
 
 // Whether c = base^q exactly, for base > 0 and any decimal q; UNKNOWN where

@@ -40,10 +40,10 @@ BIG_REAL whole_power(const BIG_REAL& x, const BIG_REAL& y, int p) {
     BIG_INT power = base.digits().power(e);
     long long power_scale = base.scale * n;
     if (!y.is_negative()) return real_finish(BIG_REAL(std::move(power), int(power_scale)), p);
-    // 1 / (power / 10^s) = 10^s / power, truncated to p + 1 digits (the
-    // digit that decides the lifting at precision 0).
-    BIG_INT numerator = power_of_ten(long(p + 1 + power_scale));
-    return real_finish(BIG_REAL(numerator.divide(power), p + 1), p);
+    // 1 / (power / 10^s) = 10^s / power, truncated to p digits: a cut of
+    // the true value.
+    BIG_INT numerator = power_of_ten(long(p + power_scale));
+    return real_finish(BIG_REAL(numerator.divide(power), p), p);
 }
 
 // e^(u), for u = f(w) within 2 units of w + 3 + d, the whole digits of the

@@ -80,8 +80,7 @@ const char* real_operation(OP op, BIG_REAL& a, const BIG_REAL& b) {
     if (op == OP::DIVIDE) {
         if (b.is_zero()) return message_text("divdur0");
         if (a.is_empty()) a.assign(BIG_REAL(1));
-        // One digit beyond p decides the lifting at precision 0.
-        a = real_finish(real_quotient_cut(a, b, p + 1), p);
+        a = real_finish(real_quotient_cut(a, b, p), p);
         return nullptr;
     }
     if (a.is_empty()) a.assign(BIG_REAL(op == OP::TIMES ? 1 : 0));

@@ -4,9 +4,8 @@ real function calls and of real products and quotients at the precisions 0,
 1, 8, 20 and 50, with the values computed here at a far higher precision by
 python3's decimal module (series written below for the functions it lacks),
 cut toward zero to the precision, and a fraction made only of nines lifted to
-the next whole number away from zero. At precision 0 the value is the one of
-precision 1 cut to a whole number (a first fraction digit 9 lifts). Regenerate
-after changing a case:
+the next whole number away from zero (at precision 0 no fraction is left to
+lift). Regenerate after changing a case:
 
     python3 tests/programs/real/generate_true_digits.py
 """
@@ -146,7 +145,7 @@ FUNCTIONS_2 = {
 }
 
 # The last arguments of each function give values just below a whole number
-# in size (a first fraction digit 9), which precision 0 lifts.
+# in size (a first fraction digit 9), which precision 0 cuts and 1 lifts.
 ONE_ARGUMENT = [
     ("sqrt", ["2", "0.00004", "1e-13", "4e-13", "4.9e-13", "1e-30", "99", "4", "100000000000000000001",
               "99.9", "0.99", "8.99999999999"]),
@@ -227,9 +226,6 @@ def cut(value, p, name):
 
 def cut_exactly(value, p, may_be_exact):
     """The digits of the finished value as an integer of p fraction digits."""
-    if p == 0:
-        q = cut_exactly(value, 1, may_be_exact)
-        return abs(q) // 10 * (1 if q > 0 else -1)
     scaled = value.scaleb(p)
     nearest = scaled.to_integral_value(rounding=decimal.ROUND_HALF_EVEN)
     # A root, power or logarithm this close to a cut point is on it.
@@ -237,7 +233,7 @@ def cut_exactly(value, p, may_be_exact):
         scaled = nearest
     q = int(scaled.to_integral_value(rounding=decimal.ROUND_DOWN))
     unit = 10**p
-    if abs(q) % unit == unit - 1:
+    if p > 0 and abs(q) % unit == unit - 1:
         q = (abs(q) // unit + 1) * unit * (1 if q > 0 else -1)
     return q
 

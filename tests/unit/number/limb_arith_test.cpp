@@ -167,6 +167,9 @@ u64 residue(const LIMB* a, std::size_t n, u64 m) {
 // Products longer than one number-theoretic transform can hold (2^23
 // limbs): their halves go to the transforms. Checked modulo two primes.
 TEST(LimbArith, ProductsBeyondOneTransform) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "a product of this size takes minutes under the address sanitizer";
+#endif
     std::mt19937_64 gen(34);
     const std::size_t n = 4300000;
     LIMBS a(n), b(n);
