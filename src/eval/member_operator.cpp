@@ -98,7 +98,10 @@ CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, TYPE_LETT
     // alias of it, or a reference to that: its members, its methods and a
     // member routine's `this` see a constant object, as during the walk.
     PASS mode = entry.mode;
-    if (!is_constant_mode(mode) && reaches_hash_key(object, KEY_PATH::THROUGH_REFERENCE)) mode = PASS::CONSTANT_MEMBER;
+    // The object ends the alias chain: only a key, or a reference, needs the look.
+    bool may_reach_key = object->hash_key != 0 || is_reference_letter(object->type);
+    if (may_reach_key && !is_constant_mode(mode) && reaches_hash_key(object, KEY_PATH::THROUGH_REFERENCE))
+        mode = PASS::CONSTANT_MEMBER;
     return CALL_ARG(object, mode, false);
 }
 
