@@ -9,6 +9,7 @@
 #include "eval/call_args.h"
 #include "eval/element_lookups.h"
 #include "object/any2.h"
+#include "object/held_value.h"
 #include "object/object.h"
 #include "object/signature.h"
 
@@ -97,6 +98,9 @@ bool builtin_any2_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver
         ANY2* pair = call.target()->data.pair;
         call.check_mutable();
         call.check(check_arg_count(args, 2));
+        // Both components go: neither may be held, asked before the first.
+        refuse_removal_of_held(&pair->first);
+        refuse_removal_of_held(&pair->second);
         set_component(call, &pair->first, 0);
         set_component(call, &pair->second, 1);
     } else if (call.key_starts("set0" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Set0" SIGNATURE_SEPARATOR_TEXT)) {
@@ -107,6 +111,10 @@ bool builtin_any2_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver
     } else if (call.key_is("flip" SIGNATURE_SEPARATOR_TEXT)) {
         ANY2* pair = call.target()->data.pair;
         call.check_mutable();
+        // Each component's value moves to the other object: a held value
+        // may not leave the object that built-in code holds it by.
+        refuse_removal_of_held(&pair->first);
+        refuse_removal_of_held(&pair->second);
         exchange(pair->first, pair->second);
     } else {
         return false;

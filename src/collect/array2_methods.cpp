@@ -11,6 +11,7 @@
 #include "collect/collection_rules.h"
 #include "eval/call_args.h"
 #include "eval/element_lookups.h"
+#include "object/held_value.h"
 #include "object/object.h"
 #include "storage/array2.h"
 #include "object/signature.h"
@@ -170,11 +171,41 @@ bool builtin_array2_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* res
 
 namespace {
 
+// Refuses a `set` of several cells before the first changes when a cell
+// that it would replace is held. The look-up stops at the first address
+// that fails, which the `set` itself reports in its turn.
+void refuse_held_replaced(const METHOD_CALL& call, ARRAY2* table, bool from_end) {
+    if (held_values == 0 || call.args->count < 6) return;
+    for (int i = 0; i < call.args->count; i += 3) {
+        if (check_arg_type(call.args, i, TYPE_LETTER::INT, true) != nullptr ||
+            check_arg_type(call.args, i + 1, TYPE_LETTER::INT, true) != nullptr)
+            return;
+        long long row = index_from_arg(call.args, i, from_end, table->rows);
+        long long column = index_from_arg(call.args, i + 1, from_end, table->columns);
+        if (!inside(table, row, column)) continue;
+        OBJECT* cell = table->get(static_cast<int>(row), static_cast<int>(column));
+        if (cell != nullptr) refuse_removal_of_held(cell);
+    }
+}
+
+// Refuses a deletion of several cells before the first goes when any of
+// them is held. The look-up stops at the first address that fails, which
+// the deletion itself reports in its turn.
+void refuse_held_removed(const METHOD_CALL& call, bool from_end) {
+    if (held_values == 0 || call.args->count < 4) return;
+    for (int i = 0; i < call.args->count; i += 2) {
+        OBJECT* cell;
+        if (get_array2_elem_args(call.args, call.receiver, i, i + 1, from_end, &cell) != nullptr) return;
+        refuse_removal_of_held(cell);
+    }
+}
+
 void set_cells(const METHOD_CALL& call) {
     ARRAY2* table = call.target()->data.array2;
     call.check_mutable();
     if (call.args->count == 0 || call.args->count % 3 != 0) call.fail_message("anzargposvie3");
     bool from_end = call.key_first() == 'S';
+    refuse_held_replaced(call, table, from_end);
     for (int i = 0; i < call.args->count; i += 3) {
         long long row, column;
         address(call, table, i, from_end, row, column);
@@ -191,6 +222,7 @@ void delete_cells(const METHOD_CALL& call) {
     call.check_mutable();
     call.check_pairs();
     bool from_end = call.key_first() == 'D';
+    refuse_held_removed(call, from_end);
     for (int i = 0; i < call.args->count; i += 2) {
         call.check(get_array2_elem_args(call.args, call.receiver, i, i + 1, from_end, nullptr));
         long long row, column;

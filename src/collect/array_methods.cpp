@@ -11,6 +11,7 @@
 #include "collect/collection_rules.h"
 #include "eval/call_args.h"
 #include "eval/element_lookups.h"
+#include "object/held_value.h"
 #include "object/object.h"
 #include "storage/array.h"
 #include "object/signature.h"
@@ -140,11 +141,26 @@ bool builtin_array_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resu
 
 namespace {
 
+// Refuses a `set` of several elements before the first changes when an
+// element that it would replace is held. The look-up stops at the first
+// index that fails, which the `set` itself reports in its turn.
+void refuse_held_replaced(const METHOD_CALL& call, ARRAY* array, bool from_end) {
+    if (held_values == 0 || call.args->count < 4) return;
+    for (int i = 0; i < call.args->count; i += 2) {
+        if (check_arg_type(call.args, i, TYPE_LETTER::INT, true) != nullptr) return;
+        long long index = index_from_arg(call.args, i, from_end, array->size);
+        if (index < 0 || index >= array->size) continue;
+        OBJECT* element = array->get(static_cast<int>(index));
+        if (element != nullptr) refuse_removal_of_held(element);
+    }
+}
+
 void set_elements(const METHOD_CALL& call) {
     ARRAY* array = call.target()->data.array;
     call.check_mutable();
     call.check_pairs();
     bool from_end = call.key_first() == 'S';
+    refuse_held_replaced(call, array, from_end);
     for (int i = 0; i < call.args->count; i += 2) {
         call.check(check_arg_type(call.args, i, TYPE_LETTER::INT, true));
         long long index = index_from_arg(call.args, i, from_end, array->size);
@@ -156,11 +172,24 @@ void set_elements(const METHOD_CALL& call) {
     }
 }
 
+// Refuses a deletion of several elements before the first goes when any of
+// them is held. The look-up stops at the first index that fails, which the
+// deletion itself reports in its turn.
+void refuse_held_removed(const METHOD_CALL& call, bool from_end) {
+    if (held_values == 0 || call.args->count < 2) return;
+    for (int i = 0; i < call.args->count; i++) {
+        OBJECT* element;
+        if (get_array_elem_arg(call.args, call.receiver, i, from_end, &element) != nullptr) return;
+        refuse_removal_of_held(element);
+    }
+}
+
 void delete_elements(const METHOD_CALL& call) {
     ARRAY* array = call.target()->data.array;
     call.check_mutable();
     call.check(check_arg_count_range(call.args, 1, -1));
     bool from_end = call.key_first() == 'D';
+    refuse_held_removed(call, from_end);
     for (int i = 0; i < call.args->count; i++) {
         call.check(get_array_elem_arg(call.args, call.receiver, i, from_end, nullptr));
         array->undefine(static_cast<int>(index_from_arg(call.args, i, from_end, array->size)));

@@ -246,6 +246,17 @@ void watch_sort_objects(std::vector<OBJECT*>& objects, SORT_KEYS& watchers) {
     }
 }
 
+std::vector<int> positions_before_deletions(const std::vector<int>& indices) {
+    std::vector<int> removed;
+    for (int index : indices) {
+        int position = index;
+        auto at = removed.begin();
+        for (; at != removed.end() && *at <= position; ++at) position++;
+        removed.insert(at, position);
+    }
+    return removed;
+}
+
 bool is_find_key(const METHOD_CALL& call) {
     return call.key_starts("find" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Find" SIGNATURE_SEPARATOR_TEXT) ||
            call.key_starts("find_all" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Find_all" SIGNATURE_SEPARATOR_TEXT);

@@ -172,6 +172,12 @@ public:
 // leaves without a value.
 void watch_sort_objects(std::vector<OBJECT*>& objects, SORT_KEYS& watchers);
 
+// The positions, in the container as it is, of the elements that a deletion
+// of several removes, ascending: each of `indices` counts in the container
+// as the deletions before it left it. For the refusal of a deletion that
+// would remove a held element, asked before the first goes.
+std::vector<int> positions_before_deletions(const std::vector<int>& indices);
+
 // The find family's key tests: "find§", "Find§", "find_all§", "Find_all§".
 bool is_find_key(const METHOD_CALL& call);
 bool find_from_end(const METHOD_CALL& call);

@@ -12,6 +12,7 @@
 #include "collect/graph_walks.h"
 #include "eval/call_args.h"
 #include "eval/element_lookups.h"
+#include "object/held_value.h"
 #include "object/object.h"
 #include "storage/graph.h"
 #include "object/signature.h"
@@ -35,11 +36,34 @@ bool is_node_arg(const METHOD_CALL& call, int i) {
     return lower_letter(argument_value(call.args, i)->type) == TYPE_LETTER::INT;
 }
 
+// The value of the node or edge that argument i names, or null when the
+// argument fails its checks.
+OBJECT* named_value(const METHOD_CALL& call, int i, bool from_end) {
+    if (check_arg_type_either(call.args, i, TYPE_LETTER::INT, TYPE_LETTER::PAIR, true) != nullptr) return nullptr;
+    OBJECT* slot = nullptr;
+    const char* failure = is_node_arg(call, i) ? get_graph_node_arg(call.args, call.receiver, i, from_end, &slot)
+                                               : get_graph_edge_arg(call.args, call.receiver, i, slot);
+    return failure == nullptr ? slot : nullptr;
+}
+
+// Refuses a `set` of several values before the first changes when a value
+// that it would replace is held. The look-up stops at the first part that
+// fails, which the `set` itself reports in its turn.
+void refuse_held_replaced(const METHOD_CALL& call, bool from_end) {
+    if (held_values == 0 || call.args->count < 4) return;
+    for (int i = 0; i < call.args->count; i += 2) {
+        OBJECT* slot = named_value(call, i, from_end);
+        if (slot == nullptr) return;
+        if (holds_held_value(slot)) call.fail(held_value_text());
+    }
+}
+
 void set_values(const METHOD_CALL& call) {
     call.target();
     call.check_mutable();
     call.check_pairs();
     bool from_end = call.key_first() == 'S';
+    refuse_held_replaced(call, from_end);
     for (int i = 0; i < call.args->count; i += 2) {
         call.check(check_arg_type_either(call.args, i, TYPE_LETTER::INT, TYPE_LETTER::PAIR, true));
         OBJECT* slot;
@@ -117,6 +141,9 @@ void delete_from_end(const METHOD_CALL& call) {
     call.check(check_arg_count_range(call.args, 1, -1));
     std::vector<int> indices(static_cast<std::size_t>(call.args->count));
     call.check(get_delete_indices_args(call.args, graph->node_count, true, TYPE_LETTER::GRAPH, indices.data()));
+    // Every node that goes, with its edges, is asked about before the first.
+    if (held_values != 0 && indices.size() > 1)
+        for (int position : positions_before_deletions(indices)) graph->refuse_node_removal(position);
     for (int index : indices) graph->delete_node(index);
 }
 

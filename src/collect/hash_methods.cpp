@@ -11,6 +11,7 @@
 #include "collect/hash_walks.h"
 #include "eval/call_args.h"
 #include "eval/element_lookups.h"
+#include "object/held_value.h"
 #include "object/object.h"
 #include "storage/value_hash.h"
 #include "object/signature.h"
@@ -169,11 +170,28 @@ VALUE_HASH* structure_target(const METHOD_CALL& call) {
     return hash;
 }
 
+// Refuses a `set` of several values before the first changes when a value
+// that it would replace is held. The look-up stops at the first key that
+// fails, which the `set` itself reports in its turn.
+void refuse_held_replaced(const METHOD_CALL& call, VALUE_HASH* hash) {
+    if (held_values == 0 || call.args->count < 4) return;
+    for (int i = 0; i < call.args->count; i += 2) {
+        OBJECT* key;
+        ASSIGN key_mode;
+        stored_form(call, i, false, key, key_mode);
+        const char* message = nullptr;
+        OBJECT* slot = hash->get(key, key_mode == ASSIGN::REFERENCE, &message);
+        if (message != nullptr || slot == nullptr) return;
+        if (holds_held_value(slot)) call.fail(held_value_text());
+    }
+}
+
 // `set`: new values for present keys. Refused while the hash is iterated,
 // since a new value drops the order that a sort left and the walk follows.
 void set_values(const METHOD_CALL& call) {
     VALUE_HASH* hash = structure_target(call);
     call.check_pairs();
+    refuse_held_replaced(call, hash);
     for (int i = 0; i < call.args->count; i += 2) {
         OBJECT* key;
         ASSIGN key_mode;
@@ -190,9 +208,25 @@ void set_values(const METHOD_CALL& call) {
     }
 }
 
+// Refuses a deletion of several keys before the first goes when the key or
+// value of any of them is held. The look-up stops at the first key that
+// fails, which the deletion itself reports in its turn.
+void refuse_held_removed(const METHOD_CALL& call, VALUE_HASH* hash) {
+    if (held_values == 0 || call.args->count < 2) return;
+    for (int i = 0; i < call.args->count; i++) {
+        OBJECT* value;
+        if (get_hash_elem_arg(call.args, call.node, call.receiver, i, value) != nullptr) return;
+        OBJECT* key;
+        ASSIGN key_mode;
+        stored_form(call, i, false, key, key_mode);
+        hash->refuse_removal_of(key, key_mode == ASSIGN::REFERENCE);
+    }
+}
+
 void delete_keys(const METHOD_CALL& call) {
     VALUE_HASH* hash = structure_target(call);
     call.check(check_arg_count_range(call.args, 1, -1));
+    refuse_held_removed(call, hash);
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* value;
         call.check(get_hash_elem_arg(call.args, call.node, call.receiver, i, value));

@@ -205,11 +205,24 @@ VALUE_LIST* structure_target(const METHOD_CALL& call, bool not_empty = false) {
     return list;
 }
 
+// Refuses a `set` of several elements before the first changes when an
+// element that it would replace is held. The look-up stops at the first
+// index that fails, which the `set` itself reports in its turn.
+void refuse_held_replaced(const METHOD_CALL& call, bool from_end) {
+    if (held_values == 0 || call.args->count < 4) return;
+    for (int i = 0; i < call.args->count; i += 2) {
+        OBJECT* element;
+        if (get_list_elem_arg(call.args, call.receiver, i, from_end, element) != nullptr) return;
+        if (holds_held_value(element)) call.fail(held_value_text());
+    }
+}
+
 void set_elements(const METHOD_CALL& call, int list) {
     call.target();
     call.check_mutable();
     call.check_pairs();
     bool from_end = call.key_first() == 'S';
+    refuse_held_replaced(call, from_end);
     bool transfer = transfers(call.receiver, list);
     for (int i = 0; i < call.args->count; i += 2) {
         OBJECT* element;
@@ -275,19 +288,11 @@ void add_elements(const METHOD_CALL& call, int list, bool at_front) {
 namespace {
 
 // Refuses a deletion of several elements before the first is removed when
-// any of them is held: each index counts in the list as the deletions before
-// it left it, so the positions in the list as it is are found first. Only
-// while something is held; the argument count bounds the work.
+// any of them is held. Only while something is held; the argument count
+// bounds the work.
 void refuse_held_among(VALUE_LIST* values, const std::vector<int>& indices) {
     if (held_values == 0 || indices.size() < 2) return;
-    std::vector<int> removed;  // positions in the list as it is, ascending
-    for (int index : indices) {
-        int position = index;
-        auto at = removed.begin();
-        for (; at != removed.end() && *at <= position; ++at) position++;
-        removed.insert(at, position);
-    }
-    for (int position : removed) {
+    for (int position : positions_before_deletions(indices)) {
         const char* message;
         OBJECT* element = values->at(position, &message);
         if (element != nullptr) refuse_removal_of_held(element);

@@ -7,6 +7,7 @@
 #include "collect/hash_walks.h"
 #include "eval/call_args.h"
 #include "eval/element_lookups.h"
+#include "object/held_value.h"
 #include "object/object.h"
 #include "storage/value_hash.h"
 #include "object/signature.h"
@@ -83,9 +84,23 @@ VALUE_HASH* structure_target(const METHOD_CALL& call) {
     return set;
 }
 
+// Refuses a deletion of several elements before the first goes when any of
+// them is held. The look-up stops at the first element that fails, which
+// the deletion itself reports in its turn.
+void refuse_held_removed(const METHOD_CALL& call, VALUE_HASH* set) {
+    if (held_values == 0 || call.args->count < 2) return;
+    for (int i = 0; i < call.args->count; i++) {
+        OBJECT* element;
+        ASSIGN mode;
+        if (get_set_elem_arg(call.args, call.node, call.receiver, i, element, mode) != nullptr) return;
+        set->refuse_removal_of(element, mode == ASSIGN::REFERENCE);
+    }
+}
+
 void delete_elements(const METHOD_CALL& call) {
     VALUE_HASH* set = structure_target(call);
     call.check(check_arg_count_range(call.args, 1, -1));
+    refuse_held_removed(call, set);
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* element;
         ASSIGN mode;

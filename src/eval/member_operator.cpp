@@ -94,7 +94,15 @@ CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, TYPE_LETT
     // The held type's letter: the final target's, an `any` counting as what
     // it holds.
     letter = lower_letter(object->final_target()->type);
-    return CALL_ARG(object, entry.mode, false);
+    // A hash key or set element stays read-only through a variable left an
+    // alias of it, or a reference to that: its members, its methods and a
+    // member routine's `this` see a constant object, as during the walk.
+    PASS mode = entry.mode;
+    // The object ends the alias chain: only a key, or a reference, needs the look.
+    bool may_reach_key = object->hash_key != 0 || is_reference_letter(object->type);
+    if (may_reach_key && !is_constant_mode(mode) && reaches_hash_key(object, KEY_PATH::THROUGH_REFERENCE))
+        mode = PASS::CONSTANT_MEMBER;
+    return CALL_ARG(object, mode, false);
 }
 
 TREE_NODE* apply_item_qualifier(TREE_NODE* item, const CALL_ARG& entry, MEMBER_RUN& run) {
@@ -134,7 +142,7 @@ void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, co
     const char* message = nullptr;
     OBJECT* found = access_attribute(receiver.object, basic_type, item->text, item, &message);
     if (found == nullptr) refuse(member, message);
-    PASS mode = member_mode(entry.mode);
+    PASS mode = member_mode(receiver.mode);
     // The member of a temporary would die with it: it is handed on as a
     // copy of its own. A temporary that is only a link (an alias result)
     // reaches a member of a living object, which is handed on itself.

@@ -185,34 +185,6 @@ struct ENTERED_ROUTINE {
     return ENTERED_ROUTINE{body, outputs};
 }
 
-// The instance that a member routine runs on is held while its body runs:
-// the body may not destroy it, replace its members or take it out of the
-// value that contains it, whatever path it takes. Calls without a receiver
-// of a user type pay one test.
-class RECEIVER_HOLD {
-public:
-    explicit RECEIVER_HOLD(const CALL_ARG& receiver) {
-        if (receiver.object != nullptr) hold(receiver.object->follow_alias_chain_then_reference());
-    }
-    ~RECEIVER_HOLD() {
-        if (header_ == nullptr) return;
-        --header_->hold_count;
-        --held_values;
-    }
-    RECEIVER_HOLD(const RECEIVER_HOLD&) = delete;
-    RECEIVER_HOLD& operator=(const RECEIVER_HOLD&) = delete;
-
-private:
-    INSTANCE_HEADER* header_ = nullptr;
-
-    void hold(OBJECT* target) {
-        if (lower_letter(target->type) != TYPE_LETTER::INSTANCE) return;
-        header_ = target->data.instance;
-        ++header_->hold_count;
-        ++held_values;
-    }
-};
-
 // The context of a body that a search outward reached past the receiver's
 // type: no receiver.
 const CALL_ARG no_receiver;
@@ -222,7 +194,10 @@ void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT
     ROUTINE_VARIABLES variables;
     ENTERED_ROUTINE routine =
         enter_routine(definition, call, args, results, qualifier, explicit_receiver, context, variables);
-    RECEIVER_HOLD hold(receiver);
+    // The value the routine runs on (`this`), of a user type or a built-in
+    // one, may not be destroyed, replaced or taken out of its container by
+    // the body, whatever path it takes. Calls without a receiver pay a test.
+    VALUE_HOLD hold(receiver.object);
     execute_statements(routine.body, outward ? no_receiver : receiver, false);
     if (results != nullptr && routine.outputs != nullptr && routine.outputs->count > 0) {
         collect_results(call, receiver, definition->left, *routine.outputs, results);
@@ -384,7 +359,7 @@ bool remembered_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver, boo
 // and the pending counts, as run_routine has them.
 void finish_int_value_call(TREE_NODE* call, TREE_NODE* definition, const ROUTINE_PARTS& split, const CALL_ARG& receiver,
                            RESULT_LIST* results) {
-    RECEIVER_HOLD hold(receiver);
+    VALUE_HOLD hold(receiver.object);
     execute_statements(split.parts[split.count - 1], receiver, false);
     if (results != nullptr) {
         FIXED_NODE_LIST* outputs = split.parts[1]->argument_nodes;

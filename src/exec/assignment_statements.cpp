@@ -212,8 +212,10 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
         if (target.mode <= PASS::CONSTANT_OBJECT || target.mode == PASS::VARIABLE_INPUT)
             check_mutable(node, target, "", message_text("zuw"), true);
     }
-    // A key changed in place would sit in the bucket of its old value.
-    if (resolved_target->hash_key != 0) check_not_hash_key(node, resolved_target, "", message_text("zuw"));
+    // A key changed in place would sit in the bucket of its old value; a
+    // compound assignment writes through a reference as well.
+    if (resolved_target->hash_key != 0 || (compound && is_reference_letter(resolved_target->type)))
+        check_not_hash_key(node, resolved_target, "", message_text("zuw"));
     if (operation == make_reference) check_mutable(node, source, "", message_text("ref"), false);
     // A temporary dies with the statement: a link to it would be left
     // without its value.

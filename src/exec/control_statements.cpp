@@ -64,12 +64,36 @@ void run_four_codes(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG& co
     loop_ended();
 }
 
+// The variable of a for with values, watched while the body runs: the body
+// may destroy it (a member of an instance that the body replaces, a value
+// in an entry that it deletes). Destroying it turns the watching alias into
+// an `any` without value; the loop then ends with "infeasible during
+// iteration" instead of writing into freed memory.
+class VARIABLE_WATCH {
+public:
+    explicit VARIABLE_WATCH(OBJECT* variable) : variable_(variable) { watch_.link_to(variable, TYPE_LETTER::ALIAS); }
+    VARIABLE_WATCH(const VARIABLE_WATCH&) = delete;
+    VARIABLE_WATCH& operator=(const VARIABLE_WATCH&) = delete;
+
+    // Ends the loop with the refusal when the body destroyed the variable.
+    void check_intact(TREE_NODE* node) const {
+        if (watch_.type == held_letter(TYPE_LETTER::ALIAS) && watch_.data.target == variable_) return;
+        loop_ended();
+        raise_builtin_error(node, ROUTINE_KIND::PROCEDURE, "for", message_text("unzwaeite"));
+    }
+
+private:
+    OBJECT* variable_;
+    OBJECT watch_{TYPE_LETTER::ANY};
+};
+
 void run_with_variable(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG& context) {
     check_builtin_statement(node, const_cast<EVAL_ARGS&>(values).check_is_variable(0, false));
     check_builtin_statement(node,
                             const_cast<EVAL_ARGS&>(values).check_type(values.count - 1, TYPE_LETTER::CODE, false));
     TREE_NODE* body = code_tree(node, values, values.count - 1);
     OBJECT* variable = values.items[0].object->follow_alias_chain();
+    VARIABLE_WATCH watch(variable);
     for (int i = 1; i < values.count - 1; i++) {
         if (const char* failure = variable->assign(values.items[i].object->follow_alias_chain(), ASSIGN::LOOP_VALUE)) {
             STRING text(failure);
@@ -78,6 +102,7 @@ void run_with_variable(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG&
         }
         execute_statements(body, context, true);
         if (!loop_goes_on_after_body()) break;
+        watch.check_intact(node);
     }
     loop_ended();
 }
@@ -132,6 +157,7 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
     long long at = 0;
     long long end = 0;
     bool in_words = from.machine_value(at) && to.machine_value(end);
+    VARIABLE_WATCH watch(variable);
     while (!none) {
         if (const char* failure = variable->assign(value.get(), ASSIGN::LOOP_VALUE)) {
             STRING text(failure);
@@ -140,6 +166,7 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
         }
         execute_statements(body, context, true);
         if (!loop_goes_on_after_body()) break;
+        watch.check_intact(node);
         if (in_words) {
             if (at == end) break;
             at += up ? 1 : -1;

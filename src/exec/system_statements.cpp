@@ -63,7 +63,7 @@ void TREE_NODE::stmt_del(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
     for (int i = 0; i < values.count; i++) {
         OBJECT* object = values.items[i].object->follow_alias_chain();
-        check_mutable(this, values.items[i], "sys", "del" SIGNATURE_SEPARATOR_TEXT, true);
+        check_link_mutable(this, values.items[i], "sys", "del" SIGNATURE_SEPARATOR_TEXT);
         check_any_referrers(this, object, "desobjtypvoinicherl");
         check_not_iterated_value(this, object, "sys", "del" SIGNATURE_SEPARATOR_TEXT);
         object->release_and_forget();
@@ -75,7 +75,7 @@ void TREE_NODE::stmt_clear(const CALL_ARG& context) {
     for (int i = 0; i < values.count; i++) {
         OBJECT* object = values.items[i].object->follow_alias_chain();
         check_builtin_statement(this, check_object_defined(this, object));
-        check_mutable(this, values.items[i], "sys", "clear" SIGNATURE_SEPARATOR_TEXT, true);
+        check_link_mutable(this, values.items[i], "sys", "clear" SIGNATURE_SEPARATOR_TEXT);
         check_any_referrers(this, object, "loeobjtypvoinicherl");
         check_not_iterated_value(this, object, "sys", "clear" SIGNATURE_SEPARATOR_TEXT);
         object->reset();

@@ -10,6 +10,7 @@
 #include "eval/perform_call.h"
 #include "front/tree_node.h"
 #include "object/call_arg.h"
+#include "object/held_value.h"
 #include "object/object.h"
 #include "object/type_id.h"
 
@@ -31,6 +32,10 @@ STRING call_user_operator(TREE_NODE* node, const char* operator_text, const CALL
     args.items = &argument;
     args.count = 1;
     ARG_CACHE_MARK mark(node);
+    // The routine holds its receiver; the operand is held here, so that the
+    // operator's code can destroy neither side of `a < b` while the caller
+    // still compares them.
+    VALUE_HOLD operand_hold(argument.object);
     return perform_call(node, self, nullptr, true, results, &args, CALL_ARG(), false);
 }
 

@@ -150,6 +150,13 @@ const char* routine_kind_word(bool type_routine, bool procedure) {
     return kind_buffer.text();
 }
 
+bool reaches_hash_key(OBJECT* variable, KEY_PATH path) {
+    OBJECT* end = variable->follow_alias_chain();
+    if (end->hash_key != 0) return true;
+    return path == KEY_PATH::THROUGH_REFERENCE && is_reference_letter(end->type) &&
+           end->data.target->follow_alias_chain()->hash_key != 0;
+}
+
 namespace {
 
 // Raises "<context> <text of key>" as a system error at the node.
@@ -165,16 +172,12 @@ OBJECT* checked_object(const CALL_ARG& argument) {
     return argument.object == nullptr ? nullptr : argument.object->follow_alias_chain_then_reference();
 }
 
-// Whether a changeable argument leads to a hash key or set element: only a
-// link can (a walk or a search leaves its variable an alias of one).
-bool leads_to_hash_key(const CALL_ARG& argument) {
-    return argument.object != nullptr && is_link_letter(argument.object->type) &&
-           argument.object->follow_alias_chain()->hash_key != 0;
+bool leads_to_hash_key(const CALL_ARG& argument, KEY_PATH path) {
+    return argument.object != nullptr && reaches_hash_key(argument.object, path);
 }
 
-}  // namespace
-
-void check_mutable(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key, bool strict) {
+void check_mutable_by(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key, bool strict,
+                      KEY_PATH path) {
     switch (argument.mode) {
     case PASS::LITERAL: refuse(node, prefix, key, "unzfuekonlit");
     case PASS::CONSTANT_EXPRESSION: refuse(node, prefix, key, "unzfuekonexpr");
@@ -192,7 +195,7 @@ void check_mutable(TREE_NODE* node, CALL_ARG argument, const char* prefix, const
         return;
     case PASS::VARIABLE_INPUT: {
         if (!strict) return;
-        if (leads_to_hash_key(argument)) refuse(node, prefix, key, "unzfuememkonobj");
+        if (leads_to_hash_key(argument, path)) refuse(node, prefix, key, "unzfuememkonobj");
         OBJECT* object = checked_object(argument);
         if (object != nullptr && std::tolower(static_cast<unsigned char>(object->type)) == 'y') {
             refuse(node, prefix, key, "unzfueinpobjarg");
@@ -200,9 +203,19 @@ void check_mutable(TREE_NODE* node, CALL_ARG argument, const char* prefix, const
         return;
     }
     default:
-        if (strict && leads_to_hash_key(argument)) refuse(node, prefix, key, "unzfuememkonobj");
+        if (strict && leads_to_hash_key(argument, path)) refuse(node, prefix, key, "unzfuememkonobj");
         return;
     }
+}
+
+}  // namespace
+
+void check_mutable(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key, bool strict) {
+    check_mutable_by(node, argument, prefix, key, strict, KEY_PATH::THROUGH_REFERENCE);
+}
+
+void check_link_mutable(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key) {
+    check_mutable_by(node, argument, prefix, key, true, KEY_PATH::ALIAS_CHAIN);
 }
 
 void check_not_iterated(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key) {
@@ -215,7 +228,7 @@ void check_not_iterated_value(TREE_NODE* node, OBJECT* object, const char* prefi
 }
 
 void check_not_hash_key(TREE_NODE* node, OBJECT* variable, const char* prefix, const char* key) {
-    if (variable->follow_alias_chain()->hash_key != 0) refuse(node, prefix, key, "unzfuememkonobj");
+    if (reaches_hash_key(variable, KEY_PATH::THROUGH_REFERENCE)) refuse(node, prefix, key, "unzfuememkonobj");
 }
 
 void display_clear_statics() {

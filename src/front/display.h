@@ -37,7 +37,23 @@ const char* routine_kind_word(bool type_routine, bool procedure);
 // `strict` also constant objects and results and a variable input object of
 // type args. The context is display_name(prefix, key) or, with an empty
 // prefix, the key as given.
+// Which object a change reaches: the end of the alias chain, or past it one
+// reference hop, as a method, a member access or a compound assignment
+// writes.
+enum class KEY_PATH { THROUGH_REFERENCE, ALIAS_CHAIN };
+// Whether a variable leads to a hash key or set element on the path: the
+// end of its alias chain is one (a walk or a search leaves its variable an
+// alias of a key, and an alias made to that variable leads there too), or,
+// through a reference, the end of the chain is a reference to one.
+bool reaches_hash_key(OBJECT* variable, KEY_PATH path);
+
+// A hash key or set element is refused on the path by which a change
+// writes: the alias chain and one reference hop.
 void check_mutable(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key, bool strict);
+// The strict check for a change of the variable's own link rather than of
+// what it refers to (`del` and `clear` of a reference drop the reference):
+// a key is refused only at the end of the alias chain.
+void check_link_mutable(TREE_NODE* node, CALL_ARG argument, const char* prefix, const char* key);
 
 // Raises "<context> infeasible during iteration" when an iteration runs
 // over the argument's value.
@@ -46,7 +62,8 @@ void check_not_iterated(TREE_NODE* node, CALL_ARG argument, const char* prefix, 
 // the value or any value inside it is being iterated.
 void check_not_iterated_value(TREE_NODE* node, OBJECT* object, const char* prefix, const char* key);
 // Refuses to change a hash key or set element through a variable that is
-// an alias of it ("infeasible for variable of constant object").
+// an alias of it or a reference to one ("infeasible for variable of
+// constant object").
 void check_not_hash_key(TREE_NODE* node, OBJECT* variable, const char* prefix, const char* key);
 
 // Empties the buffers of this unit.

@@ -39,23 +39,31 @@ bool may_hold_parts(TYPE_LETTER letter) {
 
 }  // namespace
 
-int hold_count_of(const OBJECT* object) {
+int* hold_counter_of(const OBJECT* object) {
     const OBJECT::DATA& data = object->data;
-    if (data.word == nullptr) return 0;
+    if (data.word == nullptr) return nullptr;
     switch (lower_letter(object->type)) {
-    case TYPE_LETTER::ARRAY: return data.array->iteration_count;
-    case TYPE_LETTER::ARRAY2: return data.array2->iteration_count;
+    case TYPE_LETTER::ARRAY: return &data.array->iteration_count;
+    case TYPE_LETTER::ARRAY2: return &data.array2->iteration_count;
     case TYPE_LETTER::LIST:
-    case TYPE_LETTER::ARGS: return data.list->iteration_count;
+    case TYPE_LETTER::ARGS: return &data.list->iteration_count;
     case TYPE_LETTER::HASH:
-    case TYPE_LETTER::SET: return data.hash->iteration_count;
-    case TYPE_LETTER::STR: return data.str->iteration_count;
-    case TYPE_LETTER::FILE: return data.file->iteration_count;
-    case TYPE_LETTER::DIR: return data.dir->iteration_count;
-    case TYPE_LETTER::GRAPH: return data.graph->iteration_count;
-    case TYPE_LETTER::INSTANCE: return data.instance->hold_count;
-    default: return 0;
+    case TYPE_LETTER::SET: return &data.hash->iteration_count;
+    case TYPE_LETTER::STR: return &data.str->iteration_count;
+    case TYPE_LETTER::FILE: return &data.file->iteration_count;
+    case TYPE_LETTER::DIR: return &data.dir->iteration_count;
+    case TYPE_LETTER::GRAPH: return &data.graph->iteration_count;
+    case TYPE_LETTER::INSTANCE: return &data.instance->hold_count;
+    default: return nullptr;
     }
+}
+
+VALUE_HOLD::VALUE_HOLD(OBJECT* object) {
+    if (object == nullptr) return;
+    count_ = hold_counter_of(object->follow_alias_chain_then_reference());
+    if (count_ == nullptr) return;
+    ++*count_;
+    ++held_values;
 }
 
 bool holds_held_value_inside(OBJECT* object) {

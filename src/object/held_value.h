@@ -22,9 +22,14 @@ class OBJECT;
  */
 extern int held_values;
 
-// The hold count of the object's own payload (0 for a payload that cannot
-// be held).
-int hold_count_of(const OBJECT* object);
+// The hold count of the object's own payload, or null for an object
+// without a payload that can be held.
+int* hold_counter_of(const OBJECT* object);
+// The same count's value (0 for a payload that cannot be held).
+inline int hold_count_of(const OBJECT* object) {
+    const int* count = hold_counter_of(object);
+    return count != nullptr ? *count : 0;
+}
 // Whether the object's payload, or a payload anywhere inside it, is held.
 // Links are not followed.
 bool holds_held_value_inside(OBJECT* object);
@@ -60,6 +65,26 @@ public:
 
 private:
     int& count_;
+};
+
+// Holds the value that a routine runs on or is given, for as long as it
+// lives: the receiver (`this`) of a member routine, whatever its type, and
+// both operands of a user-defined operator. The value is the end of the
+// object's alias chain and one reference hop; an object without a payload
+// that can be held (a number, no object at all) holds nothing.
+class VALUE_HOLD {
+public:
+    explicit VALUE_HOLD(OBJECT* object);
+    ~VALUE_HOLD() {
+        if (count_ == nullptr) return;
+        --*count_;
+        --held_values;
+    }
+    VALUE_HOLD(const VALUE_HOLD&) = delete;
+    VALUE_HOLD& operator=(const VALUE_HOLD&) = delete;
+
+private:
+    int* count_ = nullptr;
 };
 
 #endif

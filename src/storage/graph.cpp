@@ -397,12 +397,23 @@ void GRAPH::clear_marks() {
     for (GRAPH_EDGE& edge : edges()) edge.mark = false;
 }
 
+bool GRAPH::marks_held_value() const {
+    for (int i = 0; i < node_count; ++i) {
+        if (!nodes[i]->mark) continue;
+        if (holds_held_value(&nodes[i]->value)) return true;
+        for (CHAIN_ENTRY e : incidence_chain(nodes[i]))
+            if (holds_held_value(&e.edge->value)) return true;
+    }
+    for (GRAPH_EDGE* edge = first_edge; edge != nullptr; edge = edge->next)
+        if (edge->mark && holds_held_value(&edge->value)) return true;
+    return false;
+}
+
 void GRAPH::delete_marked() {
-    if (held_values != 0) {
-        for (int i = 0; i < node_count; ++i)
-            if (nodes[i]->mark) refuse_node_removal(i);
-        for (GRAPH_EDGE* edge = first_edge; edge != nullptr; edge = edge->next)
-            if (edge->mark) refuse_removal_of_held(&edge->value);
+    // A refused deletion leaves no part marked, as a finished one does.
+    if (held_values != 0 && marks_held_value()) {
+        clear_marks();
+        raise_held_value();
     }
     for (int i = node_count - 1; i >= 0; --i) {
         if (nodes[i]->mark) delete_node(i);

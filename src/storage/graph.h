@@ -176,6 +176,8 @@ public:
     // held: asked before anything changes by every path that drops parts.
     void refuse_removal_of_all() const;
     void refuse_node_removal(int index) const;
+    // Whether a marked part, or an edge at a marked node, holds a held value.
+    bool marks_held_value() const;
 
     std::int64_t edge_number(const GRAPH_EDGE* edge) const {
         return static_cast<std::int64_t>(edge->parallel_index) * node_count + edge->source->index;

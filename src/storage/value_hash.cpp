@@ -279,6 +279,14 @@ void VALUE_HASH::remove(OBJECT* key, bool by_reference, const char** message) {
     drop_element_array();
 }
 
+void VALUE_HASH::refuse_removal_of(OBJECT* key, bool by_reference) {
+    if (held_values == 0) return;
+    int bucket;
+    const char* message = nullptr;
+    VALUE_LIST_NODE* node = find(key, by_reference, &message, &bucket);
+    if (node != nullptr && message == nullptr) buckets[bucket]->refuse_removal(node);
+}
+
 void VALUE_HASH::unite(VALUE_HASH* other) {
     drop_element_array();
     if (other == this) return;

@@ -95,6 +95,10 @@ public:
     // A set element: the value slot stays an `any` without value.
     void insert_key(OBJECT* key, ASSIGN key_mode, const char** message);
     void remove(OBJECT* key, bool by_reference, const char** message);
+    // Raises "infeasible during iteration" when `remove` of the key would
+    // take a held key or value; changes nothing. For a removal of several
+    // keys, asked for each before the first goes.
+    void refuse_removal_of(OBJECT* key, bool by_reference);
 
     void unite(VALUE_HASH* other);
     void intersect(VALUE_HASH* other);

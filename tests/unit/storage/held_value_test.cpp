@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "storage/array.h"
+#include "storage/graph.h"
 #include "storage/value_hash.h"
 #include "storage/value_list.h"
 #include "values.h"
@@ -114,6 +115,61 @@ TEST(HeldValue, HashEntriesAndArraySlotsHoldingAHeldValueStay) {
     EXPECT_EQ(refusal_of([&] { array.set(1, key.get(), ASSIGN::VALUE); }), "infeasible during iteration");
     EXPECT_TRUE(array.is_defined(1));
     EXPECT_EQ(list_text(*array.get(1)->data.list), "xy");
+}
+
+// A deletion of marked graph parts that would take a held value, directly
+// or as an edge at a marked node, is refused before any part goes and
+// leaves no mark behind; once the hold ends the same deletion goes through.
+TEST(HeldValue, MarkedGraphPartsAroundAHeldEdgeStay) {
+    GRAPH graph;
+    for (char c : std::string("abc")) graph.append_node(make_char(c).get(), ASSIGN::VALUE);
+    OBJECT_PTR held = inner_list();
+    ASSERT_EQ(graph.insert_edge(1, 2, held.get(), ASSIGN::VALUE), nullptr);
+    {
+        HOLD_COUNT hold(graph.first_edge->value.data.list->iteration_count);
+        graph.nodes[0]->mark = true;
+        graph.nodes[2]->mark = true;
+        EXPECT_EQ(refusal_of([&] { graph.delete_marked(); }), "infeasible during iteration");
+        EXPECT_EQ(graph.node_count, 3);
+        EXPECT_EQ(graph.edge_count, 1);
+        for (int i = 0; i < graph.node_count; ++i) EXPECT_FALSE(graph.nodes[i]->mark);
+        EXPECT_FALSE(graph.first_edge->mark);
+    }
+    graph.nodes[0]->mark = true;
+    graph.nodes[2]->mark = true;
+    graph.delete_marked();
+    EXPECT_EQ(graph.node_count, 1);
+    EXPECT_EQ(graph.edge_count, 0);
+}
+
+// The look-up before a deletion of several keys refuses a held key or value
+// and changes nothing; a key that is absent or unheld passes.
+TEST(HeldValue, HashRemovalLookUpRefusesHeldKeysAndValues) {
+    OBJECT_PTR value_key = make_str("v");
+    OBJECT_PTR other_key = make_str("o");
+    OBJECT_PTR list = inner_list();
+    VALUE_HASH hash;
+    const char* message = nullptr;
+    OBJECT* stored = hash.insert(value_key.get(), ASSIGN::VALUE, list.get(), ASSIGN::VALUE, &message);
+    (void)hash.insert(other_key.get(), ASSIGN::VALUE, other_key.get(), ASSIGN::VALUE, &message);
+    (void)hash.insert(list.get(), ASSIGN::VALUE, other_key.get(), ASSIGN::VALUE, &message);
+    OBJECT* list_key = nullptr;
+    for (VALUE_LIST* bucket : hash.buckets) {
+        if (bucket == nullptr) continue;
+        for (VALUE_LIST_NODE& node : *bucket)
+            if (lower_letter(node.key().type) == TYPE_LETTER::LIST) list_key = &node.key();
+    }
+    ASSERT_NE(list_key, nullptr);
+    OBJECT_PTR absent = make_str("none");
+    {
+        HOLD_COUNT value_hold(stored->data.list->iteration_count);
+        HOLD_COUNT key_hold(list_key->data.list->iteration_count);
+        EXPECT_EQ(refusal_of([&] { hash.refuse_removal_of(value_key.get(), false); }), "infeasible during iteration");
+        EXPECT_EQ(refusal_of([&] { hash.refuse_removal_of(list.get(), false); }), "infeasible during iteration");
+        EXPECT_EQ(refusal_of([&] { hash.refuse_removal_of(other_key.get(), false); }), "");
+        EXPECT_EQ(refusal_of([&] { hash.refuse_removal_of(absent.get(), false); }), "");
+        EXPECT_EQ(hash.count, 3);
+    }
 }
 
 }  // namespace
