@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "base/messages.h"
+#include "base/storage_limit.h"
 #include "base/string.h"
 #include "collect/clear_statics.h"
 #include "collect/collection_methods.h"
@@ -34,7 +35,7 @@ void fill(const METHOD_CALL& call, ARRAY2* table) {
     check_slots_available(call, cells);
     int rows = static_cast<int>(asked_rows);
     int columns = static_cast<int>(asked_columns);
-    if (table->resize(rows, columns)) call.fail(STRING(0, message_text("arrspenicverf"), cells).text());
+    if (table->resize(rows, columns)) call.fail(storage_refusal(cells).text());
     long long values = call.args->count - 2;
     if (values == 0) return;
     if (values != cells) call.fail_message("arrmusanznacargueb");
@@ -49,7 +50,7 @@ void fill(const METHOD_CALL& call, ARRAY2* table) {
 void construct(const METHOD_CALL& call, RESULT_LIST* results) {
     OBJECT* made = new OBJECT(TYPE_LETTER::ARRAY2);
     results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
-    fill(call, made->data.array2);
+    build_within_storage(call, results, call.args->count - 2, [&] { fill(call, made->data.array2); });
 }
 
 // The address of the pair at argument i: both indices checked and

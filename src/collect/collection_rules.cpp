@@ -1,14 +1,14 @@
 #include "collect/collection_rules.h"
 #include "object/signature.h"
 
-#include <unistd.h>
-
 #include <climits>
 #include <cstring>
 
 #include "base/error.h"
 #include "base/fast_paths.h"
 #include "base/messages.h"
+#include "base/storage_limit.h"
+#include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/comparisons.h"
 #include "eval/eval_args.h"
@@ -111,12 +111,15 @@ const char* replace_value(OBJECT* target, OBJECT* source, ASSIGN mode, bool rese
     return target->assign(&fresh, ASSIGN::LINK_OR_MOVE);
 }
 
+void fail_for_storage(const METHOD_CALL& call, RESULT_LIST* results, int keep, long long count) {
+    release_values_past(results, keep);
+    release_spare_storage();
+    call.fail(storage_refusal(count).text());
+}
+
 void check_slots_available(const METHOD_CALL& call, long long count) {
-    long pages = sysconf(_SC_PHYS_PAGES);
-    long page_size = sysconf(_SC_PAGESIZE);
-    long long memory = pages > 0 && page_size > 0 ? static_cast<long long>(pages) * page_size : LLONG_MAX;
-    if (count <= INT_MAX && count <= memory / 2 / static_cast<long long>(sizeof(OBJECT*))) return;
-    call.fail(STRING(0, message_text("arrspenicverf"), count).text());
+    if (storage_within_reach(count, sizeof(OBJECT*))) return;
+    call.fail(storage_refusal(count).text());
 }
 
 void stored_form(const METHOD_CALL& call, int i, bool transfer, OBJECT*& object, ASSIGN& mode) {

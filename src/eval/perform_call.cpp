@@ -2,6 +2,7 @@
 #include "object/signature.h"
 
 #include <memory>
+#include <new>
 
 #include "base/error.h"
 #include "base/messages.h"
@@ -43,6 +44,16 @@ public:
 private:
     CALL_ARG inline_items_[4];
 };
+
+// The item array for the values of the frame past the first `skip`; when it
+// cannot be had, the values are freed and the call refused.
+[[gnu::noinline]] OWN_CALL_ARGS* own_call_args(TREE_NODE* call, RESULT_LIST* frame, int skip) {
+    try {
+        return new OWN_CALL_ARGS(frame->count - skip);
+    } catch (const std::bad_alloc&) {
+        refuse_values_storage(call, nullptr, frame, 0, frame->count - skip);
+    }
+}
 
 void append_type_name(STRING& key, OBJECT* object) {
     OBJECT* target = object->final_target();
@@ -133,7 +144,7 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
         }
         if (by_name) check_name_value(call, frame, results != nullptr);
         int skip = by_name ? 1 : 0;
-        built.reset(new OWN_CALL_ARGS(frame->count - skip));
+        built.reset(own_call_args(call, frame, skip));
         args = &built->args;
         RESULT_LIST::CELL* cell = frame->head;
         if (by_name) {
