@@ -131,7 +131,7 @@ char* new_slab(std::size_t size_class) {
     ORPHANS& shared = orphans();
     std::lock_guard<std::mutex> hold(shared.lock);
     // The record is made room for first: a slab is never handed out unlisted.
-    shared.slabs.reserve(shared.slabs.size() + 1);
+    if (shared.slabs.size() == shared.slabs.capacity()) shared.slabs.reserve(2 * shared.slabs.size() + 64);
     auto size_class_byte = static_cast<unsigned char>(size_class);
     if (shared.heap_slabs >= SLABS_BEFORE_REGIONS) {
         if (char* slab = slab_of_region(shared)) {

@@ -16,6 +16,8 @@
 // "Storage for <count> elements not available", with the count the program
 // asked for.
 STRING storage_refusal(long long count);
+// The same for a count given in decimal digits, which may lie past 64 bits.
+STRING storage_refusal(const char* count_digits);
 
 // Hands storage that is free again back to the system: called after an
 // allocation failed and the partial result was freed, so that the error can

@@ -32,7 +32,7 @@ void fill(const METHOD_CALL& call, ARRAY2* table) {
     if (asked_rows < 1 || asked_columns < 1) call.fail_message("unzargerw2posint");
     long long cells = 0;
     if (__builtin_mul_overflow(asked_rows, asked_columns, &cells)) cells = LLONG_MAX;
-    check_slots_available(call, cells);
+    check_slots_available(call, cells, 2);
     int rows = static_cast<int>(asked_rows);
     int columns = static_cast<int>(asked_columns);
     if (table->resize(rows, columns)) call.fail(storage_refusal(cells).text());

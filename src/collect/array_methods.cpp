@@ -27,7 +27,7 @@ void fill(const METHOD_CALL& call, ARRAY* array) {
     call.check(check_arg_type(call.args, 0, TYPE_LETTER::INT, true));
     long long asked = int_value_64(argument_value(call.args, 0));
     if (asked < 1) call.fail_message("unzargerwposint");
-    check_slots_available(call, asked);
+    check_slots_available(call, asked, 1);
     int size = static_cast<int>(asked);
     if (array->resize(size)) call.fail(storage_refusal(asked).text());
     int values = call.args->count - 1;

@@ -15,6 +15,7 @@
 #include "eval/object_checks.h"
 #include "front/display.h"
 #include "front/tree_node.h"
+#include "number/big_int.h"
 #include "object/code_value.h"
 #include "object/held_value.h"
 #include "object/object.h"
@@ -117,9 +118,11 @@ void fail_for_storage(const METHOD_CALL& call, RESULT_LIST* results, int keep, l
     call.fail(storage_refusal(count).text());
 }
 
-void check_slots_available(const METHOD_CALL& call, long long count) {
+void check_slots_available(const METHOD_CALL& call, long long count, int factors) {
     if (storage_within_reach(count, sizeof(OBJECT*))) return;
-    call.fail(storage_refusal(count).text());
+    BIG_INT product(*argument_value(call.args, 0)->data.int_value);
+    for (int i = 1; i < factors; i++) product.multiply_assign(*argument_value(call.args, i)->data.int_value);
+    call.fail(storage_refusal(product.text()).text());
 }
 
 void stored_form(const METHOD_CALL& call, int i, bool transfer, OBJECT*& object, ASSIGN& mode) {

@@ -105,9 +105,11 @@ void build_within_storage(const METHOD_CALL& call, RESULT_LIST* results, long lo
     }
 }
 // Whether a slot array of `count` slots may be had: it must fit the int
-// range and half the machine's memory. Raises "Storage for ... not
-// available" when not, before anything is allocated.
-void check_slots_available(const METHOD_CALL& call, long long count);
+// range and half the machine's memory. `count` is the product of the int
+// arguments from 0 to `factors` - 1, in 64 bits (the largest past that).
+// Raises "Storage for ... not available" with the exact product when not,
+// before anything is allocated.
+void check_slots_available(const METHOD_CALL& call, long long count, int factors);
 
 // The object and assignment mode with which a collection stores argument i:
 // the stored form, or with `transfer` a call-alias of a changeable argument.

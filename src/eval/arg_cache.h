@@ -13,6 +13,7 @@ struct TREE_NODE;
 class NODE_LIST;
 struct FIXED_NODE_LIST;
 class RESULT_LIST;
+class BIG_INT;
 
 // Deletes the owned objects of the list's items, then the list.
 void release_values(RESULT_LIST* values);
@@ -24,7 +25,7 @@ void release_values_past(RESULT_LIST* values, int keep);
 // for <count> elements not available" at the node, under the operator's name
 // when there is one.
 [[noreturn]] void refuse_values_storage(TREE_NODE* node, const char* operator_name, RESULT_LIST* values, int keep,
-                                        long long count);
+                                        const BIG_INT& count);
 
 // The argument nodes of a node, built on first use and kept: the node cut
 // at juxtaposed bracket groups, each plain piece further at ",", curly

@@ -101,7 +101,8 @@ void EVAL_ARGS::build_items() {
     } else {
         items = new (std::nothrow) CALL_ARG[count];
         // The record is not made, so its destructor will not free the values.
-        if (items == nullptr) refuse_values_storage(node, nullptr, owned ? values : nullptr, 0, count);
+        if (items == nullptr)
+            refuse_values_storage(node, nullptr, owned ? values : nullptr, 0, BIG_INT(static_cast<long>(count)));
     }
     int i = 0;
     for (CALL_ARG& value : *values) items[i++] = value;

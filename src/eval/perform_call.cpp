@@ -18,6 +18,7 @@
 #include "front/display.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
+#include "number/big_int.h"
 #include "object/object.h"
 #include "object/type_id.h"
 
@@ -51,7 +52,7 @@ private:
     try {
         return new OWN_CALL_ARGS(frame->count - skip);
     } catch (const std::bad_alloc&) {
-        refuse_values_storage(call, nullptr, frame, 0, frame->count - skip);
+        refuse_values_storage(call, nullptr, frame, 0, BIG_INT(static_cast<long>(frame->count - skip)));
     }
 }
 

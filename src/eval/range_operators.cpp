@@ -57,14 +57,17 @@ bool values_within_reach(long long count, int keep) {
     return storage_within_reach(count, result_bytes) && count <= INT_MAX - keep;
 }
 
-// The number of values from one bound to the other, both included; past
-// the 64-bit range the largest one.
-long long range_count(const BIG_INT& from, const BIG_INT& to) {
-    BIG_INT distance = to.subtract(from);
-    long long steps;
-    if (!distance.machine_value(steps) || steps == LLONG_MIN || steps == LLONG_MAX || steps == -LLONG_MAX)
-        return LLONG_MAX;
-    return (steps < 0 ? -steps : steps) + 1;
+// The number of values from one bound to the other, both included.
+BIG_INT range_count(const BIG_INT& from, const BIG_INT& to, bool up) {
+    BIG_INT count = up ? to.subtract(from) : from.subtract(to);
+    count.add_assign(*int_one);
+    return count;
+}
+
+// A count in a machine word; past 64 bits the largest one.
+long long machine_count(const BIG_INT& count) {
+    long long value;
+    return count.machine_value(value) ? value : LLONG_MAX;
 }
 
 void count_range(const BIG_INT& from, const BIG_INT& to, bool up, RESULT_LIST* values) {
@@ -89,9 +92,10 @@ void int_range_values(TREE_NODE* node, const BIG_INT& from, const BIG_INT& to, i
     }
     bool up = from.less(to);
     if ((up && direction < 0) || (!up && direction > 0)) return;
-    long long count = range_count(from, to);
+    BIG_INT count = range_count(from, to, up);
     int keep = values->count;
-    if (!values_within_reach(count, keep)) refuse_values_storage(node, range_name(node), values, keep, count);
+    if (!values_within_reach(machine_count(count), keep))
+        refuse_values_storage(node, range_name(node), values, keep, count);
     try {
         count_range(from, to, up, values);
     } catch (const std::bad_alloc&) {
@@ -176,14 +180,13 @@ void repeat_value(TREE_NODE* node, const CALL_ARG& count, const CALL_ARG& value,
     ASSIGN mode =
         (!is_simple_type(source, true) && value.mode > PASS::CONSTANT_OBJECT) ? ASSIGN::REFERENCE : ASSIGN::VALUE;
     if (n.is_negative() || n.is_empty()) return;
-    long long times;
-    if (!n.machine_value(times)) times = LLONG_MAX;
+    long long times = machine_count(n);
     int keep = values->count;
-    if (!values_within_reach(times, keep)) refuse_values_storage(node, "**", values, keep, times);
+    if (!values_within_reach(times, keep)) refuse_values_storage(node, "**", values, keep, n);
     try {
         append_times(node, source, mode, times, values);
     } catch (const std::bad_alloc&) {
-        refuse_values_storage(node, "**", values, keep, times);
+        refuse_values_storage(node, "**", values, keep, n);
     }
 }
 
