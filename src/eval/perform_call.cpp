@@ -34,7 +34,8 @@ public:
 
     explicit OWN_CALL_ARGS(int count) {
         args.count = count;
-        args.items = count <= 4 ? inline_items_ : new CALL_ARG[count];
+        // Null when the items cannot be had (see own_call_args).
+        args.items = count <= 4 ? inline_items_ : new (std::nothrow) CALL_ARG[count];
     }
     ~OWN_CALL_ARGS() {
         if (args.items != inline_items_) delete[] args.items;
@@ -49,11 +50,10 @@ private:
 // The item array for the values of the frame past the first `skip`; when it
 // cannot be had, the values are freed and the call refused.
 [[gnu::noinline]] OWN_CALL_ARGS* own_call_args(TREE_NODE* call, RESULT_LIST* frame, int skip) {
-    try {
-        return new OWN_CALL_ARGS(frame->count - skip);
-    } catch (const std::bad_alloc&) {
-        refuse_values_storage(call, nullptr, frame, 0, BIG_INT(static_cast<long>(frame->count - skip)));
-    }
+    std::unique_ptr<OWN_CALL_ARGS> built(new OWN_CALL_ARGS(frame->count - skip));
+    if (built->args.items != nullptr) return built.release();
+    built.reset();
+    refuse_values_storage(call, nullptr, frame, 0, BIG_INT(static_cast<long>(frame->count - skip)));
 }
 
 void append_type_name(STRING& key, OBJECT* object) {
