@@ -8,11 +8,12 @@
 // SMALL_POOL_LIMIT) on free lists of the thread that frees them. Fresh
 // blocks are cut from slabs of the thread that needs them: building a list
 // of a million values costs a few hundred allocations instead of millions,
-// and a block takes no allocator header. Blocks never go back to the
-// allocator: a block freed by another thread joins that thread's lists,
-// the lists of a thread that ends are left to the threads that need blocks
-// later, and the slabs live as long as the process. Under the address
-// sanitizer the pool steps aside, so that uses after free are still caught.
+// and a block takes no allocator header. Blocks do not go back to the
+// allocator one by one: a block freed by another thread joins that thread's
+// lists, and the lists of a thread that ends are left to the threads that
+// need blocks later. Only when storage has run out does small_pool_trim give
+// back the slabs whose blocks are all free. Under the address sanitizer the
+// pool steps aside, so that uses after free are still caught.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +44,12 @@ extern thread_local constinit SMALL_POOL_BLOCK* small_pool_lists[SMALL_POOL_CLAS
 // The slow path: a block of a list left by a thread that ended, or a fresh
 // block cut from a slab.
 void* small_pool_fresh(std::size_t size_class);
+
+// Gives back to the system every slab whose blocks all lie on the free
+// lists of the calling thread or of threads that ended, and returns the
+// bytes given back. It walks every free block, so it is meant for the moment
+// after storage ran out and a large value was freed, not for every release.
+std::size_t small_pool_trim();
 
 inline void* small_pool_take(std::size_t size) {
 #ifndef ZELNO_POOL_OFF

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "base/messages.h"
+#include "base/storage_limit.h"
 #include "base/string.h"
 #include "collect/clear_statics.h"
 #include "collect/collection_methods.h"
@@ -32,10 +33,10 @@ void fill(const METHOD_CALL& call, ARRAY2* table) {
     if (asked_rows < 1 || asked_columns < 1) call.fail_message("unzargerw2posint");
     long long cells = 0;
     if (__builtin_mul_overflow(asked_rows, asked_columns, &cells)) cells = LLONG_MAX;
-    check_slots_available(call, cells);
+    check_slots_available(call, cells, 2);
     int rows = static_cast<int>(asked_rows);
     int columns = static_cast<int>(asked_columns);
-    if (table->resize(rows, columns)) call.fail(STRING(0, message_text("arrspenicverf"), cells).text());
+    if (table->resize(rows, columns)) call.fail(storage_refusal(cells).text());
     long long values = call.args->count - 2;
     if (values == 0) return;
     if (values != cells) call.fail_message("arrmusanznacargueb");
@@ -50,7 +51,7 @@ void fill(const METHOD_CALL& call, ARRAY2* table) {
 void construct(const METHOD_CALL& call, RESULT_LIST* results) {
     OBJECT* made = new OBJECT(TYPE_LETTER::ARRAY2);
     results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
-    fill(call, made->data.array2);
+    build_within_storage(call, results, call.args->count - 2, [&] { fill(call, made->data.array2); });
 }
 
 // The address of the pair at argument i: both indices checked and

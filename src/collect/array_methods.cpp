@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "base/storage_limit.h"
 #include "base/string.h"
 #include "collect/clear_statics.h"
 #include "collect/collection_methods.h"
@@ -27,9 +28,9 @@ void fill(const METHOD_CALL& call, ARRAY* array) {
     call.check(check_arg_type(call.args, 0, TYPE_LETTER::INT, true));
     long long asked = int_value_64(argument_value(call.args, 0));
     if (asked < 1) call.fail_message("unzargerwposint");
-    check_slots_available(call, asked);
+    check_slots_available(call, asked, 1);
     int size = static_cast<int>(asked);
-    if (array->resize(size)) call.fail(STRING(0, message_text("arrspenicverf"), static_cast<long long>(size)).text());
+    if (array->resize(size)) call.fail(storage_refusal(asked).text());
     int values = call.args->count - 1;
     if (values == 0) return;
     if (values != size) call.fail_message("arrmusanznacargueb");
@@ -44,7 +45,7 @@ void fill(const METHOD_CALL& call, ARRAY* array) {
 void construct(const METHOD_CALL& call, RESULT_LIST* results) {
     OBJECT* made = new OBJECT(TYPE_LETTER::ARRAY);
     results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
-    fill(call, made->data.array);
+    build_within_storage(call, results, call.args->count - 1, [&] { fill(call, made->data.array); });
 }
 
 void defined(const METHOD_CALL& call, RESULT_LIST* results) {

@@ -1,20 +1,21 @@
 #include "collect/collection_rules.h"
 #include "object/signature.h"
 
-#include <unistd.h>
-
 #include <climits>
 #include <cstring>
 
 #include "base/error.h"
 #include "base/fast_paths.h"
 #include "base/messages.h"
+#include "base/storage_limit.h"
+#include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/comparisons.h"
 #include "eval/eval_args.h"
 #include "eval/object_checks.h"
 #include "front/display.h"
 #include "front/tree_node.h"
+#include "number/big_int.h"
 #include "object/code_value.h"
 #include "object/held_value.h"
 #include "object/object.h"
@@ -111,12 +112,17 @@ const char* replace_value(OBJECT* target, OBJECT* source, ASSIGN mode, bool rese
     return target->assign(&fresh, ASSIGN::LINK_OR_MOVE);
 }
 
-void check_slots_available(const METHOD_CALL& call, long long count) {
-    long pages = sysconf(_SC_PHYS_PAGES);
-    long page_size = sysconf(_SC_PAGESIZE);
-    long long memory = pages > 0 && page_size > 0 ? static_cast<long long>(pages) * page_size : LLONG_MAX;
-    if (count <= INT_MAX && count <= memory / 2 / static_cast<long long>(sizeof(OBJECT*))) return;
-    call.fail(STRING(0, message_text("arrspenicverf"), count).text());
+void fail_for_storage(const METHOD_CALL& call, RESULT_LIST* results, int keep, long long count) {
+    release_values_past(results, keep);
+    release_spare_storage();
+    call.fail(storage_refusal(count).text());
+}
+
+void check_slots_available(const METHOD_CALL& call, long long count, int factors) {
+    if (storage_within_reach(count, sizeof(OBJECT*))) return;
+    BIG_INT product(*argument_value(call.args, 0)->data.int_value);
+    for (int i = 1; i < factors; i++) product.multiply_assign(*argument_value(call.args, i)->data.int_value);
+    call.fail(storage_refusal(product.text()).text());
 }
 
 void stored_form(const METHOD_CALL& call, int i, bool transfer, OBJECT*& object, ASSIGN& mode) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "base/messages.h"
@@ -86,10 +87,29 @@ void hand_out_int(RESULT_LIST* results, long value);
 // assignment's refusal.
 [[nodiscard]] const char* replace_value(OBJECT* target, OBJECT* source, ASSIGN mode, bool reset_first);
 
+// Frees what was added to the results past the first `keep`, then fails with
+// the storage refusal for `count` elements.
+[[noreturn]] void fail_for_storage(const METHOD_CALL& call, RESULT_LIST* results, int keep, long long count);
+
+// The value made into `results` by `build` from `count` elements the
+// program gave: when storage runs out half-way, what was added to the
+// results is freed before the call fails with "Storage for ... not
+// available", so that the error can be caught and the program go on.
+template <class BUILD>
+void build_within_storage(const METHOD_CALL& call, RESULT_LIST* results, long long count, BUILD build) {
+    int keep = results->count;
+    try {
+        build();
+    } catch (const std::bad_alloc&) {
+        fail_for_storage(call, results, keep, count);
+    }
+}
 // Whether a slot array of `count` slots may be had: it must fit the int
-// range and half the machine's memory. Raises "Storage for ... not
-// available" when not, before anything is allocated.
-void check_slots_available(const METHOD_CALL& call, long long count);
+// range and half the machine's memory. `count` is the product of the int
+// arguments from 0 to `factors` - 1, in 64 bits (the largest past that).
+// Raises "Storage for ... not available" with the exact product when not,
+// before anything is allocated.
+void check_slots_available(const METHOD_CALL& call, long long count, int factors);
 
 // The object and assignment mode with which a collection stores argument i:
 // the stored form, or with `transfer` a call-alias of a changeable argument.

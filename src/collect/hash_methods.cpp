@@ -50,7 +50,7 @@ void add_pairs(const METHOD_CALL& call, VALUE_HASH* hash) {
 void construct(const METHOD_CALL& call, RESULT_LIST* results) {
     OBJECT* made = new OBJECT(TYPE_LETTER::HASH);
     results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
-    add_pairs(call, made->data.hash);
+    build_within_storage(call, results, call.args->count, [&] { add_pairs(call, made->data.hash); });
 }
 
 // Whether the hash holds argument i as a key: an argument without value,

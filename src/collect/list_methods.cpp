@@ -100,15 +100,18 @@ bool takes_over_scalar(const CALL_ARGS* args, int i, const OBJECT* source, ASSIG
 
 void construct(const METHOD_CALL& call, RESULT_LIST* results, int list) {
     OBJECT* made = new OBJECT(list ? TYPE_LETTER::LIST : TYPE_LETTER::ARGS);
+    // Added first, so that a failure below frees it.
     results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     bool transfer = transfers(call.receiver, list);
-    for (int i = 0; i < call.args->count; i++) {
-        OBJECT* source;
-        ASSIGN mode;
-        stored_form(call, i, transfer, source, mode);
-        if (!transfer && takes_over_scalar(call.args, i, source, mode)) mode = ASSIGN::MOVE;
-        made->data.list->append(source, mode);
-    }
+    build_within_storage(call, results, call.args->count, [&] {
+        for (int i = 0; i < call.args->count; i++) {
+            OBJECT* source;
+            ASSIGN mode;
+            stored_form(call, i, transfer, source, mode);
+            if (!transfer && takes_over_scalar(call.args, i, source, mode)) mode = ASSIGN::MOVE;
+            made->data.list->append(source, mode);
+        }
+    });
 }
 
 void get_elements(const METHOD_CALL& call, RESULT_LIST* results, RECEIVER_KIND kind, bool from_end, bool as_link) {

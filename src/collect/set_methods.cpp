@@ -36,7 +36,7 @@ void add_elements(const METHOD_CALL& call, VALUE_HASH* set) {
 void construct(const METHOD_CALL& call, RESULT_LIST* results) {
     OBJECT* made = new OBJECT(TYPE_LETTER::SET);
     results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
-    add_elements(call, made->data.hash);
+    build_within_storage(call, results, call.args->count, [&] { add_elements(call, made->data.hash); });
 }
 
 void defined(const METHOD_CALL& call, RESULT_LIST* results) {

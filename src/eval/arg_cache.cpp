@@ -1,6 +1,9 @@
 #include "eval/arg_cache.h"
 
+#include "base/error.h"
+#include "base/storage_limit.h"
 #include "front/node_list.h"
+#include "number/big_int.h"
 #include "front/tree_node.h"
 #include "object/call_arg.h"
 #include "object/object.h"
@@ -14,6 +17,29 @@ void release_values(RESULT_LIST* values) {
         }
     }
     delete values;
+}
+
+void release_values_past(RESULT_LIST* values, int keep) {
+    while (values->count > keep) {
+        RESULT_LIST::CELL* cell = values->tail;
+        if (cell->item.owned) delete cell->item.object;
+        values->tail = cell->previous;
+        if (values->tail != nullptr) {
+            values->tail->next = nullptr;
+        } else {
+            values->head = nullptr;
+        }
+        values->count--;
+        delete cell;
+    }
+}
+
+void refuse_values_storage(TREE_NODE* node, const char* operator_name, RESULT_LIST* values, int keep,
+                           const BIG_INT& count) {
+    if (values != nullptr) release_values_past(values, keep);
+    release_spare_storage();
+    ROUTINE_KIND kind = operator_name != nullptr ? ROUTINE_KIND::OPERATOR : ROUTINE_KIND::NONE;
+    raise_error(node, kind, operator_name, storage_refusal(count.text()).text(), ERROR_KIND::SYSTEM);
 }
 
 FIXED_NODE_LIST* argument_nodes_of(TREE_NODE* node) {

@@ -13,9 +13,19 @@ struct TREE_NODE;
 class NODE_LIST;
 struct FIXED_NODE_LIST;
 class RESULT_LIST;
+class BIG_INT;
 
 // Deletes the owned objects of the list's items, then the list.
 void release_values(RESULT_LIST* values);
+// Deletes the owned objects of the items past the first `keep` and removes
+// those items: what a half-built result added to a list is taken back.
+void release_values_past(RESULT_LIST* values, int keep);
+// Storage ran out while `count` values were made or handed on: releases the
+// values past the first `keep`, gives free storage back, and raises "Storage
+// for <count> elements not available" at the node, under the operator's name
+// when there is one.
+[[noreturn]] void refuse_values_storage(TREE_NODE* node, const char* operator_name, RESULT_LIST* values, int keep,
+                                        const BIG_INT& count);
 
 // The argument nodes of a node, built on first use and kept: the node cut
 // at juxtaposed bracket groups, each plain piece further at ",", curly

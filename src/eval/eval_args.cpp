@@ -1,5 +1,7 @@
 #include "eval/eval_args.h"
 
+#include <new>
+
 #include "base/error.h"
 #include "base/messages.h"
 #include "base/string.h"
@@ -99,7 +101,14 @@ EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, RESULT_LIST* values_, bool owned_)
 
 void EVAL_ARGS::build_items() {
     count = values->count;
-    items = count <= 4 ? inline_items_ : new CALL_ARG[count];
+    if (count <= 4) {
+        items = inline_items_;
+    } else {
+        items = new (std::nothrow) CALL_ARG[count];
+        // The record is not made, so its destructor will not free the values.
+        if (items == nullptr)
+            refuse_values_storage(node, nullptr, owned ? values : nullptr, 0, BIG_INT(static_cast<long>(count)));
+    }
     int i = 0;
     for (CALL_ARG& value : *values) items[i++] = value;
 }

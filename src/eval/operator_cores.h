@@ -38,7 +38,7 @@ void repeat_value(TREE_NODE* node, const CALL_ARG& count, const CALL_ARG& value,
 // step apart. Direction 0 goes either way, 1 only up, -1 only down (a range
 // the other way yields nothing); equal bounds yield one value.
 void range_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, int direction, RESULT_LIST* values);
-void int_range_values(const BIG_INT& from, const BIG_INT& to, int direction, RESULT_LIST* values);
+void int_range_values(TREE_NODE* node, const BIG_INT& from, const BIG_INT& to, int direction, RESULT_LIST* values);
 
 // Whether the node is evaluated as one of the three range operators, and
 // the direction it counts in.

@@ -2,6 +2,7 @@
 #include "object/signature.h"
 
 #include <memory>
+#include <new>
 
 #include "base/error.h"
 #include "base/messages.h"
@@ -17,6 +18,7 @@
 #include "front/display.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
+#include "number/big_int.h"
 #include "object/object.h"
 #include "object/type_id.h"
 
@@ -32,7 +34,8 @@ public:
 
     explicit OWN_CALL_ARGS(int count) {
         args.count = count;
-        args.items = count <= 4 ? inline_items_ : new CALL_ARG[count];
+        // Null when the items cannot be had (see own_call_args).
+        args.items = count <= 4 ? inline_items_ : new (std::nothrow) CALL_ARG[count];
     }
     ~OWN_CALL_ARGS() {
         if (args.items != inline_items_) delete[] args.items;
@@ -43,6 +46,15 @@ public:
 private:
     CALL_ARG inline_items_[4];
 };
+
+// The item array for the values of the frame past the first `skip`; when it
+// cannot be had, the values are freed and the call refused.
+[[gnu::noinline]] OWN_CALL_ARGS* own_call_args(TREE_NODE* call, RESULT_LIST* frame, int skip) {
+    std::unique_ptr<OWN_CALL_ARGS> built(new OWN_CALL_ARGS(frame->count - skip));
+    if (built->args.items != nullptr) return built.release();
+    built.reset();
+    refuse_values_storage(call, nullptr, frame, 0, BIG_INT(static_cast<long>(frame->count - skip)));
+}
 
 void append_type_name(STRING& key, OBJECT* object) {
     OBJECT* target = object->final_target();
@@ -133,7 +145,7 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
         }
         if (by_name) check_name_value(call, frame, results != nullptr);
         int skip = by_name ? 1 : 0;
-        built.reset(new OWN_CALL_ARGS(frame->count - skip));
+        built.reset(own_call_args(call, frame, skip));
         args = &built->args;
         RESULT_LIST::CELL* cell = frame->head;
         if (by_name) {

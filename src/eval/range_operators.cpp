@@ -1,11 +1,15 @@
 // The operators that yield many values or a pair: `n ** v` repeats a value,
 // `a .. b`, `a .: b` and `a :. b` count between two ints or two chars, and
 // `a -> b` makes an any2 pair.
+#include <climits>
 #include <cstdlib>
+#include <new>
 
 #include "base/error.h"
 #include "base/messages.h"
 #include "base/program_globals.h"
+#include "base/storage_limit.h"
+#include "eval/arg_cache.h"
 #include "eval/eval_args.h"
 #include "eval/operand_presence.h"
 #include "eval/operator_cores.h"
@@ -42,13 +46,31 @@ bool holds_int_bounds(OBJECT* a, OBJECT* b) {
 
 }  // namespace
 
-void int_range_values(const BIG_INT& from, const BIG_INT& to, int direction, RESULT_LIST* values) {
-    if (from.equals(to)) {
-        values->append(CALL_ARG::of_int(from, PASS::LITERAL));
-        return;
-    }
-    bool up = from.less(to);
-    if ((up && direction < 0) || (!up && direction > 0)) return;
+namespace {
+
+// At least this much storage goes to every value a range or `**` yields:
+// its cell in the result list and its object.
+constexpr std::size_t result_bytes = sizeof(RESULT_LIST::CELL) + sizeof(OBJECT);
+
+// Whether `count` more values may join a list that holds `keep`.
+bool values_within_reach(long long count, int keep) {
+    return storage_within_reach(count, result_bytes) && count <= INT_MAX - keep;
+}
+
+// The number of values from one bound to the other, both included.
+BIG_INT range_count(const BIG_INT& from, const BIG_INT& to, bool up) {
+    BIG_INT count = up ? to.subtract(from) : from.subtract(to);
+    count.add_assign(*int_one);
+    return count;
+}
+
+// A count in a machine word; past 64 bits the largest one.
+long long machine_count(const BIG_INT& count) {
+    long long value;
+    return count.machine_value(value) ? value : LLONG_MAX;
+}
+
+void count_range(const BIG_INT& from, const BIG_INT& to, bool up, RESULT_LIST* values) {
     BIG_INT i(from);
     for (;;) {
         values->append(CALL_ARG::of_int(i, PASS::LITERAL));
@@ -58,6 +80,26 @@ void int_range_values(const BIG_INT& from, const BIG_INT& to, int direction, RES
         } else {
             i.subtract_assign(*int_one);
         }
+    }
+}
+
+}  // namespace
+
+void int_range_values(TREE_NODE* node, const BIG_INT& from, const BIG_INT& to, int direction, RESULT_LIST* values) {
+    if (from.equals(to)) {
+        values->append(CALL_ARG::of_int(from, PASS::LITERAL));
+        return;
+    }
+    bool up = from.less(to);
+    if ((up && direction < 0) || (!up && direction > 0)) return;
+    BIG_INT count = range_count(from, to, up);
+    int keep = values->count;
+    if (!values_within_reach(machine_count(count), keep))
+        refuse_values_storage(node, range_name(node), values, keep, count);
+    try {
+        count_range(from, to, up, values);
+    } catch (const std::bad_alloc&) {
+        refuse_values_storage(node, range_name(node), values, keep, count);
     }
 }
 
@@ -80,7 +122,7 @@ void range_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, 
     OBJECT* b = right.object->follow_alias_chain_then_reference();
     // An int without a value has no place to count from or to.
     if (holds_int_bounds(a, b)) {
-        int_range_values(*a->data.int_value, *b->data.int_value, direction, values);
+        int_range_values(node, *a->data.int_value, *b->data.int_value, direction, values);
         return;
     }
     if (lower_letter(a->type) == TYPE_LETTER::CHAR && lower_letter(b->type) == TYPE_LETTER::CHAR && a->is_defined() &&
@@ -120,25 +162,31 @@ bool range_bounds(TREE_NODE* node, const CALL_ARG& context, BIG_INT& from, BIG_I
     return true;
 }
 
+namespace {
+
+void append_times(TREE_NODE* node, OBJECT* source, ASSIGN mode, long long times, RESULT_LIST* values) {
+    for (long long i = 0; i < times; i++) {
+        if (const char* failure = values->append(source, mode, false, false)) {
+            raise_error(node, ROUTINE_KIND::OPERATOR, "**", failure, ERROR_KIND::SYSTEM);
+        }
+    }
+}
+
+}  // namespace
+
 void repeat_value(TREE_NODE* node, const CALL_ARG& count, const CALL_ARG& value, RESULT_LIST* values) {
     const BIG_INT& n = *count.object->follow_alias_chain_then_reference()->data.int_value;
     OBJECT* source = value.object->follow_alias_chain();
     ASSIGN mode =
         (!is_simple_type(source, true) && value.mode > PASS::CONSTANT_OBJECT) ? ASSIGN::REFERENCE : ASSIGN::VALUE;
-    // Counted in a machine integer while the count fits one.
-    if (!n.greater(BIG_INT(1000000000L))) {
-        long times = n.is_negative() || n.is_empty() ? 0 : std::atol(n.text());
-        for (long i = 0; i < times; i++) {
-            if (const char* failure = values->append(source, mode, false, false)) {
-                raise_error(node, ROUTINE_KIND::OPERATOR, "**", failure, ERROR_KIND::SYSTEM);
-            }
-        }
-        return;
-    }
-    for (BIG_INT i(0); i.less(n); i.add_assign(*int_one)) {
-        if (const char* failure = values->append(source, mode, false, false)) {
-            raise_error(node, ROUTINE_KIND::OPERATOR, "**", failure, ERROR_KIND::SYSTEM);
-        }
+    if (n.is_negative() || n.is_empty()) return;
+    long long times = machine_count(n);
+    int keep = values->count;
+    if (!values_within_reach(times, keep)) refuse_values_storage(node, "**", values, keep, n);
+    try {
+        append_times(node, source, mode, times, values);
+    } catch (const std::bad_alloc&) {
+        refuse_values_storage(node, "**", values, keep, n);
     }
 }
 

@@ -1,7 +1,10 @@
 #include "exec/block.h"
 
+#include <new>
+
 #include "base/error.h"
 #include "base/messages.h"
+#include "base/storage_limit.h"
 #include "base/program_globals.h"
 #include "exec/current_statement.h"
 #include "exec/pending_exception.h"
@@ -57,6 +60,11 @@ void run_guarded(TREE_NODE* statement, const CALL_ARG& context) {
         execute_statement(statement, context);
     } catch (const ERROR& error) {
         pend_error(error);
+    } catch (const std::bad_alloc&) {
+        // What the statement built is freed by now; its storage must be free
+        // for the error and for the statements after the catch.
+        release_spare_storage();
+        pend_unexpected(statement);
     } catch (...) {
         pend_unexpected(statement);
     }

@@ -261,7 +261,7 @@ COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first
     HELD_VALUES all;
     first.move_to(all.list);
     if (counted) {
-        int_range_values(from, to, range_direction(range), all.list);
+        int_range_values(range, from, to, range_direction(range), all.list);
     } else {
         range_values.move_to(all.list);
     }

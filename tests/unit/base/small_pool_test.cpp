@@ -3,6 +3,7 @@
 // threads that need blocks later.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -88,6 +89,45 @@ TEST(SmallPool, BlocksOfAnEndedThreadServeANewThread) {
         small_pool_give(adopted, size);
     }).join();
     EXPECT_EQ(left.count(adopted), 1u);
+}
+
+// Trimming gives back the slabs whose blocks are all free and keeps every
+// slab that holds a block still in use: the kept blocks keep their bytes,
+// and the pool serves blocks of every class afterwards.
+TEST(SmallPool, TrimGivesBackFreeSlabsAndKeepsHeldBlocks) {
+    SKIP_WITHOUT_POOL();
+    constexpr std::size_t size = 72;
+    constexpr int count = 200000;  // far past one slab, into regions
+    std::vector<unsigned char*> blocks;
+    for (int i = 0; i < count; i++) blocks.push_back(static_cast<unsigned char*>(small_pool_take(size)));
+    std::vector<unsigned char*> held;
+    for (int i = 0; i < count; i++) {
+        if (i % 5000 == 0) {
+            std::memset(blocks[i], i & 0xff, size);
+            held.push_back(blocks[i]);
+        } else {
+            small_pool_give(blocks[i], size);
+        }
+    }
+    EXPECT_GT(small_pool_trim(), std::size_t(8) * 1024 * 1024);
+    for (unsigned char* block : held) {
+        int i = static_cast<int>(std::find(blocks.begin(), blocks.end(), block) - blocks.begin());
+        for (std::size_t byte = 0; byte < size; byte++) ASSERT_EQ(block[byte], i & 0xff);
+    }
+    // Nothing is left to give back; blocks of this and other classes are
+    // still had, apart from the held ones.
+    EXPECT_EQ(small_pool_trim(), 0u);
+    std::set<void*> again;
+    for (std::size_t other : {size, std::size_t(24), std::size_t(264)}) {
+        for (int i = 0; i < 20000; i++) {
+            void* block = small_pool_take(other);
+            std::memset(block, 0x5a, other);
+            EXPECT_TRUE(again.insert(block).second);
+            EXPECT_EQ(std::find(held.begin(), held.end(), block), held.end());
+        }
+    }
+    for (unsigned char* block : held) EXPECT_EQ(block[0], block[size - 1]);
+    for (unsigned char* block : held) small_pool_give(block, size);
 }
 
 }  // namespace
