@@ -126,31 +126,35 @@ void OBJECT::unlink_from_target() {
     // The previous object is the target (this link heads one of its lists)
     // or the link before this one: either has its side record.
     OBJECT_LINKS& before = *previous->links;
-    if (before.first_reference == this)
+    bool heads_list = true;
+    if (before.first_reference == this) {
         before.first_reference = next;
-    else if (before.first_alias == this)
+    } else if (before.first_alias == this) {
         before.first_alias = next;
-    else if (before.first_call_alias == this)
+    } else if (before.first_call_alias == this) {
         before.first_call_alias = next;
-    else
+    } else {
         before.next_referrer = next;
+        heads_list = false;
+    }
     if (next) next->links->prev_referrer = previous;
     links->prev_referrer = nullptr;
     links->next_referrer = nullptr;
+    if (heads_list) previous->drop_unused_link_record();
+    drop_unused_link_record();
 }
 
 void OBJECT::detach_all_referrers() {
-    OBJECT** heads[3] = {&links->first_reference, &links->first_alias, &links->first_call_alias};
-    for (OBJECT** head : heads) {
-        // Resetting a referrer takes it out of this list; its successor is
-        // taken first.
-        OBJECT* referrer = *head;
-        while (referrer != nullptr) {
-            OBJECT* next = referrer->next_referrer();
+    // Resetting a referrer takes it out of this object's list, and the last
+    // one to leave frees the side record: the heads are read anew each time.
+    OBJECT* (OBJECT::*const heads[3])() const = {&OBJECT::first_reference, &OBJECT::first_alias,
+                                                 &OBJECT::first_call_alias};
+    for (auto head : heads) {
+        while (OBJECT* referrer = (this->*head)()) {
             referrer->reset();
-            referrer = next;
+            // A referrer still listed is taken out by hand.
+            if ((this->*head)() == referrer) referrer->unlink_from_target();
         }
-        *head = nullptr;
     }
     unlink_from_target();
 }

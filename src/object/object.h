@@ -144,6 +144,13 @@ struct OBJECT_LINKS {
     OBJECT* copy = nullptr;     // the copy made of the object during a deep copy
     OBJECT* partner = nullptr;  // the object paired with it while comparing
     int serial = -1;            // numbering of the value writer
+
+    // Whether the record says nothing: no link, no mark.
+    bool is_unused() const {
+        return first_reference == nullptr && first_alias == nullptr && first_call_alias == nullptr &&
+               prev_referrer == nullptr && next_referrer == nullptr && copy == nullptr && partner == nullptr &&
+               serial == -1;
+    }
 };
 
 class OBJECT {
@@ -250,8 +257,16 @@ public:
     bool has_referrers() const;
     // Whether links point at it or it is itself in a target's list.
     bool is_linked() const { return has_referrers() || prev_referrer() != nullptr; }
-    // The side record, made on first need.
+    // The side record, made on first need; freed when the last link leaves
+    // it with no mark set (an element read once through an alias goes back
+    // to three words).
     OBJECT_LINKS& link_record();
+    void drop_unused_link_record() {
+        if (links != nullptr && links->is_unused()) {
+            delete links;
+            links = nullptr;
+        }
+    }
 
     // The mark of a deep copy: the copy made of this object, kept only for
     // an object that links point at (only links are retargeted by it).

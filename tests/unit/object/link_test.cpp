@@ -171,6 +171,31 @@ TEST(ReferrerLists, NewReferrersGoFirstAndUnlinkingKeepsOrder) {
     EXPECT_EQ(target->first_reference(), nullptr);
 }
 
+TEST(SideRecord, KeptOnlyWhileALinkOrAMarkNeedsIt) {
+    auto target = variable(TYPE_LETTER::INT);
+    EXPECT_EQ(target->links, nullptr);
+    auto ref = variable(TYPE_LETTER::INT);
+    auto alias = variable(TYPE_LETTER::INT);
+    ASSERT_EQ(ref->make_link(target.get(), TYPE_LETTER::REFERENCE), nullptr);
+    ASSERT_EQ(alias->make_link(target.get(), TYPE_LETTER::ALIAS), nullptr);
+    ASSERT_NE(target->links, nullptr);
+    // A mark keeps the record after the last link has left.
+    target->set_serial(0);
+    ref->unlink_from_target();
+    EXPECT_EQ(ref->links, nullptr);
+    alias->unlink_from_target();
+    ASSERT_NE(target->links, nullptr);
+    target->set_serial(-1);
+    ASSERT_EQ(ref->make_link(target.get(), TYPE_LETTER::REFERENCE), nullptr);
+    ref.reset();  // a link that dies leaves its target without a record
+    EXPECT_EQ(target->links, nullptr);
+    // A target that dies first leaves its links independent, and unlinked.
+    ASSERT_EQ(alias->make_link(target.get(), TYPE_LETTER::ALIAS), nullptr);
+    target.reset();
+    EXPECT_EQ(alias->links, nullptr);
+    EXPECT_EQ(alias->type, TYPE_LETTER::INT);
+}
+
 TEST(Detach, DeathOfATargetLeavesTypedReferrersEmptyAndAnyReferrersWithoutValue) {
     auto target = variable(TYPE_LETTER::STR);
     target->data.str->text = "value";
