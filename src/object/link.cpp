@@ -147,8 +147,8 @@ void OBJECT::unlink_from_target() {
 void OBJECT::detach_all_referrers() {
     // Resetting a referrer takes it out of this object's list, and the last
     // one to leave frees the side record: the heads are read anew each time.
-    OBJECT* (OBJECT::*const heads[3])() const = {&OBJECT::first_reference, &OBJECT::first_alias,
-                                                 &OBJECT::first_call_alias};
+    OBJECT* (OBJECT::*const heads[3])()
+        const = {&OBJECT::first_reference, &OBJECT::first_alias, &OBJECT::first_call_alias};
     for (auto head : heads) {
         while (OBJECT* referrer = (this->*head)()) {
             referrer->reset();
