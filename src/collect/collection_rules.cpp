@@ -18,6 +18,7 @@
 #include "object/code_value.h"
 #include "object/held_value.h"
 #include "object/object.h"
+#include "storage/value_hash.h"
 #include "storage/value_list.h"
 
 namespace {
@@ -254,3 +255,13 @@ bool is_find_key(const METHOD_CALL& call) {
 bool find_from_end(const METHOD_CALL& call) { return call.key_first() == 'F'; }
 
 bool find_all(const METHOD_CALL& call) { return call.args->key.length() > 4 && call.args->key.text()[4] == '_'; }
+
+bool key_held(const METHOD_CALL& call, VALUE_HASH* hash, int i) {
+    if (check_arg_defined(call.args, i) != nullptr) return false;
+    OBJECT* key;
+    ASSIGN key_mode;
+    stored_form(call, i, false, key, key_mode);
+    const char* message = nullptr;
+    bool present = hash->contains(key, key_mode == ASSIGN::REFERENCE, &message);
+    return message == nullptr && present;
+}
