@@ -19,6 +19,7 @@
 #include "object/code_value.h"
 #include "object/held_value.h"
 #include "object/object.h"
+#include "storage/value_hash.h"
 #include "storage/value_list.h"
 
 namespace {
@@ -168,8 +169,8 @@ namespace {
 // check of a new alias as the last binding did, and comes down to moving the
 // link, which is done here. False, and nothing done, otherwise.
 bool rebound_in_place(OBJECT* variable, OBJECT* element) {
-    if (!fast_paths_on || lower_letter(variable->type) != TYPE_LETTER::ALIAS || variable->first_reference != nullptr ||
-        variable->first_alias != nullptr || element == variable)
+    if (!fast_paths_on || lower_letter(variable->type) != TYPE_LETTER::ALIAS ||
+        variable->first_reference() != nullptr || variable->first_alias() != nullptr || element == variable)
         return false;
     TYPE_LETTER letter = lower_letter(element->type);
     if (lower_letter(variable->data.target->type) != letter || is_link_letter(letter) ||
@@ -271,3 +272,13 @@ bool is_find_key(const METHOD_CALL& call) {
 bool find_from_end(const METHOD_CALL& call) { return call.key_first() == 'F'; }
 
 bool find_all(const METHOD_CALL& call) { return call.args->key.length() > 4 && call.args->key.text()[4] == '_'; }
+
+bool key_held(const METHOD_CALL& call, VALUE_HASH* hash, int i) {
+    if (check_arg_defined(call.args, i) != nullptr) return false;
+    OBJECT* key;
+    ASSIGN key_mode;
+    stored_form(call, i, false, key, key_mode);
+    const char* message = nullptr;
+    bool present = hash->contains(key, key_mode == ASSIGN::REFERENCE, &message);
+    return message == nullptr && present;
+}

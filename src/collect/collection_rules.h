@@ -16,6 +16,7 @@
 #include "object/object.h"
 
 struct TREE_NODE;
+class VALUE_HASH;
 
 enum class HANDLER { FUNCTIONS, PROCEDURES };
 
@@ -114,6 +115,10 @@ void check_slots_available(const METHOD_CALL& call, long long count, int factors
 // The object and assignment mode with which a collection stores argument i:
 // the stored form, or with `transfer` a call-alias of a changeable argument.
 void stored_form(const METHOD_CALL& call, int i, bool transfer, OBJECT*& object, ASSIGN& mode);
+// Whether the hash or set holds argument i as a key: an argument without
+// value, or one that cannot be a key, is not held. Asks no message of a
+// missing key (`def` answers false for it, and misses are its common case).
+bool key_held(const METHOD_CALL& call, VALUE_HASH* hash, int i);
 
 /*
  * A walk over a collection while program code runs: the code of a search or

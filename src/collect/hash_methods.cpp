@@ -53,18 +53,6 @@ void construct(const METHOD_CALL& call, RESULT_LIST* results) {
     build_within_storage(call, results, call.args->count, [&] { add_pairs(call, made->data.hash); });
 }
 
-// Whether the hash holds argument i as a key: an argument without value,
-// or one that cannot be a key, is not held.
-bool key_held(const METHOD_CALL& call, VALUE_HASH* hash, int i) {
-    if (check_arg_defined(call.args, i) != nullptr) return false;
-    OBJECT* key;
-    ASSIGN key_mode;
-    stored_form(call, i, false, key, key_mode);
-    const char* message = nullptr;
-    bool present = hash->contains(key, key_mode == ASSIGN::REFERENCE, &message);
-    return message == nullptr && present;
-}
-
 void defined(const METHOD_CALL& call, RESULT_LIST* results) {
     VALUE_HASH* hash = call.target()->data.hash;
     call.check(check_arg_count_range(call.args, 1, -1));

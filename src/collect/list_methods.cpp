@@ -57,10 +57,7 @@ bool transfers(const CALL_ARG& receiver, int list) {
     return !list && (receiver.mode == PASS::VARIABLE_INPUT || receiver.mode == PASS::VARIABLE_OUTPUT);
 }
 
-bool has_referrers(const OBJECT* object) {
-    return object->first_reference != nullptr || object->first_alias != nullptr ||
-           object->first_call_alias != nullptr || object->prev_referrer != nullptr;
-}
+bool has_referrers(const OBJECT* object) { return object->is_linked(); }
 
 // A scalar that a copy would reproduce exactly: no link to it, no marks
 // and no kept state that a copy drops (the text an int was read from, the

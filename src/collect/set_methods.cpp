@@ -40,14 +40,10 @@ void construct(const METHOD_CALL& call, RESULT_LIST* results) {
 }
 
 void defined(const METHOD_CALL& call, RESULT_LIST* results) {
-    call.target();
+    VALUE_HASH* set = call.target()->data.hash;
     call.check(check_arg_count_range(call.args, 1, -1));
-    for (int i = 0; i < call.args->count; i++) {
-        OBJECT* element;
-        ASSIGN mode;
-        bool present = get_set_elem_arg(call.args, call.node, call.receiver, i, element, mode) == nullptr;
-        results->append(CALL_ARG::of_bool(present ? 1 : 0, PASS::LITERAL));
-    }
+    for (int i = 0; i < call.args->count; i++)
+        results->append(CALL_ARG::of_bool(key_held(call, set, i) ? 1 : 0, PASS::LITERAL));
 }
 
 void all_elements(const METHOD_CALL& call, RESULT_LIST* results) {

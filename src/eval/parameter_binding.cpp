@@ -181,8 +181,7 @@ void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TRE
         }
     }
     TYPE_LETTER c = value->type;
-    if (c == TYPE_LETTER::INT && value->data.int_value != nullptr && value->first_reference == nullptr &&
-        value->first_alias == nullptr && value->first_call_alias == nullptr) {
+    if (c == TYPE_LETTER::INT && value->data.int_value != nullptr && !value->has_referrers()) {
         // An int that nothing links to, the usual result: its number moves
         // into the result, as the general movement below would move it.
         OBJECT* result = new OBJECT(TYPE_LETTER::INT);

@@ -51,8 +51,8 @@ void retarget_links(OBJECT* copy) {
     walk(copy, WALK::RETARGET, [&hashes](OBJECT* object) {
         if (lower_letter(object->type) == TYPE_LETTER::HASH && object->data.hash != nullptr)
             hashes.push_back(object->data.hash);
-        if (is_link_letter(object->type) && object->data.target->copy != nullptr) {
-            OBJECT* new_target = object->data.target->copy;
+        if (is_link_letter(object->type) && object->data.target->copy_mark() != nullptr) {
+            OBJECT* new_target = object->data.target->copy_mark();
             TYPE_LETTER letter = object->type;
             object->unlink_from_target();
             object->link_to(new_target, lower_letter(letter));
@@ -65,7 +65,7 @@ void retarget_links(OBJECT* copy) {
 
 void clear_copy_marks(OBJECT* source) {
     walk(source, WALK::CLEAR_MARKS, [](OBJECT* object) {
-        object->copy = nullptr;
+        object->set_copy_mark(nullptr);
         return false;
     });
 }
@@ -144,8 +144,7 @@ bool OBJECT::take_text_of_temporary(OBJECT* source) {
     if (!fast_paths_on || type != TYPE_LETTER::STR || source->type != TYPE_LETTER::STR || source == this ||
         data.str == nullptr || source->data.str == nullptr)
         return false;
-    if (source->first_reference != nullptr || source->first_alias != nullptr || source->first_call_alias != nullptr)
-        return false;
+    if (source->has_referrers()) return false;
     data.str->text = std::move(source->data.str->text);
     data.str->restart_reading();
     return true;
@@ -226,7 +225,7 @@ void OBJECT::copy_value(OBJECT* source, bool fresh) {
         retarget_links(this);
         clear_copy_marks(source);
     } else if (result == COPY_RESULT::PLAIN) {
-        source->copy = nullptr;
+        source->set_copy_mark(nullptr);
     }
 }
 

@@ -4,6 +4,8 @@
 #ifndef ZELNO_OBJECT_CALL_ARG_H
 #define ZELNO_OBJECT_CALL_ARG_H
 
+#include <cstdint>
+
 #include "base/linked_list.h"
 
 class OBJECT;
@@ -12,7 +14,7 @@ class BIG_REAL;
 
 // How a value is handed on. The order matters: the modes up to
 // CONSTANT_OBJECT are constant.
-enum class PASS : int {
+enum class PASS : std::uint8_t {
     LITERAL = 0,
     CONSTANT_EXPRESSION = 1,
     CONSTANT_INPUT = 2,   // constant input object

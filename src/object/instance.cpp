@@ -64,7 +64,7 @@ COPY_RESULT copy_instance(OBJECT* target, OBJECT* source) {
         to->members = from->members;
         to->type = from->type;
         from->members = nullptr;
-        source->copy = nullptr;
+        source->set_copy_mark(nullptr);
         release_member_table(old);
         return COPY_RESULT::SOURCE_GONE;
     }

@@ -30,18 +30,18 @@ const LINK_MESSAGES* messages_of(TYPE_LETTER kind) {
 // The checks on the links that already point at the object to be linked.
 const char* check_links_into(const OBJECT* x, TYPE_LETTER kind) {
     if (kind == TYPE_LETTER::REFERENCE) {
-        if (x->first_reference) return object_message("verketrefnicerl");
+        if (x->first_reference()) return object_message("verketrefnicerl");
         return nullptr;
     }
     if (kind == TYPE_LETTER::ALIAS) {
-        if (x->first_alias) return object_message("verketalinicerl");
-        if (x->first_reference) return object_message("refaufalinicerl");
+        if (x->first_alias()) return object_message("verketalinicerl");
+        if (x->first_reference()) return object_message("refaufalinicerl");
         if (!x->scope_variable) return object_message("alizuwnurfuescovarerl");
         return nullptr;
     }
-    if (x->first_reference) return object_message("refaufsynnicerl");
-    if (x->first_alias) return object_message("aliaufsynnicerl");
-    if (x->first_call_alias) return object_message("verketsynnicerl");
+    if (x->first_reference()) return object_message("refaufsynnicerl");
+    if (x->first_alias()) return object_message("aliaufsynnicerl");
+    if (x->first_call_alias()) return object_message("verketsynnicerl");
     if (!x->scope_variable) return object_message("synzuwnurfuescovarerl");
     return nullptr;
 }
@@ -56,18 +56,19 @@ bool chain_passes_through(OBJECT* start, const OBJECT* object) {
     return false;
 }
 
-OBJECT** head_of(OBJECT* target, TYPE_LETTER kind) {
-    return kind == TYPE_LETTER::REFERENCE ? &target->first_reference
-           : kind == TYPE_LETTER::ALIAS   ? &target->first_alias
-                                          : &target->first_call_alias;
+OBJECT** head_of(OBJECT_LINKS& target, TYPE_LETTER kind) {
+    return kind == TYPE_LETTER::REFERENCE ? &target.first_reference
+           : kind == TYPE_LETTER::ALIAS   ? &target.first_alias
+                                          : &target.first_call_alias;
 }
 
 void push_referrer(OBJECT* target, OBJECT* referrer, TYPE_LETTER kind) {
-    OBJECT** head = head_of(target, kind);
-    referrer->next_referrer = *head;
-    if (*head) (*head)->prev_referrer = referrer;
+    OBJECT** head = head_of(target->link_record(), kind);
+    OBJECT_LINKS& thread = referrer->link_record();
+    thread.next_referrer = *head;
+    if (*head) (*head)->links->prev_referrer = referrer;
     *head = referrer;
-    referrer->prev_referrer = target;
+    thread.prev_referrer = target;
 }
 
 }  // namespace
@@ -118,41 +119,50 @@ void OBJECT::add_alias(OBJECT* referrer) { push_referrer(this, referrer, TYPE_LE
 void OBJECT::add_call_alias(OBJECT* referrer) { push_referrer(this, referrer, TYPE_LETTER::CALL_ALIAS); }
 
 void OBJECT::unlink_from_target() {
-    OBJECT* previous = prev_referrer;
+    if (links == nullptr) return;
+    OBJECT* previous = links->prev_referrer;
     if (previous == nullptr) return;
-    if (previous->first_reference == this)
-        previous->first_reference = next_referrer;
-    else if (previous->first_alias == this)
-        previous->first_alias = next_referrer;
-    else if (previous->first_call_alias == this)
-        previous->first_call_alias = next_referrer;
-    else
-        previous->next_referrer = next_referrer;
-    if (next_referrer) next_referrer->prev_referrer = previous;
-    prev_referrer = nullptr;
-    next_referrer = nullptr;
+    OBJECT* next = links->next_referrer;
+    // The previous object is the target (this link heads one of its lists)
+    // or the link before this one: either has its side record.
+    OBJECT_LINKS& before = *previous->links;
+    bool heads_list = true;
+    if (before.first_reference == this) {
+        before.first_reference = next;
+    } else if (before.first_alias == this) {
+        before.first_alias = next;
+    } else if (before.first_call_alias == this) {
+        before.first_call_alias = next;
+    } else {
+        before.next_referrer = next;
+        heads_list = false;
+    }
+    if (next) next->links->prev_referrer = previous;
+    links->prev_referrer = nullptr;
+    links->next_referrer = nullptr;
+    if (heads_list) previous->drop_unused_link_record();
+    drop_unused_link_record();
 }
 
 void OBJECT::detach_all_referrers() {
-    OBJECT** heads[3] = {&first_reference, &first_alias, &first_call_alias};
-    for (OBJECT** head : heads) {
-        // Resetting a referrer takes it out of this list; its successor is
-        // taken first.
-        OBJECT* referrer = *head;
-        while (referrer != nullptr) {
-            OBJECT* next = referrer->next_referrer;
+    // Resetting a referrer takes it out of this object's list, and the last
+    // one to leave frees the side record: the heads are read anew each time.
+    OBJECT* (OBJECT::*const heads[3])()
+        const = {&OBJECT::first_reference, &OBJECT::first_alias, &OBJECT::first_call_alias};
+    for (auto head : heads) {
+        while (OBJECT* referrer = (this->*head)()) {
             referrer->reset();
-            referrer = next;
+            // A referrer still listed is taken out by hand.
+            if ((this->*head)() == referrer) referrer->unlink_from_target();
         }
-        *head = nullptr;
     }
     unlink_from_target();
 }
 
 bool OBJECT::has_typed_referrer() const {
-    const OBJECT* heads[3] = {first_reference, first_alias, first_call_alias};
+    const OBJECT* heads[3] = {first_reference(), first_alias(), first_call_alias()};
     for (const OBJECT* referrer : heads) {
-        for (; referrer != nullptr; referrer = referrer->next_referrer) {
+        for (; referrer != nullptr; referrer = referrer->next_referrer()) {
             if (is_typed_letter(referrer->type) && !referrer->in_assignment) return true;
         }
     }

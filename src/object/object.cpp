@@ -68,6 +68,8 @@ OBJECT::OBJECT(OBJECT* source, ASSIGN assignment_mode) : type(TYPE_LETTER::ANY) 
 void OBJECT::discard_partial_value() {
     release(true);
     if (type == TYPE_LETTER::INSTANCE) delete data.instance;
+    delete links;
+    links = nullptr;
 }
 
 void OBJECT::bind(OBJECT* source, ASSIGN assignment_mode) {
@@ -101,27 +103,23 @@ void OBJECT::bind(OBJECT* source, ASSIGN assignment_mode) {
 OBJECT::~OBJECT() {
     context_object_dies(this);
     // Most objects that die are ints that nothing links to.
-    if (type == TYPE_LETTER::INT && first_reference == nullptr && first_alias == nullptr &&
-        first_call_alias == nullptr) {
+    if (type == TYPE_LETTER::INT && links == nullptr) {
         delete data.int_value;
         return;
     }
     release(true);
     if (type == TYPE_LETTER::INSTANCE) delete data.instance;
+    delete links;
 }
 
 bool OBJECT::renew_as_fresh_int() {
-    if (type != TYPE_LETTER::INT || data.int_value == nullptr || first_reference != nullptr || first_alias != nullptr ||
-        first_call_alias != nullptr)
-        return false;
+    if (type != TYPE_LETTER::INT || data.int_value == nullptr || has_referrers()) return false;
     context_object_dies(this);
     data.int_value->clear();
-    prev_referrer = nullptr;
-    next_referrer = nullptr;
-    copy = nullptr;
-    serial = -1;
+    // An int is no link: its record (if any) holds only marks, all reset.
+    delete links;
+    links = nullptr;
     in_output = 0;
-    partner = nullptr;
     in_assignment = 0;
     scope_variable = 0;
     mode = PASS::VARIABLE;

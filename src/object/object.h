@@ -105,14 +105,23 @@ constexpr TYPE_LETTER held_letter(TYPE_LETTER letter) {
  * 0 always means "no payload" (after a movement or a release), as it does for
  * the pointer payloads.
  *
- * Every object keeps the heads of three lists of the links that point at it,
- * one per kind; the lists are threaded through the links themselves
- * (`prev_referrer`, `next_referrer`; the first link's `prev_referrer` is the
- * target). So when an object dies its links can be turned into independent
- * objects instead of pointing at freed storage. Because links point at
- * objects, an object never moves: it has no copy or move constructor, and
- * whoever embeds it (list nodes, graph nodes and edges, pairs, frames)
- * allocates the holder on its own.
+ * The links that point at an object are kept in three lists, one per kind,
+ * threaded through the links themselves (`prev_referrer`, `next_referrer`;
+ * the first link's `prev_referrer` is the target). So when an object dies its
+ * links can be turned into independent objects instead of pointing at freed
+ * storage. Because links point at objects, an object never moves: it has no
+ * copy or move constructor, and whoever embeds it (list nodes, graph nodes
+ * and edges, pairs, frames) allocates the holder on its own.
+ *
+ * Most objects are elements and numbers that no link ever touches, so the
+ * list heads and threads live in a side record (OBJECT_LINKS) that an object
+ * gets when it first becomes a link or the target of one, and keeps until it
+ * dies. The marks of a deep copy, a comparison and the value writer live
+ * there too: each of them matters only for an object that links point at
+ * (a copy retargets the links into the copied value, a comparison pairs
+ * links with links, the writer numbers the targets of references), so an
+ * object without the record needs none of them. An object is then three
+ * words: its value, the side record and the bytes of letter, mode and marks.
  *
  * Type letters: a array, b bool, c char, d dir, e error, f file, g graph,
  * h hash, i int, k instance of a user-defined type, l list, m set, n sys,
@@ -121,6 +130,29 @@ constexpr TYPE_LETTER held_letter(TYPE_LETTER letter) {
  * object declared `any` that holds that type (P, Q, J: an `any` made a link);
  * V an `any` whose value was released.
  */
+class OBJECT;
+
+// The side record of an object that is a link or that links point at.
+struct OBJECT_LINKS {
+    SMALL_POOL_ALLOCATED
+
+    OBJECT* first_reference = nullptr;   // referrers of kind p
+    OBJECT* first_alias = nullptr;       // referrers of kind q
+    OBJECT* first_call_alias = nullptr;  // referrers of kind j
+    OBJECT* prev_referrer = nullptr;     // the previous link, or the target for the first
+    OBJECT* next_referrer = nullptr;
+    OBJECT* copy = nullptr;     // the copy made of the object during a deep copy
+    OBJECT* partner = nullptr;  // the object paired with it while comparing
+    int serial = -1;            // numbering of the value writer
+
+    // Whether the record says nothing: no link, no mark.
+    bool is_unused() const {
+        return first_reference == nullptr && first_alias == nullptr && first_call_alias == nullptr &&
+               prev_referrer == nullptr && next_referrer == nullptr && copy == nullptr && partner == nullptr &&
+               serial == -1;
+    }
+};
+
 class OBJECT {
 public:
     SMALL_POOL_ALLOCATED
@@ -148,23 +180,16 @@ public:
     // The words first and the bytes last, so that no padding lies between
     // them: every value of a program is an object.
     DATA data;
-    OBJECT* first_reference = nullptr;   // referrers of kind p
-    OBJECT* first_alias = nullptr;       // referrers of kind q
-    OBJECT* first_call_alias = nullptr;  // referrers of kind j
-    OBJECT* prev_referrer = nullptr;     // the previous link, or the target for the first
-    OBJECT* next_referrer = nullptr;
-    OBJECT* copy = nullptr;      // the copy made of this object during a deep copy
-    OBJECT* partner = nullptr;   // the object paired with this one while comparing
-    int serial = -1;             // numbering of the value writer
-    PASS mode = PASS::VARIABLE;  // passing mode with which a name hands it on
+    OBJECT_LINKS* links = nullptr;  // null until the object is a link or linked to
     TYPE_LETTER type;
-    uint8_t in_output = 0;       // set while written as text
-    uint8_t in_assignment = 0;   // target of an assignment from a link
-    uint8_t scope_variable = 0;  // only these may become aliases and call-aliases
+    PASS mode = PASS::VARIABLE;           // passing mode with which a name hands it on
+    std::uint8_t in_output : 1 = 0;       // set while written as text
+    std::uint8_t in_assignment : 1 = 0;   // target of an assignment from a link
+    std::uint8_t scope_variable : 1 = 0;  // only these may become aliases and call-aliases
     // A key of a hash or an element of a set: its bucket follows from its
     // value, so the program never changes it, not through a variable left
     // an alias of it by a walk or a search either.
-    uint8_t hash_key = 0;
+    std::uint8_t hash_key : 1 = 0;
 
     // Constructors: by type letter; as a fresh deep copy of a source; around
     // an existing instance header (letter k, owning it); bound to a source by
@@ -218,11 +243,43 @@ public:
     // Resets every link to this object and takes this object out of its
     // target's list. Most objects that die have neither: they skip the call.
     void detach_referrers() {
-        if (first_reference != nullptr || first_alias != nullptr || first_call_alias != nullptr ||
-            prev_referrer != nullptr)
-            detach_all_referrers();
+        if (links != nullptr) detach_all_referrers();
     }
     bool has_typed_referrer() const;
+
+    // The referrer lists and threads (null without a side record).
+    OBJECT* first_reference() const;
+    OBJECT* first_alias() const;
+    OBJECT* first_call_alias() const;
+    OBJECT* prev_referrer() const;
+    OBJECT* next_referrer() const;
+    // Whether links of any kind point at the object.
+    bool has_referrers() const;
+    // Whether links point at it or it is itself in a target's list.
+    bool is_linked() const { return has_referrers() || prev_referrer() != nullptr; }
+    // The side record, made on first need; freed when the last link leaves
+    // it with no mark set (an element read once through an alias goes back
+    // to three words).
+    OBJECT_LINKS& link_record();
+    void drop_unused_link_record() {
+        if (links != nullptr && links->is_unused()) {
+            delete links;
+            links = nullptr;
+        }
+    }
+
+    // The mark of a deep copy: the copy made of this object, kept only for
+    // an object that links point at (only links are retargeted by it).
+    OBJECT* copy_mark() const;
+    void set_copy_mark(OBJECT* copy);
+    // The mark of a comparison: the object paired with this one, kept only
+    // for links and the objects they point at.
+    OBJECT* partner() const;
+    void set_partner(OBJECT* partner);
+    // The number the value writer gives the target of a reference: -1
+    // outside the value written, 0 inside it, from 1 on for a target.
+    int serial() const;
+    void set_serial(int serial);
 
     // The three rules by which operations resolve links.
     OBJECT* follow_one_link();
@@ -247,6 +304,35 @@ private:
     void discard_partial_value();
     void set_scalar(std::intptr_t value) { data.scalar = (static_cast<std::uintptr_t>(value) << 8) | 1u; }
 };
+
+// Every element of every collection is one: keep it at three words.
+static_assert(sizeof(OBJECT) <= 3 * sizeof(void*), "an object is its value, its side record and its bytes");
+
+inline OBJECT* OBJECT::first_reference() const { return links != nullptr ? links->first_reference : nullptr; }
+inline OBJECT* OBJECT::first_alias() const { return links != nullptr ? links->first_alias : nullptr; }
+inline OBJECT* OBJECT::first_call_alias() const { return links != nullptr ? links->first_call_alias : nullptr; }
+inline OBJECT* OBJECT::prev_referrer() const { return links != nullptr ? links->prev_referrer : nullptr; }
+inline OBJECT* OBJECT::next_referrer() const { return links != nullptr ? links->next_referrer : nullptr; }
+inline bool OBJECT::has_referrers() const {
+    return links != nullptr &&
+           (links->first_reference != nullptr || links->first_alias != nullptr || links->first_call_alias != nullptr);
+}
+inline OBJECT_LINKS& OBJECT::link_record() {
+    if (links == nullptr) links = new OBJECT_LINKS;
+    return *links;
+}
+inline OBJECT* OBJECT::copy_mark() const { return links != nullptr ? links->copy : nullptr; }
+inline void OBJECT::set_copy_mark(OBJECT* copy) {
+    if (links != nullptr) links->copy = copy;
+}
+inline OBJECT* OBJECT::partner() const { return links != nullptr ? links->partner : nullptr; }
+inline void OBJECT::set_partner(OBJECT* partner) {
+    if (links != nullptr) links->partner = partner;
+}
+inline int OBJECT::serial() const { return links != nullptr ? links->serial : -1; }
+inline void OBJECT::set_serial(int serial) {
+    if (links != nullptr) links->serial = serial;
+}
 
 // Letter classes.
 constexpr TYPE_LETTER lower_letter(TYPE_LETTER letter) {

@@ -62,10 +62,10 @@ bool holds_no_objects(TYPE_LETTER lower) {
 
 // A reference inside the left value and the partner it was paired with.
 bool reference_corresponds(OBJECT* reference) {
-    OBJECT* paired = reference->partner;
+    OBJECT* paired = reference->partner();
     if (paired == nullptr) return true;
     OBJECT* target = reference->data.target;
-    OBJECT* expected = target->partner != nullptr ? target->partner : target;
+    OBJECT* expected = target->partner() != nullptr ? target->partner() : target;
     return paired->follow_one_link() == expected;
 }
 
@@ -115,7 +115,7 @@ bool objects_equal(OBJECT* a, OBJECT* b, bool top_level) {
         x = a->data.target;
         y = b->data.target;
         if (!top_level) {
-            a->partner = b;
+            a->set_partner(b);
             paired_links++;
         }
     } else if (a_reference || b_reference) {
@@ -125,10 +125,10 @@ bool objects_equal(OBJECT* a, OBJECT* b, bool top_level) {
     }
     if (lower_letter(x->type) != lower_letter(y->type)) return false;
     if (x->is_defined() != y->is_defined()) return false;
-    if (!top_level) return a->partner != nullptr || values_equal_by_type(x, y);
+    if (!top_level) return a->partner() != nullptr || values_equal_by_type(x, y);
     if (holds_no_objects(lower_letter(x->type))) {
         bool result = values_equal_by_type(x, y);
-        x->partner = nullptr;
+        x->set_partner(nullptr);
         return result;
     }
     PARTNER_RESET reset(x);
@@ -139,7 +139,7 @@ bool objects_equal(OBJECT* a, OBJECT* b, bool top_level) {
 bool objects_not_equal(OBJECT* left, OBJECT* right) { return !objects_equal(left, right, true); }
 
 bool values_equal_by_type(OBJECT* x, OBJECT* y) {
-    x->partner = y;
+    x->set_partner(y);
     bool x_defined = x->is_defined();
     if (!x_defined && !y->is_defined()) return true;
     const OBJECT::DATA& p = x->data;
@@ -184,7 +184,7 @@ bool check_partners(OBJECT* object, bool reset) {
         OBJECT* o = pending.back();
         pending.pop_back();
         if (reset) {
-            o->partner = nullptr;
+            o->set_partner(nullptr);
         } else if (is_link_letter(o->type)) {
             if (!reference_corresponds(o)) return false;
             continue;

@@ -185,7 +185,7 @@ bool payload_is_empty(const OBJECT* object, TYPE_LETTER letter) {
 }
 
 COPY_RESULT copy_payload(OBJECT* target, OBJECT* source, TYPE_LETTER letter) {
-    if (!is_link_letter(source->type)) source->copy = target;
+    if (!is_link_letter(source->type)) source->set_copy_mark(target);
     if (is_payload_letter(letter) && source->data.word == nullptr) {
         // A source without a payload leaves the target without one.
         free_payload(letter, target->data);

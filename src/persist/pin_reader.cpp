@@ -62,9 +62,7 @@ const char* read_counted_text(PIN_STATE& state, TYPE_LETTER letter, std::string_
 // ends exactly as moving a built object of the payload's type in would leave
 // it, without the built object.
 bool takes_payload_directly(const OBJECT* target) {
-    return fast_paths_on && target->type == TYPE_LETTER::ANY && target->data.word == nullptr &&
-           target->first_reference == nullptr && target->first_alias == nullptr &&
-           target->first_call_alias == nullptr && target->prev_referrer == nullptr;
+    return fast_paths_on && target->type == TYPE_LETTER::ANY && target->data.word == nullptr && !target->is_linked();
 }
 
 void put_payload(OBJECT* target, TYPE_LETTER letter, OBJECT::DATA data) {

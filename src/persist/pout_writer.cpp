@@ -55,8 +55,12 @@ private:
         while (!pending.empty()) {
             OBJECT* object = pending.back();
             pending.pop_back();
-            inside.push_back(object);
-            object->serial = 0;
+            // Only links and their targets carry a serial: the others are
+            // neither numbered nor asked for one.
+            if (object->links != nullptr) {
+                inside.push_back(object);
+                object->set_serial(0);
+            }
             // Reversed in place, so that the parts are taken in their order.
             std::size_t first = pending.size();
             contained_objects(object, pending);
@@ -64,12 +68,12 @@ private:
         }
         int counter = 1;
         for (OBJECT* object : inside) {
-            if (is_reference_letter(object->type) && object->data.target->serial == 0)
-                object->data.target->serial = counter++;
+            if (is_reference_letter(object->type) && object->data.target->serial() == 0)
+                object->data.target->set_serial(counter++);
         }
     }
     void clear() {
-        for (OBJECT* object : inside) object->serial = -1;
+        for (OBJECT* object : inside) object->set_serial(-1);
     }
 
     std::vector<OBJECT*> inside;
@@ -352,19 +356,19 @@ void WRITER::write_error(ERROR* error) {
 
 bool WRITER::write(OBJECT* object, const TYPE_TABLE* table) {
     if (is_reference_letter(object->type)) {
-        if (object->data.target->serial <= 0) {
+        if (object->data.target->serial() <= 0) {
             error_text = persist_message("fueextrefnicerl", {"pout()"});
             return false;
         }
         output += '@';
-        append_int(object->data.target->serial);
+        append_int(object->data.target->serial());
         output += '@';
         return true;
     }
     NESTING_GUARD depth;
-    if (object->serial > 0) {
+    if (object->serial() > 0) {
         output += '$';
-        append_int(object->serial);
+        append_int(object->serial());
         output += '$';
     }
     if (object->type == TYPE_LETTER::RELEASED_ANY ||

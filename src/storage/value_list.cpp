@@ -23,8 +23,7 @@ void delete_keyed_node(void* item) { delete KEYED_LIST_NODE::of(static_cast<VALU
 // destruction reaches nothing else, so it needs no place in the queue.
 bool holds_a_plain_number(const VALUE_LIST_NODE* node, bool keyed) {
     const OBJECT& value = node->value;
-    return !keyed && lower_letter(value.type) == TYPE_LETTER::INT && value.first_reference == nullptr &&
-           value.first_alias == nullptr && value.first_call_alias == nullptr;
+    return !keyed && lower_letter(value.type) == TYPE_LETTER::INT && !value.has_referrers();
 }
 
 // Deletes such a node. An `any` holding the number dies as a typed int

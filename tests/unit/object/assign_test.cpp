@@ -162,11 +162,11 @@ TEST(DeepCopy, InternalReferencesPointIntoTheCopyAndNoMarkStays) {
     EXPECT_EQ(copied->head->next->value.data.target, &copied->head->value);
     EXPECT_EQ(copied->tail->value.data.target, outside.get());
     EXPECT_EQ(source->head->next->value.data.target, &source->head->value);
-    for (VALUE_LIST_NODE& node : *source) EXPECT_EQ(node.value.copy, nullptr);
-    EXPECT_EQ(list->copy, nullptr);
+    for (VALUE_LIST_NODE& node : *source) EXPECT_EQ(node.value.copy_mark(), nullptr);
+    EXPECT_EQ(list->copy_mark(), nullptr);
     EXPECT_EQ(text_of(copy.get()), "(1,1,9)");
     // The copy's reference is in its new target's referrer list.
-    EXPECT_EQ(copied->head->value.first_reference, &copied->head->next->value);
+    EXPECT_EQ(copied->head->value.first_reference(), &copied->head->next->value);
 }
 
 TEST(DeepCopy, ReferencesBetweenPartsOfOtherContainersAreRetargeted) {
@@ -206,16 +206,16 @@ TEST(DeepCopy, ReferencesBetweenPartsOfOtherContainersAreRetargeted) {
     ANY2* copied_pair = node->next->next->value.data.pair;
     EXPECT_EQ(copied_pair->second.data.target, &copied_pair->first);
     EXPECT_EQ(text_of(copy.get()), "(<(1,1),{}>,[0->2,1->2],3->3)");
-    EXPECT_EQ(pair_element->data.pair->first.copy, nullptr);
+    EXPECT_EQ(pair_element->data.pair->first.copy_mark(), nullptr);
 }
 
 TEST(DeepCopy, ACopiedScalarLeavesNoMark) {
     auto source = make_int("5");
     auto target = variable(TYPE_LETTER::INT);
     ASSERT_EQ(target->assign_value(source.get()), nullptr);
-    EXPECT_EQ(source->copy, nullptr);
+    EXPECT_EQ(source->copy_mark(), nullptr);
     OBJECT fresh(source.get());
-    EXPECT_EQ(source->copy, nullptr);
+    EXPECT_EQ(source->copy_mark(), nullptr);
     EXPECT_EQ(text_of(&fresh), "5");
 }
 

@@ -123,7 +123,7 @@ TEST(CallArg, APairOfAReferenceRefersToItsTarget) {
     EXPECT_EQ(components->first.data.target, target.get());
     EXPECT_EQ(components->second.type, held_letter(TYPE_LETTER::INT));
     delete pair.object;
-    EXPECT_EQ(target->first_reference, &ref);
+    EXPECT_EQ(target->first_reference(), &ref);
 }
 
 TEST(SimpleType, ScalarsAreSimpleContainersAndLinksAreNot) {

@@ -70,9 +70,9 @@ void append_reference(OBJECT* list, OBJECT* target) { list->data.list->append(ta
 // True when no object reachable from these lists keeps a partner.
 bool partners_clear(const std::vector<OBJECT*>& lists) {
     for (OBJECT* list : lists) {
-        if (list->partner) return false;
+        if (list->partner()) return false;
         for (auto* n = list->data.list->head; n; n = n->next)
-            if (n->value.partner) return false;
+            if (n->value.partner()) return false;
     }
     return true;
 }
@@ -218,8 +218,8 @@ TEST(ObjectsEqual, DeepNestingStopsWithStackOverflow) {
     } catch (const ERROR& error) {
         EXPECT_STREQ(error.message.text(), "Stack overflow");
     }
-    EXPECT_EQ(outer_a->partner, nullptr);
-    EXPECT_EQ(outer_a->data.list->head->value.partner, nullptr);
+    EXPECT_EQ(outer_a->partner(), nullptr);
+    EXPECT_EQ(outer_a->data.list->head->value.partner(), nullptr);
     // Ordering walks the same depth and stops the same way.
     bool less = false;
     try {

@@ -54,8 +54,8 @@ TEST(DeepValue, NestedListIsReleasedContainedAndRefusedWithoutOverflow) {
     } catch (const ERROR& error) {
         EXPECT_STREQ(error.message.text(), "Stack overflow");
     }
-    EXPECT_EQ(list->copy, nullptr);
-    EXPECT_EQ(list->data.list->head->value.copy, nullptr);
+    EXPECT_EQ(list->copy_mark(), nullptr);
+    EXPECT_EQ(list->data.list->head->value.copy_mark(), nullptr);
     // A reference to the innermost element outlives the list as an empty int.
     OBJECT ref(TYPE_LETTER::INT);
     ASSERT_EQ(ref.make_link(innermost, TYPE_LETTER::REFERENCE), nullptr);

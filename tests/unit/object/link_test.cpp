@@ -156,7 +156,7 @@ TEST(ReferrerLists, NewReferrersGoFirstAndUnlinkingKeepsOrder) {
     }
     auto order = [&]() {
         std::string text;
-        for (OBJECT* r = target->first_reference; r; r = r->next_referrer)
+        for (OBJECT* r = target->first_reference(); r; r = r->next_referrer())
             for (int i = 0; i < 3; ++i)
                 if (refs[i].get() == r) text += char('0' + i);
         return text;
@@ -166,9 +166,34 @@ TEST(ReferrerLists, NewReferrersGoFirstAndUnlinkingKeepsOrder) {
     EXPECT_EQ(order(), "20");
     refs[2]->unlink_from_target();
     EXPECT_EQ(order(), "0");
-    EXPECT_EQ(refs[0]->prev_referrer, target.get());
+    EXPECT_EQ(refs[0]->prev_referrer(), target.get());
     refs[0]->unlink_from_target();
-    EXPECT_EQ(target->first_reference, nullptr);
+    EXPECT_EQ(target->first_reference(), nullptr);
+}
+
+TEST(SideRecord, KeptOnlyWhileALinkOrAMarkNeedsIt) {
+    auto target = variable(TYPE_LETTER::INT);
+    EXPECT_EQ(target->links, nullptr);
+    auto ref = variable(TYPE_LETTER::INT);
+    auto alias = variable(TYPE_LETTER::INT);
+    ASSERT_EQ(ref->make_link(target.get(), TYPE_LETTER::REFERENCE), nullptr);
+    ASSERT_EQ(alias->make_link(target.get(), TYPE_LETTER::ALIAS), nullptr);
+    ASSERT_NE(target->links, nullptr);
+    // A mark keeps the record after the last link has left.
+    target->set_serial(0);
+    ref->unlink_from_target();
+    EXPECT_EQ(ref->links, nullptr);
+    alias->unlink_from_target();
+    ASSERT_NE(target->links, nullptr);
+    target->set_serial(-1);
+    ASSERT_EQ(ref->make_link(target.get(), TYPE_LETTER::REFERENCE), nullptr);
+    ref.reset();  // a link that dies leaves its target without a record
+    EXPECT_EQ(target->links, nullptr);
+    // A target that dies first leaves its links independent, and unlinked.
+    ASSERT_EQ(alias->make_link(target.get(), TYPE_LETTER::ALIAS), nullptr);
+    target.reset();
+    EXPECT_EQ(alias->links, nullptr);
+    EXPECT_EQ(alias->type, TYPE_LETTER::INT);
 }
 
 TEST(Detach, DeathOfATargetLeavesTypedReferrersEmptyAndAnyReferrersWithoutValue) {
@@ -187,7 +212,7 @@ TEST(Detach, DeathOfATargetLeavesTypedReferrersEmptyAndAnyReferrersWithoutValue)
         EXPECT_EQ(object->type, TYPE_LETTER::STR);
         EXPECT_TRUE(object->is_defined());
         EXPECT_TRUE(object->is_empty());
-        EXPECT_EQ(object->prev_referrer, nullptr);
+        EXPECT_EQ(object->prev_referrer(), nullptr);
     }
     EXPECT_EQ(any_ref->type, TYPE_LETTER::ANY);
 }
@@ -205,7 +230,7 @@ TEST(Detach, TypedAliasesAndReferencesBothBecomeIndependent) {
     EXPECT_TRUE(alias->is_empty());
     // A link that dies leaves its target's list.
     ref.reset();
-    EXPECT_EQ(target->first_reference, nullptr);
+    EXPECT_EQ(target->first_reference(), nullptr);
 }
 
 TEST(Detach, ResetOfAReferenceLeavesAnIndependentEmptyValue) {
@@ -215,7 +240,7 @@ TEST(Detach, ResetOfAReferenceLeavesAnIndependentEmptyValue) {
     ref->reset();
     EXPECT_EQ(ref->type, TYPE_LETTER::STR);
     EXPECT_TRUE(ref->is_empty());
-    EXPECT_EQ(text->first_reference, nullptr);
+    EXPECT_EQ(text->first_reference(), nullptr);
     EXPECT_EQ(text_of(text.get()), "abc");
 }
 

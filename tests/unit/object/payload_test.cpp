@@ -45,8 +45,8 @@ TEST(Payload, NewValuesAreDefinedEmptyAndWriteTheirEmptyText) {
         EXPECT_TRUE(object.is_empty());
         EXPECT_EQ(text_of(&object), c.new_text);
         EXPECT_EQ(object.mode, PASS::VARIABLE);
-        EXPECT_EQ(object.serial, -1);
-        EXPECT_EQ(object.copy, nullptr);
+        EXPECT_EQ(object.serial(), -1);
+        EXPECT_EQ(object.copy_mark(), nullptr);
     }
 }
 
