@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "storage/value_list.h"
 #include "eval/call_args.h"
+#include "eval/result_takeover.h"
 #include "front/node_list.h"
 #include "front/routine_definitions.h"
 #include "front/tree_node.h"
@@ -14,6 +15,7 @@
 #include "object/code_context.h"
 #include "object/instance.h"
 #include "object/object.h"
+#include "object/type_id.h"
 #include "object/code_value.h"
 
 namespace {
@@ -72,6 +74,9 @@ void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, con
     bool code_copy = !variable_parameter && is_code(source->final_target());
     if (code_copy) mode = ASSIGN::VALUE;
     OBJECT* target = is_link_letter(variable->type) ? variable->data.target : variable;
+    // A function's result dies with the call: a parameter of its very type
+    // takes the value over instead of a copy.
+    if (!code_copy && same_type(target, source) && result_moves_as_copy(args, i, source, mode)) mode = ASSIGN::MOVE;
     const char* refusal;
     {
         DIRECT_LINKS direct;
