@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "base/file_data.h"
 #include "base/linked_list.h"
+#include "eval/read_only_routines.h"
 #include "base/messages.h"
 #include "base/program_globals.h"
 #include "base/stream_format.h"
@@ -195,6 +196,7 @@ bool analyse_and_run_program(TREE_NODE* root, const STRING& file_name) {
 }
 
 bool run_main_program(TREE_NODE* root) {
+    read_only_routines_start(root);
     CALL_ARG context;
     execute_statements(root, context, true);
     refuse_leftover_count(root);
