@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "storage/value_list.h"
-#include "base/fast_paths.h"
 #include "eval/call_args.h"
 #include "eval/read_only_routines.h"
 #include "eval/result_takeover.h"
