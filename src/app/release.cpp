@@ -39,6 +39,7 @@ void clear_unit_statics() {
     file_system_clear_statics();
     error_clear_statics();
     eval_clear_statics();
+    read_only_routines_clear_statics();
     signature_key_memo_clear_statics();
     statement_clear_statics();
     file_clear_statics();

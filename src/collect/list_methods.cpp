@@ -12,6 +12,7 @@
 #include "collect/collection_rules.h"
 #include "eval/call_args.h"
 #include "eval/element_lookups.h"
+#include "eval/result_takeover.h"
 #include "number/big_int.h"
 #include "object/held_value.h"
 #include "object/object.h"
@@ -245,6 +246,7 @@ void insert_elements(const METHOD_CALL& call, int list) {
         OBJECT* source;
         ASSIGN mode;
         stored_form(call, 2 * p + 1, transfer, source, mode);
+        if (!transfer && result_moves_as_copy(call.args, 2 * p + 1, source, mode)) mode = ASSIGN::MOVE;
         call.check(values->insert_at(positions[p], source, mode));
     }
 }
@@ -276,7 +278,9 @@ void add_elements(const METHOD_CALL& call, int list, bool at_front) {
         OBJECT* source;
         ASSIGN mode;
         stored_form(call, i, transfer, source, mode);
-        if (!transfer && takes_over_temporary(call.args, i, source, mode)) mode = ASSIGN::MOVE;
+        if (!transfer &&
+            (takes_over_temporary(call.args, i, source, mode) || result_moves_as_copy(call.args, i, source, mode)))
+            mode = ASSIGN::MOVE;
         if (at_front) {
             values->prepend(source, mode);
         } else {

@@ -4,4 +4,6 @@
 
 void arg_check_clear_statics();
 void eval_clear_statics();
+// Forgets the routines of the program that ran (eval/read_only_routines.h).
+void read_only_routines_clear_statics();
 void signature_key_memo_clear_statics();

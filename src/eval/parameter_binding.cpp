@@ -4,9 +4,12 @@
 #include <utility>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "storage/value_list.h"
 #include "eval/call_args.h"
+#include "eval/read_only_routines.h"
+#include "eval/result_takeover.h"
 #include "front/node_list.h"
 #include "front/routine_definitions.h"
 #include "front/tree_node.h"
@@ -14,6 +17,7 @@
 #include "object/code_context.h"
 #include "object/instance.h"
 #include "object/object.h"
+#include "object/type_id.h"
 #include "object/code_value.h"
 
 namespace {
@@ -53,7 +57,18 @@ void tie_code_to_context(OBJECT* code, const CALL_ARG& context) {
     set_code_context(value->data.code, context);
 }
 
-void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, const CALL_ARG& context) {
+// A read-only parameter of a routine that changes nothing but its own local
+// variables may refer to its argument's source instead of copying it: the
+// source cannot change while the routine runs, so the parameter reads as
+// its copy would. Values of simple type stay copies; they cost little.
+bool shares_source(TREE_NODE* definition, OBJECT* target, OBJECT* source, ASSIGN mode) {
+    return fast_paths_on && mode == ASSIGN::VALUE && !is_link_letter(target->type) && !is_link_letter(source->type) &&
+           is_typed_letter(target->type) && !is_simple_type(source, true) && same_type(target, source) &&
+           routine_is_read_only(definition);
+}
+
+void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, const CALL_ARG& context,
+              TREE_NODE* definition) {
     OBJECT* variable = current_variable_object(parameter);
     if (variable == nullptr) refuse(call, message_text("insexinic"));
     bool variable_parameter = is_variable_parameter(parameter);
@@ -72,6 +87,13 @@ void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, con
     bool code_copy = !variable_parameter && is_code(source->final_target());
     if (code_copy) mode = ASSIGN::VALUE;
     OBJECT* target = is_link_letter(variable->type) ? variable->data.target : variable;
+    // A function's result dies with the call: a parameter of its very type
+    // takes the value over instead of a copy.
+    if (!code_copy && same_type(target, source) && result_moves_as_copy(args, i, source, mode)) {
+        mode = ASSIGN::MOVE;
+    } else if (!code_copy && !variable_parameter && shares_source(definition, target, source, mode)) {
+        mode = ASSIGN::REFERENCE;
+    }
     const char* refusal;
     {
         DIRECT_LINKS direct;
@@ -118,7 +140,8 @@ FIXED_NODE_LIST* routine_parameters(TREE_NODE* bracket, char kind) {
     return bracket->argument_nodes;
 }
 
-void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, TREE_NODE* input) {
+void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, TREE_NODE* input,
+                     TREE_NODE* definition) {
     FIXED_NODE_LIST& parameters = *routine_parameters(input, 'i');
     int count = args->count;
     if (count == 0) return;
@@ -131,7 +154,7 @@ void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, 
             front = cell->node;
             break;
         }
-        bind_one(call, args, i++, cell->node, context);
+        bind_one(call, args, i++, cell->node, context, definition);
     }
     if (front == nullptr) return;
     // Backward, down to the last args parameter; parameters are few, so the
@@ -144,7 +167,7 @@ void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, 
             back = parameter;
             break;
         }
-        bind_one(call, args, j--, parameter, context);
+        bind_one(call, args, j--, parameter, context, definition);
     }
     if (back == nullptr) back = front;
     if (j < i) return;

@@ -19,10 +19,12 @@ struct FIXED_NODE_LIST;
 // otherwise.
 FIXED_NODE_LIST* routine_parameters(TREE_NODE* bracket, char kind);
 
-// Binds the parameters of the input bracket, whose variables the call has
-// just allocated, to the call's arguments. Code arguments are tied to the
-// caller's context on the parameter's own copy.
-void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, TREE_NODE* input);
+// Binds the parameters of the input bracket of the routine `definition`,
+// whose variables the call has just allocated, to the call's arguments.
+// Code arguments are tied to the caller's context on the parameter's own
+// copy.
+void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, TREE_NODE* input,
+                     TREE_NODE* definition);
 
 // Appends one owned value per output parameter (per element of an `args`
 // result) to the result list: mode 3 for a constant result, 9 for a

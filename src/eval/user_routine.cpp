@@ -179,7 +179,7 @@ struct ENTERED_ROUTINE {
         raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("nurfundueausaufger"), ERROR_KIND::SYSTEM);
     }
     variables.allocate(sequence);
-    if (input != nullptr && !input->is_empty_node()) bind_parameters(call, args, context, input);
+    if (input != nullptr && !input->is_empty_node()) bind_parameters(call, args, context, input, definition);
     FIXED_NODE_LIST* outputs = nullptr;
     if (output != nullptr && !output->is_empty_node()) outputs = routine_parameters(output, 'o');
     return ENTERED_ROUTINE{body, outputs};
@@ -226,6 +226,10 @@ __attribute__((noinline)) TREE_NODE* find_routine(TREE_NODE* call, CALL_ARGS* ar
 }
 
 }  // namespace
+
+const ROUTINE_PARTS& routine_parts_of(TREE_NODE* definition, ROUTINE_PARTS& local) {
+    return routine_parts(definition, local);
+}
 
 bool run_user_routine_search(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                              const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context, bool outward) {

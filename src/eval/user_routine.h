@@ -11,6 +11,10 @@ struct TYPE_ID;
 struct CALL_ARGS;
 struct ROUTINE_PARTS;
 
+// The parts of a routine definition (a routine's name node): input bracket,
+// output bracket and body as far as written, in order.
+const ROUTINE_PARTS& routine_parts_of(TREE_NODE* definition, ROUTINE_PARTS& local);
+
 // One search for the routine of the call's key, from the body of the
 // receiver's type (explicit receiver), of the qualifier's user type, or the
 // call's own place; `outward` makes it the second search, which may go on

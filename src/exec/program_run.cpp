@@ -14,6 +14,7 @@
 #include "base/program_globals.h"
 #include "base/stream_format.h"
 #include "base/terminal.h"
+#include "eval/read_only_routines.h"
 #include "exec/block.h"
 #include "exec/current_statement.h"
 #include "exec/pending_exception.h"
@@ -195,6 +196,7 @@ bool analyse_and_run_program(TREE_NODE* root, const STRING& file_name) {
 }
 
 bool run_main_program(TREE_NODE* root) {
+    read_only_routines_start(root);
     CALL_ARG context;
     execute_statements(root, context, true);
     refuse_leftover_count(root);

@@ -1,0 +1,74 @@
+#include "eval/result_takeover.h"
+
+#include <vector>
+
+#include "base/fast_paths.h"
+#include "base/str_data.h"
+#include "eval/call_args.h"
+#include "number/big_int.h"
+#include "object/instance.h"
+#include "object/payload.h"
+#include "storage/array.h"
+#include "storage/array2.h"
+#include "storage/value_list.h"
+
+namespace {
+
+// No link to the object, none from it, and none of the marks that running
+// work leaves on an object for its duration.
+bool unmarked(const OBJECT* object) {
+    return object->first_reference == nullptr && object->first_alias == nullptr &&
+           object->first_call_alias == nullptr && object->prev_referrer == nullptr && object->copy == nullptr &&
+           object->partner == nullptr && object->serial == -1 && object->mode == PASS::VARIABLE &&
+           object->in_output == 0 && object->in_assignment == 0 && object->scope_variable == 0 && object->hash_key == 0;
+}
+
+// The payload of one part is reproduced exactly by a copy. Kinds whose copy
+// rebuilds or drops something (hashes, sets, graphs, pairs, files, code,
+// errors, directories) are not taken over.
+bool payload_copies_as_itself(const OBJECT* object) {
+    TYPE_LETTER letter = lower_letter(object->type);
+    if (object->type == TYPE_LETTER::ANY) return true;
+    if (letter == TYPE_LETTER::INSTANCE) return object->data.instance->hold_count == 0;
+    if (object->data.word == nullptr) {
+        return letter == TYPE_LETTER::INT || letter == TYPE_LETTER::STR || letter == TYPE_LETTER::REAL ||
+               letter == TYPE_LETTER::LIST || letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2;
+    }
+    switch (letter) {
+    case TYPE_LETTER::BOOL:
+    case TYPE_LETTER::CHAR:
+    case TYPE_LETTER::OPER:
+    case TYPE_LETTER::REAL: return true;
+    case TYPE_LETTER::INT: return !object->data.int_value->has_text();
+    case TYPE_LETTER::STR: return !object->data.str->reading && object->data.str->iteration_count == 0;
+    case TYPE_LETTER::LIST: return object->data.list->iteration_count == 0 && !object->data.list->keyed;
+    case TYPE_LETTER::ARRAY: return object->data.array->iteration_count == 0;
+    case TYPE_LETTER::ARRAY2: return object->data.array2->iteration_count == 0;
+    default: return false;
+    }
+}
+
+// Every part of the value, the value itself included, without native
+// recursion: a result may be nested deeply.
+bool copies_as_itself(OBJECT* root) {
+    std::vector<OBJECT*> pending{root};
+    while (!pending.empty()) {
+        OBJECT* part = pending.back();
+        pending.pop_back();
+        if (is_link_letter(part->type) || !unmarked(part) || !payload_copies_as_itself(part)) return false;
+        push_parts(part, WALK::HELD, pending);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool result_moves_as_copy(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode) {
+    const CALL_ARG& item = args->items[i];
+    if (!fast_paths_on || mode != ASSIGN::VALUE || !item.owned || item.object != source) return false;
+    if (item.mode != PASS::CONSTANT_RESULT && item.mode != PASS::LINK_RESULT) return false;
+    for (int j = 0; j < args->count; j++) {
+        if (j != i && args->items[j].object == source) return false;
+    }
+    return copies_as_itself(item.object);
+}
