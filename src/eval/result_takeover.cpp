@@ -17,9 +17,7 @@ namespace {
 // No link to the object, none from it, and none of the marks that running
 // work leaves on an object for its duration.
 bool unmarked(const OBJECT* object) {
-    return object->first_reference == nullptr && object->first_alias == nullptr &&
-           object->first_call_alias == nullptr && object->prev_referrer == nullptr && object->copy == nullptr &&
-           object->partner == nullptr && object->serial == -1 && object->mode == PASS::VARIABLE &&
+    return (object->links == nullptr || object->links->is_unused()) && object->mode == PASS::VARIABLE &&
            object->in_output == 0 && object->in_assignment == 0 && object->scope_variable == 0 && object->hash_key == 0;
 }
 
