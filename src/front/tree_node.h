@@ -17,7 +17,6 @@ class BIG_REAL;
 struct CALL_ARG;
 class RESULT_LIST;
 struct OBJECT_FRAME;            // one activation of a declared variable (object model)
-struct NEEDED_FILES;            // the files that a file needs (front/needed_files.h)
 struct SCOPE_DATA;              // the definitions of one body (front/scope_data.h)
 struct CALL_SITE_CACHE;         // the routine a call found last (front/call_site_cache.h)
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
@@ -73,9 +72,6 @@ struct TREE_NODE {
     TREE_NODE* parent = nullptr;  // null at the root of a file's tree
     BIG_REAL* number = nullptr;   // owned: value of a number node
     char* text = nullptr;         // owned, NUL-terminated: name or literal
-    // Owned; on a file's root once its `need` statements were processed:
-    // every file it needs, directly or through others, each once.
-    NEEDED_FILES* needed_files = nullptr;
     SCOPE_DATA* scope = nullptr;  // owned: definitions of this body
     // Shortcut over the ancestors without a scope: the nearest proper
     // ancestor that has one, valid only while `scope_holder_epoch` equals
@@ -119,6 +115,7 @@ struct TREE_NODE {
     bool top_level = false;         // statement of a file's outermost sequence
     bool module_qualified = false;  // text holds modules, each ended by 0x1B
     bool routine_head = false;      // node of a routine's head
+    bool need_processed = false;    // on a file's root: its `need` statements were handled
 
     // A name or literal node with its own copy of `text`.
     TREE_NODE(const char* text, TREE_NODE* parent, int file_index, int line, int end_line);
