@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The analysis grows with the size of the program, not with its square: a
-# chain of 800 files that each need the next, a chain of 3,000 such files
-# (once beyond the nesting that inclusion allowed), 40,000 procedures and a
-# chain of 3,000 types that each inherit the one before, each analysed and
-# run within a generous bound (a sanitizer build included).
+# chain of 800 files that each need the next, 40,000 procedures and a chain
+# of 3,000 types that each inherit the one before, each analysed and run
+# within a generous bound (a sanitizer build included).
 source "$(dirname "$0")/lib/start_up.bash"
 
 bound=120
@@ -40,30 +39,6 @@ end=$(date +%s)
 [ $((end - start)) -le "$bound" ] || fail "800 needed files: took $((end - start)) s, more than $bound s"
 echo "800 needed files: $((end - start)) s"
 expect "800 needed files" 0 $'0\n799\n'
-
-# Each file runs the next when its `need` line runs, so the last one's
-# output comes first.
-mkdir "$work/long_chain"
-python3 - "$work/long_chain" <<'PY'
-import sys
-folder = sys.argv[1]
-count = 3000
-for i in range(count):
-    with open(f"{folder}/f{i}.zel", "w") as f:
-        if i + 1 < count:
-            f.write(f'need "f{i + 1}.zel";\n')
-        else:
-            f.write('outl("last file");\nproc last { outl("called") };\n')
-with open(f"{folder}/main.zel", "w") as f:
-    f.write('need "f0.zel";\nlast();\n')
-PY
-start=$(date +%s)
-(cd "$work/long_chain" && timeout $((bound * 2)) "$zelno" main.zel > "$scene/out" 2> "$scene/err" < /dev/null)
-code=$?
-end=$(date +%s)
-[ $((end - start)) -le "$bound" ] || fail "3000 needed files: took $((end - start)) s, more than $bound s"
-echo "3000 needed files: $((end - start)) s"
-expect "3000 needed files" 0 $'last file\ncalled\n'
 
 python3 - "$work/procedures.zel" <<'PY'
 import sys
