@@ -3,6 +3,7 @@
 // is to run the initialisers of a variable declaration and the top-level
 // statements of the files that a `need` line includes.
 #include <cstring>
+#include <vector>
 
 #include "base/error.h"
 #include "base/messages.h"
@@ -28,8 +29,10 @@ bool is_initialiser(const TREE_NODE* item) {
     return item->text == nullptr && item->has_op('.') && item->right != nullptr && item->right->is_call();
 }
 
-void run_included_files(TREE_NODE* items, const CALL_ARG& context) {
-    if (pending_throw != nullptr) return;
+// The trees of the files that the items read, in order. Listed apart from
+// the run so that the lists do not stay on the machine stack while each file
+// runs: a chain of files that need each other nests one run per file.
+[[gnu::noinline]] std::vector<TREE_NODE*> included_trees(TREE_NODE* items) {
     NODE_LIST collected;
     NODE_LIST listed(items, ',');
     for (TREE_NODE* item : listed) {
@@ -38,10 +41,17 @@ void run_included_files(TREE_NODE* items, const CALL_ARG& context) {
         else
             collected.push_back(item);
     }
+    std::vector<TREE_NODE*> trees;
     for (TREE_NODE* item : collected) {
         if (item->has_op(':') && item->text == nullptr) item = item->right;
-        if (item != nullptr && item->inclusion_kind == 2) execute_statements(item, context, true);
+        if (item != nullptr && item->inclusion_kind == 2) trees.push_back(item);
     }
+    return trees;
+}
+
+void run_included_files(TREE_NODE* items, const CALL_ARG& context) {
+    if (pending_throw != nullptr) return;
+    for (TREE_NODE* tree : included_trees(items)) execute_statements(tree, context, true);
 }
 
 void run_initialisers(TREE_NODE* items, const CALL_ARG& context) {

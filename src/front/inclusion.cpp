@@ -11,9 +11,7 @@
 #include "base/messages.h"
 #include "base/options.h"
 #include "base/program_globals.h"
-#include "front/analysis_depth.h"
 #include "front/display.h"
-#include "front/needed_files.h"
 #include "front/node_list.h"
 #include "front/parser.h"
 #include "front/scope_data.h"
@@ -97,58 +95,6 @@ struct NAMED_FILE {
 };
 using NAMED_FILES = std::vector<NAMED_FILE>;
 
-/*
- * What the closing of needed files remembers during one call of the
- * inclusion from the analysis (one analysis run):
- *   done_version  the version at which a processing of the file completed;
- *                 processing it again before anything changed is a no-op
- *   closed        its needed list already holds what its members need in
- *                 turn (every list merged into it was closed), so merging
- *                 a member's list after it adds nothing
- * The version changes with every analysis run and, in a run that takes
- * conditional items, with every file read: a file read there can bring
- * conditional items that a later processing takes. In a run that takes no
- * conditional item a processing that completed stays a no-op for the run.
- */
-struct CLOSING_STATE {
-    long done_version = -1;
-    bool closed = false;
-};
-
-struct CLOSING {
-    int nesting = 0;
-    long version = 0;
-    std::unordered_map<const TREE_NODE*, CLOSING_STATE> files;
-    std::unordered_set<const TREE_NODE*> in_progress;
-    // A file was processed again while its processing was still running
-    // (inclusion in a cycle, which ends in an error): lists may then be
-    // partial, so none counts as closed any more.
-    bool reentered = false;
-};
-
-CLOSING closing;
-
-// Counts the nesting of process_need, so that the outermost call starts a
-// new version; undone on every exit.
-struct CLOSING_LEVEL {
-    CLOSING_LEVEL() {
-        if (closing.nesting++ == 0) {
-            closing.version++;
-            closing.files.clear();
-            closing.in_progress.clear();
-            closing.reentered = false;
-        }
-    }
-    ~CLOSING_LEVEL() {
-        if (--closing.nesting == 0) {
-            closing.files.clear();
-            closing.in_progress.clear();
-        }
-    }
-    CLOSING_LEVEL(const CLOSING_LEVEL&) = delete;
-    CLOSING_LEVEL& operator=(const CLOSING_LEVEL&) = delete;
-};
-
 // Reads, parses and hangs the file of a file item into the tree.
 void read_included_file(TREE_NODE* statement, TREE_NODE* element, const STRING& name, int& next_file_index,
                         FILE_TREES& file_trees) {
@@ -210,11 +156,7 @@ void handle_element(TREE_NODE* statement, TREE_NODE* element, NAMED_FILES& named
     }
     read_included_file(statement, element, name, next_file_index, file_trees);
     named.push_back({element, element});
-    if (allowing) closing.version++;
 }
-
-void close_needed_files(TREE_NODE* root, NAMED_FILES& named, int& next_file_index, FILE_TREES& file_trees,
-                        APPLICATION_TYPES& application_types, bool allowing);
 
 }  // namespace
 
@@ -235,29 +177,57 @@ void set_file_index(TREE_NODE* tree, int index) {
     for (TREE_NODE* node : nodes) node->file_index = index;
 }
 
+namespace {
+
+// The nodes of one file's own tree in post-order (left subtree, right
+// subtree, node), without the trees of the files hung into it: those carry
+// another file index and are their own files' to handle. So each file's
+// nodes are looked at once, however long the chain of files below it.
+void collect_own_nodes(TREE_NODE* root, NODE_LIST& nodes) {
+    struct STEP {
+        TREE_NODE* node;
+        bool children_listed;
+    };
+    std::vector<STEP> stack;
+    stack.push_back({root, false});
+    while (!stack.empty()) {
+        STEP step = stack.back();
+        stack.pop_back();
+        if (step.children_listed) {
+            nodes.push_back(step.node);
+            continue;
+        }
+        stack.push_back({step.node, true});
+        for (TREE_NODE* child : {step.node->right, step.node->left}) {
+            if (child != nullptr && child->file_index == root->file_index) stack.push_back({child, false});
+        }
+    }
+}
+
 /*
- * Only the file's own `need` statements (those carrying its file index) are
- * handled; the trees of files already hung into it are theirs to handle. In
- * a run that allows conditional items, a conditional item of a file hung in
- * here that was not taken before is looked at again, so that an included
- * file's conditional item is read in the run that takes it.
+ * Handles the `need` statements of the file whose tree is `root` and lists
+ * the files they name. Only the file's own statements (those carrying its
+ * file index) are handled. With `whole_tree`, in a run that allows
+ * conditional items, the statements of the files hung in here are walked
+ * too, and a conditional item that was not taken before is looked at again,
+ * so that an included file's conditional item is read in the run that
+ * takes it.
  */
-void process_need(TREE_NODE* root, int& next_file_index, FILE_TREES& file_trees, APPLICATION_TYPES& application_types,
-                  bool allowing) {
-    CLOSING_LEVEL level;
-    ANALYSIS_DEPTH depth(root);
-    if (closing.files[root].done_version == closing.version) return;
-    if (!closing.in_progress.insert(root).second) closing.reentered = true;
-    if (root->needed_files == nullptr) {
-        root->needed_files = new NEEDED_FILES;
+void handle_need_statements(TREE_NODE* root, bool whole_tree, NAMED_FILES& named, int& next_file_index,
+                            FILE_TREES& file_trees, APPLICATION_TYPES& application_types, bool allowing) {
+    if (!root->need_processed) {
+        root->need_processed = true;
         NODE_LIST statements(root, ';');
         for (TREE_NODE* statement : statements) {
             statement->top_level = true;
         }
     }
     NODE_LIST nodes;
-    collect_all_nodes(root, nodes);
-    NAMED_FILES named;
+    if (whole_tree) {
+        collect_all_nodes(root, nodes);
+    } else {
+        collect_own_nodes(root, nodes);
+    }
     std::vector<NEED_ELEMENT> elements;
     for (TREE_NODE* statement : nodes) {
         if (!is_need_statement(statement)) continue;
@@ -289,70 +259,65 @@ void process_need(TREE_NODE* root, int& next_file_index, FILE_TREES& file_trees,
             handle_element(statement, element.element, named, next_file_index, file_trees, application_types, allowing);
         }
     }
-    nodes.clear();
-    close_needed_files(root, named, next_file_index, file_trees, application_types, allowing);
-    closing.files[root].done_version = closing.version;
-    closing.in_progress.erase(root);
 }
 
-namespace {
-
-/*
- * Level by level: each file of the level that the root does not know yet is
- * added to the root's list and processed, and its own list makes the next
- * level. A file that is already known, or already waiting in a level, adds
- * nothing when it comes again, and neither does the list of a file that a
- * closed list merged before brought in: everything it needs came with that
- * list. Files are processed, and cycles found, in the same order as when
- * every list is merged whole.
- */
-void close_needed_files(TREE_NODE* root, NAMED_FILES& named, int& next_file_index, FILE_TREES& file_trees,
-                        APPLICATION_TYPES& application_types, bool allowing) {
-    NEEDED_FILES& needed = *root->needed_files;
-    bool was_closed = needed.files.empty() || closing.files[root].closed;
-    std::unordered_set<const TREE_NODE*> queued;
-    std::unordered_set<const TREE_NODE*> covered;
-    bool all_closed = true;
-    NAMED_FILES level;
-    level.swap(named);
-    while (!level.empty()) {
-        NAMED_FILES further;
-        for (const NAMED_FILE& entry : level) {
-            TREE_NODE* file = entry.file;
-            if (file == root) {
-                STRING own_name = file_name_of_node(root);
-                TREE_NODE** reader = included_files->find(own_name);
-                TREE_NODE* place = reader != nullptr ? *reader : entry.item != nullptr ? entry.item : root;
-                inclusion_error_named(place, "zykinkdat", own_name, ERROR_KIND::ANALYSIS);
-            }
-            if (needed.contains(file)) continue;
-            needed.add(file);
-            process_need(file, next_file_index, file_trees, application_types, allowing);
-            if (covered.count(file) != 0 || file->needed_files == nullptr) continue;
-            bool closed = !allowing && !closing.reentered && closing.files[file].closed;
-            if (!closed) all_closed = false;
-            for (TREE_NODE* more : file->needed_files->files) {
-                if (closed) covered.insert(more);
-                if (needed.contains(more) || !queued.insert(more).second) continue;
-                further.push_back({more, nullptr});
-            }
-        }
-        level.swap(further);
-    }
-    closing.files[root].closed = was_closed && all_closed;
+// Refuses the inclusion of `file` in a cycle: at the statement that read
+// it, else at the item that named it, else at the file itself.
+[[noreturn]] void cyclic_inclusion(TREE_NODE* file, TREE_NODE* item) {
+    STRING own_name = file_name_of_node(file);
+    TREE_NODE** reader = included_files->find(own_name);
+    TREE_NODE* place = reader != nullptr ? *reader : item != nullptr ? item : file;
+    inclusion_error_named(place, "zykinkdat", own_name, ERROR_KIND::ANALYSIS);
 }
+
+// A file whose needed files are being processed: the files its statements
+// named, and how many of them were taken up.
+struct OPEN_FILE {
+    TREE_NODE* file;
+    NAMED_FILES named;
+    std::size_t next = 0;
+    bool in_cycle = false;  // it names a file that is still open
+};
 
 }  // namespace
 
-void include_files_recursive(TREE_NODE* root, STRING_LIST& names, int& next_file_index, FILE_TREES& file_trees,
-                             APPLICATION_TYPES& application_types, bool allowing) {
-    CLOSING_LEVEL level;
-    NAMED_FILES named;
-    for (const STRING& name : names) {
-        if (TREE_NODE* file = tree_of_name(file_trees, name)) named.push_back({file, nullptr});
+/*
+ * Depth first, with an explicit stack of open files so that a chain of
+ * files of any length is read without recursion: a file's statements are
+ * handled (reading every new file they name) before the files it names are
+ * processed in turn, in the order named. A file that was processed before,
+ * in this analysis run or an earlier one, adds nothing. A file naming a file
+ * that is still open closes a cycle; the error names the file that closed
+ * it, after its other files were processed, and a file naming itself at
+ * once.
+ */
+void process_need(TREE_NODE* root, int& next_file_index, FILE_TREES& file_trees, APPLICATION_TYPES& application_types,
+                  bool allowing) {
+    std::vector<OPEN_FILE> open;
+    std::unordered_set<const TREE_NODE*> open_files;
+    auto open_file = [&](TREE_NODE* file, bool whole_tree) {
+        open.push_back({file, NAMED_FILES()});
+        open_files.insert(file);
+        handle_need_statements(file, whole_tree, open.back().named, next_file_index, file_trees, application_types,
+                               allowing);
+    };
+    open_file(root, allowing);
+    while (!open.empty()) {
+        OPEN_FILE& top = open.back();
+        if (top.next < top.named.size()) {
+            NAMED_FILE entry = top.named[top.next++];
+            if (entry.file == top.file) cyclic_inclusion(top.file, entry.item);
+            if (open_files.count(entry.file) != 0) {
+                top.in_cycle = true;
+            } else if (!entry.file->need_processed) {
+                open_file(entry.file, false);
+            }
+            continue;
+        }
+        if (top.in_cycle) cyclic_inclusion(top.file, nullptr);
+        open_files.erase(top.file);
+        open.pop_back();
     }
-    if (root->needed_files == nullptr) root->needed_files = new NEEDED_FILES;
-    close_needed_files(root, named, next_file_index, file_trees, application_types, allowing);
 }
 
 STRING file_name_of_tree(TREE_NODE* node, FILE_TREES& file_trees) {
@@ -398,75 +363,144 @@ void declare_table(TABLE& from, TABLE& into, const STRING& prefix, CLASH clash, 
 
 }  // namespace
 
-void declare_definitions(TREE_NODE* tree, const STRING& prefix, TREE_NODE* declaring_root, bool types,
-                         DECLARED_FILES& visited, FILE_TREES& file_trees) {
+namespace {
+
+// A file that a `need` statement of a tree brings in: the node holding its
+// tree, the element that named it and the module prefix that the statement
+// gives it, relative to the tree.
+struct NEEDED_TREE {
+    TREE_NODE* root;
+    TREE_NODE* element;
+    STRING prefix;
+};
+
+// The files each tree brings in, in the order of its `need` statements;
+// listed once per tree while all files are declared, since every file that
+// sees a tree walks its list again.
+using NEEDED_TREES = std::unordered_map<const TREE_NODE*, std::vector<NEEDED_TREE>>;
+
+// The tree that an element of a `need` statement brought in; null when
+// none (a conditional item not taken, an unknown name).
+TREE_NODE* included_tree_of(TREE_NODE* element, FILE_TREES& file_trees) {
+    if (element == nullptr || element->inclusion_kind == 2) return element;
+    if (element->text == nullptr) return nullptr;
+    TREE_NODE** holder = file_trees.find(STRING(element->text));
+    return holder == nullptr ? nullptr : *holder;
+}
+
+const std::vector<NEEDED_TREE>& needed_trees_of(TREE_NODE* tree, NEEDED_TREES& known, FILE_TREES& file_trees) {
+    auto [place, added] = known.try_emplace(tree);
+    if (!added) return place->second;
     NODE_LIST statements(tree, ';');
     std::vector<NEED_ELEMENT> elements;
     for (TREE_NODE* statement : statements) {
-        if (is_need_statement(statement)) need_elements(statement, prefix, elements);
+        if (is_need_statement(statement)) need_elements(statement, STRING(), elements);
     }
-    for (const NEED_ELEMENT& entry : elements) {
+    for (NEED_ELEMENT& entry : elements) {
         TREE_NODE* element = file_item_of(entry.element);
-        if (element == nullptr) continue;
-        TREE_NODE* root = element;
-        if (element->inclusion_kind != 2) {
-            if (element->text == nullptr) continue;
-            TREE_NODE** holder = file_trees.find(STRING(element->text));
-            if (holder == nullptr) continue;
-            root = *holder;
-        }
-        STRING visited_key(entry.prefix);
-        visited_key.append_string(file_name_of_tree(element, file_trees));
-        if (!visited.insert(std::string(visited_key.text(), visited_key.length())).second) continue;
+        TREE_NODE* root = included_tree_of(element, file_trees);
+        if (root != nullptr) place->second.push_back({root, element, std::move(entry.prefix)});
+    }
+    return place->second;
+}
 
-        SCOPE_DATA& from = scope_of(root);
-        SCOPE_DATA& into = scope_of(declaring_root);
-        auto same_key = [](const STRING& key) { return key; };
-        if (types) {
-            declare_table(
-                from.types, into.types, entry.prefix,
-                [](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
-                    STRING text(0, message_text("dattypschdefbei"), module_qualified_name(key.text(), 0),
-                                position_text(existing).text());
-                    inclusion_error(node, text.text(), ERROR_KIND::ANALYSIS);
-                },
-                same_key);
-        } else {
-            declare_table(
-                from.variables, into.variables, entry.prefix,
-                [](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
-                    STRING text(0, message_text("varschdefbei"), module_qualified_name(key.text(), 0),
-                                position_text(existing).text());
-                    inclusion_error(node, text.text(), ERROR_KIND::ANALYSIS);
-                },
-                same_key);
-            for (int procedures = 1; procedures >= 0; procedures--) {
-                auto clash = [procedures](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
-                    STRING position = position_text(existing);
-                    STRING text(0, message_text("schdefbei"),
-                                message_text(procedures ? MESSAGE_KEY("pro") : MESSAGE_KEY("fun")),
-                                display_name("", key.text(), true), position.text());
-                    inclusion_error(node, text.text(), ERROR_KIND::ANALYSIS);
-                };
-                auto rewritten = [root, declaring_root](const STRING& key) {
-                    return signature_text(root, key, declaring_root);
-                };
-                declare_table(procedures ? from.procedures : from.functions,
-                              procedures ? into.procedures : into.functions, entry.prefix, clash, rewritten);
-            }
+// What tells the files declared into one file apart: the prefix and the
+// node holding the file's tree (one per file name). A STRING holds no NUL.
+std::string declared_key(const STRING& prefix, const TREE_NODE* root) {
+    std::string key(prefix.text(), prefix.length());
+    key.push_back('\0');
+    key.append(reinterpret_cast<const char*>(&root), sizeof root);
+    return key;
+}
+
+// Declares the definitions of the file `root` into `declaring_root` under
+// the element's prefix.
+void declare_file(TREE_NODE* root, const STRING& prefix, TREE_NODE* declaring_root, bool types) {
+    SCOPE_DATA& from = scope_of(root);
+    SCOPE_DATA& into = scope_of(declaring_root);
+    auto same_key = [](const STRING& key) { return key; };
+    if (types) {
+        declare_table(
+            from.types, into.types, prefix,
+            [](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
+                STRING text(0, message_text("dattypschdefbei"), module_qualified_name(key.text(), 0),
+                            position_text(existing).text());
+                inclusion_error(node, text.text(), ERROR_KIND::ANALYSIS);
+            },
+            same_key);
+    } else {
+        declare_table(
+            from.variables, into.variables, prefix,
+            [](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
+                STRING text(0, message_text("varschdefbei"), module_qualified_name(key.text(), 0),
+                            position_text(existing).text());
+                inclusion_error(node, text.text(), ERROR_KIND::ANALYSIS);
+            },
+            same_key);
+        for (int procedures = 1; procedures >= 0; procedures--) {
+            auto clash = [procedures](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
+                STRING position = position_text(existing);
+                STRING text(0, message_text("schdefbei"),
+                            message_text(procedures ? MESSAGE_KEY("pro") : MESSAGE_KEY("fun")),
+                            display_name("", key.text(), true), position.text());
+                inclusion_error(node, text.text(), ERROR_KIND::ANALYSIS);
+            };
+            auto rewritten = [root, declaring_root](const STRING& key) {
+                return signature_text(root, key, declaring_root);
+            };
+            declare_table(procedures ? from.procedures : from.functions, procedures ? into.procedures : into.functions,
+                          prefix, clash, rewritten);
         }
-        declare_definitions(root, entry.prefix, declaring_root, types, visited, file_trees);
     }
 }
 
+/*
+ * Depth first, in the order of the `need` statements: every file is
+ * declared before the files it needs, each once per prefix. The open files
+ * are kept on an explicit stack so that a chain of files of any length is
+ * declared without recursion.
+ */
+void declare_needed_files(TREE_NODE* tree, const STRING& prefix, TREE_NODE* declaring_root, bool types,
+                          DECLARED_FILES& visited, FILE_TREES& file_trees, NEEDED_TREES& known) {
+    struct OPEN_TREE {
+        const std::vector<NEEDED_TREE>* needed;
+        std::size_t next;
+        STRING prefix;
+    };
+    std::vector<OPEN_TREE> open;
+    open.push_back({&needed_trees_of(tree, known, file_trees), 0, prefix});
+    while (!open.empty()) {
+        OPEN_TREE& top = open.back();
+        if (top.next == top.needed->size()) {
+            open.pop_back();
+            continue;
+        }
+        const NEEDED_TREE& file = (*top.needed)[top.next++];
+        STRING file_prefix(top.prefix);
+        file_prefix.append_string(file.prefix);
+        if (!visited.insert(declared_key(file_prefix, file.root)).second) continue;
+        declare_file(file.root, file_prefix, declaring_root, types);
+        open.push_back({&needed_trees_of(file.root, known, file_trees), 0, file_prefix});
+    }
+}
+
+}  // namespace
+
+void declare_definitions(TREE_NODE* tree, const STRING& prefix, TREE_NODE* declaring_root, bool types,
+                         DECLARED_FILES& visited, FILE_TREES& file_trees) {
+    NEEDED_TREES known;
+    declare_needed_files(tree, prefix, declaring_root, types, visited, file_trees, known);
+}
+
 void declare_all_files(TREE_NODE* program_root, int last_file_index, bool types, FILE_TREES& file_trees) {
+    NEEDED_TREES known;
     for (int index = -1; index <= last_file_index; index++) {
         STRING name = index < 0 ? program_args->items[0] : file_names->at(index);
         TREE_NODE** holder = file_trees.find(name);
         TREE_NODE* tree = holder != nullptr ? *holder : index < 0 ? program_root : nullptr;
         if (tree == nullptr) continue;
         DECLARED_FILES visited;
-        declare_definitions(tree, STRING(), tree, types, visited, file_trees);
+        declare_needed_files(tree, STRING(), tree, types, visited, file_trees, known);
     }
 }
 
@@ -508,26 +542,47 @@ STRING signature_text(TREE_NODE* included_root, const STRING& key, TREE_NODE* de
 // ---------------------------------------------------------------------------
 // Variables of included files.
 
+namespace {
+
+// One file whose variables are gathered: the elements of each of its
+// statements that are `need` statements (empty for the others).
+struct GATHERING {
+    TREE_NODE* root;
+    STRING prefix;
+    std::vector<std::vector<NEED_ELEMENT>> included;
+    bool listed = false;
+};
+
+// Lists the elements of the file's `need` statements, statement by
+// statement, and appends the trees read there, in order.
+void list_included(GATHERING& file, std::vector<NEED_ELEMENT>& read_here) {
+    NODE_LIST statements(file.root, ';');
+    file.included.resize(statements.count);
+    int number = 0;
+    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next, number++) {
+        if (!is_need_statement(cell->node)) continue;
+        need_elements(cell->node, file.prefix, file.included[number]);
+        for (const NEED_ELEMENT& entry : file.included[number]) {
+            TREE_NODE* element = file_item_of(entry.element);
+            if (element != nullptr && element->inclusion_kind == 2) read_here.push_back({element, entry.prefix});
+        }
+    }
+}
+
 /*
  * The statements are numbered and every node of a statement other than a
  * `need` carries its statement's number as visit mark while the root's
  * table is walked once; so each variable finds its statement without a walk
- * of the table per statement. Included files are gathered first, before any
- * mark is set, because gathering them walks their trees.
+ * of the table per statement. The files read here were gathered before,
+ * and before any mark is set, because gathering them walks their trees.
  */
-void collect_included_variables(TREE_NODE* root, const STRING& prefix) {
+void gather_variables(GATHERING& file) {
+    TREE_NODE* root = file.root;
+    const STRING& prefix = file.prefix;
+    std::vector<std::vector<NEED_ELEMENT>>& included = file.included;
     NODE_LIST statements(root, ';');
     int count = statements.count;
-    std::vector<std::vector<NEED_ELEMENT>> included(count);
     int number = 0;
-    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next, number++) {
-        if (!is_need_statement(cell->node)) continue;
-        need_elements(cell->node, prefix, included[number]);
-        for (const NEED_ELEMENT& entry : included[number]) {
-            TREE_NODE* element = file_item_of(entry.element);
-            if (element != nullptr && element->inclusion_kind == 2) collect_included_variables(element, entry.prefix);
-        }
-    }
 
     std::vector<std::vector<std::pair<STRING, TREE_NODE*>>> own(count);
     TABLE& table = scope_of(root).block_variables;
@@ -563,4 +618,28 @@ void collect_included_variables(TREE_NODE* root, const STRING& prefix) {
     }
     table.clear();
     for (const auto& [key, node] : gathered) table.at(key) = node;
+}
+}  // namespace
+
+// The files form a tree by the items that read them; each file's table is
+// rebuilt after those of the files it read, with an explicit stack so that
+// a chain of files of any length needs no recursion.
+void collect_included_variables(TREE_NODE* root, const STRING& prefix) {
+    std::vector<GATHERING> open;
+    open.push_back({root, prefix, {}});
+    std::vector<NEED_ELEMENT> read_here;
+    while (!open.empty()) {
+        GATHERING& top = open.back();
+        if (top.listed) {
+            gather_variables(top);
+            open.pop_back();
+            continue;
+        }
+        top.listed = true;
+        read_here.clear();
+        list_included(top, read_here);
+        for (auto entry = read_here.rbegin(); entry != read_here.rend(); ++entry) {
+            open.push_back({entry->element, entry->prefix, {}});
+        }
+    }
 }

@@ -36,15 +36,10 @@ void set_file_index(TREE_NODE* tree, int index);
 
 // Handles the `need` statements of the file whose tree is `root`, reading
 // new files (their indices from `next_file_index` on), and then those of the
-// files they need in turn. `allowing` takes conditional items into account
+// files they need in turn; refuses cyclic inclusion. `allowing` takes conditional items into account
 // (the second of two analysis runs).
 void process_need(TREE_NODE* root, int& next_file_index, FILE_TREES& file_trees, APPLICATION_TYPES& application_types,
                   bool allowing);
-
-// Closes the set of files that root's file needs, starting from the names
-// given, and refuses cycles.
-void include_files_recursive(TREE_NODE* root, STRING_LIST& names, int& next_file_index, FILE_TREES& file_trees,
-                             APPLICATION_TYPES& application_types, bool allowing);
 
 // The name of the file whose tree the node holds (for an item that names an
 // already included file, its text); empty when none.

@@ -6,7 +6,6 @@
 #include "base/string.h"
 #include "front/block_variables.h"
 #include "front/call_site_cache.h"
-#include "front/needed_files.h"
 #include "front/scope_data.h"
 #include "number/big_real.h"
 
@@ -120,8 +119,7 @@ void TREE_NODE::release_own_fields() {
     scope = nullptr;
     delete type_list;
     type_list = nullptr;
-    delete needed_files;
-    needed_files = nullptr;
+    need_processed = false;
     if (object_stack != nullptr) pop_variable_objects(this, false);
     delete argument_nodes;
     argument_nodes = nullptr;

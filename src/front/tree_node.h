@@ -17,7 +17,6 @@ class BIG_REAL;
 struct CALL_ARG;
 class RESULT_LIST;
 struct OBJECT_FRAME;            // one activation of a declared variable (object model)
-struct NEEDED_FILES;            // the files that a file needs (front/needed_files.h)
 struct SCOPE_DATA;              // the definitions of one body (front/scope_data.h)
 struct CALL_SITE_CACHE;         // the routine a call found last (front/call_site_cache.h)
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
@@ -67,15 +66,13 @@ struct TREE_NODE {
 
     // The fields go by size, words first and flags last, so that a node
     // carries no padding: a program holds a node for every operand it
-    // writes, and a million statements make millions of nodes.
+    // writes, and a million statements make millions of nodes. The small
+    // codes are bytes and the flags bits, which keeps the node at 184 bytes.
     TREE_NODE* left = nullptr;    // owned: first operand, a call's arguments
     TREE_NODE* right = nullptr;   // owned: second operand
     TREE_NODE* parent = nullptr;  // null at the root of a file's tree
     BIG_REAL* number = nullptr;   // owned: value of a number node
     char* text = nullptr;         // owned, NUL-terminated: name or literal
-    // Owned; on a file's root once its `need` statements were processed:
-    // every file it needs, directly or through others, each once.
-    NEEDED_FILES* needed_files = nullptr;
     SCOPE_DATA* scope = nullptr;  // owned: definitions of this body
     // Shortcut over the ancestors without a scope: the nearest proper
     // ancestor that has one, valid only while `scope_holder_epoch` equals
@@ -101,24 +98,26 @@ struct TREE_NODE {
     int32_t scope_holder_epoch = 0;
     int32_t member_index = -1;  // position among its type's members
     int32_t visit_mark = 0;     // scratch of traversals, 0 otherwise
-    // On a routine argument's name: -2 input, -1 output, 2 input with ":$",
-    // 1 output with ":$"; -3 on every other node.
-    int32_t argument_kind = -3;
 
     char op[2] = {0, 0};
+    // On a routine argument's name: -2 input, -1 output, 2 input with ":$",
+    // 1 output with ":$"; -3 on every other node.
+    int8_t argument_kind = -3;
     // On the items of a `need` statement: 0 untouched, 1 the file was read
     // for another item, 2 the item holds the included file's root, 3 the
     // file part of a conditional item that was not taken.
-    int16_t inclusion_kind = 0;
+    int8_t inclusion_kind = 0;
     // 0 plain, 1 written in curly brackets (code), -1 while such code runs
     // in place.
-    int16_t bracket_kind = 0;
-    bool recursive_type = false;  // a type containing itself
-    bool in_round_brackets = false;
-    bool type_name_mark = false;    // the name left of "+=" in a type body
-    bool top_level = false;         // statement of a file's outermost sequence
-    bool module_qualified = false;  // text holds modules, each ended by 0x1B
-    bool routine_head = false;      // node of a routine's head
+    int8_t bracket_kind = 0;
+    // The flags share one byte.
+    bool recursive_type : 1 = false;  // a type containing itself
+    bool in_round_brackets : 1 = false;
+    bool type_name_mark : 1 = false;    // the name left of "+=" in a type body
+    bool top_level : 1 = false;         // statement of a file's outermost sequence
+    bool module_qualified : 1 = false;  // text holds modules, each ended by 0x1B
+    bool routine_head : 1 = false;      // node of a routine's head
+    bool need_processed : 1 = false;    // on a file's root: its `need` statements were handled
 
     // A name or literal node with its own copy of `text`.
     TREE_NODE(const char* text, TREE_NODE* parent, int file_index, int line, int end_line);
@@ -207,3 +206,5 @@ private:
 // Structural equality: op, text, number value and bracket kind of every
 // node; positions are not compared.
 bool trees_equal(const TREE_NODE* a, const TREE_NODE* b);
+
+static_assert(sizeof(TREE_NODE) <= 184, "a syntax tree node grew; every statement pays for it several times");

@@ -14,7 +14,6 @@
 #include "base/program_globals.h"
 #include "base/string.h"
 #include "front/inclusion.h"
-#include "front/needed_files.h"
 #include "front/parser.h"
 #include "front/scope_data.h"
 #include "front/tree_node.h"
@@ -133,10 +132,7 @@ TEST_F(Inclusion, FilesAreReadOnceAndIndexedDepthFirst) {
     // b's item "c" found the file already read.
     EXPECT_EQ(find_text(tree_of("b.zel"), "c")->inclusion_kind, 1);
     EXPECT_EQ(*included_files->find(STRING("c")), find_text(tree_of("a.zel"), "need")->parent);
-    // Every file needed directly or indirectly, each once.
-    std::string needed;
-    for (TREE_NODE* file : root->needed_files->files) needed += std::string(file_name_of_node(file).text()) + " ";
-    EXPECT_EQ(needed, "a.zel b.zel c d ");
+    for (const char* name : order) EXPECT_TRUE(tree_of(name)->need_processed);
     EXPECT_TRUE(root->left->top_level);
     // Running the inclusion again reads nothing more.
     EXPECT_EQ(include(""), "");
