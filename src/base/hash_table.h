@@ -51,6 +51,10 @@ inline int bucket_of_string(const STRING& key, int bucket_count) { return key.ha
 // tell that the entries it knows are gone.
 uint64_t next_hash_table_serial();
 
+// The bucket count of the interpreter's own tables (names, files, scopes):
+// a prime, so that bucket numbers spread whatever the keys.
+constexpr int table_bucket_count = 97;
+
 template <class K, class V>
 class HASH_TABLE {
 public:
@@ -58,7 +62,7 @@ public:
     using LIST = LINKED_LIST<ENTRY*>;
     using CELL = typename LIST::CELL;
 
-    explicit HASH_TABLE(const V& default_value, bool keep_order = false, int bucket_count = 97)
+    explicit HASH_TABLE(const V& default_value, bool keep_order = false, int bucket_count = table_bucket_count)
         : bucket_count_(bucket_count),
           default_value_(default_value),
           keep_order_(keep_order),

@@ -12,8 +12,8 @@ PROGRAM_GLOBAL_PARTS program_global_parts;
 
 void create_program_globals(int argc) {
     program_args = new PROGRAM_ARGS;
-    file_names = new HASH_TABLE<int, STRING>(STRING(), false, 97);
-    included_files = new HASH_TABLE<STRING, TREE_NODE*>(nullptr, false, 97);
+    file_names = new HASH_TABLE<int, STRING>(STRING(), false, table_bucket_count);
+    included_files = new HASH_TABLE<STRING, TREE_NODE*>(nullptr, false, table_bucket_count);
     pending_break = pending_continue = pending_return = nullptr;
     if (program_global_parts.create != nullptr) program_global_parts.create();
     program_args->items = std::make_unique<STRING[]>(argc > 0 ? argc : 1);

@@ -78,6 +78,10 @@ bool holds_plain_scalar(const OBJECT* object) {
     }
 }
 
+// Takeovers look for a repeat of the argument among the others, a scan per
+// argument; beyond this many arguments a copy costs less.
+constexpr int takeover_argument_limit = 8;
+
 // An element of a flat list that a copy would reproduce exactly: an `any`
 // holding a plain scalar.
 bool copies_as_itself(const OBJECT* element) { return is_upper_letter(element->type) && holds_plain_scalar(element); }
@@ -87,8 +91,8 @@ bool copies_as_itself(const OBJECT* element) { return is_upper_letter(element->t
 // may take its payload over instead of copying it.
 bool takes_over_scalar(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode) {
     const CALL_ARG& item = args->items[i];
-    if (!fast_paths_on || mode != ASSIGN::VALUE || !item.owned || item.object != source || args->count > 8 ||
-        !holds_plain_scalar(source))
+    if (!fast_paths_on || mode != ASSIGN::VALUE || !item.owned || item.object != source ||
+        args->count > takeover_argument_limit || !holds_plain_scalar(source))
         return false;
     for (int j = 0; j < args->count; j++) {
         if (j != i && args->items[j].object == source) return false;
@@ -258,7 +262,8 @@ void insert_elements(const METHOD_CALL& call, int list) {
 bool takes_over_temporary(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode) {
     const CALL_ARG& item = args->items[i];
     if (!fast_paths_on || mode != ASSIGN::VALUE || !item.owned || item.mode == PASS::LITERAL || item.object != source ||
-        source->type != TYPE_LETTER::LIST || source->data.list == nullptr || has_referrers(source) || args->count > 8)
+        source->type != TYPE_LETTER::LIST || source->data.list == nullptr || has_referrers(source) ||
+        args->count > takeover_argument_limit)
         return false;
     for (int j = 0; j < args->count; j++) {
         if (j != i && args->items[j].object == source) return false;

@@ -92,7 +92,7 @@ void check_name_value(TREE_NODE* call, RESULT_LIST* frame, bool function) {
 
 // Out of line: every level of a recursion of the program keeps a frame of
 // perform_call on the stack.
-[[gnu::noinline, gnu::cold]] STRING not_found_message(TREE_NODE* call, const CALL_ARGS& args, CALL_ARG receiver,
+[[gnu::noinline, gnu::cold]] STRING not_found_message(const CALL_ARGS& args, CALL_ARG receiver,
                                                       const TYPE_ID* qualifier, bool explicit_receiver,
                                                       bool procedure) {
     bool type_routine = explicit_receiver || has_qualifier(qualifier);
@@ -105,7 +105,6 @@ void check_name_value(TREE_NODE* call, RESULT_LIST* frame, bool function) {
         suffix = STRING(0, " (%s '%s')", message_text("dattyp"),
                         type_id_of(receiver.object->follow_alias_chain(), true).name(0));
     }
-    (void)call;
     return STRING(0, "%s '%s'%s %s", kind.text(), shown.text(), suffix.text(), message_text("nicdef"));
 }
 
@@ -206,5 +205,5 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
         run_user_routine_search(call, args, results, receiver, qualifier, explicit_receiver, context, true)) {
         return STRING();
     }
-    return not_found_message(call, *args, receiver, qualifier, explicit_receiver, procedure);
+    return not_found_message(*args, receiver, qualifier, explicit_receiver, procedure);
 }

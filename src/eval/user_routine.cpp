@@ -70,7 +70,7 @@ private:
 };
 
 // Kept out of line: the frames of recursive calls stay small.
-[[noreturn]] __attribute__((noinline)) void refuse_loop_count(TREE_NODE* call, MESSAGE_KEY key, BIG_INT* count) {
+[[noreturn, gnu::noinline]] void refuse_loop_count(TREE_NODE* call, MESSAGE_KEY key, BIG_INT* count) {
     STRING text(0, message_text(key), count->text());
     raise_error(call, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
 }
@@ -90,7 +90,7 @@ void settle_pending_counts(TREE_NODE* call) {
 // The parts of a routine's part sequence, left to right, into `parts`
 // (room for four); returns how many there are. Every call of the routine
 // splits it, so the usual left-leaning chain is read without a list.
-__attribute__((noinline)) int split_parts(TREE_NODE* sequence, TREE_NODE** parts) {
+[[gnu::noinline]] int split_parts(TREE_NODE* sequence, TREE_NODE** parts) {
     TREE_NODE* rights[4];
     int count = 0;
     TREE_NODE* node = sequence;
@@ -140,8 +140,8 @@ const ROUTINE_PARTS& routine_parts(TREE_NODE* definition, ROUTINE_PARTS& local) 
 
 // Every activation of a recursive routine keeps a frame of run_routine on
 // the stack: the rare refusal keeps its text out of that frame.
-[[noreturn]] __attribute__((noinline)) void refuse_part_count(TREE_NODE* sequence, bool function,
-                                                              bool explicit_receiver, const TYPE_ID* qualifier) {
+[[noreturn, gnu::noinline]] void refuse_part_count(TREE_NODE* sequence, bool function, bool explicit_receiver,
+                                                   const TYPE_ID* qualifier) {
     bool type_routine = explicit_receiver || (qualifier != nullptr && qualifier->id.builtin_name != nullptr);
     STRING text(0, message_text(function ? MESSAGE_KEY("hatmehals3tei") : MESSAGE_KEY("hatmehals2tei")),
                 routine_kind_word(type_routine, !function));
@@ -207,9 +207,8 @@ void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT
 // The routine that answers the call, remembered on the call or searched;
 // null when none does. Out of line, so that its frame is gone while the
 // routine runs.
-__attribute__((noinline)) TREE_NODE* find_routine(TREE_NODE* call, CALL_ARGS* args, bool procedure,
-                                                  const CALL_ARG& receiver, const TYPE_ID* qualifier,
-                                                  bool explicit_receiver, bool* passed_type) {
+[[gnu::noinline]] TREE_NODE* find_routine(TREE_NODE* call, CALL_ARGS* args, bool procedure, const CALL_ARG& receiver,
+                                          const TYPE_ID* qualifier, bool explicit_receiver, bool* passed_type) {
     TREE_NODE* start = search_start(call, receiver, qualifier, explicit_receiver);
     CALL_SITE_SEARCH search{start, procedure, explicit_receiver};
     // Only the first search of a call of its own values without a qualifier

@@ -6,7 +6,7 @@
 #include "base/messages.h"
 #include "base/storage_limit.h"
 #include "base/program_globals.h"
-#include "exec/current_statement.h"
+#include "base/current_statement.h"
 #include "exec/pending_exception.h"
 #include "front/node_list.h"
 #include "front/scope_data.h"

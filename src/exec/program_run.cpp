@@ -16,7 +16,7 @@
 #include "base/terminal.h"
 #include "eval/read_only_routines.h"
 #include "exec/block.h"
-#include "exec/current_statement.h"
+#include "base/current_statement.h"
 #include "exec/pending_exception.h"
 #include "front/analysis_passes.h"
 #include "front/parser.h"

@@ -2,8 +2,7 @@
 // variable's declaring node, so that recursive calls see their own variables
 // and a name denotes the object of the innermost running activation; and
 // member access on instances of user-defined types.
-#ifndef ZELNO_FRONT_BLOCK_VARIABLES_H
-#define ZELNO_FRONT_BLOCK_VARIABLES_H
+#pragma once
 
 #include "object/object.h"
 
@@ -54,5 +53,3 @@ OBJECT* prototype_instance(TREE_NODE* type_definition);
 // spares the lookup by name.
 OBJECT* access_attribute(OBJECT* object, TREE_NODE* basic_type, const char* name, TREE_NODE* context,
                          const char** message, TREE_NODE* known_declaration = nullptr);
-
-#endif

@@ -1,8 +1,7 @@
 // What the object model reads of the definition analysis: the variables of a
 // body, the body of a type definition, the built-in type names and the name
 // under which a type is known from a place in the program.
-#ifndef ZELNO_FRONT_SCOPE_LOOKUP_H
-#define ZELNO_FRONT_SCOPE_LOOKUP_H
+#pragma once
 
 #include <string>
 
@@ -18,5 +17,3 @@ bool is_builtin_type_name(TREE_NODE* name);
 // The name of a type definition as seen from the node; empty when the type
 // needs no path. Module separators are left as the byte 0x1B.
 std::string scope_path_name(TREE_NODE* from, TREE_NODE* type_definition);
-
-#endif

@@ -1,6 +1,5 @@
 // The payload of a pair (type letter u): two embedded objects.
-#ifndef ZELNO_OBJECT_ANY2_H
-#define ZELNO_OBJECT_ANY2_H
+#pragma once
 
 #include "object/object.h"
 
@@ -14,5 +13,3 @@ struct ANY2 {
     ANY2(const ANY2&) = delete;
     ANY2& operator=(const ANY2&) = delete;
 };
-
-#endif

@@ -1,8 +1,7 @@
 // CALL_ARG: one value handed on between expressions, statements and the
 // handlers of built-in types, with its passing mode and who owns it; and the
 // constructors that wrap a fresh value into one.
-#ifndef ZELNO_OBJECT_CALL_ARG_H
-#define ZELNO_OBJECT_CALL_ARG_H
+#pragma once
 
 #include <cstdint>
 
@@ -80,5 +79,3 @@ public:
 // Whether a value is handed on as a copy (bool, char, error, int, oper,
 // real, str and instances of `smalltype` types) rather than as a reference.
 bool is_simple_type(OBJECT* object, bool held);
-
-#endif

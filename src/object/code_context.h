@@ -1,7 +1,6 @@
 // Contexts of code values: which code values run on behalf of which object,
 // so that an object's death leaves no code value pointing at it.
-#ifndef ZELNO_OBJECT_CODE_CONTEXT_H
-#define ZELNO_OBJECT_CODE_CONTEXT_H
+#pragma once
 
 #include "object/call_arg.h"
 
@@ -24,5 +23,3 @@ void forget_dead_context(OBJECT* object);
 inline void context_object_dies(OBJECT* object) {
     if (code_contexts_named != 0) forget_dead_context(object);
 }
-
-#endif

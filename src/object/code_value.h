@@ -1,7 +1,6 @@
 // The payload of a code value (type letter x): a piece of program tree and
 // the context object in which it runs.
-#ifndef ZELNO_TYPES_CODE_VALUE_H
-#define ZELNO_TYPES_CODE_VALUE_H
+#pragma once
 
 #include "base/small_pool.h"
 #include "object/call_arg.h"
@@ -17,5 +16,3 @@ struct CODE_VALUE {
     TREE_NODE* code = nullptr;  // null in an empty code value
     CALL_ARG context;           // {null, 6, not owned} at construction
 };
-
-#endif

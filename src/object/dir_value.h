@@ -1,6 +1,5 @@
 // The payload of a directory value (type letter d).
-#ifndef ZELNO_OBJECT_DIR_VALUE_H
-#define ZELNO_OBJECT_DIR_VALUE_H
+#pragma once
 
 #include "base/string.h"
 
@@ -8,5 +7,3 @@ struct DIR_VALUE {
     STRING path;              // empty in a new value
     int iteration_count = 0;  // running for/For iterations over the directory
 };
-
-#endif

@@ -1,7 +1,6 @@
 // Values that built-in code holds while program code runs, and the one guard
 // that keeps program code from destroying them.
-#ifndef ZELNO_OBJECT_HELD_VALUE_H
-#define ZELNO_OBJECT_HELD_VALUE_H
+#pragma once
 
 class OBJECT;
 
@@ -86,5 +85,3 @@ public:
 private:
     int* count_ = nullptr;
 };
-
-#endif

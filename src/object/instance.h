@@ -1,7 +1,6 @@
 // The payload of an instance of a user-defined type (type letter k): a
 // header naming the type and holding the member table.
-#ifndef ZELNO_OBJECT_INSTANCE_H
-#define ZELNO_OBJECT_INSTANCE_H
+#pragma once
 
 class OBJECT;
 struct TREE_NODE;
@@ -53,5 +52,3 @@ void release_member_list(MEMBER_LIST* list);
 // Gives an empty target a deep copy of the source: the same slots and slot
 // types, each member a fresh copy (null members stay null).
 void copy_member_table(MEMBER_TABLE* target, MEMBER_TABLE* source);
-
-#endif

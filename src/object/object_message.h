@@ -1,7 +1,6 @@
 // The message buffer of the object model: the checks of assignment, links,
 // text conversion and member access return their finished texts in it.
-#ifndef ZELNO_OBJECT_OBJECT_MESSAGE_H
-#define ZELNO_OBJECT_OBJECT_MESSAGE_H
+#pragma once
 
 #include "base/messages.h"
 
@@ -11,5 +10,3 @@ const char* object_message(MESSAGE_KEY key);
 // until the next formatted message of the object model.
 const char* object_message_format(MESSAGE_KEY key, const char* first, const char* second = "", const char* third = "");
 void object_message_clear();
-
-#endif

@@ -1,8 +1,7 @@
 // Objects as text and text as objects: the output text of every value (what
 // output statements write, what conversion to `str` yields, what hash keys
 // are bucketed by) and the reading of input text into scalar values.
-#ifndef ZELNO_OBJECT_OBJECT_TEXT_H
-#define ZELNO_OBJECT_OBJECT_TEXT_H
+#pragma once
 
 class OBJECT;
 
@@ -16,5 +15,3 @@ const char* append_object_text(OBJECT* object);
 [[nodiscard]] const char* object_from_text(OBJECT* object, const char* text);
 // Empties the output buffer and the message buffer.
 void object_clear_statics();
-
-#endif

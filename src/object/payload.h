@@ -2,17 +2,23 @@
 // freeing, emptying and testing it, copying one value into another, and the
 // walks over the objects that a value contains. All knowledge of the layout
 // of the collection payloads is kept here.
-#ifndef ZELNO_OBJECT_PAYLOAD_H
-#define ZELNO_OBJECT_PAYLOAD_H
+#pragma once
 
 #include <vector>
 
 #include "object/object.h"
 
-// Letters a to z other than j, k, p, q, t, v, w: their data word is a payload.
+// The lower-case letters whose data word is a payload: all but the
+// instance, the empty `any` and the three links.
 inline bool is_payload_letter(TYPE_LETTER letter) {
-    char c = type_letter_char(letter);
-    return c >= 'a' && c <= 'z' && c != 'j' && c != 'k' && c != 'p' && c != 'q' && c != 't' && c != 'v' && c != 'w';
+    switch (letter) {
+    case TYPE_LETTER::INSTANCE:
+    case TYPE_LETTER::ANY:
+    case TYPE_LETTER::REFERENCE:
+    case TYPE_LETTER::ALIAS:
+    case TYPE_LETTER::CALL_ALIAS: return false;
+    default: return type_letter_char(letter) >= 'a' && type_letter_char(letter) <= 'z';
+    }
 }
 
 // The empty payload of a lower-case payload letter (null for the others).
@@ -46,5 +52,3 @@ enum class WALK {
 void push_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out);
 // The members of an instance, slot by slot, in order.
 void push_members(INSTANCE_HEADER* header, std::vector<OBJECT*>& out);
-
-#endif

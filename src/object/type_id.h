@@ -1,7 +1,6 @@
 // Type identity and type names: the id that assignments compare and that
 // messages name, and the mapping from a type name to a type letter.
-#ifndef ZELNO_OBJECT_TYPE_ID_H
-#define ZELNO_OBJECT_TYPE_ID_H
+#pragma once
 
 #include <string>
 
@@ -43,5 +42,3 @@ bool same_type(const OBJECT* a, const OBJECT* b);
 const char* type_name_of(const OBJECT* object, int selector);
 
 void type_id_clear_statics();
-
-#endif

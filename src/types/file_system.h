@@ -18,7 +18,7 @@
 
 #include "base/linked_list.h"
 #include "base/string.h"
-#include "types/directory_test.h"
+#include "base/directory_test.h"
 
 // The directory test on a STRING's text.
 bool is_directory(const STRING& path);

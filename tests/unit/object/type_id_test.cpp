@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "exec/current_statement.h"
+#include "base/current_statement.h"
 #include "front/scope_data.h"
 #include "front/tree_node.h"
 #include "object/instance.h"

@@ -1,5 +1,0 @@
-// The file-system helpers moved to the base services; this name stays for
-// the methods of the types that include it.
-#pragma once
-
-#include "base/process_directory.h"
