@@ -58,13 +58,11 @@ bool transfers(const CALL_ARG& receiver, int list) {
     return !list && (receiver.mode == PASS::VARIABLE_INPUT || receiver.mode == PASS::VARIABLE_OUTPUT);
 }
 
-bool has_referrers(const OBJECT* object) { return object->is_linked(); }
-
 // A scalar that a copy would reproduce exactly: no link to it, no marks
 // and no kept state that a copy drops (the text an int was read from, the
 // reading position of a str).
 bool holds_plain_scalar(const OBJECT* object) {
-    if (has_referrers(object) || object->mode != PASS::VARIABLE || object->scope_variable != 0 ||
+    if (object->is_linked() || object->mode != PASS::VARIABLE || object->scope_variable != 0 ||
         object->in_assignment != 0 || object->data.word == nullptr)
         return false;
     switch (lower_letter(object->type)) {
@@ -258,7 +256,7 @@ void insert_elements(const METHOD_CALL& call, int list) {
 bool takes_over_temporary(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode) {
     const CALL_ARG& item = args->items[i];
     if (!fast_paths_on || mode != ASSIGN::VALUE || !item.owned || item.mode == PASS::LITERAL || item.object != source ||
-        source->type != TYPE_LETTER::LIST || source->data.list == nullptr || has_referrers(source) || args->count > 8)
+        source->type != TYPE_LETTER::LIST || source->data.list == nullptr || source->is_linked() || args->count > 8)
         return false;
     for (int j = 0; j < args->count; j++) {
         if (j != i && args->items[j].object == source) return false;
