@@ -28,6 +28,7 @@ OBJECT* prototype_of(TREE_NODE* type) {
 }  // namespace
 
 OBJECT::OBJECT(TYPE_LETTER letter) : type(letter) {
+    start_fresh();
     if (letter == TYPE_LETTER::INT) {
         // The commonest object, made for every computed number.
         data.int_value = new BIG_INT();
@@ -40,6 +41,7 @@ OBJECT::OBJECT(TYPE_LETTER letter) : type(letter) {
 }
 
 OBJECT::OBJECT(OBJECT* source) : type(source->type) {
+    start_fresh();
     data.word = nullptr;
     if (lower_letter(type) == TYPE_LETTER::INSTANCE)
         data.instance = new INSTANCE_HEADER{nullptr, source->data.instance->type};
@@ -51,9 +53,13 @@ OBJECT::OBJECT(OBJECT* source) : type(source->type) {
     }
 }
 
-OBJECT::OBJECT(INSTANCE_HEADER* header) : type(TYPE_LETTER::INSTANCE) { data.instance = header; }
+OBJECT::OBJECT(INSTANCE_HEADER* header) : type(TYPE_LETTER::INSTANCE) {
+    start_fresh();
+    data.instance = header;
+}
 
 OBJECT::OBJECT(OBJECT* source, ASSIGN assignment_mode) : type(TYPE_LETTER::ANY) {
+    start_fresh();
     data.word = nullptr;
     try {
         bind(source, assignment_mode);
@@ -118,11 +124,7 @@ bool OBJECT::renew_as_fresh_int() {
     data.int_value->clear();
     // An int is no link: its record (if any) holds only marks, all reset.
     delete links;
-    links = nullptr;
-    in_output = 0;
-    in_assignment = 0;
-    scope_variable = 0;
-    mode = PASS::VARIABLE;
+    start_fresh();
     return true;
 }
 

@@ -179,17 +179,18 @@ public:
 
     // The words first and the bytes last, so that no padding lies between
     // them: every value of a program is an object.
+    // Every constructor starts them as `start_fresh` leaves them.
     DATA data;
-    OBJECT_LINKS* links = nullptr;  // null until the object is a link or linked to
+    OBJECT_LINKS* links;  // null until the object is a link or linked to
     TYPE_LETTER type;
-    PASS mode = PASS::VARIABLE;           // passing mode with which a name hands it on
-    std::uint8_t in_output : 1 = 0;       // set while written as text
-    std::uint8_t in_assignment : 1 = 0;   // target of an assignment from a link
-    std::uint8_t scope_variable : 1 = 0;  // only these may become aliases and call-aliases
+    PASS mode;                        // passing mode with which a name hands it on
+    std::uint8_t in_output : 1;       // set while written as text
+    std::uint8_t in_assignment : 1;   // target of an assignment from a link
+    std::uint8_t scope_variable : 1;  // only these may become aliases and call-aliases
     // A key of a hash or an element of a set: its bucket follows from its
     // value, so the program never changes it, not through a variable left
     // an alias of it by a walk or a search either.
-    std::uint8_t hash_key : 1 = 0;
+    std::uint8_t hash_key : 1;
 
     // Constructors: by type letter; as a fresh deep copy of a source; around
     // an existing instance header (letter k, owning it); bound to a source by
@@ -303,6 +304,16 @@ private:
     void detach_all_referrers();
     void discard_partial_value();
     void set_scalar(std::intptr_t value) { data.scalar = (static_cast<std::uintptr_t>(value) << 8) | 1u; }
+    // The state of a new object apart from its value and letter: no side
+    // record, handed on as a plain variable, no mark set.
+    void start_fresh() {
+        links = nullptr;
+        mode = PASS::VARIABLE;
+        in_output = 0;
+        in_assignment = 0;
+        scope_variable = 0;
+        hash_key = 0;
+    }
 };
 
 // Every element of every collection is one: keep it at three words.
