@@ -72,7 +72,7 @@ OBJECT::OBJECT(OBJECT* source, ASSIGN assignment_mode) : type(TYPE_LETTER::ANY) 
 // A constructor that fails part-way (a copy too deep) frees what it built:
 // no destructor runs for it.
 void OBJECT::discard_partial_value() {
-    release(true);
+    release(REFERRERS::DETACH);
     if (type == TYPE_LETTER::INSTANCE) delete data.instance;
     delete links;
     links = nullptr;
@@ -113,7 +113,7 @@ OBJECT::~OBJECT() {
         delete data.int_value;
         return;
     }
-    release(true);
+    release(REFERRERS::DETACH);
     if (type == TYPE_LETTER::INSTANCE) delete data.instance;
     delete links;
 }
@@ -142,18 +142,18 @@ OBJECT* OBJECT::final_target() {
 // ---------------------------------------------------------------------------
 // Payload.
 
-void OBJECT::release(bool detach) {
+void OBJECT::release(REFERRERS referrers) {
     if (type == TYPE_LETTER::RELEASED_ANY || type == TYPE_LETTER::ANY) {
-        if (detach) detach_referrers();
+        if (referrers == REFERRERS::DETACH) detach_referrers();
         type = TYPE_LETTER::RELEASED_ANY;
         return;
     }
     bool held = is_upper_letter(type);
     if (held) type = lower_letter(type);
-    if (detach) detach_referrers();
+    if (referrers == REFERRERS::DETACH) detach_referrers();
     TYPE_LETTER c = type;
     if (c == TYPE_LETTER::REFERENCE || c == TYPE_LETTER::ALIAS || c == TYPE_LETTER::CALL_ALIAS) {
-        drop_reference(false);
+        drop_reference(DROPPED_LINK::NO_VALUE);
     } else if (c == TYPE_LETTER::INSTANCE) {
         release_member_table(data.instance->members);
         data.instance->members = nullptr;
@@ -180,7 +180,7 @@ void OBJECT::forget_payload() {
 }
 
 void OBJECT::release_and_forget() {
-    release(false);
+    release(REFERRERS::KEEP);
     forget_payload();
 }
 
@@ -216,13 +216,13 @@ void OBJECT::reset() {
         return;
     }
     if (is_upper_letter(type)) {
-        release(false);
+        release(REFERRERS::KEEP);
         type = TYPE_LETTER::ANY;
         return;
     }
     TYPE_LETTER c = type;
     if (c == TYPE_LETTER::REFERENCE || c == TYPE_LETTER::ALIAS || c == TYPE_LETTER::CALL_ALIAS) {
-        drop_reference(true);
+        drop_reference(DROPPED_LINK::EMPTY_VALUE);
     } else if (c == TYPE_LETTER::INSTANCE) {
         OBJECT* prototype = prototype_of(data.instance->type);
         if (prototype != nullptr && prototype != this) {
@@ -260,7 +260,7 @@ void OBJECT::allocate_payload_like(OBJECT* model) {
         data = new_payload(c);
 }
 
-void OBJECT::drop_reference(bool with_value) {
+void OBJECT::drop_reference(DROPPED_LINK result) {
     OBJECT* target = final_target();
     TYPE_LETTER c = lower_letter(target->type);
     TREE_NODE* instance_type = (c == TYPE_LETTER::INSTANCE) ? target->data.instance->type : nullptr;
@@ -268,7 +268,7 @@ void OBJECT::drop_reference(bool with_value) {
     type = c;
     data.word = nullptr;
     if (c == TYPE_LETTER::INSTANCE) data.instance = new INSTANCE_HEADER{nullptr, instance_type};
-    if (!with_value) return;
+    if (result == DROPPED_LINK::NO_VALUE) return;
     if (c == TYPE_LETTER::INSTANCE) {
         OBJECT* prototype = prototype_of(instance_type);
         if (prototype != nullptr) (void)assign_value(prototype);  // its own type: never refused

@@ -40,6 +40,14 @@ enum class ASSIGN : int {
     CALL_ALIAS = 7,          // a call-alias of the source
 };
 
+// Whether releasing a value first resets the links that point at the object
+// (it dies, or its value goes for good) or leaves them pointing at it.
+enum class REFERRERS : bool { KEEP, DETACH };
+
+// What a link that stops being one holds afterwards: nothing (its owner
+// gives it a value next) or the empty value of its target's type.
+enum class DROPPED_LINK : bool { NO_VALUE, EMPTY_VALUE };
+
 // The type letters of the lower-case (typed) forms and of the `any` and link
 // states; an `any` that holds a type has the upper-case letter of that type
 // (see `held_letter`).
@@ -207,14 +215,26 @@ public:
     OBJECT& operator=(OBJECT&&) = delete;
 
     // Payload.
-    void release(bool detach);
+    // Frees the value (payload, members, or the link it is: as drop_reference
+    // with NO_VALUE); a typed letter stays, an `any` becomes V; links to it
+    // are reset with DETACH, with KEEP they stay and see no payload.
+    void release(REFERRERS referrers);
+    // Forgets the payload without freeing it (another object took it over);
+    // letter and links stay.
     void forget_payload();
+    // release(REFERRERS::KEEP), then no payload pointer is left either.
     void release_and_forget();
     bool is_defined() const;
     bool is_empty();
+    // Empties the value in place (an instance takes its prototype's value, a
+    // link becomes an empty value of its target's type, an `any` loses its
+    // value); frees what it held, refused while any of that is held; links
+    // to it stay and see the empty value.
     void reset();
     void allocate_payload_like(OBJECT* model);
-    void drop_reference(bool with_value);
+    // Makes a link an independent object of its final target's type: out of
+    // its target's list, holding what `result` says; links to it stay.
+    void drop_reference(DROPPED_LINK result);
     // An int that dies with nothing linking to it becomes a fresh int again,
     // as the constructor makes it (no value, every mark cleared), to serve
     // as a new variable instead of being freed and allocated; false, and
