@@ -137,6 +137,31 @@ constexpr TYPE_LETTER held_letter(TYPE_LETTER letter) {
  * z array2; p reference, q alias, j call-alias. An upper-case letter marks an
  * object declared `any` that holds that type (P, Q, J: an `any` made a link);
  * V an `any` whose value was released.
+ *
+ * Invariants.
+ *
+ *   address         an object never moves while it lives: links and marks
+ *                   hold its address.
+ *   data.word       0 only for no payload (moved from, released, or an `any`
+ *                   without value); never 0 for k, whose header stays while
+ *                   its members come and go. A bool of -1 is the empty bool
+ *                   (declared, never given a value), not a third truth value.
+ *   links           null until the object is a link or a target; then
+ *                   freed when the last link leaves with no mark set, else
+ *                   kept until the object dies.
+ *   copy            set on a source during one deep copy, cleared before the
+ *                   copy ends; read only to retarget links.
+ *   partner         set while one comparison pairs links, cleared by it.
+ *   serial          -1 except while the value writer writes the value.
+ *   in_output       set only while the object is written as text (a cycle
+ *                   guard), cleared on every way out.
+ *   in_assignment   set only while the object is the target of a running
+ *                   assignment statement.
+ *   scope_variable  set once the object is a variable of a scope (or an
+ *                   element bound as one); cleared only when an int is
+ *                   renewed as a fresh one.
+ *   hash_key        set when the object becomes a key or set element; the
+ *                   program never changes such an object.
  */
 class OBJECT;
 
