@@ -49,7 +49,7 @@ void hand_out_element(const METHOD_CALL& call, RESULT_LIST* results, OBJECT* ele
 PASS loop_mode(const CALL_ARG& receiver, RECEIVER_KIND kind) {
     if (kind == RECEIVER_KIND::ARGS_IN) return PASS::VARIABLE_INPUT;
     if (kind == RECEIVER_KIND::ARGS_OUT) return PASS::VARIABLE_OUTPUT;
-    return receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER;
+    return element_mode(receiver.mode);
 }
 
 // A value of an args parameter passed on as a variable object is stored as a
