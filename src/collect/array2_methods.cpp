@@ -126,8 +126,7 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
     int rows = table->rows;
     int columns = table->columns;
     if (table->defined_count == 0) return;
-    CODE_WALK walk(call, context, target, &table->iteration_count,
-                   call.receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER);
+    CODE_WALK walk(call, context, target, &table->iteration_count, element_mode(call.receiver.mode));
     long long cells = static_cast<long long>(rows) * columns;
     for (long long step = 0; step < cells; step++) {
         walk.check_intact();

@@ -102,8 +102,7 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
     bool all = find_all(call);
     int size = array->size;
     if (array->defined_count == 0) return;
-    CODE_WALK walk(call, context, target, &array->iteration_count,
-                   call.receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER);
+    CODE_WALK walk(call, context, target, &array->iteration_count, element_mode(call.receiver.mode));
     for (int step = 0; step < size; step++) {
         walk.check_intact();
         int index = backwards ? size - 1 - step : step;
@@ -228,8 +227,7 @@ void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context) {
     SORT_KEYS keys;
     const char* failure;
     {
-        CODE_WALK walk(call, context, target, &array->iteration_count,
-                       call.receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER);
+        CODE_WALK walk(call, context, target, &array->iteration_count, element_mode(call.receiver.mode));
         for (int i = 0; i < array->size; i++) {
             walk.check_intact();
             OBJECT* element = array->get(i);

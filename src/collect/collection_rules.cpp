@@ -169,8 +169,8 @@ namespace {
 // check of a new alias as the last binding did, and comes down to moving the
 // link, which is done here. False, and nothing done, otherwise.
 bool rebound_in_place(OBJECT* variable, OBJECT* element) {
-    if (!fast_paths_on || lower_letter(variable->type) != TYPE_LETTER::ALIAS ||
-        variable->first_reference() != nullptr || variable->first_alias() != nullptr || element == variable)
+    if (!fast_paths_on || lower_letter(variable->type) != TYPE_LETTER::ALIAS || variable->has_referrers() ||
+        element == variable)
         return false;
     TYPE_LETTER letter = lower_letter(element->type);
     if (lower_letter(variable->data.target->type) != letter || is_link_letter(letter) ||

@@ -12,7 +12,7 @@ OBJECT* part_of(VALUE_LIST_NODE* entry, ENTRY_PART part) {
 // Keys are never changed through the variable; values as the receiver may.
 PASS loop_mode(const METHOD_CALL& call, ENTRY_PART part) {
     if (part == ENTRY_PART::KEY) return PASS::CONSTANT_MEMBER;
-    return call.receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER;
+    return element_mode(call.receiver.mode);
 }
 
 // The entry pointers of a walk stay valid while no entry is freed; code

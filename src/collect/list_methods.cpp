@@ -49,7 +49,7 @@ void hand_out_element(const METHOD_CALL& call, RESULT_LIST* results, OBJECT* ele
 PASS loop_mode(const CALL_ARG& receiver, RECEIVER_KIND kind) {
     if (kind == RECEIVER_KIND::ARGS_IN) return PASS::VARIABLE_INPUT;
     if (kind == RECEIVER_KIND::ARGS_OUT) return PASS::VARIABLE_OUTPUT;
-    return receiver.mode >= PASS::VARIABLE ? PASS::VARIABLE : PASS::CONSTANT_MEMBER;
+    return element_mode(receiver.mode);
 }
 
 // A value of an args parameter passed on as a variable object is stored as a
@@ -58,13 +58,11 @@ bool transfers(const CALL_ARG& receiver, int list) {
     return !list && (receiver.mode == PASS::VARIABLE_INPUT || receiver.mode == PASS::VARIABLE_OUTPUT);
 }
 
-bool has_referrers(const OBJECT* object) { return object->is_linked(); }
-
 // A scalar that a copy would reproduce exactly: no link to it, no marks
 // and no kept state that a copy drops (the text an int was read from, the
 // reading position of a str).
 bool holds_plain_scalar(const OBJECT* object) {
-    if (has_referrers(object) || object->mode != PASS::VARIABLE || object->scope_variable != 0 ||
+    if (object->is_linked() || object->mode != PASS::VARIABLE || object->scope_variable != 0 ||
         object->in_assignment != 0 || object->data.word == nullptr)
         return false;
     switch (lower_letter(object->type)) {
@@ -262,7 +260,7 @@ void insert_elements(const METHOD_CALL& call, int list) {
 bool takes_over_temporary(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode) {
     const CALL_ARG& item = args->items[i];
     if (!fast_paths_on || mode != ASSIGN::VALUE || !item.owned || item.mode == PASS::LITERAL || item.object != source ||
-        source->type != TYPE_LETTER::LIST || source->data.list == nullptr || has_referrers(source) ||
+        source->type != TYPE_LETTER::LIST || source->data.list == nullptr || source->is_linked() ||
         args->count > takeover_argument_limit)
         return false;
     for (int j = 0; j < args->count; j++) {

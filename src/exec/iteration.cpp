@@ -35,7 +35,7 @@ ITERATION::ITERATION(TREE_NODE* member_node, const STRING& routine_name, TREE_NO
       values(results),
       routine(routine_name),
       arguments(call->left, run_context, true),
-      element_mode(is_constant_mode(mode) ? PASS::CONSTANT_MEMBER : PASS::VARIABLE) {
+      element_mode(::element_mode(mode)) {
     check(min_count == max_count ? arguments.check_count(min_count)
                                  : arguments.check_count_range(min_count, max_count));
 }

@@ -155,7 +155,7 @@ void OBJECT::steal_payload(OBJECT* source) {
     if (c == TYPE_LETTER::ANY) {
         // An `any` without a value hands over nothing: the target is left
         // released.
-        release(false);
+        release(REFERRERS::KEEP);
         return;
     }
     if (c == TYPE_LETTER::REFERENCE || c == TYPE_LETTER::ALIAS || c == TYPE_LETTER::CALL_ALIAS) {
@@ -163,7 +163,7 @@ void OBJECT::steal_payload(OBJECT* source) {
         // chain): the target is left with the empty value of what the source
         // stands for, never with a released payload.
         OBJECT* model = source->final_target();
-        release(false);
+        release(REFERRERS::KEEP);
         if (type == TYPE_LETTER::RELEASED_ANY)
             allocate_payload_like(model->type == TYPE_LETTER::RELEASED_ANY ? nullptr : model);
         if (type == TYPE_LETTER::RELEASED_ANY)
@@ -179,7 +179,7 @@ void OBJECT::steal_payload(OBJECT* source) {
         instance_type = source->data.instance->type;
         source->data.instance->members = nullptr;
     }
-    release(false);
+    release(REFERRERS::KEEP);
     if (type == TYPE_LETTER::RELEASED_ANY) {
         type = upper_letter(c);
         if (c == TYPE_LETTER::INSTANCE) data.instance = new INSTANCE_HEADER{};
@@ -201,8 +201,8 @@ void OBJECT::copy_value(OBJECT* source, bool fresh) {
     if (fresh) {
         allocate_payload_like(nullptr);
     } else {
-        if (is_upper_letter(type) && lower_letter(type) != lower_letter(source->type)) release(false);
-        if (is_link_letter(type)) drop_reference(true);
+        if (is_upper_letter(type) && lower_letter(type) != lower_letter(source->type)) release(REFERRERS::KEEP);
+        if (is_link_letter(type)) drop_reference(DROPPED_LINK::EMPTY_VALUE);
         if (type == TYPE_LETTER::ANY || type == TYPE_LETTER::RELEASED_ANY)
             allocate_payload_like(source);
         else if (!is_defined() && lower_letter(type) != TYPE_LETTER::INSTANCE)

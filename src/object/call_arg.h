@@ -35,6 +35,13 @@ inline PASS member_mode(PASS holder_mode) {
     return is_constant_mode(holder_mode) ? PASS::CONSTANT_MEMBER : PASS::VARIABLE_MEMBER;
 }
 
+// The mode in which an element is handed on (a walk's or a search's
+// variable), from its collection's: a variable one only of a variable
+// collection.
+inline PASS element_mode(PASS receiver_mode) {
+    return is_constant_mode(receiver_mode) ? PASS::CONSTANT_MEMBER : PASS::VARIABLE;
+}
+
 // How an assignment binds its target to the source (defined with OBJECT).
 enum class ASSIGN : int;
 

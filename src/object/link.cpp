@@ -97,7 +97,7 @@ const char* OBJECT::make_link(OBJECT* target, TYPE_LETTER kind) {
         object_contains(this, target->data.instance))
         return object_message(texts->removed_data);
 
-    release(false);
+    release(REFERRERS::KEEP);
     link_to(target, kind);
     return nullptr;
 }

@@ -28,6 +28,7 @@ OBJECT* prototype_of(TREE_NODE* type) {
 }  // namespace
 
 OBJECT::OBJECT(TYPE_LETTER letter) : type(letter) {
+    start_fresh();
     if (letter == TYPE_LETTER::INT) {
         // The commonest object, made for every computed number.
         data.int_value = new BIG_INT();
@@ -40,6 +41,7 @@ OBJECT::OBJECT(TYPE_LETTER letter) : type(letter) {
 }
 
 OBJECT::OBJECT(OBJECT* source) : type(source->type) {
+    start_fresh();
     data.word = nullptr;
     if (lower_letter(type) == TYPE_LETTER::INSTANCE)
         data.instance = new INSTANCE_HEADER{nullptr, source->data.instance->type};
@@ -51,9 +53,13 @@ OBJECT::OBJECT(OBJECT* source) : type(source->type) {
     }
 }
 
-OBJECT::OBJECT(INSTANCE_HEADER* header) : type(TYPE_LETTER::INSTANCE) { data.instance = header; }
+OBJECT::OBJECT(INSTANCE_HEADER* header) : type(TYPE_LETTER::INSTANCE) {
+    start_fresh();
+    data.instance = header;
+}
 
 OBJECT::OBJECT(OBJECT* source, ASSIGN assignment_mode) : type(TYPE_LETTER::ANY) {
+    start_fresh();
     data.word = nullptr;
     try {
         bind(source, assignment_mode);
@@ -66,7 +72,7 @@ OBJECT::OBJECT(OBJECT* source, ASSIGN assignment_mode) : type(TYPE_LETTER::ANY) 
 // A constructor that fails part-way (a copy too deep) frees what it built:
 // no destructor runs for it.
 void OBJECT::discard_partial_value() {
-    release(true);
+    release(REFERRERS::DETACH);
     if (type == TYPE_LETTER::INSTANCE) delete data.instance;
     delete links;
     links = nullptr;
@@ -107,7 +113,7 @@ OBJECT::~OBJECT() {
         delete data.int_value;
         return;
     }
-    release(true);
+    release(REFERRERS::DETACH);
     if (type == TYPE_LETTER::INSTANCE) delete data.instance;
     delete links;
 }
@@ -118,11 +124,7 @@ bool OBJECT::renew_as_fresh_int() {
     data.int_value->clear();
     // An int is no link: its record (if any) holds only marks, all reset.
     delete links;
-    links = nullptr;
-    in_output = 0;
-    in_assignment = 0;
-    scope_variable = 0;
-    mode = PASS::VARIABLE;
+    start_fresh();
     return true;
 }
 
@@ -140,18 +142,18 @@ OBJECT* OBJECT::final_target() {
 // ---------------------------------------------------------------------------
 // Payload.
 
-void OBJECT::release(bool detach) {
+void OBJECT::release(REFERRERS referrers) {
     if (type == TYPE_LETTER::RELEASED_ANY || type == TYPE_LETTER::ANY) {
-        if (detach) detach_referrers();
+        if (referrers == REFERRERS::DETACH) detach_referrers();
         type = TYPE_LETTER::RELEASED_ANY;
         return;
     }
     bool held = is_upper_letter(type);
     if (held) type = lower_letter(type);
-    if (detach) detach_referrers();
+    if (referrers == REFERRERS::DETACH) detach_referrers();
     TYPE_LETTER c = type;
     if (c == TYPE_LETTER::REFERENCE || c == TYPE_LETTER::ALIAS || c == TYPE_LETTER::CALL_ALIAS) {
-        drop_reference(false);
+        drop_reference(DROPPED_LINK::NO_VALUE);
     } else if (c == TYPE_LETTER::INSTANCE) {
         release_member_table(data.instance->members);
         data.instance->members = nullptr;
@@ -178,7 +180,7 @@ void OBJECT::forget_payload() {
 }
 
 void OBJECT::release_and_forget() {
-    release(false);
+    release(REFERRERS::KEEP);
     forget_payload();
 }
 
@@ -214,13 +216,13 @@ void OBJECT::reset() {
         return;
     }
     if (is_upper_letter(type)) {
-        release(false);
+        release(REFERRERS::KEEP);
         type = TYPE_LETTER::ANY;
         return;
     }
     TYPE_LETTER c = type;
     if (c == TYPE_LETTER::REFERENCE || c == TYPE_LETTER::ALIAS || c == TYPE_LETTER::CALL_ALIAS) {
-        drop_reference(true);
+        drop_reference(DROPPED_LINK::EMPTY_VALUE);
     } else if (c == TYPE_LETTER::INSTANCE) {
         OBJECT* prototype = prototype_of(data.instance->type);
         if (prototype != nullptr && prototype != this) {
@@ -258,7 +260,7 @@ void OBJECT::allocate_payload_like(OBJECT* model) {
         data = new_payload(c);
 }
 
-void OBJECT::drop_reference(bool with_value) {
+void OBJECT::drop_reference(DROPPED_LINK result) {
     OBJECT* target = final_target();
     TYPE_LETTER c = lower_letter(target->type);
     TREE_NODE* instance_type = (c == TYPE_LETTER::INSTANCE) ? target->data.instance->type : nullptr;
@@ -266,7 +268,7 @@ void OBJECT::drop_reference(bool with_value) {
     type = c;
     data.word = nullptr;
     if (c == TYPE_LETTER::INSTANCE) data.instance = new INSTANCE_HEADER{nullptr, instance_type};
-    if (!with_value) return;
+    if (result == DROPPED_LINK::NO_VALUE) return;
     if (c == TYPE_LETTER::INSTANCE) {
         OBJECT* prototype = prototype_of(instance_type);
         if (prototype != nullptr) (void)assign_value(prototype);  // its own type: never refused

@@ -1,8 +1,7 @@
 // OBJECT: the value of every variable, element, member and temporary of a
 // running program, and the links (references, aliases, call-aliases) that
 // point from one object at another.
-#ifndef ZELNO_OBJECT_OBJECT_H
-#define ZELNO_OBJECT_OBJECT_H
+#pragma once
 
 #include <cstdint>
 #include <initializer_list>
@@ -39,6 +38,14 @@ enum class ASSIGN : int {
     LINK_OR_VALUE = 6,       // a link stays the same kind of link, else a copy
     CALL_ALIAS = 7,          // a call-alias of the source
 };
+
+// Whether releasing a value first resets the links that point at the object
+// (it dies, or its value goes for good) or leaves them pointing at it.
+enum class REFERRERS : bool { KEEP, DETACH };
+
+// What a link that stops being one holds afterwards: nothing (its owner
+// gives it a value next) or the empty value of its target's type.
+enum class DROPPED_LINK : bool { NO_VALUE, EMPTY_VALUE };
 
 // The type letters of the lower-case (typed) forms and of the `any` and link
 // states; an `any` that holds a type has the upper-case letter of that type
@@ -129,6 +136,31 @@ constexpr TYPE_LETTER held_letter(TYPE_LETTER letter) {
  * z array2; p reference, q alias, j call-alias. An upper-case letter marks an
  * object declared `any` that holds that type (P, Q, J: an `any` made a link);
  * V an `any` whose value was released.
+ *
+ * Invariants.
+ *
+ *   address         an object never moves while it lives: links and marks
+ *                   hold its address.
+ *   data.word       0 only for no payload (moved from, released, or an `any`
+ *                   without value); never 0 for k, whose header stays while
+ *                   its members come and go. A bool of -1 is the empty bool
+ *                   (declared, never given a value), not a third truth value.
+ *   links           null until the object is a link or a target; then
+ *                   freed when the last link leaves with no mark set, else
+ *                   kept until the object dies.
+ *   copy            set on a source during one deep copy, cleared before the
+ *                   copy ends; read only to retarget links.
+ *   partner         set while one comparison pairs links, cleared by it.
+ *   serial          -1 except while the value writer writes the value.
+ *   in_output       set only while the object is written as text (a cycle
+ *                   guard), cleared on every way out.
+ *   in_assignment   set only while the object is the target of a running
+ *                   assignment statement.
+ *   scope_variable  set once the object is a variable of a scope (or an
+ *                   element bound as one); cleared only when an int is
+ *                   renewed as a fresh one.
+ *   hash_key        set when the object becomes a key or set element; the
+ *                   program never changes such an object.
  */
 class OBJECT;
 
@@ -179,17 +211,18 @@ public:
 
     // The words first and the bytes last, so that no padding lies between
     // them: every value of a program is an object.
+    // Every constructor starts them as `start_fresh` leaves them.
     DATA data;
-    OBJECT_LINKS* links = nullptr;  // null until the object is a link or linked to
+    OBJECT_LINKS* links;  // null until the object is a link or linked to
     TYPE_LETTER type;
-    PASS mode = PASS::VARIABLE;           // passing mode with which a name hands it on
-    std::uint8_t in_output : 1 = 0;       // set while written as text
-    std::uint8_t in_assignment : 1 = 0;   // target of an assignment from a link
-    std::uint8_t scope_variable : 1 = 0;  // only these may become aliases and call-aliases
+    PASS mode;                        // passing mode with which a name hands it on
+    std::uint8_t in_output : 1;       // set while written as text
+    std::uint8_t in_assignment : 1;   // target of an assignment from a link
+    std::uint8_t scope_variable : 1;  // only these may become aliases and call-aliases
     // A key of a hash or an element of a set: its bucket follows from its
     // value, so the program never changes it, not through a variable left
     // an alias of it by a walk or a search either.
-    std::uint8_t hash_key : 1 = 0;
+    std::uint8_t hash_key : 1;
 
     // Constructors: by type letter; as a fresh deep copy of a source; around
     // an existing instance header (letter k, owning it); bound to a source by
@@ -206,14 +239,26 @@ public:
     OBJECT& operator=(OBJECT&&) = delete;
 
     // Payload.
-    void release(bool detach);
+    // Frees the value (payload, members, or the link it is: as drop_reference
+    // with NO_VALUE); a typed letter stays, an `any` becomes V; links to it
+    // are reset with DETACH, with KEEP they stay and see no payload.
+    void release(REFERRERS referrers);
+    // Forgets the payload without freeing it (another object took it over);
+    // letter and links stay.
     void forget_payload();
+    // release(REFERRERS::KEEP), then no payload pointer is left either.
     void release_and_forget();
     bool is_defined() const;
     bool is_empty();
+    // Empties the value in place (an instance takes its prototype's value, a
+    // link becomes an empty value of its target's type, an `any` loses its
+    // value); frees what it held, refused while any of that is held; links
+    // to it stay and see the empty value.
     void reset();
     void allocate_payload_like(OBJECT* model);
-    void drop_reference(bool with_value);
+    // Makes a link an independent object of its final target's type: out of
+    // its target's list, holding what `result` says; links to it stay.
+    void drop_reference(DROPPED_LINK result);
     // An int that dies with nothing linking to it becomes a fresh int again,
     // as the constructor makes it (no value, every mark cleared), to serve
     // as a new variable instead of being freed and allocated; false, and
@@ -303,6 +348,16 @@ private:
     void detach_all_referrers();
     void discard_partial_value();
     void set_scalar(std::intptr_t value) { data.scalar = (static_cast<std::uintptr_t>(value) << 8) | 1u; }
+    // The state of a new object apart from its value and letter: no side
+    // record, handed on as a plain variable, no mark set.
+    void start_fresh() {
+        links = nullptr;
+        mode = PASS::VARIABLE;
+        in_output = 0;
+        in_assignment = 0;
+        scope_variable = 0;
+        hash_key = 0;
+    }
 };
 
 // Every element of every collection is one: keep it at three words.
@@ -383,5 +438,3 @@ bool objects_equal(OBJECT* left, OBJECT* right, bool top_level);
 // While true, a new alias or call-alias of an alias or call-alias is linked
 // to that link's target; argument binding clears it for one assignment.
 extern bool link_resolution;
-
-#endif

@@ -47,7 +47,7 @@ const char* read_list(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
         if (const char* error = state.read_transient(element, marks)) return error;
         // An element that got no value is a released `any`, as one moved
         // from a value-less `any` is.
-        if (element->type == TYPE_LETTER::ANY) element->release(false);
+        if (element->type == TYPE_LETTER::ANY) element->release(REFERRERS::KEEP);
     }
     return place_built_value(target, &built);
 }

@@ -173,7 +173,7 @@ TEST(ObjectsEqual, TypesAndDefinedness) {
     OBJECT no_value(TYPE_LETTER::ANY);
     OBJECT other_no_value(TYPE_LETTER::ANY);
     OBJECT released(TYPE_LETTER::ANY);
-    released.release(true);
+    released.release(REFERRERS::DETACH);
     EXPECT_FALSE(objects_equal(i5.get(), r5.get(), true));
     EXPECT_TRUE(objects_equal(&any_five, i5.get(), true));
     EXPECT_TRUE(objects_equal(&no_value, &other_no_value, true));
@@ -381,7 +381,7 @@ TEST(Ordering, Refusals) {
     t.set_bool_value(1);
     f.set_bool_value(0);
     OBJECT released(TYPE_LETTER::ANY);
-    released.release(true);
+    released.release(REFERRERS::DETACH);
     bool r = false;
     struct CASE {
         const char* (*op)(OBJECT*, OBJECT*, bool&);

@@ -21,7 +21,7 @@ OWNED value(const std::string& spec) {
     std::string text = spec.substr(2);
     if (letter == TYPE_LETTER::RELEASED_ANY) {
         auto object = std::make_unique<OBJECT>(TYPE_LETTER::ANY);
-        object->release(true);
+        object->release(REFERRERS::DETACH);
         return object;
     }
     auto object = std::make_unique<OBJECT>(letter);

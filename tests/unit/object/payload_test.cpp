@@ -93,7 +93,7 @@ TEST(Payload, ReleaseLeavesTypedValuesUndefinedAndAnyReleased) {
 
         OBJECT held(upper_letter(c.letter));
         if (c.letter != TYPE_LETTER::SYS) fill_value(&held);
-        held.release(true);
+        held.release(REFERRERS::DETACH);
         EXPECT_EQ(held.type, TYPE_LETTER::RELEASED_ANY);
         EXPECT_FALSE(held.is_defined());
         EXPECT_TRUE(held.is_empty());
@@ -107,7 +107,7 @@ TEST(Payload, AnyWithoutValueIsDefinedUntilReleased) {
     OBJECT any(TYPE_LETTER::ANY);
     EXPECT_TRUE(any.is_defined());
     EXPECT_TRUE(any.is_empty());
-    any.release(true);
+    any.release(REFERRERS::DETACH);
     EXPECT_EQ(any.type, TYPE_LETTER::RELEASED_ANY);
     EXPECT_FALSE(any.is_defined());
 }
@@ -156,7 +156,7 @@ TEST(Payload, AllocateLikeAModelMakesAnAnyOfItsType) {
     EXPECT_EQ(target.type, held_letter(TYPE_LETTER::LIST));
     EXPECT_TRUE(target.is_empty());
     OBJECT empty_any(TYPE_LETTER::ANY);
-    target.release(false);
+    target.release(REFERRERS::KEEP);
     target.allocate_payload_like(&empty_any);
     EXPECT_EQ(target.type, TYPE_LETTER::ANY);
 }
