@@ -16,6 +16,7 @@
 #include "number/big_int.h"
 #include "object/held_value.h"
 #include "object/object.h"
+#include "object/payload.h"
 #include "storage/value_list.h"
 #include "object/signature.h"
 
@@ -63,17 +64,9 @@ bool transfers(const CALL_ARG& receiver, int list) {
 // reading position of a str).
 bool holds_plain_scalar(const OBJECT* object) {
     if (object->is_linked() || object->mode != PASS::VARIABLE || object->scope_variable != 0 ||
-        object->in_assignment != 0 || object->data.word == nullptr)
+        object->in_assignment != 0)
         return false;
-    switch (lower_letter(object->type)) {
-    case TYPE_LETTER::BOOL:
-    case TYPE_LETTER::CHAR:
-    case TYPE_LETTER::OPER:
-    case TYPE_LETTER::REAL: return true;
-    case TYPE_LETTER::INT: return !object->data.int_value->has_text();
-    case TYPE_LETTER::STR: return !object->data.str->reading && object->data.str->iteration_count == 0;
-    default: return false;
-    }
+    return scalar_copies_as_itself(object);
 }
 
 // Takeovers look for a repeat of the argument among the others, a scan per

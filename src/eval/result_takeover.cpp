@@ -33,16 +33,10 @@ bool payload_copies_as_itself(const OBJECT* object) {
                letter == TYPE_LETTER::LIST || letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2;
     }
     switch (letter) {
-    case TYPE_LETTER::BOOL:
-    case TYPE_LETTER::CHAR:
-    case TYPE_LETTER::OPER:
-    case TYPE_LETTER::REAL: return true;
-    case TYPE_LETTER::INT: return !object->data.int_value->has_text();
-    case TYPE_LETTER::STR: return !object->data.str->reading && object->data.str->iteration_count == 0;
     case TYPE_LETTER::LIST: return object->data.list->iteration_count == 0 && !object->data.list->keyed;
     case TYPE_LETTER::ARRAY: return object->data.array->iteration_count == 0;
     case TYPE_LETTER::ARRAY2: return object->data.array2->iteration_count == 0;
-    default: return false;
+    default: return scalar_copies_as_itself(object);
     }
 }
 

@@ -315,3 +315,16 @@ void push_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out) {
     }
     std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }
+
+bool scalar_copies_as_itself(const OBJECT* object) {
+    if (object->data.word == nullptr) return false;
+    switch (lower_letter(object->type)) {
+    case TYPE_LETTER::BOOL:
+    case TYPE_LETTER::CHAR:
+    case TYPE_LETTER::OPER:
+    case TYPE_LETTER::REAL: return true;
+    case TYPE_LETTER::INT: return !object->data.int_value->has_text();
+    case TYPE_LETTER::STR: return !object->data.str->reading && object->data.str->iteration_count == 0;
+    default: return false;
+    }
+}

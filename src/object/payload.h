@@ -21,6 +21,11 @@ inline bool is_payload_letter(TYPE_LETTER letter) {
     }
 }
 
+// Whether a copy reproduces the scalar's payload exactly: no kept state that
+// a copy drops (the text an int was read from, a str's reading position or
+// walk). False for every letter that is no scalar, and for no payload.
+bool scalar_copies_as_itself(const OBJECT* object);
+
 // The empty payload of a lower-case payload letter (null for the others).
 OBJECT::DATA new_payload(TYPE_LETTER letter);
 // Frees the payload of a lower-case payload letter. Nested values are freed
