@@ -158,17 +158,23 @@ VALUE_HASH* structure_target(const METHOD_CALL& call) {
     return hash;
 }
 
+// The value stored under the key of argument i, null when the key is
+// absent or cannot be a key (`message` says why).
+OBJECT* value_slot(const METHOD_CALL& call, VALUE_HASH* hash, int i, const char** message) {
+    OBJECT* key;
+    ASSIGN key_mode;
+    stored_form(call, i, false, key, key_mode);
+    return hash->get(key, key_mode == ASSIGN::REFERENCE, message);
+}
+
 // Refuses a `set` of several values before the first changes when a value
 // that it would replace is held. The look-up stops at the first key that
 // fails, which the `set` itself reports in its turn.
 void refuse_held_replaced(const METHOD_CALL& call, VALUE_HASH* hash) {
     if (held_values == 0 || call.args->count < 4) return;
     for (int i = 0; i < call.args->count; i += 2) {
-        OBJECT* key;
-        ASSIGN key_mode;
-        stored_form(call, i, false, key, key_mode);
         const char* message = nullptr;
-        OBJECT* slot = hash->get(key, key_mode == ASSIGN::REFERENCE, &message);
+        OBJECT* slot = value_slot(call, hash, i, &message);
         if (message != nullptr || slot == nullptr) return;
         if (holds_held_value(slot)) call.fail(held_value_text());
     }
@@ -181,11 +187,8 @@ void set_values(const METHOD_CALL& call) {
     call.check_pairs();
     refuse_held_replaced(call, hash);
     for (int i = 0; i < call.args->count; i += 2) {
-        OBJECT* key;
-        ASSIGN key_mode;
-        stored_form(call, i, false, key, key_mode);
         const char* message = nullptr;
-        OBJECT* slot = hash->get(key, key_mode == ASSIGN::REFERENCE, &message);
+        OBJECT* slot = value_slot(call, hash, i, &message);
         call.check(message);
         if (slot == nullptr) call.fail_message("schnicdef");
         OBJECT* value;

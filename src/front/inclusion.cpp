@@ -419,24 +419,18 @@ void declare_file(TREE_NODE* root, const STRING& prefix, TREE_NODE* declaring_ro
     SCOPE_DATA& from = scope_of(root);
     SCOPE_DATA& into = scope_of(declaring_root);
     auto same_key = [](const STRING& key) { return key; };
+    // A type or variable name already known: the message names it with its
+    // module path and the place of the first definition.
+    auto name_clash = [](MESSAGE_KEY message) {
+        return [message](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
+            STRING text(0, message_text(message), module_qualified_name(key.text(), 0), position_text(existing).text());
+            inclusion_error(node, text.text(), ERROR_KIND::ANALYSIS);
+        };
+    };
     if (types) {
-        declare_table(
-            from.types, into.types, prefix,
-            [](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
-                STRING text(0, message_text("dattypschdefbei"), module_qualified_name(key.text(), 0),
-                            position_text(existing).text());
-                inclusion_error(node, text.text(), ERROR_KIND::ANALYSIS);
-            },
-            same_key);
+        declare_table(from.types, into.types, prefix, name_clash("dattypschdefbei"), same_key);
     } else {
-        declare_table(
-            from.variables, into.variables, prefix,
-            [](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
-                STRING text(0, message_text("varschdefbei"), module_qualified_name(key.text(), 0),
-                            position_text(existing).text());
-                inclusion_error(node, text.text(), ERROR_KIND::ANALYSIS);
-            },
-            same_key);
+        declare_table(from.variables, into.variables, prefix, name_clash("varschdefbei"), same_key);
         for (int procedures = 1; procedures >= 0; procedures--) {
             auto clash = [procedures](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
                 STRING position = position_text(existing);
