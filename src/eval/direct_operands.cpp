@@ -94,7 +94,7 @@ bool small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context)
     char op = int_operator_of(node);
     if (op == 0) {
         const BIG_INT* leaf = direct_int_operand(node, context);
-        return leaf != nullptr && leaf->machine_value(value);
+        return leaf != nullptr && leaf->word_value(value);
     }
     if (node->argument_cache.count != 0) return false;
     long long a;

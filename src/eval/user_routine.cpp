@@ -393,7 +393,7 @@ bool ran_word_call(ROUTINE_PARTS& split, const long long* words, int count, cons
     long long words[DIRECT_INT_VALUES_MAX];
     for (int i = 0; i < nodes.count; i++) {
         const BIG_INT* number = values.objects[i] != nullptr ? values.objects[i]->data.int_value : values.numbers[i];
-        if (number == nullptr || !number->machine_value(words[i])) return false;
+        if (number == nullptr || !number->word_value(words[i])) return false;
     }
     return ran_word_call(split, words, nodes.count, receiver, results);
 }
@@ -404,7 +404,7 @@ bool ran_word_call(ROUTINE_PARTS& split, const long long* words, int count, cons
     long long words[CALL_SITE_CACHE::MAX_TYPES];
     for (int i = 0; i < args.count; i++) {
         const BIG_INT* number = args.items[i].object->follow_alias_chain()->data.int_value;
-        if (number == nullptr || !number->machine_value(words[i])) return false;
+        if (number == nullptr || !number->word_value(words[i])) return false;
     }
     return ran_word_call(split, words, args.count, receiver, results);
 }

@@ -126,6 +126,9 @@ public:
         value = sign_ < 0 ? -magnitude : magnitude;
         return true;
     }
+    // The same, refused for a negative zero too: for paths that carry the
+    // number on as a word, which would lose the "-0" a program wrote.
+    bool word_value(long long& value) const { return !(sign_ < 0 && count_ == 0) && machine_value(value); }
     // The value of a machine word, no text; a zero has the sign +1.
     void set_machine_value(long long value) {
         if (text_ == nullptr && value > -static_cast<long long>(LIMB_BASE) && value < LIMB_BASE) {
