@@ -53,25 +53,40 @@ BIG_INT& BIG_INT::operator=(BIG_INT&& other) noexcept {
     return *this;
 }
 
+LIMB* BIG_INT::allocate_limbs(std::size_t n) {
+    if (n > MAX_LIMBS) throw std::bad_alloc();
+    LIMB* block = static_cast<LIMB*>(std::malloc((n + 1) * sizeof(LIMB)));
+    if (!block) throw std::bad_alloc();
+    block[0] = LIMB(n);
+    return block + 1;
+}
+
+void BIG_INT::adopt_limbs(LIMB* limbs) {
+    free_limbs();
+    heap_ = limbs;
+    on_heap_ = true;
+}
+
+void BIG_INT::free_limbs() {
+    if (on_heap_) std::free(heap_ - 1);
+    on_heap_ = false;
+}
+
 void BIG_INT::release_storage() {
-    if (limbs_ != inline_) std::free(limbs_);
-    limbs_ = inline_;
-    capacity_ = INLINE_LIMBS;
+    free_limbs();
     count_ = 0;
     sign_ = 0;
     drop_text();
 }
 
 void BIG_INT::take_storage(BIG_INT& other) {
-    if (other.limbs_ == other.inline_) {
-        limbs_ = inline_;
-        capacity_ = INLINE_LIMBS;
+    free_limbs();
+    if (!other.on_heap_) {
         for (std::uint32_t i = 0; i < other.count_; ++i) inline_[i] = other.inline_[i];
     } else {
-        limbs_ = other.limbs_;
-        capacity_ = other.capacity_;
-        other.limbs_ = other.inline_;
-        other.capacity_ = INLINE_LIMBS;
+        heap_ = other.heap_;
+        on_heap_ = true;
+        other.on_heap_ = false;
     }
     count_ = other.count_;
     sign_ = other.sign_;
@@ -95,7 +110,7 @@ void BIG_INT::copy_from_general(const BIG_INT& source) {
         return;
     }
     LIMB* p = prepare_limbs(source.count_, source.sign_);
-    if (source.count_) std::memcpy(p, source.limbs_, source.count_ * sizeof(LIMB));
+    if (source.count_) std::memcpy(p, source.limbs(), source.count_ * sizeof(LIMB));
     count_ = source.count_;
 }
 
@@ -106,20 +121,13 @@ BIG_INT BIG_INT::assign(const BIG_INT& source) {
 
 LIMB* BIG_INT::prepare_limbs(std::size_t n, int sign) {
     drop_text();
-    if (n > capacity_) {
-        if (n > MAX_LIMBS) throw std::bad_alloc();
-        LIMB* p = static_cast<LIMB*>(std::malloc(n * sizeof(LIMB)));
-        if (!p) throw std::bad_alloc();
-        if (limbs_ != inline_) std::free(limbs_);
-        limbs_ = p;
-        capacity_ = std::uint32_t(n);
-    }
+    if (n > capacity()) adopt_limbs(allocate_limbs(n));
     count_ = 0;
     sign_ = sign;
-    return limbs_;
+    return limbs();
 }
 
-void BIG_INT::set_limb_count(std::size_t n) { count_ = std::uint32_t(limb_trimmed(limbs_, n)); }
+void BIG_INT::set_limb_count(std::size_t n) { count_ = std::uint32_t(limb_trimmed(limbs(), n)); }
 
 void BIG_INT::set_sign(int sign) {
     if (sign_ != sign) {
@@ -179,16 +187,20 @@ void BIG_INT::append_text(std::string& out) const {
         out.push_back('0');
     } else {
         if (sign_ < 0) out.push_back('-');
-        limb_to_text(limbs_, count_, out);
+        limb_to_text(limbs(), count_, out);
     }
 }
 
 // ---------------------------------------------------------------------------
 // Comparison
 
-bool BIG_INT::magnitude_greater(const BIG_INT& b) const { return limb_compare(limbs_, count_, b.limbs_, b.count_) > 0; }
+bool BIG_INT::magnitude_greater(const BIG_INT& b) const {
+    return limb_compare(limbs(), count_, b.limbs(), b.count_) > 0;
+}
 
-bool BIG_INT::magnitude_equal(const BIG_INT& b) const { return limb_compare(limbs_, count_, b.limbs_, b.count_) == 0; }
+bool BIG_INT::magnitude_equal(const BIG_INT& b) const {
+    return limb_compare(limbs(), count_, b.limbs(), b.count_) == 0;
+}
 
 bool BIG_INT::equals(const BIG_INT& b) const {
     if (is_zero() && b.is_zero()) return true;
@@ -293,9 +305,9 @@ BIG_INT BIG_INT::multiply(const BIG_INT& b) const {
     std::size_t n = count_ + b.count_;
     LIMB* p = r.prepare_limbs(n, sign_ * b.sign_ < 0 ? -1 : 1);
     if (count_ >= b.count_) {
-        limb_mul(p, limbs_, count_, b.limbs_, b.count_);
+        limb_mul(p, limbs(), count_, b.limbs(), b.count_);
     } else {
-        limb_mul(p, b.limbs_, b.count_, limbs_, count_);
+        limb_mul(p, b.limbs(), b.count_, limbs(), count_);
     }
     r.set_limb_count(n);
     return r;
@@ -325,12 +337,12 @@ BIG_INT BIG_INT::modulo(const BIG_INT& b) const {
 BIG_INT BIG_INT::power(const BIG_INT& b) const {
     if (b.is_negative() || b.is_zero()) return BIG_INT(1);
     if (is_zero()) return BIG_INT(0);
-    bool odd_exponent = (b.limbs_[0] & 1u) != 0;  // the limb base is even
+    bool odd_exponent = (b.limbs()[0] & 1u) != 0;  // the limb base is even
     int sign = sign_ < 0 && odd_exponent ? -1 : 1;
     if (is_unit()) return BIG_INT(sign);
     // abs(a) >= 2: the exponent must be small enough for the result to exist.
     if (b.count_ > 2) throw std::bad_alloc();
-    std::uint64_t e = b.limbs_[0] + (b.count_ > 1 ? std::uint64_t(b.limbs_[1]) * LIMB_BASE : 0);
+    std::uint64_t e = b.limbs()[0] + (b.count_ > 1 ? std::uint64_t(b.limbs()[1]) * LIMB_BASE : 0);
     // The result has at least e * log10(abs(a)) digits, and log10(abs(a)) is
     // at least log10(2) and at least the digit count of a less one.
     double digits_per_unit = std::max(0.30103, double(decimal_digits() - 1));
@@ -350,8 +362,8 @@ BIG_INT BIG_INT::power(const BIG_INT& b) const {
 
 bool BIG_INT::add_small_in_place(const BIG_INT& b, bool subtract) {
     if (count_ > 1 || b.count_ > 1) return false;
-    long long x = count_ == 0 ? 0 : sign_ < 0 ? -(long long)limbs_[0] : (long long)limbs_[0];
-    long long y = b.count_ == 0 ? 0 : b.sign_ < 0 ? -(long long)b.limbs_[0] : (long long)b.limbs_[0];
+    long long x = count_ == 0 ? 0 : sign_ < 0 ? -(long long)limbs()[0] : (long long)limbs()[0];
+    long long y = b.count_ == 0 ? 0 : b.sign_ < 0 ? -(long long)b.limbs()[0] : (long long)b.limbs()[0];
     long long sum = subtract ? x - y : x + y;
     unsigned long long magnitude = sum < 0 ? (unsigned long long)(-sum) : (unsigned long long)sum;
     drop_text();
@@ -360,21 +372,21 @@ bool BIG_INT::add_small_in_place(const BIG_INT& b, bool subtract) {
     if (magnitude == 0) {
         count_ = 0;
     } else if (magnitude < LIMB_BASE) {
-        limbs_[0] = LIMB(magnitude);
+        limbs()[0] = LIMB(magnitude);
         count_ = 1;
     } else {
-        limbs_[0] = LIMB(magnitude - LIMB_BASE);
-        limbs_[1] = 1;
+        limbs()[0] = LIMB(magnitude - LIMB_BASE);
+        limbs()[1] = 1;
         count_ = 2;
     }
     return true;
 }
 
 bool BIG_INT::add_long_in_place(const BIG_INT& b) {
-    if (count_ < b.count_ || count_ + 1 > capacity_ || is_negative() != b.is_negative()) return false;
+    if (count_ < b.count_ || count_ + 1 > capacity() || is_negative() != b.is_negative()) return false;
     drop_text();
-    LIMB carry = limb_add(limbs_, limbs_, count_, b.limbs_, b.count_);
-    if (carry != 0) limbs_[count_++] = carry;
+    LIMB carry = limb_add(limbs(), limbs(), count_, b.limbs(), b.count_);
+    if (carry != 0) limbs()[count_++] = carry;
     return true;
 }
 
@@ -396,21 +408,16 @@ bool BIG_INT::small_operands(const BIG_INT& b, long long& x, long long& y) const
 }
 
 void BIG_INT::multiply_by_limb_in_place(LIMB m, int sign) {
-    LIMB* product = limbs_;
-    if (count_ + std::size_t(1) > capacity_) {
+    LIMB* product = limbs();
+    if (count_ + std::size_t(1) > capacity()) {
         std::size_t room = std::min(MAX_LIMBS, std::size_t(count_) + count_ / 2 + 2);
         if (count_ + std::size_t(1) > room) throw std::bad_alloc();
-        product = static_cast<LIMB*>(std::malloc(room * sizeof(LIMB)));
-        if (!product) throw std::bad_alloc();
-        capacity_ = std::uint32_t(room);
+        product = allocate_limbs(room);
     }
     drop_text();
-    LIMB carry = limb_mul_1(product, limbs_, count_, m);
-    if (product != limbs_) {
-        if (limbs_ != inline_) std::free(limbs_);
-        limbs_ = product;
-    }
-    if (carry != 0) limbs_[count_++] = carry;
+    LIMB carry = limb_mul_1(product, limbs(), count_, m);
+    if (product != limbs()) adopt_limbs(product);
+    if (carry != 0) limbs()[count_++] = carry;
     sign_ = sign;
 }
 
@@ -422,7 +429,7 @@ BIG_INT& BIG_INT::multiply_assign(const BIG_INT& b) {
         return *this;
     }
     if (b.count_ == 1 && count_ > 1) {
-        multiply_by_limb_in_place(b.limbs_[0], sign_ * b.sign_ < 0 ? -1 : 1);
+        multiply_by_limb_in_place(b.limbs()[0], sign_ * b.sign_ < 0 ? -1 : 1);
         return *this;
     }
     *this = multiply(b);
@@ -463,17 +470,17 @@ BIG_INT& BIG_INT::power_assign(const BIG_INT& b) {
 
 BIG_INT& BIG_INT::pre_increment() {
     if (is_negative()) {
-        limb_sub_1(limbs_, limbs_, count_, 1);
+        limb_sub_1(limbs(), limbs(), count_, 1);
         set_limb_count(count_);
         drop_text();
         if (is_zero()) sign_ = 1;
     } else {
-        if (count_ == capacity_) {
+        if (count_ == capacity()) {
             *this = add(BIG_INT(1));
             return *this;
         }
-        LIMB carry = limb_add_1(limbs_, limbs_, count_, 1);
-        if (carry) limbs_[count_++] = carry;
+        LIMB carry = limb_add_1(limbs(), limbs(), count_, 1);
+        if (carry) limbs()[count_++] = carry;
         sign_ = 1;
         drop_text();
     }
@@ -488,16 +495,16 @@ BIG_INT BIG_INT::post_increment() {
 
 BIG_INT& BIG_INT::pre_decrement() {
     if (is_negative() || is_zero()) {
-        if (count_ == capacity_) {
+        if (count_ == capacity()) {
             *this = subtract(BIG_INT(1));
             return *this;
         }
-        LIMB carry = limb_add_1(limbs_, limbs_, count_, 1);
-        if (carry) limbs_[count_++] = carry;
+        LIMB carry = limb_add_1(limbs(), limbs(), count_, 1);
+        if (carry) limbs()[count_++] = carry;
         sign_ = -1;
         drop_text();
     } else {
-        limb_sub_1(limbs_, limbs_, count_, 1);
+        limb_sub_1(limbs(), limbs(), count_, 1);
         set_limb_count(count_);
         drop_text();
     }

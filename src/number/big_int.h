@@ -13,12 +13,16 @@
 /*
  * Representation.
  *
- *   limbs_     the magnitude in base 10^9, least significant limb first;
- *              points at inline_ while the value fits in three limbs, so that
- *              the small integers of loops and indices never allocate.
+ *   inline_    the magnitude in base 10^9, least significant limb first,
+ *   / heap_    held in the object itself while it fits in two limbs (below
+ *              10^18), so that the small integers of loops, indices and
+ *              keys never allocate; beyond, in a heap block that heap_ points
+ *              at, whose capacity sits in the limb before heap_[0]. The two
+ *              share their bytes: an int is 24 bytes, and every value of a
+ *              list or hash of ints has one.
  *   count_     limbs in use, always trimmed: the top limb is not zero, and
  *              zero has no limbs at all.
- *   capacity_  limbs that limbs_ can hold.
+ *   on_heap_   whether heap_ holds the limbs.
  *   sign_      +1 or -1, and 0 for an empty integer (one that was never given
  *              a value: the state of an `int` object without value). Zero may
  *              carry -1 when it was read from "-0" or negated.
@@ -36,7 +40,7 @@ public:
     SMALL_POOL_ALLOCATED
 
     // Inline, with the destructor: every computation makes temporaries.
-    BIG_INT() : limbs_(inline_), count_(0), capacity_(INLINE_LIMBS), sign_(0), text_(nullptr) {}
+    BIG_INT() : heap_(nullptr), count_(0), sign_(0), on_heap_(false), text_(nullptr) {}
     BIG_INT(const char* text);
     BIG_INT(int value);
     BIG_INT(long value);
@@ -45,14 +49,14 @@ public:
     BIG_INT& operator=(const BIG_INT& other);
     BIG_INT& operator=(BIG_INT&& other) noexcept;
     ~BIG_INT() {
-        if (limbs_ != inline_ || text_ != nullptr) release_storage();
+        if (on_heap_ || text_ != nullptr) release_storage();
     }
 
     // Storage
     // The integer becomes empty; inline for the usual number without storage
     // of its own.
     void clear() {
-        if (limbs_ != inline_ || text_ != nullptr) {
+        if (on_heap_ || text_ != nullptr) {
             release_storage();
         } else {
             count_ = 0;
@@ -62,7 +66,7 @@ public:
     // Value of source, no text; a number of one limb, the usual int, inline.
     void copy_from(const BIG_INT& source) {
         if (source.count_ <= 1 && source.sign_ != 0 && text_ == nullptr && this != &source) {
-            limbs_[0] = source.count_ != 0 ? source.limbs_[0] : 0;
+            limbs()[0] = source.count_ != 0 ? source.limbs()[0] : 0;
             count_ = source.count_;
             sign_ = source.sign_;
             return;
@@ -121,8 +125,9 @@ public:
     // false for an empty integer and larger ones.
     bool machine_value(long long& value) const {
         if (sign_ == 0 || count_ > 2) return false;
-        long long magnitude = count_ == 0 ? 0 : limbs_[0];
-        if (count_ == 2) magnitude += static_cast<long long>(limbs_[1]) * LIMB_BASE;
+        const LIMB* limb = limbs();
+        long long magnitude = count_ == 0 ? 0 : limb[0];
+        if (count_ == 2) magnitude += static_cast<long long>(limb[1]) * LIMB_BASE;
         value = sign_ < 0 ? -magnitude : magnitude;
         return true;
     }
@@ -133,7 +138,7 @@ public:
     void set_machine_value(long long value) {
         if (text_ == nullptr && value > -static_cast<long long>(LIMB_BASE) && value < LIMB_BASE) {
             LIMB magnitude = static_cast<LIMB>(value < 0 ? -value : value);
-            limbs_[0] = magnitude;
+            limbs()[0] = magnitude;
             count_ = magnitude != 0 ? 1 : 0;
             sign_ = value < 0 ? -1 : 1;
             return;
@@ -147,7 +152,7 @@ public:
     bool is_negative() const { return sign_ < 0 && count_ != 0; }
 
     // Direct access to the magnitude for the number units.
-    const LIMB* limb_data() const { return limbs_; }
+    const LIMB* limb_data() const { return limbs(); }
     std::size_t limb_count() const { return count_; }
     // Makes room for n limbs (contents undefined), sets the sign and drops
     // the text; finish with set_limb_count.
@@ -156,9 +161,9 @@ public:
     void set_limb_count(std::size_t n);
     void set_sign(int sign);
     // Number of decimal digits of the magnitude (1 for zero).
-    std::size_t decimal_digits() const { return limb_decimal_digits(limbs_, count_); }
+    std::size_t decimal_digits() const { return limb_decimal_digits(limbs(), count_); }
     // Whether abs(value) is exactly 1.
-    bool is_unit() const { return count_ == 1 && limbs_[0] == 1; }
+    bool is_unit() const { return count_ == 1 && limbs()[0] == 1; }
     // The text that the text constructor or an earlier text() left, or null:
     // without one the value is canonical, and its limbs tell all of it.
     const char* kept_text() const { return text_; }
@@ -168,14 +173,25 @@ protected:
     void copy_from_general(const BIG_INT& source);
 
 private:
-    static constexpr std::uint32_t INLINE_LIMBS = 3;
+    static constexpr std::uint32_t INLINE_LIMBS = 2;
 
-    LIMB* limbs_;
+    union {
+        LIMB* heap_;
+        LIMB inline_[INLINE_LIMBS];
+    };
     std::uint32_t count_;
-    std::uint32_t capacity_;
-    std::int32_t sign_;
-    LIMB inline_[INLINE_LIMBS];
+    std::int8_t sign_;
+    bool on_heap_;
     mutable char* text_;
+
+    LIMB* limbs() { return on_heap_ ? heap_ : inline_; }
+    const LIMB* limbs() const { return on_heap_ ? heap_ : inline_; }
+    std::uint32_t capacity() const { return on_heap_ ? heap_[-1] : INLINE_LIMBS; }
+    // A heap block for n limbs (at most MAX_LIMBS, or bad_alloc), its
+    // capacity written before them; adopt_limbs frees the old one.
+    static LIMB* allocate_limbs(std::size_t n);
+    void adopt_limbs(LIMB* limbs);
+    void free_limbs();
 
     // this += b, or this -= b, without a temporary when both fit in one
     // limb (the result may take two); false, and nothing changed, otherwise.
