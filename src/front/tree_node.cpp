@@ -8,6 +8,7 @@
 #include "front/call_site_cache.h"
 #include "front/scope_data.h"
 #include "number/big_real.h"
+#include "object/type_id.h"
 
 TREE_NODE::EVAL_HANDLER TREE_NODE::first_eval_handler = nullptr;
 TREE_NODE::STMT_HANDLER TREE_NODE::first_stmt_handler = nullptr;
@@ -229,17 +230,9 @@ const char* TREE_NODE::declared_type_name() const {
 }
 
 TYPE_LETTER TREE_NODE::type_keyword_letter() const {
-    static const struct {
-        const char* name;
-        TYPE_LETTER letter;
-    } special[] = {{"any", TYPE_LETTER::ANY},   {"set", TYPE_LETTER::SET},       {"code", TYPE_LETTER::CODE},
-                   {"args", TYPE_LETTER::ARGS}, {"array2", TYPE_LETTER::ARRAY2}, {"sys", TYPE_LETTER::SYS},
-                   {"any2", TYPE_LETTER::PAIR}};
     if (text == nullptr) return TYPE_LETTER::NONE;
-    for (const auto& entry : special) {
-        if (text[0] == entry.name[0] && std::strcmp(text, entry.name) == 0) return entry.letter;
-    }
-    return type_letter_from_char(text[0]);  // the other built-in names begin with their letter
+    TYPE_LETTER letter = type_letter_of_name(text);
+    return letter != TYPE_LETTER::INSTANCE ? letter : type_letter_from_char(text[0]);
 }
 
 static bool nodes_equal(const TREE_NODE* a, const TREE_NODE* b) {

@@ -48,46 +48,39 @@ enum class REFERRERS : bool { KEEP, DETACH };
 enum class DROPPED_LINK : bool { NO_VALUE, EMPTY_VALUE };
 
 // The type letters of the lower-case (typed) forms and of the `any` and link
-// states; an `any` that holds a type has the upper-case letter of that type
-// (see `held_letter`).
+// states (object/type_letters.inc); an `any` that holds a type has the
+// upper-case letter of that type (see `held_letter`).
 enum class TYPE_LETTER : char {
-    ARRAY = 'a',
-    BOOL = 'b',
-    CHAR = 'c',
-    DIR = 'd',
-    ERROR = 'e',
-    FILE = 'f',
-    GRAPH = 'g',
-    HASH = 'h',
-    INT = 'i',
-    INSTANCE = 'k',  // of a user-defined type
-    LIST = 'l',
-    SET = 'm',
-    SYS = 'n',
-    OPER = 'o',
-    REAL = 'r',
-    STR = 's',
-    PAIR = 'u',  // any2
-    CODE = 'x',
-    ARGS = 'y',
-    ARRAY2 = 'z',
-    ANY = 'v',           // an `any` without a value
-    RELEASED_ANY = 'V',  // an `any` whose value was released
-    REFERENCE = 'p',
-    ALIAS = 'q',
-    CALL_ALIAS = 'j',
+#define TYPE_LETTER_ROW(name, letter, type_name, kind) name = letter,
+#include "object/type_letters.inc"
     NONE = 0,  // no letter: a name that is no type, a member without one
 };
+
+// What the data word of an object of a lower-case letter holds.
+enum class LETTER_KIND : char { PAYLOAD, INSTANCE, STATE, LINK };
+// The kind of a lower-case letter of the list; STATE for NONE.
+constexpr LETTER_KIND letter_kind(TYPE_LETTER letter) {
+    switch (letter) {
+        // clang-format off
+#define TYPE_LETTER_ROW(name, letter, type_name, kind) case TYPE_LETTER::name: return LETTER_KIND::kind;
+#include "object/type_letters.inc"
+        // clang-format on
+    default: return LETTER_KIND::STATE;
+    }
+}
 
 // The letter as a byte, where text is built from it (signature keys, the
 // value writer, messages).
 constexpr char type_letter_char(TYPE_LETTER letter) { return static_cast<char>(letter); }
 // Whether the byte is a letter that an object can carry: a letter of the
-// enum, or the upper-case letter of a typed one (an `any` holding it).
+// list, or the upper-case letter of a lower-case one other than `any`'s (an
+// `any` holding that type or link).
 constexpr bool is_type_letter_char(char c) {
-    for (char known : {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'k', 'l', 'm', 'n',
-                       'o', 'r', 's', 'u', 'x', 'y', 'z', 'v', 'V', 'p', 'q', 'j'}) {
-        if (c == known || (known != 'v' && known >= 'a' && c == known - 'a' + 'A')) return true;
+    for (char known : {
+#define TYPE_LETTER_ROW(name, letter, type_name, kind) letter,
+#include "object/type_letters.inc"
+         }) {
+        if (c == known || (known != 'v' && known >= 'a' && known <= 'z' && c == known - 'a' + 'A')) return true;
     }
     return false;
 }

@@ -9,17 +9,8 @@
 #include "object/object.h"
 
 // The lower-case letters whose data word is a payload: all but the
-// instance, the empty `any` and the three links.
-inline bool is_payload_letter(TYPE_LETTER letter) {
-    switch (letter) {
-    case TYPE_LETTER::INSTANCE:
-    case TYPE_LETTER::ANY:
-    case TYPE_LETTER::REFERENCE:
-    case TYPE_LETTER::ALIAS:
-    case TYPE_LETTER::CALL_ALIAS: return false;
-    default: return type_letter_char(letter) >= 'a' && type_letter_char(letter) <= 'z';
-    }
-}
+// instance, the `any` states and the three links.
+inline bool is_payload_letter(TYPE_LETTER letter) { return letter_kind(letter) == LETTER_KIND::PAYLOAD; }
 
 // Whether a copy reproduces the scalar's payload exactly: no kept state that
 // a copy drops (the text an int was read from, a str's reading position or

@@ -16,15 +16,11 @@ struct TYPE_NAME {
     TYPE_LETTER letter;
 };
 
-// In the order in which names are compared.
+// The built-in type names; each first byte's names are compared in this
+// order.
 constexpr TYPE_NAME type_names[] = {
-    {"bool", TYPE_LETTER::BOOL},     {"int", TYPE_LETTER::INT},     {"real", TYPE_LETTER::REAL},
-    {"char", TYPE_LETTER::CHAR},     {"str", TYPE_LETTER::STR},     {"file", TYPE_LETTER::FILE},
-    {"dir", TYPE_LETTER::DIR},       {"any", TYPE_LETTER::ANY},     {"list", TYPE_LETTER::LIST},
-    {"args", TYPE_LETTER::ARGS},     {"hash", TYPE_LETTER::HASH},   {"array", TYPE_LETTER::ARRAY},
-    {"array2", TYPE_LETTER::ARRAY2}, {"set", TYPE_LETTER::SET},     {"code", TYPE_LETTER::CODE},
-    {"oper", TYPE_LETTER::OPER},     {"error", TYPE_LETTER::ERROR}, {"sys", TYPE_LETTER::SYS},
-    {"graph", TYPE_LETTER::GRAPH},   {"any2", TYPE_LETTER::PAIR},
+#define TYPE_LETTER_ROW(name, letter, type_name, kind) {type_name, TYPE_LETTER::name},
+#include "object/type_letters.inc"
 };
 
 // The entries of each first byte, by their index in the table; -1 ends a
@@ -34,6 +30,7 @@ constexpr auto names_by_first_byte = [] {
     std::array<std::array<signed char, most_per_first_byte>, 128> rows{};
     for (auto& row : rows) row.fill(-1);
     for (std::size_t index = 0; index < std::size(type_names); index++) {
+        if (type_names[index].name == nullptr) continue;
         auto& row = rows[static_cast<unsigned char>(type_names[index].name[0])];
         std::size_t free = 0;
         while (row[free] != -1) free++;
