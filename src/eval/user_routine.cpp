@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "base/program_globals.h"
 #include "eval/call_args.h"
+#include "eval/call_site_cache.h"
 #include "eval/direct_operands.h"
 #include "eval/parameter_binding.h"
 #include "eval/perform_call.h"
@@ -22,7 +23,6 @@
 #include "front/type_heads.h"
 #include "number/big_int.h"
 #include "front/block_variables.h"
-#include "front/call_site_cache.h"
 #include "object/held_value.h"
 #include "object/instance.h"
 #include "object/object.h"
@@ -347,7 +347,7 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
 // with its parts. False for every other call.
 bool remembered_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, bool procedure,
                                   int count, TREE_NODE*& definition, ROUTINE_PARTS*& split) {
-    if (!fast_paths_on || call->call_site_cache == nullptr) return false;
+    if (!fast_paths_on || !remembers_routine(call)) return false;
     // A receiver of a built-in type sends the call to its type's methods first.
     OBJECT* target = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
     if (target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE) return false;

@@ -7,6 +7,7 @@
 #include "base/current_statement.h"
 #include "base/program_globals.h"
 #include "eval/arg_cache.h"
+#include "eval/call_site_cache.h"
 #include "eval/comparisons.h"
 #include "eval/direct_operands.h"
 #include "eval/eval_dispatch.h"
@@ -259,7 +260,7 @@ long long run_call(const WORD_EXPR* expression, WORD_FRAME& frame) {
     if (callee == nullptr) {
         TREE_NODE* call = expression->call;
         callee = remembered_int_function(call, *frame.context, expression->count);
-        if (callee == nullptr) give_up(frame, call->call_site_cache == nullptr);
+        if (callee == nullptr) give_up(frame, !remembers_routine(call));
         const_cast<WORD_EXPR*>(expression)->callee = callee;
     }
     if (!word_runnable(*callee)) give_up(frame);

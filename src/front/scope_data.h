@@ -60,6 +60,9 @@ struct ROUTINE_PARTS {
 
 struct SCOPE_DATA {
     unsigned char routine_body = 0;  // 1 a routine body, 0 the root of a file
+    // Of a routine body: the routine's number, given with the numbers of the
+    // call sites (front/call_sites.h); -1 until then.
+    int routine_number = -1;
     // The body of a type definition: name resolution searches it through the
     // type's linearised type list instead of directly.
     bool type_body = false;
