@@ -11,6 +11,7 @@
 #include "eval/direct_operands.h"
 #include "eval/parameter_binding.h"
 #include "eval/perform_call.h"
+#include "eval/routine_record.h"
 #include "exec/block.h"
 #include "exec/word_function.h"
 #include "front/display.h"
@@ -125,17 +126,25 @@ ROUTINE_PARTS split_routine(TREE_NODE* definition) {
     return split;
 }
 
-// The parts of the definition, split once and kept on the record of its
-// part sequence (the tree no longer changes when routines run); split into
-// `local` each time where the sequence has no record.
+// The number of the routine that the definition defines; -1 where the
+// analysis gave it none.
+int routine_number(const TREE_NODE* definition) {
+    const SCOPE_DATA* scope = definition->left != nullptr ? definition->left->scope : nullptr;
+    return scope != nullptr ? scope->routine_number : -1;
+}
+
+// The parts of the definition, split once and kept in the routine's record
+// (the tree no longer changes when routines run); split into `local` each
+// time where the routine has no number.
 const ROUTINE_PARTS& routine_parts(TREE_NODE* definition, ROUTINE_PARTS& local) {
-    SCOPE_DATA* scope = definition->left != nullptr ? definition->left->scope : nullptr;
-    if (scope == nullptr) {
+    int number = routine_number(definition);
+    if (number < 0) {
         local = split_routine(definition);
         return local;
     }
-    if (!scope->routine_parts.made) scope->routine_parts = split_routine(definition);
-    return scope->routine_parts;
+    ROUTINE_PARTS& parts = routine_record(number).parts;
+    if (!parts.made) parts = split_routine(definition);
+    return parts;
 }
 
 // Every activation of a recursive routine keeps a frame of run_routine on
@@ -278,9 +287,9 @@ int count_int_value_inputs(const ROUTINE_PARTS& split) {
 // The parts of the definition when it is such a routine of `count` inputs;
 // null otherwise.
 ROUTINE_PARTS* int_value_routine(TREE_NODE* definition, int count) {
-    SCOPE_DATA* scope = definition->left != nullptr ? definition->left->scope : nullptr;
-    if (scope == nullptr || !scope->routine_parts.made) return nullptr;
-    ROUTINE_PARTS& split = scope->routine_parts;
+    ROUTINE_RECORD* record = existing_routine_record(routine_number(definition));
+    if (record == nullptr || !record->parts.made) return nullptr;
+    ROUTINE_PARTS& split = record->parts;
     if (split.int_value_inputs == -2) split.int_value_inputs = count_int_value_inputs(split);
     return split.int_value_inputs == count ? &split : nullptr;
 }

@@ -10,6 +10,7 @@
 #include "eval/call_site_cache.h"
 #include "eval/comparisons.h"
 #include "eval/direct_operands.h"
+#include "eval/routine_record.h"
 #include "eval/eval_dispatch.h"
 #include "eval/user_routine.h"
 #include "exec/block.h"
