@@ -20,18 +20,19 @@ CALL_SITE_TYPE type_of(OBJECT* object) {
     return type;
 }
 
-// The cache of the call's site, or null while it remembers nothing.
-const CALL_SITE_CACHE* site_cache(const TREE_NODE* call) {
+}  // namespace
+
+const CALL_SITE_CACHE* remembered_site(const TREE_NODE* call) {
     const ROUTINE_RECORD* record = existing_routine_record(call->call_routine);
     if (record == nullptr || call->call_site < 0) return nullptr;
     auto index = static_cast<std::size_t>(call->call_site);
-    return index < record->call_sites.size() ? &record->call_sites[index] : nullptr;
+    if (index >= record->call_sites.size()) return nullptr;
+    const CALL_SITE_CACHE* cache = &record->call_sites[index];
+    return cache->routine != nullptr ? cache : nullptr;
 }
 
-}  // namespace
-
 TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count) {
-    const CALL_SITE_CACHE* cache = site_cache(call);
+    const CALL_SITE_CACHE* cache = remembered_site(call);
     if (cache == nullptr || cache->routine == nullptr || cache->count != count || cache->start != search.start ||
         cache->procedure != search.procedure || cache->explicit_receiver != search.explicit_receiver) {
         return nullptr;
@@ -44,8 +45,7 @@ TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& sea
     return cache->routine;
 }
 
-TREE_NODE* remembered_int_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, int count) {
-    const CALL_SITE_CACHE* cache = site_cache(call);
+TREE_NODE* remembered_int_routine(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search, int count) {
     if (cache == nullptr || cache->routine == nullptr || cache->count != count || cache->start != search.start ||
         cache->procedure != search.procedure || cache->explicit_receiver != search.explicit_receiver) {
         return nullptr;
@@ -75,9 +75,4 @@ void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, con
     cache->procedure = search.procedure;
     cache->explicit_receiver = search.explicit_receiver;
     cache->routine = routine;
-}
-
-bool remembers_routine(const TREE_NODE* call) {
-    const CALL_SITE_CACHE* cache = site_cache(call);
-    return cache != nullptr && cache->routine != nullptr;
 }

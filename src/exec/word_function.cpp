@@ -261,7 +261,7 @@ long long run_call(const WORD_EXPR* expression, WORD_FRAME& frame) {
     if (callee == nullptr) {
         TREE_NODE* call = expression->call;
         callee = remembered_int_function(call, *frame.context, expression->count);
-        if (callee == nullptr) give_up(frame, !remembers_routine(call));
+        if (callee == nullptr) give_up(frame, remembered_site(call) == nullptr);
         const_cast<WORD_EXPR*>(expression)->callee = callee;
     }
     if (!word_runnable(*callee)) give_up(frame);
