@@ -9,6 +9,7 @@
 #include "eval/clear_statics.h"
 #include "eval/user_routine.h"
 #include "front/node_list.h"
+#include "eval/routine_record.h"
 #include "front/scope_data.h"
 #include "front/scope_lookup.h"
 #include "front/tree_node.h"

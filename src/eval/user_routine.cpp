@@ -7,9 +7,11 @@
 #include "base/messages.h"
 #include "base/program_globals.h"
 #include "eval/call_args.h"
+#include "eval/call_site_cache.h"
 #include "eval/direct_operands.h"
 #include "eval/parameter_binding.h"
 #include "eval/perform_call.h"
+#include "eval/routine_record.h"
 #include "exec/block.h"
 #include "exec/word_function.h"
 #include "front/display.h"
@@ -22,7 +24,6 @@
 #include "front/type_heads.h"
 #include "number/big_int.h"
 #include "front/block_variables.h"
-#include "front/call_site_cache.h"
 #include "object/held_value.h"
 #include "object/instance.h"
 #include "object/object.h"
@@ -125,17 +126,25 @@ ROUTINE_PARTS split_routine(TREE_NODE* definition) {
     return split;
 }
 
-// The parts of the definition, split once and kept on the record of its
-// part sequence (the tree no longer changes when routines run); split into
-// `local` each time where the sequence has no record.
+// The number of the routine that the definition defines; -1 where the
+// analysis gave it none.
+int routine_number(const TREE_NODE* definition) {
+    const SCOPE_DATA* scope = definition->left != nullptr ? definition->left->scope : nullptr;
+    return scope != nullptr ? scope->routine_number : -1;
+}
+
+// The parts of the definition, split once and kept in the routine's record
+// (the tree no longer changes when routines run); split into `local` each
+// time where the routine has no number.
 const ROUTINE_PARTS& routine_parts(TREE_NODE* definition, ROUTINE_PARTS& local) {
-    SCOPE_DATA* scope = definition->left != nullptr ? definition->left->scope : nullptr;
-    if (scope == nullptr) {
+    int number = routine_number(definition);
+    if (number < 0) {
         local = split_routine(definition);
         return local;
     }
-    if (!scope->routine_parts.made) scope->routine_parts = split_routine(definition);
-    return scope->routine_parts;
+    ROUTINE_PARTS& parts = routine_record(number).parts;
+    if (!parts.made) parts = split_routine(definition);
+    return parts;
 }
 
 // Every activation of a recursive routine keeps a frame of run_routine on
@@ -278,9 +287,9 @@ int count_int_value_inputs(const ROUTINE_PARTS& split) {
 // The parts of the definition when it is such a routine of `count` inputs;
 // null otherwise.
 ROUTINE_PARTS* int_value_routine(TREE_NODE* definition, int count) {
-    SCOPE_DATA* scope = definition->left != nullptr ? definition->left->scope : nullptr;
-    if (scope == nullptr || !scope->routine_parts.made) return nullptr;
-    ROUTINE_PARTS& split = scope->routine_parts;
+    ROUTINE_RECORD* record = existing_routine_record(routine_number(definition));
+    if (record == nullptr || !record->parts.made) return nullptr;
+    ROUTINE_PARTS& split = record->parts;
     if (split.int_value_inputs == -2) split.int_value_inputs = count_int_value_inputs(split);
     return split.int_value_inputs == count ? &split : nullptr;
 }
@@ -347,12 +356,13 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
 // with its parts. False for every other call.
 bool remembered_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, bool procedure,
                                   int count, TREE_NODE*& definition, ROUTINE_PARTS*& split) {
-    if (!fast_paths_on || call->call_site_cache == nullptr) return false;
+    const CALL_SITE_CACHE* cache = fast_paths_on ? remembered_site(call) : nullptr;
+    if (cache == nullptr) return false;
     // A receiver of a built-in type sends the call to its type's methods first.
     OBJECT* target = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
     if (target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE) return false;
     CALL_SITE_SEARCH search{search_start(call, receiver, nullptr, explicit_receiver), procedure, explicit_receiver};
-    definition = remembered_int_routine(call, search, count);
+    definition = remembered_int_routine(cache, search, count);
     if (definition == nullptr) return false;
     split = int_value_routine(definition, count);
     return split != nullptr && split->function != procedure;

@@ -7,8 +7,10 @@
 #include "base/current_statement.h"
 #include "base/program_globals.h"
 #include "eval/arg_cache.h"
+#include "eval/call_site_cache.h"
 #include "eval/comparisons.h"
 #include "eval/direct_operands.h"
+#include "eval/routine_record.h"
 #include "eval/eval_dispatch.h"
 #include "eval/user_routine.h"
 #include "exec/block.h"
@@ -259,7 +261,7 @@ long long run_call(const WORD_EXPR* expression, WORD_FRAME& frame) {
     if (callee == nullptr) {
         TREE_NODE* call = expression->call;
         callee = remembered_int_function(call, *frame.context, expression->count);
-        if (callee == nullptr) give_up(frame, call->call_site_cache == nullptr);
+        if (callee == nullptr) give_up(frame, remembered_site(call) == nullptr);
         const_cast<WORD_EXPR*>(expression)->callee = callee;
     }
     if (!word_runnable(*callee)) give_up(frame);

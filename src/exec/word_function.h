@@ -27,5 +27,5 @@ struct WORD_CODE;
 bool run_word_function(ROUTINE_PARTS& routine, const long long* values, int count, const CALL_ARG& context,
                        long long& result);
 
-// Frees a routine's word code (held by its ROUTINE_PARTS).
+// Frees a routine's word code (held by its ROUTINE_PARTS, eval/routine_record.h).
 void free_word_code(WORD_CODE* code);

@@ -1,6 +1,7 @@
 #include "front/analysis_passes.h"
 
 #include "base/options.h"
+#include "front/call_sites.h"
 #include "front/declaration_rewrite.h"
 #include "front/inclusion.h"
 #include "front/name_checks.h"
@@ -64,4 +65,5 @@ void run_analysis_passes(TREE_NODE* root, const STRING& program_file_name) {
     pass_check_variables(nodes);
     pass_check_type_bodies(nodes);
     pass_build_type_members(nodes);
+    pass_number_call_sites(nodes);
 }

@@ -42,9 +42,11 @@ bool is_routine_call(const TREE_NODE* call) {
     return is_routine_definition_statement(up) && routine_call_of(up->right) == call;
 }
 
-// The body that node N designates, or null; sets `type_body`.
-TREE_NODE* designated_body(TREE_NODE* node, bool& type_body) {
+// The body that node N designates, or null; sets `type_body` and
+// `routine_body`.
+TREE_NODE* designated_body(TREE_NODE* node, bool& type_body, bool& routine_body) {
     type_body = false;
+    routine_body = false;
     TREE_NODE* parent = node->parent;
     if (parent == nullptr) return node;
     if (is_curly(node) || node->is_bracket_join()) {
@@ -55,6 +57,7 @@ TREE_NODE* designated_body(TREE_NODE* node, bool& type_body) {
     }
     if (is_routine_keyword(node) && is_blank_node(parent)) {
         TREE_NODE* call = routine_call_of(parent->right);
+        routine_body = call != nullptr && call->left != nullptr;
         return call != nullptr ? call->left : nullptr;
     }
     if (is_type_keyword(node) && is_blank_node(parent)) {
@@ -77,7 +80,8 @@ void free_scope_data(TREE_NODE* node) {
 
 void make_scope_data(TREE_NODE* node) {
     bool type_body = false;
-    TREE_NODE* body = designated_body(node, type_body);
+    bool routine_body = false;
+    TREE_NODE* body = designated_body(node, type_body, routine_body);
     if (body == nullptr) return;
     if (body->scope == nullptr) {
         body->scope = new SCOPE_DATA;
@@ -85,6 +89,7 @@ void make_scope_data(TREE_NODE* node) {
     } else if (type_body) {
         body->scope->type_body = true;
     }
+    if (routine_body) body->scope->routine_body = 1;
 }
 
 void pass_build_scopes(NODE_LIST& nodes) {

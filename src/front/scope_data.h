@@ -30,36 +30,11 @@ struct VARIABLE_PLAN {
  * bucket order, which overload resolution sees. The record owns its tables,
  * entries and keys, never the nodes.
  */
-struct WORD_CODE;
-
-// Whether a routine's calls run on machine words: not asked yet, yes, never.
-enum class WORD_RUNS : unsigned char { UNKNOWN, YES, NEVER };
-
-// The parts of a routine definition's part sequence (up to four are kept:
-// input parameters, outputs, body), and whether it is a function; split at
-// the routine's first call and kept on the record of its sequence.
-struct ROUTINE_PARTS {
-    bool made = false;
-    bool function = false;
-    int count = 0;  // how many parts the sequence has, also beyond four
-    TREE_NODE* parts[4] = {};
-    // A function of input, output and body whose inputs are all `int`
-    // parameters passed by value: the number of its inputs; -1 for any other
-    // routine, -2 until asked.
-    int int_value_inputs = -2;
-    // Whether its calls may run on machine words (exec/word_function.h):
-    // unknown until the first call asks; never once a run met what it can
-    // not run.
-    WORD_RUNS word_runs = WORD_RUNS::UNKNOWN;
-    // Runs that gave up at a part of the body that had not run yet.
-    int word_waits = 0;
-    // The body read for such runs, made at the first; freed through the
-    // function of the layer that made it.
-    std::unique_ptr<WORD_CODE, void (*)(WORD_CODE*)> word_code{nullptr, nullptr};
-};
-
 struct SCOPE_DATA {
     unsigned char routine_body = 0;  // 1 a routine body, 0 the root of a file
+    // Of a routine body: the routine's number, given with the numbers of the
+    // call sites (front/call_sites.h); -1 until then.
+    int routine_number = -1;
     // The body of a type definition: name resolution searches it through the
     // type's linearised type list instead of directly.
     bool type_body = false;
@@ -75,8 +50,6 @@ struct SCOPE_DATA {
     // made at the first allocation (`plan_made`).
     std::vector<VARIABLE_PLAN> variable_plan;
     bool plan_made = false;
-    // On the part sequence of a routine: its parts.
-    ROUTINE_PARTS routine_parts;
 };
 
 // The defining node of the type `name` as seen from `node`: the types

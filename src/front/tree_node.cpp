@@ -5,7 +5,6 @@
 
 #include "base/string.h"
 #include "front/block_variables.h"
-#include "front/call_site_cache.h"
 #include "front/scope_data.h"
 #include "number/big_real.h"
 #include "object/type_id.h"
@@ -126,8 +125,8 @@ void TREE_NODE::release_own_fields() {
     argument_nodes = nullptr;
     delete statement_nodes;
     statement_nodes = nullptr;
-    delete call_site_cache;
-    call_site_cache = nullptr;
+    call_routine = -1;
+    call_site = -1;
 }
 
 void TREE_NODE::clear() {

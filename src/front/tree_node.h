@@ -18,7 +18,6 @@ struct CALL_ARG;
 class RESULT_LIST;
 struct OBJECT_FRAME;            // one activation of a declared variable (object model)
 struct SCOPE_DATA;              // the definitions of one body (front/scope_data.h)
-struct CALL_SITE_CACHE;         // the routine a call found last (front/call_site_cache.h)
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
 // The argument cache of a node: a stack, newest first, of value lists that
@@ -87,8 +86,7 @@ struct TREE_NODE {
     // Owned cells: the statements of the ';' chain at this node, listed on
     // the first run of the node as a block and kept for every later run.
     NODE_LIST* statement_nodes = nullptr;
-    CALL_SITE_CACHE* call_site_cache = nullptr;  // owned: a call's last routine found, not copied
-    ARGUMENT_CACHE argument_cache;               // cells owned, value lists not
+    ARGUMENT_CACHE argument_cache;  // cells owned, value lists not
     EVAL_HANDLER eval_handler = first_eval_handler;
     STMT_HANDLER stmt_handler = first_stmt_handler;
 
@@ -98,6 +96,13 @@ struct TREE_NODE {
     int32_t scope_holder_epoch = 0;
     int32_t member_index = -1;  // position among its type's members
     int32_t visit_mark = 0;     // scratch of traversals, 0 otherwise
+    // On a call node: the number of the routine whose body holds the call
+    // (the program's own statements count as one routine) and the call's
+    // number among the calls of that routine, both given at the end of the
+    // analysis (front/call_sites.h); -1 on a node made later. The run keeps
+    // what a call site found under these numbers, not on the node.
+    int32_t call_routine = -1;
+    int32_t call_site = -1;
 
     char op[2] = {0, 0};
     // On a routine argument's name: -2 input, -1 output, 2 input with ":$",

@@ -1,5 +1,6 @@
-// The routine that a call site found last time, remembered on the call node
-// with everything that the search for it depended on. Definitions do not
+// The routine that a call site found last time, remembered in the run-time
+// record of the routine that holds the call (eval/routine_record.h), under
+// the call's number, with everything that the search for it depended on. Definitions do not
 // change once the analysis is done, so the same inputs find the same routine:
 // a call whose values have the same types as last time runs the remembered
 // routine without building its signature key and without the search.
@@ -47,11 +48,15 @@ struct CALL_SITE_SEARCH {
 // The routine remembered on the call for exactly these inputs, or null.
 TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count);
 
-// The routine remembered on the call for `count` values that are all ints
-// (without the values at hand), or null.
-TREE_NODE* remembered_int_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, int count);
+// The memory of the call's site, or null while it remembers nothing.
+const CALL_SITE_CACHE* remembered_site(const TREE_NODE* call);
+
+// The routine that the site's memory `cache` (null: none) holds for `count`
+// values that are all ints (without the values at hand), or null.
+TREE_NODE* remembered_int_routine(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search, int count);
 
 // Remembers `routine` as the answer for these inputs; forgets whatever the
-// call remembered before.
-void remember_routine(TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count,
+// call remembered before. A call that the analysis did not number remembers
+// nothing.
+void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count,
                       TREE_NODE* routine);

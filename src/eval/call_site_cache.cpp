@@ -1,6 +1,7 @@
-#include "front/call_site_cache.h"
+#include "eval/call_site_cache.h"
 
 #include "base/current_statement.h"
+#include "eval/routine_record.h"
 #include "front/tree_node.h"
 #include "object/call_arg.h"
 #include "object/instance.h"
@@ -21,8 +22,17 @@ CALL_SITE_TYPE type_of(OBJECT* object) {
 
 }  // namespace
 
+const CALL_SITE_CACHE* remembered_site(const TREE_NODE* call) {
+    const ROUTINE_RECORD* record = existing_routine_record(call->call_routine);
+    if (record == nullptr || call->call_site < 0) return nullptr;
+    auto index = static_cast<std::size_t>(call->call_site);
+    if (index >= record->call_sites.size()) return nullptr;
+    const CALL_SITE_CACHE* cache = &record->call_sites[index];
+    return cache->routine != nullptr ? cache : nullptr;
+}
+
 TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count) {
-    const CALL_SITE_CACHE* cache = call->call_site_cache;
+    const CALL_SITE_CACHE* cache = remembered_site(call);
     if (cache == nullptr || cache->routine == nullptr || cache->count != count || cache->start != search.start ||
         cache->procedure != search.procedure || cache->explicit_receiver != search.explicit_receiver) {
         return nullptr;
@@ -35,8 +45,7 @@ TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& sea
     return cache->routine;
 }
 
-TREE_NODE* remembered_int_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, int count) {
-    const CALL_SITE_CACHE* cache = call->call_site_cache;
+TREE_NODE* remembered_int_routine(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search, int count) {
     if (cache == nullptr || cache->routine == nullptr || cache->count != count || cache->start != search.start ||
         cache->procedure != search.procedure || cache->explicit_receiver != search.explicit_receiver) {
         return nullptr;
@@ -47,11 +56,13 @@ TREE_NODE* remembered_int_routine(const TREE_NODE* call, const CALL_SITE_SEARCH&
     return cache->routine;
 }
 
-void remember_routine(TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count,
+void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count,
                       TREE_NODE* routine) {
-    if (count > CALL_SITE_CACHE::MAX_TYPES) return;
-    if (call->call_site_cache == nullptr) call->call_site_cache = new CALL_SITE_CACHE;
-    CALL_SITE_CACHE* cache = call->call_site_cache;
+    if (count > CALL_SITE_CACHE::MAX_TYPES || call->call_routine < 0 || call->call_site < 0) return;
+    std::vector<CALL_SITE_CACHE>& sites = routine_record(call->call_routine).call_sites;
+    auto index = static_cast<std::size_t>(call->call_site);
+    if (index >= sites.size()) sites.resize(index + 1);
+    CALL_SITE_CACHE* cache = &sites[index];
     cache->routine = nullptr;
     cache->names_user_type = false;
     for (int i = 0; i < count; i++) {

@@ -1,0 +1,67 @@
+// The run-time record of a routine: what the runs of a routine and of the
+// calls in its body find out and keep for later runs. It lives apart from
+// the analysed tree, which holds only what the analysis built.
+//
+// The analysis numbers every routine, the program's own statements counting
+// as one, and every call node within its routine (front/call_sites.h). A
+// routine's record is made at the first use of its number and lives until
+// the end of the run, when routine_records_clear_statics frees every record
+// at once. Records never move: what points into one stays valid while the
+// routine recurses or the program calls anything else.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "eval/call_site_cache.h"
+
+struct TREE_NODE;
+struct WORD_CODE;
+
+// Whether a routine's calls run on machine words: not asked yet, yes, never.
+enum class WORD_RUNS : unsigned char { UNKNOWN, YES, NEVER };
+
+// The parts of a routine definition's part sequence (up to four are kept:
+// input parameters, outputs, body), and whether it is a function; split at
+// the routine's first call and kept in the routine's record.
+struct ROUTINE_PARTS {
+    bool made = false;
+    bool function = false;
+    int count = 0;  // how many parts the sequence has, also beyond four
+    TREE_NODE* parts[4] = {};
+    // A function of input, output and body whose inputs are all `int`
+    // parameters passed by value: the number of its inputs; -1 for any other
+    // routine, -2 until asked.
+    int int_value_inputs = -2;
+    // Whether its calls may run on machine words (exec/word_function.h):
+    // unknown until the first call asks; never once a run met what it can
+    // not run.
+    WORD_RUNS word_runs = WORD_RUNS::UNKNOWN;
+    // Runs that gave up at a part of the body that had not run yet.
+    int word_waits = 0;
+    // The body read for such runs, made at the first; freed through the
+    // function of the unit that made it.
+    std::unique_ptr<WORD_CODE, void (*)(WORD_CODE*)> word_code{nullptr, nullptr};
+};
+
+struct ROUTINE_RECORD {
+    // One per call site of the routine, by the call's number; made up to the
+    // highest number that remembered a routine.
+    std::vector<CALL_SITE_CACHE> call_sites;
+    // The parts of the routine's definition, with what runs on machine
+    // words found out about it.
+    ROUTINE_PARTS parts;
+};
+
+// Every record made, by routine number; a null entry has none yet.
+extern std::vector<std::unique_ptr<ROUTINE_RECORD>> routine_records;
+
+// The record of routine `number`, made when there is none yet.
+ROUTINE_RECORD& routine_record(int number);
+
+// The record of routine `number`, or null while none was made.
+inline ROUTINE_RECORD* existing_routine_record(int number) {
+    return number >= 0 && static_cast<std::size_t>(number) < routine_records.size()
+               ? routine_records[static_cast<std::size_t>(number)].get()
+               : nullptr;
+}

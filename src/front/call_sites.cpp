@@ -1,0 +1,41 @@
+#include "front/call_sites.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "front/node_list.h"
+#include "front/scope_data.h"
+#include "front/scope_holders.h"
+#include "front/tree_node.h"
+
+namespace {
+
+int32_t next_routine_number = 0;
+
+// The number of the routine whose body holds `node`: of the nearest
+// enclosing routine body, else the program's.
+int32_t enclosing_routine_number(TREE_NODE* node, int32_t program) {
+    for (TREE_NODE* body = enclosing_scope_holder(node); body != nullptr; body = enclosing_scope_holder(body)) {
+        if (body->scope != nullptr && body->scope->routine_body != 0) return body->scope->routine_number;
+    }
+    return program;
+}
+
+}  // namespace
+
+void pass_number_call_sites(NODE_LIST& nodes) {
+    int32_t program = next_routine_number++;
+    for (TREE_NODE* node : nodes) {
+        if (node->scope != nullptr && node->scope->routine_body != 0)
+            node->scope->routine_number = next_routine_number++;
+    }
+    std::vector<int32_t> site_counts(static_cast<std::size_t>(next_routine_number - program), 0);
+    for (TREE_NODE* node : nodes) {
+        node->call_routine = -1;
+        node->call_site = -1;
+        if (!node->is_call()) continue;
+        int32_t routine = enclosing_routine_number(node, program);
+        node->call_routine = routine;
+        node->call_site = site_counts[static_cast<std::size_t>(routine - program)]++;
+    }
+}

@@ -1,0 +1,17 @@
+// The numbers of routines and call sites. Once the analysis has finished
+// editing the tree, every routine gets a number (the program's own
+// statements, its included files' among them, count as one routine) and
+// every call node the number of the routine whose body holds it and its own
+// number among that routine's calls. What a run finds out about a call
+// (which routine it reached last time) is kept by the run under these
+// numbers, so that the tree holds nothing that a run fills in.
+//
+// Numbers go on from one analysed program to the next within a process:
+// what a run kept for an earlier tree is never taken for a later one's.
+#pragma once
+
+class NODE_LIST;
+
+// Numbers the routines and the call nodes among the list's nodes (all
+// nodes of the program's final tree).
+void pass_number_call_sites(NODE_LIST& nodes);

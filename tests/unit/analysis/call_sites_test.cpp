@@ -1,0 +1,68 @@
+// The numbers of routines and call sites that the analysis gives: the run
+// keeps what a call found under them, so two calls must never share a pair,
+// and a later program must never reuse an earlier one's numbers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "analysis_support.h"
+#include "front/node_list.h"
+#include "front/tree_node.h"
+
+namespace {
+
+struct NUMBERED_CALL {
+    const char* name;
+    int routine;
+    int site;
+};
+
+std::vector<NUMBERED_CALL> calls_named(TREE_NODE* root, const char* name) {
+    NODE_LIST nodes;
+    collect_all_nodes(root, nodes);
+    std::vector<NUMBERED_CALL> found;
+    for (TREE_NODE* node : nodes) {
+        if (node->is_call() && std::strcmp(node->text, name) == 0)
+            found.push_back({node->text, node->call_routine, node->call_site});
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(CallSites, EveryCallHasItsOwnPairAndEachRoutineCountsFromZero) {
+    ANALYSIS_FIXTURE fixture;
+    ASSERT_EQ(fixture.analyse("func f(int a)(int r) { r = g(a) + g(a + 1) };\n"
+                              "func g(int a)(int r) { r = a; if(a > 0) { r = g(a - 1) } };\n"
+                              "int x; x = f(1) + g(2);\n"),
+              "");
+    std::vector<NUMBERED_CALL> calls = calls_named(fixture.root(), "g");
+    std::vector<NUMBERED_CALL> f_calls = calls_named(fixture.root(), "f");
+    calls.insert(calls.end(), f_calls.begin(), f_calls.end());
+    std::set<std::pair<int, int>> pairs;
+    std::map<int, std::set<int>> sites_by_routine;
+    for (const NUMBERED_CALL& call : calls) {
+        ASSERT_GE(call.routine, 0) << call.name;
+        ASSERT_GE(call.site, 0) << call.name;
+        EXPECT_TRUE(pairs.insert({call.routine, call.site}).second) << call.name;
+        sites_by_routine[call.routine].insert(call.site);
+    }
+    // The program's statements, f's body and g's body (g's own definition
+    // and f's counted among the program's calls).
+    EXPECT_EQ(sites_by_routine.size(), 3u);
+    for (const auto& [routine, sites] : sites_by_routine) EXPECT_EQ(*sites.begin(), 0) << routine;
+}
+
+TEST(CallSites, ALaterProgramGetsNewRoutineNumbers) {
+    ANALYSIS_FIXTURE fixture;
+    const char* source = "func f(int a)(int r) { r = a };\nint x; x = f(1);\n";
+    ASSERT_EQ(fixture.analyse(source), "");
+    std::set<int> first;
+    for (const NUMBERED_CALL& call : calls_named(fixture.root(), "f")) first.insert(call.routine);
+    ASSERT_EQ(fixture.analyse(source), "");
+    for (const NUMBERED_CALL& call : calls_named(fixture.root(), "f")) EXPECT_EQ(first.count(call.routine), 0u);
+}
