@@ -20,6 +20,13 @@ class VALUE_HASH;
 
 enum class HANDLER { FUNCTIONS, PROCEDURES };
 
+// The two forms of a method written in lower case and with an initial
+// capital: the capital form counts its indices from the end (Get, Set, Ins,
+// Del, Get0, Find) or sorts in descending order (Sort).
+enum class DIRECTION : char { FORWARD, BACKWARD };
+// Whether a search hands out the first match (find) or every one (find_all).
+enum class MATCHES : char { FIRST, ALL };
+
 // One call of a collection method. The display name ("list:get") is built
 // only when an error is raised, from the type name and the key, which stay
 // the call's own however many nested method calls its code argument makes.
