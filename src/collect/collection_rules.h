@@ -12,6 +12,7 @@
 #include "base/messages.h"
 #include "base/string.h"
 #include "eval/call_args.h"
+#include "eval/method_table.h"
 #include "object/call_arg.h"
 #include "object/object.h"
 
@@ -26,6 +27,9 @@ enum class HANDLER { FUNCTIONS, PROCEDURES };
 enum class DIRECTION : char { FORWARD, BACKWARD };
 // Whether a search hands out the first match (find) or every one (find_all).
 enum class MATCHES : char { FIRST, ALL };
+// What the variable of a search or a sort is bound to, and what a sort by
+// values compares: a hash's keys or values.
+enum class ENTRY_PART { KEY, VALUE };
 
 // One call of a collection method. The display name ("list:get") is built
 // only when an error is raised, from the type name and the key, which stay
@@ -80,6 +84,33 @@ private:
     HANDLER handler_;
     STRING& name_buffer_;
 };
+
+struct COLLECTION_METHOD;
+
+// What a collection method is given: the call, its results (null for a
+// procedure), the calling context, and its row, which names its variant.
+struct COLLECTION_CALL {
+    const METHOD_CALL& call;
+    RESULT_LIST* results;
+    const CALL_ARG& context;
+    const COLLECTION_METHOD& method;
+};
+
+// A row of a collection type's table of methods.
+struct COLLECTION_METHOD {
+    METHOD_PATTERN pattern;
+    void (*run)(const COLLECTION_CALL& how);
+    DIRECTION direction = DIRECTION::FORWARD;
+    MATCHES matches = MATCHES::FIRST;
+    ENTRY_PART part = ENTRY_PART::VALUE;
+};
+
+using COLLECTION_METHOD_TABLE = METHOD_TABLE<COLLECTION_METHOD>;
+
+// Runs the method of the row that the call's key finds in the table; false
+// when there is none.
+bool run_collection_method(const COLLECTION_METHOD_TABLE& table, const METHOD_CALL& call, RESULT_LIST* results,
+                           const CALL_ARG& context);
 
 // Appends a new `any` bound to the element by the assignment mode (the
 // input or output flag marks the item as given to an args parameter);
