@@ -85,16 +85,7 @@ private:
     STRING& name_buffer_;
 };
 
-struct COLLECTION_METHOD;
-
-// What a collection method is given: the call, its results (null for a
-// procedure), the calling context, and its row, which names its variant.
-struct COLLECTION_CALL {
-    const METHOD_CALL& call;
-    RESULT_LIST* results;
-    const CALL_ARG& context;
-    const COLLECTION_METHOD& method;
-};
+struct COLLECTION_CALL;
 
 // A row of a collection type's table of methods.
 struct COLLECTION_METHOD {
@@ -103,6 +94,19 @@ struct COLLECTION_METHOD {
     DIRECTION direction = DIRECTION::FORWARD;
     MATCHES matches = MATCHES::FIRST;
     ENTRY_PART part = ENTRY_PART::VALUE;
+};
+
+// What a collection method is given: the call, its results (null for a
+// procedure), the calling context, and its row, which names its variant.
+struct COLLECTION_CALL {
+    const METHOD_CALL& call;
+    RESULT_LIST* results;
+    const CALL_ARG& context;
+    const COLLECTION_METHOD& method;
+
+    bool from_end() const { return method.direction == DIRECTION::BACKWARD; }
+    bool ascending() const { return method.direction == DIRECTION::FORWARD; }
+    bool all() const { return method.matches == MATCHES::ALL; }
 };
 
 using COLLECTION_METHOD_TABLE = METHOD_TABLE<COLLECTION_METHOD>;

@@ -99,8 +99,7 @@ void all_keys(const METHOD_CALL& call, RESULT_LIST* results) {
 }
 
 void find_run(const COLLECTION_CALL& how) {
-    find_entries(how.call, how.results, how.context, how.method.part, how.method.direction == DIRECTION::BACKWARD,
-                 how.method.matches == MATCHES::ALL);
+    find_entries(how.call, how.results, how.context, how.method.part, how.from_end(), how.all());
 }
 
 // The find family names the part its variable is bound to: the values, or
@@ -212,11 +211,9 @@ void delete_keys(const METHOD_CALL& call) {
 }
 
 void add_run(const COLLECTION_CALL& how) { add_pairs(how.call, structure_target(how.call)); }
-void sort_run(const COLLECTION_CALL& how) {
-    sort_entries(how.call, how.method.part, how.method.direction == DIRECTION::FORWARD);
-}
+void sort_run(const COLLECTION_CALL& how) { sort_entries(how.call, how.method.part, how.ascending()); }
 void sort_by_code_run(const COLLECTION_CALL& how) {
-    sort_entries_by_code(how.call, how.context, how.method.part, how.method.direction == DIRECTION::FORWARD);
+    sort_entries_by_code(how.call, how.context, how.method.part, how.ascending());
 }
 
 // `del` without arguments is no method of a hash; the rows of one name are

@@ -52,8 +52,7 @@ void all_elements(const METHOD_CALL& call, RESULT_LIST* results) {
 }
 
 void find_run(const COLLECTION_CALL& how) {
-    find_entries(how.call, how.results, how.context, ENTRY_PART::KEY, how.method.direction == DIRECTION::BACKWARD,
-                 how.method.matches == MATCHES::ALL);
+    find_entries(how.call, how.results, how.context, ENTRY_PART::KEY, how.from_end(), how.all());
 }
 
 const COLLECTION_METHOD_TABLE set_functions{
@@ -111,11 +110,9 @@ void delete_elements(const METHOD_CALL& call) {
 }
 
 void add_run(const COLLECTION_CALL& how) { add_elements(how.call, structure_target(how.call)); }
-void sort_run(const COLLECTION_CALL& how) {
-    sort_entries(how.call, ENTRY_PART::KEY, how.method.direction == DIRECTION::FORWARD);
-}
+void sort_run(const COLLECTION_CALL& how) { sort_entries(how.call, ENTRY_PART::KEY, how.ascending()); }
 void sort_by_code_run(const COLLECTION_CALL& how) {
-    sort_entries_by_code(how.call, how.context, ENTRY_PART::KEY, how.method.direction == DIRECTION::FORWARD);
+    sort_entries_by_code(how.call, how.context, ENTRY_PART::KEY, how.ascending());
 }
 
 // `del` without arguments is no method of a set; the rows of one name are
