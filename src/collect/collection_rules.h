@@ -1,8 +1,8 @@
-// What the method handlers of every collection type share: the frame of one
-// call (its key tests, its receiver checks, how it raises errors under its
-// display name), handing elements out as results, storing values taken from
-// arguments, and running a code argument once per element for the find
-// family and the sorts by a key code.
+// What the method handlers of every collection type share: the row of a
+// type's table of methods, the frame of one call (its receiver checks, how
+// it raises errors under its display name), handing elements out as
+// results, storing values taken from arguments, and running a code argument
+// once per element for the find family and the sorts by a key code.
 #pragma once
 
 #include <cstring>
@@ -49,13 +49,6 @@ public:
           type_name(type_name),
           handler_(handler),
           name_buffer_(name_buffer) {}
-
-    // The key equals the text (a call without arguments), or starts with it.
-    // Inline, so that the length of a literal is known when compiled.
-    bool key_is(const char* whole) const { return args->key.equals(whole, static_cast<int>(std::strlen(whole))); }
-    bool key_starts(const char* prefix) const { return args->key.starts_with(prefix); }
-    // The first character of the method name.
-    char key_first() const { return args->key.text()[0]; }
 
     // Raises the text as an error of this method.
     [[noreturn]] void fail(const char* text) const;
@@ -244,8 +237,3 @@ void watch_sort_objects(std::vector<OBJECT*>& objects, SORT_KEYS& watchers);
 // as the deletions before it left it. For the refusal of a deletion that
 // would remove a held element, asked before the first goes.
 std::vector<int> positions_before_deletions(const std::vector<int>& indices);
-
-// The find family's key tests: "find§", "Find§", "find_all§", "Find_all§".
-bool is_find_key(const METHOD_CALL& call);
-bool find_from_end(const METHOD_CALL& call);
-bool find_all(const METHOD_CALL& call);
