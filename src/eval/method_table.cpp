@@ -70,6 +70,8 @@ bool METHOD_INDEX::satisfies(const ROW_TEST& test, const char* rest, int rest_le
     case ARGUMENTS::EXACTLY:
         return rest_length == test.types_length + 1 && std::memcmp(rest, test.types, test.types_length) == 0 &&
                rest[test.types_length] == SIGNATURE_SEPARATOR;
+    case ARGUMENTS::LEADING:
+        return rest_length >= test.types_length && std::memcmp(rest, test.types, test.types_length) == 0;
     }
     return false;
 }

@@ -14,13 +14,15 @@ enum class ARGUMENTS : char {
     NONE,     // none: the key is exactly the name and the separator
     SOME,     // at least one
     EXACTLY,  // exactly the row's argument types, in order
+    LEADING,  // the row's argument types first, then any others
 };
 
 // The part of a row by which a call finds it.
 struct METHOD_PATTERN {
     const char* name;
     ARGUMENTS arguments = ARGUMENTS::ANY;
-    // With EXACTLY: each argument's type name followed by ";" ("int;char;").
+    // With EXACTLY and LEADING: each argument's type name followed by ";"
+    // ("int;char;").
     const char* types = "";
 };
 

@@ -33,6 +33,7 @@ const METHOD_TABLE<ROW> table{
     {{"e"}, 14},
     {{"f"}, 15},
     {{"find_all"}, 16},
+    {{"func", ARGUMENTS::LEADING, "str;str;"}, 17},
 };
 
 int row_of(const std::string& key) {
@@ -68,6 +69,11 @@ TEST(MethodTable, AKeyFindsTheFirstRowOfItsNameThatItsArgumentsSatisfy) {
         {"[]" + S + "int;" + S, 9},
         {"f" + S, 15},
         {"find_all" + S + "x;code;" + S, 16},
+        {"func" + S + "str;str;" + S, 17},
+        {"func" + S + "str;str;int;" + S, 17},
+        {"func" + S + "str;" + S, -1},
+        {"func" + S + "str;int;" + S, -1},
+        {"func" + S, -1},
     };
     for (const CASE& c : cases) EXPECT_EQ(row_of(c.key), c.row) << c.key;
 }
