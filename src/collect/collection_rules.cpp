@@ -273,11 +273,3 @@ bool key_held(const METHOD_CALL& call, VALUE_HASH* hash, int i) {
     bool present = hash->contains(key, key_mode == ASSIGN::REFERENCE, &message);
     return message == nullptr && present;
 }
-
-bool run_collection_method(const COLLECTION_METHOD_TABLE& table, const METHOD_CALL& call, RESULT_LIST* results,
-                           const CALL_ARG& context) {
-    const COLLECTION_METHOD* method = table.find(call.args->key);
-    if (method == nullptr) return false;
-    method->run(COLLECTION_CALL{call, results, context, *method});
-    return true;
-}

@@ -106,8 +106,13 @@ using COLLECTION_METHOD_TABLE = METHOD_TABLE<COLLECTION_METHOD>;
 
 // Runs the method of the row that the call's key finds in the table; false
 // when there is none.
-bool run_collection_method(const COLLECTION_METHOD_TABLE& table, const METHOD_CALL& call, RESULT_LIST* results,
-                           const CALL_ARG& context);
+inline bool run_collection_method(const COLLECTION_METHOD_TABLE& table, const METHOD_CALL& call, RESULT_LIST* results,
+                                  const CALL_ARG& context) {
+    const COLLECTION_METHOD* method = table.find(call.args->key);
+    if (method == nullptr) return false;
+    method->run(COLLECTION_CALL{call, results, context, *method});
+    return true;
+}
 
 // Appends a new `any` bound to the element by the assignment mode (the
 // input or output flag marks the item as given to an args parameter);
