@@ -11,7 +11,6 @@
 #include "object/any2.h"
 #include "object/held_value.h"
 #include "object/object.h"
-#include "object/signature.h"
 
 namespace {
 
@@ -71,55 +70,76 @@ void exchange(OBJECT& first, OBJECT& second) {
     }
 }
 
+void get_component(const COLLECTION_CALL& how) {
+    ANY2* pair = how.call.target(true)->data.pair;
+    hand_out(how.call, how.results, how.from_end() ? &pair->second : &pair->first, ASSIGN::REFERENCE_OR_VALUE);
+}
+
+void both_components(const COLLECTION_CALL& how) {
+    ANY2* pair = how.call.target()->data.pair;
+    hand_out(how.call, how.results, &pair->first, ASSIGN::REFERENCE_OR_VALUE);
+    hand_out(how.call, how.results, &pair->second, ASSIGN::REFERENCE_OR_VALUE);
+}
+
+const COLLECTION_METHOD_TABLE any2_functions{
+    {{""}, [](const COLLECTION_CALL& how) { construct(how.call, how.results); }},
+    {{"get0"}, get_component},
+    {{"Get0"}, get_component, DIRECTION::BACKWARD},
+    {{"args", ARGUMENTS::NONE}, both_components},
+    {{"[]"}, [](const COLLECTION_CALL& how) { component_links(how.call, how.results); }},
+};
+
 }  // namespace
 
 bool builtin_any2_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     METHOD_CALL call(node, args, receiver, "any2", HANDLER::FUNCTIONS, function_name);
-    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
-        construct(call, results);
-    } else if (call.key_starts("get0" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Get0" SIGNATURE_SEPARATOR_TEXT)) {
-        ANY2* pair = call.target(true)->data.pair;
-        hand_out(call, results, call.key_first() == 'G' ? &pair->second : &pair->first, ASSIGN::REFERENCE_OR_VALUE);
-    } else if (call.key_is("args" SIGNATURE_SEPARATOR_TEXT)) {
-        ANY2* pair = call.target()->data.pair;
-        hand_out(call, results, &pair->first, ASSIGN::REFERENCE_OR_VALUE);
-        hand_out(call, results, &pair->second, ASSIGN::REFERENCE_OR_VALUE);
-    } else if (call.key_starts("[]" SIGNATURE_SEPARATOR_TEXT)) {
-        component_links(call, results);
-    } else {
-        return false;
-    }
-    return true;
+    return run_collection_method(any2_functions, call, results, CALL_ARG());
 }
+
+namespace {
+
+void set_both(const COLLECTION_CALL& how) {
+    const METHOD_CALL& call = how.call;
+    ANY2* pair = call.target()->data.pair;
+    call.check_mutable();
+    call.check(check_arg_count(call.args, 2));
+    // Both components go: neither may be held, asked before the first.
+    refuse_removal_of_held(&pair->first);
+    refuse_removal_of_held(&pair->second);
+    set_component(call, &pair->first, 0);
+    set_component(call, &pair->second, 1);
+}
+
+void set_one(const COLLECTION_CALL& how) {
+    const METHOD_CALL& call = how.call;
+    ANY2* pair = call.target()->data.pair;
+    call.check_mutable();
+    call.check(check_arg_count(call.args, 1));
+    set_component(call, how.from_end() ? &pair->second : &pair->first, 0);
+}
+
+void flip(const COLLECTION_CALL& how) {
+    ANY2* pair = how.call.target()->data.pair;
+    how.call.check_mutable();
+    // Each component's value moves to the other object: a held value
+    // may not leave the object that built-in code holds it by.
+    refuse_removal_of_held(&pair->first);
+    refuse_removal_of_held(&pair->second);
+    exchange(pair->first, pair->second);
+}
+
+const COLLECTION_METHOD_TABLE any2_procedures{
+    {{""}, set_both},
+    {{"set0"}, set_one},
+    {{"Set0"}, set_one, DIRECTION::BACKWARD},
+    {{"flip", ARGUMENTS::NONE}, flip},
+};
+
+}  // namespace
 
 bool builtin_any2_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     METHOD_CALL call(node, args, receiver, "any2", HANDLER::PROCEDURES, procedure_name);
-    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
-        ANY2* pair = call.target()->data.pair;
-        call.check_mutable();
-        call.check(check_arg_count(args, 2));
-        // Both components go: neither may be held, asked before the first.
-        refuse_removal_of_held(&pair->first);
-        refuse_removal_of_held(&pair->second);
-        set_component(call, &pair->first, 0);
-        set_component(call, &pair->second, 1);
-    } else if (call.key_starts("set0" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Set0" SIGNATURE_SEPARATOR_TEXT)) {
-        ANY2* pair = call.target()->data.pair;
-        call.check_mutable();
-        call.check(check_arg_count(args, 1));
-        set_component(call, call.key_first() == 'S' ? &pair->second : &pair->first, 0);
-    } else if (call.key_is("flip" SIGNATURE_SEPARATOR_TEXT)) {
-        ANY2* pair = call.target()->data.pair;
-        call.check_mutable();
-        // Each component's value moves to the other object: a held value
-        // may not leave the object that built-in code holds it by.
-        refuse_removal_of_held(&pair->first);
-        refuse_removal_of_held(&pair->second);
-        exchange(pair->first, pair->second);
-    } else {
-        return false;
-    }
-    return true;
+    return run_collection_method(any2_procedures, call, nullptr, CALL_ARG());
 }
 
 void any2_clear_statics() {

@@ -15,7 +15,6 @@
 #include "object/held_value.h"
 #include "object/object.h"
 #include "storage/array2.h"
-#include "object/signature.h"
 
 namespace {
 
@@ -78,10 +77,9 @@ void defined(const METHOD_CALL& call, RESULT_LIST* results) {
     }
 }
 
-void get_cells(const METHOD_CALL& call, RESULT_LIST* results) {
+void get_cells(const METHOD_CALL& call, RESULT_LIST* results, bool from_end) {
     call.target();
     call.check_pairs();
-    bool from_end = call.key_first() == 'G';
     for (int i = 0; i < call.args->count; i += 2) {
         OBJECT* cell;
         call.check(get_array2_elem_args(call.args, call.receiver, i, i + 1, from_end, &cell));
@@ -117,12 +115,10 @@ void defined_addresses(const METHOD_CALL& call, RESULT_LIST* results) {
     }
 }
 
-void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context) {
+void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context, bool backwards, bool all) {
     OBJECT* target = call.target();
     call.check_code_args();
     ARRAY2* table = target->data.array2;
-    bool backwards = find_from_end(call);
-    bool all = find_all(call);
     int rows = table->rows;
     int columns = table->columns;
     if (table->defined_count == 0) return;
@@ -142,31 +138,34 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
     }
 }
 
+void size_run(const COLLECTION_CALL& how) {
+    ARRAY2* table = how.call.target()->data.array2;
+    hand_out_int(how.results, table->rows);
+    hand_out_int(how.results, table->columns);
+}
+void get_run(const COLLECTION_CALL& how) { get_cells(how.call, how.results, how.from_end()); }
+void find_run(const COLLECTION_CALL& how) { find(how.call, how.results, how.context, how.from_end(), how.all()); }
+
+const COLLECTION_METHOD_TABLE array2_functions{
+    {{""}, [](const COLLECTION_CALL& how) { construct(how.call, how.results); }},
+    {{"size", ARGUMENTS::NONE}, size_run},
+    {{"def", ARGUMENTS::SOME}, [](const COLLECTION_CALL& how) { defined(how.call, how.results); }},
+    {{"get"}, get_run},
+    {{"Get"}, get_run, DIRECTION::BACKWARD},
+    {{"[]"}, [](const COLLECTION_CALL& how) { cell_links(how.call, how.results); }},
+    {{"keys", ARGUMENTS::NONE}, [](const COLLECTION_CALL& how) { defined_addresses(how.call, how.results); }},
+    {{"find"}, find_run},
+    {{"Find"}, find_run, DIRECTION::BACKWARD},
+    {{"find_all"}, find_run, DIRECTION::FORWARD, MATCHES::ALL},
+    {{"Find_all"}, find_run, DIRECTION::BACKWARD, MATCHES::ALL},
+};
+
 }  // namespace
 
 bool builtin_array2_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                               CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "array2", HANDLER::FUNCTIONS, function_name);
-    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
-        construct(call, results);
-    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT)) {
-        ARRAY2* table = call.target()->data.array2;
-        hand_out_int(results, table->rows);
-        hand_out_int(results, table->columns);
-    } else if (call.key_starts("def" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("def" SIGNATURE_SEPARATOR_TEXT)) {
-        defined(call, results);
-    } else if (call.key_starts("get" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Get" SIGNATURE_SEPARATOR_TEXT)) {
-        get_cells(call, results);
-    } else if (call.key_starts("[]" SIGNATURE_SEPARATOR_TEXT)) {
-        cell_links(call, results);
-    } else if (call.key_is("keys" SIGNATURE_SEPARATOR_TEXT)) {
-        defined_addresses(call, results);
-    } else if (is_find_key(call)) {
-        find(call, results, context);
-    } else {
-        return false;
-    }
-    return true;
+    return run_collection_method(array2_functions, call, results, context);
 }
 
 namespace {
@@ -200,11 +199,10 @@ void refuse_held_removed(const METHOD_CALL& call, bool from_end) {
     }
 }
 
-void set_cells(const METHOD_CALL& call) {
+void set_cells(const METHOD_CALL& call, bool from_end) {
     ARRAY2* table = call.target()->data.array2;
     call.check_mutable();
     if (call.args->count == 0 || call.args->count % 3 != 0) call.fail_message("anzargposvie3");
-    bool from_end = call.key_first() == 'S';
     refuse_held_replaced(call, table, from_end);
     for (int i = 0; i < call.args->count; i += 3) {
         long long row, column;
@@ -217,11 +215,10 @@ void set_cells(const METHOD_CALL& call) {
     }
 }
 
-void delete_cells(const METHOD_CALL& call) {
+void delete_cells(const METHOD_CALL& call, bool from_end) {
     ARRAY2* table = call.target()->data.array2;
     call.check_mutable();
     call.check_pairs();
-    bool from_end = call.key_first() == 'D';
     refuse_held_removed(call, from_end);
     for (int i = 0; i < call.args->count; i += 2) {
         call.check(get_array2_elem_args(call.args, call.receiver, i, i + 1, from_end, nullptr));
@@ -231,22 +228,23 @@ void delete_cells(const METHOD_CALL& call) {
     }
 }
 
+void set_run(const COLLECTION_CALL& how) { set_cells(how.call, how.from_end()); }
+void delete_run(const COLLECTION_CALL& how) { delete_cells(how.call, how.from_end()); }
+
+// `del` without arguments is no method of an array2.
+const COLLECTION_METHOD_TABLE array2_procedures{
+    {{""}, [](const COLLECTION_CALL& how) { fill(how.call, how.call.changeable_target()->data.array2); }},
+    {{"set"}, set_run},
+    {{"Set"}, set_run, DIRECTION::BACKWARD},
+    {{"del", ARGUMENTS::SOME}, delete_run},
+    {{"Del"}, delete_run, DIRECTION::BACKWARD},
+};
+
 }  // namespace
 
-bool builtin_array2_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG) {
+bool builtin_array2_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "array2", HANDLER::PROCEDURES, procedure_name);
-    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
-        ARRAY2* table = call.changeable_target()->data.array2;
-        fill(call, table);
-    } else if (call.key_starts("set" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Set" SIGNATURE_SEPARATOR_TEXT)) {
-        set_cells(call);
-    } else if ((call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) ||
-               call.key_starts("Del" SIGNATURE_SEPARATOR_TEXT)) {
-        delete_cells(call);
-    } else {
-        return false;
-    }
-    return true;
+    return run_collection_method(array2_procedures, call, nullptr, context);
 }
 
 void array2_clear_statics() {

@@ -15,7 +15,6 @@
 #include "object/held_value.h"
 #include "object/object.h"
 #include "storage/array.h"
-#include "object/signature.h"
 
 namespace {
 
@@ -59,10 +58,9 @@ void defined(const METHOD_CALL& call, RESULT_LIST* results) {
     }
 }
 
-void get_elements(const METHOD_CALL& call, RESULT_LIST* results) {
+void get_elements(const METHOD_CALL& call, RESULT_LIST* results, bool from_end) {
     call.target();
     call.check(check_arg_count_range(call.args, 1, -1));
-    bool from_end = call.key_first() == 'G';
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* element;
         call.check(get_array_elem_arg(call.args, call.receiver, i, from_end, &element));
@@ -94,12 +92,10 @@ void defined_indices(const METHOD_CALL& call, RESULT_LIST* results) {
     }
 }
 
-void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context) {
+void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context, bool backwards, bool all) {
     OBJECT* target = call.target();
     call.check_code_args();
     ARRAY* array = target->data.array;
-    bool backwards = find_from_end(call);
-    bool all = find_all(call);
     int size = array->size;
     if (array->defined_count == 0) return;
     CODE_WALK walk(call, context, target, &array->iteration_count, element_mode(call.receiver.mode));
@@ -114,29 +110,30 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
     }
 }
 
+void get_run(const COLLECTION_CALL& how) { get_elements(how.call, how.results, how.from_end()); }
+void find_run(const COLLECTION_CALL& how) { find(how.call, how.results, how.context, how.from_end(), how.all()); }
+
+const COLLECTION_METHOD_TABLE array_functions{
+    {{""}, [](const COLLECTION_CALL& how) { construct(how.call, how.results); }},
+    {{"size", ARGUMENTS::NONE},
+     [](const COLLECTION_CALL& how) { hand_out_int(how.results, how.call.target()->data.array->size); }},
+    {{"def", ARGUMENTS::SOME}, [](const COLLECTION_CALL& how) { defined(how.call, how.results); }},
+    {{"get"}, get_run},
+    {{"Get"}, get_run, DIRECTION::BACKWARD},
+    {{"[]"}, [](const COLLECTION_CALL& how) { element_links(how.call, how.results); }},
+    {{"keys", ARGUMENTS::NONE}, [](const COLLECTION_CALL& how) { defined_indices(how.call, how.results); }},
+    {{"find"}, find_run},
+    {{"Find"}, find_run, DIRECTION::BACKWARD},
+    {{"find_all"}, find_run, DIRECTION::FORWARD, MATCHES::ALL},
+    {{"Find_all"}, find_run, DIRECTION::BACKWARD, MATCHES::ALL},
+};
+
 }  // namespace
 
 bool builtin_array_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                              CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "array", HANDLER::FUNCTIONS, function_name);
-    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
-        construct(call, results);
-    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT)) {
-        hand_out_int(results, call.target()->data.array->size);
-    } else if (call.key_starts("def" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("def" SIGNATURE_SEPARATOR_TEXT)) {
-        defined(call, results);
-    } else if (call.key_starts("get" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Get" SIGNATURE_SEPARATOR_TEXT)) {
-        get_elements(call, results);
-    } else if (call.key_starts("[]" SIGNATURE_SEPARATOR_TEXT)) {
-        element_links(call, results);
-    } else if (call.key_is("keys" SIGNATURE_SEPARATOR_TEXT)) {
-        defined_indices(call, results);
-    } else if (is_find_key(call)) {
-        find(call, results, context);
-    } else {
-        return false;
-    }
-    return true;
+    return run_collection_method(array_functions, call, results, context);
 }
 
 namespace {
@@ -155,11 +152,10 @@ void refuse_held_replaced(const METHOD_CALL& call, ARRAY* array, bool from_end) 
     }
 }
 
-void set_elements(const METHOD_CALL& call) {
+void set_elements(const METHOD_CALL& call, bool from_end) {
     ARRAY* array = call.target()->data.array;
     call.check_mutable();
     call.check_pairs();
-    bool from_end = call.key_first() == 'S';
     refuse_held_replaced(call, array, from_end);
     for (int i = 0; i < call.args->count; i += 2) {
         call.check(check_arg_type(call.args, i, TYPE_LETTER::INT, true));
@@ -184,11 +180,10 @@ void refuse_held_removed(const METHOD_CALL& call, bool from_end) {
     }
 }
 
-void delete_elements(const METHOD_CALL& call) {
+void delete_elements(const METHOD_CALL& call, bool from_end) {
     ARRAY* array = call.target()->data.array;
     call.check_mutable();
     call.check(check_arg_count_range(call.args, 1, -1));
-    bool from_end = call.key_first() == 'D';
     refuse_held_removed(call, from_end);
     for (int i = 0; i < call.args->count; i++) {
         call.check(get_array_elem_arg(call.args, call.receiver, i, from_end, nullptr));
@@ -218,7 +213,7 @@ void sort_plain(const METHOD_CALL& call, bool ascending) {
     call.check(failure);
 }
 
-void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context) {
+void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context, bool ascending) {
     OBJECT* target;
     ARRAY* array = sort_target(call, target);
     call.check_code_args();
@@ -238,32 +233,36 @@ void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context) {
         walk.check_intact();
         if (static_cast<int>(keys.keys.size()) != array->size) call.fail_message("unzwaeite");
         if (const char* undefined = array->first_undefined_message()) call.fail(undefined);
-        failure = array->sort(keys.keys.data(), call.key_first() == 's');
+        failure = array->sort(keys.keys.data(), ascending);
         walk.check_intact();
     }
     call.check(failure);
 }
 
+void set_run(const COLLECTION_CALL& how) { set_elements(how.call, how.from_end()); }
+void delete_run(const COLLECTION_CALL& how) { delete_elements(how.call, how.from_end()); }
+void sort_plain_run(const COLLECTION_CALL& how) { sort_plain(how.call, how.ascending()); }
+void sort_by_code_run(const COLLECTION_CALL& how) { sort_by_code(how.call, how.context, how.ascending()); }
+
+// `del` without arguments is no method of an array; the rows of one name
+// are tried in their order, so the plain sorts come before those by a code.
+const COLLECTION_METHOD_TABLE array_procedures{
+    {{""}, [](const COLLECTION_CALL& how) { fill(how.call, how.call.changeable_target()->data.array); }},
+    {{"set"}, set_run},
+    {{"Set"}, set_run, DIRECTION::BACKWARD},
+    {{"del", ARGUMENTS::SOME}, delete_run},
+    {{"Del"}, delete_run, DIRECTION::BACKWARD},
+    {{"sort", ARGUMENTS::NONE}, sort_plain_run},
+    {{"Sort", ARGUMENTS::NONE}, sort_plain_run, DIRECTION::BACKWARD},
+    {{"sort"}, sort_by_code_run},
+    {{"Sort"}, sort_by_code_run, DIRECTION::BACKWARD},
+};
+
 }  // namespace
 
 bool builtin_array_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "array", HANDLER::PROCEDURES, procedure_name);
-    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
-        ARRAY* array = call.changeable_target()->data.array;
-        fill(call, array);
-    } else if (call.key_starts("set" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Set" SIGNATURE_SEPARATOR_TEXT)) {
-        set_elements(call);
-    } else if ((call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) ||
-               call.key_starts("Del" SIGNATURE_SEPARATOR_TEXT)) {
-        delete_elements(call);
-    } else if (call.key_is("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT)) {
-        sort_plain(call, call.key_first() == 's');
-    } else if (call.key_starts("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Sort" SIGNATURE_SEPARATOR_TEXT)) {
-        sort_by_code(call, context);
-    } else {
-        return false;
-    }
-    return true;
+    return run_collection_method(array_procedures, call, nullptr, context);
 }
 
 void array_clear_statics() {

@@ -264,15 +264,6 @@ std::vector<int> positions_before_deletions(const std::vector<int>& indices) {
     return removed;
 }
 
-bool is_find_key(const METHOD_CALL& call) {
-    return call.key_starts("find" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Find" SIGNATURE_SEPARATOR_TEXT) ||
-           call.key_starts("find_all" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Find_all" SIGNATURE_SEPARATOR_TEXT);
-}
-
-bool find_from_end(const METHOD_CALL& call) { return call.key_first() == 'F'; }
-
-bool find_all(const METHOD_CALL& call) { return call.args->key.length() > 4 && call.args->key.text()[4] == '_'; }
-
 bool key_held(const METHOD_CALL& call, VALUE_HASH* hash, int i) {
     if (check_arg_defined(call.args, i) != nullptr) return false;
     OBJECT* key;

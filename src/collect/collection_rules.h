@@ -1,8 +1,8 @@
-// What the method handlers of every collection type share: the frame of one
-// call (its key tests, its receiver checks, how it raises errors under its
-// display name), handing elements out as results, storing values taken from
-// arguments, and running a code argument once per element for the find
-// family and the sorts by a key code.
+// What the method handlers of every collection type share: the row of a
+// type's table of methods, the frame of one call (its receiver checks, how
+// it raises errors under its display name), handing elements out as
+// results, storing values taken from arguments, and running a code argument
+// once per element for the find family and the sorts by a key code.
 #pragma once
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "base/messages.h"
 #include "base/string.h"
 #include "eval/call_args.h"
+#include "eval/method_table.h"
 #include "object/call_arg.h"
 #include "object/object.h"
 
@@ -19,6 +20,16 @@ struct TREE_NODE;
 class VALUE_HASH;
 
 enum class HANDLER { FUNCTIONS, PROCEDURES };
+
+// The two forms of a method written in lower case and with an initial
+// capital: the capital form counts its indices from the end (Get, Set, Ins,
+// Del, Get0, Find) or sorts in descending order (Sort).
+enum class DIRECTION : char { FORWARD, BACKWARD };
+// Whether a search hands out the first match (find) or every one (find_all).
+enum class MATCHES : char { FIRST, ALL };
+// What the variable of a search or a sort is bound to, and what a sort by
+// values compares: a hash's keys or values.
+enum class ENTRY_PART { KEY, VALUE };
 
 // One call of a collection method. The display name ("list:get") is built
 // only when an error is raised, from the type name and the key, which stay
@@ -38,13 +49,6 @@ public:
           type_name(type_name),
           handler_(handler),
           name_buffer_(name_buffer) {}
-
-    // The key equals the text (a call without arguments), or starts with it.
-    // Inline, so that the length of a literal is known when compiled.
-    bool key_is(const char* whole) const { return args->key.equals(whole, static_cast<int>(std::strlen(whole))); }
-    bool key_starts(const char* prefix) const { return args->key.starts_with(prefix); }
-    // The first character of the method name.
-    char key_first() const { return args->key.text()[0]; }
 
     // Raises the text as an error of this method.
     [[noreturn]] void fail(const char* text) const;
@@ -73,6 +77,42 @@ private:
     HANDLER handler_;
     STRING& name_buffer_;
 };
+
+struct COLLECTION_CALL;
+
+// A row of a collection type's table of methods.
+struct COLLECTION_METHOD {
+    METHOD_PATTERN pattern;
+    void (*run)(const COLLECTION_CALL& how);
+    DIRECTION direction = DIRECTION::FORWARD;
+    MATCHES matches = MATCHES::FIRST;
+    ENTRY_PART part = ENTRY_PART::VALUE;
+};
+
+// What a collection method is given: the call, its results (null for a
+// procedure), the calling context, and its row, which names its variant.
+struct COLLECTION_CALL {
+    const METHOD_CALL& call;
+    RESULT_LIST* results;
+    const CALL_ARG& context;
+    const COLLECTION_METHOD& method;
+
+    bool from_end() const { return method.direction == DIRECTION::BACKWARD; }
+    bool ascending() const { return method.direction == DIRECTION::FORWARD; }
+    bool all() const { return method.matches == MATCHES::ALL; }
+};
+
+using COLLECTION_METHOD_TABLE = METHOD_TABLE<COLLECTION_METHOD>;
+
+// Runs the method of the row that the call's key finds in the table; false
+// when there is none.
+inline bool run_collection_method(const COLLECTION_METHOD_TABLE& table, const METHOD_CALL& call, RESULT_LIST* results,
+                                  const CALL_ARG& context) {
+    const COLLECTION_METHOD* method = table.find(call.args->key);
+    if (method == nullptr) return false;
+    method->run(COLLECTION_CALL{call, results, context, *method});
+    return true;
+}
 
 // Appends a new `any` bound to the element by the assignment mode (the
 // input or output flag marks the item as given to an args parameter);
@@ -202,8 +242,3 @@ void watch_sort_objects(std::vector<OBJECT*>& objects, SORT_KEYS& watchers);
 // as the deletions before it left it. For the refusal of a deletion that
 // would remove a held element, asked before the first goes.
 std::vector<int> positions_before_deletions(const std::vector<int>& indices);
-
-// The find family's key tests: "find§", "Find§", "find_all§", "Find_all§".
-bool is_find_key(const METHOD_CALL& call);
-bool find_from_end(const METHOD_CALL& call);
-bool find_all(const METHOD_CALL& call);

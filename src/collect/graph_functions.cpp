@@ -12,7 +12,6 @@
 #include "eval/element_lookups.h"
 #include "object/object.h"
 #include "storage/graph.h"
-#include "object/signature.h"
 
 namespace {
 
@@ -36,36 +35,42 @@ int node_arg(const METHOD_CALL& call, int i) {
     return int_value_32(argument_value(call.args, i));
 }
 
-void sizes(const METHOD_CALL& call, RESULT_LIST* results) {
-    GRAPH* graph = graph_of(call);
-    if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT)) {
-        hand_out_int(results, graph->node_count);
-        hand_out_int(results, graph->edge_count);
-    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT)) {
-        bool nodes = argument_value(call.args, 0)->bool_value() != 0;
-        hand_out_int(results, nodes ? graph->node_count : graph->edge_count);
-    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
-        hand_out_int(results, graph->degree(node_arg(call, 0), '*'));
-    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;char;" SIGNATURE_SEPARATOR_TEXT)) {
-        int node = node_arg(call, 0);
-        hand_out_int(results, graph->degree(node, direction_arg(call, 1)));
-    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT)) {
-        int node = node_arg(call, 0);
-        hand_out_int(results, graph->edge_count_between(node, node_arg(call, 1), '*'));
-    } else {
-        int node = node_arg(call, 0);
-        int other = node_arg(call, 1);
-        hand_out_int(results, graph->edge_count_between(node, other, direction_arg(call, 2)));
-    }
+// The counts of nodes and edges, of a node's edges (in a direction), and of
+// the edges between two nodes (in a direction).
+void node_and_edge_counts(const COLLECTION_CALL& how) {
+    GRAPH* graph = graph_of(how.call);
+    hand_out_int(how.results, graph->node_count);
+    hand_out_int(how.results, graph->edge_count);
 }
 
-bool is_size_key(const METHOD_CALL& call) {
-    return call.key_is("size" SIGNATURE_SEPARATOR_TEXT) ||
-           call.key_is("size" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT) ||
-           call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT) ||
-           call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;char;" SIGNATURE_SEPARATOR_TEXT) ||
-           call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT) ||
-           call.key_is("size" SIGNATURE_SEPARATOR_TEXT "int;int;char;" SIGNATURE_SEPARATOR_TEXT);
+void node_or_edge_count(const COLLECTION_CALL& how) {
+    GRAPH* graph = graph_of(how.call);
+    bool nodes = argument_value(how.call.args, 0)->bool_value() != 0;
+    hand_out_int(how.results, nodes ? graph->node_count : graph->edge_count);
+}
+
+void degree(const COLLECTION_CALL& how) {
+    GRAPH* graph = graph_of(how.call);
+    hand_out_int(how.results, graph->degree(node_arg(how.call, 0), '*'));
+}
+
+void degree_in_direction(const COLLECTION_CALL& how) {
+    GRAPH* graph = graph_of(how.call);
+    int node = node_arg(how.call, 0);
+    hand_out_int(how.results, graph->degree(node, direction_arg(how.call, 1)));
+}
+
+void edges_between(const COLLECTION_CALL& how) {
+    GRAPH* graph = graph_of(how.call);
+    int node = node_arg(how.call, 0);
+    hand_out_int(how.results, graph->edge_count_between(node, node_arg(how.call, 1), '*'));
+}
+
+void edges_between_in_direction(const COLLECTION_CALL& how) {
+    GRAPH* graph = graph_of(how.call);
+    int node = node_arg(how.call, 0);
+    int other = node_arg(how.call, 1);
+    hand_out_int(how.results, graph->edge_count_between(node, other, direction_arg(how.call, 2)));
 }
 
 void edges_defined(const METHOD_CALL& call, RESULT_LIST* results) {
@@ -119,13 +124,11 @@ void subgraph(const METHOD_CALL& call, RESULT_LIST* results) {
                     targets.data(), made->data.graph);
 }
 
-void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context) {
+void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context, bool backwards, bool all) {
     OBJECT* target = call.target();
     GRAPH* graph = target->data.graph;
     GRAPH_WALK_ARGS shape = check_graph_walk_args(call, graph);
     if (shape.elements.empty()) return;
-    bool backwards = find_from_end(call);
-    bool all = find_all(call);
     GRAPH_CODE_WALK walk(call, context, target, shape);
     std::size_t count = shape.elements.size();
     for (std::size_t step = 0; step < count; step++) {
@@ -155,37 +158,42 @@ void all_values(const METHOD_CALL& call, RESULT_LIST* results) {
     }
 }
 
+void find_run(const COLLECTION_CALL& how) { find(how.call, how.results, how.context, how.from_end(), how.all()); }
+
+void get_at_end(const COLLECTION_CALL& how) {
+    GRAPH* graph = graph_of(how.call, true);
+    hand_out(how.call, how.results, how.from_end() ? graph->last_node_value() : graph->first_node_value(),
+             ASSIGN::REFERENCE_OR_VALUE);
+}
+
+const COLLECTION_METHOD_TABLE graph_functions{
+    {{""}, [](const COLLECTION_CALL& how) { construct(how.call, how.results); }},
+    {{"size", ARGUMENTS::NONE}, node_and_edge_counts},
+    {{"size", ARGUMENTS::EXACTLY, "bool;"}, node_or_edge_count},
+    {{"size", ARGUMENTS::EXACTLY, "int;"}, degree},
+    {{"size", ARGUMENTS::EXACTLY, "int;char;"}, degree_in_direction},
+    {{"size", ARGUMENTS::EXACTLY, "int;int;"}, edges_between},
+    {{"size", ARGUMENTS::EXACTLY, "int;int;char;"}, edges_between_in_direction},
+    {{"def", ARGUMENTS::SOME}, [](const COLLECTION_CALL& how) { edges_defined(how.call, how.results); }},
+    {{"get"}, [](const COLLECTION_CALL& how) { get_values(how.call, how.results, ASSIGN::REFERENCE_OR_VALUE); }},
+    {{"Get"}, [](const COLLECTION_CALL& how) { get_from_end(how.call, how.results); }},
+    {{"[]"}, [](const COLLECTION_CALL& how) { get_values(how.call, how.results, ASSIGN::ALIAS); }},
+    {{"graph"}, [](const COLLECTION_CALL& how) { subgraph(how.call, how.results); }},
+    {{"get0", ARGUMENTS::NONE}, get_at_end},
+    {{"Get0", ARGUMENTS::NONE}, get_at_end, DIRECTION::BACKWARD},
+    {{"find"}, find_run},
+    {{"Find"}, find_run, DIRECTION::BACKWARD},
+    {{"find_all"}, find_run, DIRECTION::FORWARD, MATCHES::ALL},
+    {{"Find_all"}, find_run, DIRECTION::BACKWARD, MATCHES::ALL},
+    {{"args", ARGUMENTS::EXACTLY, "bool;"}, [](const COLLECTION_CALL& how) { all_values(how.call, how.results); }},
+};
+
 }  // namespace
 
 bool builtin_graph_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                              CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "graph", HANDLER::FUNCTIONS, function_name);
-    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
-        construct(call, results);
-    } else if (is_size_key(call)) {
-        sizes(call, results);
-    } else if (call.key_starts("def" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("def" SIGNATURE_SEPARATOR_TEXT)) {
-        edges_defined(call, results);
-    } else if (call.key_starts("get" SIGNATURE_SEPARATOR_TEXT)) {
-        get_values(call, results, ASSIGN::REFERENCE_OR_VALUE);
-    } else if (call.key_starts("Get" SIGNATURE_SEPARATOR_TEXT)) {
-        get_from_end(call, results);
-    } else if (call.key_starts("[]" SIGNATURE_SEPARATOR_TEXT)) {
-        get_values(call, results, ASSIGN::ALIAS);
-    } else if (call.key_starts("graph" SIGNATURE_SEPARATOR_TEXT)) {
-        subgraph(call, results);
-    } else if (call.key_is("get0" SIGNATURE_SEPARATOR_TEXT)) {
-        hand_out(call, results, graph_of(call, true)->first_node_value(), ASSIGN::REFERENCE_OR_VALUE);
-    } else if (call.key_is("Get0" SIGNATURE_SEPARATOR_TEXT)) {
-        hand_out(call, results, graph_of(call, true)->last_node_value(), ASSIGN::REFERENCE_OR_VALUE);
-    } else if (is_find_key(call)) {
-        find(call, results, context);
-    } else if (call.key_is("args" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT)) {
-        all_values(call, results);
-    } else {
-        return false;
-    }
-    return true;
+    return run_collection_method(graph_functions, call, results, context);
 }
 
 void graph_function_names_clear() { function_name.clear(); }

@@ -15,7 +15,6 @@
 #include "object/held_value.h"
 #include "object/object.h"
 #include "storage/graph.h"
-#include "object/signature.h"
 
 namespace {
 
@@ -58,11 +57,10 @@ void refuse_held_replaced(const METHOD_CALL& call, bool from_end) {
     }
 }
 
-void set_values(const METHOD_CALL& call) {
+void set_values(const METHOD_CALL& call, bool from_end) {
     call.target();
     call.check_mutable();
     call.check_pairs();
-    bool from_end = call.key_first() == 'S';
     refuse_held_replaced(call, from_end);
     for (int i = 0; i < call.args->count; i += 2) {
         call.check(check_arg_type_either(call.args, i, TYPE_LETTER::INT, TYPE_LETTER::PAIR, true));
@@ -174,10 +172,9 @@ void flip(const METHOD_CALL& call) {
 
 // Sorts by `keys` what the `sort` of the call names, under a hold: the
 // comparisons may run a user type's operator `<`.
-void sort_by(const METHOD_CALL& call, OBJECT* target, std::vector<OBJECT*>& keys, bool nodes, int node,
-             char direction) {
+void sort_by(const METHOD_CALL& call, OBJECT* target, std::vector<OBJECT*>& keys, bool nodes, int node, char direction,
+             bool ascending) {
     GRAPH* graph = target->data.graph;
-    bool ascending = call.key_first() == 's';
     const char* failure;
     {
         WALK_HOLD hold(call, target, &graph->iteration_count);
@@ -195,15 +192,16 @@ void sort_by(const METHOD_CALL& call, OBJECT* target, std::vector<OBJECT*>& keys
     call.check(failure);
 }
 
-void sort_values(const METHOD_CALL& call) {
+// `whole` sorts all nodes or all edges (the argument a bool), else the
+// incidence chain of a node in a direction (an int and a char).
+void sort_values(const METHOD_CALL& call, bool whole, bool ascending) {
     OBJECT* target;
     GRAPH* graph = structure_target(call, target);
     std::vector<OBJECT*> objects;
     int node = -1;
     char direction = '*';
     bool nodes = false;
-    if (call.key_is("sort" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT) ||
-        call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT)) {
+    if (whole) {
         nodes = argument_value(call.args, 0)->bool_value() != 0;
         if (nodes) {
             for (int i = 0; i < graph->node_count; i++) objects.push_back(&graph->nodes[i]->value);
@@ -221,10 +219,10 @@ void sort_values(const METHOD_CALL& call) {
     if (objects.size() < 2) return;
     SORT_KEYS watchers;
     watch_sort_objects(objects, watchers);
-    sort_by(call, target, objects, nodes, node, direction);
+    sort_by(call, target, objects, nodes, node, direction, ascending);
 }
 
-void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context) {
+void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context, bool ascending) {
     OBJECT* target;
     GRAPH* graph = structure_target(call, target);
     GRAPH_WALK_ARGS shape = check_graph_walk_args(call, graph);
@@ -238,46 +236,46 @@ void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context) {
     int count = call.args->count;
     int node = count >= 4 ? int_value_32(argument_value(call.args, 2)) : -1;
     char direction = count == 5 ? argument_value(call.args, 3)->char_value() : '*';
-    sort_by(call, target, keys.keys, count == 2, node, direction);
+    sort_by(call, target, keys.keys, count == 2, node, direction, ascending);
 }
+
+void set_run(const COLLECTION_CALL& how) { set_values(how.call, how.from_end()); }
+void append_run(const COLLECTION_CALL& how) { add_nodes(how.call, false); }
+void sort_whole_run(const COLLECTION_CALL& how) { sort_values(how.call, true, how.ascending()); }
+void sort_chain_run(const COLLECTION_CALL& how) { sort_values(how.call, false, how.ascending()); }
+void sort_by_code_run(const COLLECTION_CALL& how) { sort_by_code(how.call, how.context, how.ascending()); }
+
+// `del` without arguments is no method of a graph; the rows of one name are
+// tried in their order, so the plain sorts come before those by a code.
+const COLLECTION_METHOD_TABLE graph_procedures{
+    {{"set"}, set_run},
+    {{"Set"}, set_run, DIRECTION::BACKWARD},
+    {{"ins"}, [](const COLLECTION_CALL& how) { insert_items(how.call); }},
+    {{"Ins"}, [](const COLLECTION_CALL& how) { insert_from_end(how.call); }},
+    {{""}, append_run},
+    {{"Ins0"}, append_run},
+    {{"ins0"}, [](const COLLECTION_CALL& how) { add_nodes(how.call, true); }},
+    {{"del0", ARGUMENTS::NONE},
+     [](const COLLECTION_CALL& how) { structure_target(how.call, true)->delete_first_node(); }},
+    {{"Del0", ARGUMENTS::NONE},
+     [](const COLLECTION_CALL& how) { structure_target(how.call, true)->delete_last_node(); }},
+    {{"del", ARGUMENTS::SOME}, [](const COLLECTION_CALL& how) { delete_items(how.call); }},
+    {{"Del"}, [](const COLLECTION_CALL& how) { delete_from_end(how.call); }},
+    {{"move", ARGUMENTS::EXACTLY, "any2;any2;"}, [](const COLLECTION_CALL& how) { move_edge(how.call); }},
+    {{"flip", ARGUMENTS::EXACTLY, "bool;"}, [](const COLLECTION_CALL& how) { flip(how.call); }},
+    {{"sort", ARGUMENTS::EXACTLY, "bool;"}, sort_whole_run},
+    {{"Sort", ARGUMENTS::EXACTLY, "bool;"}, sort_whole_run, DIRECTION::BACKWARD},
+    {{"sort", ARGUMENTS::EXACTLY, "int;char;"}, sort_chain_run},
+    {{"Sort", ARGUMENTS::EXACTLY, "int;char;"}, sort_chain_run, DIRECTION::BACKWARD},
+    {{"sort"}, sort_by_code_run},
+    {{"Sort"}, sort_by_code_run, DIRECTION::BACKWARD},
+};
 
 }  // namespace
 
 bool builtin_graph_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "graph", HANDLER::PROCEDURES, procedure_name);
-    if (call.key_starts("set" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Set" SIGNATURE_SEPARATOR_TEXT)) {
-        set_values(call);
-    } else if (call.key_starts("ins" SIGNATURE_SEPARATOR_TEXT)) {
-        insert_items(call);
-    } else if (call.key_starts("Ins" SIGNATURE_SEPARATOR_TEXT)) {
-        insert_from_end(call);
-    } else if (call.key_starts(SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Ins0" SIGNATURE_SEPARATOR_TEXT)) {
-        add_nodes(call, false);
-    } else if (call.key_starts("ins0" SIGNATURE_SEPARATOR_TEXT)) {
-        add_nodes(call, true);
-    } else if (call.key_is("del0" SIGNATURE_SEPARATOR_TEXT)) {
-        structure_target(call, true)->delete_first_node();
-    } else if (call.key_is("Del0" SIGNATURE_SEPARATOR_TEXT)) {
-        structure_target(call, true)->delete_last_node();
-    } else if (call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) {
-        delete_items(call);
-    } else if (call.key_starts("Del" SIGNATURE_SEPARATOR_TEXT)) {
-        delete_from_end(call);
-    } else if (call.key_is("move" SIGNATURE_SEPARATOR_TEXT "any2;any2;" SIGNATURE_SEPARATOR_TEXT)) {
-        move_edge(call);
-    } else if (call.key_is("flip" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT)) {
-        flip(call);
-    } else if (call.key_is("sort" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT) ||
-               call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT) ||
-               call.key_is("sort" SIGNATURE_SEPARATOR_TEXT "int;char;" SIGNATURE_SEPARATOR_TEXT) ||
-               call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT "int;char;" SIGNATURE_SEPARATOR_TEXT)) {
-        sort_values(call);
-    } else if (call.key_starts("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Sort" SIGNATURE_SEPARATOR_TEXT)) {
-        sort_by_code(call, context);
-    } else {
-        return false;
-    }
-    return true;
+    return run_collection_method(graph_procedures, call, nullptr, context);
 }
 
 void graph_methods_clear_statics() {

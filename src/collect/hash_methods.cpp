@@ -2,8 +2,6 @@
 // value, or by identity when a key is a reference; a missing key reached
 // through `[]` is entered with an empty value. Entering a key or setting a
 // value is refused while the hash is iterated or searched.
-#include <cstring>
-
 #include "base/string.h"
 #include "collect/clear_statics.h"
 #include "collect/collection_methods.h"
@@ -14,7 +12,6 @@
 #include "object/held_value.h"
 #include "object/object.h"
 #include "storage/value_hash.h"
-#include "object/signature.h"
 
 namespace {
 
@@ -101,53 +98,36 @@ void all_keys(const METHOD_CALL& call, RESULT_LIST* results) {
         hand_out(call, results, &entry->key(), ASSIGN::REFERENCE_OR_VALUE);
 }
 
-// The name part of the key: "find_all_keys" and the like.
-bool name_has(const METHOD_CALL& call, const char* part) {
-    const char* key = call.args->key.text();
-    const char* end = std::strchr(key, SIGNATURE_SEPARATOR);
-    const char* found = std::strstr(key, part);
-    return found != nullptr && (end == nullptr || found < end);
+void find_run(const COLLECTION_CALL& how) {
+    find_entries(how.call, how.results, how.context, how.method.part, how.from_end(), how.all());
 }
 
-bool is_hash_find_key(const METHOD_CALL& call) {
-    static const char* const keys[] = {
-        "find" SIGNATURE_SEPARATOR_TEXT,          "Find" SIGNATURE_SEPARATOR_TEXT,
-        "find_all" SIGNATURE_SEPARATOR_TEXT,      "Find_all" SIGNATURE_SEPARATOR_TEXT,
-        "find_keys" SIGNATURE_SEPARATOR_TEXT,     "Find_keys" SIGNATURE_SEPARATOR_TEXT,
-        "find_all_keys" SIGNATURE_SEPARATOR_TEXT, "Find_all_keys" SIGNATURE_SEPARATOR_TEXT};
-    for (const char* key : keys) {
-        if (call.key_starts(key)) return true;
-    }
-    return false;
-}
-
-ENTRY_PART part_named(const METHOD_CALL& call) {
-    return name_has(call, "_keys" SIGNATURE_SEPARATOR_TEXT) ? ENTRY_PART::KEY : ENTRY_PART::VALUE;
-}
+// The find family names the part its variable is bound to: the values, or
+// with "_keys" the keys.
+const COLLECTION_METHOD_TABLE hash_functions{
+    {{""}, [](const COLLECTION_CALL& how) { construct(how.call, how.results); }},
+    {{"size", ARGUMENTS::NONE},
+     [](const COLLECTION_CALL& how) { hand_out_int(how.results, how.call.target()->data.hash->count); }},
+    {{"def", ARGUMENTS::SOME}, [](const COLLECTION_CALL& how) { defined(how.call, how.results); }},
+    {{"get"}, [](const COLLECTION_CALL& how) { get_values(how.call, how.results); }},
+    {{"[]"}, [](const COLLECTION_CALL& how) { value_links(how.call, how.results); }},
+    {{"keys", ARGUMENTS::NONE}, [](const COLLECTION_CALL& how) { all_keys(how.call, how.results); }},
+    {{"find"}, find_run},
+    {{"Find"}, find_run, DIRECTION::BACKWARD},
+    {{"find_all"}, find_run, DIRECTION::FORWARD, MATCHES::ALL},
+    {{"Find_all"}, find_run, DIRECTION::BACKWARD, MATCHES::ALL},
+    {{"find_keys"}, find_run, DIRECTION::FORWARD, MATCHES::FIRST, ENTRY_PART::KEY},
+    {{"Find_keys"}, find_run, DIRECTION::BACKWARD, MATCHES::FIRST, ENTRY_PART::KEY},
+    {{"find_all_keys"}, find_run, DIRECTION::FORWARD, MATCHES::ALL, ENTRY_PART::KEY},
+    {{"Find_all_keys"}, find_run, DIRECTION::BACKWARD, MATCHES::ALL, ENTRY_PART::KEY},
+};
 
 }  // namespace
 
 bool builtin_hash_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                             CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "hash", HANDLER::FUNCTIONS, function_name);
-    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
-        construct(call, results);
-    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT)) {
-        hand_out_int(results, call.target()->data.hash->count);
-    } else if (call.key_starts("def" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("def" SIGNATURE_SEPARATOR_TEXT)) {
-        defined(call, results);
-    } else if (call.key_starts("get" SIGNATURE_SEPARATOR_TEXT)) {
-        get_values(call, results);
-    } else if (call.key_starts("[]" SIGNATURE_SEPARATOR_TEXT)) {
-        value_links(call, results);
-    } else if (call.key_is("keys" SIGNATURE_SEPARATOR_TEXT)) {
-        all_keys(call, results);
-    } else if (is_hash_find_key(call)) {
-        find_entries(call, results, context, part_named(call), call.key_first() == 'F', name_has(call, "_all"));
-    } else {
-        return false;
-    }
-    return true;
+    return run_collection_method(hash_functions, call, results, context);
 }
 
 namespace {
@@ -230,28 +210,34 @@ void delete_keys(const METHOD_CALL& call) {
     }
 }
 
+void add_run(const COLLECTION_CALL& how) { add_pairs(how.call, structure_target(how.call)); }
+void sort_run(const COLLECTION_CALL& how) { sort_entries(how.call, how.method.part, how.ascending()); }
+void sort_by_code_run(const COLLECTION_CALL& how) {
+    sort_entries_by_code(how.call, how.context, how.method.part, how.ascending());
+}
+
+// `del` without arguments is no method of a hash; the rows of one name are
+// tried in their order, so the plain sorts come before those by a code.
+const COLLECTION_METHOD_TABLE hash_procedures{
+    {{""}, add_run},
+    {{"ins"}, add_run},
+    {{"set"}, [](const COLLECTION_CALL& how) { set_values(how.call); }},
+    {{"del", ARGUMENTS::SOME}, [](const COLLECTION_CALL& how) { delete_keys(how.call); }},
+    {{"sort", ARGUMENTS::NONE}, sort_run},
+    {{"Sort", ARGUMENTS::NONE}, sort_run, DIRECTION::BACKWARD},
+    {{"sort_keys", ARGUMENTS::NONE}, sort_run, DIRECTION::FORWARD, MATCHES::FIRST, ENTRY_PART::KEY},
+    {{"Sort_keys", ARGUMENTS::NONE}, sort_run, DIRECTION::BACKWARD, MATCHES::FIRST, ENTRY_PART::KEY},
+    {{"sort"}, sort_by_code_run},
+    {{"Sort"}, sort_by_code_run, DIRECTION::BACKWARD},
+    {{"sort_keys"}, sort_by_code_run, DIRECTION::FORWARD, MATCHES::FIRST, ENTRY_PART::KEY},
+    {{"Sort_keys"}, sort_by_code_run, DIRECTION::BACKWARD, MATCHES::FIRST, ENTRY_PART::KEY},
+};
+
 }  // namespace
 
 bool builtin_hash_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "hash", HANDLER::PROCEDURES, procedure_name);
-    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT) || call.key_starts("ins" SIGNATURE_SEPARATOR_TEXT)) {
-        add_pairs(call, structure_target(call));
-    } else if (call.key_starts("set" SIGNATURE_SEPARATOR_TEXT)) {
-        set_values(call);
-    } else if (call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) {
-        delete_keys(call);
-    } else if (call.key_is("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT)) {
-        sort_entries(call, ENTRY_PART::VALUE, call.key_first() == 's');
-    } else if (call.key_is("sort_keys" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort_keys" SIGNATURE_SEPARATOR_TEXT)) {
-        sort_entries(call, ENTRY_PART::KEY, call.key_first() == 's');
-    } else if (call.key_starts("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Sort" SIGNATURE_SEPARATOR_TEXT) ||
-               call.key_starts("sort_keys" SIGNATURE_SEPARATOR_TEXT) ||
-               call.key_starts("Sort_keys" SIGNATURE_SEPARATOR_TEXT)) {
-        sort_entries_by_code(call, context, part_named(call), call.key_first() == 's');
-    } else {
-        return false;
-    }
-    return true;
+    return run_collection_method(hash_procedures, call, nullptr, context);
 }
 
 void hash_clear_statics() {

@@ -12,10 +12,6 @@
 class VALUE_HASH;
 struct VALUE_LIST_NODE;
 
-// What the variable of a search or a sort is bound to, and what a sort by
-// values compares.
-enum class ENTRY_PART { KEY, VALUE };
-
 // Every entry, bucket 0 to 96, each bucket from head to tail.
 std::vector<VALUE_LIST_NODE*> entries_by_bucket(VALUE_HASH* hash);
 

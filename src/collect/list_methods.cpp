@@ -12,6 +12,7 @@
 #include "collect/collection_rules.h"
 #include "eval/call_args.h"
 #include "eval/element_lookups.h"
+#include "eval/method_table.h"
 #include "eval/result_takeover.h"
 #include "number/big_int.h"
 #include "object/held_value.h"
@@ -134,12 +135,13 @@ void sublist(const METHOD_CALL& call, RESULT_LIST* results, RECEIVER_KIND kind) 
     }
 }
 
-void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context, RECEIVER_KIND kind) {
+void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context, RECEIVER_KIND kind,
+          DIRECTION direction, MATCHES matches) {
     OBJECT* target = call.target();
     call.check_code_args();
     VALUE_LIST* list = target->data.list;
-    bool backwards = find_from_end(call);
-    bool all = find_all(call);
+    bool backwards = direction == DIRECTION::BACKWARD;
+    bool all = matches == MATCHES::ALL;
     int count = list->count;
     if (count == 0) return;
     CODE_WALK walk(call, context, target, &list->iteration_count, loop_mode(call.receiver, kind));
@@ -162,35 +164,78 @@ void all_elements(const METHOD_CALL& call, RESULT_LIST* results, RECEIVER_KIND k
     }
 }
 
+// What a list method is given: the call, its results (null for a
+// procedure), the calling context, whether the receiver is a list (1) or
+// args (0), and the variant that the method's row names.
+struct LIST_CALL {
+    const METHOD_CALL& call;
+    RESULT_LIST* results;
+    const CALL_ARG& context;
+    int list;
+    RECEIVER_KIND kind;
+    DIRECTION direction;
+    MATCHES matches;
+};
+
+struct LIST_METHOD {
+    METHOD_PATTERN pattern;
+    void (*run)(const LIST_CALL& how);
+    DIRECTION direction = DIRECTION::FORWARD;
+    MATCHES matches = MATCHES::FIRST;
+};
+
+// Runs the row's method, or returns false when the table has no row for
+// the key.
+bool run_list_method(const METHOD_TABLE<LIST_METHOD>& table, const METHOD_CALL& call, RESULT_LIST* results,
+                     const CALL_ARG& context, int list) {
+    const LIST_METHOD* method = table.find(call.args->key);
+    if (method == nullptr) return false;
+    method->run(LIST_CALL{call, results, context, list, receiver_kind(call.receiver, list), method->direction,
+                          method->matches});
+    return true;
+}
+
+void get_at_ends(const LIST_CALL& how) {
+    VALUE_LIST* values = how.call.target(true)->data.list;
+    OBJECT* element = how.direction == DIRECTION::BACKWARD ? values->last() : values->first();
+    hand_out_element(how.call, how.results, element, how.kind);
+}
+
+void element_links(const LIST_CALL& how) {
+    how.call.target();
+    if (how.kind != RECEIVER_KIND::ARGS_IN) how.call.check_mutable();
+    get_elements(how.call, how.results, how.kind, false, true);
+}
+
+void get_run(const LIST_CALL& how) {
+    get_elements(how.call, how.results, how.kind, how.direction == DIRECTION::BACKWARD, false);
+}
+
+void find_run(const LIST_CALL& how) { find(how.call, how.results, how.context, how.kind, how.direction, how.matches); }
+
+const METHOD_TABLE<LIST_METHOD> list_functions{
+    {{""}, [](const LIST_CALL& how) { construct(how.call, how.results, how.list); }},
+    {{"size", ARGUMENTS::NONE},
+     [](const LIST_CALL& how) { hand_out_int(how.results, how.call.target()->data.list->count); }},
+    {{"get"}, get_run},
+    {{"Get"}, get_run, DIRECTION::BACKWARD},
+    {{"[]"}, element_links},
+    {{"list"}, [](const LIST_CALL& how) { sublist(how.call, how.results, how.kind); }},
+    {{"get0", ARGUMENTS::NONE}, get_at_ends},
+    {{"Get0", ARGUMENTS::NONE}, get_at_ends, DIRECTION::BACKWARD},
+    {{"find"}, find_run},
+    {{"Find"}, find_run, DIRECTION::BACKWARD},
+    {{"find_all"}, find_run, DIRECTION::FORWARD, MATCHES::ALL},
+    {{"Find_all"}, find_run, DIRECTION::BACKWARD, MATCHES::ALL},
+    {{"args", ARGUMENTS::NONE}, [](const LIST_CALL& how) { all_elements(how.call, how.results, how.kind); }},
+};
+
 }  // namespace
 
 bool builtin_list_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver, CALL_ARG context,
                             int list) {
     METHOD_CALL call(node, args, receiver, list ? "list" : "args", HANDLER::FUNCTIONS, function_name);
-    RECEIVER_KIND kind = receiver_kind(receiver, list);
-    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
-        construct(call, results, list);
-    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT)) {
-        hand_out_int(results, call.target()->data.list->count);
-    } else if (call.key_starts("get" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Get" SIGNATURE_SEPARATOR_TEXT)) {
-        get_elements(call, results, kind, call.key_first() == 'G', false);
-    } else if (call.key_starts("[]" SIGNATURE_SEPARATOR_TEXT)) {
-        call.target();
-        if (kind != RECEIVER_KIND::ARGS_IN) call.check_mutable();
-        get_elements(call, results, kind, false, true);
-    } else if (call.key_starts("list" SIGNATURE_SEPARATOR_TEXT)) {
-        sublist(call, results, kind);
-    } else if (call.key_is("get0" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Get0" SIGNATURE_SEPARATOR_TEXT)) {
-        VALUE_LIST* values = call.target(true)->data.list;
-        hand_out_element(call, results, call.key_first() == 'G' ? values->last() : values->first(), kind);
-    } else if (is_find_key(call)) {
-        find(call, results, context, kind);
-    } else if (call.key_is("args" SIGNATURE_SEPARATOR_TEXT)) {
-        all_elements(call, results, kind);
-    } else {
-        return false;
-    }
-    return true;
+    return run_list_method(list_functions, call, results, context, list);
 }
 
 namespace {
@@ -213,11 +258,11 @@ void refuse_held_replaced(const METHOD_CALL& call, bool from_end) {
     }
 }
 
-void set_elements(const METHOD_CALL& call, int list) {
+void set_elements(const METHOD_CALL& call, int list, DIRECTION direction) {
     call.target();
     call.check_mutable();
     call.check_pairs();
-    bool from_end = call.key_first() == 'S';
+    bool from_end = direction == DIRECTION::BACKWARD;
     refuse_held_replaced(call, from_end);
     bool transfer = transfers(call.receiver, list);
     for (int i = 0; i < call.args->count; i += 2) {
@@ -230,11 +275,11 @@ void set_elements(const METHOD_CALL& call, int list) {
     }
 }
 
-void insert_elements(const METHOD_CALL& call, int list) {
+void insert_elements(const METHOD_CALL& call, int list, DIRECTION direction) {
     VALUE_LIST* values = structure_target(call);
     call.check_pairs();
     std::vector<int> positions(static_cast<std::size_t>(call.args->count / 2));
-    call.check(get_insert_positions_args(call.args, values->count, call.key_first() == 'I', TYPE_LETTER::LIST,
+    call.check(get_insert_positions_args(call.args, values->count, direction == DIRECTION::BACKWARD, TYPE_LETTER::LIST,
                                          positions.data()));
     bool transfer = transfers(call.receiver, list);
     for (int p = 0; p < call.args->count / 2; p++) {
@@ -301,12 +346,12 @@ void refuse_held_among(VALUE_LIST* values, const std::vector<int>& indices) {
 
 }  // namespace
 
-void delete_elements(const METHOD_CALL& call) {
+void delete_elements(const METHOD_CALL& call, DIRECTION direction) {
     VALUE_LIST* values = structure_target(call);
     call.check(check_arg_count_range(call.args, 1, -1));
     std::vector<int> indices(static_cast<std::size_t>(call.args->count));
-    call.check(
-        get_delete_indices_args(call.args, values->count, call.key_first() == 'D', TYPE_LETTER::LIST, indices.data()));
+    call.check(get_delete_indices_args(call.args, values->count, direction == DIRECTION::BACKWARD, TYPE_LETTER::LIST,
+                                       indices.data()));
     refuse_held_among(values, indices);
     for (int index : indices) call.check(values->remove_at(index));
 }
@@ -328,7 +373,7 @@ void sort_plain(const METHOD_CALL& call, bool ascending) {
     call.check(failure);
 }
 
-void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context, int list) {
+void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context, int list, bool ascending) {
     OBJECT* target = call.changeable_target();
     call.check_code_args();
     VALUE_LIST* values = target->data.list;
@@ -345,41 +390,47 @@ void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context, int list) {
         walk.check_intact();
         // Code that assigned the whole list anew may have changed its length.
         if (static_cast<int>(keys.keys.size()) != values->count) call.fail_message("unzwaeite");
-        failure = values->sort(keys.keys.data(), call.key_first() == 's');
+        failure = values->sort(keys.keys.data(), ascending);
         walk.check_intact();
     }
     call.check(failure);
 }
 
+void set_run(const LIST_CALL& how) { set_elements(how.call, how.list, how.direction); }
+void insert_run(const LIST_CALL& how) { insert_elements(how.call, how.list, how.direction); }
+void append_run(const LIST_CALL& how) { add_elements(how.call, how.list, false); }
+void delete_run(const LIST_CALL& how) { delete_elements(how.call, how.direction); }
+void sort_plain_run(const LIST_CALL& how) { sort_plain(how.call, how.direction == DIRECTION::FORWARD); }
+void sort_by_code_run(const LIST_CALL& how) {
+    sort_by_code(how.call, how.context, how.list, how.direction == DIRECTION::FORWARD);
+}
+
+// `del` without arguments is no method of a list; the rows of one name are
+// tried in their order, so the plain sorts come before those by a code.
+const METHOD_TABLE<LIST_METHOD> list_procedures{
+    {{"set"}, set_run},
+    {{"Set"}, set_run, DIRECTION::BACKWARD},
+    {{"ins"}, insert_run},
+    {{"Ins"}, insert_run, DIRECTION::BACKWARD},
+    {{""}, append_run},
+    {{"Ins0"}, append_run},
+    {{"ins0"}, [](const LIST_CALL& how) { add_elements(how.call, how.list, true); }},
+    {{"del0", ARGUMENTS::NONE}, [](const LIST_CALL& how) { structure_target(how.call, true)->remove_first(); }},
+    {{"Del0", ARGUMENTS::NONE}, [](const LIST_CALL& how) { structure_target(how.call, true)->remove_last(); }},
+    {{"del", ARGUMENTS::SOME}, delete_run},
+    {{"Del"}, delete_run, DIRECTION::BACKWARD},
+    {{"flip", ARGUMENTS::NONE}, [](const LIST_CALL& how) { structure_target(how.call)->reverse(); }},
+    {{"sort", ARGUMENTS::NONE}, sort_plain_run},
+    {{"Sort", ARGUMENTS::NONE}, sort_plain_run, DIRECTION::BACKWARD},
+    {{"sort"}, sort_by_code_run},
+    {{"Sort"}, sort_by_code_run, DIRECTION::BACKWARD},
+};
+
 }  // namespace
 
 bool builtin_list_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context, int list) {
     METHOD_CALL call(node, args, receiver, list ? "list" : "args", HANDLER::PROCEDURES, procedure_name);
-    if (call.key_starts("set" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Set" SIGNATURE_SEPARATOR_TEXT)) {
-        set_elements(call, list);
-    } else if (call.key_starts("ins" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Ins" SIGNATURE_SEPARATOR_TEXT)) {
-        insert_elements(call, list);
-    } else if (call.key_starts(SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Ins0" SIGNATURE_SEPARATOR_TEXT)) {
-        add_elements(call, list, false);
-    } else if (call.key_starts("ins0" SIGNATURE_SEPARATOR_TEXT)) {
-        add_elements(call, list, true);
-    } else if (call.key_is("del0" SIGNATURE_SEPARATOR_TEXT)) {
-        structure_target(call, true)->remove_first();
-    } else if (call.key_is("Del0" SIGNATURE_SEPARATOR_TEXT)) {
-        structure_target(call, true)->remove_last();
-    } else if ((call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) ||
-               call.key_starts("Del" SIGNATURE_SEPARATOR_TEXT)) {
-        delete_elements(call);
-    } else if (call.key_is("flip" SIGNATURE_SEPARATOR_TEXT)) {
-        structure_target(call)->reverse();
-    } else if (call.key_is("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT)) {
-        sort_plain(call, call.key_first() == 's');
-    } else if (call.key_starts("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Sort" SIGNATURE_SEPARATOR_TEXT)) {
-        sort_by_code(call, context, list);
-    } else {
-        return false;
-    }
-    return true;
+    return run_list_method(list_procedures, call, nullptr, context, list);
 }
 
 void list_clear_statics() {

@@ -10,7 +10,6 @@
 #include "object/held_value.h"
 #include "object/object.h"
 #include "storage/value_hash.h"
-#include "object/signature.h"
 
 namespace {
 
@@ -52,25 +51,28 @@ void all_elements(const METHOD_CALL& call, RESULT_LIST* results) {
         hand_out(call, results, &entry->key(), ASSIGN::REFERENCE_OR_VALUE);
 }
 
+void find_run(const COLLECTION_CALL& how) {
+    find_entries(how.call, how.results, how.context, ENTRY_PART::KEY, how.from_end(), how.all());
+}
+
+const COLLECTION_METHOD_TABLE set_functions{
+    {{""}, [](const COLLECTION_CALL& how) { construct(how.call, how.results); }},
+    {{"size", ARGUMENTS::NONE},
+     [](const COLLECTION_CALL& how) { hand_out_int(how.results, how.call.target()->data.hash->count); }},
+    {{"def", ARGUMENTS::SOME}, [](const COLLECTION_CALL& how) { defined(how.call, how.results); }},
+    {{"args", ARGUMENTS::NONE}, [](const COLLECTION_CALL& how) { all_elements(how.call, how.results); }},
+    {{"find"}, find_run},
+    {{"Find"}, find_run, DIRECTION::BACKWARD},
+    {{"find_all"}, find_run, DIRECTION::FORWARD, MATCHES::ALL},
+    {{"Find_all"}, find_run, DIRECTION::BACKWARD, MATCHES::ALL},
+};
+
 }  // namespace
 
 bool builtin_set_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                            CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "set", HANDLER::FUNCTIONS, function_name);
-    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT)) {
-        construct(call, results);
-    } else if (call.key_is("size" SIGNATURE_SEPARATOR_TEXT)) {
-        hand_out_int(results, call.target()->data.hash->count);
-    } else if (call.key_starts("def" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("def" SIGNATURE_SEPARATOR_TEXT)) {
-        defined(call, results);
-    } else if (call.key_is("args" SIGNATURE_SEPARATOR_TEXT)) {
-        all_elements(call, results);
-    } else if (is_find_key(call)) {
-        find_entries(call, results, context, ENTRY_PART::KEY, find_from_end(call), find_all(call));
-    } else {
-        return false;
-    }
-    return true;
+    return run_collection_method(set_functions, call, results, context);
 }
 
 namespace {
@@ -107,22 +109,29 @@ void delete_elements(const METHOD_CALL& call) {
     }
 }
 
+void add_run(const COLLECTION_CALL& how) { add_elements(how.call, structure_target(how.call)); }
+void sort_run(const COLLECTION_CALL& how) { sort_entries(how.call, ENTRY_PART::KEY, how.ascending()); }
+void sort_by_code_run(const COLLECTION_CALL& how) {
+    sort_entries_by_code(how.call, how.context, ENTRY_PART::KEY, how.ascending());
+}
+
+// `del` without arguments is no method of a set; the rows of one name are
+// tried in their order, so the plain sorts come before those by a code.
+const COLLECTION_METHOD_TABLE set_procedures{
+    {{""}, add_run},
+    {{"ins"}, add_run},
+    {{"del", ARGUMENTS::SOME}, [](const COLLECTION_CALL& how) { delete_elements(how.call); }},
+    {{"sort", ARGUMENTS::NONE}, sort_run},
+    {{"Sort", ARGUMENTS::NONE}, sort_run, DIRECTION::BACKWARD},
+    {{"sort"}, sort_by_code_run},
+    {{"Sort"}, sort_by_code_run, DIRECTION::BACKWARD},
+};
+
 }  // namespace
 
 bool builtin_set_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "set", HANDLER::PROCEDURES, procedure_name);
-    if (call.key_starts(SIGNATURE_SEPARATOR_TEXT) || call.key_starts("ins" SIGNATURE_SEPARATOR_TEXT)) {
-        add_elements(call, structure_target(call));
-    } else if (call.key_starts("del" SIGNATURE_SEPARATOR_TEXT) && !call.key_is("del" SIGNATURE_SEPARATOR_TEXT)) {
-        delete_elements(call);
-    } else if (call.key_is("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_is("Sort" SIGNATURE_SEPARATOR_TEXT)) {
-        sort_entries(call, ENTRY_PART::KEY, call.key_first() == 's');
-    } else if (call.key_starts("sort" SIGNATURE_SEPARATOR_TEXT) || call.key_starts("Sort" SIGNATURE_SEPARATOR_TEXT)) {
-        sort_entries_by_code(call, context, ENTRY_PART::KEY, call.key_first() == 's');
-    } else {
-        return false;
-    }
-    return true;
+    return run_collection_method(set_procedures, call, nullptr, context);
 }
 
 void set_clear_statics() {

@@ -12,6 +12,7 @@
 #include "eval/call_args.h"
 #include "eval/object_checks.h"
 #include "eval/perform_call.h"
+#include "eval/method_table.h"
 #include "front/display.h"
 #include "front/name_lookup.h"
 #include "front/tree_node.h"
@@ -30,15 +31,10 @@ namespace {
 STRING function_name;
 STRING procedure_name;
 
-// The prefix of the keys of the calls by name; what follows it are the
-// called routine's own argument types.
-const char FUNC_KEY[] = "func" SIGNATURE_SEPARATOR_TEXT "str;str;";
-const char PROC_KEY[] = "proc" SIGNATURE_SEPARATOR_TEXT "str;str;";
+// The length of the prefix of the keys of the calls by name, "func" or
+// "proc", the separator and "str;str;"; what follows it are the called
+// routine's own argument types.
 constexpr int BY_NAME_PREFIX = 13;
-
-bool exact(const CALL_ARGS* args, const char* key) { return key_is(args, key); }
-
-bool prefix(const CALL_ARGS* args, const char* key) { return key_starts(args, key); }
 
 void raise_if(TREE_NODE* node, ROUTINE_KIND kind, const STRING& name, const char* failure) {
     raise_failure(node, kind, name, failure);
@@ -171,51 +167,92 @@ void clear_value(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     value->reset();
 }
 
+// What a method of `any` is given.
+struct ANY_CALL {
+    TREE_NODE* node;
+    CALL_ARGS* args;
+    RESULT_LIST* results;  // null for a procedure
+    CALL_ARG receiver;
+    int explicit_receiver;
+    CALL_ARG context;
+};
+
+struct ANY_METHOD {
+    METHOD_PATTERN pattern;
+    void (*run)(const ANY_CALL& how);
+};
+
+bool run_any_method(const METHOD_TABLE<ANY_METHOD>& table, const ANY_CALL& how) {
+    const ANY_METHOD* method = table.find(how.args->key);
+    if (method == nullptr) return false;
+    method->run(how);
+    return true;
+}
+
+void defined(const ANY_CALL& how) {
+    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name, check_object_exists(how.node, how.receiver));
+    how.results->append(CALL_ARG::of_bool(designated(how.receiver)->is_defined() ? 1 : 0, PASS::LITERAL));
+}
+
+void empty(const ANY_CALL& how) {
+    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name, check_object_exists(how.node, how.receiver));
+    OBJECT* value = designated(how.receiver);
+    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name, check_object_defined(how.node, value));
+    how.results->append(CALL_ARG::of_bool(value->is_empty() ? 1 : 0, PASS::LITERAL));
+}
+
+void type_of(const ANY_CALL& how) {
+    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name, check_object_exists(how.node, how.receiver));
+    how.results->append(CALL_ARG::of_str(type_name_of(how.receiver.object->follow_alias_chain(), 0)));
+}
+
+void function_by_name(const ANY_CALL& how) {
+    STRING name(function_name);
+    call_by_name(how.node, how.args, how.results, how.receiver, how.explicit_receiver, how.context, name,
+                 ROUTINE_KIND::FUNCTION);
+}
+
+void procedure_by_name(const ANY_CALL& how) {
+    STRING name(procedure_name);
+    call_by_name(how.node, how.args, nullptr, how.receiver, how.explicit_receiver, how.context, name,
+                 ROUTINE_KIND::PROCEDURE);
+}
+
+// `func` and `proc` take the type and the routine's name first.
+const METHOD_TABLE<ANY_METHOD> any_functions{
+    {{""}, [](const ANY_CALL& how) { copy_of_argument(how.node, how.args, how.results); }},
+    {{"def", ARGUMENTS::NONE}, defined},
+    {{"empty", ARGUMENTS::NONE}, empty},
+    {{"type", ARGUMENTS::NONE}, type_of},
+    {{"func", ARGUMENTS::LEADING, "str;str;"}, function_by_name},
+    {{"proc", ARGUMENTS::LEADING, "str;str;"},
+     [](const ANY_CALL& how) {
+         proc_as_function(how.node, how.args, how.results, how.receiver, how.explicit_receiver, how.context);
+     }},
+};
+
+const METHOD_TABLE<ANY_METHOD> any_procedures{
+    {{"del", ARGUMENTS::NONE}, [](const ANY_CALL& how) { delete_value(how.node, how.args, how.receiver); }},
+    {{"clear", ARGUMENTS::NONE}, [](const ANY_CALL& how) { clear_value(how.node, how.args, how.receiver); }},
+    {{"proc", ARGUMENTS::LEADING, "str;str;"}, procedure_by_name},
+    {{"func", ARGUMENTS::LEADING, "str;str;"},
+     [](const ANY_CALL& how) {
+         func_as_procedure(how.node, how.args, how.receiver, how.explicit_receiver, how.context);
+     }},
+};
+
 }  // namespace
 
 bool builtin_any_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                            int explicit_receiver, CALL_ARG context) {
     function_name = display_name("any", args->key.text(), false);
-    if (prefix(args, SIGNATURE_SEPARATOR_TEXT)) {
-        copy_of_argument(node, args, results);
-    } else if (exact(args, "def" SIGNATURE_SEPARATOR_TEXT)) {
-        raise_if(node, ROUTINE_KIND::FUNCTION, function_name, check_object_exists(node, receiver));
-        results->append(CALL_ARG::of_bool(designated(receiver)->is_defined() ? 1 : 0, PASS::LITERAL));
-    } else if (exact(args, "empty" SIGNATURE_SEPARATOR_TEXT)) {
-        raise_if(node, ROUTINE_KIND::FUNCTION, function_name, check_object_exists(node, receiver));
-        OBJECT* value = designated(receiver);
-        raise_if(node, ROUTINE_KIND::FUNCTION, function_name, check_object_defined(node, value));
-        results->append(CALL_ARG::of_bool(value->is_empty() ? 1 : 0, PASS::LITERAL));
-    } else if (exact(args, "type" SIGNATURE_SEPARATOR_TEXT)) {
-        raise_if(node, ROUTINE_KIND::FUNCTION, function_name, check_object_exists(node, receiver));
-        results->append(CALL_ARG::of_str(type_name_of(receiver.object->follow_alias_chain(), 0)));
-    } else if (prefix(args, FUNC_KEY)) {
-        STRING name(function_name);
-        call_by_name(node, args, results, receiver, explicit_receiver, context, name, ROUTINE_KIND::FUNCTION);
-    } else if (prefix(args, PROC_KEY)) {
-        proc_as_function(node, args, results, receiver, explicit_receiver, context);
-    } else {
-        return false;
-    }
-    return true;
+    return run_any_method(any_functions, ANY_CALL{node, args, results, receiver, explicit_receiver, context});
 }
 
 bool builtin_any_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, int explicit_receiver,
                             CALL_ARG context) {
     procedure_name = display_name("any", args->key.text(), false);
-    if (exact(args, "del" SIGNATURE_SEPARATOR_TEXT)) {
-        delete_value(node, args, receiver);
-    } else if (exact(args, "clear" SIGNATURE_SEPARATOR_TEXT)) {
-        clear_value(node, args, receiver);
-    } else if (prefix(args, PROC_KEY)) {
-        STRING name(procedure_name);
-        call_by_name(node, args, nullptr, receiver, explicit_receiver, context, name, ROUTINE_KIND::PROCEDURE);
-    } else if (prefix(args, FUNC_KEY)) {
-        func_as_procedure(node, args, receiver, explicit_receiver, context);
-    } else {
-        return false;
-    }
-    return true;
+    return run_any_method(any_procedures, ANY_CALL{node, args, nullptr, receiver, explicit_receiver, context});
 }
 
 void any_clear_statics() {

@@ -2,11 +2,11 @@
 // procedures that set a char from another or change its case in place.
 // Only the ASCII letters and digits belong to a class; the bytes from 0x80
 // up belong to none and never change case.
+#include "eval/method_table.h"
 #include "front/display.h"
 #include "types/clear_statics.h"
 #include "types/member_call.h"
 #include "types/type_methods.h"
-#include "object/signature.h"
 
 namespace {
 
@@ -20,15 +20,29 @@ bool is_alpha_ascii(char c) { return is_upper_ascii(c) || is_lower_ascii(c); }
 bool is_digit_ascii(char c) { return c >= '0' && c <= '9'; }
 
 struct CHAR_CLASS {
-    const char* key;
+    METHOD_PATTERN pattern;
     bool (*test)(char);
 };
 
-const CHAR_CLASS char_classes[] = {
-    {"isupper" SIGNATURE_SEPARATOR_TEXT, is_upper_ascii},
-    {"islower" SIGNATURE_SEPARATOR_TEXT, is_lower_ascii},
-    {"isalpha" SIGNATURE_SEPARATOR_TEXT, is_alpha_ascii},
-    {"isdigit" SIGNATURE_SEPARATOR_TEXT, is_digit_ascii},
+const METHOD_TABLE<CHAR_CLASS> char_classes{
+    {{"isupper", ARGUMENTS::NONE}, is_upper_ascii},
+    {{"islower", ARGUMENTS::NONE}, is_lower_ascii},
+    {{"isalpha", ARGUMENTS::NONE}, is_alpha_ascii},
+    {{"isdigit", ARGUMENTS::NONE}, is_digit_ascii},
+};
+
+// What a procedure of char does to the receiver.
+enum class CHAR_CHANGE { SET, LOWER, UPPER };
+
+struct CHAR_PROCEDURE {
+    METHOD_PATTERN pattern;
+    CHAR_CHANGE change;
+};
+
+const METHOD_TABLE<CHAR_PROCEDURE> char_procedures{
+    {{"", ARGUMENTS::EXACTLY, "char;"}, CHAR_CHANGE::SET},
+    {{"tolower", ARGUMENTS::NONE}, CHAR_CHANGE::LOWER},
+    {{"toupper", ARGUMENTS::NONE}, CHAR_CHANGE::UPPER},
 };
 
 }  // namespace
@@ -36,22 +50,21 @@ const CHAR_CLASS char_classes[] = {
 bool builtin_char_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     function_name.note(args->key);
     MEMBER_CALL call{node, args, &function_name, ROUTINE_KIND::FUNCTION};
-    for (const CHAR_CLASS& entry : char_classes) {
-        if (!key_is(args, entry.key)) continue;
-        char c = call.receiver_value(receiver, true)->char_value();
-        results->append(CALL_ARG::of_bool(entry.test(c) ? 1 : 0, PASS::LITERAL));
-        return true;
-    }
-    return false;
+    const CHAR_CLASS* entry = char_classes.find(args->key);
+    if (entry == nullptr) return false;
+    char c = call.receiver_value(receiver, true)->char_value();
+    results->append(CALL_ARG::of_bool(entry->test(c) ? 1 : 0, PASS::LITERAL));
+    return true;
 }
 
 bool builtin_char_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name.note(args->key);
     MEMBER_CALL call{node, args, &procedure_name, ROUTINE_KIND::PROCEDURE};
-    bool set = key_is(args, SIGNATURE_SEPARATOR_TEXT "char;" SIGNATURE_SEPARATOR_TEXT);
-    bool lower = !set && key_is(args, "tolower" SIGNATURE_SEPARATOR_TEXT);
-    bool upper = !set && !lower && key_is(args, "toupper" SIGNATURE_SEPARATOR_TEXT);
-    if (!set && !lower && !upper) return false;
+    const CHAR_PROCEDURE* procedure = char_procedures.find(args->key);
+    if (procedure == nullptr) return false;
+    bool set = procedure->change == CHAR_CHANGE::SET;
+    bool lower = procedure->change == CHAR_CHANGE::LOWER;
+    bool upper = procedure->change == CHAR_CHANGE::UPPER;
     OBJECT* value = call.receiver_value(receiver, false);
     // A released argument has no byte to copy.
     if (set) call.check(check_arg_defined(args, 0));

@@ -39,25 +39,34 @@ ERROR* receiver_error(TREE_NODE* node, CALL_ARG receiver) {
     return value->data.error;
 }
 
+void made_from_text(const TYPE_CALL& how) {
+    raise_failure(how.node, FUNCTION_ERROR, function_name, check_arg_defined(how.args, 0));
+    OBJECT* made = new OBJECT(TYPE_LETTER::ERROR);
+    how.results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
+    place_error(how.node, made->data.error, argument_value(how.args, 0)->data.str->text);
+}
+
+const TYPE_METHOD_TABLE error_functions{
+    {{"", ARGUMENTS::EXACTLY, "str;"}, made_from_text},
+    {{"file", ARGUMENTS::NONE},
+     [](const TYPE_CALL& how) {
+         how.results->append(CALL_ARG::of_str(receiver_error(how.node, how.receiver)->file.text()));
+     }},
+    {{"line", ARGUMENTS::NONE},
+     [](const TYPE_CALL& how) {
+         how.results->append(CALL_ARG::of_int(long(receiver_error(how.node, how.receiver)->line)));
+     }},
+    {{"error_type", ARGUMENTS::NONE},
+     [](const TYPE_CALL& how) {
+         how.results->append(CALL_ARG::of_str(kind_word(receiver_error(how.node, how.receiver)->kind)));
+     }},
+};
+
 }  // namespace
 
 bool builtin_error_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     function_name = display_name("error", args->key.text(), false);
-    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
-        raise_failure(node, FUNCTION_ERROR, function_name, check_arg_defined(args, 0));
-        OBJECT* made = new OBJECT(TYPE_LETTER::ERROR);
-        results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
-        place_error(node, made->data.error, argument_value(args, 0)->data.str->text);
-    } else if (key_is(args, "file" SIGNATURE_SEPARATOR_TEXT)) {
-        results->append(CALL_ARG::of_str(receiver_error(node, receiver)->file.text()));
-    } else if (key_is(args, "line" SIGNATURE_SEPARATOR_TEXT)) {
-        results->append(CALL_ARG::of_int(long(receiver_error(node, receiver)->line)));
-    } else if (key_is(args, "error_type" SIGNATURE_SEPARATOR_TEXT)) {
-        results->append(CALL_ARG::of_str(kind_word(receiver_error(node, receiver)->kind)));
-    } else {
-        return false;
-    }
-    return true;
+    return run_type_method(error_functions, TYPE_CALL{node, args, results, receiver});
 }
 
 bool builtin_error_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {

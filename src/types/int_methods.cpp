@@ -72,51 +72,66 @@ BIG_INT holdable(TREE_NODE* node, COMPUTE compute) {
     return BIG_INT();
 }
 
-// The keys that work on the receiver's value.
-bool receiver_function(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    if (key_is(args, "fac" SIGNATURE_SEPARATOR_TEXT)) {
-        const BIG_INT& n = receiver_int(node, receiver);
-        raise_if(node, check_int_factorial(n));
-        results->append(CALL_ARG::of_int(holdable(node, [&] { return big_int_factorial(n); }), PASS::LITERAL));
-    } else if (key_is(args, "binom" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
-        const BIG_INT& n = receiver_int(node, receiver);
-        const BIG_INT& k = argument_int(node, args, 0);
-        raise_if(node, check_int_binomial(n, k));
-        results->append(CALL_ARG::of_int(holdable(node, [&] { return big_int_binomial(n, k); }), PASS::LITERAL));
-    } else if (key_is(args, "gcd" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
-        const BIG_INT& a = receiver_int(node, receiver);
-        results->append(CALL_ARG::of_int(big_int_gcd(a, argument_int(node, args, 0)), PASS::LITERAL));
-    } else if (key_is(args, "lcm" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
-        const BIG_INT& a = receiver_int(node, receiver);
-        results->append(CALL_ARG::of_int(big_int_lcm(a, argument_int(node, args, 0)), PASS::LITERAL));
-    } else if (key_is(args, "prime" SIGNATURE_SEPARATOR_TEXT)) {
-        results->append(CALL_ARG::of_bool(big_int_is_prime(receiver_int(node, receiver)) ? 1 : 0, PASS::LITERAL));
-    } else if (key_is(args, "abs" SIGNATURE_SEPARATOR_TEXT)) {
-        results->append(CALL_ARG::of_int(absolute(receiver_int(node, receiver)), PASS::LITERAL));
-    } else if (key_is(args, "sgn" SIGNATURE_SEPARATOR_TEXT)) {
-        results->append(CALL_ARG::of_int(sign_of(receiver_int(node, receiver))));
-    } else if (key_is(args, "real" SIGNATURE_SEPARATOR_TEXT)) {
-        results->append(CALL_ARG::of_real(BIG_REAL(receiver_int(node, receiver), 0)));
-    } else {
-        return false;
-    }
-    return true;
+void factorial(const TYPE_CALL& how) {
+    const BIG_INT& n = receiver_int(how.node, how.receiver);
+    raise_if(how.node, check_int_factorial(n));
+    how.results->append(CALL_ARG::of_int(holdable(how.node, [&] { return big_int_factorial(n); }), PASS::LITERAL));
 }
+
+void binomial(const TYPE_CALL& how) {
+    const BIG_INT& n = receiver_int(how.node, how.receiver);
+    const BIG_INT& k = argument_int(how.node, how.args, 0);
+    raise_if(how.node, check_int_binomial(n, k));
+    how.results->append(CALL_ARG::of_int(holdable(how.node, [&] { return big_int_binomial(n, k); }), PASS::LITERAL));
+}
+
+void gcd(const TYPE_CALL& how) {
+    const BIG_INT& a = receiver_int(how.node, how.receiver);
+    how.results->append(CALL_ARG::of_int(big_int_gcd(a, argument_int(how.node, how.args, 0)), PASS::LITERAL));
+}
+
+void lcm(const TYPE_CALL& how) {
+    const BIG_INT& a = receiver_int(how.node, how.receiver);
+    how.results->append(CALL_ARG::of_int(big_int_lcm(a, argument_int(how.node, how.args, 0)), PASS::LITERAL));
+}
+
+void random_int(const TYPE_CALL& how) {
+    const BIG_INT& lo = argument_int(how.node, how.args, 0);
+    const BIG_INT& hi = argument_int(how.node, how.args, 1);
+    how.results->append(CALL_ARG::of_int(random_between(lo, hi), PASS::CONSTANT_RESULT));
+}
+
+const TYPE_METHOD_TABLE int_functions{
+    {{"", ARGUMENTS::EXACTLY, "str;"}, [](const TYPE_CALL& how) { int_from_text(how.node, how.args, how.results); }},
+    {{"fac", ARGUMENTS::NONE}, factorial},
+    {{"binom", ARGUMENTS::EXACTLY, "int;"}, binomial},
+    {{"gcd", ARGUMENTS::EXACTLY, "int;"}, gcd},
+    {{"lcm", ARGUMENTS::EXACTLY, "int;"}, lcm},
+    {{"prime", ARGUMENTS::NONE},
+     [](const TYPE_CALL& how) {
+         bool prime = big_int_is_prime(receiver_int(how.node, how.receiver));
+         how.results->append(CALL_ARG::of_bool(prime ? 1 : 0, PASS::LITERAL));
+     }},
+    {{"abs", ARGUMENTS::NONE},
+     [](const TYPE_CALL& how) {
+         how.results->append(CALL_ARG::of_int(absolute(receiver_int(how.node, how.receiver)), PASS::LITERAL));
+     }},
+    {{"sgn", ARGUMENTS::NONE},
+     [](const TYPE_CALL& how) {
+         how.results->append(CALL_ARG::of_int(sign_of(receiver_int(how.node, how.receiver))));
+     }},
+    {{"real", ARGUMENTS::NONE},
+     [](const TYPE_CALL& how) {
+         how.results->append(CALL_ARG::of_real(BIG_REAL(receiver_int(how.node, how.receiver), 0)));
+     }},
+    {{"random", ARGUMENTS::EXACTLY, "int;int;"}, random_int},
+};
 
 }  // namespace
 
 bool builtin_int_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     function_name = display_name("int", args->key.text(), false);
-    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
-        int_from_text(node, args, results);
-        return true;
-    }
-    if (receiver_function(node, args, results, receiver)) return true;
-    if (!key_is(args, "random" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT)) return false;
-    const BIG_INT& lo = argument_int(node, args, 0);
-    const BIG_INT& hi = argument_int(node, args, 1);
-    results->append(CALL_ARG::of_int(random_between(lo, hi), PASS::CONSTANT_RESULT));
-    return true;
+    return run_type_method(int_functions, TYPE_CALL{node, args, results, receiver});
 }
 
 bool builtin_int_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {

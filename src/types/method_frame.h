@@ -1,6 +1,6 @@
 // The small steps that every method handler of a built-in type repeats:
-// comparing the key, reaching the value a receiver or argument designates,
-// and raising a check's failure under the handler's display name.
+// finding the row of its table that the key calls, comparing the key, reaching the value a receiver or argument
+// designates, and raising a check's failure under the handler's display name.
 #pragma once
 
 #include <cstring>
@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/string.h"
 #include "eval/call_args.h"
+#include "eval/method_table.h"
 #include "eval/object_checks.h"
 #include "front/display.h"
 #include "object/object.h"
@@ -24,6 +25,32 @@ inline bool key_is(const CALL_ARGS* args, const char* key) {
 
 // The key begins with this text.
 inline bool key_starts(const CALL_ARGS* args, const char* key) { return args->key.starts_with(key); }
+
+// What a method of a type of this layer is given: the call, its arguments,
+// its results (null for a procedure) and its receiver.
+struct TYPE_CALL {
+    TREE_NODE* node;
+    CALL_ARGS* args;
+    RESULT_LIST* results;
+    CALL_ARG receiver;
+};
+
+// A row of a type's table of methods.
+struct TYPE_METHOD {
+    METHOD_PATTERN pattern;
+    void (*run)(const TYPE_CALL& how);
+};
+
+using TYPE_METHOD_TABLE = METHOD_TABLE<TYPE_METHOD>;
+
+// Runs the method of the row that the call's key finds in the table; false
+// when there is none.
+inline bool run_type_method(const TYPE_METHOD_TABLE& table, const TYPE_CALL& how) {
+    const TYPE_METHOD* method = table.find(how.args->key);
+    if (method == nullptr) return false;
+    method->run(how);
+    return true;
+}
 
 // The object a receiver or argument stands for: its alias chain to the end,
 // then one reference hop.

@@ -1,5 +1,4 @@
 #include "types/real_functions.h"
-#include "object/signature.h"
 
 #include <new>
 
@@ -28,39 +27,46 @@ BIG_REAL real_ld(const BIG_REAL& x) { return real_log(x, BIG_REAL(2)); }
 BIG_REAL real_lg(const BIG_REAL& x) { return real_log(x, BIG_REAL(10)); }
 BIG_REAL real_crt(const BIG_REAL& x) { return real_root(x, BIG_REAL(3)); }
 
+// What a function of real computes: a kernel's value, or the exact
+// absolute value or sign, or pi.
+enum class REAL_FUNCTION { KERNEL, ABSOLUTE, SIGN, PI };
+
 struct FUNCTION_ENTRY {
-    const char* key;
+    METHOD_PATTERN pattern;
     KERNEL_1 one;  // of the receiver
     KERNEL_2 two;  // of the receiver and argument 1
+    REAL_FUNCTION kind = REAL_FUNCTION::KERNEL;
 };
 
-// In the order in which the keys are tried.
-const FUNCTION_ENTRY kernel_functions[] = {
-    {"sqrt" SIGNATURE_SEPARATOR_TEXT, real_sqrt, nullptr},
-    {"sin" SIGNATURE_SEPARATOR_TEXT, real_sin, nullptr},
-    {"cos" SIGNATURE_SEPARATOR_TEXT, real_cos, nullptr},
-    {"tan" SIGNATURE_SEPARATOR_TEXT, real_tan, nullptr},
-    {"cot" SIGNATURE_SEPARATOR_TEXT, real_cot, nullptr},
-    {"exp" SIGNATURE_SEPARATOR_TEXT, real_exp, nullptr},
-    {"ln" SIGNATURE_SEPARATOR_TEXT, real_ln, nullptr},
-    {"ld" SIGNATURE_SEPARATOR_TEXT, real_ld, nullptr},
-    {"lg" SIGNATURE_SEPARATOR_TEXT, real_lg, nullptr},
-    {"log" SIGNATURE_SEPARATOR_TEXT "real;" SIGNATURE_SEPARATOR_TEXT, nullptr, real_log},
-    {"pot" SIGNATURE_SEPARATOR_TEXT "real;" SIGNATURE_SEPARATOR_TEXT, nullptr, real_pot},
-    {"crt" SIGNATURE_SEPARATOR_TEXT, real_crt, nullptr},
-    {"root" SIGNATURE_SEPARATOR_TEXT "real;" SIGNATURE_SEPARATOR_TEXT, nullptr, real_root},
-    {"sinh" SIGNATURE_SEPARATOR_TEXT, real_sinh, nullptr},
-    {"cosh" SIGNATURE_SEPARATOR_TEXT, real_cosh, nullptr},
-    {"tanh" SIGNATURE_SEPARATOR_TEXT, real_tanh, nullptr},
-    {"coth" SIGNATURE_SEPARATOR_TEXT, real_coth, nullptr},
-    {"arcsin" SIGNATURE_SEPARATOR_TEXT, real_arcsin, nullptr},
-    {"arccos" SIGNATURE_SEPARATOR_TEXT, real_arccos, nullptr},
-    {"arctan" SIGNATURE_SEPARATOR_TEXT, real_arctan, nullptr},
-    {"arccot" SIGNATURE_SEPARATOR_TEXT, real_arccot, nullptr},
-    {"arsinh" SIGNATURE_SEPARATOR_TEXT, real_arsinh, nullptr},
-    {"arcosh" SIGNATURE_SEPARATOR_TEXT, real_arcosh, nullptr},
-    {"artanh" SIGNATURE_SEPARATOR_TEXT, real_artanh, nullptr},
-    {"arcoth" SIGNATURE_SEPARATOR_TEXT, real_arcoth, nullptr},
+const METHOD_TABLE<FUNCTION_ENTRY> real_functions{
+    {{"sqrt", ARGUMENTS::NONE}, real_sqrt, nullptr},
+    {{"sin", ARGUMENTS::NONE}, real_sin, nullptr},
+    {{"cos", ARGUMENTS::NONE}, real_cos, nullptr},
+    {{"tan", ARGUMENTS::NONE}, real_tan, nullptr},
+    {{"cot", ARGUMENTS::NONE}, real_cot, nullptr},
+    {{"exp", ARGUMENTS::NONE}, real_exp, nullptr},
+    {{"ln", ARGUMENTS::NONE}, real_ln, nullptr},
+    {{"ld", ARGUMENTS::NONE}, real_ld, nullptr},
+    {{"lg", ARGUMENTS::NONE}, real_lg, nullptr},
+    {{"log", ARGUMENTS::EXACTLY, "real;"}, nullptr, real_log},
+    {{"pot", ARGUMENTS::EXACTLY, "real;"}, nullptr, real_pot},
+    {{"crt", ARGUMENTS::NONE}, real_crt, nullptr},
+    {{"root", ARGUMENTS::EXACTLY, "real;"}, nullptr, real_root},
+    {{"sinh", ARGUMENTS::NONE}, real_sinh, nullptr},
+    {{"cosh", ARGUMENTS::NONE}, real_cosh, nullptr},
+    {{"tanh", ARGUMENTS::NONE}, real_tanh, nullptr},
+    {{"coth", ARGUMENTS::NONE}, real_coth, nullptr},
+    {{"arcsin", ARGUMENTS::NONE}, real_arcsin, nullptr},
+    {{"arccos", ARGUMENTS::NONE}, real_arccos, nullptr},
+    {{"arctan", ARGUMENTS::NONE}, real_arctan, nullptr},
+    {{"arccot", ARGUMENTS::NONE}, real_arccot, nullptr},
+    {{"arsinh", ARGUMENTS::NONE}, real_arsinh, nullptr},
+    {{"arcosh", ARGUMENTS::NONE}, real_arcosh, nullptr},
+    {{"artanh", ARGUMENTS::NONE}, real_artanh, nullptr},
+    {{"arcoth", ARGUMENTS::NONE}, real_arcoth, nullptr},
+    {{"abs", ARGUMENTS::NONE}, nullptr, nullptr, REAL_FUNCTION::ABSOLUTE},
+    {{"sgn", ARGUMENTS::NONE}, nullptr, nullptr, REAL_FUNCTION::SIGN},
+    {{"pi", ARGUMENTS::NONE}, nullptr, nullptr, REAL_FUNCTION::PI},
 };
 
 // The absolute value and the sign are exact: no digit is cut and none
@@ -144,25 +150,15 @@ bool real_mathematical_function(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* r
     int precision = get_real_precision();
     FUNCTION_CALL call(node, args, receiver, name);
     BIG_REAL result;
-    const FUNCTION_ENTRY* found = nullptr;
-    for (const FUNCTION_ENTRY& entry : kernel_functions) {
-        if (key_is(args, entry.key)) {
-            found = &entry;
-            break;
-        }
-    }
+    const FUNCTION_ENTRY* found = real_functions.find(args->key);
+    if (found == nullptr) return false;
+    switch (found->kind) {
     // The kernels decide the true digits at the precision themselves, with
     // as many guard digits as each value needs.
-    if (found != nullptr) {
-        result = kernel_result(kernel_value(call, *found), precision);
-    } else if (key_is(args, "abs" SIGNATURE_SEPARATOR_TEXT)) {
-        result = exact_result(absolute(call.receiver_value()), precision);
-    } else if (key_is(args, "sgn" SIGNATURE_SEPARATOR_TEXT)) {
-        result = exact_result(sign_of(call.receiver_value()), precision);
-    } else if (key_is(args, "pi" SIGNATURE_SEPARATOR_TEXT)) {
-        result = kernel_result(real_pi(), precision);
-    } else {
-        return false;
+    case REAL_FUNCTION::KERNEL: result = kernel_result(kernel_value(call, *found), precision); break;
+    case REAL_FUNCTION::ABSOLUTE: result = exact_result(absolute(call.receiver_value()), precision); break;
+    case REAL_FUNCTION::SIGN: result = exact_result(sign_of(call.receiver_value()), precision); break;
+    case REAL_FUNCTION::PI: result = kernel_result(real_pi(), precision); break;
     }
     results->append(CALL_ARG::of_real(result));
     return true;

@@ -14,7 +14,6 @@
 #include "types/method_frame.h"
 #include "types/real_functions.h"
 #include "types/type_methods.h"
-#include "object/signature.h"
 
 namespace {
 
@@ -76,38 +75,34 @@ void set_from_real(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     raise_procedure(node, value->assign_value(argument_value(args, 0)));
 }
 
+const TYPE_METHOD_TABLE real_functions{
+    {{"", ARGUMENTS::EXACTLY, "str;"}, [](const TYPE_CALL& how) { real_from_text(how.node, how.args, how.results); }},
+    {{"int", ARGUMENTS::NONE}, [](const TYPE_CALL& how) { whole_number_part(how.node, how.receiver, how.results); }},
+    {{"get_prec", ARGUMENTS::NONE},
+     [](const TYPE_CALL& how) { how.results->append(CALL_ARG::of_int(long(get_real_precision()))); }},
+    {{"get_out_prec", ARGUMENTS::NONE}, [](const TYPE_CALL& how) { out_precision(how.results); }},
+};
+
+const TYPE_METHOD_TABLE real_procedures{
+    {{"", ARGUMENTS::EXACTLY, "real;"}, [](const TYPE_CALL& how) { set_from_real(how.node, how.args, how.receiver); }},
+    {{"set_prec", ARGUMENTS::EXACTLY, "int;"},
+     [](const TYPE_CALL& how) { set_real_precision(precision_argument(how.node, how.args)); }},
+    {{"set_out_prec", ARGUMENTS::EXACTLY, "int;"},
+     [](const TYPE_CALL& how) { set_real_out_precision(precision_argument(how.node, how.args)); }},
+    {{"set_out_prec", ARGUMENTS::NONE}, [](const TYPE_CALL&) { set_real_out_precision(-1); }},
+};
+
 }  // namespace
 
 bool builtin_real_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     function_name = display_name("real", args->key.text(), false);
-    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
-        real_from_text(node, args, results);
-    } else if (key_is(args, "int" SIGNATURE_SEPARATOR_TEXT)) {
-        whole_number_part(node, receiver, results);
-    } else if (key_is(args, "get_prec" SIGNATURE_SEPARATOR_TEXT)) {
-        results->append(CALL_ARG::of_int(long(get_real_precision())));
-    } else if (key_is(args, "get_out_prec" SIGNATURE_SEPARATOR_TEXT)) {
-        out_precision(results);
-    } else {
-        return real_mathematical_function(node, args, results, receiver, function_name);
-    }
-    return true;
+    if (run_type_method(real_functions, TYPE_CALL{node, args, results, receiver})) return true;
+    return real_mathematical_function(node, args, results, receiver, function_name);
 }
 
 bool builtin_real_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name = display_name("real", args->key.text(), false);
-    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "real;" SIGNATURE_SEPARATOR_TEXT)) {
-        set_from_real(node, args, receiver);
-    } else if (key_is(args, "set_prec" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
-        set_real_precision(precision_argument(node, args));
-    } else if (key_is(args, "set_out_prec" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) {
-        set_real_out_precision(precision_argument(node, args));
-    } else if (key_is(args, "set_out_prec" SIGNATURE_SEPARATOR_TEXT)) {
-        set_real_out_precision(-1);
-    } else {
-        return false;
-    }
-    return true;
+    return run_type_method(real_procedures, TYPE_CALL{node, args, nullptr, receiver});
 }
 
 void real_clear_statics() {

@@ -1,0 +1,75 @@
+#include "eval/method_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "object/signature.h"
+
+namespace {
+
+// The byte by which a name is filed: its first, or the separator for the
+// empty name (the key of a call of the type itself begins with it).
+unsigned char filing_byte(const char* name, int length) {
+    return static_cast<unsigned char>(length > 0 ? name[0] : SIGNATURE_SEPARATOR);
+}
+
+}  // namespace
+
+METHOD_INDEX::METHOD_INDEX(const std::vector<METHOD_PATTERN>& patterns) {
+    std::vector<int> run_of_row;
+    for (const METHOD_PATTERN& pattern : patterns) {
+        int length = static_cast<int>(std::strlen(pattern.name));
+        std::size_t run = 0;
+        while (run < runs_.size() &&
+               !(runs_[run].length == length && std::memcmp(runs_[run].name, pattern.name, length) == 0))
+            run++;
+        if (run == runs_.size()) runs_.push_back(NAME_RUN{pattern.name, length, 0, 0});
+        runs_[run].count++;
+        run_of_row.push_back(static_cast<int>(run));
+    }
+    // The runs by their filing byte, each byte's runs together.
+    std::vector<int> run_order(runs_.size());
+    for (std::size_t run = 0; run < runs_.size(); run++) run_order[run] = static_cast<int>(run);
+    std::stable_sort(run_order.begin(), run_order.end(), [&](int a, int b) {
+        return filing_byte(runs_[a].name, runs_[a].length) < filing_byte(runs_[b].name, runs_[b].length);
+    });
+    std::vector<NAME_RUN> sorted;
+    std::vector<int> new_number(runs_.size());
+    for (int run : run_order) {
+        new_number[static_cast<std::size_t>(run)] = static_cast<int>(sorted.size());
+        sorted.push_back(runs_[static_cast<std::size_t>(run)]);
+    }
+    runs_ = sorted;
+    for (int& run : run_of_row) run = new_number[static_cast<std::size_t>(run)];
+    bucket_start_.assign(257, 0);
+    for (const NAME_RUN& run : runs_) bucket_start_[filing_byte(run.name, run.length) + 1u]++;
+    for (std::size_t byte = 1; byte < bucket_start_.size(); byte++) bucket_start_[byte] += bucket_start_[byte - 1];
+    // Each run's rows, in table order, one after the other.
+    int first = 0;
+    for (NAME_RUN& run : runs_) {
+        run.first = first;
+        first += run.count;
+        run.count = 0;
+    }
+    tests_.resize(patterns.size());
+    for (std::size_t row = 0; row < patterns.size(); row++) {
+        NAME_RUN& run = runs_[static_cast<std::size_t>(run_of_row[row])];
+        const METHOD_PATTERN& pattern = patterns[row];
+        tests_[static_cast<std::size_t>(run.first + run.count++)] = ROW_TEST{
+            static_cast<int>(row), pattern.arguments, pattern.types, static_cast<int>(std::strlen(pattern.types))};
+    }
+}
+
+bool METHOD_INDEX::satisfies_types(const ROW_TEST& test, const char* rest, int rest_length) {
+    switch (test.arguments) {
+    case ARGUMENTS::ANY:
+    case ARGUMENTS::NONE:
+    case ARGUMENTS::SOME: break;
+    case ARGUMENTS::EXACTLY:
+        return rest_length == test.types_length + 1 && std::memcmp(rest, test.types, test.types_length) == 0 &&
+               rest[test.types_length] == SIGNATURE_SEPARATOR;
+    case ARGUMENTS::LEADING:
+        return rest_length >= test.types_length && std::memcmp(rest, test.types, test.types_length) == 0;
+    }
+    return false;
+}
