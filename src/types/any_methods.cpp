@@ -13,7 +13,6 @@
 #include "eval/object_checks.h"
 #include "eval/perform_call.h"
 #include "eval/method_table.h"
-#include "front/display.h"
 #include "front/name_lookup.h"
 #include "front/tree_node.h"
 #include "front/block_variables.h"
@@ -24,12 +23,13 @@
 #include "types/method_frame.h"
 #include "types/type_methods.h"
 #include "object/signature.h"
+#include "types/latest_call_name.h"
 
 namespace {
 
 // The display names of the latest function and procedure calls.
-STRING function_name;
-STRING procedure_name;
+LATEST_CALL_NAME function_name("any");
+LATEST_CALL_NAME procedure_name("any");
 
 // The length of the prefix of the keys of the calls by name, "func" or
 // "proc", the separator and "str;str;"; what follows it are the called
@@ -109,13 +109,13 @@ void call_by_name(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_A
 }
 
 void copy_of_argument(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results) {
-    raise_if(node, ROUTINE_KIND::FUNCTION, function_name, check_arg_count_range(args, 1, 1));
-    append_copy(node, function_name, designated(args->items[0]), PASS::CONSTANT_RESULT, results);
+    raise_if(node, ROUTINE_KIND::FUNCTION, function_name.text(), check_arg_count_range(args, 1, 1));
+    append_copy(node, function_name.text(), designated(args->items[0]), PASS::CONSTANT_RESULT, results);
 }
 
 void proc_as_function(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver, int member_call,
                       CALL_ARG context) {
-    STRING name(function_name);
+    STRING name(function_name.text());
     raise_if(node, ROUTINE_KIND::FUNCTION, name, check_object_exists(node, receiver));
     RESULT_LIST::CELL* cell = append_copy(node, name, designated(receiver), PASS::LINK_RESULT, results);
     call_by_name(node, args, nullptr, CALL_ARG(cell->item.object, PASS::LINK_RESULT, true), member_call, context, name,
@@ -125,7 +125,7 @@ void proc_as_function(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CA
 
 // A statement `r.func(...)`: the single result moves into the receiver.
 void func_as_procedure(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, int member_call, CALL_ARG context) {
-    STRING name(procedure_name);
+    STRING name(procedure_name.text());
     // Without a receiver the result would have nowhere to go: refused
     // before the function runs.
     raise_if(node, ROUTINE_KIND::FUNCTION, name, check_object_exists(node, receiver));
@@ -151,7 +151,7 @@ void refuse_typed_referrer(TREE_NODE* node, OBJECT* value, MESSAGE_KEY key) {
 }
 
 void delete_value(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    raise_if(node, ROUTINE_KIND::PROCEDURE, procedure_name, check_object_exists(node, receiver));
+    raise_if(node, ROUTINE_KIND::PROCEDURE, procedure_name.text(), check_object_exists(node, receiver));
     OBJECT* value = designated(receiver);
     check_changeable(node, args, receiver, value);
     refuse_typed_referrer(node, value, "desobjtypvoinicherl");
@@ -159,9 +159,9 @@ void delete_value(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
 }
 
 void clear_value(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    raise_if(node, ROUTINE_KIND::PROCEDURE, procedure_name, check_object_exists(node, receiver));
+    raise_if(node, ROUTINE_KIND::PROCEDURE, procedure_name.text(), check_object_exists(node, receiver));
     OBJECT* value = designated(receiver);
-    raise_if(node, ROUTINE_KIND::PROCEDURE, procedure_name, check_object_defined(node, value));
+    raise_if(node, ROUTINE_KIND::PROCEDURE, procedure_name.text(), check_object_defined(node, value));
     check_changeable(node, args, receiver, value);
     refuse_typed_referrer(node, value, "loeobjtypvoinicherl");
     value->reset();
@@ -190,30 +190,30 @@ bool run_any_method(const METHOD_TABLE<ANY_METHOD>& table, const ANY_CALL& how) 
 }
 
 void defined(const ANY_CALL& how) {
-    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name, check_object_exists(how.node, how.receiver));
+    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name.text(), check_object_exists(how.node, how.receiver));
     how.results->append(CALL_ARG::of_bool(designated(how.receiver)->is_defined() ? 1 : 0, PASS::LITERAL));
 }
 
 void empty(const ANY_CALL& how) {
-    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name, check_object_exists(how.node, how.receiver));
+    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name.text(), check_object_exists(how.node, how.receiver));
     OBJECT* value = designated(how.receiver);
-    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name, check_object_defined(how.node, value));
+    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name.text(), check_object_defined(how.node, value));
     how.results->append(CALL_ARG::of_bool(value->is_empty() ? 1 : 0, PASS::LITERAL));
 }
 
 void type_of(const ANY_CALL& how) {
-    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name, check_object_exists(how.node, how.receiver));
+    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name.text(), check_object_exists(how.node, how.receiver));
     how.results->append(CALL_ARG::of_str(type_name_of(how.receiver.object->follow_alias_chain(), 0)));
 }
 
 void function_by_name(const ANY_CALL& how) {
-    STRING name(function_name);
+    STRING name(function_name.text());
     call_by_name(how.node, how.args, how.results, how.receiver, how.explicit_receiver, how.context, name,
                  ROUTINE_KIND::FUNCTION);
 }
 
 void procedure_by_name(const ANY_CALL& how) {
-    STRING name(procedure_name);
+    STRING name(procedure_name.text());
     call_by_name(how.node, how.args, nullptr, how.receiver, how.explicit_receiver, how.context, name,
                  ROUTINE_KIND::PROCEDURE);
 }
@@ -245,13 +245,13 @@ const METHOD_TABLE<ANY_METHOD> any_procedures{
 
 bool builtin_any_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                            int explicit_receiver, CALL_ARG context) {
-    function_name = display_name("any", args->key.text(), false);
+    function_name.note(args->key);
     return run_any_method(any_functions, ANY_CALL{node, args, results, receiver, explicit_receiver, context});
 }
 
 bool builtin_any_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, int explicit_receiver,
                             CALL_ARG context) {
-    procedure_name = display_name("any", args->key.text(), false);
+    procedure_name.note(args->key);
     return run_any_method(any_procedures, ANY_CALL{node, args, nullptr, receiver, explicit_receiver, context});
 }
 

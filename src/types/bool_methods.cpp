@@ -6,6 +6,7 @@
 #include "eval/call_args.h"
 #include "eval/object_checks.h"
 #include "front/display.h"
+#include "types/latest_call_name.h"
 #include "front/tree_node.h"
 #include "object/object.h"
 #include "types/clear_statics.h"
@@ -15,14 +16,14 @@
 namespace {
 
 // The display name of the latest procedure call, the name of its errors.
-STRING procedure_name;
+LATEST_CALL_NAME procedure_name("bool");
 
 }  // namespace
 
 bool builtin_bool_functions(TREE_NODE*, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { return false; }
 
 bool builtin_bool_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    procedure_name = display_name("bool", args->key.text(), false);
+    procedure_name.note(args->key);
     if (!args->key.equals(SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT, 7)) return false;
     if (const char* failure = check_object_exists(node, receiver)) {
         raise_error(node, ROUTINE_KIND::PROCEDURE, procedure_name.text(), failure, ERROR_KIND::SYSTEM);

@@ -4,7 +4,6 @@
 #include "eval/eval_args.h"
 #include "eval/object_checks.h"
 #include "exec/block.h"
-#include "front/display.h"
 #include "front/tree_node.h"
 #include "object/code_context.h"
 #include "object/code_value.h"
@@ -12,17 +11,18 @@
 #include "types/method_frame.h"
 #include "types/type_methods.h"
 #include "object/signature.h"
+#include "types/latest_call_name.h"
 
 namespace {
 
 // The display names of the latest function and procedure calls.
-STRING function_name;
-STRING procedure_name;
+LATEST_CALL_NAME function_name("code");
+LATEST_CALL_NAME procedure_name("code");
 
 void evaluate(TREE_NODE* node, RESULT_LIST* results, CALL_ARG receiver) {
-    raise_failure(node, FUNCTION_ERROR, function_name, check_object_exists(node, receiver));
+    raise_failure(node, FUNCTION_ERROR, function_name.text(), check_object_exists(node, receiver));
     OBJECT* value = designated_value(receiver);
-    raise_failure(node, FUNCTION_ERROR, function_name, check_object_not_empty(node, value));
+    raise_failure(node, FUNCTION_ERROR, function_name.text(), check_object_not_empty(node, value));
     // A code value that evaluates itself recurses without a statement in
     // between: the depth check ends it in "Stack overflow".
     check_stack_depth(node);
@@ -32,15 +32,15 @@ void evaluate(TREE_NODE* node, RESULT_LIST* results, CALL_ARG receiver) {
     EVAL_ARGS values(code, context, true);
     for (int i = 0; i < values.count; i++) {
         OBJECT* source = values.items[i].object->follow_alias_chain();
-        raise_failure(node, FUNCTION_ERROR, function_name,
+        raise_failure(node, FUNCTION_ERROR, function_name.text(),
                       results->append(source, ASSIGN::REFERENCE_OR_VALUE, false, false));
     }
 }
 
 void run(TREE_NODE* node, CALL_ARG receiver) {
-    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_exists(node, receiver));
+    raise_failure(node, PROCEDURE_ERROR, procedure_name.text(), check_object_exists(node, receiver));
     OBJECT* value = designated_value(receiver);
-    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_defined(node, value));
+    raise_failure(node, PROCEDURE_ERROR, procedure_name.text(), check_object_defined(node, value));
     TREE_NODE* code = value->data.code->code;
     // An empty code value runs nothing.
     if (code == nullptr) return;
@@ -49,7 +49,7 @@ void run(TREE_NODE* node, CALL_ARG receiver) {
 }
 
 void set_from_code(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    OBJECT* value = replaced_receiver(node, args, receiver, procedure_name, "code");
+    OBJECT* value = replaced_receiver(node, args, receiver, procedure_name.text(), "code");
     CODE_VALUE* source = argument_value(args, 0)->data.code;
     CODE_VALUE* target = value->data.code;
     if (source == target) return;
@@ -60,14 +60,14 @@ void set_from_code(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
 }  // namespace
 
 bool builtin_code_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    function_name = display_name("code", args->key.text(), false);
+    function_name.note(args->key);
     if (!key_is(args, "eval" SIGNATURE_SEPARATOR_TEXT)) return false;
     evaluate(node, results, receiver);
     return true;
 }
 
 bool builtin_code_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    procedure_name = display_name("code", args->key.text(), false);
+    procedure_name.note(args->key);
     if (key_is(args, SIGNATURE_SEPARATOR_TEXT "code;" SIGNATURE_SEPARATOR_TEXT)) {
         set_from_code(node, args, receiver);
     } else if (key_is(args, "exec" SIGNATURE_SEPARATOR_TEXT)) {

@@ -7,6 +7,7 @@
 #include "eval/call_args.h"
 #include "eval/object_checks.h"
 #include "front/display.h"
+#include "types/latest_call_name.h"
 #include "front/tree_node.h"
 #include "object/dir_value.h"
 #include "object/object.h"
@@ -18,15 +19,15 @@
 namespace {
 
 // The display names of the latest function and procedure calls.
-STRING function_name;
-STRING procedure_name;
+LATEST_CALL_NAME function_name("dir");
+LATEST_CALL_NAME procedure_name("dir");
 // A message built here (the system refused a rename or a mkdir).
 STRING dir_message;
 
 bool key_is(const CALL_ARGS* args, const char* text, int length) { return args->key.equals(text, length); }
 
 [[noreturn]] void fail(TREE_NODE* node, ROUTINE_KIND routine_kind, const char* text) {
-    const STRING& name = routine_kind == ROUTINE_KIND::FUNCTION ? function_name : procedure_name;
+    const STRING& name = routine_kind == ROUTINE_KIND::FUNCTION ? function_name.text() : procedure_name.text();
     raise_error(node, routine_kind, name.text(), text, ERROR_KIND::SYSTEM);
 }
 
@@ -129,7 +130,7 @@ void copy(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
 }  // namespace
 
 bool builtin_dir_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    function_name = display_name("dir", args->key.text(), false);
+    function_name.note(args->key);
     if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT, 6)) {
         make_value(node, args, results);
     } else if (key_is(args, "exists" SIGNATURE_SEPARATOR_TEXT, 7)) {
@@ -143,7 +144,7 @@ bool builtin_dir_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* result
 }
 
 bool builtin_dir_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    procedure_name = display_name("dir", args->key.text(), false);
+    procedure_name.note(args->key);
     if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT, 6)) {
         set_path(node, args, receiver);
     } else if (key_is(args, "remove" SIGNATURE_SEPARATOR_TEXT, 7)) {

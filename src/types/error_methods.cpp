@@ -2,18 +2,18 @@
 // position of the call, e.(t), and the readers of its file, line and kind.
 #include "base/str_data.h"
 #include "eval/object_checks.h"
-#include "front/display.h"
 #include "front/tree_node.h"
 #include "types/clear_statics.h"
 #include "types/method_frame.h"
 #include "types/type_methods.h"
 #include "object/signature.h"
+#include "types/latest_call_name.h"
 
 namespace {
 
 // The display names of the latest function and procedure calls.
-STRING function_name;
-STRING procedure_name;
+LATEST_CALL_NAME function_name("error");
+LATEST_CALL_NAME procedure_name("error");
 
 // The message from the text, the position from the call; the kind stays.
 void place_error(TREE_NODE* node, ERROR* error, const STRING& text) {
@@ -33,14 +33,14 @@ const char* kind_word(ERROR_KIND kind) {
 
 // The receiver's error record, after the checks of the readers.
 ERROR* receiver_error(TREE_NODE* node, CALL_ARG receiver) {
-    raise_failure(node, FUNCTION_ERROR, function_name, check_object_exists(node, receiver));
+    raise_failure(node, FUNCTION_ERROR, function_name.text(), check_object_exists(node, receiver));
     OBJECT* value = designated_value(receiver);
-    raise_failure(node, FUNCTION_ERROR, function_name, check_object_defined(node, value));
+    raise_failure(node, FUNCTION_ERROR, function_name.text(), check_object_defined(node, value));
     return value->data.error;
 }
 
 void made_from_text(const TYPE_CALL& how) {
-    raise_failure(how.node, FUNCTION_ERROR, function_name, check_arg_defined(how.args, 0));
+    raise_failure(how.node, FUNCTION_ERROR, function_name.text(), check_arg_defined(how.args, 0));
     OBJECT* made = new OBJECT(TYPE_LETTER::ERROR);
     how.results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     place_error(how.node, made->data.error, argument_value(how.args, 0)->data.str->text);
@@ -65,14 +65,14 @@ const TYPE_METHOD_TABLE error_functions{
 }  // namespace
 
 bool builtin_error_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    function_name = display_name("error", args->key.text(), false);
+    function_name.note(args->key);
     return run_type_method(error_functions, TYPE_CALL{node, args, results, receiver});
 }
 
 bool builtin_error_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    procedure_name = display_name("error", args->key.text(), false);
+    procedure_name.note(args->key);
     if (!key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) return false;
-    OBJECT* value = replaced_receiver(node, args, receiver, procedure_name, "error");
+    OBJECT* value = replaced_receiver(node, args, receiver, procedure_name.text(), "error");
     place_error(node, value->data.error, argument_value(args, 0)->data.str->text);
     return true;
 }

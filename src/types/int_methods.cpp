@@ -8,7 +8,6 @@
 #include "base/messages.h"
 #include "base/str_data.h"
 #include "eval/object_checks.h"
-#include "front/display.h"
 #include "front/tree_node.h"
 #include "number/big_int_theory.h"
 #include "number/big_real.h"
@@ -16,14 +15,17 @@
 #include "types/method_frame.h"
 #include "types/type_methods.h"
 #include "object/signature.h"
+#include "types/latest_call_name.h"
 
 namespace {
 
 // The display names of the latest function and procedure calls.
-STRING function_name;
-STRING procedure_name;
+LATEST_CALL_NAME function_name("int");
+LATEST_CALL_NAME procedure_name("int");
 
-void raise_if(TREE_NODE* node, const char* failure) { raise_failure(node, FUNCTION_ERROR, function_name, failure); }
+void raise_if(TREE_NODE* node, const char* failure) {
+    raise_failure(node, FUNCTION_ERROR, function_name.text(), failure);
+}
 
 // The receiver's integer after the checks of a method that needs one.
 const BIG_INT& receiver_int(TREE_NODE* node, CALL_ARG receiver) {
@@ -130,15 +132,15 @@ const TYPE_METHOD_TABLE int_functions{
 }  // namespace
 
 bool builtin_int_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    function_name = display_name("int", args->key.text(), false);
+    function_name.note(args->key);
     return run_type_method(int_functions, TYPE_CALL{node, args, results, receiver});
 }
 
 bool builtin_int_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    procedure_name = display_name("int", args->key.text(), false);
+    procedure_name.note(args->key);
     if (!key_is(args, SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) return false;
     // An empty argument empties the receiver.
-    OBJECT* value = replaced_receiver(node, args, receiver, procedure_name, "int");
+    OBJECT* value = replaced_receiver(node, args, receiver, procedure_name.text(), "int");
     // A refusal of the assignment leaves the receiver as it was.
     (void)value->assign_value(argument_value(args, 0));
     return true;

@@ -9,7 +9,6 @@
 #include "eval/operator_cores.h"
 #include "exec/assignment.h"
 #include "exec/block.h"
-#include "front/display.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
 #include "object/code_value.h"
@@ -22,19 +21,20 @@
 #include "types/method_frame.h"
 #include "types/type_methods.h"
 #include "object/signature.h"
+#include "types/latest_call_name.h"
 
 namespace {
 
 // The display names of the latest function and procedure calls.
-STRING function_name;
-STRING procedure_name;
+LATEST_CALL_NAME function_name("oper");
+LATEST_CALL_NAME procedure_name("oper");
 
 void raise_function(TREE_NODE* node, const char* failure) {
-    raise_failure(node, FUNCTION_ERROR, function_name, failure);
+    raise_failure(node, FUNCTION_ERROR, function_name.text(), failure);
 }
 
 void raise_procedure(TREE_NODE* node, const char* failure) {
-    raise_failure(node, PROCEDURE_ERROR, procedure_name, failure);
+    raise_failure(node, PROCEDURE_ERROR, procedure_name.text(), failure);
 }
 
 bool is(const OBJECT* oper, char first, char second) {
@@ -147,7 +147,7 @@ void apply_binary(TREE_NODE* node, CALL_ARGS* args, OBJECT* oper, RESULT_LIST* r
 }
 
 void evaluate(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    OBJECT* oper = receiver_operator(node, receiver, FUNCTION_ERROR, function_name);
+    OBJECT* oper = receiver_operator(node, receiver, FUNCTION_ERROR, function_name.text());
     raise_function(node, check_all_args_not_empty(args));
     raise_function(node, check_arg_count_range(args, 1, 2));
     if (args->count == 1) {
@@ -170,7 +170,7 @@ void run_code_repeatedly(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
 }
 
 void execute(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    OBJECT* oper = receiver_operator(node, receiver, PROCEDURE_ERROR, procedure_name);
+    OBJECT* oper = receiver_operator(node, receiver, PROCEDURE_ERROR, procedure_name.text());
     raise_procedure(node, check_all_args_defined(args));
     raise_procedure(node, check_arg_count(args, 2));
     char text[3] = {oper->oper_first(), oper->oper_second(), 0};
@@ -209,7 +209,7 @@ void set_from_text(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
 }  // namespace
 
 bool builtin_oper_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    function_name = display_name("oper", args->key.text(), false);
+    function_name.note(args->key);
     if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
         oper_from_argument(node, args, results);
     } else if (key_starts(args, "eval" SIGNATURE_SEPARATOR_TEXT)) {
@@ -221,7 +221,7 @@ bool builtin_oper_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resul
 }
 
 bool builtin_oper_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    procedure_name = display_name("oper", args->key.text(), false);
+    procedure_name.note(args->key);
     if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
         set_from_text(node, args, receiver);
     } else if (key_starts(args, "exec" SIGNATURE_SEPARATOR_TEXT)) {

@@ -7,26 +7,26 @@
 #include "base/real_settings.h"
 #include "base/str_data.h"
 #include "eval/object_checks.h"
-#include "front/display.h"
 #include "front/tree_node.h"
 #include "number/big_real.h"
 #include "types/clear_statics.h"
 #include "types/method_frame.h"
 #include "types/real_functions.h"
 #include "types/type_methods.h"
+#include "types/latest_call_name.h"
 
 namespace {
 
 // The display names of the latest function and procedure calls.
-STRING function_name;
-STRING procedure_name;
+LATEST_CALL_NAME function_name("real");
+LATEST_CALL_NAME procedure_name("real");
 
 void raise_function(TREE_NODE* node, const char* failure) {
-    raise_failure(node, FUNCTION_ERROR, function_name, failure);
+    raise_failure(node, FUNCTION_ERROR, function_name.text(), failure);
 }
 
 void raise_procedure(TREE_NODE* node, const char* failure) {
-    raise_failure(node, PROCEDURE_ERROR, procedure_name, failure);
+    raise_failure(node, PROCEDURE_ERROR, procedure_name.text(), failure);
 }
 
 void real_from_text(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results) {
@@ -71,7 +71,7 @@ int precision_argument(TREE_NODE* node, CALL_ARGS* args) {
 
 void set_from_real(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     // An empty argument empties the receiver.
-    OBJECT* value = replaced_receiver(node, args, receiver, procedure_name, "real");
+    OBJECT* value = replaced_receiver(node, args, receiver, procedure_name.text(), "real");
     raise_procedure(node, value->assign_value(argument_value(args, 0)));
 }
 
@@ -95,13 +95,13 @@ const TYPE_METHOD_TABLE real_procedures{
 }  // namespace
 
 bool builtin_real_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    function_name = display_name("real", args->key.text(), false);
+    function_name.note(args->key);
     if (run_type_method(real_functions, TYPE_CALL{node, args, results, receiver})) return true;
-    return real_mathematical_function(node, args, results, receiver, function_name);
+    return real_mathematical_function(node, args, results, receiver, function_name.text());
 }
 
 bool builtin_real_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    procedure_name = display_name("real", args->key.text(), false);
+    procedure_name.note(args->key);
     return run_type_method(real_procedures, TYPE_CALL{node, args, nullptr, receiver});
 }
 
