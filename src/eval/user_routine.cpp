@@ -6,6 +6,7 @@
 #include "base/fast_paths.h"
 #include "base/messages.h"
 #include "base/program_globals.h"
+#include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/direct_operands.h"
 #include "eval/parameter_binding.h"
@@ -148,6 +149,22 @@ const ROUTINE_PARTS& routine_parts(TREE_NODE* definition, ROUTINE_PARTS& local) 
     raise_error(sequence, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
 }
 
+ROUTINE_PARTS* int_value_routine(TREE_NODE* definition, int count);
+
+// After the binding: when the call's values lie in its own frame on the
+// argument node and the routine takes int values only, every value is
+// copied into its parameter, and the frame goes now, not when the call
+// ends. A frame left there while the body runs would keep every deeper call
+// of a recursion through this node off the direct path
+// (run_direct_int_call), whose levels take far less of the machine stack.
+[[gnu::noinline]] void release_copied_values(TREE_NODE* call, const CALL_ARGS& args, TREE_NODE* definition) {
+    if (args.count == 0 || int_value_routine(definition, args.count) == nullptr) return;
+    for (int i = 0; i < args.count; i++) {
+        if (args.items[i].object->follow_alias_chain()->type != TYPE_LETTER::INT) return;
+    }
+    release_values(call->left->argument_cache.pop());
+}
+
 // What a routine runs once its arguments are bound: the body, and the
 // output parameters (null when it has none).
 struct ENTERED_ROUTINE {
@@ -161,7 +178,8 @@ struct ENTERED_ROUTINE {
 // per level of a recursion, keeps none of this work.
 [[gnu::noinline]] ENTERED_ROUTINE enter_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
                                                 RESULT_LIST* results, const TYPE_ID* qualifier, bool explicit_receiver,
-                                                const CALL_ARG& context, ROUTINE_VARIABLES& variables) {
+                                                const CALL_ARG& context, bool own_values,
+                                                ROUTINE_VARIABLES& variables) {
     TREE_NODE* sequence = definition->left;
     ROUTINE_PARTS local;
     const ROUTINE_PARTS& split = routine_parts(definition, local);
@@ -179,7 +197,10 @@ struct ENTERED_ROUTINE {
         raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("nurfundueausaufger"), ERROR_KIND::SYSTEM);
     }
     variables.allocate(sequence);
-    if (input != nullptr && !input->is_empty_node()) bind_parameters(call, args, context, input, definition);
+    if (input != nullptr && !input->is_empty_node()) {
+        bind_parameters(call, args, context, input, definition);
+        if (own_values) release_copied_values(call, *args, definition);
+    }
     FIXED_NODE_LIST* outputs = nullptr;
     if (output != nullptr && !output->is_empty_node()) outputs = routine_parameters(output, 'o');
     return ENTERED_ROUTINE{body, outputs};
@@ -190,10 +211,11 @@ struct ENTERED_ROUTINE {
 const CALL_ARG no_receiver;
 
 void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                 const TYPE_ID* qualifier, bool explicit_receiver, bool outward, const CALL_ARG& context) {
+                 const TYPE_ID* qualifier, bool explicit_receiver, bool outward, const CALL_ARG& context,
+                 bool own_values) {
     ROUTINE_VARIABLES variables;
     ENTERED_ROUTINE routine =
-        enter_routine(definition, call, args, results, qualifier, explicit_receiver, context, variables);
+        enter_routine(definition, call, args, results, qualifier, explicit_receiver, context, own_values, variables);
     // The value the routine runs on (`this`), of a user type or a built-in
     // one, may not be destroyed, replaced or taken out of its container by
     // the body, whatever path it takes. Calls without a receiver pay a test.
@@ -231,12 +253,14 @@ const ROUTINE_PARTS& routine_parts_of(TREE_NODE* definition, ROUTINE_PARTS& loca
 }
 
 bool run_user_routine_search(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                             const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context, bool outward) {
+                             const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context, bool outward,
+                             bool own_values) {
     bool passed_type = false;
     TREE_NODE* definition = find_routine(call, args, results == nullptr, receiver, qualifier, explicit_receiver,
                                          outward ? &passed_type : nullptr);
     if (definition == nullptr) return false;
-    run_routine(definition, call, args, results, receiver, qualifier, explicit_receiver, passed_type, context);
+    run_routine(definition, call, args, results, receiver, qualifier, explicit_receiver, passed_type, context,
+                own_values);
     settle_pending_counts(call);
     return true;
 }
@@ -467,6 +491,9 @@ bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_A
         const char* refusal = variable->assign_value(args.items[i++].object->follow_alias_chain());
         if (refusal != nullptr) raise_error(call, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
     }
+    // The values are copied into the parameters: their frame goes now (see
+    // release_copied_values).
+    if (args.count > 0) release_values(call->left->argument_cache.pop());
     finish_int_value_call(call, definition, *split, receiver, results);
     return true;
 }

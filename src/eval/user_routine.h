@@ -18,11 +18,13 @@ const ROUTINE_PARTS& routine_parts_of(TREE_NODE* definition, ROUTINE_PARTS& loca
 // One search for the routine of the call's key, from the body of the
 // receiver's type (explicit receiver), of the qualifier's user type, or the
 // call's own place; `outward` makes it the second search, which may go on
-// past the body of a type. Runs the routine found and returns true; false
-// when none answers.
+// past the body of a type. `own_values`: the values lie in the call's own
+// frame on top of its argument node's cache, which the run may pop once they
+// are copied into the parameters. Runs the routine found and returns true;
+// false when none answers.
 [[nodiscard]] bool run_user_routine_search(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                                            const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context,
-                                           bool outward);
+                                           bool outward, bool own_values);
 
 // Runs the call as perform_call would run it without a qualifier, when its
 // site remembers the routine for int values, the routine takes int values
