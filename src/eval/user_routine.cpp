@@ -382,17 +382,28 @@ bool remembered_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver, boo
     return split != nullptr && split->function != procedure;
 }
 
-// The body of the routine whose parameters are bound, then its results
-// and the pending counts, as run_routine has them.
-void finish_int_value_call(TREE_NODE* call, TREE_NODE* definition, const ROUTINE_PARTS& split, const CALL_ARG& receiver,
-                           RESULT_LIST* results) {
-    VALUE_HOLD hold(receiver.object);
-    execute_statements(split.parts[split.count - 1], receiver, false);
+// The results and the pending counts of a routine whose body has run, as
+// run_routine has them. Out of line: the frame that runs the body keeps
+// none of this work.
+[[gnu::noinline]] void finish_int_value_results(TREE_NODE* call, TREE_NODE* definition, const ROUTINE_PARTS& split,
+                                                const CALL_ARG& receiver, RESULT_LIST* results) {
     if (results != nullptr) {
         FIXED_NODE_LIST* outputs = split.parts[1]->argument_nodes;
         if (outputs->count > 0) collect_results(call, receiver, definition->left, *outputs, results);
     }
     settle_pending_counts(call);
+}
+
+// The body of the routine whose parameters are bound, then its results
+// and the pending counts.
+[[gnu::always_inline]] inline void finish_int_value_call(TREE_NODE* call, TREE_NODE* definition,
+                                                         const ROUTINE_PARTS& split, const CALL_ARG& receiver,
+                                                         RESULT_LIST* results) {
+    {
+        VALUE_HOLD hold(receiver.object);
+        execute_statements(split.parts[split.count - 1], receiver, false);
+    }
+    finish_int_value_results(call, definition, split, receiver, results);
 }
 
 // Runs the function on machine words (exec/word_function.h) with the
@@ -441,26 +452,93 @@ ROUTINE_PARTS* remembered_int_function(TREE_NODE* call, const CALL_ARG& receiver
     return remembered_int_value_routine(call, receiver, false, false, count, definition, routine) ? routine : nullptr;
 }
 
-bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,
-                         RESULT_LIST* results) {
-    TREE_NODE* arguments = call->left;
-    if (arguments == nullptr) return false;
-    FIXED_NODE_LIST* nodes = arguments->argument_nodes;
-    if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return false;
+namespace {
+
+// How a direct call went before its body: declined (nothing done), run on
+// machine words, or entered with its parameters bound.
+enum class DIRECT_ENTRY { DECLINED, RAN, ENTERED };
+
+// The call, and the routine that it entered with its variables. Kept in
+// memory, so that the frame that runs the body saves no registers.
+struct DIRECT_ROUTINE {
+    ROUTINE_VARIABLES variables;
+    TREE_NODE* call;
+    const CALL_ARG* receiver;
+    RESULT_LIST* results;
+    GENERAL_CALL general = nullptr;  // where a declined call goes, if anywhere
     TREE_NODE* definition = nullptr;
     ROUTINE_PARTS* split = nullptr;
-    if (!remembered_int_value_routine(call, receiver, explicit_receiver, results == nullptr, nodes->count, definition,
-                                      split)) {
-        return false;
+};
+
+[[gnu::noinline]] void finish_direct_results(const DIRECT_ROUTINE& routine) {
+    finish_int_value_results(routine.call, routine.definition, *routine.split, *routine.receiver, routine.results);
+}
+
+// Everything of run_direct_int_call before the body runs. Out of line: the
+// frame that stays on the stack while the body runs, once per level of a
+// recursion, keeps none of this work.
+[[gnu::noinline]] DIRECT_ENTRY enter_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
+                                                     const CALL_ARG& context, RESULT_LIST* results,
+                                                     DIRECT_ROUTINE& routine) {
+    TREE_NODE* arguments = call->left;
+    if (arguments == nullptr) return DIRECT_ENTRY::DECLINED;
+    FIXED_NODE_LIST* nodes = arguments->argument_nodes;
+    if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_ENTRY::DECLINED;
+    if (!remembered_int_value_routine(call, receiver, explicit_receiver, results == nullptr, nodes->count,
+                                      routine.definition, routine.split)) {
+        return DIRECT_ENTRY::DECLINED;
     }
-    if (results != nullptr && split->word_runs != WORD_RUNS::NEVER &&
-        ran_word_call_of_nodes(*split, *nodes, receiver, context, results)) {
-        return true;
+    ROUTINE_PARTS& split = *routine.split;
+    if (results != nullptr && split.word_runs != WORD_RUNS::NEVER &&
+        ran_word_call_of_nodes(split, *nodes, receiver, context, results)) {
+        return DIRECT_ENTRY::RAN;
     }
-    ROUTINE_VARIABLES variables;
-    if (!enter_int_value_routine(call, definition, *split, *nodes, context, variables)) return false;
-    finish_int_value_call(call, definition, *split, receiver, results);
+    if (!enter_int_value_routine(call, routine.definition, split, *nodes, context, routine.variables))
+        return DIRECT_ENTRY::DECLINED;
+    return DIRECT_ENTRY::ENTERED;
+}
+
+// The body of the entered routine, then its results.
+[[gnu::always_inline]] inline void run_entered(const DIRECT_ROUTINE& routine) {
+    {
+        VALUE_HOLD hold(routine.receiver->object);
+        execute_statements(routine.split->parts[routine.split->count - 1], *routine.receiver, false);
+    }
+    finish_direct_results(routine);
+}
+
+}  // namespace
+
+bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,
+                         RESULT_LIST* results) {
+    DIRECT_ROUTINE routine{{}, call, &receiver, results, nullptr};
+    DIRECT_ENTRY entry = enter_direct_int_call(call, receiver, explicit_receiver, context, results, routine);
+    if (entry != DIRECT_ENTRY::ENTERED) return entry == DIRECT_ENTRY::RAN;
+    run_entered(routine);
     return true;
+}
+
+bool may_run_directly(const TREE_NODE* call) {
+    const CALL_SITE_CACHE* cache = call->call_site_cache;
+    if (!fast_paths_on || cache == nullptr || cache->routine == nullptr || call->left == nullptr) return false;
+    const FIXED_NODE_LIST* nodes = call->left->argument_nodes;
+    if (nodes == nullptr || nodes->count != cache->count) return false;
+    for (int i = 0; i < cache->count; i++) {
+        if (cache->types[i].letter != TYPE_LETTER::INT || cache->types[i].user_type != nullptr) return false;
+    }
+    return true;
+}
+
+void run_call_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values, GENERAL_CALL general) {
+    DIRECT_ROUTINE routine{{}, call, &context, &values, general};
+    DIRECT_ENTRY entry = enter_direct_int_call(call, context, false, context, &values, routine);
+    // Read back from the record, so that the frame, which stays on the
+    // stack while the body runs, keeps no registers for them.
+    if (entry == DIRECT_ENTRY::ENTERED) {
+        run_entered(routine);
+    } else if (entry == DIRECT_ENTRY::DECLINED) {
+        routine.general(routine.call, *routine.receiver, *routine.results);
+    }
 }
 
 bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_ARG& receiver, bool explicit_receiver,

@@ -36,6 +36,18 @@ const ROUTINE_PARTS& routine_parts_of(TREE_NODE* definition, ROUTINE_PARTS& loca
 [[nodiscard]] bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
                                        const CALL_ARG& context, RESULT_LIST* results);
 
+// Whether the call's site remembers a routine for as many int values as
+// the call has: a cheap test that every call run_direct_int_call runs
+// passes (and many that it declines).
+bool may_run_directly(const TREE_NODE* call);
+
+// A call as a function call runs the general way.
+using GENERAL_CALL = void (*)(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values);
+
+// The function call as eval_call runs it, in the call's own context:
+// directly as run_direct_int_call runs it, otherwise through `general`.
+void run_call_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values, GENERAL_CALL general);
+
 // The same for a call whose values are evaluated already, by the general
 // evaluation of its arguments: when every value is an int, the routine the
 // site remembers for int values runs with them bound as the general binding
