@@ -151,6 +151,16 @@ const ROUTINE_PARTS& routine_parts(TREE_NODE* definition, ROUTINE_PARTS& local) 
 
 ROUTINE_PARTS* int_value_routine(TREE_NODE* definition, int count);
 
+// Pops the frame of the call's values off its argument node, when it is
+// the top frame there.
+void pop_value_frame(TREE_NODE* call, const CALL_ARGS& args) {
+    ARGUMENT_CACHE& cache = call->left->argument_cache;
+    RESULT_LIST* top = cache.top();
+    if (args.count == 0 || top == nullptr || top->head == nullptr || top->head->item.object != args.items[0].object)
+        return;
+    release_values(cache.pop());
+}
+
 // After the binding: when the call's values lie in its own frame on the
 // argument node and the routine takes int values only, every value is
 // copied into its parameter, and the frame goes now, not when the call
@@ -162,7 +172,7 @@ ROUTINE_PARTS* int_value_routine(TREE_NODE* definition, int count);
     for (int i = 0; i < args.count; i++) {
         if (args.items[i].object->follow_alias_chain()->type != TYPE_LETTER::INT) return;
     }
-    release_values(call->left->argument_cache.pop());
+    pop_value_frame(call, args);
 }
 
 // What a routine runs once its arguments are bound: the body, and the
@@ -571,7 +581,7 @@ bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_A
     }
     // The values are copied into the parameters: their frame goes now (see
     // release_copied_values).
-    if (args.count > 0) release_values(call->left->argument_cache.pop());
+    pop_value_frame(call, args);
     finish_int_value_call(call, definition, *split, receiver, results);
     return true;
 }
