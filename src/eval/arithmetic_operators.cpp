@@ -130,17 +130,46 @@ bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST&
     return true;
 }
 
+[[gnu::noinline]] RESULT_LIST* new_operand_list() { return new RESULT_LIST; }
+
+// The operation on the values of both operands. Out of line, like the
+// evaluation of the operands that fail to be computed in place.
+[[gnu::noinline]] void apply_binary(TREE_NODE* node, RESULT_LIST* left, RESULT_LIST* right, RESULT_LIST& values,
+                                    const char* name, CORE core) {
+    if (right->count != 1) refuse_operand_count(node, node->right, right->count, name);
+    if (plain_int_operation(name[0], left->head->item, right->head->item, values)) return;
+    core(node, left->head->item, right->head->item, &values);
+}
+
+// The values of an operand, as OWNED_VALUES evaluates them for an
+// operator; a single node with nothing cached is evaluated straight into
+// the list, which keeps the frame of the operator small.
+[[gnu::always_inline]] inline void evaluate_operand(OWNED_VALUES& values, TREE_NODE* operand, const CALL_ARG& context) {
+    if (operand->argument_cache.count == 0) {
+        FIXED_NODE_LIST* nodes = argument_nodes_of(operand);
+        if (nodes->count == 1) {
+            values.list = new_operand_list();
+            nodes->head->node->evaluate(context, *values.list);
+            return;
+        }
+    }
+    values.evaluate(operand, context, ARGUMENTS_OF::OPERATOR);
+}
+
 // A recursion of the program passes through here on every level that
 // computes with a call's result, so the operands are held without an
-// EVAL_ARGS and the rare refusal is out of line.
-void binary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, const char* name, CORE core) {
+// EVAL_ARGS and the rare refusal is out of line. Inlined into each
+// operator, so that the operator's name and core are constants there and
+// not held in the frame.
+[[gnu::always_inline]] inline void binary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values,
+                                                   const char* name, CORE core) {
     if (direct_int_operation(node, name[0], context, values)) return;
-    OWNED_VALUES left(node->left, context, ARGUMENTS_OF::OPERATOR);
+    OWNED_VALUES left;
+    evaluate_operand(left, node->left, context);
     if (left.list->count != 1) refuse_operand_count(node, node->left, left.list->count, name);
-    OWNED_VALUES right(node->right, context, ARGUMENTS_OF::OPERATOR);
-    if (right.list->count != 1) refuse_operand_count(node, node->right, right.list->count, name);
-    if (plain_int_operation(name[0], left.list->head->item, right.list->head->item, values)) return;
-    core(node, left.list->head->item, right.list->head->item, &values);
+    OWNED_VALUES right;
+    evaluate_operand(right, node->right, context);
+    apply_binary(node, left.list, right.list, values, name, core);
 }
 
 void unary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, const char* name,

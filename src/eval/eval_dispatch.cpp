@@ -120,13 +120,29 @@ void TREE_NODE::eval_dispatch(const CALL_ARG& context, RESULT_LIST& values) {
     (this->*handler)(context, values);
 }
 
-void TREE_NODE::eval_call(const CALL_ARG& context, RESULT_LIST& values) {
-    ARG_CACHE_MARK mark(this);
-    if (run_direct_int_call(this, context, false, context, &values)) return;
-    STRING failure = perform_call(this, context, nullptr, false, &values, nullptr, context, false);
+namespace {
+
+// A call that does not run directly. Out of line, so that a direct call,
+// once per level of a recursion, keeps no frame of it on the stack.
+[[gnu::noinline]] void general_call(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values) {
+    ARG_CACHE_MARK mark(call);
+    STRING failure = perform_call(call, context, nullptr, false, &values, nullptr, context, false);
     if (failure.empty()) return;
-    if (!bind_builtin_function(context, values))
-        raise_error(this, ROUTINE_KIND::NONE, nullptr, failure.text(), ERROR_KIND::SYSTEM);
+    if (!call->bind_builtin_function(context, values))
+        raise_error(call, ROUTINE_KIND::NONE, nullptr, failure.text(), ERROR_KIND::SYSTEM);
+}
+
+}  // namespace
+
+// A direct call reads its values in place and pushes no frame on the
+// argument node's cache: it needs no mark. Both ways are the last act, so
+// that a recursion keeps no frame of eval_call on the stack.
+void TREE_NODE::eval_call(const CALL_ARG& context, RESULT_LIST& values) {
+    if (!may_run_directly(this)) {
+        general_call(this, context, values);
+        return;
+    }
+    run_call_directly_or(this, context, values, general_call);
 }
 
 void TREE_NODE::eval_not_evaluable(const CALL_ARG&, RESULT_LIST&) {

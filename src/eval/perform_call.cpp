@@ -128,46 +128,64 @@ void complete_signature_key(TREE_NODE* call, CALL_ARGS* args) {
     remember_signature_key(call, name, args->items, args->count, args->key);
 }
 
+namespace {
+
+// Evaluates the call's values into a new frame on its argument cache and
+// gives them to `built`; with `by_name` the first value names the routine.
+// False when an exception became pending. Out of line: perform_call stays on the stack
+// while the routine it calls runs, once per level of a recursion, and keeps
+// none of this work.
+[[gnu::noinline]] bool evaluate_call_values(TREE_NODE* call, bool function, const CALL_ARG& context, bool by_name,
+                                            std::unique_ptr<OWN_CALL_ARGS>& built) {
+    TREE_NODE* arguments = call->left;
+    FIXED_NODE_LIST* nodes = argument_nodes_of(arguments);
+    RESULT_LIST* frame = new RESULT_LIST;
+    arguments->argument_cache.push(frame);
+    PENDING_THROW* noted = pending_throw;
+    for (TREE_NODE* node : *nodes) {
+        node->evaluate(context, *frame);
+        if (pending_throw != noted) return false;
+    }
+    if (by_name) check_name_value(call, frame, function);
+    int skip = by_name ? 1 : 0;
+    built.reset(own_call_args(call, frame, skip));
+    CALL_ARGS* args = &built->args;
+    RESULT_LIST::CELL* cell = frame->head;
+    if (by_name) {
+        OBJECT* name = cell->item.object->follow_alias_chain();
+        args->key = name->data.str->text;
+        cell = cell->next;
+    }
+    for (int i = 0; cell != nullptr; cell = cell->next) args->items[i++] = cell->item;
+    if (by_name) {
+        // The name is taken unchanged, and it counts as a value for the
+        // closing separator.
+        STRING name_part(args->key);
+        build_signature_key(args->key, name_part.text(), args->items, args->count);
+        if (args->count == 0) args->key.append_char(SIGNATURE_SEPARATOR);
+    }
+    // Otherwise the key waits: a call that finds its routine remembered
+    // on the node never needs it.
+    if (frame->count == 0) release_values(arguments->argument_cache.pop());
+    return true;
+}
+
+}  // namespace
+
 STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
                     RESULT_LIST* results, CALL_ARGS* prepared, CALL_ARG context, bool by_name) {
     std::unique_ptr<OWN_CALL_ARGS> built;
     CALL_ARGS* args = prepared;
     if (args == nullptr) {
-        TREE_NODE* arguments = call->left;
-        FIXED_NODE_LIST* nodes = argument_nodes_of(arguments);
-        RESULT_LIST* frame = new RESULT_LIST;
-        arguments->argument_cache.push(frame);
-        PENDING_THROW* noted = pending_throw;
-        for (TREE_NODE* node : *nodes) {
-            node->evaluate(context, *frame);
-            if (pending_throw != noted) return STRING();
-        }
-        if (by_name) check_name_value(call, frame, results != nullptr);
-        int skip = by_name ? 1 : 0;
-        built.reset(own_call_args(call, frame, skip));
+        if (!evaluate_call_values(call, results != nullptr, context, by_name, built)) return STRING();
         args = &built->args;
-        RESULT_LIST::CELL* cell = frame->head;
-        if (by_name) {
-            OBJECT* name = cell->item.object->follow_alias_chain();
-            args->key = name->data.str->text;
-            cell = cell->next;
-        }
-        for (int i = 0; cell != nullptr; cell = cell->next) args->items[i++] = cell->item;
-        if (by_name) {
-            // The name is taken unchanged, and it counts as a value for the
-            // closing separator.
-            STRING name_part(args->key);
-            build_signature_key(args->key, name_part.text(), args->items, args->count);
-            if (args->count == 0) args->key.append_char(SIGNATURE_SEPARATOR);
-        }
-        // Otherwise the key waits: a call that finds its routine remembered
-        // on the node never needs it.
-        if (frame->count == 0) release_values(arguments->argument_cache.pop());
         if (!by_name && qualifier == nullptr &&
             run_int_call_of_values(call, *args, receiver, explicit_receiver, results))
             return STRING();
     }
 
+    // By name, the first value of the frame is the name, not a parameter's.
+    bool own_values = prepared == nullptr && !by_name;
     bool procedure = results == nullptr;
     bool any_qualified = is_any_qualifier(qualifier);
     bool searched = false;
@@ -180,7 +198,8 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
             if (dispatch_to_builtin_type(call, args, results, receiver, qualifier, context)) return STRING();
         } else {
             searched = true;
-            if (run_user_routine_search(call, args, results, receiver, qualifier, explicit_receiver, context, false)) {
+            if (run_user_routine_search(call, args, results, receiver, qualifier, explicit_receiver, context, false,
+                                        own_values)) {
                 return STRING();
             }
             bool instance_receiver = target != nullptr && lower_letter(target->type) == TYPE_LETTER::INSTANCE;
@@ -201,8 +220,8 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
                                  : any.any_functions(call, args, results, receiver, explicit_receiver, context);
         if (matched) return STRING();
     }
-    if (searched &&
-        run_user_routine_search(call, args, results, receiver, qualifier, explicit_receiver, context, true)) {
+    if (searched && run_user_routine_search(call, args, results, receiver, qualifier, explicit_receiver, context, true,
+                                            own_values)) {
         return STRING();
     }
     return not_found_message(*args, receiver, qualifier, explicit_receiver, procedure);

@@ -6,6 +6,7 @@
 #include "base/fast_paths.h"
 #include "base/messages.h"
 #include "base/program_globals.h"
+#include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/call_site_cache.h"
 #include "eval/direct_operands.h"
@@ -157,6 +158,32 @@ const ROUTINE_PARTS& routine_parts(TREE_NODE* definition, ROUTINE_PARTS& local) 
     raise_error(sequence, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
 }
 
+ROUTINE_PARTS* int_value_routine(TREE_NODE* definition, int count);
+
+// Pops the frame of the call's values off its argument node, when it is
+// the top frame there.
+void pop_value_frame(TREE_NODE* call, const CALL_ARGS& args) {
+    ARGUMENT_CACHE& cache = call->left->argument_cache;
+    RESULT_LIST* top = cache.top();
+    if (args.count == 0 || top == nullptr || top->head == nullptr || top->head->item.object != args.items[0].object)
+        return;
+    release_values(cache.pop());
+}
+
+// After the binding: when the call's values lie in its own frame on the
+// argument node and the routine takes int values only, every value is
+// copied into its parameter, and the frame goes now, not when the call
+// ends. A frame left there while the body runs would keep every deeper call
+// of a recursion through this node off the direct path
+// (run_direct_int_call), whose levels take far less of the machine stack.
+[[gnu::noinline]] void release_copied_values(TREE_NODE* call, const CALL_ARGS& args, TREE_NODE* definition) {
+    if (args.count == 0 || int_value_routine(definition, args.count) == nullptr) return;
+    for (int i = 0; i < args.count; i++) {
+        if (args.items[i].object->follow_alias_chain()->type != TYPE_LETTER::INT) return;
+    }
+    pop_value_frame(call, args);
+}
+
 // What a routine runs once its arguments are bound: the body, and the
 // output parameters (null when it has none).
 struct ENTERED_ROUTINE {
@@ -170,7 +197,8 @@ struct ENTERED_ROUTINE {
 // per level of a recursion, keeps none of this work.
 [[gnu::noinline]] ENTERED_ROUTINE enter_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
                                                 RESULT_LIST* results, const TYPE_ID* qualifier, bool explicit_receiver,
-                                                const CALL_ARG& context, ROUTINE_VARIABLES& variables) {
+                                                const CALL_ARG& context, bool own_values,
+                                                ROUTINE_VARIABLES& variables) {
     TREE_NODE* sequence = definition->left;
     ROUTINE_PARTS local;
     const ROUTINE_PARTS& split = routine_parts(definition, local);
@@ -188,7 +216,10 @@ struct ENTERED_ROUTINE {
         raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("nurfundueausaufger"), ERROR_KIND::SYSTEM);
     }
     variables.allocate(sequence);
-    if (input != nullptr && !input->is_empty_node()) bind_parameters(call, args, context, input, definition);
+    if (input != nullptr && !input->is_empty_node()) {
+        bind_parameters(call, args, context, input, definition);
+        if (own_values) release_copied_values(call, *args, definition);
+    }
     FIXED_NODE_LIST* outputs = nullptr;
     if (output != nullptr && !output->is_empty_node()) outputs = routine_parameters(output, 'o');
     return ENTERED_ROUTINE{body, outputs};
@@ -199,10 +230,11 @@ struct ENTERED_ROUTINE {
 const CALL_ARG no_receiver;
 
 void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                 const TYPE_ID* qualifier, bool explicit_receiver, bool outward, const CALL_ARG& context) {
+                 const TYPE_ID* qualifier, bool explicit_receiver, bool outward, const CALL_ARG& context,
+                 bool own_values) {
     ROUTINE_VARIABLES variables;
     ENTERED_ROUTINE routine =
-        enter_routine(definition, call, args, results, qualifier, explicit_receiver, context, variables);
+        enter_routine(definition, call, args, results, qualifier, explicit_receiver, context, own_values, variables);
     // The value the routine runs on (`this`), of a user type or a built-in
     // one, may not be destroyed, replaced or taken out of its container by
     // the body, whatever path it takes. Calls without a receiver pay a test.
@@ -240,12 +272,14 @@ const ROUTINE_PARTS& routine_parts_of(TREE_NODE* definition, ROUTINE_PARTS& loca
 }
 
 bool run_user_routine_search(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                             const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context, bool outward) {
+                             const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context, bool outward,
+                             bool own_values) {
     bool passed_type = false;
     TREE_NODE* definition = find_routine(call, args, results == nullptr, receiver, qualifier, explicit_receiver,
                                          outward ? &passed_type : nullptr);
     if (definition == nullptr) return false;
-    run_routine(definition, call, args, results, receiver, qualifier, explicit_receiver, passed_type, context);
+    run_routine(definition, call, args, results, receiver, qualifier, explicit_receiver, passed_type, context,
+                own_values);
     settle_pending_counts(call);
     return true;
 }
@@ -368,17 +402,28 @@ bool remembered_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver, boo
     return split != nullptr && split->function != procedure;
 }
 
-// The body of the routine whose parameters are bound, then its results
-// and the pending counts, as run_routine has them.
-void finish_int_value_call(TREE_NODE* call, TREE_NODE* definition, const ROUTINE_PARTS& split, const CALL_ARG& receiver,
-                           RESULT_LIST* results) {
-    VALUE_HOLD hold(receiver.object);
-    execute_statements(split.parts[split.count - 1], receiver, false);
+// The results and the pending counts of a routine whose body has run, as
+// run_routine has them. Out of line: the frame that runs the body keeps
+// none of this work.
+[[gnu::noinline]] void finish_int_value_results(TREE_NODE* call, TREE_NODE* definition, const ROUTINE_PARTS& split,
+                                                const CALL_ARG& receiver, RESULT_LIST* results) {
     if (results != nullptr) {
         FIXED_NODE_LIST* outputs = split.parts[1]->argument_nodes;
         if (outputs->count > 0) collect_results(call, receiver, definition->left, *outputs, results);
     }
     settle_pending_counts(call);
+}
+
+// The body of the routine whose parameters are bound, then its results
+// and the pending counts.
+[[gnu::always_inline]] inline void finish_int_value_call(TREE_NODE* call, TREE_NODE* definition,
+                                                         const ROUTINE_PARTS& split, const CALL_ARG& receiver,
+                                                         RESULT_LIST* results) {
+    {
+        VALUE_HOLD hold(receiver.object);
+        execute_statements(split.parts[split.count - 1], receiver, false);
+    }
+    finish_int_value_results(call, definition, split, receiver, results);
 }
 
 // Runs the function on machine words (exec/word_function.h) with the
@@ -427,26 +472,93 @@ ROUTINE_PARTS* remembered_int_function(TREE_NODE* call, const CALL_ARG& receiver
     return remembered_int_value_routine(call, receiver, false, false, count, definition, routine) ? routine : nullptr;
 }
 
-bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,
-                         RESULT_LIST* results) {
-    TREE_NODE* arguments = call->left;
-    if (arguments == nullptr) return false;
-    FIXED_NODE_LIST* nodes = arguments->argument_nodes;
-    if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return false;
+namespace {
+
+// How a direct call went before its body: declined (nothing done), run on
+// machine words, or entered with its parameters bound.
+enum class DIRECT_ENTRY { DECLINED, RAN, ENTERED };
+
+// The call, and the routine that it entered with its variables. Kept in
+// memory, so that the frame that runs the body saves no registers.
+struct DIRECT_ROUTINE {
+    ROUTINE_VARIABLES variables;
+    TREE_NODE* call;
+    const CALL_ARG* receiver;
+    RESULT_LIST* results;
+    GENERAL_CALL general = nullptr;  // where a declined call goes, if anywhere
     TREE_NODE* definition = nullptr;
     ROUTINE_PARTS* split = nullptr;
-    if (!remembered_int_value_routine(call, receiver, explicit_receiver, results == nullptr, nodes->count, definition,
-                                      split)) {
-        return false;
+};
+
+[[gnu::noinline]] void finish_direct_results(const DIRECT_ROUTINE& routine) {
+    finish_int_value_results(routine.call, routine.definition, *routine.split, *routine.receiver, routine.results);
+}
+
+// Everything of run_direct_int_call before the body runs. Out of line: the
+// frame that stays on the stack while the body runs, once per level of a
+// recursion, keeps none of this work.
+[[gnu::noinline]] DIRECT_ENTRY enter_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
+                                                     const CALL_ARG& context, RESULT_LIST* results,
+                                                     DIRECT_ROUTINE& routine) {
+    TREE_NODE* arguments = call->left;
+    if (arguments == nullptr) return DIRECT_ENTRY::DECLINED;
+    FIXED_NODE_LIST* nodes = arguments->argument_nodes;
+    if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_ENTRY::DECLINED;
+    if (!remembered_int_value_routine(call, receiver, explicit_receiver, results == nullptr, nodes->count,
+                                      routine.definition, routine.split)) {
+        return DIRECT_ENTRY::DECLINED;
     }
-    if (results != nullptr && split->word_runs != WORD_RUNS::NEVER &&
-        ran_word_call_of_nodes(*split, *nodes, receiver, context, results)) {
-        return true;
+    ROUTINE_PARTS& split = *routine.split;
+    if (results != nullptr && split.word_runs != WORD_RUNS::NEVER &&
+        ran_word_call_of_nodes(split, *nodes, receiver, context, results)) {
+        return DIRECT_ENTRY::RAN;
     }
-    ROUTINE_VARIABLES variables;
-    if (!enter_int_value_routine(call, definition, *split, *nodes, context, variables)) return false;
-    finish_int_value_call(call, definition, *split, receiver, results);
+    if (!enter_int_value_routine(call, routine.definition, split, *nodes, context, routine.variables))
+        return DIRECT_ENTRY::DECLINED;
+    return DIRECT_ENTRY::ENTERED;
+}
+
+// The body of the entered routine, then its results.
+[[gnu::always_inline]] inline void run_entered(const DIRECT_ROUTINE& routine) {
+    {
+        VALUE_HOLD hold(routine.receiver->object);
+        execute_statements(routine.split->parts[routine.split->count - 1], *routine.receiver, false);
+    }
+    finish_direct_results(routine);
+}
+
+}  // namespace
+
+bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,
+                         RESULT_LIST* results) {
+    DIRECT_ROUTINE routine{{}, call, &receiver, results, nullptr};
+    DIRECT_ENTRY entry = enter_direct_int_call(call, receiver, explicit_receiver, context, results, routine);
+    if (entry != DIRECT_ENTRY::ENTERED) return entry == DIRECT_ENTRY::RAN;
+    run_entered(routine);
     return true;
+}
+
+bool may_run_directly(const TREE_NODE* call) {
+    const CALL_SITE_CACHE* cache = call->call_site_cache;
+    if (!fast_paths_on || cache == nullptr || cache->routine == nullptr || call->left == nullptr) return false;
+    const FIXED_NODE_LIST* nodes = call->left->argument_nodes;
+    if (nodes == nullptr || nodes->count != cache->count) return false;
+    for (int i = 0; i < cache->count; i++) {
+        if (cache->types[i].letter != TYPE_LETTER::INT || cache->types[i].user_type != nullptr) return false;
+    }
+    return true;
+}
+
+void run_call_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values, GENERAL_CALL general) {
+    DIRECT_ROUTINE routine{{}, call, &context, &values, general};
+    DIRECT_ENTRY entry = enter_direct_int_call(call, context, false, context, &values, routine);
+    // Read back from the record, so that the frame, which stays on the
+    // stack while the body runs, keeps no registers for them.
+    if (entry == DIRECT_ENTRY::ENTERED) {
+        run_entered(routine);
+    } else if (entry == DIRECT_ENTRY::DECLINED) {
+        routine.general(routine.call, *routine.receiver, *routine.results);
+    }
 }
 
 bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_ARG& receiver, bool explicit_receiver,
@@ -477,6 +589,9 @@ bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_A
         const char* refusal = variable->assign_value(args.items[i++].object->follow_alias_chain());
         if (refusal != nullptr) raise_error(call, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
     }
+    // The values are copied into the parameters: their frame goes now (see
+    // release_copied_values).
+    pop_value_frame(call, args);
     finish_int_value_call(call, definition, *split, receiver, results);
     return true;
 }

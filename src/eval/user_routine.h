@@ -18,11 +18,13 @@ const ROUTINE_PARTS& routine_parts_of(TREE_NODE* definition, ROUTINE_PARTS& loca
 // One search for the routine of the call's key, from the body of the
 // receiver's type (explicit receiver), of the qualifier's user type, or the
 // call's own place; `outward` makes it the second search, which may go on
-// past the body of a type. Runs the routine found and returns true; false
-// when none answers.
+// past the body of a type. `own_values`: the values lie in the call's own
+// frame on top of its argument node's cache, which the run may pop once they
+// are copied into the parameters. Runs the routine found and returns true;
+// false when none answers.
 [[nodiscard]] bool run_user_routine_search(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                                            const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context,
-                                           bool outward);
+                                           bool outward, bool own_values);
 
 // Runs the call as perform_call would run it without a qualifier, when its
 // site remembers the routine for int values, the routine takes int values
@@ -33,6 +35,18 @@ const ROUTINE_PARTS& routine_parts_of(TREE_NODE* definition, ROUTINE_PARTS& loca
 // true; false, with nothing done, for every other call.
 [[nodiscard]] bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
                                        const CALL_ARG& context, RESULT_LIST* results);
+
+// Whether the call's site remembers a routine for as many int values as
+// the call has: a cheap test that every call run_direct_int_call runs
+// passes (and many that it declines).
+bool may_run_directly(const TREE_NODE* call);
+
+// A call as a function call runs the general way.
+using GENERAL_CALL = void (*)(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values);
+
+// The function call as eval_call runs it, in the call's own context:
+// directly as run_direct_int_call runs it, otherwise through `general`.
+void run_call_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values, GENERAL_CALL general);
 
 // The same for a call whose values are evaluated already, by the general
 // evaluation of its arguments: when every value is an int, the routine the

@@ -154,9 +154,50 @@ bool reads_source_only(OPERATION operation) {
     return true;
 }
 
-void execute_assignment(TREE_NODE* node, const CALL_ARG& context, OPERATION operation, const char* operator_text) {
-    if (assigned_in_place(node, context, operation, operator_text)) return;
-    if (assigned_from_direct_call(node, context, operation, operator_text)) return;
+[[gnu::noinline]] RESULT_LIST* new_side_list() { return new RESULT_LIST; }
+
+// The values of one side's operand, as SIDE evaluates them; a single node
+// with nothing cached is evaluated straight into the list.
+[[gnu::always_inline]] inline void evaluate_side(OWNED_VALUES& values, TREE_NODE* side, const CALL_ARG& context) {
+    TREE_NODE* operand = argument_nodes_of(side)->head->node;
+    if (operand->argument_cache.count == 0) {
+        FIXED_NODE_LIST* nodes = argument_nodes_of(operand);
+        if (nodes->count == 1) {
+            values.list = new_side_list();
+            PENDING_THROW* before = pending_throw;
+            nodes->head->node->evaluate(context, *values.list);
+            if (pending_throw != before) leave_for_pending_exception();
+            return;
+        }
+    }
+    values.evaluate(operand, context);
+}
+
+[[gnu::noinline]] void assign_pairs(TREE_NODE* node, RESULT_LIST* targets, RESULT_LIST* sources, OPERATION operation,
+                                    const char* operator_text) {
+    RESULT_LIST::CELL* source = sources->head;
+    for (RESULT_LIST::CELL* target = targets->head; target != nullptr && source != nullptr;
+         target = target->next, source = source->next) {
+        assign_one(node, target->item, source->item, operation, operator_text);
+    }
+}
+
+// One operand on each side, the common form: the general pairing without
+// the bookkeeping of further operands. A recursion of the program passes
+// through here on every level that stores a computed result, so the frame
+// holds the two value lists and little more.
+[[gnu::noinline]] void assign_operands(TREE_NODE* node, const CALL_ARG& context, OPERATION operation,
+                                       const char* operator_text) {
+    OWNED_VALUES sources;
+    evaluate_side(sources, node->right, context);
+    OWNED_VALUES targets;
+    evaluate_side(targets, node->left, context);
+    assign_pairs(node, targets.list, sources.list, operation, operator_text);
+}
+
+// Operands in any number on either side.
+[[gnu::noinline]] void assign_sides(TREE_NODE* node, const CALL_ARG& context, OPERATION operation,
+                                    const char* operator_text) {
     SIDE sources(node->right);
     SIDE targets(node->left);
     if (!sources.next(context) || !targets.next(context)) return;
@@ -172,6 +213,16 @@ void execute_assignment(TREE_NODE* node, const CALL_ARG& context, OPERATION oper
             return;
         }
     }
+}
+
+void execute_assignment(TREE_NODE* node, const CALL_ARG& context, OPERATION operation, const char* operator_text) {
+    if (assigned_in_place(node, context, operation, operator_text)) return;
+    if (assigned_from_direct_call(node, context, operation, operator_text)) return;
+    if (argument_nodes_of(node->right)->count == 1 && argument_nodes_of(node->left)->count == 1) {
+        assign_operands(node, context, operation, operator_text);
+        return;
+    }
+    assign_sides(node, context, operation, operator_text);
 }
 
 }  // namespace

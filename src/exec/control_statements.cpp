@@ -319,7 +319,10 @@ TREE_NODE* in_place_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CAL
     if (fast_paths_on && pending_throw == before && values.list->count == 1 && blocks_written_in_place(cell->next)) {
         OBJECT* condition = values.list->head->item.object->follow_alias_chain_then_reference();
         if (condition->type == TYPE_LETTER::BOOL && condition->data.word != nullptr && condition->bool_value() != -1) {
-            if (condition->bool_value() != 0) return cell->next->node;
+            bool taken = condition->bool_value() != 0;
+            // The branch is a tree of the statement, not one of the values.
+            values.reset();
+            if (taken) return cell->next->node;
             return nodes->count == 3 ? cell->next->next->node : nullptr;
         }
     }
@@ -329,10 +332,9 @@ TREE_NODE* in_place_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CAL
 }
 
 // The branch of if to run, null when there is none; its values stay with the
-// caller until the branch has run. Out of line, so that the frame of if,
-// which stays on the stack while the branch runs, holds nothing but the
+// caller until the branch has run. A branch written in place leaves no
 // values.
-[[gnu::noinline]] TREE_NODE* chosen_if_branch(TREE_NODE* node, const CALL_ARG& context, OWNED_VALUES& values) {
+TREE_NODE* chosen_if_branch(TREE_NODE* node, const CALL_ARG& context, OWNED_VALUES& values) {
     FIXED_NODE_LIST* nodes = argument_nodes_of(node->left);
     if (node->left->argument_cache.count == 0 && (nodes->count == 2 || nodes->count == 3))
         return in_place_if_branch(node, nodes, context, values);
@@ -342,9 +344,40 @@ TREE_NODE* in_place_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CAL
 
 }  // namespace
 
-void TREE_NODE::stmt_if(const CALL_ARG& context) {
+namespace {
+
+// The branch of if to run, and the values that must live while it runs
+// (null for a branch written in place).
+struct IF_CHOICE {
+    TREE_NODE* branch;
+    RESULT_LIST* values;
+};
+
+// Out of line, so that the frame of if, which stays on the stack while the
+// branch runs, holds nothing.
+[[gnu::noinline]] IF_CHOICE choose_if_branch(TREE_NODE* node, const CALL_ARG& context) {
     OWNED_VALUES values;
-    if (TREE_NODE* branch = chosen_if_branch(this, context, values)) execute_statements(branch, context, true);
+    TREE_NODE* branch = chosen_if_branch(node, context, values);
+    return IF_CHOICE{branch, values.release()};
+}
+
+[[gnu::noinline]] void run_branch_of_values(const IF_CHOICE& choice, const CALL_ARG& context) {
+    OWNED_VALUES values;
+    values.list = choice.values;
+    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
+}
+
+}  // namespace
+
+// A branch written in place runs as the statement's last act, so that a
+// recursion through if keeps no frame of if on the stack.
+void TREE_NODE::stmt_if(const CALL_ARG& context) {
+    IF_CHOICE choice = choose_if_branch(this, context);
+    if (choice.values != nullptr) {
+        run_branch_of_values(choice, context);
+        return;
+    }
+    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
 }
 
 void TREE_NODE::stmt_switch(const CALL_ARG& context) {

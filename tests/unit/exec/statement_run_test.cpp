@@ -212,3 +212,24 @@ TEST_F(StatementRun, RecursionOutsideStatementsMeetsTheSameLimit) {
     EXPECT_LE(static_cast<std::size_t>(depth), stack_depth_limit / 1024 + 1);
     EXPECT_GE(static_cast<std::size_t>(depth), stack_depth_limit / 4096);
 }
+
+// A level of a simple recursion, statement to call to body, takes little of
+// the machine stack: in the optimised build, where its frames are what the
+// run gets, 2,000 levels fit within the limit, and a runaway recursion still
+// ends in the report. (Unoptimised builds have larger frames; block.h gives
+// them more room, not this depth.)
+TEST_F(StatementRun, SimpleRecursionReachesTwoThousandLevels) {
+#if !defined(__OPTIMIZE__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "frame sizes of the optimised build only";
+#endif
+    load(
+        "func f(int n)(int r) { if (n == 0, { r = 0 }, { r = f(n - 1) + 1 }) };\n"
+        "func g(int n)(int r) { str s; if (n == 0, { r = 0 }, { r = g(n - 1) + 1 }) };\n"
+        "outl(f(2000)); outl(g(2000));\n"
+        "outl(f(1000000))");
+    begin_run_stack(0);  // this run's first statement is the base
+    EXPECT_EQ(run_program(), "2000\n2000\n");
+    ASSERT_NE(pending_throw, nullptr);
+    EXPECT_EQ(pending_throw->line, 1);
+    EXPECT_STREQ(pending_throw->message.text(), "Stack overflow");
+}
