@@ -539,8 +539,9 @@ bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explici
 }
 
 bool may_run_directly(const TREE_NODE* call) {
-    const CALL_SITE_CACHE* cache = call->call_site_cache;
-    if (!fast_paths_on || cache == nullptr || cache->routine == nullptr || call->left == nullptr) return false;
+    if (!fast_paths_on || call->left == nullptr) return false;
+    const CALL_SITE_CACHE* cache = remembered_site(call);
+    if (cache == nullptr || cache->routine == nullptr) return false;
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes;
     if (nodes == nullptr || nodes->count != cache->count) return false;
     for (int i = 0; i < cache->count; i++) {
