@@ -269,6 +269,9 @@ void GRAPH::delete_node(int index) {
     refuse_node_removal(index);
     ++parts_freed;
     GRAPH_NODE* node = nodes[index];
+    // A part freed otherwise than by delete_marked (which empties the lists
+    // first) leaves the lists: they never name a freed part.
+    if (node->mark && !marked_nodes_.empty()) std::erase(marked_nodes_, node);
     std::vector<GRAPH_EDGE*> incident;
     for (CHAIN_ENTRY e : incidence_chain(node)) {
         // A loop lies twice in the chain; it is taken by its leaving entry.
@@ -341,6 +344,7 @@ const char* GRAPH::insert_edge(int number, int target, OBJECT* source, ASSIGN mo
 void GRAPH::delete_edge(GRAPH_EDGE* edge, GRAPH_NODE* deleted_node) {
     refuse_removal_of_held(&edge->value);
     ++parts_freed;
+    if (edge->mark && !marked_edges_.empty()) std::erase(marked_edges_, edge);
     if (edge->source != deleted_node) unlink_entry(edge->source, edge, true);
     if (edge->target != deleted_node) unlink_entry(edge->target, edge, false);
     leave_group(edge);
@@ -412,16 +416,17 @@ int GRAPH::edge_count_between(int node, int other, char direction) const {
            (direction_selects(direction, false) ? group_size(partner, x, nullptr) : 0);
 }
 
+// Listed first, so that a failing list leaves no mark unlisted.
 void GRAPH::mark(GRAPH_NODE* node) {
     if (node->mark) return;
-    node->mark = true;
     marked_nodes_.push_back(node);
+    node->mark = true;
 }
 
 void GRAPH::mark(GRAPH_EDGE* edge) {
     if (edge->mark) return;
-    edge->mark = true;
     marked_edges_.push_back(edge);
+    edge->mark = true;
 }
 
 void GRAPH::clear_marks() {

@@ -342,6 +342,13 @@ TEST(Graph, DeletingEdgesInsideChainsKeepsTheirOrder) {
     EXPECT_EQ(edge_list(graph), "p:0>1#0 ");
     EXPECT_FALSE(graph.first_edge->mark);
     expect_consistent(graph);
+    // A marked part deleted another way is no longer listed for the marks.
+    graph.mark(graph.first_edge);
+    graph.mark(graph.nodes[1]);
+    graph.delete_node(1);
+    graph.clear_marks();
+    graph.delete_marked();
+    EXPECT_EQ(node_values(graph), "a");
 }
 
 // A hub's edges deleted one by one, by marks and with their other ends,
