@@ -301,10 +301,14 @@ void PARSER::build_tree(TREE_NODE*& slot) {
     }
 }
 
-// Deletes a partly built tree when the parse fails.
+// Deletes a partly built tree when the parse fails; the release walk uses
+// visit_mark as its own scratch, so the level counts go first.
 struct TREE_GUARD {
     TREE_NODE* root = nullptr;
-    ~TREE_GUARD() { delete root; }
+    ~TREE_GUARD() {
+        if (root != nullptr) clear_levels(root);
+        delete root;
+    }
 };
 
 }  // namespace
