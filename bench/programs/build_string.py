@@ -1,4 +1,4 @@
 t = ""
-for i in range(100000):
+for i in range(150000):
     t += "x"
 print(t)

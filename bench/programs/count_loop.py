@@ -1,4 +1,4 @@
 s = 0
-for i in range(1, 10000001):
+for i in range(1, 20000001):
     s += i
 print(s)

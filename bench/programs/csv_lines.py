@@ -14,4 +14,4 @@ def process(n):
     return checksum * 100 + len(out)
 
 
-print(process(400000))
+print(process(700000))

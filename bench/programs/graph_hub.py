@@ -1,5 +1,5 @@
 def main():
-    n = 20000
+    n = 250000
     nodes = list(range(n + 1))
     edges = {}
     leaving = [[] for _ in nodes]

@@ -11,4 +11,4 @@ def random_reads(n, rounds):
     return s + len(l)
 
 
-print(random_reads(60000, 1000000))
+print(random_reads(60000, 4000000))

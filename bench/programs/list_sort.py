@@ -1,6 +1,6 @@
 l = []
 v = 7
-for i in range(200000):
+for i in range(1200000):
     v = (v * 75 + 74) % 65537
     l.append(v)
 l.sort()

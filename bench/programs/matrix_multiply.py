@@ -16,4 +16,4 @@ def multiply(n):
     return checksum
 
 
-print(multiply(270))
+print(multiply(300))

@@ -11,7 +11,7 @@ class Counter:
 
 c = Counter()
 s = 0
-for i in range(1, 200001):
+for i in range(1, 7000001):
     c.bump(i)
     s = c.get(1)
 print(s)

@@ -1,6 +1,6 @@
 import pickle
 records = []
-for i in range(1, 100001):
+for i in range(1, 300001):
     records.append([i, "name", 2.5])
 with open("/tmp/python_bench_persist.bin", "wb") as f:
     pickle.dump(records, f)

@@ -1,4 +1,4 @@
 t = ""
-for i in range(20000):
+for i in range(75000):
     t = t + "ab"
 print(t)

@@ -30,7 +30,7 @@ def count(n):
 
 def main():
     s = 0
-    for i in range(1, 6):
+    for i in range(1, 12):
         t = build(10, i)
         s += total(t) + count(t)
     print(s)

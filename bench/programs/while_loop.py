@@ -1,6 +1,6 @@
 i = 0
 s = 0
-while i < 1000000:
+while i < 13000000:
     s += i
     i += 1
 print(s)

@@ -4,7 +4,7 @@ words = ["the", "of", "and", "to", "in", "is", "was", "that", "for", "with", "as
 parts = []
 size = 0
 v = 7
-while size < 1000000:
+while size < 3000000:
     v = (v * 75 + 74) % 65537
     word = words[v % 40]
     parts.append(word + " ")

@@ -200,8 +200,8 @@ const char* mark_node(GRAPH* graph, int index) {
     for (CHAIN_ENTRY entry : incidence_chain(node)) {
         if (entry.edge->mark) return multiple_edge(graph, entry.edge);
     }
-    node->mark = true;
-    for (CHAIN_ENTRY entry : incidence_chain(node)) entry.edge->mark = true;
+    graph->mark(node);
+    for (CHAIN_ENTRY entry : incidence_chain(node)) graph->mark(entry.edge);
     return nullptr;
 }
 
@@ -275,7 +275,7 @@ const char* get_graph_delete_edges_args(const CALL_ARGS* args, CALL_ARG receiver
         }
         GRAPH_EDGE* edge = graph->find_edge(first, second);
         if (edge->mark) return multiple_edge(graph, edge);
-        edge->mark = true;
+        graph->mark(edge);
     }
     return nullptr;
 }

@@ -1,7 +1,9 @@
 #include "front/parser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/messages.h"
 #include "base/string.h"
@@ -100,12 +102,62 @@ struct PARSER {
     [[noreturn]] void fail(size_t k, const char* message) { throw_syntax_error(file_name, line_at(k), message); }
 
     void build_tree(TREE_NODE*& slot);
+    void settle_levels(TREE_NODE* node);
     void add_literal_node(TREE_NODE*& slot, const std::string& raw, char op1, char op2, size_t start, size_t end);
     void add_operator_node(TREE_NODE*& slot, char op1, char op2, int line);
     void place_operand(TREE_NODE*& slot, TREE_NODE* node, size_t start);
 };
 
 PARSER parser;
+
+/*
+ * The expression depth while the tree grows
+ *
+ * A tree deeper than MAX_EXPRESSION_DEPTH is refused; counted only on the
+ * finished tree, a long chain such as `1+1+1...` would first be built whole,
+ * hundreds of bytes per node. So while the parser builds, each node keeps in
+ * its visit_mark the number of levels below it (counted as the depth check
+ * counts them), and every change raises the marks of its ancestors for as
+ * long as they grow. A tree only deepens as it grows, so the first time a
+ * node has MAX_EXPRESSION_DEPTH levels below it, the tree is refused with the
+ * depth check's own message, at the first node beyond the bound in the tree
+ * built so far. The marks are cleared once the tree stands.
+ */
+int levels_through(const TREE_NODE* parent, const TREE_NODE* child) {
+    return child->visit_mark + (continues_chain(parent, child) ? 0 : 1);
+}
+
+// Sets the node's levels from its children's, then raises its ancestors'.
+void PARSER::settle_levels(TREE_NODE* node) {
+    int levels = 0;
+    for (const TREE_NODE* child : {node->left, node->right}) {
+        if (child != nullptr) levels = std::max(levels, levels_through(node, child));
+    }
+    node->visit_mark = levels;
+    TREE_NODE* top = node;
+    for (; top->parent != nullptr; top = top->parent) {
+        if (top->visit_mark >= MAX_EXPRESSION_DEPTH) break;
+        int through = levels_through(top->parent, top);
+        if (through <= top->parent->visit_mark) return;
+        top->parent->visit_mark = through;
+    }
+    if (top->visit_mark < MAX_EXPRESSION_DEPTH) return;
+    while (top->parent != nullptr) top = top->parent;
+    check_expression_depth(file_name, top);
+}
+
+// Clears the level counts of the finished tree, without recursion.
+void clear_levels(TREE_NODE* root) {
+    std::vector<TREE_NODE*> pending{root};
+    while (!pending.empty()) {
+        TREE_NODE* node = pending.back();
+        pending.pop_back();
+        node->visit_mark = 0;
+        for (TREE_NODE* child : {node->left, node->right}) {
+            if (child != nullptr) pending.push_back(child);
+        }
+    }
+}
 
 void PARSER::place_operand(TREE_NODE*& slot, TREE_NODE* node, size_t start) {
     if (slot == nullptr) {
@@ -118,6 +170,7 @@ void PARSER::place_operand(TREE_NODE*& slot, TREE_NODE* node, size_t start) {
         current->right = node;
     }
     current = node;
+    settle_levels(node);
 }
 
 void PARSER::add_literal_node(TREE_NODE*& slot, const std::string& raw, char op1, char op2, size_t start, size_t end) {
@@ -142,13 +195,18 @@ void PARSER::add_operator_node(TREE_NODE*& slot, char op1, char op2, int line) {
     if (slot == nullptr) {
         slot = new TREE_NODE(op1, op2, current, -1, line, line);
         current = slot;
+        settle_levels(slot);
         return;
     }
     int priority = operator_priority_incdec(op1, op2);
     bool left = is_left_associative(op1, op2);
     TREE_NODE* x = find_operator_insertion_point(slot, current, priority, left);
+    int levels = x->visit_mark;
     x->push_down(nullptr, op1, op2, false, -1, line, line);
+    // The node's old content moved into its new left child.
+    if (x->left != nullptr) x->left->visit_mark = levels;
     current = x;
+    settle_levels(x);
 }
 
 void PARSER::build_tree(TREE_NODE*& slot) {
@@ -243,10 +301,14 @@ void PARSER::build_tree(TREE_NODE*& slot) {
     }
 }
 
-// Deletes a partly built tree when the parse fails.
+// Deletes a partly built tree when the parse fails; the release walk uses
+// visit_mark as its own scratch, so the level counts go first.
 struct TREE_GUARD {
     TREE_NODE* root = nullptr;
-    ~TREE_GUARD() { delete root; }
+    ~TREE_GUARD() {
+        if (root != nullptr) clear_levels(root);
+        delete root;
+    }
 };
 
 }  // namespace
@@ -276,6 +338,7 @@ TREE_NODE* parse_tokens(const char* file_name, LINED_TEXT& tokens) {
     std::vector<int>().swap(tokens.lines);
     if (tree.root == nullptr) return nullptr;
 
+    clear_levels(tree.root);
     run_syntax_checks(file_name, tree.root);
     TREE_NODE* root = tree.root;
     tree.root = nullptr;

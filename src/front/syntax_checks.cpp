@@ -274,8 +274,7 @@ void check_call_arguments(const char* file_name, NODE_LIST& nodes) {
 
 // ---------------------------------------------------------------------------
 
-// A child on the same chain as its parent adds no level of recursion.
-static bool continues_chain(const TREE_NODE* parent, const TREE_NODE* child) {
+bool continues_chain(const TREE_NODE* parent, const TREE_NODE* child) {
     if (parent->is_bracket_join()) return child->is_bracket_join();
     return (parent->has_op(';') && child->has_op(';')) || (parent->has_op(',') && child->has_op(','));
 }

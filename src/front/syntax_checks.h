@@ -26,6 +26,10 @@ void check_operator_pairs(const char* file_name, NODE_LIST& nodes);
 void rewrite_value_calls(NODE_LIST& nodes);
 void check_call_arguments(const char* file_name, NODE_LIST& nodes);
 
+// Whether the child lies on the same chain of `;`, `,` or bracket joins as
+// its parent, which adds no level of recursion.
+bool continues_chain(const TREE_NODE* parent, const TREE_NODE* child);
+
 // Refuses a tree deeper than MAX_EXPRESSION_DEPTH with the syntax error
 // "Stack overflow" at the first node (in pre-order) beyond it.
 void check_expression_depth(const char* file_name, TREE_NODE* root);

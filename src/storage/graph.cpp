@@ -43,23 +43,36 @@ CHAIN_LINK own_link(CHAIN_ENTRY entry) {
                         : CHAIN_LINK{&entry.edge->next_at_target, &entry.edge->next_at_target_leaves};
 }
 
+// The pair on the entry's own side that names the entry before it in the
+// same chain (no edge at the head).
+CHAIN_LINK back_link(CHAIN_ENTRY entry) {
+    return entry.leaves ? CHAIN_LINK{&entry.edge->previous_at_source, &entry.edge->previous_at_source_leaves}
+                        : CHAIN_LINK{&entry.edge->previous_at_target, &entry.edge->previous_at_target_leaves};
+}
+
+constexpr CHAIN_ENTRY no_entry{nullptr, false};
+
 int& entry_count(GRAPH_NODE* node, bool leaves) { return leaves ? node->leaving_count : node->arriving_count; }
+
+// Makes `next` follow `previous` in the node's chain (`previous` without an
+// edge: make `next` the head; `next` without one: end the chain there).
+void link_after(GRAPH_NODE* node, CHAIN_ENTRY previous, CHAIN_ENTRY next) {
+    (previous.edge != nullptr ? own_link(previous) : head_link(node)).set(next);
+    if (next.edge != nullptr) back_link(next).set(previous);
+}
 
 // Takes the entry (edge, leaves) out of the node's chain.
 void unlink_entry(GRAPH_NODE* node, GRAPH_EDGE* edge, bool leaves) {
     --entry_count(node, leaves);
-    for (CHAIN_LINK link = head_link(node); *link.edge != nullptr; link = own_link(link.entry())) {
-        if (*link.edge == edge && *link.leaves == leaves) {
-            link.set(own_link(CHAIN_ENTRY{edge, leaves}).entry());
-            return;
-        }
-    }
+    CHAIN_ENTRY entry{edge, leaves};
+    link_after(node, back_link(entry).entry(), own_link(entry).entry());
 }
 
 // Pushes the entry (edge, leaves) at the head of the node's chain.
 void push_entry(GRAPH_NODE* node, GRAPH_EDGE* edge, bool leaves) {
-    own_link(CHAIN_ENTRY{edge, leaves}).set(first_entry(node));
-    head_link(node).set(CHAIN_ENTRY{edge, leaves});
+    CHAIN_ENTRY entry{edge, leaves};
+    link_after(node, entry, first_entry(node));
+    link_after(node, no_entry, entry);
     ++entry_count(node, leaves);
 }
 
@@ -72,12 +85,12 @@ std::vector<CHAIN_ENTRY> chain_entries(const GRAPH_NODE* node) {
 // Rewrites the links on the node's side so that the chain runs through the
 // entries in the given order; the other ends' chains are not touched.
 void relink_chain(GRAPH_NODE* node, const std::vector<CHAIN_ENTRY>& entries) {
-    CHAIN_LINK link = head_link(node);
+    CHAIN_ENTRY previous = no_entry;
     for (const CHAIN_ENTRY& entry : entries) {
-        link.set(entry);
-        link = own_link(entry);
+        link_after(node, previous, entry);
+        previous = entry;
     }
-    link.set(CHAIN_ENTRY{nullptr, false});
+    link_after(node, previous, no_entry);
 }
 
 std::unique_ptr<int[]> identity_permutation(int count) {
@@ -120,6 +133,8 @@ void GRAPH::clear() {
         nodes[i] = nullptr;
     }
     node_count = 0;
+    marked_nodes_.clear();
+    marked_edges_.clear();
     for (GRAPH_EDGE* edge = first_edge; edge != nullptr;) {
         GRAPH_EDGE* next = edge->next;
         release_later(edge, delete_edge_record);
@@ -174,7 +189,12 @@ void GRAPH::rebuild_indexes() {
     for (int i = 0; i < node_count; ++i) {
         GRAPH_NODE* node = nodes[i];
         node->leaving_count = node->arriving_count = 0;
-        for (CHAIN_ENTRY e : incidence_chain(node)) ++entry_count(node, e.leaves);
+        CHAIN_ENTRY previous = no_entry;
+        for (CHAIN_ENTRY e : incidence_chain(node)) {
+            ++entry_count(node, e.leaves);
+            back_link(e).set(previous);
+            previous = e;
+        }
     }
     // The parallel indices of each group run 0 .. k - 1 without gaps.
     for (GRAPH_EDGE& edge : edges()) {
@@ -249,6 +269,9 @@ void GRAPH::delete_node(int index) {
     refuse_node_removal(index);
     ++parts_freed;
     GRAPH_NODE* node = nodes[index];
+    // A part freed otherwise than by delete_marked (which empties the lists
+    // first) leaves the lists: they never name a freed part.
+    if (node->mark && !marked_nodes_.empty()) std::erase(marked_nodes_, node);
     std::vector<GRAPH_EDGE*> incident;
     for (CHAIN_ENTRY e : incidence_chain(node)) {
         // A loop lies twice in the chain; it is taken by its leaving entry.
@@ -321,6 +344,7 @@ const char* GRAPH::insert_edge(int number, int target, OBJECT* source, ASSIGN mo
 void GRAPH::delete_edge(GRAPH_EDGE* edge, GRAPH_NODE* deleted_node) {
     refuse_removal_of_held(&edge->value);
     ++parts_freed;
+    if (edge->mark && !marked_edges_.empty()) std::erase(marked_edges_, edge);
     if (edge->source != deleted_node) unlink_entry(edge->source, edge, true);
     if (edge->target != deleted_node) unlink_entry(edge->target, edge, false);
     leave_group(edge);
@@ -392,20 +416,34 @@ int GRAPH::edge_count_between(int node, int other, char direction) const {
            (direction_selects(direction, false) ? group_size(partner, x, nullptr) : 0);
 }
 
+// Listed first, so that a failing list leaves no mark unlisted.
+void GRAPH::mark(GRAPH_NODE* node) {
+    if (node->mark) return;
+    marked_nodes_.push_back(node);
+    node->mark = true;
+}
+
+void GRAPH::mark(GRAPH_EDGE* edge) {
+    if (edge->mark) return;
+    marked_edges_.push_back(edge);
+    edge->mark = true;
+}
+
 void GRAPH::clear_marks() {
-    for (int i = 0; i < node_count; ++i) nodes[i]->mark = false;
-    for (GRAPH_EDGE& edge : edges()) edge.mark = false;
+    for (GRAPH_NODE* node : marked_nodes_) node->mark = false;
+    for (GRAPH_EDGE* edge : marked_edges_) edge->mark = false;
+    marked_nodes_.clear();
+    marked_edges_.clear();
 }
 
 bool GRAPH::marks_held_value() const {
-    for (int i = 0; i < node_count; ++i) {
-        if (!nodes[i]->mark) continue;
-        if (holds_held_value(&nodes[i]->value)) return true;
-        for (CHAIN_ENTRY e : incidence_chain(nodes[i]))
+    for (GRAPH_NODE* node : marked_nodes_) {
+        if (holds_held_value(&node->value)) return true;
+        for (CHAIN_ENTRY e : incidence_chain(node))
             if (holds_held_value(&e.edge->value)) return true;
     }
-    for (GRAPH_EDGE* edge = first_edge; edge != nullptr; edge = edge->next)
-        if (edge->mark && holds_held_value(&edge->value)) return true;
+    for (GRAPH_EDGE* edge : marked_edges_)
+        if (holds_held_value(&edge->value)) return true;
     return false;
 }
 
@@ -415,14 +453,18 @@ void GRAPH::delete_marked() {
         clear_marks();
         raise_held_value();
     }
-    for (int i = node_count - 1; i >= 0; --i) {
-        if (nodes[i]->mark) delete_node(i);
-    }
-    for (GRAPH_EDGE* edge = first_edge; edge != nullptr;) {
-        GRAPH_EDGE* next = edge->next;
-        if (edge->mark) delete_edge(edge, nullptr);
-        edge = next;
-    }
+    // The lists are emptied first: the parts they name are about to go.
+    std::vector<GRAPH_NODE*> nodes_going;
+    std::vector<GRAPH_EDGE*> edges_going;
+    nodes_going.swap(marked_nodes_);
+    edges_going.swap(marked_edges_);
+    // An edge at a marked node goes with that node.
+    std::erase_if(edges_going, [](const GRAPH_EDGE* edge) { return edge->source->mark || edge->target->mark; });
+    // From the last node to the first, so that the indices still to come stay valid.
+    std::sort(nodes_going.begin(), nodes_going.end(),
+              [](const GRAPH_NODE* a, const GRAPH_NODE* b) { return a->index > b->index; });
+    for (GRAPH_NODE* node : nodes_going) delete_node(node->index);
+    for (GRAPH_EDGE* edge : edges_going) delete_edge(edge, nullptr);
 }
 
 void GRAPH::assign(GRAPH* other) {

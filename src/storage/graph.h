@@ -29,7 +29,11 @@ struct GRAPH_EDGE;
  * target's chain (next_at_target). So each edge lies once in its source's
  * chain as a leaving entry and once in its target's chain as an arriving
  * one; a loop lies twice in its node's chain. New edges are pushed at the
- * head of the source's chain, then of the target's.
+ * head of the source's chain, then of the target's. Each entry also keeps
+ * the entry before it in the same chain (previous_at_source,
+ * previous_at_target; no edge at the head), so that an edge leaves the
+ * chains of its ends in constant time however many edges share a node; the
+ * forward links alone decide every walk order.
  *
  * Edge address: with n nodes, the edge with source index s and parallel
  * index p (its place among the edges of the same source and target, 0 to
@@ -46,6 +50,10 @@ struct GRAPH_EDGE;
  * Every change of an edge's ends or parallel index goes through the group
  * index; clear, copy and pin rebuild it.
  *
+ * The parts marked for a deletion are listed beside their marks, so that
+ * clearing the marks and deleting the marked parts cost work per marked
+ * part, not per part of the graph: marks are set only through mark().
+ *
  * The iteration count is the last public field; only the iterations change
  * it.
  */
@@ -54,7 +62,7 @@ struct GRAPH_NODE {
     OBJECT value;
     GRAPH_EDGE* first_incident = nullptr;  // head of the incidence chain
     bool first_leaves = true;              // this node is that edge's source
-    bool mark = false;                     // deletion mark
+    bool mark = false;                     // deletion mark, set by GRAPH::mark
     int leaving_count = 0;                 // entries of the chain with leaves set
     int arriving_count = 0;                // the other entries
 
@@ -72,13 +80,17 @@ struct GRAPH_EDGE {
     GRAPH_NODE* source;
     GRAPH_NODE* target;
     int parallel_index = 0;
-    GRAPH_EDGE* previous = nullptr;        // edge list
-    GRAPH_EDGE* next = nullptr;            // edge list
-    GRAPH_EDGE* next_at_source = nullptr;  // follows this edge in the source's chain
-    GRAPH_EDGE* next_at_target = nullptr;  // follows this edge in the target's chain
+    GRAPH_EDGE* previous = nullptr;            // edge list
+    GRAPH_EDGE* next = nullptr;                // edge list
+    GRAPH_EDGE* next_at_source = nullptr;      // follows this edge in the source's chain
+    GRAPH_EDGE* next_at_target = nullptr;      // follows this edge in the target's chain
+    GRAPH_EDGE* previous_at_source = nullptr;  // precedes it there; null at the head
+    GRAPH_EDGE* previous_at_target = nullptr;
     bool next_at_source_leaves = false;
     bool next_at_target_leaves = false;
-    bool mark = false;  // deletion mark
+    bool previous_at_source_leaves = false;
+    bool previous_at_target_leaves = false;
+    bool mark = false;  // deletion mark, set by GRAPH::mark
 
     GRAPH_EDGE(GRAPH_NODE* source, GRAPH_NODE* target, OBJECT* value_source, ASSIGN mode)
         : value(value_source, mode), source(source), target(target) {}
@@ -212,13 +224,19 @@ public:
     // Moves the edge to a new address; a refused move changes nothing.
     [[nodiscard]] const char* move_edge(GRAPH_EDGE* edge, int number, int target);
 
-    // Recounts the degrees and regroups the parallel edges from the chains
-    // and the edges' fields, after they were linked directly.
+    // Recounts the degrees, regroups the parallel edges and sets the
+    // backward chain links from the forward ones and the edges' fields,
+    // after they were linked directly.
     void rebuild_indexes();
 
     int degree(int node, char direction) const;
     int edge_count_between(int node, int other, char direction) const;
+    // Marks a part for delete_marked; marking a marked part again does nothing.
+    void mark(GRAPH_NODE* node);
+    void mark(GRAPH_EDGE* edge);
     void clear_marks();
+    // Deletes the marked nodes with their edges, then the other marked edges;
+    // no mark is left.
     void delete_marked();
 
     // Whole-graph operations.
@@ -235,6 +253,8 @@ public:
 private:
     using EDGE_GROUP = std::vector<GRAPH_EDGE*>;  // slot i holds parallel index i
     std::unordered_map<EDGE_ENDS, EDGE_GROUP, EDGE_ENDS_HASH> groups_;
+    std::vector<GRAPH_NODE*> marked_nodes_;  // the parts whose mark is set
+    std::vector<GRAPH_EDGE*> marked_edges_;
 
     const EDGE_GROUP* group(const GRAPH_NODE* source, const GRAPH_NODE* target) const;
     int group_size(const GRAPH_NODE* source, const GRAPH_NODE* target, const GRAPH_EDGE* excluded) const;

@@ -84,6 +84,19 @@ void expect_consistent(const GRAPH& graph) {
     }
     EXPECT_EQ(previous, graph.last_edge);
     EXPECT_EQ(count, graph.edge_count);
+    // Every chain entry names the entry before it, the head none.
+    for (int i = 0; i < graph.node_count; ++i) {
+        CHAIN_ENTRY before{nullptr, false};
+        for (CHAIN_ENTRY c : incidence_chain(graph.nodes[i])) {
+            GRAPH_EDGE* back = c.leaves ? c.edge->previous_at_source : c.edge->previous_at_target;
+            bool back_leaves = c.leaves ? c.edge->previous_at_source_leaves : c.edge->previous_at_target_leaves;
+            EXPECT_EQ(back, before.edge) << "node " << i;
+            if (back != nullptr) {
+                EXPECT_EQ(back_leaves, before.leaves) << "node " << i;
+            }
+            before = c;
+        }
+    }
 }
 
 TEST(Graph, AGraphWithoutNodesRefusesEveryAddress) {
@@ -286,9 +299,9 @@ TEST(Graph, MarkedDeletion) {
     ASSERT_EQ(add_edge(graph, 1, 2, 'q'), nullptr);
     ASSERT_EQ(add_edge(graph, 2, 3, 'r'), nullptr);
     ASSERT_EQ(add_edge(graph, 3, 0, 's'), nullptr);
-    graph.nodes[1]->mark = true;
-    graph.nodes[3]->mark = true;
-    graph.find_edge(0, 1)->mark = true;  // goes with node 1 already
+    graph.mark(graph.nodes[1]);
+    graph.mark(graph.nodes[3]);
+    graph.mark(graph.find_edge(0, 1));  // goes with node 1 already
     graph.delete_marked();
     EXPECT_EQ(node_values(graph), "ac");
     EXPECT_EQ(edge_list(graph), "");
@@ -296,9 +309,69 @@ TEST(Graph, MarkedDeletion) {
     add_nodes(graph, "e");
     ASSERT_EQ(add_edge(graph, 0, 1, 'x'), nullptr);
     ASSERT_EQ(add_edge(graph, 1, 2, 'y'), nullptr);
-    graph.first_edge->mark = true;
+    graph.mark(graph.first_edge);
     graph.delete_marked();
     EXPECT_EQ(edge_list(graph), "y:1>2#0 ");
+    expect_consistent(graph);
+}
+
+// Taking edges out of the middle of chains, loops included, keeps the order
+// of what stays; a deletion of several marked parts takes the edges at a
+// marked node with it and leaves no mark.
+TEST(Graph, DeletingEdgesInsideChainsKeepsTheirOrder) {
+    GRAPH graph;
+    add_nodes(graph, "abc");
+    const char* values = "pqlrst";
+    const int ends[][2] = {{0, 1}, {1, 0}, {0, 0}, {0, 2}, {2, 0}, {1, 2}};
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(add_edge(graph, ends[i][0], ends[i][1], values[i]), nullptr);
+    ASSERT_EQ(chain(graph, 0), "-s+r-l+l-q+p");
+    graph.delete_edge(graph.find_edge(0, 2), nullptr);
+    EXPECT_EQ(chain(graph, 0), "-s-l+l-q+p");
+    EXPECT_EQ(chain(graph, 2), "-t+s");
+    graph.delete_edge(graph.find_edge(0, 0), nullptr);
+    EXPECT_EQ(chain(graph, 0), "-s-q+p");
+    expect_consistent(graph);
+    graph.nodes[0]->reverse_incident_edges();
+    graph.mark(graph.find_edge(1, 0));
+    graph.mark(graph.nodes[2]);
+    graph.mark(graph.find_edge(2, 0));  // goes with node 2 already
+    graph.mark(graph.find_edge(2, 0));  // marking twice is marking once
+    graph.delete_marked();
+    EXPECT_EQ(chain(graph, 0), "+p");
+    EXPECT_EQ(chain(graph, 1), "-p");
+    EXPECT_EQ(edge_list(graph), "p:0>1#0 ");
+    EXPECT_FALSE(graph.first_edge->mark);
+    expect_consistent(graph);
+    // A marked part deleted another way is no longer listed for the marks.
+    graph.mark(graph.first_edge);
+    graph.mark(graph.nodes[1]);
+    graph.delete_node(1);
+    graph.clear_marks();
+    graph.delete_marked();
+    EXPECT_EQ(node_values(graph), "a");
+}
+
+// A hub's edges deleted one by one, by marks and with their other ends,
+// cost constant time each, although each lies far from the head of the
+// hub's chain: walking the chain per deletion would take billions of steps.
+TEST(Graph, DeletingEveryEdgeAtAHubIsLinear) {
+    constexpr int half = 30000;
+    GRAPH graph;
+    OBJECT_PTR value = make_char('v');
+    for (int i = 0; i <= 2 * half; ++i) graph.append_node(value.get(), ASSIGN::VALUE);
+    // The chain runs 0->half .. 0->1, then 0->half+1 .. 0->2*half.
+    for (int i = 2 * half; i > half; --i) ASSERT_EQ(graph.insert_edge(0, i, value.get(), ASSIGN::VALUE), nullptr);
+    for (int i = 1; i <= half; ++i) ASSERT_EQ(graph.insert_edge(0, i, value.get(), ASSIGN::VALUE), nullptr);
+    for (int i = 1; i <= half; ++i) {
+        graph.clear_marks();
+        graph.mark(graph.find_edge(0, i));
+        graph.delete_marked();
+    }
+    EXPECT_EQ(graph.degree(0, '+'), half);
+    for (int i = 2 * half; i > half + 1; --i) graph.delete_node(i);
+    EXPECT_EQ(graph.edge_count, 1);
+    EXPECT_EQ(graph.degree(0, '+'), 1);
+    EXPECT_EQ(graph.first_edge->target->index, half + 1);
     expect_consistent(graph);
 }
 

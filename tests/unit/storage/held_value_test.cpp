@@ -127,16 +127,16 @@ TEST(HeldValue, MarkedGraphPartsAroundAHeldEdgeStay) {
     ASSERT_EQ(graph.insert_edge(1, 2, held.get(), ASSIGN::VALUE), nullptr);
     {
         HOLD_COUNT hold(graph.first_edge->value.data.list->iteration_count);
-        graph.nodes[0]->mark = true;
-        graph.nodes[2]->mark = true;
+        graph.mark(graph.nodes[0]);
+        graph.mark(graph.nodes[2]);
         EXPECT_EQ(refusal_of([&] { graph.delete_marked(); }), "infeasible during iteration");
         EXPECT_EQ(graph.node_count, 3);
         EXPECT_EQ(graph.edge_count, 1);
         for (int i = 0; i < graph.node_count; ++i) EXPECT_FALSE(graph.nodes[i]->mark);
         EXPECT_FALSE(graph.first_edge->mark);
     }
-    graph.nodes[0]->mark = true;
-    graph.nodes[2]->mark = true;
+    graph.mark(graph.nodes[0]);
+    graph.mark(graph.nodes[2]);
     graph.delete_marked();
     EXPECT_EQ(graph.node_count, 1);
     EXPECT_EQ(graph.edge_count, 0);
