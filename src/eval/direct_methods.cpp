@@ -175,10 +175,9 @@ bool direct_method_bool(TREE_NODE* node, bool& outcome, const CALL_ARG& context)
     OBJECT* key;
     VALUE_HASH* hash = keyed_hash(node, "def", context, key);
     if (hash == nullptr) return false;
-    const char* message = nullptr;
-    bool held = hash->contains(key, false, &message);
-    if (message != nullptr) return false;
-    outcome = held;
+    REFUSABLE<bool> held = hash->contains(key, false);
+    if (held.refused()) return false;
+    outcome = held.value;
     return true;
 }
 
@@ -234,8 +233,7 @@ OBJECT* direct_hash_int_value(TREE_NODE* node, const CALL_ARG& context) {
         receiver.mode <= PASS::CONSTANT_OBJECT) {
         return nullptr;
     }
-    const char* message = nullptr;
-    OBJECT* value = hash->get(key, false, &message);
-    if (value == nullptr || message != nullptr || !holds_plain_int(value)) return nullptr;
-    return value;
+    REFUSABLE<OBJECT*> value = hash->get(key, false);
+    if (value.refused() || value.value == nullptr || !holds_plain_int(value.value)) return nullptr;
+    return value.value;
 }

@@ -171,10 +171,9 @@ const char* look_up_key(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG receive
     if (const char* failure = check_arg_defined(args, i)) return failure;
     resolve_call_arg(args, node, i, false, false, key, binding_mode);
     VALUE_HASH* hash = receiver_value(receiver)->data.hash;
-    const char* message = nullptr;
-    bool present = hash->contains(key, binding_mode == ASSIGN::REFERENCE, &message);
-    if (message != nullptr) return fail(message);
-    return present ? nullptr : missing_key(key_message, key);
+    REFUSABLE<bool> present = hash->contains(key, binding_mode == ASSIGN::REFERENCE);
+    if (present.refused()) return fail(present.refusal);
+    return present.value ? nullptr : missing_key(key_message, key);
 }
 
 GRAPH* receiver_graph(CALL_ARG receiver) { return receiver_value(receiver)->data.graph; }
@@ -211,9 +210,9 @@ const char* get_hash_elem_arg(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG r
     OBJECT* key;
     ASSIGN binding_mode;
     if (const char* failure = look_up_key(args, node, receiver, i, "schxxxnicdef", key, binding_mode)) return failure;
-    const char* message = nullptr;
-    value = receiver_value(receiver)->data.hash->get(key, binding_mode == ASSIGN::REFERENCE, &message);
-    return message == nullptr ? nullptr : fail(message);
+    REFUSABLE<OBJECT*> found = receiver_value(receiver)->data.hash->get(key, binding_mode == ASSIGN::REFERENCE);
+    value = found.value;
+    return found.refused() ? fail(found.refusal) : nullptr;
 }
 
 const char* get_set_elem_arg(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG receiver, int i, OBJECT*& key,

@@ -125,14 +125,14 @@ const char* read_hash(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
         // A key that is or holds a reference is placed by its current text now
         // and compared and moved to its own bucket once the references are made.
         bool completed_later = end_pending > first_pending;
-        const char* message = nullptr;
-        int bucket = hash->value_bucket(&key, &message);
-        if (message != nullptr) return message;
+        REFUSABLE<int> bucket_found = VALUE_HASH::bucket_of(&key, false);
+        if (bucket_found.refused()) return bucket_found.refusal;
+        int bucket = bucket_found.value;
         if (!completed_later) {
             if (const char* refusal = check_new_key(state, hash, &key, bucket)) return refusal;
         }
-        hash->insert(&key, ASSIGN::MOVE, &value, ASSIGN::MOVE, &message);
-        if (message != nullptr) return message;
+        // A moved key is a value key: it lands in the bucket just found.
+        if (const char* refusal = hash->insert(&key, ASSIGN::MOVE, &value, ASSIGN::MOVE).refusal) return refusal;
         VALUE_LIST_NODE* entry = hash->buckets[bucket]->tail;
         state.retarget(key_marks, &key, &entry->key());
         state.retarget(value_marks, &value, &entry->value);

@@ -324,20 +324,13 @@ VALUE_LIST_NODE* VALUE_LIST::append_key(OBJECT* key, ASSIGN key_mode) {
     return node;
 }
 
-int VALUE_LIST::find_key(OBJECT* key, bool by_reference) {
-    cursor = head;
-    cursor_index = 0;
-    while (cursor != nullptr) {
-        OBJECT* candidate = &cursor->key();
-        if (is_reference_key(candidate) == by_reference) {
-            bool match = by_reference ? objects_identical(candidate, key) : objects_equal(candidate, key, true);
-            if (match) return cursor_index;
-        }
-        cursor = cursor->next;
-        ++cursor_index;
+VALUE_LIST_NODE* VALUE_LIST::find_key(OBJECT* key, bool by_reference) const {
+    for (VALUE_LIST_NODE& node : *this) {
+        OBJECT* candidate = &node.key();
+        if (is_reference_key(candidate) != by_reference) continue;
+        if (by_reference ? objects_identical(candidate, key) : objects_equal(candidate, key, true)) return &node;
     }
-    reset_cursor();
-    return -1;
+    return nullptr;
 }
 
 void VALUE_LIST::clear() {

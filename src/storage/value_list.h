@@ -143,9 +143,9 @@ public:
     // held: every removal asks before it changes anything.
     void refuse_removal(VALUE_LIST_NODE* node) const;
 
-    // Position of the first node whose key matches (by identity for reference
-    // keys with by_reference, by value for the other keys without it), or -1.
-    int find_key(OBJECT* key, bool by_reference);
+    // The first node whose key matches (by identity for reference keys with
+    // by_reference, by value for the other keys without it), or null.
+    [[nodiscard]] VALUE_LIST_NODE* find_key(OBJECT* key, bool by_reference) const;
 
     void clear();
     void reset_cursor();

@@ -24,8 +24,8 @@ OBJECT* nest(OBJECT* outer, OBJECT* inner) {
     default: {
         const char* message;
         OBJECT_PTR key = make_char('k');
-        outer->data.hash->insert(key.get(), ASSIGN::VALUE, inner, ASSIGN::MOVE, &message);
-        return outer->data.hash->get(key.get(), false, &message);
+        EXPECT_EQ(outer->data.hash->insert(key.get(), ASSIGN::VALUE, inner, ASSIGN::MOVE).refusal, nullptr);
+        return outer->data.hash->get(key.get(), false).value;
     }
     }
 }

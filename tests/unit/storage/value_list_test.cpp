@@ -150,13 +150,12 @@ TEST(ValueList, FindKeySeparatesReferenceAndValueKeys) {
     ASSERT_EQ(list.count, 3);
     EXPECT_TRUE(is_reference_key(&list.head->next->key()));
 
-    EXPECT_EQ(list.find_key(target.get(), true), 1);
-    EXPECT_EQ(list.cursor_index, 1);
-    EXPECT_EQ(list.find_key(other.get(), true), -1) << "an equal object is not the same object";
-    EXPECT_EQ(list.cursor_index, -1);
-    EXPECT_EQ(list.find_key(target.get(), false), 2) << "by value the reference key is skipped";
-    EXPECT_EQ(list.find_key(make_char('a').get(), false), 0);
-    EXPECT_EQ(list.find_key(make_char('z').get(), false), -1);
+    EXPECT_EQ(list.find_key(target.get(), true), list.head->next);
+    EXPECT_EQ(list.find_key(other.get(), true), nullptr) << "an equal object is not the same object";
+    EXPECT_EQ(list.find_key(target.get(), false), list.tail) << "by value the reference key is skipped";
+    EXPECT_EQ(list.find_key(make_char('a').get(), false), list.head);
+    EXPECT_EQ(list.find_key(make_char('z').get(), false), nullptr);
+    EXPECT_EQ(list.cursor_index, -1) << "a search leaves the cursor alone";
 }
 
 TEST(ValueList, EqualityAndOrder) {
