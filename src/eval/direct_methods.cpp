@@ -193,9 +193,8 @@ OBJECT* list_element_of_call(TREE_NODE* node, TREE_NODE* call, const CALL_ARG& c
     VALUE_LIST* list = receiver->data.list;
     int position;
     if (!position_inside(argument, list->count, position, context)) return nullptr;
-    const char* message = nullptr;
-    OBJECT* element = list->at(position, &message);
-    return message == nullptr ? element : nullptr;
+    REFUSABLE<OBJECT*> element = list->at(position);
+    return element.refused() ? nullptr : element.value;
 }
 
 }  // namespace

@@ -59,9 +59,9 @@ const char* get_list_elem_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, b
     VALUE_LIST* list = receiver_value(receiver)->data.list;
     long long n = index_from_arg(args, i, from_end, list->count);
     if (n < 0 || n >= list->count) return fail_index_length("unzindlislae", n, list->count);
-    const char* message = nullptr;
-    element = list->at(static_cast<int>(n), &message);
-    return message;
+    REFUSABLE<OBJECT*> found = list->at(static_cast<int>(n));
+    element = found.value;
+    return found.refusal;
 }
 
 const char* get_delete_indices_args(const CALL_ARGS* args, int length, bool from_end, TYPE_LETTER kind, int* indices) {
@@ -235,9 +235,9 @@ const char* get_graph_edge_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, 
         return get_graph_node_arg(args, receiver, i, false, &value);
     int number, target;
     if (const char* failure = check_arg_pair_types(args, i, number, target)) return failure;
-    const char* message = nullptr;
-    value = receiver_graph(receiver)->edge_value(number, target, &message);
-    return message == nullptr ? nullptr : fail(message);
+    REFUSABLE<OBJECT*> found = receiver_graph(receiver)->edge_value(number, target);
+    value = found.value;
+    return found.refused() ? fail(found.refusal) : nullptr;
 }
 
 const char* get_graph_edge_ends_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, bool new_edge, int& first,
@@ -251,9 +251,8 @@ const char* get_graph_edge_ends_arg(const CALL_ARGS* args, CALL_ARG receiver, in
     }
     if (const char* failure = check_arg_pair_types(args, i, first, second)) return failure;
     if (new_edge) return check_new_edge(graph, first, second);
-    const char* message = nullptr;
-    if (graph->edge_checked(first, second, &message) != nullptr) return nullptr;
-    return fail(message);
+    REFUSABLE<GRAPH_EDGE*> edge = graph->edge_checked(first, second);
+    return edge.refused() ? fail(edge.refusal) : nullptr;
 }
 
 const char* check_graph_edge_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, int& first, int& second) {

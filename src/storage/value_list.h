@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "base/chain_iterator.h"
+#include "base/refusal.h"
 #include "base/small_pool.h"
 #include "object/object.h"
 #include "storage/position_index.h"
@@ -128,9 +129,9 @@ public:
     OBJECT* first();
     OBJECT* last();
 
-    // The value at the index, moving the cursor there; null and the index
-    // message in `message` when the index is outside 0 .. count - 1.
-    [[nodiscard]] OBJECT* at(int index, const char** message);
+    // The value at the index, moving the cursor there; the index message
+    // refuses an index outside 0 .. count - 1.
+    REFUSABLE<OBJECT*> at(int index);
     [[nodiscard]] const char* set_at(int index, OBJECT* source, ASSIGN mode);
     [[nodiscard]] const char* insert_at(int index, OBJECT* source, ASSIGN mode);
 
@@ -175,7 +176,7 @@ private:
     void destroy(VALUE_LIST_NODE* node);
     void link_at_tail(VALUE_LIST_NODE* node);
     void link_at_head(VALUE_LIST_NODE* node);
-    [[nodiscard]] VALUE_LIST_NODE* node_at(int index, const char** message);
+    REFUSABLE<VALUE_LIST_NODE*> node_at(int index);
     VALUE_LIST_NODE* walk_to(int index);
     void forget_positions_from(int position);
     void relink(VALUE_LIST_NODE** nodes);

@@ -40,7 +40,6 @@ OWNED make_list(const std::vector<OBJECT*>& values) {
 
 OWNED make_set(const std::vector<const char*>& keys) {
     auto set = std::make_unique<OBJECT>(TYPE_LETTER::SET);
-    const char* message = nullptr;
     for (const char* k : keys) EXPECT_EQ(set->data.hash->insert_key(make_int(k).get(), ASSIGN::VALUE), nullptr);
     return set;
 }

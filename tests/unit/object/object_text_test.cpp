@@ -64,7 +64,6 @@ TEST(OutputText, ContainersInTheirForms) {
     EXPECT_EQ(text_of(&array2), "[(1,0)->a]");
 
     OBJECT hash(TYPE_LETTER::HASH);
-    const char* message = nullptr;
     EXPECT_EQ(hash.data.hash->insert(a.get(), ASSIGN::VALUE, one.get(), ASSIGN::VALUE).refusal, nullptr);
     EXPECT_EQ(text_of(&hash), "[a->1]");
     OBJECT set(TYPE_LETTER::SET);

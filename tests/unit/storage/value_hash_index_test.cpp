@@ -75,7 +75,6 @@ OBJECT* scanned(VALUE_HASH& hash, OBJECT* key, bool by_reference) {
 
 // Every key of the pool, by value and by reference, is found as the scan finds it.
 void expect_lookups_agree(VALUE_HASH& hash, POOL& pool, const char* step) {
-    const char* message;
     for (OBJECT_PTR& key : pool.keys) {
         EXPECT_EQ(hash.get(key.get(), false).value, scanned(hash, key.get(), false)) << step;
     }
@@ -165,7 +164,6 @@ TEST(ValueHashIndex, IntKeysFoldAsTheirTexts) {
     }
     values.push_back(999999999999999999LL);
     values.push_back(-999999999999999999LL);
-    const char* message;
     for (long long value : values) {
         std::string text = std::to_string(value);
         EXPECT_EQ(VALUE_HASH::bucket_of(make_int(value).get(), false).value,

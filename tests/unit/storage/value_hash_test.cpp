@@ -35,7 +35,6 @@ void insert_str(VALUE_HASH& hash, const char* key, char value = 'v') {
 
 void insert_set(VALUE_HASH& set, const char* keys) {
     for (const char* c = keys; *c != '\0'; ++c) {
-        const char* message;
         EXPECT_EQ(set.insert_key(make_char(*c).get(), ASSIGN::VALUE), nullptr);
     }
 }
@@ -48,7 +47,6 @@ TEST(ValueHash, KeysAreFoldedFromTheirText) {
     const CASE cases[] = {{"", 0},     {"a", 0},     {"1", 49},    {"10", 18},
                           {"abc", 64}, {"true", 69}, {"\xFF", 61}, {"ab", (97 + 256 * 98) % 97}};
     for (const CASE& c : cases) EXPECT_EQ(bucket_of_text(c.text), c.bucket) << c.text;
-    const char* message;
     EXPECT_EQ(VALUE_HASH::bucket_of(make_char('1').get(), false).value, 49) << "a char folds like its text";
     OBJECT undefined(TYPE_LETTER::ANY);
     EXPECT_EQ(VALUE_HASH::bucket_of(&undefined, false).value, 0);
@@ -57,7 +55,6 @@ TEST(ValueHash, KeysAreFoldedFromTheirText) {
 TEST(ValueHash, ReferenceKeysFoldTheAddressOfTheirTarget) {
     OBJECT_PTR target = make_char('t');
     OBJECT link(target.get(), ASSIGN::REFERENCE);
-    const char* message;
     int direct = VALUE_HASH::bucket_of(target.get(), true).value;
     EXPECT_EQ(direct, static_cast<int>(reinterpret_cast<std::uintptr_t>(target.get()) % 97));
     EXPECT_EQ(VALUE_HASH::bucket_of(&link, true).value, direct)
@@ -77,7 +74,6 @@ TEST(ValueHash, EntriesListBucketByBucketInInsertionOrder) {
 
 TEST(ValueHash, EqualTextsAreDifferentKeysInOneBucket) {
     VALUE_HASH hash;
-    const char* message;
     EXPECT_EQ(hash.insert(make_char('1').get(), ASSIGN::VALUE, make_char('c').get(), ASSIGN::VALUE).refusal, nullptr);
     EXPECT_EQ(hash.insert(make_str("1").get(), ASSIGN::VALUE, make_char('s').get(), ASSIGN::VALUE).refusal, nullptr);
     ASSERT_NE(hash.buckets[49], nullptr);
@@ -91,7 +87,6 @@ TEST(ValueHash, ReferenceAndValueKeysOfOneObjectAreTwoEntries) {
     OBJECT_PTR target = make_char('k');
     OBJECT link(target.get(), ASSIGN::REFERENCE);
     VALUE_HASH hash;
-    const char* message;
     EXPECT_EQ(hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE).refusal, nullptr);
     EXPECT_EQ(hash.insert(target.get(), ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE).refusal, nullptr);
     EXPECT_EQ(hash.count, 2);
@@ -106,7 +101,6 @@ TEST(ValueHash, AKeyThatBecomesAReferenceIsBucketedByItsTarget) {
     OBJECT link(target.get(), ASSIGN::REFERENCE);
     for (ASSIGN mode : {ASSIGN::REFERENCE_OR_VALUE, ASSIGN::LINK_OR_MOVE}) {
         VALUE_HASH hash;
-        const char* message;
         EXPECT_EQ(hash.insert(&link, mode, make_char('r').get(), ASSIGN::VALUE).refusal, nullptr);
         ASSERT_EQ(hash.count, 1);
         EXPECT_TRUE(is_reference_key(&hash.reference_entries.at(0).node->key()));
@@ -146,7 +140,6 @@ TEST(ValueHash, EqualityIgnoresInsertionOrder) {
     for (const CASE& c : cases) {
         VALUE_HASH left;
         VALUE_HASH right;
-        const char* message;
         for (const char* p = c.left; *p != '\0'; p += 2) {
             EXPECT_EQ(left.insert(make_char(p[0]).get(), ASSIGN::VALUE, make_char(p[1]).get(), ASSIGN::VALUE).refusal,
                       nullptr);
@@ -214,7 +207,6 @@ TEST(ValueHash, UnitedReferenceKeysStayReferences) {
     OBJECT_PTR target = make_char('t');
     VALUE_HASH left;
     VALUE_HASH right;
-    const char* message;
     EXPECT_EQ(right.insert_key(target.get(), ASSIGN::REFERENCE), nullptr);
     left.unite(&right);
     EXPECT_TRUE(left.contains(target.get(), true).value);
@@ -274,7 +266,6 @@ TEST(ValueHash, CopyKeepsBucketsAndReferences) {
     OBJECT_PTR target = make_char('t');
     VALUE_HASH hash;
     for (const char* key : {"abc", "1", "a", ""}) insert_str(hash, key);
-    const char* message;
     EXPECT_EQ(hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE).refusal, nullptr);
     hash.build_element_array();
     VALUE_HASH copy;
@@ -321,7 +312,6 @@ struct OUTPUT_PRECISION {
 
 TEST(ValueHash, RealKeysAreBucketedByAllTheirDigits) {
     OUTPUT_PRECISION restore;
-    const char* message;
     set_real_out_precision(-1);
     int all_digits = VALUE_HASH::bucket_of(make_real("1.5").get(), false).value;
     for (int precision : {0, 1, 3, 7}) {
@@ -346,7 +336,6 @@ TEST(ValueHash, RealKeysAreBucketedByAllTheirDigits) {
 
 TEST(ValueHash, AReferenceKeyWhoseTargetDiesStaysFindableAndDeletable) {
     OBJECT_PTR target = make_char('t');
-    const char* message;
     int address_bucket = VALUE_HASH::bucket_of(target.get(), true).value;
     VALUE_HASH hash;
     insert_str(hash, "x");
@@ -372,7 +361,6 @@ TEST(ValueHash, AReferenceKeyWhoseTargetDiesStaysFindableAndDeletable) {
 TEST(ValueHash, DeadReferenceKeysCompareInTheirNewBucket) {
     OBJECT_PTR target = make_char('t');
     VALUE_HASH hash;
-    const char* message;
     EXPECT_EQ(hash.insert_key(target.get(), ASSIGN::REFERENCE), nullptr);
     target.reset();
     VALUE_HASH plain;
