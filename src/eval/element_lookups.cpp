@@ -158,10 +158,9 @@ namespace {
 
 // A hash or set key that is not there, named by its output text.
 const char* missing_key(MESSAGE_KEY key_message, OBJECT* key) {
-    const char* error = nullptr;
-    const char* text = object_to_text(key, &error);
-    if (error != nullptr) return fail(error);
-    return fail(STRING(0, message_text(key_message), text).text());
+    REFUSABLE<const char*> text = object_to_text(key);
+    if (text.refused()) return fail(text.refusal);
+    return fail(STRING(0, message_text(key_message), text.value).text());
 }
 
 // Finds the key of argument i in the hash or set receiver: null when

@@ -21,8 +21,8 @@ namespace {
 const char* read_count(PIN_STATE& state, TYPE_LETTER letter, int per_element, int& count) {
     const char* error = nullptr;
     const char* word = pin_type_word(type_letter_char(letter));
-    if (!state.non_negative(type_letter_char(letter), word, count, &error)) return error;
-    if (!state.count_fits(static_cast<int64_t>(count) * per_element, word, &error)) return error;
+    if (const char* refusal = state.non_negative(type_letter_char(letter), word, count)) return refusal;
+    if (const char* refusal = state.count_fits(static_cast<int64_t>(count) * per_element, word)) return refusal;
     return nullptr;
 }
 
@@ -70,12 +70,11 @@ const char* read_array(PIN_STATE& state, OBJECT* target) {
 }
 
 const char* read_array2(PIN_STATE& state, OBJECT* target) {
-    const char* error = nullptr;
     int rows, columns;
-    if (!state.non_negative('z', "array2", rows, &error) || !state.non_negative('z', "array2", columns, &error))
-        return error;
+    if (const char* refusal = state.non_negative('z', "array2", rows)) return refusal;
+    if (const char* refusal = state.non_negative('z', "array2", columns)) return refusal;
     int64_t cells = rows > 0 && columns > 0 ? static_cast<int64_t>(rows) * columns : 0;
-    if (!state.count_fits(cells, "array2", &error)) return error;
+    if (const char* refusal = state.count_fits(cells, "array2")) return refusal;
     OBJECT built(TYPE_LETTER::ARRAY2);
     ARRAY2* table = built.data.array2;
     if (cells > 0 && table->resize(rows, columns)) return state.incomplete("array2");
@@ -100,9 +99,9 @@ const char* check_new_key(PIN_STATE& state, VALUE_HASH* hash, OBJECT* key, int b
     if (hash->buckets[bucket] == nullptr) return nullptr;
     auto unsettled = [&state](VALUE_LIST_NODE* entry) { return state.unsettled_keys.count(entry) != 0; };
     if (hash->find_equal_value_key(key, bucket, unsettled) == nullptr) return nullptr;
-    const char* message = nullptr;
-    const char* text = object_to_text(key, &message);
-    return persist_message("pindopschl", {message != nullptr ? std::string() : std::string(text)});
+    // The key was bucketed by its text, so it has one.
+    REFUSABLE<const char*> text = object_to_text(key);
+    return persist_message("pindopschl", {text.refused() ? std::string() : std::string(text.value)});
 }
 
 }  // namespace

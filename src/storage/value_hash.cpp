@@ -77,10 +77,9 @@ REFUSABLE<int> VALUE_HASH::bucket_of(OBJECT* key, bool by_reference) {
         }
     }
     FULL_PRECISION_TEXT all_digits;
-    const char* message = nullptr;
-    const char* text = object_to_text(key, &message);
-    if (message != nullptr) return {0, message};
-    return {fold_key_text(text, std::strlen(text))};
+    REFUSABLE<const char*> text = object_to_text(key);
+    if (text.refused()) return {0, text.refusal};
+    return {fold_key_text(text.value, std::strlen(text.value))};
 }
 
 std::uint32_t VALUE_HASH::entry_tag(VALUE_LIST_NODE* node, int bucket) {

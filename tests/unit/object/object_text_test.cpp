@@ -120,8 +120,6 @@ TEST(OutputText, CodeIsRefusedAloneAndSilentInsideAContainer) {
     list_append(&list, &code);
     list_append(&list, make_int("5").get());
     EXPECT_EQ(text_of(&list), "(,5)");
-    // Without an error pointer nothing is written.
-    EXPECT_STREQ(object_to_text(&list, nullptr), "");
 }
 
 TEST(OutputText, ALinkWritesItsTarget) {
