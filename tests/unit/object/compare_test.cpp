@@ -450,9 +450,10 @@ TEST(Sort, MixedTypesRefused) {
     OBJECT any_int(TYPE_LETTER::ANY);
     ASSERT_EQ(nullptr, any_int.assign(i.get(), ASSIGN::VALUE));
     auto j = make_int("2");
-    EXPECT_EQ(compare_for_sort(&any_int, j.get(), message), -1);
-    EXPECT_STREQ(message, "incompatible types");
-    EXPECT_EQ(compare_for_sort(i.get(), i.get(), message), 1);
+    EXPECT_STREQ(compare_for_sort(&any_int, j.get()).refusal, "incompatible types");
+    REFUSABLE<bool> same = compare_for_sort(i.get(), i.get());
+    EXPECT_EQ(same.refusal, nullptr);
+    EXPECT_TRUE(same.value);
 }
 
 // The order of equal ints must be the one the comparison by objects gives:
