@@ -49,8 +49,8 @@ bool read_into(OBJECT* target, const std::string& text) {
     STR_DATA stream;
     stream.text.append_bytes(text.data(), static_cast<int>(text.size()));
     STRING copy;
-    const char* error = nullptr;
-    if (!pin_scan_value(stream, copy, &error) || error != nullptr) return false;
+    REFUSABLE<bool> taken = pin_scan_value(stream, copy);
+    if (taken.refused() || !taken.value) return false;
     return pin_read_value(target, copy, place) == nullptr;
 }
 
@@ -217,9 +217,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         OBJECT value(TYPE_LETTER::ANY);
         if (!read_into(&value, text)) return 0;
         if (has_equal_keys_with_references(&value)) __builtin_trap();
-        const char* refusal = nullptr;
-        std::string first = pout_to_text(&value, place, &refusal);
-        if (refusal != nullptr) return 0;
+        REFUSABLE<const char*> written = pout_to_text(&value, place);
+        if (written.refused()) return 0;
+        std::string first = written.value;
         // Slots written like undefined ones, and keys whose equality depends
         // on where things lie, may make two keys of the second read equal,
         // which pin refuses, or order them otherwise.
@@ -229,8 +229,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (keys_change) return 0;
             __builtin_trap();
         }
-        std::string second = pout_to_text(&again, place, &refusal);
-        if (refusal != nullptr) __builtin_trap();
+        REFUSABLE<const char*> rewritten = pout_to_text(&again, place);
+        if (rewritten.refused()) __builtin_trap();
+        std::string second = rewritten.value;
         if (first != second && !keys_change && !has_reference_keys(&value)) __builtin_trap();
     } catch (const ERROR&) {
     }

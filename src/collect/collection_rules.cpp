@@ -269,7 +269,6 @@ bool key_held(const METHOD_CALL& call, VALUE_HASH* hash, int i) {
     OBJECT* key;
     ASSIGN key_mode;
     stored_form(call, i, false, key, key_mode);
-    const char* message = nullptr;
-    bool present = hash->contains(key, key_mode == ASSIGN::REFERENCE, &message);
-    return message == nullptr && present;
+    REFUSABLE<bool> present = hash->contains(key, key_mode == ASSIGN::REFERENCE);
+    return !present.refused() && present.value;
 }

@@ -155,10 +155,9 @@ void move_edge(const METHOD_CALL& call) {
         bool bad = k % 2 == 0 ? checked[k] < 0 : checked[k] < 0 || checked[k] >= graph->node_count;
         if (bad) call.fail(STRING(0, message_text("knoexinic"), checked[k]).text());
     }
-    const char* message = nullptr;
-    GRAPH_EDGE* edge = graph->edge_checked(old_number, old_target, &message);
-    call.check(message);
-    call.check(graph->move_edge(edge, new_number, new_target));
+    REFUSABLE<GRAPH_EDGE*> edge = graph->edge_checked(old_number, old_target);
+    call.check(edge.refusal);
+    call.check(graph->move_edge(edge.value, new_number, new_target));
 }
 
 void flip(const METHOD_CALL& call) {

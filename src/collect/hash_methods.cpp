@@ -21,10 +21,9 @@ STRING procedure_name;
 // Argument i in the form a key is stored in, and whether the hash holds it.
 bool stored_key_present(const METHOD_CALL& call, VALUE_HASH* hash, int i, OBJECT*& key, ASSIGN& key_mode) {
     stored_form(call, i, false, key, key_mode);
-    const char* message = nullptr;
-    bool present = hash->contains(key, key_mode == ASSIGN::REFERENCE, &message);
-    call.check(message);
-    return present;
+    REFUSABLE<bool> present = hash->contains(key, key_mode == ASSIGN::REFERENCE);
+    call.check(present.refusal);
+    return present.value;
 }
 
 // Enters the (key, value) argument pairs; a key already present, also one
@@ -35,12 +34,10 @@ void add_pairs(const METHOD_CALL& call, VALUE_HASH* hash) {
         OBJECT* key;
         ASSIGN key_mode;
         if (stored_key_present(call, hash, i, key, key_mode)) call.fail_message("schmehdef");
-        const char* message = nullptr;
         OBJECT* value;
         ASSIGN value_mode;
         stored_form(call, i + 1, false, value, value_mode);
-        hash->insert(key, key_mode, value, value_mode, &message);
-        call.check(message);
+        call.check(hash->insert(key, key_mode, value, value_mode).refusal);
     }
 }
 
@@ -79,16 +76,15 @@ void value_links(const METHOD_CALL& call, RESULT_LIST* results) {
         OBJECT* key;
         ASSIGN key_mode;
         stored_form(call, i, false, key, key_mode);
-        const char* message = nullptr;
-        OBJECT* value = hash->get(key, key_mode == ASSIGN::REFERENCE, &message);
-        call.check(message);
-        if (value == nullptr) {
+        REFUSABLE<OBJECT*> value = hash->get(key, key_mode == ASSIGN::REFERENCE);
+        call.check(value.refusal);
+        if (value.value == nullptr) {
             call.check_not_iterated();
             OBJECT empty(TYPE_LETTER::ANY);
-            value = hash->insert(key, key_mode, &empty, ASSIGN::VALUE, &message);
-            call.check(message);
+            value = hash->insert(key, key_mode, &empty, ASSIGN::VALUE);
+            call.check(value.refusal);
         }
-        hand_out(call, results, value, ASSIGN::ALIAS);
+        hand_out(call, results, value.value, ASSIGN::ALIAS);
     }
 }
 
@@ -139,12 +135,12 @@ VALUE_HASH* structure_target(const METHOD_CALL& call) {
 }
 
 // The value stored under the key of argument i, null when the key is
-// absent or cannot be a key (`message` says why).
-OBJECT* value_slot(const METHOD_CALL& call, VALUE_HASH* hash, int i, const char** message) {
+// absent; refused when the argument cannot be a key.
+REFUSABLE<OBJECT*> value_slot(const METHOD_CALL& call, VALUE_HASH* hash, int i) {
     OBJECT* key;
     ASSIGN key_mode;
     stored_form(call, i, false, key, key_mode);
-    return hash->get(key, key_mode == ASSIGN::REFERENCE, message);
+    return hash->get(key, key_mode == ASSIGN::REFERENCE);
 }
 
 // Refuses a `set` of several values before the first changes when a value
@@ -153,10 +149,9 @@ OBJECT* value_slot(const METHOD_CALL& call, VALUE_HASH* hash, int i, const char*
 void refuse_held_replaced(const METHOD_CALL& call, VALUE_HASH* hash) {
     if (held_values == 0 || call.args->count < 4) return;
     for (int i = 0; i < call.args->count; i += 2) {
-        const char* message = nullptr;
-        OBJECT* slot = value_slot(call, hash, i, &message);
-        if (message != nullptr || slot == nullptr) return;
-        if (holds_held_value(slot)) call.fail(held_value_text());
+        REFUSABLE<OBJECT*> slot = value_slot(call, hash, i);
+        if (slot.refused() || slot.value == nullptr) return;
+        if (holds_held_value(slot.value)) call.fail(held_value_text());
     }
 }
 
@@ -167,15 +162,14 @@ void set_values(const METHOD_CALL& call) {
     call.check_pairs();
     refuse_held_replaced(call, hash);
     for (int i = 0; i < call.args->count; i += 2) {
-        const char* message = nullptr;
-        OBJECT* slot = value_slot(call, hash, i, &message);
-        call.check(message);
-        if (slot == nullptr) call.fail_message("schnicdef");
+        REFUSABLE<OBJECT*> slot = value_slot(call, hash, i);
+        call.check(slot.refusal);
+        if (slot.value == nullptr) call.fail_message("schnicdef");
         OBJECT* value;
         ASSIGN value_mode;
         stored_form(call, i + 1, false, value, value_mode);
         hash->drop_element_array();
-        call.check(replace_value(slot, value, value_mode, false));
+        call.check(replace_value(slot.value, value, value_mode, false));
     }
 }
 
@@ -204,9 +198,7 @@ void delete_keys(const METHOD_CALL& call) {
         OBJECT* key;
         ASSIGN key_mode;
         stored_form(call, i, false, key, key_mode);
-        const char* message = nullptr;
-        hash->remove(key, key_mode == ASSIGN::REFERENCE, &message);
-        call.check(message);
+        call.check(hash->remove(key, key_mode == ASSIGN::REFERENCE));
     }
 }
 

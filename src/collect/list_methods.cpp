@@ -148,10 +148,10 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
     for (int step = 0; step < count; step++) {
         walk.check_intact();
         int position = backwards ? list->count - 1 - step : step;
-        const char* message = nullptr;
-        OBJECT* element = list->at(position, &message);
-        if (element == nullptr) break;
-        if (!walk.matches(element)) continue;
+        // Program code that shortened the list ends the search.
+        REFUSABLE<OBJECT*> element = list->at(position);
+        if (element.refused()) break;
+        if (!walk.matches(element.value)) continue;
         hand_out_int(results, position);
         if (!all) break;
     }
@@ -338,9 +338,9 @@ namespace {
 void refuse_held_among(VALUE_LIST* values, const std::vector<int>& indices) {
     if (held_values == 0 || indices.size() < 2) return;
     for (int position : positions_before_deletions(indices)) {
-        const char* message;
-        OBJECT* element = values->at(position, &message);
-        if (element != nullptr) refuse_removal_of_held(element);
+        // A position outside the list is refused by the deletion itself.
+        REFUSABLE<OBJECT*> element = values->at(position);
+        if (!element.refused()) refuse_removal_of_held(element.value);
     }
 }
 

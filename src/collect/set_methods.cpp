@@ -23,12 +23,10 @@ void add_elements(const METHOD_CALL& call, VALUE_HASH* set) {
         OBJECT* element;
         ASSIGN mode;
         stored_form(call, i, false, element, mode);
-        const char* message = nullptr;
-        bool present = set->contains(element, mode == ASSIGN::REFERENCE, &message);
-        call.check(message);
-        if (present) continue;
-        set->insert_key(element, mode, &message);
-        call.check(message);
+        REFUSABLE<bool> present = set->contains(element, mode == ASSIGN::REFERENCE);
+        call.check(present.refusal);
+        if (present.value) continue;
+        call.check(set->insert_key(element, mode));
     }
 }
 
@@ -103,9 +101,7 @@ void delete_elements(const METHOD_CALL& call) {
         OBJECT* element;
         ASSIGN mode;
         call.check(get_set_elem_arg(call.args, call.node, call.receiver, i, element, mode));
-        const char* message = nullptr;
-        set->remove(element, mode == ASSIGN::REFERENCE, &message);
-        call.check(message);
+        call.check(set->remove(element, mode == ASSIGN::REFERENCE));
     }
 }
 

@@ -175,10 +175,9 @@ bool direct_method_bool(TREE_NODE* node, bool& outcome, const CALL_ARG& context)
     OBJECT* key;
     VALUE_HASH* hash = keyed_hash(node, "def", context, key);
     if (hash == nullptr) return false;
-    const char* message = nullptr;
-    bool held = hash->contains(key, false, &message);
-    if (message != nullptr) return false;
-    outcome = held;
+    REFUSABLE<bool> held = hash->contains(key, false);
+    if (held.refused()) return false;
+    outcome = held.value;
     return true;
 }
 
@@ -194,9 +193,8 @@ OBJECT* list_element_of_call(TREE_NODE* node, TREE_NODE* call, const CALL_ARG& c
     VALUE_LIST* list = receiver->data.list;
     int position;
     if (!position_inside(argument, list->count, position, context)) return nullptr;
-    const char* message = nullptr;
-    OBJECT* element = list->at(position, &message);
-    return message == nullptr ? element : nullptr;
+    REFUSABLE<OBJECT*> element = list->at(position);
+    return element.refused() ? nullptr : element.value;
 }
 
 }  // namespace
@@ -234,8 +232,7 @@ OBJECT* direct_hash_int_value(TREE_NODE* node, const CALL_ARG& context) {
         receiver.mode <= PASS::CONSTANT_OBJECT) {
         return nullptr;
     }
-    const char* message = nullptr;
-    OBJECT* value = hash->get(key, false, &message);
-    if (value == nullptr || message != nullptr || !holds_plain_int(value)) return nullptr;
-    return value;
+    REFUSABLE<OBJECT*> value = hash->get(key, false);
+    if (value.refused() || value.value == nullptr || !holds_plain_int(value.value)) return nullptr;
+    return value.value;
 }

@@ -59,9 +59,9 @@ const char* get_list_elem_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, b
     VALUE_LIST* list = receiver_value(receiver)->data.list;
     long long n = index_from_arg(args, i, from_end, list->count);
     if (n < 0 || n >= list->count) return fail_index_length("unzindlislae", n, list->count);
-    const char* message = nullptr;
-    element = list->at(static_cast<int>(n), &message);
-    return message;
+    REFUSABLE<OBJECT*> found = list->at(static_cast<int>(n));
+    element = found.value;
+    return found.refusal;
 }
 
 const char* get_delete_indices_args(const CALL_ARGS* args, int length, bool from_end, TYPE_LETTER kind, int* indices) {
@@ -158,10 +158,9 @@ namespace {
 
 // A hash or set key that is not there, named by its output text.
 const char* missing_key(MESSAGE_KEY key_message, OBJECT* key) {
-    const char* error = nullptr;
-    const char* text = object_to_text(key, &error);
-    if (error != nullptr) return fail(error);
-    return fail(STRING(0, message_text(key_message), text).text());
+    REFUSABLE<const char*> text = object_to_text(key);
+    if (text.refused()) return fail(text.refusal);
+    return fail(STRING(0, message_text(key_message), text.value).text());
 }
 
 // Finds the key of argument i in the hash or set receiver: null when
@@ -171,10 +170,9 @@ const char* look_up_key(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG receive
     if (const char* failure = check_arg_defined(args, i)) return failure;
     resolve_call_arg(args, node, i, false, false, key, binding_mode);
     VALUE_HASH* hash = receiver_value(receiver)->data.hash;
-    const char* message = nullptr;
-    bool present = hash->contains(key, binding_mode == ASSIGN::REFERENCE, &message);
-    if (message != nullptr) return fail(message);
-    return present ? nullptr : missing_key(key_message, key);
+    REFUSABLE<bool> present = hash->contains(key, binding_mode == ASSIGN::REFERENCE);
+    if (present.refused()) return fail(present.refusal);
+    return present.value ? nullptr : missing_key(key_message, key);
 }
 
 GRAPH* receiver_graph(CALL_ARG receiver) { return receiver_value(receiver)->data.graph; }
@@ -211,9 +209,9 @@ const char* get_hash_elem_arg(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG r
     OBJECT* key;
     ASSIGN binding_mode;
     if (const char* failure = look_up_key(args, node, receiver, i, "schxxxnicdef", key, binding_mode)) return failure;
-    const char* message = nullptr;
-    value = receiver_value(receiver)->data.hash->get(key, binding_mode == ASSIGN::REFERENCE, &message);
-    return message == nullptr ? nullptr : fail(message);
+    REFUSABLE<OBJECT*> found = receiver_value(receiver)->data.hash->get(key, binding_mode == ASSIGN::REFERENCE);
+    value = found.value;
+    return found.refused() ? fail(found.refusal) : nullptr;
 }
 
 const char* get_set_elem_arg(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG receiver, int i, OBJECT*& key,
@@ -236,9 +234,9 @@ const char* get_graph_edge_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, 
         return get_graph_node_arg(args, receiver, i, false, &value);
     int number, target;
     if (const char* failure = check_arg_pair_types(args, i, number, target)) return failure;
-    const char* message = nullptr;
-    value = receiver_graph(receiver)->edge_value(number, target, &message);
-    return message == nullptr ? nullptr : fail(message);
+    REFUSABLE<OBJECT*> found = receiver_graph(receiver)->edge_value(number, target);
+    value = found.value;
+    return found.refused() ? fail(found.refusal) : nullptr;
 }
 
 const char* get_graph_edge_ends_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, bool new_edge, int& first,
@@ -252,9 +250,8 @@ const char* get_graph_edge_ends_arg(const CALL_ARGS* args, CALL_ARG receiver, in
     }
     if (const char* failure = check_arg_pair_types(args, i, first, second)) return failure;
     if (new_edge) return check_new_edge(graph, first, second);
-    const char* message = nullptr;
-    if (graph->edge_checked(first, second, &message) != nullptr) return nullptr;
-    return fail(message);
+    REFUSABLE<GRAPH_EDGE*> edge = graph->edge_checked(first, second);
+    return edge.refused() ? fail(edge.refusal) : nullptr;
 }
 
 const char* check_graph_edge_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, int& first, int& second) {

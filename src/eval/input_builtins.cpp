@@ -32,10 +32,9 @@ bool read_persistent(TREE_NODE* node, EVAL_ARGS& values, int i) {
     OBJECT* target = values.items[i].object->follow_alias_chain();
     check_not_iterated_value(node, target->follow_one_link(), "", "sys:pin");
     STRING copy;
-    const char* error = nullptr;
-    bool taken = persistence.scan_value(terminal, copy, &error);
-    if (error != nullptr) raise_builtin_function(node, error);
-    if (!taken) return false;
+    REFUSABLE<bool> taken = persistence.scan_value(terminal, copy);
+    if (taken.refused()) raise_builtin_function(node, taken.refusal);
+    if (!taken.value) return false;
     check_builtin_function(node, persistence.read_value(target, copy, node));
     return true;
 }

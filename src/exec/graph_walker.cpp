@@ -110,8 +110,7 @@ void walk_graph(ITERATION& frame) {
     if (count >= 4) {
         frame.check(frame.arguments.check_type(2, TYPE_LETTER::INT, false));
         index = saturated_int(*frame.arguments.value(2)->data.int_value);
-        const char* message = nullptr;
-        if (graph->node_value(index, false, &message) == nullptr) frame.fail(message);
+        frame.check(graph->node_value(index, false).refusal);
     }
     char direction = '*';
     if (count == 5) {

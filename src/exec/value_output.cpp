@@ -69,9 +69,8 @@ const char* write_value_text(TREE_NODE* node, OBJECT* object, STREAM_DATA& strea
         if (own == OWN_OUT::PENDING) pending = true;
         if (own != OWN_OUT::NONE) return error;
     }
-    const char* refusal = nullptr;
-    const char* text = object_to_text(chain_end, &refusal);
-    if (refusal != nullptr) return refusal;
-    stream.write(text, true, error);
+    REFUSABLE<const char*> text = object_to_text(chain_end);
+    if (text.refused()) return text.refusal;
+    stream.write(text.value, true, error);
     return error;
 }

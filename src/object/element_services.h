@@ -3,6 +3,7 @@
 // units of the object model define them.
 #pragma once
 
+#include "base/refusal.h"
 #include "object/object.h"
 
 // Value equality; containers compare their elements with top_level false.
@@ -15,6 +16,5 @@ bool objects_identical(OBJECT* left, OBJECT* right);
 // Reorders permutation[0 .. count - 1] so that the objects it indexes ascend
 // (descend without the flag); null or the text of the first failed comparison.
 [[nodiscard]] const char* sort_objects(OBJECT** objects, int* permutation, int count, bool ascending);
-// The output text of a value; *error receives null or the refusal for a type
-// without output text.
-[[nodiscard]] const char* object_to_text(OBJECT* object, const char** error);
+// The output text of a value, or the refusal for a type without output text.
+REFUSABLE<const char*> object_to_text(OBJECT* object);

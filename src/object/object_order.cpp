@@ -241,20 +241,17 @@ const char* op_greater_equal(OBJECT* left, OBJECT* right, bool& result) {
     return nullptr;
 }
 
-int compare_for_sort(OBJECT* left, OBJECT* right, const char*& message) {
+REFUSABLE<bool> compare_for_sort(OBJECT* left, OBJECT* right) {
     OBJECT* a = left->follow_alias_chain();
     OBJECT* b = right->follow_alias_chain();
-    if (a == b) return 1;
-    if (a->type != b->type) {
-        message = message_text("inkdattyp");
-        return -1;
-    }
+    if (a == b) return {true};
+    if (a->type != b->type) return {false, message_text("inkdattyp")};
     // Two ints with values, the common case of a sort: compared directly,
     // with the outcome of `<=`.
     if (a->type == TYPE_LETTER::INT || a->type == held_letter(TYPE_LETTER::INT)) {
         const BIG_INT* x = a->data.int_value;
         const BIG_INT* y = b->data.int_value;
-        if (x != nullptr && y != nullptr && !x->is_empty() && !y->is_empty()) return x->greater(*y) ? 0 : 1;
+        if (x != nullptr && y != nullptr && !x->is_empty() && !y->is_empty()) return {!x->greater(*y)};
     }
     bool decided = false;
     // An undefined list (a moved-from value) has no elements to walk; `<=`
@@ -264,16 +261,16 @@ int compare_for_sort(OBJECT* left, OBJECT* right, const char*& message) {
         VALUE_LIST_NODE* x = a->data.list->head;
         VALUE_LIST_NODE* y = b->data.list->head;
         for (;; x = x->next, y = y->next) {
-            if (x == nullptr) return 1;
-            if (y == nullptr) return 0;
-            if ((message = op_less(&x->value, &y->value, decided))) return -1;
-            if (decided) return 1;
-            if ((message = op_greater(&x->value, &y->value, decided))) return -1;
-            if (decided) return 0;
+            if (x == nullptr) return {true};
+            if (y == nullptr) return {false};
+            if (const char* refusal = op_less(&x->value, &y->value, decided)) return {false, refusal};
+            if (decided) return {true};
+            if (const char* refusal = op_greater(&x->value, &y->value, decided)) return {false, refusal};
+            if (decided) return {false};
         }
     }
-    if ((message = op_less_equal(a, b, decided))) return -1;
-    return decided ? 1 : 0;
+    if (const char* refusal = op_less_equal(a, b, decided)) return {false, refusal};
+    return {decided};
 }
 
 const char* sort_objects(OBJECT** objects, int* permutation, int count, bool ascending) {
@@ -286,9 +283,10 @@ const char* sort_objects(OBJECT** objects, int* permutation, int count, bool asc
     std::vector<int> buffer(static_cast<std::size_t>(count));
     const char* message = nullptr;
     auto stays_before = [&](int left, int right) {
-        int order = ascending ? compare_for_sort(objects[left], objects[right], message)
-                              : compare_for_sort(objects[right], objects[left], message);
-        return order != 0;
+        REFUSABLE<bool> order = ascending ? compare_for_sort(objects[left], objects[right])
+                                          : compare_for_sort(objects[right], objects[left]);
+        if (order.refused()) message = order.refusal;
+        return order.refused() || order.value;
     };
     int* from = permutation;
     int* to = buffer.data();

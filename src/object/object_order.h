@@ -34,12 +34,12 @@ const char* unary_operator_undefined_message(const char* operator_text, const ch
 [[nodiscard]] const char* op_less_equal(OBJECT* left, OBJECT* right, bool& result);
 [[nodiscard]] const char* op_greater_equal(OBJECT* left, OBJECT* right, bool& result);
 
-// 1 when `left` may stand before `right` in an ascending sort (less or
-// equal), 0 when it must stand after it, -1 on an error with its text in
-// `message`. Alias and call-alias chains are followed; different type
+// True when `left` may stand before `right` in an ascending sort (less or
+// equal), false when it must stand after it, or the refusal of the
+// comparison. Alias and call-alias chains are followed; different type
 // letters (an `any` holding an int and an int differ) are "incompatible
 // types".
-[[nodiscard]] int compare_for_sort(OBJECT* left, OBJECT* right, const char*& message);
+REFUSABLE<bool> compare_for_sort(OBJECT* left, OBJECT* right);
 
 // sort_objects (objects, permutation, count, ascending) is declared with the
 // storage's services: a merge sort of the permutation, stable;

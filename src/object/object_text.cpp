@@ -222,16 +222,15 @@ int writes_running = 0;  // object_to_text calls in progress
 std::string nested_text;
 }  // namespace
 
-const char* object_to_text(OBJECT* object, const char** error) {
+REFUSABLE<const char*> object_to_text(OBJECT* object) {
     if (writes_running == 0) {
         output.clear();
-        if (error == nullptr) return output.c_str();
         ++writes_running;
         struct DONE {
             ~DONE() { --writes_running; }
         } done;
-        *error = append_object_text(object);
-        return output.c_str();
+        const char* refusal = append_object_text(object);
+        return {refusal == nullptr ? output.c_str() : nullptr, refusal};
     }
     // Called while a text is being written (a hash re-buckets a key by its
     // text): the text being written is set aside and kept intact.
@@ -244,11 +243,12 @@ const char* object_to_text(OBJECT* object, const char** error) {
             output.swap(outer);
         }
     };
+    const char* refusal = nullptr;
     {
         RESTORE restore{outer};
-        if (error != nullptr) *error = append_object_text(object);
+        refusal = append_object_text(object);
     }
-    return nested_text.c_str();
+    return {refusal == nullptr ? nested_text.c_str() : nullptr, refusal};
 }
 
 namespace {

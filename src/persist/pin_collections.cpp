@@ -21,8 +21,8 @@ namespace {
 const char* read_count(PIN_STATE& state, TYPE_LETTER letter, int per_element, int& count) {
     const char* error = nullptr;
     const char* word = pin_type_word(type_letter_char(letter));
-    if (!state.non_negative(type_letter_char(letter), word, count, &error)) return error;
-    if (!state.count_fits(static_cast<int64_t>(count) * per_element, word, &error)) return error;
+    if (const char* refusal = state.non_negative(type_letter_char(letter), word, count)) return refusal;
+    if (const char* refusal = state.count_fits(static_cast<int64_t>(count) * per_element, word)) return refusal;
     return nullptr;
 }
 
@@ -70,12 +70,11 @@ const char* read_array(PIN_STATE& state, OBJECT* target) {
 }
 
 const char* read_array2(PIN_STATE& state, OBJECT* target) {
-    const char* error = nullptr;
     int rows, columns;
-    if (!state.non_negative('z', "array2", rows, &error) || !state.non_negative('z', "array2", columns, &error))
-        return error;
+    if (const char* refusal = state.non_negative('z', "array2", rows)) return refusal;
+    if (const char* refusal = state.non_negative('z', "array2", columns)) return refusal;
     int64_t cells = rows > 0 && columns > 0 ? static_cast<int64_t>(rows) * columns : 0;
-    if (!state.count_fits(cells, "array2", &error)) return error;
+    if (const char* refusal = state.count_fits(cells, "array2")) return refusal;
     OBJECT built(TYPE_LETTER::ARRAY2);
     ARRAY2* table = built.data.array2;
     if (cells > 0 && table->resize(rows, columns)) return state.incomplete("array2");
@@ -100,9 +99,9 @@ const char* check_new_key(PIN_STATE& state, VALUE_HASH* hash, OBJECT* key, int b
     if (hash->buckets[bucket] == nullptr) return nullptr;
     auto unsettled = [&state](VALUE_LIST_NODE* entry) { return state.unsettled_keys.count(entry) != 0; };
     if (hash->find_equal_value_key(key, bucket, unsettled) == nullptr) return nullptr;
-    const char* message = nullptr;
-    const char* text = object_to_text(key, &message);
-    return persist_message("pindopschl", {message != nullptr ? std::string() : std::string(text)});
+    // The key was bucketed by its text, so it has one.
+    REFUSABLE<const char*> text = object_to_text(key);
+    return persist_message("pindopschl", {text.refused() ? std::string() : std::string(text.value)});
 }
 
 }  // namespace
@@ -125,14 +124,14 @@ const char* read_hash(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
         // A key that is or holds a reference is placed by its current text now
         // and compared and moved to its own bucket once the references are made.
         bool completed_later = end_pending > first_pending;
-        const char* message = nullptr;
-        int bucket = hash->value_bucket(&key, &message);
-        if (message != nullptr) return message;
+        REFUSABLE<int> bucket_found = VALUE_HASH::bucket_of(&key, false);
+        if (bucket_found.refused()) return bucket_found.refusal;
+        int bucket = bucket_found.value;
         if (!completed_later) {
             if (const char* refusal = check_new_key(state, hash, &key, bucket)) return refusal;
         }
-        hash->insert(&key, ASSIGN::MOVE, &value, ASSIGN::MOVE, &message);
-        if (message != nullptr) return message;
+        // A moved key is a value key: it lands in the bucket just found.
+        if (const char* refusal = hash->insert(&key, ASSIGN::MOVE, &value, ASSIGN::MOVE).refusal) return refusal;
         VALUE_LIST_NODE* entry = hash->buckets[bucket]->tail;
         state.retarget(key_marks, &key, &entry->key());
         state.retarget(value_marks, &value, &entry->value);

@@ -42,9 +42,8 @@ std::unordered_map<const OBJECT*, OBJECT*> link_targets(const PIN_STATE& state, 
 }
 
 const char* duplicate_key(OBJECT* key) {
-    const char* message = nullptr;
-    const char* text = object_to_text(key, &message);
-    return persist_message("pindopschl", {message != nullptr ? std::string() : std::string(text)});
+    REFUSABLE<const char*> text = object_to_text(key);
+    return persist_message("pindopschl", {text.refused() ? std::string() : std::string(text.value)});
 }
 
 }  // namespace

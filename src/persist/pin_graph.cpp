@@ -32,11 +32,12 @@ struct STORED_EDGE {
 
 const char* refuse_graph(const char* detail) { return persist_message("pingrafal", {detail}); }
 
-bool read_link(PIN_STATE& state, STORED_LINK& link, const char** error) {
+const char* read_link(PIN_STATE& state, STORED_LINK& link) {
     int leaves;
-    if (!state.number('&', "graph", link.position, error) || !state.number('&', "graph", leaves, error)) return false;
+    if (const char* refusal = state.number('&', "graph", link.position)) return refusal;
+    if (const char* refusal = state.number('&', "graph", leaves)) return refusal;
     link.leaves = leaves != 0;
-    return true;
+    return nullptr;
 }
 
 class GRAPH_BUILDER {
@@ -64,8 +65,7 @@ const char* GRAPH_BUILDER::read_nodes(int count) {
     graph->reserve(count);
     first_links.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; i++) {
-        const char* error = nullptr;
-        if (!read_link(state, first_links[i], &error)) return error;
+        if (const char* refusal = read_link(state, first_links[i])) return refusal;
         OBJECT value(TYPE_LETTER::ANY);
         MARKS marks;
         if (const char* failure = state.read_transient(&value, marks)) return failure;
@@ -80,11 +80,11 @@ const char* GRAPH_BUILDER::read_edges(int count) {
     stored.resize(static_cast<size_t>(count));
     for (int j = 0; j < count; j++) {
         STORED_EDGE& record = stored[j];
-        const char* error = nullptr;
-        if (!state.number('&', "graph", record.source, &error) || !state.number('&', "graph", record.target, &error) ||
-            !read_link(state, record.at_source, &error) || !read_link(state, record.at_target, &error) ||
-            !state.number('&', "graph", record.parallel, &error))
-            return error;
+        if (const char* refusal = state.number('&', "graph", record.source)) return refusal;
+        if (const char* refusal = state.number('&', "graph", record.target)) return refusal;
+        if (const char* refusal = read_link(state, record.at_source)) return refusal;
+        if (const char* refusal = read_link(state, record.at_target)) return refusal;
+        if (const char* refusal = state.number('&', "graph", record.parallel)) return refusal;
         if (record.source < 0 || record.source >= graph->node_count || record.target < 0 ||
             record.target >= graph->node_count)
             return refuse_graph("node index");
@@ -160,13 +160,13 @@ const char* GRAPH_BUILDER::check_parallel_indices() const {
 }  // namespace
 
 const char* read_graph(PIN_STATE& state, OBJECT* target) {
-    const char* error = nullptr;
     int nodes, edges;
-    if (!state.non_negative('g', "graph", nodes, &error) || !state.non_negative('g', "graph", edges, &error))
-        return error;
+    if (const char* refusal = state.non_negative('g', "graph", nodes)) return refusal;
+    if (const char* refusal = state.non_negative('g', "graph", edges)) return refusal;
     // A node record takes three bytes at least, an edge record eight.
-    if (!state.count_fits(static_cast<int64_t>(nodes) * 3 + static_cast<int64_t>(edges) * 8, "graph", &error))
-        return error;
+    if (const char* refusal =
+            state.count_fits(static_cast<int64_t>(nodes) * 3 + static_cast<int64_t>(edges) * 8, "graph"))
+        return refusal;
     OBJECT built(TYPE_LETTER::GRAPH);
     GRAPH_BUILDER builder(state, built.data.graph);
     if (const char* failure = builder.read_nodes(nodes)) return failure;

@@ -71,7 +71,7 @@ const char* read_field(PIN_STATE& state, std::string& field) {
     const char* error = nullptr;
     char c;
     for (;;) {
-        if (!state.byte(c, WORD, &error)) return error;
+        if (const char* refusal = state.byte(c, WORD)) return refusal;
         if (c == ':') return nullptr;
         field += c;
     }
@@ -98,7 +98,7 @@ const char* read_entry(PIN_STATE& state, STORED_TYPE& entry) {
     entry.type = find_type_by_name(state, name);
     // Each name takes its ":" at least.
     const char* error = nullptr;
-    if (!state.count_fits(count, WORD, &error)) return error;
+    if (const char* refusal = state.count_fits(count, WORD)) return refusal;
     std::unordered_set<std::string> seen;
     entry.members.resize(static_cast<size_t>(count));
     for (std::string& member : entry.members) {
@@ -114,9 +114,9 @@ const char* read_entry(PIN_STATE& state, STORED_TYPE& entry) {
 const char* read_type_table(PIN_STATE& state, STORED_TYPE_TABLE& table) {
     int count;
     const char* error = nullptr;
-    if (!state.non_negative('K', WORD, count, &error)) return error;
+    if (const char* refusal = state.non_negative('K', WORD, count)) return refusal;
     // Each entry takes four bytes at least ("t:0:").
-    if (!state.count_fits(static_cast<int64_t>(count) * 4, WORD, &error)) return error;
+    if (const char* refusal = state.count_fits(static_cast<int64_t>(count) * 4, WORD)) return refusal;
     table.entries.resize(static_cast<size_t>(count));
     for (STORED_TYPE& entry : table.entries) {
         if (const char* failure = read_entry(state, entry)) return failure;
@@ -174,7 +174,7 @@ private:
 // A number up to "k" or "c"; `with_members` tells which one ended it.
 const char* INSTANCE_READER::read_index(int& index, bool& with_members) {
     const char* error = nullptr;
-    if (!state.non_negative('k', WORD, index, &error, 'c')) return error;
+    if (const char* refusal = state.non_negative('k', WORD, index, 'c')) return refusal;
     with_members = state.last_byte() == 'k';
     return nullptr;
 }
@@ -266,7 +266,7 @@ const char* INSTANCE_READER::read() {
     if (!with_members) return without_member_table(count);
     // Each slot record takes two bytes at least.
     const char* error = nullptr;
-    if (!state.count_fits(static_cast<int64_t>(count) * 2, WORD, &error)) return error;
+    if (const char* refusal = state.count_fits(static_cast<int64_t>(count) * 2, WORD)) return refusal;
     for (int g = 0; g < count; g++) {
         int index;
         if (const char* failure = read_index(index, with_members)) return failure;
@@ -289,7 +289,7 @@ const char* read_instance(PIN_STATE& state, char lead, OBJECT* target, OBJECT* m
     // The byte that begins the instance is not examined.
     char begin;
     const char* error = nullptr;
-    if (!state.byte(begin, WORD, &error)) return error;
+    if (const char* refusal = state.byte(begin, WORD)) return refusal;
     TABLE_IN_FORCE in_force(state, &table);
     return INSTANCE_READER(state, target, model, true).read();
 }

@@ -31,12 +31,12 @@
 
 namespace {
 
-const char* read_text_until(PIN_STATE& state, TYPE_LETTER letter, std::string& text, const char** error) {
+const char* read_text_until(PIN_STATE& state, TYPE_LETTER letter, std::string& text) {
     text.clear();
     const char* word = pin_type_word(type_letter_char(letter));
     char c;
     for (;;) {
-        if (!state.byte(c, word, error)) return *error;
+        if (const char* refusal = state.byte(c, word)) return refusal;
         if (c == type_letter_char(letter)) return nullptr;
         text += c;
     }
@@ -48,7 +48,7 @@ const char* read_counted_text(PIN_STATE& state, TYPE_LETTER letter, std::string_
     const char* error = nullptr;
     int length;
     const char* word = pin_type_word(type_letter_char(letter));
-    if (!state.non_negative(type_letter_char(letter), word, length, &error)) return error;
+    if (const char* refusal = state.non_negative(type_letter_char(letter), word, length)) return refusal;
     if (length > state.remaining()) {
         incomplete_type_message(word, error);
         return error;
@@ -171,8 +171,7 @@ bool read_plain_number(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
 const char* read_closed_scalar(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
     if (letter != TYPE_LETTER::OPER && read_plain_number(state, letter, target)) return nullptr;
     std::string text;
-    const char* error = nullptr;
-    if (read_text_until(state, letter, text, &error) != nullptr) return error;
+    if (const char* refusal = read_text_until(state, letter, text)) return refusal;
     OBJECT built(letter);
     if (letter == TYPE_LETTER::OPER) {
         built.set_oper(text.empty() ? 0 : text[0], text.size() < 2 ? 0 : text[1]);
@@ -254,8 +253,7 @@ const char* read_error(PIN_STATE& state, OBJECT* target) {
 
 const char* read_single_byte(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
     char c;
-    const char* error = nullptr;
-    if (!state.byte(c, pin_type_word(type_letter_char(letter)), &error)) return error;
+    if (const char* refusal = state.byte(c, pin_type_word(type_letter_char(letter)))) return refusal;
     OBJECT built(letter);
     if (letter == TYPE_LETTER::BOOL) {
         built.set_bool_value(c == '2' ? -1 : c == '0' ? 0 : 1);
@@ -267,8 +265,7 @@ const char* read_single_byte(PIN_STATE& state, TYPE_LETTER letter, OBJECT* targe
 
 const char* read_numbered(PIN_STATE& state, OBJECT* target, OBJECT* model, MARKS& marks) {
     int number;
-    const char* error = nullptr;
-    if (!state.non_negative('$', "?", number, &error)) return error;
+    if (const char* refusal = state.non_negative('$', "?", number)) return refusal;
     state.numbered[number] = target;
     marks.numbers.push_back(number);
     return state.read(target, model, marks);
@@ -276,8 +273,7 @@ const char* read_numbered(PIN_STATE& state, OBJECT* target, OBJECT* model, MARKS
 
 const char* read_reference(PIN_STATE& state, OBJECT* target, MARKS& marks) {
     int number;
-    const char* error = nullptr;
-    if (!state.number('@', "?", number, &error)) return error;
+    if (const char* refusal = state.number('@', "?", number)) return refusal;
     // -1 is the reference to nothing: the target keeps its value.
     if (number == -1) return nullptr;
     if (number < 0) return state.incomplete("?");
@@ -311,34 +307,28 @@ TYPE_LETTER checked_letter(char lead) {
 
 }  // namespace
 
-bool PIN_STATE::byte(char& c, const char* word, const char** error) {
+const char* PIN_STATE::byte(char& c, const char* word) {
     if (position >= end) {
-        incomplete_type_message(word, *error);
-        return false;
+        c = 0;
+        return incomplete(word);
     }
     c = *position++;
-    return true;
+    return nullptr;
 }
 
-bool PIN_STATE::number(char delimiter, const char* word, int& result, const char** error, char second) {
+const char* PIN_STATE::number(char delimiter, const char* word, int& result, char second) {
     const char* start = position;
     char c;
     for (;;) {
-        if (!byte(c, word, error)) return false;
+        if (const char* refusal = byte(c, word)) return refusal;
         if (c == delimiter || (second != 0 && c == second)) break;
     }
-    if (!pin_parse_int(start, position - 1, result)) {
-        incomplete_type_message(word, *error);
-        return false;
-    }
-    return true;
+    return pin_parse_int(start, position - 1, result) ? nullptr : incomplete(word);
 }
 
-bool PIN_STATE::non_negative(char delimiter, const char* word, int& result, const char** error, char second) {
-    if (!number(delimiter, word, result, error, second)) return false;
-    if (result >= 0) return true;
-    incomplete_type_message(word, *error);
-    return false;
+const char* PIN_STATE::non_negative(char delimiter, const char* word, int& result, char second) {
+    if (const char* refusal = number(delimiter, word, result, second)) return refusal;
+    return result >= 0 ? nullptr : incomplete(word);
 }
 
 const char* PIN_STATE::incomplete(const char* word) const {
@@ -347,10 +337,8 @@ const char* PIN_STATE::incomplete(const char* word) const {
     return error;
 }
 
-bool PIN_STATE::count_fits(int64_t count, const char* word, const char** error) const {
-    if (count <= remaining()) return true;
-    incomplete_type_message(word, *error);
-    return false;
+const char* PIN_STATE::count_fits(int64_t count, const char* word) const {
+    return count <= remaining() ? nullptr : incomplete(word);
 }
 
 void PIN_STATE::retarget(const MARKS& marks, OBJECT* from, OBJECT* to) {
@@ -384,8 +372,7 @@ const char* place_built_value(OBJECT* target, OBJECT* built) {
 const char* PIN_STATE::read(OBJECT* target, OBJECT* model, MARKS& marks) {
     NESTING_GUARD depth;
     char lead;
-    const char* error = nullptr;
-    if (!byte(lead, "?", &error)) return error;
+    if (const char* refusal = byte(lead, "?")) return refusal;
     if (TYPE_LETTER letter = checked_letter(lead); letter != TYPE_LETTER::NONE) {
         if (const char* refusal = check_reading_type(model, letter)) return refusal;
     }
@@ -477,14 +464,14 @@ const char* link_references(PIN_STATE& state, OBJECT* top, bool involving) {
 // still built apart, so that the keys holding them can be completed and
 // compared before the target changes; they are made again once the value is
 // in place. True when there was one.
-bool link_into_built(PIN_STATE& state, OBJECT* built, const char** refusal) {
+REFUSABLE<bool> link_into_built(PIN_STATE& state, OBJECT* built) {
     bool linked = false;
     for (const auto& [number, object] : state.pending) {
         if (object == nullptr || object == built || state.numbered.at(number) != built) continue;
-        if ((*refusal = object->make_link(built, TYPE_LETTER::REFERENCE)) != nullptr) return linked;
+        if (const char* refusal = object->make_link(built, TYPE_LETTER::REFERENCE)) return {linked, refusal};
         linked = true;
     }
-    return linked;
+    return {linked};
 }
 
 // The leading byte of the value's own case, after its number prefixes.
@@ -514,9 +501,9 @@ const char* pin_read_value(OBJECT* target, const STRING& text, TREE_NODE* node) 
     if (const char* error = link_references(state, built.get(), false)) return error;
     bool top_linked = false;
     if (!state.changed_keys.empty()) {
-        const char* refusal = nullptr;
-        top_linked = link_into_built(state, built.get(), &refusal);
-        if (refusal != nullptr) return refusal;
+        REFUSABLE<bool> linked = link_into_built(state, built.get());
+        if (linked.refused()) return linked.refusal;
+        top_linked = linked.value;
         place_completed_keys(state);
         if (const char* error = check_completed_keys(state)) return error;
     }

@@ -268,17 +268,12 @@ bool pin_parse_int(const char* begin, const char* end, int& result) {
     return true;
 }
 
-bool pin_scan_value(STREAM_DATA& stream, STRING& copy, const char** error) {
-    *error = nullptr;
+REFUSABLE<bool> pin_scan_value(STREAM_DATA& stream, STRING& copy) {
     const char* failure = nullptr;
     stream.open_input(failure);
-    if (failure != nullptr) {
-        *error = failure;
-        return false;
-    }
+    if (failure != nullptr) return {false, failure};
     SCANNER scanner(stream);
     bool taken = scanner.value(nullptr, failure);
     copy.append_bytes(scanner.copy.data(), static_cast<int>(scanner.copy.size()));
-    *error = failure;
-    return taken;
+    return {taken, failure};
 }

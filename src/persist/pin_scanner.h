@@ -3,15 +3,17 @@
 // where the value ends, and leaves the stream on the byte after it.
 #pragma once
 
+#include "base/refusal.h"
+
 class STREAM_DATA;
 class STRING;
 
 // True when one value was taken (also when it began with a byte that begins
-// no form: *error then says so). False with a null *error when the input
-// ended before the value's first byte; false with *error set when the text
-// ended inside the value or a part of it was malformed. The stream is opened
-// for input first.
-bool pin_scan_value(STREAM_DATA& stream, STRING& copy, const char** error);
+// no form: refused then, and `copy` holds that byte). False, not refused,
+// when the input ended before the value's first byte; false and refused when
+// the text ended inside the value or a part of it was malformed. The stream
+// is opened for input first.
+REFUSABLE<bool> pin_scan_value(STREAM_DATA& stream, STRING& copy);
 
 // The type name of a form's leading letter as the messages give it (null for
 // a byte that is no type letter); looked up once per byte value.

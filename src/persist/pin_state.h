@@ -34,14 +34,14 @@ public:
     // Null or the refusal text.
     const char* read(OBJECT* target, OBJECT* model, MARKS& marks);
 
-    // Text access: false (and the incomplete-type text in *error) at the end.
-    bool byte(char& c, const char* word, const char** error);
-    bool number(char delimiter, const char* word, int& result, const char** error, char second = 0);
+    // Text access: null, or the incomplete-type text at the end.
+    [[nodiscard]] const char* byte(char& c, const char* word);
+    [[nodiscard]] const char* number(char delimiter, const char* word, int& result, char second = 0);
     // A count, length, index or label, which the text never writes negative.
-    bool non_negative(char delimiter, const char* word, int& result, const char** error, char second = 0);
+    [[nodiscard]] const char* non_negative(char delimiter, const char* word, int& result, char second = 0);
     // Refuses a count of contained values that the rest of the text cannot
     // hold (each value takes one byte at least).
-    bool count_fits(int64_t count, const char* word, const char** error) const;
+    [[nodiscard]] const char* count_fits(int64_t count, const char* word) const;
     int64_t remaining() const { return end - position; }
     const char* cursor() const { return position; }
     // The byte read last (the delimiter that ended a number).

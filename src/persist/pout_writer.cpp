@@ -437,13 +437,12 @@ bool WRITER::write(OBJECT* object, const TYPE_TABLE* table) {
 
 }  // namespace
 
-const char* pout_to_text(OBJECT* value, TREE_NODE* node, const char** error) {
+REFUSABLE<const char*> pout_to_text(OBJECT* value, TREE_NODE* node) {
     output.clear();
-    *error = nullptr;
     SERIALS_GUARD serials(value);
     WRITER writer(node);
-    if (!writer.write(value, nullptr)) *error = error_text.c_str();
-    return output.c_str();
+    if (!writer.write(value, nullptr)) return {nullptr, error_text.c_str()};
+    return {output.c_str()};
 }
 
 void pout_writer_clear_statics() {

@@ -3,13 +3,14 @@
 // as self-delimiting text that pin reads back.
 #pragma once
 
+#include "base/refusal.h"
+
 class OBJECT;
 struct TREE_NODE;
 
-// The text of the value; *error receives null or the refusal (a type without
-// a text form, a reference that leads out of the value), after which the
-// text is incomplete. Valid until the next call.
-const char* pout_to_text(OBJECT* value, TREE_NODE* node, const char** error);
+// The text of the value, or the refusal (a type without a text form, a
+// reference that leads out of the value). Valid until the next call.
+REFUSABLE<const char*> pout_to_text(OBJECT* value, TREE_NODE* node);
 
 // Empties the writer's buffers.
 void pout_writer_clear_statics();

@@ -145,17 +145,12 @@ void GRAPH::clear() {
     groups_.clear();
 }
 
-OBJECT* GRAPH::node_value(int index, bool edge_number_flag, const char** message) {
-    *message = nullptr;
-    if (edge_number_flag) {
-        if (index < 0) *message = graph_message.format("knoexinic", index);
-        return nullptr;
+REFUSABLE<OBJECT*> GRAPH::node_value(int index, bool edge_number_flag) {
+    if (index < 0 || (!edge_number_flag && index >= node_count)) {
+        return {nullptr, graph_message.format("knoexinic", index)};
     }
-    if (index < 0 || index >= node_count) {
-        *message = graph_message.format("knoexinic", index);
-        return nullptr;
-    }
-    return &nodes[index]->value;
+    if (edge_number_flag) return {nullptr};
+    return {&nodes[index]->value};
 }
 
 const GRAPH::EDGE_GROUP* GRAPH::group(const GRAPH_NODE* source, const GRAPH_NODE* target) const {
@@ -209,30 +204,30 @@ GRAPH_EDGE* GRAPH::find_edge(int number, int target) const {
     return find_in_group(nodes[number % node_count], nodes[target], number / node_count);
 }
 
-GRAPH_EDGE* GRAPH::edge_checked(int number, int target, const char** message) const {
+REFUSABLE<GRAPH_EDGE*> GRAPH::edge_checked(int number, int target) const {
     GRAPH_EDGE* edge = find_edge(number, target);
-    *message = edge == nullptr ? graph_message.format("kanexinic", number, target) : nullptr;
-    return edge;
+    if (edge == nullptr) return {nullptr, graph_message.format("kanexinic", number, target)};
+    return {edge};
 }
 
-OBJECT* GRAPH::edge_value(int number, int target, const char** message) const {
-    GRAPH_EDGE* edge = edge_checked(number, target, message);
-    return edge != nullptr ? &edge->value : nullptr;
+REFUSABLE<OBJECT*> GRAPH::edge_value(int number, int target) const {
+    REFUSABLE<GRAPH_EDGE*> edge = edge_checked(number, target);
+    if (edge.refused()) return {nullptr, edge.refusal};
+    return {&edge.value->value};
 }
 
 const char* GRAPH::set_node_value(int index, OBJECT* source, ASSIGN mode) {
-    const char* message;
-    OBJECT* value = node_value(index, false, &message);
-    if (value == nullptr) return message;
-    SCOPE_FLAG_GUARD as_variable(value);
-    return value->assign(source, mode);
+    REFUSABLE<OBJECT*> value = node_value(index, false);
+    if (value.refused()) return value.refusal;
+    SCOPE_FLAG_GUARD as_variable(value.value);
+    return value.value->assign(source, mode);
 }
 
-void GRAPH::set_edge_value(int number, int target, OBJECT* source, ASSIGN mode, const char** message) {
-    GRAPH_EDGE* edge = edge_checked(number, target, message);
-    if (edge == nullptr) return;
-    SCOPE_FLAG_GUARD as_variable(&edge->value);
-    *message = edge->value.assign(source, mode);
+const char* GRAPH::set_edge_value(int number, int target, OBJECT* source, ASSIGN mode) {
+    REFUSABLE<OBJECT*> value = edge_value(number, target);
+    if (value.refused()) return value.refusal;
+    SCOPE_FLAG_GUARD as_variable(value.value);
+    return value.value->assign(source, mode);
 }
 
 void GRAPH::insert_node(int position, OBJECT* source, ASSIGN mode) {

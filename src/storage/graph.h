@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/chain_iterator.h"
+#include "base/refusal.h"
 #include "object/object.h"
 
 struct GRAPH_EDGE;
@@ -196,13 +197,15 @@ public:
     }
 
     // With edge_number_flag false the value of node `index` (or null and
-    // "Node '%d' does not exist"); with it true only a negative number fails.
-    [[nodiscard]] OBJECT* node_value(int index, bool edge_number_flag, const char** message);
+    // "Node '%d' does not exist"); with it true only a negative number is
+    // refused, and the value is null.
+    REFUSABLE<OBJECT*> node_value(int index, bool edge_number_flag);
     GRAPH_EDGE* find_edge(int number, int target) const;
-    [[nodiscard]] GRAPH_EDGE* edge_checked(int number, int target, const char** message) const;
-    [[nodiscard]] OBJECT* edge_value(int number, int target, const char** message) const;
+    // find_edge, refused when there is no such edge.
+    REFUSABLE<GRAPH_EDGE*> edge_checked(int number, int target) const;
+    REFUSABLE<OBJECT*> edge_value(int number, int target) const;
     [[nodiscard]] const char* set_node_value(int index, OBJECT* source, ASSIGN mode);
-    void set_edge_value(int number, int target, OBJECT* source, ASSIGN mode, const char** message);
+    [[nodiscard]] const char* set_edge_value(int number, int target, OBJECT* source, ASSIGN mode);
 
     void insert_node(int position, OBJECT* source, ASSIGN mode);
     void append_node(OBJECT* source, ASSIGN mode) { insert_node(node_count, source, mode); }

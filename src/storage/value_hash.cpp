@@ -57,9 +57,10 @@ void VALUE_HASH::clear() {
     drop_element_array();
 }
 
-int VALUE_HASH::bucket_of(OBJECT* key, bool by_reference, const char** message) {
-    *message = nullptr;
-    if (by_reference) return fold_key_address(key->follow_one_link());
+int VALUE_HASH::address_bucket(OBJECT* key) { return fold_key_address(key->follow_one_link()); }
+
+REFUSABLE<int> VALUE_HASH::bucket_of(OBJECT* key, bool by_reference) {
+    if (by_reference) return {address_bucket(key)};
     TYPE_LETTER letter = lower_letter(key->type);
     if (key->data.word != nullptr && !key->in_output) {
         // The usual keys: a str's output text is its bytes as they stand, and
@@ -67,17 +68,18 @@ int VALUE_HASH::bucket_of(OBJECT* key, bool by_reference, const char** message) 
         // writing a text (under the depth count of writing it).
         if (letter == TYPE_LETTER::STR) {
             NESTING_GUARD depth;
-            return fold_key_text(key->data.str->text.text(), static_cast<std::size_t>(key->data.str->text.length()));
+            return {fold_key_text(key->data.str->text.text(), static_cast<std::size_t>(key->data.str->text.length()))};
         }
         if (letter == TYPE_LETTER::INT) {
             NESTING_GUARD depth;
             int bucket;
-            if (fold_int_key(key, &bucket)) return bucket;
+            if (fold_int_key(key, &bucket)) return {bucket};
         }
     }
     FULL_PRECISION_TEXT all_digits;
-    const char* text = object_to_text(key, message);
-    return fold_key_text(text, std::strlen(text));
+    REFUSABLE<const char*> text = object_to_text(key);
+    if (text.refused()) return {0, text.refusal};
+    return {fold_key_text(text.value, std::strlen(text.value))};
 }
 
 std::uint32_t VALUE_HASH::entry_tag(VALUE_LIST_NODE* node, int bucket) {
@@ -112,9 +114,12 @@ void VALUE_HASH::settle_dead_keys() {
         }
         // The key's target died and the key became an independent value: move
         // the entry to the bucket that value gives, at its tail like a new entry.
-        const char* message;
-        int bucket = bucket_of(&node->key(), false, &message);
+        // A value without output text (none arises today: the key becomes an
+        // `any` without value) could not be looked up in any bucket, so its
+        // entry stays where it is, still walked and removable by walks.
+        REFUSABLE<int> settled = bucket_of(&node->key(), false);
         int old_bucket = entry.bucket;
+        int bucket = settled.refused() ? old_bucket : settled.value;
         if (old_bucket != bucket) move_entry(node, old_bucket, bucket);
         index.remove(node, entry.tag);
         index.add(node, entry_tag(node, bucket));
@@ -125,8 +130,7 @@ void VALUE_HASH::settle_dead_keys() {
 void VALUE_HASH::rebucket_reference_keys() {
     settle_dead_keys();
     for (REFERENCE_ENTRY& entry : reference_entries) {
-        const char* message;
-        int bucket = bucket_of(&entry.node->key(), true, &message);
+        int bucket = address_bucket(&entry.node->key());
         std::uint32_t tag = entry_tag(entry.node, bucket);
         if (bucket != entry.bucket) move_entry(entry.node, entry.bucket, bucket);
         if (tag != entry.tag) {
@@ -147,14 +151,13 @@ void VALUE_HASH::move_entry(VALUE_LIST_NODE* node, int from, int to) {
     bucket_list(to)->append_node(node);
 }
 
-int VALUE_HASH::value_bucket(OBJECT* key, const char** message) { return bucket_of(key, false, message); }
-
 int VALUE_HASH::rebucket_completed_key(VALUE_LIST_NODE* node, int old_bucket) {
-    const char* message = nullptr;
-    int bucket = bucket_of(&node->key(), is_reference_key(&node->key()), &message);
+    REFUSABLE<int> found = bucket_of(&node->key(), is_reference_key(&node->key()));
     // The key changed after its entry was listed: the index is built anew.
     index_stale = true;
-    if (message != nullptr) return old_bucket;
+    // A key without output text stays where it was read; the reader refuses it.
+    if (found.refused()) return old_bucket;
+    int bucket = found.value;
     if (bucket != old_bucket) move_entry(node, old_bucket, bucket);
     drop_element_array();
     return bucket;
@@ -222,69 +225,70 @@ VALUE_LIST_NODE* VALUE_HASH::find_in_bucket(int bucket, OBJECT* key, bool by_ref
     KEY_INDEX::FOUND found = index.find(KEY_INDEX::tag(number, bucket), test);
     if (!found.several) return found.node;
     // Equal keys in one bucket: the first in bucket order is the one.
-    return list->find_key(key, by_reference) >= 0 ? list->cursor : nullptr;
+    return list->find_key(key, by_reference);
 }
 
-VALUE_LIST_NODE* VALUE_HASH::find(OBJECT* key, bool by_reference, const char** message, int* bucket) {
+REFUSABLE<VALUE_HASH::ENTRY> VALUE_HASH::find(OBJECT* key, bool by_reference) {
     settle_dead_keys();
-    *bucket = bucket_of(key, by_reference, message);
-    return find_in_bucket(*bucket, key, by_reference);
+    REFUSABLE<int> bucket = bucket_of(key, by_reference);
+    if (bucket.refused()) return {{}, bucket.refusal};
+    return {ENTRY{find_in_bucket(bucket.value, key, by_reference), bucket.value}};
 }
 
-bool VALUE_HASH::contains(OBJECT* key, bool by_reference, const char** message) {
-    int bucket;
-    return find(key, by_reference, message, &bucket) != nullptr;
+REFUSABLE<bool> VALUE_HASH::contains(OBJECT* key, bool by_reference) {
+    REFUSABLE<ENTRY> found = find(key, by_reference);
+    return {found.value.node != nullptr, found.refusal};
 }
 
-OBJECT* VALUE_HASH::get(OBJECT* key, bool by_reference, const char** message) {
-    int bucket;
-    VALUE_LIST_NODE* node = find(key, by_reference, message, &bucket);
-    return node != nullptr ? &node->value : nullptr;
+REFUSABLE<OBJECT*> VALUE_HASH::get(OBJECT* key, bool by_reference) {
+    REFUSABLE<ENTRY> found = find(key, by_reference);
+    VALUE_LIST_NODE* node = found.value.node;
+    return {node != nullptr ? &node->value : nullptr, found.refusal};
 }
 
-void VALUE_HASH::set(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode, const char** message) {
-    int bucket;
-    VALUE_LIST_NODE* node = find(key, key_is_reference(key, key_mode), message, &bucket);
-    if (node == nullptr || *message != nullptr) return;
+const char* VALUE_HASH::set(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode) {
+    REFUSABLE<ENTRY> found = find(key, key_is_reference(key, key_mode));
+    if (found.refused() || found.value.node == nullptr) return found.refusal;
     drop_element_array();
-    SCOPE_FLAG_GUARD as_variable(&node->value);
-    *message = node->value.assign(value, value_mode);
+    SCOPE_FLAG_GUARD as_variable(&found.value.node->value);
+    return found.value.node->value.assign(value, value_mode);
 }
 
-OBJECT* VALUE_HASH::insert(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode, const char** message) {
+REFUSABLE<OBJECT*> VALUE_HASH::insert(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode) {
     settle_dead_keys();
-    int bucket = bucket_of(key, key_is_reference(key, key_mode), message);
-    if (*message != nullptr) return nullptr;
-    VALUE_LIST* list = bucket_list(bucket);
+    REFUSABLE<int> bucket = bucket_of(key, key_is_reference(key, key_mode));
+    if (bucket.refused()) return {nullptr, bucket.refusal};
+    VALUE_LIST* list = bucket_list(bucket.value);
     list->append_pair(key, key_mode, value, value_mode);
     VALUE_LIST_NODE* entry = list->tail;
-    note_entry(entry, bucket);
+    note_entry(entry, bucket.value);
     drop_element_array();
-    return &entry->value;
+    return {&entry->value};
 }
 
-void VALUE_HASH::insert_key(OBJECT* key, ASSIGN key_mode, const char** message) {
+const char* VALUE_HASH::insert_key(OBJECT* key, ASSIGN key_mode) {
     settle_dead_keys();
-    int bucket = bucket_of(key, key_is_reference(key, key_mode), message);
-    if (*message != nullptr) return;
-    note_entry(bucket_list(bucket)->append_key(key, key_mode), bucket);
+    REFUSABLE<int> bucket = bucket_of(key, key_is_reference(key, key_mode));
+    if (bucket.refused()) return bucket.refusal;
+    note_entry(bucket_list(bucket.value)->append_key(key, key_mode), bucket.value);
     drop_element_array();
+    return nullptr;
 }
 
-void VALUE_HASH::remove(OBJECT* key, bool by_reference, const char** message) {
-    int bucket;
-    VALUE_LIST_NODE* node = find(key, by_reference, message, &bucket);
-    if (node == nullptr) return;
-    remove_entry(bucket, node);
+const char* VALUE_HASH::remove(OBJECT* key, bool by_reference) {
+    REFUSABLE<ENTRY> found = find(key, by_reference);
+    if (found.refused()) return found.refusal;
+    if (found.value.node == nullptr) return nullptr;
+    remove_entry(found.value.bucket, found.value.node);
     drop_element_array();
+    return nullptr;
 }
 
 void VALUE_HASH::refuse_removal_of(OBJECT* key, bool by_reference) {
     if (held_values == 0) return;
-    int bucket;
-    const char* message = nullptr;
-    VALUE_LIST_NODE* node = find(key, by_reference, &message, &bucket);
-    if (node != nullptr && message == nullptr) buckets[bucket]->refuse_removal(node);
+    // A refused key is refused again by the removal itself, which then takes nothing.
+    REFUSABLE<ENTRY> found = find(key, by_reference);
+    if (!found.refused() && found.value.node != nullptr) buckets[found.value.bucket]->refuse_removal(found.value.node);
 }
 
 void VALUE_HASH::unite(VALUE_HASH* other) {

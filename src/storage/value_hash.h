@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/refusal.h"
 #include "storage/key_hash.h"
 #include "storage/key_index.h"
 #include "storage/value_list.h"
@@ -79,22 +80,26 @@ public:
     // Raises "infeasible during iteration" when a key or value is held:
     // asked before anything changes by every path that drops entries.
     void refuse_removal_of_all() const;
-    // The bucket of a key; a key without output text sets `message`.
-    [[nodiscard]] static int bucket_of(OBJECT* key, bool by_reference, const char** message);
-    [[nodiscard]] bool contains(OBJECT* key, bool by_reference, const char** message);
-    [[nodiscard]] OBJECT* get(OBJECT* key, bool by_reference, const char** message);
-    // Assigns a new value to the present key's entry.
-    void set(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode, const char** message);
+    // The bucket of a key; a key without output text is refused.
+    static REFUSABLE<int> bucket_of(OBJECT* key, bool by_reference);
+    // The bucket of the address a reference key denotes: never refused.
+    [[nodiscard]] static int address_bucket(OBJECT* key);
+    // The look-ups refuse a key without output text, as bucket_of does.
+    REFUSABLE<bool> contains(OBJECT* key, bool by_reference);
+    // The value of the key's entry; null when the key is absent.
+    REFUSABLE<OBJECT*> get(OBJECT* key, bool by_reference);
+    // Assigns a new value to the present key's entry; an absent key changes nothing.
+    [[nodiscard]] const char* set(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode);
     // Appends a new entry (the caller made sure the key is absent). A key that
     // cannot be bucketed (a type without output text) is refused with its
     // message before anything is inserted. A key slot that the mode makes a
     // reference (REFERENCE, or REFERENCE_OR_VALUE and LINK_OR_MOVE from a reference) falls into the bucket
-    // of its target's address. Returns the new entry's value slot, or null
-    // when refused.
-    OBJECT* insert(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode, const char** message);
+    // of its target's address. Returns the new entry's value slot.
+    REFUSABLE<OBJECT*> insert(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode);
     // A set element: the value slot stays an `any` without value.
-    void insert_key(OBJECT* key, ASSIGN key_mode, const char** message);
-    void remove(OBJECT* key, bool by_reference, const char** message);
+    [[nodiscard]] const char* insert_key(OBJECT* key, ASSIGN key_mode);
+    // Removes the key's entry when there is one; a refused key removes nothing.
+    [[nodiscard]] const char* remove(OBJECT* key, bool by_reference);
     // Raises "infeasible during iteration" when `remove` of the key would
     // take a held key or value; changes nothing. For a removal of several
     // keys, asked for each before the first goes.
@@ -122,8 +127,6 @@ public:
     // keys at the copies of their targets) into the bucket of its new target.
     void rebucket_reference_keys();
 
-    // The bucket that `key` gives as a value key (insert without reference).
-    [[nodiscard]] int value_bucket(OBJECT* key, const char** message);
     // For a reader that completes an entry's key only after inserting it (the
     // key is, or holds, a reference made at the end of the read): moves the
     // entry from `old_bucket` to the bucket of what its key is now and returns
@@ -143,7 +146,12 @@ public:
     VALUE_LIST_NODE* find_in_bucket(int bucket, OBJECT* key, bool by_reference);
 
 private:
-    VALUE_LIST_NODE* find(OBJECT* key, bool by_reference, const char** message, int* bucket);
+    // An entry and the bucket it lies in; a null node when there is none.
+    struct ENTRY {
+        VALUE_LIST_NODE* node = nullptr;
+        int bucket = 0;
+    };
+    REFUSABLE<ENTRY> find(OBJECT* key, bool by_reference);
     VALUE_LIST* bucket_list(int bucket);
     void note_entry(VALUE_LIST_NODE* node, int bucket);
     // The one way an entry leaves the hash (delete, intersect, subtract).

@@ -139,35 +139,31 @@ OBJECT* VALUE_LIST::last() {
     return &tail->value;
 }
 
-VALUE_LIST_NODE* VALUE_LIST::node_at(int index, const char** message) {
-    *message = nullptr;
-    if (index < 0 || index >= count) {
-        *message = index_message.format("unzindlislae", index, count);
-        return nullptr;
-    }
-    if (index == cursor_index) return cursor;
+REFUSABLE<VALUE_LIST_NODE*> VALUE_LIST::node_at(int index) {
+    if (index < 0 || index >= count) return {nullptr, index_message.format("unzindlislae", index, count)};
+    if (index == cursor_index) return {cursor};
     if (cursor != nullptr && index == cursor_index + 1) {
         cursor = cursor->next;
         cursor_index = index;
-        return cursor;
+        return {cursor};
     }
     if (cursor != nullptr && index == cursor_index - 1) {
         cursor = cursor->previous;
         cursor_index = index;
-        return cursor;
+        return {cursor};
     }
     if (index == 0) {
         first();
-        return cursor;
+        return {cursor};
     }
     if (index == count - 1) {
         last();
-        return cursor;
+        return {cursor};
     }
     VALUE_LIST_NODE* node = walk_to(index);
     cursor = node;
     cursor_index = index;
-    return node;
+    return {node};
 }
 
 // The node at an index inside the list by the position index, or a walk
@@ -194,15 +190,16 @@ void VALUE_LIST::forget_positions_from(int position) {
     if (positions != nullptr) positions->cut(position);
 }
 
-OBJECT* VALUE_LIST::at(int index, const char** message) {
-    VALUE_LIST_NODE* node = node_at(index, message);
-    return node != nullptr ? &node->value : nullptr;
+REFUSABLE<OBJECT*> VALUE_LIST::at(int index) {
+    REFUSABLE<VALUE_LIST_NODE*> node = node_at(index);
+    if (node.refused()) return {nullptr, node.refusal};
+    return {&node.value->value};
 }
 
 const char* VALUE_LIST::set_at(int index, OBJECT* source, ASSIGN mode) {
-    const char* message;
-    VALUE_LIST_NODE* node = node_at(index, &message);
-    if (node == nullptr) return message;
+    REFUSABLE<VALUE_LIST_NODE*> found = node_at(index);
+    if (found.refused()) return found.refusal;
+    VALUE_LIST_NODE* node = found.value;
     SCOPE_FLAG_GUARD as_variable(&node->value);
     return node->value.assign(source, mode);
 }
@@ -212,9 +209,9 @@ const char* VALUE_LIST::insert_at(int index, OBJECT* source, ASSIGN mode) {
         append(source, mode);
         return nullptr;
     }
-    const char* message;
-    VALUE_LIST_NODE* at_index = node_at(index, &message);
-    if (at_index == nullptr) return message;
+    REFUSABLE<VALUE_LIST_NODE*> found = node_at(index);
+    if (found.refused()) return found.refusal;
+    VALUE_LIST_NODE* at_index = found.value;
     if (index == 0) {
         prepend(source, mode);
         return nullptr;
@@ -268,9 +265,9 @@ void VALUE_LIST::remove_last() {
 }
 
 const char* VALUE_LIST::remove_at(int index) {
-    const char* message;
-    VALUE_LIST_NODE* node = node_at(index, &message);
-    if (node == nullptr) return message;
+    REFUSABLE<VALUE_LIST_NODE*> found = node_at(index);
+    if (found.refused()) return found.refusal;
+    VALUE_LIST_NODE* node = found.value;
     refuse_removal(node);
     if (index == 0) {
         remove_first();
@@ -324,20 +321,13 @@ VALUE_LIST_NODE* VALUE_LIST::append_key(OBJECT* key, ASSIGN key_mode) {
     return node;
 }
 
-int VALUE_LIST::find_key(OBJECT* key, bool by_reference) {
-    cursor = head;
-    cursor_index = 0;
-    while (cursor != nullptr) {
-        OBJECT* candidate = &cursor->key();
-        if (is_reference_key(candidate) == by_reference) {
-            bool match = by_reference ? objects_identical(candidate, key) : objects_equal(candidate, key, true);
-            if (match) return cursor_index;
-        }
-        cursor = cursor->next;
-        ++cursor_index;
+VALUE_LIST_NODE* VALUE_LIST::find_key(OBJECT* key, bool by_reference) const {
+    for (VALUE_LIST_NODE& node : *this) {
+        OBJECT* candidate = &node.key();
+        if (is_reference_key(candidate) != by_reference) continue;
+        if (by_reference ? objects_identical(candidate, key) : objects_equal(candidate, key, true)) return &node;
     }
-    reset_cursor();
-    return -1;
+    return nullptr;
 }
 
 void VALUE_LIST::clear() {

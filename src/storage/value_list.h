@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "base/chain_iterator.h"
+#include "base/refusal.h"
 #include "base/small_pool.h"
 #include "object/object.h"
 #include "storage/position_index.h"
@@ -128,9 +129,9 @@ public:
     OBJECT* first();
     OBJECT* last();
 
-    // The value at the index, moving the cursor there; null and the index
-    // message in `message` when the index is outside 0 .. count - 1.
-    [[nodiscard]] OBJECT* at(int index, const char** message);
+    // The value at the index, moving the cursor there; the index message
+    // refuses an index outside 0 .. count - 1.
+    REFUSABLE<OBJECT*> at(int index);
     [[nodiscard]] const char* set_at(int index, OBJECT* source, ASSIGN mode);
     [[nodiscard]] const char* insert_at(int index, OBJECT* source, ASSIGN mode);
 
@@ -143,9 +144,9 @@ public:
     // held: every removal asks before it changes anything.
     void refuse_removal(VALUE_LIST_NODE* node) const;
 
-    // Position of the first node whose key matches (by identity for reference
-    // keys with by_reference, by value for the other keys without it), or -1.
-    int find_key(OBJECT* key, bool by_reference);
+    // The first node whose key matches (by identity for reference keys with
+    // by_reference, by value for the other keys without it), or null.
+    [[nodiscard]] VALUE_LIST_NODE* find_key(OBJECT* key, bool by_reference) const;
 
     void clear();
     void reset_cursor();
@@ -175,7 +176,7 @@ private:
     void destroy(VALUE_LIST_NODE* node);
     void link_at_tail(VALUE_LIST_NODE* node);
     void link_at_head(VALUE_LIST_NODE* node);
-    [[nodiscard]] VALUE_LIST_NODE* node_at(int index, const char** message);
+    REFUSABLE<VALUE_LIST_NODE*> node_at(int index);
     VALUE_LIST_NODE* walk_to(int index);
     void forget_positions_from(int position);
     void relink(VALUE_LIST_NODE** nodes);

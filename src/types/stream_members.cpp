@@ -153,10 +153,9 @@ void rewrite_str(const MEMBER_CALL& call, STR_DATA& data, int first) {
 void write_pout_texts(const MEMBER_CALL& call, STREAM_DATA& stream, int first) {
     for (int i = first; i < call.args->count; i++) {
         OBJECT* value = call.args->items[i].object->follow_alias_chain_then_reference();
-        const char* refusal = nullptr;
-        const char* text = persistence.write_value(value, call.node, &refusal);
-        call.check(refusal);
-        write_text(call, stream, text, false);
+        REFUSABLE<const char*> text = persistence.write_value(value, call.node);
+        call.check(text.refusal);
+        write_text(call, stream, text.value, false);
     }
 }
 
@@ -225,10 +224,9 @@ bool read_pout_text(const MEMBER_CALL& call, STREAM_DATA& stream, int i) {
     OBJECT* target = call.args->items[i].object->follow_alias_chain();
     check_not_iterated_value(call.node, target->follow_one_link(), "", call.name->text());
     STRING copy;
-    const char* error = nullptr;
-    bool taken = persistence.scan_value(stream, copy, &error);
-    call.check(error);
-    if (!taken) return false;
+    REFUSABLE<bool> taken = persistence.scan_value(stream, copy);
+    call.check(taken.refusal);
+    if (!taken.value) return false;
     call.check(persistence.read_value(target, copy, call.node));
     return true;
 }

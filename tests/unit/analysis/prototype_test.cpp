@@ -29,9 +29,8 @@ std::string slot_text(MEMBER_TABLE* table, int slot) {
         if (!text.empty()) text += " ";
         text += type_letter_char(member->type);
         text += "=";
-        const char* error = nullptr;
-        const char* value = object_to_text(member, &error);
-        text += error == nullptr ? value : error;
+        REFUSABLE<const char*> value = object_to_text(member);
+        text += value.refused() ? value.refusal : value.value;
     }
     return text;
 }
@@ -177,7 +176,6 @@ TEST(Prototypes, InstancesReachTheirMembersByName) {
             continue;
         }
         ASSERT_NE(member, nullptr) << c.name << " " << (message ? message : "");
-        const char* error = nullptr;
-        EXPECT_STREQ(object_to_text(member, &error), c.value) << c.name;
+        EXPECT_STREQ(object_to_text(member).value, c.value) << c.name;
     }
 }

@@ -40,8 +40,7 @@ OWNED make_list(const std::vector<OBJECT*>& values) {
 
 OWNED make_set(const std::vector<const char*>& keys) {
     auto set = std::make_unique<OBJECT>(TYPE_LETTER::SET);
-    const char* message = nullptr;
-    for (const char* k : keys) set->data.hash->insert_key(make_int(k).get(), ASSIGN::VALUE, &message);
+    for (const char* k : keys) EXPECT_EQ(set->data.hash->insert_key(make_int(k).get(), ASSIGN::VALUE), nullptr);
     return set;
 }
 
@@ -451,9 +450,10 @@ TEST(Sort, MixedTypesRefused) {
     OBJECT any_int(TYPE_LETTER::ANY);
     ASSERT_EQ(nullptr, any_int.assign(i.get(), ASSIGN::VALUE));
     auto j = make_int("2");
-    EXPECT_EQ(compare_for_sort(&any_int, j.get(), message), -1);
-    EXPECT_STREQ(message, "incompatible types");
-    EXPECT_EQ(compare_for_sort(i.get(), i.get(), message), 1);
+    EXPECT_STREQ(compare_for_sort(&any_int, j.get()).refusal, "incompatible types");
+    REFUSABLE<bool> same = compare_for_sort(i.get(), i.get());
+    EXPECT_EQ(same.refusal, nullptr);
+    EXPECT_TRUE(same.value);
 }
 
 // The order of equal ints must be the one the comparison by objects gives:

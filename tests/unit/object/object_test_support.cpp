@@ -10,7 +10,6 @@
 
 void fill_value(OBJECT* object) {
     auto one = make_int("1");
-    const char* message = nullptr;
     switch (lower_letter(object->type)) {
     case TYPE_LETTER::ARRAY:
         (void)object->data.array->resize(2);
@@ -22,10 +21,9 @@ void fill_value(OBJECT* object) {
     case TYPE_LETTER::ERROR: object->data.error->message = "m"; break;
     case TYPE_LETTER::FILE: object->data.file->file_name = "f"; break;
     case TYPE_LETTER::GRAPH: object->data.graph->append_node(one.get(), ASSIGN::VALUE); break;
-    case TYPE_LETTER::HASH:
-        object->data.hash->insert(one.get(), ASSIGN::VALUE, one.get(), ASSIGN::VALUE, &message);
-        break;
-    case TYPE_LETTER::SET: object->data.hash->insert_key(one.get(), ASSIGN::VALUE, &message); break;
+    // An int key is never refused: the results are ignored.
+    case TYPE_LETTER::HASH: (void)object->data.hash->insert(one.get(), ASSIGN::VALUE, one.get(), ASSIGN::VALUE); break;
+    case TYPE_LETTER::SET: (void)object->data.hash->insert_key(one.get(), ASSIGN::VALUE); break;
     case TYPE_LETTER::INT: object->data.int_value->assign(BIG_INT("5")); break;
     case TYPE_LETTER::LIST:
     case TYPE_LETTER::ARGS: list_append(object, one.get()); break;

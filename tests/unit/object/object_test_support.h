@@ -28,9 +28,8 @@ inline std::unique_ptr<OBJECT> make_str(const char* text) {
 
 // The output text, or "!" followed by the refusal.
 inline std::string text_of(OBJECT* object) {
-    const char* error = nullptr;
-    std::string text = object_to_text(object, &error);
-    return error ? std::string("!") + error : text;
+    REFUSABLE<const char*> text = object_to_text(object);
+    return text.refused() ? std::string("!") + text.refusal : std::string(text.value);
 }
 
 // Appends the value to a list or args object by copy.

@@ -64,11 +64,10 @@ TEST(OutputText, ContainersInTheirForms) {
     EXPECT_EQ(text_of(&array2), "[(1,0)->a]");
 
     OBJECT hash(TYPE_LETTER::HASH);
-    const char* message = nullptr;
-    hash.data.hash->insert(a.get(), ASSIGN::VALUE, one.get(), ASSIGN::VALUE, &message);
+    EXPECT_EQ(hash.data.hash->insert(a.get(), ASSIGN::VALUE, one.get(), ASSIGN::VALUE).refusal, nullptr);
     EXPECT_EQ(text_of(&hash), "[a->1]");
     OBJECT set(TYPE_LETTER::SET);
-    set.data.hash->insert_key(one.get(), ASSIGN::VALUE, &message);
+    EXPECT_EQ(set.data.hash->insert_key(one.get(), ASSIGN::VALUE), nullptr);
     EXPECT_EQ(text_of(&set), "{1}");
 
     OBJECT graph(TYPE_LETTER::GRAPH);
@@ -99,10 +98,8 @@ TEST(OutputText, AHashWhoseReferenceKeyDiedIsWrittenWhole) {
     OBJECT key(target.get(), ASSIGN::REFERENCE);
     auto value = make_str("v");
     auto other_key = make_str("k");
-    const char* message = nullptr;
-    hash.data.hash->insert(other_key.get(), ASSIGN::VALUE, value.get(), ASSIGN::VALUE, &message);
-    hash.data.hash->insert(&key, ASSIGN::REFERENCE_OR_VALUE, value.get(), ASSIGN::VALUE, &message);
-    ASSERT_EQ(message, nullptr);
+    ASSERT_EQ(hash.data.hash->insert(other_key.get(), ASSIGN::VALUE, value.get(), ASSIGN::VALUE).refusal, nullptr);
+    ASSERT_EQ(hash.data.hash->insert(&key, ASSIGN::REFERENCE_OR_VALUE, value.get(), ASSIGN::VALUE).refusal, nullptr);
     // The key's target dies: the hash re-buckets the key by its text while
     // it is written, inside the text of a list that refers to it.
     target.reset();
@@ -123,8 +120,6 @@ TEST(OutputText, CodeIsRefusedAloneAndSilentInsideAContainer) {
     list_append(&list, &code);
     list_append(&list, make_int("5").get());
     EXPECT_EQ(text_of(&list), "(,5)");
-    // Without an error pointer nothing is written.
-    EXPECT_STREQ(object_to_text(&list, nullptr), "");
 }
 
 TEST(OutputText, ALinkWritesItsTarget) {

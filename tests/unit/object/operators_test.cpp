@@ -31,9 +31,8 @@ OWNED value(const std::string& spec) {
             std::size_t end = text.find(',', start);
             if (end == std::string::npos) end = text.size();
             auto element = make_int(text.substr(start, end - start).c_str());
-            const char* message = nullptr;
             if (letter == TYPE_LETTER::SET)
-                object->data.hash->insert_key(element.get(), ASSIGN::VALUE, &message);
+                EXPECT_EQ(object->data.hash->insert_key(element.get(), ASSIGN::VALUE), nullptr);
             else
                 list_append(object.get(), element.get());
             start = end + 1;

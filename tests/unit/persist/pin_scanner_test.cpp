@@ -39,8 +39,9 @@ TEST(PinScanner, TakesOneValueAndReportsItsFaults) {
     for (const SCAN& c : cases) {
         STR_DATA stream(c.input);
         STRING copy;
-        const char* error = nullptr;
-        EXPECT_EQ(pin_scan_value(stream, copy, &error), c.taken) << c.input;
+        REFUSABLE<bool> taken = pin_scan_value(stream, copy);
+        const char* error = taken.refusal;
+        EXPECT_EQ(taken.value, c.taken) << c.input;
         EXPECT_STREQ(copy.text(), c.copy) << c.input;
         if (c.error == nullptr) {
             EXPECT_EQ(error, nullptr) << c.input;
@@ -54,13 +55,13 @@ TEST(PinScanner, TakesOneValueAndReportsItsFaults) {
 TEST(PinScanner, LeavesTheRestInTheStream) {
     STR_DATA stream("i5il1ls1sx");
     STRING first, second;
-    const char* error = nullptr;
-    ASSERT_TRUE(pin_scan_value(stream, first, &error));
-    ASSERT_TRUE(pin_scan_value(stream, second, &error));
+    ASSERT_TRUE(pin_scan_value(stream, first).value);
+    ASSERT_TRUE(pin_scan_value(stream, second).value);
     EXPECT_STREQ(second.text(), "l1ls1sx");
     STRING none;
-    EXPECT_FALSE(pin_scan_value(stream, none, &error));
-    EXPECT_EQ(error, nullptr);
+    REFUSABLE<bool> taken = pin_scan_value(stream, none);
+    EXPECT_FALSE(taken.value);
+    EXPECT_EQ(taken.refusal, nullptr);
 }
 
 }  // namespace

@@ -101,13 +101,14 @@ void expect_consistent(const GRAPH& graph) {
 
 TEST(Graph, AGraphWithoutNodesRefusesEveryAddress) {
     GRAPH graph;
-    const char* message;
-    EXPECT_EQ(graph.node_value(0, false, &message), nullptr);
-    EXPECT_STREQ(message, "Node '0' does not exist");
+    REFUSABLE<OBJECT*> value = graph.node_value(0, false);
+    EXPECT_EQ(value.value, nullptr);
+    EXPECT_STREQ(value.refusal, "Node '0' does not exist");
     EXPECT_EQ(graph.find_edge(0, 0), nullptr);
     EXPECT_EQ(graph.find_edge(5, 0), nullptr);
-    EXPECT_EQ(graph.edge_checked(0, 0, &message), nullptr);
-    EXPECT_STREQ(message, "Edge '0->0' does not exist");
+    REFUSABLE<GRAPH_EDGE*> edge = graph.edge_checked(0, 0);
+    EXPECT_EQ(edge.value, nullptr);
+    EXPECT_STREQ(edge.refusal, "Edge '0->0' does not exist");
     graph.delete_node(0);
     EXPECT_EQ(graph.node_count, 0);
 }
@@ -127,13 +128,12 @@ TEST(Graph, NodeValueAndTheEdgeNumberFlag) {
                           {-1, true, false, "Node '-1' does not exist"},
                           {99, true, false, nullptr}};
     for (const CASE& c : cases) {
-        const char* message = "unset";
-        OBJECT* value = graph.node_value(c.index, c.flag, &message);
-        EXPECT_EQ(value != nullptr, c.found) << c.index;
+        REFUSABLE<OBJECT*> value = graph.node_value(c.index, c.flag);
+        EXPECT_EQ(value.value != nullptr, c.found) << c.index;
         if (c.message == nullptr) {
-            EXPECT_EQ(message, nullptr) << c.index;
+            EXPECT_EQ(value.refusal, nullptr) << c.index;
         } else {
-            EXPECT_STREQ(message, c.message);
+            EXPECT_STREQ(value.refusal, c.message);
         }
     }
 }
@@ -154,10 +154,10 @@ TEST(Graph, EdgeAddressesFollowTheNodeCount) {
     EXPECT_EQ(graph.find_edge(7, 1), y) << "source 3, target 1, 4 nodes";
     EXPECT_EQ(graph.edge_number(y), 7);
     EXPECT_EQ(graph.find_edge(5, 0), nullptr);
-    const char* message;
-    EXPECT_EQ(graph.edge_value(7, 1, &message), &y->value);
-    EXPECT_EQ(graph.edge_value(7, 2, &message), nullptr);
-    EXPECT_STREQ(message, "Edge '7->2' does not exist");
+    EXPECT_EQ(graph.edge_value(7, 1).value, &y->value);
+    REFUSABLE<OBJECT*> missing = graph.edge_value(7, 2);
+    EXPECT_EQ(missing.value, nullptr);
+    EXPECT_STREQ(missing.refusal, "Edge '7->2' does not exist");
     EXPECT_EQ(graph.find_edge(-1, 1), nullptr);
     EXPECT_EQ(graph.find_edge(7, 4), nullptr);
     EXPECT_EQ(graph.find_edge(INT_MAX, 1), nullptr);
@@ -279,12 +279,9 @@ TEST(Graph, SetValuesOfNodesAndEdges) {
     EXPECT_EQ(graph.set_node_value(1, make_str("node").get(), ASSIGN::VALUE), nullptr);
     EXPECT_EQ(text_of(&graph.nodes[1]->value), "node");
     EXPECT_STREQ(graph.set_node_value(2, make_char('x').get(), ASSIGN::VALUE), "Node '2' does not exist");
-    const char* message = "unset";
-    graph.set_edge_value(0, 1, make_str("edge").get(), ASSIGN::VALUE, &message);
-    EXPECT_EQ(message, nullptr);
+    EXPECT_EQ(graph.set_edge_value(0, 1, make_str("edge").get(), ASSIGN::VALUE), nullptr);
     EXPECT_EQ(text_of(&graph.first_edge->value), "edge");
-    graph.set_edge_value(2, 1, make_char('x').get(), ASSIGN::VALUE, &message);
-    EXPECT_STREQ(message, "Edge '2->1' does not exist");
+    EXPECT_STREQ(graph.set_edge_value(2, 1, make_char('x').get(), ASSIGN::VALUE), "Edge '2->1' does not exist");
     OBJECT_PTR target = make_char('t');
     target->scope_variable = 1;
     EXPECT_EQ(graph.set_node_value(0, target.get(), ASSIGN::ALIAS), nullptr) << "an alias may be stored";

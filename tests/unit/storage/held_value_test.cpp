@@ -101,14 +101,13 @@ TEST(HeldValue, HashEntriesAndArraySlotsHoldingAHeldValueStay) {
     OBJECT_PTR key = make_str("k");
     OBJECT_PTR value = inner_list();
     VALUE_HASH hash;
-    const char* message = nullptr;
-    OBJECT* stored = hash.insert(key.get(), ASSIGN::VALUE, value.get(), ASSIGN::VALUE, &message);
+    OBJECT* stored = hash.insert(key.get(), ASSIGN::VALUE, value.get(), ASSIGN::VALUE).value;
     ARRAY array;
     ASSERT_FALSE(array.resize(2));
     array.set(1, value.get(), ASSIGN::VALUE);
     HOLD_COUNT hash_hold(stored->data.list->iteration_count);
     HOLD_COUNT array_hold(array.get(1)->data.list->iteration_count);
-    EXPECT_EQ(refusal_of([&] { hash.remove(key.get(), false, &message); }), "infeasible during iteration");
+    EXPECT_EQ(refusal_of([&] { (void)hash.remove(key.get(), false); }), "infeasible during iteration");
     EXPECT_EQ(hash.count, 1);
     EXPECT_EQ(refusal_of([&] { array.undefine(1); }), "infeasible during iteration");
     EXPECT_EQ(refusal_of([&] { (void)array.resize(1); }), "infeasible during iteration");
@@ -149,10 +148,9 @@ TEST(HeldValue, HashRemovalLookUpRefusesHeldKeysAndValues) {
     OBJECT_PTR other_key = make_str("o");
     OBJECT_PTR list = inner_list();
     VALUE_HASH hash;
-    const char* message = nullptr;
-    OBJECT* stored = hash.insert(value_key.get(), ASSIGN::VALUE, list.get(), ASSIGN::VALUE, &message);
-    (void)hash.insert(other_key.get(), ASSIGN::VALUE, other_key.get(), ASSIGN::VALUE, &message);
-    (void)hash.insert(list.get(), ASSIGN::VALUE, other_key.get(), ASSIGN::VALUE, &message);
+    OBJECT* stored = hash.insert(value_key.get(), ASSIGN::VALUE, list.get(), ASSIGN::VALUE).value;
+    ASSERT_EQ(hash.insert(other_key.get(), ASSIGN::VALUE, other_key.get(), ASSIGN::VALUE).refusal, nullptr);
+    ASSERT_EQ(hash.insert(list.get(), ASSIGN::VALUE, other_key.get(), ASSIGN::VALUE).refusal, nullptr);
     OBJECT* list_key = nullptr;
     for (VALUE_LIST* bucket : hash.buckets) {
         if (bucket == nullptr) continue;

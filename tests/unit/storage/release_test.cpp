@@ -22,10 +22,9 @@ OBJECT* nest(OBJECT* outer, OBJECT* inner) {
         outer->data.array2->set(0, 0, inner, ASSIGN::MOVE);
         return outer->data.array2->get(0, 0);
     default: {
-        const char* message;
         OBJECT_PTR key = make_char('k');
-        outer->data.hash->insert(key.get(), ASSIGN::VALUE, inner, ASSIGN::MOVE, &message);
-        return outer->data.hash->get(key.get(), false, &message);
+        EXPECT_EQ(outer->data.hash->insert(key.get(), ASSIGN::VALUE, inner, ASSIGN::MOVE).refusal, nullptr);
+        return outer->data.hash->get(key.get(), false).value;
     }
     }
 }

@@ -67,26 +67,24 @@ POOL make_pool(std::mt19937& random) {
 
 // What the scan of the bucket finds, as every lookup did before the index.
 OBJECT* scanned(VALUE_HASH& hash, OBJECT* key, bool by_reference) {
-    const char* message;
     hash.settle_dead_keys();
-    VALUE_LIST* list = hash.buckets[VALUE_HASH::bucket_of(key, by_reference, &message)];
-    if (list == nullptr || list->find_key(key, by_reference) < 0) return nullptr;
-    return &list->cursor->value;
+    VALUE_LIST* list = hash.buckets[VALUE_HASH::bucket_of(key, by_reference).value];
+    VALUE_LIST_NODE* node = list != nullptr ? list->find_key(key, by_reference) : nullptr;
+    return node != nullptr ? &node->value : nullptr;
 }
 
 // Every key of the pool, by value and by reference, is found as the scan finds it.
 void expect_lookups_agree(VALUE_HASH& hash, POOL& pool, const char* step) {
-    const char* message;
     for (OBJECT_PTR& key : pool.keys) {
-        EXPECT_EQ(hash.get(key.get(), false, &message), scanned(hash, key.get(), false)) << step;
+        EXPECT_EQ(hash.get(key.get(), false).value, scanned(hash, key.get(), false)) << step;
     }
     for (OBJECT_PTR& target : pool.targets) {
         if (target == nullptr) continue;
-        EXPECT_EQ(hash.get(target.get(), true, &message), scanned(hash, target.get(), true)) << step;
-        EXPECT_EQ(hash.get(target.get(), false, &message), scanned(hash, target.get(), false)) << step;
+        EXPECT_EQ(hash.get(target.get(), true).value, scanned(hash, target.get(), true)) << step;
+        EXPECT_EQ(hash.get(target.get(), false).value, scanned(hash, target.get(), false)) << step;
     }
     OBJECT undefined(TYPE_LETTER::ANY);
-    EXPECT_EQ(hash.get(&undefined, false, &message), scanned(hash, &undefined, false)) << step;
+    EXPECT_EQ(hash.get(&undefined, false).value, scanned(hash, &undefined, false)) << step;
     EXPECT_EQ(hash.index.size(), hash.count) << step;
 }
 
@@ -101,9 +99,9 @@ void random_step(VALUE_HASH& hash, POOL& pool, std::mt19937& random) {
         key = pool.keys[random() % pool.keys.size()].get();
     }
     if (random() % 3 == 0) {
-        hash.remove(key, by_reference, &message);
-    } else if (!hash.contains(key, by_reference, &message)) {
-        hash.insert_key(key, by_reference ? ASSIGN::REFERENCE : ASSIGN::VALUE, &message);
+        message = hash.remove(key, by_reference);
+    } else if (!hash.contains(key, by_reference).value) {
+        message = hash.insert_key(key, by_reference ? ASSIGN::REFERENCE : ASSIGN::VALUE);
     }
     EXPECT_EQ(message, nullptr);
 }
@@ -166,15 +164,14 @@ TEST(ValueHashIndex, IntKeysFoldAsTheirTexts) {
     }
     values.push_back(999999999999999999LL);
     values.push_back(-999999999999999999LL);
-    const char* message;
     for (long long value : values) {
         std::string text = std::to_string(value);
-        EXPECT_EQ(VALUE_HASH::bucket_of(make_int(value).get(), false, &message),
-                  VALUE_HASH::bucket_of(make_str(text.c_str()).get(), false, &message))
+        EXPECT_EQ(VALUE_HASH::bucket_of(make_int(value).get(), false).value,
+                  VALUE_HASH::bucket_of(make_str(text.c_str()).get(), false).value)
             << text;
     }
-    EXPECT_EQ(VALUE_HASH::bucket_of(make_int_text("05").get(), false, &message),
-              VALUE_HASH::bucket_of(make_str("05").get(), false, &message))
+    EXPECT_EQ(VALUE_HASH::bucket_of(make_int_text("05").get(), false).value,
+              VALUE_HASH::bucket_of(make_str("05").get(), false).value)
         << "an int read as 05 folds its text";
 }
 

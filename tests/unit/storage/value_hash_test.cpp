@@ -12,10 +12,9 @@
 namespace {
 
 int bucket_of_text(const char* text) {
-    const char* message = "unset";
-    int bucket = VALUE_HASH::bucket_of(make_str(text).get(), false, &message);
-    EXPECT_EQ(message, nullptr);
-    return bucket;
+    REFUSABLE<int> bucket = VALUE_HASH::bucket_of(make_str(text).get(), false);
+    EXPECT_EQ(bucket.refusal, nullptr);
+    return bucket.value;
 }
 
 // The keys in the order everything that lists a hash walks it.
@@ -31,15 +30,12 @@ std::string bucket_order(const VALUE_HASH& hash) {
 }
 
 void insert_str(VALUE_HASH& hash, const char* key, char value = 'v') {
-    const char* message = "unset";
-    hash.insert(make_str(key).get(), ASSIGN::VALUE, make_char(value).get(), ASSIGN::VALUE, &message);
-    EXPECT_EQ(message, nullptr);
+    EXPECT_EQ(hash.insert(make_str(key).get(), ASSIGN::VALUE, make_char(value).get(), ASSIGN::VALUE).refusal, nullptr);
 }
 
 void insert_set(VALUE_HASH& set, const char* keys) {
     for (const char* c = keys; *c != '\0'; ++c) {
-        const char* message;
-        set.insert_key(make_char(*c).get(), ASSIGN::VALUE, &message);
+        EXPECT_EQ(set.insert_key(make_char(*c).get(), ASSIGN::VALUE), nullptr);
     }
 }
 
@@ -51,19 +47,17 @@ TEST(ValueHash, KeysAreFoldedFromTheirText) {
     const CASE cases[] = {{"", 0},     {"a", 0},     {"1", 49},    {"10", 18},
                           {"abc", 64}, {"true", 69}, {"\xFF", 61}, {"ab", (97 + 256 * 98) % 97}};
     for (const CASE& c : cases) EXPECT_EQ(bucket_of_text(c.text), c.bucket) << c.text;
-    const char* message;
-    EXPECT_EQ(VALUE_HASH::bucket_of(make_char('1').get(), false, &message), 49) << "a char folds like its text";
+    EXPECT_EQ(VALUE_HASH::bucket_of(make_char('1').get(), false).value, 49) << "a char folds like its text";
     OBJECT undefined(TYPE_LETTER::ANY);
-    EXPECT_EQ(VALUE_HASH::bucket_of(&undefined, false, &message), 0);
+    EXPECT_EQ(VALUE_HASH::bucket_of(&undefined, false).value, 0);
 }
 
 TEST(ValueHash, ReferenceKeysFoldTheAddressOfTheirTarget) {
     OBJECT_PTR target = make_char('t');
     OBJECT link(target.get(), ASSIGN::REFERENCE);
-    const char* message;
-    int direct = VALUE_HASH::bucket_of(target.get(), true, &message);
+    int direct = VALUE_HASH::bucket_of(target.get(), true).value;
     EXPECT_EQ(direct, static_cast<int>(reinterpret_cast<std::uintptr_t>(target.get()) % 97));
-    EXPECT_EQ(VALUE_HASH::bucket_of(&link, true, &message), direct)
+    EXPECT_EQ(VALUE_HASH::bucket_of(&link, true).value, direct)
         << "a key handed over as a link and as the object fall together";
 }
 
@@ -80,28 +74,26 @@ TEST(ValueHash, EntriesListBucketByBucketInInsertionOrder) {
 
 TEST(ValueHash, EqualTextsAreDifferentKeysInOneBucket) {
     VALUE_HASH hash;
-    const char* message;
-    hash.insert(make_char('1').get(), ASSIGN::VALUE, make_char('c').get(), ASSIGN::VALUE, &message);
-    hash.insert(make_str("1").get(), ASSIGN::VALUE, make_char('s').get(), ASSIGN::VALUE, &message);
+    EXPECT_EQ(hash.insert(make_char('1').get(), ASSIGN::VALUE, make_char('c').get(), ASSIGN::VALUE).refusal, nullptr);
+    EXPECT_EQ(hash.insert(make_str("1").get(), ASSIGN::VALUE, make_char('s').get(), ASSIGN::VALUE).refusal, nullptr);
     ASSERT_NE(hash.buckets[49], nullptr);
     EXPECT_EQ(hash.buckets[49]->count, 2);
-    EXPECT_EQ(hash.get(make_char('1').get(), false, &message)->char_value(), 'c');
-    EXPECT_EQ(hash.get(make_str("1").get(), false, &message)->char_value(), 's');
-    EXPECT_FALSE(hash.contains(make_str("2").get(), false, &message));
+    EXPECT_EQ(hash.get(make_char('1').get(), false).value->char_value(), 'c');
+    EXPECT_EQ(hash.get(make_str("1").get(), false).value->char_value(), 's');
+    EXPECT_FALSE(hash.contains(make_str("2").get(), false).value);
 }
 
 TEST(ValueHash, ReferenceAndValueKeysOfOneObjectAreTwoEntries) {
     OBJECT_PTR target = make_char('k');
     OBJECT link(target.get(), ASSIGN::REFERENCE);
     VALUE_HASH hash;
-    const char* message;
-    hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE, &message);
-    hash.insert(target.get(), ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE, &message);
+    EXPECT_EQ(hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE).refusal, nullptr);
+    EXPECT_EQ(hash.insert(target.get(), ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE).refusal, nullptr);
     EXPECT_EQ(hash.count, 2);
-    EXPECT_EQ(hash.get(&link, true, &message)->char_value(), 'r');
-    EXPECT_EQ(hash.get(target.get(), true, &message)->char_value(), 'r');
-    EXPECT_EQ(hash.get(target.get(), false, &message)->char_value(), 'v');
-    EXPECT_FALSE(hash.contains(make_char('k').get(), true, &message)) << "an equal object is not the referenced one";
+    EXPECT_EQ(hash.get(&link, true).value->char_value(), 'r');
+    EXPECT_EQ(hash.get(target.get(), true).value->char_value(), 'r');
+    EXPECT_EQ(hash.get(target.get(), false).value->char_value(), 'v');
+    EXPECT_FALSE(hash.contains(make_char('k').get(), true).value) << "an equal object is not the referenced one";
 }
 
 TEST(ValueHash, AKeyThatBecomesAReferenceIsBucketedByItsTarget) {
@@ -109,12 +101,11 @@ TEST(ValueHash, AKeyThatBecomesAReferenceIsBucketedByItsTarget) {
     OBJECT link(target.get(), ASSIGN::REFERENCE);
     for (ASSIGN mode : {ASSIGN::REFERENCE_OR_VALUE, ASSIGN::LINK_OR_MOVE}) {
         VALUE_HASH hash;
-        const char* message;
-        hash.insert(&link, mode, make_char('r').get(), ASSIGN::VALUE, &message);
+        EXPECT_EQ(hash.insert(&link, mode, make_char('r').get(), ASSIGN::VALUE).refusal, nullptr);
         ASSERT_EQ(hash.count, 1);
         EXPECT_TRUE(is_reference_key(&hash.reference_entries.at(0).node->key()));
-        EXPECT_TRUE(hash.contains(target.get(), true, &message)) << static_cast<int>(mode);
-        hash.remove(target.get(), true, &message);
+        EXPECT_TRUE(hash.contains(target.get(), true).value) << static_cast<int>(mode);
+        EXPECT_EQ(hash.remove(target.get(), true), nullptr);
         EXPECT_EQ(hash.count, 0) << static_cast<int>(mode);
     }
 }
@@ -123,14 +114,12 @@ TEST(ValueHash, SetAssignsAndRemoveFreesEmptyBuckets) {
     VALUE_HASH hash;
     VALUE_HASH never;
     insert_str(hash, "1", 'a');
-    const char* message;
-    OBJECT* value = hash.get(make_str("1").get(), false, &message);
-    hash.set(make_str("1").get(), ASSIGN::VALUE, make_str("new").get(), ASSIGN::VALUE, &message);
-    EXPECT_EQ(message, nullptr);
-    EXPECT_EQ(hash.get(make_str("1").get(), false, &message), value) << "the same value object";
+    OBJECT* value = hash.get(make_str("1").get(), false).value;
+    EXPECT_EQ(hash.set(make_str("1").get(), ASSIGN::VALUE, make_str("new").get(), ASSIGN::VALUE), nullptr);
+    EXPECT_EQ(hash.get(make_str("1").get(), false).value, value) << "the same value object";
     EXPECT_EQ(text_of(value), "new");
     EXPECT_FALSE(hash.equals(&never, true));
-    hash.remove(make_str("1").get(), false, &message);
+    EXPECT_EQ(hash.remove(make_str("1").get(), false), nullptr);
     EXPECT_EQ(hash.count, 0);
     EXPECT_EQ(hash.buckets[49], nullptr);
     EXPECT_TRUE(hash.equals(&never, true));
@@ -151,12 +140,13 @@ TEST(ValueHash, EqualityIgnoresInsertionOrder) {
     for (const CASE& c : cases) {
         VALUE_HASH left;
         VALUE_HASH right;
-        const char* message;
         for (const char* p = c.left; *p != '\0'; p += 2) {
-            left.insert(make_char(p[0]).get(), ASSIGN::VALUE, make_char(p[1]).get(), ASSIGN::VALUE, &message);
+            EXPECT_EQ(left.insert(make_char(p[0]).get(), ASSIGN::VALUE, make_char(p[1]).get(), ASSIGN::VALUE).refusal,
+                      nullptr);
         }
         for (const char* p = c.right; *p != '\0'; p += 2) {
-            right.insert(make_char(p[0]).get(), ASSIGN::VALUE, make_char(p[1]).get(), ASSIGN::VALUE, &message);
+            EXPECT_EQ(right.insert(make_char(p[0]).get(), ASSIGN::VALUE, make_char(p[1]).get(), ASSIGN::VALUE).refusal,
+                      nullptr);
         }
         EXPECT_EQ(left.equals(&right, true), c.with_values) << c.left << " / " << c.right;
         EXPECT_EQ(left.equals(&right, false), c.keys_only) << c.left << " / " << c.right;
@@ -217,11 +207,10 @@ TEST(ValueHash, UnitedReferenceKeysStayReferences) {
     OBJECT_PTR target = make_char('t');
     VALUE_HASH left;
     VALUE_HASH right;
-    const char* message;
-    right.insert_key(target.get(), ASSIGN::REFERENCE, &message);
+    EXPECT_EQ(right.insert_key(target.get(), ASSIGN::REFERENCE), nullptr);
     left.unite(&right);
-    EXPECT_TRUE(left.contains(target.get(), true, &message));
-    EXPECT_FALSE(left.contains(target.get(), false, &message));
+    EXPECT_TRUE(left.contains(target.get(), true).value);
+    EXPECT_FALSE(left.contains(target.get(), false).value);
     EXPECT_EQ(left.reference_entries.size(), 1u);
 }
 
@@ -277,8 +266,7 @@ TEST(ValueHash, CopyKeepsBucketsAndReferences) {
     OBJECT_PTR target = make_char('t');
     VALUE_HASH hash;
     for (const char* key : {"abc", "1", "a", ""}) insert_str(hash, key);
-    const char* message;
-    hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE, &message);
+    EXPECT_EQ(hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE).refusal, nullptr);
     hash.build_element_array();
     VALUE_HASH copy;
     copy.copy_from(&hash);
@@ -286,23 +274,27 @@ TEST(ValueHash, CopyKeepsBucketsAndReferences) {
     EXPECT_EQ(copy.count, hash.count);
     EXPECT_TRUE(copy.equals(&hash, true));
     EXPECT_EQ(copy.element_array, nullptr);
-    EXPECT_TRUE(copy.contains(target.get(), true, &message));
+    EXPECT_TRUE(copy.contains(target.get(), true).value);
 }
 
 TEST(ValueHash, KeysWithoutTextAreRefusedBeforeInsertion) {
     for (TYPE_LETTER letter : {TYPE_LETTER::SYS, TYPE_LETTER::CODE}) {
         VALUE_HASH hash;
         OBJECT key(letter);
-        const char* message = nullptr;
-        hash.insert(&key, ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE, &message);
+        const char* message = hash.insert(&key, ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE).refusal;
         ASSERT_NE(message, nullptr) << type_letter_char(letter);
         EXPECT_EQ(std::string(message).rfind("Output of type '", 0), 0u) << message;
         EXPECT_EQ(hash.count, 0);
         for (VALUE_LIST* list : hash.buckets) EXPECT_EQ(list, nullptr);
-        message = nullptr;
-        hash.insert_key(&key, ASSIGN::VALUE, &message);
-        EXPECT_NE(message, nullptr);
+        EXPECT_NE(hash.insert_key(&key, ASSIGN::VALUE), nullptr);
         EXPECT_EQ(hash.count, 0);
+        // The look-ups and the removal refuse it the same way.
+        insert_str(hash, "");
+        EXPECT_TRUE(hash.contains(&key, false).refused());
+        EXPECT_TRUE(hash.get(&key, false).refused());
+        EXPECT_NE(hash.set(&key, ASSIGN::VALUE, make_char('w').get(), ASSIGN::VALUE), nullptr);
+        EXPECT_NE(hash.remove(&key, false), nullptr);
+        EXPECT_EQ(hash.count, 1);
     }
 }
 
@@ -320,62 +312,60 @@ struct OUTPUT_PRECISION {
 
 TEST(ValueHash, RealKeysAreBucketedByAllTheirDigits) {
     OUTPUT_PRECISION restore;
-    const char* message;
     set_real_out_precision(-1);
-    int all_digits = VALUE_HASH::bucket_of(make_real("1.5").get(), false, &message);
+    int all_digits = VALUE_HASH::bucket_of(make_real("1.5").get(), false).value;
     for (int precision : {0, 1, 3, 7}) {
         set_real_out_precision(precision);
-        EXPECT_EQ(VALUE_HASH::bucket_of(make_real("1.5").get(), false, &message), all_digits) << precision;
+        EXPECT_EQ(VALUE_HASH::bucket_of(make_real("1.5").get(), false).value, all_digits) << precision;
         EXPECT_EQ(get_real_out_precision(), precision) << "the setting is given back";
     }
     VALUE_HASH hash;
     set_real_out_precision(-1);
-    hash.insert(make_real("1.5").get(), ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE, &message);
-    hash.insert(make_real("1.57").get(), ASSIGN::VALUE, make_char('w').get(), ASSIGN::VALUE, &message);
+    EXPECT_EQ(hash.insert(make_real("1.5").get(), ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE).refusal, nullptr);
+    EXPECT_EQ(hash.insert(make_real("1.57").get(), ASSIGN::VALUE, make_char('w').get(), ASSIGN::VALUE).refusal,
+              nullptr);
     set_real_out_precision(1);  // both keys would print as 1.5 now
-    EXPECT_TRUE(hash.contains(make_real("1.5").get(), false, &message));
-    EXPECT_EQ(hash.get(make_real("1.57").get(), false, &message)->char_value(), 'w');
+    EXPECT_TRUE(hash.contains(make_real("1.5").get(), false).value);
+    EXPECT_EQ(hash.get(make_real("1.57").get(), false).value->char_value(), 'w');
     set_real_out_precision(4);  // 1.5 would print as 1.5000
-    EXPECT_TRUE(hash.contains(make_real("1.5").get(), false, &message))
+    EXPECT_TRUE(hash.contains(make_real("1.5").get(), false).value)
         << "an equal key is found, so it is not let in twice";
-    hash.remove(make_real("1.5").get(), false, &message);
+    EXPECT_EQ(hash.remove(make_real("1.5").get(), false), nullptr);
     EXPECT_EQ(hash.count, 1);
 }
 
 TEST(ValueHash, AReferenceKeyWhoseTargetDiesStaysFindableAndDeletable) {
     OBJECT_PTR target = make_char('t');
-    const char* message;
-    int address_bucket = VALUE_HASH::bucket_of(target.get(), true, &message);
+    int address_bucket = VALUE_HASH::bucket_of(target.get(), true).value;
     VALUE_HASH hash;
     insert_str(hash, "x");
-    hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE, &message);
+    EXPECT_EQ(hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE).refusal, nullptr);
     ASSERT_EQ(hash.count, 2);
     target.reset();  // the key turns into an `any` without value
 
     OBJECT undefined(TYPE_LETTER::ANY);
-    EXPECT_TRUE(hash.contains(&undefined, false, &message));
-    EXPECT_EQ(hash.get(&undefined, false, &message)->char_value(), 'r');
+    EXPECT_TRUE(hash.contains(&undefined, false).value);
+    EXPECT_EQ(hash.get(&undefined, false).value->char_value(), 'r');
     EXPECT_NE(hash.buckets[0], nullptr) << "moved to the bucket of the empty text";
     // The address may fall into the bucket of "x", which stays filled.
-    int x_bucket = VALUE_HASH::bucket_of(make_str("x").get(), false, &message);
+    int x_bucket = VALUE_HASH::bucket_of(make_str("x").get(), false).value;
     if (address_bucket != 0 && address_bucket != x_bucket) {
         EXPECT_EQ(hash.buckets[address_bucket], nullptr);
     }
-    hash.remove(&undefined, false, &message);
+    EXPECT_EQ(hash.remove(&undefined, false), nullptr);
     EXPECT_EQ(hash.count, 1);
-    EXPECT_FALSE(hash.contains(&undefined, false, &message));
+    EXPECT_FALSE(hash.contains(&undefined, false).value);
     EXPECT_TRUE(hash.reference_entries.empty());
 }
 
 TEST(ValueHash, DeadReferenceKeysCompareInTheirNewBucket) {
     OBJECT_PTR target = make_char('t');
     VALUE_HASH hash;
-    const char* message;
-    hash.insert_key(target.get(), ASSIGN::REFERENCE, &message);
+    EXPECT_EQ(hash.insert_key(target.get(), ASSIGN::REFERENCE), nullptr);
     target.reset();
     VALUE_HASH plain;
     OBJECT undefined(TYPE_LETTER::ANY);
-    plain.insert_key(&undefined, ASSIGN::VALUE, &message);
+    EXPECT_EQ(plain.insert_key(&undefined, ASSIGN::VALUE), nullptr);
     EXPECT_TRUE(hash.equals(&plain, false));
     EXPECT_TRUE(plain.is_subset_of(&hash));
 }

@@ -24,13 +24,12 @@ TEST(ValueList, PositionAccessMovesTheCursor) {
     VALUE_LIST list;
     fill_chars(list, "abcdefghij");
     for (const STEP& step : steps) {
-        const char* message = "unset";
-        OBJECT* value = list.at(step.index, &message);
-        ASSERT_NE(value, nullptr) << step.index;
-        EXPECT_EQ(message, nullptr);
-        EXPECT_EQ(value->char_value(), step.expected);
+        REFUSABLE<OBJECT*> value = list.at(step.index);
+        ASSERT_NE(value.value, nullptr) << step.index;
+        EXPECT_EQ(value.refusal, nullptr);
+        EXPECT_EQ(value.value->char_value(), step.expected);
         EXPECT_EQ(list.cursor_index, step.index);
-        EXPECT_EQ(&list.cursor->value, value);
+        EXPECT_EQ(&list.cursor->value, value.value);
     }
     EXPECT_EQ(list.first()->char_value(), 'a');
     EXPECT_EQ(list.cursor_index, 0);
@@ -52,13 +51,12 @@ TEST(ValueList, IndexOutsideTheListNamesIndexAndCount) {
     for (const CASE& c : cases) {
         VALUE_LIST list;
         fill_chars(list, c.chars);
-        const char* ignored;
-        (void)list.at(1, &ignored);  // a cursor to keep, where there is an element 1
+        (void)list.at(1).value;  // a cursor to keep, where there is an element 1
         int cursor = list.cursor_index;
-        const char* message = nullptr;
-        EXPECT_EQ(list.at(c.index, &message), nullptr);
-        ASSERT_NE(message, nullptr);
-        EXPECT_STREQ(message, c.text);
+        REFUSABLE<OBJECT*> value = list.at(c.index);
+        EXPECT_EQ(value.value, nullptr);
+        ASSERT_NE(value.refusal, nullptr);
+        EXPECT_STREQ(value.refusal, c.text);
         EXPECT_EQ(list.cursor_index, cursor);
         EXPECT_STREQ(list.remove_at(c.index), c.text);
         EXPECT_STREQ(list.set_at(c.index, make_char('x').get(), ASSIGN::VALUE), c.text);
@@ -88,16 +86,15 @@ TEST(ValueList, InsertAtPutsTheElementBeforeTheIndex) {
     for (const CASE& c : cases) {
         VALUE_LIST list;
         fill_chars(list, c.before);
-        const char* ignored;
-        if (c.cursor_at >= 0) (void)list.at(c.cursor_at, &ignored);
+        if (c.cursor_at >= 0) (void)list.at(c.cursor_at).value;
         EXPECT_EQ(list.insert_at(c.index, make_char('x').get(), ASSIGN::VALUE), nullptr);
         EXPECT_EQ(list_text(list), c.after) << c.before << " @" << c.index;
         EXPECT_EQ(list.cursor_index, c.cursor_after) << c.before << " @" << c.index;
         if (list.cursor_index >= 0) {
             OBJECT* at_cursor = &list.cursor->value;
-            EXPECT_EQ(list.at(list.cursor_index, &ignored), at_cursor);
+            EXPECT_EQ(list.at(list.cursor_index).value, at_cursor);
             list.reset_cursor();
-            EXPECT_EQ(list.at(c.cursor_after, &ignored), at_cursor) << "cursor names the wrong node";
+            EXPECT_EQ(list.at(c.cursor_after).value, at_cursor) << "cursor names the wrong node";
         }
         EXPECT_TRUE(links_consistent(list));
     }
@@ -126,8 +123,7 @@ TEST(ValueList, RemovalsKeepTheCursorRight) {
     }
     VALUE_LIST list;
     fill_chars(list, "abc");
-    const char* ignored;
-    (void)list.at(2, &ignored);
+    (void)list.at(2).value;
     list.remove_first();  // the cursor follows its node down
     EXPECT_EQ(list.cursor_index, 1);
     EXPECT_EQ(list.cursor->value.char_value(), 'c');
@@ -150,13 +146,12 @@ TEST(ValueList, FindKeySeparatesReferenceAndValueKeys) {
     ASSERT_EQ(list.count, 3);
     EXPECT_TRUE(is_reference_key(&list.head->next->key()));
 
-    EXPECT_EQ(list.find_key(target.get(), true), 1);
-    EXPECT_EQ(list.cursor_index, 1);
-    EXPECT_EQ(list.find_key(other.get(), true), -1) << "an equal object is not the same object";
-    EXPECT_EQ(list.cursor_index, -1);
-    EXPECT_EQ(list.find_key(target.get(), false), 2) << "by value the reference key is skipped";
-    EXPECT_EQ(list.find_key(make_char('a').get(), false), 0);
-    EXPECT_EQ(list.find_key(make_char('z').get(), false), -1);
+    EXPECT_EQ(list.find_key(target.get(), true), list.head->next);
+    EXPECT_EQ(list.find_key(other.get(), true), nullptr) << "an equal object is not the same object";
+    EXPECT_EQ(list.find_key(target.get(), false), list.tail) << "by value the reference key is skipped";
+    EXPECT_EQ(list.find_key(make_char('a').get(), false), list.head);
+    EXPECT_EQ(list.find_key(make_char('z').get(), false), nullptr);
+    EXPECT_EQ(list.cursor_index, -1) << "a search leaves the cursor alone";
 }
 
 TEST(ValueList, EqualityAndOrder) {
@@ -218,14 +213,13 @@ TEST(ValueList, AppendAllCopiesTheValueBehindAReference) {
 TEST(ValueList, Reverse) {
     VALUE_LIST one;
     fill_chars(one, "a");
-    const char* ignored;
-    (void)one.at(0, &ignored);
+    (void)one.at(0).value;
     one.reverse();
     EXPECT_EQ(one.cursor_index, 0) << "a one-element list keeps its cursor";
 
     VALUE_LIST list;
     fill_chars(list, "abcd");
-    (void)list.at(1, &ignored);
+    (void)list.at(1).value;
     list.reverse();
     EXPECT_EQ(list_text(list), "dcba");
     EXPECT_EQ(list.cursor_index, -1);
@@ -242,8 +236,7 @@ TEST(ValueList, SortByKeysAscendingAndDescending) {
     for (const CASE& c : cases) {
         VALUE_LIST list;
         fill_chars(list, c.before);
-        const char* ignored;
-        (void)list.at(1, &ignored);
+        (void)list.at(1).value;
         std::vector<OBJECT*> keys;
         for (VALUE_LIST_NODE& node : list) keys.push_back(&node.value);
         EXPECT_EQ(list.sort(keys.data(), c.ascending), nullptr);
@@ -362,9 +355,8 @@ TEST(ValueList, NumbersAddedDirectlyEqualCopiesOfInts) {
         VALUE_LIST general;
         fill_chars(direct, "ab");
         fill_chars(general, "ab");
-        const char* ignored;
-        ASSERT_NE(direct.at(1, &ignored), nullptr);
-        ASSERT_NE(general.at(1, &ignored), nullptr);
+        ASSERT_NE(direct.at(1).value, nullptr);
+        ASSERT_NE(general.at(1).value, nullptr);
         for (const char* text : numbers) {
             OBJECT source(TYPE_LETTER::INT);
             *source.data.int_value = BIG_INT(text);
@@ -378,7 +370,7 @@ TEST(ValueList, NumbersAddedDirectlyEqualCopiesOfInts) {
         }
         ASSERT_EQ(direct.count, general.count);
         EXPECT_EQ(direct.cursor_index, general.cursor_index);
-        EXPECT_EQ(&direct.cursor->value, direct.at(direct.cursor_index, &ignored));
+        EXPECT_EQ(&direct.cursor->value, direct.at(direct.cursor_index).value);
         EXPECT_TRUE(links_consistent(direct));
         for (VALUE_LIST_NODE *a = direct.head, *b = general.head; a != nullptr; a = a->next, b = b->next) {
             EXPECT_EQ(a->value.type, b->value.type);
@@ -411,7 +403,6 @@ TEST(ValueList, FarReadsFollowEveryChangeOfStructure) {
         state = state * 1103515245u + 12345u;
         return (state >> 8) % bound;
     };
-    const char* message;
     for (int step = 0; step < 3000; ++step) {
         char c = static_cast<char>('a' + next(26));
         int size = static_cast<int>(model.size());
@@ -472,13 +463,13 @@ TEST(ValueList, FarReadsFollowEveryChangeOfStructure) {
         // A few far reads in a random order, then (now and then) all of them.
         for (int k = 0; k < 3 && size > 0; ++k) {
             int at = static_cast<int>(next(size));
-            OBJECT* value = list.at(at, &message);
+            OBJECT* value = list.at(at).value;
             ASSERT_NE(value, nullptr);
             ASSERT_EQ(value->char_value(), model[at]) << "step " << step << " position " << at;
         }
         if (step % 50 == 0) {
             for (int at = size - 1; at >= 0; --at) {
-                ASSERT_EQ(list.at(at, &message)->char_value(), model[at]) << "step " << step << " position " << at;
+                ASSERT_EQ(list.at(at).value->char_value(), model[at]) << "step " << step << " position " << at;
             }
             ASSERT_TRUE(links_consistent(list));
         }
