@@ -19,7 +19,6 @@ namespace {
 // The element count up to the letter, refused when the rest of the text
 // cannot hold `per_element` values for each element.
 const char* read_count(PIN_STATE& state, TYPE_LETTER letter, int per_element, int& count) {
-    const char* error = nullptr;
     const char* word = pin_type_word(type_letter_char(letter));
     if (const char* refusal = state.non_negative(type_letter_char(letter), word, count)) return refusal;
     if (const char* refusal = state.count_fits(static_cast<int64_t>(count) * per_element, word)) return refusal;

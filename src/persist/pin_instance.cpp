@@ -68,7 +68,6 @@ TREE_NODE* find_type_by_name(PIN_STATE& state, const std::string& name) {
 // The bytes up to the next ":".
 const char* read_field(PIN_STATE& state, std::string& field) {
     field.clear();
-    const char* error = nullptr;
     char c;
     for (;;) {
         if (const char* refusal = state.byte(c, WORD)) return refusal;
@@ -97,7 +96,6 @@ const char* read_entry(PIN_STATE& state, STORED_TYPE& entry) {
     if (const char* error = read_entry_head(state, name, count)) return error;
     entry.type = find_type_by_name(state, name);
     // Each name takes its ":" at least.
-    const char* error = nullptr;
     if (const char* refusal = state.count_fits(count, WORD)) return refusal;
     std::unordered_set<std::string> seen;
     entry.members.resize(static_cast<size_t>(count));
@@ -113,7 +111,6 @@ const char* read_entry(PIN_STATE& state, STORED_TYPE& entry) {
 
 const char* read_type_table(PIN_STATE& state, STORED_TYPE_TABLE& table) {
     int count;
-    const char* error = nullptr;
     if (const char* refusal = state.non_negative('K', WORD, count)) return refusal;
     // Each entry takes four bytes at least ("t:0:").
     if (const char* refusal = state.count_fits(static_cast<int64_t>(count) * 4, WORD)) return refusal;
@@ -173,7 +170,6 @@ private:
 
 // A number up to "k" or "c"; `with_members` tells which one ended it.
 const char* INSTANCE_READER::read_index(int& index, bool& with_members) {
-    const char* error = nullptr;
     if (const char* refusal = state.non_negative('k', WORD, index, 'c')) return refusal;
     with_members = state.last_byte() == 'k';
     return nullptr;
@@ -265,7 +261,6 @@ const char* INSTANCE_READER::read() {
     if (const char* error = read_index(count, with_members)) return error;
     if (!with_members) return without_member_table(count);
     // Each slot record takes two bytes at least.
-    const char* error = nullptr;
     if (const char* refusal = state.count_fits(static_cast<int64_t>(count) * 2, WORD)) return refusal;
     for (int g = 0; g < count; g++) {
         int index;
@@ -288,7 +283,6 @@ const char* read_instance(PIN_STATE& state, char lead, OBJECT* target, OBJECT* m
     if (const char* error = read_type_table(state, table)) return error;
     // The byte that begins the instance is not examined.
     char begin;
-    const char* error = nullptr;
     if (const char* refusal = state.byte(begin, WORD)) return refusal;
     TABLE_IN_FORCE in_force(state, &table);
     return INSTANCE_READER(state, target, model, true).read();
