@@ -206,12 +206,15 @@ const char* mark_node(GRAPH* graph, int index) {
 }  // namespace
 
 const char* get_hash_elem_arg(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG receiver, int i, OBJECT*& value) {
+    if (const char* failure = check_arg_defined(args, i)) return failure;
     OBJECT* key;
     ASSIGN binding_mode;
-    if (const char* failure = look_up_key(args, node, receiver, i, "schxxxnicdef", key, binding_mode)) return failure;
+    resolve_call_arg(args, node, i, false, false, key, binding_mode);
+    // One look-up: the value found, or null for an absent key.
     REFUSABLE<OBJECT*> found = receiver_value(receiver)->data.hash->get(key, binding_mode == ASSIGN::REFERENCE);
+    if (found.refused()) return fail(found.refusal);
     value = found.value;
-    return found.refused() ? fail(found.refusal) : nullptr;
+    return value != nullptr ? nullptr : missing_key("schxxxnicdef", key);
 }
 
 const char* get_set_elem_arg(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG receiver, int i, OBJECT*& key,
