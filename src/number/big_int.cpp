@@ -139,7 +139,9 @@ void BIG_INT::set_sign(int sign) {
 void BIG_INT::set_machine(long long value) {
     unsigned long long mag =
         value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    LIMB* p = prepare_limbs(3, value < 0 ? -1 : 1);
+    // Below 10^18 the value fits the limbs held in place.
+    constexpr unsigned long long two_limbs = static_cast<unsigned long long>(LIMB_BASE) * LIMB_BASE;
+    LIMB* p = prepare_limbs(mag < two_limbs ? 2 : 3, value < 0 ? -1 : 1);
     std::size_t n = 0;
     while (mag != 0) {
         p[n++] = LIMB(mag % LIMB_BASE);

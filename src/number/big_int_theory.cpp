@@ -30,7 +30,7 @@ bool magnitude_u64(const BIG_INT& v, u64& out) {
 
 BIG_INT from_u64(u64 v) {
     BIG_INT r(0);
-    LIMB* p = r.prepare_limbs(3, 1);
+    LIMB* p = r.prepare_limbs(v < static_cast<u64>(LIMB_BASE) * LIMB_BASE ? 2 : 3, 1);
     std::size_t n = 0;
     while (v) {
         p[n++] = LIMB(v % LIMB_BASE);
