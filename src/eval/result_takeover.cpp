@@ -55,12 +55,17 @@ bool copies_as_itself(OBJECT* root) {
 
 }  // namespace
 
+bool result_moves_as_copy(const CALL_ARG& item) {
+    if (!fast_paths_on || !item.owned) return false;
+    if (item.mode != PASS::CONSTANT_RESULT && item.mode != PASS::LINK_RESULT) return false;
+    return copies_as_itself(item.object);
+}
+
 bool result_moves_as_copy(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode) {
     const CALL_ARG& item = args->items[i];
-    if (!fast_paths_on || mode != ASSIGN::VALUE || !item.owned || item.object != source) return false;
-    if (item.mode != PASS::CONSTANT_RESULT && item.mode != PASS::LINK_RESULT) return false;
+    if (mode != ASSIGN::VALUE || item.object != source) return false;
     for (int j = 0; j < args->count; j++) {
         if (j != i && args->items[j].object == source) return false;
     }
-    return copies_as_itself(item.object);
+    return result_moves_as_copy(item);
 }

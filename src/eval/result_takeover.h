@@ -11,8 +11,13 @@
 
 #include "object/object.h"
 
+struct CALL_ARG;
 struct CALL_ARGS;
 
 // Whether argument i, resolved to `source` with the binding mode `mode`, is
 // such a result: when true the caller may use ASSIGN::MOVE instead of mode.
 [[nodiscard]] bool result_moves_as_copy(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode);
+
+// Whether `item`, the source of a value assignment, is such a result in
+// itself (not reached through a link), whatever else the statement holds.
+[[nodiscard]] bool result_moves_as_copy(const CALL_ARG& item);

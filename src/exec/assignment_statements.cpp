@@ -6,6 +6,7 @@
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
 #include "eval/owned_values.h"
+#include "eval/result_takeover.h"
 #include "eval/user_routine.h"
 #include "exec/assignment.h"
 #include "exec/direct_assignments.h"
@@ -16,6 +17,7 @@
 #include "number/big_int.h"
 #include "object/object.h"
 #include "object/object_operators.h"
+#include "object/type_id.h"
 
 namespace {
 
@@ -47,6 +49,16 @@ public:
 private:
     OBJECT* target_;
 };
+
+// A function's result of the target's very type is handed over instead of
+// copied (`t = build(10)` with a tree as its value), where nothing could
+// tell the two apart.
+bool takes_over_result(OBJECT* target, const CALL_ARG& source) {
+    TYPE_LETTER letter = target->type;
+    if (is_link_letter(letter) || is_any_letter(letter) || lower_letter(letter) != lower_letter(source.object->type))
+        return false;
+    return same_type(target, source.object) && result_moves_as_copy(source);
+}
 
 [[noreturn]] void refuse(TREE_NODE* node, const char* text) {
     raise_error(node, ROUTINE_KIND::NONE, nullptr, text, ERROR_KIND::SYSTEM);
@@ -290,8 +302,11 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
         // instead of being copied (`t = t + "ab"` copies the text once).
         // Literals are left alone, whatever they may come to share.
         bool temporary = source.owned && source.mode != PASS::LITERAL;
-        if (operation != assign_value || !temporary || !resolved_target->take_text_of_temporary(source.object))
+        if (operation == assign_value && temporary && takes_over_result(resolved_target, source)) {
+            failure = resolved_target->move_from(resolved_source);
+        } else if (operation != assign_value || !temporary || !resolved_target->take_text_of_temporary(source.object)) {
             failure = operation(resolved_target, resolved_source);
+        }
     }
     if (failure != nullptr) refuse(node, failure);
 }
