@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/current_statement.h"
 #include "eval/clear_statics.h"
+#include "object/instance.h"
 #include "object/object.h"
 
 namespace {
@@ -15,6 +17,11 @@ struct MEMO_SLOT {
     STRING name;
     int count = -1;  // -1: empty
     TYPE_LETTER letters[MAX_VALUES]{};
+    // For a user type's value, its definition; a user type's part of the
+    // key is its name as the running statement shows it, so a key with one
+    // holds only for that statement.
+    const TREE_NODE* definitions[MAX_VALUES]{};
+    const TREE_NODE* shown_from = nullptr;
     STRING key;
 };
 
@@ -25,16 +32,30 @@ MEMO_SLOT& slot_of(const TREE_NODE* call) {
     return slots[(address >> 4) % SLOTS];
 }
 
-// The letter that decides a value's part of the key, as the key builder
-// reads it.
-TYPE_LETTER key_letter(const CALL_ARG& item) { return lower_letter(item.object->final_target()->type); }
+// What decides a value's part of the key, as the key builder reads it: the
+// letter, and for a user type's value its definition.
+struct KEY_PART {
+    TYPE_LETTER letter;
+    const TREE_NODE* definition = nullptr;
+};
+
+KEY_PART key_part(const CALL_ARG& item) {
+    const OBJECT* target = item.object->final_target();
+    KEY_PART part{lower_letter(target->type)};
+    if (part.letter == TYPE_LETTER::INSTANCE && target->data.instance != nullptr)
+        part.definition = target->data.instance->type;
+    return part;
+}
 
 bool same_inputs(const MEMO_SLOT& slot, const char* name, const CALL_ARG* items, int count) {
     if (slot.count != count || !slot.name.equals(name, static_cast<int>(std::strlen(name)))) return false;
+    bool user_type = false;
     for (int i = 0; i < count; i++) {
-        if (slot.letters[i] != key_letter(items[i])) return false;
+        KEY_PART part = key_part(items[i]);
+        if (slot.letters[i] != part.letter || slot.definitions[i] != part.definition) return false;
+        user_type = user_type || part.letter == TYPE_LETTER::INSTANCE;
     }
-    return true;
+    return !user_type || slot.shown_from == current_statement;
 }
 
 }  // namespace
@@ -49,16 +70,15 @@ bool remembered_signature_key(const TREE_NODE* call, const char* name, const CAL
 void remember_signature_key(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count,
                             const STRING& key) {
     if (count > MAX_VALUES) return;
-    TYPE_LETTER letters[MAX_VALUES];
-    for (int i = 0; i < count; i++) {
-        letters[i] = key_letter(items[i]);
-        // A user type's part of the key depends on more than the letter.
-        if (letters[i] == TYPE_LETTER::INSTANCE) return;
-    }
     MEMO_SLOT& slot = slot_of(call);
     slot.name = name;
     slot.count = count;
-    for (int i = 0; i < count; i++) slot.letters[i] = letters[i];
+    for (int i = 0; i < count; i++) {
+        KEY_PART part = key_part(items[i]);
+        slot.letters[i] = part.letter;
+        slot.definitions[i] = part.definition;
+    }
+    slot.shown_from = current_statement;
     slot.key = key;
 }
 
@@ -67,5 +87,6 @@ void signature_key_memo_clear_statics() {
         slot.name.clear();
         slot.key.clear();
         slot.count = -1;
+        slot.shown_from = nullptr;
     }
 }

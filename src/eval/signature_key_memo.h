@@ -1,7 +1,7 @@
 // A memory of recently built signature keys. A call's key is a function of
-// its name and of the built-in type of each value (user types aside), so a
-// key remembered for the same name and the same types is the very key that
-// building it again would give. The calls of built-in methods in a loop thus
+// its name and of the type of each value (a user type's as the running
+// statement names it), so a key remembered for the same name and the same
+// types is the very key that building it again would give. The calls of built-in methods in a loop thus
 // copy their key instead of escaping the name and joining the type names on
 // every step.
 #pragma once
@@ -15,7 +15,7 @@ struct TREE_NODE;
 // one is; the call node only chooses the slot.
 bool remembered_signature_key(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count, STRING& key);
 
-// Remembers the key built for this name and these values, unless a value
-// holds an instance of a user type or there are too many values.
+// Remembers the key built for this name and these values, unless there are
+// too many values.
 void remember_signature_key(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count,
                             const STRING& key);
