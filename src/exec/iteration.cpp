@@ -25,7 +25,16 @@ OBJECT* code_object(const EVAL_ARGS& arguments) { return arguments.value(argumen
 
 }  // namespace
 
-ITERATION::ITERATION(TREE_NODE* member_node, const STRING& routine_name, TREE_NODE* call, OBJECT* receiver_object,
+WALK_NAME::WALK_NAME(const OBJECT* receiver, const char* member) : type_(type_id_of(receiver, true)), member_(member) {
+    if (!type_.builtin) user_type_ = type_.name(0);
+}
+
+STRING WALK_NAME::text() const {
+    const char* type = type_.builtin ? type_.id.builtin_name : user_type_.text();
+    return STRING(0, "%s:%s", type != nullptr ? type : "", member_);
+}
+
+ITERATION::ITERATION(TREE_NODE* member_node, const WALK_NAME& routine_name, TREE_NODE* call, OBJECT* receiver_object,
                      PASS mode, const CALL_ARG& run_context, RESULT_LIST* results, int min_count, int max_count)
     : member(member_node),
       receiver(receiver_object),
@@ -55,8 +64,8 @@ void ITERATION::check_variables_and_code() {
 }
 
 void ITERATION::fail(const char* text) const {
-    raise_error(member, values != nullptr ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, routine.text(), text,
-                ERROR_KIND::SYSTEM);
+    raise_error(member, values != nullptr ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, routine.text().text(),
+                text, ERROR_KIND::SYSTEM);
 }
 
 OBJECT* ITERATION::variable(int i) const {
@@ -153,9 +162,9 @@ void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& re
                           const CALL_ARG& context, RESULT_LIST* values) {
     WALK walk = walk_of(letter);
     OBJECT* holder = receiver.object->follow_alias_chain_then_reference();
-    STRING routine(0, "%s:%s", type_id_of(holder, true).name(0), call->text);
+    WALK_NAME routine(holder, call->text);
     if (const char* failure = check_object_defined(member, holder)) {
-        raise_error(member, values != nullptr ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, routine.text(),
+        raise_error(member, values != nullptr ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, routine.text().text(),
                     failure, ERROR_KIND::SYSTEM);
     }
     ARG_CACHE_MARK mark(call);

@@ -9,8 +9,25 @@
 #include "object/call_arg.h"
 #include "object/held_value.h"
 #include "object/object.h"
+#include "object/type_id.h"
 
 struct TREE_NODE;
+
+// The name of every error of a walk, "<type>:<member>", put together only
+// when an error asks for it: a walk starts once per run of its statement.
+// A user type's name is taken at the start, as the statement that starts
+// the walk shows it; the body may change the receiver and the running
+// statement before an error comes.
+class WALK_NAME {
+public:
+    WALK_NAME(const OBJECT* receiver, const char* member);
+    STRING text() const;
+
+private:
+    TYPE_ID type_;
+    STRING user_type_;
+    const char* member_;
+};
 
 /*
  * member        the member node: every error is raised there
@@ -19,7 +36,7 @@ struct TREE_NODE;
  * receiver_mode the passing mode with which the receiver came
  * backwards     `For`: from the end
  * values        the expression form's result list; null for a statement
- * routine       "<type>:<member>", the name of every error
+ * routine       the name of every error
  * arguments     the evaluated arguments: the variables, then the code
  * element_mode  the mode word that alias-bound variables carry in a pass
  */
@@ -31,14 +48,14 @@ public:
     bool backwards;
     const CALL_ARG& context;
     RESULT_LIST* values;
-    STRING routine;
+    const WALK_NAME& routine;
     EVAL_ARGS arguments;
     PASS element_mode;
 
     // Evaluates the arguments and checks their count against [min_count,
     // max_count] (max_count -1: no upper bound). The walker then checks its
     // variables and own arguments, and last the code.
-    ITERATION(TREE_NODE* member, const STRING& routine, TREE_NODE* call, OBJECT* receiver, PASS receiver_mode,
+    ITERATION(TREE_NODE* member, const WALK_NAME& routine, TREE_NODE* call, OBJECT* receiver, PASS receiver_mode,
               const CALL_ARG& context, RESULT_LIST* values, int min_count, int max_count);
     ITERATION(const ITERATION&) = delete;
     ITERATION& operator=(const ITERATION&) = delete;
