@@ -223,7 +223,10 @@ void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TRE
     results->append(CALL_ARG(result, variable_result ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT, true));
     if (letter == TYPE_LETTER::INSTANCE) result->data.instance->type = typed->data.instance->type;
     result->scope_variable = 1;
-    const char* refusal = result->assign(value, ASSIGN::LINK_OR_MOVE);
+    // The new result is in no value yet: a value moved into it can not
+    // contain it.
+    const char* refusal =
+        is_link_letter(value->type) ? result->assign(value, ASSIGN::LINK_OR_MOVE) : result->move_into_new(value);
     result->scope_variable = 0;
     if (refusal != nullptr) refuse(call, refusal);
 }

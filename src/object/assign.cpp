@@ -120,7 +120,11 @@ const char* OBJECT::assign_value(OBJECT* source) {
     return nullptr;
 }
 
-const char* OBJECT::move_from(OBJECT* source) {
+const char* OBJECT::move_from(OBJECT* source) { return move_checked(source, CONTAINMENT::POSSIBLE); }
+
+const char* OBJECT::move_into_new(OBJECT* source) { return move_checked(source, CONTAINMENT::IMPOSSIBLE); }
+
+const char* OBJECT::move_checked(OBJECT* source, CONTAINMENT containment) {
     OBJECT* resolved = source->follow_one_link();
     if (resolved == this) return object_message("veraufsicnicerl");
     // Both values change hands: nothing in either may be held.
@@ -134,7 +138,8 @@ const char* OBJECT::move_from(OBJECT* source) {
         return object_message("veralinicerl");
     if (is_any_letter(type) && !types_equal && has_typed_referrer())
         return object_message_format("verobjtypvoinicerl", type_name_of(source, 0));
-    if (lower_letter(type) == TYPE_LETTER::INSTANCE && object_contains(source, data.instance))
+    if (containment == CONTAINMENT::POSSIBLE && lower_letter(type) == TYPE_LETTER::INSTANCE &&
+        object_contains(source, data.instance))
         return object_message("vermuszykfresei");
     steal_payload(resolved);
     return nullptr;

@@ -263,6 +263,10 @@ public:
     [[nodiscard]] const char* assign(OBJECT* source, ASSIGN assignment_mode);
     [[nodiscard]] const char* assign_value(OBJECT* source);
     [[nodiscard]] const char* move_from(OBJECT* source);
+    // move_from into an object just made, which nothing links to and no
+    // value holds: the source can not contain it, so the walk that looks
+    // for it there is left out.
+    [[nodiscard]] const char* move_into_new(OBJECT* source);
     // assign_value from a str temporary that is freed right after: both
     // plain str objects, nothing referring to the source. Takes over the
     // source's text instead of copying it (the source is left empty) and
@@ -271,6 +275,11 @@ public:
     void steal_payload(OBJECT* source);
     void copy_value(OBJECT* source, bool fresh);
 
+private:
+    enum class CONTAINMENT : bool { POSSIBLE, IMPOSSIBLE };
+    [[nodiscard]] const char* move_checked(OBJECT* source, CONTAINMENT containment);
+
+public:
     // Links.
     [[nodiscard]] const char* make_link(OBJECT* target, TYPE_LETTER kind);
     void link_to(OBJECT* target, TYPE_LETTER kind);
