@@ -8,6 +8,7 @@
 #include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/perform_call.h"
+#include "eval/signature_key_memo.h"
 #include "front/tree_node.h"
 #include "object/call_arg.h"
 #include "object/held_value.h"
@@ -28,7 +29,10 @@ STRING call_user_operator(TREE_NODE* node, const char* operator_text, const CALL
     CALL_ARG self(receiver.object->follow_alias_chain(), compound ? PASS::VARIABLE_INPUT : PASS::CONSTANT_INPUT, false);
     CALL_ARG argument(operand.object->follow_alias_chain(), PASS::CONSTANT_INPUT, false);
     CALL_ARGS args;
-    build_signature_key(args.key, operator_text, &argument, 1);
+    if (!remembered_signature_key(node, operator_text, &argument, 1, args.key)) {
+        build_signature_key(args.key, operator_text, &argument, 1);
+        remember_signature_key(node, operator_text, &argument, 1, args.key);
+    }
     args.items = &argument;
     args.count = 1;
     ARG_CACHE_MARK mark(node);
@@ -64,19 +68,20 @@ const char* user_less_outcome(TREE_NODE* node, const CALL_ARG& receiver, const C
     // A call that found no operator leaves the list empty, which is refused
     // below as an operator without a result is.
     (void)call_user_operator(node, "<", receiver, operand, &results.list);
-    STRING type_name(type_id_of(named->follow_alias_chain_then_reference(), true).name(0));
+    // The type's name only for a message: a sort asks `<` very often.
+    auto type_name = [named] { return type_id_of(named->follow_alias_chain_then_reference(), true).name(0); };
     if (results.list.count == 0) {
-        message = STRING(0, message_text("fehopekledattyp"), type_name.text());
+        message = STRING(0, message_text("fehopekledattyp"), type_name());
         return message.text();
     }
     if (results.list.count > 1) {
-        message = STRING(0, message_text("operkledattyp"), type_name.text());
+        message = STRING(0, message_text("operkledattyp"), type_name());
         message.append(message_text("erwgen1erg"));
         return message.text();
     }
     OBJECT* result = results.list.head->item.object->follow_alias_chain_then_reference();
     if (lower_letter(result->type) != TYPE_LETTER::BOOL) {
-        message = STRING(0, message_text("operkledattyp"), type_name.text());
+        message = STRING(0, message_text("operkledattyp"), type_name());
         message.append(message_text("erwbooerg"));
         return message.text();
     }

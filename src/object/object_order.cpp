@@ -57,11 +57,12 @@ const char* user_less(OBJECT* left, OBJECT* right, bool& result) {
     RESULT_RELEASE release(values);
     tree_services.call_user_operator(current_statement, "<", CALL_ARG(left, PASS::CONSTANT_INPUT, false),
                                      CALL_ARG(right, PASS::CONSTANT_INPUT, false), &values);
-    const char* type_name = type_name_of(left, 0);
-    if (values.count == 0) return object_message_format("fehopekledattyp", type_name);
-    if (values.count > 1) return user_operator_message("erwgen1erg", type_name);
+    // The type's name only for a message: a sort asks `<` very often.
+    if (values.count == 0) return object_message_format("fehopekledattyp", type_name_of(left, 0));
+    if (values.count > 1) return user_operator_message("erwgen1erg", type_name_of(left, 0));
     OBJECT* value = values.head->item.object->follow_alias_chain_then_reference();
-    if (lower_letter(value->type) != TYPE_LETTER::BOOL) return user_operator_message("erwbooerg", type_name);
+    if (lower_letter(value->type) != TYPE_LETTER::BOOL)
+        return user_operator_message("erwbooerg", type_name_of(left, 0));
     result = value->bool_value() != 0;
     return nullptr;
 }
