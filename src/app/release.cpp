@@ -41,6 +41,7 @@ void clear_unit_statics() {
     eval_clear_statics();
     read_only_routines_clear_statics();
     signature_key_memo_clear_statics();
+    keyed_searches_clear_statics();
     routine_records_clear_statics();
     statement_clear_statics();
     file_clear_statics();

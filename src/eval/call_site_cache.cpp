@@ -1,6 +1,9 @@
 #include "eval/call_site_cache.h"
 
+#include <cstdint>
+
 #include "base/current_statement.h"
+#include "eval/clear_statics.h"
 #include "eval/routine_record.h"
 #include "front/tree_node.h"
 #include "object/call_arg.h"
@@ -20,7 +23,45 @@ CALL_SITE_TYPE type_of(OBJECT* object) {
     return type;
 }
 
+struct KEYED_SEARCH {
+    CALL_SITE_SEARCH search{};
+    STRING key;
+    TREE_NODE* routine = nullptr;  // null: an empty slot
+};
+
+constexpr std::size_t KEYED_SLOTS = 64;
+KEYED_SEARCH keyed_searches[KEYED_SLOTS];
+
+KEYED_SEARCH& keyed_slot(const CALL_SITE_SEARCH& search, const STRING& key) {
+    std::size_t hash = reinterpret_cast<std::uintptr_t>(search.start) >> 4;
+    for (int i = 0; i < key.length(); i++) hash = hash * 31 + static_cast<unsigned char>(key.text()[i]);
+    return keyed_searches[hash % KEYED_SLOTS];
+}
+
 }  // namespace
+
+TREE_NODE* remembered_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key) {
+    const KEYED_SEARCH& slot = keyed_slot(search, key);
+    if (slot.routine == nullptr || slot.search.start != search.start || slot.search.procedure != search.procedure ||
+        slot.search.explicit_receiver != search.explicit_receiver || !slot.key.equals(key.text(), key.length())) {
+        return nullptr;
+    }
+    return slot.routine;
+}
+
+void remember_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key, TREE_NODE* routine) {
+    KEYED_SEARCH& slot = keyed_slot(search, key);
+    slot.search = search;
+    slot.key = key;
+    slot.routine = routine;
+}
+
+void keyed_searches_clear_statics() {
+    for (KEYED_SEARCH& slot : keyed_searches) {
+        slot.key.clear();
+        slot.routine = nullptr;
+    }
+}
 
 const CALL_SITE_CACHE* remembered_site(const TREE_NODE* call) {
     const ROUTINE_RECORD* record = existing_routine_record(call->call_routine);

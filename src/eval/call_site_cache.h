@@ -12,6 +12,8 @@
 // definition and the statement from which that definition is named.
 #pragma once
 
+#include "base/string.h"
+
 struct CALL_ARG;
 struct TREE_NODE;
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
@@ -60,3 +62,11 @@ TREE_NODE* remembered_int_routine(const CALL_SITE_CACHE* cache, const CALL_SITE_
 // nothing.
 void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count,
                       TREE_NODE* routine);
+
+// Searches with a key made before the search (the operators of user types,
+// which built-in code calls when it compares or assigns) have no call site
+// of their own. Their answers are remembered by the search's inputs and the
+// key's text, which decide the answer alone: the routine found for them, or
+// null.
+TREE_NODE* remembered_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key);
+void remember_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key, TREE_NODE* routine);

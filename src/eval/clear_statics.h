@@ -7,5 +7,7 @@ void eval_clear_statics();
 // Forgets the routines of the program that ran (eval/read_only_routines.h).
 void read_only_routines_clear_statics();
 void signature_key_memo_clear_statics();
+// Forgets the searches remembered by their keys (eval/call_site_cache.h).
+void keyed_searches_clear_statics();
 // Frees the run-time records of the routines (eval/routine_record.h).
 void routine_records_clear_statics();

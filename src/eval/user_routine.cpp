@@ -255,13 +255,19 @@ void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT
     // Only the first search of a call of its own values without a qualifier
     // is remembered: its answer depends on nothing but the search's inputs.
     bool rememberable = passed_type == nullptr && args->key.empty() && qualifier == nullptr;
+    // A search with its key made beforehand and nothing else to it is
+    // remembered by its inputs and the key.
+    bool keyed = passed_type == nullptr && !args->key.empty() && qualifier == nullptr;
     if (rememberable) {
         if (TREE_NODE* remembered = remembered_routine(call, search, args->items, args->count)) return remembered;
+    } else if (keyed) {
+        if (TREE_NODE* remembered = remembered_keyed_search(search, args->key)) return remembered;
     }
     complete_signature_key(call, args);
     TREE_NODE* definition =
         lookup_definition(start, args->key, procedure ? 'p' : 'f', qualifier, explicit_receiver, call, passed_type);
     if (definition != nullptr && rememberable) remember_routine(call, search, args->items, args->count, definition);
+    if (definition != nullptr && keyed) remember_keyed_search(search, args->key, definition);
     return definition;
 }
 
