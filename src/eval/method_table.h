@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "base/string.h"
@@ -17,6 +18,14 @@ enum class ARGUMENTS : char {
     EXACTLY,  // exactly the row's argument types, in order
     LEADING,  // the row's argument types first, then any others
 };
+
+// The two forms of a method written in lower case and with an initial
+// capital: the capital form counts its positions from the end (Get, Set,
+// Ins, Del, Get0, Find, Repl) or works in the opposite order. Rows name it.
+enum class DIRECTION : char { FORWARD, BACKWARD };
+// Whether a search or a replacement takes the first match (find, repl) or
+// every one (find_all, repl_all). Rows name it.
+enum class MATCHES : char { FIRST, ALL };
 
 // The part of a row by which a call finds it.
 struct METHOD_PATTERN {
@@ -106,6 +115,9 @@ template <class ROW>
 class METHOD_TABLE {
 public:
     METHOD_TABLE(std::initializer_list<ROW> rows) : rows_(rows), index_(patterns_of(rows_)) {}
+    // A table put together from groups of rows (shared by several types):
+    // a name's rows must all lie in one group, in their order of precedence.
+    explicit METHOD_TABLE(std::vector<ROW> rows) : rows_(std::move(rows)), index_(patterns_of(rows_)) {}
 
     // The row the key calls, or null.
     const ROW* find(const STRING& key) const {

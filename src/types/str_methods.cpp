@@ -99,6 +99,10 @@ bool access_functions(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* r
     return false;
 }
 
+// The stream members of str.
+const MEMBER_METHOD_TABLE stream_functions(stream_function_rows(STREAM_KIND::STRING_STREAM));
+const MEMBER_METHOD_TABLE stream_procedures(stream_procedure_rows(STREAM_KIND::STRING_STREAM));
+
 }  // namespace
 
 void infeasible_position(const MEMBER_CALL& call, long long position) {
@@ -134,13 +138,12 @@ bool builtin_str_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* result
     }
     if (str_search_functions(call, receiver, context, results)) return true;
     if (access_functions(call, receiver, results)) return true;
-    if (stream_input_functions(call, receiver, STREAM_KIND::STRING_STREAM, results)) return true;
+    if (run_member_method(stream_functions, call, receiver, context, results)) return true;
     if (key_is(args, "args" SIGNATURE_SEPARATOR_TEXT)) {
         all_chars(call, receiver, results);
         return true;
     }
-    if (str_conversion_functions(call, receiver, results)) return true;
-    return stream_settings_functions(call, STREAM_KIND::STRING_STREAM, results);
+    return str_conversion_functions(call, receiver, results);
 }
 
 bool builtin_str_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
@@ -149,9 +152,14 @@ bool builtin_str_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver,
     if (str_replace_procedures(call, receiver)) return true;
     if (str_set_procedures(call, receiver)) return true;
     // The input members do as statements what they do as functions.
-    if (is_stream_read_key(args)) return builtin_str_functions(node, args, nullptr, receiver, context);
-    if (stream_output_procedures(call, receiver, STREAM_KIND::STRING_STREAM)) return true;
-    if (stream_input_procedures(call, receiver, STREAM_KIND::STRING_STREAM)) return true;
+    if (key_starts(args, "in" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "pin" SIGNATURE_SEPARATOR_TEXT) ||
+        key_starts(args, "sin" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "inl" SIGNATURE_SEPARATOR_TEXT))
+        return builtin_str_functions(node, args, nullptr, receiver, context);
+    if (key_starts(args, SIGNATURE_SEPARATOR_TEXT)) {
+        rewrite_called_str(call, receiver);
+        return true;
+    }
+    if (run_member_method(stream_procedures, call, receiver, context, nullptr)) return true;
     if (str_trim_procedures(call, receiver)) return true;
     if (str_case_procedures(call, receiver)) return true;
     return str_position_procedures(call, receiver);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "eval/method_table.h"
 #include "object/signature.h"
@@ -81,4 +82,27 @@ TEST(MethodTable, AKeyFindsTheFirstRowOfItsNameThatItsArgumentsSatisfy) {
 TEST(MethodTable, OnlyTheWholeNameCalls) {
     const std::string keys[] = {"gets" + S, "ge" + S, "get", "", "GET" + S, "get\\" + S + "x" + S, "g" + S};
     for (const std::string& key : keys) EXPECT_EQ(row_of(key), -1) << key;
+}
+
+TEST(MethodTable, ATablePutTogetherFromGroupsKeepsEachNamesOrder) {
+    std::vector<ROW> rows{{{"split", ARGUMENTS::NONE}, 0}, {{"split"}, 1}};
+    std::vector<ROW> group{{{"set", ARGUMENTS::EXACTLY, "str;"}, 2}, {{"set", ARGUMENTS::EXACTLY, "char;str;"}, 3}};
+    rows.insert(rows.end(), group.begin(), group.end());
+    const METHOD_TABLE<ROW> joined(rows);
+    struct CASE {
+        std::string key;
+        int row;
+    } cases[] = {
+        {"split" + S, 0},
+        {"split" + S + "str;" + S, 1},
+        {"set" + S + "str;" + S, 2},
+        {"set" + S + "char;str;" + S, 3},
+        {"set" + S + "char;" + S, -1},
+        {"spli" + S, -1},
+    };
+    for (const CASE& c : cases) {
+        STRING key(c.key.c_str());
+        const ROW* row = joined.find(key);
+        EXPECT_EQ(row == nullptr ? -1 : row->number, c.row) << c.key;
+    }
 }
