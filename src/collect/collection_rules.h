@@ -105,7 +105,7 @@ using COLLECTION_METHOD_TABLE = METHOD_TABLE<COLLECTION_METHOD>;
 // when there is none.
 inline bool run_collection_method(const COLLECTION_METHOD_TABLE& table, const METHOD_CALL& call, RESULT_LIST* results,
                                   const CALL_ARG& context) {
-    const COLLECTION_METHOD* method = table.find(call.args->key);
+    const COLLECTION_METHOD* method = table.find(*call.args, call.node);
     if (method == nullptr) return false;
     method->run(COLLECTION_CALL{call, results, context, *method});
     return true;

@@ -74,7 +74,7 @@ using MEMBER_METHOD_TABLE = METHOD_TABLE<MEMBER_METHOD>;
 // when there is none.
 inline bool run_member_method(const MEMBER_METHOD_TABLE& table, const MEMBER_CALL& call, CALL_ARG receiver,
                               CALL_ARG context, RESULT_LIST* results) {
-    const MEMBER_METHOD* method = table.find(call.args->key);
+    const MEMBER_METHOD* method = table.find(*call.args, call.node);
     if (method == nullptr) return false;
     method->run(MEMBER_HOW{call, receiver, context, results, *method});
     return true;

@@ -150,7 +150,7 @@ bool builtin_user_type_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* 
     subject.id.definition = type;
     STRING type_name(subject.name(0));
     function_name = display_name(type_name.text(), args->key.text(), false);
-    const USER_TYPE_METHOD* method = user_type_functions.find(args->key);
+    const USER_TYPE_METHOD* method = user_type_functions.find(*args, node);
     if (method == nullptr) return false;
     method->run(USER_TYPE_CALL{node, args, results, receiver, type, type_name.text()});
     return true;
