@@ -21,12 +21,9 @@ class VALUE_HASH;
 
 enum class HANDLER { FUNCTIONS, PROCEDURES };
 
-// The two forms of a method written in lower case and with an initial
-// capital: the capital form counts its indices from the end (Get, Set, Ins,
-// Del, Get0, Find) or sorts in descending order (Sort).
-enum class DIRECTION : char { FORWARD, BACKWARD };
-// Whether a search hands out the first match (find) or every one (find_all).
-enum class MATCHES : char { FIRST, ALL };
+// DIRECTION and MATCHES, the variants that rows name, are those of every
+// table (eval/method_table.h); a sort's DIRECTION::BACKWARD (Sort) sorts in
+// descending order.
 // What the variable of a search or a sort is bound to, and what a sort by
 // values compares: a hash's keys or values.
 enum class ENTRY_PART { KEY, VALUE };
@@ -108,7 +105,7 @@ using COLLECTION_METHOD_TABLE = METHOD_TABLE<COLLECTION_METHOD>;
 // when there is none.
 inline bool run_collection_method(const COLLECTION_METHOD_TABLE& table, const METHOD_CALL& call, RESULT_LIST* results,
                                   const CALL_ARG& context) {
-    const COLLECTION_METHOD* method = table.find(call.args->key);
+    const COLLECTION_METHOD* method = table.find(*call.args, call.node);
     if (method == nullptr) return false;
     method->run(COLLECTION_CALL{call, results, context, *method});
     return true;

@@ -188,7 +188,7 @@ struct LIST_METHOD {
 // the key.
 bool run_list_method(const METHOD_TABLE<LIST_METHOD>& table, const METHOD_CALL& call, RESULT_LIST* results,
                      const CALL_ARG& context, int list) {
-    const LIST_METHOD* method = table.find(call.args->key);
+    const LIST_METHOD* method = table.find(*call.args, call.node);
     if (method == nullptr) return false;
     method->run(LIST_CALL{call, results, context, list, receiver_kind(call.receiver, list), method->direction,
                           method->matches});

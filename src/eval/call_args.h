@@ -8,6 +8,8 @@
 // under its own routine name.
 #pragma once
 
+#include <cstdint>
+
 #include "base/string.h"
 #include "object/call_arg.h"
 
@@ -23,11 +25,16 @@ enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h
  *        copies of the values' CALL_ARGs, whose objects belong to the frame
  *        in which they were evaluated, never to this record
  * count  the number of items
+ * key_serial  a number that only keys of the same text carry, given by the
+ *        memory of built keys (eval/signature_key_memo.h); 0 for a key made
+ *        without it, which is then known by no number. Whoever changes the
+ *        key sets it to 0.
  */
 struct CALL_ARGS {
     STRING key;
     CALL_ARG* items = nullptr;
     int count = 0;
+    std::uint64_t key_serial = 0;
 };
 
 // The object of an argument as the argument checks see it: the chain end,

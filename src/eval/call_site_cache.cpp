@@ -97,13 +97,19 @@ TREE_NODE* remembered_int_routine(const CALL_SITE_CACHE* cache, const CALL_SITE_
     return cache->routine;
 }
 
-void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count,
-                      TREE_NODE* routine) {
-    if (count > CALL_SITE_CACHE::MAX_TYPES || call->call_routine < 0 || call->call_site < 0) return;
+CALL_SITE_CACHE* call_site_memory(const TREE_NODE* call) {
+    if (call->call_routine < 0 || call->call_site < 0) return nullptr;
     std::vector<CALL_SITE_CACHE>& sites = routine_record(call->call_routine).call_sites;
     auto index = static_cast<std::size_t>(call->call_site);
     if (index >= sites.size()) sites.resize(index + 1);
-    CALL_SITE_CACHE* cache = &sites[index];
+    return &sites[index];
+}
+
+void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count,
+                      TREE_NODE* routine) {
+    if (count > CALL_SITE_CACHE::MAX_TYPES) return;
+    CALL_SITE_CACHE* cache = call_site_memory(call);
+    if (cache == nullptr) return;
     cache->routine = nullptr;
     cache->names_user_type = false;
     for (int i = 0; i < count; i++) {

@@ -12,6 +12,8 @@
 // definition and the statement from which that definition is named.
 #pragma once
 
+#include <cstdint>
+
 #include "base/string.h"
 
 struct CALL_ARG;
@@ -38,6 +40,14 @@ struct CALL_SITE_CACHE {
     bool names_user_type = false;  // a value's key part depends on `statement`
     int count = 0;
     CALL_SITE_TYPE types[MAX_TYPES];
+
+    // The row of a built-in type's method table that the site's key found
+    // last time (eval/method_table.h): a table's answer depends on nothing
+    // but the key, so the same table and the same key find the same row.
+    // The key is known by its serial (eval/call_args.h).
+    const void* method_index = nullptr;  // the table's index; null: none
+    int method_row = -1;
+    std::uint64_t method_key_serial = 0;
 };
 
 // The inputs of one search, the values aside.
@@ -56,6 +66,10 @@ const CALL_SITE_CACHE* remembered_site(const TREE_NODE* call);
 // The routine that the site's memory `cache` (null: none) holds for `count`
 // values that are all ints (without the values at hand), or null.
 TREE_NODE* remembered_int_routine(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search, int count);
+
+// The memory of the call's site, made when there is none yet; null for a
+// call that the analysis did not number.
+CALL_SITE_CACHE* call_site_memory(const TREE_NODE* call);
 
 // Remembers `routine` as the answer for these inputs; forgets whatever the
 // call remembered before. A call that the analysis did not number remembers

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "base/string.h"
+#include "eval/call_args.h"
 #include "object/signature.h"
+
+struct TREE_NODE;
 
 // What a row asks of a call's arguments (the key's part after the name).
 enum class ARGUMENTS : char {
@@ -17,6 +21,14 @@ enum class ARGUMENTS : char {
     EXACTLY,  // exactly the row's argument types, in order
     LEADING,  // the row's argument types first, then any others
 };
+
+// The two forms of a method written in lower case and with an initial
+// capital: the capital form counts its positions from the end (Get, Set,
+// Ins, Del, Get0, Find, Repl) or works in the opposite order. Rows name it.
+enum class DIRECTION : char { FORWARD, BACKWARD };
+// Whether a search or a replacement takes the first match (find, repl) or
+// every one (find_all, repl_all). Rows name it.
+enum class MATCHES : char { FIRST, ALL };
 
 // The part of a row by which a call finds it.
 struct METHOD_PATTERN {
@@ -43,8 +55,17 @@ public:
 
     // The number of the row the key calls; -1 when no row answers it.
     int find(const STRING& key) const;
+    // The same for the key of the call node `call`, whose site remembers the
+    // row that it found last time: a call that repeats its table and its key
+    // (known by the key's serial) takes that row without the look-up. While
+    // the fast paths are off, for a call without a site and for a key without
+    // a serial, every call looks its row up.
+    int find_at(const TREE_NODE* call, const CALL_ARGS& args) const;
 
 private:
+    // Out of line: the look-up of a key that the site does not remember.
+    [[gnu::noinline]] int find_and_remember(const TREE_NODE* call, const CALL_ARGS& args) const;
+
     struct NAME_RUN {
         const char* name;
         int length;
@@ -106,16 +127,21 @@ template <class ROW>
 class METHOD_TABLE {
 public:
     METHOD_TABLE(std::initializer_list<ROW> rows) : rows_(rows), index_(patterns_of(rows_)) {}
+    // A table put together from groups of rows (shared by several types):
+    // a name's rows must all lie in one group, in their order of precedence.
+    explicit METHOD_TABLE(std::vector<ROW> rows) : rows_(std::move(rows)), index_(patterns_of(rows_)) {}
 
     // The row the key calls, or null.
-    const ROW* find(const STRING& key) const {
-        int row = index_.find(key);
-        return row < 0 ? nullptr : &rows_[static_cast<std::size_t>(row)];
-    }
+    const ROW* find(const STRING& key) const { return row_at(index_.find(key)); }
+    // The row that the key of the call node `call` calls, remembered at the
+    // call's site; or null.
+    const ROW* find(const CALL_ARGS& args, const TREE_NODE* call) const { return row_at(index_.find_at(call, args)); }
 
 private:
     std::vector<ROW> rows_;
     METHOD_INDEX index_;
+
+    const ROW* row_at(int row) const { return row < 0 ? nullptr : &rows_[static_cast<std::size_t>(row)]; }
 
     static std::vector<METHOD_PATTERN> patterns_of(const std::vector<ROW>& rows) {
         std::vector<METHOD_PATTERN> patterns;

@@ -123,9 +123,9 @@ void build_signature_key(STRING& key, const char* name_part, const CALL_ARG* ite
 void complete_signature_key(TREE_NODE* call, CALL_ARGS* args) {
     if (!args->key.empty()) return;
     const char* name = call->text != nullptr ? call->text : "";
-    if (remembered_signature_key(call, name, args->items, args->count, args->key)) return;
+    if (remembered_signature_key(call, name, args->items, args->count, args->key, args->key_serial)) return;
     build_signature_key(args->key, escape_key_text(name), args->items, args->count);
-    remember_signature_key(call, name, args->items, args->count, args->key);
+    args->key_serial = remember_signature_key(call, name, args->items, args->count, args->key);
 }
 
 namespace {

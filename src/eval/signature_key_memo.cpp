@@ -23,9 +23,12 @@ struct MEMO_SLOT {
     const TREE_NODE* definitions[MAX_VALUES]{};
     const TREE_NODE* shown_from = nullptr;
     STRING key;
+    std::uint64_t serial = 0;
 };
 
 MEMO_SLOT slots[SLOTS];
+// The serial of the latest key remembered; 64 bits never wrap in a run.
+std::uint64_t latest_serial = 0;
 
 MEMO_SLOT& slot_of(const TREE_NODE* call) {
     auto address = reinterpret_cast<std::uintptr_t>(call);
@@ -58,18 +61,30 @@ bool same_inputs(const MEMO_SLOT& slot, const char* name, const CALL_ARG* items,
     return !user_type || slot.shown_from == current_statement;
 }
 
+void empty_slots() {
+    for (MEMO_SLOT& slot : slots) {
+        slot.name.clear();
+        slot.key.clear();
+        slot.count = -1;
+        slot.shown_from = nullptr;
+        slot.serial = 0;
+    }
+}
+
 }  // namespace
 
-bool remembered_signature_key(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count, STRING& key) {
+bool remembered_signature_key(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count, STRING& key,
+                              std::uint64_t& serial) {
     const MEMO_SLOT& slot = slot_of(call);
     if (!same_inputs(slot, name, items, count)) return false;
     key = slot.key;
+    serial = slot.serial;
     return true;
 }
 
-void remember_signature_key(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count,
-                            const STRING& key) {
-    if (count > MAX_VALUES) return;
+std::uint64_t remember_signature_key(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count,
+                                     const STRING& key) {
+    if (count > MAX_VALUES) return 0;
     MEMO_SLOT& slot = slot_of(call);
     slot.name = name;
     slot.count = count;
@@ -80,13 +95,8 @@ void remember_signature_key(const TREE_NODE* call, const char* name, const CALL_
     }
     slot.shown_from = current_statement;
     slot.key = key;
+    slot.serial = ++latest_serial;
+    return slot.serial;
 }
 
-void signature_key_memo_clear_statics() {
-    for (MEMO_SLOT& slot : slots) {
-        slot.name.clear();
-        slot.key.clear();
-        slot.count = -1;
-        slot.shown_from = nullptr;
-    }
-}
+void signature_key_memo_clear_statics() { empty_slots(); }

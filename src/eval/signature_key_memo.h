@@ -6,16 +6,21 @@
 // every step.
 #pragma once
 
+#include <cstdint>
+
 #include "base/string.h"
 #include "object/call_arg.h"
 
 struct TREE_NODE;
 
 // Sets `key` to the key remembered for this name and these values, when
-// one is; the call node only chooses the slot.
-bool remembered_signature_key(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count, STRING& key);
+// one is, and `serial` to its serial; the call node only chooses the slot.
+// A remembered key keeps its serial while it stays in its slot, and no
+// other text ever gets that serial.
+bool remembered_signature_key(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count, STRING& key,
+                              std::uint64_t& serial);
 
 // Remembers the key built for this name and these values, unless there are
-// too many values.
-void remember_signature_key(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count,
-                            const STRING& key);
+// too many values; its new serial, or 0 when it is not remembered.
+std::uint64_t remember_signature_key(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count,
+                                     const STRING& key);

@@ -396,11 +396,13 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
 // with its parts. False for every other call.
 bool remembered_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, bool procedure,
                                   int count, TREE_NODE*& definition, ROUTINE_PARTS*& split) {
-    const CALL_SITE_CACHE* cache = fast_paths_on ? remembered_site(call) : nullptr;
-    if (cache == nullptr) return false;
-    // A receiver of a built-in type sends the call to its type's methods first.
+    if (!fast_paths_on) return false;
+    // A receiver of a built-in type sends the call to its type's methods
+    // first; asked before the site, whose memory such a call seldom holds.
     OBJECT* target = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
     if (target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE) return false;
+    const CALL_SITE_CACHE* cache = remembered_site(call);
+    if (cache == nullptr) return false;
     CALL_SITE_SEARCH search{search_start(call, receiver, nullptr, explicit_receiver), procedure, explicit_receiver};
     definition = remembered_int_routine(cache, search, count);
     if (definition == nullptr) return false;

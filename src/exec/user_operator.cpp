@@ -29,9 +29,9 @@ STRING call_user_operator(TREE_NODE* node, const char* operator_text, const CALL
     CALL_ARG self(receiver.object->follow_alias_chain(), compound ? PASS::VARIABLE_INPUT : PASS::CONSTANT_INPUT, false);
     CALL_ARG argument(operand.object->follow_alias_chain(), PASS::CONSTANT_INPUT, false);
     CALL_ARGS args;
-    if (!remembered_signature_key(node, operator_text, &argument, 1, args.key)) {
+    if (!remembered_signature_key(node, operator_text, &argument, 1, args.key, args.key_serial)) {
         build_signature_key(args.key, operator_text, &argument, 1);
-        remember_signature_key(node, operator_text, &argument, 1, args.key);
+        args.key_serial = remember_signature_key(node, operator_text, &argument, 1, args.key);
     }
     args.items = &argument;
     args.count = 1;

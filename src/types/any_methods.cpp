@@ -102,6 +102,8 @@ void call_by_name(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_A
     for (int i = 2; i < args->count; i++) args->items[i - 2] = args->items[i];
     args->count -= 2;
     args->key = key;
+    // The new key is known by no serial.
+    args->key_serial = 0;
 
     STRING refusal =
         perform_call(node, receiver, qualified ? &qualifier : nullptr, member_call != 0, results, args, context, false);
@@ -183,7 +185,7 @@ struct ANY_METHOD {
 };
 
 bool run_any_method(const METHOD_TABLE<ANY_METHOD>& table, const ANY_CALL& how) {
-    const ANY_METHOD* method = table.find(how.args->key);
+    const ANY_METHOD* method = table.find(*how.args, how.node);
     if (method == nullptr) return false;
     method->run(how);
     return true;

@@ -50,7 +50,7 @@ const METHOD_TABLE<CHAR_PROCEDURE> char_procedures{
 bool builtin_char_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     function_name.note(args->key);
     MEMBER_CALL call{node, args, &function_name, ROUTINE_KIND::FUNCTION};
-    const CHAR_CLASS* entry = char_classes.find(args->key);
+    const CHAR_CLASS* entry = char_classes.find(*args, node);
     if (entry == nullptr) return false;
     char c = call.receiver_value(receiver, true)->char_value();
     results->append(CALL_ARG::of_bool(entry->test(c) ? 1 : 0, PASS::LITERAL));
@@ -60,7 +60,7 @@ bool builtin_char_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resul
 bool builtin_char_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name.note(args->key);
     MEMBER_CALL call{node, args, &procedure_name, ROUTINE_KIND::PROCEDURE};
-    const CHAR_PROCEDURE* procedure = char_procedures.find(args->key);
+    const CHAR_PROCEDURE* procedure = char_procedures.find(*args, node);
     if (procedure == nullptr) return false;
     bool set = procedure->change == CHAR_CHANGE::SET;
     bool lower = procedure->change == CHAR_CHANGE::LOWER;

@@ -13,6 +13,7 @@
 #include "object/object.h"
 #include "types/clear_statics.h"
 #include "types/file_system.h"
+#include "types/method_frame.h"
 #include "types/type_methods.h"
 #include "object/signature.h"
 
@@ -23,8 +24,6 @@ LATEST_CALL_NAME function_name("dir");
 LATEST_CALL_NAME procedure_name("dir");
 // A message built here (the system refused a rename or a mkdir).
 STRING dir_message;
-
-bool key_is(const CALL_ARGS* args, const char* text, int length) { return args->key.equals(text, length); }
 
 [[noreturn]] void fail(TREE_NODE* node, ROUTINE_KIND routine_kind, const char* text) {
     const STRING& name = routine_kind == ROUTINE_KIND::FUNCTION ? function_name.text() : procedure_name.text();
@@ -127,38 +126,30 @@ void copy(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     check(node, ROUTINE_KIND::PROCEDURE, failure);
 }
 
+const TYPE_METHOD_TABLE dir_functions{
+    {{"", ARGUMENTS::EXACTLY, "str;"}, [](const TYPE_CALL& how) { make_value(how.node, how.args, how.results); }},
+    {{"exists", ARGUMENTS::NONE}, [](const TYPE_CALL& how) { exists(how.node, how.results, how.receiver); }},
+    {{"size", ARGUMENTS::NONE}, [](const TYPE_CALL& how) { size(how.node, how.results, how.receiver); }},
+};
+
+const TYPE_METHOD_TABLE dir_procedures{
+    {{"", ARGUMENTS::EXACTLY, "str;"}, [](const TYPE_CALL& how) { set_path(how.node, how.args, how.receiver); }},
+    {{"remove", ARGUMENTS::NONE}, [](const TYPE_CALL& how) { remove(how.node, how.args, how.receiver); }},
+    {{"move", ARGUMENTS::EXACTLY, "dir;"}, [](const TYPE_CALL& how) { move(how.node, how.args, how.receiver); }},
+    {{"make", ARGUMENTS::NONE}, [](const TYPE_CALL& how) { make(how.node, how.args, how.receiver); }},
+    {{"copy", ARGUMENTS::EXACTLY, "dir;"}, [](const TYPE_CALL& how) { copy(how.node, how.args, how.receiver); }},
+};
+
 }  // namespace
 
 bool builtin_dir_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     function_name.note(args->key);
-    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT, 6)) {
-        make_value(node, args, results);
-    } else if (key_is(args, "exists" SIGNATURE_SEPARATOR_TEXT, 7)) {
-        exists(node, results, receiver);
-    } else if (key_is(args, "size" SIGNATURE_SEPARATOR_TEXT, 5)) {
-        size(node, results, receiver);
-    } else {
-        return false;
-    }
-    return true;
+    return run_type_method(dir_functions, TYPE_CALL{node, args, results, receiver});
 }
 
 bool builtin_dir_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name.note(args->key);
-    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT, 6)) {
-        set_path(node, args, receiver);
-    } else if (key_is(args, "remove" SIGNATURE_SEPARATOR_TEXT, 7)) {
-        remove(node, args, receiver);
-    } else if (key_is(args, "move" SIGNATURE_SEPARATOR_TEXT "dir;" SIGNATURE_SEPARATOR_TEXT, 10)) {
-        move(node, args, receiver);
-    } else if (key_is(args, "make" SIGNATURE_SEPARATOR_TEXT, 5)) {
-        make(node, args, receiver);
-    } else if (key_is(args, "copy" SIGNATURE_SEPARATOR_TEXT "dir;" SIGNATURE_SEPARATOR_TEXT, 10)) {
-        copy(node, args, receiver);
-    } else {
-        return false;
-    }
-    return true;
+    return run_type_method(dir_procedures, TYPE_CALL{node, args, nullptr, receiver});
 }
 
 void dir_clear_statics() {

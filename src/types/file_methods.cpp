@@ -37,7 +37,7 @@ void open_file(const MEMBER_CALL& call, FILE_DATA& file, const char* mode) {
     call.check(error);
 }
 
-// "§str;§" and "§str;str;§": the file is closed and named anew, and with a
+// The call of the value with a name, and with a name and a mode: the file is closed and named anew, and with a
 // mode opened.
 void rename_value(const MEMBER_CALL& call, CALL_ARG receiver, bool with_mode) {
     FILE_DATA& file = changed_file(call, receiver, false);
@@ -51,57 +51,89 @@ void rename_value(const MEMBER_CALL& call, CALL_ARG receiver, bool with_mode) {
     if (with_mode) open_file(call, file, mode.text());
 }
 
-bool file_value_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
-    const CALL_ARGS* args = call.args;
-    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT) ||
-        key_is(args, SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT)) {
-        rename_value(call, receiver, args->key.length() > 6);
-        return true;
-    }
-    if (key_is(args, "open" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
-        FILE_DATA& file = changed_file(call, receiver, true);
-        call.check(check_arg_not_empty(args, 0));
-        check_changeable(call, receiver);
-        STRING mode(arg_text(call, 0));
-        open_file(call, file, mode.text());
-        return true;
-    }
-    if (key_is(args, "close" SIGNATURE_SEPARATOR_TEXT)) {
-        FILE_DATA& file = changed_file(call, receiver, true);
-        check_changeable(call, receiver);
-        call.check(file.close_reporting());
-        return true;
-    }
-    return false;
+void make_file(const MEMBER_HOW& how) {
+    // A new closed file of that name; the file system is not touched.
+    how.call.check(check_arg_not_empty(how.call.args, 0));
+    OBJECT* made = new OBJECT(TYPE_LETTER::FILE);
+    how.results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
+    made->data.file->file_name = arg_text(how.call, 0);
 }
+
+void open_named(const MEMBER_HOW& how) {
+    FILE_DATA& file = changed_file(how.call, how.receiver, true);
+    how.call.check(check_arg_not_empty(how.call.args, 0));
+    check_changeable(how.call, how.receiver);
+    STRING mode(arg_text(how.call, 0));
+    open_file(how.call, file, mode.text());
+}
+
+void close_file(const MEMBER_HOW& how) {
+    FILE_DATA& file = changed_file(how.call, how.receiver, true);
+    check_changeable(how.call, how.receiver);
+    how.call.check(file.close_reporting());
+}
+
+// The input members do as statements what they do as functions.
+void read_as_statement(const MEMBER_HOW& how) {
+    (void)builtin_file_functions(how.call.node, how.call.args, nullptr, how.receiver);
+}
+
+template <FILE_SYSTEM_MEMBER MEMBER>
+void whole_file_function(const MEMBER_HOW& how) {
+    file_system_function(how.call, MEMBER, how.receiver, how.results);
+}
+
+template <FILE_SYSTEM_MEMBER MEMBER>
+void whole_file_procedure(const MEMBER_HOW& how) {
+    file_system_procedure(how.call, MEMBER, how.receiver);
+}
+
+std::vector<MEMBER_METHOD> function_rows() {
+    std::vector<MEMBER_METHOD> rows{
+        {{"", ARGUMENTS::EXACTLY, "str;"}, make_file},
+        {{"exists", ARGUMENTS::NONE}, whole_file_function<FILE_SYSTEM_MEMBER::EXISTS>},
+        {{"size", ARGUMENTS::NONE}, whole_file_function<FILE_SYSTEM_MEMBER::SIZE>},
+        {{"cmp", ARGUMENTS::EXACTLY, "file;"}, whole_file_function<FILE_SYSTEM_MEMBER::CMP>},
+    };
+    append_rows(rows, stream_function_rows(STREAM_KIND::FILE_STREAM));
+    return rows;
+}
+
+std::vector<MEMBER_METHOD> procedure_rows() {
+    std::vector<MEMBER_METHOD> rows{
+        {{"", ARGUMENTS::EXACTLY, "str;"}, [](const MEMBER_HOW& how) { rename_value(how.call, how.receiver, false); }},
+        {{"", ARGUMENTS::EXACTLY, "str;str;"},
+         [](const MEMBER_HOW& how) { rename_value(how.call, how.receiver, true); }},
+        {{"open", ARGUMENTS::EXACTLY, "str;"}, open_named},
+        {{"close", ARGUMENTS::NONE}, close_file},
+        {{"in"}, read_as_statement},
+        {{"pin"}, read_as_statement},
+        {{"sin"}, read_as_statement},
+        {{"inl"}, read_as_statement},
+        {{"remove", ARGUMENTS::NONE}, whole_file_procedure<FILE_SYSTEM_MEMBER::REMOVE>},
+        {{"move", ARGUMENTS::EXACTLY, "file;"}, whole_file_procedure<FILE_SYSTEM_MEMBER::MOVE>},
+        {{"make", ARGUMENTS::NONE}, whole_file_procedure<FILE_SYSTEM_MEMBER::MAKE>},
+        {{"copy", ARGUMENTS::EXACTLY, "file;"}, whole_file_procedure<FILE_SYSTEM_MEMBER::COPY>},
+    };
+    append_rows(rows, stream_procedure_rows(STREAM_KIND::FILE_STREAM));
+    return rows;
+}
+
+const MEMBER_METHOD_TABLE file_functions(function_rows());
+const MEMBER_METHOD_TABLE file_procedures(procedure_rows());
 
 }  // namespace
 
 bool builtin_file_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     function_name.note(args->key);
     MEMBER_CALL call{node, args, &function_name, ROUTINE_KIND::FUNCTION};
-    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
-        // A new closed file of that name; the file system is not touched.
-        call.check(check_arg_not_empty(args, 0));
-        OBJECT* made = new OBJECT(TYPE_LETTER::FILE);
-        results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
-        made->data.file->file_name = arg_text(call, 0);
-        return true;
-    }
-    if (stream_input_functions(call, receiver, STREAM_KIND::FILE_STREAM, results)) return true;
-    if (stream_settings_functions(call, STREAM_KIND::FILE_STREAM, results)) return true;
-    return file_system_functions(node, args, results, receiver);
+    return run_member_method(file_functions, call, receiver, CALL_ARG(), results);
 }
 
 bool builtin_file_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name.note(args->key);
     MEMBER_CALL call{node, args, &procedure_name, ROUTINE_KIND::PROCEDURE};
-    if (file_value_procedures(call, receiver)) return true;
-    // The input members do as statements what they do as functions.
-    if (is_stream_read_key(args)) return builtin_file_functions(node, args, nullptr, receiver);
-    if (stream_output_procedures(call, receiver, STREAM_KIND::FILE_STREAM)) return true;
-    if (stream_input_procedures(call, receiver, STREAM_KIND::FILE_STREAM)) return true;
-    return file_system_procedures(node, args, receiver);
+    return run_member_method(file_procedures, call, receiver, CALL_ARG(), nullptr);
 }
 
 void file_clear_statics() {

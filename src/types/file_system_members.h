@@ -1,16 +1,18 @@
 // The members of file that work on the file as a whole: exists, size and
-// cmp (functions), remove, move, make and copy (procedures). The file
-// handlers try these entries for every call; each returns whether it knew
-// the key and raises the failures of the members that it knows.
+// cmp (functions), remove, move, make and copy (procedures), each a row of
+// the file handlers' tables that names its member here.
 #pragma once
 
 #include "object/call_arg.h"
 
-struct TREE_NODE;
-struct CALL_ARGS;
+struct MEMBER_CALL;
 
-[[nodiscard]] bool file_system_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver);
-[[nodiscard]] bool file_system_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver);
+enum class FILE_SYSTEM_MEMBER { EXISTS, SIZE, CMP, REMOVE, MOVE, MAKE, COPY };
+
+// Performs the member on the receiver's file; raises its failures as errors
+// of the call.
+void file_system_function(const MEMBER_CALL& call, FILE_SYSTEM_MEMBER member, CALL_ARG receiver, RESULT_LIST* results);
+void file_system_procedure(const MEMBER_CALL& call, FILE_SYSTEM_MEMBER member, CALL_ARG receiver);
 
 // Empties the buffers of this unit.
 void file_system_members_clear_statics();

@@ -40,3 +40,47 @@ struct MEMBER_CALL {
     // The value of argument i as the argument checks see it.
     OBJECT* arg(int i) const { return argument_value(args, i); }
 };
+
+struct MEMBER_METHOD;
+
+// What a method of str or file is given: the call, its receiver, the
+// calling context, its results (null for a procedure) and its row, which
+// names its variant.
+struct MEMBER_HOW {
+    const MEMBER_CALL& call;
+    CALL_ARG receiver;
+    CALL_ARG context;
+    RESULT_LIST* results;
+    const MEMBER_METHOD& method;
+
+    bool from_end() const;
+    bool all() const;
+};
+
+// A row of the table of str or file.
+struct MEMBER_METHOD {
+    METHOD_PATTERN pattern;
+    void (*run)(const MEMBER_HOW& how);
+    DIRECTION direction = DIRECTION::FORWARD;
+    MATCHES matches = MATCHES::FIRST;
+};
+
+inline bool MEMBER_HOW::from_end() const { return method.direction == DIRECTION::BACKWARD; }
+inline bool MEMBER_HOW::all() const { return method.matches == MATCHES::ALL; }
+
+using MEMBER_METHOD_TABLE = METHOD_TABLE<MEMBER_METHOD>;
+
+// Runs the method of the row that the call's key finds in the table; false
+// when there is none.
+inline bool run_member_method(const MEMBER_METHOD_TABLE& table, const MEMBER_CALL& call, CALL_ARG receiver,
+                              CALL_ARG context, RESULT_LIST* results) {
+    const MEMBER_METHOD* method = table.find(*call.args, call.node);
+    if (method == nullptr) return false;
+    method->run(MEMBER_HOW{call, receiver, context, results, *method});
+    return true;
+}
+
+// Appends the rows of a group to a table's rows.
+inline void append_rows(std::vector<MEMBER_METHOD>& rows, const std::vector<MEMBER_METHOD>& group) {
+    rows.insert(rows.end(), group.begin(), group.end());
+}

@@ -46,7 +46,7 @@ using TYPE_METHOD_TABLE = METHOD_TABLE<TYPE_METHOD>;
 // Runs the method of the row that the call's key finds in the table; false
 // when there is none.
 inline bool run_type_method(const TYPE_METHOD_TABLE& table, const TYPE_CALL& how) {
-    const TYPE_METHOD* method = table.find(how.args->key);
+    const TYPE_METHOD* method = table.find(*how.args, how.node);
     if (method == nullptr) return false;
     method->run(how);
     return true;

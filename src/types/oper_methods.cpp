@@ -206,30 +206,27 @@ void set_from_text(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     value->set_oper(first, second);
 }
 
+const TYPE_METHOD_TABLE oper_functions{
+    {{"", ARGUMENTS::EXACTLY, "str;"},
+     [](const TYPE_CALL& how) { oper_from_argument(how.node, how.args, how.results); }},
+    {{"eval"}, [](const TYPE_CALL& how) { evaluate(how.node, how.args, how.results, how.receiver); }},
+};
+
+const TYPE_METHOD_TABLE oper_procedures{
+    {{"", ARGUMENTS::EXACTLY, "str;"}, [](const TYPE_CALL& how) { set_from_text(how.node, how.args, how.receiver); }},
+    {{"exec"}, [](const TYPE_CALL& how) { execute(how.node, how.args, how.receiver); }},
+};
+
 }  // namespace
 
 bool builtin_oper_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
     function_name.note(args->key);
-    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
-        oper_from_argument(node, args, results);
-    } else if (key_starts(args, "eval" SIGNATURE_SEPARATOR_TEXT)) {
-        evaluate(node, args, results, receiver);
-    } else {
-        return false;
-    }
-    return true;
+    return run_type_method(oper_functions, TYPE_CALL{node, args, results, receiver});
 }
 
 bool builtin_oper_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name.note(args->key);
-    if (key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
-        set_from_text(node, args, receiver);
-    } else if (key_starts(args, "exec" SIGNATURE_SEPARATOR_TEXT)) {
-        execute(node, args, receiver);
-    } else {
-        return false;
-    }
-    return true;
+    return run_type_method(oper_procedures, TYPE_CALL{node, args, nullptr, receiver});
 }
 
 void oper_clear_statics() {

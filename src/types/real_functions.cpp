@@ -150,7 +150,7 @@ bool real_mathematical_function(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* r
     int precision = get_real_precision();
     FUNCTION_CALL call(node, args, receiver, name);
     BIG_REAL result;
-    const FUNCTION_ENTRY* found = real_functions.find(args->key);
+    const FUNCTION_ENTRY* found = real_functions.find(*args, node);
     if (found == nullptr) return false;
     switch (found->kind) {
     // The kernels decide the true digits at the precision themselves, with

@@ -18,48 +18,45 @@ bool is_real_text(const STRING& text) { return text.is_real() && real_text_expon
     call.fail(STRING(0, message_text(key), text.text()).text());
 }
 
+const STRING& receiver_text(const MEMBER_HOW& how) {
+    return how.call.receiver_value(how.receiver, false)->data.str->text;
+}
+
+void to_int(const MEMBER_HOW& how) {
+    const STRING& text = receiver_text(how);
+    if (!text.is_integer()) not_a_number(how.call, "zeiketxxxkeiint", text);
+    how.results->append(CALL_ARG::of_int(BIG_INT(text.text()), PASS::LITERAL));
+}
+
+void to_real(const MEMBER_HOW& how) {
+    const STRING& text = receiver_text(how);
+    if (!is_real_text(text)) not_a_number(how.call, "zeiketxxxkeirea", text);
+    how.results->append(CALL_ARG::of_real(BIG_REAL(text.text())));
+}
+
+// A test of the whole text, answered as a bool.
+template <bool (*TEST)(const STRING& text)>
+void test_text(const MEMBER_HOW& how) {
+    how.results->append(CALL_ARG::of_bool(TEST(receiver_text(how)) ? 1 : 0, PASS::LITERAL));
+}
+
+bool all_upper(const STRING& text) { return text.all_upper(); }
+bool all_lower(const STRING& text) { return text.all_lower(); }
+bool all_alpha(const STRING& text) { return text.all_alpha(); }
+bool all_digits(const STRING& text) { return text.all_digits(); }
+bool is_integer(const STRING& text) { return text.is_integer(); }
+
 }  // namespace
 
-bool str_conversion_functions(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results) {
-    const CALL_ARGS* args = call.args;
-    enum class TEST { NONE, UPPER, LOWER, ALPHA, DIGIT, INTEGER, REAL } test = TEST::NONE;
-    bool to_int = key_is(args, "int" SIGNATURE_SEPARATOR_TEXT);
-    bool to_real = !to_int && key_is(args, "real" SIGNATURE_SEPARATOR_TEXT);
-    if (to_int || to_real) {
-        const STRING& text = call.receiver_value(receiver, false)->data.str->text;
-        if (to_int) {
-            if (!text.is_integer()) not_a_number(call, "zeiketxxxkeiint", text);
-            results->append(CALL_ARG::of_int(BIG_INT(text.text()), PASS::LITERAL));
-        } else {
-            if (!is_real_text(text)) not_a_number(call, "zeiketxxxkeirea", text);
-            results->append(CALL_ARG::of_real(BIG_REAL(text.text())));
-        }
-        return true;
-    }
-    if (key_is(args, "isupper" SIGNATURE_SEPARATOR_TEXT))
-        test = TEST::UPPER;
-    else if (key_is(args, "islower" SIGNATURE_SEPARATOR_TEXT))
-        test = TEST::LOWER;
-    else if (key_is(args, "isalpha" SIGNATURE_SEPARATOR_TEXT))
-        test = TEST::ALPHA;
-    else if (key_is(args, "isdigit" SIGNATURE_SEPARATOR_TEXT))
-        test = TEST::DIGIT;
-    else if (key_is(args, "isint" SIGNATURE_SEPARATOR_TEXT))
-        test = TEST::INTEGER;
-    else if (key_is(args, "isreal" SIGNATURE_SEPARATOR_TEXT))
-        test = TEST::REAL;
-    if (test == TEST::NONE) return false;
-    const STRING& text = call.receiver_value(receiver, false)->data.str->text;
-    bool truth = false;
-    switch (test) {
-    case TEST::UPPER: truth = text.all_upper(); break;
-    case TEST::LOWER: truth = text.all_lower(); break;
-    case TEST::ALPHA: truth = text.all_alpha(); break;
-    case TEST::DIGIT: truth = text.all_digits(); break;
-    case TEST::INTEGER: truth = text.is_integer(); break;
-    case TEST::REAL: truth = is_real_text(text); break;
-    case TEST::NONE: break;
-    }
-    results->append(CALL_ARG::of_bool(truth ? 1 : 0, PASS::LITERAL));
-    return true;
+std::vector<MEMBER_METHOD> str_conversion_rows() {
+    return {
+        {{"int", ARGUMENTS::NONE}, to_int},
+        {{"real", ARGUMENTS::NONE}, to_real},
+        {{"isupper", ARGUMENTS::NONE}, test_text<all_upper>},
+        {{"islower", ARGUMENTS::NONE}, test_text<all_lower>},
+        {{"isalpha", ARGUMENTS::NONE}, test_text<all_alpha>},
+        {{"isdigit", ARGUMENTS::NONE}, test_text<all_digits>},
+        {{"isint", ARGUMENTS::NONE}, test_text<is_integer>},
+        {{"isreal", ARGUMENTS::NONE}, test_text<is_real_text>},
+    };
 }

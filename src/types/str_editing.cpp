@@ -189,7 +189,11 @@ void delete_stretch(const MEMBER_CALL& call, CALL_ARG receiver, bool from_end) {
 // The texts that trimming removes without arguments.
 const char* const default_trimmed[] = {" ", "\t", "\f", "\v", "\n", "\xFF"};
 
-void trim(const MEMBER_CALL& call, CALL_ARG receiver, bool defaults) {
+// The ends of the text that a trim works on: chop the start, Chop the end,
+// cChop both.
+enum class TRIMMED_ENDS { START, END, BOTH };
+
+void trim(const MEMBER_CALL& call, CALL_ARG receiver, TRIMMED_ENDS ends, bool defaults) {
     STR_DATA& data = edited_str(call, receiver, EDIT_CHECKS::CHANGES_LENGTH);
     std::vector<const char*> texts;
     if (defaults) {
@@ -198,11 +202,10 @@ void trim(const MEMBER_CALL& call, CALL_ARG receiver, bool defaults) {
         for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
         for (int i = 0; i < call.args->count; i++) texts.push_back(arg_text(call, i).text());
     }
-    char which = call.args->key.char_at(0);  // chop, Chop, cChop
     int count = static_cast<int>(texts.size());
     data.restart_reading();
-    if (which != 'C') data.text.strip_leading(texts.data(), count);
-    if (which != 'c' || call.args->key.char_at(1) == 'C') data.text.strip_trailing(texts.data(), count);
+    if (ends != TRIMMED_ENDS::END) data.text.strip_leading(texts.data(), count);
+    if (ends != TRIMMED_ENDS::START) data.text.strip_trailing(texts.data(), count);
 }
 
 bool is_lower_ascii(char c) { return c >= 'a' && c <= 'z'; }
@@ -223,99 +226,74 @@ void change_case(const MEMBER_CALL& call, CALL_ARG receiver, bool upper) {
     }
 }
 
+void replace_run(const MEMBER_HOW& how) {
+    STR_DATA& data = edited_str(how.call, how.receiver, EDIT_CHECKS::CHANGES_LENGTH);
+    // A released argument has no text to read.
+    how.call.check(check_all_args_defined(how.call.args));
+    const char* pattern = arg_text(how.call, 0).text();
+    const char* replacement = arg_text(how.call, 1).text();
+    data.restart_reading();
+    if (how.from_end()) {
+        data.text.replace_last(pattern, replacement, how.all());
+    } else {
+        data.text.replace(pattern, replacement, how.all());
+    }
+}
+
+void flip(const MEMBER_HOW& how) {
+    STR_DATA& data = edited_str(how.call, how.receiver, EDIT_CHECKS::CHANGES_LENGTH);
+    data.restart_reading();
+    data.text.reverse();
+}
+
+// A trim of these ends; without arguments of the whitespace.
+template <TRIMMED_ENDS ENDS, bool DEFAULTS>
+void trim_run(const MEMBER_HOW& how) {
+    trim(how.call, how.receiver, ENDS, DEFAULTS);
+}
+
+void set_run(const MEMBER_HOW& how) { set_chars(how.call, how.receiver, how.from_end()); }
+void set_stretch_run(const MEMBER_HOW& how) { set_stretch(how.call, how.receiver, how.from_end()); }
+void insert_run(const MEMBER_HOW& how) { insert_texts(how.call, how.receiver, how.from_end()); }
+void insert_at_end_run(const MEMBER_HOW& how) { insert_at_end(how.call, how.receiver, how.from_end()); }
+void delete_run(const MEMBER_HOW& how) { delete_chars(how.call, how.receiver, how.from_end()); }
+void delete_end_run(const MEMBER_HOW& how) { delete_end(how.call, how.receiver, how.from_end()); }
+void delete_stretch_run(const MEMBER_HOW& how) { delete_stretch(how.call, how.receiver, how.from_end()); }
+
 }  // namespace
 
-bool str_replace_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
-    const CALL_ARGS* args = call.args;
-    bool first = key_is(args, "repl" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT);
-    bool last = !first && key_is(args, "Repl" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT);
-    bool all_first =
-        !first && !last && key_is(args, "repl_all" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT);
-    bool all_last = !first && !last && !all_first &&
-                    key_is(args, "Repl_all" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT);
-    if (!first && !last && !all_first && !all_last) return false;
-    STR_DATA& data = edited_str(call, receiver, EDIT_CHECKS::CHANGES_LENGTH);
-    // A released argument has no text to read.
-    call.check(check_all_args_defined(call.args));
-    const char* pattern = arg_text(call, 0).text();
-    const char* replacement = arg_text(call, 1).text();
-    data.restart_reading();
-    if (first || all_first) {
-        data.text.replace(pattern, replacement, all_first);
-    } else {
-        data.text.replace_last(pattern, replacement, all_last);
-    }
-    return true;
-}
-
-bool str_set_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
-    const CALL_ARGS* args = call.args;
-    if (key_starts(args, "set" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Set" SIGNATURE_SEPARATOR_TEXT)) {
-        set_chars(call, receiver, args->key.char_at(0) == 'S');
-        return true;
-    }
-    if (key_is(args, "setp" SIGNATURE_SEPARATOR_TEXT "int;int;str;" SIGNATURE_SEPARATOR_TEXT) ||
-        key_is(args, "Setp" SIGNATURE_SEPARATOR_TEXT "int;int;str;" SIGNATURE_SEPARATOR_TEXT)) {
-        set_stretch(call, receiver, args->key.char_at(0) == 'S');
-        return true;
-    }
-    return false;
-}
-
-bool str_trim_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
-    const CALL_ARGS* args = call.args;
-    if (key_is(args, "chop" SIGNATURE_SEPARATOR_TEXT) || key_is(args, "Chop" SIGNATURE_SEPARATOR_TEXT) ||
-        key_is(args, "cChop" SIGNATURE_SEPARATOR_TEXT)) {
-        trim(call, receiver, true);
-        return true;
-    }
-    if (key_starts(args, "chop" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Chop" SIGNATURE_SEPARATOR_TEXT) ||
-        key_starts(args, "cChop" SIGNATURE_SEPARATOR_TEXT)) {
-        trim(call, receiver, false);
-        return true;
-    }
-    return false;
-}
-
-bool str_case_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
-    if (key_is(call.args, "tolower" SIGNATURE_SEPARATOR_TEXT) ||
-        key_is(call.args, "toupper" SIGNATURE_SEPARATOR_TEXT)) {
-        change_case(call, receiver, call.args->key.char_at(2) == 'u');
-        return true;
-    }
-    if (key_is(call.args, "flip" SIGNATURE_SEPARATOR_TEXT)) {
-        STR_DATA& data = edited_str(call, receiver, EDIT_CHECKS::CHANGES_LENGTH);
-        data.restart_reading();
-        data.text.reverse();
-        return true;
-    }
-    return false;
-}
-
-bool str_position_procedures(const MEMBER_CALL& call, CALL_ARG receiver) {
-    const CALL_ARGS* args = call.args;
-    if (key_starts(args, "Ins0" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "ins0" SIGNATURE_SEPARATOR_TEXT)) {
-        insert_at_end(call, receiver, args->key.char_at(0) == 'I');
-        return true;
-    }
-    if (key_starts(args, "ins" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Ins" SIGNATURE_SEPARATOR_TEXT)) {
-        insert_texts(call, receiver, args->key.char_at(0) == 'I');
-        return true;
-    }
-    if (key_is(args, "del0" SIGNATURE_SEPARATOR_TEXT) || key_is(args, "Del0" SIGNATURE_SEPARATOR_TEXT)) {
-        delete_end(call, receiver, args->key.char_at(0) == 'D');
-        return true;
-    }
-    if (key_is(args, "delp" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT) ||
-        key_is(args, "Delp" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT)) {
-        delete_stretch(call, receiver, args->key.char_at(0) == 'D');
-        return true;
-    }
-    // del() without arguments belongs to the methods of any.
-    if ((key_starts(args, "del" SIGNATURE_SEPARATOR_TEXT) && !key_is(args, "del" SIGNATURE_SEPARATOR_TEXT)) ||
-        key_starts(args, "Del" SIGNATURE_SEPARATOR_TEXT)) {
-        delete_chars(call, receiver, args->key.char_at(0) == 'D');
-        return true;
-    }
-    return false;
+std::vector<MEMBER_METHOD> str_editing_rows() {
+    const DIRECTION backward = DIRECTION::BACKWARD;
+    return {
+        {{"repl", ARGUMENTS::EXACTLY, "str;str;"}, replace_run},
+        {{"Repl", ARGUMENTS::EXACTLY, "str;str;"}, replace_run, backward},
+        {{"repl_all", ARGUMENTS::EXACTLY, "str;str;"}, replace_run, DIRECTION::FORWARD, MATCHES::ALL},
+        {{"Repl_all", ARGUMENTS::EXACTLY, "str;str;"}, replace_run, backward, MATCHES::ALL},
+        {{"set"}, set_run},
+        {{"Set"}, set_run, backward},
+        {{"setp", ARGUMENTS::EXACTLY, "int;int;str;"}, set_stretch_run},
+        {{"Setp", ARGUMENTS::EXACTLY, "int;int;str;"}, set_stretch_run, backward},
+        {{"chop", ARGUMENTS::NONE}, trim_run<TRIMMED_ENDS::START, true>},
+        {{"chop"}, trim_run<TRIMMED_ENDS::START, false>},
+        {{"Chop", ARGUMENTS::NONE}, trim_run<TRIMMED_ENDS::END, true>},
+        {{"Chop"}, trim_run<TRIMMED_ENDS::END, false>},
+        {{"cChop", ARGUMENTS::NONE}, trim_run<TRIMMED_ENDS::BOTH, true>},
+        {{"cChop"}, trim_run<TRIMMED_ENDS::BOTH, false>},
+        {{"tolower", ARGUMENTS::NONE}, [](const MEMBER_HOW& how) { change_case(how.call, how.receiver, false); }},
+        {{"toupper", ARGUMENTS::NONE}, [](const MEMBER_HOW& how) { change_case(how.call, how.receiver, true); }},
+        {{"flip", ARGUMENTS::NONE}, flip},
+        // ins0 puts the texts before the text, Ins0 after it.
+        {{"ins0"}, insert_at_end_run},
+        {{"Ins0"}, insert_at_end_run, backward},
+        {{"ins"}, insert_run},
+        {{"Ins"}, insert_run, backward},
+        // del0 deletes the first character, Del0 the last.
+        {{"del0", ARGUMENTS::NONE}, delete_end_run},
+        {{"Del0", ARGUMENTS::NONE}, delete_end_run, backward},
+        {{"delp", ARGUMENTS::EXACTLY, "int;int;"}, delete_stretch_run},
+        {{"Delp", ARGUMENTS::EXACTLY, "int;int;"}, delete_stretch_run, backward},
+        // del() without arguments belongs to the methods of any.
+        {{"del", ARGUMENTS::SOME}, delete_run},
+        {{"Del"}, delete_run, backward},
+    };
 }

@@ -1,7 +1,7 @@
-// The two handlers of `str` and its access members: the call of the value
-// itself, size, get, get0, getp, str and args with their twins counting
-// from the end. The other members are reached from here in the handlers'
-// order of keys.
+// The two handlers of `str`, their tables, and its access members: the
+// call of the value itself, size, get, get0, getp, str and args with their
+// twins counting from the end. The rows of the other members come from
+// their units.
 #include <climits>
 
 #include "base/messages.h"
@@ -77,27 +77,64 @@ void all_chars(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results)
     for (int i = 0; i < length; i++) results->append(CALL_ARG::of_char(bytes[i]));
 }
 
-bool access_functions(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results) {
-    const CALL_ARGS* args = call.args;
-    if (key_is(args, "get0" SIGNATURE_SEPARATOR_TEXT) || key_is(args, "Get0" SIGNATURE_SEPARATOR_TEXT)) {
-        get_end_char(call, receiver, results, args->key.char_at(0) == 'G');
-        return true;
-    }
-    if (key_starts(args, "get" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Get" SIGNATURE_SEPARATOR_TEXT)) {
-        get_chars(call, receiver, results, args->key.char_at(0) == 'G');
-        return true;
-    }
-    if (key_starts(args, "str" SIGNATURE_SEPARATOR_TEXT)) {
-        picked_chars(call, receiver, results);
-        return true;
-    }
-    if (key_is(args, "getp" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT) ||
-        key_is(args, "Getp" SIGNATURE_SEPARATOR_TEXT "int;int;" SIGNATURE_SEPARATOR_TEXT)) {
-        get_stretch(call, receiver, results, args->key.char_at(0) == 'G');
-        return true;
-    }
-    return false;
+void make_from_values(const MEMBER_HOW& how) {
+    // A new str made of the arguments' texts; the receiver plays no part.
+    STR_DATA& made = new_result_str(how.results);
+    write_stream_values(how.call, made, STREAM_KIND::STRING_STREAM, 0);
 }
+
+void size(const MEMBER_HOW& how) {
+    how.results->append(CALL_ARG::of_int(text_of(how.call.receiver_value(how.receiver, false)).length()));
+}
+
+// The input members do as statements what they do as functions.
+void read_as_statement(const MEMBER_HOW& how) {
+    (void)builtin_str_functions(how.call.node, how.call.args, nullptr, how.receiver, how.context);
+}
+
+std::vector<MEMBER_METHOD> function_rows() {
+    std::vector<MEMBER_METHOD> rows{
+        {{""}, make_from_values},
+        {{"size", ARGUMENTS::NONE}, size},
+        // get0 gives the first character, Get0 the last.
+        {{"get0", ARGUMENTS::NONE},
+         [](const MEMBER_HOW& how) { get_end_char(how.call, how.receiver, how.results, how.from_end()); }},
+        {{"Get0", ARGUMENTS::NONE},
+         [](const MEMBER_HOW& how) { get_end_char(how.call, how.receiver, how.results, how.from_end()); },
+         DIRECTION::BACKWARD},
+        {{"get"}, [](const MEMBER_HOW& how) { get_chars(how.call, how.receiver, how.results, how.from_end()); }},
+        {{"Get"},
+         [](const MEMBER_HOW& how) { get_chars(how.call, how.receiver, how.results, how.from_end()); },
+         DIRECTION::BACKWARD},
+        {{"str"}, [](const MEMBER_HOW& how) { picked_chars(how.call, how.receiver, how.results); }},
+        {{"getp", ARGUMENTS::EXACTLY, "int;int;"},
+         [](const MEMBER_HOW& how) { get_stretch(how.call, how.receiver, how.results, how.from_end()); }},
+        {{"Getp", ARGUMENTS::EXACTLY, "int;int;"},
+         [](const MEMBER_HOW& how) { get_stretch(how.call, how.receiver, how.results, how.from_end()); },
+         DIRECTION::BACKWARD},
+        {{"args", ARGUMENTS::NONE}, [](const MEMBER_HOW& how) { all_chars(how.call, how.receiver, how.results); }},
+    };
+    append_rows(rows, str_search_rows());
+    append_rows(rows, str_conversion_rows());
+    append_rows(rows, stream_function_rows(STREAM_KIND::STRING_STREAM));
+    return rows;
+}
+
+std::vector<MEMBER_METHOD> procedure_rows() {
+    std::vector<MEMBER_METHOD> rows{
+        {{""}, [](const MEMBER_HOW& how) { rewrite_called_str(how.call, how.receiver); }},
+        {{"in"}, read_as_statement},
+        {{"pin"}, read_as_statement},
+        {{"sin"}, read_as_statement},
+        {{"inl"}, read_as_statement},
+    };
+    append_rows(rows, str_editing_rows());
+    append_rows(rows, stream_procedure_rows(STREAM_KIND::STRING_STREAM));
+    return rows;
+}
+
+const MEMBER_METHOD_TABLE str_functions(function_rows());
+const MEMBER_METHOD_TABLE str_procedures(procedure_rows());
 
 }  // namespace
 
@@ -122,39 +159,13 @@ bool builtin_str_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* result
                            CALL_ARG context) {
     function_name.note(args->key);
     MEMBER_CALL call{node, args, &function_name, ROUTINE_KIND::FUNCTION};
-    if (key_starts(args, SIGNATURE_SEPARATOR_TEXT)) {
-        // A new str made of the arguments' texts; the receiver plays no part.
-        STR_DATA& made = new_result_str(results);
-        write_stream_values(call, made, STREAM_KIND::STRING_STREAM, 0);
-        return true;
-    }
-    if (key_is(args, "size" SIGNATURE_SEPARATOR_TEXT)) {
-        results->append(CALL_ARG::of_int(text_of(call.receiver_value(receiver, false)).length()));
-        return true;
-    }
-    if (str_search_functions(call, receiver, context, results)) return true;
-    if (access_functions(call, receiver, results)) return true;
-    if (stream_input_functions(call, receiver, STREAM_KIND::STRING_STREAM, results)) return true;
-    if (key_is(args, "args" SIGNATURE_SEPARATOR_TEXT)) {
-        all_chars(call, receiver, results);
-        return true;
-    }
-    if (str_conversion_functions(call, receiver, results)) return true;
-    return stream_settings_functions(call, STREAM_KIND::STRING_STREAM, results);
+    return run_member_method(str_functions, call, receiver, context, results);
 }
 
 bool builtin_str_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
     procedure_name.note(args->key);
     MEMBER_CALL call{node, args, &procedure_name, ROUTINE_KIND::PROCEDURE};
-    if (str_replace_procedures(call, receiver)) return true;
-    if (str_set_procedures(call, receiver)) return true;
-    // The input members do as statements what they do as functions.
-    if (is_stream_read_key(args)) return builtin_str_functions(node, args, nullptr, receiver, context);
-    if (stream_output_procedures(call, receiver, STREAM_KIND::STRING_STREAM)) return true;
-    if (stream_input_procedures(call, receiver, STREAM_KIND::STRING_STREAM)) return true;
-    if (str_trim_procedures(call, receiver)) return true;
-    if (str_case_procedures(call, receiver)) return true;
-    return str_position_procedures(call, receiver);
+    return run_member_method(str_procedures, call, receiver, context, nullptr);
 }
 
 void note_str_function(const char* key) { function_name.note_fixed(key); }

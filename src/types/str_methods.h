@@ -2,30 +2,23 @@
 // in str_methods.cpp), editing by position and rewriting the whole text
 // (str_editing.cpp), searching (str_search.cpp) and conversions with the
 // character tests (str_conversions.cpp). The stream members come from
-// stream_members. Each group answers whether the key is one of its members;
-// a member that matched has been performed or raised its error.
+// stream_members. Each unit gives its members as rows of the tables.
 #pragma once
+
+#include <vector>
 
 #include "object/call_arg.h"
 #include "types/member_call.h"
 
 class STR_DATA;
 
-// find_str, find_str_all, find, def and their twins counting from the end.
-[[nodiscard]] bool str_search_functions(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context,
-                                        RESULT_LIST* results);
-// int, real, isint, isreal and the character tests.
-[[nodiscard]] bool str_conversion_functions(const MEMBER_CALL& call, CALL_ARG receiver, RESULT_LIST* results);
-
-// The editing procedures in the handler's order of keys, split where the
-// stream members stand between them: repl and its twins, set, setp
-// (before the input members); chop and its twins, tolower, toupper
-// (after set_in_spc's neighbours), the position members and flip (last).
-[[nodiscard]] bool str_replace_procedures(const MEMBER_CALL& call, CALL_ARG receiver);
-[[nodiscard]] bool str_set_procedures(const MEMBER_CALL& call, CALL_ARG receiver);
-[[nodiscard]] bool str_trim_procedures(const MEMBER_CALL& call, CALL_ARG receiver);
-[[nodiscard]] bool str_case_procedures(const MEMBER_CALL& call, CALL_ARG receiver);
-[[nodiscard]] bool str_position_procedures(const MEMBER_CALL& call, CALL_ARG receiver);
+// The rows of the other units' members in the tables of str. Functions:
+// find_str, find_str_all, find, find_all, def and their twins counting from
+// the end (str_search.cpp); int, real, isint, isreal and the character tests
+// (str_conversions.cpp). Procedures: the editing members (str_editing.cpp).
+std::vector<MEMBER_METHOD> str_search_rows();
+std::vector<MEMBER_METHOD> str_conversion_rows();
+std::vector<MEMBER_METHOD> str_editing_rows();
 
 // The position that index n names in a text of `length` characters:
 // n itself, or counted from the end (length - 1 - n). 64 bits, so that no

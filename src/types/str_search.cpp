@@ -88,7 +88,8 @@ bool code_selects(const MEMBER_CALL& call, TREE_NODE* code, CALL_ARG context) {
     return value->bool_value() != 0;
 }
 
-void find_by_code(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, RESULT_LIST* results) {
+void find_by_code(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, RESULT_LIST* results, bool from_end,
+                  bool all) {
     int length = receiver_text(call, receiver).length();
     call.check(check_arg_count(call.args, 2));
     call.check(check_all_args_defined(call.args));
@@ -96,8 +97,6 @@ void find_by_code(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, 
     call.check(check_arg_type(call.args, 1, TYPE_LETTER::CODE, false));
     TREE_NODE* code = call.arg(1)->data.code->code;
     if (code == nullptr) call.fail(message_text("insistlee"));
-    bool from_end = call.args->key.char_at(0) == 'F';
-    bool all = call.args->key.char_at(4) == '_';
     OBJECT* variable = call.args->items[0].object;
     if (variable->type == TYPE_LETTER::CALL_ALIAS || variable->type == held_letter(TYPE_LETTER::CALL_ALIAS))
         variable = variable->data.target;
@@ -112,40 +111,35 @@ void find_by_code(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, 
     }
 }
 
+// def: whether the text occurs.
+void contains(const MEMBER_HOW& how) {
+    const STRING& text = receiver_text(how.call, how.receiver);
+    // A released argument has no text to look for.
+    how.call.check(check_arg_defined(how.call.args, 0));
+    const STRING& needle = how.call.arg(0)->data.str->text;
+    bool found = false;
+    forward_occurrences(text.text(), text.length(), needle.text(), needle.length(), false, [&](int) { found = true; });
+    how.results->append(CALL_ARG::of_bool(found ? 1 : 0, PASS::LITERAL));
+}
+
+void texts_run(const MEMBER_HOW& how) { find_texts(how.call, how.receiver, how.results, how.from_end(), how.all()); }
+
+void code_run(const MEMBER_HOW& how) {
+    find_by_code(how.call, how.receiver, how.context, how.results, how.from_end(), how.all());
+}
+
 }  // namespace
 
-bool str_search_functions(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, RESULT_LIST* results) {
-    const CALL_ARGS* args = call.args;
-    // Every key of the group starts so: the other members leave at once.
-    char first = args->key.char_at(0);
-    if (first != 'f' && first != 'F' && first != 'd') return false;
-    bool from_end = first == 'F';
-    if (key_starts(args, "find_str" SIGNATURE_SEPARATOR_TEXT) ||
-        key_starts(args, "Find_str" SIGNATURE_SEPARATOR_TEXT)) {
-        find_texts(call, receiver, results, from_end, false);
-        return true;
-    }
-    if (key_starts(args, "find_str_all" SIGNATURE_SEPARATOR_TEXT) ||
-        key_starts(args, "Find_str_all" SIGNATURE_SEPARATOR_TEXT)) {
-        find_texts(call, receiver, results, from_end, true);
-        return true;
-    }
-    if (key_starts(args, "find" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "Find" SIGNATURE_SEPARATOR_TEXT) ||
-        key_starts(args, "find_all" SIGNATURE_SEPARATOR_TEXT) ||
-        key_starts(args, "Find_all" SIGNATURE_SEPARATOR_TEXT)) {
-        find_by_code(call, receiver, context, results);
-        return true;
-    }
-    if (key_is(args, "def" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
-        const STRING& text = receiver_text(call, receiver);
-        // A released argument has no text to look for.
-        call.check(check_arg_defined(call.args, 0));
-        const STRING& needle = call.arg(0)->data.str->text;
-        bool found = false;
-        forward_occurrences(text.text(), text.length(), needle.text(), needle.length(), false,
-                            [&](int) { found = true; });
-        results->append(CALL_ARG::of_bool(found ? 1 : 0, PASS::LITERAL));
-        return true;
-    }
-    return false;
+std::vector<MEMBER_METHOD> str_search_rows() {
+    return {
+        {{"find_str"}, texts_run},
+        {{"Find_str"}, texts_run, DIRECTION::BACKWARD},
+        {{"find_str_all"}, texts_run, DIRECTION::FORWARD, MATCHES::ALL},
+        {{"Find_str_all"}, texts_run, DIRECTION::BACKWARD, MATCHES::ALL},
+        {{"find"}, code_run},
+        {{"Find"}, code_run, DIRECTION::BACKWARD},
+        {{"find_all"}, code_run, DIRECTION::FORWARD, MATCHES::ALL},
+        {{"Find_all"}, code_run, DIRECTION::BACKWARD, MATCHES::ALL},
+        {{"def", ARGUMENTS::EXACTLY, "str;"}, contains},
+    };
 }

@@ -103,35 +103,6 @@ struct OUTPUT_FORM {
     bool persistent = false;  // p: pout texts
 };
 
-// The output member that the key names, if it names one.
-bool output_form_of(const CALL_ARGS* args, STREAM_KIND kind, OUTPUT_FORM& form, bool& constructor) {
-    static const char* const names[] = {
-        "out" SIGNATURE_SEPARATOR_TEXT,   "outl" SIGNATURE_SEPARATOR_TEXT,   "sout" SIGNATURE_SEPARATOR_TEXT,
-        "soutl" SIGNATURE_SEPARATOR_TEXT, "fout" SIGNATURE_SEPARATOR_TEXT,   "foutl" SIGNATURE_SEPARATOR_TEXT,
-        "fsout" SIGNATURE_SEPARATOR_TEXT, "fsoutl" SIGNATURE_SEPARATOR_TEXT, "pout" SIGNATURE_SEPARATOR_TEXT};
-    constructor = kind == STREAM_KIND::STRING_STREAM && key_starts(args, SIGNATURE_SEPARATOR_TEXT);
-    if (constructor) return true;
-    for (const char* name : names) {
-        if (!key_starts(args, name)) continue;
-        const char* p = name;
-        if (*p == 'p') {
-            form.persistent = true;
-            p++;
-        }
-        if (*p == 'f') {
-            form.columns = true;
-            p++;
-        }
-        if (*p == 's') {
-            form.separator = true;
-            p++;
-        }
-        form.newline = p[3] == 'l';
-        return true;
-    }
-    return false;
-}
-
 // The text of the value called itself becomes the arguments' texts. They
 // are written apart and the text replaced afterwards, also when a write
 // fails, so that the str's own old text can be one of the arguments.
@@ -269,8 +240,13 @@ std::vector<const char*> argument_texts(const MEMBER_CALL& call, int from, int t
     return texts;
 }
 
-void read_values(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results, bool separators,
-                 bool persistent) {
+// How in, pin and sin read: tokens, pout texts, or tokens after the
+// separators that the leading arguments give.
+enum class READ_FORM { TOKENS, POUT_TEXTS, SEPARATED };
+
+void read_values(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results, READ_FORM form) {
+    bool separators = form == READ_FORM::SEPARATED;
+    bool persistent = form == READ_FORM::POUT_TEXTS;
     STREAM_DATA& stream = readable_stream(call, receiver, kind);
     HOLD_COUNT hold(hold_count_of_stream(stream, kind));
     call.check(check_arg_count_range(call.args, separators ? 2 : 1, -1));
@@ -335,8 +311,17 @@ CALL_ARG item_value(const STRING& item) {
     return CALL_ARG::of_str(item.text());
 }
 
-void split_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results, bool typed,
-                  bool defaults) {
+// What split and anysplit make of the items: texts, or values of the type
+// that each item reads as.
+enum class SPLIT_ITEMS { TEXTS, VALUES };
+// The separators of a split: the whitespace without arguments, else the
+// arguments' texts.
+enum class SPLIT_SEPARATORS { WHITESPACE, ARGUMENTS };
+
+void split_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results, SPLIT_ITEMS items,
+                  SPLIT_SEPARATORS separators) {
+    bool typed = items == SPLIT_ITEMS::VALUES;
+    bool defaults = separators == SPLIT_SEPARATORS::WHITESPACE;
     STREAM_DATA& stream = readable_stream(call, receiver, kind);
     restart_stream(call, stream, kind);
     INPUT_SEPARATORS_GUARD guard(*stream.format);
@@ -371,6 +356,103 @@ void reset_reading(STREAM_DATA& stream, STREAM_KIND kind) {
     file.read_handle = nullptr;
 }
 
+void write_output(const MEMBER_HOW& how, STREAM_KIND kind, const OUTPUT_FORM& form) {
+    write_output_member(how.call, how.receiver, kind, form, false);
+}
+
+void set_out_spc(const MEMBER_CALL& call, STREAM_KIND kind) {
+    call.check(check_all_args_defined(call.args));
+    class_format(kind).set_output_separator(str_text(call.arg(0)));
+}
+
+void set_in_spc(const MEMBER_CALL& call, STREAM_KIND kind) {
+    for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
+    std::vector<const char*> texts = argument_texts(call, 0, call.args->count);
+    call.check(class_format(kind).set_input_separators(texts.data(), call.args->count));
+}
+
+void get_out_fmt(STREAM_KIND kind, RESULT_LIST* results) {
+    STREAM_FORMAT& format = class_format(kind);
+    results->append(CALL_ARG::of_char(format.fill_char));
+    results->append(CALL_ARG::of_str(format.columns_to_text().text()));
+}
+
+void get_out_spc(STREAM_KIND kind, RESULT_LIST* results) {
+    STREAM_FORMAT& format = class_format(kind);
+    results->append(CALL_ARG::of_str(format.has_output_separator ? format.output_separator.c_str() : ""));
+}
+
+void get_in_spc(STREAM_KIND kind, RESULT_LIST* results) {
+    for (const std::string& separator : class_format(kind).input_separators)
+        results->append(CALL_ARG::of_str(separator.c_str()));
+}
+
+template <STREAM_KIND KIND>
+std::vector<MEMBER_METHOD> function_rows() {
+    return {
+        {{"in"},
+         [](const MEMBER_HOW& how) { read_values(how.call, how.receiver, KIND, how.results, READ_FORM::TOKENS); }},
+        {{"pin"},
+         [](const MEMBER_HOW& how) { read_values(how.call, how.receiver, KIND, how.results, READ_FORM::POUT_TEXTS); }},
+        {{"sin"},
+         [](const MEMBER_HOW& how) { read_values(how.call, how.receiver, KIND, how.results, READ_FORM::SEPARATED); }},
+        {{"inl"}, [](const MEMBER_HOW& how) { read_one_line(how.call, how.receiver, KIND, how.results); }},
+        {{"split", ARGUMENTS::NONE},
+         [](const MEMBER_HOW& how) {
+             split_stream(how.call, how.receiver, KIND, how.results, SPLIT_ITEMS::TEXTS, SPLIT_SEPARATORS::WHITESPACE);
+         }},
+        {{"split"},
+         [](const MEMBER_HOW& how) {
+             split_stream(how.call, how.receiver, KIND, how.results, SPLIT_ITEMS::TEXTS, SPLIT_SEPARATORS::ARGUMENTS);
+         }},
+        {{"anysplit", ARGUMENTS::NONE},
+         [](const MEMBER_HOW& how) {
+             split_stream(how.call, how.receiver, KIND, how.results, SPLIT_ITEMS::VALUES, SPLIT_SEPARATORS::WHITESPACE);
+         }},
+        {{"anysplit"},
+         [](const MEMBER_HOW& how) {
+             split_stream(how.call, how.receiver, KIND, how.results, SPLIT_ITEMS::VALUES, SPLIT_SEPARATORS::ARGUMENTS);
+         }},
+        {{"get_out_fmt", ARGUMENTS::NONE}, [](const MEMBER_HOW& how) { get_out_fmt(KIND, how.results); }},
+        {{"get_out_spc", ARGUMENTS::NONE}, [](const MEMBER_HOW& how) { get_out_spc(KIND, how.results); }},
+        {{"get_in_spc", ARGUMENTS::NONE}, [](const MEMBER_HOW& how) { get_in_spc(KIND, how.results); }},
+    };
+}
+
+template <STREAM_KIND KIND>
+std::vector<MEMBER_METHOD> procedure_rows() {
+    return {
+        {{"out"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {}); }},
+        {{"outl"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.newline = true}); }},
+        {{"sout"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.separator = true}); }},
+        {{"soutl"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.separator = true, .newline = true}); }},
+        {{"fout"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.columns = true}); }},
+        {{"foutl"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.columns = true, .newline = true}); }},
+        {{"fsout"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.columns = true, .separator = true}); }},
+        {{"fsoutl"},
+         [](const MEMBER_HOW& how) { write_output(how, KIND, {.columns = true, .separator = true, .newline = true}); }},
+        {{"pout"}, [](const MEMBER_HOW& how) { write_output(how, KIND, {.persistent = true}); }},
+        {{"set_out_spc", ARGUMENTS::EXACTLY, "str;"}, [](const MEMBER_HOW& how) { set_out_spc(how.call, KIND); }},
+        {{"set_out_fmt", ARGUMENTS::EXACTLY, "str;"},
+         [](const MEMBER_HOW& how) {
+             how.call.check(check_all_args_defined(how.call.args));
+             set_out_fmt(how.call, KIND, ' ', 0);
+         }},
+        {{"set_out_fmt", ARGUMENTS::EXACTLY, "char;str;"},
+         [](const MEMBER_HOW& how) {
+             how.call.check(check_arg_not_empty(how.call.args, 0));
+             how.call.check(check_arg_defined(how.call.args, 1));
+             set_out_fmt(how.call, KIND, how.call.arg(0)->char_value(), 1);
+         }},
+        {{"in_reset"},
+         [](const MEMBER_HOW& how) {
+             OBJECT* value = how.call.receiver_value(how.receiver, false);
+             reset_reading(stream_of(value, KIND), KIND);
+         }},
+        {{"set_in_spc"}, [](const MEMBER_HOW& how) { set_in_spc(how.call, KIND); }},
+    };
+}
+
 }  // namespace
 
 void write_stream_values(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIND kind, int first) {
@@ -381,87 +463,16 @@ void write_stream_values(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KI
     }
 }
 
-bool stream_output_procedures(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind) {
-    OUTPUT_FORM form;
-    bool constructor = false;
-    if (output_form_of(call.args, kind, form, constructor)) {
-        write_output_member(call, receiver, kind, form, constructor);
-        return true;
-    }
-    if (key_is(call.args, "set_out_spc" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
-        call.check(check_all_args_defined(call.args));
-        class_format(kind).set_output_separator(str_text(call.arg(0)));
-        return true;
-    }
-    if (key_is(call.args, "set_out_fmt" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
-        call.check(check_all_args_defined(call.args));
-        set_out_fmt(call, kind, ' ', 0);
-        return true;
-    }
-    if (key_is(call.args, "set_out_fmt" SIGNATURE_SEPARATOR_TEXT "char;str;" SIGNATURE_SEPARATOR_TEXT)) {
-        call.check(check_arg_not_empty(call.args, 0));
-        call.check(check_arg_defined(call.args, 1));
-        set_out_fmt(call, kind, call.arg(0)->char_value(), 1);
-        return true;
-    }
-    return false;
+std::vector<MEMBER_METHOD> stream_function_rows(STREAM_KIND kind) {
+    return kind == STREAM_KIND::FILE_STREAM ? function_rows<STREAM_KIND::FILE_STREAM>()
+                                            : function_rows<STREAM_KIND::STRING_STREAM>();
 }
 
-bool is_stream_read_key(const CALL_ARGS* args) {
-    return key_starts(args, "in" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "pin" SIGNATURE_SEPARATOR_TEXT) ||
-           key_starts(args, "sin" SIGNATURE_SEPARATOR_TEXT) || key_starts(args, "inl" SIGNATURE_SEPARATOR_TEXT);
+std::vector<MEMBER_METHOD> stream_procedure_rows(STREAM_KIND kind) {
+    return kind == STREAM_KIND::FILE_STREAM ? procedure_rows<STREAM_KIND::FILE_STREAM>()
+                                            : procedure_rows<STREAM_KIND::STRING_STREAM>();
 }
 
-bool stream_input_functions(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results) {
-    if (key_starts(call.args, "in" SIGNATURE_SEPARATOR_TEXT) || key_starts(call.args, "pin" SIGNATURE_SEPARATOR_TEXT) ||
-        key_starts(call.args, "sin" SIGNATURE_SEPARATOR_TEXT)) {
-        read_values(call, receiver, kind, results, call.args->key.char_at(0) == 's', call.args->key.char_at(0) == 'p');
-        return true;
-    }
-    if (key_starts(call.args, "inl" SIGNATURE_SEPARATOR_TEXT)) {
-        read_one_line(call, receiver, kind, results);
-        return true;
-    }
-    bool split = key_starts(call.args, "split" SIGNATURE_SEPARATOR_TEXT);
-    if (split || key_starts(call.args, "anysplit" SIGNATURE_SEPARATOR_TEXT)) {
-        bool defaults =
-            key_is(call.args, split ? "split" SIGNATURE_SEPARATOR_TEXT : "anysplit" SIGNATURE_SEPARATOR_TEXT);
-        split_stream(call, receiver, kind, results, !split, defaults);
-        return true;
-    }
-    return false;
-}
-
-bool stream_input_procedures(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind) {
-    if (key_starts(call.args, "in_reset" SIGNATURE_SEPARATOR_TEXT)) {
-        OBJECT* value = call.receiver_value(receiver, false);
-        reset_reading(stream_of(value, kind), kind);
-        return true;
-    }
-    if (key_starts(call.args, "set_in_spc" SIGNATURE_SEPARATOR_TEXT)) {
-        for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
-        std::vector<const char*> texts = argument_texts(call, 0, call.args->count);
-        call.check(class_format(kind).set_input_separators(texts.data(), call.args->count));
-        return true;
-    }
-    return false;
-}
-
-bool stream_settings_functions(const MEMBER_CALL& call, STREAM_KIND kind, RESULT_LIST* results) {
-    STREAM_FORMAT& format = class_format(kind);
-    if (key_is(call.args, "get_out_fmt" SIGNATURE_SEPARATOR_TEXT)) {
-        results->append(CALL_ARG::of_char(format.fill_char));
-        results->append(CALL_ARG::of_str(format.columns_to_text().text()));
-        return true;
-    }
-    if (key_is(call.args, "get_out_spc" SIGNATURE_SEPARATOR_TEXT)) {
-        results->append(CALL_ARG::of_str(format.has_output_separator ? format.output_separator.c_str() : ""));
-        return true;
-    }
-    if (key_is(call.args, "get_in_spc" SIGNATURE_SEPARATOR_TEXT)) {
-        for (const std::string& separator : format.input_separators)
-            results->append(CALL_ARG::of_str(separator.c_str()));
-        return true;
-    }
-    return false;
+void rewrite_called_str(const MEMBER_CALL& call, CALL_ARG receiver) {
+    write_output_member(call, receiver, STREAM_KIND::STRING_STREAM, OUTPUT_FORM{}, true);
 }

@@ -7,6 +7,8 @@
 // stream kind decides.
 #pragma once
 
+#include <vector>
+
 #include "object/call_arg.h"
 #include "types/member_call.h"
 
@@ -14,24 +16,18 @@ class STREAM_DATA;
 
 enum class STREAM_KIND { STRING_STREAM, FILE_STREAM };
 
-// Each answers whether the call's key is one of its members; a member that
-// matched has been performed (or raised its error).
+// The rows of the stream members in the tables of str and file, for the
+// receiver's stream kind. Functions: in, pin, sin, inl, split, anysplit,
+// get_out_fmt, get_out_spc and get_in_spc. Procedures: the nine output
+// members, set_out_spc, set_out_fmt, in_reset and set_in_spc. The input
+// members as statements are each type's own rows, which hand them to its
+// function handler.
+std::vector<MEMBER_METHOD> stream_function_rows(STREAM_KIND kind);
+std::vector<MEMBER_METHOD> stream_procedure_rows(STREAM_KIND kind);
 
-// Procedures: the nine output members, and for a str the call of the value
-// itself (its text emptied, then written like `out`); set_out_spc and
-// set_out_fmt.
-[[nodiscard]] bool stream_output_procedures(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind);
-// Functions: in, pin, sin, inl (with a null result list when a procedure
-// call hands them on), split and anysplit.
-[[nodiscard]] bool stream_input_functions(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind,
-                                          RESULT_LIST* results);
-// Whether the key is one of the input members that the procedure handlers
-// hand on to their function handlers.
-bool is_stream_read_key(const CALL_ARGS* args);
-// Procedures: in_reset and set_in_spc.
-[[nodiscard]] bool stream_input_procedures(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind);
-// Functions: get_out_fmt, get_out_spc and get_in_spc.
-[[nodiscard]] bool stream_settings_functions(const MEMBER_CALL& call, STREAM_KIND kind, RESULT_LIST* results);
+// The call of a str value itself as a procedure: its text emptied, then
+// written like `out`.
+void rewrite_called_str(const MEMBER_CALL& call, CALL_ARG receiver);
 
 // Writes the arguments from `first` on into the stream as `out` does:
 // formatted output texts (an instance through its type's own `out`), the

@@ -112,6 +112,32 @@ void member(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG rec
     results->append(CALL_ARG(found, changeable ? PASS::VARIABLE_MEMBER : PASS::CONSTANT_MEMBER, false));
 }
 
+// What a function of an instance is given: the call, the type it looks
+// into and that type's name.
+struct USER_TYPE_CALL {
+    TREE_NODE* node;
+    CALL_ARGS* args;
+    RESULT_LIST* results;
+    CALL_ARG receiver;
+    TREE_NODE* type;
+    const char* type_name;
+};
+
+struct USER_TYPE_METHOD {
+    METHOD_PATTERN pattern;
+    void (*run)(const USER_TYPE_CALL& how);
+};
+
+const METHOD_TABLE<USER_TYPE_METHOD> user_type_functions{
+    {{"bases", ARGUMENTS::NONE}, [](const USER_TYPE_CALL& how) { bases(how.node, how.type, how.results); }},
+    {{"vars", ARGUMENTS::EXACTLY, "str;"},
+     [](const USER_TYPE_CALL& how) { vars(how.node, how.args, how.type, how.results); }},
+    {{"get", ARGUMENTS::EXACTLY, "str;str;"},
+     [](const USER_TYPE_CALL& how) { member(how.node, how.args, how.results, how.receiver, how.type_name, false); }},
+    {{"[]", ARGUMENTS::EXACTLY, "str;str;"},
+     [](const USER_TYPE_CALL& how) { member(how.node, how.args, how.results, how.receiver, how.type_name, true); }},
+};
+
 }  // namespace
 
 bool builtin_user_type_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
@@ -124,17 +150,9 @@ bool builtin_user_type_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* 
     subject.id.definition = type;
     STRING type_name(subject.name(0));
     function_name = display_name(type_name.text(), args->key.text(), false);
-    if (key_is(args, "bases" SIGNATURE_SEPARATOR_TEXT)) {
-        bases(node, type, results);
-    } else if (key_is(args, "vars" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) {
-        vars(node, args, type, results);
-    } else if (key_is(args, "get" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT)) {
-        member(node, args, results, receiver, type_name.text(), false);
-    } else if (key_is(args, "[]" SIGNATURE_SEPARATOR_TEXT "str;str;" SIGNATURE_SEPARATOR_TEXT)) {
-        member(node, args, results, receiver, type_name.text(), true);
-    } else {
-        return false;
-    }
+    const USER_TYPE_METHOD* method = user_type_functions.find(*args, node);
+    if (method == nullptr) return false;
+    method->run(USER_TYPE_CALL{node, args, results, receiver, type, type_name.text()});
     return true;
 }
 

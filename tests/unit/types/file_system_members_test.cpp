@@ -1,4 +1,4 @@
-#include "types/file_system_members.h"
+#include "types/type_methods.h"
 #include "object/signature.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ std::string function(const char* key, OBJECT* receiver, OBJECT* argument, std::s
                      PASS mode = PASS::VARIABLE) {
     MEMBER_CALL call(key, argument);
     try {
-        EXPECT_TRUE(file_system_functions(&call.node, &call.args, &call.results, CALL_ARG(receiver, mode, false)));
+        EXPECT_TRUE(builtin_file_functions(&call.node, &call.args, &call.results, CALL_ARG(receiver, mode, false)));
     } catch (const ERROR& error) {
         return error.message.text();
     }
@@ -65,7 +65,7 @@ std::string function(const char* key, OBJECT* receiver, OBJECT* argument, std::s
 std::string procedure(const char* key, OBJECT* receiver, OBJECT* argument, PASS mode = PASS::VARIABLE) {
     MEMBER_CALL call(key, argument);
     try {
-        EXPECT_TRUE(file_system_procedures(&call.node, &call.args, CALL_ARG(receiver, mode, false)));
+        EXPECT_TRUE(builtin_file_procedures(&call.node, &call.args, CALL_ARG(receiver, mode, false)));
     } catch (const ERROR& error) {
         return error.message.text();
     }
@@ -78,11 +78,13 @@ TEST(FileMembers, UnknownKeysAreLeftToTheHandler) {
     auto f = file_value("x");
     MEMBER_CALL call("open" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT, nullptr);
     EXPECT_FALSE(
-        file_system_functions(&call.node, &call.args, &call.results, CALL_ARG(f.get(), PASS::VARIABLE, false)));
-    EXPECT_FALSE(file_system_procedures(&call.node, &call.args, CALL_ARG(f.get(), PASS::VARIABLE, false)));
+        builtin_file_functions(&call.node, &call.args, &call.results, CALL_ARG(f.get(), PASS::VARIABLE, false)));
+    MEMBER_CALL function_key("exists" SIGNATURE_SEPARATOR_TEXT, nullptr);
+    EXPECT_FALSE(
+        builtin_file_procedures(&function_key.node, &function_key.args, CALL_ARG(f.get(), PASS::VARIABLE, false)));
     MEMBER_CALL longer("exists" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, nullptr);
     EXPECT_FALSE(
-        file_system_functions(&longer.node, &longer.args, &longer.results, CALL_ARG(f.get(), PASS::VARIABLE, false)));
+        builtin_file_functions(&longer.node, &longer.args, &longer.results, CALL_ARG(f.get(), PASS::VARIABLE, false)));
 }
 
 TEST(FileMembers, ExistsSizeAndCompare) {
@@ -134,7 +136,7 @@ TEST(FileMembers, SizeIsSixtyFourBit) {
     auto big = file_value(scratch.path("big"));
     MEMBER_CALL call("size" SIGNATURE_SEPARATOR_TEXT, nullptr);
     ASSERT_TRUE(
-        file_system_functions(&call.node, &call.args, &call.results, CALL_ARG(big.get(), PASS::VARIABLE, false)));
+        builtin_file_functions(&call.node, &call.args, &call.results, CALL_ARG(big.get(), PASS::VARIABLE, false)));
     ASSERT_EQ(call.results.count, 1);
     OBJECT five_billion(TYPE_LETTER::INT);
     (void)object_from_text(&five_billion, "5000000000");
