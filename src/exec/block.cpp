@@ -1,6 +1,7 @@
 #include "exec/block.h"
 
 #include <new>
+#include <vector>
 
 #include "base/error.h"
 #include "base/messages.h"
@@ -92,6 +93,90 @@ void run_statements(TREE_NODE* block, const CALL_ARG& context) {
 NODE_LIST* block_statements(TREE_NODE* block) {
     NODE_LIST* statements = block->statement_nodes;
     return statements != nullptr ? statements : list_statements(block);
+}
+
+namespace {
+
+// The `need` statement that the file runner is running, whose files it runs
+// itself, and the trees of those files once the statement handed them over.
+const TREE_NODE* runner_statement = nullptr;
+std::vector<TREE_NODE*>* runner_trees = nullptr;
+
+// One file whose top-level statements the file runner is running: the cell
+// of its next statement; null when none is left.
+struct OPEN_FILE_RUN {
+    NODE_LIST_CELL* next;
+};
+
+// The statement is run as run_statements runs it; a `need` among them hands
+// the trees of its files over, and they are opened above the file, the
+// first on top, so that each runs to its end before the next and before
+// the statement after the `need`.
+void run_file_statement(TREE_NODE* statement, const CALL_ARG& context, std::vector<OPEN_FILE_RUN>& open,
+                        std::vector<TREE_NODE*>& trees) {
+    trees.clear();
+    runner_statement = statement;
+    runner_trees = &trees;
+    run_guarded(statement, context);
+    runner_statement = nullptr;
+    runner_trees = nullptr;
+    for (auto tree = trees.rbegin(); tree != trees.rend(); ++tree) {
+        if (has_block_variables(*tree)) {
+            // No file but the program keeps block variables once analysed;
+            // should one do so, it runs with them in a run of its own.
+            execute_statements(*tree, context, true);
+        } else {
+            open.push_back({block_statements(*tree)->head});
+        }
+    }
+}
+
+/*
+ * The top-level statements of the program file and of the files that its
+ * `need` statements read, in the order of a nested run of each file at its
+ * `need`, but from a stack of open files: a chain of files that need each
+ * other, however long, takes the machine stack of one file. A pending count
+ * stops every file, as it would leave each nested run in turn.
+ */
+void run_files(TREE_NODE* root, const CALL_ARG& context) {
+    std::vector<OPEN_FILE_RUN> open;
+    std::vector<TREE_NODE*> trees;
+    open.push_back({block_statements(root)->head});
+    while (!open.empty()) {
+        OPEN_FILE_RUN& top = open.back();
+        if (top.next == nullptr || count_pending()) {
+            open.pop_back();
+            continue;
+        }
+        TREE_NODE* statement = top.next->node;
+        top.next = top.next->next;
+        if (pending_throw == nullptr || runs_while_pending(statement))
+            run_file_statement(statement, context, open, trees);
+    }
+}
+
+}  // namespace
+
+bool hand_included_files(const TREE_NODE* statement, const std::vector<TREE_NODE*>& trees) {
+    if (statement != runner_statement || runner_trees == nullptr) return false;
+    *runner_trees = trees;
+    runner_statement = nullptr;
+    return true;
+}
+
+void execute_program_statements(TREE_NODE* root, const CALL_ARG& context) {
+    if (!has_block_variables(root)) {
+        run_files(root, context);
+        return;
+    }
+    allocate_block_variables(root);
+    try {
+        run_files(root, context);
+    } catch (...) {
+        release_block_variables(root);
+        throw;
+    }
+    release_block_variables(root);
 }
 
 void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 struct TREE_NODE;
 struct CALL_ARG;
@@ -17,6 +18,18 @@ class NODE_LIST;
 // Errors inside statements become the pending exception; only errors of
 // allocating the block's variables leave it.
 void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped);
+
+// Runs the program's top-level statements as execute_statements does with
+// `scoped`, and the top-level statements of each file that a `need` among
+// them reads where that `need` stands, from a stack of open files instead
+// of one nested run per file: a chain of files that need each other takes
+// no more machine stack however long it is.
+void execute_program_statements(TREE_NODE* root, const CALL_ARG& context);
+
+// For a running `need` statement: when the file runner is running that very
+// statement, it takes over the trees of the statement's files, to run them
+// next, and the result is true; false when the caller runs them itself.
+[[nodiscard]] bool hand_included_files(const TREE_NODE* statement, const std::vector<TREE_NODE*>& trees);
 
 // The statements of the `;` chain under `block`, listed at its first run
 // and kept.

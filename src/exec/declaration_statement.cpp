@@ -49,9 +49,11 @@ bool is_initialiser(const TREE_NODE* item) {
     return trees;
 }
 
-void run_included_files(TREE_NODE* items, const CALL_ARG& context) {
+void run_included_files(const TREE_NODE* statement, TREE_NODE* items, const CALL_ARG& context) {
     if (pending_throw != nullptr) return;
-    for (TREE_NODE* tree : included_trees(items)) execute_statements(tree, context, true);
+    std::vector<TREE_NODE*> trees = included_trees(items);
+    if (hand_included_files(statement, trees)) return;
+    for (TREE_NODE* tree : trees) execute_statements(tree, context, true);
 }
 
 void run_initialisers(TREE_NODE* items, const CALL_ARG& context) {
@@ -70,7 +72,7 @@ void run_initialisers(TREE_NODE* items, const CALL_ARG& context) {
 
 void TREE_NODE::stmt_declaration(const CALL_ARG& context) {
     if (is_word(left, "need")) {
-        run_included_files(right, context);
+        run_included_files(this, right, context);
         return;
     }
     if (is_word(left, "bigtype") || is_word(left, "smalltype") || is_word(left, "func") || is_word(left, "proc"))

@@ -198,7 +198,7 @@ bool analyse_and_run_program(TREE_NODE* root, const STRING& file_name) {
 bool run_main_program(TREE_NODE* root) {
     read_only_routines_start(root);
     CALL_ARG context;
-    execute_statements(root, context, true);
+    execute_program_statements(root, context);
     refuse_leftover_count(root);
     return report_uncaught_exception();
 }

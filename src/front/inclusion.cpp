@@ -344,22 +344,104 @@ SCOPE_DATA& scope_of(TREE_NODE* root) {
     return *root->scope;
 }
 
-// Enters every entry of `from` into `into` under prefix + key. An entry
-// that already holds the very same node arrived by another path of
+/*
+ * The keys of one table of the declaring file, kept beside it while the
+ * files it needs are declared into it. A table has its fixed buckets however
+ * many entries it holds, and the file at the head of a long chain of files
+ * receives the definitions of every file below it: without the index the
+ * clash test of each entry would scan a long bucket. Keys are held as byte
+ * strings (a STRING holds no NUL, and std::string holds any byte).
+ */
+class KEY_INDEX {
+public:
+    explicit KEY_INDEX(TABLE& table) : table_(table) {}
+    // The node that the table holds for the key; null when none.
+    TREE_NODE* find(const STRING& key) {
+        const auto& known = index();
+        auto place = known.find(text_of(key));
+        return place == known.end() ? nullptr : place->second;
+    }
+    // What the table's `at` does: the key maps to the node afterwards.
+    void enter(const STRING& key, TREE_NODE* node) {
+        auto [place, added] = index().try_emplace(text_of(key), node);
+        if (added) {
+            table_.insert_absent(key) = node;
+        } else {
+            place->second = node;
+            table_.at(key) = node;
+        }
+    }
+
+private:
+    static std::string text_of(const STRING& key) { return std::string(key.text(), key.length()); }
+    // Made at the first use, so that only the tables of the run's kind
+    // are indexed.
+    std::unordered_map<std::string, TREE_NODE*>& index() {
+        if (!made_) {
+            made_ = true;
+            known_.reserve(static_cast<std::size_t>(table_.entry_count()));
+            for (const auto& [key, node] : table_) known_.emplace(text_of(key), node);
+        }
+        return known_;
+    }
+    TABLE& table_;
+    bool made_ = false;
+    std::unordered_map<std::string, TREE_NODE*> known_;
+};
+
+/*
+ * The entries of an included file's table in its iteration order, listed
+ * once and kept while all files are declared: every file that sees the
+ * included file takes its entries again, and a walk of a table passes all
+ * its buckets, however few entries it holds. A list stays good while its
+ * table holds as many entries as when it was made: tables only grow while
+ * files are declared. The keys are those of the table's entries, which
+ * never move.
+ */
+struct TABLE_ENTRIES {
+    int count = -1;
+    std::vector<std::pair<const STRING*, TREE_NODE*>> entries;
+};
+using ENTRY_LISTS = std::unordered_map<const TABLE*, TABLE_ENTRIES>;
+
+const std::vector<std::pair<const STRING*, TREE_NODE*>>& entries_of(TABLE& table, ENTRY_LISTS& lists) {
+    TABLE_ENTRIES& listed = lists[&table];
+    if (listed.count != table.entry_count()) {
+        listed.count = table.entry_count();
+        listed.entries.clear();
+        for (const auto& [key, node] : table) listed.entries.emplace_back(&key, node);
+    }
+    return listed.entries;
+}
+
+// Enters every entry of `from` into the indexed table under prefix + key.
+// An entry that already holds the very same node arrived by another path of
 // inclusion (a file needed by two files that one file needs) and is no
 // clash; any other existing entry is reported through `clash`.
 template <class CLASH, class KEY_OF>
-void declare_table(TABLE& from, TABLE& into, const STRING& prefix, CLASH clash, KEY_OF stored_key) {
-    for (const auto& [key, node] : from) {
+void declare_table(TABLE& from, KEY_INDEX& into, const STRING& prefix, ENTRY_LISTS& lists, CLASH clash,
+                   KEY_OF stored_key) {
+    if (from.entry_count() == 0) return;
+    for (const auto& [key, node] : entries_of(from, lists)) {
         STRING qualified(prefix);
-        qualified.append_string(key);
-        if (TREE_NODE** existing = into.find(qualified)) {
-            if (*existing == node) continue;
-            clash(node, qualified, *existing);
+        qualified.append_string(*key);
+        if (TREE_NODE* existing = into.find(qualified)) {
+            if (existing == node) continue;
+            clash(node, qualified, existing);
         }
-        into.at(stored_key(qualified)) = node;
+        into.enter(stored_key(qualified), node);
     }
 }
+
+// The indexed tables of the declaring file.
+struct DECLARING_INDEXES {
+    explicit DECLARING_INDEXES(SCOPE_DATA& into)
+        : types(into.types), variables(into.variables), procedures(into.procedures), functions(into.functions) {}
+    KEY_INDEX types;
+    KEY_INDEX variables;
+    KEY_INDEX procedures;
+    KEY_INDEX functions;
+};
 
 }  // namespace
 
@@ -378,6 +460,12 @@ struct NEEDED_TREE {
 // listed once per tree while all files are declared, since every file that
 // sees a tree walks its list again.
 using NEEDED_TREES = std::unordered_map<const TREE_NODE*, std::vector<NEEDED_TREE>>;
+
+// What is listed once while all files are declared.
+struct DECLARING_LISTS {
+    NEEDED_TREES needed;
+    ENTRY_LISTS entries;
+};
 
 // The tree that an element of a `need` statement brought in; null when
 // none (a conditional item not taken, an unknown name).
@@ -413,11 +501,11 @@ std::string declared_key(const STRING& prefix, const TREE_NODE* root) {
     return key;
 }
 
-// Declares the definitions of the file `root` into `declaring_root` under
-// the element's prefix.
-void declare_file(TREE_NODE* root, const STRING& prefix, TREE_NODE* declaring_root, bool types) {
+// Declares the definitions of the file `root` into `declaring_root`, whose
+// tables `into` indexes, under the element's prefix.
+void declare_file(TREE_NODE* root, const STRING& prefix, TREE_NODE* declaring_root, DECLARING_INDEXES& into,
+                  ENTRY_LISTS& lists, bool types) {
     SCOPE_DATA& from = scope_of(root);
-    SCOPE_DATA& into = scope_of(declaring_root);
     auto same_key = [](const STRING& key) { return key; };
     // A type or variable name already known: the message names it with its
     // module path and the place of the first definition.
@@ -428,9 +516,9 @@ void declare_file(TREE_NODE* root, const STRING& prefix, TREE_NODE* declaring_ro
         };
     };
     if (types) {
-        declare_table(from.types, into.types, prefix, name_clash("dattypschdefbei"), same_key);
+        declare_table(from.types, into.types, prefix, lists, name_clash("dattypschdefbei"), same_key);
     } else {
-        declare_table(from.variables, into.variables, prefix, name_clash("varschdefbei"), same_key);
+        declare_table(from.variables, into.variables, prefix, lists, name_clash("varschdefbei"), same_key);
         for (int procedures = 1; procedures >= 0; procedures--) {
             auto clash = [procedures](TREE_NODE* node, const STRING& key, TREE_NODE* existing) {
                 STRING position = position_text(existing);
@@ -443,7 +531,7 @@ void declare_file(TREE_NODE* root, const STRING& prefix, TREE_NODE* declaring_ro
                 return signature_text(root, key, declaring_root);
             };
             declare_table(procedures ? from.procedures : from.functions, procedures ? into.procedures : into.functions,
-                          prefix, clash, rewritten);
+                          prefix, lists, clash, rewritten);
         }
     }
 }
@@ -455,14 +543,15 @@ void declare_file(TREE_NODE* root, const STRING& prefix, TREE_NODE* declaring_ro
  * declared without recursion.
  */
 void declare_needed_files(TREE_NODE* tree, const STRING& prefix, TREE_NODE* declaring_root, bool types,
-                          DECLARED_FILES& visited, FILE_TREES& file_trees, NEEDED_TREES& known) {
+                          DECLARED_FILES& visited, FILE_TREES& file_trees, DECLARING_LISTS& lists) {
     struct OPEN_TREE {
         const std::vector<NEEDED_TREE>* needed;
         std::size_t next;
         STRING prefix;
     };
+    DECLARING_INDEXES into(scope_of(declaring_root));
     std::vector<OPEN_TREE> open;
-    open.push_back({&needed_trees_of(tree, known, file_trees), 0, prefix});
+    open.push_back({&needed_trees_of(tree, lists.needed, file_trees), 0, prefix});
     while (!open.empty()) {
         OPEN_TREE& top = open.back();
         if (top.next == top.needed->size()) {
@@ -473,8 +562,8 @@ void declare_needed_files(TREE_NODE* tree, const STRING& prefix, TREE_NODE* decl
         STRING file_prefix(top.prefix);
         file_prefix.append_string(file.prefix);
         if (!visited.insert(declared_key(file_prefix, file.root)).second) continue;
-        declare_file(file.root, file_prefix, declaring_root, types);
-        open.push_back({&needed_trees_of(file.root, known, file_trees), 0, file_prefix});
+        declare_file(file.root, file_prefix, declaring_root, into, lists.entries, types);
+        open.push_back({&needed_trees_of(file.root, lists.needed, file_trees), 0, file_prefix});
     }
 }
 
@@ -482,19 +571,19 @@ void declare_needed_files(TREE_NODE* tree, const STRING& prefix, TREE_NODE* decl
 
 void declare_definitions(TREE_NODE* tree, const STRING& prefix, TREE_NODE* declaring_root, bool types,
                          DECLARED_FILES& visited, FILE_TREES& file_trees) {
-    NEEDED_TREES known;
-    declare_needed_files(tree, prefix, declaring_root, types, visited, file_trees, known);
+    DECLARING_LISTS lists;
+    declare_needed_files(tree, prefix, declaring_root, types, visited, file_trees, lists);
 }
 
 void declare_all_files(TREE_NODE* program_root, int last_file_index, bool types, FILE_TREES& file_trees) {
-    NEEDED_TREES known;
+    DECLARING_LISTS lists;
     for (int index = -1; index <= last_file_index; index++) {
         STRING name = index < 0 ? program_args->items[0] : file_names->at(index);
         TREE_NODE** holder = file_trees.find(name);
         TREE_NODE* tree = holder != nullptr ? *holder : index < 0 ? program_root : nullptr;
         if (tree == nullptr) continue;
         DECLARED_FILES visited;
-        declare_needed_files(tree, STRING(), tree, types, visited, file_trees, known);
+        declare_needed_files(tree, STRING(), tree, types, visited, file_trees, lists);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "analysis_support.h"
 #include "base/options.h"
@@ -100,4 +101,36 @@ TEST(IncludedFiles, ApplicationTypesSelectConditionalInclusions) {
     ANALYSIS_FIXTURE fixture;
     ASSERT_EQ(fixture.analyse(program.c_str()), "");
     EXPECT_FALSE(fixture.root()->scope->variables.contains(STRING("from_app")));
+}
+
+// A chain of files that each need the next: every file sees the variables
+// of all files below it, and the program file allocates them in statement
+// order, the deepest file's first since each `need` stands first.
+TEST(IncludedFiles, ALongChainIsDeclaredAndGatheredInOrder) {
+    constexpr int count = 1500;
+    SOURCE_DIRECTORY directory;
+    std::string next;
+    for (int i = count - 1; i >= 0; i--) {
+        std::string number = std::to_string(i);
+        std::string text;
+        if (!next.empty()) text.append("need \"").append(next).append("\";\n");
+        text.append("int v").append(number).append(";\n");
+        std::string name = "f";
+        name.append(number).append(".zel");
+        next = directory.write(name.c_str(), text.c_str());
+    }
+    std::string program = "need \"" + next + "\";\nint own;\n";
+    ANALYSIS_FIXTURE fixture;
+    ASSERT_EQ(fixture.analyse(program.c_str()), "");
+    SCOPE_DATA* scope = fixture.root()->scope;
+    EXPECT_EQ(scope->variables.entry_count(), count + 1);
+    std::string deepest = "v";
+    deepest.append(std::to_string(count - 1));
+    EXPECT_TRUE(scope->variables.contains(STRING(deepest.c_str())));
+    std::vector<std::string> order;
+    for (const auto& entry : scope->block_variables) order.emplace_back(entry.key.text());
+    ASSERT_EQ(order.size(), static_cast<std::size_t>(count + 1));
+    EXPECT_EQ(order.front(), deepest);
+    EXPECT_EQ(order[count - 1], "v0");
+    EXPECT_EQ(order.back(), "own");
 }
