@@ -1,6 +1,8 @@
 #include "exec/block.h"
 
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "base/error.h"
 #include "base/messages.h"
@@ -70,28 +72,63 @@ void run_guarded(TREE_NODE* statement, const CALL_ARG& context) {
     }
 }
 
-// The statements of the block, listed once: the tree does not change once it
-// runs, and every recursion level runs its blocks again.
-[[gnu::noinline]] NODE_LIST* list_statements(TREE_NODE* block) {
-    NODE_LIST* statements = new NODE_LIST(block, ';');
-    block->statement_nodes = statements;
-    return statements;
+/*
+ * The statements of every block that ran, by block number (front/call_sites.h):
+ * a block's ';' chain is listed at its first run and kept, since the tree
+ * no longer changes once it runs and every recursion level runs its blocks
+ * again. The lists belong to the run, not to the tree; a list never moves
+ * while it is walked, also when a deeper block makes the table grow.
+ */
+std::vector<std::unique_ptr<FIXED_NODE_LIST>> block_lists;
+
+[[gnu::noinline]] const FIXED_NODE_LIST* list_statements(TREE_NODE* block) {
+    auto index = static_cast<std::size_t>(block->block_number);
+    if (index >= block_lists.size()) block_lists.resize(index + 1);
+    NODE_LIST statements(block, ';');
+    block_lists[index].reset(FIXED_NODE_LIST::make(statements));
+    return block_lists[index].get();
+}
+
+const FIXED_NODE_LIST* kept_statements(TREE_NODE* block) {
+    auto index = static_cast<std::size_t>(block->block_number);
+    if (index < block_lists.size() && block_lists[index] != nullptr) return block_lists[index].get();
+    return list_statements(block);
+}
+
+// Runs one statement of a block unless a pending count ended the block;
+// false once it has.
+bool run_in_block(TREE_NODE* statement, const CALL_ARG& context) {
+    if (count_pending()) return false;
+    if (pending_throw == nullptr || runs_while_pending(statement)) run_guarded(statement, context);
+    return true;
+}
+
+// A block that the analysis did not number is listed on every run. Out of
+// line: the list would widen the frame of every block of a recursion.
+[[gnu::noinline]] void run_unnumbered(TREE_NODE* block, const CALL_ARG& context) {
+    NODE_LIST statements(block, ';');
+    for (TREE_NODE* statement : statements) {
+        if (!run_in_block(statement, context)) break;
+    }
 }
 
 void run_statements(TREE_NODE* block, const CALL_ARG& context) {
-    NODE_LIST* statements = block->statement_nodes;
-    if (statements == nullptr) statements = list_statements(block);
-    for (TREE_NODE* statement : *statements) {
-        if (count_pending()) break;
-        if (pending_throw == nullptr || runs_while_pending(statement)) run_guarded(statement, context);
+    if (!block->has_op(';')) {
+        run_in_block(block, context);
+    } else if (block->block_number < 0) {
+        run_unnumbered(block, context);
+    } else {
+        for (TREE_NODE* statement : *kept_statements(block)) {
+            if (!run_in_block(statement, context)) break;
+        }
     }
 }
 
 }  // namespace
 
-NODE_LIST* block_statements(TREE_NODE* block) {
-    NODE_LIST* statements = block->statement_nodes;
-    return statements != nullptr ? statements : list_statements(block);
+void blocks_clear_statics() {
+    block_lists.clear();
+    block_lists.shrink_to_fit();
 }
 
 void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped) {

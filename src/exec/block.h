@@ -10,7 +10,6 @@
 
 struct TREE_NODE;
 struct CALL_ARG;
-class NODE_LIST;
 
 // Runs the statements of the `;` chain under `block` in order with the
 // context; with `scoped` the block's own variables live while it runs.
@@ -18,9 +17,8 @@ class NODE_LIST;
 // allocating the block's variables leave it.
 void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped);
 
-// The statements of the `;` chain under `block`, listed at its first run
-// and kept.
-NODE_LIST* block_statements(TREE_NODE* block);
+// Frees the kept statement lists of the blocks that ran.
+void blocks_clear_statics();
 
 // Runs one statement through its statement slot, after the stack-depth
 // check; sets current_statement.

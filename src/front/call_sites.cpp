@@ -11,6 +11,13 @@
 namespace {
 
 int32_t next_routine_number = 0;
+int32_t next_block_number = 0;
+
+// The root of a ';' chain, which runs as a block; the ';' nodes below it
+// are part of its chain.
+bool is_block_root(const TREE_NODE* node) {
+    return node->has_op(';') && (node->parent == nullptr || !node->parent->has_op(';'));
+}
 
 // The number of the routine whose body holds `node`: of the nearest
 // enclosing routine body, else the program's.
@@ -33,6 +40,7 @@ void pass_number_call_sites(NODE_LIST& nodes) {
     for (TREE_NODE* node : nodes) {
         node->call_routine = -1;
         node->call_site = -1;
+        node->block_number = is_block_root(node) ? next_block_number++ : -1;
         if (!node->is_call()) continue;
         int32_t routine = enclosing_routine_number(node, program);
         node->call_routine = routine;

@@ -123,10 +123,9 @@ void TREE_NODE::release_own_fields() {
     if (object_stack != nullptr) pop_variable_objects(this, false);
     delete argument_nodes;
     argument_nodes = nullptr;
-    delete statement_nodes;
-    statement_nodes = nullptr;
     call_routine = -1;
     call_site = -1;
+    block_number = -1;
 }
 
 void TREE_NODE::clear() {

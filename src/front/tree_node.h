@@ -83,10 +83,7 @@ struct TREE_NODE {
     OBJECT_FRAME* object_stack = nullptr;       // owned: activations, newest first
     NODE_LIST* type_list = nullptr;             // owned cells: type then basic types
     FIXED_NODE_LIST* argument_nodes = nullptr;  // owned: argument expressions
-    // Owned cells: the statements of the ';' chain at this node, listed on
-    // the first run of the node as a block and kept for every later run.
-    NODE_LIST* statement_nodes = nullptr;
-    ARGUMENT_CACHE argument_cache;  // cells owned, value lists not
+    ARGUMENT_CACHE argument_cache;              // cells owned, value lists not
     EVAL_HANDLER eval_handler = first_eval_handler;
     STMT_HANDLER stmt_handler = first_stmt_handler;
 
@@ -103,6 +100,10 @@ struct TREE_NODE {
     // what a call site found under these numbers, not on the node.
     int32_t call_routine = -1;
     int32_t call_site = -1;
+    // On the root of a ';' chain: its number among the statement blocks,
+    // given with the call numbers; -1 on every other node and on a node made
+    // later. The run keeps the block's list of statements under it.
+    int32_t block_number = -1;
 
     char op[2] = {0, 0};
     // On a routine argument's name: -2 input, -1 output, 2 input with ":$",
