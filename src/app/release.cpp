@@ -42,6 +42,7 @@ void clear_unit_statics() {
     read_only_routines_clear_statics();
     signature_key_memo_clear_statics();
     routine_records_clear_statics();
+    argument_caches_clear_statics();
     statement_clear_statics();
     file_clear_statics();
     hash_clear_statics();

@@ -100,3 +100,29 @@ TEST(CallSites, EveryStatementChainHasItsOwnBlockNumberAndALaterProgramNewOnes) 
     ASSERT_EQ(fixture.analyse(source), "");
     for (int number : block_numbers(fixture.root())) EXPECT_EQ(first.count(number), 0u) << number;
 }
+
+TEST(CallSites, CallArgumentsAndComparedOperandsWithTheirAlternativesGetCacheNumbers) {
+    ANALYSIS_FIXTURE fixture;
+    ASSERT_EQ(fixture.analyse("int x; x = 1;\nif(x == 1 | 2 & 3, { outl(x) });\n"), "");
+    NODE_LIST nodes;
+    collect_all_nodes(fixture.root(), nodes);
+    std::set<int> numbers;
+    int operands = 0;
+    for (TREE_NODE* node : nodes) {
+        if (node->cache_number >= 0) {
+            EXPECT_TRUE(numbers.insert(node->cache_number).second);
+        }
+        if (node->is_call() && node->left != nullptr) {
+            EXPECT_GE(node->left->cache_number, 0) << node->text;
+        }
+        if (!node->has_op('=', '=')) continue;
+        // x, 1, 2 and 3: each alternative holds frames of its own, the chain none.
+        for (TREE_NODE* operand :
+             {node->left, node->right->left, node->right->right->left, node->right->right->right}) {
+            EXPECT_GE(operand->cache_number, 0);
+            operands++;
+        }
+        EXPECT_LT(node->right->cache_number, 0);
+    }
+    EXPECT_EQ(operands, 4);
+}
