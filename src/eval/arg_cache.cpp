@@ -13,6 +13,7 @@
 
 std::vector<ARGUMENT_CACHE> numbered_argument_caches;
 std::size_t unnumbered_argument_caches = 0;
+std::size_t argument_frames_held = 0;
 
 namespace {
 
@@ -59,6 +60,7 @@ void argument_cache_push(TREE_NODE* node, RESULT_LIST* values) {
     }
     cache->head = new ARGUMENT_CACHE_CELL{values, cache->head};
     cache->count++;
+    argument_frames_held++;
 }
 
 RESULT_LIST* argument_cache_pop(TREE_NODE* node) {
@@ -68,6 +70,7 @@ RESULT_LIST* argument_cache_pop(TREE_NODE* node) {
     RESULT_LIST* values = cell->values;
     cache->head = cell->next;
     cache->count--;
+    argument_frames_held--;
     delete cell;
     // An unnumbered node's address may be a later node's once it is freed:
     // its entry goes with its last frame.
@@ -85,6 +88,7 @@ void argument_caches_clear_statics() {
     for (auto& [node, cache] : unnumbered_caches) free_cells(cache);
     unnumbered_caches.clear();
     unnumbered_argument_caches = 0;
+    argument_frames_held = 0;
 }
 
 void release_values(RESULT_LIST* values) {

@@ -56,15 +56,19 @@ struct ARGUMENT_CACHE {
 };
 
 // The caches by cache number, made up to the highest number that pushed a
-// frame; and how many unnumbered nodes hold frames.
+// frame; how many unnumbered nodes hold frames; and how many frames all
+// nodes hold, which is mostly none outside recursions, so that most checks
+// end at the first test.
 extern std::vector<ARGUMENT_CACHE> numbered_argument_caches;
 extern std::size_t unnumbered_argument_caches;
+extern std::size_t argument_frames_held;
 
 // The depth of an unnumbered node's cache.
 int unnumbered_argument_cache_depth(const TREE_NODE* node);
 
 // How many frames the node's cache holds.
 inline int argument_cache_depth(const TREE_NODE* node) {
+    if (argument_frames_held == 0) return 0;
     auto index = static_cast<std::size_t>(node->cache_number);
     if (index < numbered_argument_caches.size()) return numbered_argument_caches[index].count;
     if (node->cache_number >= 0 || unnumbered_argument_caches == 0) return 0;
