@@ -43,6 +43,7 @@ void clear_unit_statics() {
     signature_key_memo_clear_statics();
     keyed_searches_clear_statics();
     routine_records_clear_statics();
+    argument_caches_clear_statics();
     statement_clear_statics();
     file_clear_statics();
     hash_clear_statics();

@@ -1,12 +1,95 @@
 #include "eval/arg_cache.h"
 
+#include <unordered_map>
+
 #include "base/error.h"
+#include "eval/clear_statics.h"
 #include "base/storage_limit.h"
 #include "front/node_list.h"
 #include "number/big_int.h"
 #include "front/tree_node.h"
 #include "object/call_arg.h"
 #include "object/object.h"
+
+std::vector<ARGUMENT_CACHE> numbered_argument_caches;
+std::size_t unnumbered_argument_caches = 0;
+std::size_t argument_frames_held = 0;
+
+namespace {
+
+std::unordered_map<const TREE_NODE*, ARGUMENT_CACHE> unnumbered_caches;
+
+ARGUMENT_CACHE* existing_cache(const TREE_NODE* node) {
+    auto index = static_cast<std::size_t>(node->cache_number);
+    if (index < numbered_argument_caches.size()) return &numbered_argument_caches[index];
+    if (node->cache_number >= 0 || unnumbered_caches.empty()) return nullptr;
+    auto found = unnumbered_caches.find(node);
+    return found != unnumbered_caches.end() ? &found->second : nullptr;
+}
+
+void free_cells(ARGUMENT_CACHE& cache) {
+    while (cache.head != nullptr) {
+        ARGUMENT_CACHE_CELL* cell = cache.head;
+        cache.head = cell->next;
+        delete cell;
+    }
+    cache.count = 0;
+}
+
+}  // namespace
+
+int unnumbered_argument_cache_depth(const TREE_NODE* node) {
+    const ARGUMENT_CACHE* cache = existing_cache(node);
+    return cache != nullptr ? cache->count : 0;
+}
+
+RESULT_LIST* argument_cache_top(const TREE_NODE* node) {
+    const ARGUMENT_CACHE* cache = existing_cache(node);
+    return cache != nullptr && cache->head != nullptr ? cache->head->values : nullptr;
+}
+
+void argument_cache_push(TREE_NODE* node, RESULT_LIST* values) {
+    ARGUMENT_CACHE* cache;
+    if (node->cache_number >= 0) {
+        auto index = static_cast<std::size_t>(node->cache_number);
+        if (index >= numbered_argument_caches.size()) numbered_argument_caches.resize(index + 1);
+        cache = &numbered_argument_caches[index];
+    } else {
+        cache = &unnumbered_caches[node];
+        unnumbered_argument_caches = unnumbered_caches.size();
+    }
+    cache->head = new ARGUMENT_CACHE_CELL{values, cache->head};
+    cache->count++;
+    argument_frames_held++;
+}
+
+RESULT_LIST* argument_cache_pop(TREE_NODE* node) {
+    ARGUMENT_CACHE* cache = existing_cache(node);
+    if (cache == nullptr || cache->head == nullptr) return nullptr;
+    ARGUMENT_CACHE_CELL* cell = cache->head;
+    RESULT_LIST* values = cell->values;
+    cache->head = cell->next;
+    cache->count--;
+    argument_frames_held--;
+    delete cell;
+    // An unnumbered node's address may be a later node's once it is freed:
+    // its entry goes with its last frame.
+    if (cache->count == 0 && node->cache_number < 0) {
+        unnumbered_caches.erase(node);
+        unnumbered_argument_caches = unnumbered_caches.size();
+    }
+    return values;
+}
+
+void argument_caches_clear_statics() {
+    for (ARGUMENT_CACHE& cache : numbered_argument_caches) free_cells(cache);
+    numbered_argument_caches.clear();
+    numbered_argument_caches.shrink_to_fit();
+    for (auto& [node, cache] : unnumbered_caches) free_cells(cache);
+    unnumbered_caches.clear();
+    unnumbered_argument_caches = 0;
+    argument_frames_held = 0;
+}
 
 void release_values(RESULT_LIST* values) {
     if (values == nullptr) return;
@@ -63,10 +146,10 @@ namespace {
 bool is_alternative(const TREE_NODE* node) { return node->has_op('&') || node->has_op('|'); }
 
 void pop_one(TREE_NODE* node) {
-    if (node->argument_cache.count == 0) {
+    if (argument_cache_depth(node) == 0) {
         throw ERROR("", 0, "internal error in pop(): list is empty", ERROR_KIND::SYSTEM);
     }
-    release_values(node->argument_cache.pop());
+    release_values(argument_cache_pop(node));
 }
 
 }  // namespace
@@ -77,7 +160,7 @@ void push_arg_cache_frame(TREE_NODE* node) {
         if (node->right == nullptr) return;
         node = node->right;
     }
-    node->argument_cache.push(nullptr);
+    argument_cache_push(node, nullptr);
 }
 
 void pop_arg_cache_frame(TREE_NODE* node) {
@@ -90,11 +173,11 @@ void pop_arg_cache_frame(TREE_NODE* node) {
 }
 
 void pop_arg_cache_frames_to(TREE_NODE* node, int depth) {
-    while (node->argument_cache.count > depth) release_values(node->argument_cache.pop());
+    while (argument_cache_depth(node) > depth) release_values(argument_cache_pop(node));
 }
 
 ARG_CACHE_MARK::ARG_CACHE_MARK(TREE_NODE* call)
-    : arguments_(call->left), depth_(call->left != nullptr ? call->left->argument_cache.count : 0) {}
+    : arguments_(call->left), depth_(call->left != nullptr ? argument_cache_depth(call->left) : 0) {}
 
 ARG_CACHE_MARK::~ARG_CACHE_MARK() {
     if (arguments_ != nullptr) pop_arg_cache_frames_to(arguments_, depth_);

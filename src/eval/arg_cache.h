@@ -9,7 +9,12 @@
 // that every frame above it is popped on every way out, errors included.
 #pragma once
 
-struct TREE_NODE;
+#include <cstddef>
+#include <vector>
+
+#include "base/small_pool.h"
+#include "front/tree_node.h"
+
 class NODE_LIST;
 struct FIXED_NODE_LIST;
 class RESULT_LIST;
@@ -26,6 +31,55 @@ void release_values_past(RESULT_LIST* values, int keep);
 // when there is one.
 [[noreturn]] void refuse_values_storage(TREE_NODE* node, const char* operator_name, RESULT_LIST* values, int keep,
                                         const BIG_INT& count);
+
+/*
+ * The argument cache of a node: a stack, newest first, of value lists that
+ * the expression handlers push, fill, reuse and pop while calls nest. It is
+ * a stack, not one slot, because a recursion evaluates a node again while
+ * an outer evaluation of it still holds its frame. The caches belong to the
+ * run: they lie in a table by the cache number that the analysis gives the
+ * nodes able to hold frames (front/call_sites.h), so that a check of a node
+ * that holds none costs one bounds test; a node without a number (made
+ * after the analysis) keeps its cache in a map by address while it holds
+ * frames. A cache owns its cells, never the value lists.
+ */
+struct ARGUMENT_CACHE_CELL {
+    RESULT_LIST* values = nullptr;
+    ARGUMENT_CACHE_CELL* next = nullptr;
+
+    SMALL_POOL_ALLOCATED
+};
+
+struct ARGUMENT_CACHE {
+    ARGUMENT_CACHE_CELL* head = nullptr;  // the top frame
+    int count = 0;
+};
+
+// The caches by cache number, made up to the highest number that pushed a
+// frame; how many unnumbered nodes hold frames; and how many frames all
+// nodes hold, which is mostly none outside recursions, so that most checks
+// end at the first test.
+extern std::vector<ARGUMENT_CACHE> numbered_argument_caches;
+extern std::size_t unnumbered_argument_caches;
+extern std::size_t argument_frames_held;
+
+// The depth of an unnumbered node's cache.
+int unnumbered_argument_cache_depth(const TREE_NODE* node);
+
+// How many frames the node's cache holds.
+inline int argument_cache_depth(const TREE_NODE* node) {
+    if (argument_frames_held == 0) return 0;
+    auto index = static_cast<std::size_t>(node->cache_number);
+    if (index < numbered_argument_caches.size()) return numbered_argument_caches[index].count;
+    if (node->cache_number >= 0 || unnumbered_argument_caches == 0) return 0;
+    return unnumbered_argument_cache_depth(node);
+}
+// The top frame's list; null when the cache is empty.
+RESULT_LIST* argument_cache_top(const TREE_NODE* node);
+// Pushes a frame holding `values` (null for a placeholder).
+void argument_cache_push(TREE_NODE* node, RESULT_LIST* values);
+// Removes the top frame and returns its list (null when empty).
+RESULT_LIST* argument_cache_pop(TREE_NODE* node);
 
 // The argument nodes of a node, built on first use and kept: the node cut
 // at juxtaposed bracket groups, each plain piece further at ",", curly

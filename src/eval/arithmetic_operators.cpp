@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
 #include "eval/eval_args.h"
 #include "eval/operand_presence.h"
@@ -145,7 +146,7 @@ bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST&
 // operator; a single node with nothing cached is evaluated straight into
 // the list, which keeps the frame of the operator small.
 [[gnu::always_inline]] inline void evaluate_operand(OWNED_VALUES& values, TREE_NODE* operand, const CALL_ARG& context) {
-    if (operand->argument_cache.count == 0) {
+    if (argument_cache_depth(operand) == 0) {
         FIXED_NODE_LIST* nodes = argument_nodes_of(operand);
         if (nodes->count == 1) {
             values.list = new_operand_list();

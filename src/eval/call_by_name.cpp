@@ -30,8 +30,8 @@ public:
 // call a user-defined routine of the built-in's name has just evaluated.
 bool dispatcher_left_values(TREE_NODE* arguments) {
     if (arguments == nullptr || arguments->bracket_kind < 0) return false;
-    RESULT_LIST* top = arguments->argument_cache.top();
-    return arguments->argument_cache.count > 0 && top != nullptr && top->count > 0;
+    RESULT_LIST* top = argument_cache_top(arguments);
+    return argument_cache_depth(arguments) > 0 && top != nullptr && top->count > 0;
 }
 
 // Evaluates the argument nodes; stops, returning false, as soon as an
@@ -59,7 +59,7 @@ void call_routine_by_name(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST*
     // The values are held here, off the cache, while the routine runs: a
     // recursion that evaluates this call again must not find them there.
     bool taken = dispatcher_left_values(arguments);
-    VALUES_OWNER owner(taken ? arguments->argument_cache.pop() : new RESULT_LIST);
+    VALUES_OWNER owner(taken ? argument_cache_pop(arguments) : new RESULT_LIST);
     RESULT_LIST* frame = owner.values;
     if (!taken && !evaluate_values(arguments, context, *frame)) return;
     if (frame->count == 0) {

@@ -11,3 +11,6 @@ void signature_key_memo_clear_statics();
 void keyed_searches_clear_statics();
 // Frees the run-time records of the routines (eval/routine_record.h).
 void routine_records_clear_statics();
+// Frees the cells of the argument caches, not their value lists
+// (eval/arg_cache.h).
+void argument_caches_clear_statics();

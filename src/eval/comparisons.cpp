@@ -59,8 +59,8 @@ bool compare_alternatives(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l
 class OPERAND_PAIR {
 public:
     OPERAND_PAIR(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* left_node, TREE_NODE* right_node)
-        : left_(left_node, context, left_node->argument_cache.count == 0, ARGUMENTS_OF::OPERATOR),
-          right_((check(node, left_), right_node), context, right_node->argument_cache.count == 0,
+        : left_(left_node, context, argument_cache_depth(left_node) == 0, ARGUMENTS_OF::OPERATOR),
+          right_((check(node, left_), right_node), context, argument_cache_depth(right_node) == 0,
                  ARGUMENTS_OF::OPERATOR) {
         check(node, right_);
         left = left_.items[0].object->follow_alias_chain();
@@ -243,7 +243,7 @@ private:
 // comparison (a recursive one) holds frames on them, they need none.
 bool needs_frames(const TREE_NODE* node) {
     return is_alternative_chain(node->left) || is_alternative_chain(node->right) ||
-           node->left->argument_cache.count > 0 || node->right->argument_cache.count > 0;
+           argument_cache_depth(node->left) > 0 || argument_cache_depth(node->right) > 0;
 }
 
 void run_comparison(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, COMPARATOR comparator) {
@@ -317,7 +317,7 @@ char comparison_by_operator(const TREE_NODE* node) {
 }
 
 bool compare_in_place(TREE_NODE* node, char kind, bool& outcome, const CALL_ARG& context) {
-    if (node->argument_cache.count != 0 || node->left == nullptr || node->right == nullptr) return false;
+    if (argument_cache_depth(node) != 0 || node->left == nullptr || node->right == nullptr) return false;
     if (kind != '=' && kind != '!') return direct_order(node->left, node->right, kind, outcome, context);
     bool equal;
     if (!direct_equality(node->left, node->right, equal, context)) return false;

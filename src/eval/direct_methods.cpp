@@ -35,14 +35,14 @@ bool is_name(const char* text, const char (&name)[N]) {
 template <std::size_t N>
 TREE_NODE* method_call(TREE_NODE* node, const char (&name)[N]) {
     if (node == nullptr || node->eval_handler != &TREE_NODE::eval_member || !node->has_op('.') ||
-        node->argument_cache.count != 0) {
+        argument_cache_depth(node) != 0) {
         return nullptr;
     }
     TREE_NODE* call = node->right;
-    if (call == nullptr || !call->is_call() || call->argument_cache.count != 0 || !is_name(call->text, name))
+    if (call == nullptr || !call->is_call() || argument_cache_depth(call) != 0 || !is_name(call->text, name))
         return nullptr;
     TREE_NODE* arguments = call->left;
-    if (arguments == nullptr || arguments->argument_cache.count != 0 || arguments->argument_nodes == nullptr)
+    if (arguments == nullptr || argument_cache_depth(arguments) != 0 || arguments->argument_nodes == nullptr)
         return nullptr;
     return call;
 }
@@ -62,7 +62,7 @@ bool without_arguments(TREE_NODE* call) {
     if (nodes->count == 0) return true;
     TREE_NODE* only = nodes->head->node;
     return nodes->count == 1 && only->is_empty_node() && only->eval_handler == &TREE_NODE::eval_empty_code &&
-           only->bracket_kind == 0 && only->argument_cache.count == 0;
+           only->bracket_kind == 0 && argument_cache_depth(only) == 0;
 }
 
 // The one argument node of the call; null when it has another number.

@@ -1,5 +1,6 @@
 #include "eval/direct_operands.h"
 
+#include "eval/arg_cache.h"
 #include "eval/direct_methods.h"
 #include "front/block_variables.h"
 #include "front/scope_data.h"
@@ -96,7 +97,7 @@ bool small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context)
         const BIG_INT* leaf = direct_int_operand(node, context);
         return leaf != nullptr && leaf->word_value(value);
     }
-    if (node->argument_cache.count != 0) return false;
+    if (argument_cache_depth(node) != 0) return false;
     long long a;
     long long b;
     return small_int_value(node->left, a, context) && small_int_value(node->right, b, context) &&
@@ -118,7 +119,7 @@ const BIG_INT* int_leaf(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& conte
         if (const BIG_INT* element = direct_list_int(node, context)) return element;
         return direct_method_int(node, storage, context);
     }
-    if (node->argument_cache.count == 0) op = found;
+    if (argument_cache_depth(node) == 0) op = found;
     return nullptr;
 }
 
@@ -162,7 +163,7 @@ bool direct_int_value(TREE_NODE* node, BIG_INT& value, const CALL_ARG& context) 
 }
 
 bool direct_char_operand(TREE_NODE* node, char& c, const CALL_ARG& context) {
-    if (!fast_paths_on || node == nullptr || node->argument_cache.count != 0) return false;
+    if (!fast_paths_on || node == nullptr || argument_cache_depth(node) != 0) return false;
     if (node->eval_handler == &TREE_NODE::eval_char_literal) {
         c = node->text[0];
         return true;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/fast_paths.h"
+#include "eval/arg_cache.h"
 #include "front/block_variables.h"
 #include "front/tree_node.h"
 #include "number/big_real.h"
@@ -44,7 +45,7 @@ TREE_NODE* member_type_of(TREE_NODE* declaration);
 // running call left values; null for every other node.
 inline TREE_NODE* direct_variable_declaration(TREE_NODE* node) {
     if (!fast_paths_on || node == nullptr || node->eval_handler != &TREE_NODE::eval_variable ||
-        node->argument_cache.count != 0)
+        argument_cache_depth(node) != 0)
         return nullptr;
     return node->definition;
 }
@@ -75,7 +76,7 @@ inline bool direct_variable_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& 
 // other node.
 inline const BIG_INT* direct_int_literal(TREE_NODE* node) {
     if (!fast_paths_on || node == nullptr || node->eval_handler != &TREE_NODE::eval_int_literal ||
-        node->argument_cache.count != 0)
+        argument_cache_depth(node) != 0)
         return nullptr;
     return &node->number->digits();
 }

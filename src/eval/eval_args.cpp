@@ -74,16 +74,15 @@ EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, const CALL_ARG& context, bool use_cache, 
         owned = true;
     } else {
         FIXED_NODE_LIST* nodes = argument_nodes_of(node);
-        ARGUMENT_CACHE& cache = node->argument_cache;
         owned = false;
-        if (cache.count == 0) {
+        if (argument_cache_depth(node) == 0) {
             throw ERROR("", 0, "internal error: operand evaluated without its cache frame", ERROR_KIND::SYSTEM);
         }
-        values = cache.top();
+        values = argument_cache_top(node);
         if (values == nullptr) {
-            cache.pop();
+            argument_cache_pop(node);
             values = new RESULT_LIST;
-            cache.push(values);
+            argument_cache_push(node, values);
             evaluate_into(nodes, context, *values, of);
         }
     }

@@ -37,11 +37,10 @@ public:
     void evaluate(TREE_NODE* node, const CALL_ARG& context, ARGUMENTS_OF of = ARGUMENTS_OF::STATEMENT) {
         reset();
         FIXED_NODE_LIST* nodes = argument_nodes_of(node);
-        ARGUMENT_CACHE& cache = node->argument_cache;
-        if (cache.count > 0 && node->bracket_kind >= 0) {
-            RESULT_LIST* top = cache.top();
+        if (node->bracket_kind >= 0 && argument_cache_depth(node) > 0) {
+            RESULT_LIST* top = argument_cache_top(node);
             if (top != nullptr && top->count > 0) {
-                list = cache.pop();
+                list = argument_cache_pop(node);
                 return;
             }
         }

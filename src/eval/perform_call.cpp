@@ -140,7 +140,7 @@ namespace {
     TREE_NODE* arguments = call->left;
     FIXED_NODE_LIST* nodes = argument_nodes_of(arguments);
     RESULT_LIST* frame = new RESULT_LIST;
-    arguments->argument_cache.push(frame);
+    argument_cache_push(arguments, frame);
     PENDING_THROW* noted = pending_throw;
     for (TREE_NODE* node : *nodes) {
         node->evaluate(context, *frame);
@@ -166,7 +166,7 @@ namespace {
     }
     // Otherwise the key waits: a call that finds its routine remembered
     // on the node never needs it.
-    if (frame->count == 0) release_values(arguments->argument_cache.pop());
+    if (frame->count == 0) release_values(argument_cache_pop(arguments));
     return true;
 }
 

@@ -20,9 +20,8 @@ namespace {
 // dispatcher left (all three parts evaluated, the two codes last) or
 // evaluated now.
 RESULT_LIST* condition_values(TREE_NODE* node, TREE_NODE* condition, const CALL_ARG& context) {
-    ARGUMENT_CACHE& cache = node->left->argument_cache;
-    RESULT_LIST* top = cache.count > 0 ? cache.top() : nullptr;
-    if (top != nullptr && top->count >= 2 && node->left->bracket_kind >= 0) return cache.pop();
+    RESULT_LIST* top = argument_cache_top(node->left);
+    if (top != nullptr && top->count >= 2 && node->left->bracket_kind >= 0) return argument_cache_pop(node->left);
     RESULT_LIST* values = new RESULT_LIST;
     try {
         condition->evaluate(context, *values);

@@ -163,11 +163,10 @@ ROUTINE_PARTS* int_value_routine(TREE_NODE* definition, int count);
 // Pops the frame of the call's values off its argument node, when it is
 // the top frame there.
 void pop_value_frame(TREE_NODE* call, const CALL_ARGS& args) {
-    ARGUMENT_CACHE& cache = call->left->argument_cache;
-    RESULT_LIST* top = cache.top();
+    RESULT_LIST* top = argument_cache_top(call->left);
     if (args.count == 0 || top == nullptr || top->head == nullptr || top->head->item.object != args.items[0].object)
         return;
-    release_values(cache.pop());
+    release_values(argument_cache_pop(call->left));
 }
 
 // After the binding: when the call's values lie in its own frame on the

@@ -141,7 +141,7 @@ bool reads_source_only(OPERATION operation) {
     TREE_NODE* call = node->right;
     // A frame that a running call left on the node would be taken as its
     // values.
-    if (call == nullptr || call->eval_handler != &TREE_NODE::eval_call || call->argument_cache.count != 0 ||
+    if (call == nullptr || call->eval_handler != &TREE_NODE::eval_call || argument_cache_depth(call) != 0 ||
         direct_variable_object(node->left, context) == nullptr) {
         return false;
     }
@@ -172,7 +172,7 @@ bool reads_source_only(OPERATION operation) {
 // with nothing cached is evaluated straight into the list.
 [[gnu::always_inline]] inline void evaluate_side(OWNED_VALUES& values, TREE_NODE* side, const CALL_ARG& context) {
     TREE_NODE* operand = argument_nodes_of(side)->head->node;
-    if (operand->argument_cache.count == 0) {
+    if (argument_cache_depth(operand) == 0) {
         FIXED_NODE_LIST* nodes = argument_nodes_of(operand);
         if (nodes->count == 1) {
             values.list = new_side_list();

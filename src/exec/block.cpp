@@ -1,5 +1,6 @@
 #include "exec/block.h"
 
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -71,28 +72,63 @@ void run_guarded(TREE_NODE* statement, const CALL_ARG& context) {
     }
 }
 
-// The statements of the block, listed once: the tree does not change once it
-// runs, and every recursion level runs its blocks again.
-[[gnu::noinline]] NODE_LIST* list_statements(TREE_NODE* block) {
-    NODE_LIST* statements = new NODE_LIST(block, ';');
-    block->statement_nodes = statements;
-    return statements;
+/*
+ * The statements of every block that ran, by block number (front/call_sites.h):
+ * a block's ';' chain is listed at its first run and kept, since the tree
+ * no longer changes once it runs and every recursion level runs its blocks
+ * again. The lists belong to the run, not to the tree; a list never moves
+ * while it is walked, also when a deeper block makes the table grow.
+ */
+std::vector<std::unique_ptr<FIXED_NODE_LIST>> block_lists;
+
+[[gnu::noinline]] const FIXED_NODE_LIST* list_statements(TREE_NODE* block) {
+    auto index = static_cast<std::size_t>(block->block_number);
+    if (index >= block_lists.size()) block_lists.resize(index + 1);
+    NODE_LIST statements(block, ';');
+    block_lists[index].reset(FIXED_NODE_LIST::make(statements));
+    return block_lists[index].get();
+}
+
+const FIXED_NODE_LIST* kept_statements(TREE_NODE* block) {
+    auto index = static_cast<std::size_t>(block->block_number);
+    if (index < block_lists.size() && block_lists[index] != nullptr) return block_lists[index].get();
+    return list_statements(block);
+}
+
+// Runs one statement of a block unless a pending count ended the block;
+// false once it has.
+bool run_in_block(TREE_NODE* statement, const CALL_ARG& context) {
+    if (count_pending()) return false;
+    if (pending_throw == nullptr || runs_while_pending(statement)) run_guarded(statement, context);
+    return true;
+}
+
+// A block that the analysis did not number is listed on every run. Out of
+// line: the list would widen the frame of every block of a recursion.
+[[gnu::noinline]] void run_unnumbered(TREE_NODE* block, const CALL_ARG& context) {
+    NODE_LIST statements(block, ';');
+    for (TREE_NODE* statement : statements) {
+        if (!run_in_block(statement, context)) break;
+    }
 }
 
 void run_statements(TREE_NODE* block, const CALL_ARG& context) {
-    NODE_LIST* statements = block->statement_nodes;
-    if (statements == nullptr) statements = list_statements(block);
-    for (TREE_NODE* statement : *statements) {
-        if (count_pending()) break;
-        if (pending_throw == nullptr || runs_while_pending(statement)) run_guarded(statement, context);
+    if (!block->has_op(';')) {
+        run_in_block(block, context);
+    } else if (block->block_number < 0) {
+        run_unnumbered(block, context);
+    } else {
+        for (TREE_NODE* statement : *kept_statements(block)) {
+            if (!run_in_block(statement, context)) break;
+        }
     }
 }
 
 }  // namespace
 
-NODE_LIST* block_statements(TREE_NODE* block) {
-    NODE_LIST* statements = block->statement_nodes;
-    return statements != nullptr ? statements : list_statements(block);
+void blocks_clear_statics() {
+    block_lists.clear();
+    block_lists.shrink_to_fit();
 }
 
 namespace {
@@ -103,10 +139,19 @@ const TREE_NODE* runner_statement = nullptr;
 std::vector<TREE_NODE*>* runner_trees = nullptr;
 
 // One file whose top-level statements the file runner is running: the cell
-// of its next statement; null when none is left.
+// of its next statement, null when none is left; the list of a file whose
+// statements are not kept lives as long as the run of the file.
 struct OPEN_FILE_RUN {
     NODE_LIST_CELL* next;
+    std::unique_ptr<FIXED_NODE_LIST> own;
 };
+
+OPEN_FILE_RUN open_file_run(TREE_NODE* tree) {
+    if (tree->has_op(';') && tree->block_number >= 0) return {kept_statements(tree)->head, nullptr};
+    std::unique_ptr<FIXED_NODE_LIST> own(FIXED_NODE_LIST::make(NODE_LIST(tree, ';')));
+    NODE_LIST_CELL* head = own->head;
+    return {head, std::move(own)};
+}
 
 // The statement is run as run_statements runs it; a `need` among them hands
 // the trees of its files over, and they are opened above the file, the
@@ -126,7 +171,7 @@ void run_file_statement(TREE_NODE* statement, const CALL_ARG& context, std::vect
             // should one do so, it runs with them in a run of its own.
             execute_statements(*tree, context, true);
         } else {
-            open.push_back({block_statements(*tree)->head});
+            open.push_back(open_file_run(*tree));
         }
     }
 }
@@ -141,7 +186,7 @@ void run_file_statement(TREE_NODE* statement, const CALL_ARG& context, std::vect
 void run_files(TREE_NODE* root, const CALL_ARG& context) {
     std::vector<OPEN_FILE_RUN> open;
     std::vector<TREE_NODE*> trees;
-    open.push_back({block_statements(root)->head});
+    open.push_back(open_file_run(root));
     while (!open.empty()) {
         OPEN_FILE_RUN& top = open.back();
         if (top.next == nullptr || count_pending()) {

@@ -11,7 +11,6 @@
 
 struct TREE_NODE;
 struct CALL_ARG;
-class NODE_LIST;
 
 // Runs the statements of the `;` chain under `block` in order with the
 // context; with `scoped` the block's own variables live while it runs.
@@ -31,9 +30,8 @@ void execute_program_statements(TREE_NODE* root, const CALL_ARG& context);
 // next, and the result is true; false when the caller runs them itself.
 [[nodiscard]] bool hand_included_files(const TREE_NODE* statement, const std::vector<TREE_NODE*>& trees);
 
-// The statements of the `;` chain under `block`, listed at its first run
-// and kept.
-NODE_LIST* block_statements(TREE_NODE* block);
+// Frees the kept statement lists of the blocks that ran.
+void blocks_clear_statics();
 
 // Runs one statement through its statement slot, after the stack-depth
 // check; sets current_statement.

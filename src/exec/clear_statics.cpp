@@ -1,5 +1,6 @@
 #include "exec/clear_statics.h"
 
+#include "exec/block.h"
 #include "exec/input_value.h"
 #include "exec/pending_exception.h"
 
@@ -8,4 +9,5 @@
 void statement_clear_statics() {
     clear_pending_throw();
     input_value_clear_statics();
+    blocks_clear_statics();
 }

@@ -238,7 +238,7 @@ COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first
     FIXED_NODE_LIST* nodes = argument_nodes_of(arguments);
     if (nodes->count != 3 || !is_range_node(nodes->head->next->node)) return COUNTED_FOR::NOT_TAKEN;
     // A frame left by a call is taken over by the general form.
-    if (arguments->argument_cache.count > 0) return COUNTED_FOR::NOT_TAKEN;
+    if (argument_cache_depth(arguments) > 0) return COUNTED_FOR::NOT_TAKEN;
     TREE_NODE* range = nodes->head->next->node;
     PENDING_THROW* noted = pending_throw;
     HELD_VALUES first, range_values, last;
@@ -336,7 +336,7 @@ TREE_NODE* in_place_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CAL
 // values.
 TREE_NODE* chosen_if_branch(TREE_NODE* node, const CALL_ARG& context, OWNED_VALUES& values) {
     FIXED_NODE_LIST* nodes = argument_nodes_of(node->left);
-    if (node->left->argument_cache.count == 0 && (nodes->count == 2 || nodes->count == 3))
+    if (argument_cache_depth(node->left) == 0 && (nodes->count == 2 || nodes->count == 3))
         return in_place_if_branch(node, nodes, context, values);
     values.evaluate(node->left, context);
     return if_branch(node, values.list);

@@ -1,6 +1,7 @@
 #include "exec/direct_assignments.h"
 
 #include "base/str_data.h"
+#include "eval/arg_cache.h"
 #include "eval/direct_methods.h"
 #include "eval/direct_operands.h"
 #include "front/tree_node.h"
@@ -30,7 +31,7 @@ bool is_operator(const char* text, char first, char second) { return text[0] == 
 
 // A str literal, as its evaluation makes it.
 bool str_literal_source(TREE_NODE* node, CALL_ARG& source) {
-    if (node->eval_handler != &TREE_NODE::eval_str_literal || node->argument_cache.count != 0) return false;
+    if (node->eval_handler != &TREE_NODE::eval_str_literal || argument_cache_depth(node) != 0) return false;
     OBJECT* scratch = str_scratch();
     STR_DATA* made = scratch->data.str;
     made->restart_reading();
@@ -106,7 +107,7 @@ bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const CALL
 // iteration) goes the general way.
 bool appended_to_itself(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context, const char* operator_text) {
     if (!is_operator(operator_text, '=', 0) || target.object->type != TYPE_LETTER::STR ||
-        right->eval_handler != &TREE_NODE::eval_plus || right->argument_cache.count != 0 ||
+        right->eval_handler != &TREE_NODE::eval_plus || argument_cache_depth(right) != 0 ||
         direct_variable_object(right->left, context) != target.object) {
         return false;
     }

@@ -69,7 +69,7 @@ const BIG_INT* stored_number(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& 
     if (!adding_end(call, end)) return false;
     TREE_NODE* arguments = call->left;
     // A frame on the nodes is the values of a call that is running.
-    if (arguments == nullptr || arguments->argument_cache.count != 0 || call->argument_cache.count != 0) return false;
+    if (arguments == nullptr || argument_cache_depth(arguments) != 0 || argument_cache_depth(call) != 0) return false;
     VALUE_LIST* list = changeable_list(statement->left, context);
     if (list == nullptr) return false;
     FIXED_NODE_LIST* nodes = argument_nodes_of(arguments);

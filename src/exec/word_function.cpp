@@ -136,10 +136,10 @@ public:
 
     const WORD_BLOCK* block(TREE_NODE* block) {
         WORD_BLOCK& read = code_.blocks.emplace_back();
-        NODE_LIST* statements = block_statements(block);
-        read.statements.resize(statements->count);
+        NODE_LIST statements(block, ';');
+        read.statements.resize(statements.count);
         int i = 0;
-        for (TREE_NODE* statement : *statements) {
+        for (TREE_NODE* statement : statements) {
             read.statements[i].node = statement;
             this->statement(read.statements[i++]);
         }

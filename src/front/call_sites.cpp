@@ -11,6 +11,14 @@
 namespace {
 
 int32_t next_routine_number = 0;
+int32_t next_block_number = 0;
+int32_t next_cache_number = 0;
+
+// The root of a ';' chain, which runs as a block; the ';' nodes below it
+// are part of its chain.
+bool is_block_root(const TREE_NODE* node) {
+    return node->has_op(';') && (node->parent == nullptr || !node->parent->has_op(';'));
+}
 
 // The number of the routine whose body holds `node`: of the nearest
 // enclosing routine body, else the program's.
@@ -19,6 +27,27 @@ int32_t enclosing_routine_number(TREE_NODE* node, int32_t program) {
         if (body->scope != nullptr && body->scope->routine_body != 0) return body->scope->routine_number;
     }
     return program;
+}
+
+bool is_comparison(const TREE_NODE* node) {
+    if (node->text != nullptr || node->number != nullptr) return false;
+    return node->has_op('=', '=') || node->has_op('!', '=') || node->has_op('@', '@') || node->has_op('!', '@') ||
+           node->has_op('?', '?') || node->has_op('!', '?') || node->has_op('<') || node->has_op('>') ||
+           node->has_op('<', '=') || node->has_op('>', '=');
+}
+
+void number_cache(TREE_NODE* node) {
+    if (node != nullptr && node->cache_number < 0) node->cache_number = next_cache_number++;
+}
+
+// A comparison holds frames on its operands, on each alternative of an "&"
+// or "|" chain separately.
+void number_operand_caches(TREE_NODE* node) {
+    while (node != nullptr && (node->has_op('&') || node->has_op('|'))) {
+        number_operand_caches(node->left);
+        node = node->right;
+    }
+    number_cache(node);
 }
 
 }  // namespace
@@ -30,12 +59,19 @@ void pass_number_call_sites(NODE_LIST& nodes) {
             node->scope->routine_number = next_routine_number++;
     }
     std::vector<int32_t> site_counts(static_cast<std::size_t>(next_routine_number - program), 0);
+    for (TREE_NODE* node : nodes) node->cache_number = -1;
     for (TREE_NODE* node : nodes) {
+        if (is_comparison(node)) {
+            number_operand_caches(node->left);
+            number_operand_caches(node->right);
+        }
         node->call_routine = -1;
         node->call_site = -1;
+        node->block_number = is_block_root(node) ? next_block_number++ : -1;
         if (!node->is_call()) continue;
         int32_t routine = enclosing_routine_number(node, program);
         node->call_routine = routine;
         node->call_site = site_counts[static_cast<std::size_t>(routine - program)]++;
+        number_cache(node->left);
     }
 }

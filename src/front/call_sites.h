@@ -4,7 +4,11 @@
 // every call node the number of the routine whose body holds it and its own
 // number among that routine's calls. What a run finds out about a call
 // (which routine it reached last time) is kept by the run under these
-// numbers, so that the tree holds nothing that a run fills in.
+// numbers, so that the tree holds nothing that a run fills in. Likewise
+// every statement block, the root of a ';' chain, gets a number of its own,
+// under which the run keeps the block's statements listed, and every node
+// whose values a run may hold in argument frames a number under which the
+// run keeps its frames.
 //
 // Numbers go on from one analysed program to the next within a process:
 // what a run kept for an earlier tree is never taken for a later one's.
@@ -12,6 +16,7 @@
 
 class NODE_LIST;
 
-// Numbers the routines and the call nodes among the list's nodes (all
-// nodes of the program's final tree).
+// Numbers the routines, the call nodes, the statement blocks and the
+// argument-frame holders among the
+// list's nodes (all nodes of the program's final tree).
 void pass_number_call_sites(NODE_LIST& nodes);

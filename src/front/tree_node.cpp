@@ -21,28 +21,6 @@ static char* copy_text(const char* text) {
 }
 
 // ---------------------------------------------------------------------------
-// Argument cache.
-
-void ARGUMENT_CACHE::push(RESULT_LIST* values) {
-    head = new ARGUMENT_CACHE_CELL{values, head};
-    count++;
-}
-
-RESULT_LIST* ARGUMENT_CACHE::pop() {
-    if (head == nullptr) return nullptr;
-    ARGUMENT_CACHE_CELL* cell = head;
-    RESULT_LIST* values = cell->values;
-    head = cell->next;
-    count--;
-    delete cell;
-    return values;
-}
-
-void ARGUMENT_CACHE::clear() {
-    while (head != nullptr) pop();
-}
-
-// ---------------------------------------------------------------------------
 // Construction.
 
 TREE_NODE::TREE_NODE(const char* text_, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
@@ -62,10 +40,7 @@ TREE_NODE::TREE_NODE(const TREE_NODE& source, bool deep) {
     }
 }
 
-TREE_NODE::~TREE_NODE() {
-    clear();
-    argument_cache.clear();
-}
+TREE_NODE::~TREE_NODE() { clear(); }
 
 void TREE_NODE::copy_fields(const TREE_NODE& source) {
     op[0] = source.op[0];
@@ -123,10 +98,10 @@ void TREE_NODE::release_own_fields() {
     if (object_stack != nullptr) pop_variable_objects(this, false);
     delete argument_nodes;
     argument_nodes = nullptr;
-    delete statement_nodes;
-    statement_nodes = nullptr;
     call_routine = -1;
     call_site = -1;
+    block_number = -1;
+    cache_number = -1;
 }
 
 void TREE_NODE::clear() {

@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "base/linked_list.h"
-#include "base/small_pool.h"
 #include "front/node_list.h"
 
 class STRING;
@@ -19,30 +18,6 @@ class RESULT_LIST;
 struct OBJECT_FRAME;            // one activation of a declared variable (object model)
 struct SCOPE_DATA;              // the definitions of one body (front/scope_data.h)
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
-
-// The argument cache of a node: a stack, newest first, of value lists that
-// the expression handlers push, fill, reuse and pop while calls nest. The
-// node owns the cells, never the value lists. A push allocates one cell; the
-// stack is embedded so that an unused cache costs two words.
-struct ARGUMENT_CACHE_CELL {
-    RESULT_LIST* values = nullptr;
-    ARGUMENT_CACHE_CELL* next = nullptr;
-
-    SMALL_POOL_ALLOCATED
-};
-
-struct ARGUMENT_CACHE {
-    ARGUMENT_CACHE_CELL* head = nullptr;  // the top frame
-    int count = 0;
-
-    void push(RESULT_LIST* values);
-    // The top frame's list; null when the cache is empty.
-    RESULT_LIST* top() const { return head ? head->values : nullptr; }
-    // Removes the top frame and returns its list (null when empty).
-    RESULT_LIST* pop();
-    // Frees every cell (not the value lists).
-    void clear();
-};
 
 /*
  * A node is one of three kinds, told apart by `op`, `text` and `number`:
@@ -83,10 +58,6 @@ struct TREE_NODE {
     OBJECT_FRAME* object_stack = nullptr;       // owned: activations, newest first
     NODE_LIST* type_list = nullptr;             // owned cells: type then basic types
     FIXED_NODE_LIST* argument_nodes = nullptr;  // owned: argument expressions
-    // Owned cells: the statements of the ';' chain at this node, listed on
-    // the first run of the node as a block and kept for every later run.
-    NODE_LIST* statement_nodes = nullptr;
-    ARGUMENT_CACHE argument_cache;  // cells owned, value lists not
     EVAL_HANDLER eval_handler = first_eval_handler;
     STMT_HANDLER stmt_handler = first_stmt_handler;
 
@@ -103,6 +74,16 @@ struct TREE_NODE {
     // what a call site found under these numbers, not on the node.
     int32_t call_routine = -1;
     int32_t call_site = -1;
+    // On the root of a ';' chain: its number among the statement blocks,
+    // given with the call numbers; -1 on every other node and on a node made
+    // later. The run keeps the block's list of statements under it.
+    int32_t block_number = -1;
+    // On a node whose values a run may hold in argument frames (a call's
+    // argument expression, an operand of a comparison or of its "&" and "|"
+    // alternatives): its number among such nodes, given with the call
+    // numbers; -1 elsewhere. The run keeps the node's frames under it
+    // (eval/arg_cache.h).
+    int32_t cache_number = -1;
 
     char op[2] = {0, 0};
     // On a routine argument's name: -2 input, -1 output, 2 input with ":$",

@@ -66,3 +66,63 @@ TEST(CallSites, ALaterProgramGetsNewRoutineNumbers) {
     ASSERT_EQ(fixture.analyse(source), "");
     for (const NUMBERED_CALL& call : calls_named(fixture.root(), "f")) EXPECT_EQ(first.count(call.routine), 0u);
 }
+
+namespace {
+
+// The block numbers of the tree, checked to sit on chain roots only.
+std::set<int> block_numbers(TREE_NODE* root) {
+    NODE_LIST nodes;
+    collect_all_nodes(root, nodes);
+    std::set<int> numbers;
+    for (TREE_NODE* node : nodes) {
+        bool chain_root = node->has_op(';') && (node->parent == nullptr || !node->parent->has_op(';'));
+        EXPECT_EQ(node->block_number >= 0, chain_root) << node->line;
+        if (node->block_number >= 0) {
+            EXPECT_TRUE(numbers.insert(node->block_number).second) << node->line;
+        }
+    }
+    return numbers;
+}
+
+}  // namespace
+
+TEST(CallSites, EveryStatementChainHasItsOwnBlockNumberAndALaterProgramNewOnes) {
+    ANALYSIS_FIXTURE fixture;
+    const char* source =
+        "func f(int a)(int r) { int b; b = a; r = b };\n"
+        "int x; x = 0;\n"
+        "if(x == 0, { x = 1; x = f(x) }, { x = 2 });\n"
+        "for(x, 1 .. 2, { x = x; outl(x) })\n";
+    ASSERT_EQ(fixture.analyse(source), "");
+    std::set<int> first = block_numbers(fixture.root());
+    // The program's chain, f's body and the two code blocks of two statements.
+    EXPECT_EQ(first.size(), 4u);
+    ASSERT_EQ(fixture.analyse(source), "");
+    for (int number : block_numbers(fixture.root())) EXPECT_EQ(first.count(number), 0u) << number;
+}
+
+TEST(CallSites, CallArgumentsAndComparedOperandsWithTheirAlternativesGetCacheNumbers) {
+    ANALYSIS_FIXTURE fixture;
+    ASSERT_EQ(fixture.analyse("int x; x = 1;\nif(x == 1 | 2 & 3, { outl(x) });\n"), "");
+    NODE_LIST nodes;
+    collect_all_nodes(fixture.root(), nodes);
+    std::set<int> numbers;
+    int operands = 0;
+    for (TREE_NODE* node : nodes) {
+        if (node->cache_number >= 0) {
+            EXPECT_TRUE(numbers.insert(node->cache_number).second);
+        }
+        if (node->is_call() && node->left != nullptr) {
+            EXPECT_GE(node->left->cache_number, 0) << node->text;
+        }
+        if (!node->has_op('=', '=')) continue;
+        // x, 1, 2 and 3: each alternative holds frames of its own, the chain none.
+        for (TREE_NODE* operand :
+             {node->left, node->right->left, node->right->right->left, node->right->right->right}) {
+            EXPECT_GE(operand->cache_number, 0);
+            operands++;
+        }
+        EXPECT_LT(node->right->cache_number, 0);
+    }
+    EXPECT_EQ(operands, 4);
+}

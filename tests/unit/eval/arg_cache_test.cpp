@@ -22,6 +22,28 @@ TEST(ArgumentNodes, JuxtaposedGroupsAreCutFirstAndOnlyPlainGroupsAtCommas) {
     EXPECT_EQ(argument_nodes_of(arguments), nodes);  // built once
 }
 
+// The run keeps the caches apart from the tree: in its table for a node
+// that the analysis numbered, by address for one it did not.
+TEST(ArgumentCache, IsAStackOnNumberedAndUnnumberedNodes) {
+    for (int number : {-1, 0, 5000}) {
+        TREE_NODE node("f", nullptr, -1, 1, 1);
+        node.cache_number = number;
+        RESULT_LIST* first = reinterpret_cast<RESULT_LIST*>(&node);
+        RESULT_LIST* second = reinterpret_cast<RESULT_LIST*>(&node.line);
+        EXPECT_EQ(argument_cache_top(&node), nullptr) << number;
+        EXPECT_EQ(argument_cache_pop(&node), nullptr) << number;
+        argument_cache_push(&node, first);
+        argument_cache_push(&node, second);
+        EXPECT_EQ(argument_cache_depth(&node), 2) << number;
+        EXPECT_EQ(argument_cache_top(&node), second) << number;
+        EXPECT_EQ(argument_cache_pop(&node), second) << number;
+        EXPECT_EQ(argument_cache_top(&node), first) << number;
+        EXPECT_EQ(argument_cache_pop(&node), first) << number;
+        EXPECT_EQ(argument_cache_depth(&node), 0) << number;
+        EXPECT_EQ(unnumbered_argument_caches, 0u) << number;  // none left behind by address
+    }
+}
+
 TEST(ArgumentCache, AFrameWithValuesIsTakenOverOnceAndAnEmptyOneIsNot) {
     EVAL_FIXTURE program;
     ASSERT_EQ(program.load("outl(1, 2);"), "");
@@ -29,19 +51,19 @@ TEST(ArgumentCache, AFrameWithValuesIsTakenOverOnceAndAnEmptyOneIsNot) {
     RESULT_LIST* frame = new RESULT_LIST;
     arguments->evaluate(CALL_ARG(), *frame);
     OBJECT* first = frame->head->item.object;
-    arguments->argument_cache.push(frame);
+    argument_cache_push(arguments, frame);
     {
         EVAL_ARGS taken(arguments, CALL_ARG(), true);
-        EXPECT_EQ(arguments->argument_cache.count, 0);
+        EXPECT_EQ(argument_cache_depth(arguments), 0);
         ASSERT_EQ(taken.count, 2);
         EXPECT_EQ(taken.items[0].object, first);
         EXPECT_TRUE(taken.owned);
     }
-    arguments->argument_cache.push(new RESULT_LIST);
+    argument_cache_push(arguments, new RESULT_LIST);
     {
         EVAL_ARGS fresh(arguments, CALL_ARG(), true);
         EXPECT_EQ(fresh.count, 2);
-        EXPECT_EQ(arguments->argument_cache.count, 1);  // the empty frame stays
+        EXPECT_EQ(argument_cache_depth(arguments), 1);  // the empty frame stays
     }
     pop_arg_cache_frame(arguments);
     EXPECT_EQ(raised([&] { pop_arg_cache_frame(arguments); }), "internal error in pop(): list is empty");
@@ -55,9 +77,9 @@ TEST(ArgumentCache, AlternativesGetOnePlaceholderPerOperandFilledOnce) {
     TREE_NODE* one = alternatives->left;
     TREE_NODE* two = alternatives->right;
     push_arg_cache_frame(alternatives);
-    EXPECT_EQ(alternatives->argument_cache.count, 0);
-    EXPECT_EQ(one->argument_cache.count, 1);
-    EXPECT_EQ(two->argument_cache.count, 1);
+    EXPECT_EQ(argument_cache_depth(alternatives), 0);
+    EXPECT_EQ(argument_cache_depth(one), 1);
+    EXPECT_EQ(argument_cache_depth(two), 1);
     OBJECT* value = nullptr;
     {
         EVAL_ARGS first(one, CALL_ARG(), false);
@@ -70,26 +92,26 @@ TEST(ArgumentCache, AlternativesGetOnePlaceholderPerOperandFilledOnce) {
         EXPECT_EQ(again.items[0].object, value);  // not evaluated again
     }
     pop_arg_cache_frame(alternatives);
-    EXPECT_EQ(one->argument_cache.count, 0);
-    EXPECT_EQ(two->argument_cache.count, 0);
+    EXPECT_EQ(argument_cache_depth(one), 0);
+    EXPECT_EQ(argument_cache_depth(two), 0);
 }
 
 TEST(ArgumentCache, AMarkPopsEveryFrameAboveItsDepthAlsoWhenAnErrorPasses) {
     EVAL_FIXTURE program;
     ASSERT_EQ(program.load("outl(1);"), "");
     TREE_NODE* call = program.statement(0);
-    call->left->argument_cache.push(new RESULT_LIST);
+    argument_cache_push(call->left, new RESULT_LIST);
     EXPECT_EQ(raised([&] {
                   ARG_CACHE_MARK mark(call);
                   for (int i = 0; i < 3; i++) {
                       RESULT_LIST* frame = new RESULT_LIST;
-                      call->left->argument_cache.push(frame);
+                      argument_cache_push(call->left, frame);
                       call->left->evaluate(CALL_ARG(), *frame);
                   }
                   throw ERROR("", 0, "passing", ERROR_KIND::SYSTEM);
               }),
               "passing");
-    EXPECT_EQ(call->left->argument_cache.count, 1);
+    EXPECT_EQ(argument_cache_depth(call->left), 1);
     pop_arg_cache_frame(call->left);
 }
 

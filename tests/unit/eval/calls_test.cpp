@@ -60,15 +60,15 @@ TEST(PerformCall, UndefinedProcedureIsReportedAndItsFramesPopped) {
     ASSERT_EQ(program.load("q();\nq(1, \"a\");"), "");
     TREE_NODE* empty = program.statement(0);
     EXPECT_STREQ(procedure_call(empty).text(), "Procedure 'q()' not defined");
-    EXPECT_EQ(empty->left->argument_cache.count, 0);  // a call without values pops its frame
+    EXPECT_EQ(argument_cache_depth(empty->left), 0);  // a call without values pops its frame
 
     TREE_NODE* two = program.statement(1);
     {
         ARG_CACHE_MARK mark(two);
         EXPECT_STREQ(procedure_call(two).text(), "Procedure 'q(int,str)' not defined");
-        EXPECT_EQ(two->left->argument_cache.count, 1);  // left for the caller
+        EXPECT_EQ(argument_cache_depth(two->left), 1);  // left for the caller
     }
-    EXPECT_EQ(two->left->argument_cache.count, 0);
+    EXPECT_EQ(argument_cache_depth(two->left), 0);
 }
 
 TEST(PerformCall, UndefinedFunctionIsRaisedAtEveryEvaluationAndTheCallStaysBound) {
@@ -78,7 +78,7 @@ TEST(PerformCall, UndefinedFunctionIsRaisedAtEveryEvaluationAndTheCallStaysBound
     EXPECT_EQ(evaluated(call), "Function 'f(int)' not defined");
     EXPECT_TRUE(call->eval_handler == &TREE_NODE::eval_call);
     EXPECT_EQ(evaluated(call), "Function 'f(int)' not defined");
-    EXPECT_EQ(call->left->argument_cache.count, 0);
+    EXPECT_EQ(argument_cache_depth(call->left), 0);
 }
 
 TEST(PerformCall, TypeQualifiersAreCheckedAndNamedInTheMessage) {
@@ -154,8 +154,8 @@ TEST(BuiltinBinding, ACallIsBoundForGoodOnlyWithoutAVisibleUserFunctionOfItsName
     EXPECT_TRUE(shadowed->eval_handler == &TREE_NODE::eval_call);
     EXPECT_NE(evaluated(plain), "");
     EXPECT_TRUE(plain->eval_handler == &TREE_NODE::builtin_argc);
-    EXPECT_EQ(shadowed->left->argument_cache.count, 0);
-    EXPECT_EQ(plain->left->argument_cache.count, 0);
+    EXPECT_EQ(argument_cache_depth(shadowed->left), 0);
+    EXPECT_EQ(argument_cache_depth(plain->left), 0);
 }
 
 TEST(BoolMethods, TheValueCallSetsTheReceiverFromOneBool) {

@@ -233,18 +233,3 @@ TEST(TreeNode, QueriesOfDeclarations) {
         EXPECT_EQ(type.type_keyword_letter(), entry.letter) << entry.type;
     }
 }
-
-TEST(TreeNode, ArgumentCacheIsAStack) {
-    TREE_NODE node("f", nullptr, -1, 1, 1);
-    RESULT_LIST* first = reinterpret_cast<RESULT_LIST*>(&node);
-    RESULT_LIST* second = reinterpret_cast<RESULT_LIST*>(&node.line);
-    EXPECT_EQ(node.argument_cache.top(), nullptr);
-    node.argument_cache.push(first);
-    node.argument_cache.push(second);
-    EXPECT_EQ(node.argument_cache.count, 2);
-    EXPECT_EQ(node.argument_cache.top(), second);
-    EXPECT_EQ(node.argument_cache.pop(), second);
-    EXPECT_EQ(node.argument_cache.top(), first);
-    node.argument_cache.push(second);
-    // The cells are freed with the node; the lists are not the node's.
-}
