@@ -1,6 +1,7 @@
 #include "eval/direct_operands.h"
 
 #include "eval/direct_methods.h"
+#include "eval/element_access.h"
 #include "front/block_variables.h"
 #include "front/scope_data.h"
 #include "front/scope_holders.h"
@@ -104,7 +105,7 @@ bool small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context)
 }
 
 // What both ways of direct_int_ref read first: a leaf in place (an int
-// literal or variable, a size or a list element read through a method),
+// literal or variable, a size, or an element read through `get` or `[]`),
 // returned; otherwise
 // null, with the node's arithmetic operator in `op` (0 when the node can
 // not be read in place).
@@ -115,7 +116,7 @@ const BIG_INT* int_leaf(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& conte
     char found = int_operator_of(node);
     if (found == 0) {
         if (node->op[0] != '.') return nullptr;
-        if (const BIG_INT* element = direct_list_int(node, context)) return element;
+        if (const BIG_INT* element = member_element_int(node, context)) return element;
         return direct_method_int(node, storage, context);
     }
     if (node->argument_cache.count == 0) op = found;

@@ -132,7 +132,8 @@ bool apply_int_operator(char op, BIG_INT& value, const BIG_INT& operand);
 
 // The number that evaluating the node would give, into `value`, when the
 // node is an int literal, a plain variable holding an int with a value, a
-// size or an int element of a list read in place (direct_methods.h), or arithmetic of such operands
+// size (direct_methods.h) or an int element of a collection
+// (element_access.h) read in place, or arithmetic of such operands
 // (nested to any depth); false otherwise, and
 // wherever an operator refuses (int_operator_applies). Nothing of the program runs either way.
 bool direct_int_value(TREE_NODE* node, BIG_INT& value, const CALL_ARG& context);
