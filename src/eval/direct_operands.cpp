@@ -176,3 +176,11 @@ bool direct_char_operand(TREE_NODE* node, char& c, const CALL_ARG& context) {
     c = object->char_value();
     return true;
 }
+
+bool direct_truth(TREE_NODE* node, bool& truth, const CALL_ARG& context) {
+    if (!fast_paths_on || node == nullptr) return false;
+    if (node->eval_handler != &TREE_NODE::eval_not) return member_element_truth(node, context, truth);
+    if (node->argument_cache.count != 0 || !direct_truth(node->right, truth, context)) return false;
+    truth = !truth;
+    return true;
+}

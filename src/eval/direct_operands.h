@@ -146,3 +146,7 @@ const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG&
 // a plain variable holding a char or a character of a str read in place
 // (direct_methods.h); false otherwise.
 bool direct_char_operand(TREE_NODE* node, char& c, const CALL_ARG& context);
+
+// The truth the node would yield, into `truth`, when it is a bool element
+// read in place (element_access.h) or `!` of such a node; false otherwise.
+bool direct_truth(TREE_NODE* node, bool& truth, const CALL_ARG& context);

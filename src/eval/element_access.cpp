@@ -165,7 +165,10 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, const CALL_A
         int index;
         if (nodes->count != 2 || !position_inside(first, list->count, index, context)) return false;
         REFUSABLE<OBJECT*> element = list->at(index);
-        OBJECT* source = element.refused() ? nullptr : stored_scalar(nodes->head->next->node, context);
+        // An element that is a link may reach the source: the handler then
+        // builds the new value apart first.
+        if (element.refused() || is_link_letter(element.value->type)) return false;
+        OBJECT* source = stored_scalar(nodes->head->next->node, context);
         return source != nullptr && replaced_in_place(element.value, source);
     }
     default: return false;
@@ -234,6 +237,17 @@ const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context) {
     PASS mode;
     OBJECT* element = member_element_in_place(member, context, mode);
     return element != nullptr && holds_plain_int(element) ? element->data.int_value : nullptr;
+}
+
+bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
+    PASS mode;
+    OBJECT* element = member_element_in_place(member, context, mode);
+    if (element == nullptr || lower_letter(element->type) != TYPE_LETTER::BOOL || element->data.word == nullptr)
+        return false;
+    int16_t value = element->bool_value();
+    if (value != 0 && value != 1) return false;
+    truth = value != 0;
+    return true;
 }
 
 bool element_read_into(TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG& context, RESULT_LIST& values) {

@@ -52,6 +52,10 @@ OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS
 // otherwise.
 const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context);
 
+// The truth of such an element that is a bool with a value, in `truth`;
+// false otherwise.
+bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& truth);
+
 // Appends what the call's handler would append for the element, a copy or
 // an alias of it; false, with nothing appended, to decline.
 bool element_read_into(TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG& context, RESULT_LIST& values);
