@@ -6,6 +6,7 @@
 #include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/direct_operands.h"
+#include "eval/element_access.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
@@ -69,50 +70,6 @@ bool without_arguments(TREE_NODE* call) {
 TREE_NODE* single_argument(TREE_NODE* call) {
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes;
     return nodes->count == 1 ? nodes->head->node : nullptr;
-}
-
-// The 32-bit value of an int, as the handlers take an index: a canonical
-// value of at most one limb directly, any other by the general reading.
-long long index_value(const BIG_INT& index) {
-    if (index.kept_text() == nullptr && index.limb_count() <= 1 && !index.is_negative())
-        return index.limb_count() == 0 ? 0 : index.limb_data()[0];
-    return int_value_32(index);
-}
-
-[[gnu::noinline]] bool computed_index(TREE_NODE* argument, long long& value, const CALL_ARG& context) {
-    BIG_INT storage;
-    const BIG_INT* index = direct_int_ref(argument, storage, context);
-    if (index == nullptr) return false;
-    value = index_value(*index);
-    return true;
-}
-
-// The position that the int argument names in `length` places, when it
-// lies inside.
-bool position_inside(TREE_NODE* argument, int length, int& position, const CALL_ARG& context) {
-    long long value;
-    if (const BIG_INT* index = direct_int_operand(argument, context)) {
-        value = index_value(*index);
-    } else if (!computed_index(argument, value, context)) {
-        return false;
-    }
-    if (value < 0 || value >= length) return false;
-    position = static_cast<int>(value);
-    return true;
-}
-
-// The key that a hash is asked for when it is a plain str, int or char
-// variable with a value: as the hash stores an argument of a simple type,
-// the object itself, compared by value.
-OBJECT* simple_key(TREE_NODE* argument, const CALL_ARG& context) {
-    OBJECT* key = direct_variable_object(argument, context);
-    if (key == nullptr || key->data.word == nullptr) return nullptr;
-    switch (key->type) {
-    case TYPE_LETTER::STR:
-    case TYPE_LETTER::CHAR: return key;
-    case TYPE_LETTER::INT: return holds_plain_int(key) ? key : nullptr;
-    default: return nullptr;
-    }
 }
 
 // The hash of `h.name(k)` with such a key, in `key`; null otherwise.
@@ -179,60 +136,4 @@ bool direct_method_bool(TREE_NODE* node, bool& outcome, const CALL_ARG& context)
     if (held.refused()) return false;
     outcome = held.value;
     return true;
-}
-
-namespace {
-
-// The element that the call on the member node's list receiver reads at its
-// one argument's position, when both are read in place and the position
-// lies inside the list; null otherwise. Links are left to the caller.
-OBJECT* list_element_of_call(TREE_NODE* node, TREE_NODE* call, const CALL_ARG& context) {
-    OBJECT* receiver = receiver_of(node, TYPE_LETTER::LIST, context);
-    TREE_NODE* argument = single_argument(call);
-    if (receiver == nullptr || argument == nullptr) return nullptr;
-    VALUE_LIST* list = receiver->data.list;
-    int position;
-    if (!position_inside(argument, list->count, position, context)) return nullptr;
-    REFUSABLE<OBJECT*> element = list->at(position);
-    return element.refused() ? nullptr : element.value;
-}
-
-}  // namespace
-
-OBJECT* direct_list_element(TREE_NODE* node, const CALL_ARG& context) {
-    TREE_NODE* call = method_call(node, "get");
-    if (call == nullptr) return nullptr;
-    OBJECT* element = list_element_of_call(node, call, context);
-    if (element == nullptr || is_link_letter(element->type)) return nullptr;
-    return element;
-}
-
-const BIG_INT* direct_list_int(TREE_NODE* node, const CALL_ARG& context) {
-    TREE_NODE* call = method_call(node, "get");
-    if (call == nullptr) {
-        call = method_call(node, "[]");
-        // The call refuses a receiver that may not change.
-        CALL_ARG receiver;
-        if (call == nullptr || !direct_variable_arg(node->left, receiver, context) ||
-            receiver.mode <= PASS::CONSTANT_OBJECT) {
-            return nullptr;
-        }
-    }
-    OBJECT* element = list_element_of_call(node, call, context);
-    if (element == nullptr || !holds_plain_int(element)) return nullptr;
-    return element->data.int_value;
-}
-
-OBJECT* direct_hash_int_value(TREE_NODE* node, const CALL_ARG& context) {
-    OBJECT* key;
-    VALUE_HASH* hash = keyed_hash(node, "[]", context, key);
-    // The call refuses a receiver that may not change.
-    CALL_ARG receiver;
-    if (hash == nullptr || !direct_variable_arg(node->left, receiver, context) ||
-        receiver.mode <= PASS::CONSTANT_OBJECT) {
-        return nullptr;
-    }
-    REFUSABLE<OBJECT*> value = hash->get(key, false);
-    if (value.refused() || value.value == nullptr || !holds_plain_int(value.value)) return nullptr;
-    return value.value;
 }

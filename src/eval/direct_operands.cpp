@@ -2,6 +2,7 @@
 
 #include "eval/arg_cache.h"
 #include "eval/direct_methods.h"
+#include "eval/element_access.h"
 #include "front/block_variables.h"
 #include "front/scope_data.h"
 #include "front/scope_holders.h"
@@ -105,7 +106,7 @@ bool small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context)
 }
 
 // What both ways of direct_int_ref read first: a leaf in place (an int
-// literal or variable, a size or a list element read through a method),
+// literal or variable, a size, or an element read through `get` or `[]`),
 // returned; otherwise
 // null, with the node's arithmetic operator in `op` (0 when the node can
 // not be read in place).
@@ -116,7 +117,7 @@ const BIG_INT* int_leaf(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& conte
     char found = int_operator_of(node);
     if (found == 0) {
         if (node->op[0] != '.') return nullptr;
-        if (const BIG_INT* element = direct_list_int(node, context)) return element;
+        if (const BIG_INT* element = member_element_int(node, context)) return element;
         return direct_method_int(node, storage, context);
     }
     if (argument_cache_depth(node) == 0) op = found;
@@ -174,5 +175,13 @@ bool direct_char_operand(TREE_NODE* node, char& c, const CALL_ARG& context) {
     object = object->follow_alias_chain_then_reference();
     if (object->type != TYPE_LETTER::CHAR || object->data.word == nullptr) return false;
     c = object->char_value();
+    return true;
+}
+
+bool direct_truth(TREE_NODE* node, bool& truth, const CALL_ARG& context) {
+    if (!fast_paths_on || node == nullptr) return false;
+    if (node->eval_handler != &TREE_NODE::eval_not) return member_element_truth(node, context, truth);
+    if (argument_cache_depth(node) != 0 || !direct_truth(node->right, truth, context)) return false;
+    truth = !truth;
     return true;
 }

@@ -133,7 +133,8 @@ bool apply_int_operator(char op, BIG_INT& value, const BIG_INT& operand);
 
 // The number that evaluating the node would give, into `value`, when the
 // node is an int literal, a plain variable holding an int with a value, a
-// size or an int element of a list read in place (direct_methods.h), or arithmetic of such operands
+// size (direct_methods.h) or an int element of a collection
+// (element_access.h) read in place, or arithmetic of such operands
 // (nested to any depth); false otherwise, and
 // wherever an operator refuses (int_operator_applies). Nothing of the program runs either way.
 bool direct_int_value(TREE_NODE* node, BIG_INT& value, const CALL_ARG& context);
@@ -146,3 +147,7 @@ const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG&
 // a plain variable holding a char or a character of a str read in place
 // (direct_methods.h); false otherwise.
 bool direct_char_operand(TREE_NODE* node, char& c, const CALL_ARG& context);
+
+// The truth the node would yield, into `truth`, when it is a bool element
+// read in place (element_access.h) or `!` of such a node; false otherwise.
+bool direct_truth(TREE_NODE* node, bool& truth, const CALL_ARG& context);

@@ -1,6 +1,7 @@
 // The logical operators !, || and &&. The two-operand ones read their right
 // operand only when the left one leaves the outcome open.
 #include "base/error.h"
+#include "eval/direct_operands.h"
 #include "eval/eval_args.h"
 #include "front/tree_node.h"
 #include "object/object.h"
@@ -23,6 +24,11 @@ void append_bool(RESULT_LIST& values, bool truth) {
 }  // namespace
 
 void TREE_NODE::eval_not(const CALL_ARG& context, RESULT_LIST& values) {
+    bool truth;
+    if (direct_truth(right, truth, context)) {
+        append_bool(values, !truth);
+        return;
+    }
     append_bool(values, !read_operand(this, right, context, "!"));
 }
 

@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "base/messages.h"
 #include "eval/arg_cache.h"
+#include "eval/element_access.h"
 #include "eval/perform_call.h"
 #include "eval/user_routine.h"
 #include "front/display.h"
@@ -177,6 +178,9 @@ void TREE_NODE::eval_member(const CALL_ARG& context, RESULT_LIST& values) {
                 if (receiver.object != nullptr && is_iteration_name(item->text) && has_iteration_members(letter)) {
                     run_iteration_member(this, item, receiver, letter, context, &values);
                     continue;
+                }
+                if (!colon && run.qualifier_or_null() == nullptr) {
+                    if (element_read_into(item, receiver, context, values)) continue;
                 }
                 ARG_CACHE_MARK mark(item);
                 if (!colon && run.qualifier_or_null() == nullptr &&

@@ -14,6 +14,7 @@
 #include "eval/builtin_error.h"
 #include "eval/comparisons.h"
 #include "eval/direct_methods.h"
+#include "eval/direct_operands.h"
 #include "eval/eval_args.h"
 #include "eval/operator_cores.h"
 #include "eval/owned_values.h"
@@ -309,7 +310,8 @@ TREE_NODE* in_place_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CAL
     NODE_LIST_CELL* cell = nodes->head;
     bool outcome;
     if (fast_paths_on && blocks_written_in_place(cell->next) &&
-        (direct_comparison(cell->node, outcome, context) || direct_method_bool(cell->node, outcome, context))) {
+        (direct_comparison(cell->node, outcome, context) || direct_method_bool(cell->node, outcome, context) ||
+         direct_truth(cell->node, outcome, context))) {
         if (outcome) return cell->next->node;
         return nodes->count == 3 ? cell->next->next->node : nullptr;
     }

@@ -4,6 +4,7 @@
 #include "eval/arg_cache.h"
 #include "eval/direct_methods.h"
 #include "eval/direct_operands.h"
+#include "eval/element_access.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
 #include "object/held_value.h"
@@ -53,14 +54,15 @@ bool char_source(TREE_NODE* node, const CALL_ARG& context, CALL_ARG& source) {
     return true;
 }
 
-// An element of a list that is a str or a char, which the call would hand
-// out as a copy, a constant result: the element itself reads the same.
-bool list_element_source(TREE_NODE* node, const CALL_ARG& context, CALL_ARG& source) {
-    OBJECT* element = direct_list_element(node, context);
+// An element of a collection that is a str or a char, read in place: it
+// reads the same as the copy or the alias that the call would hand out.
+bool element_source(TREE_NODE* node, const CALL_ARG& context, CALL_ARG& source) {
+    PASS mode;
+    OBJECT* element = member_element_in_place(node, context, mode);
     if (element == nullptr) return false;
     TYPE_LETTER letter = lower_letter(element->type);
     if (letter != TYPE_LETTER::STR && letter != TYPE_LETTER::CHAR) return false;
-    source = CALL_ARG(element, PASS::CONSTANT_RESULT, false);
+    source = CALL_ARG(element, mode, false);
     return true;
 }
 
@@ -95,7 +97,7 @@ bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const CALL
     if (target.object->type != TYPE_LETTER::STR) return false;
     if (str_literal_source(right, source)) return assign || is_operator(operator_text, '+', '=');
     if (!is_operator(operator_text, '+', '=')) return false;
-    return char_source(right, context, source) || list_element_source(right, context, source);
+    return char_source(right, context, source) || element_source(right, context, source);
 }
 
 // `t = t + s` of a str variable t and a str or char s read in place gives t
@@ -115,7 +117,7 @@ bool appended_to_itself(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG
     CALL_ARG source;
     if (appended == nullptr) return false;
     if (!direct_variable_arg(appended, source, context) && !str_literal_source(appended, source) &&
-        !char_source(appended, context, source) && !list_element_source(appended, context, source)) {
+        !char_source(appended, context, source) && !element_source(appended, context, source)) {
         return false;
     }
     return text_assigned_directly(target, source.object, "+=");
@@ -164,14 +166,17 @@ bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, const char* 
 
 [[gnu::noinline]] bool assigned_to_direct_entry(TREE_NODE* node, const CALL_ARG& context, ASSIGN_OPERATION operation,
                                                 const char* operator_text) {
-    // The entry's value stands for the alias that the call would hand out;
+    // The element stands for the alias that `[]` would hand out;
     // + - * of ints cannot be refused.
     bool arithmetic =
         operator_text[1] == '=' && (operator_text[0] == '+' || operator_text[0] == '-' || operator_text[0] == '*');
     if (!arithmetic || node->right == nullptr) return false;
-    OBJECT* value = direct_hash_int_value(node->left, context);
+    PASS mode;
+    OBJECT* value = member_element_in_place(node->left, context, mode);
     CALL_ARG source;
-    if (value == nullptr || !int_source(node->right, context, source)) return false;
+    if (value == nullptr || mode != PASS::LINK_RESULT || !holds_plain_int(value) ||
+        !int_source(node->right, context, source))
+        return false;
     assign_one(node, CALL_ARG(value, PASS::LINK_RESULT, false), source, operation, operator_text);
     return true;
 }

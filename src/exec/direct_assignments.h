@@ -1,7 +1,8 @@
 // Assignments with one side read in place beyond plain variables and int
 // arithmetic (those are the statements' own): a char, or a str literal,
-// into a str or char variable, an element of a list appended to a str
-// variable, `t = t + s` on a str variable t as `t += s`, and int arithmetic on the int value of a hash entry. Each
+// into a str or char variable, an element of a collection appended to a str
+// variable, `t = t + s` on a str variable t as `t += s`, and int arithmetic
+// on an int element reached through `[]` (eval/element_access.h). Each
 // hands the one target and the one source to the statements' assign_one,
 // exactly as the general pairing would; only the value lists and the
 // temporary objects of the general evaluation are left out.
@@ -20,7 +21,7 @@ OBJECT* computed_int_source();
 
 // The assignment into a variable (`target`, as evaluating the left side
 // gives it) from a source read in place (in `context`): a char into a char variable, a str
-// literal, a char or a str element of a list into a str variable, and the
+// literal, a char or a str element of a collection into a str variable, and the
 // sum of a str variable and such a source (or a variable) into that
 // variable. The right side is no plain variable (that case is the
 // statements' own).
@@ -28,7 +29,8 @@ OBJECT* computed_int_source();
 bool assigned_from_direct_read(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& context,
                                ASSIGN_OPERATION operation, const char* operator_text);
 
-// `h[k] += n` (also -= and *=) on an int that the hash holds under the key,
+// `c[i] += n` (also -= and *=) on an int element that `[]` reaches in
+// place (a hash value under its key, a list, array or array2 element),
 // with an int computed in place; false, and nothing done, otherwise.
 bool assigned_to_direct_entry(TREE_NODE* node, const CALL_ARG& context, ASSIGN_OPERATION operation,
                               const char* operator_text);

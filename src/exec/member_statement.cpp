@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/messages.h"
 #include "eval/arg_cache.h"
+#include "eval/element_access.h"
 #include "eval/member_operator.h"
 #include "eval/perform_call.h"
 #include "eval/user_routine.h"
@@ -84,7 +85,7 @@ void run_entry(TREE_NODE* statement, TREE_NODE* entry_node, const CALL_ARG& entr
 }  // namespace
 
 void TREE_NODE::stmt_member(const CALL_ARG& context) {
-    if (list_procedure_in_place(this, context)) return;
+    if (list_procedure_in_place(this, context) || element_stored_in_place(this, context)) return;
     bool colon = has_op(':');
     MEMBER_RUN run;
     NODE_LIST entries;

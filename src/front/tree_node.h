@@ -19,6 +19,11 @@ struct OBJECT_FRAME;            // one activation of a declared variable (object
 struct SCOPE_DATA;              // the definitions of one body (front/scope_data.h)
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
+// What a call node is among the element reads and writes that the run
+// makes in place (eval/element_access.h), decided on the call's first run:
+// `get`, `[]`, `set`, or none of them.
+enum class ELEMENT_FORM : std::int8_t { UNDECIDED, NONE, GET, LINK, SET };
+
 /*
  * A node is one of three kinds, told apart by `op`, `text` and `number`:
  *  - name or literal: it has a text. op {0,0} a plain name; {'(',0} a call
@@ -96,6 +101,7 @@ struct TREE_NODE {
     // 0 plain, 1 written in curly brackets (code), -1 while such code runs
     // in place.
     int8_t bracket_kind = 0;
+    ELEMENT_FORM element_form = ELEMENT_FORM::UNDECIDED;  // on a call node
     // The flags share one byte.
     bool recursive_type : 1 = false;  // a type containing itself
     bool in_round_brackets : 1 = false;

@@ -1,0 +1,74 @@
+// Elements of the built-in collections read and stored where they stand.
+#pragma once
+
+#include "object/call_arg.h"
+
+class BIG_INT;
+class OBJECT;
+struct TREE_NODE;
+
+/*
+ * One way in for every call that reads or stores one element of a
+ * collection: `get` and `[]` of a list or an array with one index, of an
+ * array2 with a row and a column, of a hash with one key that is a str,
+ * int or char variable; `set` of an array, an array2 or a list with the
+ * address and a value. Such a call reaches one known handler of the
+ * receiver's type. When its indices are ints read in place
+ * (direct_operands.h) and its value a scalar read in place, the slot is
+ * found here, without argument frames, signature keys or the handler's
+ * walk of checks, and the element is read where it stands or the value is
+ * stored into the slot.
+ *
+ * What a call site is (`get`, `[]`, `set` or none) is decided once, on its
+ * first run, and kept on the call node; the receiver's type, the indices
+ * and the slot are looked at on every run. Whatever cannot be shown to end
+ * as the handler would end (another type, an index outside, an undefined
+ * slot, a missing key, a receiver that may not change, an element that is
+ * a link) is declined with nothing done, and the general call runs and
+ * reports exactly as before. With the fast-path switch off everything here
+ * declines.
+ *
+ * An element read in place is the collection's own object. It is used
+ * before any code of the program runs (the operand readers compute with it
+ * at once), or copied: a value list, which may outlive program code that
+ * empties, resizes or retypes the collection, gets the copy or the alias
+ * that the handler would hand out, and from then on the held-values guard
+ * and the links of the alias take care of it as they do for the handler's.
+ */
+
+// The element that the call reads on the receiver (an object at the end of
+// its alias chain, as a member node hands it to its items), in place, and
+// in `mode` how the call hands it out: CONSTANT_RESULT for `get` (a copy),
+// LINK_RESULT for `[]` (an alias). Null to decline.
+OBJECT* element_in_place(TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG& context, PASS& mode);
+
+// The same for a member node `c.get(...)` or `c[...]` whose receiver c is a
+// plain variable holding a collection of its own, or itself such an element
+// read in place (`l.get(0).get(1, 2)`); null also for an element that is a
+// link.
+OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode);
+
+// The number of such an element that is an int with a value; null
+// otherwise.
+const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context);
+
+// The truth of such an element that is a bool with a value, in `truth`;
+// false otherwise.
+bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& truth);
+
+// Appends what the call's handler would append for the element, a copy or
+// an alias of it; false, with nothing appended, to decline.
+bool element_read_into(TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG& context, RESULT_LIST& values);
+
+// Runs the member statement `c.set(...)` when it stores one value into one
+// slot as described; false, with nothing done, to decline.
+bool element_stored_in_place(TREE_NODE* statement, const CALL_ARG& context);
+
+// The position that the int argument node names among `length` places,
+// when it is read in place and lies inside.
+bool position_inside(TREE_NODE* argument, int length, int& position, const CALL_ARG& context);
+
+// The key that a hash is asked for when the argument node is a plain str,
+// int or char variable with a value: as the hash stores an argument of a
+// simple type, the object itself, compared by value. Null otherwise.
+OBJECT* simple_key(TREE_NODE* argument, const CALL_ARG& context);
