@@ -176,6 +176,10 @@ VALUE_LIST* VALUE_HASH::bucket_list(int bucket) {
 
 void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket) {
     ++count;
+    // A key never changes while it is one, and a short text copied into it
+    // holds a block many times its size: the key keeps only what it needs.
+    OBJECT* key = &node->key();
+    if (lower_letter(key->type) == TYPE_LETTER::STR && key->data.str != nullptr) key->data.str->text.fit();
     std::uint32_t tag = entry_tag(node, bucket);
     index.add(node, tag);
     if (is_reference_key(&node->key())) reference_entries.push_back(REFERENCE_ENTRY{node, bucket, tag});
