@@ -15,21 +15,22 @@
 
 namespace {
 
-// Blocks of the smallest size, which every text of 8 to 255 characters
-// takes (signature keys, names, short values), come from the small-record
-// pool: such texts are made and dropped on every call of a method.
-constexpr int pooled_block_size = 256;
+// Blocks up to the pool's limit come from the small-record pool: the
+// smallest block of the block rule, which every text of 8 to 255 characters
+// takes (signature keys, names, short values), is made and dropped on every
+// call of a method, and a fitted block (see `fit`) is smaller still.
+bool pooled(int size) { return static_cast<std::size_t>(size) <= SMALL_POOL_LIMIT; }
 
 char* new_block(int size) {
-    if (size == pooled_block_size) return static_cast<char*>(small_pool_take(pooled_block_size));
+    if (pooled(size)) return static_cast<char*>(small_pool_take(static_cast<std::size_t>(size)));
     char* block = static_cast<char*>(std::malloc(size));
     if (block == nullptr) throw std::bad_alloc();
     return block;
 }
 
 void free_block(char* block, int size) {
-    if (size == pooled_block_size) {
-        small_pool_give(block, pooled_block_size);
+    if (pooled(size)) {
+        small_pool_give(block, static_cast<std::size_t>(size));
     } else {
         std::free(block);
     }
@@ -134,6 +135,17 @@ STRING& STRING::operator=(STRING&& other) noexcept {
 STRING& STRING::operator=(const char* s) {
     set_bytes(s, text_length(s));
     return *this;
+}
+
+void STRING::fit() {
+    if (code_ <= 0) return;
+    int size = (code_ + 1 + 7) & ~7;
+    if (size >= capacity_) return;
+    char* block = new_block(size);
+    std::memcpy(block, word_.block, code_ + 1);
+    release_block();
+    word_.block = block;
+    capacity_ = size;
 }
 
 void STRING::release_block() {

@@ -51,6 +51,11 @@ public:
     int capacity() const { return code_ > 0 ? capacity_ : 8; }
 
     // Changing operations.
+    // Shrinks a heap block to the text it holds, for a text that is kept
+    // long and rarely grows (a hash key): a short text otherwise holds a
+    // block of the block rule's smallest size. A later growth takes a block
+    // by the rule again.
+    void fit();
     void clear();
     void assign(const STRING& other);
     void append(const char* s);

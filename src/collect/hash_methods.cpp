@@ -18,12 +18,12 @@ namespace {
 STRING function_name;
 STRING procedure_name;
 
-// Argument i in the form a key is stored in, and whether the hash holds it.
-bool stored_key_present(const METHOD_CALL& call, VALUE_HASH* hash, int i, OBJECT*& key, ASSIGN& key_mode) {
+// Argument i in the form a key is stored in, and where it lies or would go.
+VALUE_HASH::PLACE stored_key_place(const METHOD_CALL& call, VALUE_HASH* hash, int i, OBJECT*& key, ASSIGN& key_mode) {
     stored_form(call, i, false, key, key_mode);
-    REFUSABLE<bool> present = hash->contains(key, key_mode == ASSIGN::REFERENCE);
-    call.check(present.refusal);
-    return present.value;
+    REFUSABLE<VALUE_HASH::PLACE> place = hash->locate(key, key_mode == ASSIGN::REFERENCE);
+    call.check(place.refusal);
+    return place.value;
 }
 
 // Enters the (key, value) argument pairs; a key already present, also one
@@ -33,11 +33,12 @@ void add_pairs(const METHOD_CALL& call, VALUE_HASH* hash) {
     for (int i = 0; i < call.args->count; i += 2) {
         OBJECT* key;
         ASSIGN key_mode;
-        if (stored_key_present(call, hash, i, key, key_mode)) call.fail_message("schmehdef");
+        VALUE_HASH::PLACE place = stored_key_place(call, hash, i, key, key_mode);
+        if (place.node != nullptr) call.fail_message("schmehdef");
         OBJECT* value;
         ASSIGN value_mode;
         stored_form(call, i + 1, false, value, value_mode);
-        call.check(hash->insert(key, key_mode, value, value_mode).refusal);
+        call.check(hash->insert_at(place, key, key_mode, value, value_mode).refusal);
     }
 }
 
@@ -75,16 +76,16 @@ void value_links(const METHOD_CALL& call, RESULT_LIST* results) {
         call.check(check_arg_defined(call.args, i));
         OBJECT* key;
         ASSIGN key_mode;
-        stored_form(call, i, false, key, key_mode);
-        REFUSABLE<OBJECT*> value = hash->get(key, key_mode == ASSIGN::REFERENCE);
-        call.check(value.refusal);
-        if (value.value == nullptr) {
+        VALUE_HASH::PLACE place = stored_key_place(call, hash, i, key, key_mode);
+        OBJECT* value = place.node != nullptr ? &place.node->value : nullptr;
+        if (value == nullptr) {
             call.check_not_iterated();
             OBJECT empty(TYPE_LETTER::ANY);
-            value = hash->insert(key, key_mode, &empty, ASSIGN::VALUE);
-            call.check(value.refusal);
+            REFUSABLE<OBJECT*> made = hash->insert_at(place, key, key_mode, &empty, ASSIGN::VALUE);
+            call.check(made.refusal);
+            value = made.value;
         }
-        hand_out(call, results, value.value, ASSIGN::ALIAS);
+        hand_out(call, results, value, ASSIGN::ALIAS);
     }
 }
 

@@ -23,10 +23,10 @@ void add_elements(const METHOD_CALL& call, VALUE_HASH* set) {
         OBJECT* element;
         ASSIGN mode;
         stored_form(call, i, false, element, mode);
-        REFUSABLE<bool> present = set->contains(element, mode == ASSIGN::REFERENCE);
-        call.check(present.refusal);
-        if (present.value) continue;
-        call.check(set->insert_key(element, mode));
+        REFUSABLE<VALUE_HASH::PLACE> place = set->locate(element, mode == ASSIGN::REFERENCE);
+        call.check(place.refusal);
+        if (place.value.node != nullptr) continue;
+        call.check(set->insert_key_at(place.value, element, mode));
     }
 }
 

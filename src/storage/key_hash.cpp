@@ -246,10 +246,36 @@ bool fold_int_key(const OBJECT* key, int* bucket) {
     return true;
 }
 
+namespace {
+
+// The usual keys, an int or a str with a value, take one mixing step: their
+// numbers need only agree among keys of their own type, the type letter
+// being compared by the test that each candidate entry passes.
+constexpr std::uint64_t int_seed = 0x6A09E667F3BCC908ULL;
+constexpr std::uint64_t str_seed = 0xBB67AE8584CAA73BULL;
+
+std::uint64_t int_key_number(const BIG_INT& value) {
+    const LIMB* limbs = value.limb_data();
+    std::size_t count = value.limb_count();
+    while (count > 0 && limbs[count - 1] == 0) --count;
+    if (count == 0) return mixed(int_seed);  // every zero equals every other zero
+    std::uint64_t residue = count == 1   ? limbs[0]
+                            : count == 2 ? limbs[0] + std::uint64_t{limbs[1]} * LIMB_BASE
+                                         : limbs_residue(limbs, count);
+    // Below 2^61, so the sign fits beside it.
+    return mixed(int_seed ^ (residue << 1 | (value.sign() < 0 ? 1u : 0u)));
+}
+
+}  // namespace
+
 std::uint64_t key_value_number(OBJECT* key) {
     // Key equality looks through a link at the top to its target.
     OBJECT* object = is_link_letter(key->type) ? key->data.target : key;
     TYPE_LETTER letter = lower_letter(object->type);
+    if (object->data.word != nullptr) {
+        if (letter == TYPE_LETTER::INT) return int_key_number(*object->data.int_value);
+        if (letter == TYPE_LETTER::STR) return text_number(object->data.str->text) ^ str_seed;
+    }
     // The usual keys are defined exactly when they have a payload.
     bool plain = letter == TYPE_LETTER::INT || letter == TYPE_LETTER::STR;
     bool defined = plain ? object->data.word != nullptr : object->is_defined();

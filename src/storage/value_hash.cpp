@@ -102,7 +102,7 @@ void VALUE_HASH::rebuild_index() {
     index_stale = false;
 }
 
-void VALUE_HASH::settle_dead_keys() {
+void VALUE_HASH::settle_reference_keys() {
     ensure_index();
     if (reference_entries.empty()) return;
     std::size_t kept = 0;
@@ -174,11 +174,16 @@ VALUE_LIST* VALUE_HASH::bucket_list(int bucket) {
     return buckets[bucket];
 }
 
-void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket) {
+void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket) { note_entry(node, bucket, entry_tag(node, bucket)); }
+
+void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket, std::uint32_t tag) {
     ++count;
-    std::uint32_t tag = entry_tag(node, bucket);
+    // A key never changes while it is one, and a short text copied into it
+    // holds a block many times its size: the key keeps only what it needs.
+    OBJECT* key = &node->key();
+    if (lower_letter(key->type) == TYPE_LETTER::STR && key->data.str != nullptr) key->data.str->text.fit();
     index.add(node, tag);
-    if (is_reference_key(&node->key())) reference_entries.push_back(REFERENCE_ENTRY{node, bucket, tag});
+    if (is_reference_key(key)) reference_entries.push_back(REFERENCE_ENTRY{node, bucket, tag});
 }
 
 void VALUE_HASH::refuse_removal_of_all() const {
@@ -213,10 +218,22 @@ void VALUE_HASH::remove_entry(int bucket, VALUE_LIST_NODE* node) {
     --count;
 }
 
+namespace {
+
+std::uint64_t lookup_number(OBJECT* key, bool by_reference) {
+    return by_reference ? key_address_number(key->follow_one_link()) : key_value_number(key);
+}
+
+}  // namespace
+
 VALUE_LIST_NODE* VALUE_HASH::find_in_bucket(int bucket, OBJECT* key, bool by_reference) {
+    if (buckets[bucket] == nullptr) return nullptr;
+    return find_numbered(bucket, key, by_reference, lookup_number(key, by_reference));
+}
+
+VALUE_LIST_NODE* VALUE_HASH::find_numbered(int bucket, OBJECT* key, bool by_reference, std::uint64_t number) {
     VALUE_LIST* list = buckets[bucket];
     if (list == nullptr) return nullptr;
-    std::uint64_t number = by_reference ? key_address_number(key->follow_one_link()) : key_value_number(key);
     auto test = [key, by_reference](VALUE_LIST_NODE* node) {
         OBJECT* candidate = &node->key();
         if (is_reference_key(candidate) != by_reference) return false;
@@ -228,11 +245,43 @@ VALUE_LIST_NODE* VALUE_HASH::find_in_bucket(int bucket, OBJECT* key, bool by_ref
     return list->find_key(key, by_reference);
 }
 
-REFUSABLE<VALUE_HASH::ENTRY> VALUE_HASH::find(OBJECT* key, bool by_reference) {
+REFUSABLE<VALUE_HASH::PLACE> VALUE_HASH::locate(OBJECT* key, bool by_reference) {
     settle_dead_keys();
     REFUSABLE<int> bucket = bucket_of(key, by_reference);
     if (bucket.refused()) return {{}, bucket.refusal};
-    return {ENTRY{find_in_bucket(bucket.value, key, by_reference), bucket.value}};
+    std::uint64_t number = lookup_number(key, by_reference);
+    return {PLACE{find_numbered(bucket.value, key, by_reference, number), bucket.value,
+                  KEY_INDEX::tag(number, bucket.value), by_reference}};
+}
+
+REFUSABLE<VALUE_HASH::ENTRY> VALUE_HASH::find(OBJECT* key, bool by_reference) {
+    REFUSABLE<PLACE> place = locate(key, by_reference);
+    return {ENTRY{place.value.node, place.value.bucket}, place.refusal};
+}
+
+bool VALUE_HASH::place_fits(const PLACE& place, OBJECT* key, ASSIGN key_mode) {
+    // A reference key's tag is made from its slot's target, as note_entry makes it.
+    return !place.by_reference && !key_is_reference(key, key_mode);
+}
+
+REFUSABLE<OBJECT*> VALUE_HASH::insert_at(const PLACE& place, OBJECT* key, ASSIGN key_mode, OBJECT* value,
+                                         ASSIGN value_mode) {
+    if (!place_fits(place, key, key_mode)) return insert(key, key_mode, value, value_mode);
+    settle_dead_keys();
+    VALUE_LIST* list = bucket_list(place.bucket);
+    list->append_pair(key, key_mode, value, value_mode);
+    VALUE_LIST_NODE* entry = list->tail;
+    note_entry(entry, place.bucket, place.tag);
+    drop_element_array();
+    return {&entry->value};
+}
+
+const char* VALUE_HASH::insert_key_at(const PLACE& place, OBJECT* key, ASSIGN key_mode) {
+    if (!place_fits(place, key, key_mode)) return insert_key(key, key_mode);
+    settle_dead_keys();
+    note_entry(bucket_list(place.bucket)->append_key(key, key_mode), place.bucket, place.tag);
+    drop_element_array();
+    return nullptr;
 }
 
 REFUSABLE<bool> VALUE_HASH::contains(OBJECT* key, bool by_reference) {
@@ -300,8 +349,15 @@ void VALUE_HASH::unite(VALUE_HASH* other) {
         if (other->buckets[b] == nullptr) continue;
         for (VALUE_LIST_NODE& node : *other->buckets[b]) {
             bool by_reference = is_reference_key(&node.key());
-            if (find_in_bucket(b, &node.key(), by_reference) != nullptr) continue;
-            note_entry(bucket_list(b)->append_key(&node.key(), by_reference ? ASSIGN::REFERENCE : ASSIGN::VALUE), b);
+            std::uint64_t number = lookup_number(&node.key(), by_reference);
+            if (find_numbered(b, &node.key(), by_reference, number) != nullptr) continue;
+            VALUE_LIST_NODE* made =
+                bucket_list(b)->append_key(&node.key(), by_reference ? ASSIGN::REFERENCE : ASSIGN::VALUE);
+            if (by_reference) {
+                note_entry(made, b);
+            } else {
+                note_entry(made, b, KEY_INDEX::tag(number, b));
+            }
         }
     }
 }

@@ -98,6 +98,22 @@ public:
     REFUSABLE<OBJECT*> insert(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode);
     // A set element: the value slot stays an `any` without value.
     [[nodiscard]] const char* insert_key(OBJECT* key, ASSIGN key_mode);
+    // Where a key lies or would go: its entry (null when absent), the bucket
+    // and the index tag that follow from the key alone, and whether it was
+    // looked up by reference. Refused as bucket_of refuses.
+    struct PLACE {
+        VALUE_LIST_NODE* node = nullptr;
+        int bucket = 0;
+        std::uint32_t tag = 0;
+        bool by_reference = false;
+    };
+    REFUSABLE<PLACE> locate(OBJECT* key, bool by_reference);
+    // insert and insert_key of a key that `locate` found absent (nothing
+    // entered since): the entry takes the bucket and tag found instead of
+    // folding the key again. A key slot that the mode makes a reference, or
+    // a place looked up by reference, goes the way of insert.
+    REFUSABLE<OBJECT*> insert_at(const PLACE& place, OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode);
+    [[nodiscard]] const char* insert_key_at(const PLACE& place, OBJECT* key, ASSIGN key_mode);
     // Removes the key's entry when there is one; a refused key removes nothing.
     [[nodiscard]] const char* remove(OBJECT* key, bool by_reference);
     // Raises "infeasible during iteration" when `remove` of the key would
@@ -122,7 +138,10 @@ public:
     [[nodiscard]] const char* sort_elements(OBJECT** keys, bool ascending);
     void drop_element_array();
 
-    void settle_dead_keys();
+    // Inline for the usual hash, whose keys are no references.
+    void settle_dead_keys() {
+        if (index_stale || !reference_entries.empty()) settle_reference_keys();
+    }
     // Moves each reference key whose target changed (a deep copy points the
     // keys at the copies of their targets) into the bucket of its new target.
     void rebucket_reference_keys();
@@ -154,11 +173,17 @@ private:
     REFUSABLE<ENTRY> find(OBJECT* key, bool by_reference);
     VALUE_LIST* bucket_list(int bucket);
     void note_entry(VALUE_LIST_NODE* node, int bucket);
+    void note_entry(VALUE_LIST_NODE* node, int bucket, std::uint32_t tag);
+    // find_in_bucket for a key whose number is known.
+    VALUE_LIST_NODE* find_numbered(int bucket, OBJECT* key, bool by_reference, std::uint64_t number);
+    // Whether insert_at may take the place as it is for a key slot of the mode.
+    static bool place_fits(const PLACE& place, OBJECT* key, ASSIGN key_mode);
     // The one way an entry leaves the hash (delete, intersect, subtract).
     void remove_entry(int bucket, VALUE_LIST_NODE* node);
     void move_entry(VALUE_LIST_NODE* node, int from, int to);
     // The tag under which the index lists the entry, from its key as it is.
     static std::uint32_t entry_tag(VALUE_LIST_NODE* node, int bucket);
+    void settle_reference_keys();
     void ensure_index();
     void rebuild_index();
 };

@@ -37,6 +37,30 @@ TEST(String, StorageFollowsLengthAndBlockRule) {
     EXPECT_EQ(grown.length(), 5000);
 }
 
+TEST(String, FitShrinksTheBlockAndTheTextStillGrows) {
+    struct CASE {
+        int length;
+        int fitted;
+    };
+    for (CASE c : {CASE{3, 8}, CASE{8, 16}, CASE{15, 16}, CASE{16, 24}, CASE{255, 256}, CASE{300, 304}}) {
+        std::string want = repeat('k', c.length);
+        STRING s(want.c_str());
+        s.fit();
+        EXPECT_EQ(s.capacity(), c.fitted) << c.length;
+        EXPECT_STREQ(s.text(), want.c_str());
+        STRING copy(s);
+        EXPECT_STREQ(copy.text(), want.c_str());
+        // Growing past the fitted block, and shrinking by one, keep the text whole.
+        s.append("0123456789");
+        want += "0123456789";
+        EXPECT_STREQ(s.text(), want.c_str()) << c.length;
+        EXPECT_GE(s.capacity(), c.length + 11);
+        copy.erase_last();
+        EXPECT_EQ(copy.length(), c.length - 1);
+        EXPECT_EQ(copy.text()[c.length - 1], 0);
+    }
+}
+
 TEST(String, BuildingLongTextsIsLinear) {
     STRING s;
     for (int i = 0; i < 20000000; i++) s.append_char(static_cast<char>('a' + i % 26));
