@@ -38,7 +38,7 @@ public:
         reset();
         FIXED_NODE_LIST* nodes = argument_nodes_of(node);
         ARGUMENT_CACHE& cache = node->argument_cache;
-        if (cache.count > 0 && node->bracket_kind >= 0) {
+        if (cache.count > 0 && node->bracket_kind != BRACKET_KIND::RUNNING) {
             RESULT_LIST* top = cache.top();
             if (top != nullptr && top->count > 0) {
                 list = cache.pop();

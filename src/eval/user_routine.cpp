@@ -221,7 +221,7 @@ struct ENTERED_ROUTINE {
         if (own_values) release_copied_values(call, *args, definition);
     }
     FIXED_NODE_LIST* outputs = nullptr;
-    if (output != nullptr && !output->is_empty_node()) outputs = routine_parameters(output, 'o');
+    if (output != nullptr && !output->is_empty_node()) outputs = routine_parameters(output, ARGUMENT_BRACKET::OUTPUT);
     return ENTERED_ROUTINE{body, outputs};
 }
 
@@ -313,7 +313,8 @@ int count_int_value_inputs(const ROUTINE_PARTS& split) {
     }
     if (input->argument_nodes == nullptr) return -2;
     for (TREE_NODE* parameter : *input->argument_nodes) {
-        if (parameter->argument_kind > 0 || std::strcmp(parameter->declared_type_name(), "int") != 0) return -1;
+        if (is_variable_argument(parameter->argument_kind) || std::strcmp(parameter->declared_type_name(), "int") != 0)
+            return -1;
     }
     return input->argument_nodes->count;
 }

@@ -121,7 +121,7 @@ bool word_runnable(ROUTINE_PARTS& routine) {
         bool shaped = routine.function && routine.count == 3;
         FIXED_NODE_LIST* outputs = shaped ? routine.parts[1]->argument_nodes : nullptr;
         TREE_NODE* output = outputs != nullptr && outputs->count == 1 ? outputs->head->node : nullptr;
-        shaped = output != nullptr && output->argument_kind == -1 &&
+        shaped = output != nullptr && output->argument_kind == ARGUMENT_KIND::OUTPUT &&
                  std::strcmp(output->declared_type_name(), "int") == 0 &&
                  routine.parts[0]->argument_nodes->count <= WORD_INPUTS_MAX;
         routine.word_runs = shaped ? WORD_RUNS::YES : WORD_RUNS::NEVER;
@@ -221,7 +221,8 @@ private:
         NODE_LIST_CELL* cell = nodes->head;
         for (NODE_LIST_CELL* block = cell->next; block != nullptr; block = block->next) {
             TREE_NODE* tree = block->node;
-            if (tree->bracket_kind != 1 || (tree->scope != nullptr && tree->scope->block_variables.entry_count() > 0))
+            if (tree->bracket_kind != BRACKET_KIND::CURLY ||
+                (tree->scope != nullptr && tree->scope->block_variables.entry_count() > 0))
                 return;
         }
         TREE_NODE* condition = cell->node;

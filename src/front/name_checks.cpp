@@ -32,7 +32,8 @@ void check_type_names(TREE_NODE* node) {
     if (!in_type_position(node) || node->definition != nullptr || is_builtin_type_name(node)) return;
     TREE_NODE* parent = node->parent;
     // A conditional inclusion item app:"file" was resolved by the inclusion.
-    if (parent->has_op(':') && parent->right != nullptr && parent->right->inclusion_kind > 0) return;
+    if (parent->has_op(':') && parent->right != nullptr && parent->right->inclusion_kind != INCLUSION_KIND::UNTOUCHED)
+        return;
     if (node->text == nullptr) {
         STRING text = parent->op[1] == 0 ? STRING(0, message_text("erwnamlinope"), parent->op[0])
                                          : STRING(0, message_text("erwnamlinope2"), parent->op[0], parent->op[1]);

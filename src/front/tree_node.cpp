@@ -185,7 +185,7 @@ void TREE_NODE::push_down(TREE_NODE* subtree, char op1, char op2, bool copy, int
     file_index = file_index_;
     line = line_;
     end_line = end_line_;
-    bracket_kind = 0;
+    bracket_kind = BRACKET_KIND::PLAIN;
     in_round_brackets = false;
 }
 

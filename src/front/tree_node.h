@@ -44,6 +44,35 @@ struct ARGUMENT_CACHE {
     void clear();
 };
 
+// The part a name plays in a routine's argument brackets; ":$" after the
+// type makes the argument a variable one, bound to the caller's object.
+enum class ARGUMENT_KIND : int8_t {
+    NONE,  // every node that names no routine argument
+    INPUT,
+    OUTPUT,
+    VARIABLE_INPUT,
+    VARIABLE_OUTPUT,
+};
+
+inline bool is_input_argument(ARGUMENT_KIND kind) {
+    return kind == ARGUMENT_KIND::INPUT || kind == ARGUMENT_KIND::VARIABLE_INPUT;
+}
+inline bool is_variable_argument(ARGUMENT_KIND kind) {
+    return kind == ARGUMENT_KIND::VARIABLE_INPUT || kind == ARGUMENT_KIND::VARIABLE_OUTPUT;
+}
+
+// What inclusion made of an item of a `need` statement.
+enum class INCLUSION_KIND : int8_t {
+    UNTOUCHED,
+    READ_ELSEWHERE,  // the file was read for another item
+    INCLUDED,        // the item holds the included file's root
+    NOT_TAKEN,       // the file part of a conditional item that was not taken
+};
+
+// How a node was written: plain, or in curly brackets (code), and code
+// while it runs in place.
+enum class BRACKET_KIND : int8_t { PLAIN, CURLY, RUNNING };
+
 /*
  * A node is one of three kinds, told apart by `op`, `text` and `number`:
  *  - name or literal: it has a text. op {0,0} a plain name; {'(',0} a call
@@ -105,16 +134,9 @@ struct TREE_NODE {
     int32_t call_site = -1;
 
     char op[2] = {0, 0};
-    // On a routine argument's name: -2 input, -1 output, 2 input with ":$",
-    // 1 output with ":$"; -3 on every other node.
-    int8_t argument_kind = -3;
-    // On the items of a `need` statement: 0 untouched, 1 the file was read
-    // for another item, 2 the item holds the included file's root, 3 the
-    // file part of a conditional item that was not taken.
-    int8_t inclusion_kind = 0;
-    // 0 plain, 1 written in curly brackets (code), -1 while such code runs
-    // in place.
-    int8_t bracket_kind = 0;
+    ARGUMENT_KIND argument_kind = ARGUMENT_KIND::NONE;
+    INCLUSION_KIND inclusion_kind = INCLUSION_KIND::UNTOUCHED;
+    BRACKET_KIND bracket_kind = BRACKET_KIND::PLAIN;
     // The flags share one byte.
     bool recursive_type : 1 = false;  // a type containing itself
     bool in_round_brackets : 1 = false;

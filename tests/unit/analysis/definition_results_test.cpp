@@ -163,7 +163,7 @@ TEST(Routines, ExternalMemberIntoAnEmptyBody) {
     ANALYSIS_FIXTURE fixture;
     ASSERT_EQ(fixture.analyse("bigtype T {};\nproc T:m {int y};"), "");
     TREE_NODE* body = body_of(defined_type(fixture.root(), "T"));
-    EXPECT_NE(body->bracket_kind, 0);
+    EXPECT_NE(body->bracket_kind, BRACKET_KIND::PLAIN);
     EXPECT_EQ(keys_of(body->scope->procedures), (std::vector<std::string>{"m" SIGNATURE_SEPARATOR_TEXT}));
 }
 
