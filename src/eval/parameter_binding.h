@@ -28,7 +28,7 @@ void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, 
                      TREE_NODE* definition);
 
 // Appends one owned value per output parameter (per element of an `args`
-// result) to the result list: mode 3 for a constant result, 9 for a
+// result) to the result list: a constant result, or a link result for a
 // variable one. `routine` is the part sequence whose variables are local.
 void collect_results(TREE_NODE* call, const CALL_ARG& receiver, TREE_NODE* routine, FIXED_NODE_LIST& outputs,
                      RESULT_LIST* results);

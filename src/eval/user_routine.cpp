@@ -260,7 +260,8 @@ void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT
     }
     complete_signature_key(call, args);
     TREE_NODE* definition =
-        lookup_definition(start, args->key, procedure ? 'p' : 'f', qualifier, explicit_receiver, call, passed_type);
+        lookup_definition(start, args->key, procedure ? DEFINITION_KIND::PROCEDURE : DEFINITION_KIND::FUNCTION,
+                          qualifier, explicit_receiver, call, passed_type);
     if (definition != nullptr && rememberable) remember_routine(call, search, args->items, args->count, definition);
     return definition;
 }

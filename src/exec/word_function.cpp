@@ -64,7 +64,7 @@ struct WORD_BLOCK;
 
 struct WORD_STATEMENT {
     WORD_STATEMENT_KIND kind = WORD_STATEMENT_KIND::GIVE_UP;
-    char comparison = 0;  // IF: the comparison of the condition
+    COMPARISON comparison = COMPARISON::NONE;  // IF: the comparison of the condition
     TREE_NODE* node = nullptr;
     const WORD_EXPR* left = nullptr;     // ASSIGN: the value; IF: the left operand
     const WORD_EXPR* right = nullptr;    // IF: the right operand
@@ -226,8 +226,8 @@ private:
                 return;
         }
         TREE_NODE* condition = cell->node;
-        char comparison = comparison_of(settled_eval_handler(condition));
-        if (comparison == 0 || condition->left == nullptr || condition->right == nullptr) return;
+        COMPARISON comparison = comparison_of(settled_eval_handler(condition));
+        if (comparison == COMPARISON::NONE || condition->left == nullptr || condition->right == nullptr) return;
         into.comparison = comparison;
         into.left = expression(condition->left);
         into.right = expression(condition->right);
@@ -294,11 +294,11 @@ bool holds(const WORD_STATEMENT& statement, WORD_FRAME& frame) {
     long long left = value_of(statement.left, frame);
     long long right = value_of(statement.right, frame);
     switch (statement.comparison) {
-    case '<': return left < right;
-    case '>': return left > right;
-    case 'l': return left <= right;
-    case 'g': return left >= right;
-    case '=': return left == right;
+    case COMPARISON::LESS: return left < right;
+    case COMPARISON::GREATER: return left > right;
+    case COMPARISON::LESS_EQUAL: return left <= right;
+    case COMPARISON::GREATER_EQUAL: return left >= right;
+    case COMPARISON::EQUAL: return left == right;
     default: return left != right;
     }
 }

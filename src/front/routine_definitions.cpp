@@ -150,7 +150,7 @@ void attach_external_member(SCOPE_DATA* scope, TREE_NODE* statement) {
         body->push_down(statement, ';', 0, false, statement->file_index, statement->line, statement->end_line);
     }
     body->bracket_kind = BRACKET_KIND::CURLY;
-    external->replace_by_child('l');
+    external->replace_by_child(KEPT_CHILD::RIGHT);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ static void check_module_operator(const char* file_name, TREE_NODE* node) {
         throw_syntax_error_key(file_name, node->line, "erwnamrecmodope");
     }
     qualified += name->text;
-    node->replace_by_child('l');
+    node->replace_by_child(KEPT_CHILD::RIGHT);
     delete[] node->text;
     node->text = new char[qualified.size() + 1];
     std::memcpy(node->text, qualified.c_str(), qualified.size() + 1);

@@ -69,6 +69,9 @@ enum class INCLUSION_KIND : int8_t {
     NOT_TAKEN,       // the file part of a conditional item that was not taken
 };
 
+// Which child a node that gives way to one of its children keeps.
+enum class KEPT_CHILD : char { LEFT, RIGHT };
+
 // How a node was written: plain, or in curly brackets (code), and code
 // while it runs in place.
 enum class BRACKET_KIND : int8_t { PLAIN, CURLY, RUNNING };
@@ -172,9 +175,8 @@ struct TREE_NODE {
     // child and `subtree` (copied first when `copy`) as right child; a
     // cleared node simply becomes the subtree.
     void push_down(TREE_NODE* subtree, char op1, char op2, bool copy, int file_index, int line, int end_line);
-    // 'l': drop the left subtree and become the right child; otherwise drop
-    // the right subtree and become the left child.
-    void replace_by_child(char side);
+    // Becomes the kept child; the other subtree is dropped.
+    void replace_by_child(KEPT_CHILD kept);
     // Exchanges the places of two nodes in their parents.
     void swap_with(TREE_NODE* other);
 

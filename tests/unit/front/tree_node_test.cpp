@@ -114,14 +114,14 @@ TEST(TreeNode, CollectAllNodesInPostOrder) {
 TEST(TreeNode, ReplaceByChildAndPushDown) {
     TREE_NODE* modules = op(':', ':', name("a"), name("b"));
     modules->right->left = name("arg", modules->right);
-    modules->replace_by_child('l');
+    modules->replace_by_child(KEPT_CHILD::RIGHT);
     EXPECT_STREQ(modules->text, "b");
     EXPECT_EQ(modules->left->parent, modules);
     EXPECT_EQ(modules->right, nullptr);
     delete modules;
 
     TREE_NODE* kept = op('+', 0, name("a"), name("b"));
-    kept->replace_by_child('r');
+    kept->replace_by_child(KEPT_CHILD::LEFT);
     EXPECT_STREQ(kept->text, "a");
     delete kept;
 

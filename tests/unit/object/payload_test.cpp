@@ -171,7 +171,7 @@ TEST(Payload, ConstructorWithModeBindsWithoutChecks) {
     OBJECT reference(source.get(), ASSIGN::REFERENCE);
     EXPECT_EQ(reference.type, held_letter(TYPE_LETTER::REFERENCE));
     EXPECT_EQ(reference.data.target, source.get());
-    OBJECT through(&reference, ASSIGN::REFERENCE_OR_VALUE);  // mode 4 keeps a reference a reference
+    OBJECT through(&reference, ASSIGN::REFERENCE_OR_VALUE);  // REFERENCE_OR_VALUE keeps a reference a reference
     EXPECT_EQ(through.type, held_letter(TYPE_LETTER::REFERENCE));
     EXPECT_EQ(through.data.target, source.get());
     OBJECT moved(source.get(), ASSIGN::MOVE);
