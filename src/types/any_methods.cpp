@@ -155,7 +155,7 @@ void delete_value(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     OBJECT* value = designated(receiver);
     check_changeable(node, args, receiver, value);
     refuse_typed_referrer(node, value, "desobjtypvoinicherl");
-    value->release_and_forget();
+    value->release(REFERRERS::KEEP);
 }
 
 void clear_value(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {

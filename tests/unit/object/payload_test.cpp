@@ -86,7 +86,7 @@ TEST(Payload, ReleaseLeavesTypedValuesUndefinedAndAnyReleased) {
         SCOPED_TRACE(std::string(1, type_letter_char(c.letter)));
         OBJECT typed(c.letter);
         if (c.letter != TYPE_LETTER::SYS) fill_value(&typed);
-        typed.release_and_forget();
+        typed.release(REFERRERS::KEEP);
         EXPECT_EQ(typed.type, c.letter);
         EXPECT_FALSE(typed.is_defined());
         EXPECT_EQ(text_of(&typed), "");  // an undefined value writes nothing
