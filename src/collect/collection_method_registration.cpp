@@ -7,8 +7,8 @@
 namespace {
 
 // list and args share their handlers, told apart by a flag (1 list, 0 args).
-template <bool (*FUNCTIONS)(TREE_NODE*, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG, int),
-          bool (*PROCEDURES)(TREE_NODE*, CALL_ARGS*, CALL_ARG, CALL_ARG, int), int LIST>
+template <bool (*FUNCTIONS)(TREE_NODE*, CALL_ARGS*, RESULT_LIST*, CALL_ARG, CALL_ARG, LIST_TYPE),
+          bool (*PROCEDURES)(TREE_NODE*, CALL_ARGS*, CALL_ARG, CALL_ARG, LIST_TYPE), LIST_TYPE LIST>
 METHOD_HANDLERS list_handlers() {
     METHOD_HANDLERS handlers;
     handlers.functions = [](TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
@@ -20,8 +20,8 @@ METHOD_HANDLERS list_handlers() {
 }
 
 // The registration entries of the list form.
-#define METHOD_HANDLERS_OF_LIST(functions, procedures) list_handlers<functions, procedures, 1>()
-#define METHOD_HANDLERS_OF_ARGS(functions, procedures) list_handlers<functions, procedures, 0>()
+#define METHOD_HANDLERS_OF_LIST(functions, procedures) list_handlers<functions, procedures, LIST_TYPE::LIST>()
+#define METHOD_HANDLERS_OF_ARGS(functions, procedures) list_handlers<functions, procedures, LIST_TYPE::ARGS>()
 
 }  // namespace
 

@@ -9,11 +9,15 @@
 struct TREE_NODE;
 struct CALL_ARGS;
 
-// The form of the list handlers; `list` is 1 for list, 0 for args.
+// The type whose calls the shared list handlers serve.
+enum class LIST_TYPE : bool { ARGS, LIST };
+
+// The form of the list handlers; `list` tells which type they serve.
 #define METHOD_HANDLERS_DECLARE_LIST(functions, procedures)                                                 \
     [[nodiscard]] bool functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver, \
-                                 CALL_ARG context, int list);                                               \
-    [[nodiscard]] bool procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context, int list);
+                                 CALL_ARG context, LIST_TYPE list);                                         \
+    [[nodiscard]] bool procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context,    \
+                                  LIST_TYPE list);
 #define METHOD_HANDLERS_DECLARE_ARGS METHOD_HANDLERS_DECLARE_LIST
 
 // builtin_<type>_functions and builtin_<type>_procedures of every listed type.

@@ -30,8 +30,8 @@ STRING procedure_name;
 // parameter that is a variable input or output object.
 enum class RECEIVER_KIND { PLAIN, ARGS_IN, ARGS_OUT };
 
-RECEIVER_KIND receiver_kind(const CALL_ARG& receiver, int list) {
-    if (list) return RECEIVER_KIND::PLAIN;
+RECEIVER_KIND receiver_kind(const CALL_ARG& receiver, LIST_TYPE list) {
+    if (list == LIST_TYPE::LIST) return RECEIVER_KIND::PLAIN;
     if (receiver.mode == PASS::VARIABLE_INPUT) return RECEIVER_KIND::ARGS_IN;
     if (receiver.mode == PASS::VARIABLE_OUTPUT) return RECEIVER_KIND::ARGS_OUT;
     return RECEIVER_KIND::PLAIN;
@@ -56,8 +56,8 @@ PASS loop_mode(const CALL_ARG& receiver, RECEIVER_KIND kind) {
 
 // A value of an args parameter passed on as a variable object is stored as a
 // call-alias of the caller's variable.
-bool transfers(const CALL_ARG& receiver, int list) {
-    return !list && (receiver.mode == PASS::VARIABLE_INPUT || receiver.mode == PASS::VARIABLE_OUTPUT);
+bool transfers(const CALL_ARG& receiver, LIST_TYPE list) {
+    return list == LIST_TYPE::ARGS && (receiver.mode == PASS::VARIABLE_INPUT || receiver.mode == PASS::VARIABLE_OUTPUT);
 }
 
 // A scalar that a copy would reproduce exactly: no link to it, no marks
@@ -92,8 +92,8 @@ bool takes_over_scalar(const CALL_ARGS* args, int i, const OBJECT* source, ASSIG
     return true;
 }
 
-void construct(const METHOD_CALL& call, RESULT_LIST* results, int list) {
-    OBJECT* made = new OBJECT(list ? TYPE_LETTER::LIST : TYPE_LETTER::ARGS);
+void construct(const METHOD_CALL& call, RESULT_LIST* results, LIST_TYPE list) {
+    OBJECT* made = new OBJECT(list == LIST_TYPE::LIST ? TYPE_LETTER::LIST : TYPE_LETTER::ARGS);
     // Added first, so that a failure below frees it.
     results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     bool transfer = transfers(call.receiver, list);
@@ -165,13 +165,12 @@ void all_elements(const METHOD_CALL& call, RESULT_LIST* results, RECEIVER_KIND k
 }
 
 // What a list method is given: the call, its results (null for a
-// procedure), the calling context, whether the receiver is a list (1) or
-// args (0), and the variant that the method's row names.
+// procedure), the calling context, which type the receiver is, and the variant that the method's row names.
 struct LIST_CALL {
     const METHOD_CALL& call;
     RESULT_LIST* results;
     const CALL_ARG& context;
-    int list;
+    LIST_TYPE list;
     RECEIVER_KIND kind;
     DIRECTION direction;
     MATCHES matches;
@@ -187,7 +186,7 @@ struct LIST_METHOD {
 // Runs the row's method, or returns false when the table has no row for
 // the key.
 bool run_list_method(const METHOD_TABLE<LIST_METHOD>& table, const METHOD_CALL& call, RESULT_LIST* results,
-                     const CALL_ARG& context, int list) {
+                     const CALL_ARG& context, LIST_TYPE list) {
     const LIST_METHOD* method = table.find(*call.args, call.node);
     if (method == nullptr) return false;
     method->run(LIST_CALL{call, results, context, list, receiver_kind(call.receiver, list), method->direction,
@@ -233,8 +232,9 @@ const METHOD_TABLE<LIST_METHOD> list_functions{
 }  // namespace
 
 bool builtin_list_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver, CALL_ARG context,
-                            int list) {
-    METHOD_CALL call(node, args, receiver, list ? "list" : "args", HANDLER::FUNCTIONS, function_name);
+                            LIST_TYPE list) {
+    METHOD_CALL call(node, args, receiver, list == LIST_TYPE::LIST ? "list" : "args", HANDLER::FUNCTIONS,
+                     function_name);
     return run_list_method(list_functions, call, results, context, list);
 }
 
@@ -258,7 +258,7 @@ void refuse_held_replaced(const METHOD_CALL& call, bool from_end) {
     }
 }
 
-void set_elements(const METHOD_CALL& call, int list, DIRECTION direction) {
+void set_elements(const METHOD_CALL& call, LIST_TYPE list, DIRECTION direction) {
     call.target();
     call.check_mutable();
     call.check_pairs();
@@ -275,7 +275,7 @@ void set_elements(const METHOD_CALL& call, int list, DIRECTION direction) {
     }
 }
 
-void insert_elements(const METHOD_CALL& call, int list, DIRECTION direction) {
+void insert_elements(const METHOD_CALL& call, LIST_TYPE list, DIRECTION direction) {
     VALUE_LIST* values = structure_target(call);
     call.check_pairs();
     std::vector<int> positions(static_cast<std::size_t>(call.args->count / 2));
@@ -312,7 +312,7 @@ bool takes_over_temporary(const CALL_ARGS* args, int i, const OBJECT* source, AS
     return true;
 }
 
-void add_elements(const METHOD_CALL& call, int list, bool at_front) {
+void add_elements(const METHOD_CALL& call, LIST_TYPE list, bool at_front) {
     VALUE_LIST* values = structure_target(call);
     bool transfer = transfers(call.receiver, list);
     for (int i = 0; i < call.args->count; i++) {
@@ -373,7 +373,7 @@ void sort_plain(const METHOD_CALL& call, bool ascending) {
     call.check(failure);
 }
 
-void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context, int list, bool ascending) {
+void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context, LIST_TYPE list, bool ascending) {
     OBJECT* target = call.changeable_target();
     call.check_code_args();
     VALUE_LIST* values = target->data.list;
@@ -428,8 +428,9 @@ const METHOD_TABLE<LIST_METHOD> list_procedures{
 
 }  // namespace
 
-bool builtin_list_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context, int list) {
-    METHOD_CALL call(node, args, receiver, list ? "list" : "args", HANDLER::PROCEDURES, procedure_name);
+bool builtin_list_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context, LIST_TYPE list) {
+    METHOD_CALL call(node, args, receiver, list == LIST_TYPE::LIST ? "list" : "args", HANDLER::PROCEDURES,
+                     procedure_name);
     return run_list_method(list_procedures, call, nullptr, context, list);
 }
 

@@ -27,7 +27,7 @@ bool serves_first_name(const TREE_NODE* node, const char* first_name) {
     return node->is_call() && node->text != nullptr && std::strcmp(node->text, first_name) == 0;
 }
 
-// The result object: a copy of the first value, owned by the list, mode 3.
+// The result object: a copy of the first value, owned by the list, a constant result.
 CALL_ARG append_copy_of_first(TREE_NODE* node, const EVAL_ARGS& arguments, RESULT_LIST& values) {
     STRING name(0, "sys:%s", node->text);
     CALL_ARG result = copy_operand(node, arguments.items[0], true, ROUTINE_KIND::FUNCTION, name.text());

@@ -131,7 +131,7 @@ FIXED_NODE_LIST* argument_nodes_of(TREE_NODE* node) {
     NODE_LIST pieces;
     collect_operands(node, ANY_BRACKET_JOIN, pieces);
     for (TREE_NODE* piece : pieces) {
-        if (piece->bracket_kind == 0) {
+        if (piece->bracket_kind == BRACKET_KIND::PLAIN) {
             collect_value_operands(piece, ',', list);
         } else {
             list.push_back(piece);

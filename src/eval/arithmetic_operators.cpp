@@ -92,7 +92,7 @@ void check_single(TREE_NODE* node, EVAL_ARGS& operand, const char* name) {
 }
 
 // The number of a new int value appended as the arithmetic operators
-// append theirs: a new owned object, mode 1.
+// append theirs: a new owned object, a constant expression.
 BIG_INT& appended_int(RESULT_LIST& values) {
     OBJECT* result = new OBJECT(TYPE_LETTER::INT);
     values.append(CALL_ARG(result, PASS::CONSTANT_EXPRESSION, true));

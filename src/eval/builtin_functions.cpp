@@ -28,7 +28,7 @@ bool TREE_NODE::bind_builtin_function(const CALL_ARG& context, RESULT_LIST& valu
     if (!is_call()) return false;
     for (const BUILTIN_FUNCTION& entry : builtin_functions) {
         if (std::strcmp(text, entry.name) != 0) continue;
-        if (bracket_kind == 0 && !user_routine_visible(this, false)) eval_handler = entry.handler;
+        if (bracket_kind == BRACKET_KIND::PLAIN && !user_routine_visible(this, false)) eval_handler = entry.handler;
         (this->*entry.handler)(context, values);
         return true;
     }

@@ -29,7 +29,7 @@ public:
 // Whether the top frame holds the values that the dispatcher's attempt to
 // call a user-defined routine of the built-in's name has just evaluated.
 bool dispatcher_left_values(TREE_NODE* arguments) {
-    if (arguments == nullptr || arguments->bracket_kind < 0) return false;
+    if (arguments == nullptr || arguments->bracket_kind == BRACKET_KIND::RUNNING) return false;
     RESULT_LIST* top = argument_cache_top(arguments);
     return argument_cache_depth(arguments) > 0 && top != nullptr && top->count > 0;
 }

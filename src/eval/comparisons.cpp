@@ -161,26 +161,26 @@ bool user_less(TREE_NODE* node, OBJECT* left, OBJECT* right) {
 
 using ORDER = const char* (*)(OBJECT*, OBJECT*, bool&);
 
-// The order ('<', '>', 'l' for <=, 'g' for >=) of two int literals,
+// The order (<, >, <= or >=) of two int literals,
 // variables with values or their arithmetic, read in place as the order
 // operators would compare them, into `outcome`; false when the operands are
 // of another kind.
-bool direct_order(TREE_NODE* l, TREE_NODE* r, char kind, bool& outcome, const CALL_ARG& context) {
+bool direct_order(TREE_NODE* l, TREE_NODE* r, COMPARISON kind, bool& outcome, const CALL_ARG& context) {
     DIRECT_INT_PAIR pair;
     if (!pair.read(l, r, context)) return false;
     const BIG_INT* a = pair.a;
     const BIG_INT* b = pair.b;
     switch (kind) {
-    case '<': outcome = a->less(*b); break;
-    case '>': outcome = !a->less(*b) && !a->equals(*b); break;
-    case 'l': outcome = a->less(*b) || a->equals(*b); break;
+    case COMPARISON::LESS: outcome = a->less(*b); break;
+    case COMPARISON::GREATER: outcome = !a->less(*b) && !a->equals(*b); break;
+    case COMPARISON::LESS_EQUAL: outcome = a->less(*b) || a->equals(*b); break;
     default: outcome = !a->less(*b); break;
     }
     return true;
 }
 
 // `kind` says how <, >, <= and >= follow from the user type's `<`.
-bool compare_order(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r, ORDER order, char kind) {
+bool compare_order(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r, ORDER order, COMPARISON kind) {
     bool outcome;
     if (direct_order(l, r, kind, outcome, context)) return outcome;
     OPERAND_PAIR pair(node, context, l, r);
@@ -193,27 +193,27 @@ bool compare_order(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_
     }
     bool less = user_less(node, pair.left, pair.right);
     switch (kind) {
-    case '<': return less;
-    case '>': return !less && objects_not_equal(pair.left, pair.right);
-    case 'l': return less || objects_equal(pair.left, pair.right, true);
+    case COMPARISON::LESS: return less;
+    case COMPARISON::GREATER: return !less && objects_not_equal(pair.left, pair.right);
+    case COMPARISON::LESS_EQUAL: return less || objects_equal(pair.left, pair.right, true);
     default: return !less;
     }
 }
 
 bool compare_lt(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
-    return compare_order(node, context, l, r, op_less, '<');
+    return compare_order(node, context, l, r, op_less, COMPARISON::LESS);
 }
 
 bool compare_gt(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
-    return compare_order(node, context, l, r, op_greater, '>');
+    return compare_order(node, context, l, r, op_greater, COMPARISON::GREATER);
 }
 
 bool compare_le(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
-    return compare_order(node, context, l, r, op_less_equal, 'l');
+    return compare_order(node, context, l, r, op_less_equal, COMPARISON::LESS_EQUAL);
 }
 
 bool compare_ge(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
-    return compare_order(node, context, l, r, op_greater_equal, 'g');
+    return compare_order(node, context, l, r, op_greater_equal, COMPARISON::GREATER_EQUAL);
 }
 
 // The cache frames of both operands for one run of the comparison.
@@ -290,38 +290,41 @@ void TREE_NODE::eval_ge(const CALL_ARG& context, RESULT_LIST& values) {
     run_comparison(this, context, values, compare_ge);
 }
 
-char comparison_of(TREE_NODE::EVAL_HANDLER handler) {
-    if (handler == &TREE_NODE::eval_lt) return '<';
-    if (handler == &TREE_NODE::eval_gt) return '>';
-    if (handler == &TREE_NODE::eval_le) return 'l';
-    if (handler == &TREE_NODE::eval_ge) return 'g';
-    if (handler == &TREE_NODE::eval_eq) return '=';
-    if (handler == &TREE_NODE::eval_ne) return '!';
-    return 0;
+COMPARISON comparison_of(TREE_NODE::EVAL_HANDLER handler) {
+    if (handler == &TREE_NODE::eval_lt) return COMPARISON::LESS;
+    if (handler == &TREE_NODE::eval_gt) return COMPARISON::GREATER;
+    if (handler == &TREE_NODE::eval_le) return COMPARISON::LESS_EQUAL;
+    if (handler == &TREE_NODE::eval_ge) return COMPARISON::GREATER_EQUAL;
+    if (handler == &TREE_NODE::eval_eq) return COMPARISON::EQUAL;
+    if (handler == &TREE_NODE::eval_ne) return COMPARISON::NOT_EQUAL;
+    return COMPARISON::NONE;
 }
 
 namespace {
 
 // The comparison operator that a node without a bound handler runs, as the
 // evaluation chooses it from the operator (a code node keeps no handler of
-// its own: its tree is chosen anew at each run); 0 for any other node.
-char comparison_by_operator(const TREE_NODE* node) {
-    if (node->text != nullptr || node->number != nullptr) return 0;
+// its own: its tree is chosen anew at each run); NONE for any other node.
+COMPARISON comparison_by_operator(const TREE_NODE* node) {
+    if (node->text != nullptr || node->number != nullptr) return COMPARISON::NONE;
+    bool with_equal = node->op[1] == '=';
+    bool alone = node->op[1] == 0;
     switch (node->op[0]) {
-    case '<': return node->op[1] == 0 ? '<' : node->op[1] == '=' ? 'l' : 0;
-    case '>': return node->op[1] == 0 ? '>' : node->op[1] == '=' ? 'g' : 0;
-    case '=': return node->op[1] == '=' ? '=' : 0;
-    case '!': return node->op[1] == '=' ? '!' : 0;
-    default: return 0;
+    case '<': return alone ? COMPARISON::LESS : with_equal ? COMPARISON::LESS_EQUAL : COMPARISON::NONE;
+    case '>': return alone ? COMPARISON::GREATER : with_equal ? COMPARISON::GREATER_EQUAL : COMPARISON::NONE;
+    case '=': return with_equal ? COMPARISON::EQUAL : COMPARISON::NONE;
+    case '!': return with_equal ? COMPARISON::NOT_EQUAL : COMPARISON::NONE;
+    default: return COMPARISON::NONE;
     }
 }
 
-bool compare_in_place(TREE_NODE* node, char kind, bool& outcome, const CALL_ARG& context) {
+bool compare_in_place(TREE_NODE* node, COMPARISON kind, bool& outcome, const CALL_ARG& context) {
     if (argument_cache_depth(node) != 0 || node->left == nullptr || node->right == nullptr) return false;
-    if (kind != '=' && kind != '!') return direct_order(node->left, node->right, kind, outcome, context);
+    if (kind != COMPARISON::EQUAL && kind != COMPARISON::NOT_EQUAL)
+        return direct_order(node->left, node->right, kind, outcome, context);
     bool equal;
     if (!direct_equality(node->left, node->right, equal, context)) return false;
-    outcome = kind == '=' ? equal : !equal;
+    outcome = kind == COMPARISON::EQUAL ? equal : !equal;
     return true;
 }
 
@@ -329,11 +332,11 @@ bool compare_in_place(TREE_NODE* node, char kind, bool& outcome, const CALL_ARG&
 
 bool direct_comparison(TREE_NODE* node, bool& outcome, const CALL_ARG& context) {
     if (node == nullptr) return false;
-    char kind = comparison_of(node->eval_handler);
-    return kind != 0 && compare_in_place(node, kind, outcome, context);
+    COMPARISON kind = comparison_of(node->eval_handler);
+    return kind != COMPARISON::NONE && compare_in_place(node, kind, outcome, context);
 }
 
 bool direct_code_condition(TREE_NODE* code, bool& outcome, const CALL_ARG& context) {
-    char kind = comparison_by_operator(code);
-    return kind != 0 && compare_in_place(code, kind, outcome, context);
+    COMPARISON kind = comparison_by_operator(code);
+    return kind != COMPARISON::NONE && compare_in_place(code, kind, outcome, context);
 }

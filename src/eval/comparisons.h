@@ -8,9 +8,11 @@
 #include "front/tree_node.h"
 #include "object/call_arg.h"
 
-// The comparison operator of a node's handler ('l' for <=, 'g' for >=, '='
-// and '!' for == and !=); 0 for any other handler.
-char comparison_of(TREE_NODE::EVAL_HANDLER handler);
+// A comparison operator: <, >, <=, >=, == and !=.
+enum class COMPARISON : char { NONE, LESS, GREATER, LESS_EQUAL, GREATER_EQUAL, EQUAL, NOT_EQUAL };
+
+// The comparison operator of a node's handler; NONE for any other handler.
+COMPARISON comparison_of(TREE_NODE::EVAL_HANDLER handler);
 
 // What evaluating the comparison node (<, >, <=, >=, == or !=, its handler
 // bound) would give, into `outcome`, when its operands can be read in

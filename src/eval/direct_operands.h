@@ -20,9 +20,9 @@ class BIG_INT;
 // by its kind, any other by the object's own.
 inline PASS variable_pass_mode(const TREE_NODE* declaration, const OBJECT* object) {
     switch (declaration->argument_kind) {
-    case -2: return PASS::CONSTANT_INPUT;
-    case 2: return PASS::VARIABLE_INPUT;
-    case 1: return PASS::VARIABLE_OUTPUT;
+    case ARGUMENT_KIND::INPUT: return PASS::CONSTANT_INPUT;
+    case ARGUMENT_KIND::VARIABLE_INPUT: return PASS::VARIABLE_INPUT;
+    case ARGUMENT_KIND::VARIABLE_OUTPUT: return PASS::VARIABLE_OUTPUT;
     default: return object->mode;
     }
 }

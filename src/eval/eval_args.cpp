@@ -200,7 +200,9 @@ const char* EVAL_ARGS::check_is_variable(int i, bool check_defined_first) {
     return message_suffix(false);
 }
 
-CODE_RUNNING::CODE_RUNNING(TREE_NODE* code) : code_(code), kind_(code->bracket_kind) { code_->bracket_kind = -1; }
+CODE_RUNNING::CODE_RUNNING(TREE_NODE* code) : code_(code), kind_(code->bracket_kind) {
+    code_->bracket_kind = BRACKET_KIND::RUNNING;
+}
 
 CODE_RUNNING::~CODE_RUNNING() { code_->bracket_kind = kind_; }
 

@@ -13,7 +13,8 @@
 #include "object/call_arg.h"
 
 struct TREE_NODE;
-enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
+enum class TYPE_LETTER : char;     // the type letter of an object (object/object.h)
+enum class BRACKET_KIND : int8_t;  // how a node was written (front/tree_node.h)
 
 /*
  * node      the node whose argument nodes were evaluated (an operand child,
@@ -74,7 +75,7 @@ private:
     void build_items();
 };
 
-// Sets a code node's bracket kind to -1 while its code is evaluated in place
+// Sets a code node's bracket kind to RUNNING while its code is evaluated in place
 // (fresh, never from the argument cache) and puts back the kind it found
 // however the evaluation ends, so that an evaluation nested in another of the
 // same code leaves the outer one's mark.
@@ -87,7 +88,7 @@ public:
 
 private:
     TREE_NODE* code_;
-    int16_t kind_;
+    BRACKET_KIND kind_;
 };
 
 // The bool that the curly-bracket condition yields, for the statement named

@@ -92,13 +92,14 @@ void append_code_value(TREE_NODE* node, RESULT_LIST& values) {
 }  // namespace
 
 TREE_NODE::EVAL_HANDLER first_bound_handler(const TREE_NODE* node) {
-    if (node->bracket_kind != 0 || (node->has_op(',') && (node->left != nullptr || node->right != nullptr)))
+    if (node->bracket_kind != BRACKET_KIND::PLAIN ||
+        (node->has_op(',') && (node->left != nullptr || node->right != nullptr)))
         return nullptr;
     return node->is_call() ? &TREE_NODE::eval_call : choose_handler(node);
 }
 
 void TREE_NODE::eval_dispatch(const CALL_ARG& context, RESULT_LIST& values) {
-    if (bracket_kind == 1) {
+    if (bracket_kind == BRACKET_KIND::CURLY) {
         append_code_value(this, values);
         return;
     }
@@ -111,12 +112,12 @@ void TREE_NODE::eval_dispatch(const CALL_ARG& context, RESULT_LIST& values) {
         return;
     }
     if (is_call()) {
-        if (bracket_kind == 0) eval_handler = &TREE_NODE::eval_call;
+        if (bracket_kind == BRACKET_KIND::PLAIN) eval_handler = &TREE_NODE::eval_call;
         eval_call(context, values);
         return;
     }
     HANDLER handler = choose_handler(this);
-    if (bracket_kind == 0) eval_handler = handler;
+    if (bracket_kind == BRACKET_KIND::PLAIN) eval_handler = handler;
     (this->*handler)(context, values);
 }
 

@@ -40,7 +40,7 @@ void TREE_NODE::eval_true(const CALL_ARG&, RESULT_LIST& values) { values.append(
 void TREE_NODE::eval_false(const CALL_ARG&, RESULT_LIST& values) { values.append(CALL_ARG::of_bool(0, PASS::LITERAL)); }
 
 void TREE_NODE::eval_empty_code(const CALL_ARG&, RESULT_LIST&) {
-    if (bracket_kind == 0) return;
+    if (bracket_kind == BRACKET_KIND::PLAIN) return;
     raise_error(this, ROUTINE_KIND::NONE, nullptr, message_text("leeargtypcodniceva"), ERROR_KIND::SYSTEM);
 }
 

@@ -40,7 +40,7 @@ bool is_name_item(const TREE_NODE* node) {
     return node->text != nullptr && node->op[0] != '(' && node->op[0] != '"' && node->op[0] != '\'';
 }
 
-// The entry of an object that is not there: no object, mode 6, not owned.
+// The entry of an object that is not there: no object, a plain variable, not owned.
 CALL_ARG missing_entry() { return CALL_ARG(nullptr, PASS::VARIABLE, false); }
 
 CALL_ARG entry_for_user_type(const CALL_ARG& context, TREE_NODE* type) {

@@ -24,8 +24,8 @@ struct METHOD_HANDLERS {
 // the built-in functions of the instances of user-defined types.
 struct FALLBACK_METHOD_HANDLERS {
     bool (*any_functions)(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                          int explicit_receiver, CALL_ARG context) = nullptr;
-    bool (*any_procedures)(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, int explicit_receiver,
+                          bool explicit_receiver, CALL_ARG context) = nullptr;
+    bool (*any_procedures)(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, bool explicit_receiver,
                            CALL_ARG context) = nullptr;
     bool (*user_type_functions)(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                                 TYPE_ID qualifier) = nullptr;

@@ -11,7 +11,7 @@ struct TREE_NODE;
 
 // A new object of the operand value's type (an instance of a user type gets
 // the members of its type's prototype); with `assign` holding a copy of the
-// operand's value. Mode 1, owned. A refused copy is raised at the node as an
+// operand's value. Owned, a constant expression. A refused copy is raised at the node as an
 // error of the routine (kind letter and name).
 CALL_ARG copy_operand(TREE_NODE* node, const CALL_ARG& operand, bool assign, ROUTINE_KIND routine_kind,
                       const char* routine_name);

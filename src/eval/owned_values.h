@@ -37,7 +37,7 @@ public:
     void evaluate(TREE_NODE* node, const CALL_ARG& context, ARGUMENTS_OF of = ARGUMENTS_OF::STATEMENT) {
         reset();
         FIXED_NODE_LIST* nodes = argument_nodes_of(node);
-        if (node->bracket_kind >= 0 && argument_cache_depth(node) > 0) {
+        if (node->bracket_kind != BRACKET_KIND::RUNNING && argument_cache_depth(node) > 0) {
             RESULT_LIST* top = argument_cache_top(node);
             if (top != nullptr && top->count > 0) {
                 list = argument_cache_pop(node);

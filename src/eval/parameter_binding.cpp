@@ -34,7 +34,7 @@ bool is_args_parameter(TREE_NODE* name) {
     return std::strcmp(name->declared_type_name(), "args") == 0;
 }
 
-bool is_variable_parameter(const TREE_NODE* name) { return name->argument_kind > 0; }
+bool is_variable_parameter(const TREE_NODE* name) { return is_variable_argument(name->argument_kind); }
 
 bool is_code(const OBJECT* object) { return lower_letter(object->type) == TYPE_LETTER::CODE; }
 
@@ -132,7 +132,7 @@ NODE_LIST_CELL* cell_at(FIXED_NODE_LIST& list, int index) {
 
 }  // namespace
 
-FIXED_NODE_LIST* routine_parameters(TREE_NODE* bracket, char kind) {
+FIXED_NODE_LIST* routine_parameters(TREE_NODE* bracket, ARGUMENT_BRACKET kind) {
     if (bracket->argument_nodes != nullptr) return bracket->argument_nodes;
     NODE_LIST names;
     parse_routine_arguments(bracket, kind, names);
@@ -142,7 +142,7 @@ FIXED_NODE_LIST* routine_parameters(TREE_NODE* bracket, char kind) {
 
 void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, TREE_NODE* input,
                      TREE_NODE* definition) {
-    FIXED_NODE_LIST& parameters = *routine_parameters(input, 'i');
+    FIXED_NODE_LIST& parameters = *routine_parameters(input, ARGUMENT_BRACKET::INPUT);
     int count = args->count;
     if (count == 0) return;
     // Forward, up to the first args parameter.

@@ -11,13 +11,14 @@ struct TREE_NODE;
 struct CALL_ARGS;
 class NODE_LIST;
 struct FIXED_NODE_LIST;
+enum class ARGUMENT_BRACKET : char;  // which bracket of a routine (front/routine_definitions.h)
 
 // The declared names of a routine's argument bracket, in order, with their
-// argument kinds set ('o' for the output bracket, 'i' for the input one).
+// argument kinds set.
 // Checked and listed on the routine's first call and kept on the bracket
 // node, whose argument-node slot a definition's bracket never uses
 // otherwise.
-FIXED_NODE_LIST* routine_parameters(TREE_NODE* bracket, char kind);
+FIXED_NODE_LIST* routine_parameters(TREE_NODE* bracket, ARGUMENT_BRACKET kind);
 
 // Binds the parameters of the input bracket of the routine `definition`,
 // whose variables the call has just allocated, to the call's arguments.
@@ -27,7 +28,7 @@ void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, 
                      TREE_NODE* definition);
 
 // Appends one owned value per output parameter (per element of an `args`
-// result) to the result list: mode 3 for a constant result, 9 for a
+// result) to the result list: a constant result, or a link result for a
 // variable one. `routine` is the part sequence whose variables are local.
 void collect_results(TREE_NODE* call, const CALL_ARG& receiver, TREE_NODE* routine, FIXED_NODE_LIST& outputs,
                      RESULT_LIST* results);

@@ -21,7 +21,8 @@ namespace {
 // evaluated now.
 RESULT_LIST* condition_values(TREE_NODE* node, TREE_NODE* condition, const CALL_ARG& context) {
     RESULT_LIST* top = argument_cache_top(node->left);
-    if (top != nullptr && top->count >= 2 && node->left->bracket_kind >= 0) return argument_cache_pop(node->left);
+    if (top != nullptr && top->count >= 2 && node->left->bracket_kind != BRACKET_KIND::RUNNING)
+        return argument_cache_pop(node->left);
     RESULT_LIST* values = new RESULT_LIST;
     try {
         condition->evaluate(context, *values);
@@ -90,7 +91,7 @@ void TREE_NODE::builtin_if(const CALL_ARG& context, RESULT_LIST& values) {
     if (parts.count != 3) raise_builtin_function(this, message_text("erw3argformif"));
     TREE_NODE* then_code = parts.head->next->node;
     TREE_NODE* else_code = parts.tail->node;
-    if (then_code->bracket_kind == 0 || else_code->bracket_kind == 0) {
+    if (then_code->bracket_kind == BRACKET_KIND::PLAIN || else_code->bracket_kind == BRACKET_KIND::PLAIN) {
         raise_builtin_function(this, message_text("erwcod23arg"));
     }
     TREE_NODE* chosen;

@@ -81,7 +81,7 @@ bool is_keyword(const TREE_NODE* node, const char* word) {
 // A plain name without operands.
 bool bare_name(const TREE_NODE* node) {
     return node != nullptr && node->is_plain_name() && node->left == nullptr && node->right == nullptr &&
-           node->bracket_kind == 0;
+           node->bracket_kind == BRACKET_KIND::PLAIN;
 }
 
 bool names_only(TREE_NODE* node) {
@@ -203,7 +203,7 @@ private:
     const TREE_NODE* own_variable(const TREE_NODE* name) const {
         if (!bare_name(name) || std::strcmp(name->text, "this") == 0) return nullptr;
         const TREE_NODE* declared = name->definition;
-        if (declared == nullptr || declared->argument_kind == -2 || declared->argument_kind == 2) return nullptr;
+        if (declared == nullptr || is_input_argument(declared->argument_kind)) return nullptr;
         return inside_routine(declared) ? declared : nullptr;
     }
 
@@ -256,7 +256,7 @@ private:
         callees_.emplace_back(call->text);
         NODE_LIST args;
         collect_value_operands(call->left, ',', args);
-        if (args.count != 2 || args.head->next->node->bracket_kind != 1) return false;
+        if (args.count != 2 || args.head->next->node->bracket_kind != BRACKET_KIND::CURLY) return false;
         const TREE_NODE* variable = own_variable(args.head->node);
         if (variable == nullptr) return false;
         walk_variables_.insert(variable);
@@ -268,7 +268,7 @@ private:
     bool statement_arguments(TREE_NODE* node, int depth) {
         if (node == nullptr) return true;
         if (depth > depth_limit) return false;
-        if (node->bracket_kind == 1) return block(node, depth + 1);
+        if (node->bracket_kind == BRACKET_KIND::CURLY) return block(node, depth + 1);
         if (node->is_bracket_join() || (node->has_op(',') && node->text == nullptr)) {
             return statement_arguments(node->left, depth + 1) && statement_arguments(node->right, depth + 1);
         }
@@ -281,8 +281,9 @@ private:
         if (args.count != 3) return false;
         TREE_NODE* range = args.head->next->node;
         TREE_NODE* body = args.tail->node;
-        return local_simple_target(args.head->node) && range->has_op('.', '.') && range->bracket_kind == 0 &&
-               expression(range->left, depth + 1) && expression(range->right, depth + 1) && body->bracket_kind == 1 &&
+        return local_simple_target(args.head->node) && range->has_op('.', '.') &&
+               range->bracket_kind == BRACKET_KIND::PLAIN && expression(range->left, depth + 1) &&
+               expression(range->right, depth + 1) && body->bracket_kind == BRACKET_KIND::CURLY &&
                block(body, depth + 1);
     }
 
@@ -322,7 +323,7 @@ private:
     bool statement(TREE_NODE* node, int depth, bool block_root) {
         if (depth > depth_limit) return false;
         if (node->is_empty_node()) return true;
-        if (node->bracket_kind == 1 && !block_root) return block(node, depth + 1);
+        if (node->bracket_kind == BRACKET_KIND::CURLY && !block_root) return block(node, depth + 1);
         if (node->is_call()) return call_statement(node, depth);
         if (node->text != nullptr || node->number != nullptr) return false;
         if (node->has_op(' ')) return declaration(node);
@@ -358,7 +359,7 @@ private:
     }
 
     bool expression(TREE_NODE* node, int depth) {
-        if (depth > depth_limit || node->bracket_kind != 0) return false;
+        if (depth > depth_limit || node->bracket_kind != BRACKET_KIND::PLAIN) return false;
         if (node->number != nullptr) return true;
         if (node->has_op('"') || node->has_op('\'')) return node->text != nullptr;
         if (node->is_call()) return user_call(node, depth);
@@ -376,7 +377,7 @@ bool body_passes(TREE_NODE* definition, std::vector<std::string>& callees) {
     int limit = split.function ? 3 : 2;
     if (split.count < 1 || split.count > limit || split.count > 4) return false;
     TREE_NODE* body = split.parts[split.count - 1];
-    if (body == nullptr || body->bracket_kind != 1) return false;
+    if (body == nullptr || body->bracket_kind != BRACKET_KIND::CURLY) return false;
     BODY_CHECK check(definition->left, callees);
     return check.block(body, 0) && check.walk_variables_unwritten();
 }

@@ -220,7 +220,7 @@ struct ENTERED_ROUTINE {
         if (own_values) release_copied_values(call, *args, definition);
     }
     FIXED_NODE_LIST* outputs = nullptr;
-    if (output != nullptr && !output->is_empty_node()) outputs = routine_parameters(output, 'o');
+    if (output != nullptr && !output->is_empty_node()) outputs = routine_parameters(output, ARGUMENT_BRACKET::OUTPUT);
     return ENTERED_ROUTINE{body, outputs};
 }
 
@@ -264,7 +264,8 @@ void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT
     }
     complete_signature_key(call, args);
     TREE_NODE* definition =
-        lookup_definition(start, args->key, procedure ? 'p' : 'f', qualifier, explicit_receiver, call, passed_type);
+        lookup_definition(start, args->key, procedure ? DEFINITION_KIND::PROCEDURE : DEFINITION_KIND::FUNCTION,
+                          qualifier, explicit_receiver, call, passed_type);
     if (definition != nullptr && rememberable) remember_routine(call, search, args->items, args->count, definition);
     if (definition != nullptr && keyed) remember_keyed_search(search, args->key, definition);
     return definition;
@@ -318,7 +319,8 @@ int count_int_value_inputs(const ROUTINE_PARTS& split) {
     }
     if (input->argument_nodes == nullptr) return -2;
     for (TREE_NODE* parameter : *input->argument_nodes) {
-        if (parameter->argument_kind > 0 || std::strcmp(parameter->declared_type_name(), "int") != 0) return -1;
+        if (is_variable_argument(parameter->argument_kind) || std::strcmp(parameter->declared_type_name(), "int") != 0)
+            return -1;
     }
     return input->argument_nodes->count;
 }

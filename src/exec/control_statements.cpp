@@ -296,7 +296,7 @@ TREE_NODE* if_branch(TREE_NODE* node, RESULT_LIST* evaluated) {
 
 bool blocks_written_in_place(const NODE_LIST_CELL* first_block) {
     for (const NODE_LIST_CELL* cell = first_block; cell != nullptr; cell = cell->next) {
-        if (cell->node->bracket_kind != 1) return false;
+        if (cell->node->bracket_kind != BRACKET_KIND::CURLY) return false;
     }
     return true;
 }

@@ -36,7 +36,7 @@ bool is_initialiser(const TREE_NODE* item) {
     NODE_LIST collected;
     NODE_LIST listed(items, ',');
     for (TREE_NODE* item : listed) {
-        if (item->inclusion_kind == 0 && item->is_call())
+        if (item->inclusion_kind == INCLUSION_KIND::UNTOUCHED && item->is_call())
             collect_operands(item->left, ',', collected);
         else
             collected.push_back(item);
@@ -44,7 +44,7 @@ bool is_initialiser(const TREE_NODE* item) {
     std::vector<TREE_NODE*> trees;
     for (TREE_NODE* item : collected) {
         if (item->has_op(':') && item->text == nullptr) item = item->right;
-        if (item != nullptr && item->inclusion_kind == 2) trees.push_back(item);
+        if (item != nullptr && item->inclusion_kind == INCLUSION_KIND::INCLUDED) trees.push_back(item);
     }
     return trees;
 }

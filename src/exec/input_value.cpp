@@ -29,7 +29,9 @@ bool read_by_own_in(TREE_NODE* node, OBJECT* instance, const char* text, const c
     qualifier.id.definition = type;
     qualifier.builtin = false;
     TREE_NODE* body = last_sequence_element(type);
-    if (body == nullptr || lookup_definition(body, key, 'p', &qualifier, false, node, nullptr) == nullptr) return false;
+    if (body == nullptr ||
+        lookup_definition(body, key, DEFINITION_KIND::PROCEDURE, &qualifier, false, node, nullptr) == nullptr)
+        return false;
     OBJECT* value = new OBJECT(TYPE_LETTER::STR);
     value->data.str->text = text;
     CALL_ARG item(value, PASS::CONSTANT_RESULT, true);

@@ -96,7 +96,7 @@ void ITERATION::bind_call_alias(OBJECT* target) {
 }
 
 bool ITERATION::run_pass() {
-    // The mode words go back to 6 however the pass ends.
+    // The mode words go back to PASS::VARIABLE however the pass ends.
     struct MODE_WORDS_RESET {
         ITERATION& frame;
         ~MODE_WORDS_RESET() {

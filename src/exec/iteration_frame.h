@@ -73,8 +73,8 @@ public:
     // Loop variable i, one step through a call-alias.
     OBJECT* variable(int i) const;
 
-    // Binds variable i as an alias of the target (assignment mode 3) with
-    // the given mode word, or as a copy of the value (mode 0, mode word
+    // Binds variable i as an alias of the target (ASSIGN::ALIAS) with the
+    // given mode word, or as a copy of the value (ASSIGN::VALUE, mode word
     // untouched), or as a call-alias of the element (args handed over as a
     // variable input object).
     void bind_alias(int i, OBJECT* target, PASS mode_word);
@@ -84,7 +84,7 @@ public:
     void set_mode_word(int i, PASS mode);
 
     // Runs the body once for the bound element, sets the mode words back to
-    // 6 and tells whether the walk goes on (the statement form's tests of
+    // PASS::VARIABLE and tells whether the walk goes on (the statement form's tests of
     // the pending counts and exception; the expression form always goes on).
     bool run_pass();
 

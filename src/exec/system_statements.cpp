@@ -66,7 +66,7 @@ void TREE_NODE::stmt_del(const CALL_ARG& context) {
         check_link_mutable(this, values.items[i], "sys", "del" SIGNATURE_SEPARATOR_TEXT);
         check_any_referrers(this, object, "desobjtypvoinicherl");
         check_not_iterated_value(this, object, "sys", "del" SIGNATURE_SEPARATOR_TEXT);
-        object->release_and_forget();
+        object->release(REFERRERS::KEEP);
     }
 }
 

@@ -39,7 +39,8 @@ OWN_OUT write_by_own_out(TREE_NODE* node, OBJECT* receiver, OBJECT* instance, ST
     qualifier.id.definition = type;
     qualifier.builtin = false;
     TREE_NODE* body = last_sequence_element(type);
-    if (body == nullptr || lookup_definition(body, key, 'f', &qualifier, false, node, nullptr) == nullptr)
+    if (body == nullptr ||
+        lookup_definition(body, key, DEFINITION_KIND::FUNCTION, &qualifier, false, node, nullptr) == nullptr)
         return OWN_OUT::NONE;
     CALL_ARGS arguments;
     arguments.key = key;

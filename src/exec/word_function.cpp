@@ -64,7 +64,7 @@ struct WORD_BLOCK;
 
 struct WORD_STATEMENT {
     WORD_STATEMENT_KIND kind = WORD_STATEMENT_KIND::GIVE_UP;
-    char comparison = 0;  // IF: the comparison of the condition
+    COMPARISON comparison = COMPARISON::NONE;  // IF: the comparison of the condition
     TREE_NODE* node = nullptr;
     const WORD_EXPR* left = nullptr;     // ASSIGN: the value; IF: the left operand
     const WORD_EXPR* right = nullptr;    // IF: the right operand
@@ -121,7 +121,7 @@ bool word_runnable(ROUTINE_PARTS& routine) {
         bool shaped = routine.function && routine.count == 3;
         FIXED_NODE_LIST* outputs = shaped ? routine.parts[1]->argument_nodes : nullptr;
         TREE_NODE* output = outputs != nullptr && outputs->count == 1 ? outputs->head->node : nullptr;
-        shaped = output != nullptr && output->argument_kind == -1 &&
+        shaped = output != nullptr && output->argument_kind == ARGUMENT_KIND::OUTPUT &&
                  std::strcmp(output->declared_type_name(), "int") == 0 &&
                  routine.parts[0]->argument_nodes->count <= WORD_INPUTS_MAX;
         routine.word_runs = shaped ? WORD_RUNS::YES : WORD_RUNS::NEVER;
@@ -221,12 +221,13 @@ private:
         NODE_LIST_CELL* cell = nodes->head;
         for (NODE_LIST_CELL* block = cell->next; block != nullptr; block = block->next) {
             TREE_NODE* tree = block->node;
-            if (tree->bracket_kind != 1 || (tree->scope != nullptr && tree->scope->block_variables.entry_count() > 0))
+            if (tree->bracket_kind != BRACKET_KIND::CURLY ||
+                (tree->scope != nullptr && tree->scope->block_variables.entry_count() > 0))
                 return;
         }
         TREE_NODE* condition = cell->node;
-        char comparison = comparison_of(settled_eval_handler(condition));
-        if (comparison == 0 || condition->left == nullptr || condition->right == nullptr) return;
+        COMPARISON comparison = comparison_of(settled_eval_handler(condition));
+        if (comparison == COMPARISON::NONE || condition->left == nullptr || condition->right == nullptr) return;
         into.comparison = comparison;
         into.left = expression(condition->left);
         into.right = expression(condition->right);
@@ -293,11 +294,11 @@ bool holds(const WORD_STATEMENT& statement, WORD_FRAME& frame) {
     long long left = value_of(statement.left, frame);
     long long right = value_of(statement.right, frame);
     switch (statement.comparison) {
-    case '<': return left < right;
-    case '>': return left > right;
-    case 'l': return left <= right;
-    case 'g': return left >= right;
-    case '=': return left == right;
+    case COMPARISON::LESS: return left < right;
+    case COMPARISON::GREATER: return left > right;
+    case COMPARISON::LESS_EQUAL: return left <= right;
+    case COMPARISON::GREATER_EQUAL: return left >= right;
+    case COMPARISON::EQUAL: return left == right;
     default: return left != right;
     }
 }

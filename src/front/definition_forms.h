@@ -12,7 +12,7 @@
 inline bool is_blank_node(const TREE_NODE* node) { return node != nullptr && node->has_op(' '); }
 
 // A node written in curly brackets (a code literal or a body).
-inline bool is_curly(const TREE_NODE* node) { return node != nullptr && node->bracket_kind != 0; }
+inline bool is_curly(const TREE_NODE* node) { return node != nullptr && node->bracket_kind != BRACKET_KIND::PLAIN; }
 
 inline bool is_plain_name_of(const TREE_NODE* node, const char* word) {
     return node != nullptr && node->is_plain_name() && std::strcmp(node->text, word) == 0;

@@ -29,7 +29,7 @@ bool is_need_statement(const TREE_NODE* node) {
 }
 
 bool is_module_item(const TREE_NODE* item) {
-    return item->inclusion_kind == 0 && item->text != nullptr && item->is_call();
+    return item->inclusion_kind == INCLUSION_KIND::UNTOUCHED && item->text != nullptr && item->is_call();
 }
 
 bool is_string_literal(const TREE_NODE* node) { return node->text != nullptr && node->has_op('"'); }
@@ -74,7 +74,7 @@ void need_elements(TREE_NODE* statement, const STRING& prefix, std::vector<NEED_
 TREE_NODE* file_item_of(TREE_NODE* element) {
     if (!element->has_op(':')) return element;
     TREE_NODE* file = element->right;
-    return file == nullptr || file->inclusion_kind == 3 ? nullptr : file;
+    return file == nullptr || file->inclusion_kind == INCLUSION_KIND::NOT_TAKEN ? nullptr : file;
 }
 
 bool is_taken(TREE_NODE* element, APPLICATION_TYPES& application_types) {
@@ -117,7 +117,7 @@ void read_included_file(TREE_NODE* statement, TREE_NODE* element, const STRING& 
     set_file_index(element, next_file_index);
     next_file_index++;
     element->parent = nullptr;
-    element->inclusion_kind = 2;
+    element->inclusion_kind = INCLUSION_KIND::INCLUDED;
     included_files->at(name) = statement;
 }
 
@@ -131,7 +131,7 @@ TREE_NODE* tree_of_name(FILE_TREES& file_trees, const STRING& name) {
 // file-name test, and reading the file when no item read it before.
 void handle_element(TREE_NODE* statement, TREE_NODE* element, NAMED_FILES& named, int& next_file_index,
                     FILE_TREES& file_trees, APPLICATION_TYPES& application_types, bool allowing) {
-    if (element->inclusion_kind == 2) return;
+    if (element->inclusion_kind == INCLUSION_KIND::INCLUDED) return;
     if (element->has_op(':')) {
         TREE_NODE* application = element->left;
         if (application == nullptr || !application->is_plain_name()) {
@@ -140,9 +140,9 @@ void handle_element(TREE_NODE* statement, TREE_NODE* element, NAMED_FILES& named
         }
         TREE_NODE* file = element->right;
         if (file == nullptr) inclusion_error(element, message_text("inkmusdatnamsei"), ERROR_KIND::SYNTAX);
-        if (file->inclusion_kind == 2) return;
+        if (file->inclusion_kind == INCLUSION_KIND::INCLUDED) return;
         if (!allowing || !is_taken(element, application_types)) {
-            file->inclusion_kind = 3;
+            file->inclusion_kind = INCLUSION_KIND::NOT_TAKEN;
             return;
         }
         element = file;
@@ -151,7 +151,7 @@ void handle_element(TREE_NODE* statement, TREE_NODE* element, NAMED_FILES& named
     STRING name(element->text);
     if (TREE_NODE* tree = tree_of_name(file_trees, name)) {
         named.push_back({tree, element});
-        element->inclusion_kind = 1;
+        element->inclusion_kind = INCLUSION_KIND::READ_ELSEWHERE;
         return;
     }
     read_included_file(statement, element, name, next_file_index, file_trees);
@@ -254,7 +254,7 @@ void handle_need_statements(TREE_NODE* root, bool whole_tree, NAMED_FILES& named
         }
         for (const NEED_ELEMENT& element : elements) {
             bool reconsidered = element.element->has_op(':') && element.element->right != nullptr &&
-                                element.element->right->inclusion_kind == 3;
+                                element.element->right->inclusion_kind == INCLUSION_KIND::NOT_TAKEN;
             if (!own && !reconsidered) continue;
             handle_element(statement, element.element, named, next_file_index, file_trees, application_types, allowing);
         }
@@ -321,10 +321,10 @@ void process_need(TREE_NODE* root, int& next_file_index, FILE_TREES& file_trees,
 }
 
 STRING file_name_of_tree(TREE_NODE* node, FILE_TREES& file_trees) {
-    if (node->inclusion_kind == 1 && node->text != nullptr) return STRING(node->text);
+    if (node->inclusion_kind == INCLUSION_KIND::READ_ELSEWHERE && node->text != nullptr) return STRING(node->text);
     // An included root is filed under the name registered for its index;
     // only another node needs the walk of the whole table.
-    if (node->inclusion_kind == 2 && node->file_index >= 0) {
+    if (node->inclusion_kind == INCLUSION_KIND::INCLUDED && node->file_index >= 0) {
         STRING name = file_name_of_index(node->file_index);
         if (tree_of_name(file_trees, name) == node) return name;
     }
@@ -470,7 +470,7 @@ struct DECLARING_LISTS {
 // The tree that an element of a `need` statement brought in; null when
 // none (a conditional item not taken, an unknown name).
 TREE_NODE* included_tree_of(TREE_NODE* element, FILE_TREES& file_trees) {
-    if (element == nullptr || element->inclusion_kind == 2) return element;
+    if (element == nullptr || element->inclusion_kind == INCLUSION_KIND::INCLUDED) return element;
     if (element->text == nullptr) return nullptr;
     TREE_NODE** holder = file_trees.find(STRING(element->text));
     return holder == nullptr ? nullptr : *holder;
@@ -647,7 +647,8 @@ void list_included(GATHERING& file, std::vector<NEED_ELEMENT>& read_here) {
         need_elements(cell->node, file.prefix, file.included[number]);
         for (const NEED_ELEMENT& entry : file.included[number]) {
             TREE_NODE* element = file_item_of(entry.element);
-            if (element != nullptr && element->inclusion_kind == 2) read_here.push_back({element, entry.prefix});
+            if (element != nullptr && element->inclusion_kind == INCLUSION_KIND::INCLUDED)
+                read_here.push_back({element, entry.prefix});
         }
     }
 }
@@ -692,7 +693,7 @@ void gather_variables(GATHERING& file) {
     for (int i = 0; i < count; i++) {
         for (const NEED_ELEMENT& entry : included[i]) {
             TREE_NODE* element = file_item_of(entry.element);
-            if (element == nullptr || element->inclusion_kind != 2) continue;
+            if (element == nullptr || element->inclusion_kind != INCLUSION_KIND::INCLUDED) continue;
             TABLE& theirs = scope_of(element).block_variables;
             for (const auto& [key, node] : theirs) gathered.at(key) = node;
             theirs.clear();

@@ -32,13 +32,15 @@ void check_type_names(TREE_NODE* node) {
     if (!in_type_position(node) || node->definition != nullptr || is_builtin_type_name(node)) return;
     TREE_NODE* parent = node->parent;
     // A conditional inclusion item app:"file" was resolved by the inclusion.
-    if (parent->has_op(':') && parent->right != nullptr && parent->right->inclusion_kind > 0) return;
+    if (parent->has_op(':') && parent->right != nullptr && parent->right->inclusion_kind != INCLUSION_KIND::UNTOUCHED)
+        return;
     if (node->text == nullptr) {
         STRING text = parent->op[1] == 0 ? STRING(0, message_text("erwnamlinope"), parent->op[0])
                                          : STRING(0, message_text("erwnamlinope2"), parent->op[0], parent->op[1]);
         raise_error(node, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYNTAX);
     }
-    node->definition = lookup_definition(parent, STRING(node->text), 't', nullptr, false, parent, nullptr);
+    node->definition =
+        lookup_definition(parent, STRING(node->text), DEFINITION_KIND::TYPE, nullptr, false, parent, nullptr);
     if (node->definition == nullptr)
         raise_definition_error(node, ERROR_KIND::ANALYSIS, "unbdattypxxx", shown_name(node->text).text());
 }
@@ -61,7 +63,8 @@ void check_variable_names(TREE_NODE* node) {
     if (holder != nullptr && holder->has_op(':')) return;
     if (node->type_name_mark) return;
     if (holder != nullptr) {
-        node->definition = lookup_definition(holder, STRING(node->text), 'v', nullptr, false, holder, nullptr);
+        node->definition =
+            lookup_definition(holder, STRING(node->text), DEFINITION_KIND::VARIABLE, nullptr, false, holder, nullptr);
     }
     if (node->definition == nullptr)
         raise_definition_error(node, ERROR_KIND::ANALYSIS, "unbvar", shown_name(node->text).text());

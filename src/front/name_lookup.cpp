@@ -67,17 +67,17 @@ STRING shown_name(const char* text) {
     return shown;
 }
 
-TREE_NODE* lookup_in_scope(SCOPE_DATA* scope, const STRING& name, char kind) {
+TREE_NODE* lookup_in_scope(SCOPE_DATA* scope, const STRING& name, DEFINITION_KIND kind) {
     switch (kind) {
-    case 'v': return find_node(scope->variables, name);
-    case 'p': return find_routine(scope->procedures, name);
-    case 'f': return find_routine(scope->functions, name);
+    case DEFINITION_KIND::VARIABLE: return find_node(scope->variables, name);
+    case DEFINITION_KIND::PROCEDURE: return find_routine(scope->procedures, name);
+    case DEFINITION_KIND::FUNCTION: return find_routine(scope->functions, name);
     default: return find_node(scope->types, name);
     }
 }
 
-TREE_NODE* lookup_in_basic_types(TREE_NODE* type_body, const STRING& name, char kind, const TYPE_ID* qualifier,
-                                 bool* matched) {
+TREE_NODE* lookup_in_basic_types(TREE_NODE* type_body, const STRING& name, DEFINITION_KIND kind,
+                                 const TYPE_ID* qualifier, bool* matched) {
     if (matched != nullptr) *matched = false;
     TREE_NODE* type = type_name_of_body(type_body);
     for (TREE_NODE* listed_type : type_list_of(type)) {
@@ -90,8 +90,8 @@ TREE_NODE* lookup_in_basic_types(TREE_NODE* type_body, const STRING& name, char 
     return nullptr;
 }
 
-TREE_NODE* lookup_definition(TREE_NODE* start, const STRING& name, char kind, const TYPE_ID* qualifier, bool strict,
-                             TREE_NODE* error_node, bool* passed_type) {
+TREE_NODE* lookup_definition(TREE_NODE* start, const STRING& name, DEFINITION_KIND kind, const TYPE_ID* qualifier,
+                             bool strict, TREE_NODE* error_node, bool* passed_type) {
     if (error_node == nullptr) error_node = start;
     bool qualified = has_qualifier(qualifier);
     for (TREE_NODE* node = start; node != nullptr; node = enclosing_scope_holder(node)) {
@@ -122,7 +122,7 @@ TREE_NODE* lookup_definition(TREE_NODE* start, const STRING& name, char kind, co
             *passed_type = true;
             continue;
         }
-        if (kind == 'p' || kind == 'f') return nullptr;
+        if (kind == DEFINITION_KIND::PROCEDURE || kind == DEFINITION_KIND::FUNCTION) return nullptr;
     }
     return nullptr;
 }
@@ -167,9 +167,10 @@ namespace {
 // `start` outward for the first part.
 TREE_NODE* lookup_path_part(TREE_NODE* start, TREE_NODE* outer, const STRING& part) {
     if (part.empty()) return nullptr;
-    if (outer == nullptr) return lookup_definition(start, part, 't', nullptr, false, start, nullptr);
+    if (outer == nullptr) return lookup_definition(start, part, DEFINITION_KIND::TYPE, nullptr, false, start, nullptr);
     TREE_NODE* body = last_sequence_element(outer);
-    return body != nullptr && body->scope != nullptr ? lookup_in_scope(body->scope, part, 't') : nullptr;
+    return body != nullptr && body->scope != nullptr ? lookup_in_scope(body->scope, part, DEFINITION_KIND::TYPE)
+                                                     : nullptr;
 }
 
 }  // namespace
@@ -222,7 +223,8 @@ TREE_NODE* check_type_specification(TREE_NODE* node, const CALL_ARG& argument, c
     STRING text(type_text);
     bool has_module = false;
     for (const char* c = type_text; *c != 0; c++) has_module = has_module || *c == MODULE_SEPARATOR;
-    TREE_NODE* found = lookup_definition(has_module ? node : type, text, 't', nullptr, false, node, nullptr);
+    TREE_NODE* found =
+        lookup_definition(has_module ? node : type, text, DEFINITION_KIND::TYPE, nullptr, false, node, nullptr);
     if (found == nullptr) {
         raise_definition_error(node, ERROR_KIND::ANALYSIS, "unbdattypxxxbeityp", shown_name(type_text).text(),
                                shown_name(type->text).text());

@@ -11,10 +11,11 @@ struct TYPE_ID;
 struct CALL_ARG;
 struct SCOPE_DATA;
 
+// What a looked-up name is defined as; a routine's name is its call's
+// signature key.
+enum class DEFINITION_KIND : char { VARIABLE, PROCEDURE, FUNCTION, TYPE };
+
 /*
- * Kinds: 'v' variable, 'p' procedure, 'f' function (the name is then the
- * call's signature key), any other letter a type.
- *
  * A qualifier (a TYPE_ID, or null for none; an id of null also counts as
  * none) restricts the search in type bodies to that type; a built-in one
  * agrees with no type there. `strict` makes a qualified search in a type
@@ -25,16 +26,16 @@ struct SCOPE_DATA;
  *
  * Nothing is stored in the tree and no table entry is added.
  */
-TREE_NODE* lookup_definition(TREE_NODE* start, const STRING& name, char kind, const TYPE_ID* qualifier, bool strict,
-                             TREE_NODE* error_node, bool* passed_type);
+TREE_NODE* lookup_definition(TREE_NODE* start, const STRING& name, DEFINITION_KIND kind, const TYPE_ID* qualifier,
+                             bool strict, TREE_NODE* error_node, bool* passed_type);
 
 // Searches the bodies of the type list of the type whose body this is, in
 // list order; `matched` tells whether any entry agreed with the qualifier.
-TREE_NODE* lookup_in_basic_types(TREE_NODE* type_body, const STRING& name, char kind, const TYPE_ID* qualifier,
-                                 bool* matched);
+TREE_NODE* lookup_in_basic_types(TREE_NODE* type_body, const STRING& name, DEFINITION_KIND kind,
+                                 const TYPE_ID* qualifier, bool* matched);
 
 // The definition of that name and kind in one record's tables, or null.
-TREE_NODE* lookup_in_scope(SCOPE_DATA* scope, const STRING& name, char kind);
+TREE_NODE* lookup_in_scope(SCOPE_DATA* scope, const STRING& name, DEFINITION_KIND kind);
 
 // The key under which the type is filed in the nearest body from `start`
 // outward; empty when none holds it. `found_in` receives the type-list entry

@@ -159,8 +159,9 @@ int collect_operands(TREE_NODE* node, char op, NODE_LIST& list) {
 }
 
 int collect_value_operands(TREE_NODE* node, char op, NODE_LIST& list) {
-    return collect_chain(node, list,
-                         [node, op](TREE_NODE* x) { return x->has_op(op) && (x == node || x->bracket_kind == 0); });
+    return collect_chain(node, list, [node, op](TREE_NODE* x) {
+        return x->has_op(op) && (x == node || x->bracket_kind == BRACKET_KIND::PLAIN);
+    });
 }
 
 int collect_operands(TREE_NODE* node, char op1, char op2, NODE_LIST& list) {

@@ -279,7 +279,7 @@ void PARSER::build_tree(TREE_NODE*& slot) {
             current = slot;
             if (slot != nullptr && !slot->is_bracket_join()) {
                 if (c == '}') {
-                    slot->bracket_kind = 1;
+                    slot->bracket_kind = BRACKET_KIND::CURLY;
                 } else {
                     slot->in_round_brackets = true;
                 }

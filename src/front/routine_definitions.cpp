@@ -61,10 +61,11 @@ STRING definition_key(TREE_NODE* routine, const NODE_LIST& parts, bool procedure
     key.append_char(SIGNATURE_SEPARATOR);
     if (parts.count != (procedure ? 2 : 3)) return key;
     NODE_LIST types;
-    parse_routine_arguments(parts.head->node, 't', types);
+    parse_routine_arguments(parts.head->node, ARGUMENT_BRACKET::INPUT_TYPES, types);
     for (TREE_NODE* type : types) {
         key.append(type->text);
-        if (std::strcmp(type->text, "args") == 0 && type->argument_kind == 2) key.append(":$");
+        if (std::strcmp(type->text, "args") == 0 && type->argument_kind == ARGUMENT_KIND::VARIABLE_INPUT)
+            key.append(":$");
         key.append(";");
     }
     if (types.count > 0) key.append_char(SIGNATURE_SEPARATOR);
@@ -148,21 +149,22 @@ void attach_external_member(SCOPE_DATA* scope, TREE_NODE* statement) {
     } else {
         body->push_down(statement, ';', 0, false, statement->file_index, statement->line, statement->end_line);
     }
-    body->bracket_kind = 1;
-    external->replace_by_child('l');
+    body->bracket_kind = BRACKET_KIND::CURLY;
+    external->replace_by_child(KEPT_CHILD::RIGHT);
 }
 
 }  // namespace
 
-void parse_routine_arguments(TREE_NODE* bracket, char kind, NODE_LIST& out) {
+void parse_routine_arguments(TREE_NODE* bracket, ARGUMENT_BRACKET kind, NODE_LIST& out) {
     if (bracket == nullptr || bracket->is_empty_node()) return;
     NODE_LIST declarations(bracket, ';');
     for (TREE_NODE* declaration : declarations) {
-        int argument_kind;
+        bool output = kind == ARGUMENT_BRACKET::OUTPUT;
+        ARGUMENT_KIND argument_kind;
         if (is_blank_node(declaration)) {
-            argument_kind = kind == 'o' ? -1 : -2;
+            argument_kind = output ? ARGUMENT_KIND::OUTPUT : ARGUMENT_KIND::INPUT;
         } else if (declaration->has_op(':', '$')) {
-            argument_kind = kind == 'o' ? 1 : 2;
+            argument_kind = output ? ARGUMENT_KIND::VARIABLE_OUTPUT : ARGUMENT_KIND::VARIABLE_INPUT;
         } else {
             raise_definition_error(declaration, ERROR_KIND::SYNTAX, "erwkeiodereftokbeifunarg");
         }
@@ -173,7 +175,7 @@ void parse_routine_arguments(TREE_NODE* bracket, char kind, NODE_LIST& out) {
         if (declaration->right != nullptr) collect_operands(declaration->right, ',', names);
         for (TREE_NODE* name : names) {
             if (!name->is_plain_name()) raise_definition_error(name, ERROR_KIND::SYNTAX, "erwvarnambeifunarg");
-            TREE_NODE* entry = kind == 't' ? declaration->left : name;
+            TREE_NODE* entry = kind == ARGUMENT_BRACKET::INPUT_TYPES ? declaration->left : name;
             entry->argument_kind = argument_kind;
             out.push_back(entry);
         }

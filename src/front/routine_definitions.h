@@ -12,11 +12,15 @@ class NODE_LIST;
 void pass_routine_definitions(NODE_LIST& nodes);
 void define_routines(TREE_NODE* node);
 
+// Which argument bracket of a routine is read, and for what: the input
+// brackets' types make a signature key.
+enum class ARGUMENT_BRACKET : char { INPUT, OUTPUT, INPUT_TYPES };
+
 // Checks the argument declarations of one bracket and appends, per declared
-// name in order, with `kind` 't' the declaration's type node, otherwise the
-// name node, setting their argument kind: -1 / 1 (plain / ":$") for the
-// output kind 'o', -2 / 2 for every other kind.
-void parse_routine_arguments(TREE_NODE* bracket, char kind, NODE_LIST& out);
+// name in order, for INPUT_TYPES the declaration's type node, otherwise the
+// name node, setting their argument kind (an output one for OUTPUT, an
+// input one otherwise).
+void parse_routine_arguments(TREE_NODE* bracket, ARGUMENT_BRACKET kind, NODE_LIST& out);
 
 // Moves the external member definitions of every body of the list into the
 // bodies of their types.

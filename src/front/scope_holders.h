@@ -4,8 +4,8 @@
 // walk costs one step per enclosing body instead of one per ancestor.
 #pragma once
 
-struct NODE_LIST;
-class TREE_NODE;
+class NODE_LIST;
+struct TREE_NODE;
 
 // Links every node of the list (all nodes of a tree) to the nearest proper
 // ancestor with a scope record. Valid until `unlink_scope_holders`; nodes

@@ -60,7 +60,7 @@ static void check_module_operator(const char* file_name, TREE_NODE* node) {
         throw_syntax_error_key(file_name, node->line, "erwnamrecmodope");
     }
     qualified += name->text;
-    node->replace_by_child('l');
+    node->replace_by_child(KEPT_CHILD::RIGHT);
     delete[] node->text;
     node->text = new char[qualified.size() + 1];
     std::memcpy(node->text, qualified.c_str(), qualified.size() + 1);
@@ -78,7 +78,7 @@ static void mark_curly_body(TREE_NODE* node) {
     TREE_NODE* p = node->parent;
     if (p == nullptr || node->is_bracket_join() || !p->is_bracket_join()) return;
     if ((p->left == node && p->op[0] == '}') || (p->right == node && p->op[1] == '{')) {
-        node->bracket_kind = 1;
+        node->bracket_kind = BRACKET_KIND::CURLY;
     }
 }
 
@@ -139,7 +139,7 @@ void check_operand_presence(const char* file_name, NODE_LIST& nodes) {
 
 void check_local_blocks(const char* file_name, NODE_LIST& nodes) {
     for_each_node(nodes, [&](TREE_NODE* node) {
-        if (node->bracket_kind != 0 && (node->parent == nullptr || node->parent->has_op(';'))) {
+        if (node->bracket_kind != BRACKET_KIND::PLAIN && (node->parent == nullptr || node->parent->has_op(';'))) {
             throw_syntax_error_key(file_name, node->line, "unelokblo");
         }
     });
@@ -163,7 +163,7 @@ static bool round_brackets_allowed(const TREE_NODE* node) {
     // The arguments of a call of the value itself, `b.(true)`.
     if (p != nullptr && p->has_op('.') && p->right == node) return true;
     if (node->is_operator() && node->left == nullptr && node->right == nullptr) return true;
-    if (node->bracket_kind != 0) return true;
+    if (node->bracket_kind != BRACKET_KIND::PLAIN) return true;
     if (p != nullptr && p->is_bracket_join()) return true;
     return p != nullptr && p->is_call() && p->left == node;
 }
@@ -245,14 +245,14 @@ static void check_call_argument_list(const char* file_name, TREE_NODE* node) {
     int arguments = 0;
     int empty = 0;
     for (TREE_NODE* group : groups) {
-        if (group->bracket_kind != 0) {
+        if (group->bracket_kind != BRACKET_KIND::PLAIN) {
             arguments++;
             continue;
         }
         NODE_LIST items(group, ',');
         for (TREE_NODE* item : items) {
             arguments++;
-            if (item->is_empty_node() && item->bracket_kind == 0) {
+            if (item->is_empty_node() && item->bracket_kind == BRACKET_KIND::PLAIN) {
                 empty++;
             }
         }
@@ -262,7 +262,7 @@ static void check_call_argument_list(const char* file_name, TREE_NODE* node) {
     }
     bool previous_round = false;
     for (TREE_NODE* group : groups) {
-        bool round = group->bracket_kind == 0;
+        bool round = group->bracket_kind == BRACKET_KIND::PLAIN;
         if (round && previous_round) throw_syntax_error_key(file_name, node->line, "profunentbenausalsarg");
         previous_round = round;
     }

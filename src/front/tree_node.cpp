@@ -160,20 +160,20 @@ void TREE_NODE::push_down(TREE_NODE* subtree, char op1, char op2, bool copy, int
     file_index = file_index_;
     line = line_;
     end_line = end_line_;
-    bracket_kind = 0;
+    bracket_kind = BRACKET_KIND::PLAIN;
     in_round_brackets = false;
 }
 
-void TREE_NODE::replace_by_child(char side) {
-    TREE_NODE* kept;
-    if (side == 'l') {
-        kept = right;
+void TREE_NODE::replace_by_child(KEPT_CHILD kept) {
+    TREE_NODE* child;
+    if (kept == KEPT_CHILD::RIGHT) {
+        child = right;
         right = nullptr;
     } else {
-        kept = left;
+        child = left;
         left = nullptr;
     }
-    replace_by(kept);
+    replace_by(child);
 }
 
 void TREE_NODE::swap_with(TREE_NODE* other) {

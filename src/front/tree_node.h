@@ -24,6 +24,38 @@ enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h
 // `get`, `[]`, `set`, or none of them.
 enum class ELEMENT_FORM : std::int8_t { UNDECIDED, NONE, GET, LINK, SET };
 
+// The part a name plays in a routine's argument brackets; ":$" after the
+// type makes the argument a variable one, bound to the caller's object.
+enum class ARGUMENT_KIND : int8_t {
+    NONE,  // every node that names no routine argument
+    INPUT,
+    OUTPUT,
+    VARIABLE_INPUT,
+    VARIABLE_OUTPUT,
+};
+
+inline bool is_input_argument(ARGUMENT_KIND kind) {
+    return kind == ARGUMENT_KIND::INPUT || kind == ARGUMENT_KIND::VARIABLE_INPUT;
+}
+inline bool is_variable_argument(ARGUMENT_KIND kind) {
+    return kind == ARGUMENT_KIND::VARIABLE_INPUT || kind == ARGUMENT_KIND::VARIABLE_OUTPUT;
+}
+
+// What inclusion made of an item of a `need` statement.
+enum class INCLUSION_KIND : int8_t {
+    UNTOUCHED,
+    READ_ELSEWHERE,  // the file was read for another item
+    INCLUDED,        // the item holds the included file's root
+    NOT_TAKEN,       // the file part of a conditional item that was not taken
+};
+
+// Which child a node that gives way to one of its children keeps.
+enum class KEPT_CHILD : char { LEFT, RIGHT };
+
+// How a node was written: plain, or in curly brackets (code), and code
+// while it runs in place.
+enum class BRACKET_KIND : int8_t { PLAIN, CURLY, RUNNING };
+
 /*
  * A node is one of three kinds, told apart by `op`, `text` and `number`:
  *  - name or literal: it has a text. op {0,0} a plain name; {'(',0} a call
@@ -91,16 +123,9 @@ struct TREE_NODE {
     int32_t cache_number = -1;
 
     char op[2] = {0, 0};
-    // On a routine argument's name: -2 input, -1 output, 2 input with ":$",
-    // 1 output with ":$"; -3 on every other node.
-    int8_t argument_kind = -3;
-    // On the items of a `need` statement: 0 untouched, 1 the file was read
-    // for another item, 2 the item holds the included file's root, 3 the
-    // file part of a conditional item that was not taken.
-    int8_t inclusion_kind = 0;
-    // 0 plain, 1 written in curly brackets (code), -1 while such code runs
-    // in place.
-    int8_t bracket_kind = 0;
+    ARGUMENT_KIND argument_kind = ARGUMENT_KIND::NONE;
+    INCLUSION_KIND inclusion_kind = INCLUSION_KIND::UNTOUCHED;
+    BRACKET_KIND bracket_kind = BRACKET_KIND::PLAIN;
     ELEMENT_FORM element_form = ELEMENT_FORM::UNDECIDED;  // on a call node
     // The flags share one byte.
     bool recursive_type : 1 = false;  // a type containing itself
@@ -137,9 +162,8 @@ struct TREE_NODE {
     // child and `subtree` (copied first when `copy`) as right child; a
     // cleared node simply becomes the subtree.
     void push_down(TREE_NODE* subtree, char op1, char op2, bool copy, int file_index, int line, int end_line);
-    // 'l': drop the left subtree and become the right child; otherwise drop
-    // the right subtree and become the left child.
-    void replace_by_child(char side);
+    // Becomes the kept child; the other subtree is dropped.
+    void replace_by_child(KEPT_CHILD kept);
     // Exchanges the places of two nodes in their parents.
     void swap_with(TREE_NODE* other);
 

@@ -52,12 +52,12 @@ void append_declarations(TREE_NODE* extended, TREE_NODE* declarations) {
         // An empty body becomes the extension itself rather than a sequence
         // that starts with an empty statement, which a type body may not hold.
         body->replace_by(declarations);
-        body->bracket_kind = 1;
+        body->bracket_kind = BRACKET_KIND::CURLY;
         return;
     }
     body->push_down(declarations, ';', 0, false, declarations->file_index, declarations->line, declarations->end_line);
-    body->bracket_kind = 1;
-    body->right->bracket_kind = 0;
+    body->bracket_kind = BRACKET_KIND::CURLY;
+    body->right->bracket_kind = BRACKET_KIND::PLAIN;
 }
 
 // The checks of a body extension that must hold before anything is moved.

@@ -36,7 +36,8 @@ TREE_NODE* resolve_basic_type(TREE_NODE* type, TREE_NODE* item, bool last_pass) 
     if (!item->is_plain_name()) raise_definition_error(type, ERROR_KIND::ANALYSIS, "erwbastypersteitypdef");
     if (is_builtin_type_name(item)) raise_definition_error(type, ERROR_KIND::ANALYSIS, "stddattypbasdattypunz");
     if (item->definition == nullptr) {
-        item->definition = lookup_definition(item->parent, STRING(item->text), 't', nullptr, false, item, nullptr);
+        item->definition =
+            lookup_definition(item->parent, STRING(item->text), DEFINITION_KIND::TYPE, nullptr, false, item, nullptr);
     }
     if (item->definition == nullptr && last_pass) {
         raise_definition_error(type, ERROR_KIND::ANALYSIS, "unbdattypxxx", shown_name(item->text).text());

@@ -5,6 +5,7 @@
 
 #include "base/refusal.h"
 #include "object/object.h"
+#include "object/object_text.h"  // object_to_text, the output text of a value
 
 // Value equality; containers compare their elements with top_level false.
 bool objects_equal(OBJECT* left, OBJECT* right, bool top_level);
@@ -16,5 +17,3 @@ bool objects_identical(OBJECT* left, OBJECT* right);
 // Reorders permutation[0 .. count - 1] so that the objects it indexes ascend
 // (descend without the flag); null or the text of the first failed comparison.
 [[nodiscard]] const char* sort_objects(OBJECT** objects, int* permutation, int count, bool ascending);
-// The output text of a value, or the refusal for a type without output text.
-REFUSABLE<const char*> object_to_text(OBJECT* object);

@@ -179,11 +179,6 @@ void OBJECT::forget_payload() {
     }
 }
 
-void OBJECT::release_and_forget() {
-    release(REFERRERS::KEEP);
-    forget_payload();
-}
-
 bool OBJECT::is_defined() const {
     if (type == TYPE_LETTER::RELEASED_ANY) return false;
     TYPE_LETTER c = lower_letter(type);

@@ -239,8 +239,6 @@ public:
     // Forgets the payload without freeing it (another object took it over);
     // letter and links stay.
     void forget_payload();
-    // release(REFERRERS::KEEP), then no payload pointer is left either.
-    void release_and_forget();
     bool is_defined() const;
     bool is_empty();
     // Empties the value in place (an instance takes its prototype's value, a

@@ -30,7 +30,7 @@ OBJECT::DATA scalar_word(std::uintptr_t value) {
 void delete_pair(void* item) { delete static_cast<ANY2*>(item); }
 
 // A new element array of the same size: each present element a new object
-// made from the source's by mode 4 (a reference stays a reference to the
+// made from the source's by ASSIGN::REFERENCE_OR_VALUE (a reference stays a reference to the
 // same target, any other element becomes a copy of its value).
 // A copy that fails part-way (too deep) frees the elements it made.
 OBJECT** copy_elements(OBJECT** source, int count) {

@@ -181,7 +181,7 @@ const char* INSTANCE_READER::without_member_table(int index) {
     if (const char* error = entry_of(state, index, entry)) return error;
     if (const char* refusal = check_instance_target(state, model, entry->type, own_table)) return refusal;
     if (!is_any_letter(target->type)) {
-        target->follow_one_link()->release_and_forget();
+        target->follow_one_link()->release(REFERRERS::KEEP);
         return nullptr;
     }
     OBJECT plain(TYPE_LETTER::INSTANCE);

@@ -87,7 +87,7 @@ void call_by_name(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_A
     if (qualified) {
         STRING lookup(type_text);
         lookup.replace("::", MODULE_SEPARATOR_TEXT, true);
-        TREE_NODE* definition = lookup_definition(node, lookup, 't', nullptr, false, node, nullptr);
+        TREE_NODE* definition = lookup_definition(node, lookup, DEFINITION_KIND::TYPE, nullptr, false, node, nullptr);
         if (definition != nullptr) {
             qualifier.builtin = false;
             qualifier.id.definition = definition;
@@ -157,7 +157,7 @@ void delete_value(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     OBJECT* value = designated(receiver);
     check_changeable(node, args, receiver, value);
     refuse_typed_referrer(node, value, "desobjtypvoinicherl");
-    value->release_and_forget();
+    value->release(REFERRERS::KEEP);
 }
 
 void clear_value(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
@@ -175,7 +175,7 @@ struct ANY_CALL {
     CALL_ARGS* args;
     RESULT_LIST* results;  // null for a procedure
     CALL_ARG receiver;
-    int explicit_receiver;
+    bool explicit_receiver;
     CALL_ARG context;
 };
 
@@ -246,12 +246,12 @@ const METHOD_TABLE<ANY_METHOD> any_procedures{
 }  // namespace
 
 bool builtin_any_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                           int explicit_receiver, CALL_ARG context) {
+                           bool explicit_receiver, CALL_ARG context) {
     function_name.note(args->key);
     return run_any_method(any_functions, ANY_CALL{node, args, results, receiver, explicit_receiver, context});
 }
 
-bool builtin_any_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, int explicit_receiver,
+bool builtin_any_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, bool explicit_receiver,
                             CALL_ARG context) {
     procedure_name.note(args->key);
     return run_any_method(any_procedures, ANY_CALL{node, args, nullptr, receiver, explicit_receiver, context});

@@ -22,8 +22,8 @@ struct TYPE_ID;
 // The fallback of every call; `explicit_receiver` tells a call written
 // receiver.name(...).
 [[nodiscard]] bool builtin_any_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                                         int explicit_receiver, CALL_ARG context);
-[[nodiscard]] bool builtin_any_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, int explicit_receiver,
+                                         bool explicit_receiver, CALL_ARG context);
+[[nodiscard]] bool builtin_any_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, bool explicit_receiver,
                                           CALL_ARG context);
 
 // The built-in functions of instances of user-defined types.

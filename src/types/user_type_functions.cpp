@@ -50,7 +50,7 @@ TREE_NODE* subject_type(OBJECT* instance, const TYPE_ID& qualifier) {
 TREE_NODE* named_type(TREE_NODE* node, const STRING& written) {
     STRING name(written);
     name.replace("::", MODULE_SEPARATOR_TEXT, true);
-    TREE_NODE* type = lookup_definition(node, name, 't', nullptr, false, node, nullptr);
+    TREE_NODE* type = lookup_definition(node, name, DEFINITION_KIND::TYPE, nullptr, false, node, nullptr);
     if (type == nullptr) {
         STRING text(0, message_text("unbdattypxxx"), written.text());
         raise_if(node, text.text());
@@ -95,7 +95,8 @@ void vars(TREE_NODE* node, CALL_ARGS* args, TREE_NODE* type, RESULT_LIST* result
     }
 }
 
-// `get` (mode 4, read-only) and `[]` (mode 10, changeable): the member
+// `get` (a constant member, read-only) and `[]` (a variable member,
+// changeable): the member
 // object itself, not owned.
 void member(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver, const char* type_name,
             bool changeable) {

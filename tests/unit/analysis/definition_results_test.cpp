@@ -85,21 +85,21 @@ TEST(Routines, OverloadsAreToldApartBySignature) {
     EXPECT_TRUE(scope->functions.contains(STRING("p" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)));
     const struct {
         const char* call;
-        char kind;
+        DEFINITION_KIND kind;
         int line;  // of the definition found, 0 for none
     } calls[] = {
-        {"p" SIGNATURE_SEPARATOR_TEXT, 'p', 1},
-        {"p" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, 'p', 2},
-        {"p" SIGNATURE_SEPARATOR_TEXT "str;int;bool;" SIGNATURE_SEPARATOR_TEXT, 'p', 3},
-        {"p" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT, 'p', 3},
-        {"p" SIGNATURE_SEPARATOR_TEXT "real;" SIGNATURE_SEPARATOR_TEXT, 'p', 0},
-        {"p" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, 'f', 4},
-        {"p" SIGNATURE_SEPARATOR_TEXT, 'f', 5},
+        {"p" SIGNATURE_SEPARATOR_TEXT, DEFINITION_KIND::PROCEDURE, 1},
+        {"p" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, DEFINITION_KIND::PROCEDURE, 2},
+        {"p" SIGNATURE_SEPARATOR_TEXT "str;int;bool;" SIGNATURE_SEPARATOR_TEXT, DEFINITION_KIND::PROCEDURE, 3},
+        {"p" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT, DEFINITION_KIND::PROCEDURE, 3},
+        {"p" SIGNATURE_SEPARATOR_TEXT "real;" SIGNATURE_SEPARATOR_TEXT, DEFINITION_KIND::PROCEDURE, 0},
+        {"p" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT, DEFINITION_KIND::FUNCTION, 4},
+        {"p" SIGNATURE_SEPARATOR_TEXT, DEFINITION_KIND::FUNCTION, 5},
     };
     for (const auto& c : calls) {
         TREE_NODE* found =
             lookup_definition(fixture.root(), STRING(c.call), c.kind, nullptr, false, fixture.root(), nullptr);
-        EXPECT_EQ(found == nullptr ? 0 : found->line, c.line) << c.call << " " << c.kind;
+        EXPECT_EQ(found == nullptr ? 0 : found->line, c.line) << c.call << " " << static_cast<int>(c.kind);
         if (found != nullptr) {
             EXPECT_EQ(found->definition, found);
         }
@@ -163,7 +163,7 @@ TEST(Routines, ExternalMemberIntoAnEmptyBody) {
     ANALYSIS_FIXTURE fixture;
     ASSERT_EQ(fixture.analyse("bigtype T {};\nproc T:m {int y};"), "");
     TREE_NODE* body = body_of(defined_type(fixture.root(), "T"));
-    EXPECT_NE(body->bracket_kind, 0);
+    EXPECT_NE(body->bracket_kind, BRACKET_KIND::PLAIN);
     EXPECT_EQ(keys_of(body->scope->procedures), (std::vector<std::string>{"m" SIGNATURE_SEPARATOR_TEXT}));
 }
 
@@ -192,9 +192,11 @@ TEST(NameResolution, RoutinesOutsideTheTypeOnlyWhenAsked) {
     TREE_NODE* body = body_of(defined_type(fixture.root(), "T"));
     TREE_NODE* method = *body->scope->procedures.find(STRING("m" SIGNATURE_SEPARATOR_TEXT));
     STRING key("outer" SIGNATURE_SEPARATOR_TEXT);
-    EXPECT_EQ(lookup_definition(method->left, key, 'p', nullptr, false, method, nullptr), nullptr);
+    EXPECT_EQ(lookup_definition(method->left, key, DEFINITION_KIND::PROCEDURE, nullptr, false, method, nullptr),
+              nullptr);
     bool passed = false;
-    TREE_NODE* found = lookup_definition(method->left, key, 'p', nullptr, false, method, &passed);
+    TREE_NODE* found =
+        lookup_definition(method->left, key, DEFINITION_KIND::PROCEDURE, nullptr, false, method, &passed);
     ASSERT_NE(found, nullptr);
     EXPECT_STREQ(found->text, "outer");
     EXPECT_TRUE(passed);

@@ -64,21 +64,26 @@ TEST(QualifiedLookup, RestrictedToTheQualifyingType) {
     TYPE_ID qualified_int = builtin_type("int");
     STRING name("x");
 
-    TREE_NODE* found = lookup_definition(body, name, 'v', &qualified_a, false, body, nullptr);
+    TREE_NODE* found = lookup_definition(body, name, DEFINITION_KIND::VARIABLE, &qualified_a, false, body, nullptr);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found, *last_sequence_element(a)->scope->variables.find(name));
     // Qualified with B, which does not define x: the search ends there.
-    EXPECT_EQ(lookup_definition(body, name, 'v', &qualified_b, false, body, nullptr), nullptr);
+    EXPECT_EQ(lookup_definition(body, name, DEFINITION_KIND::VARIABLE, &qualified_b, false, body, nullptr), nullptr);
     // A user type outside T's list: nothing, or with the strict flag an error.
-    EXPECT_EQ(lookup_definition(body, name, 'v', &qualified_x, false, body, nullptr), nullptr);
-    EXPECT_EQ(error_of([&] { lookup_definition(body, name, 'v', &qualified_x, true, body, nullptr); }),
-              "a: For type 'T' there is no basic type 'X'");
+    EXPECT_EQ(lookup_definition(body, name, DEFINITION_KIND::VARIABLE, &qualified_x, false, body, nullptr), nullptr);
+    EXPECT_EQ(
+        error_of([&] { lookup_definition(body, name, DEFINITION_KIND::VARIABLE, &qualified_x, true, body, nullptr); }),
+        "a: For type 'T' there is no basic type 'X'");
     // A built-in qualifier agrees with no type of a type body.
-    EXPECT_EQ(error_of([&] { lookup_definition(body, name, 'v', &qualified_int, false, body, nullptr); }),
+    EXPECT_EQ(error_of([&] {
+                  lookup_definition(body, name, DEFINITION_KIND::VARIABLE, &qualified_int, false, body, nullptr);
+              }),
               "a: Type specification 'int' for type 'T' not allowed");
     // Outside every type body a qualifier plays no part.
     STRING type_name("A");
-    EXPECT_EQ(lookup_definition(fixture.root(), type_name, 't', &qualified_int, false, fixture.root(), nullptr), a);
+    EXPECT_EQ(lookup_definition(fixture.root(), type_name, DEFINITION_KIND::TYPE, &qualified_int, false, fixture.root(),
+                                nullptr),
+              a);
     EXPECT_EQ(error_of([&] { type_name_of_body(fixture.root()); }), "a: No name of type found for body");
 }
 

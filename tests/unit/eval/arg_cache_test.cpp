@@ -17,7 +17,7 @@ TEST(ArgumentNodes, JuxtaposedGroupsAreCutFirstAndOnlyPlainGroupsAtCommas) {
     ASSERT_EQ(nodes->count, 3);
     EXPECT_STREQ(nodes->head->node->text, "a");
     EXPECT_STREQ(nodes->head->next->node->text, "b");
-    EXPECT_EQ(nodes->last()->node->bracket_kind, 1);
+    EXPECT_EQ(nodes->last()->node->bracket_kind, BRACKET_KIND::CURLY);
     EXPECT_EQ(nodes->last()->next, nullptr);
     EXPECT_EQ(argument_nodes_of(arguments), nodes);  // built once
 }
@@ -128,7 +128,7 @@ TEST(CodeCondition, YieldsOneDefinedBoolOrFailsUnderTheStatementsName) {
     EXPECT_EQ(raised([&] { eval_code_condition(code[2], CALL_ARG(), "sys:while"); }), failures[0]);
     EXPECT_EQ(raised([&] { eval_code_condition(code[3], CALL_ARG(), "sys:while"); }), failures[1]);
     EXPECT_EQ(raised([&] { eval_code_condition(code[4], CALL_ARG(), "sys:for"); }), failures[2]);
-    for (TREE_NODE* node : code) EXPECT_EQ(node->bracket_kind, 1);
+    for (TREE_NODE* node : code) EXPECT_EQ(node->bracket_kind, BRACKET_KIND::CURLY);
     // Still a code literal afterwards.
     RESULT_LIST values;
     code[0]->evaluate(CALL_ARG(), values);
@@ -136,7 +136,7 @@ TEST(CodeCondition, YieldsOneDefinedBoolOrFailsUnderTheStatementsName) {
     release_items(values);
 
     TREE_NODE empty('#', 0, nullptr, -1, 4, 4);
-    empty.bracket_kind = 1;
+    empty.bracket_kind = BRACKET_KIND::CURLY;
     EXPECT_EQ(raised([&] { eval_code_condition(&empty, CALL_ARG(), "sys:while"); }),
               "Procedure 'sys:while': Empty argument of type code not evaluable");
 }

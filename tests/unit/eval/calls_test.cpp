@@ -193,13 +193,13 @@ TEST(BoolMethods, TheValueCallSetsTheReceiverFromOneBool) {
     EXPECT_EQ(target->bool_value(), -1);
 
     // A released argument has no value to copy: refused, the receiver kept.
-    values.items[1].object->release_and_forget();
+    values.items[1].object->release(REFERRERS::KEEP);
     target->set_bool_value(1);
     EXPECT_EQ(raised([&] { (void)builtin_bool_procedures(call, &args, b); }),
               "Procedure 'bool:': 1-th argument is not defined");
     EXPECT_EQ(target->bool_value(), 1);
 
-    target->release_and_forget();
+    target->release(REFERRERS::KEEP);
     args.items = &values.items[2];
     EXPECT_EQ(raised([&] { (void)builtin_bool_procedures(call, &args, b); }),
               "Procedure 'bool:': Object is not defined");

@@ -72,7 +72,7 @@ TEST(OperandChecks, ReleasedAnyIsNotDefined) {
     EVAL_FIXTURE program;
     ASSERT_EQ(program.load("any a;\noutl(a);"), "");
     EVAL_ARGS v(program.statement(1)->left, CALL_ARG(), true);
-    v.items[0].object->release_and_forget();
+    v.items[0].object->release(REFERRERS::KEEP);
     EXPECT_EQ(text(v.check_type(0, TYPE_LETTER::INT, true)), "1-th argument is not defined");
     EXPECT_EQ(text(v.check_is_variable(0, true)), "1-th argument is not defined");
 }

@@ -89,10 +89,10 @@ TEST(Dispatch, CodeRunInPlaceIsDispatchedByItsContentWithoutBinding) {
     EVAL_FIXTURE program;
     ASSERT_EQ(program.load("outl({1});"), "");
     TREE_NODE* code = argument(program, 0);
-    code->bracket_kind = -1;
+    code->bracket_kind = BRACKET_KIND::RUNNING;
     RESULT_LIST values;
     code->evaluate(CALL_ARG(), values);
-    code->bracket_kind = 1;
+    code->bracket_kind = BRACKET_KIND::CURLY;
     ASSERT_EQ(values.count, 1);
     EXPECT_EQ(values.head->item.object->type, TYPE_LETTER::INT);
     EXPECT_TRUE(code->eval_handler == &TREE_NODE::eval_dispatch);
@@ -154,6 +154,6 @@ TEST(Dispatch, EmptyArgumentYieldsNothingButFailsAsRunningCode) {
     empty.evaluate(CALL_ARG(), values);
     EXPECT_EQ(values.count, 0);
     TREE_NODE code('#', 0, nullptr, -1, 1, 1);
-    code.bracket_kind = -1;
+    code.bracket_kind = BRACKET_KIND::RUNNING;
     EXPECT_EQ(raised([&] { code.evaluate(CALL_ARG(), values); }), "Empty argument of type code not evaluable");
 }

@@ -124,13 +124,13 @@ TEST_F(Inclusion, FilesAreReadOnceAndIndexedDepthFirst) {
         EXPECT_STREQ(file_names->at(i).text(), order[i]);
         TREE_NODE* tree = tree_of(order[i]);
         ASSERT_NE(tree, nullptr);
-        EXPECT_EQ(tree->inclusion_kind, 2);
+        EXPECT_EQ(tree->inclusion_kind, INCLUSION_KIND::INCLUDED);
         EXPECT_EQ(tree->parent, nullptr);
         EXPECT_EQ(tree->file_index, i);
         EXPECT_EQ(tree->left->file_index, i);
     }
     // b's item "c" found the file already read.
-    EXPECT_EQ(find_text(tree_of("b.zel"), "c")->inclusion_kind, 1);
+    EXPECT_EQ(find_text(tree_of("b.zel"), "c")->inclusion_kind, INCLUSION_KIND::READ_ELSEWHERE);
     EXPECT_EQ(*included_files->find(STRING("c")), find_text(tree_of("a.zel"), "need")->parent);
     for (const char* name : order) EXPECT_TRUE(tree_of(name)->need_processed);
     EXPECT_TRUE(root->left->top_level);
@@ -209,7 +209,7 @@ TEST_F(Inclusion, ConditionalItemsOnlyWhenAllowedAndTaken) {
     // and a right part that is no file name is not looked at.
     ASSERT_EQ(include("need app:\"f.zel\", app:5;"), "");
     EXPECT_EQ(next_index, 0);
-    EXPECT_EQ(find_text(root, "f.zel")->inclusion_kind, 3);
+    EXPECT_EQ(find_text(root, "f.zel")->inclusion_kind, INCLUSION_KIND::NOT_TAKEN);
 
     // Allowing, without application types: the name must be the application.
     application_name = "other";
@@ -224,8 +224,8 @@ TEST_F(Inclusion, ConditionalItemsOnlyWhenAllowedAndTaken) {
     next_index = 0;
     ASSERT_EQ(include("need app:\"f.zel\", other:\"g.zel\";", true), "");
     EXPECT_EQ(next_index, 1);
-    EXPECT_EQ(tree_of("f.zel")->inclusion_kind, 2);
-    EXPECT_EQ(find_text(root, "g.zel")->inclusion_kind, 3);
+    EXPECT_EQ(tree_of("f.zel")->inclusion_kind, INCLUSION_KIND::INCLUDED);
+    EXPECT_EQ(find_text(root, "g.zel")->inclusion_kind, INCLUSION_KIND::NOT_TAKEN);
 }
 
 TEST_F(Inclusion, ConditionalItemsByApplicationType) {

@@ -152,7 +152,7 @@ TEST(SyntaxChecks, BracketChainGroupsAreMarked) {
     int i = 0;
     for (NODE_LIST_CELL* cell = groups.head; cell != nullptr; cell = cell->next, i++) {
         EXPECT_STREQ(cell->node->text, names[i]);
-        EXPECT_EQ(cell->node->bracket_kind, i % 2);
+        EXPECT_EQ(cell->node->bracket_kind, i % 2 == 0 ? BRACKET_KIND::PLAIN : BRACKET_KIND::CURLY);
         EXPECT_EQ(cell->node->in_round_brackets, i % 2 == 0);
     }
     delete root;

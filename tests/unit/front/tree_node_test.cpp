@@ -114,14 +114,14 @@ TEST(TreeNode, CollectAllNodesInPostOrder) {
 TEST(TreeNode, ReplaceByChildAndPushDown) {
     TREE_NODE* modules = op(':', ':', name("a"), name("b"));
     modules->right->left = name("arg", modules->right);
-    modules->replace_by_child('l');
+    modules->replace_by_child(KEPT_CHILD::RIGHT);
     EXPECT_STREQ(modules->text, "b");
     EXPECT_EQ(modules->left->parent, modules);
     EXPECT_EQ(modules->right, nullptr);
     delete modules;
 
     TREE_NODE* kept = op('+', 0, name("a"), name("b"));
-    kept->replace_by_child('r');
+    kept->replace_by_child(KEPT_CHILD::LEFT);
     EXPECT_STREQ(kept->text, "a");
     delete kept;
 
@@ -137,13 +137,13 @@ TEST(TreeNode, ReplaceByChildAndPushDown) {
     // Otherwise the old content moves into a new left child; marks go with it.
     TREE_NODE* group = name("g");
     group->in_round_brackets = true;
-    group->bracket_kind = 1;
+    group->bracket_kind = BRACKET_KIND::CURLY;
     group->member_index = 4;
     TREE_NODE* right = name("r");
     group->push_down(right, '.', 0, true, 7, 9, 10);
     EXPECT_EQ(print_tree(group), ".({[g]},r)");
     EXPECT_FALSE(group->in_round_brackets);
-    EXPECT_EQ(group->bracket_kind, 0);
+    EXPECT_EQ(group->bracket_kind, BRACKET_KIND::PLAIN);
     EXPECT_EQ(group->member_index, 4);
     EXPECT_EQ(group->left->member_index, -1);
     EXPECT_EQ(group->file_index, 7);
@@ -158,7 +158,7 @@ TEST(TreeNode, CopiesStartFresh) {
     TREE_NODE* source = parse("x = f(1, 'c') + \"s\";");
     TREE_NODE* assign = source->left;
     assign->member_index = 3;
-    assign->argument_kind = -2;
+    assign->argument_kind = ARGUMENT_KIND::INPUT;
     assign->top_level = true;
     assign->eval_handler = nullptr;
     assign->stmt_handler = nullptr;
@@ -166,7 +166,7 @@ TEST(TreeNode, CopiesStartFresh) {
     TREE_NODE copy(*assign, true);
     EXPECT_EQ(copy.parent, nullptr);
     EXPECT_EQ(copy.member_index, -1);
-    EXPECT_EQ(copy.argument_kind, -3);
+    EXPECT_EQ(copy.argument_kind, ARGUMENT_KIND::NONE);
     EXPECT_FALSE(copy.top_level);
     EXPECT_EQ(copy.definition, nullptr);
     EXPECT_EQ(copy.eval_handler, &TREE_NODE::eval_dispatch);

@@ -28,7 +28,7 @@ static void print_into(const TREE_NODE* node, std::string& out) {
         out += '_';
         return;
     }
-    if (node->bracket_kind != 0) out += '{';
+    if (node->bracket_kind != BRACKET_KIND::PLAIN) out += '{';
     if (node->in_round_brackets) out += '[';
     if (node->number != nullptr) {
         out += number_text(*node->number);
@@ -65,7 +65,7 @@ static void print_into(const TREE_NODE* node, std::string& out) {
         }
     }
     if (node->in_round_brackets) out += ']';
-    if (node->bracket_kind != 0) out += '}';
+    if (node->bracket_kind != BRACKET_KIND::PLAIN) out += '}';
 }
 
 std::string print_tree(const TREE_NODE* node) {

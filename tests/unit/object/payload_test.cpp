@@ -86,7 +86,7 @@ TEST(Payload, ReleaseLeavesTypedValuesUndefinedAndAnyReleased) {
         SCOPED_TRACE(std::string(1, type_letter_char(c.letter)));
         OBJECT typed(c.letter);
         if (c.letter != TYPE_LETTER::SYS) fill_value(&typed);
-        typed.release_and_forget();
+        typed.release(REFERRERS::KEEP);
         EXPECT_EQ(typed.type, c.letter);
         EXPECT_FALSE(typed.is_defined());
         EXPECT_EQ(text_of(&typed), "");  // an undefined value writes nothing
@@ -171,7 +171,7 @@ TEST(Payload, ConstructorWithModeBindsWithoutChecks) {
     OBJECT reference(source.get(), ASSIGN::REFERENCE);
     EXPECT_EQ(reference.type, held_letter(TYPE_LETTER::REFERENCE));
     EXPECT_EQ(reference.data.target, source.get());
-    OBJECT through(&reference, ASSIGN::REFERENCE_OR_VALUE);  // mode 4 keeps a reference a reference
+    OBJECT through(&reference, ASSIGN::REFERENCE_OR_VALUE);  // REFERENCE_OR_VALUE keeps a reference a reference
     EXPECT_EQ(through.type, held_letter(TYPE_LETTER::REFERENCE));
     EXPECT_EQ(through.data.target, source.get());
     OBJECT moved(source.get(), ASSIGN::MOVE);
