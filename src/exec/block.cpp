@@ -209,19 +209,32 @@ bool hand_included_files(const TREE_NODE* statement, const std::vector<TREE_NODE
     return true;
 }
 
+namespace {
+
+// Runs `run` while the block's own variables live. The statements are
+// guarded; only a failure to list them passes here. Releasing is not left
+// to a destructor: its own errors must leave the block like those of the
+// allocation.
+template <class RUN>
+[[gnu::always_inline]] inline void run_with_block_variables(TREE_NODE* block, RUN run) {
+    allocate_block_variables(block);
+    try {
+        run();
+    } catch (...) {
+        release_block_variables(block);
+        throw;
+    }
+    release_block_variables(block);
+}
+
+}  // namespace
+
 void execute_program_statements(TREE_NODE* root, const CALL_ARG& context) {
     if (!has_block_variables(root)) {
         run_files(root, context);
         return;
     }
-    allocate_block_variables(root);
-    try {
-        run_files(root, context);
-    } catch (...) {
-        release_block_variables(root);
-        throw;
-    }
-    release_block_variables(root);
+    run_with_block_variables(root, [&] { run_files(root, context); });
 }
 
 void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped) {
@@ -230,17 +243,7 @@ void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped) 
         run_statements(block, context);
         return;
     }
-    allocate_block_variables(block);
-    // The statements are guarded; only a failure to list them passes here.
-    // Releasing is not left to a destructor: its own errors must leave the
-    // block like those of the allocation.
-    try {
-        run_statements(block, context);
-    } catch (...) {
-        release_block_variables(block);
-        throw;
-    }
-    release_block_variables(block);
+    run_with_block_variables(block, [&] { run_statements(block, context); });
 }
 
 namespace {
