@@ -18,6 +18,18 @@
 
 namespace {
 
+// Whether the object's own value is a collection whose elements are read
+// and stored here; a user type's `get` or `set` is its own routine.
+bool holds_elements(const OBJECT* object) {
+    switch (lower_letter(object->type)) {
+    case TYPE_LETTER::ARRAY:
+    case TYPE_LETTER::ARRAY2:
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::HASH: return true;
+    default: return false;
+    }
+}
+
 ELEMENT_FORM form_of_name(const char* text) {
     if (text[0] == 'g' && text[1] == 'e' && text[2] == 't' && text[3] == 0) return ELEMENT_FORM::GET;
     if (text[0] == '[' && text[1] == ']' && text[2] == 0) return ELEMENT_FORM::LINK;
@@ -205,6 +217,7 @@ OBJECT* element_in_place(TREE_NODE* call, const CALL_ARG& receiver, const CALL_A
     if (!fast_paths_on) return nullptr;
     ELEMENT_FORM form = form_of(call);
     if (form != ELEMENT_FORM::GET && form != ELEMENT_FORM::LINK) return nullptr;
+    if (receiver.object != nullptr && !holds_elements(receiver.object)) return nullptr;
     const FIXED_NODE_LIST* nodes = idle_arguments(call);
     OBJECT* target = receiver.object;
     if (nodes == nullptr || target == nullptr || target->data.word == nullptr) return nullptr;

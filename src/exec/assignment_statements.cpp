@@ -53,9 +53,12 @@ private:
 // A function's result of the target's very type is handed over instead of
 // copied (`t = build(10)` with a tree as its value), where nothing could
 // tell the two apart.
+// A value of a simple type costs no more to copy than to check.
 bool takes_over_result(OBJECT* target, const CALL_ARG& source) {
     TYPE_LETTER letter = target->type;
-    if (is_link_letter(letter) || is_any_letter(letter) || lower_letter(letter) != lower_letter(source.object->type))
+    if (letter != source.object->type) return false;
+    if (letter != TYPE_LETTER::INSTANCE && letter != TYPE_LETTER::LIST && letter != TYPE_LETTER::ARRAY &&
+        letter != TYPE_LETTER::ARRAY2)
         return false;
     return same_type(target, source.object) && result_moves_as_copy(source);
 }
