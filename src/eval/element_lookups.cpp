@@ -288,10 +288,15 @@ const char* get_graph_edges_args(const CALL_ARGS* args, CALL_ARG receiver, int* 
     std::vector<int> named_targets(static_cast<std::size_t>(pairs));
     for (int p = 0; p < pairs; p++) {
         int first = 0, second = -1;
-        const char* failure = get_graph_edge_ends_arg(args, receiver, 2 * p, true, first, second);
-        bool appends = lower_letter(argument_value(args, 2 * p)->type) == TYPE_LETTER::INT && first == nodes;
-        if (failure != nullptr && !appends) return failure;
-        if (appends) second = -1;
+        // A new node after the last is no error: its message is not made.
+        OBJECT* named_node = argument_value(args, 2 * p);
+        bool appends = named_node != nullptr && lower_letter(named_node->type) == TYPE_LETTER::INT &&
+                       named_node->data.word != nullptr && int_value_32(named_node) == nodes;
+        if (appends) {
+            first = static_cast<int>(nodes);
+        } else if (const char* failure = get_graph_edge_ends_arg(args, receiver, 2 * p, true, first, second)) {
+            return failure;
+        }
         named[p] = positions[p] = first;
         named_targets[p] = targets[p] = second;
     }

@@ -55,16 +55,30 @@ CALL_ARG CALL_ARG::of_oper(char first, char second) {
     return CALL_ARG(object, PASS::LITERAL, true);
 }
 
+namespace {
+
+// Gives an emptied component of type any the source as the mode makes it,
+// then as a reference stays or a copy. A source already in the component's
+// own mode goes in at once: the object in between would be one more copy of
+// the whole value. Copies into emptied components of type any are never
+// refused.
+void give_component(OBJECT& component, OBJECT* source, ASSIGN mode) {
+    component.reset();
+    if (mode == ASSIGN::REFERENCE_OR_VALUE) {
+        (void)component.assign(source, ASSIGN::REFERENCE_OR_VALUE);
+        return;
+    }
+    OBJECT made(source, mode);
+    (void)component.assign(&made, ASSIGN::REFERENCE_OR_VALUE);
+}
+
+}  // namespace
+
 CALL_ARG CALL_ARG::of_pair(OBJECT* first, ASSIGN first_mode, OBJECT* second, ASSIGN second_mode) {
     std::unique_ptr<OBJECT> object(new OBJECT(TYPE_LETTER::PAIR));
-    OBJECT first_value(first, first_mode);
-    OBJECT second_value(second, second_mode);
     ANY2* pair = object->data.pair;
-    pair->first.reset();
-    pair->second.reset();
-    // Copies into emptied components of type any are never refused.
-    (void)pair->first.assign(&first_value, ASSIGN::REFERENCE_OR_VALUE);
-    (void)pair->second.assign(&second_value, ASSIGN::REFERENCE_OR_VALUE);
+    give_component(pair->first, first, first_mode);
+    give_component(pair->second, second, second_mode);
     return CALL_ARG(object.release(), PASS::LITERAL, true);
 }
 
