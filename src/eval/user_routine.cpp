@@ -13,6 +13,7 @@
 #include "eval/parameter_binding.h"
 #include "eval/perform_call.h"
 #include "eval/routine_record.h"
+#include "eval/activation_frames.h"
 #include "exec/block.h"
 #include "exec/word_function.h"
 #include "front/display.h"
@@ -24,7 +25,6 @@
 #include "front/tree_node.h"
 #include "front/type_heads.h"
 #include "number/big_int.h"
-#include "front/block_variables.h"
 #include "object/held_value.h"
 #include "object/instance.h"
 #include "object/object.h"
@@ -47,29 +47,6 @@ TREE_NODE* search_start(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* quali
     if (names_user_type(qualifier)) return last_sequence_element(qualifier->id.definition);
     return call->parent;
 }
-
-// The routine's variables live from `allocate` on while the guard does:
-// they are released on every way out, so that the frames of a still running
-// activation of the same routine are current again.
-class ROUTINE_VARIABLES {
-public:
-    ROUTINE_VARIABLES() = default;
-    ~ROUTINE_VARIABLES() {
-        if (parts_ != nullptr) release_block_variables(parts_);
-    }
-    ROUTINE_VARIABLES(const ROUTINE_VARIABLES&) = delete;
-    ROUTINE_VARIABLES& operator=(const ROUTINE_VARIABLES&) = delete;
-
-    void allocate(TREE_NODE* parts) {
-        if (parts->scope != nullptr && parts->scope->block_variables.entry_count() > 0) {
-            allocate_block_variables(parts);
-            parts_ = parts;
-        }
-    }
-
-private:
-    TREE_NODE* parts_ = nullptr;
-};
 
 // Kept out of line: the frames of recursive calls stay small.
 [[noreturn, gnu::noinline]] void refuse_loop_count(TREE_NODE* call, MESSAGE_KEY key, BIG_INT* count) {
@@ -196,8 +173,7 @@ struct ENTERED_ROUTINE {
 // per level of a recursion, keeps none of this work.
 [[gnu::noinline]] ENTERED_ROUTINE enter_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
                                                 RESULT_LIST* results, const TYPE_ID* qualifier, bool explicit_receiver,
-                                                const CALL_ARG& context, bool own_values,
-                                                ROUTINE_VARIABLES& variables) {
+                                                const CALL_ARG& context, bool own_values, BODY_ACTIVATION& variables) {
     TREE_NODE* sequence = definition->left;
     ROUTINE_PARTS local;
     const ROUTINE_PARTS& split = routine_parts(definition, local);
@@ -214,7 +190,7 @@ struct ENTERED_ROUTINE {
     if (results != nullptr && output == nullptr) {
         raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("nurfundueausaufger"), ERROR_KIND::SYSTEM);
     }
-    variables.allocate(sequence);
+    variables.enter(sequence);
     if (input != nullptr && !input->is_empty_node()) {
         bind_parameters(call, args, context, input, definition);
         if (own_values) release_copied_values(call, *args, definition);
@@ -231,7 +207,7 @@ const CALL_ARG no_receiver;
 void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                  const TYPE_ID* qualifier, bool explicit_receiver, bool outward, const CALL_ARG& context,
                  bool own_values) {
-    ROUTINE_VARIABLES variables;
+    BODY_ACTIVATION variables;
     ENTERED_ROUTINE routine =
         enter_routine(definition, call, args, results, qualifier, explicit_receiver, context, own_values, variables);
     // The value the routine runs on (`this`), of a user type or a built-in
@@ -384,10 +360,10 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
 // line: its values are gone before the body runs.
 [[gnu::noinline]] bool enter_int_value_routine(TREE_NODE* call, TREE_NODE* definition, const ROUTINE_PARTS& split,
                                                const FIXED_NODE_LIST& nodes, const CALL_ARG& context,
-                                               ROUTINE_VARIABLES& variables) {
+                                               BODY_ACTIVATION& variables) {
     DIRECT_INT_VALUES values;
     if (!read_int_values(nodes, context, values)) return false;
-    variables.allocate(definition->left);
+    variables.enter(definition->left);
     bind_int_values(call, *split.parts[0]->argument_nodes, values);
     return true;
 }
@@ -490,7 +466,7 @@ enum class DIRECT_ENTRY { DECLINED, RAN, ENTERED };
 // The call, and the routine that it entered with its variables. Kept in
 // memory, so that the frame that runs the body saves no registers.
 struct DIRECT_ROUTINE {
-    ROUTINE_VARIABLES variables;
+    BODY_ACTIVATION variables;
     TREE_NODE* call;
     const CALL_ARG* receiver;
     RESULT_LIST* results;
@@ -587,8 +563,8 @@ bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_A
         ran_word_call_of_values(*split, args, receiver, results)) {
         return true;
     }
-    ROUTINE_VARIABLES variables;
-    variables.allocate(definition->left);
+    BODY_ACTIVATION variables;
+    variables.enter(definition->left);
     int i = 0;
     for (TREE_NODE* parameter : *split->parts[0]->argument_nodes) {
         OBJECT* variable = current_variable_object(parameter);

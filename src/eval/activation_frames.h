@@ -1,0 +1,82 @@
+// The variables of running bodies: one contiguous frame per activation.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "front/scope_data.h"
+#include "front/tree_node.h"
+#include "object/object.h"
+
+/*
+ * An activation of a body with block variables (a routine's part sequence,
+ * a block, the program's root) is one record: a header and one OBJECT per
+ * variable, in the slot the analysis gave the variable's declaration
+ * (`frame_slot` in the body numbered `frame_body`). Records come from a LIFO
+ * arena of chunks that never move, so a variable stays where it is while it
+ * lives, however deep later calls go.
+ *
+ * Every body keeps the slots of its innermost running activation. A name
+ * denotes the slot of that activation of its declaring body: a recursion
+ * sees its own variables, and code stored and run from anywhere else sees
+ * the innermost running activation of the body that declared its names.
+ * The run keeps this state by body number, not on the tree.
+ */
+
+// The slots of the innermost running activation of every body, by the
+// body's frame number; null while none runs.
+extern std::vector<OBJECT*> activation_tops;
+
+// The current object of a block variable given by its declaring name node;
+// null when no activation of its body runs, or for any other node.
+inline OBJECT* declared_variable_object(const TREE_NODE* declaration) {
+    auto body = static_cast<std::size_t>(declaration->frame_body);  // -1 lies beyond every table
+    if (body >= activation_tops.size()) return nullptr;
+    OBJECT* slots = activation_tops[body];
+    return slots != nullptr ? slots + declaration->frame_slot : nullptr;
+}
+
+// The current object of the variable that the name node was resolved to.
+inline OBJECT* current_variable_object(const TREE_NODE* name) {
+    return name->definition != nullptr ? declared_variable_object(name->definition) : nullptr;
+}
+
+struct ACTIVATION_RECORD;
+
+/*
+ * One activation of a body's variables, from `enter` to the guard's end: on
+ * every way out (a return, an error, "Stack overflow", a throw through
+ * program code) the objects die in reverse declaration order and the
+ * activation that ran before is current again. The guard itself holds one
+ * pointer: it sits in the machine-stack frame of every level of a recursion.
+ */
+class BODY_ACTIVATION {
+public:
+    BODY_ACTIVATION() = default;
+    ~BODY_ACTIVATION() {
+        if (record_ != nullptr) leave();
+    }
+    BODY_ACTIVATION(const BODY_ACTIVATION&) = delete;
+    BODY_ACTIVATION& operator=(const BODY_ACTIVATION&) = delete;
+
+    // Makes the variables of the body, when it has any, and makes them
+    // current. A variable that can not be made (an unknown type, no storage)
+    // raises its error with the ones made before already undone by the guard.
+    void enter(TREE_NODE* body) {
+        if (has_frame_variables(body)) enter_frame(body);
+    }
+
+    static bool has_frame_variables(const TREE_NODE* body) {
+        return body->scope != nullptr && body->scope->block_variables.entry_count() > 0;
+    }
+
+private:
+    void enter_frame(TREE_NODE* body);
+    void leave();
+
+    ACTIVATION_RECORD* record_ = nullptr;
+};
+
+// Whether the object is, or lies inside, the current object of one of the
+// body's block variables.
+bool symbol_table_reaches(TREE_NODE* body, OBJECT* object);
