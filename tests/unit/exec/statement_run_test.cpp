@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/linked_list.h"
 #include "base/program_files.h"
 #include "base/program_globals.h"
@@ -231,5 +232,28 @@ TEST_F(StatementRun, SimpleRecursionReachesTwoThousandLevels) {
     EXPECT_EQ(run_program(), "2000\n2000\n");
     ASSERT_NE(pending_throw, nullptr);
     EXPECT_EQ(pending_throw->line, 1);
+    EXPECT_STREQ(pending_throw->message.text(), "Stack overflow");
+}
+
+// The general path, with every fast path switched off, takes more of the
+// machine stack per level; a runaway recursion ends in the report there too,
+// after a thrown error left every activation, and the next call runs afresh.
+TEST_F(StatementRun, SimpleRecursionWithoutFastPathsReachesAThousandLevels) {
+#if !defined(__OPTIMIZE__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "frame sizes of the optimised build only";
+#endif
+    struct FAST_PATHS_OFF {
+        bool was = fast_paths_on;
+        FAST_PATHS_OFF() { fast_paths_on = false; }
+        ~FAST_PATHS_OFF() { fast_paths_on = was; }
+    } off;
+    load(
+        "func f(int n)(int r) { if (n == 0, { r = 0 }, { r = f(n - 1) + 1 }) };\n"
+        "func g(int n)(int r) { str s; if (n == 0, { r = 0 }, { r = g(n - 1) + 1 }) };\n"
+        "outl(f(1000)); outl(g(1000));\n"
+        "outl(f(1000000))");
+    begin_run_stack(0);
+    EXPECT_EQ(run_program(), "1000\n1000\n");
+    ASSERT_NE(pending_throw, nullptr);
     EXPECT_STREQ(pending_throw->message.text(), "Stack overflow");
 }
