@@ -16,7 +16,22 @@
 #include "object/object_message.h"
 #include "object/type_id.h"
 
-std::vector<OBJECT*> activation_tops;
+ACTIVATION_TOPS activation_tops;
+
+namespace {
+
+// The storage that activation_tops shows.
+std::vector<OBJECT*> top_storage;
+
+// Makes room for the body numbered `index`; a new body has no activation.
+void reach_body(std::size_t index) {
+    if (index < activation_tops.count) return;
+    top_storage.resize(index + 1, nullptr);
+    activation_tops.slots = top_storage.data();
+    activation_tops.count = top_storage.size();
+}
+
+}  // namespace
 
 /*
  * The header in front of an activation's slots. The previous top and the
@@ -110,12 +125,13 @@ FRAME_ARENA frame_arena;
 
 // How one block variable of a body gets its object each time the body
 // runs, worked out at the body's first run from the declaration (which the
-// analysis has fixed by then), so that a call does not look up type names
-// again.
+// analysis has fixed by then, prototypes included), so that a call does not
+// look up type names or prototypes again.
 struct VARIABLE_PLAN {
     TREE_NODE* name;             // the declaring name node
     TREE_NODE* type_node;        // the declared type's name node; null when there is none
     TREE_NODE* type_definition;  // of a user-defined type, else null
+    OBJECT* prototype;           // of that type, when it has one
     TYPE_LETTER letter;          // of a built-in type; NONE for a user type or an unknown name
 };
 
@@ -185,11 +201,13 @@ bool builtin_variable_letter(const TREE_NODE* type_node, TYPE_LETTER& letter) {
 VARIABLE_PLAN plan_of(TREE_NODE* name) {
     TREE_NODE* declaration = declaration_of(name);
     TREE_NODE* type_node = declaration ? declaration->left : nullptr;
-    VARIABLE_PLAN plan{name, type_node, nullptr, TYPE_LETTER::NONE};
-    if (type_node != nullptr && type_node->definition != nullptr)
+    VARIABLE_PLAN plan{name, type_node, nullptr, nullptr, TYPE_LETTER::NONE};
+    if (type_node != nullptr && type_node->definition != nullptr) {
         plan.type_definition = type_node->definition;
-    else if (type_node != nullptr)
+        plan.prototype = prototype_instance(plan.type_definition);
+    } else if (type_node != nullptr) {
         (void)builtin_variable_letter(type_node, plan.letter);
+    }
     return plan;
 }
 
@@ -236,7 +254,7 @@ void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std
     if (plan.type_definition != nullptr) {
         object = ::new (static_cast<void*>(slot)) OBJECT(TYPE_LETTER::INSTANCE);
         made++;
-        give_prototype_members(object, plan.type_definition);
+        give_members_of(object, plan.type_definition, plan.prototype);
     } else if (plan.letter != TYPE_LETTER::NONE) {
         object = ::new (static_cast<void*>(slot)) OBJECT(plan.letter);
         made++;
@@ -253,13 +271,13 @@ void BODY_ACTIVATION::enter_frame(TREE_NODE* body) {
     if (plan == nullptr) refuse_missing_table(body);
     std::int32_t number = body->scope->frame_number;
     auto index = static_cast<std::size_t>(number);
-    if (index >= activation_tops.size()) activation_tops.resize(index + 1, nullptr);
+    reach_body(index);
     std::uint32_t chunk;
     std::uint32_t offset;
     void* block = frame_arena.take(sizeof(ACTIVATION_RECORD) + plan->size() * sizeof(OBJECT), chunk, offset);
-    auto* record = new (block) ACTIVATION_RECORD{activation_tops[index], number, 0, chunk, offset};
+    auto* record = new (block) ACTIVATION_RECORD{activation_tops.slots[index], number, 0, chunk, offset};
     record_ = record;
-    activation_tops[index] = record->slots();
+    activation_tops.slots[index] = record->slots();
     OBJECT* slots = record->slots();
     for (std::size_t slot = 0; slot < plan->size(); ++slot)
         make_variable(body, (*plan)[slot], slots + slot, record->made);
@@ -270,7 +288,7 @@ void BODY_ACTIVATION::leave() {
     record_ = nullptr;
     OBJECT* slots = record->slots();
     for (std::int32_t slot = record->made; slot > 0; --slot) slots[slot - 1].~OBJECT();
-    activation_tops[static_cast<std::size_t>(record->body)] = record->previous;
+    activation_tops.slots[static_cast<std::size_t>(record->body)] = record->previous;
     frame_arena.give_back(record, record->chunk, record->offset);
 }
 
@@ -288,8 +306,9 @@ bool symbol_table_reaches(TREE_NODE* body, OBJECT* object) {
 
 void activation_frames_clear_statics() {
     frame_arena.clear();
-    activation_tops.clear();
-    activation_tops.shrink_to_fit();
+    top_storage.clear();
+    top_storage.shrink_to_fit();
+    activation_tops = ACTIVATION_TOPS{};
     body_plans.clear();
     body_plans.shrink_to_fit();
 }

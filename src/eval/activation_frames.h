@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 #include "front/scope_data.h"
 #include "front/tree_node.h"
@@ -24,15 +23,20 @@
  */
 
 // The slots of the innermost running activation of every body, by the
-// body's frame number; null while none runs.
-extern std::vector<OBJECT*> activation_tops;
+// body's frame number; null while none runs. A plain view of the table, so
+// that a variable's lookup reads two words before its slot.
+struct ACTIVATION_TOPS {
+    OBJECT** slots = nullptr;
+    std::size_t count = 0;  // bodies with room in the table
+};
+extern ACTIVATION_TOPS activation_tops;
 
 // The current object of a block variable given by its declaring name node;
 // null when no activation of its body runs, or for any other node.
 inline OBJECT* declared_variable_object(const TREE_NODE* declaration) {
     auto body = static_cast<std::size_t>(declaration->frame_body);  // -1 lies beyond every table
-    if (body >= activation_tops.size()) return nullptr;
-    OBJECT* slots = activation_tops[body];
+    if (body >= activation_tops.count) return nullptr;
+    OBJECT* slots = activation_tops.slots[body];
     return slots != nullptr ? slots + declaration->frame_slot : nullptr;
 }
 

@@ -58,7 +58,10 @@ void drop_prototype(TREE_NODE* type_definition) {
 }
 
 void give_prototype_members(OBJECT* instance, TREE_NODE* type_definition) {
-    OBJECT* prototype = prototype_instance(type_definition);
+    give_members_of(instance, type_definition, prototype_instance(type_definition));
+}
+
+void give_members_of(OBJECT* instance, TREE_NODE* type_definition, OBJECT* prototype) {
     INSTANCE_HEADER* header = instance->data.instance;
     header->type = type_definition;
     if (prototype == nullptr || prototype->data.instance->members == nullptr) return;

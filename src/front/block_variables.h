@@ -21,6 +21,8 @@ void drop_prototype(TREE_NODE* type_definition);
 void init_instance_from_prototype(OBJECT* target, OBJECT* source);
 // The same for a type given by its definition.
 void give_prototype_members(OBJECT* instance, TREE_NODE* type_definition);
+// The same with the type's prototype (prototype_instance) found beforehand.
+void give_members_of(OBJECT* instance, TREE_NODE* type_definition, OBJECT* prototype);
 // The prototype instance of a user type, null when it has none.
 OBJECT* prototype_instance(TREE_NODE* type_definition);
 
