@@ -292,6 +292,33 @@ void BODY_ACTIVATION::leave() {
     frame_arena.give_back(record, record->chunk, record->offset);
 }
 
+namespace {
+
+// The arena's position before a block of frame storage, kept in front of it.
+struct STORAGE_MARK {
+    std::uint32_t chunk;
+    std::uint32_t offset;
+};
+
+constexpr std::size_t MARK_ROOM = (sizeof(STORAGE_MARK) + 7) / 8 * 8;
+
+}  // namespace
+
+void* take_frame_storage(std::size_t bytes) {
+    std::size_t room = MARK_ROOM + (bytes + 7) / 8 * 8;
+    std::uint32_t chunk;
+    std::uint32_t offset;
+    void* block = frame_arena.take(room, chunk, offset);
+    ::new (block) STORAGE_MARK{chunk, offset};
+    return static_cast<std::byte*>(block) + MARK_ROOM;
+}
+
+void give_back_frame_storage(void* block) {
+    void* start = static_cast<std::byte*>(block) - MARK_ROOM;
+    const STORAGE_MARK mark = *static_cast<STORAGE_MARK*>(start);
+    frame_arena.give_back(start, mark.chunk, mark.offset);
+}
+
 bool symbol_table_reaches(TREE_NODE* body, OBJECT* object) {
     if (body == nullptr || body->scope == nullptr) refuse_missing_table(body);
     if (!BODY_ACTIVATION::has_frame_variables(body)) return false;

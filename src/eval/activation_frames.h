@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
+#include <utility>
 
 #include "front/scope_data.h"
 #include "front/tree_node.h"
@@ -79,6 +81,52 @@ private:
     void leave();
 
     ACTIVATION_RECORD* record_ = nullptr;
+};
+
+// Storage from the same arena, taken and given back last in first out, for
+// what a frame that stays on the machine stack while a body runs would
+// otherwise hold there. Taking raises std::bad_alloc when there is none.
+void* take_frame_storage(std::size_t bytes);
+void give_back_frame_storage(void* block);
+
+// An object that lives in the arena for the guard's lifetime: a recursion
+// level's machine-stack frame keeps one pointer of it.
+template <class T>
+class FRAME_HELD {
+public:
+    template <class... ARGS>
+    explicit FRAME_HELD(std::in_place_t, ARGS&&... args) {
+        static_assert(alignof(T) <= 8, "frame storage is aligned to words");
+        void* block = take_frame_storage(sizeof(T));
+        try {
+            object_ = ::new (block) T(static_cast<ARGS&&>(args)...);
+        } catch (...) {
+            give_back_frame_storage(block);
+            throw;
+        }
+    }
+    // Takes over an object that another guard released.
+    explicit FRAME_HELD(T* released) : object_(released) {}
+    ~FRAME_HELD() {
+        if (object_ == nullptr) return;
+        object_->~T();
+        give_back_frame_storage(object_);
+    }
+    // Hands the object over to a guard further up, which must take it over
+    // before anything else is taken from the arena.
+    T* release() {
+        T* object = object_;
+        object_ = nullptr;
+        return object;
+    }
+    FRAME_HELD(const FRAME_HELD&) = delete;
+    FRAME_HELD& operator=(const FRAME_HELD&) = delete;
+
+    T& operator*() const { return *object_; }
+    T* operator->() const { return object_; }
+
+private:
+    T* object_;
 };
 
 // Whether the object is, or lies inside, the current object of one of the

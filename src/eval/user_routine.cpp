@@ -464,43 +464,76 @@ namespace {
 enum class DIRECT_ENTRY { DECLINED, RAN, ENTERED };
 
 // The call, and the routine that it entered with its variables. Kept in
-// memory, so that the frame that runs the body saves no registers.
+// the frame arena, so that the machine-stack frame that runs the body, once
+// per level of a recursion, holds a pointer to it and saves no registers.
 struct DIRECT_ROUTINE {
-    BODY_ACTIVATION variables;
+    DIRECT_ROUTINE(TREE_NODE* call_, const CALL_ARG* receiver_, RESULT_LIST* results_, GENERAL_CALL general_,
+                   TREE_NODE* definition_, ROUTINE_PARTS* split_)
+        : call(call_), receiver(receiver_), results(results_), general(general_), definition(definition_),
+          split(split_) {}
+
     TREE_NODE* call;
     const CALL_ARG* receiver;
     RESULT_LIST* results;
-    GENERAL_CALL general = nullptr;  // where a declined call goes, if anywhere
-    TREE_NODE* definition = nullptr;
-    ROUTINE_PARTS* split = nullptr;
+    GENERAL_CALL general;  // where a declined call goes, if anywhere
+    TREE_NODE* definition;
+    ROUTINE_PARTS* split;
+    bool entered = false;  // the variables are made and bound
+    BODY_ACTIVATION variables;
 };
 
 [[gnu::noinline]] void finish_direct_results(const DIRECT_ROUTINE& routine) {
     finish_int_value_results(routine.call, routine.definition, *routine.split, *routine.receiver, routine.results);
 }
 
-// Everything of run_direct_int_call before the body runs. Out of line: the
-// frame that stays on the stack while the body runs, once per level of a
-// recursion, keeps none of this work.
-[[gnu::noinline]] DIRECT_ENTRY enter_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
-                                                     const CALL_ARG& context, RESULT_LIST* results,
-                                                     DIRECT_ROUTINE& routine) {
+// What a direct call found before anything was entered: the routine to
+// enter with its parts; or no definition, and the parts only when the call
+// ran on machine words. Two words, handed back in registers.
+struct DIRECT_TARGET {
+    TREE_NODE* definition;
+    ROUTINE_PARTS* split;
+
+    DIRECT_ENTRY entry() const {
+        if (definition != nullptr) return DIRECT_ENTRY::ENTERED;
+        return split != nullptr ? DIRECT_ENTRY::RAN : DIRECT_ENTRY::DECLINED;
+    }
+};
+
+// The routine that a direct call enters, unless it declines or runs on
+// machine words at once, which need no record of the call.
+[[gnu::noinline]] DIRECT_TARGET find_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
+                                                     const CALL_ARG& context, RESULT_LIST* results) {
     TREE_NODE* arguments = call->left;
-    if (arguments == nullptr) return DIRECT_ENTRY::DECLINED;
+    if (arguments == nullptr) return DIRECT_TARGET{nullptr, nullptr};
     FIXED_NODE_LIST* nodes = arguments->argument_nodes;
-    if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_ENTRY::DECLINED;
-    if (!remembered_int_value_routine(call, receiver, explicit_receiver, results == nullptr, nodes->count,
-                                      routine.definition, routine.split)) {
-        return DIRECT_ENTRY::DECLINED;
+    if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_TARGET{nullptr, nullptr};
+    TREE_NODE* definition = nullptr;
+    ROUTINE_PARTS* split = nullptr;
+    if (!remembered_int_value_routine(call, receiver, explicit_receiver, results == nullptr, nodes->count, definition,
+                                      split)) {
+        return DIRECT_TARGET{nullptr, nullptr};
     }
-    ROUTINE_PARTS& split = *routine.split;
-    if (results != nullptr && split.word_runs != WORD_RUNS::NEVER &&
-        ran_word_call_of_nodes(split, *nodes, receiver, context, results)) {
-        return DIRECT_ENTRY::RAN;
+    if (results != nullptr && split->word_runs != WORD_RUNS::NEVER &&
+        ran_word_call_of_nodes(*split, *nodes, receiver, context, results)) {
+        return DIRECT_TARGET{nullptr, split};
     }
-    if (!enter_int_value_routine(call, routine.definition, split, *nodes, context, routine.variables))
-        return DIRECT_ENTRY::DECLINED;
-    return DIRECT_ENTRY::ENTERED;
+    return DIRECT_TARGET{definition, split};
+}
+
+// The record of the call to the found routine, with the routine's
+// variables made and bound unless a value is not an int computed in place
+// (then `entered` is false and nothing is made); released to the caller's
+// guard. Out of line: the frame that stays on the stack while the body
+// runs, once per level of a recursion, keeps none of this work.
+[[gnu::noinline]] DIRECT_ROUTINE* enter_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver,
+                                                        const CALL_ARG& context, RESULT_LIST* results,
+                                                        GENERAL_CALL general, DIRECT_TARGET target) {
+    FRAME_HELD<DIRECT_ROUTINE> routine(std::in_place, call, &receiver, results, general, target.definition,
+                                       target.split);
+    const FIXED_NODE_LIST& nodes = *call->left->argument_nodes;
+    routine->entered =
+        enter_int_value_routine(call, target.definition, *target.split, nodes, context, routine->variables);
+    return routine.release();
 }
 
 // The body of the entered routine, then its results.
@@ -516,10 +549,11 @@ struct DIRECT_ROUTINE {
 
 bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,
                          RESULT_LIST* results) {
-    DIRECT_ROUTINE routine{{}, call, &receiver, results, nullptr};
-    DIRECT_ENTRY entry = enter_direct_int_call(call, receiver, explicit_receiver, context, results, routine);
-    if (entry != DIRECT_ENTRY::ENTERED) return entry == DIRECT_ENTRY::RAN;
-    run_entered(routine);
+    DIRECT_TARGET target = find_direct_int_call(call, receiver, explicit_receiver, context, results);
+    if (target.entry() != DIRECT_ENTRY::ENTERED) return target.entry() == DIRECT_ENTRY::RAN;
+    FRAME_HELD<DIRECT_ROUTINE> routine(enter_direct_int_call(call, receiver, context, results, nullptr, target));
+    if (!routine->entered) return false;
+    run_entered(*routine);
     return true;
 }
 
@@ -535,15 +569,35 @@ bool may_run_directly(const TREE_NODE* call) {
     return true;
 }
 
-void run_call_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values, GENERAL_CALL general) {
-    DIRECT_ROUTINE routine{{}, call, &context, &values, general};
-    DIRECT_ENTRY entry = enter_direct_int_call(call, context, false, context, &values, routine);
+namespace {
+
+// Enters the found routine and runs it, or runs the call the general way
+// when entering declines.
+[[gnu::noinline]] void run_found_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values,
+                                             GENERAL_CALL general, DIRECT_TARGET target) {
+    FRAME_HELD<DIRECT_ROUTINE> routine(enter_direct_int_call(call, context, context, &values, general, target));
     // Read back from the record, so that the frame, which stays on the
     // stack while the body runs, keeps no registers for them.
-    if (entry == DIRECT_ENTRY::ENTERED) {
-        run_entered(routine);
-    } else if (entry == DIRECT_ENTRY::DECLINED) {
-        routine.general(routine.call, *routine.receiver, *routine.results);
+    if (routine->entered) {
+        run_entered(*routine);
+    } else {
+        routine->general(routine->call, *routine->receiver, *routine->results);
+    }
+}
+
+}  // namespace
+
+void run_call_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values, GENERAL_CALL general) {
+    DIRECT_TARGET target = find_direct_int_call(call, context, false, context, &values);
+    switch (target.entry()) {
+    case DIRECT_ENTRY::RAN:
+        return;
+    case DIRECT_ENTRY::DECLINED:
+        general(call, context, values);
+        return;
+    case DIRECT_ENTRY::ENTERED:
+        run_found_directly_or(call, context, values, general, target);
+        return;
     }
 }
 

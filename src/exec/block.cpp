@@ -209,14 +209,13 @@ bool hand_included_files(const TREE_NODE* statement, const std::vector<TREE_NODE
 
 namespace {
 
-// Runs `run` while the block's own variables live. The statements are
-// guarded; only a failure to list them passes here, and the variables end
-// on that way out too.
-template <class RUN>
-[[gnu::always_inline]] inline void run_with_block_variables(TREE_NODE* block, RUN run) {
+// Runs the block's statements while its own variables live; they end on
+// every way out. Out of line: the frame of execute_statements, which every
+// block of a recursion keeps on the stack, holds no activation.
+[[gnu::noinline]] void run_with_block_variables(TREE_NODE* block, const CALL_ARG& context) {
     BODY_ACTIVATION variables;
     variables.enter(block);
-    run();
+    run_statements(block, context);
 }
 
 }  // namespace
@@ -226,7 +225,9 @@ void execute_program_statements(TREE_NODE* root, const CALL_ARG& context) {
         run_files(root, context);
         return;
     }
-    run_with_block_variables(root, [&] { run_files(root, context); });
+    BODY_ACTIVATION variables;
+    variables.enter(root);
+    run_files(root, context);
 }
 
 void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped) {
@@ -235,7 +236,7 @@ void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped) 
         run_statements(block, context);
         return;
     }
-    run_with_block_variables(block, [&] { run_statements(block, context); });
+    run_with_block_variables(block, context);
 }
 
 namespace {
