@@ -54,7 +54,7 @@ TREE_NODE* search_start(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* quali
     raise_error(call, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
 }
 
-void settle_pending_counts(TREE_NODE* call) {
+[[gnu::noinline]] void settle_pending_counts(TREE_NODE* call) {
     if (pending_return != nullptr) {
         pending_return->post_decrement();
         if (pending_return->is_zero()) {
@@ -204,20 +204,57 @@ struct ENTERED_ROUTINE {
 // type: no receiver.
 const CALL_ARG no_receiver;
 
-void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                 const TYPE_ID* qualifier, bool explicit_receiver, bool outward, const CALL_ARG& context,
-                 bool own_values) {
+// A call of a routine while its body runs, kept in the frame arena: the
+// machine-stack frame that runs the body, once per level of a recursion,
+// holds a pointer to it.
+struct ROUTINE_RUN {
+    ROUTINE_RUN(TREE_NODE* call_, TREE_NODE* definition_, RESULT_LIST* results_, CALL_ARG receiver_, bool outward_)
+        : call(call_), definition(definition_), results(results_), receiver(receiver_), outward(outward_) {}
+
+    TREE_NODE* call;
+    TREE_NODE* definition;
+    RESULT_LIST* results;
+    CALL_ARG receiver;
+    bool outward;  // the body runs without the receiver
+    ENTERED_ROUTINE entered{nullptr, nullptr};
     BODY_ACTIVATION variables;
-    ENTERED_ROUTINE routine =
-        enter_routine(definition, call, args, results, qualifier, explicit_receiver, context, own_values, variables);
-    // The value the routine runs on (`this`), of a user type or a built-in
-    // one, may not be destroyed, replaced or taken out of its container by
-    // the body, whatever path it takes. Calls without a receiver pay a test.
-    VALUE_HOLD hold(receiver.object);
-    execute_statements(routine.body, outward ? no_receiver : receiver, false);
-    if (results != nullptr && routine.outputs != nullptr && routine.outputs->count > 0) {
-        collect_results(call, receiver, definition->left, *routine.outputs, results);
+};
+
+// The record of the call with the routine entered, released to the
+// caller's guard. Out of line: see ROUTINE_RUN.
+[[gnu::noinline]] ROUTINE_RUN* begin_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
+                                             RESULT_LIST* results, CALL_ARG receiver, const TYPE_ID* qualifier,
+                                             bool explicit_receiver, bool outward, const CALL_ARG& context,
+                                             bool own_values) {
+    FRAME_HELD<ROUTINE_RUN> run(std::in_place, call, definition, results, receiver, outward);
+    run->entered = enter_routine(definition, call, args, results, qualifier, explicit_receiver, context, own_values,
+                                 run->variables);
+    return run.release();
+}
+
+[[gnu::noinline]] void collect_routine_results(const ROUTINE_RUN& run) {
+    FIXED_NODE_LIST* outputs = run.entered.outputs;
+    if (run.results != nullptr && outputs != nullptr && outputs->count > 0)
+        collect_results(run.call, run.receiver, run.definition->left, *outputs, run.results);
+}
+
+// Runs the body of the begun routine and collects its results; its
+// variables end, then the pending counts are settled. Takes over the
+// record. Always true, for the caller to return.
+[[gnu::noinline]] bool run_begun_routine(ROUTINE_RUN* begun) {
+    TREE_NODE* call = begun->call;
+    {
+        FRAME_HELD<ROUTINE_RUN> run(begun);
+        // The value the routine runs on (`this`), of a user type or a
+        // built-in one, may not be destroyed, replaced or taken out of its
+        // container by the body, whatever path it takes. Calls without a
+        // receiver pay a test.
+        VALUE_HOLD hold(run->receiver.object);
+        execute_statements(run->entered.body, run->outward ? no_receiver : run->receiver, false);
+        collect_routine_results(*run);
     }
+    settle_pending_counts(call);
+    return true;
 }
 
 // The routine that answers the call, remembered on the call or searched;
@@ -247,6 +284,19 @@ void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT
     return definition;
 }
 
+// The routine that answers the call, begun; null when none does.
+[[gnu::noinline]] ROUTINE_RUN* find_and_begin_routine(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
+                                                      CALL_ARG receiver, const TYPE_ID* qualifier,
+                                                      bool explicit_receiver, const CALL_ARG& context, bool outward,
+                                                      bool own_values) {
+    bool passed_type = false;
+    TREE_NODE* definition = find_routine(call, args, results == nullptr, receiver, qualifier, explicit_receiver,
+                                         outward ? &passed_type : nullptr);
+    if (definition == nullptr) return nullptr;
+    return begin_routine(definition, call, args, results, receiver, qualifier, explicit_receiver, passed_type, context,
+                         own_values);
+}
+
 }  // namespace
 
 const ROUTINE_PARTS& routine_parts_of(TREE_NODE* definition, ROUTINE_PARTS& local) {
@@ -256,14 +306,12 @@ const ROUTINE_PARTS& routine_parts_of(TREE_NODE* definition, ROUTINE_PARTS& loca
 bool run_user_routine_search(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                              const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context, bool outward,
                              bool own_values) {
-    bool passed_type = false;
-    TREE_NODE* definition = find_routine(call, args, results == nullptr, receiver, qualifier, explicit_receiver,
-                                         outward ? &passed_type : nullptr);
-    if (definition == nullptr) return false;
-    run_routine(definition, call, args, results, receiver, qualifier, explicit_receiver, passed_type, context,
-                own_values);
-    settle_pending_counts(call);
-    return true;
+    ROUTINE_RUN* begun = find_and_begin_routine(call, args, results, receiver, qualifier, explicit_receiver, context,
+                                                outward, own_values);
+    if (begun == nullptr) return false;
+    // The last act, so that no frame of this function stays on the stack
+    // while the body runs.
+    return run_begun_routine(begun);
 }
 
 namespace {
@@ -469,7 +517,11 @@ enum class DIRECT_ENTRY { DECLINED, RAN, ENTERED };
 struct DIRECT_ROUTINE {
     DIRECT_ROUTINE(TREE_NODE* call_, const CALL_ARG* receiver_, RESULT_LIST* results_, GENERAL_CALL general_,
                    TREE_NODE* definition_, ROUTINE_PARTS* split_)
-        : call(call_), receiver(receiver_), results(results_), general(general_), definition(definition_),
+        : call(call_),
+          receiver(receiver_),
+          results(results_),
+          general(general_),
+          definition(definition_),
           split(split_) {}
 
     TREE_NODE* call;
@@ -590,14 +642,9 @@ namespace {
 void run_call_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values, GENERAL_CALL general) {
     DIRECT_TARGET target = find_direct_int_call(call, context, false, context, &values);
     switch (target.entry()) {
-    case DIRECT_ENTRY::RAN:
-        return;
-    case DIRECT_ENTRY::DECLINED:
-        general(call, context, values);
-        return;
-    case DIRECT_ENTRY::ENTERED:
-        run_found_directly_or(call, context, values, general, target);
-        return;
+    case DIRECT_ENTRY::RAN: return;
+    case DIRECT_ENTRY::DECLINED: general(call, context, values); return;
+    case DIRECT_ENTRY::ENTERED: run_found_directly_or(call, context, values, general, target); return;
     }
 }
 
