@@ -26,7 +26,7 @@ void clear_format(STREAM_FORMAT& format) {
 }
 
 void clear_unit_statics() {
-    block_variables_clear_statics();
+    activation_frames_clear_statics();
     display_clear_statics();
     arg_check_clear_statics();
     code_clear_statics();

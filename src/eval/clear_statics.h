@@ -14,3 +14,6 @@ void routine_records_clear_statics();
 // Frees the cells of the argument caches, not their value lists
 // (eval/arg_cache.h).
 void argument_caches_clear_statics();
+// Frees the storage of the variables' activations and the bodies' plans
+// (eval/activation_frames.h).
+void activation_frames_clear_statics();

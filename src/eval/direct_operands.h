@@ -7,6 +7,7 @@
 
 #include "base/fast_paths.h"
 #include "eval/arg_cache.h"
+#include "eval/activation_frames.h"
 #include "front/block_variables.h"
 #include "front/tree_node.h"
 #include "number/big_real.h"
@@ -57,7 +58,7 @@ inline OBJECT* direct_variable_object(TREE_NODE* node, const CALL_ARG& context) 
     TREE_NODE* declaration = direct_variable_declaration(node);
     if (declaration == nullptr) return nullptr;
     if (declaration->member_index >= 0) return direct_member_object(node, context);
-    return declaration->object_stack != nullptr ? &declaration->object_stack->object : nullptr;
+    return declared_variable_object(declaration);
 }
 
 // The same as the value that evaluating such a node appends, in `arg`;
@@ -66,8 +67,8 @@ inline bool direct_variable_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& 
     TREE_NODE* declaration = direct_variable_declaration(node);
     if (declaration == nullptr) return false;
     if (declaration->member_index >= 0) return direct_member_arg(node, arg, context);
-    if (declaration->object_stack == nullptr) return false;
-    OBJECT* object = &declaration->object_stack->object;
+    OBJECT* object = declared_variable_object(declaration);
+    if (object == nullptr) return false;
     arg = CALL_ARG(object, variable_pass_mode(declaration, object), false);
     return true;
 }

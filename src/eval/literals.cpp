@@ -10,6 +10,7 @@
 #include "front/scope_holders.h"
 #include "front/tree_node.h"
 #include "front/type_heads.h"
+#include "eval/activation_frames.h"
 #include "front/block_variables.h"
 #include "object/call_arg.h"
 #include "object/instance.h"
@@ -72,8 +73,8 @@ void TREE_NODE::eval_variable(const CALL_ARG& context, RESULT_LIST& values) {
         values.append(CALL_ARG(member, member_mode(context.mode), false));
         return;
     }
-    if (declaration->object_stack == nullptr)
+    OBJECT* object = declared_variable_object(declaration);
+    if (object == nullptr)
         raise_error(this, ROUTINE_KIND::NONE, nullptr, message_text("insexinic"), ERROR_KIND::SYSTEM);
-    OBJECT* object = &declaration->object_stack->object;
     values.append(CALL_ARG(object, variable_pass_mode(declaration, object), false));
 }

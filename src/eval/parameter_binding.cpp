@@ -13,6 +13,7 @@
 #include "front/node_list.h"
 #include "front/routine_definitions.h"
 #include "front/tree_node.h"
+#include "eval/activation_frames.h"
 #include "front/block_variables.h"
 #include "object/code_context.h"
 #include "object/instance.h"

@@ -13,6 +13,7 @@
 #include "eval/parameter_binding.h"
 #include "eval/perform_call.h"
 #include "eval/routine_record.h"
+#include "eval/activation_frames.h"
 #include "exec/block.h"
 #include "exec/word_function.h"
 #include "front/display.h"
@@ -24,7 +25,6 @@
 #include "front/tree_node.h"
 #include "front/type_heads.h"
 #include "number/big_int.h"
-#include "front/block_variables.h"
 #include "object/held_value.h"
 #include "object/instance.h"
 #include "object/object.h"
@@ -48,36 +48,13 @@ TREE_NODE* search_start(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* quali
     return call->parent;
 }
 
-// The routine's variables live from `allocate` on while the guard does:
-// they are released on every way out, so that the frames of a still running
-// activation of the same routine are current again.
-class ROUTINE_VARIABLES {
-public:
-    ROUTINE_VARIABLES() = default;
-    ~ROUTINE_VARIABLES() {
-        if (parts_ != nullptr) release_block_variables(parts_);
-    }
-    ROUTINE_VARIABLES(const ROUTINE_VARIABLES&) = delete;
-    ROUTINE_VARIABLES& operator=(const ROUTINE_VARIABLES&) = delete;
-
-    void allocate(TREE_NODE* parts) {
-        if (parts->scope != nullptr && parts->scope->block_variables.entry_count() > 0) {
-            allocate_block_variables(parts);
-            parts_ = parts;
-        }
-    }
-
-private:
-    TREE_NODE* parts_ = nullptr;
-};
-
 // Kept out of line: the frames of recursive calls stay small.
 [[noreturn, gnu::noinline]] void refuse_loop_count(TREE_NODE* call, MESSAGE_KEY key, BIG_INT* count) {
     STRING text(0, message_text(key), count->text());
     raise_error(call, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
 }
 
-void settle_pending_counts(TREE_NODE* call) {
+[[gnu::noinline]] void settle_pending_counts(TREE_NODE* call) {
     if (pending_return != nullptr) {
         pending_return->post_decrement();
         if (pending_return->is_zero()) {
@@ -196,8 +173,7 @@ struct ENTERED_ROUTINE {
 // per level of a recursion, keeps none of this work.
 [[gnu::noinline]] ENTERED_ROUTINE enter_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
                                                 RESULT_LIST* results, const TYPE_ID* qualifier, bool explicit_receiver,
-                                                const CALL_ARG& context, bool own_values,
-                                                ROUTINE_VARIABLES& variables) {
+                                                const CALL_ARG& context, bool own_values, BODY_ACTIVATION& variables) {
     TREE_NODE* sequence = definition->left;
     ROUTINE_PARTS local;
     const ROUTINE_PARTS& split = routine_parts(definition, local);
@@ -214,7 +190,7 @@ struct ENTERED_ROUTINE {
     if (results != nullptr && output == nullptr) {
         raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("nurfundueausaufger"), ERROR_KIND::SYSTEM);
     }
-    variables.allocate(sequence);
+    variables.enter(sequence);
     if (input != nullptr && !input->is_empty_node()) {
         bind_parameters(call, args, context, input, definition);
         if (own_values) release_copied_values(call, *args, definition);
@@ -228,20 +204,57 @@ struct ENTERED_ROUTINE {
 // type: no receiver.
 const CALL_ARG no_receiver;
 
-void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                 const TYPE_ID* qualifier, bool explicit_receiver, bool outward, const CALL_ARG& context,
-                 bool own_values) {
-    ROUTINE_VARIABLES variables;
-    ENTERED_ROUTINE routine =
-        enter_routine(definition, call, args, results, qualifier, explicit_receiver, context, own_values, variables);
-    // The value the routine runs on (`this`), of a user type or a built-in
-    // one, may not be destroyed, replaced or taken out of its container by
-    // the body, whatever path it takes. Calls without a receiver pay a test.
-    VALUE_HOLD hold(receiver.object);
-    execute_statements(routine.body, outward ? no_receiver : receiver, false);
-    if (results != nullptr && routine.outputs != nullptr && routine.outputs->count > 0) {
-        collect_results(call, receiver, definition->left, *routine.outputs, results);
+// A call of a routine while its body runs, kept in the frame arena: the
+// machine-stack frame that runs the body, once per level of a recursion,
+// holds a pointer to it.
+struct ROUTINE_RUN {
+    ROUTINE_RUN(TREE_NODE* call_, TREE_NODE* definition_, RESULT_LIST* results_, CALL_ARG receiver_, bool outward_)
+        : call(call_), definition(definition_), results(results_), receiver(receiver_), outward(outward_) {}
+
+    TREE_NODE* call;
+    TREE_NODE* definition;
+    RESULT_LIST* results;
+    CALL_ARG receiver;
+    bool outward;  // the body runs without the receiver
+    ENTERED_ROUTINE entered{nullptr, nullptr};
+    BODY_ACTIVATION variables;
+};
+
+// The record of the call with the routine entered, released to the
+// caller's guard. Out of line: see ROUTINE_RUN.
+[[gnu::noinline]] ROUTINE_RUN* begin_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
+                                             RESULT_LIST* results, CALL_ARG receiver, const TYPE_ID* qualifier,
+                                             bool explicit_receiver, bool outward, const CALL_ARG& context,
+                                             bool own_values) {
+    FRAME_HELD<ROUTINE_RUN> run(std::in_place, call, definition, results, receiver, outward);
+    run->entered = enter_routine(definition, call, args, results, qualifier, explicit_receiver, context, own_values,
+                                 run->variables);
+    return run.release();
+}
+
+[[gnu::noinline]] void collect_routine_results(const ROUTINE_RUN& run) {
+    FIXED_NODE_LIST* outputs = run.entered.outputs;
+    if (run.results != nullptr && outputs != nullptr && outputs->count > 0)
+        collect_results(run.call, run.receiver, run.definition->left, *outputs, run.results);
+}
+
+// Runs the body of the begun routine and collects its results; its
+// variables end, then the pending counts are settled. Takes over the
+// record. Always true, for the caller to return.
+[[gnu::noinline]] bool run_begun_routine(ROUTINE_RUN* begun) {
+    TREE_NODE* call = begun->call;
+    {
+        FRAME_HELD<ROUTINE_RUN> run(begun);
+        // The value the routine runs on (`this`), of a user type or a
+        // built-in one, may not be destroyed, replaced or taken out of its
+        // container by the body, whatever path it takes. Calls without a
+        // receiver pay a test.
+        VALUE_HOLD hold(run->receiver.object);
+        execute_statements(run->entered.body, run->outward ? no_receiver : run->receiver, false);
+        collect_routine_results(*run);
     }
+    settle_pending_counts(call);
+    return true;
 }
 
 // The routine that answers the call, remembered on the call or searched;
@@ -271,6 +284,19 @@ void run_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT
     return definition;
 }
 
+// The routine that answers the call, begun; null when none does.
+[[gnu::noinline]] ROUTINE_RUN* find_and_begin_routine(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
+                                                      CALL_ARG receiver, const TYPE_ID* qualifier,
+                                                      bool explicit_receiver, const CALL_ARG& context, bool outward,
+                                                      bool own_values) {
+    bool passed_type = false;
+    TREE_NODE* definition = find_routine(call, args, results == nullptr, receiver, qualifier, explicit_receiver,
+                                         outward ? &passed_type : nullptr);
+    if (definition == nullptr) return nullptr;
+    return begin_routine(definition, call, args, results, receiver, qualifier, explicit_receiver, passed_type, context,
+                         own_values);
+}
+
 }  // namespace
 
 const ROUTINE_PARTS& routine_parts_of(TREE_NODE* definition, ROUTINE_PARTS& local) {
@@ -280,14 +306,12 @@ const ROUTINE_PARTS& routine_parts_of(TREE_NODE* definition, ROUTINE_PARTS& loca
 bool run_user_routine_search(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                              const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context, bool outward,
                              bool own_values) {
-    bool passed_type = false;
-    TREE_NODE* definition = find_routine(call, args, results == nullptr, receiver, qualifier, explicit_receiver,
-                                         outward ? &passed_type : nullptr);
-    if (definition == nullptr) return false;
-    run_routine(definition, call, args, results, receiver, qualifier, explicit_receiver, passed_type, context,
-                own_values);
-    settle_pending_counts(call);
-    return true;
+    ROUTINE_RUN* begun = find_and_begin_routine(call, args, results, receiver, qualifier, explicit_receiver, context,
+                                                outward, own_values);
+    if (begun == nullptr) return false;
+    // The last act, so that no frame of this function stays on the stack
+    // while the body runs.
+    return run_begun_routine(begun);
 }
 
 namespace {
@@ -384,10 +408,10 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
 // line: its values are gone before the body runs.
 [[gnu::noinline]] bool enter_int_value_routine(TREE_NODE* call, TREE_NODE* definition, const ROUTINE_PARTS& split,
                                                const FIXED_NODE_LIST& nodes, const CALL_ARG& context,
-                                               ROUTINE_VARIABLES& variables) {
+                                               BODY_ACTIVATION& variables) {
     DIRECT_INT_VALUES values;
     if (!read_int_values(nodes, context, values)) return false;
-    variables.allocate(definition->left);
+    variables.enter(definition->left);
     bind_int_values(call, *split.parts[0]->argument_nodes, values);
     return true;
 }
@@ -488,43 +512,80 @@ namespace {
 enum class DIRECT_ENTRY { DECLINED, RAN, ENTERED };
 
 // The call, and the routine that it entered with its variables. Kept in
-// memory, so that the frame that runs the body saves no registers.
+// the frame arena, so that the machine-stack frame that runs the body, once
+// per level of a recursion, holds a pointer to it and saves no registers.
 struct DIRECT_ROUTINE {
-    ROUTINE_VARIABLES variables;
+    DIRECT_ROUTINE(TREE_NODE* call_, const CALL_ARG* receiver_, RESULT_LIST* results_, GENERAL_CALL general_,
+                   TREE_NODE* definition_, ROUTINE_PARTS* split_)
+        : call(call_),
+          receiver(receiver_),
+          results(results_),
+          general(general_),
+          definition(definition_),
+          split(split_) {}
+
     TREE_NODE* call;
     const CALL_ARG* receiver;
     RESULT_LIST* results;
-    GENERAL_CALL general = nullptr;  // where a declined call goes, if anywhere
-    TREE_NODE* definition = nullptr;
-    ROUTINE_PARTS* split = nullptr;
+    GENERAL_CALL general;  // where a declined call goes, if anywhere
+    TREE_NODE* definition;
+    ROUTINE_PARTS* split;
+    bool entered = false;  // the variables are made and bound
+    BODY_ACTIVATION variables;
 };
 
 [[gnu::noinline]] void finish_direct_results(const DIRECT_ROUTINE& routine) {
     finish_int_value_results(routine.call, routine.definition, *routine.split, *routine.receiver, routine.results);
 }
 
-// Everything of run_direct_int_call before the body runs. Out of line: the
-// frame that stays on the stack while the body runs, once per level of a
-// recursion, keeps none of this work.
-[[gnu::noinline]] DIRECT_ENTRY enter_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
-                                                     const CALL_ARG& context, RESULT_LIST* results,
-                                                     DIRECT_ROUTINE& routine) {
+// What a direct call found before anything was entered: the routine to
+// enter with its parts; or no definition, and the parts only when the call
+// ran on machine words. Two words, handed back in registers.
+struct DIRECT_TARGET {
+    TREE_NODE* definition;
+    ROUTINE_PARTS* split;
+
+    DIRECT_ENTRY entry() const {
+        if (definition != nullptr) return DIRECT_ENTRY::ENTERED;
+        return split != nullptr ? DIRECT_ENTRY::RAN : DIRECT_ENTRY::DECLINED;
+    }
+};
+
+// The routine that a direct call enters, unless it declines or runs on
+// machine words at once, which need no record of the call.
+[[gnu::noinline]] DIRECT_TARGET find_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
+                                                     const CALL_ARG& context, RESULT_LIST* results) {
     TREE_NODE* arguments = call->left;
-    if (arguments == nullptr) return DIRECT_ENTRY::DECLINED;
+    if (arguments == nullptr) return DIRECT_TARGET{nullptr, nullptr};
     FIXED_NODE_LIST* nodes = arguments->argument_nodes;
-    if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_ENTRY::DECLINED;
-    if (!remembered_int_value_routine(call, receiver, explicit_receiver, results == nullptr, nodes->count,
-                                      routine.definition, routine.split)) {
-        return DIRECT_ENTRY::DECLINED;
+    if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_TARGET{nullptr, nullptr};
+    TREE_NODE* definition = nullptr;
+    ROUTINE_PARTS* split = nullptr;
+    if (!remembered_int_value_routine(call, receiver, explicit_receiver, results == nullptr, nodes->count, definition,
+                                      split)) {
+        return DIRECT_TARGET{nullptr, nullptr};
     }
-    ROUTINE_PARTS& split = *routine.split;
-    if (results != nullptr && split.word_runs != WORD_RUNS::NEVER &&
-        ran_word_call_of_nodes(split, *nodes, receiver, context, results)) {
-        return DIRECT_ENTRY::RAN;
+    if (results != nullptr && split->word_runs != WORD_RUNS::NEVER &&
+        ran_word_call_of_nodes(*split, *nodes, receiver, context, results)) {
+        return DIRECT_TARGET{nullptr, split};
     }
-    if (!enter_int_value_routine(call, routine.definition, split, *nodes, context, routine.variables))
-        return DIRECT_ENTRY::DECLINED;
-    return DIRECT_ENTRY::ENTERED;
+    return DIRECT_TARGET{definition, split};
+}
+
+// The record of the call to the found routine, with the routine's
+// variables made and bound unless a value is not an int computed in place
+// (then `entered` is false and nothing is made); released to the caller's
+// guard. Out of line: the frame that stays on the stack while the body
+// runs, once per level of a recursion, keeps none of this work.
+[[gnu::noinline]] DIRECT_ROUTINE* enter_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver,
+                                                        const CALL_ARG& context, RESULT_LIST* results,
+                                                        GENERAL_CALL general, DIRECT_TARGET target) {
+    FRAME_HELD<DIRECT_ROUTINE> routine(std::in_place, call, &receiver, results, general, target.definition,
+                                       target.split);
+    const FIXED_NODE_LIST& nodes = *call->left->argument_nodes;
+    routine->entered =
+        enter_int_value_routine(call, target.definition, *target.split, nodes, context, routine->variables);
+    return routine.release();
 }
 
 // The body of the entered routine, then its results.
@@ -540,10 +601,11 @@ struct DIRECT_ROUTINE {
 
 bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,
                          RESULT_LIST* results) {
-    DIRECT_ROUTINE routine{{}, call, &receiver, results, nullptr};
-    DIRECT_ENTRY entry = enter_direct_int_call(call, receiver, explicit_receiver, context, results, routine);
-    if (entry != DIRECT_ENTRY::ENTERED) return entry == DIRECT_ENTRY::RAN;
-    run_entered(routine);
+    DIRECT_TARGET target = find_direct_int_call(call, receiver, explicit_receiver, context, results);
+    if (target.entry() != DIRECT_ENTRY::ENTERED) return target.entry() == DIRECT_ENTRY::RAN;
+    FRAME_HELD<DIRECT_ROUTINE> routine(enter_direct_int_call(call, receiver, context, results, nullptr, target));
+    if (!routine->entered) return false;
+    run_entered(*routine);
     return true;
 }
 
@@ -559,15 +621,30 @@ bool may_run_directly(const TREE_NODE* call) {
     return true;
 }
 
-void run_call_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values, GENERAL_CALL general) {
-    DIRECT_ROUTINE routine{{}, call, &context, &values, general};
-    DIRECT_ENTRY entry = enter_direct_int_call(call, context, false, context, &values, routine);
+namespace {
+
+// Enters the found routine and runs it, or runs the call the general way
+// when entering declines.
+[[gnu::noinline]] void run_found_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values,
+                                             GENERAL_CALL general, DIRECT_TARGET target) {
+    FRAME_HELD<DIRECT_ROUTINE> routine(enter_direct_int_call(call, context, context, &values, general, target));
     // Read back from the record, so that the frame, which stays on the
     // stack while the body runs, keeps no registers for them.
-    if (entry == DIRECT_ENTRY::ENTERED) {
-        run_entered(routine);
-    } else if (entry == DIRECT_ENTRY::DECLINED) {
-        routine.general(routine.call, *routine.receiver, *routine.results);
+    if (routine->entered) {
+        run_entered(*routine);
+    } else {
+        routine->general(routine->call, *routine->receiver, *routine->results);
+    }
+}
+
+}  // namespace
+
+void run_call_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values, GENERAL_CALL general) {
+    DIRECT_TARGET target = find_direct_int_call(call, context, false, context, &values);
+    switch (target.entry()) {
+    case DIRECT_ENTRY::RAN: return;
+    case DIRECT_ENTRY::DECLINED: general(call, context, values); return;
+    case DIRECT_ENTRY::ENTERED: run_found_directly_or(call, context, values, general, target); return;
     }
 }
 
@@ -587,8 +664,8 @@ bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_A
         ran_word_call_of_values(*split, args, receiver, results)) {
         return true;
     }
-    ROUTINE_VARIABLES variables;
-    variables.allocate(definition->left);
+    BODY_ACTIVATION variables;
+    variables.enter(definition->left);
     int i = 0;
     for (TREE_NODE* parameter : *split->parts[0]->argument_nodes) {
         OBJECT* variable = current_variable_object(parameter);

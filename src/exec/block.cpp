@@ -9,11 +9,11 @@
 #include "base/storage_limit.h"
 #include "base/program_globals.h"
 #include "base/current_statement.h"
+#include "eval/activation_frames.h"
 #include "exec/pending_exception.h"
 #include "front/node_list.h"
 #include "front/scope_data.h"
 #include "front/tree_node.h"
-#include "front/block_variables.h"
 #include "object/call_arg.h"
 
 namespace {
@@ -52,9 +52,7 @@ bool runs_while_pending(const TREE_NODE* statement) {
 
 bool count_pending() { return pending_return || pending_continue || pending_break; }
 
-bool has_block_variables(const TREE_NODE* block) {
-    return block->scope != nullptr && block->scope->block_variables.entry_count() > 0;
-}
+bool has_block_variables(const TREE_NODE* block) { return BODY_ACTIVATION::has_frame_variables(block); }
 
 // Runs one statement inside the statement guard.
 void run_guarded(TREE_NODE* statement, const CALL_ARG& context) {
@@ -211,20 +209,13 @@ bool hand_included_files(const TREE_NODE* statement, const std::vector<TREE_NODE
 
 namespace {
 
-// Runs `run` while the block's own variables live. The statements are
-// guarded; only a failure to list them passes here. Releasing is not left
-// to a destructor: its own errors must leave the block like those of the
-// allocation.
-template <class RUN>
-[[gnu::always_inline]] inline void run_with_block_variables(TREE_NODE* block, RUN run) {
-    allocate_block_variables(block);
-    try {
-        run();
-    } catch (...) {
-        release_block_variables(block);
-        throw;
-    }
-    release_block_variables(block);
+// Runs the block's statements while its own variables live; they end on
+// every way out. Out of line: the frame of execute_statements, which every
+// block of a recursion keeps on the stack, holds no activation.
+[[gnu::noinline]] void run_with_block_variables(TREE_NODE* block, const CALL_ARG& context) {
+    BODY_ACTIVATION variables;
+    variables.enter(block);
+    run_statements(block, context);
 }
 
 }  // namespace
@@ -234,7 +225,9 @@ void execute_program_statements(TREE_NODE* root, const CALL_ARG& context) {
         run_files(root, context);
         return;
     }
-    run_with_block_variables(root, [&] { run_files(root, context); });
+    BODY_ACTIVATION variables;
+    variables.enter(root);
+    run_files(root, context);
 }
 
 void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped) {
@@ -243,7 +236,7 @@ void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped) 
         run_statements(block, context);
         return;
     }
-    run_with_block_variables(block, [&] { run_statements(block, context); });
+    run_with_block_variables(block, context);
 }
 
 namespace {

@@ -1,15 +1,13 @@
 #include "front/block_variables.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "base/error.h"
-#include "front/clear_statics.h"
 #include "front/front_services.h"
-#include "front/scope_data.h"
 #include "front/scope_lookup.h"
 #include "front/tree_node.h"
 #include "object/instance.h"
@@ -18,210 +16,52 @@
 
 namespace {
 
-// The declaration that a block variable's name belongs to: a blank-operator
-// declaration, or a parameter declaration ":$" of a routine head.
-TREE_NODE* declaration_of(TREE_NODE* name) {
-    for (TREE_NODE* node = name; node != nullptr; node = node->parent) {
-        if (node->has_op(' ')) return node;
-        if (node->has_op(':', '$') && node->routine_head) return node;
-    }
-    return nullptr;
-}
+/*
+ * The prototypes by their type's definition node. A prototype is no
+ * activation of anything: it is what the analysis built for the type, kept
+ * beside the tree rather than in every node, and freed with the definition
+ * node (TREE_NODE::release_own_fields), which a later node made at the same
+ * address thus never inherits. A type built again keeps its earlier
+ * prototypes alive, newest last: other prototypes may borrow their member
+ * lists.
+ */
+using PROTOTYPES = std::unordered_map<const TREE_NODE*, std::vector<std::unique_ptr<OBJECT>>>;
 
-bool is_type_word(const char* text) {
-    static const char* const words[] = {"bigtype", "smalltype", "func", "proc"};
-    for (const char* word : words) {
-        if (std::strcmp(text, word) == 0) return true;
-    }
-    return false;
-}
-
-std::string shown_name(const char* text) {
-    std::string shown;
-    for (const char* p = text ? text : ""; *p != 0; ++p) {
-        if (*p == MODULE_SEPARATOR)
-            shown += "::";
-        else
-            shown += *p;
-    }
-    return shown;
-}
-
-// The letter of a variable declared with a built-in type name, by name.
-// Every routine call allocates its variables: one lookup here replaces the
-// comparisons with each reserved name.
-using BUILTIN_LETTERS = std::unordered_map<std::string_view, TYPE_LETTER>;
-
-BUILTIN_LETTERS& builtin_letters() {
-    static BUILTIN_LETTERS letters;
-    return letters;
-}
-
-void enter_builtin_letter(const char* text) {
-    if (is_type_word(text)) return;
-    TREE_NODE name(text, nullptr, -1, 0, 0);
-    builtin_letters().emplace(text, name.type_keyword_letter());
-}
-
-// Whether the node names a built-in type that a variable can have (not a
-// type word such as "func"), with that type's letter.
-bool builtin_variable_letter(const TREE_NODE* type_node, TYPE_LETTER& letter) {
-    static const bool filled = (for_each_reserved_type_text(enter_builtin_letter), true);
-    (void)filled;
-    if (type_node->text == nullptr || !type_node->is_plain_name()) return false;
-    auto found = builtin_letters().find(std::string_view(type_node->text));
-    if (found == builtin_letters().end()) return false;
-    letter = found->second;
-    return true;
-}
-
-VARIABLE_PLAN plan_of(TREE_NODE* name) {
-    TREE_NODE* declaration = declaration_of(name);
-    TREE_NODE* type_node = declaration ? declaration->left : nullptr;
-    VARIABLE_PLAN plan{name, type_node, nullptr, TYPE_LETTER::NONE};
-    if (type_node != nullptr && type_node->definition != nullptr)
-        plan.type_definition = type_node->definition;
-    else if (type_node != nullptr)
-        (void)builtin_variable_letter(type_node, plan.letter);
-    return plan;
-}
-
-// The body's allocation plan; null for a node that is no body.
-const std::vector<VARIABLE_PLAN>* variable_plan(TREE_NODE* body) {
-    if (body == nullptr || body->scope == nullptr) return nullptr;
-    SCOPE_DATA& scope = *body->scope;
-    if (!scope.plan_made) {
-        scope.variable_plan.clear();
-        for (const auto& entry : scope.block_variables) scope.variable_plan.push_back(plan_of(entry.value));
-        scope.plan_made = true;
-    }
-    return &scope.variable_plan;
-}
-
-void allocate_one(TREE_NODE* body, const VARIABLE_PLAN& plan) {
-    OBJECT* object;
-    if (plan.type_definition != nullptr) {
-        object = push_variable_object(plan.name, TYPE_LETTER::INSTANCE);
-        give_prototype_members(object, plan.type_definition);
-    } else if (plan.letter != TYPE_LETTER::NONE) {
-        object = push_variable_object(plan.name, plan.letter);
-    } else {
-        std::string type_name = shown_name(plan.type_node ? plan.type_node->text : "");
-        raise_error(body, ROUTINE_KIND::NONE, nullptr, object_message_format("dattypnicall", type_name.c_str()),
-                    ERROR_KIND::SYSTEM);
-    }
-    object->scope_variable = 1;
+// Never destroyed: a tree may be released after the statics of the unit.
+PROTOTYPES& prototypes() {
+    static PROTOTYPES* const table = new PROTOTYPES;
+    return *table;
 }
 
 }  // namespace
 
 OBJECT* prototype_instance(TREE_NODE* type_definition) {
-    if (type_definition == nullptr || type_definition->object_stack == nullptr) return nullptr;
-    return &type_definition->object_stack->object;
+    if (type_definition == nullptr || prototypes().empty()) return nullptr;
+    auto found = prototypes().find(type_definition);
+    return found != prototypes().end() && !found->second.empty() ? found->second.back().get() : nullptr;
 }
 
-namespace {
-
-// Frames of int variables whose objects died with nothing linking to them,
-// renewed and kept for the next int variable: every call of a routine with
-// int parameters would otherwise free its frames and allocate them again.
-// The list is short enough that a deep recursion leaves little behind.
-// Under the address sanitizer none are kept, as the small-record pool keeps
-// none, so that a use of a dead variable is still caught.
-struct SPARE_INT_FRAMES {
-#ifdef ZELNO_POOL_OFF
-    static constexpr int limit = 0;
-#else
-    static constexpr int limit = 256;
-#endif
-    OBJECT_FRAME* first = nullptr;
-    int count = 0;
-};
-
-SPARE_INT_FRAMES spare_int_frames;
-
-void drop_frame(OBJECT_FRAME* frame) {
-    if (spare_int_frames.count < SPARE_INT_FRAMES::limit && frame->object.renew_as_fresh_int()) {
-        frame->next = spare_int_frames.first;
-        spare_int_frames.first = frame;
-        spare_int_frames.count++;
-        return;
-    }
-    delete frame;
+OBJECT* make_prototype(TREE_NODE* type_definition) {
+    auto made = std::make_unique<OBJECT>(TYPE_LETTER::INSTANCE);
+    OBJECT* prototype = made.get();
+    prototypes()[type_definition].push_back(std::move(made));
+    return prototype;
 }
 
-}  // namespace
-
-OBJECT* push_variable_object(TREE_NODE* declaration, TYPE_LETTER letter) {
-    OBJECT_FRAME* frame = spare_int_frames.first;
-    if (letter == TYPE_LETTER::INT && frame != nullptr) {
-        spare_int_frames.first = frame->next;
-        spare_int_frames.count--;
-        frame->next = declaration->object_stack;
-    } else {
-        frame = new OBJECT_FRAME(letter, declaration->object_stack);
-    }
-    declaration->object_stack = frame;
-    return &frame->object;
-}
-
-void pop_variable_objects(TREE_NODE* declaration, bool one_only) {
-    while (declaration->object_stack != nullptr) {
-        OBJECT_FRAME* top = declaration->object_stack;
-        declaration->object_stack = top->next;
-        drop_frame(top);
-        if (one_only) return;
-    }
-}
-
-void block_variables_clear_statics() {
-    while (OBJECT_FRAME* frame = spare_int_frames.first) {
-        spare_int_frames.first = frame->next;
-        delete frame;
-    }
-    spare_int_frames.count = 0;
-}
-
-OBJECT* current_variable_object(TREE_NODE* name) {
-    TREE_NODE* declaration = name->definition;
-    if (declaration == nullptr || declaration->object_stack == nullptr) return nullptr;
-    return &declaration->object_stack->object;
-}
-
-void allocate_block_variables(TREE_NODE* body) {
-    const std::vector<VARIABLE_PLAN>* plan = variable_plan(body);
-    if (plan == nullptr) return;
-    std::size_t pushed = 0;
-    try {
-        for (; pushed < plan->size(); ++pushed) allocate_one(body, (*plan)[pushed]);
-    } catch (...) {
-        while (pushed > 0) pop_variable_objects((*plan)[--pushed].name, true);
-        throw;
-    }
-}
-
-void release_block_variables(TREE_NODE* body) {
-    const std::vector<VARIABLE_PLAN>* plan = variable_plan(body);
-    if (plan == nullptr) return;
-    for (std::size_t index = plan->size(); index > 0; --index) {
-        TREE_NODE* name = (*plan)[index - 1].name;
-        if (name->object_stack != nullptr) pop_variable_objects(name, true);
-    }
-}
-
-bool symbol_table_reaches(TREE_NODE* body, OBJECT* object) {
-    const std::vector<VARIABLE_PLAN>* plan = variable_plan(body);
-    if (plan == nullptr)
-        raise_error(body, ROUTINE_KIND::NONE, nullptr, object_message("intfehnosymtab"), ERROR_KIND::SYSTEM);
-    for (const VARIABLE_PLAN& variable : *plan) {
-        TREE_NODE* name = variable.name;
-        if (name->object_stack != nullptr && object_reaches(&name->object_stack->object, object)) return true;
-    }
-    return false;
+void drop_prototype(TREE_NODE* type_definition) {
+    if (prototypes().empty()) return;
+    auto found = prototypes().find(type_definition);
+    if (found == prototypes().end()) return;
+    std::vector<std::unique_ptr<OBJECT>> built = std::move(found->second);
+    prototypes().erase(found);
+    while (!built.empty()) built.pop_back();
 }
 
 void give_prototype_members(OBJECT* instance, TREE_NODE* type_definition) {
-    OBJECT* prototype = prototype_instance(type_definition);
+    give_members_of(instance, type_definition, prototype_instance(type_definition));
+}
+
+void give_members_of(OBJECT* instance, TREE_NODE* type_definition, OBJECT* prototype) {
     INSTANCE_HEADER* header = instance->data.instance;
     header->type = type_definition;
     if (prototype == nullptr || prototype->data.instance->members == nullptr) return;

@@ -1,48 +1,28 @@
-// The variables of running blocks: one object per activation, stacked on the
-// variable's declaring node, so that recursive calls see their own variables
-// and a name denotes the object of the innermost running activation; and
-// member access on instances of user-defined types.
+// The prototype instances of user-defined types, which the analysis builds
+// and every new instance of a type copies, and member access on instances.
 #pragma once
 
 #include "object/object.h"
 
 struct TREE_NODE;
 
-// One activation of a declared variable. The top frame of a declaring node's
-// stack holds the variable's current object; a type definition's top frame
-// holds the type's prototype instance.
-struct OBJECT_FRAME {
-    OBJECT object;
-    OBJECT_FRAME* next;  // the older frame, null at the bottom
-
-    SMALL_POOL_ALLOCATED
-
-    OBJECT_FRAME(TYPE_LETTER letter, OBJECT_FRAME* older) : object(letter), next(older) {}
-    OBJECT_FRAME(const OBJECT_FRAME&) = delete;
-    OBJECT_FRAME& operator=(const OBJECT_FRAME&) = delete;
-};
-
-// Pushes a frame for every block variable of the body, in declaration order.
-// All or nothing: when one cannot be allocated, the frames pushed before it
-// are popped again and the error propagates.
-void allocate_block_variables(TREE_NODE* body);
-// Pops one frame of every block variable, in reverse declaration order.
-void release_block_variables(TREE_NODE* body);
-
-OBJECT* push_variable_object(TREE_NODE* declaration, TYPE_LETTER letter);
-// Pops the top frame, or with `one_only` false every frame.
-void pop_variable_objects(TREE_NODE* declaration, bool one_only);
-// The current object of the variable that the name node was resolved to.
-OBJECT* current_variable_object(TREE_NODE* name);
-// Whether the object is, or lies inside, the current object of one of the
-// body's block variables.
-bool symbol_table_reaches(TREE_NODE* body, OBJECT* object);
+// The prototype instance of a user type, null when it has none. The
+// analysis makes it (front/type_bodies.h); it lives as long as the type's
+// definition node.
+OBJECT* prototype_instance(TREE_NODE* type_definition);
+// Makes the type's prototype, an instance without members, owned by the
+// table of prototypes; the type must have none yet.
+OBJECT* make_prototype(TREE_NODE* type_definition);
+// Frees the type's prototype, if it has one.
+void drop_prototype(TREE_NODE* type_definition);
 
 // Gives the target instance (without members) a copy of the members of the
 // prototype of the source's type, and that type.
 void init_instance_from_prototype(OBJECT* target, OBJECT* source);
 // The same for a type given by its definition.
 void give_prototype_members(OBJECT* instance, TREE_NODE* type_definition);
+// The same with the type's prototype (prototype_instance) found beforehand.
+void give_members_of(OBJECT* instance, TREE_NODE* type_definition, OBJECT* prototype);
 // The prototype instance of a user type, null when it has none.
 OBJECT* prototype_instance(TREE_NODE* type_definition);
 

@@ -13,6 +13,7 @@ namespace {
 int32_t next_routine_number = 0;
 int32_t next_block_number = 0;
 int32_t next_cache_number = 0;
+int32_t next_frame_number = 0;
 
 // The root of a ';' chain, which runs as a block; the ';' nodes below it
 // are part of its chain.
@@ -52,6 +53,33 @@ void number_operand_caches(TREE_NODE* node) {
 
 }  // namespace
 
+void number_frame_body(TREE_NODE* body) {
+    SCOPE_DATA& scope = *body->scope;
+    scope.frame_number = next_frame_number++;
+    int32_t slot = 0;
+    for (const auto& entry : scope.block_variables) {
+        if (entry.value == nullptr) continue;
+        entry.value->frame_body = scope.frame_number;
+        entry.value->frame_slot = slot++;
+    }
+}
+
+namespace {
+
+void number_frames(NODE_LIST& nodes) {
+    for (TREE_NODE* node : nodes) {
+        node->frame_body = -1;
+        node->frame_slot = -1;
+    }
+    for (TREE_NODE* node : nodes) {
+        if (node->scope == nullptr) continue;
+        node->scope->frame_number = -1;
+        if (node->scope->block_variables.entry_count() > 0) number_frame_body(node);
+    }
+}
+
+}  // namespace
+
 void pass_number_call_sites(NODE_LIST& nodes) {
     int32_t program = next_routine_number++;
     for (TREE_NODE* node : nodes) {
@@ -74,4 +102,5 @@ void pass_number_call_sites(NODE_LIST& nodes) {
         node->call_site = site_counts[static_cast<std::size_t>(routine - program)]++;
         number_cache(node->left);
     }
+    number_frames(nodes);
 }

@@ -8,15 +8,22 @@
 // every statement block, the root of a ';' chain, gets a number of its own,
 // under which the run keeps the block's statements listed, and every node
 // whose values a run may hold in argument frames a number under which the
-// run keeps its frames.
+// run keeps its frames. A body with block variables gets a number too, and
+// each of its variables a slot: the run keeps the body's activations under
+// the number and a variable's object in its slot.
 //
 // Numbers go on from one analysed program to the next within a process:
 // what a run kept for an earlier tree is never taken for a later one's.
 #pragma once
 
 class NODE_LIST;
+struct TREE_NODE;
 
-// Numbers the routines, the call nodes, the statement blocks and the
-// argument-frame holders among the
+// Numbers the routines, the call nodes, the statement blocks, the
+// argument-frame holders and the bodies with block variables among the
 // list's nodes (all nodes of the program's final tree).
 void pass_number_call_sites(NODE_LIST& nodes);
+
+// Gives a body with block variables the next frame number and each of its
+// variables its slot, in declaration order.
+void number_frame_body(TREE_NODE* body);

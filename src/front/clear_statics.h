@@ -3,6 +3,5 @@
 // release_globals.
 #pragma once
 
-void block_variables_clear_statics();
 void display_clear_statics();
 void parser_clear_statics();

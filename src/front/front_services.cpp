@@ -10,10 +10,7 @@
 
 namespace {
 
-OBJECT* prototype_of(TREE_NODE* type_definition) {
-    if (type_definition->object_stack == nullptr) return nullptr;
-    return &type_definition->object_stack->object;
-}
+OBJECT* prototype_of(TREE_NODE* type_definition) { return prototype_instance(type_definition); }
 
 // The type's definition stands right of the word that declared it.
 bool is_small_type(TREE_NODE* type_definition) {

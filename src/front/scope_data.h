@@ -13,16 +13,6 @@ struct TREE_NODE;
 class NODE_LIST;
 enum class TYPE_LETTER : char;
 
-// How one block variable of a body gets its object each time the body runs,
-// worked out at the body's first run from the declaration (which analysis
-// has fixed by then), so that a call does not look up type names again.
-struct VARIABLE_PLAN {
-    TREE_NODE* name;             // the declaring name node, which holds the object stack
-    TREE_NODE* type_node;        // the declared type's name node; null when there is none
-    TREE_NODE* type_definition;  // of a user-defined type, else null
-    TYPE_LETTER letter;          // of a built-in type; NONE for a user type or an unknown name
-};
-
 /*
  * Five tables from a name or signature key to the defining node, 97 buckets
  * each. The two variable tables keep their insertion order (block variables
@@ -46,10 +36,10 @@ struct SCOPE_DATA {
     HASH_TABLE<STRING, TREE_NODE*> procedures{nullptr, false};
     HASH_TABLE<STRING, TREE_NODE*> functions{nullptr, false};
     HASH_TABLE<STRING, TREE_NODE*> block_variables{nullptr, true};
-    // The block variables in declaration order, with how each is allocated;
-    // made at the first allocation (`plan_made`).
-    std::vector<VARIABLE_PLAN> variable_plan;
-    bool plan_made = false;
+    // Of a body with block variables: its number among such bodies, given
+    // with the numbers of the call sites, under which the run keeps the
+    // body's activations; -1 until then and for every other body.
+    int frame_number = -1;
 };
 
 // The defining node of the type `name` as seen from `node`: the types

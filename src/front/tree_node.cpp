@@ -85,6 +85,8 @@ void TREE_NODE::copy_subtree(const TREE_NODE* source, TREE_NODE*& slot, TREE_NOD
 // Release.
 
 void TREE_NODE::release_own_fields() {
+    // Only a name, a type's definition, has a prototype.
+    if (text != nullptr) drop_prototype(this);
     op[0] = op[1] = 0;
     delete number;
     number = nullptr;
@@ -95,13 +97,14 @@ void TREE_NODE::release_own_fields() {
     delete type_list;
     type_list = nullptr;
     need_processed = false;
-    if (object_stack != nullptr) pop_variable_objects(this, false);
     delete argument_nodes;
     argument_nodes = nullptr;
     call_routine = -1;
     call_site = -1;
     block_number = -1;
     cache_number = -1;
+    frame_body = -1;
+    frame_slot = -1;
 }
 
 void TREE_NODE::clear() {

@@ -15,7 +15,6 @@ class STRING;
 class BIG_REAL;
 struct CALL_ARG;
 class RESULT_LIST;
-struct OBJECT_FRAME;            // one activation of a declared variable (object model)
 struct SCOPE_DATA;              // the definitions of one body (front/scope_data.h)
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
@@ -92,7 +91,6 @@ struct TREE_NODE {
     // a deep spine of ";" nodes, made each walk linear in its length.
     TREE_NODE* scope_holder = nullptr;
     TREE_NODE* definition = nullptr;            // what this name names; self on a definition
-    OBJECT_FRAME* object_stack = nullptr;       // owned: activations, newest first
     NODE_LIST* type_list = nullptr;             // owned cells: type then basic types
     FIXED_NODE_LIST* argument_nodes = nullptr;  // owned: argument expressions
     EVAL_HANDLER eval_handler = first_eval_handler;
@@ -121,6 +119,12 @@ struct TREE_NODE {
     // numbers; -1 elsewhere. The run keeps the node's frames under it
     // (eval/arg_cache.h).
     int32_t cache_number = -1;
+    // On a block variable's declaring name: the number of the body that
+    // declares it and the variable's slot among the body's variables, given
+    // with the call numbers; -1 elsewhere. Each activation of the body holds
+    // the variable's object in that slot (eval/activation_frames.h).
+    int32_t frame_body = -1;
+    int32_t frame_slot = -1;
 
     char op[2] = {0, 0};
     ARGUMENT_KIND argument_kind = ARGUMENT_KIND::NONE;

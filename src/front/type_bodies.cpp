@@ -161,7 +161,7 @@ OBJECT* make_member(TREE_NODE* type_node, TREE_NODE* argument) {
     OBJECT* member = new OBJECT(TYPE_LETTER::INSTANCE);
     member->data.instance->type = type;
     if (type->recursive_type) return member;
-    if (type->object_stack == nullptr) build_type_members(type);
+    if (prototype_instance(type) == nullptr) build_type_members(type);
     MEMBER_TABLE* prototype = prototype_instance(type)->data.instance->members;
     if (prototype != nullptr) {
         member->data.instance->members = new MEMBER_TABLE;
@@ -216,7 +216,7 @@ bool fill_slot(MEMBER_SLOT& slot, TREE_NODE* slot_type) {
 // in another prototype: its own slot, when that prototype is complete and
 // its members are the same as a new fill would make. Null otherwise.
 MEMBER_LIST* lendable_list(TREE_NODE* slot_type) {
-    if (slot_type->object_stack == nullptr || builds_in_progress.count(slot_type) != 0) return nullptr;
+    if (prototype_instance(slot_type) == nullptr || builds_in_progress.count(slot_type) != 0) return nullptr;
     MEMBER_TABLE* table = prototype_instance(slot_type)->data.instance->members;
     if (table == nullptr || !table->first_slot_fixed || table->slot_count == 0) return nullptr;
     return table->slots[0].list;
@@ -276,9 +276,9 @@ void build_type_members(TREE_NODE* type) {
     ANALYSIS_DEPTH depth(type);
     BUILD_IN_PROGRESS in_progress(type);
     NODE_LIST& types = *type->type_list;
-    // The prototype goes on the stack first and owns its table from the
+    // The prototype is made first and owns its table from the
     // start, so that a refused declaration leaves nothing unowned.
-    OBJECT* prototype = push_variable_object(type, TYPE_LETTER::INSTANCE);
+    OBJECT* prototype = make_prototype(type);
     INSTANCE_HEADER* header = prototype->data.instance;
     header->type = type;
     header->members = new MEMBER_TABLE;
@@ -287,7 +287,7 @@ void build_type_members(TREE_NODE* type) {
     int index = 0;
     for (NODE_LIST_CELL* cell = types.head; cell != nullptr; cell = cell->next, index++) {
         TREE_NODE* slot_type = cell->node;
-        if (slot_type != type && slot_type->object_stack == nullptr) build_type_members(slot_type);
+        if (slot_type != type && prototype_instance(slot_type) == nullptr) build_type_members(slot_type);
         MEMBER_LIST* lent = slot_type != type ? lendable_list(slot_type) : nullptr;
         if (lent != nullptr) {
             borrow_slot(header->members, index, lent, slot_type);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/str_data.h"
+#include "eval/activation_frames.h"
 #include "eval/eval_args.h"
 #include "eval_support.h"
 #include "front/node_list.h"
@@ -121,7 +122,7 @@ TEST(Dispatch, VariableYieldsItsOwnObjectNotOwnedWithItsPassingMode) {
     ASSERT_EQ(values.count, 1);
     EXPECT_FALSE(values.head->item.owned);
     EXPECT_EQ(values.head->item.mode, PASS::VARIABLE);
-    EXPECT_EQ(values.head->item.object, &name->definition->object_stack->object);
+    EXPECT_EQ(values.head->item.object, declared_variable_object(name->definition));
     EXPECT_TRUE(name->eval_handler == &TREE_NODE::eval_variable);
 }
 
@@ -134,10 +135,11 @@ TEST(Dispatch, NamesAndNodesWithoutHandlerRaiseTheirMessages) {
 
     // A variable whose declaration holds no activation.
     TREE_NODE* y = program.statement(2)->left;
-    OBJECT_FRAME* frames = y->definition->object_stack;
-    y->definition->object_stack = nullptr;
+    OBJECT*& top = activation_tops.slots[static_cast<std::size_t>(y->definition->frame_body)];
+    OBJECT* slots = top;
+    top = nullptr;
     EXPECT_EQ(raised([&] { y->evaluate(CALL_ARG(), values); }), "Object does not exist");
-    y->definition->object_stack = frames;
+    top = slots;
 
     // An assignment operator met as an expression, on every evaluation.
     TREE_NODE assignment('+', '=', nullptr, -1, 3, 3);

@@ -10,7 +10,6 @@
 #include "front/node_list.h"
 #include "front/parser.h"
 #include "front/tree_node.h"
-#include "front/block_variables.h"
 #include "object/object.h"
 
 EVAL_FIXTURE::EVAL_FIXTURE() {
@@ -21,7 +20,7 @@ EVAL_FIXTURE::EVAL_FIXTURE() {
 
 EVAL_FIXTURE::~EVAL_FIXTURE() {
     clear_pending_throw();
-    if (allocated_) release_block_variables(root);
+    variables_.reset();
     delete root;
     release_program_globals();
 }
@@ -33,8 +32,8 @@ std::string EVAL_FIXTURE::load(const char* source) {
     try {
         root = parse_program("t.zel", lines, true);
         run_analysis_passes(root, STRING("t.zel"));
-        allocate_block_variables(root);
-        allocated_ = true;
+        variables_ = std::make_unique<BODY_ACTIVATION>();
+        variables_->enter(root);
     } catch (const ERROR& error) {
         return error.message.text();
     }

@@ -2,9 +2,11 @@
 // it, with access to its top-level statements and their values.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "base/error.h"
+#include "eval/activation_frames.h"
 #include "object/call_arg.h"
 
 struct TREE_NODE;
@@ -27,7 +29,7 @@ public:
     TREE_NODE* root = nullptr;
 
 private:
-    bool allocated_ = false;
+    std::unique_ptr<BODY_ACTIVATION> variables_;  // the program root's
 };
 
 // The message of the ERROR that the callable throws, "" when none.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/linked_list.h"
 #include "base/program_files.h"
 #include "base/program_globals.h"
@@ -215,21 +216,45 @@ TEST_F(StatementRun, RecursionOutsideStatementsMeetsTheSameLimit) {
 
 // A level of a simple recursion, statement to call to body, takes little of
 // the machine stack: in the optimised build, where its frames are what the
-// run gets, 2,000 levels fit within the limit, and a runaway recursion still
+// run gets, 3,000 levels fit within the limit (2,800 with a block variable
+// of its own), and a runaway recursion still
 // ends in the report. (Unoptimised builds have larger frames; block.h gives
 // them more room, not this depth.)
-TEST_F(StatementRun, SimpleRecursionReachesTwoThousandLevels) {
+TEST_F(StatementRun, SimpleRecursionReachesThreeThousandLevels) {
 #if !defined(__OPTIMIZE__) || defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "frame sizes of the optimised build only";
 #endif
     load(
         "func f(int n)(int r) { if (n == 0, { r = 0 }, { r = f(n - 1) + 1 }) };\n"
         "func g(int n)(int r) { str s; if (n == 0, { r = 0 }, { r = g(n - 1) + 1 }) };\n"
-        "outl(f(2000)); outl(g(2000));\n"
+        "outl(f(3000)); outl(g(2800));\n"
         "outl(f(1000000))");
     begin_run_stack(0);  // this run's first statement is the base
-    EXPECT_EQ(run_program(), "2000\n2000\n");
+    EXPECT_EQ(run_program(), "3000\n2800\n");
     ASSERT_NE(pending_throw, nullptr);
     EXPECT_EQ(pending_throw->line, 1);
+    EXPECT_STREQ(pending_throw->message.text(), "Stack overflow");
+}
+
+// The general path, with every fast path switched off, takes more of the
+// machine stack per level; a runaway recursion ends in the report there too,
+// after a thrown error left every activation, and the next call runs afresh.
+TEST_F(StatementRun, SimpleRecursionWithoutFastPathsReachesTwelveHundredLevels) {
+#if !defined(__OPTIMIZE__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "frame sizes of the optimised build only";
+#endif
+    struct FAST_PATHS_OFF {
+        bool was = fast_paths_on;
+        FAST_PATHS_OFF() { fast_paths_on = false; }
+        ~FAST_PATHS_OFF() { fast_paths_on = was; }
+    } off;
+    load(
+        "func f(int n)(int r) { if (n == 0, { r = 0 }, { r = f(n - 1) + 1 }) };\n"
+        "func g(int n)(int r) { str s; if (n == 0, { r = 0 }, { r = g(n - 1) + 1 }) };\n"
+        "outl(f(1200)); outl(g(1200));\n"
+        "outl(f(1000000))");
+    begin_run_stack(0);
+    EXPECT_EQ(run_program(), "1200\n1200\n");
+    ASSERT_NE(pending_throw, nullptr);
     EXPECT_STREQ(pending_throw->message.text(), "Stack overflow");
 }

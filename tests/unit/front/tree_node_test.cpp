@@ -171,7 +171,8 @@ TEST(TreeNode, CopiesStartFresh) {
     EXPECT_EQ(copy.definition, nullptr);
     EXPECT_EQ(copy.eval_handler, &TREE_NODE::eval_dispatch);
     EXPECT_EQ(copy.stmt_handler, &TREE_NODE::stmt_dispatch);
-    EXPECT_EQ(copy.object_stack, nullptr);
+    EXPECT_EQ(copy.frame_body, -1);
+    EXPECT_EQ(copy.frame_slot, -1);
     EXPECT_TRUE(trees_equal(&copy, assign));
     EXPECT_EQ(copy.left->parent, &copy);
     EXPECT_NE(copy.right->right->text, assign->right->right->text);

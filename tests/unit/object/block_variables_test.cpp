@@ -10,7 +10,9 @@
 #include "front/scope_data.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
+#include "eval/activation_frames.h"
 #include "front/block_variables.h"
+#include "front/call_sites.h"
 #include "object/instance.h"
 #include "object/object.h"
 #include "object_test_support.h"
@@ -33,7 +35,7 @@ struct PROGRAM {
         base = define_type("Base", {"a", "c"}, {"2", "3"});
         point = define_type("Point", {"a", "b"}, {"1", "4"});
         // Point's prototype: slot 0 Point's own members, slot 1 Base's.
-        OBJECT* prototype = push_variable_object(point, TYPE_LETTER::INSTANCE);
+        OBJECT* prototype = make_prototype(point);
         prototype->data.instance->type = point;
         MEMBER_TABLE* table = new MEMBER_TABLE;
         table->slot_count = 2;
@@ -97,7 +99,16 @@ struct PROGRAM {
         variable->definition = variable;
         root->scope->block_variables.at(STRING(name)) = variable;
         root->scope->variables.at(STRING(name)) = variable;
+        number_frame_body(root);
         return variable;
+    }
+
+    // A new activation of the root body's variables, which ends with the
+    // returned guard.
+    std::unique_ptr<BODY_ACTIVATION> activate() const {
+        auto activation = std::make_unique<BODY_ACTIVATION>();
+        activation->enter(root);
+        return activation;
     }
 };
 
@@ -105,7 +116,7 @@ struct PROGRAM {
 // the type being recursive, has no members of its own in the prototype).
 TREE_NODE* define_node_type(PROGRAM& program) {
     TREE_NODE* node_type = program.define_type("Node", {"value", "next"}, {});
-    OBJECT* prototype = push_variable_object(node_type, TYPE_LETTER::INSTANCE);
+    OBJECT* prototype = make_prototype(node_type);
     prototype->data.instance->type = node_type;
     MEMBER_TABLE* table = new MEMBER_TABLE;
     table->slot_count = 1;
@@ -124,17 +135,11 @@ TREE_NODE* define_node_type(PROGRAM& program) {
 
 OBJECT* member(OBJECT* instance, int index) { return instance->data.instance->members->slots[0].list->members[index]; }
 
-int frames(TREE_NODE* node) {
-    int count = 0;
-    for (OBJECT_FRAME* frame = node->object_stack; frame; frame = frame->next) ++count;
-    return count;
-}
-
 TEST(BlockVariables, EveryActivationGetsFreshVariables) {
     PROGRAM program;
     TREE_NODE* n = program.declare("int", "n");
     TREE_NODE* s = program.declare("str", "s");
-    allocate_block_variables(program.root);
+    auto activation = program.activate();
     OBJECT* outer = current_variable_object(n);
     ASSERT_NE(outer, nullptr);
     EXPECT_EQ(outer->type, TYPE_LETTER::INT);
@@ -142,24 +147,24 @@ TEST(BlockVariables, EveryActivationGetsFreshVariables) {
     EXPECT_EQ(current_variable_object(s)->type, TYPE_LETTER::STR);
     outer->data.int_value->assign(BIG_INT("5"));
 
-    allocate_block_variables(program.root);  // a recursive activation
-    EXPECT_EQ(frames(n), 2);
+    auto recursive = program.activate();
     OBJECT* inner = current_variable_object(n);
     EXPECT_NE(inner, outer);
     EXPECT_TRUE(inner->is_empty());
-    release_block_variables(program.root);
+    EXPECT_EQ(current_variable_object(s), inner + 1);  // one frame, slots in declaration order
+    recursive.reset();
     EXPECT_EQ(current_variable_object(n), outer);
     EXPECT_EQ(text_of(outer), "5");
-    release_block_variables(program.root);
-    EXPECT_EQ(frames(n), 0);
-    EXPECT_EQ(frames(s), 0);
+    activation.reset();
+    EXPECT_EQ(current_variable_object(n), nullptr);
+    EXPECT_EQ(current_variable_object(s), nullptr);
 }
 
 TEST(BlockVariables, AReferenceToAnEarlierVariableGoesFirst) {
     PROGRAM program;
     TREE_NODE* x = program.declare("int", "x");
     TREE_NODE* r = program.declare("any", "r");
-    allocate_block_variables(program.root);
+    auto activation = program.activate();
     ASSERT_EQ(current_variable_object(r)->make_link(current_variable_object(x), TYPE_LETTER::REFERENCE), nullptr);
     // A typed alias outside the block, of the reference: when the reference
     // dies first, the alias still reaches x through it and keeps x's type;
@@ -168,17 +173,17 @@ TEST(BlockVariables, AReferenceToAnEarlierVariableGoesFirst) {
     OBJECT outside(TYPE_LETTER::INT);
     outside.scope_variable = 1;
     ASSERT_EQ(outside.make_link(current_variable_object(r), TYPE_LETTER::ALIAS), nullptr);
-    release_block_variables(program.root);
+    activation.reset();
     EXPECT_EQ(outside.type, TYPE_LETTER::INT);
     EXPECT_TRUE(outside.is_empty());
-    EXPECT_EQ(frames(x), 0);
+    EXPECT_EQ(current_variable_object(x), nullptr);
 }
 
 TEST(BlockVariables, AUserTypeVariableIsAnIndependentCopyOfThePrototype) {
     PROGRAM program;
     TREE_NODE* p = program.declare("Point", "p");
     TREE_NODE* q = program.declare("Point", "q");
-    allocate_block_variables(program.root);
+    auto activation = program.activate();
     OBJECT* first = current_variable_object(p);
     OBJECT* second = current_variable_object(q);
     EXPECT_EQ(first->type, TYPE_LETTER::INSTANCE);
@@ -190,17 +195,17 @@ TEST(BlockVariables, AUserTypeVariableIsAnIndependentCopyOfThePrototype) {
     EXPECT_EQ(text_of(first), "<9,4;2,3>");
     EXPECT_FALSE(first->is_empty());
     EXPECT_EQ(text_of(second), "<1,4;2,3>");
-    EXPECT_EQ(text_of(&program.point->object_stack->object), "<1,4;2,3>");
+    EXPECT_EQ(text_of(prototype_instance(program.point)), "<1,4;2,3>");
     // Reset gives the prototype's value back; a copy is independent too.
     OBJECT copy(first);
     first->reset();
     EXPECT_EQ(text_of(first), "<1,4;2,3>");
     EXPECT_EQ(text_of(&copy), "<9,4;2,3>");
     EXPECT_NE(copy.data.instance, first->data.instance);
-    release_block_variables(program.root);
+    activation.reset();
 }
 
-TEST(BlockVariables, AnUnallocableTypeIsRefusedAndNothingStaysPushed) {
+TEST(BlockVariables, AnUnallocableTypeIsRefusedAndNothingStaysMade) {
     const char* const refused[] = {"proc", "bigtype", "Unknown"};
     for (const char* type : refused) {
         SCOPED_TRACE(type);
@@ -209,21 +214,22 @@ TEST(BlockVariables, AnUnallocableTypeIsRefusedAndNothingStaysPushed) {
         program.declare(type, "bad");
         TREE_NODE* after = program.declare("int", "after");
         try {
-            allocate_block_variables(program.root);
+            BODY_ACTIVATION activation;
+            activation.enter(program.root);
             FAIL() << "no error";
         } catch (const ERROR& error) {
             EXPECT_EQ(std::string(error.message.text()), std::string("Type '") + type + "' not allocable");
             EXPECT_EQ(error.kind, ERROR_KIND::SYSTEM);
         }
-        EXPECT_EQ(frames(before), 0);
-        EXPECT_EQ(frames(after), 0);
+        EXPECT_EQ(current_variable_object(before), nullptr);
+        EXPECT_EQ(current_variable_object(after), nullptr);
     }
 }
 
 TEST(BlockVariables, SymbolTableReachesLocalsAndWhatTheyHold) {
     PROGRAM program;
     TREE_NODE* l = program.declare("list", "l");
-    allocate_block_variables(program.root);
+    auto activation = program.activate();
     OBJECT* list = current_variable_object(l);
     list_append(list, make_int("1").get());
     EXPECT_TRUE(symbol_table_reaches(program.root, list));
@@ -238,14 +244,14 @@ TEST(BlockVariables, SymbolTableReachesLocalsAndWhatTheyHold) {
         EXPECT_STREQ(error.message.text(), "internal error: no symbol table exists");
         EXPECT_EQ(error.line, 7);
     }
-    release_block_variables(program.root);
+    activation.reset();
 }
 
 TEST(Instances, AValueInsideTheTargetIsTakenOverNotCopied) {
     PROGRAM program;
     define_node_type(program);
     TREE_NODE* n = program.declare("Node", "n");
-    allocate_block_variables(program.root);
+    auto activation = program.activate();
     OBJECT* outer = current_variable_object(n);
     OBJECT* inner = member(outer, 1);
     EXPECT_FALSE(inner->is_defined());
@@ -264,13 +270,13 @@ TEST(Instances, AValueInsideTheTargetIsTakenOverNotCopied) {
     // Assigning it a value that lies inside it takes that value's members.
     ASSERT_EQ(outer->assign_value(inner), nullptr);
     EXPECT_EQ(text_of(outer), "<2,>");
-    release_block_variables(program.root);
+    activation.reset();
 }
 
 TEST(Instances, ATypedReferenceToADyingInstanceGetsThePrototypeValue) {
     PROGRAM program;
     TREE_NODE* p = program.declare("Point", "p");
-    allocate_block_variables(program.root);
+    auto activation = program.activate();
     OBJECT* point = current_variable_object(p);
     member(point, 0)->data.int_value->assign(BIG_INT("8"));
     OBJECT typed(TYPE_LETTER::INSTANCE);
@@ -279,7 +285,7 @@ TEST(Instances, ATypedReferenceToADyingInstanceGetsThePrototypeValue) {
     EXPECT_EQ(text_of(&typed), "<8,4;2,3>");
     OBJECT any(TYPE_LETTER::ANY);
     ASSERT_EQ(any.make_link(point, TYPE_LETTER::REFERENCE), nullptr);
-    release_block_variables(program.root);
+    activation.reset();
     EXPECT_EQ(typed.type, TYPE_LETTER::INSTANCE);
     EXPECT_EQ(text_of(&typed), "<1,4;2,3>");
     EXPECT_EQ(any.type, TYPE_LETTER::ANY);
@@ -288,7 +294,7 @@ TEST(Instances, ATypedReferenceToADyingInstanceGetsThePrototypeValue) {
 TEST(MemberAccess, FoundInTheTypeFirstOrInTheNamedBasicType) {
     PROGRAM program;
     TREE_NODE* p = program.declare("Point", "p");
-    allocate_block_variables(program.root);
+    auto activation = program.activate();
     OBJECT* point = current_variable_object(p);
     const char* message = "unset";
     OBJECT* a = access_attribute(point, nullptr, "a", program.root, &message);
@@ -305,13 +311,13 @@ TEST(MemberAccess, FoundInTheTypeFirstOrInTheNamedBasicType) {
     OBJECT ref(point, ASSIGN::REFERENCE);
     EXPECT_EQ(access_attribute(&ref, nullptr, "b", program.root, &message),
               point->data.instance->members->slots[0].list->members[1]);
-    release_block_variables(program.root);
+    activation.reset();
 }
 
 TEST(MemberAccess, Refusals) {
     PROGRAM program;
     TREE_NODE* p = program.declare("Point", "p");
-    allocate_block_variables(program.root);
+    auto activation = program.activate();
     OBJECT* point = current_variable_object(p);
     const char* message = nullptr;
 
@@ -331,7 +337,7 @@ TEST(MemberAccess, Refusals) {
     ASSERT_EQ(moved.move_from(point), nullptr);  // p keeps its type without members
     EXPECT_EQ(access_attribute(point, nullptr, "a", program.root, &message), nullptr);
     EXPECT_STREQ(message, "Object is not defined");
-    release_block_variables(program.root);
+    activation.reset();
 }
 
 }  // namespace

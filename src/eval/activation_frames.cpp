@@ -1,0 +1,341 @@
+#include "eval/activation_frames.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "base/error.h"
+#include "base/small_pool.h"
+#include "eval/clear_statics.h"
+#include "front/block_variables.h"
+#include "object/instance.h"
+#include "object/object_message.h"
+#include "object/type_id.h"
+
+ACTIVATION_TOPS activation_tops;
+
+namespace {
+
+// The storage that activation_tops shows.
+std::vector<OBJECT*> top_storage;
+
+// Makes room for the body numbered `index`; a new body has no activation.
+void reach_body(std::size_t index) {
+    if (index < activation_tops.count) return;
+    top_storage.resize(index + 1, nullptr);
+    activation_tops.slots = top_storage.data();
+    activation_tops.count = top_storage.size();
+}
+
+}  // namespace
+
+/*
+ * The header in front of an activation's slots. The previous top and the
+ * arena mark live here, not in the guard, so that the machine-stack frame
+ * of each recursion level holds one pointer.
+ */
+struct ACTIVATION_RECORD {
+    OBJECT* previous;     // the slots of the body's activation that ran before, or null
+    std::int32_t body;    // the body's frame number
+    std::int32_t made;    // slots constructed so far
+    std::uint32_t chunk;  // the arena's position before this record
+    std::uint32_t offset;
+
+    OBJECT* slots() { return reinterpret_cast<OBJECT*>(this + 1); }
+};
+
+static_assert(sizeof(ACTIVATION_RECORD) % alignof(OBJECT) == 0, "slots follow the header aligned");
+
+namespace {
+
+/*
+ * Storage for activation records, taken and given back last in first out.
+ * Chunks are never moved or shrunk while the run goes on, so no variable
+ * moves while it lives; a chunk left behind by a deep recursion is kept for
+ * the next one. Under the address sanitizer every record is a block of its
+ * own, as the small-record pool keeps none, so that a use of a variable of
+ * an ended activation is still caught.
+ */
+class FRAME_ARENA {
+public:
+    void* take(std::size_t bytes, std::uint32_t& chunk, std::uint32_t& offset) {
+#ifdef ZELNO_POOL_OFF
+        chunk = offset = 0;
+        return ::operator new(bytes);
+#else
+        chunk = static_cast<std::uint32_t>(current_);
+        offset = static_cast<std::uint32_t>(used_);
+        if (chunks_.empty() || used_ + bytes > chunks_[current_].size) next_chunk(bytes);
+        void* block = chunks_[current_].bytes.get() + used_;
+        used_ += bytes;
+        return block;
+#endif
+    }
+
+    void give_back(void* block, std::uint32_t chunk, std::uint32_t offset) {
+#ifdef ZELNO_POOL_OFF
+        (void)chunk;
+        (void)offset;
+        ::operator delete(block);
+#else
+        (void)block;
+        current_ = chunk;
+        used_ = offset;
+#endif
+    }
+
+    void clear() {
+        chunks_.clear();
+        chunks_.shrink_to_fit();
+        current_ = used_ = 0;
+    }
+
+private:
+    static constexpr std::size_t CHUNK_BYTES = 64 * 1024;
+
+    struct CHUNK {
+        std::unique_ptr<std::byte[]> bytes;
+        std::size_t size;
+    };
+
+    // Moves on to the next chunk, which is free since records go last in
+    // first out; one too small for the record is replaced.
+    void next_chunk(std::size_t bytes) {
+        std::size_t next = chunks_.empty() ? 0 : current_ + 1;
+        std::size_t size = bytes > CHUNK_BYTES ? bytes : CHUNK_BYTES;
+        if (next == chunks_.size()) {
+            chunks_.push_back(CHUNK{std::make_unique<std::byte[]>(size), size});
+        } else if (chunks_[next].size < bytes) {
+            chunks_[next] = CHUNK{std::make_unique<std::byte[]>(size), size};
+        }
+        current_ = next;
+        used_ = 0;
+    }
+
+    std::vector<CHUNK> chunks_;
+    std::size_t current_ = 0;
+    std::size_t used_ = 0;
+};
+
+FRAME_ARENA frame_arena;
+
+// How one block variable of a body gets its object each time the body
+// runs, worked out at the body's first run from the declaration (which the
+// analysis has fixed by then, prototypes included), so that a call does not
+// look up type names or prototypes again.
+struct VARIABLE_PLAN {
+    TREE_NODE* name;             // the declaring name node
+    TREE_NODE* type_node;        // the declared type's name node; null when there is none
+    TREE_NODE* type_definition;  // of a user-defined type, else null
+    OBJECT* prototype;           // of that type, when it has one
+    TYPE_LETTER letter;          // of a built-in type; NONE for a user type or an unknown name
+};
+
+struct BODY_PLAN {
+    bool made = false;
+    std::vector<VARIABLE_PLAN> variables;  // by slot
+};
+
+// The plans of the bodies that ran, by frame number.
+std::vector<BODY_PLAN> body_plans;
+
+// The declaration that a block variable's name belongs to: a blank-operator
+// declaration, or a parameter declaration ":$" of a routine head.
+TREE_NODE* declaration_of(TREE_NODE* name) {
+    for (TREE_NODE* node = name; node != nullptr; node = node->parent) {
+        if (node->has_op(' ')) return node;
+        if (node->has_op(':', '$') && node->routine_head) return node;
+    }
+    return nullptr;
+}
+
+bool is_type_word(const char* text) {
+    static const char* const words[] = {"bigtype", "smalltype", "func", "proc"};
+    for (const char* word : words) {
+        if (std::strcmp(text, word) == 0) return true;
+    }
+    return false;
+}
+
+std::string shown_name(const char* text) {
+    std::string shown;
+    for (const char* p = text ? text : ""; *p != 0; ++p) {
+        if (*p == MODULE_SEPARATOR)
+            shown += "::";
+        else
+            shown += *p;
+    }
+    return shown;
+}
+
+// The letter of a variable declared with a built-in type name, by name.
+using BUILTIN_LETTERS = std::unordered_map<std::string_view, TYPE_LETTER>;
+
+BUILTIN_LETTERS& builtin_letters() {
+    static BUILTIN_LETTERS letters;
+    return letters;
+}
+
+void enter_builtin_letter(const char* text) {
+    if (is_type_word(text)) return;
+    TREE_NODE name(text, nullptr, -1, 0, 0);
+    builtin_letters().emplace(text, name.type_keyword_letter());
+}
+
+// Whether the node names a built-in type that a variable can have (not a
+// type word such as "func"), with that type's letter.
+bool builtin_variable_letter(const TREE_NODE* type_node, TYPE_LETTER& letter) {
+    static const bool filled = (for_each_reserved_type_text(enter_builtin_letter), true);
+    (void)filled;
+    if (type_node->text == nullptr || !type_node->is_plain_name()) return false;
+    auto found = builtin_letters().find(std::string_view(type_node->text));
+    if (found == builtin_letters().end()) return false;
+    letter = found->second;
+    return true;
+}
+
+VARIABLE_PLAN plan_of(TREE_NODE* name) {
+    TREE_NODE* declaration = declaration_of(name);
+    TREE_NODE* type_node = declaration ? declaration->left : nullptr;
+    VARIABLE_PLAN plan{name, type_node, nullptr, nullptr, TYPE_LETTER::NONE};
+    if (type_node != nullptr && type_node->definition != nullptr) {
+        plan.type_definition = type_node->definition;
+        plan.prototype = prototype_instance(plan.type_definition);
+    } else if (type_node != nullptr) {
+        (void)builtin_variable_letter(type_node, plan.letter);
+    }
+    return plan;
+}
+
+[[noreturn, gnu::noinline]] void refuse_missing_table(TREE_NODE* body) {
+    raise_error(body, ROUTINE_KIND::NONE, nullptr, object_message("intfehnosymtab"), ERROR_KIND::SYSTEM);
+}
+
+// The plan of a numbered body, by slot; the analysis gave every variable
+// of the body its slot, in declaration order.
+[[gnu::noinline]] const std::vector<VARIABLE_PLAN>& make_plan(TREE_NODE* body, BODY_PLAN& plan) {
+    SCOPE_DATA& scope = *body->scope;
+    plan.variables.clear();
+    for (const auto& entry : scope.block_variables) {
+        TREE_NODE* name = entry.value;
+        if (name == nullptr) continue;
+        if (name->frame_body != scope.frame_number ||
+            name->frame_slot != static_cast<std::int32_t>(plan.variables.size()))
+            refuse_missing_table(body);
+        plan.variables.push_back(plan_of(name));
+    }
+    plan.made = true;
+    return plan.variables;
+}
+
+// The plan of the body; null for a body the analysis did not number.
+const std::vector<VARIABLE_PLAN>* body_plan(TREE_NODE* body) {
+    if (body == nullptr || body->scope == nullptr || body->scope->frame_number < 0) return nullptr;
+    auto number = static_cast<std::size_t>(body->scope->frame_number);
+    if (number >= body_plans.size()) body_plans.resize(number + 1);
+    BODY_PLAN& plan = body_plans[number];
+    return plan.made ? &plan.variables : &make_plan(body, plan);
+}
+
+[[noreturn, gnu::noinline]] void refuse_unknown_type(TREE_NODE* body, const VARIABLE_PLAN& plan) {
+    std::string type_name = shown_name(plan.type_node ? plan.type_node->text : "");
+    raise_error(body, ROUTINE_KIND::NONE, nullptr, object_message_format("dattypnicall", type_name.c_str()),
+                ERROR_KIND::SYSTEM);
+}
+
+// Makes the object of one variable in its slot; `made` counts it as soon
+// as it exists, so that the guard destroys it whatever fails after.
+void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std::int32_t& made) {
+    OBJECT* object;
+    if (plan.type_definition != nullptr) {
+        object = ::new (static_cast<void*>(slot)) OBJECT(TYPE_LETTER::INSTANCE);
+        made++;
+        give_members_of(object, plan.type_definition, plan.prototype);
+    } else if (plan.letter != TYPE_LETTER::NONE) {
+        object = ::new (static_cast<void*>(slot)) OBJECT(plan.letter);
+        made++;
+    } else {
+        refuse_unknown_type(body, plan);
+    }
+    object->scope_variable = 1;
+}
+
+}  // namespace
+
+void BODY_ACTIVATION::enter_frame(TREE_NODE* body) {
+    const std::vector<VARIABLE_PLAN>* plan = body_plan(body);
+    if (plan == nullptr) refuse_missing_table(body);
+    std::int32_t number = body->scope->frame_number;
+    auto index = static_cast<std::size_t>(number);
+    reach_body(index);
+    std::uint32_t chunk;
+    std::uint32_t offset;
+    void* block = frame_arena.take(sizeof(ACTIVATION_RECORD) + plan->size() * sizeof(OBJECT), chunk, offset);
+    auto* record = new (block) ACTIVATION_RECORD{activation_tops.slots[index], number, 0, chunk, offset};
+    record_ = record;
+    activation_tops.slots[index] = record->slots();
+    OBJECT* slots = record->slots();
+    for (std::size_t slot = 0; slot < plan->size(); ++slot)
+        make_variable(body, (*plan)[slot], slots + slot, record->made);
+}
+
+void BODY_ACTIVATION::leave() {
+    ACTIVATION_RECORD* record = record_;
+    record_ = nullptr;
+    OBJECT* slots = record->slots();
+    for (std::int32_t slot = record->made; slot > 0; --slot) slots[slot - 1].~OBJECT();
+    activation_tops.slots[static_cast<std::size_t>(record->body)] = record->previous;
+    frame_arena.give_back(record, record->chunk, record->offset);
+}
+
+namespace {
+
+// The arena's position before a block of frame storage, kept in front of it.
+struct STORAGE_MARK {
+    std::uint32_t chunk;
+    std::uint32_t offset;
+};
+
+constexpr std::size_t MARK_ROOM = (sizeof(STORAGE_MARK) + 7) / 8 * 8;
+
+}  // namespace
+
+void* take_frame_storage(std::size_t bytes) {
+    std::size_t room = MARK_ROOM + (bytes + 7) / 8 * 8;
+    std::uint32_t chunk;
+    std::uint32_t offset;
+    void* block = frame_arena.take(room, chunk, offset);
+    ::new (block) STORAGE_MARK{chunk, offset};
+    return static_cast<std::byte*>(block) + MARK_ROOM;
+}
+
+void give_back_frame_storage(void* block) {
+    void* start = static_cast<std::byte*>(block) - MARK_ROOM;
+    const STORAGE_MARK mark = *static_cast<STORAGE_MARK*>(start);
+    frame_arena.give_back(start, mark.chunk, mark.offset);
+}
+
+bool symbol_table_reaches(TREE_NODE* body, OBJECT* object) {
+    if (body == nullptr || body->scope == nullptr) refuse_missing_table(body);
+    if (!BODY_ACTIVATION::has_frame_variables(body)) return false;
+    const std::vector<VARIABLE_PLAN>* plan = body_plan(body);
+    if (plan == nullptr) refuse_missing_table(body);
+    for (const VARIABLE_PLAN& variable : *plan) {
+        OBJECT* current = declared_variable_object(variable.name);
+        if (current != nullptr && object_reaches(current, object)) return true;
+    }
+    return false;
+}
+
+void activation_frames_clear_statics() {
+    frame_arena.clear();
+    top_storage.clear();
+    top_storage.shrink_to_fit();
+    activation_tops = ACTIVATION_TOPS{};
+    body_plans.clear();
+    body_plans.shrink_to_fit();
+}
