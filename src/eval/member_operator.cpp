@@ -187,9 +187,9 @@ void TREE_NODE::eval_member(const CALL_ARG& context, RESULT_LIST& values) {
                     run_direct_int_call(item, receiver, true, context, &values)) {
                     continue;
                 }
-                STRING failure =
+                CALL_OUTCOME outcome =
                     perform_call(item, receiver, run.qualifier_or_null(), !colon, &values, nullptr, context, false);
-                if (!failure.empty()) refuse(this, failure.text());
+                if (!outcome.answered) refuse(this, outcome.unanswered.text());
                 continue;
             }
             if (!is_name_item(item)) refuse(this, message_text(refusal_key));

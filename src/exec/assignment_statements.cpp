@@ -266,7 +266,7 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
     bool compound = operator_text[1] == '=';
     TYPE_LETTER target_letter = effective_letter(resolved_target);
     if (compound && target_letter == TYPE_LETTER::INSTANCE) {
-        if (call_user_operator(node, operator_text, target, source, nullptr).empty()) return;
+        if (call_user_operator(node, operator_text, target, source, nullptr).answered) return;
     }
     if (target.mode == PASS::VARIABLE_OUTPUT) {
         if (target_letter == TYPE_LETTER::ARGS) refuse(node, message_text("fuelokoutobjtypargkeizuwerl"));
