@@ -43,7 +43,7 @@ bool read_persistent(TREE_NODE* node, EVAL_ARGS& values, int i) {
 // the end of the values.
 int first_sin_target(TREE_NODE* node, EVAL_ARGS& values) {
     int first = values.count;
-    while (first > 0 && values.items[first - 1].mode > PASS::CONSTANT_OBJECT) first--;
+    while (first > 0 && !is_constant_mode(values.items[first - 1].mode)) first--;
     if (first == 0) raise_builtin_function(node, message_text("erwbegmin1nicvararg"));
     if (first == values.count) raise_builtin_function(node, message_text("erwendmin1vararg"));
     for (int i = 0; i < first; i++) check_builtin_function(node, values.check_type(i, TYPE_LETTER::STR, true));

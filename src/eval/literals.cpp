@@ -51,8 +51,7 @@ void TREE_NODE::eval_this(const CALL_ARG& context, RESULT_LIST& values) {
     OBJECT* holder = end->follow_alias_chain_then_reference();
     TYPE_LETTER letter = is_upper_letter(holder->type) ? TYPE_LETTER::ANY : holder->type;
     OBJECT* alias = new OBJECT(letter);
-    values.append(
-        CALL_ARG(alias, context.mode > PASS::CONSTANT_OBJECT ? PASS::VARIABLE_THIS : PASS::CONSTANT_OBJECT, true));
+    values.append(CALL_ARG(alias, !is_constant_mode(context.mode) ? PASS::VARIABLE_THIS : PASS::CONSTANT_OBJECT, true));
     if (letter == TYPE_LETTER::INSTANCE) alias->data.instance->type = holder->data.instance->type;
     alias->scope_variable = 1;
     const char* refusal = alias->assign(holder, ASSIGN::ALIAS);

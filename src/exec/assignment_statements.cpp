@@ -275,7 +275,7 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
         if (target.mode == PASS::VARIABLE_INPUT && target_letter == TYPE_LETTER::ARGS)
             refuse(node, message_text("fuelokinpobjtypargkeizuwerl"));
         // Plain variables (the common case) pass without the message lookup.
-        if (target.mode <= PASS::CONSTANT_OBJECT || target.mode == PASS::VARIABLE_INPUT)
+        if (is_constant_mode(target.mode) || target.mode == PASS::VARIABLE_INPUT)
             check_mutable(node, target, "", message_text("zuw"), true);
     }
     // A key changed in place would sit in the bucket of its old value; a

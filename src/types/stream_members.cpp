@@ -220,7 +220,7 @@ bool read_tokens(const MEMBER_CALL& call, STREAM_DATA& stream, int first, bool p
 int first_sin_target(const MEMBER_CALL& call) {
     int count = call.args->count;
     int first = count;
-    while (first > 0 && call.args->items[first - 1].mode > PASS::CONSTANT_OBJECT) first--;
+    while (first > 0 && !is_constant_mode(call.args->items[first - 1].mode)) first--;
     if (first == 0) call.fail(message_text("erwbegmin1nicvararg"));
     if (first == count) call.fail(message_text("erwendmin1vararg"));
     for (int i = 0; i < first; i++) call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
