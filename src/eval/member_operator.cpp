@@ -140,9 +140,9 @@ void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, co
         refuse(member, text.text());
     }
     TREE_NODE* basic_type = run.qualifier.builtin ? nullptr : run.qualifier.id.definition;
-    const char* message = nullptr;
-    OBJECT* found = access_attribute(receiver.object, basic_type, item->text, item, &message);
-    if (found == nullptr) refuse(member, message);
+    REFUSABLE<OBJECT*> access = access_attribute(receiver.object, basic_type, item->text, item);
+    if (access.refused()) refuse(member, access.refusal);
+    OBJECT* found = access.value;
     PASS mode = member_mode(receiver.mode);
     // The member of a temporary would die with it: it is handed on as a
     // copy of its own. A temporary that is only a link (an alias result)
