@@ -59,9 +59,7 @@ bool read_config_file(const char* argv0) {
     STRING path = directory.empty() ? STRING("zelno.sys") : STRING(0, "%s/zelno.sys", directory.text());
     FILE_DATA file(path.text());
     if (!file.exists()) return false;
-    const char* error;
-    file.open("i", error);
-    if (error) {
+    if (const char* error = file.open("i")) {
         std::printf("%s", version_banner());
         std::printf("%s\n", error);
         return true;

@@ -58,10 +58,8 @@ int start_and_run(int argc, char** argv) {
         print_usage();
         return 1;
     }
-    if (show_version) {
-        const char* ignored;
-        terminal.write(version_banner(), false, ignored);
-    }
+    // The terminal refuses no write.
+    if (show_version) (void)terminal.write(version_banner(), false);
     STRING program_file(program_args->items[0]);
     return run_program_file(program_tree, program_file.text()) ? 1 : 0;
 }

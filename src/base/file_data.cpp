@@ -38,21 +38,17 @@ FILE_DATA* first_writer = nullptr;
 std::vector<std::string> lost_files;
 
 // Opens two files at once; when either fails, neither stays open and the
-// error names the file that could not be opened.
-bool open_both(const char* first_name, const char* first_mode, FILE*& first, const char* second_name,
-               const char* second_mode, FILE*& second, const char*& error) {
+// message names the file that could not be opened.
+const char* open_both(const char* first_name, const char* first_mode, FILE*& first, const char* second_name,
+                      const char* second_mode, FILE*& second) {
     first = std::fopen(first_name, first_mode);
-    if (!first) {
-        error = message_with("datkannicgeower", first_name);
-        return false;
-    }
+    if (!first) return message_with("datkannicgeower", first_name);
     second = std::fopen(second_name, second_mode);
     if (!second) {
         std::fclose(first);
-        error = message_with("datkannicgeower", second_name);
-        return false;
+        return message_with("datkannicgeower", second_name);
     }
-    return true;
+    return nullptr;
 }
 
 // Platform mode of each open mode, the read modes first.
@@ -112,33 +108,24 @@ FILE_DATA::FILE_DATA() : STREAM_DATA(&file_format) {}
 
 FILE_DATA::FILE_DATA(const char* name) : STREAM_DATA(&file_format), file_name(name) {}
 
-void FILE_DATA::open(const char* mode, const char*& error) {
-    error = nullptr;
-    if (file_name.empty()) {
-        error = not_initialised();
-        return;
-    }
+const char* FILE_DATA::open(const char* mode) {
+    if (file_name.empty()) return not_initialised();
     const OPEN_MODE* wanted = find_mode(mode);
-    if (!wanted) {
-        error = message_with("unzmod", mode);
-        return;
-    }
+    if (!wanted) return message_with("unzmod", mode);
     if (wanted->reads ? read_handle != nullptr : write_handle != nullptr) {
-        if (std::strcmp(open_mode, mode) == 0) return;
+        if (std::strcmp(open_mode, mode) == 0) return nullptr;
     }
     // A writer replaced by another mode is closed here: its data was
     // flushed with every write, so a failed close is only noted.
     close();
     FILE* handle = std::fopen(file_name.text(), wanted->platform);
-    if (!handle) {
-        error = message_with("datkannicgeower", file_name.text());
-        return;
-    }
+    if (!handle) return message_with("datkannicgeower", file_name.text());
     if (wanted->reads)
         read_handle = handle;
     else
         open_writer(handle);
     std::strcpy(open_mode, mode);
+    return nullptr;
 }
 
 void FILE_DATA::open_writer(FILE* handle) {
@@ -194,10 +181,7 @@ bool finish_file_output() {
     return lost;
 }
 
-void FILE_DATA::open_input(const char*& error) {
-    error = nullptr;
-    if (!read_handle) open("i", error);
-}
+const char* FILE_DATA::open_input() { return read_handle ? nullptr : open("i"); }
 
 bool FILE_DATA::is_binary() { return std::strcmp(open_mode, "ib") == 0; }
 
@@ -216,16 +200,13 @@ bool FILE_DATA::read_char(char& c) {
     return false;
 }
 
-void FILE_DATA::write(const char* text, bool formatted, const char*& error) {
-    error = nullptr;
+const char* FILE_DATA::write(const char* text, bool formatted) {
     if (!write_handle) {
-        open("o", error);
-        if (error) return;
+        if (const char* error = open("o")) return error;
     }
     bool padded = formatted && format->has_columns();
     if (padded) {
-        pad_before(text, error);
-        if (error) return;
+        if (const char* error = pad_before(text)) return error;
     }
     // The runs between stand-ins for NUL go out in one call each.
     bool written = true;
@@ -239,17 +220,15 @@ void FILE_DATA::write(const char* text, bool formatted, const char*& error) {
             ++p;
         }
     }
-    error = check_written(written);
-    if (error) return;
-    if (padded) pad_after(text, error);
+    if (const char* error = check_written(written)) return error;
+    return padded ? pad_after(text) : nullptr;
 }
 
-void FILE_DATA::write_out_separator(const char*& error) {
-    error = nullptr;
+const char* FILE_DATA::write_out_separator() {
     // Written only behind a value, so a handle is open; without one there
     // is nothing to separate.
-    if (!format->has_output_separator || !write_handle) return;
-    error = check_written(std::fputs(format->output_separator.c_str(), write_handle) != EOF);
+    if (!format->has_output_separator || !write_handle) return nullptr;
+    return check_written(std::fputs(format->output_separator.c_str(), write_handle) != EOF);
 }
 
 bool FILE_DATA::exists() {
@@ -263,83 +242,58 @@ const char* FILE_DATA::named_file_missing() {
     return nullptr;
 }
 
-bool FILE_DATA::remove(const char*& error) {
-    error = named_file_missing();
-    if (error != nullptr) return false;
+REFUSABLE<bool> FILE_DATA::remove() {
+    if (const char* error = named_file_missing()) return {false, error};
     close();
-    return std::remove(file_name.text()) == 0;
+    return {std::remove(file_name.text()) == 0, nullptr};
 }
 
-bool FILE_DATA::move(const char* new_name, const char*& error) {
-    error = named_file_missing();
-    if (error != nullptr) return false;
+REFUSABLE<bool> FILE_DATA::move(const char* new_name) {
+    if (const char* error = named_file_missing()) return {false, error};
     close();
-    if (is_directory(new_name)) {
-        error = message_with("verexisch", new_name);
-        return false;
-    }
+    if (is_directory(new_name)) return {false, message_with("verexisch", new_name)};
     // Nor is a link, pipe or device replaced.
-    if (is_regular_file(new_name) || anything_at(new_name)) {
-        error = message_with("datexisch", new_name);
-        return false;
-    }
-    if (std::rename(file_name.text(), new_name) != 0) return false;
+    if (is_regular_file(new_name) || anything_at(new_name)) return {false, message_with("datexisch", new_name)};
+    if (std::rename(file_name.text(), new_name) != 0) return {false, nullptr};
     file_name = new_name;
-    return true;
+    return {true, nullptr};
 }
 
-bool FILE_DATA::make(const char*& error) {
-    error = nullptr;
-    if (file_name.empty()) {
-        error = not_initialised();
-        return false;
-    }
+REFUSABLE<bool> FILE_DATA::make() {
+    if (file_name.empty()) return {false, not_initialised()};
     // A directory of that name is no file that exists: the file cannot be
     // made there.
     struct stat status;
-    if (stat(file_name.text(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        error = message_with("datkannicerzwer", file_name.text());
-        return false;
-    }
+    if (stat(file_name.text(), &status) == 0 && S_ISDIR(status.st_mode))
+        return {false, message_with("datkannicerzwer", file_name.text())};
     // A link, pipe or device of that name counts as existing: making the
     // file must neither write through the one nor wait on the other.
-    if (exists() || anything_at(file_name.text())) {
-        error = message_with("datexisch", file_name.text());
-        return false;
-    }
+    if (exists() || anything_at(file_name.text())) return {false, message_with("datexisch", file_name.text())};
     FILE* made = std::fopen(file_name.text(), "wx");
-    if (!made) return false;
-    return std::fclose(made) == 0;
+    if (!made) return {false, nullptr};
+    return {std::fclose(made) == 0, nullptr};
 }
 
-int64_t FILE_DATA::size(const char*& error) {
-    error = named_file_missing();
-    if (error != nullptr) return 0;
+REFUSABLE<int64_t> FILE_DATA::size() {
+    if (const char* error = named_file_missing()) return {0, error};
     close();
     struct stat status;
-    if (stat(file_name.text(), &status) != 0) return 0;
-    return (int64_t)status.st_size;
+    if (stat(file_name.text(), &status) != 0) return {0, nullptr};
+    return {(int64_t)status.st_size, nullptr};
 }
 
-bool FILE_DATA::copy(const char* new_name, const char*& error) {
-    error = named_file_missing();
-    if (error != nullptr) return false;
-    if (is_directory(new_name)) {
-        error = message_with("verexisch", new_name);
-        return false;
-    }
+REFUSABLE<bool> FILE_DATA::copy(const char* new_name) {
+    if (const char* error = named_file_missing()) return {false, error};
+    if (is_directory(new_name)) return {false, message_with("verexisch", new_name)};
     // Writing through a link or into a pipe or device is no copy either.
-    if (is_regular_file(new_name) || anything_at(new_name)) {
-        error = message_with("datexisch", new_name);
-        return false;
-    }
+    if (is_regular_file(new_name) || anything_at(new_name)) return {false, message_with("datexisch", new_name)};
     // Only a target that this copy creates may be removed again when the
     // copy fails: never a device, pipe or link that stood there before.
     struct stat before;
     bool target_was_absent = lstat(new_name, &before) != 0;
     FILE* source;
     FILE* target;
-    if (!open_both(file_name.text(), "rb", source, new_name, "wbx", target, error)) return false;
+    if (const char* error = open_both(file_name.text(), "rb", source, new_name, "wbx", target)) return {false, error};
     char buffer[8192];
     size_t got;
     bool written = true;
@@ -352,28 +306,21 @@ bool FILE_DATA::copy(const char* new_name, const char*& error) {
     // reported rather than a success.
     if (!written || read_failed) {
         if (target_was_absent) std::remove(new_name);
-        error = message_with("datkannicgeower", written ? file_name.text() : new_name);
-        return false;
+        return {false, message_with("datkannicgeower", written ? file_name.text() : new_name)};
     }
     struct stat status;
-    if (stat(file_name.text(), &status) != 0 || chmod(new_name, status.st_mode & 07777) != 0) {
-        error = message_with("zugrecfuedatkannicgeswer", new_name);
-        return false;
-    }
-    return true;
+    if (stat(file_name.text(), &status) != 0 || chmod(new_name, status.st_mode & 07777) != 0)
+        return {false, message_with("zugrecfuedatkannicgeswer", new_name)};
+    return {true, nullptr};
 }
 
-bool FILE_DATA::compare(const char* other_name, const char*& error) {
-    error = named_file_missing();
-    if (error != nullptr) return false;
-    if (!is_regular_file(other_name)) {
-        error = message_with("datexinic", other_name);
-        return false;
-    }
-    if (std::strcmp(file_name.text(), other_name) == 0) return true;
+REFUSABLE<bool> FILE_DATA::compare(const char* other_name) {
+    if (const char* error = named_file_missing()) return {false, error};
+    if (!is_regular_file(other_name)) return {false, message_with("datexinic", other_name)};
+    if (std::strcmp(file_name.text(), other_name) == 0) return {true, nullptr};
     FILE* first;
     FILE* second;
-    if (!open_both(file_name.text(), "rb", first, other_name, "rb", second, error)) return false;
+    if (const char* error = open_both(file_name.text(), "rb", first, other_name, "rb", second)) return {false, error};
     char a[8192], b[8192];
     bool equal = true;
     for (;;) {
@@ -387,5 +334,5 @@ bool FILE_DATA::compare(const char* other_name, const char*& error) {
     }
     std::fclose(first);
     std::fclose(second);
-    return equal;
+    return {equal, nullptr};
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/refusal.h"
 #include "base/stream.h"
 #include "base/string.h"
 
@@ -22,8 +23,11 @@
  *   iteration_count  running `for`/`For` iterations over the file; changes
  *                    are refused while it is above 0
  *
- * Operations that can fail set their error argument to the finished
- * message text (valid until the next message of this unit), else to null.
+ * Operations that can be refused answer with the finished message text
+ * (valid until the next message of this unit) or null; those that also
+ * answer whether they succeeded or a size answer with a REFUSABLE. A file
+ * operation that the system declines without a message of its own (a
+ * rename or a removal that fails) answers false, unrefused.
  * Text reads turn CR LF into LF; writes turn 0xFF into NUL.
  *
  * No write is lost without a word: every write is flushed at once and a
@@ -42,7 +46,7 @@ public:
     explicit FILE_DATA(const char* name);
     ~FILE_DATA() { close(); }
 
-    void open_input(const char*& error) override;
+    [[nodiscard]] const char* open_input() override;
     [[nodiscard]] bool read_char(char& c) override;
     // Inline, so that a reader that knows its stream is a file (the value
     // reader, byte by byte) can call it without a virtual call.
@@ -56,28 +60,29 @@ public:
     }
     bool is_binary() override;
     bool is_terminal() override { return false; }
-    void write(const char* text, bool formatted, const char*& error) override;
+    [[nodiscard]] const char* write(const char* text, bool formatted) override;
 
     // Opens in one of the modes "i", "ib", "o", "ob", "O", "Ob".
-    void open(const char* mode, const char*& error);
+    [[nodiscard]] const char* open(const char* mode);
     // Closes both handles; a failed close of the write handle is kept for
     // finish_file_output.
     void close();
     // Closes both handles; the message when written data was lost.
     [[nodiscard]] const char* close_reporting();
     // Writes the files' output separator, if any.
-    void write_out_separator(const char*& error);
+    [[nodiscard]] const char* write_out_separator();
 
     bool exists();
     // The message that the operations on a named, existing file give when
     // there is no name or no such file; null when there is.
     [[nodiscard]] const char* named_file_missing();
-    [[nodiscard]] bool remove(const char*& error);
-    [[nodiscard]] bool move(const char* new_name, const char*& error);
-    [[nodiscard]] bool make(const char*& error);
-    [[nodiscard]] int64_t size(const char*& error);
-    [[nodiscard]] bool copy(const char* new_name, const char*& error);
-    [[nodiscard]] bool compare(const char* other_name, const char*& error);
+    REFUSABLE<bool> remove();
+    REFUSABLE<bool> move(const char* new_name);
+    REFUSABLE<bool> make();
+    REFUSABLE<int64_t> size();
+    REFUSABLE<bool> copy(const char* new_name);
+    // True when both files hold the same bytes.
+    REFUSABLE<bool> compare(const char* other_name);
 
     STRING file_name;
     FILE* read_handle = nullptr;

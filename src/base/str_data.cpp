@@ -6,12 +6,12 @@ STR_DATA::STR_DATA() : STREAM_DATA(&string_format) {}
 
 STR_DATA::STR_DATA(const char* initial) : STREAM_DATA(&string_format), text(initial) {}
 
-void STR_DATA::open_input(const char*& error) {
-    error = nullptr;
-    if (reading) return;
+const char* STR_DATA::open_input() {
+    if (reading) return nullptr;
     reading = true;
     read_length = text.length();
     read_position = 0;
+    return nullptr;
 }
 
 bool STR_DATA::read_char(char& c) {
@@ -20,14 +20,12 @@ bool STR_DATA::read_char(char& c) {
     return false;
 }
 
-void STR_DATA::write(const char* piece, bool formatted, const char*& error) {
-    error = nullptr;
+const char* STR_DATA::write(const char* piece, bool formatted) {
     bool padded = formatted && format->has_columns();
     if (padded) {
-        pad_before(piece, error);
-        if (error) return;
+        if (const char* error = pad_before(piece)) return error;
     }
     restart_reading();
     text.append(piece);
-    if (padded) pad_after(piece, error);
+    return padded ? pad_after(piece) : nullptr;
 }

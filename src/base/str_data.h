@@ -29,12 +29,12 @@ public:
     explicit STR_DATA(const char* initial);
     ~STR_DATA() = default;
 
-    void open_input(const char*& error) override;
+    [[nodiscard]] const char* open_input() override;
     [[nodiscard]] bool read_char(char& c) override;
     bool is_terminal() override { return false; }
     // Appends the text (with the strings' column padding when formatted)
     // and restarts reading.
-    void write(const char* text, bool formatted, const char*& error) override;
+    [[nodiscard]] const char* write(const char* text, bool formatted) override;
 
     void restart_reading() { reading = false; }
 

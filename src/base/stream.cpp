@@ -5,38 +5,36 @@
 
 #include "base/stream_format.h"
 
-void STREAM_DATA::open_input(const char*& error) { error = nullptr; }
+const char* STREAM_DATA::open_input() { return nullptr; }
 
 bool STREAM_DATA::read_char(char&) { return false; }
 
 bool STREAM_DATA::is_binary() { return false; }
 
-void STREAM_DATA::write(const char*, bool, const char*& error) { error = nullptr; }
+const char* STREAM_DATA::write(const char*, bool) { return nullptr; }
 
-void STREAM_DATA::pad_before(const char* text, const char*& error) {
-    error = nullptr;
+const char* STREAM_DATA::pad_before(const char* text) {
     int width = format->current_width();
     long length = (long)std::strlen(text);
-    if (width <= 0 || length >= width) return;
+    if (width <= 0 || length >= width) return nullptr;
     const char fill[2] = {format->fill_char, 0};
     for (long i = length; i < width; ++i) {
-        write(fill, false, error);
-        if (error) return;
+        if (const char* error = write(fill, false)) return error;
     }
+    return nullptr;
 }
 
-void STREAM_DATA::pad_after(const char* text, const char*& error) {
-    error = nullptr;
+const char* STREAM_DATA::pad_after(const char* text) {
     int width = format->current_width();
     long length = (long)std::strlen(text);
     if (width < 0 && length < -(long)width) {
         const char fill[2] = {format->fill_char, 0};
         for (long i = length; i < -(long)width; ++i) {
-            write(fill, false, error);
-            if (error) return;
+            if (const char* error = write(fill, false)) return error;
         }
     }
     format->advance_column();
+    return nullptr;
 }
 
 void STREAM_DATA::read_lines(STRING_LIST& lines) {

@@ -27,9 +27,9 @@ public:
     STREAM_DATA(const STREAM_DATA&) = delete;
     STREAM_DATA& operator=(const STREAM_DATA&) = delete;
 
-    // Prepares the stream for reading; error is null on success, else the
-    // finished message text. Readers call it before their first read_char.
-    virtual void open_input(const char*& error);
+    // Prepares the stream for reading; null on success, else the finished
+    // message text. Readers call it before their first read_char.
+    [[nodiscard]] virtual const char* open_input();
     // Stores the next character in c and returns false; returns true at the
     // end of input, leaving c alone.
     [[nodiscard]] virtual bool read_char(char& c);
@@ -39,14 +39,14 @@ public:
     virtual bool is_binary();
     virtual bool is_terminal() = 0;
     // Writes the text; `formatted` asks for the column padding of the
-    // class's format around it. error is null or the finished message text.
-    virtual void write(const char* text, bool formatted, const char*& error);
+    // class's format around it. Null, or the finished message text.
+    [[nodiscard]] virtual const char* write(const char* text, bool formatted);
 
     // Column padding of a formatted write: fill characters before a text
     // shorter than a positive width, and after one shorter than a negative
     // width, then the move to the next column.
-    void pad_before(const char* text, const char*& error);
-    void pad_after(const char* text, const char*& error);
+    [[nodiscard]] const char* pad_before(const char* text);
+    [[nodiscard]] const char* pad_after(const char* text);
 
     // Reads the (already opened) stream to its end and appends one STRING
     // per line. LF ends a line, and so does CR unless the stream is binary;

@@ -119,12 +119,12 @@ void STREAM_FORMAT::advance_column() {
     if (++current_column >= (int)column_widths.size()) current_column = 0;
 }
 
-void incomplete_type_message(const char* context, const char*& error) {
+const char* incomplete_type_message(const char* context) {
     format_message = message_text("unvdattyp");
     format_message.append(" '");
     format_message.append(context);
     format_message.append("'");
-    error = format_message.text();
+    return format_message.text();
 }
 
 void free_string_unit_statics() { format_message.clear(); }

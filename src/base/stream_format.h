@@ -72,9 +72,9 @@ extern STREAM_FORMAT terminal_format;
 extern STREAM_FORMAT string_format;
 extern STREAM_FORMAT file_format;
 
-// Sets error to "Incomplete type" followed by the context in quotes; the
-// text lives in this unit's message buffer.
-void incomplete_type_message(const char* context, const char*& error);
+// "Incomplete type" followed by the context in quotes; the text lives in
+// this unit's message buffer.
+[[nodiscard]] const char* incomplete_type_message(const char* context);
 
 // Empties this unit's message buffer (end of the run).
 void free_string_unit_statics();

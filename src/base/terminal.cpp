@@ -194,12 +194,10 @@ void TERMINAL_DATA::write_unconverted(const char* text) {
     std::fflush(out);
 }
 
-void TERMINAL_DATA::write(const char* text, bool formatted, const char*& error) {
-    error = nullptr;
+const char* TERMINAL_DATA::write(const char* text, bool formatted) {
     bool padded = formatted && format->has_columns();
     if (padded) {
-        pad_before(text, error);
-        if (error) return;
+        if (const char* error = pad_before(text)) return error;
     }
     if (output_file || !code_page_850) {
         write_unconverted(text);
@@ -211,5 +209,5 @@ void TERMINAL_DATA::write(const char* text, bool formatted, const char*& error) 
         }
         std::fflush(stdout);
     }
-    if (padded) pad_after(text, error);
+    return padded ? pad_after(text) : nullptr;
 }

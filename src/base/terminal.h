@@ -43,7 +43,7 @@ public:
     [[nodiscard]] bool read_byte(char& c) override;
     bool is_binary() override { return input_binary; }
     bool is_terminal() override { return true; }
-    void write(const char* text, bool formatted, const char*& error) override;
+    [[nodiscard]] const char* write(const char* text, bool formatted) override;
     // Writes the text as it is (0xFF as NUL), unformatted, whatever the
     // console: `pout` text and messages.
     void write_unconverted(const char* text);

@@ -52,12 +52,10 @@ int matching_separator(const STREAM_FORMAT& format, const char* window, int fill
 
 }  // namespace
 
-bool read_token(STREAM_DATA& stream, STRING& token, const char*& error) {
-    error = nullptr;
-    stream.open_input(error);
-    if (error) return false;
+REFUSABLE<bool> read_token(STREAM_DATA& stream, STRING& token) {
+    if (const char* error = stream.open_input()) return {false, error};
     STREAM_FORMAT& format = *stream.format;
-    if (format.separator_count() == 0) return read_all(stream, token);
+    if (format.separator_count() == 0) return {read_all(stream, token), nullptr};
 
     // The window keeps the last `longest` characters, so a separator of
     // several characters is found however long ago its first character
@@ -86,11 +84,11 @@ bool read_token(STREAM_DATA& stream, STRING& token, const char*& error) {
             if (before > 0) {
                 collected.append(window, before);
                 store(token, collected);
-                return true;
+                return {true, nullptr};
             }
             if (got) {
                 store(token, collected);
-                return true;
+                return {true, nullptr};
             }
             filled = 0;  // a leading separator is skipped
             continue;
@@ -106,13 +104,11 @@ bool read_token(STREAM_DATA& stream, STRING& token, const char*& error) {
         got = true;
     }
     store(token, collected);
-    return got;
+    return {got, nullptr};
 }
 
-bool read_line(STREAM_DATA& stream, STRING& line, const char*& error) {
-    error = nullptr;
-    stream.open_input(error);
-    if (error) return false;
+REFUSABLE<bool> read_line(STREAM_DATA& stream, STRING& line) {
+    if (const char* error = stream.open_input()) return {false, error};
     std::string collected;
     bool got = false;
     bool binary = stream.is_binary();
@@ -128,19 +124,15 @@ bool read_line(STREAM_DATA& stream, STRING& line, const char*& error) {
         collected.push_back(c == 0 ? '\xFF' : c);
     }
     store(line, collected);
-    return got;
+    return {got, nullptr};
 }
 
-int read_int_until(STREAM_DATA& stream, STRING& echo, char delimiter, const char* context, char second_delimiter,
-                   const char*& error) {
-    error = nullptr;
+REFUSABLE<int> read_int_until(STREAM_DATA& stream, STRING& echo, char delimiter, const char* context,
+                              char second_delimiter) {
     std::string digits;
     char c;
     for (;;) {
-        if (stream.read_char(c)) {
-            incomplete_type_message(context, error);
-            return 0;
-        }
+        if (stream.read_char(c)) return {0, incomplete_type_message(context)};
         echo.append_char(c == 0 ? '\xFF' : c);
         if (c == delimiter || (second_delimiter != 0 && c == second_delimiter)) break;
         digits.push_back(c);
@@ -157,9 +149,6 @@ int read_int_until(STREAM_DATA& stream, STRING& echo, char delimiter, const char
         if (value > (long long)INT_MAX + 1) break;
     }
     if (negative) value = -value;
-    if (value > INT_MAX || value < INT_MIN) {
-        incomplete_type_message(context, error);
-        return 0;
-    }
-    return (int)value;
+    if (value > INT_MAX || value < INT_MIN) return {0, incomplete_type_message(context)};
+    return {(int)value, nullptr};
 }

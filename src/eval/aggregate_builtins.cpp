@@ -53,13 +53,10 @@ std::unique_ptr<OBJECT> comparison_copy(TREE_NODE* node, OBJECT* model, OBJECT* 
 // Whether the user type's operator `<` puts `receiver` before `argument`;
 // messages name the type of the later value `later`.
 bool user_type_less(TREE_NODE* node, OBJECT* receiver, OBJECT* argument, OBJECT* later) {
-    bool less = false;
-    STRING message;
-    if (user_less_outcome(node, CALL_ARG(receiver, PASS::CONSTANT_RESULT, false),
-                          CALL_ARG(argument, PASS::CONSTANT_RESULT, false), later, less, message) != nullptr) {
-        raise_builtin_function(node, message.text());
-    }
-    return less;
+    REFUSABLE<bool> less = user_less_outcome(node, CALL_ARG(receiver, PASS::CONSTANT_RESULT, false),
+                                             CALL_ARG(argument, PASS::CONSTANT_RESULT, false), later);
+    if (less.refused()) raise_builtin_function(node, less.refusal);
+    return less.value;
 }
 
 // Whether the later value v replaces the current result r.
@@ -119,8 +116,8 @@ void TREE_NODE::builtin_sum_prod(const CALL_ARG& context, RESULT_LIST& values) {
     for (int i = 1; i < arguments.count; i++) {
         const CALL_ARG& v = arguments.items[i];
         if (is_instance(v.object)) {
-            STRING failure = call_user_operator(this, addition ? "+=" : "*=", r, v, nullptr);
-            if (!failure.empty()) raise_builtin_function(this, failure.text());
+            CALL_OUTCOME outcome = call_user_operator(this, addition ? "+=" : "*=", r, v, nullptr);
+            if (!outcome.answered) raise_builtin_function(this, outcome.unanswered.text());
             continue;
         }
         OBJECT* target = r.object->follow_alias_chain();

@@ -170,7 +170,7 @@ const char* check_arg_is_variable(const CALL_ARGS* args, int i, bool check_defin
     if (check_defined) {
         if (const char* failure = check_arg_defined(args, i)) return failure;
     }
-    if (args->items[i].mode > PASS::CONSTANT_OBJECT) return nullptr;
+    if (!is_constant_mode(args->items[i].mode)) return nullptr;
     return fail("erwvartesarg", i + 1);
 }
 
@@ -187,7 +187,7 @@ void resolve_call_arg(const CALL_ARGS* args, TREE_NODE* node, int i, bool transf
         binding_mode = is_reference_letter(end->type) ? ASSIGN::REFERENCE : ASSIGN::VALUE;
         return;
     }
-    if (item.mode <= PASS::CONSTANT_OBJECT) {
+    if (is_constant_mode(item.mode)) {
         object = end;
         binding_mode = is_reference_letter(end->type) ? ASSIGN::REFERENCE : ASSIGN::VALUE;
         return;

@@ -39,8 +39,8 @@ void raise_if(TREE_NODE* node, const char* name, const char* text) {
 // The user type's compound operator on the result r, with the operand.
 void run_user_operator(TREE_NODE* node, const char* user_operator, const char* name, const CALL_ARG& r,
                        const CALL_ARG& operand) {
-    STRING failure = call_user_operator(node, user_operator, r, operand, nullptr);
-    if (!failure.empty()) raise_operator(node, name, failure.text());
+    CALL_OUTCOME outcome = call_user_operator(node, user_operator, r, operand, nullptr);
+    if (!outcome.answered) raise_operator(node, name, outcome.unanswered.text());
 }
 
 // minus, divide, modulo and caret: no second attempt.

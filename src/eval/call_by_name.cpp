@@ -83,8 +83,8 @@ void call_routine_by_name(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST*
     // The name counts as a value for the closing separator: g() by name is
     // the key g followed by two separators.
     if (count == 0) prepared.key.append_char(SIGNATURE_SEPARATOR);
-    STRING refusal = perform_call(call, context, nullptr, false, results, &prepared, context, false);
-    if (!refusal.empty()) raise_call(call, function, own_name, refusal.text());
+    CALL_OUTCOME outcome = perform_call(call, context, nullptr, false, results, &prepared, context, false);
+    if (!outcome.answered) raise_call(call, function, own_name, outcome.unanswered.text());
 }
 
 void TREE_NODE::builtin_func(const CALL_ARG& context, RESULT_LIST& values) {

@@ -149,14 +149,15 @@ bool compare_not_same_or_eq(TREE_NODE* node, const CALL_ARG& context, TREE_NODE*
 
 // The outcome of the user type's operator `<` on the pair.
 bool user_less(TREE_NODE* node, OBJECT* left, OBJECT* right) {
-    bool less = false;
-    STRING message;
-    if (user_less_outcome(node, CALL_ARG(left, PASS::CONSTANT_INPUT, false),
-                          CALL_ARG(right, PASS::CONSTANT_INPUT, false), left, less, message) != nullptr) {
+    REFUSABLE<bool> less = user_less_outcome(node, CALL_ARG(left, PASS::CONSTANT_INPUT, false),
+                                             CALL_ARG(right, PASS::CONSTANT_INPUT, false), left);
+    if (less.refused()) {
+        // The operator's name is built before the message buffer is read.
+        STRING text(less.refusal);
         const OPERATOR_NAME name(node);
-        raise_error(node, ROUTINE_KIND::OPERATOR, name.text, message.text(), ERROR_KIND::SYSTEM);
+        raise_error(node, ROUTINE_KIND::OPERATOR, name.text, text.text(), ERROR_KIND::SYSTEM);
     }
-    return less;
+    return less.value;
 }
 
 using ORDER = const char* (*)(OBJECT*, OBJECT*, bool&);

@@ -27,9 +27,9 @@ TREE_NODE* member_type_of(TREE_NODE* declaration) {
 OBJECT* direct_member_object(TREE_NODE* node, const CALL_ARG& context) {
     if (context.object == nullptr) return nullptr;
     OBJECT* owner = context.object->follow_alias_chain();
-    const char* message = nullptr;
     TREE_NODE* declaration = node->definition;
-    return access_attribute(owner, member_type_of(declaration), node->text, node, &message, declaration);
+    // A refusal declines the direct way: the general path raises it.
+    return access_attribute(owner, member_type_of(declaration), node->text, node, declaration).value;
 }
 
 bool direct_member_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& context) {

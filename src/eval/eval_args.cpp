@@ -195,7 +195,7 @@ const char* EVAL_ARGS::check_is_variable(int i, bool check_defined_first) {
     if (check_defined_first) {
         if (const char* failure = check_defined(i)) return failure;
     }
-    if (items[i].mode > PASS::CONSTANT_OBJECT) return nullptr;
+    if (!is_constant_mode(items[i].mode)) return nullptr;
     operand_buffer = STRING(0, message_text("erwvartesarg"), i + 1);
     return message_suffix(false);
 }

@@ -127,10 +127,10 @@ namespace {
 // once per level of a recursion, keeps no frame of it on the stack.
 [[gnu::noinline]] void general_call(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values) {
     ARG_CACHE_MARK mark(call);
-    STRING failure = perform_call(call, context, nullptr, false, &values, nullptr, context, false);
-    if (failure.empty()) return;
+    CALL_OUTCOME outcome = perform_call(call, context, nullptr, false, &values, nullptr, context, false);
+    if (outcome.answered) return;
     if (!call->bind_builtin_function(context, values))
-        raise_error(call, ROUTINE_KIND::NONE, nullptr, failure.text(), ERROR_KIND::SYSTEM);
+        raise_error(call, ROUTINE_KIND::NONE, nullptr, outcome.unanswered.text(), ERROR_KIND::SYSTEM);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ bool read_persistent(TREE_NODE* node, EVAL_ARGS& values, int i) {
 // the end of the values.
 int first_sin_target(TREE_NODE* node, EVAL_ARGS& values) {
     int first = values.count;
-    while (first > 0 && values.items[first - 1].mode > PASS::CONSTANT_OBJECT) first--;
+    while (first > 0 && !is_constant_mode(values.items[first - 1].mode)) first--;
     if (first == 0) raise_builtin_function(node, message_text("erwbegmin1nicvararg"));
     if (first == values.count) raise_builtin_function(node, message_text("erwendmin1vararg"));
     for (int i = 0; i < first; i++) check_builtin_function(node, values.check_type(i, TYPE_LETTER::STR, true));
@@ -67,10 +67,9 @@ bool read_tokens(TREE_NODE* node, EVAL_ARGS& values, int first, bool persistent)
         }
         check_not_hash_key(node, values.items[i].object, "", "sys:in");
         STRING token;
-        const char* error = nullptr;
-        bool read = read_token(terminal, token, error);
-        if (error != nullptr) raise_builtin_function(node, error);
-        if (!read) return false;
+        REFUSABLE<bool> read = read_token(terminal, token);
+        if (read.refused()) raise_builtin_function(node, read.refusal);
+        if (!read.value) return false;
         store(node, values, i, token);
     }
     return true;
@@ -107,9 +106,8 @@ void TREE_NODE::builtin_inl(const CALL_ARG& context, RESULT_LIST& values) {
     check_builtin_function(this, arguments.check_count(1));
     check_builtin_function(this, arguments.check_is_variable(0, true));
     STRING line;
-    const char* error = nullptr;
-    bool read = read_line(terminal, line, error);
-    if (error != nullptr) raise_builtin_function(this, error);
-    if (read) store(this, arguments, 0, line);
-    values.append(CALL_ARG::of_bool(read ? 1 : 0, PASS::CONSTANT_RESULT));
+    REFUSABLE<bool> read = read_line(terminal, line);
+    if (read.refused()) raise_builtin_function(this, read.refusal);
+    if (read.value) store(this, arguments, 0, line);
+    values.append(CALL_ARG::of_bool(read.value ? 1 : 0, PASS::CONSTANT_RESULT));
 }

@@ -52,8 +52,7 @@ void TREE_NODE::eval_this(const CALL_ARG& context, RESULT_LIST& values) {
     OBJECT* holder = end->follow_alias_chain_then_reference();
     TYPE_LETTER letter = is_upper_letter(holder->type) ? TYPE_LETTER::ANY : holder->type;
     OBJECT* alias = new OBJECT(letter);
-    values.append(
-        CALL_ARG(alias, context.mode > PASS::CONSTANT_OBJECT ? PASS::VARIABLE_THIS : PASS::CONSTANT_OBJECT, true));
+    values.append(CALL_ARG(alias, !is_constant_mode(context.mode) ? PASS::VARIABLE_THIS : PASS::CONSTANT_OBJECT, true));
     if (letter == TYPE_LETTER::INSTANCE) alias->data.instance->type = holder->data.instance->type;
     alias->scope_variable = 1;
     const char* refusal = alias->assign(holder, ASSIGN::ALIAS);
@@ -67,10 +66,9 @@ void TREE_NODE::eval_variable(const CALL_ARG& context, RESULT_LIST& values) {
         raise_error(this, ROUTINE_KIND::NONE, nullptr, message_text("keirefobjvor"), ERROR_KIND::SYSTEM);
     OBJECT* owner = context.object != nullptr ? context.object->follow_alias_chain() : nullptr;
     if (owner != nullptr && declaration->member_index >= 0) {
-        const char* message = nullptr;
-        OBJECT* member = access_attribute(owner, member_type_of(declaration), text, this, &message, declaration);
-        if (member == nullptr) raise_error(this, ROUTINE_KIND::NONE, nullptr, message, ERROR_KIND::SYSTEM);
-        values.append(CALL_ARG(member, member_mode(context.mode), false));
+        REFUSABLE<OBJECT*> member = access_attribute(owner, member_type_of(declaration), text, this, declaration);
+        if (member.refused()) raise_error(this, ROUTINE_KIND::NONE, nullptr, member.refusal, ERROR_KIND::SYSTEM);
+        values.append(CALL_ARG(member.value, member_mode(context.mode), false));
         return;
     }
     OBJECT* object = declared_variable_object(declaration);

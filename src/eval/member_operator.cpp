@@ -140,9 +140,9 @@ void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, co
         refuse(member, text.text());
     }
     TREE_NODE* basic_type = run.qualifier.builtin ? nullptr : run.qualifier.id.definition;
-    const char* message = nullptr;
-    OBJECT* found = access_attribute(receiver.object, basic_type, item->text, item, &message);
-    if (found == nullptr) refuse(member, message);
+    REFUSABLE<OBJECT*> access = access_attribute(receiver.object, basic_type, item->text, item);
+    if (access.refused()) refuse(member, access.refusal);
+    OBJECT* found = access.value;
     PASS mode = member_mode(receiver.mode);
     // The member of a temporary would die with it: it is handed on as a
     // copy of its own. A temporary that is only a link (an alias result)
@@ -187,9 +187,9 @@ void TREE_NODE::eval_member(const CALL_ARG& context, RESULT_LIST& values) {
                     run_direct_int_call(item, receiver, true, context, &values)) {
                     continue;
                 }
-                STRING failure =
+                CALL_OUTCOME outcome =
                     perform_call(item, receiver, run.qualifier_or_null(), !colon, &values, nullptr, context, false);
-                if (!failure.empty()) refuse(this, failure.text());
+                if (!outcome.answered) refuse(this, outcome.unanswered.text());
                 continue;
             }
             if (!is_name_item(item)) refuse(this, message_text(refusal_key));

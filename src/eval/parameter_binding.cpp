@@ -176,12 +176,12 @@ void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, 
         for (int k = i; k <= j; k++) store_variadic(call, args, k, front, context, false);
     } else if (is_variable_parameter(front)) {
         int k = i;
-        for (; k <= j && args->items[k].mode > PASS::CONSTANT_OBJECT; k++)
+        for (; k <= j && !is_constant_mode(args->items[k].mode); k++)
             store_variadic(call, args, k, front, context, false);
         for (; k <= j; k++) store_variadic(call, args, k, back, context, false);
     } else {
         int k = j;
-        for (; k >= i && args->items[k].mode > PASS::CONSTANT_OBJECT; k--)
+        for (; k >= i && !is_constant_mode(args->items[k].mode); k--)
             store_variadic(call, args, k, back, context, true);
         for (; k >= i; k--) store_variadic(call, args, k, front, context, true);
     }
@@ -197,7 +197,7 @@ void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TRE
         if (!value->is_defined()) refuse(name, message_text("varfunergmusdefsei"));
         if (value->is_empty()) refuse(name, message_text("varfunergdarnicleesei"));
         if ((value->type == TYPE_LETTER::ALIAS || value->type == held_letter(TYPE_LETTER::ALIAS)) &&
-            receiver.mode <= PASS::CONSTANT_OBJECT && receiver.object != nullptr) {
+            is_constant_mode(receiver.mode) && receiver.object != nullptr) {
             OBJECT* holder = receiver.object->follow_alias_chain_then_reference();
             OBJECT* target = value->data.target;
             if (holder == target) refuse(name, message_text("alikonobjnicerl"));

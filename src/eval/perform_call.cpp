@@ -92,9 +92,9 @@ void check_name_value(TREE_NODE* call, RESULT_LIST* frame, bool function) {
 
 // Out of line: every level of a recursion of the program keeps a frame of
 // perform_call on the stack.
-[[gnu::noinline, gnu::cold]] STRING not_found_message(const CALL_ARGS& args, CALL_ARG receiver,
-                                                      const TYPE_ID* qualifier, bool explicit_receiver,
-                                                      bool procedure) {
+[[gnu::noinline, gnu::cold]] CALL_OUTCOME unanswered_call(const CALL_ARGS& args, CALL_ARG receiver,
+                                                          const TYPE_ID* qualifier, bool explicit_receiver,
+                                                          bool procedure) {
     bool type_routine = explicit_receiver || has_qualifier(qualifier);
     STRING kind(routine_kind_word(type_routine, procedure));
     STRING shown(display_name("", args.key.text(), true));
@@ -105,7 +105,8 @@ void check_name_value(TREE_NODE* call, RESULT_LIST* frame, bool function) {
         suffix = STRING(0, " (%s '%s')", message_text("dattyp"),
                         type_id_of(receiver.object->follow_alias_chain(), true).name(0));
     }
-    return STRING(0, "%s '%s'%s %s", kind.text(), shown.text(), suffix.text(), message_text("nicdef"));
+    return CALL_OUTCOME::not_answered(
+        STRING(0, "%s '%s'%s %s", kind.text(), shown.text(), suffix.text(), message_text("nicdef")));
 }
 
 }  // namespace
@@ -172,16 +173,16 @@ namespace {
 
 }  // namespace
 
-STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
-                    RESULT_LIST* results, CALL_ARGS* prepared, CALL_ARG context, bool by_name) {
+CALL_OUTCOME perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
+                          RESULT_LIST* results, CALL_ARGS* prepared, CALL_ARG context, bool by_name) {
     std::unique_ptr<OWN_CALL_ARGS> built;
     CALL_ARGS* args = prepared;
     if (args == nullptr) {
-        if (!evaluate_call_values(call, results != nullptr, context, by_name, built)) return STRING();
+        if (!evaluate_call_values(call, results != nullptr, context, by_name, built)) return CALL_OUTCOME::performed();
         args = &built->args;
         if (!by_name && qualifier == nullptr &&
             run_int_call_of_values(call, *args, receiver, explicit_receiver, results))
-            return STRING();
+            return CALL_OUTCOME::performed();
     }
 
     // By name, the first value of the frame is the name, not a parameter's.
@@ -195,19 +196,20 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
         bool builtin_qualifier = receiver.object == nullptr && has_qualifier(qualifier) && qualifier->builtin;
         if (builtin_receiver || builtin_qualifier) {
             complete_signature_key(call, args);
-            if (dispatch_to_builtin_type(call, args, results, receiver, qualifier, context)) return STRING();
+            if (dispatch_to_builtin_type(call, args, results, receiver, qualifier, context))
+                return CALL_OUTCOME::performed();
         } else {
             searched = true;
             if (run_user_routine_search(call, args, results, receiver, qualifier, explicit_receiver, context, false,
                                         own_values)) {
-                return STRING();
+                return CALL_OUTCOME::performed();
             }
             bool instance_receiver = target != nullptr && lower_letter(target->type) == TYPE_LETTER::INSTANCE;
             if (!procedure && (instance_receiver || has_qualifier(qualifier))) {
                 TYPE_ID none{};
                 if (fallback_method_handlers.user_type_functions(call, args, results, receiver,
                                                                  qualifier ? *qualifier : none)) {
-                    return STRING();
+                    return CALL_OUTCOME::performed();
                 }
             }
         }
@@ -218,11 +220,11 @@ STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier
         const FALLBACK_METHOD_HANDLERS& any = fallback_method_handlers;
         bool matched = procedure ? any.any_procedures(call, args, receiver, explicit_receiver, context)
                                  : any.any_functions(call, args, results, receiver, explicit_receiver, context);
-        if (matched) return STRING();
+        if (matched) return CALL_OUTCOME::performed();
     }
     if (searched && run_user_routine_search(call, args, results, receiver, qualifier, explicit_receiver, context, true,
                                             own_values)) {
-        return STRING();
+        return CALL_OUTCOME::performed();
     }
-    return not_found_message(*args, receiver, qualifier, explicit_receiver, procedure);
+    return unanswered_call(*args, receiver, qualifier, explicit_receiver, procedure);
 }

@@ -9,6 +9,7 @@
 
 #include "base/string.h"
 #include "object/call_arg.h"
+#include "object/call_outcome.h"
 
 struct TREE_NODE;
 struct TYPE_ID;
@@ -27,15 +28,14 @@ struct CALL_ARGS;
  * context      the caller's context, in which the arguments are evaluated
  * by_name      the first argument value is a str naming the routine
  *
- * Returns the empty text when the call was performed (also when it stopped
- * because an exception became pending while the arguments were evaluated),
- * otherwise the message that nothing answers the call. Every other failure
- * is raised. Without prepared arguments the frame of the argument values
- * stays on the cache for the caller, who holds an ARG_CACHE_MARK, to pop;
- * a call that produced no value pops it itself.
+ * Answers whether the call was performed (also when it stopped because an
+ * exception became pending while the arguments were evaluated), or else
+ * with the message that nothing answers it. Every other failure is raised. Without prepared arguments the frame of the
+ * argument values stays on the cache for the caller, who holds an ARG_CACHE_MARK, to pop; a call that produced no value
+ * pops it itself.
  */
-[[nodiscard]] STRING perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
-                                  RESULT_LIST* results, CALL_ARGS* prepared, CALL_ARG context, bool by_name);
+CALL_OUTCOME perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
+                          RESULT_LIST* results, CALL_ARGS* prepared, CALL_ARG context, bool by_name);
 
 // The signature key of a call's values: the name part, 0xA7, each value's
 // held type name (modules joined by 0x1B) and ";", and a closing 0xA7 when

@@ -177,8 +177,7 @@ void append_times(TREE_NODE* node, OBJECT* source, ASSIGN mode, long long times,
 void repeat_value(TREE_NODE* node, const CALL_ARG& count, const CALL_ARG& value, RESULT_LIST* values) {
     const BIG_INT& n = *count.object->follow_alias_chain_then_reference()->data.int_value;
     OBJECT* source = value.object->follow_alias_chain();
-    ASSIGN mode =
-        (!is_simple_type(source, true) && value.mode > PASS::CONSTANT_OBJECT) ? ASSIGN::REFERENCE : ASSIGN::VALUE;
+    ASSIGN mode = (!is_simple_type(source, true) && !is_constant_mode(value.mode)) ? ASSIGN::REFERENCE : ASSIGN::VALUE;
     if (n.is_negative() || n.is_empty()) return;
     long long times = machine_count(n);
     int keep = values->count;

@@ -266,7 +266,7 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
     bool compound = operator_text[1] == '=';
     TYPE_LETTER target_letter = effective_letter(resolved_target);
     if (compound && target_letter == TYPE_LETTER::INSTANCE) {
-        if (call_user_operator(node, operator_text, target, source, nullptr).empty()) return;
+        if (call_user_operator(node, operator_text, target, source, nullptr).answered) return;
     }
     if (target.mode == PASS::VARIABLE_OUTPUT) {
         if (target_letter == TYPE_LETTER::ARGS) refuse(node, message_text("fuelokoutobjtypargkeizuwerl"));
@@ -275,7 +275,7 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
         if (target.mode == PASS::VARIABLE_INPUT && target_letter == TYPE_LETTER::ARGS)
             refuse(node, message_text("fuelokinpobjtypargkeizuwerl"));
         // Plain variables (the common case) pass without the message lookup.
-        if (target.mode <= PASS::CONSTANT_OBJECT || target.mode == PASS::VARIABLE_INPUT)
+        if (is_constant_mode(target.mode) || target.mode == PASS::VARIABLE_INPUT)
             check_mutable(node, target, "", message_text("zuw"), true);
     }
     // A key changed in place would sit in the bucket of its old value; a

@@ -35,13 +35,14 @@ void dispatch_call_statement(TREE_NODE* node, const CALL_ARG& context) {
     if (builtin_for_only(node, context) && run_counted_for(node, context, true) != COUNTED_FOR::NOT_TAKEN) return;
     ARG_CACHE_MARK mark(node);
     if (run_direct_int_call(node, context, false, context, nullptr)) return;
-    STRING refusal = perform_call(node, context, nullptr, false, nullptr, nullptr, context, false);
-    // Empty: a user-defined procedure ran, or an argument left an exception
-    // pending; either way nothing is bound and nothing else happens.
-    if (refusal.empty()) return;
+    CALL_OUTCOME call = perform_call(node, context, nullptr, false, nullptr, nullptr, context, false);
+    // Answered: a user-defined procedure ran, or an argument left an
+    // exception pending; either way nothing is bound and nothing else
+    // happens.
+    if (call.answered) return;
     TREE_NODE::STMT_HANDLER dispatcher = node->stmt_handler;
     if (!node->bind_builtin_statement())
-        raise_error(node, ROUTINE_KIND::NONE, nullptr, refusal.text(), ERROR_KIND::SYSTEM);
+        raise_error(node, ROUTINE_KIND::NONE, nullptr, call.unanswered.text(), ERROR_KIND::SYSTEM);
     TREE_NODE::STMT_HANDLER handler = node->stmt_handler;
     // A user-defined procedure of this name may match other arguments
     // later: then the choice is made again at every execution.

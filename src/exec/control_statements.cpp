@@ -115,7 +115,7 @@ void run_for_values(TREE_NODE* node, EVAL_ARGS& values, const CALL_ARG& context)
         run_endless(code_tree(node, values, 0), context);
         return;
     }
-    if (values.count == 4 && values.items[0].mode <= PASS::CONSTANT_OBJECT && is_code(values.value(0)) &&
+    if (values.count == 4 && is_constant_mode(values.items[0].mode) && is_code(values.value(0)) &&
         is_code(values.value(1)) && is_code(values.value(2)) && is_code(values.value(3))) {
         run_four_codes(node, values, context);
         return;
@@ -187,8 +187,7 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
 // Whether the general form would pass its checks on a variable, the values
 // of an int range and code, and run them one by one.
 bool plain_counted_shape(const HELD_VALUES& first, const HELD_VALUES& last) {
-    if (first.list->count != 1 || last.list->count != 1 || first.list->head->item.mode <= PASS::CONSTANT_OBJECT)
-        return false;
+    if (first.list->count != 1 || last.list->count != 1 || is_constant_mode(first.list->head->item.mode)) return false;
     OBJECT* code = last.list->head->item.object->follow_alias_chain_then_reference();
     return code->is_defined() && is_code(code);
 }

@@ -24,9 +24,7 @@ bool reads_characters(ITERATION& frame) { return lower_letter(receiving_object(f
 void reopen(ITERATION& frame, FILE_DATA* file) {
     const char* mode = file->open_mode[0] == 'i' ? (file->open_mode[1] == 'b' ? "ib" : "i") : "i";
     file->close();
-    const char* error = nullptr;
-    file->open(mode, error);
-    frame.check(error);
+    frame.check(file->open(mode));
 }
 
 // Stores a character read from the file into the char that the loop
@@ -40,10 +38,9 @@ void store_line(ITERATION& frame, const STRING& line) { frame.check(object_from_
 // One line into `line`; false at the end of the file.
 bool next_line(ITERATION& frame, FILE_DATA* file, STRING& line) {
     line.clear();
-    const char* error = nullptr;
-    bool read = read_line(*file, line, error);
-    frame.check(error);
-    return read;
+    REFUSABLE<bool> read = read_line(*file, line);
+    frame.check(read.refusal);
+    return read.value;
 }
 
 void walk_forward(ITERATION& frame, FILE_DATA* file, bool characters) {

@@ -29,10 +29,9 @@ void TREE_NODE::stmt_inl(const CALL_ARG& context) {
     check_builtin_statement(this, values.check_is_variable(0, true));
     check_not_hash_key(this, values.items[0].object, "", "sys:inl");
     STRING line;
-    const char* error = nullptr;
-    bool read = read_line(terminal, line, error);
-    check_builtin_statement(this, error);
-    if (!read) return;
+    REFUSABLE<bool> read = read_line(terminal, line);
+    check_builtin_statement(this, read.refusal);
+    if (!read.value) return;
     check_builtin_statement(this, read_input_value(this, values.items[0].object->follow_alias_chain(), line.text()));
 }
 

@@ -1,5 +1,6 @@
 #include "exec/input_value.h"
 
+#include "base/refusal.h"
 #include "base/str_data.h"
 #include "base/string.h"
 #include "eval/call_args.h"
@@ -20,10 +21,11 @@ namespace {
 STRING procedure_message;
 
 // The instance's own procedure `in` with one str, when its type has one:
-// then the text has been handed to it and true is returned.
-bool read_by_own_in(TREE_NODE* node, OBJECT* instance, const char* text, const char*& message) {
+// then the text has been handed to it and the value is true, refused when
+// nothing answered the call.
+REFUSABLE<bool> read_by_own_in(TREE_NODE* node, OBJECT* instance, const char* text) {
     TREE_NODE* type = instance->data.instance->type;
-    if (type == nullptr) return false;
+    if (type == nullptr) return {};
     static const STRING key("in" SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT);
     TYPE_ID qualifier;
     qualifier.id.definition = type;
@@ -31,7 +33,7 @@ bool read_by_own_in(TREE_NODE* node, OBJECT* instance, const char* text, const c
     TREE_NODE* body = last_sequence_element(type);
     if (body == nullptr ||
         lookup_definition(body, key, DEFINITION_KIND::PROCEDURE, &qualifier, false, node, nullptr) == nullptr)
-        return false;
+        return {};
     OBJECT* value = new OBJECT(TYPE_LETTER::STR);
     value->data.str->text = text;
     CALL_ARG item(value, PASS::CONSTANT_RESULT, true);
@@ -39,18 +41,18 @@ bool read_by_own_in(TREE_NODE* node, OBJECT* instance, const char* text, const c
     arguments.key = key;
     arguments.items = &item;
     arguments.count = 1;
-    STRING refusal;
+    CALL_OUTCOME outcome;
     try {
-        refusal = perform_call(node, CALL_ARG(instance, PASS::VARIABLE, false), &qualifier, true, nullptr, &arguments,
+        outcome = perform_call(node, CALL_ARG(instance, PASS::VARIABLE, false), &qualifier, true, nullptr, &arguments,
                                CALL_ARG(), false);
     } catch (...) {
         if (item.owned) delete item.object;
         throw;
     }
     if (item.owned) delete item.object;
-    procedure_message = refusal;
-    message = procedure_message.empty() ? nullptr : procedure_message.text();
-    return true;
+    if (outcome.answered) return {true, nullptr};
+    procedure_message = outcome.unanswered;
+    return {true, procedure_message.text()};
 }
 
 }  // namespace
@@ -58,8 +60,8 @@ bool read_by_own_in(TREE_NODE* node, OBJECT* instance, const char* text, const c
 const char* read_input_value(TREE_NODE* node, OBJECT* target, const char* text) {
     OBJECT* value = is_link_letter(target->type) ? target->follow_one_link() : target;
     if (lower_letter(value->type) == TYPE_LETTER::INSTANCE) {
-        const char* message = nullptr;
-        if (read_by_own_in(node, value, text, message)) return message;
+        REFUSABLE<bool> own = read_by_own_in(node, value, text);
+        if (own.value) return own.refusal;
     }
     return object_from_text(target, text);
 }

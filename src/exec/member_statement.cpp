@@ -59,9 +59,9 @@ void perform_procedure(TREE_NODE* call, const CALL_ARG& receiver, const MEMBER_R
         run_direct_int_call(call, receiver, true, context, nullptr)) {
         return;
     }
-    STRING failure =
+    CALL_OUTCOME outcome =
         perform_call(call, receiver, run.qualifier_or_null(), explicit_receiver, nullptr, nullptr, context, false);
-    if (!failure.empty()) refuse(call, failure.text());
+    if (!outcome.answered) refuse(call, outcome.unanswered.text());
 }
 
 // One entry on one left value.

@@ -46,8 +46,8 @@ OUTPUT_FORM form_of(const char* name) {
 }
 
 void write_terminal(const char* text, bool formatted) {
-    const char* ignored;
-    terminal.write(text, formatted, ignored);
+    // The terminal refuses no write: its padding writes to itself.
+    (void)terminal.write(text, formatted);
 }
 
 const char* str_text(OBJECT* value) { return value->data.str->text.text(); }

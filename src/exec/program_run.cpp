@@ -85,9 +85,7 @@ bool read_parse_and_run(PROGRAM_TREE* tree, const char* file_name) {
         write_message_line(message.text());
         return true;
     }
-    const char* error = nullptr;
-    file.open("i", error);
-    if (error != nullptr) {
+    if (const char* error = file.open("i")) {
         write_message_line(error);
         file.close();
         return true;

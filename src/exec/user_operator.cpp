@@ -15,8 +15,8 @@
 #include "object/object.h"
 #include "object/type_id.h"
 
-STRING call_user_operator(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver, const CALL_ARG& operand,
-                          RESULT_LIST* results) {
+CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
+                                const CALL_ARG& operand, RESULT_LIST* results) {
     // A routine runs on behalf of a statement, whose node gives the place of
     // its errors; an ordering asked for outside any (no program running)
     // cannot call one.
@@ -45,6 +45,9 @@ STRING call_user_operator(TREE_NODE* node, const char* operator_text, const CALL
 
 namespace {
 
+// The last refusal of user_less_outcome.
+STRING less_message;
+
 // The values of one operator call; the owned ones die with the holder.
 class OPERATOR_RESULTS {
 public:
@@ -62,29 +65,28 @@ public:
 
 }  // namespace
 
-const char* user_less_outcome(TREE_NODE* node, const CALL_ARG& receiver, const CALL_ARG& operand, OBJECT* named,
-                              bool& outcome, STRING& message) {
+REFUSABLE<bool> user_less_outcome(TREE_NODE* node, const CALL_ARG& receiver, const CALL_ARG& operand, OBJECT* named) {
     OPERATOR_RESULTS results;
-    // A call that found no operator leaves the list empty, which is refused
-    // below as an operator without a result is.
-    (void)call_user_operator(node, "<", receiver, operand, &results.list);
+    CALL_OUTCOME call = call_user_operator(node, "<", receiver, operand, &results.list);
     // The type's name only for a message: a sort asks `<` very often.
     auto type_name = [named] { return type_id_of(named->follow_alias_chain_then_reference(), true).name(0); };
-    if (results.list.count == 0) {
-        message = STRING(0, message_text("fehopekledattyp"), type_name());
-        return message.text();
+    // No operator is refused as an operator without a result is.
+    if (!call.answered || results.list.count == 0) {
+        less_message = STRING(0, message_text("fehopekledattyp"), type_name());
+        return {false, less_message.text()};
     }
     if (results.list.count > 1) {
-        message = STRING(0, message_text("operkledattyp"), type_name());
-        message.append(message_text("erwgen1erg"));
-        return message.text();
+        less_message = STRING(0, message_text("operkledattyp"), type_name());
+        less_message.append(message_text("erwgen1erg"));
+        return {false, less_message.text()};
     }
     OBJECT* result = results.list.head->item.object->follow_alias_chain_then_reference();
     if (lower_letter(result->type) != TYPE_LETTER::BOOL) {
-        message = STRING(0, message_text("operkledattyp"), type_name());
-        message.append(message_text("erwbooerg"));
-        return message.text();
+        less_message = STRING(0, message_text("operkledattyp"), type_name());
+        less_message.append(message_text("erwbooerg"));
+        return {false, less_message.text()};
     }
-    outcome = result->bool_value() != 0;
-    return nullptr;
+    return {result->bool_value() != 0, nullptr};
 }
+
+void user_operator_clear_statics() { less_message.clear(); }

@@ -2,7 +2,9 @@
 // that user-defined types define for themselves (`<`, `+=`, `*=` ...).
 #pragma once
 
+#include "base/refusal.h"
 #include "base/string.h"
+#include "object/call_outcome.h"
 
 struct TREE_NODE;
 struct CALL_ARG;
@@ -14,15 +16,17 @@ class RESULT_LIST;
 // variable input object for a compound operator ("+=" ...) and as a constant
 // input object otherwise, the operand as a constant input object. With a
 // result list the operator is called as a function and its values are
-// appended; with null as a procedure. Returns the empty text when a
-// user-defined operator ran, otherwise the text with which the call found
-// nothing to run. Errors raised inside the operator propagate.
-[[nodiscard]] STRING call_user_operator(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
-                                        const CALL_ARG& operand, RESULT_LIST* results);
+// appended; with null as a procedure. Answered when a user-defined operator
+// ran, otherwise unanswered with the text with which the call found nothing
+// to run. Errors raised inside the operator propagate.
+CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
+                                const CALL_ARG& operand, RESULT_LIST* results);
 
 // The user type's operator `<` called as a function on the receiver with the
-// operand: null, and in `outcome` its one bool (an undefined bool counts as
-// true); or the refusal, kept in `message`: no operator, several results, or
-// a result that is no bool, each naming the type of `named`.
-[[nodiscard]] const char* user_less_outcome(TREE_NODE* node, const CALL_ARG& receiver, const CALL_ARG& operand,
-                                            OBJECT* named, bool& outcome, STRING& message);
+// operand: its one bool (an undefined bool counts as true); or the refusal:
+// no operator, several results, or a result that is no bool, each naming
+// the type of `named`. The text is valid until the next refusal here.
+REFUSABLE<bool> user_less_outcome(TREE_NODE* node, const CALL_ARG& receiver, const CALL_ARG& operand, OBJECT* named);
+
+// Empties the message buffer of user_less_outcome.
+void user_operator_clear_statics();

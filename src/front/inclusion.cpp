@@ -104,9 +104,7 @@ void read_included_file(TREE_NODE* statement, TREE_NODE* element, const STRING& 
     STRING_LIST lines;
     {
         FILE_DATA file(path.text());
-        const char* error = nullptr;
-        file.open("i", error);
-        if (error != nullptr) inclusion_error(element, error, ERROR_KIND::ANALYSIS);
+        if (const char* error = file.open("i")) inclusion_error(element, error, ERROR_KIND::ANALYSIS);
         file.read_lines(lines);
         file.close();
     }

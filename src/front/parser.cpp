@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -174,18 +175,14 @@ void PARSER::place_operand(TREE_NODE*& slot, TREE_NODE* node, size_t start) {
 }
 
 void PARSER::add_literal_node(TREE_NODE*& slot, const std::string& raw, char op1, char op2, size_t start, size_t end) {
-    char* decoded = nullptr;
+    std::unique_ptr<char[]> decoded;
     const char* text = raw.c_str();
     if (op1 == '\'' || op1 == '"') {
-        decoded = decode_escapes(file_name, text, line_at(start));
-        text = decoded;
-        if (op1 == '\'' && std::strlen(decoded) != 1) {
-            delete[] decoded;
-            fail(start, message_text("unzzeikon"));
-        }
+        decoded.reset(decode_escapes(file_name, text, line_at(start)));
+        text = decoded.get();
+        if (op1 == '\'' && std::strlen(text) != 1) fail(start, message_text("unzzeikon"));
     }
     TREE_NODE* node = new TREE_NODE(text, current, -1, line_at(start), line_at(end));
-    delete[] decoded;
     node->op[0] = op1;
     node->op[1] = op2;
     place_operand(slot, node, start);

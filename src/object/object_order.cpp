@@ -55,10 +55,12 @@ private:
 const char* user_less(OBJECT* left, OBJECT* right, bool& result) {
     RESULT_LIST values;
     RESULT_RELEASE release(values);
-    tree_services.call_user_operator(current_statement, "<", CALL_ARG(left, PASS::CONSTANT_INPUT, false),
-                                     CALL_ARG(right, PASS::CONSTANT_INPUT, false), &values);
-    // The type's name only for a message: a sort asks `<` very often.
-    if (values.count == 0) return object_message_format("fehopekledattyp", type_name_of(left, 0));
+    CALL_OUTCOME call =
+        tree_services.call_user_operator(current_statement, "<", CALL_ARG(left, PASS::CONSTANT_INPUT, false),
+                                         CALL_ARG(right, PASS::CONSTANT_INPUT, false), &values);
+    // The type's name only for a message: a sort asks `<` very often. No
+    // operator is refused as an operator without a result is.
+    if (!call.answered || values.count == 0) return object_message_format("fehopekledattyp", type_name_of(left, 0));
     if (values.count > 1) return user_operator_message("erwgen1erg", type_name_of(left, 0));
     OBJECT* value = values.head->item.object->follow_alias_chain_then_reference();
     if (lower_letter(value->type) != TYPE_LETTER::BOOL)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/string.h"
+#include "object/call_outcome.h"
 
 class OBJECT;
 class RESULT_LIST;
@@ -28,8 +29,8 @@ struct TREE_SERVICES {
     // The file index and line of a node, for errors raised at it.
     void (*node_position)(const TREE_NODE* node, int& file_index, int& line) = nullptr;
     // Runs the operator routine of a user type (see exec/user_operator.h).
-    using USER_OPERATOR = STRING (*)(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
-                                     const CALL_ARG& operand, RESULT_LIST* results);
+    using USER_OPERATOR = CALL_OUTCOME (*)(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
+                                           const CALL_ARG& operand, RESULT_LIST* results);
     USER_OPERATOR call_user_operator = nullptr;
 };
 

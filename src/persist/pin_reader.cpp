@@ -45,14 +45,10 @@ const char* read_text_until(PIN_STATE& state, TYPE_LETTER letter, std::string& t
 // The counted bytes of a str or error record, left where they stand in the
 // text.
 const char* read_counted_text(PIN_STATE& state, TYPE_LETTER letter, std::string_view& text) {
-    const char* error = nullptr;
     int length;
     const char* word = pin_type_word(type_letter_char(letter));
     if (const char* refusal = state.non_negative(type_letter_char(letter), word, length)) return refusal;
-    if (length > state.remaining()) {
-        incomplete_type_message(word, error);
-        return error;
-    }
+    if (length > state.remaining()) return incomplete_type_message(word);
     text = std::string_view(state.take(length), static_cast<size_t>(length));
     return nullptr;
 }
@@ -331,11 +327,7 @@ const char* PIN_STATE::non_negative(char delimiter, const char* word, int& resul
     return result >= 0 ? nullptr : incomplete(word);
 }
 
-const char* PIN_STATE::incomplete(const char* word) const {
-    const char* error = nullptr;
-    incomplete_type_message(word, error);
-    return error;
-}
+const char* PIN_STATE::incomplete(const char* word) const { return incomplete_type_message(word); }
 
 const char* PIN_STATE::count_fits(int64_t count, const char* word) const {
     return count <= remaining() ? nullptr : incomplete(word);

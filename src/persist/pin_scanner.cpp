@@ -22,30 +22,29 @@ namespace {
 // an entry counts none.
 using MEMBER_COUNTS = std::unordered_map<int, int>;
 
+// Each part of a value answers null when it was read whole, else the
+// message; only `value` also says whether a value began at all.
 class SCANNER {
 public:
     explicit SCANNER(STREAM_DATA& stream) : stream(stream), file(dynamic_cast<FILE_DATA*>(&stream)) {}
     // One value; see pin_scan_value.
-    bool value(const MEMBER_COUNTS* counts, const char*& error);
+    REFUSABLE<bool> value(const MEMBER_COUNTS* counts);
 
 private:
-    bool byte(char& c, const char* word, const char*& error) {
-        if (next_byte(c)) {
-            incomplete_type_message(word, error);
-            return false;
-        }
+    [[nodiscard]] const char* byte(char& c, const char* word) {
+        if (next_byte(c)) return incomplete_type_message(word);
         copy.push_back(c == 0 ? '\xFF' : c);
-        return true;
+        return nullptr;
     }
-    bool number(char delimiter, const char* word, int& result, const char*& error, char second = 0);
-    bool non_negative(char delimiter, const char* word, int& result, const char*& error, char second = 0);
-    bool field(const char* word, std::string& text, const char*& error);
-    bool values(int64_t count, const MEMBER_COUNTS* counts, const char* word, const char*& error);
-    bool closed_text(char letter, const char*& error);
-    bool counted_bytes(char letter, const char* word, const char*& error);
-    bool graph(const MEMBER_COUNTS* counts, const char*& error);
-    bool type_table(const char*& error);
-    bool instance(const MEMBER_COUNTS* counts, const char*& error);
+    [[nodiscard]] const char* number(char delimiter, const char* word, int& result, char second = 0);
+    [[nodiscard]] const char* non_negative(char delimiter, const char* word, int& result, char second = 0);
+    [[nodiscard]] const char* field(const char* word, std::string& text);
+    [[nodiscard]] const char* values(int64_t count, const MEMBER_COUNTS* counts, const char* word);
+    [[nodiscard]] const char* closed_text(char letter);
+    [[nodiscard]] const char* counted_bytes(char letter, const char* word);
+    [[nodiscard]] const char* graph(const MEMBER_COUNTS* counts);
+    [[nodiscard]] const char* type_table();
+    [[nodiscard]] const char* instance(const MEMBER_COUNTS* counts);
 
     // The next byte as read_byte gives it; a file's straight from its
     // handle, without a virtual call per byte.
@@ -62,177 +61,170 @@ public:
 
 // Read like every count of text input (with the line-end translation), and
 // copied as read.
-bool SCANNER::number(char delimiter, const char* word, int& result, const char*& error, char second) {
+const char* SCANNER::number(char delimiter, const char* word, int& result, char second) {
     std::size_t start = copy.size();
     char c;
     for (;;) {
-        if (stream.read_char(c)) {
-            incomplete_type_message(word, error);
-            return false;
-        }
+        if (stream.read_char(c)) return incomplete_type_message(word);
         copy.push_back(c == 0 ? '\xFF' : c);
         if (c == delimiter || (second != 0 && c == second)) break;
     }
     if (!pin_parse_int(copy.data() + start, copy.data() + copy.size() - 1, result)) {
-        incomplete_type_message(word, error);
-        return false;
+        return incomplete_type_message(word);
     }
-    return true;
+    return nullptr;
 }
 
 // A count, length, index or label: the text never writes a negative one.
-bool SCANNER::non_negative(char delimiter, const char* word, int& result, const char*& error, char second) {
-    if (!number(delimiter, word, result, error, second)) return false;
-    if (result >= 0) return true;
-    incomplete_type_message(word, error);
-    return false;
+const char* SCANNER::non_negative(char delimiter, const char* word, int& result, char second) {
+    if (const char* error = number(delimiter, word, result, second)) return error;
+    return result >= 0 ? nullptr : incomplete_type_message(word);
 }
 
-bool SCANNER::field(const char* word, std::string& text, const char*& error) {
+const char* SCANNER::field(const char* word, std::string& text) {
     text.clear();
     char c;
     for (;;) {
-        if (!byte(c, word, error)) return false;
-        if (c == ':') return true;
+        if (const char* error = byte(c, word)) return error;
+        if (c == ':') return nullptr;
         text += c;
     }
 }
 
 // `count` values inside the value whose type is `word`; the end of input
 // where one should begin leaves the enclosing value incomplete.
-bool SCANNER::values(int64_t count, const MEMBER_COUNTS* counts, const char* word, const char*& error) {
+const char* SCANNER::values(int64_t count, const MEMBER_COUNTS* counts, const char* word) {
     for (int64_t i = 0; i < count; i++) {
-        if (!value(counts, error)) {
-            if (error == nullptr) incomplete_type_message(word, error);
-            return false;
-        }
-        if (error != nullptr) return false;
+        REFUSABLE<bool> taken = value(counts);
+        if (taken.refused()) return taken.refusal;
+        if (!taken.value) return incomplete_type_message(word);
     }
-    return true;
+    return nullptr;
 }
 
-bool SCANNER::closed_text(char letter, const char*& error) {
+const char* SCANNER::closed_text(char letter) {
     const char* word = pin_type_word(letter);
     char c;
     do {
-        if (!byte(c, word, error)) return false;
+        if (const char* error = byte(c, word)) return error;
     } while (c != letter);
-    return true;
+    return nullptr;
 }
 
-bool SCANNER::counted_bytes(char letter, const char* word, const char*& error) {
+const char* SCANNER::counted_bytes(char letter, const char* word) {
     int length;
-    if (!non_negative(letter, word, length, error)) return false;
+    if (const char* error = non_negative(letter, word, length)) return error;
     char c;
     for (int i = 0; i < length; i++) {
-        if (!byte(c, word, error)) return false;
+        if (const char* error = byte(c, word)) return error;
     }
-    return true;
+    return nullptr;
 }
 
-bool SCANNER::graph(const MEMBER_COUNTS* counts, const char*& error) {
+const char* SCANNER::graph(const MEMBER_COUNTS* counts) {
     int nodes, edges, ignored;
-    if (!non_negative('g', "graph", nodes, error) || !non_negative('g', "graph", edges, error)) return false;
+    if (const char* error = non_negative('g', "graph", nodes)) return error;
+    if (const char* error = non_negative('g', "graph", edges)) return error;
     for (int i = 0; i < nodes; i++) {
         for (int f = 0; f < 2; f++) {
-            if (!number('&', "graph", ignored, error)) return false;
+            if (const char* error = number('&', "graph", ignored)) return error;
         }
-        if (!values(1, counts, "graph", error)) return false;
+        if (const char* error = values(1, counts, "graph")) return error;
     }
     for (int i = 0; i < edges; i++) {
         for (int f = 0; f < 7; f++) {
-            if (!number('&', "graph", ignored, error)) return false;
+            if (const char* error = number('&', "graph", ignored)) return error;
         }
-        if (!values(1, counts, "graph", error)) return false;
+        if (const char* error = values(1, counts, "graph")) return error;
     }
-    return true;
+    return nullptr;
 }
 
-bool SCANNER::type_table(const char*& error) {
+const char* SCANNER::type_table() {
     MEMBER_COUNTS counts;
     int entries;
-    if (!non_negative('K', "type", entries, error)) return false;
+    if (const char* error = non_negative('K', "type", entries)) return error;
     std::string text;
     for (int i = 0; i < entries; i++) {
         do {
-            if (!field("type", text, error)) return false;
+            if (const char* error = field("type", text)) return error;
         } while (text.empty() || !is_count_field(text));
         int members;
-        if (!count_of_field(text, members)) {
-            incomplete_type_message("type", error);
-            return false;
-        }
+        if (!count_of_field(text, members)) return incomplete_type_message("type");
         counts[i] = members;
         for (int m = 0; m < members; m++) {
-            if (!field("type", text, error)) return false;
+            if (const char* error = field("type", text)) return error;
         }
     }
     // The instance that the table belongs to follows directly.
     char c;
-    if (!byte(c, "type", error)) return false;
-    return instance(&counts, error);
+    if (const char* error = byte(c, "type")) return error;
+    return instance(&counts);
 }
 
-bool SCANNER::instance(const MEMBER_COUNTS* counts, const char*& error) {
+const char* SCANNER::instance(const MEMBER_COUNTS* counts) {
     int slots;
-    if (!non_negative('k', "type", slots, error, 'c')) return false;
-    if (copy.back() == 'c') return true;
+    if (const char* error = non_negative('k', "type", slots, 'c')) return error;
+    if (copy.back() == 'c') return nullptr;
     for (int s = 0; s < slots; s++) {
         int index;
-        if (!non_negative('k', "type", index, error, 'c')) return false;
+        if (const char* error = non_negative('k', "type", index, 'c')) return error;
         if (copy.back() == 'c') continue;
         int members = 0;
         if (counts != nullptr) {
             auto found = counts->find(index);
             if (found != counts->end()) members = found->second;
         }
-        if (!values(members, counts, "type", error)) return false;
+        if (const char* error = values(members, counts, "type")) return error;
     }
-    return true;
+    return nullptr;
 }
 
-bool SCANNER::value(const MEMBER_COUNTS* counts, const char*& error) {
+// A value whose part was read whole, or refused inside: not taken then.
+REFUSABLE<bool> whole(const char* error) { return {error == nullptr, error}; }
+
+REFUSABLE<bool> SCANNER::value(const MEMBER_COUNTS* counts) {
     NESTING_GUARD depth;
     char c;
-    if (next_byte(c)) return false;
+    if (next_byte(c)) return {false, nullptr};
     copy.push_back(c == 0 ? '\xFF' : c);
     const char* word = pin_type_word(c);
     int count, columns;
     switch (c) {
     case '$':
-        if (!non_negative('$', "ref", count, error)) return false;
-        return values(1, counts, "ref", error);
+        if (const char* error = non_negative('$', "ref", count)) return whole(error);
+        return whole(values(1, counts, "ref"));
     case '@':
         // -1 is the reference to nothing; no other number is negative.
-        if (!number('@', "ref", count, error)) return false;
-        if (count >= -1) return true;
-        incomplete_type_message("ref", error);
-        return false;
+        if (const char* error = number('@', "ref", count)) return whole(error);
+        return whole(count >= -1 ? nullptr : incomplete_type_message("ref"));
     case 'v':
-    case 'x': return true;
+    case 'x': return whole(nullptr);
     case 'b':
-    case 'c': return byte(c, word, error);
+    case 'c': return whole(byte(c, word));
     case 'i':
     case 'o':
-    case 'r': return closed_text(c, error);
+    case 'r': return whole(closed_text(c));
     case 's':
-    case 'e': return counted_bytes(c, word, error);
+    case 'e': return whole(counted_bytes(c, word));
     case 'a':
     case 'l':
     case 'y':
     case 'm':
-        if (!non_negative(c, word, count, error)) return false;
-        return values(count, counts, word, error);
+        if (const char* error = non_negative(c, word, count)) return whole(error);
+        return whole(values(count, counts, word));
     case 'h':
-        if (!non_negative(c, word, count, error)) return false;
-        return values(2 * static_cast<int64_t>(count), counts, word, error);
+        if (const char* error = non_negative(c, word, count)) return whole(error);
+        return whole(values(2 * static_cast<int64_t>(count), counts, word));
     case 'z':
-        if (!non_negative('z', word, count, error) || !non_negative('z', word, columns, error)) return false;
-        return values(count > 0 && columns > 0 ? static_cast<int64_t>(count) * columns : 0, counts, word, error);
-    case 'g': return graph(counts, error);
-    case 'K': return type_table(error);
-    case 'k': return instance(counts, error);
-    default: error = persist_message_with_byte("unbdattyp", c); return true;
+        if (const char* error = non_negative('z', word, count)) return whole(error);
+        if (const char* error = non_negative('z', word, columns)) return whole(error);
+        return whole(values(count > 0 && columns > 0 ? static_cast<int64_t>(count) * columns : 0, counts, word));
+    case 'g': return whole(graph(counts));
+    case 'K': return whole(type_table());
+    case 'k': return whole(instance(counts));
+    // The byte that begins no form is taken, and refused.
+    default: return {true, persist_message_with_byte("unbdattyp", c)};
     }
 }
 
@@ -269,11 +261,9 @@ bool pin_parse_int(const char* begin, const char* end, int& result) {
 }
 
 REFUSABLE<bool> pin_scan_value(STREAM_DATA& stream, STRING& copy) {
-    const char* failure = nullptr;
-    stream.open_input(failure);
-    if (failure != nullptr) return {false, failure};
+    if (const char* failure = stream.open_input()) return {false, failure};
     SCANNER scanner(stream);
-    bool taken = scanner.value(nullptr, failure);
+    REFUSABLE<bool> taken = scanner.value(nullptr);
     copy.append_bytes(scanner.copy.data(), static_cast<int>(scanner.copy.size()));
-    return {taken, failure};
+    return taken;
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int bucket_count = 97;
-
 std::uint64_t mixed(std::uint64_t value) {
     value += 0x9E3779B97F4A7C15ULL;
     value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -159,13 +157,13 @@ int fold_key_text(const char* text, std::size_t length) {
             high ^= byte;
         }
     }
-    return static_cast<int>((low + 256 * high) % bucket_count);
+    return static_cast<int>((low + 256 * high) % hash_bucket_count);
 }
 
 int fold_key_address(const void* address) {
     std::intptr_t h = reinterpret_cast<std::intptr_t>(address);
     std::uintptr_t magnitude = h < 0 ? 0 - static_cast<std::uintptr_t>(h) : static_cast<std::uintptr_t>(h);
-    return static_cast<int>(magnitude % bucket_count);
+    return static_cast<int>(magnitude % hash_bucket_count);
 }
 
 namespace {
@@ -225,7 +223,7 @@ int fold_machine_int(long long number) {
         lanes ^= negative ? digit << 8 : digit;
     }
     if (negative) lanes ^= '-';
-    return static_cast<int>(((lanes & 0xFF) + 256 * (lanes >> 8)) % bucket_count);
+    return static_cast<int>(((lanes & 0xFF) + 256 * (lanes >> 8)) % hash_bucket_count);
 }
 
 }  // namespace

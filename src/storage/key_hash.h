@@ -9,6 +9,9 @@
 
 class OBJECT;
 
+// The buckets of every hash and set, in the order programs see them.
+constexpr int hash_bucket_count = 97;
+
 /*
  * Bucket fold: the bytes of the output text at even positions are XORed
  * into a low byte, those at odd positions into a high byte, and low + 256 *

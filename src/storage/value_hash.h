@@ -11,7 +11,6 @@
 #include "storage/value_list.h"
 #include "object/object.h"
 
-constexpr int hash_bucket_count = 97;
 static_assert(hash_bucket_count <= 1 << KEY_INDEX::bucket_bits, "a bucket fits the tag of the key index");
 
 // An entry whose key is a reference, the bucket it lies in and its tag in

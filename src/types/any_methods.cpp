@@ -105,9 +105,9 @@ void call_by_name(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_A
     // The new key is known by no serial.
     args->key_serial = 0;
 
-    STRING refusal =
+    CALL_OUTCOME outcome =
         perform_call(node, receiver, qualified ? &qualifier : nullptr, member_call != 0, results, args, context, false);
-    if (!refusal.empty()) raise_error(node, kind, name.text(), refusal.text(), ERROR_KIND::SYSTEM);
+    if (!outcome.answered) raise_error(node, kind, name.text(), outcome.unanswered.text(), ERROR_KIND::SYSTEM);
 }
 
 void copy_of_argument(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results) {

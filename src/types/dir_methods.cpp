@@ -74,10 +74,9 @@ void exists(TREE_NODE* node, RESULT_LIST* results, CALL_ARG receiver) {
 
 void size(TREE_NODE* node, RESULT_LIST* results, CALL_ARG receiver) {
     DIR_VALUE* dir = checked_receiver(node, ROUTINE_KIND::FUNCTION, receiver);
-    const char* failure = nullptr;
-    int64_t total = dir_size(dir->path, failure);
-    check(node, ROUTINE_KIND::FUNCTION, failure);
-    results->append(CALL_ARG::of_int((long)total));
+    REFUSABLE<int64_t> total = dir_size(dir->path);
+    check(node, ROUTINE_KIND::FUNCTION, total.refusal);
+    results->append(CALL_ARG::of_int((long)total.value));
 }
 
 void set_path(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
@@ -91,39 +90,35 @@ void set_path(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
 void remove(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     DIR_VALUE* dir = checked_receiver(node, ROUTINE_KIND::PROCEDURE, receiver);
     check_changeable(node, receiver, args);
-    const char* failure = nullptr;
-    if (dir_remove(dir->path, failure)) return;
-    check(node, ROUTINE_KIND::PROCEDURE, failure);
+    check(node, ROUTINE_KIND::PROCEDURE, dir_remove(dir->path));
 }
 
 void move(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     DIR_VALUE* dir = checked_receiver(node, ROUTINE_KIND::PROCEDURE, receiver);
     check(node, ROUTINE_KIND::PROCEDURE, check_arg_not_empty(args, 0));
     check_changeable(node, receiver, args);
-    const char* failure = nullptr;
     // The target's text is copied: the argument may be the receiver itself.
     STRING target(dir_argument(args, 0));
-    if (dir_move(dir->path, target.text(), failure)) return;
-    check(node, ROUTINE_KIND::PROCEDURE, failure);
+    REFUSABLE<bool> moved = dir_move(dir->path, target.text());
+    if (moved.value) return;
+    check(node, ROUTINE_KIND::PROCEDURE, moved.refusal);
     fail(node, ROUTINE_KIND::PROCEDURE, with_path("verkannicumbwer", dir->path.text()));
 }
 
 void make(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     DIR_VALUE* dir = checked_receiver(node, ROUTINE_KIND::PROCEDURE, receiver);
     check_changeable(node, receiver, args);
-    const char* failure = nullptr;
-    if (dir_make(dir->path, failure)) return;
-    check(node, ROUTINE_KIND::PROCEDURE, failure);
+    REFUSABLE<bool> made = dir_make(dir->path);
+    if (made.value) return;
+    check(node, ROUTINE_KIND::PROCEDURE, made.refusal);
     fail(node, ROUTINE_KIND::PROCEDURE, with_path("verkannicerzwer", dir->path.text()));
 }
 
 void copy(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     DIR_VALUE* dir = checked_receiver(node, ROUTINE_KIND::PROCEDURE, receiver);
     check(node, ROUTINE_KIND::PROCEDURE, check_arg_not_empty(args, 0));
-    const char* failure = nullptr;
     STRING target(dir_argument(args, 0));
-    if (copy_directory_tree(dir->path, target.text(), failure)) return;
-    check(node, ROUTINE_KIND::PROCEDURE, failure);
+    check(node, ROUTINE_KIND::PROCEDURE, copy_directory_tree(dir->path, target.text()));
 }
 
 const TYPE_METHOD_TABLE dir_functions{

@@ -31,11 +31,7 @@ void check_changeable(const MEMBER_CALL& call, CALL_ARG receiver) {
     check_not_iterated(call.node, receiver, "file", call.args->key.text());
 }
 
-void open_file(const MEMBER_CALL& call, FILE_DATA& file, const char* mode) {
-    const char* error = nullptr;
-    file.open(mode, error);
-    call.check(error);
-}
+void open_file(const MEMBER_CALL& call, FILE_DATA& file, const char* mode) { call.check(file.open(mode)); }
 
 // The call of the value with a name, and with a name and a mode: the file is closed and named anew, and with a
 // mode opened.

@@ -127,9 +127,9 @@ const char* remove_file_entry(const std::string& path, const ENTRY& entry) {
         return nullptr;
     }
     FILE_DATA file(path.c_str());
-    const char* error = nullptr;
-    if (file.remove(error)) return nullptr;
-    return error != nullptr ? error : message_with("datkannicgelwer", path.c_str());
+    REFUSABLE<bool> removed = file.remove();
+    if (removed.value) return nullptr;
+    return removed.refused() ? removed.refusal : message_with("datkannicgelwer", path.c_str());
 }
 
 const char* remove_tree(const std::string& path, int depth) {
@@ -199,10 +199,9 @@ COPY_OUTCOME copy_level(const std::string& source, const std::string& target, in
     std::vector<ENTRY> entries;
     if (!read_entries(source, entries)) return cut_short(message_with("verkannickopwer", source.c_str()));
     STRING target_path(target.c_str());
-    const char* failure = nullptr;
-    bool made = dir_make(target_path, failure);
-    if (failure != nullptr) return cut_short(failure);
-    if (!made) return cut_short(message_with("verkannicerzwer", target.c_str()));
+    REFUSABLE<bool> made = dir_make(target_path);
+    if (made.refused()) return cut_short(made.refusal);
+    if (!made.value) return cut_short(message_with("verkannicerzwer", target.c_str()));
     made_target = true;
     for (const ENTRY& entry : entries) {
         if (entry.directory) continue;
@@ -215,8 +214,9 @@ COPY_OUTCOME copy_level(const std::string& source, const std::string& target, in
         }
         FILE_DATA file(joined(source, entry.name.c_str()).c_str());
         std::string copy_path = joined(target, entry.name.c_str());
-        if (!file.copy(copy_path.c_str(), failure)) {
-            return cut_short(failure != nullptr ? failure : message_with("datkannicgeower", copy_path.c_str()));
+        REFUSABLE<bool> copied = file.copy(copy_path.c_str());
+        if (!copied.value) {
+            return cut_short(copied.refused() ? copied.refusal : message_with("datkannicgeower", copy_path.c_str()));
         }
     }
     for (const ENTRY& entry : entries) {
@@ -277,51 +277,39 @@ const char* list_directory_entries(const STRING& path, const char* pattern, LIST
     return nullptr;
 }
 
-bool dir_remove(const STRING& path, const char*& message) {
+const char* dir_remove(const STRING& path) {
     std::string named = without_trailing_slashes(path.text());
     // The current directory and its parent exist but are never removed
     // (the directory test does not count them): that is the reason given.
-    if (named == "." || named == "..") {
-        message = message_with("verkannicgelwer", path.text());
-        return false;
-    }
-    if ((message = directory_failure(path)) != nullptr) return false;
+    if (named == "." || named == "..") return message_with("verkannicgelwer", path.text());
+    if (const char* failure = directory_failure(path)) return failure;
     if (is_symbolic_link(named)) {
-        if (unlink(named.c_str()) == 0) return true;
-        message = message_with("verkannicgelwer", path.text());
-        return false;
+        if (unlink(named.c_str()) == 0) return nullptr;
+        return message_with("verkannicgelwer", path.text());
     }
-    remove_directory_tree(path, message);
-    return message == nullptr;
+    return remove_directory_tree(path);
 }
 
-void remove_directory_tree(const STRING& path, const char*& message) { message = remove_tree(path.text(), 0); }
+const char* remove_directory_tree(const STRING& path) { return remove_tree(path.text(), 0); }
 
-bool dir_move(STRING& path, const char* target, const char*& message) {
-    if ((message = directory_failure(path)) != nullptr) return false;
-    if ((message = target_taken(target)) != nullptr) return false;
-    if (std::rename(path.text(), target) != 0) return false;
+REFUSABLE<bool> dir_move(STRING& path, const char* target) {
+    if (const char* failure = directory_failure(path)) return {false, failure};
+    if (const char* failure = target_taken(target)) return {false, failure};
+    if (std::rename(path.text(), target) != 0) return {false, nullptr};
     path = target;
-    return true;
+    return {true, nullptr};
 }
 
-bool dir_make(const STRING& path, const char*& message) {
-    message = nullptr;
-    if (path.empty()) {
-        message = message_text("vermusini");
-        return false;
-    }
-    if (is_directory(path)) {
-        message = message_with("verexisch", path.text());
-        return false;
-    }
-    return mkdir(path.text(), 0755) == 0;
+REFUSABLE<bool> dir_make(const STRING& path) {
+    if (path.empty()) return {false, message_text("vermusini")};
+    if (is_directory(path)) return {false, message_with("verexisch", path.text())};
+    return {mkdir(path.text(), 0755) == 0, nullptr};
 }
 
-int64_t dir_size(const STRING& path, const char*& message) {
-    if ((message = directory_failure(path)) != nullptr) return 0;
+REFUSABLE<int64_t> dir_size(const STRING& path) {
+    if (const char* failure = directory_failure(path)) return {0, failure};
     STRING_LIST entries;
-    if ((message = list_directory_tree(path, "*", LISTED_ENTRIES::BOTH, entries)) != nullptr) return 0;
+    if (const char* failure = list_directory_tree(path, "*", LISTED_ENTRIES::BOTH, entries)) return {0, failure};
     int64_t total = 0;
     std::string base = path.text();
     for (const STRING& entry : entries) {
@@ -333,38 +321,29 @@ int64_t dir_size(const STRING& path, const char*& message) {
         if (lstat(entry_path.c_str(), &status) != 0) {
             // Gone since the listing: reported rather than leaving a total
             // that silently misses it.
-            message = message_with("datexinic", entry_path.c_str());
-            return 0;
+            return {0, message_with("datexinic", entry_path.c_str())};
         }
         if (!S_ISDIR(status.st_mode) && status.st_size > 0) total += (int64_t)status.st_size;
     }
-    return total;
+    return {total, nullptr};
 }
 
-bool copy_directory_tree(const STRING& source, const char* target, const char*& message) {
-    message = nullptr;
-    if (!is_directory(source)) {
-        message = message_with("verexinic", source.text());
-        return false;
-    }
-    if ((message = target_taken(target)) != nullptr) return false;
+const char* copy_directory_tree(const STRING& source, const char* target) {
+    if (!is_directory(source)) return message_with("verexinic", source.text());
+    if (const char* failure = target_taken(target)) return failure;
     // A copy into itself would grow without end.
-    if (target_inside_source(source.text(), target)) {
-        message = message_with("verkannickopwer", source.text());
-        return false;
-    }
+    if (target_inside_source(source.text(), target)) return message_with("verkannickopwer", source.text());
     bool made = false;
     COPY_OUTCOME outcome = copy_level(source.text(), target, 0, made);
-    if (outcome.message == nullptr) return true;
+    if (outcome.message == nullptr) return nullptr;
     if (outcome.cut_short && made) {
         // Keep the first message: the clean-up's own would hide it.
         STRING reported(outcome.message);
-        remove_tree(target, 0);
+        (void)remove_tree(target, 0);
         message_buffer = reported;
-        outcome.message = message_buffer.text();
+        return message_buffer.text();
     }
-    message = outcome.message;
-    return false;
+    return outcome.message;
 }
 
 void file_system_clear_statics() { message_buffer.clear(); }

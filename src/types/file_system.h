@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "base/linked_list.h"
+#include "base/refusal.h"
 #include "base/string.h"
 #include "base/directory_test.h"
 
@@ -53,26 +54,25 @@ void list_directory(const STRING& path, const char* pattern, LISTED_ENTRIES list
 [[nodiscard]] const char* list_directory_entries(const STRING& path, const char* pattern, LISTED_ENTRIES listed,
                                                  LISTING_DEPTH depth, LISTING_ORDER order, STRING_LIST& out);
 
-// Removes the directory with its whole tree; true when removed. A path
-// that is itself a link to a directory loses only the link.
-[[nodiscard]] bool dir_remove(const STRING& path, const char*& message);
-// Removes the tree without the checks of dir_remove; the message tells
-// failure. What was removed before a failure stays removed.
-void remove_directory_tree(const STRING& path, const char*& message);
+// Removes the directory with its whole tree; null when removed. A path that
+// is itself a link to a directory loses only the link.
+[[nodiscard]] const char* dir_remove(const STRING& path);
+// Removes the tree without the checks of dir_remove; null, or the message
+// of the failure. What was removed before a failure stays removed.
+[[nodiscard]] const char* remove_directory_tree(const STRING& path);
 // Renames the directory; on success the path takes the target's text. False
-// without a message when the system refused the rename.
-[[nodiscard]] bool dir_move(STRING& path, const char* target, const char*& message);
-// Makes the directory (mode 0755); false without a message when the system
+// and unrefused when the system refused the rename.
+REFUSABLE<bool> dir_move(STRING& path, const char* target);
+// Makes the directory (mode 0755); false and unrefused when the system
 // refused.
-[[nodiscard]] bool dir_make(const STRING& path, const char*& message);
+REFUSABLE<bool> dir_make(const STRING& path);
 // The total size in bytes of the entries of the tree that are no real
-// directories, each link counted as itself (to a directory too); 0 with a
-// message on failure.
-[[nodiscard]] int64_t dir_size(const STRING& path, const char*& message);
+// directories, each link counted as itself (to a directory too).
+REFUSABLE<int64_t> dir_size(const STRING& path);
 // Copies the tree to a new directory, each file and directory with its
-// access rights and each link as a link. A copy cut short removes what it
-// made.
-[[nodiscard]] bool copy_directory_tree(const STRING& source, const char* target, const char*& message);
+// access rights and each link as a link; null when copied. A copy cut short
+// removes what it made.
+[[nodiscard]] const char* copy_directory_tree(const STRING& source, const char* target);
 
 // Hands the listing of dir entries to the iteration members, which lie
 // below this layer; called once at start-up.

@@ -38,18 +38,17 @@ const char* with_name(MESSAGE_KEY key, const char* name) {
 
 void file_system_function(const MEMBER_CALL& call, FILE_SYSTEM_MEMBER member, CALL_ARG receiver, RESULT_LIST* results) {
     FILE_DATA* file = checked_receiver(call, receiver);
-    const char* failure = nullptr;
     if (member == FILE_SYSTEM_MEMBER::EXISTS) {
         results->append(CALL_ARG::of_bool(file->exists() ? 1 : 0, PASS::LITERAL));
     } else if (member == FILE_SYSTEM_MEMBER::SIZE) {
-        int64_t size = file->size(failure);
-        call.check(failure);
-        results->append(CALL_ARG::of_int((long)size));
+        REFUSABLE<int64_t> size = file->size();
+        call.check(size.refusal);
+        results->append(CALL_ARG::of_int((long)size.value));
     } else {
         call.check(check_arg_not_empty(call.args, 0));
-        bool same = file->compare(argument_name(call.args).text(), failure);
-        call.check(failure);
-        results->append(CALL_ARG::of_bool(same ? 1 : 0, PASS::LITERAL));
+        REFUSABLE<bool> same = file->compare(argument_name(call.args).text());
+        call.check(same.refusal);
+        results->append(CALL_ARG::of_bool(same.value ? 1 : 0, PASS::LITERAL));
     }
 }
 
@@ -59,25 +58,24 @@ void file_system_procedure(const MEMBER_CALL& call, FILE_SYSTEM_MEMBER member, C
     if (member == FILE_SYSTEM_MEMBER::MOVE || member == FILE_SYSTEM_MEMBER::COPY)
         call.check(check_arg_not_empty(args, 0));
     if (member != FILE_SYSTEM_MEMBER::COPY) check_changeable(call, receiver);
-    const char* failure = nullptr;
-    bool done = false;
+    REFUSABLE<bool> done;
     MESSAGE_KEY refused_key = "datkannicgeower";
     if (member == FILE_SYSTEM_MEMBER::REMOVE) {
-        done = file->remove(failure);
+        done = file->remove();
         refused_key = "datkannicgelwer";
     } else if (member == FILE_SYSTEM_MEMBER::MOVE) {
-        done = file->move(argument_name(args).text(), failure);
+        done = file->move(argument_name(args).text());
         refused_key = "datkannicumbwer";
     } else if (member == FILE_SYSTEM_MEMBER::MAKE) {
-        done = file->make(failure);
+        done = file->make();
         refused_key = "datkannicerzwer";
     } else {
-        done = file->copy(argument_name(args).text(), failure);
+        done = file->copy(argument_name(args).text());
         // Every refusal of a copy comes with its own message.
         refused_key = "datkannicgeower";
     }
-    call.check(failure);
-    if (!done) call.check(with_name(refused_key, file->file_name.text()));
+    call.check(done.refusal);
+    if (!done.value) call.check(with_name(refused_key, file->file_name.text()));
 }
 
 void file_system_members_clear_statics() { member_message.clear(); }

@@ -68,9 +68,7 @@ STREAM_DATA& writable_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_
 // ---- writing -----------------------------------------------------------
 
 void write_text(const MEMBER_CALL& call, STREAM_DATA& stream, const char* text, bool formatted) {
-    const char* error = nullptr;
-    stream.write(text, formatted, error);
-    call.check(error);
+    call.check(stream.write(text, formatted));
 }
 
 // One value, formatted. An exception that the type's own `out` left
@@ -87,12 +85,10 @@ void write_value(const MEMBER_CALL& call, STREAM_DATA& stream, OBJECT* object) {
 void write_separator(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIND kind) {
     STREAM_FORMAT& format = *stream.format;
     if (!format.has_output_separator) return;
-    const char* error = nullptr;
     if (kind == STREAM_KIND::FILE_STREAM)
-        static_cast<FILE_DATA&>(stream).write_out_separator(error);
+        call.check(static_cast<FILE_DATA&>(stream).write_out_separator());
     else
-        stream.write(format.output_separator.c_str(), false, error);
-    call.check(error);
+        call.check(stream.write(format.output_separator.c_str(), false));
 }
 
 // What the letters of an output member's name ask for.
@@ -211,10 +207,9 @@ bool read_tokens(const MEMBER_CALL& call, STREAM_DATA& stream, int first, bool p
         }
         check_not_hash_key(call.node, call.args->items[i].object, "", call.name->text());
         STRING token;
-        const char* error = nullptr;
-        bool read = read_token(stream, token, error);
-        call.check(error);
-        if (!read) return false;
+        REFUSABLE<bool> read = read_token(stream, token);
+        call.check(read.refusal);
+        if (!read.value) return false;
         store(call, i, token);
     }
     return true;
@@ -225,7 +220,7 @@ bool read_tokens(const MEMBER_CALL& call, STREAM_DATA& stream, int first, bool p
 int first_sin_target(const MEMBER_CALL& call) {
     int count = call.args->count;
     int first = count;
-    while (first > 0 && call.args->items[first - 1].mode > PASS::CONSTANT_OBJECT) first--;
+    while (first > 0 && !is_constant_mode(call.args->items[first - 1].mode)) first--;
     if (first == 0) call.fail(message_text("erwbegmin1nicvararg"));
     if (first == count) call.fail(message_text("erwendmin1vararg"));
     for (int i = 0; i < first; i++) call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
@@ -278,11 +273,10 @@ void read_one_line(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind,
     call.check(check_arg_is_variable(call.args, 0, false));
     check_not_hash_key(call.node, call.args->items[0].object, "", call.name->text());
     STRING line;
-    const char* error = nullptr;
-    bool read = read_line(stream, line, error);
-    call.check(error);
-    if (read) store(call, 0, line);
-    if (results != nullptr) results->append(CALL_ARG::of_bool(read ? 1 : 0, PASS::LITERAL));
+    REFUSABLE<bool> read = read_line(stream, line);
+    call.check(read.refusal);
+    if (read.value) store(call, 0, line);
+    if (results != nullptr) results->append(CALL_ARG::of_bool(read.value ? 1 : 0, PASS::LITERAL));
 }
 
 // Reading starts again at the beginning: a file is reopened for reading
@@ -296,9 +290,7 @@ void restart_stream(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIND ki
     char mode[4] = "i";
     if (file.open_mode[0] == 'i') std::memcpy(mode, file.open_mode, sizeof mode);
     file.close();
-    const char* error = nullptr;
-    file.open(mode, error);
-    call.check(error);
+    call.check(file.open(mode));
 }
 
 // The value that anysplit makes of an item: an int, a real, a char or a
@@ -335,10 +327,9 @@ void split_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, 
     }
     for (;;) {
         STRING item;
-        const char* error = nullptr;
-        bool read = read_token(stream, item, error);
-        call.check(error);
-        if (!read) break;
+        REFUSABLE<bool> read = read_token(stream, item);
+        call.check(read.refusal);
+        if (!read.value) break;
         if (results == nullptr) continue;
         results->append(typed ? item_value(item) : CALL_ARG::of_str(item.text()));
     }

@@ -107,10 +107,9 @@ void member(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG rec
     const STRING& written = argument_text(node, args, 0);
     const STRING& member_name = argument_text(node, args, 1);
     TREE_NODE* type = written.empty() ? nullptr : named_type(node, written);
-    const char* message = nullptr;
-    OBJECT* found = access_attribute(value, type, member_name.text(), node, &message);
-    if (found == nullptr) raise_if(node, message);
-    results->append(CALL_ARG(found, changeable ? PASS::VARIABLE_MEMBER : PASS::CONSTANT_MEMBER, false));
+    REFUSABLE<OBJECT*> found = access_attribute(value, type, member_name.text(), node);
+    raise_if(node, found.refusal);
+    results->append(CALL_ARG(found.value, changeable ? PASS::VARIABLE_MEMBER : PASS::CONSTANT_MEMBER, false));
 }
 
 // What a function of an instance is given: the call, the type it looks

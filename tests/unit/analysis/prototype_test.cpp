@@ -169,13 +169,13 @@ TEST(Prototypes, InstancesReachTheirMembersByName) {
         const char* value;
     } cases[] = {{nullptr, "x", "7"}, {p, "x", "5"}, {nullptr, "s", "a"}, {q, "s", nullptr}};
     for (const auto& c : cases) {
-        const char* message = nullptr;
-        OBJECT* member = access_attribute(&instance, c.basic_type, c.name, fixture.root(), &message);
+        REFUSABLE<OBJECT*> member = access_attribute(&instance, c.basic_type, c.name, fixture.root());
         if (c.value == nullptr) {
-            EXPECT_EQ(member, nullptr) << c.name;
+            EXPECT_EQ(member.value, nullptr) << c.name;
+            EXPECT_NE(member.refusal, nullptr) << c.name;
             continue;
         }
-        ASSERT_NE(member, nullptr) << c.name << " " << (message ? message : "");
-        EXPECT_STREQ(object_to_text(member).value, c.value) << c.name;
+        ASSERT_NE(member.value, nullptr) << c.name << " " << (member.refusal ? member.refusal : "");
+        EXPECT_STREQ(object_to_text(member.value).value, c.value) << c.name;
     }
 }

@@ -29,27 +29,27 @@ TEST(FileData, OpenModesMoveBetweenReadingAndWriting) {
     char c;
 
     // Opening with "i" twice keeps the read position.
-    file.open("i", error);
+    error = file.open("i");
     ASSERT_FALSE(file.read_char(c));
-    file.open("i", error);
+    error = file.open("i");
     EXPECT_EQ(read_all(file), "b\ncd");
 
     // "ib" reopens from the beginning, and reads CR LF as two bytes.
-    file.open("ib", error);
+    error = file.open("ib");
     EXPECT_TRUE(file.is_binary());
     EXPECT_EQ(read_all(file), "ab\r\ncd");
 
     // "o" after reading closes the read handle and empties the file.
-    file.open("o", error);
+    error = file.open("o");
     EXPECT_EQ(error, nullptr);
     EXPECT_EQ(file.read_handle, nullptr);
     EXPECT_STREQ(file.open_mode, "o");
     EXPECT_EQ(read_bytes(folder / "f"), "");
 
     // "O" appends; each write is flushed at once.
-    file.write("x\xFFy", false, error);
-    file.open("O", error);
-    file.write("z", false, error);
+    error = file.write("x\xFFy", false);
+    error = file.open("O");
+    error = file.write("z", false);
     EXPECT_EQ(read_bytes(folder / "f"), std::string("x\0yz", 4));
 
     file.close();
@@ -61,10 +61,10 @@ TEST(FileData, WriteOpensAndEmptiesTheFile) {
     write_bytes(folder / "f", "old text");
     FILE_DATA file((folder / "f").c_str());
     const char* error;
-    file.open_input(error);
+    error = file.open_input();
     char c;
     EXPECT_FALSE(file.read_char(c));
-    file.write("new", false, error);
+    error = file.write("new", false);
     EXPECT_EQ(error, nullptr);
     EXPECT_EQ(read_bytes(folder / "f"), "new");
 }
@@ -86,7 +86,7 @@ TEST(FileData, ReportsOpenErrors) {
     for (const CASE& c : cases) {
         FILE_DATA file(c.name.c_str());
         const char* error;
-        file.open(c.mode, error);
+        error = file.open(c.mode);
         EXPECT_EQ(text_of(error), c.message);
         EXPECT_STREQ(file.open_mode, "");
     }
@@ -96,19 +96,19 @@ TEST(FileData, UninitialisedFileRefusesEveryOperation) {
     FILE_DATA file;
     const char* error;
     const std::string message = "File must be initialised";
-    EXPECT_FALSE(file.remove(error));
+    EXPECT_FALSE(answer(file.remove(), error));
     EXPECT_EQ(text_of(error), message);
-    EXPECT_FALSE(file.move("/tmp/x", error));
+    EXPECT_FALSE(answer(file.move("/tmp/x"), error));
     EXPECT_EQ(text_of(error), message);
-    EXPECT_FALSE(file.make(error));
+    EXPECT_FALSE(answer(file.make(), error));
     EXPECT_EQ(text_of(error), message);
-    EXPECT_EQ(file.size(error), 0);
+    EXPECT_EQ(answer(file.size(), error), 0);
     EXPECT_EQ(text_of(error), message);
-    EXPECT_FALSE(file.copy("/tmp/x", error));
+    EXPECT_FALSE(answer(file.copy("/tmp/x"), error));
     EXPECT_EQ(text_of(error), message);
-    EXPECT_FALSE(file.compare("/tmp/x", error));
+    EXPECT_FALSE(answer(file.compare("/tmp/x"), error));
     EXPECT_EQ(text_of(error), message);
-    file.write("x", false, error);
+    error = file.write("x", false);
     EXPECT_EQ(text_of(error), message);
 }
 
@@ -130,10 +130,10 @@ TEST(FileData, MoveAndCopyRefuseExistingTargets) {
     for (const CASE& c : cases) {
         const char* error;
         FILE_DATA moved(c.source.c_str());
-        EXPECT_FALSE(moved.move(c.target.c_str(), error));
+        EXPECT_FALSE(answer(moved.move(c.target.c_str()), error));
         EXPECT_EQ(text_of(error), c.message);
         FILE_DATA copied(c.source.c_str());
-        EXPECT_FALSE(copied.copy(c.target.c_str(), error));
+        EXPECT_FALSE(answer(copied.copy(c.target.c_str()), error));
         EXPECT_EQ(text_of(error), c.message);
     }
     EXPECT_EQ(read_bytes(folder / "b"), "B");
@@ -151,13 +151,13 @@ TEST(FileData, LinksAndPipesInTheWayAreRefused) {
         std::string message = "File '" + target + "' already exists";
         const char* error;
         FILE_DATA copied((folder / "a").c_str());
-        EXPECT_FALSE(copied.copy(target.c_str(), error));
+        EXPECT_FALSE(answer(copied.copy(target.c_str()), error));
         EXPECT_EQ(text_of(error), message);
         FILE_DATA moved((folder / "a").c_str());
-        EXPECT_FALSE(moved.move(target.c_str(), error));
+        EXPECT_FALSE(answer(moved.move(target.c_str()), error));
         EXPECT_EQ(text_of(error), message);
         FILE_DATA made(target.c_str());
-        EXPECT_FALSE(made.make(error));
+        EXPECT_FALSE(answer(made.make(), error));
         EXPECT_EQ(text_of(error), message);
     }
     struct stat status;
@@ -173,14 +173,14 @@ TEST(FileData, MoveRenamesAndCopyKeepsAccessRights) {
     chmod((folder / "a").c_str(), 0740);
     const char* error;
     FILE_DATA file((folder / "a").c_str());
-    EXPECT_TRUE(file.copy((folder / "b").c_str(), error));
+    EXPECT_TRUE(answer(file.copy((folder / "b").c_str()), error));
     EXPECT_EQ(error, nullptr);
     EXPECT_EQ(read_bytes(folder / "b"), "content");
     struct stat status;
     stat((folder / "b").c_str(), &status);
     EXPECT_EQ(status.st_mode & 07777, 0740u);
 
-    EXPECT_TRUE(file.move((folder / "c").c_str(), error));
+    EXPECT_TRUE(answer(file.move((folder / "c").c_str()), error));
     EXPECT_STREQ(file.file_name.text(), (folder / "c").c_str());
     EXPECT_FALSE(is_regular_file((folder / "a").c_str()));
     EXPECT_EQ(read_bytes(folder / "c"), "content");
@@ -206,12 +206,12 @@ TEST(FileData, CompareByContents) {
     for (const CASE& c : cases) {
         FILE_DATA file((folder / c.first).c_str());
         const char* error;
-        EXPECT_EQ(file.compare((folder / c.second).c_str(), error), c.equal) << c.first << " " << c.second;
+        EXPECT_EQ(answer(file.compare((folder / c.second).c_str()), error), c.equal) << c.first << " " << c.second;
         EXPECT_EQ(error, nullptr);
     }
     const char* error;
     FILE_DATA file((folder / "ab").c_str());
-    EXPECT_FALSE(file.compare((folder / "missing").c_str(), error));
+    EXPECT_FALSE(answer(file.compare((folder / "missing").c_str()), error));
     EXPECT_EQ(text_of(error), "File '" + (folder / "missing") + "' does not exist");
 }
 
@@ -221,22 +221,22 @@ TEST(FileData, ExistsMakeAndRemove) {
     FILE_DATA file(path.c_str());
     const char* error;
     EXPECT_FALSE(file.exists());
-    EXPECT_FALSE(file.remove(error));
+    EXPECT_FALSE(answer(file.remove(), error));
     EXPECT_EQ(text_of(error), "File '" + path + "' does not exist");
-    EXPECT_TRUE(file.make(error));
+    EXPECT_TRUE(answer(file.make(), error));
     EXPECT_TRUE(file.exists());
-    EXPECT_FALSE(file.make(error));
+    EXPECT_FALSE(answer(file.make(), error));
     EXPECT_EQ(text_of(error), "File '" + path + "' already exists");
 
     // A file that is open exists even when its name is gone.
-    file.open("i", error);
+    error = file.open("i");
     unlink(path.c_str());
     EXPECT_TRUE(file.exists());
     file.close();
     EXPECT_FALSE(file.exists());
 
-    EXPECT_TRUE(file.make(error));
-    EXPECT_TRUE(file.remove(error));
+    EXPECT_TRUE(answer(file.make(), error));
+    EXPECT_TRUE(answer(file.remove(), error));
     EXPECT_FALSE(is_regular_file(path.c_str()));
 }
 
@@ -249,7 +249,7 @@ TEST(FileData, SizeIsSixtyFourBits) {
     ASSERT_EQ(truncate(path.c_str(), big), 0);
     FILE_DATA file(path.c_str());
     const char* error;
-    EXPECT_EQ(file.size(error), big);
+    EXPECT_EQ(answer(file.size(), error), big);
     EXPECT_EQ(error, nullptr);
 }
 
@@ -268,16 +268,16 @@ TEST(FileData, DataLostOnCloseIsReportedAtTheEnd) {
     const char* error;
     {
         FILE_DATA released("/dev/full");
-        released.open("o", error);
+        error = released.open("o");
         ASSERT_EQ(error, nullptr);
         // Written past the checks of the members, as no member does.
         std::fputs("lost", released.write_handle);
     }
     FILE_DATA still_open("/dev/full");
-    still_open.open("o", error);
+    error = still_open.open("o");
     std::fputs("lost too", still_open.write_handle);
     FILE_DATA reported("/dev/full");
-    reported.open("o", error);
+    error = reported.open("o");
     std::fputs("reported", reported.write_handle);
     EXPECT_EQ(text_of(reported.close_reporting()), "Output file '/dev/full' cannot be written");
 

@@ -63,26 +63,24 @@ TEST(StreamFormat, EmptySeparatorClearsAll) {
 TEST(StreamFormat, FormattedWritesPadAndStepThroughColumns) {
     ASSERT_EQ(nullptr, string_format.parse_columns("+5-5", '.'));
     STR_DATA stream;
-    const char* error;
-    for (int i = 0; i < 3; ++i) stream.write("ab", true, error);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(stream.write("ab", true), nullptr);
     // A text as long as its width, and an unformatted write, get no fill;
     // the latter does not move to the next column either.
-    stream.write("abcdef", true, error);
-    stream.write("|", false, error);
-    stream.write("x", true, error);
+    ASSERT_EQ(stream.write("abcdef", true), nullptr);
+    ASSERT_EQ(stream.write("|", false), nullptr);
+    ASSERT_EQ(stream.write("x", true), nullptr);
     EXPECT_STREQ(stream.text.text(), "...abab......ababcdef|....x");
     string_format.clear_columns();
 }
 
 TEST(StrData, WriteWhileReadingRestartsAtTheBeginning) {
     STR_DATA stream("abc");
-    const char* error;
-    stream.open_input(error);
+    ASSERT_EQ(stream.open_input(), nullptr);
     char c;
     ASSERT_FALSE(stream.read_char(c));
     EXPECT_EQ(c, 'a');
-    stream.write("d", false, error);
-    stream.open_input(error);
+    ASSERT_EQ(stream.write("d", false), nullptr);
+    ASSERT_EQ(stream.open_input(), nullptr);
     std::string rest;
     while (!stream.read_char(c)) rest.push_back(c);
     EXPECT_EQ(rest, "abcd");
@@ -92,8 +90,7 @@ TEST(StrData, ReadingNeverPassesTheCurrentText) {
     // A change of the text that forgot to restart reading must not make a
     // read leave the text.
     STR_DATA stream("abcdef");
-    const char* error;
-    stream.open_input(error);
+    ASSERT_EQ(stream.open_input(), nullptr);
     stream.text = "ab";
     std::string read;
     char c;

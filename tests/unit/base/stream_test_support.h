@@ -1,11 +1,14 @@
 // Helpers for the stream tests: a temporary folder that is removed again,
-// files with given bytes, and the bytes of a file.
+// files with given bytes, the bytes of a file, and the answers of the
+// stream and file operations taken apart.
 #pragma once
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "base/refusal.h"
 
 struct TEMP_FOLDER {
     std::string path;
@@ -25,4 +28,18 @@ inline void write_bytes(const std::string& path, const std::string& bytes) {
 inline std::string read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The value of an answer, with its refusal (or null) kept in `refusal`.
+template <class T>
+T answer(REFUSABLE<T> outcome, const char*& refusal) {
+    refusal = outcome.refusal;
+    return outcome.value;
+}
+
+// Whether an operation without a value succeeded, with its refusal (or
+// null) kept in `refusal`.
+inline bool answer(const char* outcome, const char*& refusal) {
+    refusal = outcome;
+    return outcome == nullptr;
 }

@@ -93,7 +93,7 @@ TEST(Terminal, StandardOutputGetsCodePage850OnlyOnSuchAConsole) {
         if (c.unconverted)
             screen.write_unconverted(all_bytes().c_str());
         else
-            screen.write(all_bytes().c_str(), false, error);
+            error = screen.write(all_bytes().c_str(), false);
         std::string shown = testing::internal::GetCapturedStdout();
         if (!c.unconverted) {
             EXPECT_EQ(error, nullptr);
@@ -122,9 +122,8 @@ TEST(Terminal, OutputFileGetsBytesUnchangedButNul) {
     TEMP_FOLDER folder;
     TERMINAL_DATA screen;
     ASSERT_FALSE(screen.redirect("", false, (folder / "out").c_str(), false, false));
-    const char* error;
     testing::internal::CaptureStdout();
-    screen.write(all_bytes().c_str(), false, error);
+    ASSERT_EQ(screen.write(all_bytes().c_str(), false), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     // Written and flushed at once, before the terminal closes the file.
     EXPECT_EQ(read_bytes(folder / "out"), all_bytes_with_nul());
@@ -153,18 +152,17 @@ TEST(Terminal, RedirectionFailuresPrintTheirMessages) {
 
 TEST(Terminal, AppendsOrReplacesTheOutputFile) {
     TEMP_FOLDER folder;
-    const char* error;
     write_bytes(folder / "out", "old ");
     {
         TERMINAL_DATA screen;
         EXPECT_FALSE(screen.redirect("", false, (folder / "out").c_str(), false, true));
-        screen.write("new", false, error);
+        ASSERT_EQ(screen.write("new", false), nullptr);
     }
     EXPECT_EQ(read_bytes(folder / "out"), "old new");
     {
         TERMINAL_DATA screen;
         EXPECT_FALSE(screen.redirect("", false, (folder / "out").c_str(), true, false));
-        screen.write("x", false, error);
+        ASSERT_EQ(screen.write("x", false), nullptr);
     }
     EXPECT_EQ(read_bytes(folder / "out"), "x");
 }
@@ -226,7 +224,7 @@ TEST(Terminal, KeyboardTokensHonourBackspaceAndEscape) {
     STRING token;
     const char* error;
     testing::internal::CaptureStdout();
-    while (read_token(screen, token, error)) {
+    while (answer(read_token(screen, token), error)) {
         tokens.push_back(token.text());
         token.clear();
     }

@@ -27,7 +27,7 @@ std::vector<std::string> all_tokens(STREAM_DATA& stream) {
     for (;;) {
         STRING token;
         const char* error;
-        if (!read_token(stream, token, error)) break;
+        if (!answer(read_token(stream, token), error)) break;
         tokens.push_back(token.text());
     }
     return tokens;
@@ -78,7 +78,7 @@ TEST(ReadToken, AppendsToTheGivenText) {
     STR_DATA stream("b,c");
     STRING token("a");
     const char* error;
-    EXPECT_TRUE(read_token(stream, token, error));
+    EXPECT_TRUE(answer(read_token(stream, token), error));
     EXPECT_STREQ(token.text(), "ab");
     EXPECT_EQ(error, nullptr);
 }
@@ -91,8 +91,7 @@ TEST(ReadToken, FileJoinsCrLfUnlessBinary) {
     EXPECT_EQ(all_tokens(text), (std::vector<std::string>{"a", "b\rc"}));
 
     FILE_DATA binary((folder / "in").c_str());
-    const char* error;
-    binary.open("ib", error);
+    ASSERT_EQ(binary.open("ib"), nullptr);
     EXPECT_EQ(all_tokens(binary), (std::vector<std::string>{"a\r", "b\rc\r"}));
 }
 
@@ -101,7 +100,7 @@ TEST(ReadToken, ReportsAFileThatCannotBeOpened) {
     FILE_DATA missing((folder / "missing").c_str());
     STRING token;
     const char* error;
-    EXPECT_FALSE(read_token(missing, token, error));
+    EXPECT_FALSE(answer(read_token(missing, token), error));
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(std::string(error), "File '" + (folder / "missing") + "' cannot be opened");
 }
@@ -116,7 +115,7 @@ TEST(ReadLine, EndsLinesByStreamKind) {
         for (;;) {
             STRING line;
             const char* error;
-            if (!read_line(stream, line, error)) return lines;
+            if (!answer(read_line(stream, line), error)) return lines;
             lines.push_back(line.text());
         }
     };
@@ -127,8 +126,7 @@ TEST(ReadLine, EndsLinesByStreamKind) {
     FILE_DATA text((folder / "in").c_str());
     EXPECT_EQ(lines_of(text), (std::vector<std::string>{"a", "b", "", "c"}));
     FILE_DATA binary((folder / "in").c_str());
-    const char* error;
-    binary.open("ib", error);
+    ASSERT_EQ(binary.open("ib"), nullptr);
     EXPECT_EQ(lines_of(binary), (std::vector<std::string>{"a\r", "b", "", "c"}));
 }
 
@@ -148,8 +146,7 @@ TEST(ReadLines, SplitsAWholeStreamAndStoresNulAs0xFF) {
     for (const CASE& c : cases) {
         STR_DATA stream;
         stream.text.append_bytes(c.input.data(), (int)c.input.size());
-        const char* error;
-        stream.open_input(error);
+        ASSERT_EQ(stream.open_input(), nullptr);
         STRING_LIST lines;
         stream.read_lines(lines);
         std::vector<std::string> got;
@@ -182,17 +179,16 @@ TEST(ReadIntUntil, ReadsUpToTheDelimiterWithinTheIntRange) {
     };
     for (const CASE& c : cases) {
         STR_DATA stream(c.input);
-        const char* error;
-        stream.open_input(error);
+        ASSERT_EQ(stream.open_input(), nullptr);
         STRING echo;
-        int value = read_int_until(stream, echo, ';', "int", c.second, error);
-        EXPECT_EQ(value, c.value) << c.input;
+        REFUSABLE<int> value = read_int_until(stream, echo, ';', "int", c.second);
+        EXPECT_EQ(value.value, c.value) << c.input;
         EXPECT_STREQ(echo.text(), c.echo);
         if (c.fails) {
-            ASSERT_NE(error, nullptr) << c.input;
-            EXPECT_STREQ(error, "Incomplete type 'int'");
+            ASSERT_NE(value.refusal, nullptr) << c.input;
+            EXPECT_STREQ(value.refusal, "Incomplete type 'int'");
         } else {
-            EXPECT_EQ(error, nullptr) << c.input;
+            EXPECT_EQ(value.refusal, nullptr) << c.input;
         }
     }
 }

@@ -31,8 +31,11 @@ std::string evaluated(TREE_NODE* node) {
     return message;
 }
 
+// The message that nothing answers the call, or "" when it was answered.
 STRING procedure_call(TREE_NODE* call) {
-    return perform_call(call, CALL_ARG(), nullptr, false, nullptr, nullptr, CALL_ARG(), false);
+    CALL_OUTCOME outcome = perform_call(call, CALL_ARG(), nullptr, false, nullptr, nullptr, CALL_ARG(), false);
+    EXPECT_EQ(outcome.answered, outcome.unanswered.empty());
+    return outcome.unanswered;
 }
 
 TYPE_ID builtin_type(const char* name) {
@@ -86,7 +89,6 @@ TEST(PerformCall, TypeQualifiersAreCheckedAndNamedInTheMessage) {
     ASSERT_EQ(program.load("bigtype T {int x};\nstr s;\nm(s);"), "");
     TREE_NODE* call = program.statement(2);
     TYPE_ID int_type = builtin_type("int");
-    STRING message;
     EVAL_ARGS receiver(call->left, CALL_ARG(), true);
     ARG_CACHE_MARK mark(call);
     EXPECT_EQ(raised([&] {
@@ -98,8 +100,9 @@ TEST(PerformCall, TypeQualifiersAreCheckedAndNamedInTheMessage) {
     user_type.id.definition = program.statement(0)->right;  // T in `bigtype T {...}`
     user_type.builtin = false;
     ASSERT_STREQ(user_type.name(0), "T");
-    message = perform_call(call, CALL_ARG(), &user_type, false, nullptr, nullptr, CALL_ARG(), false);
-    EXPECT_STREQ(message.text(), "Type procedure 'm(str)' (type 'T') not defined");
+    CALL_OUTCOME outcome = perform_call(call, CALL_ARG(), &user_type, false, nullptr, nullptr, CALL_ARG(), false);
+    EXPECT_FALSE(outcome.answered);
+    EXPECT_STREQ(outcome.unanswered.text(), "Type procedure 'm(str)' (type 'T') not defined");
 }
 
 TEST(PerformCall, UserProcedureRunsItsBodyAsABlock) {
@@ -170,7 +173,7 @@ TEST(BoolMethods, TheValueCallSetsTheReceiverFromOneBool) {
     args.key = SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT;
     args.count = 1;
     args.items = &values.items[2];  // true
-    EXPECT_STREQ(perform_call(call, b, nullptr, true, nullptr, &args, CALL_ARG(), false).text(), "");
+    EXPECT_TRUE(perform_call(call, b, nullptr, true, nullptr, &args, CALL_ARG(), false).answered);
     EXPECT_EQ(target->bool_value(), 1);
 
     struct CASE {
@@ -235,7 +238,9 @@ TEST(PerformCall, CallsByNameTakeTheNameFromTheFirstValue) {
     auto by_name = [&](int i, RESULT_LIST* results) {
         TREE_NODE* call = program.statement(i);
         ARG_CACHE_MARK mark(call);
-        return std::string(perform_call(call, CALL_ARG(), nullptr, false, results, nullptr, CALL_ARG(), true).text());
+        CALL_OUTCOME outcome = perform_call(call, CALL_ARG(), nullptr, false, results, nullptr, CALL_ARG(), true);
+        EXPECT_FALSE(outcome.answered);
+        return std::string(outcome.unanswered.text());
     };
     RESULT_LIST results;
     EXPECT_EQ(by_name(0, &results), "Function 'g;(int)' not defined");

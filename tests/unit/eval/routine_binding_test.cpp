@@ -34,7 +34,7 @@ TEST(CodeArgument, TheContextIsSetOnTheParametersCopyOnly) {
     CALL_ARG context(owner, PASS::VARIABLE, false);
     {
         ARG_CACHE_MARK mark(call);
-        EXPECT_STREQ(perform_call(call, CALL_ARG(), nullptr, false, nullptr, nullptr, context, false).text(), "");
+        EXPECT_TRUE(perform_call(call, CALL_ARG(), nullptr, false, nullptr, nullptr, context, false).answered);
     }
     ASSERT_EQ(pending_throw, nullptr);
     // The caller's value keeps the context it had: none.

@@ -27,9 +27,7 @@ static std::string read_file(const std::filesystem::path& path) {
 
 static void read_lines_of(const std::filesystem::path& path, STRING_LIST& lines) {
     FILE_DATA file(path.c_str());
-    const char* error_text = nullptr;
-    file.open("i", error_text);
-    ASSERT_EQ(error_text, nullptr) << path;
+    ASSERT_EQ(file.open("i"), nullptr) << path;
     file.read_lines(lines);
     file.close();
 }

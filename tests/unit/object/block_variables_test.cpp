@@ -296,20 +296,19 @@ TEST(MemberAccess, FoundInTheTypeFirstOrInTheNamedBasicType) {
     TREE_NODE* p = program.declare("Point", "p");
     auto activation = program.activate();
     OBJECT* point = current_variable_object(p);
-    const char* message = "unset";
-    OBJECT* a = access_attribute(point, nullptr, "a", program.root, &message);
-    EXPECT_EQ(message, nullptr);
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(text_of(a), "1");  // Point's own a hides Base's
-    OBJECT* base_a = access_attribute(point, program.base, "a", program.root, &message);
-    ASSERT_NE(base_a, nullptr);
-    EXPECT_EQ(text_of(base_a), "2");
-    OBJECT* c = access_attribute(point, nullptr, "c", program.root, &message);
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(text_of(c), "3");
+    REFUSABLE<OBJECT*> a = access_attribute(point, nullptr, "a", program.root);
+    EXPECT_EQ(a.refusal, nullptr);
+    ASSERT_NE(a.value, nullptr);
+    EXPECT_EQ(text_of(a.value), "1");  // Point's own a hides Base's
+    REFUSABLE<OBJECT*> base_a = access_attribute(point, program.base, "a", program.root);
+    ASSERT_NE(base_a.value, nullptr);
+    EXPECT_EQ(text_of(base_a.value), "2");
+    REFUSABLE<OBJECT*> c = access_attribute(point, nullptr, "c", program.root);
+    ASSERT_NE(c.value, nullptr);
+    EXPECT_EQ(text_of(c.value), "3");
     // Through a reference, one step.
     OBJECT ref(point, ASSIGN::REFERENCE);
-    EXPECT_EQ(access_attribute(&ref, nullptr, "b", program.root, &message),
+    EXPECT_EQ(access_attribute(&ref, nullptr, "b", program.root).value,
               point->data.instance->members->slots[0].list->members[1]);
     activation.reset();
 }
@@ -319,24 +318,26 @@ TEST(MemberAccess, Refusals) {
     TREE_NODE* p = program.declare("Point", "p");
     auto activation = program.activate();
     OBJECT* point = current_variable_object(p);
-    const char* message = nullptr;
+    // Refused: no member and the refusal's text.
+    auto refusal_of = [](REFUSABLE<OBJECT*> access) {
+        EXPECT_EQ(access.value, nullptr);
+        return std::string(access.refusal != nullptr ? access.refusal : "(none)");
+    };
 
-    EXPECT_EQ(access_attribute(point, nullptr, "z", program.root, &message), nullptr);
-    EXPECT_STREQ(message, "Type 'Point' has no variable 'z'");
-    EXPECT_EQ(access_attribute(point, program.base, "b", program.root, &message), nullptr);
-    EXPECT_STREQ(message, "Type 'Point' has no basic type 'Base' with variable 'b'");
+    EXPECT_EQ(refusal_of(access_attribute(point, nullptr, "z", program.root)), "Type 'Point' has no variable 'z'");
+    EXPECT_EQ(refusal_of(access_attribute(point, program.base, "b", program.root)),
+              "Type 'Point' has no basic type 'Base' with variable 'b'");
 
     auto number = make_int("1");
-    EXPECT_EQ(access_attribute(number.get(), nullptr, "a", program.root, &message), nullptr);
-    EXPECT_STREQ(message, "Access to attribute 'a' of object of built-in type 'int' not possible");
+    EXPECT_EQ(refusal_of(access_attribute(number.get(), nullptr, "a", program.root)),
+              "Access to attribute 'a' of object of built-in type 'int' not possible");
     OBJECT any_int(held_letter(TYPE_LETTER::INT));
-    EXPECT_EQ(access_attribute(&any_int, nullptr, "a", program.root, &message), nullptr);
-    EXPECT_STREQ(message, "Access to attribute 'a' of object of built-in type 'int' not possible");
+    EXPECT_EQ(refusal_of(access_attribute(&any_int, nullptr, "a", program.root)),
+              "Access to attribute 'a' of object of built-in type 'int' not possible");
 
     OBJECT moved(TYPE_LETTER::ANY);
     ASSERT_EQ(moved.move_from(point), nullptr);  // p keeps its type without members
-    EXPECT_EQ(access_attribute(point, nullptr, "a", program.root, &message), nullptr);
-    EXPECT_STREQ(message, "Object is not defined");
+    EXPECT_EQ(refusal_of(access_attribute(point, nullptr, "a", program.root)), "Object is not defined");
     activation.reset();
 }
 

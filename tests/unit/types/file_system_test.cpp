@@ -8,9 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "base/refusal.h"
 #include "scratch_folder.h"
 
 namespace {
+
+// The value of an answer, with its refusal (or null) kept in `refusal`.
+template <class T>
+T answer(REFUSABLE<T> outcome, const char*& refusal) {
+    refusal = outcome.refusal;
+    return outcome.value;
+}
+
+// Whether an operation without a value succeeded, with its refusal (or
+// null) kept in `refusal`.
+inline bool answer(const char* outcome, const char*& refusal) {
+    refusal = outcome;
+    return outcome == nullptr;
+}
 
 std::string joined(const STRING_LIST& list) {
     std::string text;
@@ -141,7 +156,7 @@ TEST(RemoveDirectory, UnlinksLinksAndNeverTouchesTheirTargets) {
     scratch.link("../nowhere", "tree/dangling");
     scratch.link("..", "tree/sub/loop");
     const char* message = nullptr;
-    EXPECT_TRUE(dir_remove(STRING(scratch.path("tree").c_str()), message));
+    EXPECT_TRUE(answer(dir_remove(STRING(scratch.path("tree").c_str())), message));
     EXPECT_EQ(message, nullptr);
     EXPECT_FALSE(scratch.exists("tree"));
     EXPECT_EQ(scratch.content("outside/keep.txt"), "keep");
@@ -153,7 +168,7 @@ TEST(RemoveDirectory, ALinkNamedDirectlyLosesOnlyTheLink) {
     scratch.file("real/keep", "k");
     scratch.link("real", "alias");
     const char* message = nullptr;
-    EXPECT_TRUE(dir_remove(STRING(scratch.path("alias/").c_str()), message));
+    EXPECT_TRUE(answer(dir_remove(STRING(scratch.path("alias/").c_str())), message));
     EXPECT_FALSE(scratch.exists("alias"));
     EXPECT_EQ(scratch.content("real/keep"), "k");
 }
@@ -163,7 +178,7 @@ TEST(RemoveDirectory, StopsAtAnEntryItCannotRemove) {
     scratch.folder("tree");
     ASSERT_EQ(mkfifo(scratch.path("tree/pipe").c_str(), 0644), 0);
     const char* message = nullptr;
-    EXPECT_FALSE(dir_remove(STRING(scratch.path("tree").c_str()), message));
+    EXPECT_FALSE(answer(dir_remove(STRING(scratch.path("tree").c_str())), message));
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(std::string(message), "File '" + scratch.path("tree/pipe") + "' does not exist");
     EXPECT_TRUE(scratch.exists("tree/pipe"));
@@ -179,14 +194,14 @@ TEST(CopyDirectoryTree, RefusesATargetInsideTheSource) {
     const char* message = nullptr;
     for (const std::string& target : {source + "/new", source + "/sub/new/", source + "/sub/up/new",
                                       source + "/sub/../new", scratch.root + "/./src/x"}) {
-        EXPECT_FALSE(copy_directory_tree(STRING(source.c_str()), target.c_str(), message)) << target;
+        EXPECT_FALSE(answer(copy_directory_tree(STRING(source.c_str()), target.c_str()), message)) << target;
         ASSERT_NE(message, nullptr);
         EXPECT_EQ(std::string(message), "Directory '" + source + "' cannot be copied");
     }
     EXPECT_FALSE(scratch.exists("src/new"));
     EXPECT_FALSE(scratch.exists("src/sub/new"));
     // A sibling whose name merely starts with the source's name is fine.
-    EXPECT_TRUE(copy_directory_tree(STRING(source.c_str()), (source + "2").c_str(), message));
+    EXPECT_TRUE(answer(copy_directory_tree(STRING(source.c_str()), (source + "2").c_str()), message));
     EXPECT_EQ(scratch.content("src2/sub/f"), "x");
 }
 
@@ -201,7 +216,8 @@ TEST(CopyDirectoryTree, KeepsRightsAndRecreatesDirectoryLinks) {
     chmod(scratch.path("src/ro").c_str(), 0550);
     scratch.link("../outside", "src/out");
     const char* message = nullptr;
-    EXPECT_TRUE(copy_directory_tree(STRING(scratch.path("src").c_str()), scratch.path("copy").c_str(), message));
+    EXPECT_TRUE(
+        answer(copy_directory_tree(STRING(scratch.path("src").c_str()), scratch.path("copy").c_str()), message));
     struct stat status;
     ASSERT_EQ(stat(scratch.path("copy/ro").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0550u);
@@ -221,7 +237,8 @@ TEST(CopyDirectoryTree, ACopyCutShortLeavesNothing) {
     // A pipe is no file that a copy can read to its end.
     ASSERT_EQ(mkfifo(scratch.path("src/sub/pipe").c_str(), 0644), 0);
     const char* message = nullptr;
-    EXPECT_FALSE(copy_directory_tree(STRING(scratch.path("src").c_str()), scratch.path("copy").c_str(), message));
+    EXPECT_FALSE(
+        answer(copy_directory_tree(STRING(scratch.path("src").c_str()), scratch.path("copy").c_str()), message));
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(std::string(message), "File '" + scratch.path("src/sub/pipe") + "' does not exist");
     EXPECT_FALSE(scratch.exists("copy"));
@@ -240,20 +257,20 @@ TEST(DirSize, SixtyFourBitTotal) {
     }
     scratch.file("tree/small", "12345");
     const char* message = nullptr;
-    EXPECT_EQ(dir_size(STRING(scratch.path("tree").c_str()), message), 6000000005LL);
+    EXPECT_EQ(answer(dir_size(STRING(scratch.path("tree").c_str())), message), 6000000005LL);
     EXPECT_EQ(message, nullptr);
 }
 
 TEST(DirOperations, EmptyPathIsRefused) {
     const char* message = nullptr;
     STRING empty;
-    EXPECT_FALSE(dir_remove(empty, message));
+    EXPECT_FALSE(answer(dir_remove(empty), message));
     EXPECT_STREQ(message, "Directory must be initialised");
-    EXPECT_FALSE(dir_make(empty, message));
+    EXPECT_FALSE(answer(dir_make(empty), message));
     EXPECT_STREQ(message, "Directory must be initialised");
-    EXPECT_EQ(dir_size(empty, message), 0);
+    EXPECT_EQ(answer(dir_size(empty), message), 0);
     EXPECT_STREQ(message, "Directory must be initialised");
-    EXPECT_FALSE(dir_move(empty, "/tmp/zelno-never-made", message));
+    EXPECT_FALSE(answer(dir_move(empty, "/tmp/zelno-never-made"), message));
     EXPECT_STREQ(message, "Directory must be initialised");
 }
 
@@ -268,11 +285,12 @@ TEST(CopyDirectoryTree, DepthIsBounded) {
         ASSERT_EQ(mkdir(deepest.c_str(), 0755), 0) << level;
     }
     const char* message = nullptr;
-    EXPECT_FALSE(copy_directory_tree(STRING(scratch.path("src").c_str()), scratch.path("copy").c_str(), message));
+    EXPECT_FALSE(
+        answer(copy_directory_tree(STRING(scratch.path("src").c_str()), scratch.path("copy").c_str()), message));
     ASSERT_NE(message, nullptr);
     EXPECT_NE(std::string(message).find("cannot be copied"), std::string::npos) << message;
     EXPECT_FALSE(scratch.exists("copy"));
-    EXPECT_FALSE(dir_remove(STRING(scratch.path("src").c_str()), message));
+    EXPECT_FALSE(answer(dir_remove(STRING(scratch.path("src").c_str())), message));
     ASSERT_NE(message, nullptr);
     EXPECT_NE(std::string(message).find("cannot be removed"), std::string::npos) << message;
     EXPECT_TRUE(scratch.exists("src"));
