@@ -117,9 +117,25 @@ OBJECT* addressed_element(OBJECT* target, const FIXED_NODE_LIST* nodes, const CA
     }
 }
 
+OBJECT* new_truth(int16_t truth) {
+    OBJECT* object = new OBJECT(TYPE_LETTER::BOOL);
+    object->set_bool_value(truth);
+    return object;
+}
+
+// The object that stands for `true` or `false` when the node is one of
+// them; null otherwise.
+OBJECT* truth_literal(const TREE_NODE* node) {
+    static OBJECT* const truths[2] = {new_truth(0), new_truth(1)};
+    if (argument_cache_depth(node) != 0) return nullptr;
+    if (node->eval_handler == &TREE_NODE::eval_true) return truths[1];
+    if (node->eval_handler == &TREE_NODE::eval_false) return truths[0];
+    return nullptr;
+}
+
 // The value node as the handler would store it, by value: an int computed
-// in place (into a scratch object of its own), or a plain variable holding
-// a scalar, not a link. Null otherwise.
+// in place (into a scratch object of its own), `true` or `false`, or a
+// plain variable holding a scalar, not a link. Null otherwise.
 OBJECT* stored_scalar(TREE_NODE* node, const CALL_ARG& context) {
     if (OBJECT* variable = direct_variable_object(node, context)) {
         switch (variable->type) {
@@ -131,6 +147,7 @@ OBJECT* stored_scalar(TREE_NODE* node, const CALL_ARG& context) {
         default: return nullptr;
         }
     }
+    if (OBJECT* truth = truth_literal(node)) return truth;
     static OBJECT* const scratch = new OBJECT(TYPE_LETTER::INT);
     return direct_int_value(node, *scratch->data.int_value, context) ? scratch : nullptr;
 }
@@ -157,7 +174,7 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, const CALL_A
         if (nodes->count != 2 || !position_inside(first, array->size, index, context)) return false;
         OBJECT* source = stored_scalar(nodes->head->next->node, context);
         if (source == nullptr) return false;
-        array->set(index, source, ASSIGN::VALUE);
+        array->set_scalar(index, source);
         return true;
     }
     case TYPE_LETTER::ARRAY2: {
@@ -170,7 +187,7 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, const CALL_A
             return false;
         OBJECT* source = stored_scalar(second->next->node, context);
         if (source == nullptr) return false;
-        table->set(row, column, source, ASSIGN::VALUE);
+        table->set_scalar(row, column, source);
         return true;
     }
     case TYPE_LETTER::LIST: {
