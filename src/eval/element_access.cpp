@@ -79,6 +79,17 @@ long long index_value(const BIG_INT& index) {
     return true;
 }
 
+// Whether the plain variable node, holding `object`, can never hold a
+// collection read here: it is declared with a type (its letter is that
+// type's for as long as the run lasts) that has no elements of its own, an
+// instance or a str. A call on it is then decided once; the variables of
+// a type's members are left out, as the receiver of their code varies.
+bool never_holds_elements(TREE_NODE* variable, const OBJECT* object) {
+    TYPE_LETTER letter = object->type;
+    return is_typed_letter(letter) && !is_link_letter(letter) && !holds_elements(object) &&
+           variable->definition->member_index < 0;
+}
+
 // The element at the address that the first `count` argument nodes give in
 // the collection; null when the address is of another shape, is not read
 // in place, lies outside or names no element.
@@ -250,8 +261,15 @@ OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS
         return nullptr;
     TREE_NODE* call = member->right;
     if (call == nullptr || !call->is_call()) return nullptr;
+    ELEMENT_FORM form = form_of(call);
+    if (form != ELEMENT_FORM::GET && form != ELEMENT_FORM::LINK) return nullptr;
     CALL_ARG receiver;
-    if (!direct_variable_arg(member->left, receiver, context)) {
+    if (direct_variable_arg(member->left, receiver, context)) {
+        if (never_holds_elements(member->left, receiver.object)) {
+            call->element_form = ELEMENT_FORM::NONE;
+            return nullptr;
+        }
+    } else {
         PASS holder_mode;
         OBJECT* holder = member_element_in_place(member->left, context, holder_mode);
         if (holder == nullptr) return nullptr;
