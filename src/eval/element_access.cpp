@@ -84,15 +84,13 @@ long long index_value(const BIG_INT& index) {
     return true;
 }
 
-// Whether the plain variable node, holding `object`, can never hold a
-// collection read here: it is declared with a type (its letter is that
-// type's for as long as the run lasts) that has no elements of its own, an
-// instance or a str. A call on it is then decided once; the variables of
+// Whether the plain variable node, holding `object` that has no elements
+// read here, never holds any: it is declared with a type (its letter is
+// that type's for as long as the run lasts), an instance or a str. A call on it is then decided once; the variables of
 // a type's members are left out, as the receiver of their code varies.
 bool never_holds_elements(TREE_NODE* variable, const OBJECT* object) {
     TYPE_LETTER letter = object->type;
-    return is_typed_letter(letter) && !is_link_letter(letter) && !holds_elements(object) &&
-           variable->definition->member_index < 0;
+    return is_typed_letter(letter) && !is_link_letter(letter) && variable->definition->member_index < 0;
 }
 
 // The key that the argument node gives a hash or a set, when it is read in
@@ -108,7 +106,8 @@ OBJECT* key_in_place(TREE_NODE* argument, const CALL_ARG& context) {
 // The value under the key that the one argument node gives the hash. `[]`
 // enters a missing key with an empty value first, as its handler does,
 // unless the hash is held (the handler then refuses). Null to decline.
-OBJECT* hash_value(OBJECT* target, TREE_NODE* argument, int count, ELEMENT_FORM form, const CALL_ARG& context) {
+[[gnu::noinline]] OBJECT* hash_value(OBJECT* target, TREE_NODE* argument, int count, ELEMENT_FORM form,
+                                     const CALL_ARG& context) {
     OBJECT* key = count == 1 ? key_in_place(argument, context) : nullptr;
     if (key == nullptr) return nullptr;
     VALUE_HASH* hash = target->data.hash;
@@ -328,18 +327,20 @@ OBJECT* element_in_place(TREE_NODE* call, const CALL_ARG& receiver, const CALL_A
     return element;
 }
 
-OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
+namespace {
+
+// member_element_in_place, written out where the operand readers call it.
+[[gnu::always_inline]] inline OBJECT* element_of_member(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
     if (!fast_paths_on || member == nullptr || member->eval_handler != &TREE_NODE::eval_member ||
         !member->has_op('.') || argument_cache_depth(member) != 0)
         return nullptr;
     TREE_NODE* call = member->right;
-    if (call == nullptr || !call->is_call()) return nullptr;
-    ELEMENT_FORM form = form_of(call);
-    if (!reads_element(form)) return nullptr;
+    if (call == nullptr || !call->is_call() || call->element_form == ELEMENT_FORM::NONE) return nullptr;
     CALL_ARG receiver;
     if (direct_variable_arg(member->left, receiver, context)) {
-        if (never_holds_elements(member->left, receiver.object)) {
-            call->element_form = ELEMENT_FORM::NONE;
+        if (!holds_elements(receiver.object)) {
+            if (never_holds_elements(member->left, receiver.object) && reads_element(form_of(call)))
+                call->element_form = ELEMENT_FORM::NONE;
             return nullptr;
         }
     } else {
@@ -355,9 +356,15 @@ OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS
     return element != nullptr && !is_link_letter(element->type) ? element : nullptr;
 }
 
+}  // namespace
+
+OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
+    return element_of_member(member, context, mode);
+}
+
 const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context) {
     PASS mode;
-    OBJECT* element = member_element_in_place(member, context, mode);
+    OBJECT* element = element_of_member(member, context, mode);
     return element != nullptr && holds_plain_int(element) ? element->data.int_value : nullptr;
 }
 
@@ -366,7 +373,7 @@ bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& trut
         argument_cache_depth(member) == 0 && key_presence(member, context, truth))
         return true;
     PASS mode;
-    OBJECT* element = member_element_in_place(member, context, mode);
+    OBJECT* element = element_of_member(member, context, mode);
     if (element == nullptr || lower_letter(element->type) != TYPE_LETTER::BOOL || element->data.word == nullptr)
         return false;
     int16_t value = element->bool_value();
