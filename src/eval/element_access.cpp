@@ -9,6 +9,7 @@
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
+#include "object/held_value.h"
 #include "object/object.h"
 #include "object/object_operators.h"
 #include "storage/array.h"
@@ -34,6 +35,10 @@ ELEMENT_FORM form_of_name(const char* text) {
     if (text[0] == 'g' && text[1] == 'e' && text[2] == 't' && text[3] == 0) return ELEMENT_FORM::GET;
     if (text[0] == '[' && text[1] == ']' && text[2] == 0) return ELEMENT_FORM::LINK;
     if (text[0] == 's' && text[1] == 'e' && text[2] == 't' && text[3] == 0) return ELEMENT_FORM::SET;
+    if (text[0] == 'd' && text[1] == 'e' && text[2] == 'f' && text[3] == 0) return ELEMENT_FORM::DEF;
+    if (text[0] == 'i' && text[1] == 'n' && text[2] == 's' && text[3] == 0) return ELEMENT_FORM::INS;
+    if (text[0] == 'G' && text[1] == 'e' && text[2] == 't' && text[3] == 0) return ELEMENT_FORM::GET_FROM_END;
+    if (text[0] == 'S' && text[1] == 'e' && text[2] == 't' && text[3] == 0) return ELEMENT_FORM::SET_FROM_END;
     return ELEMENT_FORM::NONE;
 }
 
@@ -79,47 +84,107 @@ long long index_value(const BIG_INT& index) {
     return true;
 }
 
+// Whether the plain variable node, holding `object` that has no elements
+// read here, never holds any: it is declared with a type (its letter is
+// that type's for as long as the run lasts), an instance or a str. A call on it is then decided once; the variables of
+// a type's members are left out, as the receiver of their code varies.
+bool never_holds_elements(TREE_NODE* variable, const OBJECT* object) {
+    TYPE_LETTER letter = object->type;
+    return is_typed_letter(letter) && !is_link_letter(letter) && variable->definition->member_index < 0;
+}
+
+// The key that the argument node gives a hash or a set, when it is read in
+// place: a simple_key, or an int computed in place into a scratch object
+// of its own, which stands for the argument's value as the handler would
+// store it (a copy). Null otherwise.
+OBJECT* key_in_place(TREE_NODE* argument, const CALL_ARG& context) {
+    if (OBJECT* key = simple_key(argument, context)) return key;
+    static OBJECT* const scratch = new OBJECT(TYPE_LETTER::INT);
+    return direct_int_value(argument, *scratch->data.int_value, context) ? scratch : nullptr;
+}
+
+// The value under the key that the one argument node gives the hash. `[]`
+// enters a missing key with an empty value first, as its handler does,
+// unless the hash is held (the handler then refuses). Null to decline.
+[[gnu::noinline]] OBJECT* hash_value(OBJECT* target, TREE_NODE* argument, int count, ELEMENT_FORM form,
+                                     const CALL_ARG& context) {
+    OBJECT* key = count == 1 ? key_in_place(argument, context) : nullptr;
+    if (key == nullptr) return nullptr;
+    VALUE_HASH* hash = target->data.hash;
+    REFUSABLE<VALUE_HASH::PLACE> place = hash->locate(key, false);
+    if (place.refused()) return nullptr;
+    if (place.value.node != nullptr) return &place.value.node->value;
+    if (form != ELEMENT_FORM::LINK || hold_count_of(target) != 0) return nullptr;
+    OBJECT empty(TYPE_LETTER::ANY);
+    REFUSABLE<OBJECT*> made = hash->insert_at(place.value, key, ASSIGN::VALUE, &empty, ASSIGN::VALUE);
+    return made.refused() ? nullptr : made.value;
+}
+
+INDEX_FROM origin_of(ELEMENT_FORM form) {
+    return form == ELEMENT_FORM::GET_FROM_END || form == ELEMENT_FORM::SET_FROM_END ? INDEX_FROM::END
+                                                                                    : INDEX_FROM::START;
+}
+
+// Whether the form reads an element: `get`, `Get` or `[]`.
+bool reads_element(ELEMENT_FORM form) {
+    return form == ELEMENT_FORM::GET || form == ELEMENT_FORM::GET_FROM_END || form == ELEMENT_FORM::LINK;
+}
+
 // The element at the address that the first `count` argument nodes give in
 // the collection; null when the address is of another shape, is not read
 // in place, lies outside or names no element.
-OBJECT* addressed_element(OBJECT* target, const FIXED_NODE_LIST* nodes, const CALL_ARG& context) {
+OBJECT* addressed_element(OBJECT* target, const FIXED_NODE_LIST* nodes, ELEMENT_FORM form, const CALL_ARG& context) {
     TREE_NODE* first = nodes->count > 0 ? nodes->head->node : nullptr;
+    INDEX_FROM from = origin_of(form);
     switch (lower_letter(target->type)) {
     case TYPE_LETTER::ARRAY: {
         ARRAY* array = target->data.array;
         int index;
-        if (nodes->count != 1 || !position_inside(first, array->size, index, context)) return nullptr;
+        if (nodes->count != 1 || !position_inside(first, array->size, index, context, from)) return nullptr;
         return array->get(index);
     }
     case TYPE_LETTER::ARRAY2: {
         ARRAY2* table = target->data.array2;
         int row;
         int column;
-        if (nodes->count != 2 || !position_inside(first, table->rows, row, context) ||
-            !position_inside(nodes->head->next->node, table->columns, column, context))
+        if (nodes->count != 2 || !position_inside(first, table->rows, row, context, from) ||
+            !position_inside(nodes->head->next->node, table->columns, column, context, from))
             return nullptr;
         return table->get(row, column);
     }
     case TYPE_LETTER::LIST: {
         VALUE_LIST* list = target->data.list;
         int index;
-        if (nodes->count != 1 || !position_inside(first, list->count, index, context)) return nullptr;
+        if (nodes->count != 1 || !position_inside(first, list->count, index, context, from)) return nullptr;
         REFUSABLE<OBJECT*> element = list->at(index);
         return element.refused() ? nullptr : element.value;
     }
-    case TYPE_LETTER::HASH: {
-        OBJECT* key = nodes->count == 1 ? simple_key(first, context) : nullptr;
-        if (key == nullptr) return nullptr;
-        REFUSABLE<OBJECT*> value = target->data.hash->get(key, false);
-        return value.refused() ? nullptr : value.value;
-    }
+    case TYPE_LETTER::HASH:
+        if (from == INDEX_FROM::END) return nullptr;
+        return hash_value(target, first, nodes->count, form, context);
     default: return nullptr;
     }
 }
 
+OBJECT* new_truth(int16_t truth) {
+    OBJECT* object = new OBJECT(TYPE_LETTER::BOOL);
+    object->set_bool_value(truth);
+    return object;
+}
+
+// The object that stands for `true` or `false` when the node is one of
+// them; null otherwise.
+OBJECT* truth_literal(const TREE_NODE* node) {
+    static OBJECT* const truths[2] = {new_truth(0), new_truth(1)};
+    if (argument_cache_depth(node) != 0) return nullptr;
+    if (node->eval_handler == &TREE_NODE::eval_true) return truths[1];
+    if (node->eval_handler == &TREE_NODE::eval_false) return truths[0];
+    return nullptr;
+}
+
 // The value node as the handler would store it, by value: an int computed
-// in place (into a scratch object of its own), or a plain variable holding
-// a scalar, not a link. Null otherwise.
+// in place (into a scratch object of its own), `true` or `false`, or a
+// plain variable holding a scalar, not a link. Null otherwise.
 OBJECT* stored_scalar(TREE_NODE* node, const CALL_ARG& context) {
     if (OBJECT* variable = direct_variable_object(node, context)) {
         switch (variable->type) {
@@ -131,6 +196,7 @@ OBJECT* stored_scalar(TREE_NODE* node, const CALL_ARG& context) {
         default: return nullptr;
         }
     }
+    if (OBJECT* truth = truth_literal(node)) return truth;
     static OBJECT* const scratch = new OBJECT(TYPE_LETTER::INT);
     return direct_int_value(node, *scratch->data.int_value, context) ? scratch : nullptr;
 }
@@ -148,16 +214,16 @@ bool replaced_in_place(OBJECT* element, OBJECT* source) {
 
 // `set` with the argument nodes on the collection, when every part is read
 // in place and the slot lies inside.
-bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, const CALL_ARG& context) {
+bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM from, const CALL_ARG& context) {
     TREE_NODE* first = nodes->count > 0 ? nodes->head->node : nullptr;
     switch (lower_letter(target->type)) {
     case TYPE_LETTER::ARRAY: {
         ARRAY* array = target->data.array;
         int index;
-        if (nodes->count != 2 || !position_inside(first, array->size, index, context)) return false;
+        if (nodes->count != 2 || !position_inside(first, array->size, index, context, from)) return false;
         OBJECT* source = stored_scalar(nodes->head->next->node, context);
         if (source == nullptr) return false;
-        array->set(index, source, ASSIGN::VALUE);
+        array->set_scalar(index, source);
         return true;
     }
     case TYPE_LETTER::ARRAY2: {
@@ -165,18 +231,18 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, const CALL_A
         int row;
         int column;
         const NODE_LIST_CELL* second = nodes->count == 3 ? nodes->head->next : nullptr;
-        if (second == nullptr || !position_inside(first, table->rows, row, context) ||
-            !position_inside(second->node, table->columns, column, context))
+        if (second == nullptr || !position_inside(first, table->rows, row, context, from) ||
+            !position_inside(second->node, table->columns, column, context, from))
             return false;
         OBJECT* source = stored_scalar(second->next->node, context);
         if (source == nullptr) return false;
-        table->set(row, column, source, ASSIGN::VALUE);
+        table->set_scalar(row, column, source);
         return true;
     }
     case TYPE_LETTER::LIST: {
         VALUE_LIST* list = target->data.list;
         int index;
-        if (nodes->count != 2 || !position_inside(first, list->count, index, context)) return false;
+        if (nodes->count != 2 || !position_inside(first, list->count, index, context, from)) return false;
         REFUSABLE<OBJECT*> element = list->at(index);
         // An element that is a link may reach the source: the handler then
         // builds the new value apart first.
@@ -188,15 +254,49 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, const CALL_A
     }
 }
 
+// `ins` of the one key that the argument nodes give into a set, as its
+// handler enters it: a key present already leaves the set as it is. False,
+// with nothing done, where the handler would refuse or the key is not read
+// in place.
+bool inserted_into_set(OBJECT* target, const FIXED_NODE_LIST* nodes, const CALL_ARG& context) {
+    if (lower_letter(target->type) != TYPE_LETTER::SET || nodes->count != 1 || hold_count_of(target) != 0) return false;
+    OBJECT* key = key_in_place(nodes->head->node, context);
+    if (key == nullptr) return false;
+    VALUE_HASH* set = target->data.hash;
+    REFUSABLE<VALUE_HASH::PLACE> place = set->locate(key, false);
+    if (place.refused()) return false;
+    return place.value.node != nullptr || set->insert_key_at(place.value, key, ASSIGN::VALUE) == nullptr;
+}
+
+// Whether a member node is `c.def(k)` on a hash or set c held by a plain
+// variable, with a key read in place: whether c holds the key, in `truth`.
+// False to decline.
+bool key_presence(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
+    TREE_NODE* call = member->right;
+    if (call == nullptr || !call->is_call() || form_of(call) != ELEMENT_FORM::DEF) return false;
+    const FIXED_NODE_LIST* nodes = idle_arguments(call);
+    OBJECT* target = direct_variable_object(member->left, context);
+    if (nodes == nullptr || nodes->count != 1 || target == nullptr || target->data.word == nullptr) return false;
+    TYPE_LETTER letter = lower_letter(target->type);
+    if (letter != TYPE_LETTER::HASH && letter != TYPE_LETTER::SET) return false;
+    OBJECT* key = key_in_place(nodes->head->node, context);
+    if (key == nullptr) return false;
+    REFUSABLE<bool> present = target->data.hash->contains(key, false);
+    if (present.refused()) return false;
+    truth = present.value;
+    return true;
+}
+
 }  // namespace
 
-bool position_inside(TREE_NODE* argument, int length, int& position, const CALL_ARG& context) {
+bool position_inside(TREE_NODE* argument, int length, int& position, const CALL_ARG& context, INDEX_FROM from) {
     long long value;
     if (const BIG_INT* index = direct_int_operand(argument, context)) {
         value = index_value(*index);
     } else if (!computed_index(argument, value, context)) {
         return false;
     }
+    if (from == INDEX_FROM::END) value = static_cast<long long>(length) - 1 - value;
     if (value < 0 || value >= length) return false;
     position = static_cast<int>(value);
     return true;
@@ -216,25 +316,34 @@ OBJECT* simple_key(TREE_NODE* argument, const CALL_ARG& context) {
 OBJECT* element_in_place(TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG& context, PASS& mode) {
     if (!fast_paths_on) return nullptr;
     ELEMENT_FORM form = form_of(call);
-    if (form != ELEMENT_FORM::GET && form != ELEMENT_FORM::LINK) return nullptr;
+    if (!reads_element(form)) return nullptr;
     if (receiver.object != nullptr && !holds_elements(receiver.object)) return nullptr;
     const FIXED_NODE_LIST* nodes = idle_arguments(call);
     OBJECT* target = receiver.object;
     if (nodes == nullptr || target == nullptr || target->data.word == nullptr) return nullptr;
     if (form == ELEMENT_FORM::LINK && !may_change(receiver)) return nullptr;
-    OBJECT* element = addressed_element(target, nodes, context);
-    mode = form == ELEMENT_FORM::GET ? PASS::CONSTANT_RESULT : PASS::LINK_RESULT;
+    OBJECT* element = addressed_element(target, nodes, form, context);
+    mode = form == ELEMENT_FORM::LINK ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT;
     return element;
 }
 
-OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
+namespace {
+
+// member_element_in_place, written out where the operand readers call it.
+[[gnu::always_inline]] inline OBJECT* element_of_member(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
     if (!fast_paths_on || member == nullptr || member->eval_handler != &TREE_NODE::eval_member ||
         !member->has_op('.') || argument_cache_depth(member) != 0)
         return nullptr;
     TREE_NODE* call = member->right;
-    if (call == nullptr || !call->is_call()) return nullptr;
+    if (call == nullptr || !call->is_call() || call->element_form == ELEMENT_FORM::NONE) return nullptr;
     CALL_ARG receiver;
-    if (!direct_variable_arg(member->left, receiver, context)) {
+    if (direct_variable_arg(member->left, receiver, context)) {
+        if (!holds_elements(receiver.object)) {
+            if (never_holds_elements(member->left, receiver.object) && reads_element(form_of(call)))
+                call->element_form = ELEMENT_FORM::NONE;
+            return nullptr;
+        }
+    } else {
         PASS holder_mode;
         OBJECT* holder = member_element_in_place(member->left, context, holder_mode);
         if (holder == nullptr) return nullptr;
@@ -247,15 +356,24 @@ OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS
     return element != nullptr && !is_link_letter(element->type) ? element : nullptr;
 }
 
+}  // namespace
+
+OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
+    return element_of_member(member, context, mode);
+}
+
 const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context) {
     PASS mode;
-    OBJECT* element = member_element_in_place(member, context, mode);
+    OBJECT* element = element_of_member(member, context, mode);
     return element != nullptr && holds_plain_int(element) ? element->data.int_value : nullptr;
 }
 
 bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
+    if (fast_paths_on && member != nullptr && member->eval_handler == &TREE_NODE::eval_member && member->has_op('.') &&
+        argument_cache_depth(member) == 0 && key_presence(member, context, truth))
+        return true;
     PASS mode;
-    OBJECT* element = member_element_in_place(member, context, mode);
+    OBJECT* element = element_of_member(member, context, mode);
     if (element == nullptr || lower_letter(element->type) != TYPE_LETTER::BOOL || element->data.word == nullptr)
         return false;
     int16_t value = element->bool_value();
@@ -276,11 +394,14 @@ bool element_read_into(TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG
 bool element_stored_in_place(TREE_NODE* statement, const CALL_ARG& context) {
     if (!fast_paths_on || !statement->has_op('.') || argument_cache_depth(statement) != 0) return false;
     TREE_NODE* call = statement->right;
-    if (call == nullptr || !call->is_call() || form_of(call) != ELEMENT_FORM::SET) return false;
+    if (call == nullptr || !call->is_call()) return false;
+    ELEMENT_FORM form = form_of(call);
+    if (form != ELEMENT_FORM::SET && form != ELEMENT_FORM::SET_FROM_END && form != ELEMENT_FORM::INS) return false;
     const FIXED_NODE_LIST* nodes = idle_arguments(call);
     CALL_ARG receiver;
     if (nodes == nullptr || !direct_variable_arg(statement->left, receiver, context)) return false;
     OBJECT* target = receiver.object;
     if (target->data.word == nullptr || is_link_letter(target->type) || !may_change(receiver)) return false;
-    return stored_into_slot(target, nodes, context);
+    if (form == ELEMENT_FORM::INS) return inserted_into_set(target, nodes, context);
+    return stored_into_slot(target, nodes, origin_of(form), context);
 }

@@ -11,8 +11,10 @@ struct TREE_NODE;
  * One way in for every call that reads or stores one element of a
  * collection: `get` and `[]` of a list or an array with one index, of an
  * array2 with a row and a column, of a hash with one key that is a str,
- * int or char variable; `set` of an array, an array2 or a list with the
- * address and a value. Such a call reaches one known handler of the
+ * int or char variable or an int computed in place (`[]` enters a missing
+ * key as its handler does); `set` of an array, an array2 or a list with
+ * the address and a value (`Get` and `Set` of them counting from the
+ * end); `def` of a hash or a set and `ins` of a set with one such key. Such a call reaches one known handler of the
  * receiver's type. When its indices are ints read in place
  * (direct_operands.h) and its value a scalar read in place, the slot is
  * found here, without argument frames, signature keys or the handler's
@@ -52,8 +54,9 @@ OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS
 // otherwise.
 const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context);
 
-// The truth of such an element that is a bool with a value, in `truth`;
-// false otherwise.
+// The truth of such an element that is a bool with a value, or of
+// `c.def(k)` on a hash or set held by a plain variable, in `truth`; false
+// otherwise.
 bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& truth);
 
 // Appends what the call's handler would append for the element, a copy or
@@ -61,12 +64,18 @@ bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& trut
 bool element_read_into(TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG& context, RESULT_LIST& values);
 
 // Runs the member statement `c.set(...)` when it stores one value into one
-// slot as described; false, with nothing done, to decline.
+// slot as described, or `c.ins(k)` of one key into a set; false, with
+// nothing done, to decline.
 bool element_stored_in_place(TREE_NODE* statement, const CALL_ARG& context);
+
+// Where an index counts from: `get` and `set` count from the first place,
+// `Get` and `Set` from the last.
+enum class INDEX_FROM : bool { START, END };
 
 // The position that the int argument node names among `length` places,
 // when it is read in place and lies inside.
-bool position_inside(TREE_NODE* argument, int length, int& position, const CALL_ARG& context);
+bool position_inside(TREE_NODE* argument, int length, int& position, const CALL_ARG& context,
+                     INDEX_FROM from = INDEX_FROM::START);
 
 // The key that a hash is asked for when the argument node is a plain str,
 // int or char variable with a value: as the hash stores an argument of a

@@ -20,8 +20,9 @@ enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h
 
 // What a call node is among the element reads and writes that the run
 // makes in place (eval/element_access.h), decided on the call's first run:
-// `get`, `[]`, `set`, or none of them.
-enum class ELEMENT_FORM : std::int8_t { UNDECIDED, NONE, GET, LINK, SET };
+// `get`, `[]`, `set`, `def`, `ins`, `Get` and `Set` (counted from the
+// end), or none of them.
+enum class ELEMENT_FORM : std::int8_t { UNDECIDED, NONE, GET, LINK, SET, DEF, INS, GET_FROM_END, SET_FROM_END };
 
 // The part a name plays in a routine's argument brackets; ":$" after the
 // type makes the argument a variable one, bound to the caller's object.

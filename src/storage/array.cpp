@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "storage/element_slot.h"
 #include "storage/message_buffer.h"
 #include "storage/nesting_guard.h"
 #include "storage/release_queue.h"
@@ -13,8 +14,6 @@
 namespace {
 
 MESSAGE_BUFFER undefined_message;
-
-void delete_object(void* item) { delete static_cast<OBJECT*>(item); }
 
 }  // namespace
 
@@ -54,7 +53,7 @@ void ARRAY::clear() {
     if (elements == nullptr) return;
     RELEASE_BATCH batch;
     for (int i = 0; i < size; ++i) {
-        if (elements[i] != nullptr) release_later(elements[i], delete_object);
+        if (elements[i] != nullptr) release_detached_element(elements[i]);
         elements[i] = nullptr;
     }
     defined_count = 0;
@@ -89,6 +88,19 @@ void ARRAY::set(int index, OBJECT* source, ASSIGN mode) {
     if (old == nullptr) {
         ++defined_count;
     } else {
+        release_object(old);
+    }
+}
+
+void ARRAY::set_scalar(int index, OBJECT* source) {
+    if (elements == nullptr || index < 0 || index >= size) return;
+    OBJECT* old = elements[index];
+    if (old != nullptr) refuse_removal_of_held(old);
+    OBJECT* element = element_for_scalar(old, source);
+    elements[index] = element;
+    if (old == nullptr) {
+        ++defined_count;
+    } else if (element != old) {
         release_object(old);
     }
 }

@@ -42,6 +42,9 @@ public:
     // Stores a new element made from the source by the assignment mode; an
     // index outside the slots is ignored.
     void set(int index, OBJECT* source, ASSIGN mode);
+    // The same with ASSIGN::VALUE for a scalar source that lies outside the
+    // array (element_slot.h).
+    void set_scalar(int index, OBJECT* source);
     bool equals(ARRAY* other);
     // Reorders the elements by one key per slot; null or the message of the
     // first failed comparison (the order reached is kept).

@@ -6,15 +6,10 @@
 #include <cstdint>
 #include <new>
 
+#include "storage/element_slot.h"
 #include "storage/nesting_guard.h"
 #include "storage/release_queue.h"
 #include "object/element_services.h"
-
-namespace {
-
-void delete_object(void* item) { delete static_cast<OBJECT*>(item); }
-
-}  // namespace
 
 ARRAY2::~ARRAY2() {
     clear();
@@ -55,7 +50,7 @@ void ARRAY2::clear() {
     RELEASE_BATCH batch;
     int n = cell_count();
     for (int i = 0; i < n; ++i) {
-        if (cells[i] != nullptr) release_later(cells[i], delete_object);
+        if (cells[i] != nullptr) release_detached_element(cells[i]);
         cells[i] = nullptr;
     }
     defined_count = 0;
@@ -88,6 +83,19 @@ void ARRAY2::set(int row, int column, OBJECT* source, ASSIGN mode) {
     if (old == nullptr) {
         ++defined_count;
     } else {
+        release_object(old);
+    }
+}
+
+void ARRAY2::set_scalar(int row, int column, OBJECT* source) {
+    if (!valid(row, column)) return;
+    OBJECT*& cell = cells[row * columns + column];
+    OBJECT* old = cell;
+    if (old != nullptr) refuse_removal_of_held(old);
+    cell = element_for_scalar(old, source);
+    if (old == nullptr) {
+        ++defined_count;
+    } else if (cell != old) {
         release_object(old);
     }
 }

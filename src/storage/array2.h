@@ -42,6 +42,9 @@ public:
     void undefine(int row, int column);
     OBJECT* get(int row, int column) const;
     void set(int row, int column, OBJECT* source, ASSIGN mode);
+    // The same with ASSIGN::VALUE for a scalar source that lies outside the
+    // table (element_slot.h).
+    void set_scalar(int row, int column, OBJECT* source);
     bool equals(ARRAY2* other);
 
     int cell_count() const { return rows * columns; }  // fits: checked by resize

@@ -1,0 +1,62 @@
+#include "storage/element_slot.h"
+
+#include <new>
+
+#include "number/big_int.h"
+#include "object/object.h"
+#include "storage/release_queue.h"
+
+namespace {
+
+void delete_object(void* item) { delete static_cast<OBJECT*>(item); }
+
+// Whether the object's value is a scalar held by no link and linking to
+// nothing: freeing it frees at most its own number, and no other object
+// knows where it lives.
+bool is_unlinked_scalar(const OBJECT* object) {
+    if (object->links != nullptr) return false;
+    switch (lower_letter(object->type)) {
+    case TYPE_LETTER::BOOL:
+    case TYPE_LETTER::CHAR:
+    case TYPE_LETTER::INT:
+    case TYPE_LETTER::REAL: return true;
+    default: return false;
+    }
+}
+
+// Whether `old` is as a new element made from a copy of `source` would be
+// apart from its value: the same letter, no mark, both with a value. Then
+// copying the value over is all that rebuilding it would do.
+bool same_but_value(const OBJECT* old, const OBJECT* source) {
+    return old->type == held_letter(source->type) && old->mode == PASS::VARIABLE && old->in_output == 0 &&
+           old->in_assignment == 0 && old->scope_variable == 0 && old->hash_key == 0 && old->data.word != nullptr &&
+           source->data.word != nullptr;
+}
+
+// Copies the value of `source` into `old` where same_but_value holds and the
+// copy is a plain one; false for other letters.
+bool value_copied_over(OBJECT* old, const OBJECT* source) {
+    switch (source->type) {
+    case TYPE_LETTER::BOOL:
+    case TYPE_LETTER::CHAR: old->data.scalar = source->data.scalar; return true;
+    case TYPE_LETTER::INT: old->data.int_value->copy_from(*source->data.int_value); return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+void release_detached_element(OBJECT* element) {
+    if (is_unlinked_scalar(element)) {
+        delete element;
+    } else {
+        release_later(element, delete_object);
+    }
+}
+
+OBJECT* element_for_scalar(OBJECT* old, OBJECT* source) {
+    if (old == nullptr || !is_unlinked_scalar(old)) return new OBJECT(source, ASSIGN::VALUE);
+    if (same_but_value(old, source) && value_copied_over(old, source)) return old;
+    old->~OBJECT();
+    return ::new (static_cast<void*>(old)) OBJECT(source, ASSIGN::VALUE);
+}
