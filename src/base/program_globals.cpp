@@ -1,9 +1,6 @@
 #include "base/program_globals.h"
 
 HASH_TABLE<STRING, TREE_NODE*>* included_files = nullptr;
-BIG_INT* pending_break = nullptr;
-BIG_INT* pending_continue = nullptr;
-BIG_INT* pending_return = nullptr;
 BIG_INT* int_zero = nullptr;
 BIG_INT* int_one = nullptr;
 PROGRAM_TREE* program_tree = nullptr;
@@ -14,7 +11,6 @@ void create_program_globals(int argc) {
     program_args = new PROGRAM_ARGS;
     file_names = new HASH_TABLE<int, STRING>(STRING(), false, table_bucket_count);
     included_files = new HASH_TABLE<STRING, TREE_NODE*>(nullptr, false, table_bucket_count);
-    pending_break = pending_continue = pending_return = nullptr;
     if (program_global_parts.create != nullptr) program_global_parts.create();
     program_args->items = std::make_unique<STRING[]>(argc > 0 ? argc : 1);
 }

@@ -14,6 +14,7 @@
 #include "eval/perform_call.h"
 #include "eval/routine_record.h"
 #include "exec/block.h"
+#include "exec/execution_state.h"
 #include "exec/word_function.h"
 #include "front/display.h"
 #include "front/name_lookup.h"
@@ -72,21 +73,16 @@ private:
 };
 
 // Kept out of line: the frames of recursive calls stay small.
-[[noreturn, gnu::noinline]] void refuse_loop_count(TREE_NODE* call, MESSAGE_KEY key, BIG_INT* count) {
-    STRING text(0, message_text(key), count->text());
+[[noreturn, gnu::noinline]] void refuse_loop_count(TREE_NODE* call, MESSAGE_KEY key, const BIG_INT& count) {
+    STRING text(0, message_text(key), count.text());
     raise_error(call, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
 }
 
 void settle_pending_counts(TREE_NODE* call) {
-    if (pending_return != nullptr) {
-        pending_return->post_decrement();
-        if (pending_return->is_zero()) {
-            delete pending_return;
-            pending_return = nullptr;
-        }
-    }
-    if (pending_continue != nullptr) refuse_loop_count(call, "posconwerohnumgsch", pending_continue);
-    if (pending_break != nullptr) refuse_loop_count(call, "posbrewerohnumgsch", pending_break);
+    PENDING_JUMP& jump = execution.jump;
+    if (jump.is(JUMP_KIND::RETURN)) jump.leave_level();
+    if (jump.is(JUMP_KIND::CONTINUE)) refuse_loop_count(call, "posconwerohnumgsch", jump.count());
+    if (jump.is(JUMP_KIND::BREAK)) refuse_loop_count(call, "posbrewerohnumgsch", jump.count());
 }
 
 // The parts of a routine's part sequence, left to right, into `parts`

@@ -9,6 +9,7 @@
 #include "base/storage_limit.h"
 #include "base/program_globals.h"
 #include "base/current_statement.h"
+#include "exec/execution_state.h"
 #include "exec/pending_exception.h"
 #include "front/node_list.h"
 #include "front/scope_data.h"
@@ -50,7 +51,7 @@ bool runs_while_pending(const TREE_NODE* statement) {
            is_sys_call(statement, "exit");
 }
 
-bool count_pending() { return pending_return || pending_continue || pending_break; }
+bool count_pending() { return execution.jump.pending(); }
 
 bool has_block_variables(const TREE_NODE* block) {
     return block->scope != nullptr && block->scope->block_variables.entry_count() > 0;

@@ -3,6 +3,7 @@
 // run as blocks with variables of their own, conditions are evaluated in
 // place. The loops consume pending counts; if and switch let them pass.
 #include "exec/control_statements.h"
+#include "exec/execution_state.h"
 
 #include <cstring>
 #include <memory>
@@ -54,8 +55,9 @@ void run_four_codes(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG& co
     execute_statements(init, context, false);
     // A continue count of exactly 1 stays pending into the first body run,
     // which runs nothing, and is consumed after it.
-    bool stopped = pending_return != nullptr || pending_throw != nullptr || pending_break != nullptr ||
-                   (pending_continue != nullptr && pending_continue->greater(*int_one));
+    const PENDING_JUMP& jump = execution.jump;
+    bool stopped = pending_throw != nullptr || (jump.pending() && !jump.is(JUMP_KIND::CONTINUE)) ||
+                   (jump.is(JUMP_KIND::CONTINUE) && jump.count_above_one());
     while (!stopped && eval_code_condition(condition, context, "sys:for")) {
         execute_statements(body, context, true);
         if (!loop_goes_on_after_body()) break;

@@ -17,6 +17,7 @@
 #include "eval/read_only_routines.h"
 #include "exec/block.h"
 #include "base/current_statement.h"
+#include "exec/execution_state.h"
 #include "exec/pending_exception.h"
 #include "front/analysis_passes.h"
 #include "front/parser.h"
@@ -56,19 +57,13 @@ void release_tree(TREE_NODE*& root) {
 // The leftover break, continue or return count, first of them that is set.
 void refuse_leftover_count(TREE_NODE* root) {
     const char* format = nullptr;
-    const BIG_INT* count = nullptr;
-    if (pending_return) {
-        format = message_text("posretwerohnumgfun");
-        count = pending_return;
-    } else if (pending_continue) {
-        format = message_text("posconwerohnumgsch");
-        count = pending_continue;
-    } else if (pending_break) {
-        format = message_text("posbrewerohnumgsch");
-        count = pending_break;
+    switch (execution.jump.kind()) {
+    case JUMP_KIND::RETURN: format = message_text("posretwerohnumgfun"); break;
+    case JUMP_KIND::CONTINUE: format = message_text("posconwerohnumgsch"); break;
+    case JUMP_KIND::BREAK: format = message_text("posbrewerohnumgsch"); break;
+    case JUMP_KIND::NONE: return;
     }
-    if (format == nullptr) return;
-    STRING message(0, format, count->text());
+    STRING message(0, format, execution.jump.count().text());
     raise_error(root, ROUTINE_KIND::NONE, nullptr, message.text(), ERROR_KIND::SYSTEM);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/program_globals.h"
+#include "exec/execution_state.h"
 #include "exec/pending_exception.h"
 #include "exec/program_run.h"
 #include "exec/user_operator.h"
@@ -22,15 +23,13 @@ void create_run_globals() {
     program_tree = new PROGRAM_TREE;
 }
 
-// In the reverse order of making, then the pending counts.
+// In the reverse order of making, then what pends.
 void release_run_globals() {
     release_program_tree(program_tree);
     program_tree = nullptr;
     delete_number(int_one);
     delete_number(int_zero);
-    delete_number(pending_break);
-    delete_number(pending_continue);
-    delete_number(pending_return);
+    execution.reset();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "eval/eval_dispatch.h"
 #include "eval/user_routine.h"
 #include "exec/block.h"
+#include "exec/execution_state.h"
 #include "exec/pending_exception.h"
 #include "exec/statement_dispatch.h"
 #include "front/node_list.h"
@@ -354,8 +355,8 @@ bool run_word_function(ROUTINE_PARTS& routine, const long long* values, int coun
     // Pending counts or an exception thin out the body the general way; an
     // observer must see every statement. A receiver of a built-in type
     // would send the calls inside to its type's methods first.
-    if (routine.word_runs == WORD_RUNS::NEVER || pending_return != nullptr || pending_continue != nullptr ||
-        pending_break != nullptr || pending_throw != nullptr || statement_observer != nullptr) {
+    if (routine.word_runs == WORD_RUNS::NEVER || execution.jump.pending() || pending_throw != nullptr ||
+        statement_observer != nullptr) {
         return false;
     }
     OBJECT* receiver = context.object != nullptr ? context.object->follow_alias_chain_then_reference() : nullptr;
