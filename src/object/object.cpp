@@ -8,7 +8,6 @@
 #include "object/payload.h"
 #include "object/tree_services.h"
 
-bool link_resolution = true;
 
 namespace {
 
