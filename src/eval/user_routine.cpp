@@ -5,7 +5,7 @@
 #include "base/error.h"
 #include "base/fast_paths.h"
 #include "base/messages.h"
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/call_site_cache.h"

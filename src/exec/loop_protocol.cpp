@@ -24,7 +24,7 @@ void set_count(TREE_NODE* node, const CALL_ARG& context, JUMP_KIND kind) {
 
 }  // namespace
 
-bool anything_pending() { return execution.jump.pending() || pending_throw != nullptr; }
+bool anything_pending() { return execution.jump.pending() || execution.pending_throw != nullptr; }
 
 bool loop_goes_on_after_body() {
     PENDING_JUMP& jump = execution.jump;
@@ -32,7 +32,7 @@ bool loop_goes_on_after_body() {
         if (jump.count_above_one()) return false;
         jump.clear();
     }
-    return !jump.pending() && pending_throw == nullptr;
+    return !jump.pending() && execution.pending_throw == nullptr;
 }
 
 void loop_ended() {

@@ -8,7 +8,7 @@ void PENDING_JUMP::set(JUMP_KIND kind, const BIG_INT& count) {
 }
 
 void PENDING_JUMP::leave_level() {
-    count_.subtract_assign(BIG_INT(1));
+    count_.pre_decrement();
     if (count_.is_zero()) clear();
 }
 

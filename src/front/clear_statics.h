@@ -1,8 +1,5 @@
-// The end-of-run clear functions of the front end units: each empties the
-// static message buffers (and kept records) of its unit. Called by
-// release_globals.
+// The end-of-run clear function of the spare frames of block variables,
+// which the front end registers as its part of the run.
 #pragma once
 
 void block_variables_clear_statics();
-void display_clear_statics();
-void parser_clear_statics();

@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "base/run_state.h"
 #include "front/block_variables.h"
+#include "front/clear_statics.h"
 #include "front/scope_lookup.h"
 #include "front/tree_node.h"
 #include "object/tree_services.h"
@@ -55,4 +57,5 @@ void register_front_services() {
     tree_services.trees_equal = trees_equal;
     tree_services.type_display_name = type_display_name;
     tree_services.node_position = node_position;
+    register_run_part({nullptr, block_variables_clear_statics});
 }

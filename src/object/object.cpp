@@ -8,7 +8,6 @@
 #include "object/payload.h"
 #include "object/tree_services.h"
 
-
 namespace {
 
 // The prototype instance of a user type: the top object of its definition.

@@ -1,5 +1,6 @@
 #include "storage/array.h"
 
+#include "base/run_scoped.h"
 #include "object/held_value.h"
 
 #include <memory>
@@ -12,7 +13,7 @@
 
 namespace {
 
-MESSAGE_BUFFER undefined_message;
+RUN_SCOPED<MESSAGE_BUFFER> undefined_message;
 
 void delete_object(void* item) { delete static_cast<OBJECT*>(item); }
 
@@ -123,5 +124,3 @@ const char* ARRAY::first_undefined_message() {
     }
     return nullptr;
 }
-
-void array_storage_clear_statics() { undefined_message.clear(); }

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/eval_args.h"
@@ -110,8 +110,8 @@ TEST(PerformCall, UserProcedureRunsItsBodyAsABlock) {
     EXPECT_STREQ(procedure_call(call).text(), "");
     // The body ran: its failing statement, on line 3, left the pending
     // exception.
-    ASSERT_NE(pending_throw, nullptr);
-    EXPECT_EQ(pending_throw->line, 3);
+    ASSERT_NE(execution.pending_throw, nullptr);
+    EXPECT_EQ(execution.pending_throw->line, 3);
 }
 
 TEST(PerformCall, PendingCountsAreSettledByTheCall) {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "exec/execution_state.h"
 #include "exec/loop_protocol.h"
 #include "number/big_int.h"
@@ -23,10 +23,10 @@ int count_of(const PENDING_JUMP& jump) { return jump.pending() ? std::atoi(jump.
 
 class LoopProtocol : public ::testing::TestWithParam<CASE> {
 protected:
-    void SetUp() override { create_program_globals(1); }
+    void SetUp() override { run.start(1); }
     void TearDown() override {
         execution.jump.clear();
-        release_program_globals();
+        run.finish();
     }
 };
 
