@@ -16,7 +16,13 @@ std::vector<RUN_PART>& run_parts() {
 
 }  // namespace
 
-void register_run_part(RUN_PART part) { run_parts().push_back(part); }
+// Registering the layers again (every start-up does) keeps one entry per
+// part: a part started twice would make its state twice.
+void register_run_part(RUN_PART part) {
+    for (const RUN_PART& known : run_parts())
+        if (known.start == part.start && known.finish == part.finish) return;
+    run_parts().push_back(part);
+}
 
 void RUN_STATE::start(int argc) {
     program_args = new PROGRAM_ARGS;

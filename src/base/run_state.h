@@ -49,7 +49,7 @@ struct RUN_STATE {
 extern constinit RUN_STATE run;
 
 // A higher layer's part of the run: what makes it (may be null) and what
-// empties it. Registered once at start-up.
+// empties it. Registered at start-up; a part registered again is kept once.
 struct RUN_PART {
     void (*start)() = nullptr;
     void (*finish)() = nullptr;

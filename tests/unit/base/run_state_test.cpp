@@ -24,11 +24,10 @@ void second_start() { steps.push_back("start 2"); }
 void second_finish() { steps.push_back("finish 2"); }
 
 TEST(RunState, PartsStartInOrderAndFinishNewestFirst) {
-    static bool registered = false;
-    if (!registered) {
+    // Every start-up registers the layers again: each part still runs once.
+    for (int time = 0; time < 2; ++time) {
         register_run_part({first_start, first_finish});
         register_run_part({second_start, second_finish});
-        registered = true;
     }
     steps.clear();
     run.start(3);
