@@ -15,7 +15,7 @@
 #include "app/layer_registration.h"
 #include "base/error.h"
 #include "base/program_files.h"
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "base/str_data.h"
 #include "base/string.h"
 #include "front/analysis_passes.h"
@@ -197,9 +197,9 @@ bool has_valueless_slots(OBJECT* value) { return found_inside(value, has_valuele
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     register_layers();
-    create_program_globals(1);
-    program_args->items[0] = "pin.zel";
-    program_args->count = 1;
+    run.start(1);
+    run.program_args->items[0] = "pin.zel";
+    run.program_args->count = 1;
     STRING_LIST lines;
     for (const char* line : types_program) lines.append(STRING(line));
     TREE_NODE* root = parse_program("pin.zel", lines, false);

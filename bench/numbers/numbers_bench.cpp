@@ -15,7 +15,7 @@
 
 #include "base/real_settings.h"
 #include "number/big_int_theory.h"
-#include "number/clear_statics.h"
+#include "base/run_scoped.h"
 #include "number/real_powers.h"
 #include "number/real_trig.h"
 
@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         t = best_time([&] {
-            real_series_clear_statics();
-            real_trig_clear_statics();
+            // The kept constants (pi, ln 2, ln 10) are computed anew.
+            RUN_SCOPED_BASE::reset_all();
             sink = f().limb_count();
         });
         if (argc > 2 && std::strcmp(argv[2], "print") == 0) {

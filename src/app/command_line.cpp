@@ -6,7 +6,7 @@
 #include "base/banner.h"
 #include "base/messages.h"
 #include "base/options.h"
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "front/identifier.h"
 #include "base/process_directory.h"
 
@@ -20,7 +20,7 @@ bool takes_value(const char* word) {
     return false;
 }
 
-void add_program_arg(const char* word) { program_args->items[program_args->count++] = word; }
+void add_program_arg(const char* word) { run.program_args->items[run.program_args->count++] = word; }
 
 // Each include directory once more below the interpreter's own directory,
 // behind all the entries there were before.

@@ -2,7 +2,7 @@
 // and its arguments, which go to the program whatever they look like.
 #pragma once
 
-// Reads argv[1] to argv[argc-1] into the option values and program_args.
+// Reads argv[1] to argv[argc-1] into the option values and run.program_args.
 // Returns true on an error; the message (after the version banner) is
 // already printed on standard output.
 [[nodiscard]] bool parse_command_line(int argc, char** argv);

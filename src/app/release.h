@@ -1,9 +1,9 @@
 // The release of every global object at the end of a run.
 #pragma once
 
-// Frees the globals that main created, closes the terminal's files, clears
-// the stream formats and the option values, and empties the static message
-// buffers of every unit, in one fixed order.
+// Ends the run (which frees its state and empties the static buffers of
+// every unit), closes the terminal's files and clears the stream formats
+// and the option values, in this order.
 void release_globals();
 
 // Held by main, so that release_globals runs on every return from main.

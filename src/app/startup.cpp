@@ -16,7 +16,7 @@
 #include "base/file_data.h"
 #include "base/messages.h"
 #include "base/options.h"
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "base/stopwatch.h"
 #include "base/terminal.h"
 #include "exec/program_run.h"
@@ -47,21 +47,21 @@ int start_and_run(int argc, char** argv) {
     // The output file is replaced before the program file and the input
     // file are read: either of them named as output would be lost.
     if (!output_file_name.empty() &&
-        ((program_args->count > 0 && same_file(output_file_name.text(), program_args->items[0].text())) ||
+        ((run.program_args->count > 0 && same_file(output_file_name.text(), run.program_args->items[0].text())) ||
          (!input_file_name.empty() && same_file(output_file_name.text(), input_file_name.text())))) {
         std::printf(message_text("outdatkannicgeower"), output_file_name.text());
         return 1;
     }
     if (terminal.redirect(input_file_name.text(), input_binary, output_file_name.text(), output_binary, output_append))
         return 1;
-    if (program_args->count == 0) {
+    if (run.program_args->count == 0) {
         print_usage();
         return 1;
     }
     // The terminal refuses no write.
     if (show_version) (void)terminal.write(version_banner(), false);
-    STRING program_file(program_args->items[0]);
-    return run_program_file(program_tree, program_file.text()) ? 1 : 0;
+    STRING program_file(run.program_args->items[0]);
+    return run_program_file(run.program_tree, program_file.text()) ? 1 : 0;
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ int zelno_main(int argc, char** argv) {
     stopwatch = new STOPWATCH;
     stopwatch->start_cpu();
     stopwatch->start_wall();
-    create_program_globals(argc);
+    run.start(argc);
     terminal.choose_code_page();
     int code = start_and_run(argc, argv);
     if (terminal.finish_output()) code = 1;

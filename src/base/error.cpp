@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "base/messages.h"
-#include "base/program_files.h"
+#include "base/run_state.h"
 
 const char* error_kind_text(ERROR_KIND kind) {
     switch (kind) {
@@ -16,11 +16,11 @@ const char* error_kind_text(ERROR_KIND kind) {
 
 STRING file_name_of_index(int file_index) {
     if (file_index < 0) {
-        if (program_args == nullptr || program_args->count == 0) return STRING();
-        return program_args->items[0];
+        if (run.program_args == nullptr || run.program_args->count == 0) return STRING();
+        return run.program_args->items[0];
     }
-    if (file_names == nullptr) return STRING();
-    return file_names->at(file_index);
+    if (run.file_names == nullptr) return STRING();
+    return run.file_names->at(file_index);
 }
 
 STRING compose_error_message(ROUTINE_KIND routine_kind, const char* name, const char* text) {

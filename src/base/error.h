@@ -44,7 +44,7 @@ struct ERROR {
 const char* error_kind_text(ERROR_KIND kind);
 
 // The name of a source file by its index: the program file as named on the
-// command line for a negative index, else the name registered in file_names
+// command line for a negative index, else the name registered in run.file_names
 // (an unregistered index is entered with the empty name).
 STRING file_name_of_index(int file_index);
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/run_scoped.h"
 #include "base/string.h"
 
 const MESSAGE_PAIR message_table[] = {
@@ -13,7 +14,7 @@ const MESSAGE_PAIR message_table[] = {
 
 namespace {
 
-STRING message_buffer;
+RUN_SCOPED<STRING> message_buffer;
 
 }  // namespace
 
@@ -46,5 +47,3 @@ const char* message_text2(MESSAGE_KEY first_key, MESSAGE_KEY second_key) {
     message_buffer.append(message_text(second_key));
     return message_buffer.text();
 }
-
-void message_clear_statics() { message_buffer.clear(); }

@@ -57,9 +57,6 @@ const char* message_text(MESSAGE_KEY key);
 // empty text for an unknown name.
 const char* message_text_named(const char* key);
 
-// The texts of two keys joined, in one buffer that the next call (or
-// message_clear_statics) overwrites.
+// The texts of two keys joined, in one buffer that the next call (or the
+// end of the run) overwrites.
 const char* message_text2(MESSAGE_KEY first_key, MESSAGE_KEY second_key);
-
-// Empties the buffer of message_text2 (part of the release at the end).
-void message_clear_statics();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/messages.h"
+#include "base/run_scoped.h"
 
 STREAM_FORMAT terminal_format;
 STREAM_FORMAT string_format;
@@ -12,7 +13,7 @@ STREAM_FORMAT file_format;
 namespace {
 
 // Messages of this unit; a returned text stays valid until the next one.
-STRING format_message;
+RUN_SCOPED<STRING> format_message;
 
 // Widths beyond this are refused rather than allowed to ask for padding
 // that no output could ever need (and that would overflow an int).
@@ -126,5 +127,3 @@ const char* incomplete_type_message(const char* context) {
     format_message.append("'");
     return format_message.text();
 }
-
-void free_string_unit_statics() { format_message.clear(); }

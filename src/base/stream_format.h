@@ -75,6 +75,3 @@ extern STREAM_FORMAT file_format;
 // "Incomplete type" followed by the context in quotes; the text lives in
 // this unit's message buffer.
 [[nodiscard]] const char* incomplete_type_message(const char* context);
-
-// Empties this unit's message buffer (end of the run).
-void free_string_unit_statics();

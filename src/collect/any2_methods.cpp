@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "base/string.h"
-#include "collect/clear_statics.h"
+#include "base/run_scoped.h"
 #include "collect/collection_methods.h"
 #include "collect/collection_rules.h"
 #include "eval/call_args.h"
@@ -14,8 +14,8 @@
 
 namespace {
 
-STRING function_name;
-STRING procedure_name;
+RUN_SCOPED<STRING> function_name;
+RUN_SCOPED<STRING> procedure_name;
 
 void construct(const METHOD_CALL& call, RESULT_LIST* results) {
     call.check(check_arg_count(call.args, 2));
@@ -140,9 +140,4 @@ const COLLECTION_METHOD_TABLE any2_procedures{
 bool builtin_any2_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     METHOD_CALL call(node, args, receiver, "any2", HANDLER::PROCEDURES, procedure_name);
     return run_collection_method(any2_procedures, call, nullptr, CALL_ARG());
-}
-
-void any2_clear_statics() {
-    function_name.clear();
-    procedure_name.clear();
 }

@@ -7,7 +7,7 @@
 #include "base/messages.h"
 #include "base/storage_limit.h"
 #include "base/string.h"
-#include "collect/clear_statics.h"
+#include "base/run_scoped.h"
 #include "collect/collection_methods.h"
 #include "collect/collection_rules.h"
 #include "eval/call_args.h"
@@ -18,8 +18,8 @@
 
 namespace {
 
-STRING function_name;
-STRING procedure_name;
+RUN_SCOPED<STRING> function_name;
+RUN_SCOPED<STRING> procedure_name;
 
 // Resizes the table to the first two arguments and fills it, row by row,
 // from the others.
@@ -245,9 +245,4 @@ const COLLECTION_METHOD_TABLE array2_procedures{
 bool builtin_array2_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "array2", HANDLER::PROCEDURES, procedure_name);
     return run_collection_method(array2_procedures, call, nullptr, context);
-}
-
-void array2_clear_statics() {
-    function_name.clear();
-    procedure_name.clear();
 }

@@ -7,7 +7,7 @@
 #include "base/messages.h"
 #include "base/storage_limit.h"
 #include "base/string.h"
-#include "collect/clear_statics.h"
+#include "base/run_scoped.h"
 #include "collect/collection_methods.h"
 #include "collect/collection_rules.h"
 #include "eval/call_args.h"
@@ -18,8 +18,8 @@
 
 namespace {
 
-STRING function_name;
-STRING procedure_name;
+RUN_SCOPED<STRING> function_name;
+RUN_SCOPED<STRING> procedure_name;
 
 // Resizes the array to the first argument and fills it from the others.
 void fill(const METHOD_CALL& call, ARRAY* array) {
@@ -263,9 +263,4 @@ const COLLECTION_METHOD_TABLE array_procedures{
 bool builtin_array_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "array", HANDLER::PROCEDURES, procedure_name);
     return run_collection_method(array_procedures, call, nullptr, context);
-}
-
-void array_clear_statics() {
-    function_name.clear();
-    procedure_name.clear();
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/string.h"
-#include "collect/clear_statics.h"
+#include "base/run_scoped.h"
 #include "collect/collection_methods.h"
 #include "collect/collection_rules.h"
 #include "collect/graph_walks.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-STRING function_name;
+RUN_SCOPED<STRING> function_name;
 
 GRAPH* graph_of(const METHOD_CALL& call, bool not_empty = false) { return call.target(not_empty)->data.graph; }
 
@@ -195,5 +195,3 @@ bool builtin_graph_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resu
     METHOD_CALL call(node, args, receiver, "graph", HANDLER::FUNCTIONS, function_name);
     return run_collection_method(graph_functions, call, results, context);
 }
-
-void graph_function_names_clear() { function_name.clear(); }

@@ -6,7 +6,7 @@
 
 #include "base/messages.h"
 #include "base/string.h"
-#include "collect/clear_statics.h"
+#include "base/run_scoped.h"
 #include "collect/collection_methods.h"
 #include "collect/collection_rules.h"
 #include "collect/graph_walks.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-STRING procedure_name;
+RUN_SCOPED<STRING> procedure_name;
 
 // The receiver of a procedure that changes the graph's structure.
 GRAPH* structure_target(const METHOD_CALL& call, OBJECT*& target, bool not_empty = false) {
@@ -275,9 +275,4 @@ const COLLECTION_METHOD_TABLE graph_procedures{
 bool builtin_graph_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "graph", HANDLER::PROCEDURES, procedure_name);
     return run_collection_method(graph_procedures, call, nullptr, context);
-}
-
-void graph_methods_clear_statics() {
-    procedure_name.clear();
-    graph_function_names_clear();
 }

@@ -36,10 +36,6 @@ char direction_arg(const METHOD_CALL& call, int i);
 OBJECT* new_int(long value);
 OBJECT* new_edge_address(long number, int target);
 
-// Empties the display-name buffer of the function handler (the procedure
-// handler's unit owns graph_methods_clear_statics).
-void graph_function_names_clear();
-
 class GRAPH_CODE_WALK {
 public:
     GRAPH_CODE_WALK(const METHOD_CALL& call, const CALL_ARG& context, OBJECT* target, const GRAPH_WALK_ARGS& shape);

@@ -3,7 +3,7 @@
 // through `[]` is entered with an empty value. Entering a key or setting a
 // value is refused while the hash is iterated or searched.
 #include "base/string.h"
-#include "collect/clear_statics.h"
+#include "base/run_scoped.h"
 #include "collect/collection_methods.h"
 #include "collect/collection_rules.h"
 #include "collect/hash_walks.h"
@@ -15,8 +15,8 @@
 
 namespace {
 
-STRING function_name;
-STRING procedure_name;
+RUN_SCOPED<STRING> function_name;
+RUN_SCOPED<STRING> procedure_name;
 
 // Argument i in the form a key is stored in, and where it lies or would go.
 VALUE_HASH::PLACE stored_key_place(const METHOD_CALL& call, VALUE_HASH* hash, int i, OBJECT*& key, ASSIGN& key_mode) {
@@ -231,9 +231,4 @@ const COLLECTION_METHOD_TABLE hash_procedures{
 bool builtin_hash_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "hash", HANDLER::PROCEDURES, procedure_name);
     return run_collection_method(hash_procedures, call, nullptr, context);
-}
-
-void hash_clear_statics() {
-    function_name.clear();
-    procedure_name.clear();
 }

@@ -7,7 +7,7 @@
 #include "base/fast_paths.h"
 #include "base/str_data.h"
 #include "base/string.h"
-#include "collect/clear_statics.h"
+#include "base/run_scoped.h"
 #include "collect/collection_methods.h"
 #include "collect/collection_rules.h"
 #include "eval/call_args.h"
@@ -23,8 +23,8 @@
 
 namespace {
 
-STRING function_name;
-STRING procedure_name;
+RUN_SCOPED<STRING> function_name;
+RUN_SCOPED<STRING> procedure_name;
 
 // How the receiver came: a list or an ordinary args value, or an args
 // parameter that is a variable input or output object.
@@ -432,9 +432,4 @@ bool builtin_list_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver
     METHOD_CALL call(node, args, receiver, list == LIST_TYPE::LIST ? "list" : "args", HANDLER::PROCEDURES,
                      procedure_name);
     return run_list_method(list_procedures, call, nullptr, context, list);
-}
-
-void list_clear_statics() {
-    function_name.clear();
-    procedure_name.clear();
 }

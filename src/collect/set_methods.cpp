@@ -1,7 +1,7 @@
 // The methods of set: a VALUE_HASH whose elements are its keys. Adding an
 // element that is already there changes nothing.
 #include "base/string.h"
-#include "collect/clear_statics.h"
+#include "base/run_scoped.h"
 #include "collect/collection_methods.h"
 #include "collect/collection_rules.h"
 #include "collect/hash_walks.h"
@@ -13,8 +13,8 @@
 
 namespace {
 
-STRING function_name;
-STRING procedure_name;
+RUN_SCOPED<STRING> function_name;
+RUN_SCOPED<STRING> procedure_name;
 
 // Enters each argument that is not yet an element. An undefined argument
 // becomes the undefined element, entered once.
@@ -128,9 +128,4 @@ const COLLECTION_METHOD_TABLE set_procedures{
 bool builtin_set_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
     METHOD_CALL call(node, args, receiver, "set", HANDLER::PROCEDURES, procedure_name);
     return run_collection_method(set_procedures, call, nullptr, context);
-}
-
-void set_clear_statics() {
-    function_name.clear();
-    procedure_name.clear();
 }

@@ -10,7 +10,7 @@
 
 #include "base/error.h"
 #include "base/small_pool.h"
-#include "eval/clear_statics.h"
+#include "base/run_scoped.h"
 #include "front/block_variables.h"
 #include "object/instance.h"
 #include "object/object_message.h"
@@ -331,7 +331,10 @@ bool symbol_table_reaches(TREE_NODE* body, OBJECT* object) {
     return false;
 }
 
-void activation_frames_clear_statics() {
+namespace {
+
+// The storage of the activations and the bodies' plans belong to one run.
+void empty_activation_frames() {
     frame_arena.clear();
     top_storage.clear();
     top_storage.shrink_to_fit();
@@ -339,3 +342,7 @@ void activation_frames_clear_statics() {
     body_plans.clear();
     body_plans.shrink_to_fit();
 }
+
+RUN_RESET at_end_of_run(empty_activation_frames);
+
+}  // namespace

@@ -3,8 +3,8 @@
 #include <unordered_map>
 
 #include "base/error.h"
-#include "eval/clear_statics.h"
 #include "base/storage_limit.h"
+#include "base/run_scoped.h"
 #include "front/node_list.h"
 #include "number/big_int.h"
 #include "front/tree_node.h"
@@ -81,7 +81,9 @@ RESULT_LIST* argument_cache_pop(TREE_NODE* node) {
     return values;
 }
 
-void argument_caches_clear_statics() {
+namespace {
+
+void empty_for_next_run() {
     for (ARGUMENT_CACHE& cache : numbered_argument_caches) free_cells(cache);
     numbered_argument_caches.clear();
     numbered_argument_caches.shrink_to_fit();
@@ -90,6 +92,10 @@ void argument_caches_clear_statics() {
     unnumbered_argument_caches = 0;
     argument_frames_held = 0;
 }
+
+RUN_RESET at_end_of_run(empty_for_next_run);
+
+}  // namespace
 
 void release_values(RESULT_LIST* values) {
     if (values == nullptr) return;

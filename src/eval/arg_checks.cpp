@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "base/messages.h"
+#include "base/run_scoped.h"
 #include "eval/call_args.h"
-#include "eval/clear_statics.h"
 #include "eval/eval_args.h"
 #include "front/display.h"
 #include "number/big_int.h"
@@ -13,7 +13,7 @@
 namespace {
 
 // The argument buffer: the text of the last failing argument check.
-STRING argument_buffer;
+RUN_SCOPED<STRING> argument_buffer;
 
 const char* fail(MESSAGE_KEY key, int number) {
     argument_buffer = STRING(0, message_text(key), number);
@@ -204,5 +204,3 @@ void resolve_call_arg(const CALL_ARGS* args, TREE_NODE* node, int i, bool transf
     OBJECT* behind = is_link_letter(end->type) ? end->data.target : end;
     binding_mode = is_simple_type(behind, true) ? ASSIGN::VALUE : ASSIGN::REFERENCE;
 }
-
-void arg_check_clear_statics() { argument_buffer.clear(); }

@@ -38,10 +38,10 @@ bool dispatcher_left_values(TREE_NODE* arguments) {
 // argument leaves an exception pending.
 bool evaluate_values(TREE_NODE* arguments, const CALL_ARG& context, RESULT_LIST& values) {
     if (arguments == nullptr) return true;
-    PENDING_THROW* noted = pending_throw;
+    PENDING_THROW* noted = execution.pending_throw;
     for (TREE_NODE* argument : *argument_nodes_of(arguments)) {
         argument->evaluate(context, values);
-        if (pending_throw != noted) return false;
+        if (execution.pending_throw != noted) return false;
     }
     return true;
 }

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "base/current_statement.h"
-#include "eval/clear_statics.h"
+#include "base/run_state.h"
+#include "base/run_scoped.h"
 #include "eval/routine_record.h"
 #include "front/tree_node.h"
 #include "object/call_arg.h"
@@ -56,12 +56,18 @@ void remember_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key, TR
     slot.routine = routine;
 }
 
-void keyed_searches_clear_statics() {
+namespace {
+
+void empty_for_next_run() {
     for (KEYED_SEARCH& slot : keyed_searches) {
         slot.key.clear();
         slot.routine = nullptr;
     }
 }
+
+RUN_RESET at_end_of_run(empty_for_next_run);
+
+}  // namespace
 
 const CALL_SITE_CACHE* remembered_site(const TREE_NODE* call) {
     const ROUTINE_RECORD* record = existing_routine_record(call->call_routine);
@@ -78,7 +84,7 @@ TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& sea
         cache->procedure != search.procedure || cache->explicit_receiver != search.explicit_receiver) {
         return nullptr;
     }
-    if (cache->names_user_type && cache->statement != current_statement) return nullptr;
+    if (cache->names_user_type && cache->statement != run.current_statement) return nullptr;
     for (int i = 0; i < count; i++) {
         CALL_SITE_TYPE type = type_of(items[i].object);
         if (type.letter != cache->types[i].letter || type.user_type != cache->types[i].user_type) return nullptr;
@@ -118,7 +124,7 @@ void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, con
     }
     cache->count = count;
     cache->start = search.start;
-    cache->statement = current_statement;
+    cache->statement = run.current_statement;
     cache->procedure = search.procedure;
     cache->explicit_receiver = search.explicit_receiver;
     cache->routine = routine;

@@ -5,9 +5,9 @@
 #include "base/error.h"
 #include "base/messages.h"
 #include "base/string.h"
+#include "base/run_scoped.h"
 #include "eval/arg_cache.h"
 #include "eval/comparisons.h"
-#include "eval/clear_statics.h"
 #include "eval/owned_values.h"
 #include "exec/pending_exception.h"
 #include "front/node_list.h"
@@ -19,18 +19,18 @@
 namespace {
 
 // The operand buffer: the text of the last failing operand check.
-STRING operand_buffer;
+RUN_SCOPED<STRING> operand_buffer;
 
 // Every built-in statement and every assignment evaluates its arguments
 // here: one that leaves an exception pending ends the statement at once, so
 // that nothing of it takes effect, on its first run and on every later one.
 // Operators evaluate their operands here too, and go on.
 void evaluate_into(FIXED_NODE_LIST* nodes, const CALL_ARG& context, RESULT_LIST& values, ARGUMENTS_OF of) {
-    PENDING_THROW* before = pending_throw;
+    PENDING_THROW* before = execution.pending_throw;
     for (TREE_NODE* node : *nodes) {
         node->evaluate(context, values);
     }
-    if (pending_throw != before && of == ARGUMENTS_OF::STATEMENT) leave_for_pending_exception();
+    if (execution.pending_throw != before && of == ARGUMENTS_OF::STATEMENT) leave_for_pending_exception();
 }
 
 }  // namespace
@@ -220,5 +220,3 @@ bool eval_code_condition(TREE_NODE* code, const CALL_ARG& context, const char* s
     if (failure != nullptr) raise_error(code, ROUTINE_KIND::PROCEDURE, statement_name, failure, ERROR_KIND::SYSTEM);
     return condition.value(0)->bool_value() != 0;
 }
-
-void eval_clear_statics() { operand_buffer.clear(); }

@@ -2,11 +2,12 @@
 
 #include "base/messages.h"
 #include "base/string.h"
+#include "base/run_scoped.h"
 #include "object/object.h"
 
 namespace {
 
-STRING object_check_buffer;
+RUN_SCOPED<STRING> object_check_buffer;
 
 const char* fail(MESSAGE_KEY key) {
     object_check_buffer = message_text(key);
@@ -27,5 +28,3 @@ const char* check_object_not_empty(TREE_NODE* node, OBJECT* object) {
     if (const char* failure = check_object_defined(node, object)) return failure;
     return object->is_empty() ? fail("insistlee") : nullptr;
 }
-
-void object_checks_clear_statics() { object_check_buffer.clear(); }

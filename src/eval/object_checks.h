@@ -14,6 +14,3 @@ struct TREE_NODE;
 [[nodiscard]] const char* check_object_defined(TREE_NODE* node, OBJECT* object);
 // The object has a value, and not the empty one of its type.
 [[nodiscard]] const char* check_object_not_empty(TREE_NODE* node, OBJECT* object);
-
-// Empties the object-check buffer.
-void object_checks_clear_statics();

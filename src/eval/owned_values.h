@@ -45,11 +45,11 @@ public:
             }
         }
         list = new RESULT_LIST;
-        PENDING_THROW* before = pending_throw;
+        PENDING_THROW* before = execution.pending_throw;
         for (NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
             cell->node->evaluate(context, *list);
         }
-        if (pending_throw != before && of == ARGUMENTS_OF::STATEMENT) leave_for_pending_exception();
+        if (execution.pending_throw != before && of == ARGUMENTS_OF::STATEMENT) leave_for_pending_exception();
     }
 
     void reset() {

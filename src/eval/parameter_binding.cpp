@@ -39,16 +39,6 @@ bool is_variable_parameter(const TREE_NODE* name) { return is_variable_argument(
 
 bool is_code(const OBJECT* object) { return lower_letter(object->type) == TYPE_LETTER::CODE; }
 
-// Clears the link resolution for one assignment, so that a call-alias
-// parameter links the argument object itself even when that is an alias.
-class DIRECT_LINKS {
-public:
-    DIRECT_LINKS() { link_resolution = false; }
-    ~DIRECT_LINKS() { link_resolution = true; }
-    DIRECT_LINKS(const DIRECT_LINKS&) = delete;
-    DIRECT_LINKS& operator=(const DIRECT_LINKS&) = delete;
-};
-
 // A code value reaches the routine as a copy of its own, tied to the
 // caller's context: the caller's code value keeps its context. A variable
 // parameter is the caller's code variable itself and is left alone.
@@ -95,11 +85,9 @@ void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, con
     } else if (!code_copy && !variable_parameter && shares_source(definition, target, source, mode)) {
         mode = ASSIGN::REFERENCE;
     }
-    const char* refusal;
-    {
-        DIRECT_LINKS direct;
-        refusal = target->assign(source, mode);
-    }
+    // A call-alias parameter links the argument object itself, also when
+    // that is an alias.
+    const char* refusal = target->assign(source, mode, ALIAS_OF_LINK::ITSELF);
     if (refusal != nullptr) refuse(call, refusal);
     if (code_copy) tie_code_to_context(target, context);
 }

@@ -142,10 +142,10 @@ namespace {
     FIXED_NODE_LIST* nodes = argument_nodes_of(arguments);
     RESULT_LIST* frame = new RESULT_LIST;
     argument_cache_push(arguments, frame);
-    PENDING_THROW* noted = pending_throw;
+    PENDING_THROW* noted = execution.pending_throw;
     for (TREE_NODE* node : *nodes) {
         node->evaluate(context, *frame);
-        if (pending_throw != noted) return false;
+        if (execution.pending_throw != noted) return false;
     }
     if (by_name) check_name_value(call, frame, function);
     int skip = by_name ? 1 : 0;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "base/messages.h"
-#include "base/program_files.h"
+#include "base/run_state.h"
 #include "eval/arg_cache.h"
 #include "eval/builtin_error.h"
 #include "eval/eval_args.h"
@@ -119,18 +119,19 @@ void TREE_NODE::builtin_if(const CALL_ARG& context, RESULT_LIST& values) {
 void TREE_NODE::builtin_argc(const CALL_ARG& context, RESULT_LIST& values) {
     EVAL_ARGS arguments(left, context, true);
     check_builtin_function(this, arguments.check_count(0));
-    values.append(CALL_ARG::of_int(static_cast<long>(program_args->count)));
+    values.append(CALL_ARG::of_int(static_cast<long>(run.program_args->count)));
 }
 
 void TREE_NODE::builtin_argv(const CALL_ARG& context, RESULT_LIST& values) {
-    if (program_args == nullptr || program_args->count == 0) raise_builtin_function(this, message_text("keiproargvor"));
+    if (run.program_args == nullptr || run.program_args->count == 0)
+        raise_builtin_function(this, message_text("keiproargvor"));
     EVAL_ARGS arguments(left, context, true);
     for (int i = 0; i < arguments.count; i++) {
-        check_builtin_function(this, arguments.check_int_range(i, 0, program_args->count - 1));
+        check_builtin_function(this, arguments.check_int_range(i, 0, run.program_args->count - 1));
     }
     for (int i = 0; i < arguments.count; i++) {
         long index = std::atol(arguments.value(i)->data.int_value->text());
-        values.append(CALL_ARG::of_str(program_args->items[index].text()));
+        values.append(CALL_ARG::of_str(run.program_args->items[index].text()));
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include "base/error.h"
 #include "base/messages.h"
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "base/storage_limit.h"
 #include "eval/arg_cache.h"
 #include "eval/eval_args.h"
@@ -60,7 +60,7 @@ bool values_within_reach(long long count, int keep) {
 // The number of values from one bound to the other, both included.
 BIG_INT range_count(const BIG_INT& from, const BIG_INT& to, bool up) {
     BIG_INT count = up ? to.subtract(from) : from.subtract(to);
-    count.add_assign(*int_one);
+    count.pre_increment();
     return count;
 }
 
@@ -76,9 +76,9 @@ void count_range(const BIG_INT& from, const BIG_INT& to, bool up, RESULT_LIST* v
         values->append(CALL_ARG::of_int(i, PASS::LITERAL));
         if (i.equals(to)) return;
         if (up) {
-            i.add_assign(*int_one);
+            i.pre_increment();
         } else {
-            i.subtract_assign(*int_one);
+            i.pre_decrement();
         }
     }
 }

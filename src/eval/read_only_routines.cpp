@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "eval/clear_statics.h"
+#include "base/run_scoped.h"
 #include "eval/user_routine.h"
 #include "front/node_list.h"
 #include "eval/routine_record.h"
@@ -420,7 +420,13 @@ void read_only_routines_start(TREE_NODE* program_root) {
     facts.root = program_root;
 }
 
-void read_only_routines_clear_statics() { facts = PROGRAM_FACTS{}; }
+namespace {
+
+void empty_for_next_run() { facts = PROGRAM_FACTS{}; }
+
+RUN_RESET at_end_of_run(empty_for_next_run);
+
+}  // namespace
 
 bool routine_is_read_only(TREE_NODE* definition) {
     if (!facts.gathered) {

@@ -1,6 +1,6 @@
 #include "eval/routine_record.h"
 
-#include "eval/clear_statics.h"
+#include "base/run_scoped.h"
 
 std::vector<std::unique_ptr<ROUTINE_RECORD>> routine_records;
 
@@ -11,7 +11,13 @@ ROUTINE_RECORD& routine_record(int number) {
     return *routine_records[index];
 }
 
-void routine_records_clear_statics() {
+namespace {
+
+void empty_for_next_run() {
     routine_records.clear();
     routine_records.shrink_to_fit();
 }
+
+RUN_RESET at_end_of_run(empty_for_next_run);
+
+}  // namespace

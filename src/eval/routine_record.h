@@ -5,9 +5,9 @@
 // The analysis numbers every routine, the program's own statements counting
 // as one, and every call node within its routine (front/call_sites.h). A
 // routine's record is made at the first use of its number and lives until
-// the end of the run, when routine_records_clear_statics frees every record
-// at once. Records never move: what points into one stays valid while the
-// routine recurses or the program calls anything else.
+// the end of the run, which frees every record at once. Records never move:
+// what points into one stays valid while the routine recurses or the
+// program calls anything else.
 #pragma once
 
 #include <memory>

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/current_statement.h"
-#include "eval/clear_statics.h"
+#include "base/run_state.h"
+#include "base/run_scoped.h"
 #include "object/instance.h"
 #include "object/object.h"
 
@@ -58,7 +58,7 @@ bool same_inputs(const MEMO_SLOT& slot, const char* name, const CALL_ARG* items,
         if (slot.letters[i] != part.letter || slot.definitions[i] != part.definition) return false;
         user_type = user_type || part.letter == TYPE_LETTER::INSTANCE;
     }
-    return !user_type || slot.shown_from == current_statement;
+    return !user_type || slot.shown_from == run.current_statement;
 }
 
 void empty_slots() {
@@ -93,10 +93,16 @@ std::uint64_t remember_signature_key(const TREE_NODE* call, const char* name, co
         slot.letters[i] = part.letter;
         slot.definitions[i] = part.definition;
     }
-    slot.shown_from = current_statement;
+    slot.shown_from = run.current_statement;
     slot.key = key;
     slot.serial = ++latest_serial;
     return slot.serial;
 }
 
-void signature_key_memo_clear_statics() { empty_slots(); }
+namespace {
+
+void empty_for_next_run() { empty_slots(); }
+
+RUN_RESET at_end_of_run(empty_for_next_run);
+
+}  // namespace

@@ -5,7 +5,7 @@
 #include "base/error.h"
 #include "base/fast_paths.h"
 #include "base/messages.h"
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/call_site_cache.h"
@@ -15,6 +15,7 @@
 #include "eval/routine_record.h"
 #include "eval/activation_frames.h"
 #include "exec/block.h"
+#include "exec/execution_state.h"
 #include "exec/word_function.h"
 #include "front/display.h"
 #include "front/name_lookup.h"
@@ -49,21 +50,16 @@ TREE_NODE* search_start(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* quali
 }
 
 // Kept out of line: the frames of recursive calls stay small.
-[[noreturn, gnu::noinline]] void refuse_loop_count(TREE_NODE* call, MESSAGE_KEY key, BIG_INT* count) {
-    STRING text(0, message_text(key), count->text());
+[[noreturn, gnu::noinline]] void refuse_loop_count(TREE_NODE* call, MESSAGE_KEY key, const BIG_INT& count) {
+    STRING text(0, message_text(key), count.text());
     raise_error(call, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
 }
 
 [[gnu::noinline]] void settle_pending_counts(TREE_NODE* call) {
-    if (pending_return != nullptr) {
-        pending_return->post_decrement();
-        if (pending_return->is_zero()) {
-            delete pending_return;
-            pending_return = nullptr;
-        }
-    }
-    if (pending_continue != nullptr) refuse_loop_count(call, "posconwerohnumgsch", pending_continue);
-    if (pending_break != nullptr) refuse_loop_count(call, "posbrewerohnumgsch", pending_break);
+    PENDING_JUMP& jump = execution.jump;
+    if (jump.is(JUMP_KIND::RETURN)) jump.leave_level();
+    if (jump.is(JUMP_KIND::CONTINUE)) refuse_loop_count(call, "posconwerohnumgsch", jump.count());
+    if (jump.is(JUMP_KIND::BREAK)) refuse_loop_count(call, "posbrewerohnumgsch", jump.count());
 }
 
 // The parts of a routine's part sequence, left to right, into `parts`

@@ -150,12 +150,12 @@ bool reads_source_only(OPERATION operation) {
     }
     OWNED_VALUES values;
     values.list = new RESULT_LIST;
-    PENDING_THROW* before = pending_throw;
+    PENDING_THROW* before = execution.pending_throw;
     {
         ARG_CACHE_MARK mark(call);
         if (!run_direct_int_call(call, context, false, context, values.list)) return false;
     }
-    if (pending_throw != before) leave_for_pending_exception();
+    if (execution.pending_throw != before) leave_for_pending_exception();
     CALL_ARG target;
     if (direct_variable_arg(node->left, target, context)) {
         if (values.list->head != nullptr) assign_one(node, target, values.list->head->item, operation, operator_text);
@@ -179,9 +179,9 @@ bool reads_source_only(OPERATION operation) {
         FIXED_NODE_LIST* nodes = argument_nodes_of(operand);
         if (nodes->count == 1) {
             values.list = new_side_list();
-            PENDING_THROW* before = pending_throw;
+            PENDING_THROW* before = execution.pending_throw;
             nodes->head->node->evaluate(context, *values.list);
-            if (pending_throw != before) leave_for_pending_exception();
+            if (execution.pending_throw != before) leave_for_pending_exception();
             return;
         }
     }

@@ -7,8 +7,9 @@
 #include "base/error.h"
 #include "base/messages.h"
 #include "base/storage_limit.h"
-#include "base/program_globals.h"
-#include "base/current_statement.h"
+#include "base/run_state.h"
+#include "base/run_scoped.h"
+#include "exec/execution_state.h"
 #include "eval/activation_frames.h"
 #include "exec/pending_exception.h"
 #include "front/node_list.h"
@@ -50,7 +51,7 @@ bool runs_while_pending(const TREE_NODE* statement) {
            is_sys_call(statement, "exit");
 }
 
-bool count_pending() { return pending_return || pending_continue || pending_break; }
+bool count_pending() { return execution.jump.pending(); }
 
 bool has_block_variables(const TREE_NODE* block) { return BODY_ACTIVATION::has_frame_variables(block); }
 
@@ -97,7 +98,7 @@ const FIXED_NODE_LIST* kept_statements(TREE_NODE* block) {
 // false once it has.
 bool run_in_block(TREE_NODE* statement, const CALL_ARG& context) {
     if (count_pending()) return false;
-    if (pending_throw == nullptr || runs_while_pending(statement)) run_guarded(statement, context);
+    if (execution.pending_throw == nullptr || runs_while_pending(statement)) run_guarded(statement, context);
     return true;
 }
 
@@ -124,10 +125,16 @@ void run_statements(TREE_NODE* block, const CALL_ARG& context) {
 
 }  // namespace
 
-void blocks_clear_statics() {
+namespace {
+
+void empty_for_next_run() {
     block_lists.clear();
     block_lists.shrink_to_fit();
 }
+
+RUN_RESET at_end_of_run(empty_for_next_run);
+
+}  // namespace
 
 namespace {
 
@@ -193,7 +200,7 @@ void run_files(TREE_NODE* root, const CALL_ARG& context) {
         }
         TREE_NODE* statement = top.next->node;
         top.next = top.next->next;
-        if (pending_throw == nullptr || runs_while_pending(statement))
+        if (execution.pending_throw == nullptr || runs_while_pending(statement))
             run_file_statement(statement, context, open, trees);
     }
 }
@@ -274,7 +281,7 @@ void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
         raise_error(statement, ROUTINE_KIND::NONE, nullptr, message_text("staueb"), ERROR_KIND::SYSTEM);
     }
     if (statement_observer != nullptr) statement_observer(statement);
-    current_statement = statement;
+    run.current_statement = statement;
     (statement->*(statement->stmt_handler))(context);
 }
 

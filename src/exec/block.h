@@ -30,11 +30,8 @@ void execute_program_statements(TREE_NODE* root, const CALL_ARG& context);
 // next, and the result is true; false when the caller runs them itself.
 [[nodiscard]] bool hand_included_files(const TREE_NODE* statement, const std::vector<TREE_NODE*>& trees);
 
-// Frees the kept statement lists of the blocks that ran.
-void blocks_clear_statics();
-
 // Runs one statement through its statement slot, after the stack-depth
-// check; sets current_statement.
+// check; sets run.current_statement.
 void execute_statement(TREE_NODE* statement, const CALL_ARG& context);
 
 // Starts the stack-depth check afresh for a run: the next statement is the

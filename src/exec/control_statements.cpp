@@ -3,13 +3,14 @@
 // run as blocks with variables of their own, conditions are evaluated in
 // place. The loops consume pending counts; if and switch let them pass.
 #include "exec/control_statements.h"
+#include "exec/execution_state.h"
 
 #include <cstring>
 #include <memory>
 
 #include "base/fast_paths.h"
 #include "base/messages.h"
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "eval/arg_cache.h"
 #include "eval/builtin_error.h"
 #include "eval/comparisons.h"
@@ -54,8 +55,9 @@ void run_four_codes(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG& co
     execute_statements(init, context, false);
     // A continue count of exactly 1 stays pending into the first body run,
     // which runs nothing, and is consumed after it.
-    bool stopped = pending_return != nullptr || pending_throw != nullptr || pending_break != nullptr ||
-                   (pending_continue != nullptr && pending_continue->greater(*int_one));
+    const PENDING_JUMP& jump = execution.jump;
+    bool stopped = execution.pending_throw != nullptr || (jump.pending() && !jump.is(JUMP_KIND::CONTINUE)) ||
+                   (jump.is(JUMP_KIND::CONTINUE) && jump.count_above_one());
     while (!stopped && eval_code_condition(condition, context, "sys:for")) {
         execute_statements(body, context, true);
         if (!loop_goes_on_after_body()) break;
@@ -176,9 +178,9 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
         }
         if (current.equals(to)) break;
         if (up) {
-            current.add_assign(*int_one);
+            current.pre_increment();
         } else {
-            current.subtract_assign(*int_one);
+            current.pre_decrement();
         }
     }
     loop_ended();
@@ -240,15 +242,15 @@ COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first
     // A frame left by a call is taken over by the general form.
     if (argument_cache_depth(arguments) > 0) return COUNTED_FOR::NOT_TAKEN;
     TREE_NODE* range = nodes->head->next->node;
-    PENDING_THROW* noted = pending_throw;
+    PENDING_THROW* noted = execution.pending_throw;
     HELD_VALUES first, range_values, last;
     BIG_INT from, to;
     nodes->head->node->evaluate(context, *first.list);
-    if (first_run && pending_throw != noted) return COUNTED_FOR::STOPPED;
+    if (first_run && execution.pending_throw != noted) return COUNTED_FOR::STOPPED;
     bool counted = range_bounds(range, context, from, to, *range_values.list);
-    if (first_run && pending_throw != noted) return COUNTED_FOR::STOPPED;
+    if (first_run && execution.pending_throw != noted) return COUNTED_FOR::STOPPED;
     nodes->last()->node->evaluate(context, *last.list);
-    if (first_run && pending_throw != noted) return COUNTED_FOR::STOPPED;
+    if (first_run && execution.pending_throw != noted) return COUNTED_FOR::STOPPED;
     if (first_run) node->stmt_handler = &TREE_NODE::stmt_for;
     if (counted && plain_counted_shape(first, last)) {
         OBJECT* code = last.list->head->item.object->follow_alias_chain_then_reference();
@@ -315,9 +317,10 @@ TREE_NODE* in_place_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CAL
         return nodes->count == 3 ? cell->next->next->node : nullptr;
     }
     values.list = new RESULT_LIST;
-    PENDING_THROW* before = pending_throw;
+    PENDING_THROW* before = execution.pending_throw;
     cell->node->evaluate(context, *values.list);
-    if (fast_paths_on && pending_throw == before && values.list->count == 1 && blocks_written_in_place(cell->next)) {
+    if (fast_paths_on && execution.pending_throw == before && values.list->count == 1 &&
+        blocks_written_in_place(cell->next)) {
         OBJECT* condition = values.list->head->item.object->follow_alias_chain_then_reference();
         if (condition->type == TYPE_LETTER::BOOL && condition->data.word != nullptr && condition->bool_value() != -1) {
             bool taken = condition->bool_value() != 0;
@@ -328,7 +331,7 @@ TREE_NODE* in_place_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CAL
         }
     }
     for (cell = cell->next; cell != nullptr; cell = cell->next) cell->node->evaluate(context, *values.list);
-    if (pending_throw != before) leave_for_pending_exception();
+    if (execution.pending_throw != before) leave_for_pending_exception();
     return if_branch(node, values.list);
 }
 

@@ -50,7 +50,7 @@ bool is_initialiser(const TREE_NODE* item) {
 }
 
 void run_included_files(const TREE_NODE* statement, TREE_NODE* items, const CALL_ARG& context) {
-    if (pending_throw != nullptr) return;
+    if (execution.pending_throw != nullptr) return;
     std::vector<TREE_NODE*> trees = included_trees(items);
     if (hand_included_files(statement, trees)) return;
     for (TREE_NODE* tree : trees) execute_statements(tree, context, true);
@@ -59,7 +59,7 @@ void run_included_files(const TREE_NODE* statement, TREE_NODE* items, const CALL
 void run_initialisers(TREE_NODE* items, const CALL_ARG& context) {
     NODE_LIST listed(items, ',');
     for (TREE_NODE* item : listed) {
-        if (pending_throw != nullptr) return;
+        if (execution.pending_throw != nullptr) return;
         if (is_initialiser(item)) {
             execute_statement(item, context);
         } else if (item->text == nullptr || !item->is_plain_name()) {

@@ -49,7 +49,7 @@ void TREE_NODE::stmt_throw(const CALL_ARG& context) {
 }
 
 void TREE_NODE::stmt_catch(const CALL_ARG& context) {
-    if (pending_throw == nullptr) return;
+    if (execution.pending_throw == nullptr) return;
     EVAL_ARGS values(left, context, true);
     check_builtin_statement(this, values.check_count(2));
     check_builtin_statement(this, values.check_is_variable(0, false));
@@ -62,7 +62,7 @@ void TREE_NODE::stmt_catch(const CALL_ARG& context) {
     }
     OBJECT* code_value = values.value(1);
     OBJECT* variable = through_reference(values.items[0].object->follow_alias_chain());
-    OBJECT* thrown = through_reference(pending_throw->thrown);
+    OBJECT* thrown = through_reference(execution.pending_throw->thrown);
     if (!is_any_letter(variable->type) && lower_letter(variable->type) != lower_letter(thrown->type)) return;
     check_builtin_statement(this, variable->assign_value(thrown));
     clear_pending_throw();

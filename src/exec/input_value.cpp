@@ -3,6 +3,7 @@
 #include "base/refusal.h"
 #include "base/str_data.h"
 #include "base/string.h"
+#include "base/run_scoped.h"
 #include "eval/call_args.h"
 #include "eval/perform_call.h"
 #include "front/name_lookup.h"
@@ -18,7 +19,7 @@
 namespace {
 
 // The last message of a user-defined input procedure.
-STRING procedure_message;
+RUN_SCOPED<STRING> procedure_message;
 
 // The instance's own procedure `in` with one str, when its type has one:
 // then the text has been handed to it and the value is true, refused when
@@ -65,5 +66,3 @@ const char* read_input_value(TREE_NODE* node, OBJECT* target, const char* text) 
     }
     return object_from_text(target, text);
 }
-
-void input_value_clear_statics() { procedure_message.clear(); }

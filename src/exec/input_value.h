@@ -11,6 +11,3 @@ struct TREE_NODE;
 // own procedure `in` with one str, every other value by its input
 // conversion. Returns null, or the message, valid until the next call.
 [[nodiscard]] const char* read_input_value(TREE_NODE* node, OBJECT* target, const char* text);
-
-// Empties the message buffer of read_input_value.
-void input_value_clear_statics();

@@ -5,8 +5,6 @@
 #include "front/tree_node.h"
 #include "object/object.h"
 
-PENDING_THROW* pending_throw = nullptr;
-
 namespace {
 
 // A new error value holding the four fields of an error record.
@@ -21,43 +19,45 @@ OBJECT* new_error_value(const ERROR& fields) {
 PENDING_THROW::~PENDING_THROW() { delete thrown; }
 
 bool pending_exception_error(ERROR& error) {
-    if (pending_throw == nullptr) return false;
-    OBJECT* thrown = pending_throw->thrown;
+    if (execution.pending_throw == nullptr) return false;
+    OBJECT* thrown = execution.pending_throw->thrown;
     if (thrown != nullptr && is_link_letter(thrown->type)) thrown = thrown->follow_one_link();
     if (thrown != nullptr && lower_letter(thrown->type) == TYPE_LETTER::ERROR && thrown->data.error != nullptr) {
         // The error value's own record: the guard that catches it makes it
         // pending again, at the value's own file and line.
         error = *thrown->data.error;
     } else {
-        error = ERROR(pending_throw->file, pending_throw->line, pending_throw->message, pending_throw->kind);
-        pending_throw->raised_again = true;
+        error = ERROR(execution.pending_throw->file, execution.pending_throw->line, execution.pending_throw->message,
+                      execution.pending_throw->kind);
+        execution.pending_throw->raised_again = true;
     }
     return true;
 }
 
 void leave_for_pending_exception() {
-    pending_throw->raised_again = true;
-    throw ERROR(pending_throw->file, pending_throw->line, pending_throw->message, pending_throw->kind);
+    execution.pending_throw->raised_again = true;
+    throw ERROR(execution.pending_throw->file, execution.pending_throw->line, execution.pending_throw->message,
+                execution.pending_throw->kind);
 }
 
 void set_pending_throw(PENDING_THROW* record) {
-    if (record == pending_throw) return;
-    delete pending_throw;
-    pending_throw = record;
+    if (record == execution.pending_throw) return;
+    delete execution.pending_throw;
+    execution.pending_throw = record;
 }
 
 void clear_pending_throw() { set_pending_throw(nullptr); }
 
 PENDING_THROW* take_pending_throw() {
-    PENDING_THROW* record = pending_throw;
-    pending_throw = nullptr;
+    PENDING_THROW* record = execution.pending_throw;
+    execution.pending_throw = nullptr;
     return record;
 }
 
 void pend_error(const ERROR& error) {
     // The pending exception raised again as it is: the record stays.
-    if (pending_throw != nullptr && pending_throw->raised_again) {
-        pending_throw->raised_again = false;
+    if (execution.pending_throw != nullptr && execution.pending_throw->raised_again) {
+        execution.pending_throw->raised_again = false;
         return;
     }
     PENDING_THROW* record = new PENDING_THROW;

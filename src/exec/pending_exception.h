@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/string.h"
+#include "exec/execution_state.h"
 
 struct ERROR;
 class OBJECT;
@@ -38,8 +39,8 @@ struct PENDING_THROW {
     ~PENDING_THROW();
 };
 
-// The pending record; null when no exception is pending.
-extern PENDING_THROW* pending_throw;
+// The pending record is execution.pending_throw (exec/execution_state.h),
+// null when no exception is pending.
 
 // True when a language exception is pending; `error` then receives the error
 // to throw again: for a thrown error value (letter e, or E in an any) a copy

@@ -11,12 +11,12 @@
 #include "base/file_data.h"
 #include "base/linked_list.h"
 #include "base/messages.h"
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "base/stream_format.h"
 #include "base/terminal.h"
 #include "eval/read_only_routines.h"
 #include "exec/block.h"
-#include "base/current_statement.h"
+#include "exec/execution_state.h"
 #include "exec/pending_exception.h"
 #include "front/analysis_passes.h"
 #include "front/parser.h"
@@ -56,19 +56,13 @@ void release_tree(TREE_NODE*& root) {
 // The leftover break, continue or return count, first of them that is set.
 void refuse_leftover_count(TREE_NODE* root) {
     const char* format = nullptr;
-    const BIG_INT* count = nullptr;
-    if (pending_return) {
-        format = message_text("posretwerohnumgfun");
-        count = pending_return;
-    } else if (pending_continue) {
-        format = message_text("posconwerohnumgsch");
-        count = pending_continue;
-    } else if (pending_break) {
-        format = message_text("posbrewerohnumgsch");
-        count = pending_break;
+    switch (execution.jump.kind()) {
+    case JUMP_KIND::RETURN: format = message_text("posretwerohnumgfun"); break;
+    case JUMP_KIND::CONTINUE: format = message_text("posconwerohnumgsch"); break;
+    case JUMP_KIND::BREAK: format = message_text("posbrewerohnumgsch"); break;
+    case JUMP_KIND::NONE: return;
     }
-    if (format == nullptr) return;
-    STRING message(0, format, count->text());
+    STRING message(0, format, execution.jump.count().text());
     raise_error(root, ROUTINE_KIND::NONE, nullptr, message.text(), ERROR_KIND::SYSTEM);
 }
 
@@ -202,8 +196,8 @@ bool run_main_program(TREE_NODE* root) {
 }
 
 bool report_uncaught_exception() {
-    if (pending_throw == nullptr) return false;
-    OBJECT* thrown = pending_throw->thrown;
+    if (execution.pending_throw == nullptr) return false;
+    OBJECT* thrown = execution.pending_throw->thrown;
     if (thrown != nullptr && is_link_letter(thrown->type)) thrown = thrown->follow_one_link();
     STRING message;
     const char* kind_text;
@@ -213,11 +207,12 @@ bool report_uncaught_exception() {
         kind_text = error_kind_text(thrown->data.error->kind);
     } else {
         const char* type_name = "?";
-        if (pending_throw->thrown != nullptr) type_name = type_id_of(pending_throw->thrown, true).name(0);
+        if (execution.pending_throw->thrown != nullptr)
+            type_name = type_id_of(execution.pending_throw->thrown, true).name(0);
         message = STRING(0, message_text("unbaustyp"), type_name);
         kind_text = error_kind_text(ERROR_KIND::SYSTEM);
     }
-    print_error(kind_text, pending_throw->file.text(), pending_throw->line, message.text());
+    print_error(kind_text, execution.pending_throw->file.text(), execution.pending_throw->line, message.text());
     clear_pending_throw();
     return true;
 }

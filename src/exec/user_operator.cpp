@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/messages.h"
+#include "base/run_scoped.h"
 #include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/perform_call.h"
@@ -46,7 +47,7 @@ CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, cons
 namespace {
 
 // The last refusal of user_less_outcome.
-STRING less_message;
+RUN_SCOPED<STRING> less_message;
 
 // The values of one operator call; the owned ones die with the holder.
 class OPERATOR_RESULTS {
@@ -88,5 +89,3 @@ REFUSABLE<bool> user_less_outcome(TREE_NODE* node, const CALL_ARG& receiver, con
     }
     return {result->bool_value() != 0, nullptr};
 }
-
-void user_operator_clear_statics() { less_message.clear(); }

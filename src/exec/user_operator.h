@@ -27,6 +27,3 @@ CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, cons
 // no operator, several results, or a result that is no bool, each naming
 // the type of `named`. The text is valid until the next refusal here.
 REFUSABLE<bool> user_less_outcome(TREE_NODE* node, const CALL_ARG& receiver, const CALL_ARG& operand, OBJECT* named);
-
-// Empties the message buffer of user_less_outcome.
-void user_operator_clear_statics();

@@ -46,10 +46,10 @@ REFUSABLE<OWN_OUT> write_by_own_out(TREE_NODE* node, OBJECT* receiver, OBJECT* i
     CALL_ARGS arguments;
     arguments.key = key;
     RESULTS_OWNER owner;
-    PENDING_THROW* before = pending_throw;
+    PENDING_THROW* before = execution.pending_throw;
     CALL_OUTCOME outcome = perform_call(node, CALL_ARG(receiver, PASS::CONSTANT_INPUT, false), &qualifier, true,
                                         &owner.results, &arguments, CALL_ARG(), false);
-    if (pending_throw != before) return {OWN_OUT::PENDING, nullptr};
+    if (execution.pending_throw != before) return {OWN_OUT::PENDING, nullptr};
     if (!outcome.answered || owner.results.count != 1) return {OWN_OUT::NONE, nullptr};
     OBJECT* value = owner.results.head->item.object;
     if (value == nullptr) return {OWN_OUT::NONE, nullptr};

@@ -4,8 +4,7 @@
 #include <deque>
 #include <vector>
 
-#include "base/current_statement.h"
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "eval/arg_cache.h"
 #include "eval/call_site_cache.h"
 #include "eval/comparisons.h"
@@ -14,6 +13,7 @@
 #include "eval/eval_dispatch.h"
 #include "eval/user_routine.h"
 #include "exec/block.h"
+#include "exec/execution_state.h"
 #include "exec/pending_exception.h"
 #include "exec/statement_dispatch.h"
 #include "front/node_list.h"
@@ -307,7 +307,7 @@ void run_block(const WORD_BLOCK& block, WORD_FRAME& frame);
 
 void run_statement(const WORD_STATEMENT& statement, WORD_FRAME& frame) {
     // As the statement runner sets it.
-    current_statement = statement.node;
+    run.current_statement = statement.node;
     switch (statement.kind) {
     case WORD_STATEMENT_KIND::ASSIGN:
         frame.slots[frame.output] = value_of(statement.left, frame);
@@ -354,19 +354,19 @@ bool run_word_function(ROUTINE_PARTS& routine, const long long* values, int coun
     // Pending counts or an exception thin out the body the general way; an
     // observer must see every statement. A receiver of a built-in type
     // would send the calls inside to its type's methods first.
-    if (routine.word_runs == WORD_RUNS::NEVER || pending_return != nullptr || pending_continue != nullptr ||
-        pending_break != nullptr || pending_throw != nullptr || statement_observer != nullptr) {
+    if (routine.word_runs == WORD_RUNS::NEVER || execution.jump.pending() || execution.pending_throw != nullptr ||
+        statement_observer != nullptr) {
         return false;
     }
     OBJECT* receiver = context.object != nullptr ? context.object->follow_alias_chain_then_reference() : nullptr;
     if (receiver != nullptr && lower_letter(receiver->type) != TYPE_LETTER::INSTANCE) return false;
     if (!word_runnable(routine) || count != routine.parts[0]->argument_nodes->count) return false;
-    TREE_NODE* statement = current_statement;
+    TREE_NODE* statement = run.current_statement;
     try {
         result = run_frame(routine, values, context);
         return true;
     } catch (const WORD_GIVE_UP&) {
-        current_statement = statement;
+        run.current_statement = statement;
         return false;
     }
 }

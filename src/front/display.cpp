@@ -8,12 +8,12 @@
 #include "base/messages.h"
 #include "base/str_data.h"
 #include "base/string.h"
+#include "base/run_scoped.h"
 #include "storage/array.h"
 #include "storage/array2.h"
 #include "storage/graph.h"
 #include "storage/value_hash.h"
 #include "storage/value_list.h"
-#include "front/clear_statics.h"
 #include "front/tree_node.h"
 #include "object/call_arg.h"
 #include "object/dir_value.h"
@@ -231,7 +231,9 @@ void check_not_hash_key(TREE_NODE* node, OBJECT* variable, const char* prefix, c
     if (reaches_hash_key(variable, KEY_PATH::THROUGH_REFERENCE)) refuse(node, prefix, key, "unzfuememkonobj");
 }
 
-void display_clear_statics() {
+namespace {
+
+void empty_for_next_run() {
     display_buffer.clear();
     decoded_buffer.clear();
     escaped_buffer.clear();
@@ -241,3 +243,7 @@ void display_clear_statics() {
     kind_buffer.clear();
     std::string().swap(name_scratch);
 }
+
+RUN_RESET at_end_of_run(empty_for_next_run);
+
+}  // namespace

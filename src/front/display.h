@@ -65,6 +65,3 @@ void check_not_iterated_value(TREE_NODE* node, OBJECT* object, const char* prefi
 // an alias of it or a reference to one ("infeasible for variable of
 // constant object").
 void check_not_hash_key(TREE_NODE* node, OBJECT* variable, const char* prefix, const char* key);
-
-// Empties the buffers of this unit.
-void display_clear_statics();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/run_state.h"
 #include "front/block_variables.h"
 #include "front/scope_lookup.h"
 #include "front/tree_node.h"

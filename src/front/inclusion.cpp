@@ -10,7 +10,7 @@
 #include "base/file_data.h"
 #include "base/messages.h"
 #include "base/options.h"
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "front/display.h"
 #include "front/node_list.h"
 #include "front/parser.h"
@@ -100,7 +100,7 @@ void read_included_file(TREE_NODE* statement, TREE_NODE* element, const STRING& 
                         FILE_TREES& file_trees) {
     STRING path = find_include_file(name);
     if (path.empty()) inclusion_error_named(element, "zuinkldatexinic", name, ERROR_KIND::ANALYSIS);
-    file_names->at(next_file_index) = name;
+    run.file_names->at(next_file_index) = name;
     STRING_LIST lines;
     {
         FILE_DATA file(path.text());
@@ -116,7 +116,7 @@ void read_included_file(TREE_NODE* statement, TREE_NODE* element, const STRING& 
     next_file_index++;
     element->parent = nullptr;
     element->inclusion_kind = INCLUSION_KIND::INCLUDED;
-    included_files->at(name) = statement;
+    run.included_files->at(name) = statement;
 }
 
 // The node that holds the tree of the file of that name; null when none.
@@ -263,7 +263,7 @@ void handle_need_statements(TREE_NODE* root, bool whole_tree, NAMED_FILES& named
 // it, else at the item that named it, else at the file itself.
 [[noreturn]] void cyclic_inclusion(TREE_NODE* file, TREE_NODE* item) {
     STRING own_name = file_name_of_node(file);
-    TREE_NODE** reader = included_files->find(own_name);
+    TREE_NODE** reader = run.included_files->find(own_name);
     TREE_NODE* place = reader != nullptr ? *reader : item != nullptr ? item : file;
     inclusion_error_named(place, "zykinkdat", own_name, ERROR_KIND::ANALYSIS);
 }
@@ -576,7 +576,7 @@ void declare_definitions(TREE_NODE* tree, const STRING& prefix, TREE_NODE* decla
 void declare_all_files(TREE_NODE* program_root, int last_file_index, bool types, FILE_TREES& file_trees) {
     DECLARING_LISTS lists;
     for (int index = -1; index <= last_file_index; index++) {
-        STRING name = index < 0 ? program_args->items[0] : file_names->at(index);
+        STRING name = index < 0 ? run.program_args->items[0] : run.file_names->at(index);
         TREE_NODE** holder = file_trees.find(name);
         TREE_NODE* tree = holder != nullptr ? *holder : index < 0 ? program_root : nullptr;
         if (tree == nullptr) continue;

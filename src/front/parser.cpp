@@ -8,13 +8,14 @@
 
 #include "base/messages.h"
 #include "base/string.h"
+#include "base/run_scoped.h"
 #include "front/scanner.h"
 #include "front/syntax_checks.h"
 #include "front/syntax_error.h"
 #include "front/tree_node.h"
 #include "number/big_real.h"
 
-STRING parser_message_buffer;
+RUN_SCOPED<STRING> parser_message_buffer;
 
 void throw_syntax_error(const char* file_name, int line, const char* message) {
     throw ERROR(file_name, line, message, ERROR_KIND::SYNTAX);
@@ -23,8 +24,6 @@ void throw_syntax_error(const char* file_name, int line, const char* message) {
 void throw_syntax_error_key(const char* file_name, int line, MESSAGE_KEY key) {
     throw_syntax_error(file_name, line, message_text(key));
 }
-
-void parser_clear_statics() { parser_message_buffer.clear(); }
 
 // ---------------------------------------------------------------------------
 // Operator tables.

@@ -42,6 +42,3 @@ TREE_NODE* find_operator_insertion_point(TREE_NODE* root, TREE_NODE* node, int p
 
 // The node's operator as text: "++" and "--" show as "+" and "-".
 void node_operator_text(STRING& out, const TREE_NODE* node);
-
-// Empties the parser's message buffer.
-void parser_clear_statics();

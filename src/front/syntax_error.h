@@ -7,11 +7,12 @@
 
 #include "base/messages.h"
 
+#include "base/run_scoped.h"
 #include "base/string.h"
 
 // The parser unit's message buffer: texts formatted for syntax errors and
 // for check_token_succession live here until the next such text.
-extern STRING parser_message_buffer;
+extern RUN_SCOPED<STRING> parser_message_buffer;
 
 [[noreturn]] void throw_syntax_error(const char* file_name, int line, const char* message);
 // The same with the message text of `key`.

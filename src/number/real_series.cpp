@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "base/run_scoped.h"
+
 BIG_REAL real_cut(BIG_REAL x, int n) {
     x.set_scale(n);
     return x;
@@ -118,10 +120,16 @@ BIG_REAL real_quotient_cut(const BIG_REAL& a, const BIG_REAL& b, int w) {
     return n.divide(d);
 }
 
-void real_series_clear_statics() {
+namespace {
+
+void empty_for_next_run() {
     ln2_kept = CONSTANT();
     ln10_kept = CONSTANT();
 }
+
+RUN_RESET at_end_of_run(empty_for_next_run);
+
+}  // namespace
 
 BIG_REAL real_ln2_near(int w) {
     // ln 2 = 4 atanh(1/7) + 2 atanh(1/17): 6 (2N + 2) units.

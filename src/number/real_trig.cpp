@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/real_settings.h"
+#include "base/run_scoped.h"
 #include "number/big_int.h"
 #include "number/real_decide.h"
 #include "number/real_powers.h"
@@ -190,10 +191,16 @@ BIG_REAL quotient_kernel(const BIG_REAL& x, int p, NUM numerator, DIV divisor) {
 
 }  // namespace
 
-void real_trig_clear_statics() {
+namespace {
+
+void empty_for_next_run() {
     pi_kept_w = -1;
     pi_kept = BIG_REAL();
 }
+
+RUN_RESET at_end_of_run(empty_for_next_run);
+
+}  // namespace
 
 BIG_REAL real_pi() { return real_decide_unit(get_real_precision(), pi_near); }
 

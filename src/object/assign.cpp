@@ -72,25 +72,25 @@ void clear_copy_marks(OBJECT* source) {
 
 }  // namespace
 
-const char* OBJECT::assign(OBJECT* source, ASSIGN assignment_mode) {
+const char* OBJECT::assign(OBJECT* source, ASSIGN assignment_mode, ALIAS_OF_LINK alias_of_link) {
     TYPE_LETTER s = source->type;
     switch (assignment_mode) {
     case ASSIGN::LOOP_VALUE:
     case ASSIGN::VALUE: return assign_value(source);
-    case ASSIGN::REFERENCE: return make_link(source, TYPE_LETTER::REFERENCE);
+    case ASSIGN::REFERENCE: return make_link(source, TYPE_LETTER::REFERENCE, alias_of_link);
     case ASSIGN::MOVE: return move_from(source);
-    case ASSIGN::ALIAS: return make_link(source, TYPE_LETTER::ALIAS);
+    case ASSIGN::ALIAS: return make_link(source, TYPE_LETTER::ALIAS, alias_of_link);
     case ASSIGN::REFERENCE_OR_VALUE:
-        return is_reference_letter(s) ? make_link(source, TYPE_LETTER::REFERENCE) : assign_value(source);
+        return is_reference_letter(s) ? make_link(source, TYPE_LETTER::REFERENCE, alias_of_link) : assign_value(source);
     case ASSIGN::LINK_OR_MOVE:
     case ASSIGN::LINK_OR_VALUE:
-        if (is_reference_letter(s)) return make_link(source, TYPE_LETTER::REFERENCE);
+        if (is_reference_letter(s)) return make_link(source, TYPE_LETTER::REFERENCE, alias_of_link);
         if (s == TYPE_LETTER::ALIAS || s == held_letter(TYPE_LETTER::ALIAS))
-            return make_link(source, TYPE_LETTER::ALIAS);
+            return make_link(source, TYPE_LETTER::ALIAS, alias_of_link);
         if (s == TYPE_LETTER::CALL_ALIAS || s == held_letter(TYPE_LETTER::CALL_ALIAS))
-            return make_link(source, TYPE_LETTER::CALL_ALIAS);
+            return make_link(source, TYPE_LETTER::CALL_ALIAS, alias_of_link);
         return assignment_mode == ASSIGN::LINK_OR_MOVE ? move_from(source) : assign_value(source);
-    case ASSIGN::CALL_ALIAS: return make_link(source, TYPE_LETTER::CALL_ALIAS);
+    case ASSIGN::CALL_ALIAS: return make_link(source, TYPE_LETTER::CALL_ALIAS, alias_of_link);
     default: return nullptr;
     }
 }

@@ -73,7 +73,7 @@ void push_referrer(OBJECT* target, OBJECT* referrer, TYPE_LETTER kind) {
 
 }  // namespace
 
-const char* OBJECT::make_link(OBJECT* target, TYPE_LETTER kind) {
+const char* OBJECT::make_link(OBJECT* target, TYPE_LETTER kind, ALIAS_OF_LINK alias_of_link) {
     const LINK_MESSAGES* texts = messages_of(kind);
     if (const char* refusal = check_links_into(this, kind)) return refusal;
     // The object's own value goes: nothing in it may be held.
@@ -81,7 +81,7 @@ const char* OBJECT::make_link(OBJECT* target, TYPE_LETTER kind) {
 
     if (kind == TYPE_LETTER::REFERENCE) {
         if (is_link_letter(target->type)) target = target->data.target;
-    } else if (is_alias_letter(target->type) && link_resolution) {
+    } else if (is_alias_letter(target->type) && alias_of_link == ALIAS_OF_LINK::ITS_TARGET) {
         target = target->data.target;
     }
 

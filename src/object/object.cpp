@@ -8,8 +8,6 @@
 #include "object/payload.h"
 #include "object/tree_services.h"
 
-bool link_resolution = true;
-
 namespace {
 
 // The prototype instance of a user type: the top object of its definition.

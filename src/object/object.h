@@ -39,6 +39,11 @@ enum class ASSIGN : int {
     CALL_ALIAS = 7,          // a call-alias of the source
 };
 
+// What a new alias or call-alias of an alias or call-alias links to: that
+// link's target, as everywhere, or (argument binding of a call-alias
+// parameter) the argument object itself.
+enum class ALIAS_OF_LINK : bool { ITS_TARGET, ITSELF };
+
 // Whether releasing a value first resets the links that point at the object
 // (it dies, or its value goes for good) or leaves them pointing at it.
 enum class REFERRERS : bool { KEEP, DETACH };
@@ -258,7 +263,8 @@ public:
 
     // Copy, movement and assignment. The message results are null on
     // success, otherwise the finished text for the caller to raise.
-    [[nodiscard]] const char* assign(OBJECT* source, ASSIGN assignment_mode);
+    [[nodiscard]] const char* assign(OBJECT* source, ASSIGN assignment_mode,
+                                     ALIAS_OF_LINK alias_of_link = ALIAS_OF_LINK::ITS_TARGET);
     [[nodiscard]] const char* assign_value(OBJECT* source);
     [[nodiscard]] const char* move_from(OBJECT* source);
     // move_from into an object just made, which nothing links to and no
@@ -279,7 +285,8 @@ private:
 
 public:
     // Links.
-    [[nodiscard]] const char* make_link(OBJECT* target, TYPE_LETTER kind);
+    [[nodiscard]] const char* make_link(OBJECT* target, TYPE_LETTER kind,
+                                        ALIAS_OF_LINK alias_of_link = ALIAS_OF_LINK::ITS_TARGET);
     void link_to(OBJECT* target, TYPE_LETTER kind);
     void add_reference(OBJECT* referrer);
     void add_alias(OBJECT* referrer);
@@ -434,7 +441,3 @@ bool object_reaches(OBJECT* object, OBJECT* other);
 // Structural equality of two values (the comparison unit); `is_empty`
 // compares an instance with its type's prototype through it.
 bool objects_equal(OBJECT* left, OBJECT* right, bool top_level);
-
-// While true, a new alias or call-alias of an alias or call-alias is linked
-// to that link's target; argument binding clears it for one assignment.
-extern bool link_resolution;

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "base/messages.h"
+#include "base/run_scoped.h"
 
 namespace {
-std::string message_buffer;
+RUN_SCOPED<std::string> message_buffer;
 }  // namespace
 
 const char* object_message(MESSAGE_KEY key) { return message_text(key); }
@@ -27,5 +28,3 @@ const char* object_message_format(MESSAGE_KEY key, const char* first, const char
     message_buffer.swap(text);
     return message_buffer.c_str();
 }
-
-void object_message_clear() { std::string().swap(message_buffer); }

@@ -9,4 +9,3 @@ const char* object_message(MESSAGE_KEY key);
 // The text of the key with its %s placeholders filled, in the buffer; valid
 // until the next formatted message of the object model.
 const char* object_message_format(MESSAGE_KEY key, const char* first, const char* second = "", const char* third = "");
-void object_message_clear();

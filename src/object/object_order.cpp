@@ -7,7 +7,8 @@
 
 #include "base/messages.h"
 #include "base/str_data.h"
-#include "base/current_statement.h"
+#include "base/run_state.h"
+#include "base/run_scoped.h"
 #include "storage/value_hash.h"
 #include "storage/value_list.h"
 #include "number/big_int.h"
@@ -24,7 +25,7 @@ namespace {
 
 // The one message built from two table texts (the user operator's result
 // checks); the other texts live in the object model's message buffer.
-std::string joined_message;
+RUN_SCOPED<std::string> joined_message;
 
 const char* side_text(bool left) { return message_text(left ? MESSAGE_KEY("lin") : MESSAGE_KEY("rec")); }
 
@@ -56,7 +57,7 @@ const char* user_less(OBJECT* left, OBJECT* right, bool& result) {
     RESULT_LIST values;
     RESULT_RELEASE release(values);
     CALL_OUTCOME call =
-        tree_services.call_user_operator(current_statement, "<", CALL_ARG(left, PASS::CONSTANT_INPUT, false),
+        tree_services.call_user_operator(run.current_statement, "<", CALL_ARG(left, PASS::CONSTANT_INPUT, false),
                                          CALL_ARG(right, PASS::CONSTANT_INPUT, false), &values);
     // The type's name only for a message: a sort asks `<` very often. No
     // operator is refused as an operator without a result is.
@@ -126,8 +127,6 @@ const char* order_elements(OBJECT* left, OBJECT* right, ORDER& order) {
 bool is_list_letter(TYPE_LETTER lower) { return lower == TYPE_LETTER::LIST || lower == TYPE_LETTER::ARGS; }
 
 }  // namespace
-
-void object_order_clear_statics() { std::string().swap(joined_message); }
 
 const char* check_operand_defined(OBJECT* object, bool left, const char* operator_text) {
     if (object->follow_one_link()->is_defined()) return nullptr;

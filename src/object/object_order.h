@@ -44,7 +44,3 @@ REFUSABLE<bool> compare_for_sort(OBJECT* left, OBJECT* right);
 // sort_objects (objects, permutation, count, ascending) is declared with the
 // storage's services: a merge sort of the permutation, stable;
 // the objects never move.
-
-// Empties the buffer of the messages about a user type's operator `<`
-// (part of the release at the end of the run).
-void object_order_clear_statics();

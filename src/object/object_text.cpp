@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/str_data.h"
 #include "base/file_data.h"
+#include "base/run_scoped.h"
 #include "storage/array.h"
 #include "storage/array2.h"
 #include "storage/graph.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-std::string output;
+RUN_SCOPED<std::string> output;
 
 // Set while the object is written; cleared on every way out.
 struct OUTPUT_MARK {
@@ -219,7 +220,7 @@ const char* append_object_text(OBJECT* object) {
 
 namespace {
 int writes_running = 0;  // object_to_text calls in progress
-std::string nested_text;
+RUN_SCOPED<std::string> nested_text;
 }  // namespace
 
 REFUSABLE<const char*> object_to_text(OBJECT* object) {
@@ -305,11 +306,4 @@ const char* object_from_text(OBJECT* object, const char* text) {
     }
     default: return object_message_format("eindattypnicerl", type_id_of(object, false).name(0));
     }
-}
-
-void object_clear_statics() {
-    std::string().swap(output);
-    std::string().swap(nested_text);
-    object_message_clear();
-    type_id_clear_statics();
 }

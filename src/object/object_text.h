@@ -14,5 +14,3 @@ REFUSABLE<const char*> object_to_text(OBJECT* object);
 const char* append_object_text(OBJECT* object);
 // Sets a scalar value from input text; null or the refusal.
 [[nodiscard]] const char* object_from_text(OBJECT* object, const char* text);
-// Empties the output buffer and the message buffer.
-void object_clear_statics();

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/run_scoped.h"
+
 namespace {
 
 /*
@@ -211,7 +213,13 @@ STRING match_signature(ROUTINE_TABLE& table, const STRING& call_key, bool strict
     return STRING();
 }
 
-void signature_clear_statics() {
+namespace {
+
+void empty_for_next_run() {
     delete indexes;
     indexes = nullptr;
 }
+
+RUN_RESET at_end_of_run(empty_for_next_run);
+
+}  // namespace

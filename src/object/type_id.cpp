@@ -4,7 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "base/current_statement.h"
+#include "base/run_state.h"
+#include "base/run_scoped.h"
 #include "object/instance.h"
 #include "object/object.h"
 #include "object/tree_services.h"
@@ -85,7 +86,7 @@ const char* TYPE_ID::name(int selector) const {
         buffer = id.builtin_name ? id.builtin_name : "";
         return buffer.c_str();
     }
-    buffer = tree_services.type_display_name(current_statement, id.definition);
+    buffer = tree_services.type_display_name(run.current_statement, id.definition);
     return buffer.c_str();
 }
 
@@ -108,6 +109,12 @@ bool same_type(const OBJECT* a, const OBJECT* b) {
 
 const char* type_name_of(const OBJECT* object, int selector) { return type_id_of(object, true).name(selector); }
 
-void type_id_clear_statics() {
+namespace {
+
+void empty_for_next_run() {
     for (std::string& buffer : name_buffers) std::string().swap(buffer);
 }
+
+RUN_RESET at_end_of_run(empty_for_next_run);
+
+}  // namespace

@@ -40,5 +40,3 @@ TYPE_ID type_id_of(const OBJECT* object, bool held);
 bool same_type(const OBJECT* a, const OBJECT* b);
 // TYPE_ID::name of the held type id.
 const char* type_name_of(const OBJECT* object, int selector);
-
-void type_id_clear_statics();

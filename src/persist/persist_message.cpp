@@ -1,10 +1,11 @@
 #include "persist/persist_message.h"
 
 #include "base/messages.h"
+#include "base/run_scoped.h"
 
 namespace {
 
-std::string buffer;
+RUN_SCOPED<std::string> buffer;
 
 }  // namespace
 
@@ -31,5 +32,3 @@ const char* persist_message_with_byte(MESSAGE_KEY key, char byte) {
     buffer += "'";
     return buffer.c_str();
 }
-
-void persist_message_clear() { std::string().swap(buffer); }

@@ -11,4 +11,3 @@
 const char* persist_message(MESSAGE_KEY key, std::initializer_list<std::string> fills = {});
 // The key's text, a blank and the byte in single quotes.
 const char* persist_message_with_byte(MESSAGE_KEY key, char byte);
-void persist_message_clear();

@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "base/str_data.h"
+#include "base/run_scoped.h"
 #include "front/scope_data.h"
 #include "front/scope_lookup.h"
 #include "front/tree_node.h"
@@ -28,8 +29,8 @@
 
 namespace {
 
-std::string output;
-std::string error_text;
+RUN_SCOPED<std::string> output;
+RUN_SCOPED<std::string> error_text;
 
 // Serial marks: 0 for every object inside the value, then 1, 2, ... for the
 // ones a reference inside the value points to, in text order. The objects
@@ -443,9 +444,4 @@ REFUSABLE<const char*> pout_to_text(OBJECT* value, TREE_NODE* node) {
     WRITER writer(node);
     if (!writer.write(value, nullptr)) return {nullptr, error_text.c_str()};
     return {output.c_str()};
-}
-
-void pout_writer_clear_statics() {
-    std::string().swap(output);
-    std::string().swap(error_text);
 }

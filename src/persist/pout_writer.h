@@ -11,6 +11,3 @@ struct TREE_NODE;
 // The text of the value, or the refusal (a type without a text form, a
 // reference that leads out of the value). Valid until the next call.
 REFUSABLE<const char*> pout_to_text(OBJECT* value, TREE_NODE* node);
-
-// Empties the writer's buffers.
-void pout_writer_clear_statics();

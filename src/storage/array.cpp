@@ -1,5 +1,6 @@
 #include "storage/array.h"
 
+#include "base/run_scoped.h"
 #include "object/held_value.h"
 
 #include <memory>
@@ -13,7 +14,7 @@
 
 namespace {
 
-MESSAGE_BUFFER undefined_message;
+RUN_SCOPED<MESSAGE_BUFFER> undefined_message;
 
 }  // namespace
 
@@ -135,5 +136,3 @@ const char* ARRAY::first_undefined_message() {
     }
     return nullptr;
 }
-
-void array_storage_clear_statics() { undefined_message.clear(); }

@@ -52,5 +52,3 @@ public:
     // "%d-th element is not defined" for the first undefined slot, or null.
     const char* first_undefined_message();
 };
-
-void array_storage_clear_statics();

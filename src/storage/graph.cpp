@@ -1,5 +1,6 @@
 #include "storage/graph.h"
 
+#include "base/run_scoped.h"
 #include "object/held_value.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@
 
 namespace {
 
-MESSAGE_BUFFER graph_message;
+RUN_SCOPED<MESSAGE_BUFFER> graph_message;
 
 void delete_node_record(void* item) { delete static_cast<GRAPH_NODE*>(item); }
 void delete_edge_record(void* item) { delete static_cast<GRAPH_EDGE*>(item); }
@@ -629,5 +630,3 @@ void GRAPH::subgraph(int listed_node_count, const int* listed_nodes, int listed_
                                   ASSIGN::REFERENCE_OR_VALUE);
     }
 }
-
-void graph_clear_statics() { graph_message.clear(); }

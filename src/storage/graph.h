@@ -269,5 +269,3 @@ private:
     const char* parallel_message(int parallel, std::int64_t number, int bound);
     void append_to_edge_list(GRAPH_EDGE* edge);
 };
-
-void graph_clear_statics();

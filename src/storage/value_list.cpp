@@ -1,5 +1,6 @@
 #include "storage/value_list.h"
 
+#include "base/run_scoped.h"
 #include "object/held_value.h"
 
 #include <cassert>
@@ -14,7 +15,7 @@
 
 namespace {
 
-MESSAGE_BUFFER index_message;
+RUN_SCOPED<MESSAGE_BUFFER> index_message;
 
 void delete_node(void* item) { delete static_cast<VALUE_LIST_NODE*>(item); }
 void delete_keyed_node(void* item) { delete KEYED_LIST_NODE::of(static_cast<VALUE_LIST_NODE*>(item)); }
@@ -433,5 +434,3 @@ const char* VALUE_LIST::sort(OBJECT** objects, bool ascending) {
     relink(new_order.get());
     return message;
 }
-
-void value_list_clear_statics() { index_message.clear(); }

@@ -184,5 +184,3 @@ private:
 
 // A key that is a reference (letter p or P): such keys are matched by identity.
 inline bool is_reference_key(const OBJECT* key) { return is_reference_letter(key->type); }
-
-void value_list_clear_statics();

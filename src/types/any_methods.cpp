@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "base/str_data.h"
 #include "base/string.h"
+#include "base/run_scoped.h"
 #include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/object_checks.h"
@@ -19,7 +20,6 @@
 #include "object/instance.h"
 #include "object/object.h"
 #include "object/type_id.h"
-#include "types/clear_statics.h"
 #include "types/method_frame.h"
 #include "types/type_methods.h"
 #include "object/signature.h"
@@ -28,8 +28,8 @@
 namespace {
 
 // The display names of the latest function and procedure calls.
-LATEST_CALL_NAME function_name("any");
-LATEST_CALL_NAME procedure_name("any");
+RUN_SCOPED<LATEST_CALL_NAME> function_name("any");
+RUN_SCOPED<LATEST_CALL_NAME> procedure_name("any");
 
 // The length of the prefix of the keys of the calls by name, "func" or
 // "proc", the separator and "str;str;"; what follows it are the called
@@ -255,10 +255,4 @@ bool builtin_any_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver,
                             CALL_ARG context) {
     procedure_name.note(args->key);
     return run_any_method(any_procedures, ANY_CALL{node, args, nullptr, receiver, explicit_receiver, context});
-}
-
-void any_clear_statics() {
-    function_name.clear();
-    procedure_name.clear();
-    object_checks_clear_statics();
 }

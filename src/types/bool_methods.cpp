@@ -3,20 +3,20 @@
 // the call of the value itself with one bool, b.(true), which also gives a
 // declared bool its initial value.
 #include "base/string.h"
+#include "base/run_scoped.h"
 #include "eval/call_args.h"
 #include "eval/object_checks.h"
 #include "front/display.h"
 #include "types/latest_call_name.h"
 #include "front/tree_node.h"
 #include "object/object.h"
-#include "types/clear_statics.h"
 #include "types/type_methods.h"
 #include "object/signature.h"
 
 namespace {
 
 // The display name of the latest procedure call, the name of its errors.
-LATEST_CALL_NAME procedure_name("bool");
+RUN_SCOPED<LATEST_CALL_NAME> procedure_name("bool");
 
 }  // namespace
 
@@ -39,5 +39,3 @@ bool builtin_bool_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver
     value->set_bool_value(argument_value(args, 0)->bool_value());
     return true;
 }
-
-void bool_clear_statics() { procedure_name.clear(); }

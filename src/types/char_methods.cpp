@@ -2,17 +2,17 @@
 // procedures that set a char from another or change its case in place.
 // Only the ASCII letters and digits belong to a class; the bytes from 0x80
 // up belong to none and never change case.
+#include "base/run_scoped.h"
 #include "eval/method_table.h"
 #include "front/display.h"
-#include "types/clear_statics.h"
 #include "types/member_call.h"
 #include "types/type_methods.h"
 
 namespace {
 
 // The display names of the latest function and procedure calls.
-LATEST_CALL_NAME function_name("char");
-LATEST_CALL_NAME procedure_name("char");
+RUN_SCOPED<LATEST_CALL_NAME> function_name("char");
+RUN_SCOPED<LATEST_CALL_NAME> procedure_name("char");
 
 bool is_upper_ascii(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_lower_ascii(char c) { return c >= 'a' && c <= 'z'; }
@@ -78,9 +78,4 @@ bool builtin_char_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver
         value->set_char_value(static_cast<char>(c - 'a' + 'A'));
     }
     return true;
-}
-
-void char_clear_statics() {
-    function_name.clear();
-    procedure_name.clear();
 }

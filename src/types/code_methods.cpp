@@ -1,13 +1,13 @@
 // The methods of `code`: evaluating a code value as an expression (`eval`),
 // running it as a block of statements (`exec`), and setting a code value
 // from another, c.(k), which takes over both its code and its context.
+#include "base/run_scoped.h"
 #include "eval/eval_args.h"
 #include "eval/object_checks.h"
 #include "exec/block.h"
 #include "front/tree_node.h"
 #include "object/code_context.h"
 #include "object/code_value.h"
-#include "types/clear_statics.h"
 #include "types/method_frame.h"
 #include "types/type_methods.h"
 #include "object/signature.h"
@@ -16,8 +16,8 @@
 namespace {
 
 // The display names of the latest function and procedure calls.
-LATEST_CALL_NAME function_name("code");
-LATEST_CALL_NAME procedure_name("code");
+RUN_SCOPED<LATEST_CALL_NAME> function_name("code");
+RUN_SCOPED<LATEST_CALL_NAME> procedure_name("code");
 
 void evaluate(TREE_NODE* node, RESULT_LIST* results, CALL_ARG receiver) {
     raise_failure(node, FUNCTION_ERROR, function_name.text(), check_object_exists(node, receiver));
@@ -76,9 +76,4 @@ bool builtin_code_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver
         return false;
     }
     return true;
-}
-
-void code_clear_statics() {
-    function_name.clear();
-    procedure_name.clear();
 }

@@ -4,6 +4,7 @@
 #include "base/messages.h"
 #include "base/str_data.h"
 #include "base/string.h"
+#include "base/run_scoped.h"
 #include "eval/call_args.h"
 #include "eval/object_checks.h"
 #include "front/display.h"
@@ -11,7 +12,6 @@
 #include "front/tree_node.h"
 #include "object/dir_value.h"
 #include "object/object.h"
-#include "types/clear_statics.h"
 #include "types/file_system.h"
 #include "types/method_frame.h"
 #include "types/type_methods.h"
@@ -20,10 +20,10 @@
 namespace {
 
 // The display names of the latest function and procedure calls.
-LATEST_CALL_NAME function_name("dir");
-LATEST_CALL_NAME procedure_name("dir");
+RUN_SCOPED<LATEST_CALL_NAME> function_name("dir");
+RUN_SCOPED<LATEST_CALL_NAME> procedure_name("dir");
 // A message built here (the system refused a rename or a mkdir).
-STRING dir_message;
+RUN_SCOPED<STRING> dir_message;
 
 [[noreturn]] void fail(TREE_NODE* node, ROUTINE_KIND routine_kind, const char* text) {
     const STRING& name = routine_kind == ROUTINE_KIND::FUNCTION ? function_name.text() : procedure_name.text();
@@ -145,10 +145,4 @@ bool builtin_dir_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* result
 bool builtin_dir_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name.note(args->key);
     return run_type_method(dir_procedures, TYPE_CALL{node, args, nullptr, receiver});
-}
-
-void dir_clear_statics() {
-    function_name.clear();
-    procedure_name.clear();
-    dir_message.clear();
 }

@@ -1,9 +1,9 @@
 // The methods of `error`: an error value made from a message text at the
 // position of the call, e.(t), and the readers of its file, line and kind.
 #include "base/str_data.h"
+#include "base/run_scoped.h"
 #include "eval/object_checks.h"
 #include "front/tree_node.h"
-#include "types/clear_statics.h"
 #include "types/method_frame.h"
 #include "types/type_methods.h"
 #include "object/signature.h"
@@ -12,8 +12,8 @@
 namespace {
 
 // The display names of the latest function and procedure calls.
-LATEST_CALL_NAME function_name("error");
-LATEST_CALL_NAME procedure_name("error");
+RUN_SCOPED<LATEST_CALL_NAME> function_name("error");
+RUN_SCOPED<LATEST_CALL_NAME> procedure_name("error");
 
 // The message from the text, the position from the call; the kind stays.
 void place_error(TREE_NODE* node, ERROR* error, const STRING& text) {
@@ -75,9 +75,4 @@ bool builtin_error_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receive
     OBJECT* value = replaced_receiver(node, args, receiver, procedure_name.text(), "error");
     place_error(node, value->data.error, argument_value(args, 0)->data.str->text);
     return true;
-}
-
-void error_clear_statics() {
-    function_name.clear();
-    procedure_name.clear();
 }

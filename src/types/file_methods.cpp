@@ -4,8 +4,8 @@
 
 #include "base/file_data.h"
 #include "base/str_data.h"
+#include "base/run_scoped.h"
 #include "front/display.h"
-#include "types/clear_statics.h"
 #include "types/file_system_members.h"
 #include "types/member_call.h"
 #include "types/stream_members.h"
@@ -15,8 +15,8 @@
 namespace {
 
 // The display names of the latest function and procedure calls.
-LATEST_CALL_NAME function_name("file");
-LATEST_CALL_NAME procedure_name("file");
+RUN_SCOPED<LATEST_CALL_NAME> function_name("file");
+RUN_SCOPED<LATEST_CALL_NAME> procedure_name("file");
 
 const char* arg_text(const MEMBER_CALL& call, int i) { return call.arg(i)->data.str->text.text(); }
 
@@ -130,10 +130,4 @@ bool builtin_file_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver
     procedure_name.note(args->key);
     MEMBER_CALL call{node, args, &procedure_name, ROUTINE_KIND::PROCEDURE};
     return run_member_method(file_procedures, call, receiver, CALL_ARG(), nullptr);
-}
-
-void file_clear_statics() {
-    function_name.clear();
-    procedure_name.clear();
-    file_system_members_clear_statics();
 }

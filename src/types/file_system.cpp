@@ -13,13 +13,13 @@
 
 #include "base/file_data.h"
 #include "base/messages.h"
+#include "base/run_scoped.h"
 #include "exec/iteration.h"
-#include "types/clear_statics.h"
 
 namespace {
 
 // The message of the latest failing operation of this unit.
-STRING message_buffer;
+RUN_SCOPED<STRING> message_buffer;
 
 const char* message_with(MESSAGE_KEY key, const char* path) {
     message_buffer = STRING(0, message_text(key), path);
@@ -345,8 +345,6 @@ const char* copy_directory_tree(const STRING& source, const char* target) {
     }
     return outcome.message;
 }
-
-void file_system_clear_statics() { message_buffer.clear(); }
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "base/file_data.h"
 #include "base/messages.h"
 #include "base/string.h"
+#include "base/run_scoped.h"
 #include "eval/call_args.h"
 #include "eval/object_checks.h"
 #include "front/display.h"
@@ -14,7 +15,7 @@
 namespace {
 
 // A message built here (the system refused a removal, rename or creation).
-STRING member_message;
+RUN_SCOPED<STRING> member_message;
 
 // check_object_exists, check_object_not_empty; the receiver's file.
 FILE_DATA* checked_receiver(const MEMBER_CALL& call, CALL_ARG receiver) {
@@ -77,5 +78,3 @@ void file_system_procedure(const MEMBER_CALL& call, FILE_SYSTEM_MEMBER member, C
     call.check(done.refusal);
     if (!done.value) call.check(with_name(refused_key, file->file_name.text()));
 }
-
-void file_system_members_clear_statics() { member_message.clear(); }

@@ -13,6 +13,3 @@ enum class FILE_SYSTEM_MEMBER { EXISTS, SIZE, CMP, REMOVE, MOVE, MAKE, COPY };
 // of the call.
 void file_system_function(const MEMBER_CALL& call, FILE_SYSTEM_MEMBER member, CALL_ARG receiver, RESULT_LIST* results);
 void file_system_procedure(const MEMBER_CALL& call, FILE_SYSTEM_MEMBER member, CALL_ARG receiver);
-
-// Empties the buffers of this unit.
-void file_system_members_clear_statics();

@@ -7,11 +7,11 @@
 
 #include "base/messages.h"
 #include "base/str_data.h"
+#include "base/run_scoped.h"
 #include "eval/object_checks.h"
 #include "front/tree_node.h"
 #include "number/big_int_theory.h"
 #include "number/big_real.h"
-#include "types/clear_statics.h"
 #include "types/method_frame.h"
 #include "types/type_methods.h"
 #include "object/signature.h"
@@ -20,8 +20,8 @@
 namespace {
 
 // The display names of the latest function and procedure calls.
-LATEST_CALL_NAME function_name("int");
-LATEST_CALL_NAME procedure_name("int");
+RUN_SCOPED<LATEST_CALL_NAME> function_name("int");
+RUN_SCOPED<LATEST_CALL_NAME> procedure_name("int");
 
 void raise_if(TREE_NODE* node, const char* failure) {
     raise_failure(node, FUNCTION_ERROR, function_name.text(), failure);
@@ -144,9 +144,4 @@ bool builtin_int_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver)
     // A refusal of the assignment leaves the receiver as it was.
     (void)value->assign_value(argument_value(args, 0));
     return true;
-}
-
-void int_clear_statics() {
-    function_name.clear();
-    procedure_name.clear();
 }

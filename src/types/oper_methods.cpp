@@ -5,6 +5,7 @@
 // statements.
 #include "base/messages.h"
 #include "base/str_data.h"
+#include "base/run_scoped.h"
 #include "eval/object_checks.h"
 #include "eval/operator_cores.h"
 #include "exec/assignment.h"
@@ -17,7 +18,6 @@
 #include "object/object_operators.h"
 #include "object/object_order.h"
 #include "object/oper_value.h"
-#include "types/clear_statics.h"
 #include "types/method_frame.h"
 #include "types/type_methods.h"
 #include "object/signature.h"
@@ -26,8 +26,8 @@
 namespace {
 
 // The display names of the latest function and procedure calls.
-LATEST_CALL_NAME function_name("oper");
-LATEST_CALL_NAME procedure_name("oper");
+RUN_SCOPED<LATEST_CALL_NAME> function_name("oper");
+RUN_SCOPED<LATEST_CALL_NAME> procedure_name("oper");
 
 void raise_function(TREE_NODE* node, const char* failure) {
     raise_failure(node, FUNCTION_ERROR, function_name.text(), failure);
@@ -227,9 +227,4 @@ bool builtin_oper_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resul
 bool builtin_oper_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name.note(args->key);
     return run_type_method(oper_procedures, TYPE_CALL{node, args, nullptr, receiver});
-}
-
-void oper_clear_statics() {
-    function_name.clear();
-    procedure_name.clear();
 }

@@ -4,6 +4,7 @@
 
 #include "base/messages.h"
 #include "base/real_settings.h"
+#include "base/run_scoped.h"
 #include "eval/object_checks.h"
 #include "front/tree_node.h"
 #include "number/arith.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // The text of the latest refusal "Infeasible function argument '%s'".
-STRING refusal_text;
+RUN_SCOPED<STRING> refusal_text;
 
 enum class OPERANDS { NONE, RECEIVER, RECEIVER_AND_ARGUMENT };
 
@@ -163,5 +164,3 @@ bool real_mathematical_function(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* r
     results->append(CALL_ARG::of_real(result));
     return true;
 }
-
-void real_functions_clear_statics() { refusal_text.clear(); }

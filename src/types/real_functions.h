@@ -15,6 +15,3 @@ struct CALL_ARGS;
 // raised under `name`, the handler's display name.
 [[nodiscard]] bool real_mathematical_function(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                                               const STRING& name);
-
-// Empties the message buffer of the refusals.
-void real_functions_clear_statics();

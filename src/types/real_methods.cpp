@@ -6,10 +6,10 @@
 #include "base/messages.h"
 #include "base/real_settings.h"
 #include "base/str_data.h"
+#include "base/run_scoped.h"
 #include "eval/object_checks.h"
 #include "front/tree_node.h"
 #include "number/big_real.h"
-#include "types/clear_statics.h"
 #include "types/method_frame.h"
 #include "types/real_functions.h"
 #include "types/type_methods.h"
@@ -18,8 +18,8 @@
 namespace {
 
 // The display names of the latest function and procedure calls.
-LATEST_CALL_NAME function_name("real");
-LATEST_CALL_NAME procedure_name("real");
+RUN_SCOPED<LATEST_CALL_NAME> function_name("real");
+RUN_SCOPED<LATEST_CALL_NAME> procedure_name("real");
 
 void raise_function(TREE_NODE* node, const char* failure) {
     raise_failure(node, FUNCTION_ERROR, function_name.text(), failure);
@@ -103,10 +103,4 @@ bool builtin_real_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resul
 bool builtin_real_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name.note(args->key);
     return run_type_method(real_procedures, TYPE_CALL{node, args, nullptr, receiver});
-}
-
-void real_clear_statics() {
-    function_name.clear();
-    procedure_name.clear();
-    real_functions_clear_statics();
 }

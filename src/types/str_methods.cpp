@@ -6,9 +6,9 @@
 
 #include "base/messages.h"
 #include "base/str_data.h"
+#include "base/run_scoped.h"
 #include "front/display.h"
 #include "number/big_int.h"
-#include "types/clear_statics.h"
 #include "types/str_methods.h"
 #include "types/stream_members.h"
 #include "types/type_methods.h"
@@ -17,8 +17,8 @@
 namespace {
 
 // The display names of the latest function and procedure calls.
-LATEST_CALL_NAME function_name("str");
-LATEST_CALL_NAME procedure_name("str");
+RUN_SCOPED<LATEST_CALL_NAME> function_name("str");
+RUN_SCOPED<LATEST_CALL_NAME> procedure_name("str");
 
 const STRING& text_of(OBJECT* value) { return value->data.str->text; }
 
@@ -169,8 +169,3 @@ bool builtin_str_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver,
 }
 
 void note_str_function(const char* key) { function_name.note_fixed(key); }
-
-void str_clear_statics() {
-    function_name.clear();
-    procedure_name.clear();
-}

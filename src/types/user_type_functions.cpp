@@ -7,6 +7,7 @@
 
 #include "base/messages.h"
 #include "base/str_data.h"
+#include "base/run_scoped.h"
 #include "eval/object_checks.h"
 #include "front/display.h"
 #include "front/front_services.h"
@@ -17,7 +18,6 @@
 #include "front/block_variables.h"
 #include "object/instance.h"
 #include "object/type_id.h"
-#include "types/clear_statics.h"
 #include "types/method_frame.h"
 #include "types/type_methods.h"
 #include "object/signature.h"
@@ -25,7 +25,7 @@
 namespace {
 
 // The display name of the latest call.
-STRING function_name;
+RUN_SCOPED<STRING> function_name;
 
 void raise_if(TREE_NODE* node, const char* failure) { raise_failure(node, FUNCTION_ERROR, function_name, failure); }
 
@@ -155,5 +155,3 @@ bool builtin_user_type_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* 
     method->run(USER_TYPE_CALL{node, args, results, receiver, type, type_name.text()});
     return true;
 }
-
-void user_type_clear_statics() { function_name.clear(); }

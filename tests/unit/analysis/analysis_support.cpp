@@ -4,8 +4,7 @@
 
 #include "base/error.h"
 #include "base/linked_list.h"
-#include "base/program_files.h"
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "front/analysis_passes.h"
 #include "front/node_list.h"
 #include "front/parser.h"
@@ -13,20 +12,20 @@
 #include "front/tree_node.h"
 
 ANALYSIS_FIXTURE::ANALYSIS_FIXTURE() {
-    create_program_globals(1);
-    program_args->items[0] = "t.zel";
-    program_args->count = 1;
+    run.start(1);
+    run.program_args->items[0] = "t.zel";
+    run.program_args->count = 1;
 }
 
 ANALYSIS_FIXTURE::~ANALYSIS_FIXTURE() {
     delete root_;
-    release_program_globals();
+    run.finish();
 }
 
 std::string ANALYSIS_FIXTURE::analyse(const char* source) { return analyse_file(source, "t.zel"); }
 
 std::string ANALYSIS_FIXTURE::analyse_file(const char* source, const char* file_name) {
-    program_args->items[0] = file_name;
+    run.program_args->items[0] = file_name;
     STRING_LIST lines;
     std::istringstream input(source);
     for (std::string line; std::getline(input, line);) lines.append(STRING(line.c_str()));

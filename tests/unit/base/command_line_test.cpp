@@ -7,7 +7,7 @@
 
 #include "app/config_file.h"
 #include "base/options.h"
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "app/release.h"
 #include "stream_test_support.h"
 
@@ -26,7 +26,7 @@ struct START {
         words.insert(words.begin(), interpreter);
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
-        create_program_globals((int)argv.size());
+        run.start((int)argv.size());
         testing::internal::CaptureStdout();
         failed = read_config_file(argv[0]) || parse_command_line((int)argv.size(), argv.data());
         printed = testing::internal::GetCapturedStdout();
@@ -40,7 +40,7 @@ struct START {
     }
     std::vector<std::string> arguments() const {
         std::vector<std::string> list;
-        for (int i = 0; i < program_args->count; ++i) list.push_back(program_args->items[i].text());
+        for (int i = 0; i < run.program_args->count; ++i) list.push_back(run.program_args->items[i].text());
         return list;
     }
 };
@@ -109,5 +109,5 @@ TEST(StartUp, ReleaseEmptiesTheOptionValues) {
     EXPECT_STREQ(input_file_name.text(), "");
     EXPECT_STREQ(output_file_name.text(), "");
     EXPECT_STREQ(application_name.text(), "");
-    EXPECT_EQ(program_args, nullptr);
+    EXPECT_EQ(run.program_args, nullptr);
 }

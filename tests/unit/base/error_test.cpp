@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/messages.h"
 #include "base/program_files.h"
+#include "base/run_state.h"
 
 namespace {
 
@@ -22,13 +23,13 @@ protected:
         args.items = std::make_unique<STRING[]>(2);
         args.items[0] = "dir/prog.zel";
         args.count = 1;
-        program_args = &args;
-        file_names = &names;
+        run.program_args = &args;
+        run.file_names = &names;
         names.at(0) = "lib/util.zel";
     }
     void TearDown() override {
-        program_args = nullptr;
-        file_names = nullptr;
+        run.program_args = nullptr;
+        run.file_names = nullptr;
     }
     PROGRAM_ARGS args;
     HASH_TABLE<int, STRING> names{STRING("")};

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "base/run_scoped.h"
 #include "base/messages.h"
 
 TEST(Messages, SampleKeysOfEveryArea) {
@@ -74,6 +75,6 @@ TEST(Messages, TableHasUniqueKeysWithTexts) {
 TEST(Messages, TwoKeysJoinedInOneBuffer) {
     EXPECT_STREQ(message_text2("operkledattyp", "erwbooerg"), "Operator '<' for type '%s': Expect boolean result");
     EXPECT_STREQ(message_text2("operkledattyp", "erwgen1erg"), "Operator '<' for type '%s': Expect exactly one result");
-    message_clear_statics();
+    RUN_SCOPED_BASE::reset_all();
     EXPECT_STREQ(message_text2("staueb", "zuw"), "Stack overflowAssignment");
 }

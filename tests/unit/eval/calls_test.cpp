@@ -5,12 +5,13 @@
 
 #include <memory>
 
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/eval_args.h"
 #include "eval/perform_call.h"
 #include "eval_support.h"
+#include "exec/execution_state.h"
 #include "exec/pending_exception.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
@@ -112,8 +113,8 @@ TEST(PerformCall, UserProcedureRunsItsBodyAsABlock) {
     EXPECT_STREQ(procedure_call(call).text(), "");
     // The body ran: its failing statement, on line 3, left the pending
     // exception.
-    ASSERT_NE(pending_throw, nullptr);
-    EXPECT_EQ(pending_throw->line, 3);
+    ASSERT_NE(execution.pending_throw, nullptr);
+    EXPECT_EQ(execution.pending_throw->line, 3);
 }
 
 TEST(PerformCall, PendingCountsAreSettledByTheCall) {
@@ -121,20 +122,19 @@ TEST(PerformCall, PendingCountsAreSettledByTheCall) {
     ASSERT_EQ(program.load("proc p {int x};\np();"), "");
     TREE_NODE* call = program.statement(1);
 
-    pending_return = new BIG_INT(2);
+    PENDING_JUMP& jump = execution.jump;
+    jump.set(JUMP_KIND::RETURN, BIG_INT(2));
     EXPECT_STREQ(procedure_call(call).text(), "");
-    ASSERT_NE(pending_return, nullptr);
-    EXPECT_STREQ(pending_return->text(), "1");
+    ASSERT_TRUE(jump.is(JUMP_KIND::RETURN));
+    EXPECT_STREQ(jump.count().text(), "1");
     EXPECT_STREQ(procedure_call(call).text(), "");
-    EXPECT_EQ(pending_return, nullptr);
+    EXPECT_FALSE(jump.pending());
 
-    pending_break = new BIG_INT(1);
+    jump.set(JUMP_KIND::BREAK, BIG_INT(1));
     EXPECT_EQ(raised([&] { procedure_call(call); }), "Positive break value '1' without surrounding loop");
-    pending_continue = new BIG_INT(3);
+    jump.set(JUMP_KIND::CONTINUE, BIG_INT(3));
     EXPECT_EQ(raised([&] { procedure_call(call); }), "Positive continue value '3' without surrounding loop");
-    delete pending_break;
-    delete pending_continue;
-    pending_break = pending_continue = nullptr;
+    jump.clear();
 }
 
 TEST(PerformCall, AnExceptionPendingAfterAnArgumentEndsTheCall) {

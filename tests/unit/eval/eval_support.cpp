@@ -3,8 +3,7 @@
 #include <sstream>
 
 #include "base/linked_list.h"
-#include "base/program_files.h"
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "exec/pending_exception.h"
 #include "front/analysis_passes.h"
 #include "front/node_list.h"
@@ -13,16 +12,16 @@
 #include "object/object.h"
 
 EVAL_FIXTURE::EVAL_FIXTURE() {
-    create_program_globals(1);
-    program_args->items[0] = "t.zel";
-    program_args->count = 1;
+    run.start(1);
+    run.program_args->items[0] = "t.zel";
+    run.program_args->count = 1;
 }
 
 EVAL_FIXTURE::~EVAL_FIXTURE() {
     clear_pending_throw();
     variables_.reset();
     delete root;
-    release_program_globals();
+    run.finish();
 }
 
 std::string EVAL_FIXTURE::load(const char* source) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/run_scoped.h"
 #include "base/fast_paths.h"
 #include "eval/call_args.h"
-#include "eval/clear_statics.h"
 #include "eval/method_table.h"
 #include "front/tree_node.h"
 #include "object/signature.h"
@@ -123,7 +123,7 @@ TEST(MethodTable, ACallSiteRemembersTheRowOfItsKeyInItsTable) {
     bool fast_paths = fast_paths_on;
     for (bool on : {true, false}) {
         fast_paths_on = on;
-        routine_records_clear_statics();
+        RUN_SCOPED_BASE::reset_all();
         struct CASE {
             const METHOD_TABLE<ROW>* table;
             std::string key;
@@ -150,5 +150,5 @@ TEST(MethodTable, ACallSiteRemembersTheRowOfItsKeyInItsTable) {
         }
     }
     fast_paths_on = fast_paths;
-    routine_records_clear_statics();
+    RUN_SCOPED_BASE::reset_all();
 }

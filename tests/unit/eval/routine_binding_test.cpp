@@ -25,7 +25,7 @@ TEST(CodeArgument, TheContextIsSetOnTheParametersCopyOnly) {
               "");
     TREE_NODE* assign = program.statement(4);
     execute_statement(assign, CALL_ARG());
-    ASSERT_EQ(pending_throw, nullptr);
+    ASSERT_EQ(execution.pending_throw, nullptr);
     TREE_NODE* mine = assign->left;
     TREE_NODE* kept = program.statement(0)->right;
     OBJECT* owner = current_variable_object(program.statement(2)->right);
@@ -36,7 +36,7 @@ TEST(CodeArgument, TheContextIsSetOnTheParametersCopyOnly) {
         ARG_CACHE_MARK mark(call);
         EXPECT_TRUE(perform_call(call, CALL_ARG(), nullptr, false, nullptr, nullptr, context, false).answered);
     }
-    ASSERT_EQ(pending_throw, nullptr);
+    ASSERT_EQ(execution.pending_throw, nullptr);
     // The caller's value keeps the context it had: none.
     EXPECT_EQ(code_of(mine)->context.object, nullptr);
     // The copy that the routine stored away carries the caller's context.

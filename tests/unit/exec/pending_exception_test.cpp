@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/error.h"
-#include "base/program_files.h"
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "exec/pending_exception.h"
 #include "exec/program_run.h"
 #include "object/call_arg.h"
@@ -37,13 +36,13 @@ ERROR raised_again() {
 class PendingException : public ::testing::Test {
 protected:
     void SetUp() override {
-        create_program_globals(1);
-        program_args->items[0] = "t.zel";
-        program_args->count = 1;
+        run.start(1);
+        run.program_args->items[0] = "t.zel";
+        run.program_args->count = 1;
     }
     void TearDown() override {
         clear_pending_throw();
-        release_program_globals();
+        run.finish();
     }
 };
 
@@ -61,9 +60,9 @@ TEST_F(PendingException, RaisingAgainNeverReplacesAThrownValue) {
         EXPECT_STREQ(error.file.text(), "t.zel") << type_letter_char(letter);
         EXPECT_EQ(error.line, 7) << type_letter_char(letter);
         pend_error(error);
-        ASSERT_EQ(pending_throw, record) << type_letter_char(letter);
-        EXPECT_EQ(pending_throw->thrown, thrown) << type_letter_char(letter);
-        EXPECT_EQ(pending_throw->thrown->type, letter);
+        ASSERT_EQ(execution.pending_throw, record) << type_letter_char(letter);
+        EXPECT_EQ(execution.pending_throw->thrown, thrown) << type_letter_char(letter);
+        EXPECT_EQ(execution.pending_throw->thrown->type, letter);
     }
 }
 
@@ -79,25 +78,25 @@ TEST_F(PendingException, AThrownErrorValueIsRaisedWithItsOwnRecord) {
     // The guard makes the copy pending again: the record then names the
     // error value's own file and line.
     pend_error(error);
-    ASSERT_NE(pending_throw, nullptr);
-    EXPECT_NE(pending_throw, record);
-    EXPECT_STREQ(pending_throw->file.text(), "other.zel");
-    EXPECT_EQ(pending_throw->line, 12);
-    EXPECT_STREQ(pending_throw->message.text(), "Division by zero");
-    ASSERT_EQ(pending_throw->thrown->type, TYPE_LETTER::ERROR);
-    EXPECT_EQ(pending_throw->thrown->data.error->kind, ERROR_KIND::ANALYSIS);
-    EXPECT_EQ(pending_throw->thrown->data.error->line, 12);
+    ASSERT_NE(execution.pending_throw, nullptr);
+    EXPECT_NE(execution.pending_throw, record);
+    EXPECT_STREQ(execution.pending_throw->file.text(), "other.zel");
+    EXPECT_EQ(execution.pending_throw->line, 12);
+    EXPECT_STREQ(execution.pending_throw->message.text(), "Division by zero");
+    ASSERT_EQ(execution.pending_throw->thrown->type, TYPE_LETTER::ERROR);
+    EXPECT_EQ(execution.pending_throw->thrown->data.error->kind, ERROR_KIND::ANALYSIS);
+    EXPECT_EQ(execution.pending_throw->thrown->data.error->line, 12);
 }
 
 TEST_F(PendingException, AnErrorThatIsNoReRaiseReplacesTheRecord) {
     pend_thrown(new OBJECT(TYPE_LETTER::INT));
     pend_error(ERROR("t.zel", 9, "internal error in pop(): list is empty", ERROR_KIND::SYNTAX));
-    ASSERT_NE(pending_throw, nullptr);
-    EXPECT_EQ(pending_throw->kind, ERROR_KIND::SYSTEM);
-    EXPECT_EQ(pending_throw->line, 9);
-    EXPECT_STREQ(pending_throw->message.text(), "internal error in pop(): list is empty");
+    ASSERT_NE(execution.pending_throw, nullptr);
+    EXPECT_EQ(execution.pending_throw->kind, ERROR_KIND::SYSTEM);
+    EXPECT_EQ(execution.pending_throw->line, 9);
+    EXPECT_STREQ(execution.pending_throw->message.text(), "internal error in pop(): list is empty");
     // The thrown value is a new error value that keeps the error's own kind.
-    OBJECT* thrown = pending_throw->thrown;
+    OBJECT* thrown = execution.pending_throw->thrown;
     ASSERT_EQ(thrown->type, TYPE_LETTER::ERROR);
     EXPECT_EQ(thrown->data.error->kind, ERROR_KIND::SYNTAX);
     EXPECT_EQ(thrown->data.error->line, 9);
@@ -108,13 +107,13 @@ TEST_F(PendingException, NothingPendingRaisesTheNewError) {
     EXPECT_STREQ(error.message.text(), "a new error");
     EXPECT_EQ(error.line, 3);
     pend_error(error);
-    ASSERT_NE(pending_throw, nullptr);
-    EXPECT_STREQ(pending_throw->message.text(), "a new error");
+    ASSERT_NE(execution.pending_throw, nullptr);
+    EXPECT_STREQ(execution.pending_throw->message.text(), "a new error");
     // After a catch took the record, a later error is converted anew.
     clear_pending_throw();
     pend_error(ERROR("t.zel", 4, "second", ERROR_KIND::SYSTEM));
-    ASSERT_NE(pending_throw, nullptr);
-    EXPECT_STREQ(pending_throw->message.text(), "second");
+    ASSERT_NE(execution.pending_throw, nullptr);
+    EXPECT_STREQ(execution.pending_throw->message.text(), "second");
 }
 
 TEST_F(PendingException, TheUncaughtExceptionIsReportedWithThePendingPlace) {
@@ -145,7 +144,7 @@ TEST_F(PendingException, TheUncaughtExceptionIsReportedWithThePendingPlace) {
         EXPECT_TRUE(report_uncaught_exception());
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.report)
             << type_letter_char(c.letter) << static_cast<char>(c.error_kind);
-        EXPECT_EQ(pending_throw, nullptr);
+        EXPECT_EQ(execution.pending_throw, nullptr);
     }
     EXPECT_FALSE(report_uncaught_exception());
 }

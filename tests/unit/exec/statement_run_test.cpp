@@ -10,8 +10,7 @@
 #include "base/error.h"
 #include "base/fast_paths.h"
 #include "base/linked_list.h"
-#include "base/program_files.h"
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "base/stream_format.h"
 #include "exec/block.h"
 #include "exec/pending_exception.h"
@@ -26,9 +25,9 @@ namespace {
 class StatementRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        create_program_globals(1);
-        program_args->items[0] = "t.zel";
-        program_args->count = 1;
+        run.start(1);
+        run.program_args->items[0] = "t.zel";
+        run.program_args->count = 1;
     }
     void TearDown() override {
         clear_pending_throw();
@@ -36,7 +35,7 @@ protected:
             root->clear();
             delete root;
         }
-        release_program_globals();
+        run.finish();
     }
 
     // Parses and analyses the program; its top-level statements in order.
@@ -69,11 +68,11 @@ protected:
 TEST_F(StatementRun, OnlyCatchAndExitRunWhileAnExceptionIsPending) {
     load("outl(\"a\");\n1;\noutl(\"b\");\nfoo(2);\ncatch(1);\nsys:exit(0);\nsys:out(3)");
     EXPECT_EQ(run_program(), "a\n");
-    ASSERT_NE(pending_throw, nullptr);
+    ASSERT_NE(execution.pending_throw, nullptr);
     // The failing statement's error is the one still pending: the handlers of
     // catch and exit, which ran, could not replace it.
-    EXPECT_EQ(pending_throw->line, 2);
-    EXPECT_STREQ(pending_throw->message.text(), "Statement is not executable");
+    EXPECT_EQ(execution.pending_throw->line, 2);
+    EXPECT_STREQ(execution.pending_throw->message.text(), "Statement is not executable");
     ASSERT_EQ(statements.size(), 7u);
     EXPECT_TRUE(bound(statements[0]));   // outl, run before the error
     EXPECT_TRUE(bound(statements[1]));   // the failing statement
@@ -91,8 +90,8 @@ TEST_F(StatementRun, ABuiltInStatementWhoseArgumentLeftAnExceptionHasNoEffect) {
     // First execution: the call path finds the exception pending after the
     // arguments, writes nothing and binds nothing.
     EXPECT_EQ(run_program(), "");
-    ASSERT_NE(pending_throw, nullptr);
-    EXPECT_EQ(pending_throw->line, 2);
+    ASSERT_NE(execution.pending_throw, nullptr);
+    EXPECT_EQ(execution.pending_throw->line, 2);
     EXPECT_FALSE(bound(out));
     // A later execution through the bound handler behaves alike.
     clear_pending_throw();
@@ -105,14 +104,14 @@ TEST_F(StatementRun, ABuiltInStatementWhoseArgumentLeftAnExceptionHasNoEffect) {
         pend_error(error);
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    ASSERT_NE(pending_throw, nullptr);
-    EXPECT_EQ(pending_throw->line, 2);
+    ASSERT_NE(execution.pending_throw, nullptr);
+    EXPECT_EQ(execution.pending_throw->line, 2);
 }
 
 TEST_F(StatementRun, ABuiltInStatementIsBoundOnceNoUserProcedureOfItsNameIsVisible) {
     load("outl(1);\nproc out {\n  outl(\"mine\")\n};\nout(2);\nout();\noutl()");
     EXPECT_EQ(run_program(), "1\n2mine\n\n");
-    EXPECT_EQ(pending_throw, nullptr);
+    EXPECT_EQ(execution.pending_throw, nullptr);
     ASSERT_EQ(statements.size(), 5u);
     // out(2) ran the built-in statement but stays with the dispatcher: its
     // arguments may match the user's out later.
@@ -135,8 +134,8 @@ TEST_F(StatementRun, AssignmentOperatorsWithoutOperandsAndNonStatements) {
         statements.clear();
         load(c[0]);
         run_program();
-        ASSERT_NE(pending_throw, nullptr) << c[0];
-        EXPECT_STREQ(pending_throw->message.text(), c[1]) << c[0];
+        ASSERT_NE(execution.pending_throw, nullptr) << c[0];
+        EXPECT_STREQ(execution.pending_throw->message.text(), c[1]) << c[0];
     }
 }
 
@@ -170,7 +169,7 @@ TEST_F(StatementRun, ColumnsFillAndSeparatorAreRestoredAfterEveryStatement) {
         terminal_format.set_output_separator(" ");
         load(c.source);
         EXPECT_EQ(run_program(), c.output) << c.source;
-        EXPECT_EQ(pending_throw != nullptr, c.fails) << c.source;
+        EXPECT_EQ(execution.pending_throw != nullptr, c.fails) << c.source;
         ASSERT_EQ(terminal_format.column_count(), 2) << c.source;
         EXPECT_EQ(terminal_format.column_widths[0], 5) << c.source;
         EXPECT_EQ(terminal_format.column_widths[1], -3) << c.source;
@@ -231,9 +230,9 @@ TEST_F(StatementRun, SimpleRecursionReachesThreeThousandLevels) {
         "outl(f(1000000))");
     begin_run_stack(0);  // this run's first statement is the base
     EXPECT_EQ(run_program(), "3000\n2800\n");
-    ASSERT_NE(pending_throw, nullptr);
-    EXPECT_EQ(pending_throw->line, 1);
-    EXPECT_STREQ(pending_throw->message.text(), "Stack overflow");
+    ASSERT_NE(execution.pending_throw, nullptr);
+    EXPECT_EQ(execution.pending_throw->line, 1);
+    EXPECT_STREQ(execution.pending_throw->message.text(), "Stack overflow");
 }
 
 // The general path, with every fast path switched off, takes more of the
@@ -255,6 +254,6 @@ TEST_F(StatementRun, SimpleRecursionWithoutFastPathsReachesTwelveHundredLevels) 
         "outl(f(1000000))");
     begin_run_stack(0);
     EXPECT_EQ(run_program(), "1200\n1200\n");
-    ASSERT_NE(pending_throw, nullptr);
-    EXPECT_STREQ(pending_throw->message.text(), "Stack overflow");
+    ASSERT_NE(execution.pending_throw, nullptr);
+    EXPECT_STREQ(execution.pending_throw->message.text(), "Stack overflow");
 }

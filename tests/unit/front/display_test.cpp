@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/run_scoped.h"
 #include "front/display.h"
 #include "object/signature.h"
 #include "object/type_id.h"
@@ -68,14 +69,14 @@ TEST(Display, KeyTexts) {
     EXPECT_STREQ(routine_kind_word(false, false), "Function");
     EXPECT_STREQ(routine_kind_word(true, true), "Type procedure");
     EXPECT_STREQ(routine_kind_word(true, false), "Type function");
-    display_clear_statics();
+    RUN_SCOPED_BASE::reset_all();
     EXPECT_STREQ(display_name("", "f" SIGNATURE_SEPARATOR_TEXT, false), "f");
 }
 
 #include <string>
 
 #include "base/error.h"
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "base/string.h"
 #include "storage/graph.h"
 #include "storage/value_list.h"
@@ -102,11 +103,11 @@ class DisplayChecks : public ::testing::Test {
 protected:
     TREE_NODE node{"f", nullptr, -1, 5, 5};
     void SetUp() override {
-        create_program_globals(1);
-        program_args->items[0] = "prog.zel";
-        program_args->count = 1;
+        run.start(1);
+        run.program_args->items[0] = "prog.zel";
+        run.program_args->count = 1;
     }
-    void TearDown() override { release_program_globals(); }
+    void TearDown() override { run.finish(); }
 };
 
 }  // namespace

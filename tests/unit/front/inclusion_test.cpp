@@ -11,7 +11,7 @@
 
 #include "base/error.h"
 #include "base/options.h"
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "base/string.h"
 #include "front/inclusion.h"
 #include "front/parser.h"
@@ -39,13 +39,13 @@ protected:
         char pattern[] = "/tmp/zelno-inclusion-XXXXXX";
         directory = mkdtemp(pattern);
         std::filesystem::current_path(directory);
-        create_program_globals(1);
-        program_args->items[0] = "prog.zel";
-        program_args->count = 1;
+        run.start(1);
+        run.program_args->items[0] = "prog.zel";
+        run.program_args->count = 1;
     }
     void TearDown() override {
         delete root;
-        release_program_globals();
+        run.finish();
         include_dirs.clear();
         application_name.clear();
         std::filesystem::current_path(old_directory);
@@ -121,7 +121,7 @@ TEST_F(Inclusion, FilesAreReadOnceAndIndexedDepthFirst) {
     EXPECT_EQ(next_index, 4);
     const char* order[] = {"a.zel", "b.zel", "c", "d"};
     for (int i = 0; i < 4; i++) {
-        EXPECT_STREQ(file_names->at(i).text(), order[i]);
+        EXPECT_STREQ(run.file_names->at(i).text(), order[i]);
         TREE_NODE* tree = tree_of(order[i]);
         ASSERT_NE(tree, nullptr);
         EXPECT_EQ(tree->inclusion_kind, INCLUSION_KIND::INCLUDED);
@@ -131,7 +131,7 @@ TEST_F(Inclusion, FilesAreReadOnceAndIndexedDepthFirst) {
     }
     // b's item "c" found the file already read.
     EXPECT_EQ(find_text(tree_of("b.zel"), "c")->inclusion_kind, INCLUSION_KIND::READ_ELSEWHERE);
-    EXPECT_EQ(*included_files->find(STRING("c")), find_text(tree_of("a.zel"), "need")->parent);
+    EXPECT_EQ(*run.included_files->find(STRING("c")), find_text(tree_of("a.zel"), "need")->parent);
     for (const char* name : order) EXPECT_TRUE(tree_of(name)->need_processed);
     EXPECT_TRUE(root->left->top_level);
     // Running the inclusion again reads nothing more.
@@ -153,7 +153,7 @@ TEST_F(Inclusion, SearchOrderIsNameThenEachDirectory) {
     std::filesystem::create_directories(directory / "dir.zel");
     EXPECT_STREQ(find_include_file(STRING("dir.zel")).text(), "");
     ASSERT_EQ(include("need \"only_second.zel\";"), "");
-    EXPECT_STREQ(file_names->at(0).text(), "only_second.zel");
+    EXPECT_STREQ(run.file_names->at(0).text(), "only_second.zel");
 }
 
 TEST_F(Inclusion, ErrorsOfNeedStatements) {

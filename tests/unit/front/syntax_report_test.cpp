@@ -13,7 +13,7 @@
 #include "base/error.h"
 #include "base/file_data.h"
 #include "base/string.h"
-#include "base/program_globals.h"
+#include "base/run_state.h"
 #include "front/inclusion.h"
 #include "front/parser.h"
 #include "front/tree_node.h"
@@ -47,9 +47,9 @@ TEST(SyntaxReports, PendingInclusionTestsGiveTheirReports) {
         std::filesystem::path base = entry.path();
         std::string expected = read_file(base.replace_extension(".out"));
         EXPECT_EQ(read_file(base.replace_extension(".code")), "1\n") << name;
-        create_program_globals(1);
-        program_args->items[0] = name.c_str();
-        program_args->count = 1;
+        run.start(1);
+        run.program_args->items[0] = name.c_str();
+        run.program_args->count = 1;
         STRING_LIST lines;
         read_lines_of(name, lines);
         TREE_NODE* root = nullptr;
@@ -65,7 +65,7 @@ TEST(SyntaxReports, PendingInclusionTestsGiveTheirReports) {
             report = report_of(error);
         }
         delete root;
-        release_program_globals();
+        run.finish();
         EXPECT_EQ(report, expected) << name;
         checked++;
     }

@@ -118,10 +118,8 @@ TEST(DeepValue, MovingFromACallAliasReachedThroughAnAliasLeavesAnEmptyValue) {
     ASSERT_EQ(call_alias.make_link(value.get(), TYPE_LETTER::CALL_ALIAS), nullptr);
     OBJECT alias(TYPE_LETTER::ANY);
     alias.scope_variable = 1;
-    bool saved = link_resolution;
-    link_resolution = false;  // as the binding of an argument does
-    ASSERT_EQ(alias.make_link(&call_alias, TYPE_LETTER::ALIAS), nullptr);
-    link_resolution = saved;
+    // As the binding of an argument does.
+    ASSERT_EQ(alias.make_link(&call_alias, TYPE_LETTER::ALIAS, ALIAS_OF_LINK::ITSELF), nullptr);
     OBJECT target(TYPE_LETTER::ANY);
     ASSERT_EQ(target.move_from(&alias), nullptr);
     EXPECT_EQ(target.type, held_letter(TYPE_LETTER::INT));

@@ -18,12 +18,6 @@ std::unique_ptr<OBJECT> variable(TYPE_LETTER letter) {
     return object;
 }
 
-struct LINK_FLAG_GUARD {
-    bool saved = link_resolution;
-    explicit LINK_FLAG_GUARD(bool value) { link_resolution = value; }
-    ~LINK_FLAG_GUARD() { link_resolution = saved; }
-};
-
 TEST(MakeLink, LinksIntoTheObjectAreCheckedFirst) {
     auto target = variable(TYPE_LETTER::INT);
     auto x = variable(TYPE_LETTER::INT);
@@ -68,12 +62,9 @@ TEST(MakeLink, SelfAndCycles) {
     auto y = variable(TYPE_LETTER::INT);
     auto call_alias_of_y = variable(TYPE_LETTER::INT);
     ASSERT_EQ(call_alias_of_y->make_link(y.get(), TYPE_LETTER::CALL_ALIAS), nullptr);
-    {
-        LINK_FLAG_GUARD unresolved(false);
-        // y may not become an alias of its own call-alias: that closes a loop.
-        EXPECT_EQ(result(y->make_link(call_alias_of_y.get(), TYPE_LETTER::ALIAS)),
-                  "Alias assignment must be free of cycles");
-    }
+    // y may not become an alias of its own call-alias: that closes a loop.
+    EXPECT_EQ(result(y->make_link(call_alias_of_y.get(), TYPE_LETTER::ALIAS, ALIAS_OF_LINK::ITSELF)),
+              "Alias assignment must be free of cycles");
 }
 
 TEST(MakeLink, AliasOfACallAliasOfItselfIsACycleWithoutResolution) {
@@ -81,8 +72,7 @@ TEST(MakeLink, AliasOfACallAliasOfItselfIsACycleWithoutResolution) {
     auto call_alias = variable(TYPE_LETTER::ANY);
     ASSERT_EQ(call_alias->make_link(y.get(), TYPE_LETTER::CALL_ALIAS), nullptr);
     auto alias = variable(TYPE_LETTER::ANY);
-    LINK_FLAG_GUARD unresolved(false);
-    ASSERT_EQ(alias->make_link(call_alias.get(), TYPE_LETTER::ALIAS), nullptr);
+    ASSERT_EQ(alias->make_link(call_alias.get(), TYPE_LETTER::ALIAS, ALIAS_OF_LINK::ITSELF), nullptr);
     EXPECT_EQ(alias->data.target, call_alias.get());  // linked to the link itself
     // y becoming a reference to the alias would close y -> alias -> call-alias -> y.
     EXPECT_EQ(result(y->make_link(alias.get(), TYPE_LETTER::REFERENCE)), "Reference assignment must be free of cycles");
@@ -102,10 +92,7 @@ TEST(MakeLink, ResolutionOfTheTarget) {
     ASSERT_EQ(alias_of_alias->make_link(alias.get(), TYPE_LETTER::ALIAS), nullptr);
     EXPECT_EQ(alias_of_alias->data.target, value.get());
     auto kept = variable(TYPE_LETTER::INT);
-    {
-        LINK_FLAG_GUARD unresolved(false);
-        ASSERT_EQ(kept->make_link(alias.get(), TYPE_LETTER::ALIAS), nullptr);
-    }
+    ASSERT_EQ(kept->make_link(alias.get(), TYPE_LETTER::ALIAS, ALIAS_OF_LINK::ITSELF), nullptr);
     EXPECT_EQ(kept->data.target, alias.get());
     // An alias of a reference stays an alias of the reference.
     auto alias_of_ref = variable(TYPE_LETTER::INT);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "base/current_statement.h"
+#include "base/run_state.h"
 #include "front/scope_data.h"
 #include "front/tree_node.h"
 #include "object/instance.h"
@@ -58,7 +58,7 @@ TEST(TypeId, UserTypesAreNamedAsSeenFromTheCurrentStatement) {
     root.scope->types.at(STRING("geo" MODULE_SEPARATOR_TEXT "Shape")) = definition;
     OBJECT shape(TYPE_LETTER::INSTANCE);
     shape.data.instance->type = definition;
-    current_statement = &root;
+    run.current_statement = &root;
     TYPE_ID id = type_id_of(&shape, true);
     EXPECT_FALSE(id.builtin);
     EXPECT_STREQ(id.name(0), "geo::Shape");
@@ -70,7 +70,7 @@ TEST(TypeId, UserTypesAreNamedAsSeenFromTheCurrentStatement) {
     other_shape.data.instance->type = definition;
     EXPECT_TRUE(same_type(&shape, &other_shape));
     EXPECT_FALSE(same_type(&shape, text.get()));
-    current_statement = nullptr;
+    run.current_statement = nullptr;
 }
 
 }  // namespace

@@ -1,3 +1,0 @@
-#include "base/current_statement.h"
-
-TREE_NODE* current_statement = nullptr;

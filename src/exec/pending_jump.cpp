@@ -1,0 +1,18 @@
+#include "exec/pending_jump.h"
+
+bool PENDING_JUMP::count_above_one() const { return count_.greater(BIG_INT(1)); }
+
+void PENDING_JUMP::set(JUMP_KIND kind, const BIG_INT& count) {
+    count_.copy_from(count);
+    kind_ = kind;
+}
+
+void PENDING_JUMP::leave_level() {
+    count_.pre_decrement();
+    if (count_.is_zero()) clear();
+}
+
+void PENDING_JUMP::clear() {
+    kind_ = JUMP_KIND::NONE;
+    count_ = BIG_INT();
+}
