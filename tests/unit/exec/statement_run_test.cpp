@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <cstdlib>
 #include <string>
 
 #include "base/error.h"
@@ -65,22 +66,34 @@ protected:
 
 }  // namespace
 
-TEST_F(StatementRun, OnlyCatchAndExitRunWhileAnExceptionIsPending) {
-    load("outl(\"a\");\n1;\noutl(\"b\");\nfoo(2);\ncatch(1);\nsys:exit(0);\nsys:out(3)");
+TEST_F(StatementRun, OnlyCatchRunsWhileAnExceptionIsPending) {
+    load("outl(\"a\");\n1;\noutl(\"b\");\nfoo(2);\ncatch(1);\nsys:out(3)");
     EXPECT_EQ(run_program(), "a\n");
     ASSERT_NE(execution.pending_throw, nullptr);
-    // The failing statement's error is the one still pending: the handlers of
-    // catch and exit, which ran, could not replace it.
+    // The failing statement's error is the one still pending: the handler of
+    // catch, which ran, could not replace it.
     EXPECT_EQ(execution.pending_throw->line, 2);
     EXPECT_STREQ(execution.pending_throw->message.text(), "Statement is not executable");
-    ASSERT_EQ(statements.size(), 7u);
+    ASSERT_EQ(statements.size(), 6u);
     EXPECT_TRUE(bound(statements[0]));   // outl, run before the error
     EXPECT_TRUE(bound(statements[1]));   // the failing statement
     EXPECT_FALSE(bound(statements[2]));  // skipped
     EXPECT_FALSE(bound(statements[3]));  // skipped
     EXPECT_TRUE(bound(statements[4]));   // catch ran
-    EXPECT_TRUE(bound(statements[5]));   // sys:exit ran
-    EXPECT_FALSE(bound(statements[6]));  // sys:out skipped
+    EXPECT_FALSE(bound(statements[5]));  // sys:out skipped
+}
+
+// sys:exit runs while an exception is pending, and ends the process with its
+// code: asked in a child process of its own.
+TEST_F(StatementRun, ExitRunsWhileAnExceptionIsPending) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            load("1;\nsys:exit(3);\nsys:out(4)");
+            run_program();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(3), "");
 }
 
 TEST_F(StatementRun, ABuiltInStatementWhoseArgumentLeftAnExceptionHasNoEffect) {
