@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "../refusal_answer.h"
 #include "base/refusal.h"
 
 struct TEMP_FOLDER {
@@ -28,18 +29,4 @@ inline void write_bytes(const std::string& path, const std::string& bytes) {
 inline std::string read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The value of an answer, with its refusal (or null) kept in `refusal`.
-template <class T>
-T answer(REFUSABLE<T> outcome, const char*& refusal) {
-    refusal = outcome.refusal;
-    return outcome.value;
-}
-
-// Whether an operation without a value succeeded, with its refusal (or
-// null) kept in `refusal`.
-inline bool answer(const char* outcome, const char*& refusal) {
-    refusal = outcome;
-    return outcome == nullptr;
 }

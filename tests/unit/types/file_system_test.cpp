@@ -10,22 +10,9 @@
 
 #include "base/refusal.h"
 #include "scratch_folder.h"
+#include "../refusal_answer.h"
 
 namespace {
-
-// The value of an answer, with its refusal (or null) kept in `refusal`.
-template <class T>
-T answer(REFUSABLE<T> outcome, const char*& refusal) {
-    refusal = outcome.refusal;
-    return outcome.value;
-}
-
-// Whether an operation without a value succeeded, with its refusal (or
-// null) kept in `refusal`.
-inline bool answer(const char* outcome, const char*& refusal) {
-    refusal = outcome;
-    return outcome == nullptr;
-}
 
 std::string joined(const STRING_LIST& list) {
     std::string text;
