@@ -267,11 +267,14 @@ void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std
 }  // namespace
 
 void BODY_ACTIVATION::enter_frame(TREE_NODE* body) {
-    const std::vector<VARIABLE_PLAN>* plan = body_plan(body);
-    if (plan == nullptr) refuse_missing_table(body);
     std::int32_t number = body->scope->frame_number;
-    auto index = static_cast<std::size_t>(number);
-    reach_body(index);
+    auto index = static_cast<std::size_t>(number);  // -1 lies beyond every table
+    // Every call enters a frame: the plan made at the body's first run is
+    // read at once, the rest goes the long way.
+    const std::vector<VARIABLE_PLAN>* plan =
+        index < body_plans.size() && body_plans[index].made ? &body_plans[index].variables : body_plan(body);
+    if (plan == nullptr) refuse_missing_table(body);
+    if (index >= activation_tops.count) reach_body(index);
     std::uint32_t chunk;
     std::uint32_t offset;
     void* block = frame_arena.take(sizeof(ACTIVATION_RECORD) + plan->size() * sizeof(OBJECT), chunk, offset);
