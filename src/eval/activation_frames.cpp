@@ -233,12 +233,22 @@ VARIABLE_PLAN plan_of(TREE_NODE* name) {
 }
 
 // The plan of the body; null for a body the analysis did not number.
-const std::vector<VARIABLE_PLAN>* body_plan(TREE_NODE* body) {
+[[gnu::noinline]] const std::vector<VARIABLE_PLAN>* first_body_plan(TREE_NODE* body) {
     if (body == nullptr || body->scope == nullptr || body->scope->frame_number < 0) return nullptr;
     auto number = static_cast<std::size_t>(body->scope->frame_number);
     if (number >= body_plans.size()) body_plans.resize(number + 1);
     BODY_PLAN& plan = body_plans[number];
     return plan.made ? &plan.variables : &make_plan(body, plan);
+}
+
+// Every call enters a frame: the plan made at the body's first run is read
+// at once, the rest goes the long way.
+inline const std::vector<VARIABLE_PLAN>* body_plan(TREE_NODE* body) {
+    if (body != nullptr && body->scope != nullptr) {
+        auto number = static_cast<std::size_t>(body->scope->frame_number);  // -1 lies beyond the table
+        if (number < body_plans.size() && body_plans[number].made) return &body_plans[number].variables;
+    }
+    return first_body_plan(body);
 }
 
 [[noreturn, gnu::noinline]] void refuse_unknown_type(TREE_NODE* body, const VARIABLE_PLAN& plan) {
@@ -269,10 +279,7 @@ void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std
 void BODY_ACTIVATION::enter_frame(TREE_NODE* body) {
     std::int32_t number = body->scope->frame_number;
     auto index = static_cast<std::size_t>(number);  // -1 lies beyond every table
-    // Every call enters a frame: the plan made at the body's first run is
-    // read at once, the rest goes the long way.
-    const std::vector<VARIABLE_PLAN>* plan =
-        index < body_plans.size() && body_plans[index].made ? &body_plans[index].variables : body_plan(body);
+    const std::vector<VARIABLE_PLAN>* plan = body_plan(body);
     if (plan == nullptr) refuse_missing_table(body);
     if (index >= activation_tops.count) reach_body(index);
     std::uint32_t chunk;
