@@ -43,7 +43,9 @@ bool payload_copies_as_itself(const OBJECT* object) {
 // Every part of the value, the value itself included, without native
 // recursion: a result may be nested deeply.
 bool copies_as_itself(OBJECT* root) {
-    std::vector<OBJECT*> pending{root};
+    PARTS_TO_VISIT parts;
+    std::vector<OBJECT*>& pending = parts.list();
+    pending.push_back(root);
     while (!pending.empty()) {
         OBJECT* part = pending.back();
         pending.pop_back();

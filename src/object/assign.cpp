@@ -35,7 +35,9 @@ struct COPY_DEPTH {
 // Walks the value and everything inside it without native recursion.
 template <typename VISIT>
 void walk(OBJECT* root, WALK kind, VISIT visit) {
-    std::vector<OBJECT*> pending{root};
+    PARTS_TO_VISIT parts;
+    std::vector<OBJECT*>& pending = parts.list();
+    pending.push_back(root);
     while (!pending.empty()) {
         OBJECT* object = pending.back();
         pending.pop_back();

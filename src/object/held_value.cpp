@@ -4,7 +4,6 @@
 
 #include "base/file_data.h"
 #include "base/messages.h"
-#include "base/run_scoped.h"
 #include "base/str_data.h"
 #include "object/dir_value.h"
 #include "object/instance.h"
@@ -67,18 +66,12 @@ VALUE_HOLD::VALUE_HOLD(OBJECT* object) {
     ++held_values;
 }
 
-namespace {
-
-// The parts still to visit, kept from one question to the next: while a
-// walk or sort holds a value, every link made and every value replaced asks
-// again, and a fresh list would cost an allocation each time. A question
-// asked while one is open (none is known) gets a list of its own. A list
-// grown by a large value is let go, not kept for the rest of the run.
-RUN_SCOPED<std::vector<OBJECT*>> kept_parts;
-bool kept_parts_in_use = false;
-
-bool walk_holds_held_value(OBJECT* object, std::vector<OBJECT*>& pending) {
-    pending.clear();
+bool holds_held_value_inside(OBJECT* object) {
+    if (hold_count_of(object) != 0) return true;
+    // Most objects asked about hold nothing: no walk, no allocation.
+    if (!may_hold_parts(lower_letter(object->type))) return false;
+    PARTS_TO_VISIT parts;
+    std::vector<OBJECT*>& pending = parts.list();
     push_parts(object, WALK::HELD, pending);
     while (!pending.empty()) {
         OBJECT* part = pending.back();
@@ -87,26 +80,6 @@ bool walk_holds_held_value(OBJECT* object, std::vector<OBJECT*>& pending) {
         if (may_hold_parts(lower_letter(part->type))) push_parts(part, WALK::HELD, pending);
     }
     return false;
-}
-
-}  // namespace
-
-bool holds_held_value_inside(OBJECT* object) {
-    if (hold_count_of(object) != 0) return true;
-    // Most objects asked about hold nothing: no walk, no allocation.
-    if (!may_hold_parts(lower_letter(object->type))) return false;
-    if (kept_parts_in_use) {
-        std::vector<OBJECT*> pending;
-        return walk_holds_held_value(object, pending);
-    }
-    struct IN_USE {
-        IN_USE() { kept_parts_in_use = true; }
-        ~IN_USE() {
-            kept_parts_in_use = false;
-            if (kept_parts.capacity() > 1024) std::vector<OBJECT*>().swap(kept_parts);
-        }
-    } in_use;
-    return walk_holds_held_value(object, kept_parts);
 }
 
 const char* held_value_text() { return object_message("unzwaeite"); }

@@ -179,7 +179,9 @@ bool values_equal_by_type(OBJECT* x, OBJECT* y) {
 
 bool check_partners(OBJECT* object, bool reset) {
     // Iterative: values may nest far deeper than the native stack allows.
-    std::vector<OBJECT*> pending{object};
+    PARTS_TO_VISIT parts;
+    std::vector<OBJECT*>& pending = parts.list();
+    pending.push_back(object);
     while (!pending.empty()) {
         OBJECT* o = pending.back();
         pending.pop_back();

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/file_data.h"
+#include "base/run_scoped.h"
 #include "base/str_data.h"
 #include "storage/array.h"
 #include "storage/array2.h"
@@ -327,4 +328,22 @@ bool scalar_copies_as_itself(const OBJECT* object) {
     case TYPE_LETTER::STR: return !object->data.str->reading && object->data.str->iteration_count == 0;
     default: return false;
     }
+}
+
+namespace {
+
+RUN_SCOPED<std::vector<OBJECT*>> kept_parts;
+bool kept_parts_in_use = false;
+
+}  // namespace
+
+PARTS_TO_VISIT::PARTS_TO_VISIT() : list_(kept_parts_in_use ? &own_ : &kept_parts), kept_(!kept_parts_in_use) {
+    if (kept_) kept_parts_in_use = true;
+    list_->clear();
+}
+
+PARTS_TO_VISIT::~PARTS_TO_VISIT() {
+    if (!kept_) return;
+    kept_parts_in_use = false;
+    if (kept_parts.capacity() > 1024) std::vector<OBJECT*>().swap(kept_parts);
 }

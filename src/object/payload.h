@@ -48,3 +48,23 @@ enum class WALK {
 void push_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out);
 // The members of an instance, slot by slot, in order.
 void push_members(INSTANCE_HEADER* header, std::vector<OBJECT*>& out);
+
+// The list of parts still to visit, for one walk over a value. Walks run at
+// every link made and every value replaced while something is held, so one
+// list is kept from one walk to the next instead of a fresh allocation each
+// time; a walk begun while another runs gets a list of its own, and a list
+// grown by a large value is let go when its walk ends.
+class PARTS_TO_VISIT {
+public:
+    PARTS_TO_VISIT();
+    ~PARTS_TO_VISIT();
+    PARTS_TO_VISIT(const PARTS_TO_VISIT&) = delete;
+    PARTS_TO_VISIT& operator=(const PARTS_TO_VISIT&) = delete;
+
+    std::vector<OBJECT*>& list() { return *list_; }
+
+private:
+    std::vector<OBJECT*> own_;
+    std::vector<OBJECT*>* list_;
+    bool kept_;
+};
