@@ -20,6 +20,12 @@ bool STR_DATA::read_char(char& c) {
     return false;
 }
 
+const char* STR_DATA::unread_input(int& count) {
+    int end = read_length < text.length() ? read_length : text.length();
+    count = reading && read_position < end ? end - read_position : 0;
+    return text.text() + (reading ? read_position : 0);
+}
+
 const char* STR_DATA::write(const char* piece, bool formatted) {
     bool padded = formatted && format->has_columns();
     if (padded) {

@@ -32,6 +32,8 @@ public:
     [[nodiscard]] const char* open_input() override;
     [[nodiscard]] bool read_char(char& c) override;
     bool is_terminal() override { return false; }
+    const char* unread_input(int& count) override;
+    void advance_reading(int count) override { read_position += count; }
     // Appends the text (with the strings' column padding when formatted)
     // and restarts reading.
     [[nodiscard]] const char* write(const char* text, bool formatted) override;

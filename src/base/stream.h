@@ -38,6 +38,16 @@ public:
     [[nodiscard]] virtual bool read_byte(char& c) { return read_char(c); }
     virtual bool is_binary();
     virtual bool is_terminal() = 0;
+    // A stream whose unread input already lies in memory shows it here, so
+    // that a reader can scan it at once instead of a character at a time:
+    // the characters from the read position to the end of input, or null
+    // when the input does not lie in memory. `advance_reading` then moves
+    // the read position past `count` of them.
+    virtual const char* unread_input(int& count) {
+        count = 0;
+        return nullptr;
+    }
+    virtual void advance_reading(int /*count*/) {}
     // Writes the text; `formatted` asks for the column padding of the
     // class's format around it. Null, or the finished message text.
     [[nodiscard]] virtual const char* write(const char* text, bool formatted);

@@ -45,6 +45,14 @@ const char* STREAM_FORMAT::set_input_separators(const char* const* texts, int n)
     return nullptr;
 }
 
+void STREAM_FORMAT::exchange_input_separators(std::vector<std::string>& held) {
+    input_separators.swap(held);
+    longest_separator = 0;
+    for (const std::string& text : input_separators)
+        if ((int)text.size() > longest_separator) longest_separator = (int)text.size();
+    if ((int)work_buffer.size() < longest_separator + 1) work_buffer.assign(longest_separator + 1, '\0');
+}
+
 void STREAM_FORMAT::clear_output_separator() {
     output_separator.clear();
     output_separator.shrink_to_fit();

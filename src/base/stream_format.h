@@ -49,6 +49,9 @@ struct STREAM_FORMAT {
     // clear). Returns null, or the message for an empty separator, in which
     // case no separator at all remains.
     [[nodiscard]] const char* set_input_separators(const char* const* texts, int n);
+    // Exchanges the separators with `held`, texts accepted before, so that
+    // a guard keeps them aside and gives them back without copying them.
+    void exchange_input_separators(std::vector<std::string>& held);
     void clear_output_separator();
     // A copy of text; null clears.
     void set_output_separator(const char* text);

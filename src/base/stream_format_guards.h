@@ -46,14 +46,12 @@ private:
 
 class INPUT_SEPARATORS_GUARD {
 public:
-    explicit INPUT_SEPARATORS_GUARD(STREAM_FORMAT& format) : format_(format), saved_(format.input_separators) {}
-    ~INPUT_SEPARATORS_GUARD() {
-        std::vector<const char*> texts;
-        texts.reserve(saved_.size());
-        for (const std::string& text : saved_) texts.push_back(text.c_str());
-        // The texts were accepted once: they are accepted again.
-        (void)format_.set_input_separators(texts.data(), static_cast<int>(texts.size()));
+    // The separators step aside until the guard ends: the holder sets its
+    // own at once.
+    explicit INPUT_SEPARATORS_GUARD(STREAM_FORMAT& format) : format_(format) {
+        format_.exchange_input_separators(saved_);
     }
+    ~INPUT_SEPARATORS_GUARD() { format_.exchange_input_separators(saved_); }
     INPUT_SEPARATORS_GUARD(const INPUT_SEPARATORS_GUARD&) = delete;
     INPUT_SEPARATORS_GUARD& operator=(const INPUT_SEPARATORS_GUARD&) = delete;
 

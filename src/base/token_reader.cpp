@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/fast_paths.h"
 #include "base/stream_format.h"
 
 namespace {
@@ -50,12 +51,68 @@ int matching_separator(const STREAM_FORMAT& format, const char* window, int fill
     return -1;
 }
 
+// Appends `count` characters, each NUL as 0xFF, as a reader stores it.
+void store_span(STRING& target, const char* chars, int count) {
+    if (std::memchr(chars, 0, count) == nullptr) {
+        target.append_bytes(chars, count);
+        return;
+    }
+    std::string mapped(chars, count);
+    for (char& c : mapped)
+        if (c == 0) c = '\xFF';
+    target.append_bytes(mapped.data(), count);
+}
+
+// The separator, in the order set, that ends at `end` in `input` within
+// the `available` characters before it; -1 when none does.
+int separator_ending_at(const STREAM_FORMAT& format, const char* input, int end, int available) {
+    char last = input[end - 1] == 0 ? '\xFF' : input[end - 1];
+    for (int k = 0; k < format.separator_count(); ++k) {
+        const std::string& sep = format.input_separators[k];
+        int length = (int)sep.size();
+        if (length > available || sep[length - 1] != last) continue;
+        const char* start = input + end - length;
+        bool same = true;
+        for (int i = 0; i < length && same; ++i) same = (start[i] == 0 ? '\xFF' : start[i]) == sep[i];
+        if (same) return k;
+    }
+    return -1;
+}
+
+// read_token over input that lies in memory: the same tokens, found by
+// scanning the characters where they stand. A character that the window of
+// read_token would still hold is exactly one of the last `longest` since
+// the token began, so a separator is matched at every end position against
+// the characters since the token's start.
+bool read_token_in_memory(STREAM_DATA& stream, const char* input, int count, STRING& token) {
+    const STREAM_FORMAT& format = *stream.format;
+    int start = 0;  // the token's first character: after the separators skipped
+    for (int end = 1; end <= count; ++end) {
+        int k = separator_ending_at(format, input, end, end - start);
+        if (k < 0) continue;
+        int token_end = end - (int)format.input_separators[k].size();
+        if (token_end > start) {
+            store_span(token, input + start, token_end - start);
+            stream.advance_reading(end);
+            return true;
+        }
+        start = end;  // a leading separator is skipped
+    }
+    stream.advance_reading(count);
+    if (count == start) return false;
+    store_span(token, input + start, count - start);
+    return true;
+}
+
 }  // namespace
 
 REFUSABLE<bool> read_token(STREAM_DATA& stream, STRING& token) {
     if (const char* error = stream.open_input()) return {false, error};
     STREAM_FORMAT& format = *stream.format;
     if (format.separator_count() == 0) return {read_all(stream, token), nullptr};
+    int count = 0;
+    const char* input = fast_paths_on ? stream.unread_input(count) : nullptr;
+    if (input != nullptr) return {read_token_in_memory(stream, input, count, token), nullptr};
 
     // The window keeps the last `longest` characters, so a separator of
     // several characters is found however long ago its first character
