@@ -19,8 +19,9 @@ namespace {
 // The element count up to the letter, refused when the rest of the text
 // cannot hold `per_element` values for each element.
 const char* read_count(PIN_STATE& state, TYPE_LETTER letter, int per_element, int& count) {
-    const char* word = pin_type_word(type_letter_char(letter));
-    if (const char* refusal = state.non_negative(type_letter_char(letter), word, count)) return refusal;
+    POUT_LEAD lead = pout_lead_of(letter);
+    const char* word = pin_type_word(lead);
+    if (const char* refusal = state.non_negative(pout_byte(lead), word, count)) return refusal;
     if (const char* refusal = state.count_fits(static_cast<int64_t>(count) * per_element, word)) return refusal;
     return nullptr;
 }
@@ -70,8 +71,8 @@ const char* read_array(PIN_STATE& state, OBJECT* target) {
 
 const char* read_array2(PIN_STATE& state, OBJECT* target) {
     int rows, columns;
-    if (const char* refusal = state.non_negative('z', "array2", rows)) return refusal;
-    if (const char* refusal = state.non_negative('z', "array2", columns)) return refusal;
+    if (const char* refusal = state.non_negative(pout_byte(POUT_LEAD::ARRAY2), "array2", rows)) return refusal;
+    if (const char* refusal = state.non_negative(pout_byte(POUT_LEAD::ARRAY2), "array2", columns)) return refusal;
     int64_t cells = rows > 0 && columns > 0 ? static_cast<int64_t>(rows) * columns : 0;
     if (const char* refusal = state.count_fits(cells, "array2")) return refusal;
     OBJECT built(TYPE_LETTER::ARRAY2);

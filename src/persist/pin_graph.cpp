@@ -34,8 +34,8 @@ const char* refuse_graph(const char* detail) { return persist_message("pingrafal
 
 const char* read_link(PIN_STATE& state, STORED_LINK& link) {
     int leaves;
-    if (const char* refusal = state.number('&', "graph", link.position)) return refusal;
-    if (const char* refusal = state.number('&', "graph", leaves)) return refusal;
+    if (const char* refusal = state.number(pout_byte(POUT_MARK::FIELD_END), "graph", link.position)) return refusal;
+    if (const char* refusal = state.number(pout_byte(POUT_MARK::FIELD_END), "graph", leaves)) return refusal;
     link.leaves = leaves != 0;
     return nullptr;
 }
@@ -80,11 +80,12 @@ const char* GRAPH_BUILDER::read_edges(int count) {
     stored.resize(static_cast<size_t>(count));
     for (int j = 0; j < count; j++) {
         STORED_EDGE& record = stored[j];
-        if (const char* refusal = state.number('&', "graph", record.source)) return refusal;
-        if (const char* refusal = state.number('&', "graph", record.target)) return refusal;
+        if (const char* refusal = state.number(pout_byte(POUT_MARK::FIELD_END), "graph", record.source)) return refusal;
+        if (const char* refusal = state.number(pout_byte(POUT_MARK::FIELD_END), "graph", record.target)) return refusal;
         if (const char* refusal = read_link(state, record.at_source)) return refusal;
         if (const char* refusal = read_link(state, record.at_target)) return refusal;
-        if (const char* refusal = state.number('&', "graph", record.parallel)) return refusal;
+        if (const char* refusal = state.number(pout_byte(POUT_MARK::FIELD_END), "graph", record.parallel))
+            return refusal;
         if (record.source < 0 || record.source >= graph->node_count || record.target < 0 ||
             record.target >= graph->node_count)
             return refuse_graph("node index");
@@ -161,8 +162,8 @@ const char* GRAPH_BUILDER::check_parallel_indices() const {
 
 const char* read_graph(PIN_STATE& state, OBJECT* target) {
     int nodes, edges;
-    if (const char* refusal = state.non_negative('g', "graph", nodes)) return refusal;
-    if (const char* refusal = state.non_negative('g', "graph", edges)) return refusal;
+    if (const char* refusal = state.non_negative(pout_byte(POUT_LEAD::GRAPH), "graph", nodes)) return refusal;
+    if (const char* refusal = state.non_negative(pout_byte(POUT_LEAD::GRAPH), "graph", edges)) return refusal;
     // A node record takes three bytes at least, an edge record eight.
     if (const char* refusal =
             state.count_fits(static_cast<int64_t>(nodes) * 3 + static_cast<int64_t>(edges) * 8, "graph"))

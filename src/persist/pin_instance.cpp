@@ -71,7 +71,7 @@ const char* read_field(PIN_STATE& state, std::string& field) {
     char c;
     for (;;) {
         if (const char* refusal = state.byte(c, WORD)) return refusal;
-        if (c == ':') return nullptr;
+        if (c == pout_byte(POUT_MARK::FIELD_SEPARATOR)) return nullptr;
         field += c;
     }
 }
@@ -83,7 +83,7 @@ const char* read_entry_head(PIN_STATE& state, std::string& name, int& count) {
     for (int parts = 0;; parts++) {
         if (const char* error = read_field(state, field)) return error;
         if (is_count_field(field)) break;
-        if (parts > 0) name += ':';
+        if (parts > 0) name += pout_byte(POUT_MARK::FIELD_SEPARATOR);
         name += field;
     }
     if (!count_of_field(field, count)) return state.incomplete(WORD);
@@ -111,7 +111,7 @@ const char* read_entry(PIN_STATE& state, STORED_TYPE& entry) {
 
 const char* read_type_table(PIN_STATE& state, STORED_TYPE_TABLE& table) {
     int count;
-    if (const char* refusal = state.non_negative('K', WORD, count)) return refusal;
+    if (const char* refusal = state.non_negative(pout_byte(POUT_LEAD::TYPE_TABLE), WORD, count)) return refusal;
     // Each entry takes four bytes at least ("t:0:").
     if (const char* refusal = state.count_fits(static_cast<int64_t>(count) * 4, WORD)) return refusal;
     table.entries.resize(static_cast<size_t>(count));
@@ -170,8 +170,10 @@ private:
 
 // A number up to "k" or "c"; `with_members` tells which one ended it.
 const char* INSTANCE_READER::read_index(int& index, bool& with_members) {
-    if (const char* refusal = state.non_negative('k', WORD, index, 'c')) return refusal;
-    with_members = state.last_byte() == 'k';
+    const char members_follow = pout_byte(POUT_MARK::MEMBERS_FOLLOW);
+    if (const char* refusal = state.non_negative(members_follow, WORD, index, pout_byte(POUT_MARK::WITHOUT_MEMBERS)))
+        return refusal;
+    with_members = state.last_byte() == members_follow;
     return nullptr;
 }
 
@@ -277,8 +279,8 @@ const char* INSTANCE_READER::read() {
 
 }  // namespace
 
-const char* read_instance(PIN_STATE& state, char lead, OBJECT* target, OBJECT* model) {
-    if (lead == 'k') return INSTANCE_READER(state, target, model, false).read();
+const char* read_instance(PIN_STATE& state, POUT_LEAD lead, OBJECT* target, OBJECT* model) {
+    if (lead == POUT_LEAD::INSTANCE) return INSTANCE_READER(state, target, model, false).read();
     STORED_TYPE_TABLE table;
     if (const char* error = read_type_table(state, table)) return error;
     // The byte that begins the instance is not examined.

@@ -33,11 +33,12 @@ namespace {
 
 const char* read_text_until(PIN_STATE& state, TYPE_LETTER letter, std::string& text) {
     text.clear();
-    const char* word = pin_type_word(type_letter_char(letter));
+    POUT_LEAD lead = pout_lead_of(letter);
+    const char* word = pin_type_word(lead);
     char c;
     for (;;) {
         if (const char* refusal = state.byte(c, word)) return refusal;
-        if (c == type_letter_char(letter)) return nullptr;
+        if (c == pout_byte(lead)) return nullptr;
         text += c;
     }
 }
@@ -46,8 +47,9 @@ const char* read_text_until(PIN_STATE& state, TYPE_LETTER letter, std::string& t
 // text.
 const char* read_counted_text(PIN_STATE& state, TYPE_LETTER letter, std::string_view& text) {
     int length;
-    const char* word = pin_type_word(type_letter_char(letter));
-    if (const char* refusal = state.non_negative(type_letter_char(letter), word, length)) return refusal;
+    POUT_LEAD lead = pout_lead_of(letter);
+    const char* word = pin_type_word(lead);
+    if (const char* refusal = state.non_negative(pout_byte(lead), word, length)) return refusal;
     if (length > state.remaining()) return incomplete_type_message(word);
     text = std::string_view(state.take(length), static_cast<size_t>(length));
     return nullptr;
@@ -135,7 +137,7 @@ bool machine_real_digits(const char* begin, const char* end, long& digits, int& 
 bool read_plain_number(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
     if (!takes_payload_directly(target)) return false;
     const char* start = state.cursor();
-    const void* found = std::memchr(start, type_letter_char(letter), static_cast<size_t>(state.remaining()));
+    const void* found = std::memchr(start, pout_byte(pout_lead_of(letter)), static_cast<size_t>(state.remaining()));
     if (found == nullptr) return false;
     const char* close = static_cast<const char*>(found);
     if (close - start >= short_number_text) return false;
@@ -233,7 +235,7 @@ const char* read_error(PIN_STATE& state, OBJECT* target) {
     for (size_t i = 0; i < text.size(); i++) {
         if (i == 0) {
             record->kind = static_cast<ERROR_KIND>(text[0]);
-        } else if (text[i] == ':' && field < 2) {
+        } else if (text[i] == pout_byte(POUT_MARK::FIELD_SEPARATOR) && field < 2) {
             field++;
         } else if (field >= 0) {
             fields[field] += text[i];
@@ -249,7 +251,7 @@ const char* read_error(PIN_STATE& state, OBJECT* target) {
 
 const char* read_single_byte(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
     char c;
-    if (const char* refusal = state.byte(c, pin_type_word(type_letter_char(letter)))) return refusal;
+    if (const char* refusal = state.byte(c, pin_type_word(pout_lead_of(letter)))) return refusal;
     OBJECT built(letter);
     if (letter == TYPE_LETTER::BOOL) {
         built.set_bool_value(c == '2' ? -1 : c == '0' ? 0 : 1);
@@ -261,7 +263,7 @@ const char* read_single_byte(PIN_STATE& state, TYPE_LETTER letter, OBJECT* targe
 
 const char* read_numbered(PIN_STATE& state, OBJECT* target, OBJECT* model, MARKS& marks) {
     int number;
-    if (const char* refusal = state.non_negative('$', "?", number)) return refusal;
+    if (const char* refusal = state.non_negative(pout_byte(POUT_LEAD::NUMBERED), "?", number)) return refusal;
     state.numbered[number] = target;
     marks.numbers.push_back(number);
     return state.read(target, model, marks);
@@ -269,36 +271,13 @@ const char* read_numbered(PIN_STATE& state, OBJECT* target, OBJECT* model, MARKS
 
 const char* read_reference(PIN_STATE& state, OBJECT* target, MARKS& marks) {
     int number;
-    if (const char* refusal = state.number('@', "?", number)) return refusal;
+    if (const char* refusal = state.number(pout_byte(POUT_LEAD::REFERENCE), "?", number)) return refusal;
     // -1 is the reference to nothing: the target keeps its value.
     if (number == -1) return nullptr;
     if (number < 0) return state.incomplete("?");
     marks.pending.push_back(state.pending.size());
     state.pending.emplace_back(number, target);
     return nullptr;
-}
-
-// The letters whose case checks the target's type first.
-TYPE_LETTER checked_letter(char lead) {
-    switch (lead) {
-    case 'x': return TYPE_LETTER::CHAR;
-    case 'b':
-    case 'c':
-    case 'i':
-    case 'r':
-    case 'o':
-    case 's':
-    case 'e':
-    case 'v':
-    case 'a':
-    case 'z':
-    case 'l':
-    case 'y':
-    case 'h':
-    case 'm':
-    case 'g': return static_cast<TYPE_LETTER>(lead);  // a letter of the enum
-    default: return TYPE_LETTER::NONE;                // instances check their target once their type is known
-    }
 }
 
 }  // namespace
@@ -365,38 +344,39 @@ const char* PIN_STATE::read(OBJECT* target, OBJECT* model, MARKS& marks) {
     NESTING_GUARD depth;
     char lead;
     if (const char* refusal = byte(lead, "?")) return refusal;
-    if (TYPE_LETTER letter = checked_letter(lead); letter != TYPE_LETTER::NONE) {
+    // Instances check their target once their type is known.
+    if (TYPE_LETTER letter = pout_lead_type(pout_lead(lead)); letter != TYPE_LETTER::NONE) {
         if (const char* refusal = check_reading_type(model, letter)) return refusal;
     }
     return dispatch(lead, target, model, marks);
 }
 
 const char* PIN_STATE::dispatch(char lead, OBJECT* target, OBJECT* model, MARKS& marks) {
-    switch (lead) {
-    case '$': return read_numbered(*this, target, model, marks);
-    case '@': return read_reference(*this, target, marks);
-    case 'v': target->reset(); return nullptr;
-    case 'x': {
+    switch (POUT_LEAD form = pout_lead(lead)) {
+    case POUT_LEAD::NUMBERED: return read_numbered(*this, target, model, marks);
+    case POUT_LEAD::REFERENCE: return read_reference(*this, target, marks);
+    case POUT_LEAD::UNDEFINED: target->reset(); return nullptr;
+    case POUT_LEAD::NUL_CHAR: {
         OBJECT built(TYPE_LETTER::CHAR);
         built.set_char_value(0);
         return place_built_value(target, &built);
     }
-    case 'b':
-    case 'c': return read_single_byte(*this, static_cast<TYPE_LETTER>(lead), target);
-    case 'i':
-    case 'r':
-    case 'o': return read_closed_scalar(*this, static_cast<TYPE_LETTER>(lead), target);
-    case 's': return read_str(*this, target);
-    case 'e': return read_error(*this, target);
-    case 'l':
-    case 'y': return read_list(*this, static_cast<TYPE_LETTER>(lead), target);
-    case 'a': return read_array(*this, target);
-    case 'z': return read_array2(*this, target);
-    case 'h':
-    case 'm': return read_hash(*this, static_cast<TYPE_LETTER>(lead), target);
-    case 'g': return read_graph(*this, target);
-    case 'K':
-    case 'k': return read_instance(*this, lead, target, model);
+    case POUT_LEAD::BOOL:
+    case POUT_LEAD::CHAR: return read_single_byte(*this, pout_lead_type(form), target);
+    case POUT_LEAD::INT:
+    case POUT_LEAD::REAL:
+    case POUT_LEAD::OPER: return read_closed_scalar(*this, pout_lead_type(form), target);
+    case POUT_LEAD::STR: return read_str(*this, target);
+    case POUT_LEAD::ERROR: return read_error(*this, target);
+    case POUT_LEAD::LIST:
+    case POUT_LEAD::ARGS: return read_list(*this, pout_lead_type(form), target);
+    case POUT_LEAD::ARRAY: return read_array(*this, target);
+    case POUT_LEAD::ARRAY2: return read_array2(*this, target);
+    case POUT_LEAD::HASH:
+    case POUT_LEAD::SET: return read_hash(*this, pout_lead_type(form), target);
+    case POUT_LEAD::GRAPH: return read_graph(*this, target);
+    case POUT_LEAD::TYPE_TABLE:
+    case POUT_LEAD::INSTANCE: return read_instance(*this, form, target, model);
     default: return persist_message_with_byte("unbdattyp", lead);
     }
 }
@@ -469,8 +449,9 @@ REFUSABLE<bool> link_into_built(PIN_STATE& state, OBJECT* built) {
 // The leading byte of the value's own case, after its number prefixes.
 char leading_case(const STRING& text) {
     const char* p = text.text();
-    while (*p == '$') {
-        p = std::strchr(p + 1, '$');
+    const char numbered = pout_byte(POUT_LEAD::NUMBERED);
+    while (*p == numbered) {
+        p = std::strchr(p + 1, numbered);
         if (p == nullptr) return 0;
         p++;
     }
@@ -499,10 +480,10 @@ const char* pin_read_value(OBJECT* target, const STRING& text, TREE_NODE* node) 
         place_completed_keys(state);
         if (const char* error = check_completed_keys(state)) return error;
     }
-    char lead = leading_case(text);
-    if (lead == 'v') {
+    POUT_LEAD lead = pout_lead(leading_case(text));
+    if (lead == POUT_LEAD::UNDEFINED) {
         value->reset();
-    } else if (lead != '@' && built->type != TYPE_LETTER::ANY) {
+    } else if (lead != POUT_LEAD::REFERENCE && built->type != TYPE_LETTER::ANY) {
         // (An instance without slot records builds nothing and leaves the
         // target as it was.)
         if (const char* error = value->move_from(built.get())) return error;

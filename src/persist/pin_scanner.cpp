@@ -86,7 +86,7 @@ const char* SCANNER::field(const char* word, std::string& text) {
     char c;
     for (;;) {
         if (const char* error = byte(c, word)) return error;
-        if (c == ':') return nullptr;
+        if (c == pout_byte(POUT_MARK::FIELD_SEPARATOR)) return nullptr;
         text += c;
     }
 }
@@ -103,7 +103,7 @@ const char* SCANNER::values(int64_t count, const MEMBER_COUNTS* counts, const ch
 }
 
 const char* SCANNER::closed_text(char letter) {
-    const char* word = pin_type_word(letter);
+    const char* word = pin_type_word(pout_lead(letter));
     char c;
     do {
         if (const char* error = byte(c, word)) return error;
@@ -123,17 +123,18 @@ const char* SCANNER::counted_bytes(char letter, const char* word) {
 
 const char* SCANNER::graph(const MEMBER_COUNTS* counts) {
     int nodes, edges, ignored;
-    if (const char* error = non_negative('g', "graph", nodes)) return error;
-    if (const char* error = non_negative('g', "graph", edges)) return error;
+    const char graph_lead = pout_byte(POUT_LEAD::GRAPH);
+    if (const char* error = non_negative(graph_lead, "graph", nodes)) return error;
+    if (const char* error = non_negative(graph_lead, "graph", edges)) return error;
     for (int i = 0; i < nodes; i++) {
         for (int f = 0; f < 2; f++) {
-            if (const char* error = number('&', "graph", ignored)) return error;
+            if (const char* error = number(pout_byte(POUT_MARK::FIELD_END), "graph", ignored)) return error;
         }
         if (const char* error = values(1, counts, "graph")) return error;
     }
     for (int i = 0; i < edges; i++) {
         for (int f = 0; f < 7; f++) {
-            if (const char* error = number('&', "graph", ignored)) return error;
+            if (const char* error = number(pout_byte(POUT_MARK::FIELD_END), "graph", ignored)) return error;
         }
         if (const char* error = values(1, counts, "graph")) return error;
     }
@@ -143,7 +144,7 @@ const char* SCANNER::graph(const MEMBER_COUNTS* counts) {
 const char* SCANNER::type_table() {
     MEMBER_COUNTS counts;
     int entries;
-    if (const char* error = non_negative('K', "type", entries)) return error;
+    if (const char* error = non_negative(pout_byte(POUT_LEAD::TYPE_TABLE), "type", entries)) return error;
     std::string text;
     for (int i = 0; i < entries; i++) {
         do {
@@ -164,12 +165,14 @@ const char* SCANNER::type_table() {
 
 const char* SCANNER::instance(const MEMBER_COUNTS* counts) {
     int slots;
-    if (const char* error = non_negative('k', "type", slots, 'c')) return error;
-    if (copy.back() == 'c') return nullptr;
+    const char members_follow = pout_byte(POUT_MARK::MEMBERS_FOLLOW);
+    const char without_members = pout_byte(POUT_MARK::WITHOUT_MEMBERS);
+    if (const char* error = non_negative(members_follow, "type", slots, without_members)) return error;
+    if (copy.back() == without_members) return nullptr;
     for (int s = 0; s < slots; s++) {
         int index;
-        if (const char* error = non_negative('k', "type", index, 'c')) return error;
-        if (copy.back() == 'c') continue;
+        if (const char* error = non_negative(members_follow, "type", index, without_members)) return error;
+        if (copy.back() == without_members) continue;
         int members = 0;
         if (counts != nullptr) {
             auto found = counts->find(index);
@@ -188,41 +191,41 @@ REFUSABLE<bool> SCANNER::value(const MEMBER_COUNTS* counts) {
     char c;
     if (next_byte(c)) return {false, nullptr};
     copy.push_back(c == 0 ? '\xFF' : c);
-    const char* word = pin_type_word(c);
+    const char* word = pin_type_word(pout_lead(c));
     int count, columns;
-    switch (c) {
-    case '$':
-        if (const char* error = non_negative('$', "ref", count)) return whole(error);
+    switch (pout_lead(c)) {
+    case POUT_LEAD::NUMBERED:
+        if (const char* error = non_negative(c, "ref", count)) return whole(error);
         return whole(values(1, counts, "ref"));
-    case '@':
+    case POUT_LEAD::REFERENCE:
         // -1 is the reference to nothing; no other number is negative.
-        if (const char* error = number('@', "ref", count)) return whole(error);
+        if (const char* error = number(c, "ref", count)) return whole(error);
         return whole(count >= -1 ? nullptr : incomplete_type_message("ref"));
-    case 'v':
-    case 'x': return whole(nullptr);
-    case 'b':
-    case 'c': return whole(byte(c, word));
-    case 'i':
-    case 'o':
-    case 'r': return whole(closed_text(c));
-    case 's':
-    case 'e': return whole(counted_bytes(c, word));
-    case 'a':
-    case 'l':
-    case 'y':
-    case 'm':
+    case POUT_LEAD::UNDEFINED:
+    case POUT_LEAD::NUL_CHAR: return whole(nullptr);
+    case POUT_LEAD::BOOL:
+    case POUT_LEAD::CHAR: return whole(byte(c, word));
+    case POUT_LEAD::INT:
+    case POUT_LEAD::OPER:
+    case POUT_LEAD::REAL: return whole(closed_text(c));
+    case POUT_LEAD::STR:
+    case POUT_LEAD::ERROR: return whole(counted_bytes(c, word));
+    case POUT_LEAD::ARRAY:
+    case POUT_LEAD::LIST:
+    case POUT_LEAD::ARGS:
+    case POUT_LEAD::SET:
         if (const char* error = non_negative(c, word, count)) return whole(error);
         return whole(values(count, counts, word));
-    case 'h':
+    case POUT_LEAD::HASH:
         if (const char* error = non_negative(c, word, count)) return whole(error);
         return whole(values(2 * static_cast<int64_t>(count), counts, word));
-    case 'z':
-        if (const char* error = non_negative('z', word, count)) return whole(error);
-        if (const char* error = non_negative('z', word, columns)) return whole(error);
+    case POUT_LEAD::ARRAY2:
+        if (const char* error = non_negative(c, word, count)) return whole(error);
+        if (const char* error = non_negative(c, word, columns)) return whole(error);
         return whole(values(count > 0 && columns > 0 ? static_cast<int64_t>(count) * columns : 0, counts, word));
-    case 'g': return whole(graph(counts));
-    case 'K': return whole(type_table());
-    case 'k': return whole(instance(counts));
+    case POUT_LEAD::GRAPH: return whole(graph(counts));
+    case POUT_LEAD::TYPE_TABLE: return whole(type_table());
+    case POUT_LEAD::INSTANCE: return whole(instance(counts));
     // The byte that begins no form is taken, and refused.
     default: return {true, persist_message_with_byte("unbdattyp", c)};
     }
@@ -236,13 +239,13 @@ namespace {
 const std::array<const char*, 256> type_words = [] {
     std::array<const char*, 256> table{};
     for (int byte = 0; byte < 256; byte++)
-        table[byte] = type_name_of_letter(type_letter_from_char(static_cast<char>(byte)));
+        table[byte] = type_name_of_letter(pout_lead_type(pout_lead(static_cast<char>(byte))));
     return table;
 }();
 
 }  // namespace
 
-const char* pin_type_word(char letter) { return type_words[static_cast<unsigned char>(letter)]; }
+const char* pin_type_word(POUT_LEAD lead) { return type_words[static_cast<unsigned char>(pout_byte(lead))]; }
 
 bool pin_parse_int(const char* begin, const char* end, int& result) {
     const char* p = begin;

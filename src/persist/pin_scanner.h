@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/refusal.h"
+#include "persist/pout_format.h"
 
 class STREAM_DATA;
 class STRING;
@@ -15,9 +16,9 @@ class STRING;
 // is opened for input first.
 REFUSABLE<bool> pin_scan_value(STREAM_DATA& stream, STRING& copy);
 
-// The type name of a form's leading letter as the messages give it (null for
-// a byte that is no type letter); looked up once per byte value.
-const char* pin_type_word(char letter);
+// The type name of the value that the lead begins, as the messages give it
+// (null for a lead that names no type); looked up once per byte value.
+const char* pin_type_word(POUT_LEAD lead);
 
 // A count or index of the text: a signed decimal number after optional white
 // space, read leniently (the conversion stops at the first byte that is no

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "persist/pout_format.h"
+
 class OBJECT;
 class VALUE_HASH;
 struct VALUE_LIST_NODE;
@@ -103,4 +105,4 @@ const char* read_array(PIN_STATE& state, OBJECT* target);
 const char* read_array2(PIN_STATE& state, OBJECT* target);
 const char* read_hash(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target);
 const char* read_graph(PIN_STATE& state, OBJECT* target);
-const char* read_instance(PIN_STATE& state, char lead, OBJECT* target, OBJECT* model);
+const char* read_instance(PIN_STATE& state, POUT_LEAD lead, OBJECT* target, OBJECT* model);

@@ -19,6 +19,7 @@
 #include "object/object_text.h"
 #include "object/type_id.h"
 #include "persist/persist_message.h"
+#include "persist/pout_format.h"
 #include "persist/value_walk.h"
 #include "storage/array.h"
 #include "storage/array2.h"
@@ -158,10 +159,13 @@ void append_int(long long value) {
     output.append(digits, static_cast<size_t>(end - digits));
 }
 
-void append_counted(char letter, long long count) {
-    output += letter;
+void append_lead(POUT_LEAD lead) { output += pout_byte(lead); }
+void append_mark(POUT_MARK mark) { output += pout_byte(mark); }
+
+void append_counted(POUT_LEAD lead, long long count) {
+    append_lead(lead);
     append_int(count);
-    output += letter;
+    append_lead(lead);
 }
 
 // The name under which the reader finds the type: its path from the writing
@@ -172,23 +176,26 @@ std::string type_path(TREE_NODE* node, TREE_NODE* type) {
 }
 
 void write_type_table(TREE_NODE* node, const TYPE_TABLE& table) {
-    append_counted('K', static_cast<long long>(table.without_members.size() + table.with_members.size()));
+    append_counted(POUT_LEAD::TYPE_TABLE,
+                   static_cast<long long>(table.without_members.size() + table.with_members.size()));
     for (TREE_NODE* type : table.without_members) {
         output += type_path(node, type);
-        output += ":0:";
+        append_mark(POUT_MARK::FIELD_SEPARATOR);
+        output += '0';
+        append_mark(POUT_MARK::FIELD_SEPARATOR);
     }
     for (TREE_NODE* type : table.with_members) {
         output += type_path(node, type);
-        output += ':';
+        append_mark(POUT_MARK::FIELD_SEPARATOR);
         TREE_NODE* body = last_sequence_element(type);
         HASH_TABLE<STRING, TREE_NODE*>* variables =
             body != nullptr && body->scope != nullptr ? &body->scope->variables : nullptr;
         append_int(variables != nullptr ? variables->entry_count() : 0);
-        output += ':';
+        append_mark(POUT_MARK::FIELD_SEPARATOR);
         if (variables == nullptr) continue;
         for (const auto& entry : *variables) {
             output += entry.value->text;
-            output += ':';
+            append_mark(POUT_MARK::FIELD_SEPARATOR);
         }
     }
 }
@@ -229,10 +236,10 @@ bool WRITER::write_elements(const std::vector<OBJECT*>& elements, const TYPE_TAB
 }
 
 bool WRITER::write_array(ARRAY* array, const TYPE_TABLE* table) {
-    append_counted('a', array->size);
+    append_counted(POUT_LEAD::ARRAY, array->size);
     for (int i = 0; i < array->size; i++) {
         if (array->elements[i] == nullptr) {
-            output += 'v';
+            append_lead(POUT_LEAD::UNDEFINED);
         } else if (!write(array->elements[i], table)) {
             return false;
         }
@@ -241,13 +248,13 @@ bool WRITER::write_array(ARRAY* array, const TYPE_TABLE* table) {
 }
 
 bool WRITER::write_array2(ARRAY2* cells, const TYPE_TABLE* table) {
-    append_counted('z', cells->rows);
+    append_counted(POUT_LEAD::ARRAY2, cells->rows);
     append_int(cells->columns);
-    output += 'z';
+    append_lead(POUT_LEAD::ARRAY2);
     for (int r = 0; r < cells->rows; r++) {
         for (int c = 0; c < cells->columns; c++) {
             if (!cells->is_defined(r, c)) {
-                output += 'v';
+                append_lead(POUT_LEAD::UNDEFINED);
             } else if (!write(cells->get(r, c), table)) {
                 return false;
             }
@@ -257,7 +264,7 @@ bool WRITER::write_array2(ARRAY2* cells, const TYPE_TABLE* table) {
 }
 
 bool WRITER::write_hash(VALUE_HASH* hash, bool with_values, const TYPE_TABLE* table) {
-    append_counted(with_values ? 'h' : 'm', hash->count);
+    append_counted(with_values ? POUT_LEAD::HASH : POUT_LEAD::SET, hash->count);
     std::vector<OBJECT*> entries;
     entries.reserve(static_cast<size_t>(hash->count) * (with_values ? 2 : 1));
     hash->settle_dead_keys();
@@ -272,16 +279,16 @@ bool WRITER::write_hash(VALUE_HASH* hash, bool with_values, const TYPE_TABLE* ta
 }
 
 bool WRITER::write_graph(GRAPH* graph, const TYPE_TABLE* table) {
-    append_counted('g', graph->node_count);
+    append_counted(POUT_LEAD::GRAPH, graph->node_count);
     append_int(graph->edge_count);
-    output += 'g';
+    append_lead(POUT_LEAD::GRAPH);
     std::unordered_map<const GRAPH_EDGE*, int> position;
     position.reserve(static_cast<size_t>(graph->edge_count));
     int next = 0;
     for (GRAPH_EDGE& edge : graph->edges()) position[&edge] = next++;
     auto field = [&](long long value) {
         append_int(value);
-        output += '&';
+        append_mark(POUT_MARK::FIELD_END);
     };
     auto edge_field = [&](const GRAPH_EDGE* edge) {
         auto found = edge == nullptr ? position.end() : position.find(edge);
@@ -315,26 +322,26 @@ bool WRITER::write_instance(OBJECT* object, const TYPE_TABLE* table) {
     }
     INSTANCE_HEADER* header = object->data.instance;
     MEMBER_TABLE* members = header->members;
-    output += 'k';
+    append_lead(POUT_LEAD::INSTANCE);
     if (members == nullptr) {
         append_int(table->index.at(header->type));
-        output += 'c';
+        append_mark(POUT_MARK::WITHOUT_MEMBERS);
         return true;
     }
     append_int(members->slot_count);
-    output += 'k';
+    append_mark(POUT_MARK::MEMBERS_FOLLOW);
     for (int s = 0; s < members->slot_count; s++) {
         MEMBER_SLOT& slot = members->slots[s];
         append_int(table->index.at(slot.type));
         if (slot.list == nullptr) {
-            output += 'c';
+            append_mark(POUT_MARK::WITHOUT_MEMBERS);
             continue;
         }
-        output += 'k';
+        append_mark(POUT_MARK::MEMBERS_FOLLOW);
         for (int m = 0; m < slot.list->count; m++) {
             OBJECT* member = slot.list->members[m];
             if (member == nullptr) {
-                output += 'v';
+                append_lead(POUT_LEAD::UNDEFINED);
             } else if (!write(member, table)) {
                 return false;
             }
@@ -345,13 +352,13 @@ bool WRITER::write_instance(OBJECT* object, const TYPE_TABLE* table) {
 
 void WRITER::write_error(ERROR* error) {
     std::string record(1, static_cast<char>(error->kind));
-    record += ':';
+    record += pout_byte(POUT_MARK::FIELD_SEPARATOR);
     record.append(error->file.text(), static_cast<size_t>(error->file.length()));
-    record += ':';
+    record += pout_byte(POUT_MARK::FIELD_SEPARATOR);
     record += std::to_string(error->line);
-    record += ':';
+    record += pout_byte(POUT_MARK::FIELD_SEPARATOR);
     record.append(error->message.text(), static_cast<size_t>(error->message.length()));
-    append_counted('e', static_cast<long long>(record.size()));
+    append_counted(POUT_LEAD::ERROR, static_cast<long long>(record.size()));
     output += record;
 }
 
@@ -361,58 +368,59 @@ bool WRITER::write(OBJECT* object, const TYPE_TABLE* table) {
             error_text = persist_message("fueextrefnicerl", {"pout()"});
             return false;
         }
-        output += '@';
+        append_lead(POUT_LEAD::REFERENCE);
         append_int(object->data.target->serial());
-        output += '@';
+        append_lead(POUT_LEAD::REFERENCE);
         return true;
     }
     NESTING_GUARD depth;
     if (object->serial() > 0) {
-        output += '$';
+        append_lead(POUT_LEAD::NUMBERED);
         append_int(object->serial());
-        output += '$';
+        append_lead(POUT_LEAD::NUMBERED);
     }
     if (object->type == TYPE_LETTER::RELEASED_ANY ||
         (object->data.word == nullptr && lower_letter(object->type) != TYPE_LETTER::INSTANCE)) {
-        output += 'v';
+        append_lead(POUT_LEAD::UNDEFINED);
         return true;
     }
     switch (lower_letter(object->type)) {
-    case TYPE_LETTER::ANY: output += 'v'; return true;
+    case TYPE_LETTER::ANY: append_lead(POUT_LEAD::UNDEFINED); return true;
     case TYPE_LETTER::BOOL: {
         int16_t truth = object->bool_value();
-        output += truth < 0 ? "b2" : truth == 0 ? "b0" : "b1";
+        append_lead(POUT_LEAD::BOOL);
+        output += truth < 0 ? '2' : truth == 0 ? '0' : '1';
         return true;
     }
     case TYPE_LETTER::CHAR:
         if (object->char_value() == 0) {
-            output += 'x';
+            append_lead(POUT_LEAD::NUL_CHAR);
         } else {
-            output += 'c';
+            append_lead(POUT_LEAD::CHAR);
             output += object->char_value();
         }
         return true;
     // The number texts go straight into the output, without the text kept
     // by the value that a general conversion would leave behind.
     case TYPE_LETTER::INT:
-        output += 'i';
+        append_lead(POUT_LEAD::INT);
         if (!object->data.int_value->is_empty()) object->data.int_value->append_text(output);
-        output += 'i';
+        append_lead(POUT_LEAD::INT);
         return true;
     case TYPE_LETTER::REAL:
-        output += 'r';
+        append_lead(POUT_LEAD::REAL);
         if (!object->data.real_value->is_empty()) object->data.real_value->append_text(output, ALL_DIGITS);
-        output += 'r';
+        append_lead(POUT_LEAD::REAL);
         return true;
     case TYPE_LETTER::OPER:
-        output += 'o';
+        append_lead(POUT_LEAD::OPER);
         if (object->oper_first() != 0) output += object->oper_first();
         if (object->oper_second() != 0) output += object->oper_second();
-        output += 'o';
+        append_lead(POUT_LEAD::OPER);
         return true;
     case TYPE_LETTER::STR: {
         const STRING& text = object->data.str->text;
-        append_counted('s', text.length());
+        append_counted(POUT_LEAD::STR, text.length());
         output.append(text.text(), static_cast<size_t>(text.length()));
         return true;
     }
@@ -422,7 +430,7 @@ bool WRITER::write(OBJECT* object, const TYPE_TABLE* table) {
     case TYPE_LETTER::LIST:
     case TYPE_LETTER::ARGS: {
         VALUE_LIST* list = object->data.list;
-        append_counted(type_letter_char(lower_letter(object->type)), list->count);
+        append_counted(pout_lead_of(lower_letter(object->type)), list->count);
         for (VALUE_LIST_NODE& entry : *list) {
             if (!write(&entry.value, table)) return false;
         }

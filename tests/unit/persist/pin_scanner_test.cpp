@@ -20,6 +20,7 @@ struct SCAN {
 TEST(PinScanner, TakesOneValueAndReportsItsFaults) {
     const SCAN cases[] = {
         {"", false, "", nullptr},
+        {"xi5i", true, "x", nullptr},
         {"i5ii6i", true, "i5i", nullptr},
         {"l2li1i", false, "l2li1i", "Incomplete type 'list'"},
         {"l2li1", false, "l2li1", "Incomplete type 'int'"},
