@@ -133,6 +133,7 @@ struct VARIABLE_PLAN {
     TREE_NODE* type_definition;  // of a user-defined type, else null
     OBJECT* prototype;           // of that type, when it has one
     TYPE_LETTER letter;          // of a built-in type; NONE for a user type or an unknown name
+    bool unbuilt;                // of a user type: starts unbuilt (see build_unbuilt_instance)
 };
 
 struct BODY_PLAN {
@@ -201,10 +202,11 @@ bool builtin_variable_letter(const TREE_NODE* type_node, TYPE_LETTER& letter) {
 VARIABLE_PLAN plan_of(TREE_NODE* name) {
     TREE_NODE* declaration = declaration_of(name);
     TREE_NODE* type_node = declaration ? declaration->left : nullptr;
-    VARIABLE_PLAN plan{name, type_node, nullptr, nullptr, TYPE_LETTER::NONE};
+    VARIABLE_PLAN plan{name, type_node, nullptr, nullptr, TYPE_LETTER::NONE, false};
     if (type_node != nullptr && type_node->definition != nullptr) {
         plan.type_definition = type_node->definition;
         plan.prototype = prototype_instance(plan.type_definition);
+        plan.unbuilt = is_input_argument(name->argument_kind);
     } else if (type_node != nullptr) {
         (void)builtin_variable_letter(type_node, plan.letter);
     }
@@ -264,7 +266,12 @@ void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std
     if (plan.type_definition != nullptr) {
         object = ::new (static_cast<void*>(slot)) OBJECT(TYPE_LETTER::INSTANCE);
         made++;
-        give_members_of(object, plan.type_definition, plan.prototype);
+        if (plan.unbuilt) {
+            object->data.instance->type = plan.type_definition;
+            object->data.instance->unbuilt = true;
+        } else {
+            give_members_of(object, plan.type_definition, plan.prototype);
+        }
     } else if (plan.letter != TYPE_LETTER::NONE) {
         object = ::new (static_cast<void*>(slot)) OBJECT(plan.letter);
         made++;
@@ -275,6 +282,27 @@ void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std
 }
 
 }  // namespace
+
+void build_unbuilt_instance(OBJECT* variable) {
+    INSTANCE_HEADER* header = variable->data.instance;
+    header->unbuilt = false;
+    if (header->members != nullptr) return;
+    TREE_NODE* type = header->type;
+    give_members_of(variable, type, prototype_instance(type));
+}
+
+void note_walk_variable(TREE_NODE* use) {
+    use->walk_variable = true;
+    TREE_NODE* declaration = use->definition;
+    // Parameters and results are bound by the call, not by the walk.
+    if (declaration == nullptr || declaration->argument_kind != ARGUMENT_KIND::NONE) return;
+    auto number = static_cast<std::size_t>(declaration->frame_body);  // -1 lies beyond the table
+    if (number >= body_plans.size() || !body_plans[number].made) return;
+    std::vector<VARIABLE_PLAN>& variables = body_plans[number].variables;
+    auto slot = static_cast<std::size_t>(declaration->frame_slot);
+    if (slot >= variables.size() || variables[slot].name != declaration) return;
+    if (variables[slot].type_definition != nullptr) variables[slot].unbuilt = true;
+}
 
 void BODY_ACTIVATION::enter_frame(TREE_NODE* body) {
     std::int32_t number = body->scope->frame_number;

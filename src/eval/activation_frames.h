@@ -7,6 +7,7 @@
 
 #include "front/scope_data.h"
 #include "front/tree_node.h"
+#include "object/instance.h"
 #include "object/object.h"
 
 /*
@@ -46,6 +47,28 @@ inline OBJECT* declared_variable_object(const TREE_NODE* declaration) {
 inline OBJECT* current_variable_object(const TREE_NODE* name) {
     return name->definition != nullptr ? declared_variable_object(name->definition) : nullptr;
 }
+
+/*
+ * A variable of a user type whose value is, as a rule, replaced before it
+ * is read (an input parameter, which the call binds at once, or the loop
+ * variable of a walk, which the walk links to each element) starts
+ * unbuilt: an instance of its type without members, marked
+ * INSTANCE_HEADER::unbuilt. Every read of it by its name makes the members
+ * from the type's prototype first, so that a program never tells it from
+ * one built at the start; binding or linking it drops the mark unread.
+ */
+[[gnu::noinline]] void build_unbuilt_instance(OBJECT* variable);
+
+// Makes the members of a variable that was left unbuilt; nothing otherwise.
+inline void build_if_unbuilt(OBJECT* variable) {
+    if (variable->type == TYPE_LETTER::INSTANCE && variable->data.instance->unbuilt) build_unbuilt_instance(variable);
+}
+
+// Tells that the name node is the loop variable that a built-in walk binds
+// before its body runs: evaluating the node leaves its variable unbuilt,
+// and the later activations of the declaring body start the variable
+// unbuilt when it is a local variable of a user type.
+void note_walk_variable(TREE_NODE* use);
 
 struct ACTIVATION_RECORD;
 

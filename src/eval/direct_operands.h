@@ -58,7 +58,9 @@ inline OBJECT* direct_variable_object(TREE_NODE* node, const CALL_ARG& context) 
     TREE_NODE* declaration = direct_variable_declaration(node);
     if (declaration == nullptr) return nullptr;
     if (declaration->member_index >= 0) return direct_member_object(node, context);
-    return declared_variable_object(declaration);
+    OBJECT* object = declared_variable_object(declaration);
+    if (object != nullptr && !node->walk_variable) build_if_unbuilt(object);
+    return object;
 }
 
 // The same as the value that evaluating such a node appends, in `arg`;
@@ -69,6 +71,7 @@ inline bool direct_variable_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& 
     if (declaration->member_index >= 0) return direct_member_arg(node, arg, context);
     OBJECT* object = declared_variable_object(declaration);
     if (object == nullptr) return false;
+    if (!node->walk_variable) build_if_unbuilt(object);
     arg = CALL_ARG(object, variable_pass_mode(declaration, object), false);
     return true;
 }

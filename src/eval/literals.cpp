@@ -74,5 +74,6 @@ void TREE_NODE::eval_variable(const CALL_ARG& context, RESULT_LIST& values) {
     OBJECT* object = declared_variable_object(declaration);
     if (object == nullptr)
         raise_error(this, ROUTINE_KIND::NONE, nullptr, message_text("insexinic"), ERROR_KIND::SYSTEM);
+    if (!walk_variable) build_if_unbuilt(object);
     values.append(CALL_ARG(object, variable_pass_mode(declaration, object), false));
 }

@@ -75,6 +75,7 @@ void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, con
     OBJECT* source = nullptr;
     ASSIGN mode = ASSIGN::VALUE;
     resolve_call_arg(args, call, i, variable_parameter, true, source, mode);
+    build_if_unbuilt(source);  // a walk's loop variable handed to a user routine
     bool code_copy = !variable_parameter && is_code(source->final_target());
     if (code_copy) mode = ASSIGN::VALUE;
     OBJECT* target = is_link_letter(variable->type) ? variable->data.target : variable;
@@ -103,6 +104,7 @@ void store_variadic(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* paramete
     OBJECT* source = nullptr;
     ASSIGN mode = ASSIGN::VALUE;
     resolve_call_arg(args, call, i, variable_parameter, true, source, mode);
+    build_if_unbuilt(source);
     bool code_copy = !variable_parameter && is_code(source->final_target());
     if (code_copy) mode = ASSIGN::VALUE;
     VALUE_LIST* list = list_object->data.list;

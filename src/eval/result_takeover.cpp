@@ -40,6 +40,33 @@ bool payload_copies_as_itself(const OBJECT* object) {
     }
 }
 
+// The parts inside a part that passed payload_copies_as_itself: only
+// instances, lists and arrays both pass and hold parts. The answer of the
+// walk does not depend on the order of the visits, so the parts go on in
+// whatever order is cheapest. A tree built level by level is walked again
+// at each level's takeover: this is the inner step of that walk.
+void push_copyable_parts(OBJECT* part, std::vector<OBJECT*>& pending) {
+    const OBJECT::DATA& data = part->data;
+    switch (lower_letter(part->type)) {
+    case TYPE_LETTER::INSTANCE: push_members(data.instance, pending); return;
+    case TYPE_LETTER::LIST:
+        if (data.list == nullptr) return;
+        for (VALUE_LIST_NODE& node : *data.list) pending.push_back(&node.value);
+        return;
+    case TYPE_LETTER::ARRAY:
+        if (data.array == nullptr) return;
+        for (int index = 0; index < data.array->size; ++index)
+            if (data.array->elements[index] != nullptr) pending.push_back(data.array->elements[index]);
+        return;
+    case TYPE_LETTER::ARRAY2:
+        if (data.array2 == nullptr) return;
+        for (int index = 0; index < data.array2->cell_count(); ++index)
+            if (data.array2->cells[index] != nullptr) pending.push_back(data.array2->cells[index]);
+        return;
+    default: return;
+    }
+}
+
 // Every part of the value, the value itself included, without native
 // recursion: a result may be nested deeply.
 bool copies_as_itself(OBJECT* root) {
@@ -50,7 +77,7 @@ bool copies_as_itself(OBJECT* root) {
         OBJECT* part = pending.back();
         pending.pop_back();
         if (is_link_letter(part->type) || !unmarked(part) || !payload_copies_as_itself(part)) return false;
-        push_parts(part, WALK::HELD, pending);
+        push_copyable_parts(part, pending);
     }
     return true;
 }

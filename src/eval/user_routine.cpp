@@ -186,8 +186,12 @@ struct ENTERED_ROUTINE {
     if (results != nullptr && output == nullptr) {
         raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("nurfundueausaufger"), ERROR_KIND::SYSTEM);
     }
+    // The parameters are read before the variables are made: a parameter of
+    // a user type starts unbuilt, since the binding replaces its value.
+    bool has_input = input != nullptr && !input->is_empty_node();
+    if (has_input) (void)routine_parameters(input, ARGUMENT_BRACKET::INPUT);
     variables.enter(sequence);
-    if (input != nullptr && !input->is_empty_node()) {
+    if (has_input) {
         bind_parameters(call, args, context, input, definition);
         if (own_values) release_copied_values(call, *args, definition);
     }

@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "base/messages.h"
+#include "eval/activation_frames.h"
 #include "eval/arg_cache.h"
 #include "eval/object_checks.h"
 #include "exec/block.h"
@@ -158,9 +159,30 @@ PASS list_element_mode(const ITERATION& frame, bool args) {
     return frame.element_mode;
 }
 
+namespace {
+
+// The walks of these kinds link their first variable to each element before
+// the body runs: the variable's own value is never read.
+bool links_first_variable(TYPE_LETTER letter) {
+    return letter == TYPE_LETTER::LIST || letter == TYPE_LETTER::ARGS || letter == TYPE_LETTER::SET ||
+           letter == TYPE_LETTER::HASH;
+}
+
+void note_first_variable(TREE_NODE* call) {
+    TREE_NODE* arguments = call->left;
+    if (arguments == nullptr || !arguments->has_op(',')) return;
+    TREE_NODE* first = arguments;
+    while (first->has_op(',')) first = first->left;
+    if (first != nullptr && !first->walk_variable && first->is_plain_name() && first->definition != nullptr)
+        note_walk_variable(first);
+}
+
+}  // namespace
+
 void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& receiver, TYPE_LETTER letter,
                           const CALL_ARG& context, RESULT_LIST* values) {
     WALK walk = walk_of(letter);
+    if (links_first_variable(letter)) note_first_variable(call);
     OBJECT* holder = receiver.object->follow_alias_chain_then_reference();
     WALK_NAME routine(holder, call->text);
     if (const char* failure = check_object_defined(member, holder)) {

@@ -140,6 +140,7 @@ struct TREE_NODE {
     bool module_qualified : 1 = false;  // text holds modules, each ended by 0x1B
     bool routine_head : 1 = false;      // node of a routine's head
     bool need_processed : 1 = false;    // on a file's root: its `need` statements were handled
+    bool walk_variable : 1 = false;     // a name that a built-in walk binds as its loop variable
 
     // A name or literal node with its own copy of `text`.
     TREE_NODE(const char* text, TREE_NODE* parent, int file_index, int line, int end_line);

@@ -194,6 +194,7 @@ void OBJECT::steal_payload(OBJECT* source) {
     if (c == TYPE_LETTER::INSTANCE) {
         data.instance->members = members;
         data.instance->type = instance_type;
+        data.instance->unbuilt = false;
     } else {
         data = source->data;
         source->data.word = nullptr;

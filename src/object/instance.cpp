@@ -63,6 +63,7 @@ COPY_RESULT copy_instance(OBJECT* target, OBJECT* source) {
         MEMBER_TABLE* old = to->members;
         to->members = from->members;
         to->type = from->type;
+        to->unbuilt = false;
         from->members = nullptr;
         source->set_copy_mark(nullptr);
         release_member_table(old);
@@ -81,6 +82,7 @@ COPY_RESULT copy_instance(OBJECT* target, OBJECT* source) {
     release_member_table(to->members);
     to->members = table;
     to->type = from->type;
+    to->unbuilt = false;
     return COPY_RESULT::MARKED;
 }
 

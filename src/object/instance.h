@@ -41,6 +41,11 @@ struct INSTANCE_HEADER {
     MEMBER_TABLE* members = nullptr;  // null while the instance has no members
     TREE_NODE* type = nullptr;        // the definition of the user type
     int hold_count = 0;               // member routines running on the instance
+    // A variable whose members are not made yet: it is linked or given a
+    // value before anything reads it, as a rule, and then they would be
+    // dropped at once. Whatever reads it first makes them from the type's
+    // prototype (eval/activation_frames.h); a value put into it clears it.
+    bool unbuilt = false;
 };
 
 // Destroys every member, slot by slot and in order, then the lists and the
