@@ -656,7 +656,8 @@ void run_call_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST&
 
 bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_ARG& receiver, bool explicit_receiver,
                             RESULT_LIST* results) {
-    if (args.count > CALL_SITE_CACHE::MAX_TYPES || !args.key.empty()) return false;
+    // Declines before the walk over the values when the fast paths are off.
+    if (!fast_paths_on || args.count > CALL_SITE_CACHE::MAX_TYPES || !args.key.empty()) return false;
     for (int i = 0; i < args.count; i++) {
         if (args.items[i].object->follow_alias_chain()->type != TYPE_LETTER::INT) return false;
     }
