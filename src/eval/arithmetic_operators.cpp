@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
 #include "eval/eval_args.h"
@@ -122,6 +123,9 @@ bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST&
 // before anything is evaluated: two such operands straight into the result,
 // nested arithmetic through a number of its own.
 [[gnu::noinline]] bool direct_int_operation(TREE_NODE* node, char op, const CALL_ARG& context, RESULT_LIST& values) {
+    // Declines at its entry, before it asks each operand, when the fast
+    // paths are off.
+    if (!fast_paths_on) return false;
     const BIG_INT* a = direct_int_operand(node->left, context);
     const BIG_INT* b = a != nullptr ? direct_int_operand(node->right, context) : nullptr;
     if (b != nullptr) return append_int_result(op, *a, *b, values);
