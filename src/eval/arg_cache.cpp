@@ -181,10 +181,3 @@ void pop_arg_cache_frame(TREE_NODE* node) {
 void pop_arg_cache_frames_to(TREE_NODE* node, int depth) {
     while (argument_cache_depth(node) > depth) release_values(argument_cache_pop(node));
 }
-
-ARG_CACHE_MARK::ARG_CACHE_MARK(TREE_NODE* call)
-    : arguments_(call->left), depth_(call->left != nullptr ? argument_cache_depth(call->left) : 0) {}
-
-ARG_CACHE_MARK::~ARG_CACHE_MARK() {
-    if (arguments_ != nullptr) pop_arg_cache_frames_to(arguments_, depth_);
-}

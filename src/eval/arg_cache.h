@@ -96,11 +96,24 @@ void pop_arg_cache_frame(TREE_NODE* node);
 void pop_arg_cache_frames_to(TREE_NODE* node, int depth);
 
 // Notes the depth of the argument cache of a call node's argument node and
-// pops every frame above it when it ends.
+// pops every frame above it when it ends. Inline: the mark sits in frames
+// that a recursion keeps on the stack, which then keep nothing else.
 class ARG_CACHE_MARK {
 public:
-    explicit ARG_CACHE_MARK(TREE_NODE* call);
-    ~ARG_CACHE_MARK();
+    explicit ARG_CACHE_MARK(TREE_NODE* call)
+        : arguments_(call->left), depth_(call->left != nullptr ? argument_cache_depth(call->left) : 0) {}
+    // A mark that pops nothing until it takes another's over.
+    ARG_CACHE_MARK() : arguments_(nullptr), depth_(0) {}
+    ~ARG_CACHE_MARK() {
+        if (arguments_ != nullptr) pop_arg_cache_frames_to(arguments_, depth_);
+    }
+    // Takes over the other mark's popping; the other then pops nothing.
+    // For a mark that pops nothing yet.
+    void take_over(ARG_CACHE_MARK& other) {
+        arguments_ = other.arguments_;
+        depth_ = other.depth_;
+        other.arguments_ = nullptr;
+    }
     ARG_CACHE_MARK(const ARG_CACHE_MARK&) = delete;
     ARG_CACHE_MARK& operator=(const ARG_CACHE_MARK&) = delete;
 

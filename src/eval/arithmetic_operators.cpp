@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
 #include "eval/eval_args.h"
@@ -122,6 +123,9 @@ bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST&
 // before anything is evaluated: two such operands straight into the result,
 // nested arithmetic through a number of its own.
 [[gnu::noinline]] bool direct_int_operation(TREE_NODE* node, char op, const CALL_ARG& context, RESULT_LIST& values) {
+    // Declines at its entry, before it asks each operand, when the fast
+    // paths are off.
+    if (!fast_paths_on) return false;
     const BIG_INT* a = direct_int_operand(node->left, context);
     const BIG_INT* b = a != nullptr ? direct_int_operand(node->right, context) : nullptr;
     if (b != nullptr) return append_int_result(op, *a, *b, values);
@@ -142,6 +146,12 @@ bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST&
     core(node, left->head->item, right->head->item, &values);
 }
 
+// The values of an operand of several argument nodes or with a frame
+// cached. Out of line: the frame of the operator keeps none of this work.
+[[gnu::noinline]] void evaluate_operand_nodes(OWNED_VALUES& values, TREE_NODE* operand, const CALL_ARG& context) {
+    values.evaluate(operand, context, ARGUMENTS_OF::OPERATOR);
+}
+
 // The values of an operand, as OWNED_VALUES evaluates them for an
 // operator; a single node with nothing cached is evaluated straight into
 // the list, which keeps the frame of the operator small.
@@ -154,23 +164,36 @@ bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST&
             return;
         }
     }
-    values.evaluate(operand, context, ARGUMENTS_OF::OPERATOR);
+    evaluate_operand_nodes(values, operand, context);
 }
+
+// An operator's name and the operation on its values, in one word.
+struct BINARY_KIND {
+    const char* name;
+    CORE core;
+};
 
 // A recursion of the program passes through here on every level that
 // computes with a call's result, so the operands are held without an
-// EVAL_ARGS and the rare refusal is out of line. Inlined into each
-// operator, so that the operator's name and core are constants there and
-// not held in the frame.
-[[gnu::always_inline]] inline void binary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values,
-                                                   const char* name, CORE core) {
-    if (direct_int_operation(node, name[0], context, values)) return;
+// EVAL_ARGS, the rare work is out of line, and the frame holds the node,
+// the context, the list of values, the kind and the left operand's values.
+[[gnu::noinline]] void general_binary(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values,
+                                      const BINARY_KIND& kind) {
     OWNED_VALUES left;
     evaluate_operand(left, node->left, context);
-    if (left.list->count != 1) refuse_operand_count(node, node->left, left.list->count, name);
+    if (left.list->count != 1) refuse_operand_count(node, node->left, left.list->count, kind.name);
     OWNED_VALUES right;
     evaluate_operand(right, node->right, context);
-    apply_binary(node, left.list, right.list, values, name, core);
+    apply_binary(node, left.list, right.list, values, kind.name, kind.core);
+}
+
+// Ints computed in place where the fast paths may, otherwise the general
+// way as the last act, so that a recursion keeps no frame of this on the
+// stack.
+[[gnu::always_inline]] inline void binary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values,
+                                                   const BINARY_KIND& kind) {
+    if (direct_int_operation(node, kind.name[0], context, values)) return;
+    general_binary(node, context, values, kind);
 }
 
 void unary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, const char* name,
@@ -245,27 +268,33 @@ void unary_minus_value(TREE_NODE* node, const CALL_ARG& operand, RESULT_LIST* va
 }
 
 void TREE_NODE::eval_plus(const CALL_ARG& context, RESULT_LIST& values) {
-    binary_operator(this, context, values, "+", plus_values);
+    static constexpr BINARY_KIND kind{"+", plus_values};
+    binary_operator(this, context, values, kind);
 }
 
 void TREE_NODE::eval_minus(const CALL_ARG& context, RESULT_LIST& values) {
-    binary_operator(this, context, values, "-", minus_values);
+    static constexpr BINARY_KIND kind{"-", minus_values};
+    binary_operator(this, context, values, kind);
 }
 
 void TREE_NODE::eval_times(const CALL_ARG& context, RESULT_LIST& values) {
-    binary_operator(this, context, values, "*", times_values);
+    static constexpr BINARY_KIND kind{"*", times_values};
+    binary_operator(this, context, values, kind);
 }
 
 void TREE_NODE::eval_divide(const CALL_ARG& context, RESULT_LIST& values) {
-    binary_operator(this, context, values, "/", divide_values);
+    static constexpr BINARY_KIND kind{"/", divide_values};
+    binary_operator(this, context, values, kind);
 }
 
 void TREE_NODE::eval_modulo(const CALL_ARG& context, RESULT_LIST& values) {
-    binary_operator(this, context, values, "%", modulo_values);
+    static constexpr BINARY_KIND kind{"%", modulo_values};
+    binary_operator(this, context, values, kind);
 }
 
 void TREE_NODE::eval_power(const CALL_ARG& context, RESULT_LIST& values) {
-    binary_operator(this, context, values, "^", caret_values);
+    static constexpr BINARY_KIND kind{"^", caret_values};
+    binary_operator(this, context, values, kind);
 }
 
 void TREE_NODE::eval_unary_plus(const CALL_ARG& context, RESULT_LIST& values) {

@@ -123,14 +123,30 @@ void TREE_NODE::eval_dispatch(const CALL_ARG& context, RESULT_LIST& values) {
 
 namespace {
 
-// A call that does not run directly. Out of line, so that a direct call,
-// once per level of a recursion, keeps no frame of it on the stack.
-[[gnu::noinline]] void general_call(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values) {
+// The call up to the body of the user routine that answers it, which is
+// returned begun with the call's mark; a call that nothing answers is
+// bound to the built-in function of its name or refused. Out of line: see
+// general_call.
+[[gnu::noinline]] ROUTINE_RUN* begin_general_call(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values) {
     ARG_CACHE_MARK mark(call);
-    CALL_OUTCOME outcome = perform_call(call, context, nullptr, false, &values, nullptr, context, false);
-    if (outcome.answered) return;
+    CALL_OUTCOME outcome;
+    ROUTINE_RUN* begun = begin_call(outcome, call, context, nullptr, false, &values, nullptr, context, false);
+    if (begun != nullptr) {
+        hand_mark_to_routine(begun, mark);
+        return begun;
+    }
+    if (outcome.answered) return nullptr;
     if (!call->bind_builtin_function(context, values))
         raise_error(call, ROUTINE_KIND::NONE, nullptr, outcome.unanswered.text(), ERROR_KIND::SYSTEM);
+    return nullptr;
+}
+
+// A call that does not run directly. Out of line, so that a direct call,
+// once per level of a recursion, keeps no frame of it on the stack; the
+// body of a user routine runs as its last act, so that it keeps no frame
+// on the stack either.
+[[gnu::noinline]] void general_call(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values) {
+    if (ROUTINE_RUN* begun = begin_general_call(call, context, values)) run_begun_routine(begun);
 }
 
 }  // namespace

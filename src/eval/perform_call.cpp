@@ -173,16 +173,19 @@ namespace {
 
 }  // namespace
 
-CALL_OUTCOME perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
-                          RESULT_LIST* results, CALL_ARGS* prepared, CALL_ARG context, bool by_name) {
+[[gnu::noinline]] ROUTINE_RUN* begin_call(CALL_OUTCOME& outcome, TREE_NODE* call, CALL_ARG receiver,
+                                          const TYPE_ID* qualifier, bool explicit_receiver, RESULT_LIST* results,
+                                          CALL_ARGS* prepared, CALL_ARG context, bool by_name) {
+    // The item array of the values; gone before a routine's body runs, once
+    // the values are bound.
     std::unique_ptr<OWN_CALL_ARGS> built;
     CALL_ARGS* args = prepared;
     if (args == nullptr) {
-        if (!evaluate_call_values(call, results != nullptr, context, by_name, built)) return CALL_OUTCOME::performed();
+        if (!evaluate_call_values(call, results != nullptr, context, by_name, built)) return nullptr;
         args = &built->args;
         if (!by_name && qualifier == nullptr &&
             run_int_call_of_values(call, *args, receiver, explicit_receiver, results))
-            return CALL_OUTCOME::performed();
+            return nullptr;
     }
 
     // By name, the first value of the frame is the name, not a parameter's.
@@ -196,20 +199,18 @@ CALL_OUTCOME perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qua
         bool builtin_qualifier = receiver.object == nullptr && has_qualifier(qualifier) && qualifier->builtin;
         if (builtin_receiver || builtin_qualifier) {
             complete_signature_key(call, args);
-            if (dispatch_to_builtin_type(call, args, results, receiver, qualifier, context))
-                return CALL_OUTCOME::performed();
+            if (dispatch_to_builtin_type(call, args, results, receiver, qualifier, context)) return nullptr;
         } else {
             searched = true;
-            if (run_user_routine_search(call, args, results, receiver, qualifier, explicit_receiver, context, false,
-                                        own_values)) {
-                return CALL_OUTCOME::performed();
-            }
+            if (ROUTINE_RUN* begun = begin_user_routine(call, args, results, receiver, qualifier, explicit_receiver,
+                                                        context, false, own_values))
+                return begun;
             bool instance_receiver = target != nullptr && lower_letter(target->type) == TYPE_LETTER::INSTANCE;
             if (!procedure && (instance_receiver || has_qualifier(qualifier))) {
                 TYPE_ID none{};
                 if (fallback_method_handlers.user_type_functions(call, args, results, receiver,
                                                                  qualifier ? *qualifier : none)) {
-                    return CALL_OUTCOME::performed();
+                    return nullptr;
                 }
             }
         }
@@ -220,11 +221,22 @@ CALL_OUTCOME perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qua
         const FALLBACK_METHOD_HANDLERS& any = fallback_method_handlers;
         bool matched = procedure ? any.any_procedures(call, args, receiver, explicit_receiver, context)
                                  : any.any_functions(call, args, results, receiver, explicit_receiver, context);
-        if (matched) return CALL_OUTCOME::performed();
+        if (matched) return nullptr;
     }
-    if (searched && run_user_routine_search(call, args, results, receiver, qualifier, explicit_receiver, context, true,
-                                            own_values)) {
-        return CALL_OUTCOME::performed();
+    if (searched) {
+        if (ROUTINE_RUN* begun = begin_user_routine(call, args, results, receiver, qualifier, explicit_receiver,
+                                                    context, true, own_values))
+            return begun;
     }
-    return unanswered_call(*args, receiver, qualifier, explicit_receiver, procedure);
+    outcome = unanswered_call(*args, receiver, qualifier, explicit_receiver, procedure);
+    return nullptr;
+}
+
+CALL_OUTCOME perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
+                          RESULT_LIST* results, CALL_ARGS* prepared, CALL_ARG context, bool by_name) {
+    CALL_OUTCOME outcome;
+    ROUTINE_RUN* begun =
+        begin_call(outcome, call, receiver, qualifier, explicit_receiver, results, prepared, context, by_name);
+    if (begun != nullptr) run_begun_routine(begun);
+    return outcome;
 }

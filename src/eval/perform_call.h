@@ -14,6 +14,7 @@
 struct TREE_NODE;
 struct TYPE_ID;
 struct CALL_ARGS;
+struct ROUTINE_RUN;
 
 /*
  * call         its text names the routine; its left child holds the
@@ -36,6 +37,17 @@ struct CALL_ARGS;
  */
 CALL_OUTCOME perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
                           RESULT_LIST* results, CALL_ARGS* prepared, CALL_ARG context, bool by_name);
+
+// perform_call up to the body of the user routine that answers the call:
+// returns that routine begun (eval/user_routine.h), for the caller to hand
+// to run_begun_routine at once; otherwise null, with the outcome left in
+// `outcome` (which holds "performed" on entry). A caller that keeps a frame
+// on the machine stack while the body runs, once per level of a recursion
+// of the program, keeps none of this work; the values' item array is gone
+// by then.
+[[nodiscard]] ROUTINE_RUN* begin_call(CALL_OUTCOME& outcome, TREE_NODE* call, CALL_ARG receiver,
+                                      const TYPE_ID* qualifier, bool explicit_receiver, RESULT_LIST* results,
+                                      CALL_ARGS* prepared, CALL_ARG context, bool by_name);
 
 // The signature key of a call's values: the name part, 0xA7, each value's
 // held type name (modules joined by 0x1B) and ";", and a closing 0xA7 when

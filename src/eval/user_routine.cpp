@@ -156,12 +156,16 @@ void pop_value_frame(TREE_NODE* call, const CALL_ARGS& args) {
     pop_value_frame(call, args);
 }
 
+}  // namespace
+
 // What a routine runs once its arguments are bound: the body, and the
 // output parameters (null when it has none).
 struct ENTERED_ROUTINE {
     TREE_NODE* body;
     FIXED_NODE_LIST* outputs;
 };
+
+namespace {
 
 // The parts of the definition with the checks of their number and of the
 // kind of call, the routine's variables and the binding of the arguments.
@@ -200,6 +204,8 @@ struct ENTERED_ROUTINE {
     return ENTERED_ROUTINE{body, outputs};
 }
 
+}  // namespace
+
 // The context of a body that a search outward reached past the receiver's
 // type: no receiver.
 const CALL_ARG no_receiver;
@@ -211,6 +217,9 @@ struct ROUTINE_RUN {
     ROUTINE_RUN(TREE_NODE* call_, TREE_NODE* definition_, RESULT_LIST* results_, CALL_ARG receiver_, bool outward_)
         : call(call_), definition(definition_), results(results_), receiver(receiver_), outward(outward_) {}
 
+    // First: the caller's frames on the argument cache go after the
+    // variables have ended, as when the caller's own mark pops them.
+    ARG_CACHE_MARK mark;
     TREE_NODE* call;
     TREE_NODE* definition;
     RESULT_LIST* results;
@@ -218,7 +227,11 @@ struct ROUTINE_RUN {
     bool outward;  // the body runs without the receiver
     ENTERED_ROUTINE entered{nullptr, nullptr};
     BODY_ACTIVATION variables;
+    // Last: the hold of the receiver ends before the variables do.
+    VALUE_HOLD hold;
 };
+
+namespace {
 
 // The record of the call with the routine entered, released to the
 // caller's guard. Out of line: see ROUTINE_RUN.
@@ -238,24 +251,34 @@ struct ROUTINE_RUN {
         collect_results(run.call, run.receiver, run.definition->left, *outputs, run.results);
 }
 
-// Runs the body of the begun routine and collects its results; its
-// variables end, then the pending counts are settled. Takes over the
-// record. Always true, for the caller to return.
-[[gnu::noinline]] bool run_begun_routine(ROUTINE_RUN* begun) {
-    TREE_NODE* call = begun->call;
-    {
-        FRAME_HELD<ROUTINE_RUN> run(begun);
-        // The value the routine runs on (`this`), of a user type or a
-        // built-in one, may not be destroyed, replaced or taken out of its
-        // container by the body, whatever path it takes. Calls without a
-        // receiver pay a test.
-        VALUE_HOLD hold(run->receiver.object);
-        execute_statements(run->entered.body, run->outward ? no_receiver : run->receiver, false);
-        collect_routine_results(*run);
-    }
+}  // namespace
+
+namespace {
+
+// The routine's variables end, then the pending counts are settled. Takes
+// over the record.
+[[gnu::noinline]] void end_routine(ROUTINE_RUN* ended) {
+    TREE_NODE* call = ended->call;
+    { FRAME_HELD<ROUTINE_RUN> run(ended); }
     settle_pending_counts(call);
-    return true;
 }
+
+}  // namespace
+
+void hand_mark_to_routine(ROUTINE_RUN* begun, ARG_CACHE_MARK& mark) { begun->mark.take_over(mark); }
+
+void run_begun_routine(ROUTINE_RUN* begun) {
+    FRAME_HELD<ROUTINE_RUN> run(begun);
+    // The value the routine runs on (`this`), of a user type or a built-in
+    // one, may not be destroyed, replaced or taken out of its container by
+    // the body, whatever path it takes. Calls without a receiver pay a test.
+    run->hold.hold(run->receiver.object);
+    execute_statements(run->entered.body, run->outward ? no_receiver : run->receiver, false);
+    collect_routine_results(*run);
+    end_routine(run.release());
+}
+
+namespace {
 
 // The routine that answers the call, remembered on the call or searched;
 // null when none does. Out of line, so that its frame is gone while the
@@ -284,34 +307,21 @@ struct ROUTINE_RUN {
     return definition;
 }
 
-// The routine that answers the call, begun; null when none does.
-[[gnu::noinline]] ROUTINE_RUN* find_and_begin_routine(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
-                                                      CALL_ARG receiver, const TYPE_ID* qualifier,
-                                                      bool explicit_receiver, const CALL_ARG& context, bool outward,
-                                                      bool own_values) {
-    bool passed_type = false;
-    TREE_NODE* definition = find_routine(call, args, results == nullptr, receiver, qualifier, explicit_receiver,
-                                         outward ? &passed_type : nullptr);
-    if (definition == nullptr) return nullptr;
-    return begin_routine(definition, call, args, results, receiver, qualifier, explicit_receiver, passed_type, context,
-                         own_values);
-}
-
 }  // namespace
 
 const ROUTINE_PARTS& routine_parts_of(TREE_NODE* definition, ROUTINE_PARTS& local) {
     return routine_parts(definition, local);
 }
 
-bool run_user_routine_search(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                             const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context, bool outward,
-                             bool own_values) {
-    ROUTINE_RUN* begun = find_and_begin_routine(call, args, results, receiver, qualifier, explicit_receiver, context,
-                                                outward, own_values);
-    if (begun == nullptr) return false;
-    // The last act, so that no frame of this function stays on the stack
-    // while the body runs.
-    return run_begun_routine(begun);
+ROUTINE_RUN* begin_user_routine(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                                const TYPE_ID* qualifier, bool explicit_receiver, const CALL_ARG& context, bool outward,
+                                bool own_values) {
+    bool passed_type = false;
+    TREE_NODE* definition = find_routine(call, args, results == nullptr, receiver, qualifier, explicit_receiver,
+                                         outward ? &passed_type : nullptr);
+    if (definition == nullptr) return nullptr;
+    return begin_routine(definition, call, args, results, receiver, qualifier, explicit_receiver, passed_type, context,
+                         own_values);
 }
 
 namespace {
@@ -650,7 +660,8 @@ void run_call_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST&
 
 bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_ARG& receiver, bool explicit_receiver,
                             RESULT_LIST* results) {
-    if (args.count > CALL_SITE_CACHE::MAX_TYPES || !args.key.empty()) return false;
+    // Declines before the walk over the values when the fast paths are off.
+    if (!fast_paths_on || args.count > CALL_SITE_CACHE::MAX_TYPES || !args.key.empty()) return false;
     for (int i = 0; i < args.count; i++) {
         if (args.items[i].object->follow_alias_chain()->type != TYPE_LETTER::INT) return false;
     }

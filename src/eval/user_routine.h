@@ -10,21 +10,40 @@ struct TREE_NODE;
 struct TYPE_ID;
 struct CALL_ARGS;
 struct ROUTINE_PARTS;
+class ARG_CACHE_MARK;
 
 // The parts of a routine definition (a routine's name node): input bracket,
 // output bracket and body as far as written, in order.
 const ROUTINE_PARTS& routine_parts_of(TREE_NODE* definition, ROUTINE_PARTS& local);
+
+// A call of a user routine whose variables are made and bound and whose
+// body has not run yet; kept in the frame arena (eval/activation_frames.h).
+struct ROUTINE_RUN;
 
 // One search for the routine of the call's key, from the body of the
 // receiver's type (explicit receiver), of the qualifier's user type, or the
 // call's own place; `outward` makes it the second search, which may go on
 // past the body of a type. `own_values`: the values lie in the call's own
 // frame on top of its argument node's cache, which the run may pop once they
-// are copied into the parameters. Runs the routine found and returns true;
-// false when none answers.
-[[nodiscard]] bool run_user_routine_search(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                                           const TYPE_ID* qualifier, bool explicit_receiver, CALL_ARG context,
-                                           bool outward, bool own_values);
+// are copied into the parameters. Enters the routine found and returns its
+// record, for run_begun_routine to take over before anything else takes
+// frame storage; null when none answers. The values are bound: `args` is
+// no longer read.
+[[nodiscard]] ROUTINE_RUN* begin_user_routine(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                                              const TYPE_ID* qualifier, bool explicit_receiver, const CALL_ARG& context,
+                                              bool outward, bool own_values);
+
+// Runs the body of the begun routine and collects its results; its
+// variables end, then the pending counts are settled. Takes over the
+// record. The frame of this function is what a level of a recursion of
+// the program keeps of the call machinery, besides its caller's.
+void run_begun_routine(ROUTINE_RUN* begun);
+
+// Hands the caller's mark of the argument cache to the begun routine,
+// whose record pops the frames above it once the routine's variables have
+// ended: the caller then keeps no frame on the machine stack while the
+// body runs.
+void hand_mark_to_routine(ROUTINE_RUN* begun, ARG_CACHE_MARK& mark);
 
 // Runs the call as perform_call would run it without a qualifier, when its
 // site remembers the routine for int values, the routine takes int values

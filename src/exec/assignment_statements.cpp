@@ -99,6 +99,12 @@ private:
     RESULT_LIST::CELL* value_ = nullptr;  // the next value to take
 };
 
+// An assignment's operation and its operator's text, in one word.
+struct ASSIGNMENT_KIND {
+    OPERATION operation;
+    const char* text;
+};
+
 bool reads_source_only(OPERATION operation) {
     return operation != make_reference && operation != make_alias && operation != move_from &&
            operation != reference_or_value;
@@ -171,6 +177,12 @@ bool reads_source_only(OPERATION operation) {
 
 [[gnu::noinline]] RESULT_LIST* new_side_list() { return new RESULT_LIST; }
 
+// The values of a side's operand of several argument nodes or with a frame
+// cached. Out of line: the frame of the assignment keeps none of this work.
+[[gnu::noinline]] void evaluate_side_nodes(OWNED_VALUES& values, TREE_NODE* operand, const CALL_ARG& context) {
+    values.evaluate(operand, context);
+}
+
 // The values of one side's operand, as SIDE evaluates them; a single node
 // with nothing cached is evaluated straight into the list.
 [[gnu::always_inline]] inline void evaluate_side(OWNED_VALUES& values, TREE_NODE* side, const CALL_ARG& context) {
@@ -185,7 +197,7 @@ bool reads_source_only(OPERATION operation) {
             return;
         }
     }
-    values.evaluate(operand, context);
+    evaluate_side_nodes(values, operand, context);
 }
 
 [[gnu::noinline]] void assign_pairs(TREE_NODE* node, RESULT_LIST* targets, RESULT_LIST* sources, OPERATION operation,
@@ -201,13 +213,12 @@ bool reads_source_only(OPERATION operation) {
 // the bookkeeping of further operands. A recursion of the program passes
 // through here on every level that stores a computed result, so the frame
 // holds the two value lists and little more.
-[[gnu::noinline]] void assign_operands(TREE_NODE* node, const CALL_ARG& context, OPERATION operation,
-                                       const char* operator_text) {
+[[gnu::noinline]] void assign_operands(TREE_NODE* node, const CALL_ARG& context, const ASSIGNMENT_KIND& kind) {
     OWNED_VALUES sources;
     evaluate_side(sources, node->right, context);
     OWNED_VALUES targets;
     evaluate_side(targets, node->left, context);
-    assign_pairs(node, targets.list, sources.list, operation, operator_text);
+    assign_pairs(node, targets.list, sources.list, kind.operation, kind.text);
 }
 
 // Operands in any number on either side.
@@ -230,11 +241,13 @@ bool reads_source_only(OPERATION operation) {
     }
 }
 
-void execute_assignment(TREE_NODE* node, const CALL_ARG& context, OPERATION operation, const char* operator_text) {
+void execute_assignment(TREE_NODE* node, const CALL_ARG& context, const ASSIGNMENT_KIND& kind) {
+    OPERATION operation = kind.operation;
+    const char* operator_text = kind.text;
     if (assigned_in_place(node, context, operation, operator_text)) return;
     if (assigned_from_direct_call(node, context, operation, operator_text)) return;
     if (argument_nodes_of(node->right)->count == 1 && argument_nodes_of(node->left)->count == 1) {
-        assign_operands(node, context, operation, operator_text);
+        assign_operands(node, context, kind);
         return;
     }
     assign_sides(node, context, operation, operator_text);
@@ -337,22 +350,47 @@ ASSIGN_OPERATION assignment_operation(char first, char second) {
     }
 }
 
-void TREE_NODE::stmt_assign(const CALL_ARG& context) { execute_assignment(this, context, assign_value, "="); }
+void TREE_NODE::stmt_assign(const CALL_ARG& context) {
+    static constexpr ASSIGNMENT_KIND kind{assign_value, "="};
+    execute_assignment(this, context, kind);
+}
 void TREE_NODE::stmt_reference_assign(const CALL_ARG& context) {
-    execute_assignment(this, context, make_reference, "@");
+    static constexpr ASSIGNMENT_KIND kind{make_reference, "@"};
+    execute_assignment(this, context, kind);
 }
-void TREE_NODE::stmt_alias_assign(const CALL_ARG& context) { execute_assignment(this, context, make_alias, "$"); }
-void TREE_NODE::stmt_move(const CALL_ARG& context) { execute_assignment(this, context, move_from, "~"); }
+void TREE_NODE::stmt_alias_assign(const CALL_ARG& context) {
+    static constexpr ASSIGNMENT_KIND kind{make_alias, "$"};
+    execute_assignment(this, context, kind);
+}
+void TREE_NODE::stmt_move(const CALL_ARG& context) {
+    static constexpr ASSIGNMENT_KIND kind{move_from, "~"};
+    execute_assignment(this, context, kind);
+}
 void TREE_NODE::stmt_ref_or_value_assign(const CALL_ARG& context) {
-    execute_assignment(this, context, reference_or_value, "?");
+    static constexpr ASSIGNMENT_KIND kind{reference_or_value, "?"};
+    execute_assignment(this, context, kind);
 }
-void TREE_NODE::stmt_plus_assign(const CALL_ARG& context) { execute_assignment(this, context, op_plus_assign, "+="); }
-void TREE_NODE::stmt_minus_assign(const CALL_ARG& context) { execute_assignment(this, context, op_minus_assign, "-="); }
-void TREE_NODE::stmt_times_assign(const CALL_ARG& context) { execute_assignment(this, context, op_times_assign, "*="); }
+void TREE_NODE::stmt_plus_assign(const CALL_ARG& context) {
+    static constexpr ASSIGNMENT_KIND kind{op_plus_assign, "+="};
+    execute_assignment(this, context, kind);
+}
+void TREE_NODE::stmt_minus_assign(const CALL_ARG& context) {
+    static constexpr ASSIGNMENT_KIND kind{op_minus_assign, "-="};
+    execute_assignment(this, context, kind);
+}
+void TREE_NODE::stmt_times_assign(const CALL_ARG& context) {
+    static constexpr ASSIGNMENT_KIND kind{op_times_assign, "*="};
+    execute_assignment(this, context, kind);
+}
 void TREE_NODE::stmt_divide_assign(const CALL_ARG& context) {
-    execute_assignment(this, context, op_divide_assign, "/=");
+    static constexpr ASSIGNMENT_KIND kind{op_divide_assign, "/="};
+    execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_modulo_assign(const CALL_ARG& context) {
-    execute_assignment(this, context, op_modulo_assign, "%=");
+    static constexpr ASSIGNMENT_KIND kind{op_modulo_assign, "%="};
+    execute_assignment(this, context, kind);
 }
-void TREE_NODE::stmt_power_assign(const CALL_ARG& context) { execute_assignment(this, context, op_power_assign, "^="); }
+void TREE_NODE::stmt_power_assign(const CALL_ARG& context) {
+    static constexpr ASSIGNMENT_KIND kind{op_power_assign, "^="};
+    execute_assignment(this, context, kind);
+}

@@ -27,19 +27,23 @@ bool builtin_for_only(TREE_NODE* node, const CALL_ARG& context) {
     return !user_routine_visible(node, true);
 }
 
-}  // namespace
-
-void dispatch_call_statement(TREE_NODE* node, const CALL_ARG& context) {
-    // The loop over a range runs without building its values, and thus
-    // without the call's key of every value's type.
-    if (builtin_for_only(node, context) && run_counted_for(node, context, true) != COUNTED_FOR::NOT_TAKEN) return;
+// The call up to the body of the user procedure that answers it, which is
+// returned begun; a call that nothing answers is bound to the built-in
+// statement of its name, which runs on the values left on the cache, or
+// refused. Out of line: its frame is gone while the procedure's body runs,
+// once per level of a recursion.
+[[gnu::noinline]] ROUTINE_RUN* begin_call_statement(TREE_NODE* node, const CALL_ARG& context) {
     ARG_CACHE_MARK mark(node);
-    if (run_direct_int_call(node, context, false, context, nullptr)) return;
-    CALL_OUTCOME call = perform_call(node, context, nullptr, false, nullptr, nullptr, context, false);
+    CALL_OUTCOME call;
+    ROUTINE_RUN* begun = begin_call(call, node, context, nullptr, false, nullptr, nullptr, context, false);
+    if (begun != nullptr) {
+        hand_mark_to_routine(begun, mark);
+        return begun;
+    }
     // Answered: a user-defined procedure ran, or an argument left an
     // exception pending; either way nothing is bound and nothing else
     // happens.
-    if (call.answered) return;
+    if (call.answered) return nullptr;
     TREE_NODE::STMT_HANDLER dispatcher = node->stmt_handler;
     if (!node->bind_builtin_statement())
         raise_error(node, ROUTINE_KIND::NONE, nullptr, call.unanswered.text(), ERROR_KIND::SYSTEM);
@@ -48,4 +52,20 @@ void dispatch_call_statement(TREE_NODE* node, const CALL_ARG& context) {
     // later: then the choice is made again at every execution.
     if (user_routine_visible(node, true)) node->stmt_handler = dispatcher;
     (node->*handler)(context);
+    return nullptr;
+}
+
+}  // namespace
+
+void dispatch_call_statement(TREE_NODE* node, const CALL_ARG& context) {
+    // The loop over a range runs without building its values, and thus
+    // without the call's key of every value's type.
+    if (builtin_for_only(node, context) && run_counted_for(node, context, true) != COUNTED_FOR::NOT_TAKEN) return;
+    {
+        ARG_CACHE_MARK mark(node);
+        if (run_direct_int_call(node, context, false, context, nullptr)) return;
+    }
+    // The last act, so that no frame of this function stays on the stack
+    // while the procedure's body runs.
+    if (ROUTINE_RUN* begun = begin_call_statement(node, context)) run_begun_routine(begun);
 }

@@ -58,7 +58,7 @@ int* hold_counter_of(const OBJECT* object) {
     }
 }
 
-VALUE_HOLD::VALUE_HOLD(OBJECT* object) {
+void VALUE_HOLD::hold(OBJECT* object) {
     if (object == nullptr) return;
     count_ = hold_counter_of(object->follow_alias_chain_then_reference());
     if (count_ == nullptr) return;

@@ -73,7 +73,8 @@ private:
 // that can be held (a number, no object at all) holds nothing.
 class VALUE_HOLD {
 public:
-    explicit VALUE_HOLD(OBJECT* object);
+    VALUE_HOLD() = default;
+    explicit VALUE_HOLD(OBJECT* object) { hold(object); }
     ~VALUE_HOLD() {
         if (count_ == nullptr) return;
         --*count_;
@@ -81,6 +82,10 @@ public:
     }
     VALUE_HOLD(const VALUE_HOLD&) = delete;
     VALUE_HOLD& operator=(const VALUE_HOLD&) = delete;
+
+    // Holds the object's value, for a guard that holds nothing yet: one
+    // made empty where its place is made before the value is known.
+    void hold(OBJECT* object);
 
 private:
     int* count_ = nullptr;

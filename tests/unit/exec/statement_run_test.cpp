@@ -248,10 +248,12 @@ TEST_F(StatementRun, SimpleRecursionReachesThreeThousandLevels) {
     EXPECT_STREQ(execution.pending_throw->message.text(), "Stack overflow");
 }
 
-// The general path, with every fast path switched off, takes more of the
-// machine stack per level; a runaway recursion ends in the report there too,
-// after a thrown error left every activation, and the next call runs afresh.
-TEST_F(StatementRun, SimpleRecursionWithoutFastPathsReachesTwelveHundredLevels) {
+// The general path, with every fast path switched off, keeps as little of
+// the machine stack per level: 3,000 levels fit there too (2,600 with a
+// block variable of its own); a runaway recursion ends in the report there
+// too, after a thrown error left every activation, and the next call runs
+// afresh.
+TEST_F(StatementRun, SimpleRecursionWithoutFastPathsReachesThreeThousandLevels) {
 #if !defined(__OPTIMIZE__) || defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "frame sizes of the optimised build only";
 #endif
@@ -263,10 +265,10 @@ TEST_F(StatementRun, SimpleRecursionWithoutFastPathsReachesTwelveHundredLevels) 
     load(
         "func f(int n)(int r) { if (n == 0, { r = 0 }, { r = f(n - 1) + 1 }) };\n"
         "func g(int n)(int r) { str s; if (n == 0, { r = 0 }, { r = g(n - 1) + 1 }) };\n"
-        "outl(f(1200)); outl(g(1200));\n"
+        "outl(f(3000)); outl(g(2600));\n"
         "outl(f(1000000))");
     begin_run_stack(0);
-    EXPECT_EQ(run_program(), "1200\n1200\n");
+    EXPECT_EQ(run_program(), "3000\n2600\n");
     ASSERT_NE(execution.pending_throw, nullptr);
     EXPECT_STREQ(execution.pending_throw->message.text(), "Stack overflow");
 }
