@@ -116,7 +116,7 @@ const BIG_INT* int_leaf(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& conte
     if (const BIG_INT* leaf = direct_int_operand(node, context)) return leaf;
     char found = int_operator_of(node);
     if (found == 0) {
-        if (node->op[0] != '.') return nullptr;
+        if (node->op != NODE_OP::MEMBER) return nullptr;
         if (const BIG_INT* element = member_element_int(node, context)) return element;
         return direct_method_int(node, storage, context);
     }
@@ -169,7 +169,7 @@ bool direct_char_operand(TREE_NODE* node, char& c, const CALL_ARG& context) {
         c = node->text[0];
         return true;
     }
-    if (node->op[0] == '.') return direct_method_char(node, c, context);
+    if (node->op == NODE_OP::MEMBER) return direct_method_char(node, c, context);
     OBJECT* object = direct_variable_object(node, context);
     if (object == nullptr) return false;
     object = object->follow_alias_chain_then_reference();

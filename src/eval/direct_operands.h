@@ -98,13 +98,13 @@ inline const BIG_INT* direct_int_operand(TREE_NODE* node, const CALL_ARG& contex
 // handler of one; 0 for any other node or handler.
 inline char int_operator_of(const TREE_NODE* node, TREE_NODE::EVAL_HANDLER handler) {
     // The operator character tells most nodes apart at once.
-    switch (node->op[0]) {
-    case '+': return handler == &TREE_NODE::eval_plus ? '+' : 0;
-    case '-': return handler == &TREE_NODE::eval_minus ? '-' : 0;
-    case '*': return handler == &TREE_NODE::eval_times ? '*' : 0;
-    case '/': return handler == &TREE_NODE::eval_divide ? '/' : 0;
-    case '%': return handler == &TREE_NODE::eval_modulo ? '%' : 0;
-    case '^': return handler == &TREE_NODE::eval_power ? '^' : 0;
+    switch (node->op) {
+    case NODE_OP::PLUS: return handler == &TREE_NODE::eval_plus ? '+' : 0;
+    case NODE_OP::MINUS: return handler == &TREE_NODE::eval_minus ? '-' : 0;
+    case NODE_OP::TIMES: return handler == &TREE_NODE::eval_times ? '*' : 0;
+    case NODE_OP::DIVIDE: return handler == &TREE_NODE::eval_divide ? '/' : 0;
+    case NODE_OP::MODULO: return handler == &TREE_NODE::eval_modulo ? '%' : 0;
+    case NODE_OP::POWER: return handler == &TREE_NODE::eval_power ? '^' : 0;
     default: return 0;
     }
 }

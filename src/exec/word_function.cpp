@@ -136,7 +136,7 @@ public:
 
     const WORD_BLOCK* block(TREE_NODE* block) {
         WORD_BLOCK& read = code_.blocks.emplace_back();
-        NODE_LIST statements(block, ';');
+        NODE_LIST statements(block, NODE_OP::SEQUENCE);
         read.statements.resize(statements.count);
         int i = 0;
         for (TREE_NODE* statement : statements) {
