@@ -101,7 +101,7 @@ BIG_INT& appended_int(RESULT_LIST& values) {
 
 // a op b appended as the general path makes it, the operands untouched;
 // false, and nothing appended, where the general path refuses.
-bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST& values) {
+bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST& values) {
     if (!int_operator_applies(op, a, b)) return false;
     BIG_INT& value = appended_int(values);
     value.copy_from(a);
@@ -111,7 +111,8 @@ bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST&
 // The same for evaluated operands that both hold an int with a value. Out
 // of line, so that it adds nothing to the frame of an operator whose
 // operand calls a routine.
-[[gnu::noinline]] bool plain_int_operation(char op, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST& values) {
+[[gnu::noinline]] bool plain_int_operation(NODE_OP op, const CALL_ARG& left, const CALL_ARG& right,
+                                           RESULT_LIST& values) {
     const OBJECT* a = left.object->follow_alias_chain_then_reference();
     const OBJECT* b = right.object->follow_alias_chain_then_reference();
     return holds_plain_int(a) && holds_plain_int(b) &&
@@ -121,7 +122,7 @@ bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST&
 // The same for int arithmetic of literals and variables, read in place
 // before anything is evaluated: two such operands straight into the result,
 // nested arithmetic through a number of its own.
-[[gnu::noinline]] bool direct_int_operation(TREE_NODE* node, char op, const CALL_ARG& context, RESULT_LIST& values) {
+[[gnu::noinline]] bool direct_int_operation(TREE_NODE* node, NODE_OP op, const CALL_ARG& context, RESULT_LIST& values) {
     const BIG_INT* a = direct_int_operand(node->left, context);
     const BIG_INT* b = a != nullptr ? direct_int_operand(node->right, context) : nullptr;
     if (b != nullptr) return append_int_result(op, *a, *b, values);
@@ -136,9 +137,9 @@ bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST&
 // The operation on the values of both operands. Out of line, like the
 // evaluation of the operands that fail to be computed in place.
 [[gnu::noinline]] void apply_binary(TREE_NODE* node, RESULT_LIST* left, RESULT_LIST* right, RESULT_LIST& values,
-                                    const char* name, CORE core) {
-    if (right->count != 1) refuse_operand_count(node, node->right, right->count, name);
-    if (plain_int_operation(name[0], left->head->item, right->head->item, values)) return;
+                                    NODE_OP op, CORE core) {
+    if (right->count != 1) refuse_operand_count(node, node->right, right->count, node_op_spelling(op));
+    if (plain_int_operation(op, left->head->item, right->head->item, values)) return;
     core(node, left->head->item, right->head->item, &values);
 }
 
@@ -163,14 +164,15 @@ bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST&
 // operator, so that the operator's name and core are constants there and
 // not held in the frame.
 [[gnu::always_inline]] inline void binary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values,
-                                                   const char* name, CORE core) {
-    if (direct_int_operation(node, name[0], context, values)) return;
+                                                   NODE_OP op, CORE core) {
+    const char* name = node_op_spelling(op);
+    if (direct_int_operation(node, op, context, values)) return;
     OWNED_VALUES left;
     evaluate_operand(left, node->left, context);
     if (left.list->count != 1) refuse_operand_count(node, node->left, left.list->count, name);
     OWNED_VALUES right;
     evaluate_operand(right, node->right, context);
-    apply_binary(node, left.list, right.list, values, name, core);
+    apply_binary(node, left.list, right.list, values, op, core);
 }
 
 void unary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, const char* name,
@@ -245,27 +247,27 @@ void unary_minus_value(TREE_NODE* node, const CALL_ARG& operand, RESULT_LIST* va
 }
 
 void TREE_NODE::eval_plus(const CALL_ARG& context, RESULT_LIST& values) {
-    binary_operator(this, context, values, "+", plus_values);
+    binary_operator(this, context, values, NODE_OP::PLUS, plus_values);
 }
 
 void TREE_NODE::eval_minus(const CALL_ARG& context, RESULT_LIST& values) {
-    binary_operator(this, context, values, "-", minus_values);
+    binary_operator(this, context, values, NODE_OP::MINUS, minus_values);
 }
 
 void TREE_NODE::eval_times(const CALL_ARG& context, RESULT_LIST& values) {
-    binary_operator(this, context, values, "*", times_values);
+    binary_operator(this, context, values, NODE_OP::TIMES, times_values);
 }
 
 void TREE_NODE::eval_divide(const CALL_ARG& context, RESULT_LIST& values) {
-    binary_operator(this, context, values, "/", divide_values);
+    binary_operator(this, context, values, NODE_OP::DIVIDE, divide_values);
 }
 
 void TREE_NODE::eval_modulo(const CALL_ARG& context, RESULT_LIST& values) {
-    binary_operator(this, context, values, "%", modulo_values);
+    binary_operator(this, context, values, NODE_OP::MODULO, modulo_values);
 }
 
 void TREE_NODE::eval_power(const CALL_ARG& context, RESULT_LIST& values) {
-    binary_operator(this, context, values, "^", caret_values);
+    binary_operator(this, context, values, NODE_OP::POWER, caret_values);
 }
 
 void TREE_NODE::eval_unary_plus(const CALL_ARG& context, RESULT_LIST& values) {

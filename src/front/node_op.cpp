@@ -2,19 +2,10 @@
 
 namespace {
 
-constexpr const char* SPELLINGS[] = {
-#define NODE_OP_ROW(name, spelling, priority) spelling,
-#include "front/node_ops.inc"
-#undef NODE_OP_ROW
-    "",
-};
-
-constexpr int OP_COUNT = static_cast<int>(sizeof SPELLINGS / sizeof SPELLINGS[0]);
+constexpr int OP_COUNT = static_cast<int>(sizeof NODE_OP_SPELLINGS / sizeof NODE_OP_SPELLINGS[0]);
 static_assert(OP_COUNT == static_cast<int>(NODE_OP::ANY_BRACKET_JOIN) + 1);
 
 }  // namespace
-
-const char* node_op_spelling(NODE_OP op) { return SPELLINGS[static_cast<int>(op)]; }
 
 char node_op_second(NODE_OP op) {
     const char* spelling = node_op_spelling(op);
@@ -26,7 +17,7 @@ char node_op_second(NODE_OP op) {
 NODE_OP node_op_of(char c1, char c2) {
     if (c1 == 0) return NODE_OP::NONE;
     for (int k = 0; k < OP_COUNT; k++) {
-        const char* s = SPELLINGS[k];
+        const char* s = NODE_OP_SPELLINGS[k];
         if (s[0] == c1 && s[1] == c2) return static_cast<NODE_OP>(k);
     }
     return NODE_OP::NONE;

@@ -19,9 +19,17 @@ enum class NODE_OP : std::uint8_t {
     ANY_BRACKET_JOIN,
 };
 
+inline constexpr const char* NODE_OP_SPELLINGS[] = {
+#define NODE_OP_ROW(name, spelling, priority) spelling,
+#include "front/node_ops.inc"
+#undef NODE_OP_ROW
+    "",  // ANY_BRACKET_JOIN
+};
+
 // The characters of `op` as written, "" for NONE and ANY_BRACKET_JOIN; at
-// most two, always NUL-terminated.
-const char* node_op_spelling(NODE_OP op);
+// most two, always NUL-terminated. A constant where `op` is one, as in the
+// arithmetic operators' messages.
+constexpr const char* node_op_spelling(NODE_OP op) { return NODE_OP_SPELLINGS[static_cast<int>(op)]; }
 // The first and second character of the spelling, 0 past its end.
 inline char node_op_first(NODE_OP op) { return node_op_spelling(op)[0]; }
 char node_op_second(NODE_OP op);
