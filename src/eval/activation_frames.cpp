@@ -148,8 +148,8 @@ std::vector<BODY_PLAN> body_plans;
 // declaration, or a parameter declaration ":$" of a routine head.
 TREE_NODE* declaration_of(TREE_NODE* name) {
     for (TREE_NODE* node = name; node != nullptr; node = node->parent) {
-        if (node->has_op(' ')) return node;
-        if (node->has_op(':', '$') && node->routine_head) return node;
+        if (node->has_op(NODE_OP::BLANK)) return node;
+        if (node->has_op(NODE_OP::VARIABLE_ARGUMENT) && node->routine_head) return node;
     }
     return nullptr;
 }

@@ -138,7 +138,7 @@ FIXED_NODE_LIST* argument_nodes_of(TREE_NODE* node) {
     collect_operands(node, ANY_BRACKET_JOIN, pieces);
     for (TREE_NODE* piece : pieces) {
         if (piece->bracket_kind == BRACKET_KIND::PLAIN) {
-            collect_value_operands(piece, ',', list);
+            collect_value_operands(piece, NODE_OP::COMMA, list);
         } else {
             list.push_back(piece);
         }
@@ -149,7 +149,7 @@ FIXED_NODE_LIST* argument_nodes_of(TREE_NODE* node) {
 
 namespace {
 
-bool is_alternative(const TREE_NODE* node) { return node->has_op('&') || node->has_op('|'); }
+bool is_alternative(const TREE_NODE* node) { return node->has_op(NODE_OP::EVERY_OF) || node->has_op(NODE_OP::ANY_OF); }
 
 void pop_one(TREE_NODE* node) {
     if (argument_cache_depth(node) == 0) {

@@ -102,7 +102,7 @@ BIG_INT& appended_int(RESULT_LIST& values) {
 
 // a op b appended as the general path makes it, the operands untouched;
 // false, and nothing appended, where the general path refuses.
-bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST& values) {
+bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST& values) {
     if (!int_operator_applies(op, a, b)) return false;
     BIG_INT& value = appended_int(values);
     value.copy_from(a);
@@ -112,7 +112,8 @@ bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST&
 // The same for evaluated operands that both hold an int with a value. Out
 // of line, so that it adds nothing to the frame of an operator whose
 // operand calls a routine.
-[[gnu::noinline]] bool plain_int_operation(char op, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST& values) {
+[[gnu::noinline]] bool plain_int_operation(NODE_OP op, const CALL_ARG& left, const CALL_ARG& right,
+                                           RESULT_LIST& values) {
     const OBJECT* a = left.object->follow_alias_chain_then_reference();
     const OBJECT* b = right.object->follow_alias_chain_then_reference();
     return holds_plain_int(a) && holds_plain_int(b) &&
@@ -122,7 +123,7 @@ bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST&
 // The same for int arithmetic of literals and variables, read in place
 // before anything is evaluated: two such operands straight into the result,
 // nested arithmetic through a number of its own.
-[[gnu::noinline]] bool direct_int_operation(TREE_NODE* node, char op, const CALL_ARG& context, RESULT_LIST& values) {
+[[gnu::noinline]] bool direct_int_operation(TREE_NODE* node, NODE_OP op, const CALL_ARG& context, RESULT_LIST& values) {
     // Declines at its entry, before it asks each operand, when the fast
     // paths are off.
     if (!fast_paths_on) return false;
@@ -140,9 +141,9 @@ bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST&
 // The operation on the values of both operands. Out of line, like the
 // evaluation of the operands that fail to be computed in place.
 [[gnu::noinline]] void apply_binary(TREE_NODE* node, RESULT_LIST* left, RESULT_LIST* right, RESULT_LIST& values,
-                                    const char* name, CORE core) {
-    if (right->count != 1) refuse_operand_count(node, node->right, right->count, name);
-    if (plain_int_operation(name[0], left->head->item, right->head->item, values)) return;
+                                    NODE_OP op, CORE core) {
+    if (right->count != 1) refuse_operand_count(node, node->right, right->count, node_op_spelling(op));
+    if (plain_int_operation(op, left->head->item, right->head->item, values)) return;
     core(node, left->head->item, right->head->item, &values);
 }
 
@@ -167,9 +168,9 @@ bool append_int_result(char op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST&
     evaluate_operand_nodes(values, operand, context);
 }
 
-// An operator's name and the operation on its values, in one word.
+// An operator and the operation on its values, in one word.
 struct BINARY_KIND {
-    const char* name;
+    NODE_OP op;
     CORE core;
 };
 
@@ -181,10 +182,10 @@ struct BINARY_KIND {
                                       const BINARY_KIND& kind) {
     OWNED_VALUES left;
     evaluate_operand(left, node->left, context);
-    if (left.list->count != 1) refuse_operand_count(node, node->left, left.list->count, kind.name);
+    if (left.list->count != 1) refuse_operand_count(node, node->left, left.list->count, node_op_spelling(kind.op));
     OWNED_VALUES right;
     evaluate_operand(right, node->right, context);
-    apply_binary(node, left.list, right.list, values, kind.name, kind.core);
+    apply_binary(node, left.list, right.list, values, kind.op, kind.core);
 }
 
 // Ints computed in place where the fast paths may, otherwise the general
@@ -192,7 +193,7 @@ struct BINARY_KIND {
 // stack.
 [[gnu::always_inline]] inline void binary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values,
                                                    const BINARY_KIND& kind) {
-    if (direct_int_operation(node, kind.name[0], context, values)) return;
+    if (direct_int_operation(node, kind.op, context, values)) return;
     general_binary(node, context, values, kind);
 }
 
@@ -268,32 +269,32 @@ void unary_minus_value(TREE_NODE* node, const CALL_ARG& operand, RESULT_LIST* va
 }
 
 void TREE_NODE::eval_plus(const CALL_ARG& context, RESULT_LIST& values) {
-    static constexpr BINARY_KIND kind{"+", plus_values};
+    static constexpr BINARY_KIND kind{NODE_OP::PLUS, plus_values};
     binary_operator(this, context, values, kind);
 }
 
 void TREE_NODE::eval_minus(const CALL_ARG& context, RESULT_LIST& values) {
-    static constexpr BINARY_KIND kind{"-", minus_values};
+    static constexpr BINARY_KIND kind{NODE_OP::MINUS, minus_values};
     binary_operator(this, context, values, kind);
 }
 
 void TREE_NODE::eval_times(const CALL_ARG& context, RESULT_LIST& values) {
-    static constexpr BINARY_KIND kind{"*", times_values};
+    static constexpr BINARY_KIND kind{NODE_OP::TIMES, times_values};
     binary_operator(this, context, values, kind);
 }
 
 void TREE_NODE::eval_divide(const CALL_ARG& context, RESULT_LIST& values) {
-    static constexpr BINARY_KIND kind{"/", divide_values};
+    static constexpr BINARY_KIND kind{NODE_OP::DIVIDE, divide_values};
     binary_operator(this, context, values, kind);
 }
 
 void TREE_NODE::eval_modulo(const CALL_ARG& context, RESULT_LIST& values) {
-    static constexpr BINARY_KIND kind{"%", modulo_values};
+    static constexpr BINARY_KIND kind{NODE_OP::MODULO, modulo_values};
     binary_operator(this, context, values, kind);
 }
 
 void TREE_NODE::eval_power(const CALL_ARG& context, RESULT_LIST& values) {
-    static constexpr BINARY_KIND kind{"^", caret_values};
+    static constexpr BINARY_KIND kind{NODE_OP::POWER, caret_values};
     binary_operator(this, context, values, kind);
 }
 

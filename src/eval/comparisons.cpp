@@ -29,12 +29,12 @@ using COMPARATOR = bool (*)(TREE_NODE* node, const CALL_ARG& context, TREE_NODE*
 
 // The operator as its name in messages.
 struct OPERATOR_NAME {
-    char text[3];
-    explicit OPERATOR_NAME(const TREE_NODE* node) : text{node->op[0], node->op[1], 0} {}
+    const char* text;
+    explicit OPERATOR_NAME(const TREE_NODE* node) : text(node_op_spelling(node->op)) {}
 };
 
 bool is_alternative_chain(const TREE_NODE* node) {
-    return node->op[1] == 0 && (node->op[0] == '&' || node->op[0] == '|') && node->text == nullptr &&
+    return (node->op == NODE_OP::EVERY_OF || node->op == NODE_OP::ANY_OF) && node->text == nullptr &&
            node->number == nullptr;
 }
 
@@ -42,9 +42,9 @@ bool compare_alternatives(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l
                           COMPARATOR comparator) {
     TREE_NODE* chain = is_alternative_chain(left) ? left : is_alternative_chain(right) ? right : nullptr;
     if (chain == nullptr) return comparator(node, context, left, right);
-    bool every = chain->op[0] == '&';
+    bool every = chain->op == NODE_OP::EVERY_OF;
     NODE_LIST alternatives;
-    collect_operands(chain, chain->op[0], alternatives);
+    collect_operands(chain, chain->op, alternatives);
     for (TREE_NODE* alternative : alternatives) {
         bool outcome = chain == left ? compare_alternatives(node, context, alternative, right, comparator)
                                      : compare_alternatives(node, context, left, alternative, comparator);
@@ -308,13 +308,13 @@ namespace {
 // its own: its tree is chosen anew at each run); NONE for any other node.
 COMPARISON comparison_by_operator(const TREE_NODE* node) {
     if (node->text != nullptr || node->number != nullptr) return COMPARISON::NONE;
-    bool with_equal = node->op[1] == '=';
-    bool alone = node->op[1] == 0;
-    switch (node->op[0]) {
-    case '<': return alone ? COMPARISON::LESS : with_equal ? COMPARISON::LESS_EQUAL : COMPARISON::NONE;
-    case '>': return alone ? COMPARISON::GREATER : with_equal ? COMPARISON::GREATER_EQUAL : COMPARISON::NONE;
-    case '=': return with_equal ? COMPARISON::EQUAL : COMPARISON::NONE;
-    case '!': return with_equal ? COMPARISON::NOT_EQUAL : COMPARISON::NONE;
+    switch (node->op) {
+    case NODE_OP::LESS: return COMPARISON::LESS;
+    case NODE_OP::LESS_EQUAL: return COMPARISON::LESS_EQUAL;
+    case NODE_OP::GREATER: return COMPARISON::GREATER;
+    case NODE_OP::GREATER_EQUAL: return COMPARISON::GREATER_EQUAL;
+    case NODE_OP::EQUAL: return COMPARISON::EQUAL;
+    case NODE_OP::NOT_EQUAL: return COMPARISON::NOT_EQUAL;
     default: return COMPARISON::NONE;
     }
 }

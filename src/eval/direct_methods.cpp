@@ -35,7 +35,7 @@ bool is_name(const char* text, const char (&name)[N]) {
 // one of its nodes.
 template <std::size_t N>
 TREE_NODE* method_call(TREE_NODE* node, const char (&name)[N]) {
-    if (node == nullptr || node->eval_handler != &TREE_NODE::eval_member || !node->has_op('.') ||
+    if (node == nullptr || node->eval_handler != &TREE_NODE::eval_member || !node->has_op(NODE_OP::MEMBER) ||
         argument_cache_depth(node) != 0) {
         return nullptr;
     }

@@ -39,19 +39,19 @@ bool direct_member_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& context) 
     return true;
 }
 
-bool int_operator_applies(char op, const BIG_INT& value, const BIG_INT& operand) {
-    if (op == '/' || op == '%') return !operand.is_zero();
-    return op != '^' || check_int_power(value, operand) == nullptr;
+bool int_operator_applies(NODE_OP op, const BIG_INT& value, const BIG_INT& operand) {
+    if (op == NODE_OP::DIVIDE || op == NODE_OP::MODULO) return !operand.is_zero();
+    return op != NODE_OP::POWER || check_int_power(value, operand) == nullptr;
 }
 
-bool apply_int_operator(char op, BIG_INT& value, const BIG_INT& operand) {
+bool apply_int_operator(NODE_OP op, BIG_INT& value, const BIG_INT& operand) {
     if (!int_operator_applies(op, value, operand)) return false;
     switch (op) {
-    case '+': value.add_assign(operand); break;
-    case '-': value.subtract_assign(operand); break;
-    case '*': value.multiply_assign(operand); break;
-    case '/': value.divide_assign(operand); break;
-    case '%': value.modulo_assign(operand); break;
+    case NODE_OP::PLUS: value.add_assign(operand); break;
+    case NODE_OP::MINUS: value.subtract_assign(operand); break;
+    case NODE_OP::TIMES: value.multiply_assign(operand); break;
+    case NODE_OP::DIVIDE: value.divide_assign(operand); break;
+    case NODE_OP::MODULO: value.modulo_assign(operand); break;
     default: value.power_assign(operand); break;
     }
     return true;
@@ -67,17 +67,17 @@ bool small_result(long long value, long long& result) {
 
 }  // namespace
 
-bool small_operation(char op, long long a, long long b, long long& value) {
+bool small_operation(NODE_OP op, long long a, long long b, long long& value) {
     long long r;
     switch (op) {
-    case '+': return !__builtin_add_overflow(a, b, &r) && small_result(r, value);
-    case '-': return !__builtin_sub_overflow(a, b, &r) && small_result(r, value);
-    case '*': return !__builtin_mul_overflow(a, b, &r) && small_result(r, value);
-    case '/':
+    case NODE_OP::PLUS: return !__builtin_add_overflow(a, b, &r) && small_result(r, value);
+    case NODE_OP::MINUS: return !__builtin_sub_overflow(a, b, &r) && small_result(r, value);
+    case NODE_OP::TIMES: return !__builtin_mul_overflow(a, b, &r) && small_result(r, value);
+    case NODE_OP::DIVIDE:
         if (b == 0) return false;
         value = a / b;
         return true;
-    case '%':
+    case NODE_OP::MODULO:
         if (b == 0) return false;
         r = a % b;
         if (r < 0) r += b < 0 ? -b : b;
@@ -93,8 +93,8 @@ namespace {
 // intermediate value, fit a machine word: computed there. False for
 // anything else.
 bool small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context) {
-    char op = int_operator_of(node);
-    if (op == 0) {
+    NODE_OP op = int_operator_of(node);
+    if (op == NODE_OP::NONE) {
         const BIG_INT* leaf = direct_int_operand(node, context);
         return leaf != nullptr && leaf->word_value(value);
     }
@@ -108,15 +108,15 @@ bool small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context)
 // What both ways of direct_int_ref read first: a leaf in place (an int
 // literal or variable, a size, or an element read through `get` or `[]`),
 // returned; otherwise
-// null, with the node's arithmetic operator in `op` (0 when the node can
-// not be read in place).
-const BIG_INT* int_leaf(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context, char& op) {
-    op = 0;
+// null, with the node's arithmetic operator in `op` (NONE when the node
+// can not be read in place).
+const BIG_INT* int_leaf(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context, NODE_OP& op) {
+    op = NODE_OP::NONE;
     if (node == nullptr) return nullptr;
     if (const BIG_INT* leaf = direct_int_operand(node, context)) return leaf;
-    char found = int_operator_of(node);
-    if (found == 0) {
-        if (node->op[0] != '.') return nullptr;
+    NODE_OP found = int_operator_of(node);
+    if (found == NODE_OP::NONE) {
+        if (node->op != NODE_OP::MEMBER) return nullptr;
         if (const BIG_INT* element = member_element_int(node, context)) return element;
         return direct_method_int(node, storage, context);
     }
@@ -126,9 +126,9 @@ const BIG_INT* int_leaf(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& conte
 
 // direct_int_ref on the integers, for what small_int_value declines.
 const BIG_INT* big_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context) {
-    char op;
+    NODE_OP op;
     if (const BIG_INT* leaf = int_leaf(node, storage, context, op)) return leaf;
-    if (op == 0) return nullptr;
+    if (op == NODE_OP::NONE) return nullptr;
     const BIG_INT* left = big_int_ref(node->left, storage, context);
     if (left == nullptr) return nullptr;
     if (left != &storage) storage.copy_from(*left);
@@ -141,9 +141,9 @@ const BIG_INT* big_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& co
 }  // namespace
 
 const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context) {
-    char op;
+    NODE_OP op;
     if (const BIG_INT* leaf = int_leaf(node, storage, context, op)) return leaf;
-    if (op == 0) return nullptr;
+    if (op == NODE_OP::NONE) return nullptr;
     // Arithmetic that fits a machine word is computed there.
     long long a;
     long long b;
@@ -169,7 +169,7 @@ bool direct_char_operand(TREE_NODE* node, char& c, const CALL_ARG& context) {
         c = node->text[0];
         return true;
     }
-    if (node->op[0] == '.') return direct_method_char(node, c, context);
+    if (node->op == NODE_OP::MEMBER) return direct_method_char(node, c, context);
     OBJECT* object = direct_variable_object(node, context);
     if (object == nullptr) return false;
     object = object->follow_alias_chain_then_reference();

@@ -97,21 +97,21 @@ inline const BIG_INT* direct_int_operand(TREE_NODE* node, const CALL_ARG& contex
     return holds_plain_int(object) ? object->data.int_value : nullptr;
 }
 
-// The arithmetic operator ('+', '-', '*', '/', '%', '^') of a node with the
-// handler of one; 0 for any other node or handler.
-inline char int_operator_of(const TREE_NODE* node, TREE_NODE::EVAL_HANDLER handler) {
-    // The operator character tells most nodes apart at once.
-    switch (node->op[0]) {
-    case '+': return handler == &TREE_NODE::eval_plus ? '+' : 0;
-    case '-': return handler == &TREE_NODE::eval_minus ? '-' : 0;
-    case '*': return handler == &TREE_NODE::eval_times ? '*' : 0;
-    case '/': return handler == &TREE_NODE::eval_divide ? '/' : 0;
-    case '%': return handler == &TREE_NODE::eval_modulo ? '%' : 0;
-    case '^': return handler == &TREE_NODE::eval_power ? '^' : 0;
-    default: return 0;
+// The arithmetic operator (PLUS, MINUS, TIMES, DIVIDE, MODULO, POWER) of a
+// node with the handler of one; NONE for any other node or handler.
+inline NODE_OP int_operator_of(const TREE_NODE* node, TREE_NODE::EVAL_HANDLER handler) {
+    // The operator tells most nodes apart at once.
+    switch (node->op) {
+    case NODE_OP::PLUS: return handler == &TREE_NODE::eval_plus ? NODE_OP::PLUS : NODE_OP::NONE;
+    case NODE_OP::MINUS: return handler == &TREE_NODE::eval_minus ? NODE_OP::MINUS : NODE_OP::NONE;
+    case NODE_OP::TIMES: return handler == &TREE_NODE::eval_times ? NODE_OP::TIMES : NODE_OP::NONE;
+    case NODE_OP::DIVIDE: return handler == &TREE_NODE::eval_divide ? NODE_OP::DIVIDE : NODE_OP::NONE;
+    case NODE_OP::MODULO: return handler == &TREE_NODE::eval_modulo ? NODE_OP::MODULO : NODE_OP::NONE;
+    case NODE_OP::POWER: return handler == &TREE_NODE::eval_power ? NODE_OP::POWER : NODE_OP::NONE;
+    default: return NODE_OP::NONE;
     }
 }
-inline char int_operator_of(const TREE_NODE* node) { return int_operator_of(node, node->eval_handler); }
+inline NODE_OP int_operator_of(const TREE_NODE* node) { return int_operator_of(node, node->eval_handler); }
 
 // Intermediate values of arithmetic in a machine word stay within this
 // magnitude, away from the ends of the word: a quotient or residue of them
@@ -124,16 +124,16 @@ constexpr long long SMALL_INT_LIMIT = 1LL << 62;
 // quotients, residues from 0 to abs(b) - 1); false where the result would
 // leave SMALL_INT_LIMIT, for a zero divisor and for powers, which the
 // integers compute.
-bool small_operation(char op, long long a, long long b, long long& value);
+bool small_operation(NODE_OP op, long long a, long long b, long long& value);
 
-// Whether the arithmetic operator ('+', '-', '*', '/', '%', '^') of two
+// Whether the arithmetic operator (as int_operator_of gives it) of two
 // ints gives a value: false for a zero divisor and for a power beyond the
 // feasible range, which the operator refuses.
-bool int_operator_applies(char op, const BIG_INT& value, const BIG_INT& operand);
+bool int_operator_applies(NODE_OP op, const BIG_INT& value, const BIG_INT& operand);
 
 // Applies the arithmetic operator of two ints to `value`, as the operator
 // does; false, and `value` unchanged, where int_operator_applies is false.
-bool apply_int_operator(char op, BIG_INT& value, const BIG_INT& operand);
+bool apply_int_operator(NODE_OP op, BIG_INT& value, const BIG_INT& operand);
 
 // The number that evaluating the node would give, into `value`, when the
 // node is an int literal, a plain variable holding an int with a value, a

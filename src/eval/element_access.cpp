@@ -332,7 +332,7 @@ namespace {
 // member_element_in_place, written out where the operand readers call it.
 [[gnu::always_inline]] inline OBJECT* element_of_member(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
     if (!fast_paths_on || member == nullptr || member->eval_handler != &TREE_NODE::eval_member ||
-        !member->has_op('.') || argument_cache_depth(member) != 0)
+        !member->has_op(NODE_OP::MEMBER) || argument_cache_depth(member) != 0)
         return nullptr;
     TREE_NODE* call = member->right;
     if (call == nullptr || !call->is_call() || call->element_form == ELEMENT_FORM::NONE) return nullptr;
@@ -369,8 +369,8 @@ const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context) {
 }
 
 bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
-    if (fast_paths_on && member != nullptr && member->eval_handler == &TREE_NODE::eval_member && member->has_op('.') &&
-        argument_cache_depth(member) == 0 && key_presence(member, context, truth))
+    if (fast_paths_on && member != nullptr && member->eval_handler == &TREE_NODE::eval_member &&
+        member->has_op(NODE_OP::MEMBER) && argument_cache_depth(member) == 0 && key_presence(member, context, truth))
         return true;
     PASS mode;
     OBJECT* element = element_of_member(member, context, mode);
@@ -392,7 +392,7 @@ bool element_read_into(TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG
 }
 
 bool element_stored_in_place(TREE_NODE* statement, const CALL_ARG& context) {
-    if (!fast_paths_on || !statement->has_op('.') || argument_cache_depth(statement) != 0) return false;
+    if (!fast_paths_on || !statement->has_op(NODE_OP::MEMBER) || argument_cache_depth(statement) != 0) return false;
     TREE_NODE* call = statement->right;
     if (call == nullptr || !call->is_call()) return false;
     ELEMENT_FORM form = form_of(call);

@@ -23,13 +23,12 @@ using HANDLER = TREE_NODE::EVAL_HANDLER;
 
 // An operator and its handler.
 struct OPERATOR_ROW {
-    char first;
-    char second;
+    NODE_OP op;
     HANDLER handler;
 };
 
 // Operators tested before the names, then those tested after them.
-#define OPERATOR_ROW_OF(handler, op1, op2) {op1, op2, &TREE_NODE::handler},
+#define OPERATOR_ROW_OF(handler, op) {op, &TREE_NODE::handler},
 #define EXPRESSION_BY_OPERATOR OPERATOR_ROW_OF
 const OPERATOR_ROW operator_rows_before_names[] = {
 #include "front/expression_handlers.inc"
@@ -56,7 +55,7 @@ const KEYWORD_ROW keyword_rows[] = {
 template <std::size_t N>
 HANDLER find_row(const OPERATOR_ROW (&rows)[N], const TREE_NODE* node) {
     for (const OPERATOR_ROW& row : rows) {
-        if (node->op[0] == row.first && node->op[1] == row.second) return row.handler;
+        if (node->op == row.op) return row.handler;
     }
     return nullptr;
 }
@@ -66,14 +65,14 @@ HANDLER choose_handler(const TREE_NODE* node) {
     if (node->number != nullptr) {
         return literal_is_integer(*node->number) ? &TREE_NODE::eval_int_literal : &TREE_NODE::eval_real_literal;
     }
-    if (node->has_op('\'')) return &TREE_NODE::eval_char_literal;
-    if (node->has_op('"')) return &TREE_NODE::eval_str_literal;
-    if (node->has_op('#')) return &TREE_NODE::eval_empty_code;
+    if (node->has_op(NODE_OP::CHAR_LITERAL)) return &TREE_NODE::eval_char_literal;
+    if (node->has_op(NODE_OP::STRING_LITERAL)) return &TREE_NODE::eval_str_literal;
+    if (node->has_op(NODE_OP::EMPTY)) return &TREE_NODE::eval_empty_code;
     if (node->text == nullptr && node->left == nullptr && node->right == nullptr) {
         return &TREE_NODE::eval_oper_literal;
     }
     if (HANDLER handler = find_row(operator_rows_before_names, node)) return handler;
-    if (node->text != nullptr && node->op[0] != '(' && node->op[0] != '"' && node->op[0] != '\'') {
+    if (node->is_plain_name()) {
         for (const KEYWORD_ROW& row : keyword_rows) {
             if (std::strcmp(node->text, row.name) == 0) return row.handler;
         }
@@ -93,7 +92,7 @@ void append_code_value(TREE_NODE* node, RESULT_LIST& values) {
 
 TREE_NODE::EVAL_HANDLER first_bound_handler(const TREE_NODE* node) {
     if (node->bracket_kind != BRACKET_KIND::PLAIN ||
-        (node->has_op(',') && (node->left != nullptr || node->right != nullptr)))
+        (node->has_op(NODE_OP::COMMA) && (node->left != nullptr || node->right != nullptr)))
         return nullptr;
     return node->is_call() ? &TREE_NODE::eval_call : choose_handler(node);
 }
@@ -103,9 +102,9 @@ void TREE_NODE::eval_dispatch(const CALL_ARG& context, RESULT_LIST& values) {
         append_code_value(this, values);
         return;
     }
-    if (has_op(',') && (left != nullptr || right != nullptr)) {
+    if (has_op(NODE_OP::COMMA) && (left != nullptr || right != nullptr)) {
         NODE_LIST elements;
-        collect_value_operands(this, ',', elements);
+        collect_value_operands(this, NODE_OP::COMMA, elements);
         for (TREE_NODE* element : elements) {
             element->eval_dispatch(context, values);
         }

@@ -33,7 +33,7 @@ void TREE_NODE::eval_char_literal(const CALL_ARG&, RESULT_LIST& values) { values
 void TREE_NODE::eval_str_literal(const CALL_ARG&, RESULT_LIST& values) { values.append(CALL_ARG::of_str(text)); }
 
 void TREE_NODE::eval_oper_literal(const CALL_ARG&, RESULT_LIST& values) {
-    values.append(CALL_ARG::of_oper(op[0], op[1]));
+    values.append(CALL_ARG::of_oper(node_op_first(op), node_op_second(op)));
 }
 
 void TREE_NODE::eval_true(const CALL_ARG&, RESULT_LIST& values) { values.append(CALL_ARG::of_bool(1, PASS::LITERAL)); }

@@ -36,9 +36,7 @@ namespace {
     raise_error(node, ROUTINE_KIND::NONE, nullptr, text, ERROR_KIND::SYSTEM);
 }
 
-bool is_name_item(const TREE_NODE* node) {
-    return node->text != nullptr && node->op[0] != '(' && node->op[0] != '"' && node->op[0] != '\'';
-}
+bool is_name_item(const TREE_NODE* node) { return node->is_plain_name(); }
 
 // The entry of an object that is not there: no object, a plain variable, not owned.
 CALL_ARG missing_entry() { return CALL_ARG(nullptr, PASS::VARIABLE, false); }
@@ -107,7 +105,7 @@ CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, TYPE_LETT
 }
 
 TREE_NODE* apply_item_qualifier(TREE_NODE* item, const CALL_ARG& entry, MEMBER_RUN& run) {
-    if (!item->has_op(':')) return item;
+    if (!item->has_op(NODE_OP::COLON)) return item;
     TREE_NODE* type = item->left;
     if (type != nullptr && type->definition != nullptr) {
         run.qualifier.id.definition = check_type_specification(item, entry, type->text);
@@ -157,7 +155,7 @@ void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, co
 }  // namespace
 
 void TREE_NODE::eval_member(const CALL_ARG& context, RESULT_LIST& values) {
-    bool colon = has_op(':');
+    bool colon = has_op(NODE_OP::COLON);
     MEMBER_RUN run;
     NODE_LIST items;
     if (colon) {
@@ -165,7 +163,7 @@ void TREE_NODE::eval_member(const CALL_ARG& context, RESULT_LIST& values) {
         if (right != nullptr) items.push_back(right);
     } else {
         if (left != nullptr) left->evaluate(context, run.lefts);
-        if (right != nullptr) collect_operands(right, ',', items);
+        if (right != nullptr) collect_operands(right, NODE_OP::COMMA, items);
     }
     MESSAGE_KEY refusal_key = colon ? MESSAGE_KEY("erwvarfunrecdop") : MESSAGE_KEY("erwvarfunlisrecpun");
     for (const CALL_ARG& entry : run.lefts) {

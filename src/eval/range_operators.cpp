@@ -25,8 +25,8 @@ void check_single(TREE_NODE* node, EVAL_ARGS& operand, const char* name) {
 }
 
 const char* range_name(const TREE_NODE* node) {
-    if (node->has_op('.', ':')) return ".:";
-    if (node->has_op(':', '.')) return ":.";
+    if (node->has_op(NODE_OP::RANGE_UP)) return ".:";
+    if (node->has_op(NODE_OP::RANGE_DOWN)) return ":.";
     return "..";
 }
 
@@ -135,14 +135,15 @@ void range_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, 
 }
 
 bool is_range_node(const TREE_NODE* node) {
-    bool range_op = node->has_op('.', '.') || node->has_op('.', ':') || node->has_op(':', '.');
+    bool range_op =
+        node->has_op(NODE_OP::RANGE) || node->has_op(NODE_OP::RANGE_UP) || node->has_op(NODE_OP::RANGE_DOWN);
     return range_op && node->bracket_kind != BRACKET_KIND::CURLY && node->number == nullptr &&
            (node->text != nullptr || node->left != nullptr || node->right != nullptr);
 }
 
 int range_direction(const TREE_NODE* node) {
-    if (node->has_op('.', ':')) return 1;
-    if (node->has_op(':', '.')) return -1;
+    if (node->has_op(NODE_OP::RANGE_UP)) return 1;
+    if (node->has_op(NODE_OP::RANGE_DOWN)) return -1;
     return 0;
 }
 

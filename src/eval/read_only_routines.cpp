@@ -86,7 +86,7 @@ bool bare_name(const TREE_NODE* node) {
 
 bool names_only(TREE_NODE* node) {
     NODE_LIST names;
-    collect_operands(node, ',', names);
+    collect_operands(node, NODE_OP::COMMA, names);
     for (TREE_NODE* name : names) {
         if (!bare_name(name)) return false;
     }
@@ -102,10 +102,10 @@ void gather_type(TREE_NODE* type_name) {
     if (body == nullptr || type_name->left != body) facts.types_with_setup.insert(name);
     if (body == nullptr) return;
     NODE_LIST statements;
-    collect_operands(body, ';', statements);
+    collect_operands(body, NODE_OP::SEQUENCE, statements);
     for (TREE_NODE* statement : statements) {
         if (statement->is_empty_node()) continue;
-        if (!statement->has_op(' ') || statement->left == nullptr || !statement->left->is_plain_name()) {
+        if (!statement->has_op(NODE_OP::BLANK) || statement->left == nullptr || !statement->left->is_plain_name()) {
             facts.types_with_setup.insert(name);
             continue;
         }
@@ -116,7 +116,7 @@ void gather_type(TREE_NODE* type_name) {
         if (!names_only(statement->right) || !(listed(simple_types, type) || listed(container_types, type)))
             facts.types_with_setup.insert(name);
         NODE_LIST members;
-        collect_operands(statement->right, ',', members);
+        collect_operands(statement->right, NODE_OP::COMMA, members);
         for (TREE_NODE* member : members) {
             if (member->text != nullptr) facts.member_types[member->text].push_back(type);
         }
@@ -134,7 +134,8 @@ void gather_program() {
         TREE_NODE* node = pending.back();
         pending.pop_back();
         if (node->type_name_mark) facts.analysable = false;
-        if (node->has_op(' ') && node->left != nullptr && node->right != nullptr && node->right->text != nullptr) {
+        if (node->has_op(NODE_OP::BLANK) && node->left != nullptr && node->right != nullptr &&
+            node->right->text != nullptr) {
             if (is_keyword(node->left, "proc") || is_keyword(node->left, "func"))
                 facts.routines[node->right->text].push_back(node->right);
             if (is_keyword(node->left, "bigtype") || is_keyword(node->left, "smalltype")) gather_type(node->right);
@@ -169,7 +170,7 @@ public:
     bool block(TREE_NODE* node, int depth) {
         if (depth > depth_limit) return false;
         NODE_LIST statements;
-        collect_operands(node, ';', statements);
+        collect_operands(node, NODE_OP::SEQUENCE, statements);
         for (TREE_NODE* statement : statements) {
             // The block's root is a statement itself when it holds just one.
             if (!this->statement(statement, depth + 1, statement == node)) return false;
@@ -221,7 +222,8 @@ private:
             const TREE_NODE* declared = node->definition;
             return declared != nullptr && listed(container_types, declared->declared_type_name());
         }
-        if (!node->has_op('.') || !bare_name(node->right) || !expression(node->left, depth + 1)) return false;
+        if (!node->has_op(NODE_OP::MEMBER) || !bare_name(node->right) || !expression(node->left, depth + 1))
+            return false;
         if (has_routines(node->right->text)) return false;
         auto found = facts.member_types.find(node->right->text);
         if (found == facts.member_types.end()) return false;
@@ -242,20 +244,20 @@ private:
 
     bool assignment(TREE_NODE* node, int depth) {
         if (!local_simple_target(node->left) || node->right == nullptr) return false;
-        callees_.emplace_back(node->op, node->op[1] != 0 ? 2 : 1);
-        callees_.emplace_back(1, node->op[0]);
+        callees_.emplace_back(node_op_spelling(node->op));
+        callees_.emplace_back(1, node_op_first(node->op));
         return expression(node->right, depth + 1);
     }
 
     // x.for(k, {...}) and x.For(k, {...}).
     bool walk(TREE_NODE* node, int depth) {
         TREE_NODE* call = node->right;
-        if (call == nullptr || !call->is_call() || call->op[0] != '(' ||
+        if (call == nullptr || !call->is_call() || call->op != NODE_OP::CALL ||
             (std::strcmp(call->text, "for") != 0 && std::strcmp(call->text, "For") != 0))
             return false;
         callees_.emplace_back(call->text);
         NODE_LIST args;
-        collect_value_operands(call->left, ',', args);
+        collect_value_operands(call->left, NODE_OP::COMMA, args);
         if (args.count != 2 || args.head->next->node->bracket_kind != BRACKET_KIND::CURLY) return false;
         const TREE_NODE* variable = own_variable(args.head->node);
         if (variable == nullptr) return false;
@@ -269,7 +271,7 @@ private:
         if (node == nullptr) return true;
         if (depth > depth_limit) return false;
         if (node->bracket_kind == BRACKET_KIND::CURLY) return block(node, depth + 1);
-        if (node->is_bracket_join() || (node->has_op(',') && node->text == nullptr)) {
+        if (node->is_bracket_join() || (node->has_op(NODE_OP::COMMA) && node->text == nullptr)) {
             return statement_arguments(node->left, depth + 1) && statement_arguments(node->right, depth + 1);
         }
         return expression(node, depth + 1);
@@ -277,18 +279,18 @@ private:
 
     bool counted_for(TREE_NODE* call, int depth) {
         NODE_LIST args;
-        collect_value_operands(call->left, ',', args);
+        collect_value_operands(call->left, NODE_OP::COMMA, args);
         if (args.count != 3) return false;
         TREE_NODE* range = args.head->next->node;
         TREE_NODE* body = args.tail->node;
-        return local_simple_target(args.head->node) && range->has_op('.', '.') &&
+        return local_simple_target(args.head->node) && range->has_op(NODE_OP::RANGE) &&
                range->bracket_kind == BRACKET_KIND::PLAIN && expression(range->left, depth + 1) &&
                expression(range->right, depth + 1) && body->bracket_kind == BRACKET_KIND::CURLY &&
                block(body, depth + 1);
     }
 
     bool call_statement(TREE_NODE* node, int depth) {
-        if (node->op[0] != '(') return false;
+        if (node->op != NODE_OP::CALL) return false;
         const char* name = node->text;
         if (std::strcmp(name, "for") == 0) {
             callees_.emplace_back(name);
@@ -305,7 +307,7 @@ private:
     // A call of user-defined routines, or of a built-in function that only
     // looks at its values.
     bool user_call(TREE_NODE* node, int depth) {
-        if (node->op[0] != '(' || listed(simple_types, node->text) || listed(container_types, node->text) ||
+        if (node->op != NODE_OP::CALL || listed(simple_types, node->text) || listed(container_types, node->text) ||
             listed(other_builtin_types, node->text))
             return false;
         bool builtin = listed(builtin_names, node->text);
@@ -313,7 +315,7 @@ private:
         callees_.emplace_back(node->text);
         if (node->left == nullptr) return true;
         NODE_LIST args;
-        collect_value_operands(node->left, ',', args);
+        collect_value_operands(node->left, NODE_OP::COMMA, args);
         for (TREE_NODE* arg : args) {
             if (!expression(arg, depth + 1)) return false;
         }
@@ -326,27 +328,29 @@ private:
         if (node->bracket_kind == BRACKET_KIND::CURLY && !block_root) return block(node, depth + 1);
         if (node->is_call()) return call_statement(node, depth);
         if (node->text != nullptr || node->number != nullptr) return false;
-        if (node->has_op(' ')) return declaration(node);
-        if (node->has_op('.')) return walk(node, depth);
-        static const char assignments[][2] = {{'=', 0},   {'+', '='}, {'-', '='}, {'*', '='},
-                                              {'/', '='}, {'%', '='}, {'^', '='}};
-        for (const char* op : assignments) {
-            if (node->has_op(op[0], op[1])) return assignment(node, depth);
+        if (node->has_op(NODE_OP::BLANK)) return declaration(node);
+        if (node->has_op(NODE_OP::MEMBER)) return walk(node, depth);
+        using enum NODE_OP;
+        static const NODE_OP assignments[] = {ASSIGN,        PLUS_ASSIGN,   MINUS_ASSIGN, TIMES_ASSIGN,
+                                              DIVIDE_ASSIGN, MODULO_ASSIGN, POWER_ASSIGN};
+        for (NODE_OP op : assignments) {
+            if (node->has_op(op)) return assignment(node, depth);
         }
         return false;
     }
 
     bool operator_expression(TREE_NODE* node, int depth) {
-        static const char operators[][2] = {{'+', 0},   {'+', '+'}, {'-', 0},   {'-', '-'}, {'*', 0},   {'/', 0},
-                                            {'%', 0},   {'^', 0},   {'.', '.'}, {'!', 0},   {'|', '|'}, {'&', '&'},
-                                            {'=', '='}, {'!', '='}, {'<', 0},   {'>', 0},   {'<', '='}, {'>', '='}};
+        using enum NODE_OP;
+        static const NODE_OP operators[] = {PLUS,   UNARY_PLUS, MINUS, UNARY_MINUS, TIMES,      DIVIDE,
+                                            MODULO, POWER,      RANGE, NOT,         OR,         AND,
+                                            EQUAL,  NOT_EQUAL,  LESS,  GREATER,     LESS_EQUAL, GREATER_EQUAL};
         bool known = false;
-        for (const char* op : operators) known = known || node->has_op(op[0], op[1]);
+        for (NODE_OP op : operators) known = known || node->has_op(op);
         if (!known) return false;
         // The routines that a user type may give for the operator, by every
         // name under which an operator of its kind may be defined.
-        callees_.emplace_back(node->op, node->op[1] != 0 ? 2 : 1);
-        callees_.emplace_back(1, node->op[0]);
+        callees_.emplace_back(node_op_spelling(node->op));
+        callees_.emplace_back(1, node_op_first(node->op));
         for (const char* comparison : {"<", ">", "<=", ">=", "==", "!="}) callees_.emplace_back(comparison);
         return (node->left == nullptr || expression(node->left, depth + 1)) &&
                (node->right == nullptr || expression(node->right, depth + 1));
@@ -361,10 +365,10 @@ private:
     bool expression(TREE_NODE* node, int depth) {
         if (depth > depth_limit || node->bracket_kind != BRACKET_KIND::PLAIN) return false;
         if (node->number != nullptr) return true;
-        if (node->has_op('"') || node->has_op('\'')) return node->text != nullptr;
+        if (node->has_op(NODE_OP::STRING_LITERAL) || node->has_op(NODE_OP::CHAR_LITERAL)) return node->text != nullptr;
         if (node->is_call()) return user_call(node, depth);
         if (node->text != nullptr) return bare_name(node) && !has_routines(node->text);
-        if (node->has_op('.')) return member_read(node, depth);
+        if (node->has_op(NODE_OP::MEMBER)) return member_read(node, depth);
         return operator_expression(node, depth);
     }
 };

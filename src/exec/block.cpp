@@ -37,7 +37,7 @@ bool is_named_call(const TREE_NODE* node, const char* name) {
 
 // sys:name(...) as written: the operator ':' with the plain name sys left.
 bool is_sys_call(const TREE_NODE* node, const char* name) {
-    if (!node->has_op(':') || node->left == nullptr || node->right == nullptr) return false;
+    if (!node->has_op(NODE_OP::COLON) || node->left == nullptr || node->right == nullptr) return false;
     const TREE_NODE* left = node->left;
     if (!left->is_plain_name() ||
         !(left->text[0] == 's' && left->text[1] == 'y' && left->text[2] == 's' && left->text[3] == 0))
@@ -83,7 +83,7 @@ std::vector<std::unique_ptr<FIXED_NODE_LIST>> block_lists;
 [[gnu::noinline]] const FIXED_NODE_LIST* list_statements(TREE_NODE* block) {
     auto index = static_cast<std::size_t>(block->block_number);
     if (index >= block_lists.size()) block_lists.resize(index + 1);
-    NODE_LIST statements(block, ';');
+    NODE_LIST statements(block, NODE_OP::SEQUENCE);
     block_lists[index].reset(FIXED_NODE_LIST::make(statements));
     return block_lists[index].get();
 }
@@ -105,14 +105,14 @@ bool run_in_block(TREE_NODE* statement, const CALL_ARG& context) {
 // A block that the analysis did not number is listed on every run. Out of
 // line: the list would widen the frame of every block of a recursion.
 [[gnu::noinline]] void run_unnumbered(TREE_NODE* block, const CALL_ARG& context) {
-    NODE_LIST statements(block, ';');
+    NODE_LIST statements(block, NODE_OP::SEQUENCE);
     for (TREE_NODE* statement : statements) {
         if (!run_in_block(statement, context)) break;
     }
 }
 
 void run_statements(TREE_NODE* block, const CALL_ARG& context) {
-    if (!block->has_op(';')) {
+    if (!block->has_op(NODE_OP::SEQUENCE)) {
         run_in_block(block, context);
     } else if (block->block_number < 0) {
         run_unnumbered(block, context);
@@ -152,8 +152,8 @@ struct OPEN_FILE_RUN {
 };
 
 OPEN_FILE_RUN open_file_run(TREE_NODE* tree) {
-    if (tree->has_op(';') && tree->block_number >= 0) return {kept_statements(tree)->head, nullptr};
-    std::unique_ptr<FIXED_NODE_LIST> own(FIXED_NODE_LIST::make(NODE_LIST(tree, ';')));
+    if (tree->has_op(NODE_OP::SEQUENCE) && tree->block_number >= 0) return {kept_statements(tree)->head, nullptr};
+    std::unique_ptr<FIXED_NODE_LIST> own(FIXED_NODE_LIST::make(NODE_LIST(tree, NODE_OP::SEQUENCE)));
     NODE_LIST_CELL* head = own->head;
     return {head, std::move(own)};
 }

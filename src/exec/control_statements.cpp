@@ -390,7 +390,7 @@ void TREE_NODE::stmt_switch(const CALL_ARG& context) {
     int block_index = values.count - 1;
     check_builtin_statement(this, values.check_type(block_index, TYPE_LETTER::CODE, true));
     OBJECT* switch_value = values.count == 2 ? values.items[0].object->follow_alias_chain() : nullptr;
-    NODE_LIST items(code_tree(this, values, block_index), ';');
+    NODE_LIST items(code_tree(this, values, block_index), NODE_OP::SEQUENCE);
     for (TREE_NODE* item : items) {
         if (!is_named_call(item, "case"))
             raise_builtin_error(item, ROUTINE_KIND::PROCEDURE, text, message_text("keicasanwswi"));

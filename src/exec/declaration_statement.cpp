@@ -18,15 +18,23 @@ bool is_word(const TREE_NODE* node, const char* word) {
     return node != nullptr && node->is_plain_name() && std::strcmp(node->text, word) == 0;
 }
 
-bool is_one_char_op(const TREE_NODE* node, const char* ops) {
-    return node->op[1] == 0 && node->op[0] != 0 && std::strchr(ops, node->op[0]) != nullptr;
+// "=", "@", "~", "$" or "?".
+bool is_value_assignment(const TREE_NODE* node) {
+    switch (node->op) {
+    case NODE_OP::ASSIGN:
+    case NODE_OP::REFERENCE_ASSIGN:
+    case NODE_OP::MOVE:
+    case NODE_OP::ALIAS_ASSIGN:
+    case NODE_OP::REF_OR_VALUE_ASSIGN: return true;
+    default: return false;
+    }
 }
 
 // An item that the declaration rewrite left to be run: an assignment, or a
 // call of the type's unnamed member on the new variable.
 bool is_initialiser(const TREE_NODE* item) {
-    if (item->text == nullptr && item->number == nullptr && is_one_char_op(item, "=@~$?")) return true;
-    return item->text == nullptr && item->has_op('.') && item->right != nullptr && item->right->is_call();
+    if (item->text == nullptr && item->number == nullptr && is_value_assignment(item)) return true;
+    return item->text == nullptr && item->has_op(NODE_OP::MEMBER) && item->right != nullptr && item->right->is_call();
 }
 
 // The trees of the files that the items read, in order. Listed apart from
@@ -34,16 +42,16 @@ bool is_initialiser(const TREE_NODE* item) {
 // runs: a chain of files that need each other nests one run per file.
 [[gnu::noinline]] std::vector<TREE_NODE*> included_trees(TREE_NODE* items) {
     NODE_LIST collected;
-    NODE_LIST listed(items, ',');
+    NODE_LIST listed(items, NODE_OP::COMMA);
     for (TREE_NODE* item : listed) {
         if (item->inclusion_kind == INCLUSION_KIND::UNTOUCHED && item->is_call())
-            collect_operands(item->left, ',', collected);
+            collect_operands(item->left, NODE_OP::COMMA, collected);
         else
             collected.push_back(item);
     }
     std::vector<TREE_NODE*> trees;
     for (TREE_NODE* item : collected) {
-        if (item->has_op(':') && item->text == nullptr) item = item->right;
+        if (item->has_op(NODE_OP::COLON) && item->text == nullptr) item = item->right;
         if (item != nullptr && item->inclusion_kind == INCLUSION_KIND::INCLUDED) trees.push_back(item);
     }
     return trees;
@@ -57,7 +65,7 @@ void run_included_files(const TREE_NODE* statement, TREE_NODE* items, const CALL
 }
 
 void run_initialisers(TREE_NODE* items, const CALL_ARG& context) {
-    NODE_LIST listed(items, ',');
+    NODE_LIST listed(items, NODE_OP::COMMA);
     for (TREE_NODE* item : listed) {
         if (execution.pending_throw != nullptr) return;
         if (is_initialiser(item)) {

@@ -20,7 +20,8 @@ enum class LIST_END { FRONT, BACK };
 // The end at which the procedure of the call node adds its values: Ins0 at
 // the back, ins0 at the front. False for every other call.
 bool adding_end(const TREE_NODE* call, LIST_END& end) {
-    if (call == nullptr || !call->has_op('(') || call->text == nullptr || call->module_qualified) return false;
+    if (call == nullptr || !call->has_op(NODE_OP::CALL) || call->text == nullptr || call->module_qualified)
+        return false;
     if (std::strcmp(call->text, "Ins0") == 0) {
         end = LIST_END::BACK;
         return true;
@@ -63,7 +64,7 @@ const BIG_INT* stored_number(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& 
 // Out of line, so that the member statements that call user procedures, and
 // stay on the stack while they run, keep a small frame.
 [[gnu::noinline]] bool list_procedure_in_place(TREE_NODE* statement, const CALL_ARG& context) {
-    if (!fast_paths_on || !statement->has_op('.')) return false;
+    if (!fast_paths_on || !statement->has_op(NODE_OP::MEMBER)) return false;
     TREE_NODE* call = statement->right;
     LIST_END end;
     if (!adding_end(call, end)) return false;

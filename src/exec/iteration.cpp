@@ -170,9 +170,9 @@ bool links_first_variable(TYPE_LETTER letter) {
 
 void note_first_variable(TREE_NODE* call) {
     TREE_NODE* arguments = call->left;
-    if (arguments == nullptr || !arguments->has_op(',')) return;
+    if (arguments == nullptr || !arguments->has_op(NODE_OP::COMMA)) return;
     TREE_NODE* first = arguments;
-    while (first->has_op(',')) first = first->left;
+    while (first->has_op(NODE_OP::COMMA)) first = first->left;
     if (first != nullptr && !first->walk_variable && first->is_plain_name() && first->definition != nullptr)
         note_walk_variable(first);
 }

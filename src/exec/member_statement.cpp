@@ -27,7 +27,7 @@ namespace {
 // a bracketed group inside the chain stays one entry.
 void collect_entries(TREE_NODE* right, NODE_LIST& entries) {
     if (right == nullptr) return;
-    if (!right->has_op(',')) {
+    if (!right->has_op(NODE_OP::COMMA)) {
         entries.push_back(right);
         return;
     }
@@ -35,7 +35,7 @@ void collect_entries(TREE_NODE* right, NODE_LIST& entries) {
     // operands back up.
     NODE_LIST spine;
     TREE_NODE* node = right;
-    while (node != nullptr && node->has_op(',') && (node == right || !node->in_round_brackets)) {
+    while (node != nullptr && node->has_op(NODE_OP::COMMA) && (node == right || !node->in_round_brackets)) {
         spine.push_front(node);
         node = node->left;
     }
@@ -43,7 +43,7 @@ void collect_entries(TREE_NODE* right, NODE_LIST& entries) {
     for (TREE_NODE* link : spine) {
         TREE_NODE* operand = link->right;
         if (operand == nullptr) continue;
-        if (operand->has_op(',') && !operand->in_round_brackets)
+        if (operand->has_op(NODE_OP::COMMA) && !operand->in_round_brackets)
             collect_entries(operand, entries);
         else
             entries.push_back(operand);
@@ -86,7 +86,7 @@ void run_entry(TREE_NODE* statement, TREE_NODE* entry_node, const CALL_ARG& entr
 
 void TREE_NODE::stmt_member(const CALL_ARG& context) {
     if (list_procedure_in_place(this, context) || element_stored_in_place(this, context)) return;
-    bool colon = has_op(':');
+    bool colon = has_op(NODE_OP::COLON);
     MEMBER_RUN run;
     NODE_LIST entries;
     if (colon) {

@@ -10,8 +10,7 @@
 namespace {
 
 struct OPERATOR_ROW {
-    char op1;
-    char op2;
+    NODE_OP op;
     bool needs_both_operands;
     TREE_NODE::STMT_HANDLER handler;
 };
@@ -19,10 +18,10 @@ struct OPERATOR_ROW {
 constexpr bool BOTH_OPERANDS = true;
 constexpr bool ANY_OPERANDS = false;
 
-// Tested in this order; a one-character row matches only a one-character
-// operator, so "==" or ".." fall through to "not executable".
+// Tested in this order; a row matches only its own operator, so "==" or
+// ".." fall through to "not executable".
 const OPERATOR_ROW operator_table[] = {
-#define STATEMENT_BY_OPERATOR(handler, op1, op2, operands) {op1, op2, operands, &TREE_NODE::handler},
+#define STATEMENT_BY_OPERATOR(handler, op, operands) {op, operands, &TREE_NODE::handler},
 #define STATEMENT_OPERATOR_ALSO STATEMENT_BY_OPERATOR
 #include "front/statement_handlers.inc"
 };
@@ -32,7 +31,7 @@ const OPERATOR_ROW operator_table[] = {
 const OPERATOR_ROW* operator_row(const TREE_NODE* node) {
     if (!node->is_operator()) return nullptr;
     for (const OPERATOR_ROW& row : operator_table) {
-        if (node->op[0] == row.op1 && node->op[1] == row.op2) return &row;
+        if (node->op == row.op) return &row;
     }
     return nullptr;
 }

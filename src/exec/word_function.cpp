@@ -47,7 +47,7 @@ constexpr int WORD_INPUTS_MAX = 4;
 
 struct WORD_EXPR {
     WORD_EXPR_KIND kind = WORD_EXPR_KIND::GIVE_UP;
-    char op = 0;                                    // ARITHMETIC: the operator
+    NODE_OP op = NODE_OP::NONE;                     // ARITHMETIC: the operator
     int slot = 0;                                   // INPUT, OUTPUT
     int count = 0;                                  // CALL: how many values
     long long number = 0;                           // NUMBER
@@ -136,7 +136,7 @@ public:
 
     const WORD_BLOCK* block(TREE_NODE* block) {
         WORD_BLOCK& read = code_.blocks.emplace_back();
-        NODE_LIST statements(block, ';');
+        NODE_LIST statements(block, NODE_OP::SEQUENCE);
         read.statements.resize(statements.count);
         int i = 0;
         for (TREE_NODE* statement : statements) {
@@ -183,7 +183,7 @@ private:
             if (node->number->digits().word_value(read.number)) read.kind = WORD_EXPR_KIND::NUMBER;
         } else if (handler == &TREE_NODE::eval_call) {
             call(node, read);
-        } else if (char op = int_operator_of(node, handler); op != 0 && op != '^') {
+        } else if (NODE_OP op = int_operator_of(node, handler); op != NODE_OP::NONE && op != NODE_OP::POWER) {
             if (node->left != nullptr && node->right != nullptr) {
                 read.op = op;
                 read.left = expression(node->left);

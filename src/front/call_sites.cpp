@@ -18,7 +18,7 @@ int32_t next_frame_number = 0;
 // The root of a ';' chain, which runs as a block; the ';' nodes below it
 // are part of its chain.
 bool is_block_root(const TREE_NODE* node) {
-    return node->has_op(';') && (node->parent == nullptr || !node->parent->has_op(';'));
+    return node->has_op(NODE_OP::SEQUENCE) && (node->parent == nullptr || !node->parent->has_op(NODE_OP::SEQUENCE));
 }
 
 // The number of the routine whose body holds `node`: of the nearest
@@ -32,9 +32,10 @@ int32_t enclosing_routine_number(TREE_NODE* node, int32_t program) {
 
 bool is_comparison(const TREE_NODE* node) {
     if (node->text != nullptr || node->number != nullptr) return false;
-    return node->has_op('=', '=') || node->has_op('!', '=') || node->has_op('@', '@') || node->has_op('!', '@') ||
-           node->has_op('?', '?') || node->has_op('!', '?') || node->has_op('<') || node->has_op('>') ||
-           node->has_op('<', '=') || node->has_op('>', '=');
+    return node->has_op(NODE_OP::EQUAL) || node->has_op(NODE_OP::NOT_EQUAL) || node->has_op(NODE_OP::SAME) ||
+           node->has_op(NODE_OP::NOT_SAME) || node->has_op(NODE_OP::SAME_OR_EQUAL) ||
+           node->has_op(NODE_OP::NOT_SAME_OR_EQUAL) || node->has_op(NODE_OP::LESS) || node->has_op(NODE_OP::GREATER) ||
+           node->has_op(NODE_OP::LESS_EQUAL) || node->has_op(NODE_OP::GREATER_EQUAL);
 }
 
 void number_cache(TREE_NODE* node) {
@@ -44,7 +45,7 @@ void number_cache(TREE_NODE* node) {
 // A comparison holds frames on its operands, on each alternative of an "&"
 // or "|" chain separately.
 void number_operand_caches(TREE_NODE* node) {
-    while (node != nullptr && (node->has_op('&') || node->has_op('|'))) {
+    while (node != nullptr && (node->has_op(NODE_OP::EVERY_OF) || node->has_op(NODE_OP::ANY_OF))) {
         number_operand_caches(node->left);
         node = node->right;
     }

@@ -6,7 +6,7 @@
 #include "front/tree_node.h"
 
 static bool is_declaration_statement(const TREE_NODE* node) {
-    if (!node->has_op(' ')) return false;
+    if (!node->has_op(NODE_OP::BLANK)) return false;
     const TREE_NODE* word = node->left;
     if (word == nullptr || !word->is_plain_name()) return true;
     for (const char* keyword : {"need", "proc", "func", "bigtype", "smalltype"}) {
@@ -30,7 +30,7 @@ static TREE_NODE* rewrite_target(TREE_NODE* item) {
 
 static void rewrite_call(TREE_NODE* call) {
     TREE_NODE* name = new TREE_NODE(call->text, nullptr, call->file_index, call->line, call->end_line);
-    call->push_down(name, '.', 0, true, call->file_index, call->line, call->end_line);
+    call->push_down(name, NODE_OP::MEMBER, true, call->file_index, call->line, call->end_line);
     delete name;
     std::swap(call->left, call->right);
     TREE_NODE* called = call->right;
@@ -40,7 +40,7 @@ static void rewrite_call(TREE_NODE* call) {
 
 void rewrite_declaration_statement(TREE_NODE* node) {
     if (!is_declaration_statement(node) || node->right == nullptr) return;
-    NODE_LIST items(node->right, ',');
+    NODE_LIST items(node->right, NODE_OP::COMMA);
     for (TREE_NODE* item : items) {
         TREE_NODE* target = rewrite_target(item);
         if (target != nullptr) rewrite_call(target);

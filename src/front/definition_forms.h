@@ -9,7 +9,7 @@
 
 // The blank operator joins the words of a statement: `int a, b` is a blank
 // node with the type name on the left and the items on the right.
-inline bool is_blank_node(const TREE_NODE* node) { return node != nullptr && node->has_op(' '); }
+inline bool is_blank_node(const TREE_NODE* node) { return node != nullptr && node->has_op(NODE_OP::BLANK); }
 
 // A node written in curly brackets (a code literal or a body).
 inline bool is_curly(const TREE_NODE* node) { return node != nullptr && node->bracket_kind != BRACKET_KIND::PLAIN; }
@@ -45,7 +45,7 @@ inline bool is_routine_definition_statement(const TREE_NODE* node) {
 // The defining node of a user-defined type: `T(...)` right of `bigtype` or
 // `smalltype`, its left child the head.
 inline bool is_type_name_node(const TREE_NODE* node) {
-    if (node == nullptr || node->text == nullptr || !node->has_op('(')) return false;
+    if (node == nullptr || node->text == nullptr || !node->has_op(NODE_OP::CALL)) return false;
     const TREE_NODE* parent = node->parent;
     return is_type_definition_statement(parent) && parent->right == node;
 }

@@ -1,6 +1,5 @@
 #include "front/display.h"
 
-#include <cctype>
 #include <string>
 
 #include "base/error.h"
@@ -197,7 +196,7 @@ void check_mutable_by(TREE_NODE* node, CALL_ARG argument, const char* prefix, co
         if (!strict) return;
         if (leads_to_hash_key(argument, path)) refuse(node, prefix, key, "unzfuememkonobj");
         OBJECT* object = checked_object(argument);
-        if (object != nullptr && std::tolower(static_cast<unsigned char>(object->type)) == 'y') {
+        if (object != nullptr && lower_letter(object->type) == TYPE_LETTER::ARGS) {
             refuse(node, prefix, key, "unzfueinpobjarg");
         }
         return;

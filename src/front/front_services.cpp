@@ -18,7 +18,7 @@ bool is_small_type(TREE_NODE* type_definition) {
     TREE_NODE* parent = type_definition->parent;
     TREE_NODE* word = parent ? parent->left : nullptr;
     return word != nullptr && word->text != nullptr && std::strcmp(word->text, "smalltype") == 0 &&
-           word->op[0] != '(' && word->op[0] != '"' && word->op[0] != '\'';
+           word->is_plain_name();
 }
 
 void node_position(const TREE_NODE* node, int& file_index, int& line) {

@@ -24,7 +24,7 @@ namespace {
 using TABLE = HASH_TABLE<STRING, TREE_NODE*>;
 
 bool is_need_statement(const TREE_NODE* node) {
-    return node->has_op(' ') && node->left != nullptr && node->left->is_plain_name() &&
+    return node->has_op(NODE_OP::BLANK) && node->left != nullptr && node->left->is_plain_name() &&
            std::strcmp(node->left->text, "need") == 0 && node->right != nullptr;
 }
 
@@ -32,7 +32,7 @@ bool is_module_item(const TREE_NODE* item) {
     return item->inclusion_kind == INCLUSION_KIND::UNTOUCHED && item->text != nullptr && item->is_call();
 }
 
-bool is_string_literal(const TREE_NODE* node) { return node->text != nullptr && node->has_op('"'); }
+bool is_string_literal(const TREE_NODE* node) { return node->text != nullptr && node->has_op(NODE_OP::STRING_LITERAL); }
 
 // Raises an error of inclusion at the node: the message text alone.
 [[noreturn]] void inclusion_error(TREE_NODE* node, const char* text, ERROR_KIND kind) {
@@ -53,7 +53,7 @@ struct NEED_ELEMENT {
 // The elements of a `need` statement: module items give their arguments,
 // every other item stands for itself.
 void need_elements(TREE_NODE* statement, const STRING& prefix, std::vector<NEED_ELEMENT>& out) {
-    NODE_LIST items(statement->right, ',');
+    NODE_LIST items(statement->right, NODE_OP::COMMA);
     for (TREE_NODE* item : items) {
         if (!is_module_item(item) || item->left == nullptr) {
             out.push_back({item, prefix});
@@ -62,7 +62,7 @@ void need_elements(TREE_NODE* statement, const STRING& prefix, std::vector<NEED_
         STRING module_prefix(prefix);
         module_prefix.append(item->text);
         module_prefix.append_char(MODULE_SEPARATOR);
-        NODE_LIST arguments(item->left, ',');
+        NODE_LIST arguments(item->left, NODE_OP::COMMA);
         for (TREE_NODE* argument : arguments) {
             out.push_back({argument, module_prefix});
         }
@@ -72,7 +72,7 @@ void need_elements(TREE_NODE* statement, const STRING& prefix, std::vector<NEED_
 // The file item an element stands for: a conditional element its right
 // operand; null for a conditional item that was not taken.
 TREE_NODE* file_item_of(TREE_NODE* element) {
-    if (!element->has_op(':')) return element;
+    if (!element->has_op(NODE_OP::COLON)) return element;
     TREE_NODE* file = element->right;
     return file == nullptr || file->inclusion_kind == INCLUSION_KIND::NOT_TAKEN ? nullptr : file;
 }
@@ -130,7 +130,7 @@ TREE_NODE* tree_of_name(FILE_TREES& file_trees, const STRING& name) {
 void handle_element(TREE_NODE* statement, TREE_NODE* element, NAMED_FILES& named, int& next_file_index,
                     FILE_TREES& file_trees, APPLICATION_TYPES& application_types, bool allowing) {
     if (element->inclusion_kind == INCLUSION_KIND::INCLUDED) return;
-    if (element->has_op(':')) {
+    if (element->has_op(NODE_OP::COLON)) {
         TREE_NODE* application = element->left;
         if (application == nullptr || !application->is_plain_name()) {
             inclusion_error(application != nullptr ? application : element, message_text("erwappdatbedink"),
@@ -215,7 +215,7 @@ void handle_need_statements(TREE_NODE* root, bool whole_tree, NAMED_FILES& named
                             FILE_TREES& file_trees, APPLICATION_TYPES& application_types, bool allowing) {
     if (!root->need_processed) {
         root->need_processed = true;
-        NODE_LIST statements(root, ';');
+        NODE_LIST statements(root, NODE_OP::SEQUENCE);
         for (TREE_NODE* statement : statements) {
             statement->top_level = true;
         }
@@ -233,7 +233,7 @@ void handle_need_statements(TREE_NODE* root, bool whole_tree, NAMED_FILES& named
         if (!own && !allowing) continue;
         if (own && !statement->top_level)
             inclusion_error(statement, message_text("inknurerlaussco"), ERROR_KIND::SYNTAX);
-        NODE_LIST items(statement->right, ',');
+        NODE_LIST items(statement->right, NODE_OP::COMMA);
         elements.clear();
         for (TREE_NODE* item : items) {
             if (!is_module_item(item)) {
@@ -245,13 +245,13 @@ void handle_need_statements(TREE_NODE* root, bool whole_tree, NAMED_FILES& named
                 inclusion_error(item, text.text(), ERROR_KIND::SYNTAX);
             }
             if (item->left == nullptr) continue;
-            NODE_LIST arguments(item->left, ',');
+            NODE_LIST arguments(item->left, NODE_OP::COMMA);
             for (TREE_NODE* argument : arguments) {
                 elements.push_back({argument, STRING()});
             }
         }
         for (const NEED_ELEMENT& element : elements) {
-            bool reconsidered = element.element->has_op(':') && element.element->right != nullptr &&
+            bool reconsidered = element.element->has_op(NODE_OP::COLON) && element.element->right != nullptr &&
                                 element.element->right->inclusion_kind == INCLUSION_KIND::NOT_TAKEN;
             if (!own && !reconsidered) continue;
             handle_element(statement, element.element, named, next_file_index, file_trees, application_types, allowing);
@@ -477,7 +477,7 @@ TREE_NODE* included_tree_of(TREE_NODE* element, FILE_TREES& file_trees) {
 const std::vector<NEEDED_TREE>& needed_trees_of(TREE_NODE* tree, NEEDED_TREES& known, FILE_TREES& file_trees) {
     auto [place, added] = known.try_emplace(tree);
     if (!added) return place->second;
-    NODE_LIST statements(tree, ';');
+    NODE_LIST statements(tree, NODE_OP::SEQUENCE);
     std::vector<NEED_ELEMENT> elements;
     for (TREE_NODE* statement : statements) {
         if (is_need_statement(statement)) need_elements(statement, STRING(), elements);
@@ -637,7 +637,7 @@ struct GATHERING {
 // Lists the elements of the file's `need` statements, statement by
 // statement, and appends the trees read there, in order.
 void list_included(GATHERING& file, std::vector<NEED_ELEMENT>& read_here) {
-    NODE_LIST statements(file.root, ';');
+    NODE_LIST statements(file.root, NODE_OP::SEQUENCE);
     file.included.resize(statements.count);
     int number = 0;
     for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next, number++) {
@@ -662,7 +662,7 @@ void gather_variables(GATHERING& file) {
     TREE_NODE* root = file.root;
     const STRING& prefix = file.prefix;
     std::vector<std::vector<NEED_ELEMENT>>& included = file.included;
-    NODE_LIST statements(root, ';');
+    NODE_LIST statements(root, NODE_OP::SEQUENCE);
     int count = statements.count;
     int number = 0;
 

@@ -12,14 +12,14 @@
 namespace {
 
 bool is_argument_declaration(const TREE_NODE* node) {
-    return node != nullptr && node->has_op(':', '$') && node->routine_head;
+    return node != nullptr && node->has_op(NODE_OP::VARIABLE_ARGUMENT) && node->routine_head;
 }
 
 // Whether the node stands where a declaration or a ":" names a type.
 bool in_type_position(const TREE_NODE* node) {
     const TREE_NODE* parent = node->parent;
     if (parent == nullptr || parent->left != node) return false;
-    return is_blank_node(parent) || is_argument_declaration(parent) || parent->has_op(':');
+    return is_blank_node(parent) || is_argument_declaration(parent) || parent->has_op(NODE_OP::COLON);
 }
 
 }  // namespace
@@ -32,11 +32,14 @@ void check_type_names(TREE_NODE* node) {
     if (!in_type_position(node) || node->definition != nullptr || is_builtin_type_name(node)) return;
     TREE_NODE* parent = node->parent;
     // A conditional inclusion item app:"file" was resolved by the inclusion.
-    if (parent->has_op(':') && parent->right != nullptr && parent->right->inclusion_kind != INCLUSION_KIND::UNTOUCHED)
+    if (parent->has_op(NODE_OP::COLON) && parent->right != nullptr &&
+        parent->right->inclusion_kind != INCLUSION_KIND::UNTOUCHED)
         return;
     if (node->text == nullptr) {
-        STRING text = parent->op[1] == 0 ? STRING(0, message_text("erwnamlinope"), parent->op[0])
-                                         : STRING(0, message_text("erwnamlinope2"), parent->op[0], parent->op[1]);
+        char first = node_op_first(parent->op);
+        char second = node_op_second(parent->op);
+        STRING text = second == 0 ? STRING(0, message_text("erwnamlinope"), first)
+                                  : STRING(0, message_text("erwnamlinope2"), first, second);
         raise_error(node, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYNTAX);
     }
     node->definition =
@@ -57,10 +60,10 @@ void check_variable_names(TREE_NODE* node) {
         return;
     }
     TREE_NODE* top = node;
-    while (top->parent != nullptr && top->parent->has_op(',')) top = top->parent;
+    while (top->parent != nullptr && top->parent->has_op(NODE_OP::COMMA)) top = top->parent;
     TREE_NODE* holder = top->parent;
-    if (holder != nullptr && holder->has_op('.') && holder->right == top) return;
-    if (holder != nullptr && holder->has_op(':')) return;
+    if (holder != nullptr && holder->has_op(NODE_OP::MEMBER) && holder->right == top) return;
+    if (holder != nullptr && holder->has_op(NODE_OP::COLON)) return;
     if (node->type_name_mark) return;
     if (holder != nullptr) {
         node->definition =

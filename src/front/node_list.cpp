@@ -6,9 +6,7 @@
 
 #include "front/tree_node.h"
 
-NODE_LIST::NODE_LIST(TREE_NODE* node, char op) { collect_operands(node, op, *this); }
-
-NODE_LIST::NODE_LIST(TREE_NODE* node, char op1, char op2) { collect_operands(node, op1, op2, *this); }
+NODE_LIST::NODE_LIST(TREE_NODE* node, NODE_OP op) { collect_operands(node, op, *this); }
 
 void NODE_LIST::clear() {
     while (blocks_ != nullptr) {
@@ -146,26 +144,22 @@ static TREE_NODE* last_in_chain(TREE_NODE* node, IS_CHAIN is_chain) {
     return nullptr;
 }
 
-TREE_NODE* last_operand(TREE_NODE* node, char op) {
+TREE_NODE* last_operand(TREE_NODE* node, NODE_OP op) {
     if (op == ANY_BRACKET_JOIN) return last_in_chain(node, [](TREE_NODE* x) { return x->is_bracket_join(); });
     return last_in_chain(node, [op](TREE_NODE* x) { return x->has_op(op); });
 }
 
-int collect_operands(TREE_NODE* node, char op, NODE_LIST& list) {
+int collect_operands(TREE_NODE* node, NODE_OP op, NODE_LIST& list) {
     if (op == ANY_BRACKET_JOIN) {
         return collect_chain(node, list, [](TREE_NODE* x) { return x->is_bracket_join(); });
     }
     return collect_chain(node, list, [op](TREE_NODE* x) { return x->has_op(op); });
 }
 
-int collect_value_operands(TREE_NODE* node, char op, NODE_LIST& list) {
+int collect_value_operands(TREE_NODE* node, NODE_OP op, NODE_LIST& list) {
     return collect_chain(node, list, [node, op](TREE_NODE* x) {
         return x->has_op(op) && (x == node || x->bracket_kind == BRACKET_KIND::PLAIN);
     });
-}
-
-int collect_operands(TREE_NODE* node, char op1, char op2, NODE_LIST& list) {
-    return collect_chain(node, list, [op1, op2](TREE_NODE* x) { return x->has_op(op1, op2); });
 }
 
 void collect_all_nodes(TREE_NODE* tree, NODE_LIST& list) {

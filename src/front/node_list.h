@@ -9,6 +9,7 @@
 #pragma once
 
 #include "base/chain_iterator.h"
+#include "front/node_op.h"
 
 struct TREE_NODE;
 
@@ -33,7 +34,7 @@ struct NODE_LIST_BLOCK {
 
 // As the operator of an operand walk: any bracket-join operator ")(", "){",
 // "}(", "}{".
-constexpr char ANY_BRACKET_JOIN = '\xA7';
+constexpr NODE_OP ANY_BRACKET_JOIN = NODE_OP::ANY_BRACKET_JOIN;
 
 class NODE_LIST {
 public:
@@ -44,8 +45,7 @@ public:
     NODE_LIST() = default;
     // An empty list filled with the operands of the chain of `op` at `node`
     // (ANY_BRACKET_JOIN stands for any bracket-join operator).
-    NODE_LIST(TREE_NODE* node, char op);
-    NODE_LIST(TREE_NODE* node, char op1, char op2);
+    NODE_LIST(TREE_NODE* node, NODE_OP op);
     ~NODE_LIST() { clear(); }
     NODE_LIST(const NODE_LIST&) = delete;
     NODE_LIST& operator=(const NODE_LIST&) = delete;
@@ -95,19 +95,17 @@ private:
     FIXED_NODE_LIST() = default;
 };
 
-// Appends the operands of the chain of the one-character operator `op`
+// Appends the operands of the chain of the operator `op`
 // rooted at `node`, left to right; returns how many were appended.
 // ANY_BRACKET_JOIN as `op` matches every bracket-join operator.
 // Absent operands add nothing. Walks the chain without recursion.
-int collect_operands(TREE_NODE* node, char op, NODE_LIST& list);
+int collect_operands(TREE_NODE* node, NODE_OP op, NODE_LIST& list);
 // The operand that collect_operands would append last, without building
 // the list; null when the chain has none.
-TREE_NODE* last_operand(TREE_NODE* node, char op);
+TREE_NODE* last_operand(TREE_NODE* node, NODE_OP op);
 // The same for the operands of a value: a chain written in curly brackets
 // below the root is one operand (a code value), not more of its operands.
-int collect_value_operands(TREE_NODE* node, char op, NODE_LIST& list);
-// The same for a two-character operator (no wildcard).
-int collect_operands(TREE_NODE* node, char op1, char op2, NODE_LIST& list);
+int collect_value_operands(TREE_NODE* node, NODE_OP op, NODE_LIST& list);
 
 // Appends every node of the tree in post-order (left subtree, right subtree,
 // node). Uses the nodes' visit marks and an explicit stack, so it never

@@ -28,41 +28,49 @@ void throw_syntax_error_key(const char* file_name, int line, MESSAGE_KEY key) {
 // ---------------------------------------------------------------------------
 // Operator tables.
 
-int operator_priority(char c1, char c2) {
-    static const struct {
-        const char* op;
-        int priority;
-    } table[] = {
-        {")(", 0}, {"){", 0}, {"}(", 0},  {"}{", 0},  {";", 1},   {" ", 2},   {":$", 2}, {"=", 3},
-        {"$", 3},  {"?", 3},  {"@", 3},   {"~", 3},   {"+=", 3},  {"-=", 3},  {"*=", 3}, {"/=", 3},
-        {"%=", 3}, {"^=", 3}, {",", 4},   {"->", 5},  {"||", 6},  {"&&", 7},  {"<", 8},  {">", 8},
-        {"<=", 8}, {">=", 8}, {"==", 8},  {"!=", 8},  {"@@", 8},  {"!@", 8},  {"??", 8}, {"!?", 8},
-        {"|", 9},  {"&", 10}, {"..", 11}, {".:", 11}, {":.", 11}, {"**", 11}, {"+", 12}, {"-", 12},
-        {"*", 13}, {"/", 13}, {"%", 13},  {"^", 14},  {"!", 15},  {".", 16},  {":", 18}, {"::", 19},
+int operator_priority(NODE_OP op) {
+    static const int priorities[] = {
+#define NODE_OP_ROW(name, spelling, priority) priority,
+#include "front/node_ops.inc"
+#undef NODE_OP_ROW
+        -1,  // ANY_BRACKET_JOIN
     };
-    for (const auto& entry : table) {
-        if (entry.op[0] == c1 && entry.op[1] == c2) return entry.priority;
+    return priorities[static_cast<int>(op)];
+}
+
+int operator_priority_incdec(NODE_OP op) {
+    if (op == NODE_OP::UNARY_PLUS || op == NODE_OP::UNARY_MINUS) return 14;
+    return operator_priority(op);
+}
+
+bool is_left_associative(NODE_OP op) {
+    switch (op) {
+    case NODE_OP::ASSIGN:
+    case NODE_OP::ALIAS_ASSIGN:
+    case NODE_OP::REF_OR_VALUE_ASSIGN:
+    case NODE_OP::REFERENCE_ASSIGN:
+    case NODE_OP::MOVE:
+    case NODE_OP::NOT:
+    case NODE_OP::PLUS_ASSIGN:
+    case NODE_OP::MINUS_ASSIGN:
+    case NODE_OP::TIMES_ASSIGN:
+    case NODE_OP::DIVIDE_ASSIGN:
+    case NODE_OP::MODULO_ASSIGN:
+    case NODE_OP::POWER_ASSIGN:
+    case NODE_OP::UNARY_PLUS:
+    case NODE_OP::UNARY_MINUS: return false;
+    default: return true;
     }
-    return -1;
-}
-
-int operator_priority_incdec(char c1, char c2) {
-    if ((c1 == '+' || c1 == '-') && c2 == c1) return 14;
-    return operator_priority(c1, c2);
-}
-
-bool is_left_associative(char c1, char c2) {
-    if (c2 == 0) return std::strchr("=$?@~!", c1) == nullptr;
-    if (c2 == '=') return std::strchr("+-*/%^", c1) == nullptr;
-    return !((c1 == '+' || c1 == '-') && c2 == c1);
 }
 
 void node_operator_text(STRING& out, const TREE_NODE* node) {
     out.clear();
-    if (node->op[0] == 0) return;
-    out.append_char(node->op[0]);
-    bool sign = (node->op[0] == '+' || node->op[0] == '-') && node->op[1] == node->op[0];
-    if (node->op[1] != 0 && !sign) out.append_char(node->op[1]);
+    const char* spelling = node_op_spelling(node->op);
+    if (node->op == NODE_OP::UNARY_PLUS || node->op == NODE_OP::UNARY_MINUS) {
+        out.append_char(spelling[0]);
+    } else {
+        out.append(spelling);
+    }
 }
 
 TREE_NODE* find_operator_insertion_point(TREE_NODE* root, TREE_NODE* node, int priority, bool left_associative) {
@@ -71,7 +79,7 @@ TREE_NODE* find_operator_insertion_point(TREE_NODE* root, TREE_NODE* node, int p
     while (x != root) {
         TREE_NODE* q = x->parent;
         if (q == nullptr) break;
-        int binds = operator_priority_incdec(q->op[0], q->op[1]);
+        int binds = operator_priority_incdec(q->op);
         if (q->is_call() || (left_associative ? binds >= priority : binds > priority)) {
             x = q;
         } else {
@@ -85,6 +93,14 @@ TREE_NODE* find_operator_insertion_point(TREE_NODE* root, TREE_NODE* node, int p
 // The tree builder.
 
 namespace {
+
+// A quoted literal by its quote; a string literal before a bracket is the
+// name of a call. (A character literal before one stays a literal: the
+// bracket is refused next.)
+NODE_OP literal_op(char quote, bool before_bracket) {
+    if (quote == '\'') return NODE_OP::CHAR_LITERAL;
+    return before_bracket ? NODE_OP::QUOTED_CALL : NODE_OP::STRING_LITERAL;
+}
 
 struct PARSER {
     const char* file_name = nullptr;
@@ -103,8 +119,8 @@ struct PARSER {
 
     void build_tree(TREE_NODE*& slot);
     void settle_levels(TREE_NODE* node);
-    void add_literal_node(TREE_NODE*& slot, const std::string& raw, char op1, char op2, size_t start, size_t end);
-    void add_operator_node(TREE_NODE*& slot, char op1, char op2, int line);
+    void add_literal_node(TREE_NODE*& slot, const std::string& raw, NODE_OP op, size_t start, size_t end);
+    void add_operator_node(TREE_NODE*& slot, NODE_OP op, int line);
     void place_operand(TREE_NODE*& slot, TREE_NODE* node, size_t start);
 };
 
@@ -173,32 +189,31 @@ void PARSER::place_operand(TREE_NODE*& slot, TREE_NODE* node, size_t start) {
     settle_levels(node);
 }
 
-void PARSER::add_literal_node(TREE_NODE*& slot, const std::string& raw, char op1, char op2, size_t start, size_t end) {
+void PARSER::add_literal_node(TREE_NODE*& slot, const std::string& raw, NODE_OP op, size_t start, size_t end) {
     std::unique_ptr<char[]> decoded;
     const char* text = raw.c_str();
-    if (op1 == '\'' || op1 == '"') {
+    if (op != NODE_OP::NONE && op != NODE_OP::CALL) {
         decoded.reset(decode_escapes(file_name, text, line_at(start)));
         text = decoded.get();
-        if (op1 == '\'' && std::strlen(text) != 1) fail(start, message_text("unzzeikon"));
+        if (op == NODE_OP::CHAR_LITERAL && std::strlen(text) != 1) fail(start, message_text("unzzeikon"));
     }
     TREE_NODE* node = new TREE_NODE(text, current, -1, line_at(start), line_at(end));
-    node->op[0] = op1;
-    node->op[1] = op2;
+    node->op = op;
     place_operand(slot, node, start);
 }
 
-void PARSER::add_operator_node(TREE_NODE*& slot, char op1, char op2, int line) {
+void PARSER::add_operator_node(TREE_NODE*& slot, NODE_OP op, int line) {
     if (slot == nullptr) {
-        slot = new TREE_NODE(op1, op2, current, -1, line, line);
+        slot = new TREE_NODE(op, current, -1, line, line);
         current = slot;
         settle_levels(slot);
         return;
     }
-    int priority = operator_priority_incdec(op1, op2);
-    bool left = is_left_associative(op1, op2);
+    int priority = operator_priority_incdec(op);
+    bool left = is_left_associative(op);
     TREE_NODE* x = find_operator_insertion_point(slot, current, priority, left);
     int levels = x->visit_mark;
-    x->push_down(nullptr, op1, op2, false, -1, line, line);
+    x->push_down(nullptr, op, false, -1, line, line);
     // The node's old content moved into its new left child.
     if (x->left != nullptr) x->left->visit_mark = levels;
     current = x;
@@ -224,7 +239,7 @@ void PARSER::build_tree(TREE_NODE*& slot) {
             }
             std::string raw = text.substr(start + 1, k - start - 1);
             char next = at(k + 1);
-            add_literal_node(slot, raw, c, (next == '(' || next == '{') ? '(' : 0, start, k);
+            add_literal_node(slot, raw, literal_op(c, next == '(' || next == '{'), start, k);
             position = k + 1;
         } else if (c == NUMBER_MARK) {
             size_t start = position;
@@ -242,7 +257,7 @@ void PARSER::build_tree(TREE_NODE*& slot) {
             if (k == std::string::npos) k = n;
             char op1 = at(position + 1);
             char op2 = k - position > 2 ? at(position + 2) : 0;
-            add_operator_node(slot, op1, op2, line_at(k));
+            add_operator_node(slot, node_op_of(op1, op2), line_at(k));
             position = k + 1;
         } else if (c == '(' || c == '{') {
             size_t open = position;
@@ -267,7 +282,7 @@ void PARSER::build_tree(TREE_NODE*& slot) {
         } else if (c == ')' || c == '}') {
             char next = at(position + 1);
             if (next == '(' || next == '{') {
-                add_operator_node(slot, c, next, line_at(position + 1));
+                add_operator_node(slot, node_op_of(c, next), line_at(position + 1));
                 position += 2;
                 continue;
             }
@@ -291,7 +306,8 @@ void PARSER::build_tree(TREE_NODE*& slot) {
             }
             char next = at(k);
             std::string name = text.substr(start, k - start);
-            add_literal_node(slot, name, (next == '(' || next == '{') ? '(' : 0, 0, start, k < n ? k : n - 1);
+            add_literal_node(slot, name, next == '(' || next == '{' ? NODE_OP::CALL : NODE_OP::NONE, start,
+                             k < n ? k : n - 1);
             position = k;
         }
     }

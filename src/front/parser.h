@@ -8,6 +8,7 @@
 #pragma once
 
 #include "base/linked_list.h"
+#include "front/node_op.h"
 
 class STRING;
 struct TREE_NODE;
@@ -33,9 +34,9 @@ TREE_NODE* parse_program(const char* file_name, STRING_LIST&& lines, bool hash_b
 // Priorities (higher binds tighter; -1 for no operator). The scanner asks
 // operator_priority, which knows no "++" and "--"; the tree builder asks
 // operator_priority_incdec, which gives the prefix signs 14.
-int operator_priority(char c1, char c2);
-int operator_priority_incdec(char c1, char c2);
-bool is_left_associative(char c1, char c2);
+int operator_priority(NODE_OP op);
+int operator_priority_incdec(NODE_OP op);
+bool is_left_associative(NODE_OP op);
 
 // The returned node is the one a new operator takes as its left operand.
 TREE_NODE* find_operator_insertion_point(TREE_NODE* root, TREE_NODE* node, int priority, bool left_associative);

@@ -147,7 +147,8 @@ void attach_external_member(SCOPE_DATA* scope, TREE_NODE* statement) {
         body->replace_by(statement);
         body->scope = kept;
     } else {
-        body->push_down(statement, ';', 0, false, statement->file_index, statement->line, statement->end_line);
+        body->push_down(statement, NODE_OP::SEQUENCE, false, statement->file_index, statement->line,
+                        statement->end_line);
     }
     body->bracket_kind = BRACKET_KIND::CURLY;
     external->replace_by_child(KEPT_CHILD::RIGHT);
@@ -157,13 +158,13 @@ void attach_external_member(SCOPE_DATA* scope, TREE_NODE* statement) {
 
 void parse_routine_arguments(TREE_NODE* bracket, ARGUMENT_BRACKET kind, NODE_LIST& out) {
     if (bracket == nullptr || bracket->is_empty_node()) return;
-    NODE_LIST declarations(bracket, ';');
+    NODE_LIST declarations(bracket, NODE_OP::SEQUENCE);
     for (TREE_NODE* declaration : declarations) {
         bool output = kind == ARGUMENT_BRACKET::OUTPUT;
         ARGUMENT_KIND argument_kind;
         if (is_blank_node(declaration)) {
             argument_kind = output ? ARGUMENT_KIND::OUTPUT : ARGUMENT_KIND::INPUT;
-        } else if (declaration->has_op(':', '$')) {
+        } else if (declaration->has_op(NODE_OP::VARIABLE_ARGUMENT)) {
             argument_kind = output ? ARGUMENT_KIND::VARIABLE_OUTPUT : ARGUMENT_KIND::VARIABLE_INPUT;
         } else {
             raise_definition_error(declaration, ERROR_KIND::SYNTAX, "erwkeiodereftokbeifunarg");
@@ -172,7 +173,7 @@ void parse_routine_arguments(TREE_NODE* bracket, ARGUMENT_BRACKET kind, NODE_LIS
             raise_definition_error(declaration, ERROR_KIND::SYNTAX, "erwdattypnambeifunarg");
         }
         NODE_LIST names;
-        if (declaration->right != nullptr) collect_operands(declaration->right, ',', names);
+        if (declaration->right != nullptr) collect_operands(declaration->right, NODE_OP::COMMA, names);
         for (TREE_NODE* name : names) {
             if (!name->is_plain_name()) raise_definition_error(name, ERROR_KIND::SYNTAX, "erwvarnambeifunarg");
             TREE_NODE* entry = kind == ARGUMENT_BRACKET::INPUT_TYPES ? declaration->left : name;
@@ -207,7 +208,7 @@ void attach_external_members(TREE_NODE* body) {
     split_statements(body, statements);
     for (TREE_NODE* statement : statements) {
         if (is_routine_definition_statement(statement) && statement->right != nullptr &&
-            statement->right->has_op(':')) {
+            statement->right->has_op(NODE_OP::COLON)) {
             attach_external_member(scope, statement);
         }
     }

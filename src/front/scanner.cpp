@@ -417,7 +417,7 @@ void TOKEN_STATE::number(size_t end) {
 void TOKEN_STATE::operator_token() {
     char c = text[i];
     char next = at(i + 1);
-    if (is_operator_char(next) && operator_priority(c, next) >= 0) {
+    if (is_operator_char(next) && operator_priority(node_op_of(c, next)) >= 0) {
         bool alone = is_opening(before()) && is_closing(at(i + 2));
         check(TOKEN_KIND::OPERATOR);
         if (alone) write('(');
@@ -429,7 +429,7 @@ void TOKEN_STATE::operator_token() {
         i++;
         return;
     }
-    if (operator_priority(c, 0) < 0) {
+    if (operator_priority(node_op_of(c, 0)) < 0) {
         char op[2] = {c, 0};
         parser_message_buffer = STRING(0, message_text("unbope"), op);
         throw_syntax_error(file_name, line(), parser_message_buffer.text());

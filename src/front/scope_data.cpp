@@ -30,7 +30,7 @@ bool is_call_node(const TREE_NODE* node) { return node != nullptr && node->is_ca
 // outside its type, a routine must get the same single body as inside it.
 TREE_NODE* routine_call_of(TREE_NODE* right) {
     if (is_call_node(right)) return right;
-    if (right != nullptr && right->has_op(':') && is_call_node(right->right)) return right->right;
+    if (right != nullptr && right->has_op(NODE_OP::COLON) && is_call_node(right->right)) return right->right;
     return nullptr;
 }
 
@@ -38,7 +38,7 @@ TREE_NODE* routine_call_of(TREE_NODE* right) {
 bool is_routine_call(const TREE_NODE* call) {
     if (!is_call_node(call)) return false;
     const TREE_NODE* up = call->parent;
-    if (up != nullptr && up->has_op(':') && up->right == call) up = up->parent;
+    if (up != nullptr && up->has_op(NODE_OP::COLON) && up->right == call) up = up->parent;
     return is_routine_definition_statement(up) && routine_call_of(up->right) == call;
 }
 
@@ -62,7 +62,7 @@ TREE_NODE* designated_body(TREE_NODE* node, bool& type_body, bool& routine_body)
     }
     if (is_type_keyword(node) && is_blank_node(parent)) {
         TREE_NODE* name = parent->right;
-        if (name != nullptr && name->text != nullptr && name->has_op('(')) {
+        if (name != nullptr && name->text != nullptr && name->has_op(NODE_OP::CALL)) {
             type_body = true;
             return last_sequence_element(name);
         }
@@ -101,7 +101,7 @@ void split_statements(TREE_NODE* body, NODE_LIST& statements) {
     if (body == nullptr) return;
     NODE_LIST parts(body, ANY_BRACKET_JOIN);
     for (TREE_NODE* part : parts) {
-        collect_operands(part, ';', statements);
+        collect_operands(part, NODE_OP::SEQUENCE, statements);
     }
 }
 
@@ -111,7 +111,7 @@ TREE_NODE* last_sequence_element(TREE_NODE* definition) {
     // without listing them all.
     TREE_NODE* last = last_operand(definition->left, ANY_BRACKET_JOIN);
     if (last == nullptr || is_curly(last)) return last;
-    return last_operand(last, ',');
+    return last_operand(last, NODE_OP::COMMA);
 }
 
 bool is_reserved_type_text(const char* text) {

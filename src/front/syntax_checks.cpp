@@ -46,10 +46,10 @@ bool is_declaration_word(const TREE_NODE* node, bool types_too) {
 // 1. Module-qualified names.
 
 static void check_module_operator(const char* file_name, TREE_NODE* node) {
-    if (!node->has_op(':', ':') || (node->parent != nullptr && node->parent->has_op(':', ':'))) return;
+    if (!node->has_op(NODE_OP::MODULE) || (node->parent != nullptr && node->parent->has_op(NODE_OP::MODULE))) return;
     std::string qualified;
     if (node->left == nullptr) throw_syntax_error_key(file_name, node->line, "erwmodnamlinmodope");
-    NODE_LIST modules(node->left, ':', ':');
+    NODE_LIST modules(node->left, NODE_OP::MODULE);
     for (TREE_NODE* module : modules) {
         if (!module->is_plain_name()) throw_syntax_error_key(file_name, node->line, "erwmodnamlinmodope");
         qualified += module->text;
@@ -77,7 +77,7 @@ void check_module_operators(const char* file_name, NODE_LIST& nodes) {
 static void mark_curly_body(TREE_NODE* node) {
     TREE_NODE* p = node->parent;
     if (p == nullptr || node->is_bracket_join() || !p->is_bracket_join()) return;
-    if ((p->left == node && p->op[0] == '}') || (p->right == node && p->op[1] == '{')) {
+    if ((p->left == node && node_op_first(p->op) == '}') || (p->right == node && node_op_second(p->op) == '{')) {
         node->bracket_kind = BRACKET_KIND::CURLY;
     }
 }
@@ -85,7 +85,7 @@ static void mark_curly_body(TREE_NODE* node) {
 static void mark_round_body(TREE_NODE* node) {
     TREE_NODE* p = node->parent;
     if (p == nullptr || node->is_bracket_join() || !p->is_bracket_join()) return;
-    if ((p->left == node && p->op[0] == ')') || (p->right == node && p->op[1] == '(')) {
+    if ((p->left == node && node_op_first(p->op) == ')') || (p->right == node && node_op_second(p->op) == '(')) {
         node->in_round_brackets = true;
     }
 }
@@ -98,12 +98,18 @@ void mark_round_bodies(NODE_LIST& nodes) { for_each_node(nodes, mark_round_body)
 // 4. Operands of operators.
 
 static bool is_object_operator(const TREE_NODE* node) {
-    static const char* const two[] = {"**", "..", ".:", ":.", "||", "&&", "==", "!=", "@@", "!@",
-                                      "??", "!?", "<=", ">=", "+=", "-=", "*=", "/=", "%=", "^="};
-    if (node->op[0] == 0) return false;
-    if (node->op[1] == 0) return std::strchr("+-*/%^!<>=@~?$", node->op[0]) != nullptr;
-    for (const char* op : two) {
-        if (op[0] == node->op[0] && op[1] == node->op[1]) return true;
+    using enum NODE_OP;
+    // clang-format off
+    static const NODE_OP operators[] = {
+        PLUS, MINUS, TIMES, DIVIDE, MODULO, POWER, NOT, LESS, GREATER,
+        ASSIGN, REFERENCE_ASSIGN, MOVE, REF_OR_VALUE_ASSIGN, ALIAS_ASSIGN,
+        REPEAT, RANGE, RANGE_UP, RANGE_DOWN, OR, AND, EQUAL, NOT_EQUAL, SAME, NOT_SAME,
+        SAME_OR_EQUAL, NOT_SAME_OR_EQUAL, LESS_EQUAL, GREATER_EQUAL,
+        PLUS_ASSIGN, MINUS_ASSIGN, TIMES_ASSIGN, DIVIDE_ASSIGN, MODULO_ASSIGN, POWER_ASSIGN,
+    };
+    // clang-format on
+    for (NODE_OP op : operators) {
+        if (node->op == op) return true;
     }
     return false;
 }
@@ -115,16 +121,16 @@ static void check_operator_operands(const char* file_name, TREE_NODE* node) {
     if (is_object_operator(node)) {
         if (has_left && !has_right) operator_error(file_name, node, "nicleeleebaulnirecvonope");
         if (!has_left && has_right) operator_error(file_name, node, "leenicleebaulinrecvonope");
-    } else if (node->has_op(' ') || node->is_bracket_join() || node->has_op(':') || node->has_op('.') ||
-               node->has_op(',')) {
+    } else if (node->has_op(NODE_OP::BLANK) || node->is_bracket_join() || node->has_op(NODE_OP::COLON) ||
+               node->has_op(NODE_OP::MEMBER) || node->has_op(NODE_OP::COMMA)) {
         if (!has_left) operator_error(file_name, node, "leebaulinvonope");
         if (!has_right) operator_error(file_name, node, "leebaurecvonope");
     }
-    bool prefix = node->has_op('!') || node->has_op('+', '+') || node->has_op('-', '-');
+    bool prefix = node->has_op(NODE_OP::NOT) || node->has_op(NODE_OP::UNARY_PLUS) || node->has_op(NODE_OP::UNARY_MINUS);
     if (prefix && has_left && has_right && !node->left->is_empty_node()) {
         operator_error(file_name, node, "leebaulinvonunaope");
     }
-    if (node->has_op('.') &&
+    if (node->has_op(NODE_OP::MEMBER) &&
         ((has_left && node->left->module_qualified) || (has_right && node->right->module_qualified))) {
         operator_error(file_name, node, "modopenicerllinrecopepun");
     }
@@ -139,7 +145,8 @@ void check_operand_presence(const char* file_name, NODE_LIST& nodes) {
 
 void check_local_blocks(const char* file_name, NODE_LIST& nodes) {
     for_each_node(nodes, [&](TREE_NODE* node) {
-        if (node->bracket_kind != BRACKET_KIND::PLAIN && (node->parent == nullptr || node->parent->has_op(';'))) {
+        if (node->bracket_kind != BRACKET_KIND::PLAIN &&
+            (node->parent == nullptr || node->parent->has_op(NODE_OP::SEQUENCE))) {
             throw_syntax_error_key(file_name, node->line, "unelokblo");
         }
     });
@@ -149,19 +156,26 @@ void check_local_blocks(const char* file_name, NODE_LIST& nodes) {
 // 6. Round brackets.
 
 static bool round_brackets_allowed(const TREE_NODE* node) {
-    static const char* const codes[] = {"!",  "++", "--", "==", "!=", "@@", "!@", "<=", ">=", "<",  ">",
-                                        "??", "!?", "||", "&&", "|",  "&",  "..", ".:", ":.", "**", "->"};
+    using enum NODE_OP;
+    // clang-format off
+    static const NODE_OP operators[] = {
+        NOT, UNARY_PLUS, UNARY_MINUS, EQUAL, NOT_EQUAL, SAME, NOT_SAME, LESS_EQUAL, GREATER_EQUAL, LESS, GREATER,
+        SAME_OR_EQUAL, NOT_SAME_OR_EQUAL, OR, AND, ANY_OF, EVERY_OF, RANGE, RANGE_UP, RANGE_DOWN, REPEAT, ARROW,
+    };
+    // clang-format on
     const TREE_NODE* p = node->parent;
-    if (node->op[1] == 0 && node->op[0] != 0 && std::strchr("+-*/^%", node->op[0]) != nullptr) return true;
+    if (node->op == PLUS || node->op == MINUS || node->op == TIMES || node->op == DIVIDE || node->op == POWER ||
+        node->op == MODULO)
+        return true;
     if (node->is_empty_node() || node->number != nullptr) return true;
     if (node->is_operator()) {
-        for (const char* code : codes) {
-            if (code[0] == node->op[0] && code[1] == node->op[1]) return true;
+        for (NODE_OP op : operators) {
+            if (node->op == op) return true;
         }
     }
-    if (node->has_op(',') && p != nullptr && p->has_op('.')) return true;
+    if (node->has_op(NODE_OP::COMMA) && p != nullptr && p->has_op(NODE_OP::MEMBER)) return true;
     // The arguments of a call of the value itself, `b.(true)`.
-    if (p != nullptr && p->has_op('.') && p->right == node) return true;
+    if (p != nullptr && p->has_op(NODE_OP::MEMBER) && p->right == node) return true;
     if (node->is_operator() && node->left == nullptr && node->right == nullptr) return true;
     if (node->bracket_kind != BRACKET_KIND::PLAIN) return true;
     if (p != nullptr && p->is_bracket_join()) return true;
@@ -184,7 +198,7 @@ void check_operator_pairs(const char* file_name, NODE_LIST& nodes) {
         if (!node->is_bracket_join()) return;
         TREE_NODE* p = node->parent;
         if (p != nullptr && ((p->is_call() && p->left == node) || p->is_bracket_join())) return;
-        parser_message_buffer = STRING(0, message_text("unzope2"), node->op[0], node->op[1]);
+        parser_message_buffer = STRING(0, message_text("unzope2"), node_op_first(node->op), node_op_second(node->op));
         throw_syntax_error(file_name, node->line, parser_message_buffer.text());
     });
 }
@@ -195,7 +209,7 @@ void check_operator_pairs(const char* file_name, NODE_LIST& nodes) {
 // What a member list may hold: member names, method calls and qualified
 // items. A constant name (`true`) is a value, never a member.
 static bool is_member_item(TREE_NODE* node) {
-    if (node->is_call() || node->has_op(':')) return true;
+    if (node->is_call() || node->has_op(NODE_OP::COLON)) return true;
     return node->is_plain_name() && !is_builtin_constant_name(node);
 }
 
@@ -203,8 +217,8 @@ static bool is_member_item(TREE_NODE* node) {
 // "." is the argument list of a call of the value itself: `b.(true)`,
 // `l.(1, 2, 3)`, `x.()`.
 static bool is_member_list(TREE_NODE* group) {
-    if (!group->has_op(',')) return false;
-    NODE_LIST items(group, ',');
+    if (!group->has_op(NODE_OP::COMMA)) return false;
+    NODE_LIST items(group, NODE_OP::COMMA);
     for (TREE_NODE* item : items) {
         if (!is_member_item(item)) return false;
     }
@@ -215,9 +229,10 @@ static bool is_member_list(TREE_NODE* group) {
 // declaration `T x(a)` is given, so that both run the same way.
 static void rewrite_value_call(TREE_NODE* node) {
     TREE_NODE* group = node->right;
-    if (!node->has_op('.') || group == nullptr || !group->in_round_brackets || is_member_list(group)) return;
+    if (!node->has_op(NODE_OP::MEMBER) || group == nullptr || !group->in_round_brackets || is_member_list(group))
+        return;
     TREE_NODE* call = new TREE_NODE("", node, node->file_index, node->line, group->end_line);
-    call->op[0] = '(';
+    call->op = NODE_OP::CALL;
     call->left = group;
     group->parent = call;
     node->right = call;
@@ -233,10 +248,10 @@ void rewrite_value_calls(NODE_LIST& nodes) { for_each_node(nodes, rewrite_value_
 static bool is_routine_head_call(const TREE_NODE* node) {
     const TREE_NODE* p = node->parent;
     if (p == nullptr || p->right != node) return false;
-    if (p->has_op(' ')) return is_declaration_word(p->left, true);
-    if (!p->has_op(':')) return false;
+    if (p->has_op(NODE_OP::BLANK)) return is_declaration_word(p->left, true);
+    if (!p->has_op(NODE_OP::COLON)) return false;
     const TREE_NODE* q = p->parent;
-    return q != nullptr && q->right == p && q->has_op(' ') && is_declaration_word(q->left, false);
+    return q != nullptr && q->right == p && q->has_op(NODE_OP::BLANK) && is_declaration_word(q->left, false);
 }
 
 static void check_call_argument_list(const char* file_name, TREE_NODE* node) {
@@ -249,7 +264,7 @@ static void check_call_argument_list(const char* file_name, TREE_NODE* node) {
             arguments++;
             continue;
         }
-        NODE_LIST items(group, ',');
+        NODE_LIST items(group, NODE_OP::COMMA);
         for (TREE_NODE* item : items) {
             arguments++;
             if (item->is_empty_node() && item->bracket_kind == BRACKET_KIND::PLAIN) {
@@ -276,7 +291,8 @@ void check_call_arguments(const char* file_name, NODE_LIST& nodes) {
 
 bool continues_chain(const TREE_NODE* parent, const TREE_NODE* child) {
     if (parent->is_bracket_join()) return child->is_bracket_join();
-    return (parent->has_op(';') && child->has_op(';')) || (parent->has_op(',') && child->has_op(','));
+    return (parent->has_op(NODE_OP::SEQUENCE) && child->has_op(NODE_OP::SEQUENCE)) ||
+           (parent->has_op(NODE_OP::COMMA) && child->has_op(NODE_OP::COMMA));
 }
 
 void check_expression_depth(const char* file_name, TREE_NODE* root) {

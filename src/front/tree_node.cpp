@@ -29,8 +29,8 @@ TREE_NODE::TREE_NODE(const char* text_, TREE_NODE* parent_, int file_index_, int
 TREE_NODE::TREE_NODE(const BIG_REAL& number_, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
     : parent(parent_), number(new BIG_REAL(number_)), file_index(file_index_), line(line_), end_line(end_line_) {}
 
-TREE_NODE::TREE_NODE(char op1, char op2, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
-    : parent(parent_), file_index(file_index_), line(line_), end_line(end_line_), op{op1, op2} {}
+TREE_NODE::TREE_NODE(NODE_OP op_, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
+    : parent(parent_), file_index(file_index_), line(line_), end_line(end_line_), op(op_) {}
 
 TREE_NODE::TREE_NODE(const TREE_NODE& source, bool deep) {
     copy_fields(source);
@@ -43,8 +43,7 @@ TREE_NODE::TREE_NODE(const TREE_NODE& source, bool deep) {
 TREE_NODE::~TREE_NODE() { clear(); }
 
 void TREE_NODE::copy_fields(const TREE_NODE& source) {
-    op[0] = source.op[0];
-    op[1] = source.op[1];
+    op = source.op;
     number = source.number ? new BIG_REAL(*source.number) : nullptr;
     text = copy_text(source.text);
     bracket_kind = source.bracket_kind;
@@ -87,7 +86,7 @@ void TREE_NODE::copy_subtree(const TREE_NODE* source, TREE_NODE*& slot, TREE_NOD
 void TREE_NODE::release_own_fields() {
     // Only a name, a type's definition, has a prototype.
     if (text != nullptr) drop_prototype(this);
-    op[0] = op[1] = 0;
+    op = NODE_OP::NONE;
     delete number;
     number = nullptr;
     delete[] text;
@@ -134,14 +133,13 @@ void TREE_NODE::replace_by(TREE_NODE* other) {
     delete other;
 }
 
-void TREE_NODE::push_down(TREE_NODE* subtree, char op1, char op2, bool copy, int file_index_, int line_,
-                          int end_line_) {
+void TREE_NODE::push_down(TREE_NODE* subtree, NODE_OP op_, bool copy, int file_index_, int line_, int end_line_) {
     if (copy && subtree != nullptr) {
         TREE_NODE* duplicate = nullptr;
         copy_subtree(subtree, duplicate, nullptr);
         subtree = duplicate;
     }
-    if (op[0] == 0 && op[1] == 0 && number == nullptr && text == nullptr) {
+    if (op == NODE_OP::NONE && number == nullptr && text == nullptr) {
         replace_by(subtree);
         return;
     }
@@ -158,8 +156,7 @@ void TREE_NODE::push_down(TREE_NODE* subtree, char op1, char op2, bool copy, int
     number = nullptr;
     delete[] text;
     text = nullptr;
-    op[0] = op1;
-    op[1] = op2;
+    op = op_;
     file_index = file_index_;
     line = line_;
     end_line = end_line_;
@@ -199,7 +196,7 @@ void TREE_NODE::swap_with(TREE_NODE* other) {
 
 const char* TREE_NODE::declared_type_name() const {
     for (const TREE_NODE* node = parent; node != nullptr; node = node->parent) {
-        if (node->has_op(' ') || (node->has_op(':', '$') && node->routine_head)) {
+        if (node->has_op(NODE_OP::BLANK) || (node->has_op(NODE_OP::VARIABLE_ARGUMENT) && node->routine_head)) {
             return node->left != nullptr && node->left->text != nullptr ? node->left->text : "";
         }
     }
@@ -213,7 +210,7 @@ TYPE_LETTER TREE_NODE::type_keyword_letter() const {
 }
 
 static bool nodes_equal(const TREE_NODE* a, const TREE_NODE* b) {
-    if (a->op[0] != b->op[0] || a->op[1] != b->op[1] || a->bracket_kind != b->bracket_kind) return false;
+    if (a->op != b->op || a->bracket_kind != b->bracket_kind) return false;
     if ((a->text == nullptr) != (b->text == nullptr)) return false;
     if (a->text != nullptr && std::strcmp(a->text, b->text) != 0) return false;
     if ((a->number == nullptr) != (b->number == nullptr)) return false;

@@ -10,6 +10,7 @@
 
 #include "base/linked_list.h"
 #include "front/node_list.h"
+#include "front/node_op.h"
 
 class STRING;
 class BIG_REAL;
@@ -58,14 +59,13 @@ enum class BRACKET_KIND : int8_t { PLAIN, CURLY, RUNNING };
 
 /*
  * A node is one of three kinds, told apart by `op`, `text` and `number`:
- *  - name or literal: it has a text. op {0,0} a plain name; {'(',0} a call
- *    whose left child holds the argument expression; {'"','('} a call of a
- *    quoted name; {'"',0} a string literal; {'\'',0} a character literal.
- *  - number: it has a number, no text, op {0,0}.
- *  - operator: one or two operator characters (the second 0 for a
- *    one-character operator), no text and no number; the operands are the
- *    children. ' ' is the blank operator joining a leading word to what
- *    follows, ")(" "){" "}(" "}{" join bracket groups, "#" is the empty node.
+ *  - name or literal: it has a text. op NONE a plain name; CALL a call whose
+ *    left child holds the argument expression; QUOTED_CALL a call of a
+ *    quoted name; STRING_LITERAL and CHAR_LITERAL the literals.
+ *  - number: it has a number, no text, op NONE.
+ *  - operator: no text and no number; the operands are the children. BLANK
+ *    joins a leading word to what follows, the bracket joins join bracket
+ *    groups, EMPTY is the empty node.
  *
  * The handler slots start as the dispatchers of expression evaluation and
  * statement execution; on first use the dispatcher stores the chosen
@@ -127,7 +127,7 @@ struct TREE_NODE {
     int32_t frame_body = -1;
     int32_t frame_slot = -1;
 
-    char op[2] = {0, 0};
+    NODE_OP op = NODE_OP::NONE;
     ARGUMENT_KIND argument_kind = ARGUMENT_KIND::NONE;
     INCLUSION_KIND inclusion_kind = INCLUSION_KIND::UNTOUCHED;
     BRACKET_KIND bracket_kind = BRACKET_KIND::PLAIN;
@@ -147,7 +147,7 @@ struct TREE_NODE {
     // A number node holding a copy of `number`.
     TREE_NODE(const BIG_REAL& number, TREE_NODE* parent, int file_index, int line, int end_line);
     // An operator node.
-    TREE_NODE(char op1, char op2, TREE_NODE* parent, int file_index, int line, int end_line);
+    TREE_NODE(NODE_OP op, TREE_NODE* parent, int file_index, int line, int end_line);
     // A copy without a parent: `copy_fields` of the source and, when deep,
     // copies of its subtrees.
     TREE_NODE(const TREE_NODE& source, bool deep);
@@ -164,10 +164,10 @@ struct TREE_NODE {
     void clear();
     // This node becomes `other` (fields and children); `other` is deleted.
     void replace_by(TREE_NODE* other);
-    // This node becomes operator (op1, op2) with its old content as left
+    // This node becomes operator `op` with its old content as left
     // child and `subtree` (copied first when `copy`) as right child; a
     // cleared node simply becomes the subtree.
-    void push_down(TREE_NODE* subtree, char op1, char op2, bool copy, int file_index, int line, int end_line);
+    void push_down(TREE_NODE* subtree, NODE_OP op, bool copy, int file_index, int line, int end_line);
     // Becomes the kept child; the other subtree is dropped.
     void replace_by_child(KEPT_CHILD kept);
     // Exchanges the places of two nodes in their parents.
@@ -206,12 +206,12 @@ struct TREE_NODE {
 #undef STATEMENT_HANDLER_MEMBER
 
     // Kind tests used throughout the front end.
-    bool has_op(char c1, char c2 = 0) const { return op[0] == c1 && op[1] == c2; }
-    bool is_plain_name() const { return text && op[0] != '(' && op[0] != '"' && op[0] != '\''; }
-    bool is_call() const { return text && ((op[0] == '(' && op[1] == 0) || (op[0] == '"' && op[1] == '(')); }
-    bool is_operator() const { return !text && !number && !(op[0] == '"' && op[1] == 0); }
-    bool is_empty_node() const { return op[0] == '#' && op[1] == 0; }
-    bool is_bracket_join() const { return (op[0] == ')' || op[0] == '}') && (op[1] == '(' || op[1] == '{'); }
+    bool has_op(NODE_OP wanted) const { return op == wanted; }
+    bool is_plain_name() const { return text && (op < NODE_OP::CALL || op > NODE_OP::CHAR_LITERAL); }
+    bool is_call() const { return text && (op == NODE_OP::CALL || op == NODE_OP::QUOTED_CALL); }
+    bool is_operator() const { return !text && !number && op != NODE_OP::STRING_LITERAL; }
+    bool is_empty_node() const { return op == NODE_OP::EMPTY; }
+    bool is_bracket_join() const { return op >= NODE_OP::ROUND_THEN_ROUND && op <= NODE_OP::CURLY_THEN_CURLY; }
 
     // Handler slots' start values; they belong to expression evaluation and
     // statement execution, which register them as the start values of every

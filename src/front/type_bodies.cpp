@@ -45,9 +45,9 @@ private:
 // declaration is refused, at `error_at` or, when that is null, at itself.
 void member_declarations(TREE_NODE* body, TREE_NODE* error_at, NODE_LIST& out) {
     if (body == nullptr || body->is_empty_node()) return;
-    NODE_LIST statements(body, ';');
+    NODE_LIST statements(body, NODE_OP::SEQUENCE);
     for (TREE_NODE* statement : statements) {
-        if (statement->has_op('+', '=')) continue;
+        if (statement->has_op(NODE_OP::PLUS_ASSIGN)) continue;
         if (!is_blank_node(statement)) {
             raise_definition_error(error_at != nullptr ? error_at : statement, ERROR_KIND::SYNTAX,
                                    "erwstrpunanwindattyp");
@@ -68,8 +68,8 @@ TREE_NODE* declared_name(TREE_NODE* item) { return item->is_plain_name() ? item 
 
 bool is_truth_name(const TREE_NODE* node) { return is_plain_name_of(node, "true") || is_plain_name_of(node, "false"); }
 
-bool is_char_literal(const TREE_NODE* node) { return node->text != nullptr && node->has_op('\''); }
-bool is_string_literal(const TREE_NODE* node) { return node->text != nullptr && node->has_op('"'); }
+bool is_char_literal(const TREE_NODE* node) { return node->text != nullptr && node->has_op(NODE_OP::CHAR_LITERAL); }
+bool is_string_literal(const TREE_NODE* node) { return node->text != nullptr && node->has_op(NODE_OP::STRING_LITERAL); }
 bool is_oper_literal(const TREE_NODE* node) { return node->text == nullptr && node->number == nullptr; }
 
 // The letter of the value that an initialiser gives a member of the
@@ -132,7 +132,7 @@ void set_initial_value(OBJECT* member, TYPE_LETTER letter, const TREE_NODE* argu
     switch (lower_letter(letter)) {
     case TYPE_LETTER::BOOL: member->set_bool_value(is_plain_name_of(argument, "true") ? 1 : 0); break;
     case TYPE_LETTER::CHAR: member->set_char_value(argument->text[0]); break;
-    case TYPE_LETTER::OPER: member->set_oper(argument->op[0], argument->op[1]); break;
+    case TYPE_LETTER::OPER: member->set_oper(node_op_first(argument->op), node_op_second(argument->op)); break;
     case TYPE_LETTER::INT: set_int_from_literal(member, *argument->number); break;
     case TYPE_LETTER::REAL: set_real_from_literal(member, *argument->number); break;
     case TYPE_LETTER::STR:
@@ -188,7 +188,7 @@ bool fill_slot(MEMBER_SLOT& slot, TREE_NODE* slot_type) {
     int count = 0;
     for (TREE_NODE* declaration : declarations) {
         NODE_LIST items;
-        if (declaration->right != nullptr) collect_operands(declaration->right, ',', items);
+        if (declaration->right != nullptr) collect_operands(declaration->right, NODE_OP::COMMA, items);
         for (TREE_NODE* item : items) {
             TREE_NODE* argument = initial_argument(item);
             if (argument != nullptr) check_initialiser(declaration->left, argument);
@@ -203,7 +203,7 @@ bool fill_slot(MEMBER_SLOT& slot, TREE_NODE* slot_type) {
     bool fixed = true;
     for (TREE_NODE* declaration : declarations) {
         NODE_LIST items;
-        if (declaration->right != nullptr) collect_operands(declaration->right, ',', items);
+        if (declaration->right != nullptr) collect_operands(declaration->right, NODE_OP::COMMA, items);
         for (TREE_NODE* item : items) {
             slot.list->members[index++] = make_member(declaration->left, initial_argument(item));
         }

@@ -28,7 +28,7 @@ void define_types(TREE_NODE* body) {
             raise_definition_error(statement, ERROR_KIND::SYNTAX, "erwkeiopebei", message_text("typdef"));
         }
         if (name->definition != nullptr) continue;
-        if (name->text == nullptr || !name->has_op('(')) {
+        if (name->text == nullptr || !name->has_op(NODE_OP::CALL)) {
             raise_definition_error(name, ERROR_KIND::SYNTAX, "erwtypdeffor", statement->left->text);
         }
         if (name->module_qualified)

@@ -37,11 +37,10 @@ TREE_NODE* defined_type(SCOPE_DATA* scope, const TREE_NODE* name) {
 void prepend_basic_type(TREE_NODE* extended, TREE_NODE* added) {
     NODE_LIST parts(extended->left, ANY_BRACKET_JOIN);
     TREE_NODE* part = parts.head->node;
-    char op1 = parts.count == 2 ? ',' : ')';
-    char op2 = parts.count == 2 ? 0 : '{';
+    NODE_OP op = parts.count == 2 ? NODE_OP::COMMA : NODE_OP::ROUND_THEN_CURLY;
     // The part keeps its place: it becomes an operator over its old content
     // and the new type, whose two operands are then exchanged.
-    part->push_down(added, op1, op2, false, added->file_index, added->line, added->end_line);
+    part->push_down(added, op, false, added->file_index, added->line, added->end_line);
     part->left->swap_with(part->right);
 }
 
@@ -55,14 +54,15 @@ void append_declarations(TREE_NODE* extended, TREE_NODE* declarations) {
         body->bracket_kind = BRACKET_KIND::CURLY;
         return;
     }
-    body->push_down(declarations, ';', 0, false, declarations->file_index, declarations->line, declarations->end_line);
+    body->push_down(declarations, NODE_OP::SEQUENCE, false, declarations->file_index, declarations->line,
+                    declarations->end_line);
     body->bracket_kind = BRACKET_KIND::CURLY;
     body->right->bracket_kind = BRACKET_KIND::PLAIN;
 }
 
 // The checks of a body extension that must hold before anything is moved.
 void check_body_extension(TREE_NODE* declarations, SCOPE_DATA* extended_scope, bool apply) {
-    NODE_LIST items(declarations, ';');
+    NODE_LIST items(declarations, NODE_OP::SEQUENCE);
     for (TREE_NODE* item : items) {
         if (!is_blank_node(item)) raise_definition_error(item, ERROR_KIND::SYNTAX, "erwstrpunanwindattypext");
     }
@@ -158,7 +158,7 @@ bool has_extensions(TREE_NODE* type) {
     split_statements(last_sequence_element(type), statements);
     bool extends = false;
     for (NODE_LIST_CELL* cell = statements.head; cell != nullptr && !extends; cell = cell->next) {
-        extends = cell->node->has_op('+', '=');
+        extends = cell->node->has_op(NODE_OP::PLUS_ASSIGN);
     }
     extending_types[type] = extends;
     return extends;
@@ -172,7 +172,7 @@ void extend_type(TREE_NODE* holder, bool apply, NODE_LIST& types) {
     split_statements(last_sequence_element(holder), statements);
     bool extends = false;
     for (TREE_NODE* statement : statements) {
-        if (!statement->has_op('+', '=')) continue;
+        if (!statement->has_op(NODE_OP::PLUS_ASSIGN)) continue;
         extends = true;
         extend_one(statement, holder, scope, apply, types);
     }

@@ -80,7 +80,7 @@ void analyse_type_head(TREE_NODE* type, bool last_pass) {
         if (is_curly(part)) {
             items.push_back(part);
         } else {
-            collect_operands(part, ',', items);
+            collect_operands(part, NODE_OP::COMMA, items);
         }
     }
     NODE_LIST basic_types;

@@ -14,7 +14,8 @@
 namespace {
 
 bool is_declaration(const TREE_NODE* statement) {
-    if (!is_blank_node(statement) && !(statement->has_op(':', '$') && statement->routine_head)) return false;
+    if (!is_blank_node(statement) && !(statement->has_op(NODE_OP::VARIABLE_ARGUMENT) && statement->routine_head))
+        return false;
     const TREE_NODE* type = statement->left;
     for (const char* word : {"bigtype", "smalltype", "func", "proc", "need"}) {
         if (is_plain_name_of(type, word)) return false;
@@ -25,15 +26,17 @@ bool is_declaration(const TREE_NODE* statement) {
 // The rewritten initialiser `a.(args)`: a "." whose right side is a call;
 // in a type body only a call without a name.
 bool is_initialiser(const TREE_NODE* item, bool type_body) {
-    if (!item->has_op('.') || item->right == nullptr || !item->right->is_call()) return false;
+    if (!item->has_op(NODE_OP::MEMBER) || item->right == nullptr || !item->right->is_call()) return false;
     return !type_body || item->right->text[0] == 0;
 }
 
 bool is_initialised(const TREE_NODE* item, bool type_body) {
     if (is_initialiser(item, type_body)) return true;
-    if (type_body || item->op[1] != 0) return false;
-    return item->text == nullptr && item->number == nullptr && item->op[0] != 0 &&
-           std::strchr("=@~$?", item->op[0]) != nullptr;
+    if (type_body) return false;
+    bool assignment = item->op == NODE_OP::ASSIGN || item->op == NODE_OP::REFERENCE_ASSIGN ||
+                      item->op == NODE_OP::MOVE || item->op == NODE_OP::ALIAS_ASSIGN ||
+                      item->op == NODE_OP::REF_OR_VALUE_ASSIGN;
+    return item->text == nullptr && item->number == nullptr && assignment;
 }
 
 void enter_variable(SCOPE_DATA* scope, TREE_NODE* name) {
@@ -65,7 +68,7 @@ void define_variables(TREE_NODE* body) {
     split_statements(body, statements);
     for (TREE_NODE* statement : statements) {
         if (!is_declaration(statement) || statement->right == nullptr) continue;
-        NODE_LIST items(statement->right, ',');
+        NODE_LIST items(statement->right, NODE_OP::COMMA);
         for (TREE_NODE* item : items) {
             bool initialised = is_initialised(item, scope->type_body);
             if (!initialised && !item->is_plain_name()) {
@@ -75,7 +78,7 @@ void define_variables(TREE_NODE* body) {
             }
             TREE_NODE* declared = initialised ? item->left : item;
             if (declared == nullptr) continue;
-            NODE_LIST names(declared, ',');
+            NODE_LIST names(declared, NODE_OP::COMMA);
             for (TREE_NODE* name : names) {
                 enter_variable(scope, name);
             }

@@ -75,7 +75,8 @@ std::set<int> block_numbers(TREE_NODE* root) {
     collect_all_nodes(root, nodes);
     std::set<int> numbers;
     for (TREE_NODE* node : nodes) {
-        bool chain_root = node->has_op(';') && (node->parent == nullptr || !node->parent->has_op(';'));
+        bool chain_root =
+            node->has_op(NODE_OP::SEQUENCE) && (node->parent == nullptr || !node->parent->has_op(NODE_OP::SEQUENCE));
         EXPECT_EQ(node->block_number >= 0, chain_root) << node->line;
         if (node->block_number >= 0) {
             EXPECT_TRUE(numbers.insert(node->block_number).second) << node->line;
@@ -115,7 +116,7 @@ TEST(CallSites, CallArgumentsAndComparedOperandsWithTheirAlternativesGetCacheNum
         if (node->is_call() && node->left != nullptr) {
             EXPECT_GE(node->left->cache_number, 0) << node->text;
         }
-        if (!node->has_op('=', '=')) continue;
+        if (!node->has_op(NODE_OP::EQUAL)) continue;
         // x, 1, 2 and 3: each alternative holds frames of its own, the chain none.
         for (TREE_NODE* operand :
              {node->left, node->right->left, node->right->right->left, node->right->right->right}) {

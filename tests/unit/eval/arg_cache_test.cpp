@@ -73,7 +73,7 @@ TEST(ArgumentCache, AlternativesGetOnePlaceholderPerOperandFilledOnce) {
     EVAL_FIXTURE program;
     ASSERT_EQ(program.load("int x;\noutl(x == 1 | 2);"), "");
     TREE_NODE* alternatives = program.statement(1)->left->right;
-    ASSERT_TRUE(alternatives->has_op('|'));
+    ASSERT_TRUE(alternatives->has_op(NODE_OP::ANY_OF));
     TREE_NODE* one = alternatives->left;
     TREE_NODE* two = alternatives->right;
     push_arg_cache_frame(alternatives);
@@ -135,7 +135,7 @@ TEST(CodeCondition, YieldsOneDefinedBoolOrFailsUnderTheStatementsName) {
     EXPECT_EQ(values.head->item.object->type, TYPE_LETTER::CODE);
     release_items(values);
 
-    TREE_NODE empty('#', 0, nullptr, -1, 4, 4);
+    TREE_NODE empty(NODE_OP::EMPTY, nullptr, -1, 4, 4);
     empty.bracket_kind = BRACKET_KIND::CURLY;
     EXPECT_EQ(raised([&] { eval_code_condition(&empty, CALL_ARG(), "sys:while"); }),
               "Procedure 'sys:while': Empty argument of type code not evaluable");

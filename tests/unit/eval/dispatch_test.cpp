@@ -20,7 +20,7 @@ namespace {
 
 // The argument nodes of the first statement, a call.
 TREE_NODE* argument(EVAL_FIXTURE& program, int i) {
-    NODE_LIST arguments(program.statement(0)->left, ',');
+    NODE_LIST arguments(program.statement(0)->left, NODE_OP::COMMA);
     NODE_LIST_CELL* cell = arguments.head;
     for (; i > 0; i--) cell = cell->next;
     return cell->node;
@@ -142,7 +142,7 @@ TEST(Dispatch, NamesAndNodesWithoutHandlerRaiseTheirMessages) {
     top = slots;
 
     // An assignment operator met as an expression, on every evaluation.
-    TREE_NODE assignment('+', '=', nullptr, -1, 3, 3);
+    TREE_NODE assignment(NODE_OP::PLUS_ASSIGN, nullptr, -1, 3, 3);
     assignment.left = new TREE_NODE("a", &assignment, -1, 3, 3);
     assignment.right = new TREE_NODE("b", &assignment, -1, 3, 3);
     EXPECT_EQ(raised([&] { assignment.evaluate(CALL_ARG(), values); }), "Expression is not evaluable");
@@ -151,11 +151,11 @@ TEST(Dispatch, NamesAndNodesWithoutHandlerRaiseTheirMessages) {
 }
 
 TEST(Dispatch, EmptyArgumentYieldsNothingButFailsAsRunningCode) {
-    TREE_NODE empty('#', 0, nullptr, -1, 1, 1);
+    TREE_NODE empty(NODE_OP::EMPTY, nullptr, -1, 1, 1);
     RESULT_LIST values;
     empty.evaluate(CALL_ARG(), values);
     EXPECT_EQ(values.count, 0);
-    TREE_NODE code('#', 0, nullptr, -1, 1, 1);
+    TREE_NODE code(NODE_OP::EMPTY, nullptr, -1, 1, 1);
     code.bracket_kind = BRACKET_KIND::RUNNING;
     EXPECT_EQ(raised([&] { code.evaluate(CALL_ARG(), values); }), "Empty argument of type code not evaluable");
 }

@@ -40,7 +40,7 @@ std::string EVAL_FIXTURE::load(const char* source) {
 }
 
 TREE_NODE* EVAL_FIXTURE::statement(int i) const {
-    NODE_LIST statements(root, ';');
+    NODE_LIST statements(root, NODE_OP::SEQUENCE);
     NODE_LIST_CELL* cell = statements.head;
     for (; i > 0 && cell != nullptr; i--) cell = cell->next;
     return cell != nullptr ? cell->node : nullptr;

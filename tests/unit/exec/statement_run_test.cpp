@@ -47,7 +47,7 @@ protected:
         root = parse_program("t.zel", lines, true);
         ASSERT_NE(root, nullptr);
         run_analysis_passes(root, STRING("t.zel"));
-        NODE_LIST list(root, ';');
+        NODE_LIST list(root, NODE_OP::SEQUENCE);
         for (TREE_NODE* item : list) statements.push_back(item);
     }
 

@@ -55,7 +55,7 @@ TEST(DeclarationRewrite, NewNodesTakeThePlaceAndLineOfTheCall) {
     TREE_NODE* item = declaration->right;
     rewrite_declaration_statement(declaration);
     EXPECT_EQ(declaration->right, item);  // rewritten in place
-    EXPECT_TRUE(item->has_op('.'));
+    EXPECT_TRUE(item->has_op(NODE_OP::MEMBER));
     EXPECT_EQ(item->parent, declaration);
     for (TREE_NODE* node : {item, item->left, item->right}) {
         EXPECT_EQ(node->line, 3);
@@ -65,7 +65,7 @@ TEST(DeclarationRewrite, NewNodesTakeThePlaceAndLineOfTheCall) {
     EXPECT_TRUE(item->left->is_plain_name());
     EXPECT_STREQ(item->right->text, "");
     EXPECT_TRUE(item->right->is_call());
-    EXPECT_TRUE(item->right->left->has_op(','));
+    EXPECT_TRUE(item->right->left->has_op(NODE_OP::COMMA));
     EXPECT_EQ(item->right->left->parent, item->right);
     delete root;
 }

@@ -88,11 +88,11 @@ TEST(Parser, NodesCarryTheirLines) {
     TREE_NODE* root = parse_text("x =\n \"a\nb\"\n + 1;");
     ASSERT_NE(root, nullptr);
     TREE_NODE* assign = root->left;
-    ASSERT_TRUE(assign->has_op('='));
+    ASSERT_TRUE(assign->has_op(NODE_OP::ASSIGN));
     EXPECT_EQ(assign->line, 1);
     EXPECT_EQ(assign->file_index, -1);
     TREE_NODE* plus = assign->right;
-    ASSERT_TRUE(plus->has_op('+'));
+    ASSERT_TRUE(plus->has_op(NODE_OP::PLUS));
     EXPECT_EQ(plus->line, 4);
     EXPECT_EQ(plus->left->line, 2);
     EXPECT_EQ(plus->left->end_line, 3);
@@ -112,24 +112,24 @@ TEST(Parser, LiteralAndOperandErrors) {
 }
 
 TEST(Parser, OperatorTables) {
-    EXPECT_EQ(operator_priority('+', '+'), -1);
-    EXPECT_EQ(operator_priority_incdec('+', '+'), 14);
-    EXPECT_EQ(operator_priority_incdec('-', '-'), 14);
-    EXPECT_EQ(operator_priority(';', ';'), -1);
-    EXPECT_EQ(operator_priority(',', ','), -1);
-    EXPECT_EQ(operator_priority('-', '>'), 5);
-    EXPECT_EQ(operator_priority(':', ':'), 19);
-    EXPECT_EQ(operator_priority('#', 0), -1);
-    EXPECT_FALSE(is_left_associative('=', 0));
-    EXPECT_FALSE(is_left_associative('^', '='));
-    EXPECT_FALSE(is_left_associative('-', '-'));
-    EXPECT_TRUE(is_left_associative('^', 0));
-    EXPECT_TRUE(is_left_associative(':', ':'));
-    EXPECT_TRUE(is_left_associative('=', '='));
+    EXPECT_EQ(operator_priority(node_op_of('+', '+')), -1);
+    EXPECT_EQ(operator_priority_incdec(node_op_of('+', '+')), 14);
+    EXPECT_EQ(operator_priority_incdec(node_op_of('-', '-')), 14);
+    EXPECT_EQ(operator_priority(node_op_of(';', ';')), -1);
+    EXPECT_EQ(operator_priority(node_op_of(',', ',')), -1);
+    EXPECT_EQ(operator_priority(node_op_of('-', '>')), 5);
+    EXPECT_EQ(operator_priority(node_op_of(':', ':')), 19);
+    EXPECT_EQ(operator_priority(node_op_of('#', 0)), -1);
+    EXPECT_FALSE(is_left_associative(node_op_of('=', 0)));
+    EXPECT_FALSE(is_left_associative(node_op_of('^', '=')));
+    EXPECT_FALSE(is_left_associative(node_op_of('-', '-')));
+    EXPECT_TRUE(is_left_associative(node_op_of('^', 0)));
+    EXPECT_TRUE(is_left_associative(node_op_of(':', ':')));
+    EXPECT_TRUE(is_left_associative(node_op_of('=', '=')));
 
-    TREE_NODE minus('-', '-', nullptr, -1, 1, 1);
-    TREE_NODE less('<', '=', nullptr, -1, 1, 1);
-    TREE_NODE blank(' ', 0, nullptr, -1, 1, 1);
+    TREE_NODE minus(NODE_OP::UNARY_MINUS, nullptr, -1, 1, 1);
+    TREE_NODE less(NODE_OP::LESS_EQUAL, nullptr, -1, 1, 1);
+    TREE_NODE blank(NODE_OP::BLANK, nullptr, -1, 1, 1);
     STRING text;
     node_operator_text(text, &minus);
     EXPECT_STREQ(text.text(), "-");
@@ -168,7 +168,7 @@ TEST(Parser, LongProgramsParseAndRelease) {
     split_lines(program, lines);
     TREE_NODE* root = parse_program("long.zel", lines, true);
     ASSERT_NE(root, nullptr);
-    NODE_LIST statements(root, ';');
+    NODE_LIST statements(root, NODE_OP::SEQUENCE);
     EXPECT_EQ(statements.count, 200000);
     EXPECT_EQ(statements.tail->node->line, 200000);
     delete root;

@@ -31,7 +31,7 @@ std::string texts_of(const NODE_LIST& list) {
 TREE_NODE* name(const char* text, TREE_NODE* parent = nullptr) { return new TREE_NODE(text, parent, -1, 1, 1); }
 
 TREE_NODE* op(char c1, char c2, TREE_NODE* left, TREE_NODE* right) {
-    TREE_NODE* node = new TREE_NODE(c1, c2, nullptr, -1, 1, 1);
+    TREE_NODE* node = new TREE_NODE(node_op_of(c1, c2), nullptr, -1, 1, 1);
     node->left = left;
     node->right = right;
     if (left) left->parent = node;
@@ -43,14 +43,14 @@ TREE_NODE* op(char c1, char c2, TREE_NODE* left, TREE_NODE* right) {
 
 TEST(TreeNode, CollectOperandsOfChains) {
     TREE_NODE* lone = name("x");
-    NODE_LIST one(lone, ',');
+    NODE_LIST one(lone, NODE_OP::COMMA);
     EXPECT_EQ(one.count, 1);
     EXPECT_EQ(one.head->node, lone);
     delete lone;
 
     // a, , b: the absent operand adds nothing.
     TREE_NODE* gap = op(',', 0, op(',', 0, name("a"), nullptr), name("b"));
-    NODE_LIST two(gap, ',');
+    NODE_LIST two(gap, NODE_OP::COMMA);
     EXPECT_EQ(two.count, 2);
     EXPECT_EQ(texts_of(two), "a b");
     delete gap;
@@ -64,9 +64,9 @@ TEST(TreeNode, CollectOperandsOfChains) {
     delete head;
 
     TREE_NODE* modules = op(':', ':', op(':', ':', name("a"), name("b")), name("x"));
-    NODE_LIST parts(modules, ':', ':');
+    NODE_LIST parts(modules, NODE_OP::MODULE);
     EXPECT_EQ(texts_of(parts), "a b x");
-    NODE_LIST colons(modules, ':');
+    NODE_LIST colons(modules, NODE_OP::COLON);
     EXPECT_EQ(colons.count, 1);
     delete modules;
 }
@@ -83,8 +83,8 @@ TEST(TreeNode, LastOperandIsTheListsLast) {
         op(',', 0, nullptr, nullptr),
     };
     for (TREE_NODE* tree : trees) {
-        NODE_LIST list(tree, ',');
-        EXPECT_EQ(last_operand(tree, ','), list.count == 0 ? nullptr : list.tail->node) << print_tree(tree);
+        NODE_LIST list(tree, NODE_OP::COMMA);
+        EXPECT_EQ(last_operand(tree, NODE_OP::COMMA), list.count == 0 ? nullptr : list.tail->node) << print_tree(tree);
         delete tree;
     }
     TREE_NODE* head = parse("proc f(a)(b){c}");
@@ -129,7 +129,7 @@ TEST(TreeNode, ReplaceByChildAndPushDown) {
     TREE_NODE* cleared = name("gone");
     cleared->clear();
     TREE_NODE* subtree = op('*', 0, name("x"), name("y"));
-    cleared->push_down(subtree, '=', 0, false, -1, 1, 1);
+    cleared->push_down(subtree, NODE_OP::ASSIGN, false, -1, 1, 1);
     EXPECT_EQ(print_tree(cleared), "*(x,y)");
     EXPECT_EQ(cleared->left->parent, cleared);
     delete cleared;
@@ -140,7 +140,7 @@ TEST(TreeNode, ReplaceByChildAndPushDown) {
     group->bracket_kind = BRACKET_KIND::CURLY;
     group->member_index = 4;
     TREE_NODE* right = name("r");
-    group->push_down(right, '.', 0, true, 7, 9, 10);
+    group->push_down(right, NODE_OP::MEMBER, true, 7, 9, 10);
     EXPECT_EQ(print_tree(group), ".({[g]},r)");
     EXPECT_FALSE(group->in_round_brackets);
     EXPECT_EQ(group->bracket_kind, BRACKET_KIND::PLAIN);
@@ -196,6 +196,27 @@ TEST(TreeNode, TreesEqualIgnoresPositionsNotContent) {
     EXPECT_FALSE(trees_equal(a, nullptr));
     EXPECT_TRUE(trees_equal(nullptr, nullptr));
     for (TREE_NODE* t : {a, b, whole, fraction, other, round}) delete t;
+}
+
+// Trees that differ in nothing but one node's operator or kind.
+TEST(TreeNode, TreesEqualTellsOperatorsApart) {
+    const struct {
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"c = x < y;", "c = x <= y;"}, {"c = x + y;", "c = x - y;"},   {"c = -x;", "c = +x;"},
+        {"c = x..y;", "c = x.:y;"},    {"c = 'a';", "c = \"a\";"},     {"f(x);", "\"f\"(x);"},
+        {"c = x|y;", "c = x&y;"},      {"c = x == y;", "c = x != y;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        TREE_NODE* a = parse(c.first);
+        TREE_NODE* b = parse(c.second);
+        EXPECT_FALSE(trees_equal(a, b));
+        EXPECT_TRUE(trees_equal(a, a));
+        delete a;
+        delete b;
+    }
 }
 
 TEST(TreeNode, SwapWith) {

@@ -33,7 +33,8 @@ static void print_into(const TREE_NODE* node, std::string& out) {
     if (node->number != nullptr) {
         out += number_text(*node->number);
     } else if (node->text != nullptr) {
-        const char* quote = node->op[0] == '"' ? "\"" : node->op[0] == '\'' ? "'" : "";
+        char first = node_op_first(node->op);
+        const char* quote = first == '"' ? "\"" : first == '\'' ? "'" : "";
         out += quote;
         out += shown(node->text);
         out += quote;
@@ -46,11 +47,10 @@ static void print_into(const TREE_NODE* node, std::string& out) {
         out += '#';
     } else {
         std::string op;
-        if (node->op[0] == ' ') {
+        if (node->op == NODE_OP::BLANK) {
             op = "sp";
         } else {
-            op += node->op[0];
-            if (node->op[1] != 0) op += node->op[1];
+            op = node_op_spelling(node->op);
         }
         if (node->left == nullptr && node->right == nullptr) {
             out += "op";

@@ -25,7 +25,7 @@ TREE_NODE* name_node(const char* text, TREE_NODE* parent) { return new TREE_NODE
 // block variables hanging off it in a chain of ";" nodes, and the user types
 // Point (members a, b) and its basic type Base (members a, c).
 struct PROGRAM {
-    TREE_NODE* root = new TREE_NODE(';', 0, nullptr, -1, 1, 1);
+    TREE_NODE* root = new TREE_NODE(NODE_OP::SEQUENCE, nullptr, -1, 1, 1);
     TREE_NODE* last = root;
     TREE_NODE* point = nullptr;
     TREE_NODE* base = nullptr;
@@ -62,7 +62,7 @@ struct PROGRAM {
         TREE_NODE* definition = name_node(name, nullptr);
         attach(definition);
         definition->definition = definition;
-        TREE_NODE* body = new TREE_NODE('#', 0, definition, -1, 1, 1);
+        TREE_NODE* body = new TREE_NODE(NODE_OP::EMPTY, definition, -1, 1, 1);
         definition->left = body;
         body->scope = new SCOPE_DATA;
         int index = 0;
@@ -81,7 +81,7 @@ struct PROGRAM {
 
     // Hangs a statement into the root's chain.
     void attach(TREE_NODE* statement) {
-        TREE_NODE* link = new TREE_NODE(';', 0, last, -1, 1, 1);
+        TREE_NODE* link = new TREE_NODE(NODE_OP::SEQUENCE, last, -1, 1, 1);
         last->right = link;
         link->left = statement;
         statement->parent = link;
@@ -90,7 +90,7 @@ struct PROGRAM {
 
     // Declares a block variable "type name" of the root body.
     TREE_NODE* declare(const char* type, const char* name) {
-        TREE_NODE* declaration = new TREE_NODE(' ', 0, nullptr, -1, 1, 1);
+        TREE_NODE* declaration = new TREE_NODE(NODE_OP::BLANK, nullptr, -1, 1, 1);
         attach(declaration);
         declaration->left = name_node(type, declaration);
         if (TREE_NODE** found = root->scope->types.find(STRING(type))) declaration->left->definition = *found;

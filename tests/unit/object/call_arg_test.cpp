@@ -159,9 +159,9 @@ TEST(SimpleType, InstancesAreSimpleOnlyForSmalltypeDefinitions) {
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.word);
         // "smalltype Money ...": the blank operator joins the word and the definition.
-        TREE_NODE statement(' ', 0, nullptr, -1, 1, 1);
+        TREE_NODE statement(NODE_OP::BLANK, nullptr, -1, 1, 1);
         statement.left = new TREE_NODE(c.word, &statement, -1, 1, 1);
-        statement.left->op[0] = c.op;
+        statement.left->op = node_op_of(c.op, 0);
         statement.right = new TREE_NODE("Money", &statement, -1, 1, 1);
         OBJECT instance(TYPE_LETTER::INSTANCE);
         instance.data.instance->type = statement.right;

@@ -51,7 +51,7 @@ TEST(TypeId, HeldTypesAndLinksFollowed) {
 }
 
 TEST(TypeId, UserTypesAreNamedAsSeenFromTheCurrentStatement) {
-    TREE_NODE root(';', 0, nullptr, -1, 1, 1);
+    TREE_NODE root(NODE_OP::SEQUENCE, nullptr, -1, 1, 1);
     root.scope = new SCOPE_DATA;
     TREE_NODE* definition = new TREE_NODE("Shape", &root, -1, 1, 1);
     root.left = definition;
