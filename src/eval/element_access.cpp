@@ -184,10 +184,13 @@ OBJECT* truth_literal(const TREE_NODE* node) {
 
 // The value node as the handler would store it, by value: an int computed
 // in place (into a scratch object of its own), `true` or `false`, or a
-// plain variable holding a scalar, not a link. Null otherwise.
+// plain variable holding a scalar (an `any` too), or an alias of one (a loop
+// variable: the handler stores the value at the alias chain's end). Null
+// otherwise.
 OBJECT* stored_scalar(TREE_NODE* node, const CALL_ARG& context) {
     if (OBJECT* variable = direct_variable_object(node, context)) {
-        switch (variable->type) {
+        variable = variable->follow_alias_chain();
+        switch (lower_letter(variable->type)) {
         case TYPE_LETTER::INT:
         case TYPE_LETTER::BOOL:
         case TYPE_LETTER::CHAR:
@@ -222,7 +225,9 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM f
         int index;
         if (nodes->count != 2 || !position_inside(first, array->size, index, context, from)) return false;
         OBJECT* source = stored_scalar(nodes->head->next->node, context);
-        if (source == nullptr) return false;
+        // An alias of the slot's own element: the element is rebuilt from
+        // itself, which only the handler's way does safely.
+        if (source == nullptr || source == array->get(index)) return false;
         array->set_scalar(index, source);
         return true;
     }
@@ -235,7 +240,7 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM f
             !position_inside(second->node, table->columns, column, context, from))
             return false;
         OBJECT* source = stored_scalar(second->next->node, context);
-        if (source == nullptr) return false;
+        if (source == nullptr || source == table->get(row, column)) return false;
         table->set_scalar(row, column, source);
         return true;
     }
