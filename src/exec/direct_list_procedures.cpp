@@ -21,15 +21,12 @@ enum class LIST_END { FRONT, BACK };
 // the back, ins0 at the front. False for every other call.
 bool adding_end(const TREE_NODE* call, LIST_END& end) {
     if (call == nullptr || !call->has_op('(') || call->text == nullptr || call->module_qualified) return false;
-    if (std::strcmp(call->text, "Ins0") == 0) {
-        end = LIST_END::BACK;
-        return true;
-    }
-    if (std::strcmp(call->text, "ins0") == 0) {
-        end = LIST_END::FRONT;
-        return true;
-    }
-    return false;
+    // Every member statement asks: the first letter turns most names away
+    // without a comparison of the whole name.
+    const char* name = call->text;
+    if ((name[0] != 'I' && name[0] != 'i') || std::strcmp(name + 1, "ns0") != 0) return false;
+    end = name[0] == 'I' ? LIST_END::BACK : LIST_END::FRONT;
+    return true;
 }
 
 // The list of a receiver node that the general path would dispatch to the

@@ -106,7 +106,9 @@ void walk_edges_at(ITERATION& frame, GRAPH* graph, int index, char direction) {
 // A node number beyond the int range names no node either: it saturates
 // instead of wrapping onto a node that exists.
 int saturated_int(const BIG_INT& value) {
-    long long number = std::strtoll(value.text(), nullptr, 10);
+    long long number;
+    // A number in a machine word is read without writing its text.
+    if (!value.machine_value(number)) number = std::strtoll(value.text(), nullptr, 10);
     if (number > INT_MAX) return INT_MAX;
     if (number < INT_MIN) return INT_MIN;
     return static_cast<int>(number);
