@@ -89,13 +89,14 @@ bool small_operation(NODE_OP op, long long a, long long b, long long& value) {
 
 namespace {
 
-// The arithmetic of int literals and variables whose values, and every
-// intermediate value, fit a machine word: computed there. False for
-// anything else.
+// The arithmetic of int literals, variables and elements read in place
+// whose values, and every intermediate value, fit a machine word: computed
+// there. False for anything else.
 bool small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context) {
     NODE_OP op = int_operator_of(node);
     if (op == NODE_OP::NONE) {
         const BIG_INT* leaf = direct_int_operand(node, context);
+        if (leaf == nullptr && node->has_op(NODE_OP::MEMBER)) leaf = member_element_int(node, context);
         return leaf != nullptr && leaf->word_value(value);
     }
     if (argument_cache_depth(node) != 0) return false;

@@ -184,10 +184,13 @@ OBJECT* truth_literal(const TREE_NODE* node) {
 
 // The value node as the handler would store it, by value: an int computed
 // in place (into a scratch object of its own), `true` or `false`, or a
-// plain variable holding a scalar, not a link. Null otherwise.
+// plain variable holding a scalar (an `any` too), or an alias of one (a loop
+// variable: the handler stores the value at the alias chain's end). Null
+// otherwise.
 OBJECT* stored_scalar(TREE_NODE* node, const CALL_ARG& context) {
     if (OBJECT* variable = direct_variable_object(node, context)) {
-        switch (variable->type) {
+        variable = variable->follow_alias_chain();
+        switch (lower_letter(variable->type)) {
         case TYPE_LETTER::INT:
         case TYPE_LETTER::BOOL:
         case TYPE_LETTER::CHAR:
@@ -201,6 +204,21 @@ OBJECT* stored_scalar(TREE_NODE* node, const CALL_ARG& context) {
     return direct_int_value(node, *scratch->data.int_value, context) ? scratch : nullptr;
 }
 
+// Whether the source is the element or lies inside it (a loop variable
+// bound to a part of the element): the handler then builds the new value
+// apart first. Only a value that holds others is walked.
+bool lies_within(OBJECT* element, OBJECT* source) {
+    switch (lower_letter(element->type)) {
+    case TYPE_LETTER::INT:
+    case TYPE_LETTER::BOOL:
+    case TYPE_LETTER::CHAR:
+    case TYPE_LETTER::REAL:
+    case TYPE_LETTER::STR:
+    case TYPE_LETTER::ANY: return element == source;
+    default: return object_reaches(element, source);
+    }
+}
+
 // A list element replaced as the handler replaces it: the element counts as
 // a variable of a scope for the assignment. False, with the element as it
 // was, where the assignment refuses; the handler then reports.
@@ -210,6 +228,25 @@ bool replaced_in_place(OBJECT* element, OBJECT* source) {
     const char* refusal = element->assign(source, ASSIGN::VALUE);
     element->scope_variable = saved;
     return refusal == nullptr;
+}
+
+// `set` of one key that the hash holds already, when the key and the value
+// are read in place: the value replaced as the handler replaces it. False,
+// with nothing done, for a missing key (the handler reports it), a hash
+// being walked, or a value that is a link or holds the source.
+bool set_in_hash(OBJECT* target, const FIXED_NODE_LIST* nodes, const CALL_ARG& context) {
+    if (nodes->count != 2 || hold_count_of(target) != 0) return false;
+    OBJECT* key = key_in_place(nodes->head->node, context);
+    if (key == nullptr) return false;
+    VALUE_HASH* hash = target->data.hash;
+    REFUSABLE<VALUE_HASH::PLACE> place = hash->locate(key, false);
+    if (place.refused() || place.value.node == nullptr) return false;
+    OBJECT* slot = &place.value.node->value;
+    if (is_link_letter(slot->type)) return false;
+    OBJECT* source = stored_scalar(nodes->head->next->node, context);
+    if (source == nullptr || lies_within(slot, source)) return false;
+    hash->drop_element_array();
+    return replaced_in_place(slot, source);
 }
 
 // `set` with the argument nodes on the collection, when every part is read
@@ -222,7 +259,9 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM f
         int index;
         if (nodes->count != 2 || !position_inside(first, array->size, index, context, from)) return false;
         OBJECT* source = stored_scalar(nodes->head->next->node, context);
-        if (source == nullptr) return false;
+        // An alias of the slot's own element: the element is rebuilt from
+        // itself, which only the handler's way does safely.
+        if (source == nullptr || source == array->get(index)) return false;
         array->set_scalar(index, source);
         return true;
     }
@@ -235,7 +274,7 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM f
             !position_inside(second->node, table->columns, column, context, from))
             return false;
         OBJECT* source = stored_scalar(second->next->node, context);
-        if (source == nullptr) return false;
+        if (source == nullptr || source == table->get(row, column)) return false;
         table->set_scalar(row, column, source);
         return true;
     }
@@ -248,8 +287,9 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM f
         // builds the new value apart first.
         if (element.refused() || is_link_letter(element.value->type)) return false;
         OBJECT* source = stored_scalar(nodes->head->next->node, context);
-        return source != nullptr && replaced_in_place(element.value, source);
+        return source != nullptr && !lies_within(element.value, source) && replaced_in_place(element.value, source);
     }
+    case TYPE_LETTER::HASH: return from == INDEX_FROM::START && set_in_hash(target, nodes, context);
     default: return false;
     }
 }

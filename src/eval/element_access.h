@@ -14,7 +14,8 @@ struct TREE_NODE;
  * int or char variable or an int computed in place (`[]` enters a missing
  * key as its handler does); `set` of an array, an array2 or a list with
  * the address and a value (`Get` and `Set` of them counting from the
- * end); `def` of a hash or a set and `ins` of a set with one such key. Such a call reaches one known handler of the
+ * end), or of a hash with one such key that it holds; `def` of a hash or
+ * a set and `ins` of a set with one such key. Such a call reaches one known handler of the
  * receiver's type. When its indices are ints read in place
  * (direct_operands.h) and its value a scalar read in place, the slot is
  * found here, without argument frames, signature keys or the handler's

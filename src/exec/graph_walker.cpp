@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "exec/iteration_frame.h"
 #include "exec/iteration_walkers.h"
 #include "number/big_int.h"
 #include "object/any2.h"
 #include "object/call_arg.h"
+#include "object/held_value.h"
 #include "object/object.h"
 #include "storage/graph.h"
 
@@ -37,8 +39,22 @@ private:
     GRAPH_NODE* node_;
 };
 
+// Whether the component holds an int of its own that no link reaches:
+// emptying it and giving it a new int then ends as writing the new number
+// over the old one where it stands.
+bool holds_own_int(const OBJECT* component) {
+    return fast_paths_on && component->type == held_letter(TYPE_LETTER::INT) && component->links == nullptr &&
+           component->data.int_value != nullptr;
+}
+
 // One component of the pair: reset, then given the int as a plain value.
 void set_component(ITERATION& frame, OBJECT* component, long value) {
+    if (holds_own_int(component)) {
+        // What the reset would refuse first, it refuses here too.
+        refuse_removal_of_held(component);
+        component->data.int_value->set_machine_value(value);
+        return;
+    }
     CALL_ARG made = CALL_ARG::of_int(value);
     std::unique_ptr<OBJECT> number(made.object);
     component->reset();
@@ -90,7 +106,9 @@ void walk_edges_at(ITERATION& frame, GRAPH* graph, int index, char direction) {
 // A node number beyond the int range names no node either: it saturates
 // instead of wrapping onto a node that exists.
 int saturated_int(const BIG_INT& value) {
-    long long number = std::strtoll(value.text(), nullptr, 10);
+    long long number;
+    // A number in a machine word is read without writing its text.
+    if (!value.machine_value(number)) number = std::strtoll(value.text(), nullptr, 10);
     if (number > INT_MAX) return INT_MAX;
     if (number < INT_MIN) return INT_MIN;
     return static_cast<int>(number);

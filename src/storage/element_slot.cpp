@@ -33,10 +33,11 @@ bool same_but_value(const OBJECT* old, const OBJECT* source) {
            source->data.word != nullptr;
 }
 
-// Copies the value of `source` into `old` where same_but_value holds and the
-// copy is a plain one; false for other letters.
+// Copies the value of `source` (a typed value or an `any` holding one) into
+// `old` where same_but_value holds and the copy is a plain one; false for
+// other letters.
 bool value_copied_over(OBJECT* old, const OBJECT* source) {
-    switch (source->type) {
+    switch (lower_letter(source->type)) {
     case TYPE_LETTER::BOOL:
     case TYPE_LETTER::CHAR: old->data.scalar = source->data.scalar; return true;
     case TYPE_LETTER::INT: old->data.int_value->copy_from(*source->data.int_value); return true;
