@@ -78,7 +78,7 @@ struct TREE_NODE {
     // The fields go by size, words first and flags last, so that a node
     // carries no padding: a program holds a node for every operand it
     // writes, and a million statements make millions of nodes. The small
-    // codes are bytes and the flags bits, which keeps the node at 184 bytes.
+    // codes are bytes and the flags bits, which keeps the node at 168 bytes.
     TREE_NODE* left = nullptr;    // owned: first operand, a call's arguments
     TREE_NODE* right = nullptr;   // owned: second operand
     TREE_NODE* parent = nullptr;  // null at the root of a file's tree
@@ -229,4 +229,4 @@ private:
 // node; positions are not compared.
 bool trees_equal(const TREE_NODE* a, const TREE_NODE* b);
 
-static_assert(sizeof(TREE_NODE) <= 184, "a syntax tree node grew; every statement pays for it several times");
+static_assert(sizeof(TREE_NODE) <= 168, "a syntax tree node grew; every statement pays for it several times");
