@@ -431,17 +431,47 @@ bool element_read_into(TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG
     return values.append(element, how, false, false) == nullptr;
 }
 
-bool element_stored_in_place(TREE_NODE* statement, const CALL_ARG& context) {
-    if (!fast_paths_on || !statement->has_op(NODE_OP::MEMBER) || argument_cache_depth(statement) != 0) return false;
+ELEMENT_FORM element_store_form(TREE_NODE* statement) {
     TREE_NODE* call = statement->right;
-    if (call == nullptr || !call->is_call()) return false;
-    ELEMENT_FORM form = form_of(call);
-    if (form != ELEMENT_FORM::SET && form != ELEMENT_FORM::SET_FROM_END && form != ELEMENT_FORM::INS) return false;
-    const FIXED_NODE_LIST* nodes = idle_arguments(call);
+    if (!statement->has_op(NODE_OP::MEMBER) || call == nullptr || !call->is_call() || call->module_qualified ||
+        call->left == nullptr)
+        return ELEMENT_FORM::NONE;
+    ELEMENT_FORM form = form_of_name(call->text);
+    int count = argument_nodes_of(call->left)->count;
+    switch (form) {
+    case ELEMENT_FORM::SET:
+    case ELEMENT_FORM::SET_FROM_END: return count == 2 || count == 3 ? form : ELEMENT_FORM::NONE;
+    case ELEMENT_FORM::INS: return count == 1 ? form : ELEMENT_FORM::NONE;
+    default: return ELEMENT_FORM::NONE;
+    }
+}
+
+namespace {
+
+// The receiver of an element store of a bound form, when its values let
+// the store be made here: a variable holding a value of its own that the
+// statement may change, with no running call's values left on the nodes.
+// Null to decline.
+OBJECT* store_target(TREE_NODE* statement, const CALL_ARG& context) {
+    TREE_NODE* call = statement->right;
+    if (argument_cache_depth(statement) != 0 || argument_cache_depth(call) != 0 ||
+        argument_cache_depth(call->left) != 0)
+        return nullptr;
     CALL_ARG receiver;
-    if (nodes == nullptr || !direct_variable_arg(statement->left, receiver, context)) return false;
+    if (!direct_variable_arg(statement->left, receiver, context)) return nullptr;
     OBJECT* target = receiver.object;
-    if (target->data.word == nullptr || is_link_letter(target->type) || !may_change(receiver)) return false;
-    if (form == ELEMENT_FORM::INS) return inserted_into_set(target, nodes, context);
-    return stored_into_slot(target, nodes, origin_of(form), context);
+    if (target->data.word == nullptr || is_link_letter(target->type) || !may_change(receiver)) return nullptr;
+    return target;
+}
+
+}  // namespace
+
+bool element_set_in_place(TREE_NODE* statement, INDEX_FROM from, const CALL_ARG& context) {
+    OBJECT* target = store_target(statement, context);
+    return target != nullptr && stored_into_slot(target, statement->right->left->argument_nodes, from, context);
+}
+
+bool key_inserted_in_place(TREE_NODE* statement, const CALL_ARG& context) {
+    OBJECT* target = store_target(statement, context);
+    return target != nullptr && inserted_into_set(target, statement->right->left->argument_nodes, context);
 }

@@ -1,11 +1,14 @@
 // Elements of the built-in collections read and stored where they stand.
 #pragma once
 
+#include <cstdint>
+
 #include "object/call_arg.h"
 
 class BIG_INT;
 class OBJECT;
 struct TREE_NODE;
+enum class ELEMENT_FORM : std::int8_t;
 
 /*
  * One way in for every call that reads or stores one element of a
@@ -22,9 +25,11 @@ struct TREE_NODE;
  * walk of checks, and the element is read where it stands or the value is
  * stored into the slot.
  *
- * What a call site is (`get`, `[]`, `set` or none) is decided once, on its
- * first run, and kept on the call node; the receiver's type, the indices
- * and the slot are looked at on every run. Whatever cannot be shown to end
+ * What a call site is (`get`, `[]` or none) is decided once, on its first
+ * run, and kept on the call node; what a member statement stores (`set`,
+ * `Set`, `ins` or none) is decided once too, by the handler it binds to.
+ * The receiver's type, the indices and the slot are looked at on every
+ * run. Whatever cannot be shown to end
  * as the handler would end (another type, an index outside, an undefined
  * slot, a missing key, a receiver that may not change, an element that is
  * a link) is declined with nothing done, and the general call runs and
@@ -64,14 +69,24 @@ bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& trut
 // an alias of it; false, with nothing appended, to decline.
 bool element_read_into(TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG& context, RESULT_LIST& values);
 
-// Runs the member statement `c.set(...)` when it stores one value into one
-// slot as described, or `c.ins(k)` of one key into a set; false, with
-// nothing done, to decline.
-bool element_stored_in_place(TREE_NODE* statement, const CALL_ARG& context);
-
 // Where an index counts from: `get` and `set` count from the first place,
 // `Get` and `Set` from the last.
 enum class INDEX_FROM : bool { START, END };
+
+// What a member statement stores by its tree alone: SET or SET_FROM_END for
+// `c.set(...)` and `c.Set(...)` with two or three arguments written, INS for
+// `c.ins(k)` with one; NONE for every other statement. Decided once, when
+// the statement first runs, which then binds to the handler of the form.
+ELEMENT_FORM element_store_form(TREE_NODE* statement);
+
+// Runs a statement of the form SET or SET_FROM_END (`from` tells which)
+// when it stores one value into one slot as described; false, with nothing
+// done, to decline.
+bool element_set_in_place(TREE_NODE* statement, INDEX_FROM from, const CALL_ARG& context);
+
+// Runs a statement of the form INS when it enters one key into a set;
+// false, with nothing done, to decline.
+bool key_inserted_in_place(TREE_NODE* statement, const CALL_ARG& context);
 
 // The position that the int argument node names among `length` places,
 // when it is read in place and lies inside.

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "base/fast_paths.h"
 #include "eval/direct_operands.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
@@ -14,24 +13,6 @@
 #include "storage/value_list.h"
 
 namespace {
-
-enum class LIST_END { FRONT, BACK };
-
-// The end at which the procedure of the call node adds its values: Ins0 at
-// the back, ins0 at the front. False for every other call.
-bool adding_end(const TREE_NODE* call, LIST_END& end) {
-    if (call == nullptr || !call->has_op(NODE_OP::CALL) || call->text == nullptr || call->module_qualified)
-        return false;
-    if (std::strcmp(call->text, "Ins0") == 0) {
-        end = LIST_END::BACK;
-        return true;
-    }
-    if (std::strcmp(call->text, "ins0") == 0) {
-        end = LIST_END::FRONT;
-        return true;
-    }
-    return false;
-}
 
 // The list of a receiver node that the general path would dispatch to the
 // list procedures and let change: a variable declared `list` (no link, no
@@ -61,22 +42,32 @@ const BIG_INT* stored_number(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& 
 
 }  // namespace
 
+bool adds_at_list_end(TREE_NODE* statement, LIST_END& end) {
+    TREE_NODE* call = statement->right;
+    if (!statement->has_op(NODE_OP::MEMBER) || call == nullptr || !call->has_op(NODE_OP::CALL) ||
+        call->text == nullptr || call->module_qualified || call->left == nullptr)
+        return false;
+    if (std::strcmp(call->text, "Ins0") == 0) {
+        end = LIST_END::BACK;
+    } else if (std::strcmp(call->text, "ins0") == 0) {
+        end = LIST_END::FRONT;
+    } else {
+        return false;
+    }
+    return argument_nodes_of(call->left)->count == 1;
+}
+
 // Out of line, so that the member statements that call user procedures, and
 // stay on the stack while they run, keep a small frame.
-[[gnu::noinline]] bool list_procedure_in_place(TREE_NODE* statement, const CALL_ARG& context) {
-    if (!fast_paths_on || !statement->has_op(NODE_OP::MEMBER)) return false;
+[[gnu::noinline]] bool list_value_added(TREE_NODE* statement, LIST_END end, const CALL_ARG& context) {
     TREE_NODE* call = statement->right;
-    LIST_END end;
-    if (!adding_end(call, end)) return false;
     TREE_NODE* arguments = call->left;
     // A frame on the nodes is the values of a call that is running.
-    if (arguments == nullptr || argument_cache_depth(arguments) != 0 || argument_cache_depth(call) != 0) return false;
+    if (argument_cache_depth(arguments) != 0 || argument_cache_depth(call) != 0) return false;
     VALUE_LIST* list = changeable_list(statement->left, context);
     if (list == nullptr) return false;
-    FIXED_NODE_LIST* nodes = argument_nodes_of(arguments);
-    if (nodes->count != 1) return false;
     BIG_INT storage;
-    const BIG_INT* number = stored_number(nodes->head->node, storage, context);
+    const BIG_INT* number = stored_number(arguments->argument_nodes->head->node, storage, context);
     // The general path adds under two nesting guards: where they would
     // stop, it reports.
     if (number == nullptr || !NESTING_GUARD::has_room(2)) return false;

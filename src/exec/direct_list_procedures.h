@@ -3,12 +3,25 @@
 // place, adds the number as a new element without building the receiver's
 // and the arguments' value lists, the call's signature key and the method
 // call of the general path, which a loop filling a list pays on every turn.
+//
+// The form is read from the tree once, when the statement first runs, and
+// the statement is bound to a handler of its end (exec/member_statement.cpp);
+// each run then looks only at the values.
 #pragma once
 
 struct CALL_ARG;
 struct TREE_NODE;
 
-// Runs the member statement, evaluated in `context`, when it is of that form
-// and nothing about it is unusual (see the source); false, and nothing done,
+// The end at which a list procedure adds its value: Ins0 at the back, ins0
+// at the front.
+enum class LIST_END : bool { FRONT, BACK };
+
+// Whether the member statement is of that form by its tree alone: one
+// argument written to a procedure named Ins0 or ins0, whose end is put in
+// `end`.
+bool adds_at_list_end(TREE_NODE* statement, LIST_END& end);
+
+// Runs a statement of that form, evaluated in `context`, when nothing about
+// its values is unusual (see the source); false, and nothing done,
 // otherwise.
-bool list_procedure_in_place(TREE_NODE* statement, const CALL_ARG& context);
+bool list_value_added(TREE_NODE* statement, LIST_END end, const CALL_ARG& context);

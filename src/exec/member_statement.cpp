@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "eval/arg_cache.h"
 #include "eval/element_access.h"
@@ -82,10 +83,52 @@ void run_entry(TREE_NODE* statement, TREE_NODE* entry_node, const CALL_ARG& entr
     perform_procedure(call, receiver, run, !colon, context);
 }
 
+// The handler that fits the statement's shape, by its tree alone: a form
+// stored in place checks only the values on each run and goes the general
+// way for a run whose values it cannot take. With the fast paths off every
+// statement goes the general way.
+TREE_NODE::STMT_HANDLER member_handler(TREE_NODE* statement) {
+    if (!fast_paths_on) return &TREE_NODE::stmt_member_general;
+    LIST_END end;
+    if (adds_at_list_end(statement, end))
+        return end == LIST_END::BACK ? &TREE_NODE::stmt_list_append : &TREE_NODE::stmt_list_prepend;
+    switch (element_store_form(statement)) {
+    case ELEMENT_FORM::SET: return &TREE_NODE::stmt_element_set;
+    case ELEMENT_FORM::SET_FROM_END: return &TREE_NODE::stmt_element_set_from_end;
+    case ELEMENT_FORM::INS: return &TREE_NODE::stmt_key_insert;
+    default: return &TREE_NODE::stmt_member_general;
+    }
+}
+
 }  // namespace
 
+// The first run of a member statement binds it to the handler of its shape.
 void TREE_NODE::stmt_member(const CALL_ARG& context) {
-    if (list_procedure_in_place(this, context) || element_stored_in_place(this, context)) return;
+    stmt_handler = member_handler(this);
+    (this->*stmt_handler)(context);
+}
+
+void TREE_NODE::stmt_list_append(const CALL_ARG& context) {
+    if (!list_value_added(this, LIST_END::BACK, context)) stmt_member_general(context);
+}
+
+void TREE_NODE::stmt_list_prepend(const CALL_ARG& context) {
+    if (!list_value_added(this, LIST_END::FRONT, context)) stmt_member_general(context);
+}
+
+void TREE_NODE::stmt_element_set(const CALL_ARG& context) {
+    if (!element_set_in_place(this, INDEX_FROM::START, context)) stmt_member_general(context);
+}
+
+void TREE_NODE::stmt_element_set_from_end(const CALL_ARG& context) {
+    if (!element_set_in_place(this, INDEX_FROM::END, context)) stmt_member_general(context);
+}
+
+void TREE_NODE::stmt_key_insert(const CALL_ARG& context) {
+    if (!key_inserted_in_place(this, context)) stmt_member_general(context);
+}
+
+void TREE_NODE::stmt_member_general(const CALL_ARG& context) {
     bool colon = has_op(NODE_OP::COLON);
     MEMBER_RUN run;
     NODE_LIST entries;
