@@ -105,6 +105,12 @@ struct ASSIGNMENT_KIND {
     const char* text;
 };
 
+// Whether the operation is one of the compound arithmetic ones.
+bool is_arithmetic(OPERATION operation) {
+    return operation == op_plus_assign || operation == op_minus_assign || operation == op_times_assign ||
+           operation == op_divide_assign || operation == op_modulo_assign || operation == op_power_assign;
+}
+
 bool reads_source_only(OPERATION operation) {
     return operation != make_reference && operation != make_alias && operation != move_from &&
            operation != reference_or_value;
@@ -258,12 +264,14 @@ void execute_assignment(TREE_NODE* node, const CALL_ARG& context, const ASSIGNME
 void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source, OPERATION operation,
                 const char* operator_text) {
     // An int to a plain int variable, the commonest assignment: no link to
-    // resolve, no restriction of the modes or the operation can refuse it,
-    // and the value copy is the whole of it.
-    if (operation == assign_value && target.mode == PASS::VARIABLE && target.object->type == TYPE_LETTER::INT &&
-        source.object->type == TYPE_LETTER::INT) {
+    // resolve, no restriction of the modes can refuse it, and the value copy
+    // or the arithmetic is the whole of it. Arithmetic on a variable that is
+    // a hash key takes the general checks.
+    if (target.mode == PASS::VARIABLE && target.object->type == TYPE_LETTER::INT &&
+        source.object->type == TYPE_LETTER::INT &&
+        (operation == assign_value || (is_arithmetic(operation) && target.object->hash_key == 0))) {
         check_not_iterated_value(node, target.object, "", message_text("zuw"));
-        if (const char* failure = target.object->assign_value(source.object)) refuse(node, failure);
+        if (const char* failure = operation(target.object, source.object)) refuse(node, failure);
         return;
     }
     OBJECT* resolved_target = target.object;
