@@ -99,10 +99,13 @@ private:
     RESULT_LIST::CELL* value_ = nullptr;  // the next value to take
 };
 
-// An assignment's operation and its operator's text, in one word.
+// An assignment's operation, its operator's text, and whether the operation
+// merely reads its source (= and the compound operators), which each
+// statement's handler knows from its operator alone.
 struct ASSIGNMENT_KIND {
     OPERATION operation;
     const char* text;
+    bool reads_source_only;
 };
 
 // Whether the operation is one of the compound arithmetic ones.
@@ -111,26 +114,21 @@ bool is_arithmetic(OPERATION operation) {
            operation == op_divide_assign || operation == op_modulo_assign || operation == op_power_assign;
 }
 
-bool reads_source_only(OPERATION operation) {
-    return operation != make_reference && operation != make_alias && operation != move_from &&
-           operation != reference_or_value;
-}
-
 // A variable, or an int value computed in place, to a variable: both sides
 // are read in place, without value lists; so are the other sources and
 // targets of direct_assignments.h. Out of line, so that the frame of
 // an assignment whose right side calls a routine, which stays on the stack
 // while the routine runs, does not grow.
-[[gnu::noinline]] bool assigned_in_place(TREE_NODE* node, const CALL_ARG& context, OPERATION operation,
-                                         const char* operator_text) {
+[[gnu::noinline]] bool assigned_in_place(TREE_NODE* node, const CALL_ARG& context, const ASSIGNMENT_KIND& kind) {
+    OPERATION operation = kind.operation;
+    const char* operator_text = kind.text;
     CALL_ARG target;
     if (!direct_variable_arg(node->left, target, context))
         return assigned_to_direct_entry(node, context, operation, operator_text);
     CALL_ARG source;
     if (!direct_variable_arg(node->right, source, context)) {
-        if (target.object->type != TYPE_LETTER::INT || !reads_source_only(operation)) {
-            return reads_source_only(operation) &&
-                   assigned_from_direct_read(node, target, context, operation, operator_text);
+        if (target.object->type != TYPE_LETTER::INT || !kind.reads_source_only) {
+            return kind.reads_source_only && assigned_from_direct_read(node, target, context, operation, operator_text);
         }
         const BIG_INT* literal = direct_int_literal(node->right);
         OBJECT* computed = computed_int_source();
@@ -250,7 +248,7 @@ bool reads_source_only(OPERATION operation) {
 void execute_assignment(TREE_NODE* node, const CALL_ARG& context, const ASSIGNMENT_KIND& kind) {
     OPERATION operation = kind.operation;
     const char* operator_text = kind.text;
-    if (assigned_in_place(node, context, operation, operator_text)) return;
+    if (assigned_in_place(node, context, kind)) return;
     if (assigned_from_direct_call(node, context, operation, operator_text)) return;
     if (argument_nodes_of(node->right)->count == 1 && argument_nodes_of(node->left)->count == 1) {
         assign_operands(node, context, kind);
@@ -359,46 +357,46 @@ ASSIGN_OPERATION assignment_operation(char first, char second) {
 }
 
 void TREE_NODE::stmt_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{assign_value, "="};
+    static constexpr ASSIGNMENT_KIND kind{assign_value, "=", true};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_reference_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{make_reference, "@"};
+    static constexpr ASSIGNMENT_KIND kind{make_reference, "@", false};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_alias_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{make_alias, "$"};
+    static constexpr ASSIGNMENT_KIND kind{make_alias, "$", false};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_move(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{move_from, "~"};
+    static constexpr ASSIGNMENT_KIND kind{move_from, "~", false};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_ref_or_value_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{reference_or_value, "?"};
+    static constexpr ASSIGNMENT_KIND kind{reference_or_value, "?", false};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_plus_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_plus_assign, "+="};
+    static constexpr ASSIGNMENT_KIND kind{op_plus_assign, "+=", true};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_minus_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_minus_assign, "-="};
+    static constexpr ASSIGNMENT_KIND kind{op_minus_assign, "-=", true};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_times_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_times_assign, "*="};
+    static constexpr ASSIGNMENT_KIND kind{op_times_assign, "*=", true};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_divide_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_divide_assign, "/="};
+    static constexpr ASSIGNMENT_KIND kind{op_divide_assign, "/=", true};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_modulo_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_modulo_assign, "%="};
+    static constexpr ASSIGNMENT_KIND kind{op_modulo_assign, "%=", true};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_power_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_power_assign, "^="};
+    static constexpr ASSIGNMENT_KIND kind{op_power_assign, "^=", true};
     execute_assignment(this, context, kind);
 }
