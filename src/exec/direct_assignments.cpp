@@ -42,6 +42,22 @@ bool str_literal_source(TREE_NODE* node, CALL_ARG& source) {
     return true;
 }
 
+// `+=` of a str literal to a plain str variable (`target`), as
+// text_assigned_directly appends it: the literal's text goes onto the
+// variable's where it stands, without its copy into the scratch object
+// first. False, and nothing done, where text_assigned_directly declines.
+bool literal_appended(const CALL_ARG& target, TREE_NODE* node) {
+    if (node->eval_handler != &TREE_NODE::eval_str_literal || argument_cache_depth(node) != 0) return false;
+    OBJECT* text = target.object;
+    if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || held_values != 0 ||
+        text->data.word == nullptr)
+        return false;
+    STR_DATA* made = text->data.str;
+    made->restart_reading();
+    made->text.append(node->text);
+    return true;
+}
+
 // A char literal or a character of a str read in place, as the literal or
 // the method's result (a literal char) would stand. (A variable, which is
 // handed on as itself, is the statements' own case.)
@@ -116,6 +132,7 @@ bool appended_to_itself(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG
     TREE_NODE* appended = right->right;
     CALL_ARG source;
     if (appended == nullptr) return false;
+    if (literal_appended(target, appended)) return true;
     if (!direct_variable_arg(appended, source, context) && !str_literal_source(appended, source) &&
         !char_source(appended, context, source) && !element_source(appended, context, source)) {
         return false;
@@ -157,6 +174,7 @@ bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, const char* 
     if (right == nullptr) return false;
     if (char_set_in_place(target, right, context, operator_text)) return true;
     if (appended_to_itself(target, right, context, operator_text)) return true;
+    if (is_operator(operator_text, '+', '=') && literal_appended(target, right)) return true;
     CALL_ARG source;
     if (!variable_target_source(target, right, context, operator_text, source)) return false;
     if (text_assigned_directly(target, source.object, operator_text)) return true;
