@@ -224,12 +224,9 @@ void hash_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out) {
     if (walk != WALK::HELD) hash->settle_dead_keys();
     bool key = letter == TYPE_LETTER::SET ? walk != WALK::RETARGET : walk != WALK::CONTAINMENT;
     bool value = letter == TYPE_LETTER::HASH || walk != WALK::CONTAINMENT;
-    for (VALUE_LIST* bucket : hash->buckets) {
-        if (bucket == nullptr) continue;
-        for (VALUE_LIST_NODE& node : *bucket) {
-            if (key) out.push_back(&node.key());
-            if (value) out.push_back(&node.value);
-        }
+    for (VALUE_LIST_NODE& node : hash->entries()) {
+        if (key) out.push_back(&node.key());
+        if (value) out.push_back(&node.value);
     }
 }
 
@@ -249,13 +246,10 @@ void hash_text(OBJECT* object, std::string& out) {
         out += ',';
         any_part = true;
     };
-    if (hash->element_array != nullptr) {
-        for (int index = 0; index < hash->count; ++index) entry(hash->element_array[index]);
+    if (VALUE_LIST_NODE* const* sorted = hash->sorted_entries()) {
+        for (int index = 0; index < hash->entry_count(); ++index) entry(sorted[index]);
     } else {
-        for (VALUE_LIST* bucket : hash->buckets) {
-            if (bucket == nullptr) continue;
-            for (VALUE_LIST_NODE& node : *bucket) entry(&node);
-        }
+        for (VALUE_LIST_NODE& node : hash->entries()) entry(&node);
     }
     close_parts(out, any_part, with_values ? ']' : '}');
 }
@@ -274,7 +268,7 @@ constexpr PAYLOAD_ROW hash_row{
             delete data.hash;
         },
     .clear = [](OBJECT* object) { object->data.hash->clear(); },
-    .is_empty = [](const OBJECT* object) { return object->data.hash->count == 0; },
+    .is_empty = [](const OBJECT* object) { return object->data.hash->entry_count() == 0; },
     .copy =
         [](OBJECT* target, OBJECT* source) {
             target->data.hash->copy_from(source->data.hash);

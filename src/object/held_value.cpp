@@ -48,7 +48,7 @@ int* hold_counter_of(const OBJECT* object) {
     case TYPE_LETTER::LIST:
     case TYPE_LETTER::ARGS: return &data.list->iteration_count;
     case TYPE_LETTER::HASH:
-    case TYPE_LETTER::SET: return &data.hash->iteration_count;
+    case TYPE_LETTER::SET: return &data.hash->iteration_counter();
     case TYPE_LETTER::STR: return &data.str->iteration_count;
     case TYPE_LETTER::FILE: return &data.file->iteration_count;
     case TYPE_LETTER::DIR: return &data.dir->iteration_count;
