@@ -172,8 +172,8 @@ bool has_valueless_slot(const OBJECT* object) {
     if (object->data.word == nullptr) return false;
     if (letter == TYPE_LETTER::ARRAY) {
         const ARRAY* array = object->data.array;
-        for (int i = 0; i < array->size; i++) {
-            if (is_valueless_any(array->elements[i])) return true;
+        for (int i = 0; i < array->size(); i++) {
+            if (is_valueless_any(array->slots()[i])) return true;
         }
     } else if (letter == TYPE_LETTER::ARRAY2) {
         const ARRAY2* cells = object->data.array2;

@@ -113,10 +113,10 @@ void walk_array(ITERATION& frame) {
     frame.check_variables_and_code();
     ARRAY* array = frame.receiver->data.array;
     bool with_value = frame.variable_count() == 2;
-    ITERATION_COUNT counting(array->iteration_count);
-    for (int step = 0; step < array->size; step++) {
-        int index = frame.backwards ? array->size - 1 - step : step;
-        if (index >= array->size || !array->is_defined(index)) continue;
+    ITERATION_COUNT counting(array->iteration_counter());
+    for (int step = 0; step < array->size(); step++) {
+        int index = frame.backwards ? array->size() - 1 - step : step;
+        if (index >= array->size() || !array->is_defined(index)) continue;
         std::unique_ptr<OBJECT> position = new_int(index);
         frame.bind_alias(0, position.get(), frame.element_mode);
         if (with_value) frame.bind_alias(1, array->get(index), frame.element_mode);

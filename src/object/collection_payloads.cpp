@@ -11,31 +11,13 @@
 #include "object/payload_row.h"
 #include "storage/array.h"
 #include "storage/array2.h"
+#include "storage/element_slot.h"
 #include "storage/graph.h"
 #include "storage/release_queue.h"
 #include "storage/value_hash.h"
 #include "storage/value_list.h"
 
 namespace {
-
-// A new element array of the same size: each present element a new object
-// made from the source's by ASSIGN::REFERENCE_OR_VALUE (a reference stays a
-// reference to the same target, any other element becomes a copy of its
-// value). A copy that fails part-way (too deep) frees the elements it made.
-OBJECT** copy_elements(OBJECT** source, int count) {
-    if (source == nullptr || count <= 0) return nullptr;
-    OBJECT** copy = new OBJECT*[count]();
-    try {
-        for (int index = 0; index < count; ++index) {
-            if (source[index] != nullptr) copy[index] = new OBJECT(source[index], ASSIGN::REFERENCE_OR_VALUE);
-        }
-    } catch (...) {
-        for (int index = 0; index < count; ++index) delete copy[index];
-        delete[] copy;
-        throw;
-    }
-    return copy;
-}
 
 // Replaces the separator after the last part by the closing character, or
 // appends it when no part was written.
@@ -51,17 +33,16 @@ void append_number(std::string& out, long long value) { out += std::to_string(va
 // ----- array: [index->element,...] over the defined slots.
 
 void array_parts(OBJECT* object, WALK, std::vector<OBJECT*>& out) {
-    const ARRAY* array = object->data.array;
-    for (int index = 0; index < array->size; ++index)
-        if (array->elements[index]) out.push_back(array->elements[index]);
+    for (OBJECT* element : object->data.array->slots())
+        if (element != nullptr) out.push_back(element);
 }
 
 void array_text(OBJECT* object, std::string& out) {
     const ARRAY* array = object->data.array;
     bool any_part = false;
     out += '[';
-    for (int index = 0; index < array->size; ++index) {
-        OBJECT* element = array->elements ? array->elements[index] : nullptr;
+    for (int index = 0; index < array->size(); ++index) {
+        OBJECT* element = array->slots()[index];
         if (element == nullptr) continue;
         append_number(out, index);
         out += "->";
@@ -85,18 +66,10 @@ constexpr PAYLOAD_ROW array_row{
             delete data.array;
         },
     .clear = [](OBJECT* object) { object->data.array->clear(); },
-    .is_empty = [](const OBJECT* object) { return object->data.array->defined_count == 0; },
+    .is_empty = [](const OBJECT* object) { return object->data.array->defined_count() == 0; },
     .copy =
         [](OBJECT* target, OBJECT* source) {
-            ARRAY* array = target->data.array;
-            const ARRAY* from = source->data.array;
-            array->clear();
-            delete[] array->elements;
-            array->elements = nullptr;
-            array->size = 0;
-            array->elements = copy_elements(from->elements, from->size);
-            array->size = from->size;
-            array->defined_count = from->defined_count;
+            target->data.array->copy_from(source->data.array);
             return COPY_RESULT::MARKED;
         },
     .copies_as_itself = nullptr,
@@ -156,7 +129,7 @@ constexpr PAYLOAD_ROW array2_row{
             delete[] array2->cells;
             array2->cells = nullptr;
             array2->rows = array2->columns = 0;
-            array2->cells = copy_elements(from->cells, from->cell_count());
+            array2->cells = copy_slots(from->cells, from->cell_count());
             array2->rows = from->rows;
             array2->columns = from->columns;
             array2->defined_count = from->defined_count;

@@ -236,11 +236,11 @@ bool WRITER::write_elements(const std::vector<OBJECT*>& elements, const TYPE_TAB
 }
 
 bool WRITER::write_array(ARRAY* array, const TYPE_TABLE* table) {
-    append_counted(POUT_LEAD::ARRAY, array->size);
-    for (int i = 0; i < array->size; i++) {
-        if (array->elements[i] == nullptr) {
+    append_counted(POUT_LEAD::ARRAY, array->size());
+    for (int i = 0; i < array->size(); i++) {
+        if (array->slots()[i] == nullptr) {
             append_lead(POUT_LEAD::UNDEFINED);
-        } else if (!write(array->elements[i], table)) {
+        } else if (!write(array->slots()[i], table)) {
             return false;
         }
     }

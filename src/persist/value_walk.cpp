@@ -45,8 +45,8 @@ void contained_objects(OBJECT* object, std::vector<OBJECT*>& out) {
     switch (lower_letter(object->type)) {
     case TYPE_LETTER::ARRAY: {
         ARRAY* array = object->data.array;
-        for (int i = 0; i < array->size; i++) {
-            if (array->elements[i] != nullptr) out.push_back(array->elements[i]);
+        for (int i = 0; i < array->size(); i++) {
+            if (array->slots()[i] != nullptr) out.push_back(array->slots()[i]);
         }
         return;
     }
