@@ -75,7 +75,7 @@ bool has_reference_keys(OBJECT* value) {
     return found_inside(value, [](OBJECT* object) {
         TYPE_LETTER letter = lower_letter(object->type);
         return (letter == TYPE_LETTER::HASH || letter == TYPE_LETTER::SET) && object->data.word != nullptr &&
-               !object->data.hash->reference_entries.empty();
+               !object->data.hash->reference_keyed_entries().empty();
     });
 }
 
@@ -86,7 +86,7 @@ bool found_entry(OBJECT* value, FOUND found) {
     return found_inside(value, [&found](OBJECT* object) {
         TYPE_LETTER letter = lower_letter(object->type);
         if ((letter != TYPE_LETTER::HASH && letter != TYPE_LETTER::SET) || object->data.word == nullptr) return false;
-        for (VALUE_LIST* bucket : object->data.hash->buckets) {
+        for (VALUE_LIST* bucket : object->data.hash->bucket_lists()) {
             if (bucket == nullptr) continue;
             for (VALUE_LIST_NODE& entry : *bucket) {
                 if (found(object, bucket, entry)) return true;
@@ -103,7 +103,7 @@ bool has_equal_keys_with_references(OBJECT* value) {
         TYPE_LETTER letter = lower_letter(object->type);
         if ((letter != TYPE_LETTER::HASH && letter != TYPE_LETTER::SET) || object->data.word == nullptr) return false;
         std::vector<OBJECT*> keys;
-        for (VALUE_LIST* bucket : object->data.hash->buckets) {
+        for (VALUE_LIST* bucket : object->data.hash->bucket_lists()) {
             if (bucket == nullptr) continue;
             for (VALUE_LIST_NODE& entry : *bucket) {
                 OBJECT* key = &entry.key();
@@ -172,8 +172,8 @@ bool has_valueless_slot(const OBJECT* object) {
     if (object->data.word == nullptr) return false;
     if (letter == TYPE_LETTER::ARRAY) {
         const ARRAY* array = object->data.array;
-        for (int i = 0; i < array->size; i++) {
-            if (is_valueless_any(array->elements[i])) return true;
+        for (int i = 0; i < array->size(); i++) {
+            if (is_valueless_any(array->slots()[i])) return true;
         }
     } else if (letter == TYPE_LETTER::ARRAY2) {
         const ARRAY2* cells = object->data.array2;

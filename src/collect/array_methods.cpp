@@ -52,8 +52,8 @@ void defined(const METHOD_CALL& call, RESULT_LIST* results) {
     call.check(check_arg_count_range(call.args, 1, -1));
     for (int i = 0; i < call.args->count; i++) {
         call.check(check_arg_type(call.args, i, TYPE_LETTER::INT, true));
-        long long index = index_from_arg(call.args, i, false, array->size);
-        bool present = index >= 0 && index < array->size && array->is_defined(static_cast<int>(index));
+        long long index = index_from_arg(call.args, i, false, array->size());
+        bool present = index >= 0 && index < array->size() && array->is_defined(static_cast<int>(index));
         results->append(CALL_ARG::of_bool(present ? 1 : 0, PASS::LITERAL));
     }
 }
@@ -74,8 +74,8 @@ void element_links(const METHOD_CALL& call, RESULT_LIST* results) {
     call.check(check_arg_count_range(call.args, 1, -1));
     for (int i = 0; i < call.args->count; i++) {
         call.check(check_arg_type(call.args, i, TYPE_LETTER::INT, true));
-        long long index = index_from_arg(call.args, i, false, array->size);
-        if (index >= 0 && index < array->size && !array->is_defined(static_cast<int>(index))) {
+        long long index = index_from_arg(call.args, i, false, array->size());
+        if (index >= 0 && index < array->size() && !array->is_defined(static_cast<int>(index))) {
             OBJECT empty(TYPE_LETTER::ANY);
             array->set(static_cast<int>(index), &empty, ASSIGN::VALUE);
         }
@@ -87,7 +87,7 @@ void element_links(const METHOD_CALL& call, RESULT_LIST* results) {
 
 void defined_indices(const METHOD_CALL& call, RESULT_LIST* results) {
     ARRAY* array = call.target()->data.array;
-    for (int i = 0; i < array->size; i++) {
+    for (int i = 0; i < array->size(); i++) {
         if (array->is_defined(i)) hand_out_int(results, i);
     }
 }
@@ -96,9 +96,9 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
     OBJECT* target = call.target();
     call.check_code_args();
     ARRAY* array = target->data.array;
-    int size = array->size;
-    if (array->defined_count == 0) return;
-    CODE_WALK walk(call, context, target, &array->iteration_count, element_mode(call.receiver.mode));
+    int size = array->size();
+    if (array->defined_count() == 0) return;
+    CODE_WALK walk(call, context, target, &array->iteration_counter(), element_mode(call.receiver.mode));
     for (int step = 0; step < size; step++) {
         walk.check_intact();
         int index = backwards ? size - 1 - step : step;
@@ -116,7 +116,7 @@ void find_run(const COLLECTION_CALL& how) { find(how.call, how.results, how.cont
 const COLLECTION_METHOD_TABLE array_functions{
     {{""}, [](const COLLECTION_CALL& how) { construct(how.call, how.results); }},
     {{"size", ARGUMENTS::NONE},
-     [](const COLLECTION_CALL& how) { hand_out_int(how.results, how.call.target()->data.array->size); }},
+     [](const COLLECTION_CALL& how) { hand_out_int(how.results, how.call.target()->data.array->size()); }},
     {{"def", ARGUMENTS::SOME}, [](const COLLECTION_CALL& how) { defined(how.call, how.results); }},
     {{"get"}, get_run},
     {{"Get"}, get_run, DIRECTION::BACKWARD},
@@ -145,8 +145,8 @@ void refuse_held_replaced(const METHOD_CALL& call, ARRAY* array, bool from_end) 
     if (held_values == 0 || call.args->count < 4) return;
     for (int i = 0; i < call.args->count; i += 2) {
         if (check_arg_type(call.args, i, TYPE_LETTER::INT, true) != nullptr) return;
-        long long index = index_from_arg(call.args, i, from_end, array->size);
-        if (index < 0 || index >= array->size) continue;
+        long long index = index_from_arg(call.args, i, from_end, array->size());
+        if (index < 0 || index >= array->size()) continue;
         OBJECT* element = array->get(static_cast<int>(index));
         if (element != nullptr) refuse_removal_of_held(element);
     }
@@ -159,8 +159,8 @@ void set_elements(const METHOD_CALL& call, bool from_end) {
     refuse_held_replaced(call, array, from_end);
     for (int i = 0; i < call.args->count; i += 2) {
         call.check(check_arg_type(call.args, i, TYPE_LETTER::INT, true));
-        long long index = index_from_arg(call.args, i, from_end, array->size);
-        if (index < 0 || index >= array->size) continue;
+        long long index = index_from_arg(call.args, i, from_end, array->size());
+        if (index < 0 || index >= array->size()) continue;
         OBJECT* source;
         ASSIGN mode;
         stored_form(call, i + 1, false, source, mode);
@@ -187,7 +187,7 @@ void delete_elements(const METHOD_CALL& call, bool from_end) {
     refuse_held_removed(call, from_end);
     for (int i = 0; i < call.args->count; i++) {
         call.check(get_array_elem_arg(call.args, call.receiver, i, from_end, nullptr));
-        array->undefine(static_cast<int>(index_from_arg(call.args, i, from_end, array->size)));
+        array->undefine(static_cast<int>(index_from_arg(call.args, i, from_end, array->size())));
     }
 }
 
@@ -200,13 +200,13 @@ void sort_plain(const METHOD_CALL& call, bool ascending) {
     OBJECT* target;
     ARRAY* array = sort_target(call, target);
     if (const char* undefined = array->first_undefined_message()) call.fail(undefined);
-    if (array->size < 2) return;
+    if (array->size() < 2) return;
     SORT_KEYS watchers;
-    std::vector<OBJECT*> keys(array->elements, array->elements + array->size);
+    std::vector<OBJECT*> keys(array->slots().begin(), array->slots().end());
     watch_sort_objects(keys, watchers);
     const char* failure;
     {
-        WALK_HOLD hold(call, target, &array->iteration_count);
+        WALK_HOLD hold(call, target, &array->iteration_counter());
         failure = array->sort(keys.data(), ascending);
         hold.check_intact();
     }
@@ -218,12 +218,12 @@ void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context, bool ascendi
     ARRAY* array = sort_target(call, target);
     call.check_code_args();
     if (const char* undefined = array->first_undefined_message()) call.fail(undefined);
-    if (array->size < 2) return;
+    if (array->size() < 2) return;
     SORT_KEYS keys;
     const char* failure;
     {
-        CODE_WALK walk(call, context, target, &array->iteration_count, element_mode(call.receiver.mode));
-        for (int i = 0; i < array->size; i++) {
+        CODE_WALK walk(call, context, target, &array->iteration_counter(), element_mode(call.receiver.mode));
+        for (int i = 0; i < array->size(); i++) {
             walk.check_intact();
             OBJECT* element = array->get(i);
             // Code may have undefined a slot on its way.
@@ -231,7 +231,7 @@ void sort_by_code(const METHOD_CALL& call, const CALL_ARG& context, bool ascendi
             keys.keys.push_back(walk.key_of(element));
         }
         walk.check_intact();
-        if (static_cast<int>(keys.keys.size()) != array->size) call.fail_message("unzwaeite");
+        if (static_cast<int>(keys.keys.size()) != array->size()) call.fail_message("unzwaeite");
         if (const char* undefined = array->first_undefined_message()) call.fail(undefined);
         failure = array->sort(keys.keys.data(), ascending);
         walk.check_intact();

@@ -104,7 +104,7 @@ void find_run(const COLLECTION_CALL& how) {
 const COLLECTION_METHOD_TABLE hash_functions{
     {{""}, [](const COLLECTION_CALL& how) { construct(how.call, how.results); }},
     {{"size", ARGUMENTS::NONE},
-     [](const COLLECTION_CALL& how) { hand_out_int(how.results, how.call.target()->data.hash->count); }},
+     [](const COLLECTION_CALL& how) { hand_out_int(how.results, how.call.target()->data.hash->entry_count()); }},
     {{"def", ARGUMENTS::SOME}, [](const COLLECTION_CALL& how) { defined(how.call, how.results); }},
     {{"get"}, [](const COLLECTION_CALL& how) { get_values(how.call, how.results); }},
     {{"[]"}, [](const COLLECTION_CALL& how) { value_links(how.call, how.results); }},

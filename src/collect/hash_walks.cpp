@@ -19,11 +19,12 @@ PASS loop_mode(const METHOD_CALL& call, ENTRY_PART part) {
 // that frees some (assigning the hash anew, a set operator) ends the walk.
 class ENTRY_WATCH {
 public:
-    ENTRY_WATCH(const CODE_WALK& walk, VALUE_HASH* hash) : walk_(walk), hash_(hash), freed_(hash->entries_freed) {}
+    ENTRY_WATCH(const CODE_WALK& walk, VALUE_HASH* hash)
+        : walk_(walk), hash_(hash), freed_(hash->entries_freed_count()) {}
 
     void check(const METHOD_CALL& call) const {
         walk_.check_intact();
-        if (hash_->entries_freed != freed_) call.fail_message("unzwaeite");
+        if (hash_->entries_freed_count() != freed_) call.fail_message("unzwaeite");
     }
 
 private:
@@ -33,8 +34,8 @@ private:
 };
 
 std::vector<VALUE_LIST_NODE*> entries_in_walk_order(VALUE_HASH* hash) {
-    if (hash->element_array == nullptr) return entries_by_bucket(hash);
-    return std::vector<VALUE_LIST_NODE*>(hash->element_array, hash->element_array + hash->count);
+    if (hash->sorted_entries() == nullptr) return entries_by_bucket(hash);
+    return std::vector<VALUE_LIST_NODE*>(hash->sorted_entries(), hash->sorted_entries() + hash->entry_count());
 }
 
 // The receiver of a sort, checked; null when there is nothing to sort.
@@ -42,7 +43,7 @@ VALUE_HASH* sort_target(const METHOD_CALL& call, OBJECT*& target, bool by_code) 
     target = call.changeable_target();
     if (by_code) call.check_code_args();
     VALUE_HASH* hash = target->data.hash;
-    if (hash->count < 2) return nullptr;
+    if (hash->entry_count() < 2) return nullptr;
     hash->build_element_array();
     return hash;
 }
@@ -52,11 +53,8 @@ VALUE_HASH* sort_target(const METHOD_CALL& call, OBJECT*& target, bool by_code) 
 std::vector<VALUE_LIST_NODE*> entries_by_bucket(VALUE_HASH* hash) {
     hash->settle_dead_keys();
     std::vector<VALUE_LIST_NODE*> entries;
-    entries.reserve(static_cast<std::size_t>(hash->count));
-    for (VALUE_LIST* bucket : hash->buckets) {
-        if (bucket == nullptr) continue;
-        for (VALUE_LIST_NODE& node : *bucket) entries.push_back(&node);
-    }
+    entries.reserve(static_cast<std::size_t>(hash->entry_count()));
+    for (VALUE_LIST_NODE& node : hash->entries()) entries.push_back(&node);
     return entries;
 }
 
@@ -65,9 +63,9 @@ void find_entries(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG&
     OBJECT* target = call.target();
     call.check_code_args();
     VALUE_HASH* hash = target->data.hash;
-    if (hash->count == 0) return;
+    if (hash->entry_count() == 0) return;
     std::vector<VALUE_LIST_NODE*> entries = entries_in_walk_order(hash);
-    CODE_WALK walk(call, context, target, &hash->iteration_count, loop_mode(call, part));
+    CODE_WALK walk(call, context, target, &hash->iteration_counter(), loop_mode(call, part));
     ENTRY_WATCH watch(walk, hash);
     std::size_t count = entries.size();
     for (std::size_t step = 0; step < count; step++) {
@@ -85,17 +83,17 @@ void sort_entries(const METHOD_CALL& call, ENTRY_PART part, bool ascending) {
     VALUE_HASH* hash = sort_target(call, target, false);
     if (hash == nullptr) return;
     std::vector<OBJECT*> objects;
-    objects.reserve(static_cast<std::size_t>(hash->count));
-    for (int i = 0; i < hash->count; i++) objects.push_back(part_of(hash->element_array[i], part));
+    objects.reserve(static_cast<std::size_t>(hash->entry_count()));
+    for (int i = 0; i < hash->entry_count(); i++) objects.push_back(part_of(hash->sorted_entries()[i], part));
     SORT_KEYS watchers;
     watch_sort_objects(objects, watchers);
     const char* failure;
     {
-        WALK_HOLD hold(call, target, &hash->iteration_count);
-        int freed = hash->entries_freed;
+        WALK_HOLD hold(call, target, &hash->iteration_counter());
+        int freed = hash->entries_freed_count();
         failure = hash->sort_elements(objects.data(), ascending);
         hold.check_intact();
-        if (hash->entries_freed != freed || hash->element_array == nullptr) call.fail_message("unzwaeite");
+        if (hash->entries_freed_count() != freed || hash->sorted_entries() == nullptr) call.fail_message("unzwaeite");
     }
     call.check(failure);
 }
@@ -104,11 +102,11 @@ void sort_entries_by_code(const METHOD_CALL& call, const CALL_ARG& context, ENTR
     OBJECT* target;
     VALUE_HASH* hash = sort_target(call, target, true);
     if (hash == nullptr) return;
-    std::vector<VALUE_LIST_NODE*> entries(hash->element_array, hash->element_array + hash->count);
+    std::vector<VALUE_LIST_NODE*> entries(hash->sorted_entries(), hash->sorted_entries() + hash->entry_count());
     SORT_KEYS keys;
     const char* failure;
     {
-        CODE_WALK walk(call, context, target, &hash->iteration_count, loop_mode(call, part));
+        CODE_WALK walk(call, context, target, &hash->iteration_counter(), loop_mode(call, part));
         ENTRY_WATCH watch(walk, hash);
         for (VALUE_LIST_NODE* entry : entries) {
             watch.check(call);
@@ -116,7 +114,7 @@ void sort_entries_by_code(const METHOD_CALL& call, const CALL_ARG& context, ENTR
         }
         watch.check(call);
         // Code that added entries (a set operator) dropped the order the keys follow.
-        if (hash->element_array == nullptr) call.fail_message("unzwaeite");
+        if (hash->sorted_entries() == nullptr) call.fail_message("unzwaeite");
         failure = hash->sort_elements(keys.keys.data(), ascending);
         watch.check(call);
     }

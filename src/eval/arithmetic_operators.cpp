@@ -59,7 +59,7 @@ void plain_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RE
 // plus and times: when the left type refuses, the result is built from the
 // right operand instead.
 void exchanging_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values,
-                     const char* name, const char* user_operator, OBJECT_OPERATOR apply) {
+                     EXCHANGING_OP op, const char* name, const char* user_operator, OBJECT_OPERATOR apply) {
     CALL_ARG r = copy_operand(node, left, true, ROUTINE_KIND::OPERATOR, name);
     if (value_letter(left) == TYPE_LETTER::INSTANCE) {
         values->append(r);
@@ -79,7 +79,7 @@ void exchanging_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& righ
     values->append(CALL_ARG(n, PASS::CONSTANT_RESULT, true));
     if (lower_letter(right_value->type) == TYPE_LETTER::INSTANCE) init_instance_from_prototype(n, right_value);
     raise_if(node, name, n->assign_value(right_object));
-    raise_if(node, name, op_exchanged_assign(name[0], n, left.object->follow_alias_chain()));
+    raise_if(node, name, op_exchanged_assign(op, n, left.object->follow_alias_chain()));
 }
 
 // Evaluates one operand child to exactly one value.
@@ -237,11 +237,11 @@ CALL_ARG copy_operand(TREE_NODE* node, const CALL_ARG& operand, bool assign, ROU
 }
 
 void plus_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values) {
-    exchanging_core(node, left, right, values, "+", "+=", op_plus_assign);
+    exchanging_core(node, left, right, values, EXCHANGING_OP::PLUS, "+", "+=", op_plus_assign);
 }
 
 void times_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values) {
-    exchanging_core(node, left, right, values, "*", "*=", op_times_assign);
+    exchanging_core(node, left, right, values, EXCHANGING_OP::TIMES, "*", "*=", op_times_assign);
 }
 
 void minus_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values) {

@@ -106,7 +106,7 @@ const BIG_INT* direct_method_int(TREE_NODE* node, BIG_INT& storage, const CALL_A
         size = receiver->data.str->text.length();
         break;
     case TYPE_LETTER::LIST: size = receiver->data.list->count; break;
-    case TYPE_LETTER::HASH: size = receiver->data.hash->count; break;
+    case TYPE_LETTER::HASH: size = receiver->data.hash->entry_count(); break;
     default: return nullptr;
     }
     storage.set_machine_value(size);

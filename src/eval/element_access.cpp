@@ -140,7 +140,7 @@ OBJECT* addressed_element(OBJECT* target, const FIXED_NODE_LIST* nodes, ELEMENT_
     case TYPE_LETTER::ARRAY: {
         ARRAY* array = target->data.array;
         int index;
-        if (nodes->count != 1 || !position_inside(first, array->size, index, context, from)) return nullptr;
+        if (nodes->count != 1 || !position_inside(first, array->size(), index, context, from)) return nullptr;
         return array->get(index);
     }
     case TYPE_LETTER::ARRAY2: {
@@ -257,7 +257,7 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM f
     case TYPE_LETTER::ARRAY: {
         ARRAY* array = target->data.array;
         int index;
-        if (nodes->count != 2 || !position_inside(first, array->size, index, context, from)) return false;
+        if (nodes->count != 2 || !position_inside(first, array->size(), index, context, from)) return false;
         OBJECT* source = stored_scalar(nodes->head->next->node, context);
         // An alias of the slot's own element: the element is rebuilt from
         // itself, which only the handler's way does safely.

@@ -122,8 +122,8 @@ const char* get_insert_positions_args(const CALL_ARGS* args, int length, bool fr
 const char* get_array_elem_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, bool from_end, OBJECT** element) {
     if (const char* failure = check_arg_type(args, i, TYPE_LETTER::INT, true)) return failure;
     ARRAY* array = receiver_value(receiver)->data.array;
-    long long n = index_from_arg(args, i, from_end, array->size);
-    if (n < 0 || n >= array->size || !array->is_defined(static_cast<int>(n))) return fail_index("indnicdef", n);
+    long long n = index_from_arg(args, i, from_end, array->size());
+    if (n < 0 || n >= array->size() || !array->is_defined(static_cast<int>(n))) return fail_index("indnicdef", n);
     if (element != nullptr) *element = array->get(static_cast<int>(n));
     return nullptr;
 }

@@ -34,7 +34,7 @@ bool payload_copies_as_itself(const OBJECT* object) {
     }
     switch (letter) {
     case TYPE_LETTER::LIST: return object->data.list->iteration_count == 0 && !object->data.list->keyed;
-    case TYPE_LETTER::ARRAY: return object->data.array->iteration_count == 0;
+    case TYPE_LETTER::ARRAY: return object->data.array->iteration_counter() == 0;
     case TYPE_LETTER::ARRAY2: return object->data.array2->iteration_count == 0;
     default: return scalar_copies_as_itself(object);
     }
@@ -55,8 +55,8 @@ void push_copyable_parts(OBJECT* part, std::vector<OBJECT*>& pending) {
         return;
     case TYPE_LETTER::ARRAY:
         if (data.array == nullptr) return;
-        for (int index = 0; index < data.array->size; ++index)
-            if (data.array->elements[index] != nullptr) pending.push_back(data.array->elements[index]);
+        for (int index = 0; index < data.array->size(); ++index)
+            if (data.array->slots()[index] != nullptr) pending.push_back(data.array->slots()[index]);
         return;
     case TYPE_LETTER::ARRAY2:
         if (data.array2 == nullptr) return;

@@ -32,21 +32,21 @@ std::unique_ptr<OBJECT> new_int(int value) {
 template <class VISIT>
 void walk_entries(ITERATION& frame, VALUE_HASH* hash, VISIT visit) {
     hash->settle_dead_keys();
-    ITERATION_COUNT counting(hash->iteration_count);
-    if (hash->element_array != nullptr) {
+    ITERATION_COUNT counting(hash->iteration_counter());
+    if (hash->sorted_entries() != nullptr) {
         if (frame.backwards) {
-            for (int i = hash->count - 1; i >= 0 && hash->element_array != nullptr; i--) {
-                if (i < hash->count && !visit(hash->element_array[i])) return;
+            for (int i = hash->entry_count() - 1; i >= 0 && hash->sorted_entries() != nullptr; i--) {
+                if (i < hash->entry_count() && !visit(hash->sorted_entries()[i])) return;
             }
         } else {
-            for (int i = 0; hash->element_array != nullptr && i < hash->count; i++) {
-                if (!visit(hash->element_array[i])) return;
+            for (int i = 0; hash->sorted_entries() != nullptr && i < hash->entry_count(); i++) {
+                if (!visit(hash->sorted_entries()[i])) return;
             }
         }
         return;
     }
     for (int b = 0; b < hash_bucket_count; b++) {
-        VALUE_LIST* bucket = hash->buckets[frame.backwards ? hash_bucket_count - 1 - b : b];
+        VALUE_LIST* bucket = hash->bucket(frame.backwards ? hash_bucket_count - 1 - b : b);
         if (bucket == nullptr) continue;
         VALUE_LIST_NODE* node = frame.backwards ? bucket->tail : bucket->head;
         while (node != nullptr) {
@@ -113,10 +113,10 @@ void walk_array(ITERATION& frame) {
     frame.check_variables_and_code();
     ARRAY* array = frame.receiver->data.array;
     bool with_value = frame.variable_count() == 2;
-    ITERATION_COUNT counting(array->iteration_count);
-    for (int step = 0; step < array->size; step++) {
-        int index = frame.backwards ? array->size - 1 - step : step;
-        if (index >= array->size || !array->is_defined(index)) continue;
+    ITERATION_COUNT counting(array->iteration_counter());
+    for (int step = 0; step < array->size(); step++) {
+        int index = frame.backwards ? array->size() - 1 - step : step;
+        if (index >= array->size() || !array->is_defined(index)) continue;
         std::unique_ptr<OBJECT> position = new_int(index);
         frame.bind_alias(0, position.get(), frame.element_mode);
         if (with_value) frame.bind_alias(1, array->get(index), frame.element_mode);

@@ -10,6 +10,7 @@
 #include "eval/call_args.h"
 #include "eval/perform_call.h"
 #include "eval/signature_key_memo.h"
+#include "front/node_op.h"
 #include "front/tree_node.h"
 #include "object/call_arg.h"
 #include "object/held_value.h"
@@ -26,8 +27,10 @@ CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, cons
                     operator_text);
         throw ERROR("", 0, text.text(), ERROR_KIND::SYSTEM);
     }
-    bool compound = operator_text[0] != 0 && operator_text[1] == '=';
-    CALL_ARG self(receiver.object->follow_alias_chain(), compound ? PASS::VARIABLE_INPUT : PASS::CONSTANT_INPUT, false);
+    // A compound assignment changes its receiver: it gets the receiver as a
+    // variable, every other operator as a constant.
+    PASS receiver_mode = spells_compound_assignment(operator_text) ? PASS::VARIABLE_INPUT : PASS::CONSTANT_INPUT;
+    CALL_ARG self(receiver.object->follow_alias_chain(), receiver_mode, false);
     CALL_ARG argument(operand.object->follow_alias_chain(), PASS::CONSTANT_INPUT, false);
     CALL_ARGS args;
     if (!remembered_signature_key(node, operator_text, &argument, 1, args.key, args.key_serial)) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 enum class NODE_OP : std::uint8_t {
 #define NODE_OP_ROW(name, spelling, priority) name,
@@ -33,6 +34,12 @@ constexpr const char* node_op_spelling(NODE_OP op) { return NODE_OP_SPELLINGS[st
 // The first and second character of the spelling, 0 past its end.
 inline char node_op_first(NODE_OP op) { return node_op_spelling(op)[0]; }
 char node_op_second(NODE_OP op);
+// Whether the text spells a compound assignment (`+=` `-=` `*=` `/=` `%=`
+// `^=`), the operators that change their left operand.
+constexpr bool spells_compound_assignment(const char* text) {
+    return text[0] != 0 && text[1] == '=' && text[2] == 0 &&
+           std::string_view("+-*/%^").find(text[0]) != std::string_view::npos;
+}
 // The operator spelled `c1` `c2` (`c2` 0 for one character); NONE for a
 // spelling of no row.
 NODE_OP node_op_of(char c1, char c2);

@@ -43,12 +43,12 @@ int* hold_counter_of(const OBJECT* object) {
     const OBJECT::DATA& data = object->data;
     if (data.word == nullptr) return nullptr;
     switch (lower_letter(object->type)) {
-    case TYPE_LETTER::ARRAY: return &data.array->iteration_count;
+    case TYPE_LETTER::ARRAY: return &data.array->iteration_counter();
     case TYPE_LETTER::ARRAY2: return &data.array2->iteration_count;
     case TYPE_LETTER::LIST:
     case TYPE_LETTER::ARGS: return &data.list->iteration_count;
     case TYPE_LETTER::HASH:
-    case TYPE_LETTER::SET: return &data.hash->iteration_count;
+    case TYPE_LETTER::SET: return &data.hash->iteration_counter();
     case TYPE_LETTER::STR: return &data.str->iteration_count;
     case TYPE_LETTER::FILE: return &data.file->iteration_count;
     case TYPE_LETTER::DIR: return &data.dir->iteration_count;

@@ -4,21 +4,10 @@
 #include <vector>
 
 #include "base/error.h"
-#include "base/file_data.h"
 #include "base/messages.h"
-#include "base/str_data.h"
-#include "storage/array.h"
-#include "storage/array2.h"
-#include "storage/graph.h"
-#include "storage/value_hash.h"
-#include "storage/value_list.h"
-#include "number/big_int.h"
-#include "number/big_real.h"
-#include "object/any2.h"
-#include "object/dir_value.h"
 #include "object/instance.h"
 #include "object/payload.h"
-#include "object/code_value.h"
+#include "object/payload_row.h"
 #include "object/tree_services.h"
 
 int VALUE_DEPTH_GUARD::depth = 0;
@@ -46,18 +35,9 @@ private:
 
 // Letters whose values hold no objects: nothing to pair or clear inside.
 bool holds_no_objects(TYPE_LETTER lower) {
-    switch (lower) {
-    case TYPE_LETTER::ARRAY:
-    case TYPE_LETTER::ARRAY2:
-    case TYPE_LETTER::GRAPH:
-    case TYPE_LETTER::HASH:
-    case TYPE_LETTER::SET:
-    case TYPE_LETTER::INSTANCE:
-    case TYPE_LETTER::LIST:
-    case TYPE_LETTER::ARGS:
-    case TYPE_LETTER::PAIR: return false;
-    default: return true;
-    }
+    if (lower == TYPE_LETTER::INSTANCE) return false;
+    const PAYLOAD_ROW* row = payload_row_or_null(lower);
+    return row == nullptr || row->push_parts == nullptr;
 }
 
 // A reference inside the left value and the partner it was paired with.
@@ -96,10 +76,6 @@ bool members_equal(MEMBER_TABLE* a, MEMBER_TABLE* b) {
 // Links paired so far, by every comparison: a comparison during which none
 // was paired has no link whose pairing could fail to correspond.
 unsigned long paired_links = 0;
-
-bool errors_equal(const ERROR* a, const ERROR* b) {
-    return a->file.equals(b->file) && a->kind == b->kind && a->line == b->line && a->message.equals(b->message);
-}
 
 }  // namespace
 
@@ -142,39 +118,15 @@ bool values_equal_by_type(OBJECT* x, OBJECT* y) {
     x->set_partner(y);
     bool x_defined = x->is_defined();
     if (!x_defined && !y->is_defined()) return true;
-    const OBJECT::DATA& p = x->data;
-    const OBJECT::DATA& q = y->data;
-    switch (lower_letter(x->type)) {
-    case TYPE_LETTER::ARRAY: return p.array->equals(q.array);
-    case TYPE_LETTER::BOOL: return x->bool_value() == y->bool_value();
-    case TYPE_LETTER::CHAR: return x->char_value() == y->char_value();
-    case TYPE_LETTER::DIR: return p.dir->path.equals(q.dir->path);
-    case TYPE_LETTER::ERROR: return errors_equal(p.error, q.error);
-    case TYPE_LETTER::FILE: return p.file->file_name.equals(q.file->file_name);
-    case TYPE_LETTER::GRAPH: return p.graph->equals(q.graph);
-    case TYPE_LETTER::HASH: return p.hash->equals(q.hash, true);
-    case TYPE_LETTER::INT: return p.int_value->equals(*q.int_value);
-    case TYPE_LETTER::INSTANCE: return members_equal(p.instance->members, q.instance->members);
-    case TYPE_LETTER::LIST:
-    case TYPE_LETTER::ARGS: return p.list->equals(q.list);
-    case TYPE_LETTER::SET: return p.hash->equals(q.hash, false);
-    case TYPE_LETTER::OPER: return x->oper_first() == y->oper_first() && x->oper_second() == y->oper_second();
-    case TYPE_LETTER::REAL: return p.real_value->equals(*q.real_value);
-    case TYPE_LETTER::STR: return std::strcmp(p.str->text.text(), q.str->text.text()) == 0;
-    case TYPE_LETTER::PAIR:
-        // Each component pair is a comparison of its own, paired and cleared
-        // by itself.
-        return objects_equal(&p.pair->first, &q.pair->first, true) &&
-               objects_equal(&p.pair->second, &q.pair->second, true);
-    case TYPE_LETTER::CODE: return tree_services.trees_equal(p.code->code, q.code->code);
-    case TYPE_LETTER::ARRAY2: return p.array2->equals(q.array2);
-    case TYPE_LETTER::REFERENCE:
-    case TYPE_LETTER::ALIAS:
-    case TYPE_LETTER::CALL_ALIAS:
-        // The target of an alias may itself be a reference: the same object.
-        return x->final_target() == y->final_target();
-    default: return true;  // sys, any without a value
+    TYPE_LETTER c = lower_letter(x->type);
+    switch (letter_kind(c)) {
+    case LETTER_KIND::PAYLOAD: return payload_row(c).equal(x, y);
+    case LETTER_KIND::INSTANCE: return members_equal(x->data.instance->members, y->data.instance->members);
+    // The target of an alias may itself be a reference: the same object.
+    case LETTER_KIND::LINK: return x->final_target() == y->final_target();
+    case LETTER_KIND::STATE: return true;  // any without a value
     }
+    return true;
 }
 
 bool check_partners(OBJECT* object, bool reset) {

@@ -214,11 +214,12 @@ const char* op_divide_assign(OBJECT* left, OBJECT* right) { return compound(OP::
 const char* op_modulo_assign(OBJECT* left, OBJECT* right) { return compound(OP::MODULO, left, right); }
 const char* op_power_assign(OBJECT* left, OBJECT* right) { return compound(OP::POWER, left, right); }
 
-const char* op_exchanged_assign(char op, OBJECT* target, OBJECT* left) {
+const char* op_exchanged_assign(EXCHANGING_OP op, OBJECT* target, OBJECT* left) {
     OBJECT* t = target->follow_one_link();
     OBJECT* l = left->follow_one_link();
-    if (op != '+' || lower_letter(t->type) != TYPE_LETTER::STR || lower_letter(l->type) != TYPE_LETTER::CHAR)
-        return compound(op == '+' ? OP::PLUS : OP::TIMES, target, left);
+    if (op != EXCHANGING_OP::PLUS || lower_letter(t->type) != TYPE_LETTER::STR ||
+        lower_letter(l->type) != TYPE_LETTER::CHAR)
+        return compound(op == EXCHANGING_OP::PLUS ? OP::PLUS : OP::TIMES, target, left);
     if (const char* message = check_operand_defined(target, true, "+=")) return message;
     if (const char* message = check_operand_defined(left, false, "+=")) return message;
     t->data.str->restart_reading();

@@ -48,13 +48,16 @@ inline bool holds_plain_int(const OBJECT* object) {
 [[nodiscard]] const char* op_modulo_assign(OBJECT* left, OBJECT* right);
 [[nodiscard]] const char* op_power_assign(OBJECT* left, OBJECT* right);
 
-// The second attempt of the binary + (op '+') and * (op '*') when the left
-// operand's type has no such operator for the right one: `target` holds a
-// copy of the right operand and becomes left op right. Operands are exchanged
-// only where the operation commutes for their types, so for a char on the
-// left of a str the character goes in front ('x' + "ab" is "xab"); otherwise
-// this is target += left (or *=).
-[[nodiscard]] const char* op_exchanged_assign(char op, OBJECT* target, OBJECT* left);
+// The binary operators that try their operands the other way round when the
+// left operand's type has no such operator for the right one.
+enum class EXCHANGING_OP : bool { PLUS, TIMES };
+
+// That second attempt of the binary + and *: `target` holds a copy of the
+// right operand and becomes left op right. Operands are exchanged only where
+// the operation commutes for their types, so for a char on the left of a str
+// the character goes in front ('x' + "ab" is "xab"); otherwise this is
+// target += left (or *=).
+[[nodiscard]] const char* op_exchanged_assign(EXCHANGING_OP op, OBJECT* target, OBJECT* left);
 
 // Unary + changes nothing; unary - negates an int or a real (keeping the
 // real's scale). Other types are refused.

@@ -1,7 +1,8 @@
 // The payloads of the object model by type letter: making the empty payload,
 // freeing, emptying and testing it, copying one value into another, and the
-// walks over the objects that a value contains. All knowledge of the layout
-// of the collection payloads is kept here.
+// walks over the objects that a value contains. What each operation means
+// for one type is that type's row (object/payload_row.h); these are the
+// entries that the object model calls, with what all types share.
 #pragma once
 
 #include <vector>

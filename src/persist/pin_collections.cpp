@@ -96,7 +96,7 @@ namespace {
 // equal keys would make one of them unreachable. Keys still waiting for their
 // references are not compared yet; they are checked once complete.
 const char* check_new_key(PIN_STATE& state, VALUE_HASH* hash, OBJECT* key, int bucket) {
-    if (hash->buckets[bucket] == nullptr) return nullptr;
+    if (hash->bucket(bucket) == nullptr) return nullptr;
     auto unsettled = [&state](VALUE_LIST_NODE* entry) { return state.unsettled_keys.count(entry) != 0; };
     if (hash->find_equal_value_key(key, bucket, unsettled) == nullptr) return nullptr;
     // The key was bucketed by its text, so it has one.
@@ -132,7 +132,7 @@ const char* read_hash(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
         }
         // A moved key is a value key: it lands in the bucket just found.
         if (const char* refusal = hash->insert(&key, ASSIGN::MOVE, &value, ASSIGN::MOVE).refusal) return refusal;
-        VALUE_LIST_NODE* entry = hash->buckets[bucket]->tail;
+        VALUE_LIST_NODE* entry = hash->bucket(bucket)->tail;
         state.retarget(key_marks, &key, &entry->key());
         state.retarget(value_marks, &value, &entry->value);
         if (completed_later) {

@@ -131,10 +131,7 @@ uint64_t own_shape(const OBJECT* object) {
 std::unordered_set<const OBJECT*> objects_in_keys(VALUE_HASH* hash) {
     std::unordered_set<const OBJECT*> inside;
     std::vector<OBJECT*> walk;
-    for (VALUE_LIST* bucket : hash->buckets) {
-        if (bucket == nullptr) continue;
-        for (VALUE_LIST_NODE& entry : *bucket) walk.push_back(&entry.key());
-    }
+    for (VALUE_LIST_NODE& entry : hash->entries()) walk.push_back(&entry.key());
     while (!walk.empty()) {
         OBJECT* object = walk.back();
         walk.pop_back();
@@ -172,7 +169,7 @@ uint64_t key_shape(OBJECT* key, const std::unordered_set<const OBJECT*>& in_keys
 // Whether a completed key equals a key of the bucket it lies in that was
 // complete when read.
 bool equals_settled_key(const PIN_STATE& state, const PIN_STATE::CHANGED_KEY& key) {
-    for (VALUE_LIST_NODE& other : *key.hash->buckets[key.bucket]) {
+    for (VALUE_LIST_NODE& other : *key.hash->bucket(key.bucket)) {
         if (&other == key.entry || is_reference_key(&other.key()) || state.unsettled_keys.count(&other) != 0) continue;
         if (objects_equal(&other.key(), &key.entry->key(), true)) return true;
     }

@@ -236,11 +236,11 @@ bool WRITER::write_elements(const std::vector<OBJECT*>& elements, const TYPE_TAB
 }
 
 bool WRITER::write_array(ARRAY* array, const TYPE_TABLE* table) {
-    append_counted(POUT_LEAD::ARRAY, array->size);
-    for (int i = 0; i < array->size; i++) {
-        if (array->elements[i] == nullptr) {
+    append_counted(POUT_LEAD::ARRAY, array->size());
+    for (int i = 0; i < array->size(); i++) {
+        if (array->slots()[i] == nullptr) {
             append_lead(POUT_LEAD::UNDEFINED);
-        } else if (!write(array->elements[i], table)) {
+        } else if (!write(array->slots()[i], table)) {
             return false;
         }
     }
@@ -264,16 +264,13 @@ bool WRITER::write_array2(ARRAY2* cells, const TYPE_TABLE* table) {
 }
 
 bool WRITER::write_hash(VALUE_HASH* hash, bool with_values, const TYPE_TABLE* table) {
-    append_counted(with_values ? POUT_LEAD::HASH : POUT_LEAD::SET, hash->count);
+    append_counted(with_values ? POUT_LEAD::HASH : POUT_LEAD::SET, hash->entry_count());
     std::vector<OBJECT*> entries;
-    entries.reserve(static_cast<size_t>(hash->count) * (with_values ? 2 : 1));
+    entries.reserve(static_cast<size_t>(hash->entry_count()) * (with_values ? 2 : 1));
     hash->settle_dead_keys();
-    for (VALUE_LIST* bucket : hash->buckets) {
-        if (bucket == nullptr) continue;
-        for (VALUE_LIST_NODE& entry : *bucket) {
-            entries.push_back(&entry.key());
-            if (with_values) entries.push_back(&entry.value);
-        }
+    for (VALUE_LIST_NODE& entry : hash->entries()) {
+        entries.push_back(&entry.key());
+        if (with_values) entries.push_back(&entry.value);
     }
     return write_elements(entries, table);
 }

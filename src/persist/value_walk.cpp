@@ -16,12 +16,9 @@ void list_values(VALUE_LIST* list, std::vector<OBJECT*>& out) {
 
 void hash_entries(VALUE_HASH* hash, bool with_values, std::vector<OBJECT*>& out) {
     hash->settle_dead_keys();
-    for (VALUE_LIST* bucket : hash->buckets) {
-        if (bucket == nullptr) continue;
-        for (VALUE_LIST_NODE& node : *bucket) {
-            out.push_back(&node.key());
-            if (with_values) out.push_back(&node.value);
-        }
+    for (VALUE_LIST_NODE& node : hash->entries()) {
+        out.push_back(&node.key());
+        if (with_values) out.push_back(&node.value);
     }
 }
 
@@ -48,8 +45,8 @@ void contained_objects(OBJECT* object, std::vector<OBJECT*>& out) {
     switch (lower_letter(object->type)) {
     case TYPE_LETTER::ARRAY: {
         ARRAY* array = object->data.array;
-        for (int i = 0; i < array->size; i++) {
-            if (array->elements[i] != nullptr) out.push_back(array->elements[i]);
+        for (int i = 0; i < array->size(); i++) {
+            if (array->slots()[i] != nullptr) out.push_back(array->slots()[i]);
         }
         return;
     }

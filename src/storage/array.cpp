@@ -20,98 +20,98 @@ RUN_SCOPED<MESSAGE_BUFFER> undefined_message;
 
 ARRAY::~ARRAY() {
     clear();
-    delete[] elements;
+    delete[] elements_;
 }
 
 void ARRAY::refuse_removal_of_all() const {
-    if (held_values == 0 || elements == nullptr) return;
-    int n = size;
+    if (held_values == 0 || elements_ == nullptr) return;
+    int n = size_;
     for (int i = 0; i < n; ++i)
-        if (elements[i] != nullptr) refuse_removal_of_held(elements[i]);
+        if (elements_[i] != nullptr) refuse_removal_of_held(elements_[i]);
 }
 
 bool ARRAY::resize(int new_size) {
     if (new_size < 1) return true;
     refuse_removal_of_all();
-    OBJECT** slots = elements;
-    if (new_size != size) {
+    OBJECT** slots = elements_;
+    if (new_size != size_) {
         // Allocated before anything is cleared, so that a refused request
         // leaves the array as it was.
         slots = new (std::nothrow) OBJECT*[new_size];
         if (slots == nullptr) return true;
     }
     clear();
-    if (slots != elements) {
-        delete[] elements;
-        elements = slots;
-        size = new_size;
+    if (slots != elements_) {
+        delete[] elements_;
+        elements_ = slots;
+        size_ = new_size;
     }
-    for (int i = 0; i < size; ++i) elements[i] = nullptr;
+    for (int i = 0; i < size_; ++i) elements_[i] = nullptr;
     return false;
 }
 
 void ARRAY::clear() {
-    if (elements == nullptr) return;
+    if (elements_ == nullptr) return;
     RELEASE_BATCH batch;
-    for (int i = 0; i < size; ++i) {
-        if (elements[i] != nullptr) release_detached_element(elements[i]);
-        elements[i] = nullptr;
+    for (int i = 0; i < size_; ++i) {
+        if (elements_[i] != nullptr) release_detached_element(elements_[i]);
+        elements_[i] = nullptr;
     }
-    defined_count = 0;
+    defined_count_ = 0;
 }
 
 bool ARRAY::is_defined(int index) const {
-    return elements != nullptr && index >= 0 && index < size && elements[index] != nullptr;
+    return elements_ != nullptr && index >= 0 && index < size_ && elements_[index] != nullptr;
 }
 
 void ARRAY::undefine(int index) {
     if (!is_defined(index)) return;
-    OBJECT* element = elements[index];
+    OBJECT* element = elements_[index];
     refuse_removal_of_held(element);
-    elements[index] = nullptr;
-    --defined_count;
+    elements_[index] = nullptr;
+    --defined_count_;
     release_object(element);
 }
 
 OBJECT* ARRAY::get(int index) const {
-    if (elements == nullptr || index < 0 || index >= size) return nullptr;
-    return elements[index];
+    if (elements_ == nullptr || index < 0 || index >= size_) return nullptr;
+    return elements_[index];
 }
 
 void ARRAY::set(int index, OBJECT* source, ASSIGN mode) {
-    if (elements == nullptr || index < 0 || index >= size) return;
-    if (elements[index] != nullptr) refuse_removal_of_held(elements[index]);
+    if (elements_ == nullptr || index < 0 || index >= size_) return;
+    if (elements_[index] != nullptr) refuse_removal_of_held(elements_[index]);
     // The new element is built before the old one goes: the source may be the
     // old element or lie inside it.
     OBJECT* element = new OBJECT(source, mode);
-    OBJECT* old = elements[index];
-    elements[index] = element;
+    OBJECT* old = elements_[index];
+    elements_[index] = element;
     if (old == nullptr) {
-        ++defined_count;
+        ++defined_count_;
     } else {
         release_object(old);
     }
 }
 
 void ARRAY::set_scalar(int index, OBJECT* source) {
-    if (elements == nullptr || index < 0 || index >= size) return;
-    OBJECT* old = elements[index];
+    if (elements_ == nullptr || index < 0 || index >= size_) return;
+    OBJECT* old = elements_[index];
     if (old != nullptr) refuse_removal_of_held(old);
     OBJECT* element = element_for_scalar(old, source);
-    elements[index] = element;
+    elements_[index] = element;
     if (old == nullptr) {
-        ++defined_count;
+        ++defined_count_;
     } else if (element != old) {
         release_object(old);
     }
 }
 
 bool ARRAY::equals(ARRAY* other) {
-    if (size != other->size) return false;
+    if (size_ != other->size_) return false;
     NESTING_GUARD guard;
-    for (int i = 0; i < size; ++i) {
-        OBJECT* a = elements[i];
-        OBJECT* b = other->elements[i];
+    for (int i = 0; i < size_; ++i) {
+        OBJECT* a = elements_[i];
+        OBJECT* b = other->elements_[i];
         if (a == nullptr && b == nullptr) continue;
         if (a == nullptr || b == nullptr) return false;
         if (!objects_equal(a, b, false)) return false;
@@ -120,19 +120,29 @@ bool ARRAY::equals(ARRAY* other) {
 }
 
 const char* ARRAY::sort(OBJECT** keys, bool ascending) {
-    if (size < 2) return nullptr;
-    std::unique_ptr<int[]> permutation(new int[size]);
-    for (int i = 0; i < size; ++i) permutation[i] = i;
-    const char* message = sort_objects(keys, permutation.get(), size, ascending);
-    std::unique_ptr<OBJECT*[]> old_order(new OBJECT*[size]);
-    for (int i = 0; i < size; ++i) old_order[i] = elements[i];
-    for (int i = 0; i < size; ++i) elements[i] = old_order[permutation[i]];
+    if (size_ < 2) return nullptr;
+    std::unique_ptr<int[]> permutation(new int[size_]);
+    for (int i = 0; i < size_; ++i) permutation[i] = i;
+    const char* message = sort_objects(keys, permutation.get(), size_, ascending);
+    std::unique_ptr<OBJECT*[]> old_order(new OBJECT*[size_]);
+    for (int i = 0; i < size_; ++i) old_order[i] = elements_[i];
+    for (int i = 0; i < size_; ++i) elements_[i] = old_order[permutation[i]];
     return message;
 }
 
 const char* ARRAY::first_undefined_message() {
-    for (int i = 0; i < size && elements != nullptr; ++i) {
-        if (elements[i] == nullptr) return undefined_message.format("teselenicdef", i);
+    for (int i = 0; i < size_ && elements_ != nullptr; ++i) {
+        if (elements_[i] == nullptr) return undefined_message.format("teselenicdef", i);
     }
     return nullptr;
+}
+
+void ARRAY::copy_from(const ARRAY* source) {
+    clear();
+    delete[] elements_;
+    elements_ = nullptr;
+    size_ = 0;
+    elements_ = copy_slots(source->elements_, source->size_);
+    size_ = source->size_;
+    defined_count_ = source->defined_count_;
 }

@@ -2,27 +2,34 @@
 // from 0, each undefined or holding one element of any type.
 #pragma once
 
+#include <cstddef>
+#include <span>
+
 #include "object/object.h"
 
 /*
  * Representation
  *
- * `elements` is an array of `size` object pointers; a null slot is an
+ * `elements_` is an array of `size_` object pointers; a null slot is an
  * undefined element. Each present element is an `any` object owned by the
  * array alone and allocated on its own, so it never moves when others change.
  * A never sized array has size 0 and no slot array; a resize always leaves
  * every slot undefined.
  *
- * Invariants: defined_count is the number of non-null slots; slots exist
- * exactly when size >= 1. The iteration count is the last field and is only
+ * Invariants: defined_count_ is the number of non-null slots; slots exist
+ * exactly when size_ >= 1. The iteration count is the last field and is only
  * changed by the for/For iterations.
  */
 class ARRAY {
 public:
-    int size = 0;                 // number of slots; 0 while never sized
-    int defined_count = 0;        // number of slots that hold an element
-    OBJECT** elements = nullptr;  // the slots, index 0 first
-    int iteration_count = 0;      // running for/For iterations over the array
+    // The number of slots; 0 while never sized.
+    int size() const { return size_; }
+    // The number of slots that hold an element.
+    int defined_count() const { return defined_count_; }
+    // The slots, index 0 first: each an element or null.
+    std::span<OBJECT* const> slots() const { return {elements_, static_cast<std::size_t>(size_)}; }
+    // The count of running for/For iterations, which only they change.
+    int& iteration_counter() { return iteration_count_; }
 
     ARRAY() = default;
     ~ARRAY();
@@ -51,4 +58,13 @@ public:
     [[nodiscard]] const char* sort(OBJECT** keys, bool ascending);
     // "%d-th element is not defined" for the first undefined slot, or null.
     const char* first_undefined_message();
+    // This array becomes a copy of the source: the same slots, each present
+    // element taken with ASSIGN::REFERENCE_OR_VALUE.
+    void copy_from(const ARRAY* source);
+
+private:
+    int size_ = 0;
+    int defined_count_ = 0;
+    OBJECT** elements_ = nullptr;
+    int iteration_count_ = 0;
 };

@@ -61,3 +61,18 @@ OBJECT* element_for_scalar(OBJECT* old, OBJECT* source) {
     old->~OBJECT();
     return ::new (static_cast<void*>(old)) OBJECT(source, ASSIGN::VALUE);
 }
+
+OBJECT** copy_slots(OBJECT* const* source, int count) {
+    if (source == nullptr || count <= 0) return nullptr;
+    OBJECT** copy = new OBJECT*[count]();
+    try {
+        for (int index = 0; index < count; ++index) {
+            if (source[index] != nullptr) copy[index] = new OBJECT(source[index], ASSIGN::REFERENCE_OR_VALUE);
+        }
+    } catch (...) {
+        for (int index = 0; index < count; ++index) delete copy[index];
+        delete[] copy;
+        throw;
+    }
+    return copy;
+}

@@ -30,3 +30,10 @@ void release_detached_element(OBJECT* element);
 // not null) as a replaced element. `source` must be a scalar or a str
 // that lies outside `old`.
 OBJECT* element_for_scalar(OBJECT* old, OBJECT* source);
+
+// A new slot array of `count` slots for a copy: each present element a new
+// object made from the source's by ASSIGN::REFERENCE_OR_VALUE (a reference
+// stays a reference to the same target, any other element becomes a copy of
+// its value); null for no slots. A copy that fails part-way (too deep) frees
+// the elements it made.
+OBJECT** copy_slots(OBJECT* const* source, int count);

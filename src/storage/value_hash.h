@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "base/refusal.h"
@@ -59,16 +60,67 @@ struct REFERENCE_ENTRY {
  */
 class VALUE_HASH {
 public:
-    int count = 0;                                   // number of entries
-    VALUE_LIST* buckets[hash_bucket_count] = {};     // null for an empty bucket
-    VALUE_LIST_NODE** element_array = nullptr;       // sorted order, or null
-    std::vector<REFERENCE_ENTRY> reference_entries;  // entries with a reference key
-    KEY_INDEX index;                                 // every entry by bucket and key number
-    bool index_stale = false;                        // to be built again before its next use
+    // A range-for over every entry in bucket order: bucket 0 to the last,
+    // each from head to tail. As with CHAIN_ITERATOR, the loop body must not
+    // unlink or free the entry it is at.
+    class ENTRY_ITERATOR {
+    public:
+        ENTRY_ITERATOR() = default;
+        explicit ENTRY_ITERATOR(VALUE_LIST* const* buckets) : buckets_(buckets) { enter_next_bucket(); }
+        VALUE_LIST_NODE& operator*() const { return *node_; }
+        ENTRY_ITERATOR& operator++() {
+            node_ = node_->next;
+            if (node_ == nullptr) enter_next_bucket();
+            return *this;
+        }
+        bool operator==(const ENTRY_ITERATOR& other) const { return node_ == other.node_; }
+
+    private:
+        // A bucket that exists holds an entry: its head is the next one.
+        void enter_next_bucket() {
+            while (++bucket_ < hash_bucket_count) {
+                if (buckets_[bucket_] != nullptr) {
+                    node_ = buckets_[bucket_]->head;
+                    return;
+                }
+            }
+            node_ = nullptr;
+        }
+        VALUE_LIST* const* buckets_ = nullptr;
+        int bucket_ = -1;
+        VALUE_LIST_NODE* node_ = nullptr;
+    };
+    class ENTRIES {
+    public:
+        explicit ENTRIES(VALUE_LIST* const* buckets) : buckets_(buckets) {}
+        ENTRY_ITERATOR begin() const { return ENTRY_ITERATOR(buckets_); }
+        ENTRY_ITERATOR end() const { return ENTRY_ITERATOR(); }
+
+    private:
+        VALUE_LIST* const* buckets_;
+    };
+
+    // The number of entries.
+    int entry_count() const { return count; }
+    // Every entry in bucket order (the order of walks and output). Readers
+    // outside the storage call settle_dead_keys first.
+    ENTRIES entries() const { return ENTRIES(buckets); }
+    // One bucket's list, null while the bucket is empty; all of them, bucket
+    // 0 first.
+    VALUE_LIST* bucket(int index) const { return buckets[index]; }
+    std::span<VALUE_LIST* const, hash_bucket_count> bucket_lists() const { return buckets; }
+    // The entries in the order the last sort left, entry_count of them; null
+    // when there is none (the entries go in bucket order).
+    VALUE_LIST_NODE* const* sorted_entries() const { return element_array; }
     // Raised whenever entries are freed: a walk that keeps entry pointers
     // while program code runs tells by it that they may be gone.
-    int entries_freed = 0;
-    int iteration_count = 0;  // running for/For iterations
+    int entries_freed_count() const { return entries_freed; }
+    // The count of running for/For iterations, which only they change.
+    int& iteration_counter() { return iteration_count; }
+    // For the checks of the storage's own invariants: the entries listed as
+    // having a reference key, and how many entries the key index lists.
+    const std::vector<REFERENCE_ENTRY>& reference_keyed_entries() const { return reference_entries; }
+    int indexed_entry_count() const { return index.size(); }
 
     VALUE_HASH() = default;
     ~VALUE_HASH();
@@ -164,6 +216,15 @@ public:
     VALUE_LIST_NODE* find_in_bucket(int bucket, OBJECT* key, bool by_reference);
 
 private:
+    int count = 0;                                   // number of entries
+    VALUE_LIST* buckets[hash_bucket_count] = {};     // null for an empty bucket
+    VALUE_LIST_NODE** element_array = nullptr;       // sorted order, or null
+    std::vector<REFERENCE_ENTRY> reference_entries;  // entries with a reference key
+    KEY_INDEX index;                                 // every entry by bucket and key number
+    bool index_stale = false;                        // to be built again before its next use
+    int entries_freed = 0;                           // see entries_freed_count
+    int iteration_count = 0;                         // running for/For iterations
+
     // An entry and the bucket it lies in; a null node when there is none.
     struct ENTRY {
         VALUE_LIST_NODE* node = nullptr;

@@ -55,3 +55,16 @@ TEST(NodeOp, ScannedCharactersGiveTheirOperator) {
     }
     EXPECT_EQ(operator_priority(node_op_of('+', '*')), -1);
 }
+
+// A user type's operator gets its receiver as a variable exactly when the
+// operator is a compound assignment: the six arithmetic `x=` rows and no
+// other spelling, comparisons such as `<=` and `==` included.
+TEST(NodeOp, CompoundAssignmentsAreTheSixArithmeticAssignments) {
+    for (int k = 0; k <= static_cast<int>(NODE_OP::ANY_BRACKET_JOIN); k++) {
+        NODE_OP op = static_cast<NODE_OP>(k);
+        SCOPED_TRACE(node_op_spelling(op));
+        bool compound = op >= NODE_OP::PLUS_ASSIGN && op <= NODE_OP::POWER_ASSIGN;
+        EXPECT_EQ(spells_compound_assignment(node_op_spelling(op)), compound);
+    }
+    EXPECT_FALSE(spells_compound_assignment("+=x"));
+}

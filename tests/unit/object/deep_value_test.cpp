@@ -106,9 +106,9 @@ TEST(DeepValue, AnArrayCopyThatOverflowsLeavesAValidTarget) {
     ASSERT_FALSE(target.data.array->resize(1));
     target.data.array->set(0, make_int("5").get(), ASSIGN::VALUE);
     EXPECT_THROW((void)target.assign_value(&array), ERROR);
-    EXPECT_EQ(target.data.array->defined_count, 0);
+    EXPECT_EQ(target.data.array->defined_count(), 0);
     EXPECT_EQ(text_of(&target), "[]");
-    EXPECT_EQ(array.data.array->defined_count, 2);
+    EXPECT_EQ(array.data.array->defined_count(), 2);
 }
 
 TEST(DeepValue, MovingFromACallAliasReachedThroughAnAliasLeavesAnEmptyValue) {

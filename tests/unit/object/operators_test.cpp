@@ -174,22 +174,23 @@ TEST_F(CompoundOperators, ExchangedSecondAttempt) {
     // 'x' + "ab": a str holding the right operand gets the char in front.
     OWNED text = value("s:ab");
     OWNED x = value("c:x");
-    EXPECT_EQ(op_exchanged_assign('+', text.get(), x.get()), nullptr);
+    EXPECT_EQ(op_exchanged_assign(EXCHANGING_OP::PLUS, text.get(), x.get()), nullptr);
     EXPECT_EQ(text_of(text.get()), "xab");
     // Where the operation commutes the exchange is the plain operator.
     OWNED sum = value("r:2.5");
     OWNED one = value("i:1");
-    EXPECT_EQ(op_exchanged_assign('+', sum.get(), one.get()), nullptr);
+    EXPECT_EQ(op_exchanged_assign(EXCHANGING_OP::PLUS, sum.get(), one.get()), nullptr);
     EXPECT_EQ(text_of(sum.get()), "3.5");
     OWNED product = value("r:2.5");
     OWNED two = value("i:2");
-    EXPECT_EQ(op_exchanged_assign('*', product.get(), two.get()), nullptr);
+    EXPECT_EQ(op_exchanged_assign(EXCHANGING_OP::TIMES, product.get(), two.get()), nullptr);
     EXPECT_EQ(text_of(product.get()), "5");
     EXPECT_EQ(product->data.real_value->scale, 8);
     // A pair that has no operator either way is refused by the second attempt.
     OWNED truth = value("b:true");
     OWNED number = value("i:1");
-    EXPECT_STREQ(op_exchanged_assign('+', number.get(), truth.get()), "Operator '+=': incompatible types");
+    EXPECT_STREQ(op_exchanged_assign(EXCHANGING_OP::PLUS, number.get(), truth.get()),
+                 "Operator '+=': incompatible types");
 }
 
 TEST(UnaryOperators, MinusPlusAndRefusals) {

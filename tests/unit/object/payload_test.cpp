@@ -143,9 +143,9 @@ TEST(Payload, BoolStartsUndefinedAndPairIsEmptyUntilAComponentIsNot) {
 TEST(Payload, HashAndSetStartWithEmptyBuckets) {
     for (TYPE_LETTER letter : {TYPE_LETTER::HASH, TYPE_LETTER::SET}) {
         OBJECT object(letter);
-        for (VALUE_LIST* bucket : object.data.hash->buckets) EXPECT_EQ(bucket, nullptr);
-        EXPECT_EQ(object.data.hash->count, 0);
-        EXPECT_EQ(object.data.hash->element_array, nullptr);
+        for (VALUE_LIST* bucket : object.data.hash->bucket_lists()) EXPECT_EQ(bucket, nullptr);
+        EXPECT_EQ(object.data.hash->entry_count(), 0);
+        EXPECT_EQ(object.data.hash->sorted_entries(), nullptr);
     }
 }
 

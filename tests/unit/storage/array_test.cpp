@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "values.h"
 
@@ -20,21 +21,21 @@ void fill(ARRAY& array, const char* slots) {
 
 std::string slots_text(const ARRAY& array) {
     std::string text;
-    for (int i = 0; i < array.size; ++i) {
-        text += array.elements[i] == nullptr ? std::string(".") : text_of(array.elements[i]);
+    for (int i = 0; i < array.size(); ++i) {
+        text += array.slots()[i] == nullptr ? std::string(".") : text_of(array.slots()[i]);
     }
     return text;
 }
 
 TEST(Array, FreshArrayHasNoSlots) {
     ARRAY array;
-    EXPECT_EQ(array.size, 0);
+    EXPECT_EQ(array.size(), 0);
     EXPECT_EQ(array.get(0), nullptr);
     EXPECT_FALSE(array.is_defined(0));
     EXPECT_EQ(array.first_undefined_message(), nullptr);
     array.set(0, make_char('x').get(), ASSIGN::VALUE);  // ignored: no slots
     array.undefine(0);
-    EXPECT_EQ(array.defined_count, 0);
+    EXPECT_EQ(array.defined_count(), 0);
 }
 
 TEST(Array, ResizeRefusesSizesBelowOneAndOtherwiseUndefinesEverything) {
@@ -50,7 +51,7 @@ TEST(Array, ResizeRefusesSizesBelowOneAndOtherwiseUndefinesEverything) {
         fill(array, "ab.d");
         EXPECT_EQ(array.resize(c.size), c.refused) << c.size;
         EXPECT_EQ(slots_text(array), c.after) << c.size;
-        EXPECT_EQ(array.defined_count, c.refused ? 3 : 0);
+        EXPECT_EQ(array.defined_count(), c.refused ? 3 : 0);
     }
 }
 
@@ -59,15 +60,15 @@ TEST(Array, SetGetAndUndefineKeepTheDefinedCount) {
     fill(array, "a..");
     array.set(-1, make_char('x').get(), ASSIGN::VALUE);
     array.set(3, make_char('x').get(), ASSIGN::VALUE);
-    EXPECT_EQ(array.defined_count, 1);
+    EXPECT_EQ(array.defined_count(), 1);
     EXPECT_EQ(array.get(-1), nullptr);
     EXPECT_EQ(array.get(3), nullptr);
 
     array.set(0, make_char('b').get(), ASSIGN::VALUE);  // replaces: one released, one added
-    EXPECT_EQ(array.defined_count, 1);
+    EXPECT_EQ(array.defined_count(), 1);
     EXPECT_EQ(slots_text(array), "b..");
     array.set(2, make_char('c').get(), ASSIGN::VALUE);
-    EXPECT_EQ(array.defined_count, 2);
+    EXPECT_EQ(array.defined_count(), 2);
     EXPECT_TRUE(array.is_defined(2));
     EXPECT_FALSE(array.is_defined(1));
     EXPECT_FALSE(array.is_defined(-1));
@@ -76,9 +77,9 @@ TEST(Array, SetGetAndUndefineKeepTheDefinedCount) {
     array.undefine(2);
     array.undefine(2);  // already undefined: nothing
     array.undefine(7);
-    EXPECT_EQ(array.defined_count, 1);
+    EXPECT_EQ(array.defined_count(), 1);
     EXPECT_EQ(slots_text(array), "b..");
-    EXPECT_EQ(array.elements[0]->type, held_letter(TYPE_LETTER::CHAR)) << "elements are `any` objects";
+    EXPECT_EQ(array.slots()[0]->type, held_letter(TYPE_LETTER::CHAR)) << "elements are `any` objects";
 }
 
 TEST(Array, SettingASlotFromItsOwnElementOrFromInsideIt) {
@@ -144,7 +145,8 @@ TEST(Array, SortAscendingAndDescending) {
     for (const CASE& c : cases) {
         ARRAY array;
         fill(array, c.before);
-        EXPECT_EQ(array.sort(array.elements, c.ascending), nullptr);
+        std::vector<OBJECT*> keys(array.slots().begin(), array.slots().end());
+        EXPECT_EQ(array.sort(keys.data(), c.ascending), nullptr);
         EXPECT_EQ(slots_text(array), c.after);
     }
 }
@@ -153,13 +155,14 @@ TEST(Array, SortByIncomparableKeysLeavesAPermutation) {
     ARRAY array;
     fill(array, "3.2");
     array.set(1, make_str("1").get(), ASSIGN::VALUE);
-    const char* message = array.sort(array.elements, true);
+    std::vector<OBJECT*> keys(array.slots().begin(), array.slots().end());
+    const char* message = array.sort(keys.data(), true);
     ASSERT_NE(message, nullptr);
     EXPECT_STREQ(message, "incompatible types");
     std::string text = slots_text(array);
     std::sort(text.begin(), text.end());
     EXPECT_EQ(text, "123");
-    EXPECT_EQ(array.defined_count, 3);
+    EXPECT_EQ(array.defined_count(), 3);
 }
 
 TEST(Array, SortBySeparateKeysMovesTheElements) {

@@ -108,7 +108,7 @@ TEST(HeldValue, HashEntriesAndArraySlotsHoldingAHeldValueStay) {
     HOLD_COUNT hash_hold(stored->data.list->iteration_count);
     HOLD_COUNT array_hold(array.get(1)->data.list->iteration_count);
     EXPECT_EQ(refusal_of([&] { (void)hash.remove(key.get(), false); }), "infeasible during iteration");
-    EXPECT_EQ(hash.count, 1);
+    EXPECT_EQ(hash.entry_count(), 1);
     EXPECT_EQ(refusal_of([&] { array.undefine(1); }), "infeasible during iteration");
     EXPECT_EQ(refusal_of([&] { (void)array.resize(1); }), "infeasible during iteration");
     EXPECT_EQ(refusal_of([&] { array.set(1, key.get(), ASSIGN::VALUE); }), "infeasible during iteration");
@@ -152,7 +152,7 @@ TEST(HeldValue, HashRemovalLookUpRefusesHeldKeysAndValues) {
     ASSERT_EQ(hash.insert(other_key.get(), ASSIGN::VALUE, other_key.get(), ASSIGN::VALUE).refusal, nullptr);
     ASSERT_EQ(hash.insert(list.get(), ASSIGN::VALUE, other_key.get(), ASSIGN::VALUE).refusal, nullptr);
     OBJECT* list_key = nullptr;
-    for (VALUE_LIST* bucket : hash.buckets) {
+    for (VALUE_LIST* bucket : hash.bucket_lists()) {
         if (bucket == nullptr) continue;
         for (VALUE_LIST_NODE& node : *bucket)
             if (lower_letter(node.key().type) == TYPE_LETTER::LIST) list_key = &node.key();
@@ -166,7 +166,7 @@ TEST(HeldValue, HashRemovalLookUpRefusesHeldKeysAndValues) {
         EXPECT_EQ(refusal_of([&] { hash.refuse_removal_of(list.get(), false); }), "infeasible during iteration");
         EXPECT_EQ(refusal_of([&] { hash.refuse_removal_of(other_key.get(), false); }), "");
         EXPECT_EQ(refusal_of([&] { hash.refuse_removal_of(absent.get(), false); }), "");
-        EXPECT_EQ(hash.count, 3);
+        EXPECT_EQ(hash.entry_count(), 3);
     }
 }
 

@@ -68,7 +68,7 @@ POOL make_pool(std::mt19937& random) {
 // What the scan of the bucket finds, as every lookup did before the index.
 OBJECT* scanned(VALUE_HASH& hash, OBJECT* key, bool by_reference) {
     hash.settle_dead_keys();
-    VALUE_LIST* list = hash.buckets[VALUE_HASH::bucket_of(key, by_reference).value];
+    VALUE_LIST* list = hash.bucket(VALUE_HASH::bucket_of(key, by_reference).value);
     VALUE_LIST_NODE* node = list != nullptr ? list->find_key(key, by_reference) : nullptr;
     return node != nullptr ? &node->value : nullptr;
 }
@@ -85,7 +85,7 @@ void expect_lookups_agree(VALUE_HASH& hash, POOL& pool, const char* step) {
     }
     OBJECT undefined(TYPE_LETTER::ANY);
     EXPECT_EQ(hash.get(&undefined, false).value, scanned(hash, &undefined, false)) << step;
-    EXPECT_EQ(hash.index.size(), hash.count) << step;
+    EXPECT_EQ(hash.indexed_entry_count(), hash.entry_count()) << step;
 }
 
 void random_step(VALUE_HASH& hash, POOL& pool, std::mt19937& random) {

@@ -20,7 +20,7 @@ int bucket_of_text(const char* text) {
 // The keys in the order everything that lists a hash walks it.
 std::string bucket_order(const VALUE_HASH& hash) {
     std::string text;
-    for (VALUE_LIST* list : hash.buckets) {
+    for (VALUE_LIST* list : hash.bucket_lists()) {
         if (list == nullptr) continue;
         for (VALUE_LIST_NODE& node : *list) {
             text += text_of(&node.key()) + " ";
@@ -65,10 +65,10 @@ TEST(ValueHash, EntriesListBucketByBucketInInsertionOrder) {
     VALUE_HASH hash;
     // "abc" 64, "1" 49, "a" 0, "10" 18, "" 0, "true" 69
     for (const char* key : {"abc", "1", "a", "10", "", "true"}) insert_str(hash, key);
-    EXPECT_EQ(hash.count, 6);
+    EXPECT_EQ(hash.entry_count(), 6);
     EXPECT_EQ(bucket_order(hash), "a  10 1 abc true ");
     int used = 0;
-    for (VALUE_LIST* list : hash.buckets) used += list != nullptr;
+    for (VALUE_LIST* list : hash.bucket_lists()) used += list != nullptr;
     EXPECT_EQ(used, 5) << "a bucket list exists only while it holds entries";
 }
 
@@ -76,8 +76,8 @@ TEST(ValueHash, EqualTextsAreDifferentKeysInOneBucket) {
     VALUE_HASH hash;
     EXPECT_EQ(hash.insert(make_char('1').get(), ASSIGN::VALUE, make_char('c').get(), ASSIGN::VALUE).refusal, nullptr);
     EXPECT_EQ(hash.insert(make_str("1").get(), ASSIGN::VALUE, make_char('s').get(), ASSIGN::VALUE).refusal, nullptr);
-    ASSERT_NE(hash.buckets[49], nullptr);
-    EXPECT_EQ(hash.buckets[49]->count, 2);
+    ASSERT_NE(hash.bucket(49), nullptr);
+    EXPECT_EQ(hash.bucket(49)->count, 2);
     EXPECT_EQ(hash.get(make_char('1').get(), false).value->char_value(), 'c');
     EXPECT_EQ(hash.get(make_str("1").get(), false).value->char_value(), 's');
     EXPECT_FALSE(hash.contains(make_str("2").get(), false).value);
@@ -89,7 +89,7 @@ TEST(ValueHash, ReferenceAndValueKeysOfOneObjectAreTwoEntries) {
     VALUE_HASH hash;
     EXPECT_EQ(hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE).refusal, nullptr);
     EXPECT_EQ(hash.insert(target.get(), ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE).refusal, nullptr);
-    EXPECT_EQ(hash.count, 2);
+    EXPECT_EQ(hash.entry_count(), 2);
     EXPECT_EQ(hash.get(&link, true).value->char_value(), 'r');
     EXPECT_EQ(hash.get(target.get(), true).value->char_value(), 'r');
     EXPECT_EQ(hash.get(target.get(), false).value->char_value(), 'v');
@@ -102,11 +102,11 @@ TEST(ValueHash, AKeyThatBecomesAReferenceIsBucketedByItsTarget) {
     for (ASSIGN mode : {ASSIGN::REFERENCE_OR_VALUE, ASSIGN::LINK_OR_MOVE}) {
         VALUE_HASH hash;
         EXPECT_EQ(hash.insert(&link, mode, make_char('r').get(), ASSIGN::VALUE).refusal, nullptr);
-        ASSERT_EQ(hash.count, 1);
-        EXPECT_TRUE(is_reference_key(&hash.reference_entries.at(0).node->key()));
+        ASSERT_EQ(hash.entry_count(), 1);
+        EXPECT_TRUE(is_reference_key(&hash.reference_keyed_entries().at(0).node->key()));
         EXPECT_TRUE(hash.contains(target.get(), true).value) << static_cast<int>(mode);
         EXPECT_EQ(hash.remove(target.get(), true), nullptr);
-        EXPECT_EQ(hash.count, 0) << static_cast<int>(mode);
+        EXPECT_EQ(hash.entry_count(), 0) << static_cast<int>(mode);
     }
 }
 
@@ -120,8 +120,8 @@ TEST(ValueHash, SetAssignsAndRemoveFreesEmptyBuckets) {
     EXPECT_EQ(text_of(value), "new");
     EXPECT_FALSE(hash.equals(&never, true));
     EXPECT_EQ(hash.remove(make_str("1").get(), false), nullptr);
-    EXPECT_EQ(hash.count, 0);
-    EXPECT_EQ(hash.buckets[49], nullptr);
+    EXPECT_EQ(hash.entry_count(), 0);
+    EXPECT_EQ(hash.bucket(49), nullptr);
     EXPECT_TRUE(hash.equals(&never, true));
     EXPECT_TRUE(never.equals(&hash, false));
 }
@@ -178,7 +178,7 @@ TEST(ValueHash, SetAlgebra) {
             VALUE_HASH want;
             insert_set(want, expected);
             EXPECT_TRUE(left.equals(&want, false)) << c.left << " op " << c.right << " -> " << bucket_order(left);
-            EXPECT_EQ(left.count, want.count);
+            EXPECT_EQ(left.entry_count(), want.entry_count());
             EXPECT_EQ(bucket_order(right), [&] {
                 VALUE_HASH again;
                 insert_set(again, c.right);
@@ -195,12 +195,12 @@ TEST(ValueHash, SetAlgebraWithItself) {
     VALUE_HASH set;
     insert_set(set, "abc");
     set.unite(&set);
-    EXPECT_EQ(set.count, 3);
+    EXPECT_EQ(set.entry_count(), 3);
     set.intersect(&set);
-    EXPECT_EQ(set.count, 3);
+    EXPECT_EQ(set.entry_count(), 3);
     set.subtract(&set);
-    EXPECT_EQ(set.count, 0);
-    for (VALUE_LIST* list : set.buckets) EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(set.entry_count(), 0);
+    for (VALUE_LIST* list : set.bucket_lists()) EXPECT_EQ(list, nullptr);
 }
 
 TEST(ValueHash, UnitedReferenceKeysStayReferences) {
@@ -211,7 +211,7 @@ TEST(ValueHash, UnitedReferenceKeysStayReferences) {
     left.unite(&right);
     EXPECT_TRUE(left.contains(target.get(), true).value);
     EXPECT_FALSE(left.contains(target.get(), false).value);
-    EXPECT_EQ(left.reference_entries.size(), 1u);
+    EXPECT_EQ(left.reference_keyed_entries().size(), 1u);
 }
 
 TEST(ValueHash, SubsetTests) {
@@ -245,21 +245,21 @@ TEST(ValueHash, ElementArrayListsBucketOrderAndKeepsTheSortedOrder) {
     VALUE_HASH hash;
     for (const char* key : {"abc", "1", "10"}) insert_str(hash, key);
     hash.build_element_array();
-    ASSERT_NE(hash.element_array, nullptr);
+    ASSERT_NE(hash.sorted_entries(), nullptr);
     std::vector<std::string> order;
-    for (int i = 0; i < hash.count; ++i) order.push_back(text_of(&hash.element_array[i]->key()));
+    for (int i = 0; i < hash.entry_count(); ++i) order.push_back(text_of(&hash.sorted_entries()[i]->key()));
     EXPECT_EQ(order, (std::vector<std::string>{"10", "1", "abc"}));
 
     std::vector<OBJECT*> keys;
-    for (int i = 0; i < hash.count; ++i) keys.push_back(&hash.element_array[i]->key());
+    for (int i = 0; i < hash.entry_count(); ++i) keys.push_back(&hash.sorted_entries()[i]->key());
     EXPECT_EQ(hash.sort_elements(keys.data(), false), nullptr);
     order.clear();
-    for (int i = 0; i < hash.count; ++i) order.push_back(text_of(&hash.element_array[i]->key()));
+    for (int i = 0; i < hash.entry_count(); ++i) order.push_back(text_of(&hash.sorted_entries()[i]->key()));
     EXPECT_EQ(order, (std::vector<std::string>{"abc", "10", "1"}));
     EXPECT_EQ(bucket_order(hash), "10 1 abc ") << "the buckets keep their own order";
 
     insert_str(hash, "z");
-    EXPECT_EQ(hash.element_array, nullptr) << "any change drops the sorted order";
+    EXPECT_EQ(hash.sorted_entries(), nullptr) << "any change drops the sorted order";
 }
 
 TEST(ValueHash, CopyKeepsBucketsAndReferences) {
@@ -271,9 +271,9 @@ TEST(ValueHash, CopyKeepsBucketsAndReferences) {
     VALUE_HASH copy;
     copy.copy_from(&hash);
     EXPECT_EQ(bucket_order(copy), bucket_order(hash));
-    EXPECT_EQ(copy.count, hash.count);
+    EXPECT_EQ(copy.entry_count(), hash.entry_count());
     EXPECT_TRUE(copy.equals(&hash, true));
-    EXPECT_EQ(copy.element_array, nullptr);
+    EXPECT_EQ(copy.sorted_entries(), nullptr);
     EXPECT_TRUE(copy.contains(target.get(), true).value);
 }
 
@@ -284,17 +284,17 @@ TEST(ValueHash, KeysWithoutTextAreRefusedBeforeInsertion) {
         const char* message = hash.insert(&key, ASSIGN::VALUE, make_char('v').get(), ASSIGN::VALUE).refusal;
         ASSERT_NE(message, nullptr) << type_letter_char(letter);
         EXPECT_EQ(std::string(message).rfind("Output of type '", 0), 0u) << message;
-        EXPECT_EQ(hash.count, 0);
-        for (VALUE_LIST* list : hash.buckets) EXPECT_EQ(list, nullptr);
+        EXPECT_EQ(hash.entry_count(), 0);
+        for (VALUE_LIST* list : hash.bucket_lists()) EXPECT_EQ(list, nullptr);
         EXPECT_NE(hash.insert_key(&key, ASSIGN::VALUE), nullptr);
-        EXPECT_EQ(hash.count, 0);
+        EXPECT_EQ(hash.entry_count(), 0);
         // The look-ups and the removal refuse it the same way.
         insert_str(hash, "");
         EXPECT_TRUE(hash.contains(&key, false).refused());
         EXPECT_TRUE(hash.get(&key, false).refused());
         EXPECT_NE(hash.set(&key, ASSIGN::VALUE, make_char('w').get(), ASSIGN::VALUE), nullptr);
         EXPECT_NE(hash.remove(&key, false), nullptr);
-        EXPECT_EQ(hash.count, 1);
+        EXPECT_EQ(hash.entry_count(), 1);
     }
 }
 
@@ -331,7 +331,7 @@ TEST(ValueHash, RealKeysAreBucketedByAllTheirDigits) {
     EXPECT_TRUE(hash.contains(make_real("1.5").get(), false).value)
         << "an equal key is found, so it is not let in twice";
     EXPECT_EQ(hash.remove(make_real("1.5").get(), false), nullptr);
-    EXPECT_EQ(hash.count, 1);
+    EXPECT_EQ(hash.entry_count(), 1);
 }
 
 TEST(ValueHash, AReferenceKeyWhoseTargetDiesStaysFindableAndDeletable) {
@@ -340,22 +340,22 @@ TEST(ValueHash, AReferenceKeyWhoseTargetDiesStaysFindableAndDeletable) {
     VALUE_HASH hash;
     insert_str(hash, "x");
     EXPECT_EQ(hash.insert(target.get(), ASSIGN::REFERENCE, make_char('r').get(), ASSIGN::VALUE).refusal, nullptr);
-    ASSERT_EQ(hash.count, 2);
+    ASSERT_EQ(hash.entry_count(), 2);
     target.reset();  // the key turns into an `any` without value
 
     OBJECT undefined(TYPE_LETTER::ANY);
     EXPECT_TRUE(hash.contains(&undefined, false).value);
     EXPECT_EQ(hash.get(&undefined, false).value->char_value(), 'r');
-    EXPECT_NE(hash.buckets[0], nullptr) << "moved to the bucket of the empty text";
+    EXPECT_NE(hash.bucket(0), nullptr) << "moved to the bucket of the empty text";
     // The address may fall into the bucket of "x", which stays filled.
     int x_bucket = VALUE_HASH::bucket_of(make_str("x").get(), false).value;
     if (address_bucket != 0 && address_bucket != x_bucket) {
-        EXPECT_EQ(hash.buckets[address_bucket], nullptr);
+        EXPECT_EQ(hash.bucket(address_bucket), nullptr);
     }
     EXPECT_EQ(hash.remove(&undefined, false), nullptr);
-    EXPECT_EQ(hash.count, 1);
+    EXPECT_EQ(hash.entry_count(), 1);
     EXPECT_FALSE(hash.contains(&undefined, false).value);
-    EXPECT_TRUE(hash.reference_entries.empty());
+    EXPECT_TRUE(hash.reference_keyed_entries().empty());
 }
 
 TEST(ValueHash, DeadReferenceKeysCompareInTheirNewBucket) {
