@@ -99,12 +99,12 @@ private:
     RESULT_LIST::CELL* value_ = nullptr;  // the next value to take
 };
 
-// An assignment's operation, its operator's text, and whether the operation
+// An assignment's operation, its operator, and whether the operation
 // merely reads its source (= and the compound operators), which each
 // statement's handler knows from its operator alone.
 struct ASSIGNMENT_KIND {
     OPERATION operation;
-    const char* text;
+    NODE_OP op;  // its spelling is the text that messages show
     bool reads_source_only;
 };
 
@@ -121,14 +121,14 @@ bool is_arithmetic(OPERATION operation) {
 // while the routine runs, does not grow.
 [[gnu::noinline]] bool assigned_in_place(TREE_NODE* node, const CALL_ARG& context, const ASSIGNMENT_KIND& kind) {
     OPERATION operation = kind.operation;
-    const char* operator_text = kind.text;
+    const char* operator_text = node_op_spelling(kind.op);
     CALL_ARG target;
     if (!direct_variable_arg(node->left, target, context))
-        return assigned_to_direct_entry(node, context, operation, operator_text);
+        return assigned_to_direct_entry(node, context, operation, kind.op);
     CALL_ARG source;
     if (!direct_variable_arg(node->right, source, context)) {
         if (target.object->type != TYPE_LETTER::INT || !kind.reads_source_only) {
-            return kind.reads_source_only && assigned_from_direct_read(node, target, context, operation, operator_text);
+            return kind.reads_source_only && assigned_from_direct_read(node, target, context, operation, kind.op);
         }
         const BIG_INT* literal = direct_int_literal(node->right);
         OBJECT* computed = computed_int_source();
@@ -138,7 +138,7 @@ bool is_arithmetic(OPERATION operation) {
             return false;
         }
         source = CALL_ARG(computed, literal != nullptr ? PASS::LITERAL : PASS::CONSTANT_EXPRESSION, true);
-    } else if (text_assigned_directly(target, source.object, operator_text)) {
+    } else if (text_assigned_directly(target, source.object, kind.op)) {
         return true;
     }
     assign_one(node, target, source, operation, operator_text);
@@ -222,7 +222,7 @@ bool is_arithmetic(OPERATION operation) {
     evaluate_side(sources, node->right, context);
     OWNED_VALUES targets;
     evaluate_side(targets, node->left, context);
-    assign_pairs(node, targets.list, sources.list, kind.operation, kind.text);
+    assign_pairs(node, targets.list, sources.list, kind.operation, node_op_spelling(kind.op));
 }
 
 // Operands in any number on either side.
@@ -247,7 +247,7 @@ bool is_arithmetic(OPERATION operation) {
 
 void execute_assignment(TREE_NODE* node, const CALL_ARG& context, const ASSIGNMENT_KIND& kind) {
     OPERATION operation = kind.operation;
-    const char* operator_text = kind.text;
+    const char* operator_text = node_op_spelling(kind.op);
     if (assigned_in_place(node, context, kind)) return;
     if (assigned_from_direct_call(node, context, operation, operator_text)) return;
     if (argument_nodes_of(node->right)->count == 1 && argument_nodes_of(node->left)->count == 1) {
@@ -282,7 +282,7 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
         resolved_target = resolved_target->follow_alias_chain();
     }
     OBJECT* resolved_source = source.object->follow_alias_chain();
-    bool compound = operator_text[1] == '=';
+    bool compound = spells_compound_assignment(operator_text);
     TYPE_LETTER target_letter = effective_letter(resolved_target);
     if (compound && target_letter == TYPE_LETTER::INSTANCE) {
         if (call_user_operator(node, operator_text, target, source, nullptr).answered) return;
@@ -357,46 +357,46 @@ ASSIGN_OPERATION assignment_operation(char first, char second) {
 }
 
 void TREE_NODE::stmt_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{assign_value, "=", true};
+    static constexpr ASSIGNMENT_KIND kind{assign_value, NODE_OP::ASSIGN, true};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_reference_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{make_reference, "@", false};
+    static constexpr ASSIGNMENT_KIND kind{make_reference, NODE_OP::REFERENCE_ASSIGN, false};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_alias_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{make_alias, "$", false};
+    static constexpr ASSIGNMENT_KIND kind{make_alias, NODE_OP::ALIAS_ASSIGN, false};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_move(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{move_from, "~", false};
+    static constexpr ASSIGNMENT_KIND kind{move_from, NODE_OP::MOVE, false};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_ref_or_value_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{reference_or_value, "?", false};
+    static constexpr ASSIGNMENT_KIND kind{reference_or_value, NODE_OP::REF_OR_VALUE_ASSIGN, false};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_plus_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_plus_assign, "+=", true};
+    static constexpr ASSIGNMENT_KIND kind{op_plus_assign, NODE_OP::PLUS_ASSIGN, true};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_minus_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_minus_assign, "-=", true};
+    static constexpr ASSIGNMENT_KIND kind{op_minus_assign, NODE_OP::MINUS_ASSIGN, true};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_times_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_times_assign, "*=", true};
+    static constexpr ASSIGNMENT_KIND kind{op_times_assign, NODE_OP::TIMES_ASSIGN, true};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_divide_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_divide_assign, "/=", true};
+    static constexpr ASSIGNMENT_KIND kind{op_divide_assign, NODE_OP::DIVIDE_ASSIGN, true};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_modulo_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_modulo_assign, "%=", true};
+    static constexpr ASSIGNMENT_KIND kind{op_modulo_assign, NODE_OP::MODULO_ASSIGN, true};
     execute_assignment(this, context, kind);
 }
 void TREE_NODE::stmt_power_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_power_assign, "^=", true};
+    static constexpr ASSIGNMENT_KIND kind{op_power_assign, NODE_OP::POWER_ASSIGN, true};
     execute_assignment(this, context, kind);
 }

@@ -28,8 +28,6 @@ OBJECT* str_scratch() {
     return scratch;
 }
 
-bool is_operator(const char* text, char first, char second) { return text[0] == first && text[1] == second; }
-
 // A str literal, as its evaluation makes it.
 bool str_literal_source(TREE_NODE* node, CALL_ARG& source) {
     if (node->eval_handler != &TREE_NODE::eval_str_literal || argument_cache_depth(node) != 0) return false;
@@ -95,9 +93,8 @@ bool int_source(TREE_NODE* node, const CALL_ARG& context, CALL_ARG& source) {
 // `=` of a char read in place into a plain char variable: such an
 // assignment can neither be refused nor run anything, and all it does is
 // give the variable the character.
-bool char_set_in_place(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context, const char* operator_text) {
-    if (target.object->type != TYPE_LETTER::CHAR || target.mode != PASS::VARIABLE ||
-        !is_operator(operator_text, '=', 0))
+bool char_set_in_place(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context, NODE_OP op) {
+    if (target.object->type != TYPE_LETTER::CHAR || target.mode != PASS::VARIABLE || op != NODE_OP::ASSIGN)
         return false;
     char c;
     if (!direct_char_operand(right, c, context)) return false;
@@ -106,13 +103,13 @@ bool char_set_in_place(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG&
 }
 
 // `=` into a char variable, `=` and `+=` into a str variable.
-bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context,
-                            const char* operator_text, CALL_ARG& source) {
-    bool assign = is_operator(operator_text, '=', 0);
+bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context, NODE_OP op,
+                            CALL_ARG& source) {
+    bool assign = op == NODE_OP::ASSIGN;
     if (target.object->type == TYPE_LETTER::CHAR) return assign && char_source(right, context, source);
     if (target.object->type != TYPE_LETTER::STR) return false;
-    if (str_literal_source(right, source)) return assign || is_operator(operator_text, '+', '=');
-    if (!is_operator(operator_text, '+', '=')) return false;
+    if (str_literal_source(right, source)) return assign || op == NODE_OP::PLUS_ASSIGN;
+    if (op != NODE_OP::PLUS_ASSIGN) return false;
     return char_source(right, context, source) || element_source(right, context, source);
 }
 
@@ -123,8 +120,8 @@ bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const CALL
 // What text_assigned_directly declines (a target that is no plain str
 // variable with a value, the source the target itself, a running
 // iteration) goes the general way.
-bool appended_to_itself(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context, const char* operator_text) {
-    if (!is_operator(operator_text, '=', 0) || target.object->type != TYPE_LETTER::STR ||
+bool appended_to_itself(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context, NODE_OP op) {
+    if (op != NODE_OP::ASSIGN || target.object->type != TYPE_LETTER::STR ||
         right->eval_handler != &TREE_NODE::eval_plus || argument_cache_depth(right) != 0 ||
         direct_variable_object(right->left, context) != target.object) {
         return false;
@@ -137,7 +134,7 @@ bool appended_to_itself(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG
         !char_source(appended, context, source) && !element_source(appended, context, source)) {
         return false;
     }
-    return text_assigned_directly(target, source.object, "+=");
+    return text_assigned_directly(target, source.object, NODE_OP::PLUS_ASSIGN);
 }
 
 }  // namespace
@@ -147,20 +144,20 @@ OBJECT* computed_int_source() {
     return scratch;
 }
 
-bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, const char* operator_text) {
+bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, NODE_OP op) {
     OBJECT* text = target.object;
     if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || held_values != 0 || source == text ||
         text->data.word == nullptr || source->data.word == nullptr) {
         return false;
     }
     TYPE_LETTER letter = lower_letter(source->type);
-    if (is_operator(operator_text, '+', '=')) {
+    if (op == NODE_OP::PLUS_ASSIGN) {
         if (letter != TYPE_LETTER::STR && letter != TYPE_LETTER::CHAR) return false;
         // Cannot be refused: both are text with values.
         (void)op_plus_assign(text, source);
         return true;
     }
-    if (!is_operator(operator_text, '=', 0) || letter != TYPE_LETTER::STR) return false;
+    if (op != NODE_OP::ASSIGN || letter != TYPE_LETTER::STR) return false;
     // What copying the value does to a str.
     STR_DATA* made = text->data.str;
     made->text.assign(source->data.str->text);
@@ -169,25 +166,24 @@ bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, const char* 
 }
 
 [[gnu::noinline]] bool assigned_from_direct_read(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& context,
-                                                 ASSIGN_OPERATION operation, const char* operator_text) {
+                                                 ASSIGN_OPERATION operation, NODE_OP op) {
     TREE_NODE* right = node->right;
     if (right == nullptr) return false;
-    if (char_set_in_place(target, right, context, operator_text)) return true;
-    if (appended_to_itself(target, right, context, operator_text)) return true;
-    if (is_operator(operator_text, '+', '=') && literal_appended(target, right)) return true;
+    if (char_set_in_place(target, right, context, op)) return true;
+    if (appended_to_itself(target, right, context, op)) return true;
+    if (op == NODE_OP::PLUS_ASSIGN && literal_appended(target, right)) return true;
     CALL_ARG source;
-    if (!variable_target_source(target, right, context, operator_text, source)) return false;
-    if (text_assigned_directly(target, source.object, operator_text)) return true;
-    assign_one(node, target, source, operation, operator_text);
+    if (!variable_target_source(target, right, context, op, source)) return false;
+    if (text_assigned_directly(target, source.object, op)) return true;
+    assign_one(node, target, source, operation, node_op_spelling(op));
     return true;
 }
 
 [[gnu::noinline]] bool assigned_to_direct_entry(TREE_NODE* node, const CALL_ARG& context, ASSIGN_OPERATION operation,
-                                                const char* operator_text) {
+                                                NODE_OP op) {
     // The element stands for the alias that `[]` would hand out;
     // + - * of ints cannot be refused.
-    bool arithmetic =
-        operator_text[1] == '=' && (operator_text[0] == '+' || operator_text[0] == '-' || operator_text[0] == '*');
+    bool arithmetic = op == NODE_OP::PLUS_ASSIGN || op == NODE_OP::MINUS_ASSIGN || op == NODE_OP::TIMES_ASSIGN;
     if (!arithmetic || node->right == nullptr) return false;
     PASS mode;
     OBJECT* value = member_element_in_place(node->left, context, mode);
@@ -195,6 +191,6 @@ bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, const char* 
     if (value == nullptr || mode != PASS::LINK_RESULT || !holds_plain_int(value) ||
         !int_source(node->right, context, source))
         return false;
-    assign_one(node, CALL_ARG(value, PASS::LINK_RESULT, false), source, operation, operator_text);
+    assign_one(node, CALL_ARG(value, PASS::LINK_RESULT, false), source, operation, node_op_spelling(op));
     return true;
 }

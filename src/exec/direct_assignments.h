@@ -9,6 +9,7 @@
 #pragma once
 
 #include "exec/assignment.h"
+#include "front/node_op.h"
 
 struct TREE_NODE;
 
@@ -27,17 +28,16 @@ OBJECT* computed_int_source();
 // statements' own).
 // False, and nothing done, for every other source.
 bool assigned_from_direct_read(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& context,
-                               ASSIGN_OPERATION operation, const char* operator_text);
+                               ASSIGN_OPERATION operation, NODE_OP op);
 
 // `c[i] += n` (also -= and *=) on an int element that `[]` reaches in
 // place (a hash value under its key, a list, array or array2 element),
 // with an int computed in place; false, and nothing done, otherwise.
-bool assigned_to_direct_entry(TREE_NODE* node, const CALL_ARG& context, ASSIGN_OPERATION operation,
-                              const char* operator_text);
+bool assigned_to_direct_entry(TREE_NODE* node, const CALL_ARG& context, ASSIGN_OPERATION operation, NODE_OP op);
 
 // A str or char (no link, with a value, not the target itself) given to or
 // appended to a plain str variable (`target`) by = or +=, while no
 // iteration runs: nothing that the statements check can refuse it or be
 // seen but the new text, which is made at once. False, and nothing done,
 // otherwise.
-bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, const char* operator_text);
+bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, NODE_OP op);
