@@ -8,10 +8,12 @@
 
 #include "base/error.h"
 #include "base/file_data.h"
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "base/options.h"
 #include "base/run_state.h"
 #include "front/display.h"
+#include "front/needed_names.h"
 #include "front/node_list.h"
 #include "front/parser.h"
 #include "front/scope_data.h"
@@ -573,15 +575,60 @@ void declare_definitions(TREE_NODE* tree, const STRING& prefix, TREE_NODE* decla
     declare_needed_files(tree, prefix, declaring_root, types, visited, file_trees, lists);
 }
 
-void declare_all_files(TREE_NODE* program_root, int last_file_index, bool types, FILE_TREES& file_trees) {
-    DECLARING_LISTS lists;
+namespace {
+
+// The trees of the program file and the included files, in index order.
+std::vector<TREE_NODE*> file_trees_in_order(TREE_NODE* program_root, int last_file_index, FILE_TREES& file_trees) {
+    std::vector<TREE_NODE*> trees;
     for (int index = -1; index <= last_file_index; index++) {
         STRING name = index < 0 ? run.program_args->items[0] : run.file_names->at(index);
         TREE_NODE** holder = file_trees.find(name);
         TREE_NODE* tree = holder != nullptr ? *holder : index < 0 ? program_root : nullptr;
-        if (tree == nullptr) continue;
+        if (tree != nullptr) trees.push_back(tree);
+    }
+    return trees;
+}
+
+bool any_module_item(const std::vector<TREE_NODE*>& trees, FILE_TREES& file_trees, DECLARING_LISTS& lists) {
+    for (TREE_NODE* tree : trees) {
+        for (const NEEDED_TREE& needed : needed_trees_of(tree, lists.needed, file_trees)) {
+            if (!needed.prefix.empty()) return true;
+        }
+    }
+    return false;
+}
+
+// Registers every file and what it needs with the shared names, and
+// indexes their own tables of the kind.
+void share_needed_names(const std::vector<TREE_NODE*>& trees, bool types, FILE_TREES& file_trees,
+                        DECLARING_LISTS& lists) {
+    for (TREE_NODE* tree : trees) register_needed_file(tree);
+    for (TREE_NODE* tree : trees) {
+        int needing = register_needed_file(tree);
+        for (const NEEDED_TREE& needed : needed_trees_of(tree, lists.needed, file_trees)) {
+            register_needed_edge(needing, register_needed_file(needed.root));
+        }
+    }
+    index_needed_names(types);
+}
+
+}  // namespace
+
+/*
+ * Without module items, only the program file's tables are filled; every
+ * other file sees the files it needs through the shared names. With them
+ * (or with the fast paths off) every file's tables are filled.
+ */
+void declare_all_files(TREE_NODE* program_root, int last_file_index, bool types, FILE_TREES& file_trees) {
+    DECLARING_LISTS lists;
+    std::vector<TREE_NODE*> trees = file_trees_in_order(program_root, last_file_index, file_trees);
+    forget_needed_names();
+    bool shared = fast_paths_on && !any_module_item(trees, file_trees, lists);
+    if (shared) share_needed_names(trees, types, file_trees, lists);
+    for (TREE_NODE* tree : trees) {
         DECLARED_FILES visited;
         declare_needed_files(tree, STRING(), tree, types, visited, file_trees, lists);
+        if (shared) break;
     }
 }
 

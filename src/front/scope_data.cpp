@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "front/definition_forms.h"
+#include "front/needed_names.h"
 #include "front/node_list.h"
 #include "front/scope_holders.h"
 #include "front/tree_node.h"
@@ -137,7 +138,7 @@ bool is_builtin_constant_name(TREE_NODE* name) {
 TREE_NODE* lookup_type_definition(TREE_NODE* node, const STRING& name) {
     for (TREE_NODE* body = node; body != nullptr; body = enclosing_scope_holder(body)) {
         if (body->scope == nullptr) continue;
-        if (TREE_NODE** found = body->scope->types.find(name)) return *found;
+        if (TREE_NODE* found = visible_type(body->scope, name)) return found;
     }
     return nullptr;
 }
@@ -148,6 +149,8 @@ STRING type_key_seen_from(TREE_NODE* node, TREE_NODE* type_definition) {
         for (const auto& entry : body->scope->types) {
             if (entry.value == type_definition) return entry.key;
         }
+        STRING key;
+        if (needed_type_key(body->scope, type_definition, key)) return key;
     }
     return STRING();
 }
