@@ -1,6 +1,8 @@
 #include "front/inclusion.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "base/fast_paths.h"
 #include "base/messages.h"
 #include "base/options.h"
+#include "base/run_scoped.h"
 #include "base/run_state.h"
 #include "front/display.h"
 #include "front/needed_names.h"
@@ -97,6 +100,49 @@ struct NAMED_FILE {
 };
 using NAMED_FILES = std::vector<NAMED_FILE>;
 
+/*
+ * The file trees table is looked up once per item and per file declared,
+ * and its 97 buckets grow long with many files; so an index by name stands
+ * beside it. The table only grows while files are read, and the inclusion
+ * enters each new file into both; an entry that came in otherwise (the
+ * program file's, or another table at the same place) shows in the count
+ * or the serial, and the index is made anew.
+ */
+struct FILE_TREE_INDEX {
+    uint64_t serial = 0;
+    int count = -1;
+    std::unordered_map<std::string, TREE_NODE*> by_name;
+};
+
+RUN_SCOPED<FILE_TREE_INDEX> file_tree_index;
+
+std::string key_text(const STRING& name) { return std::string(name.text(), static_cast<std::size_t>(name.length())); }
+
+FILE_TREE_INDEX& index_of(FILE_TREES& file_trees) {
+    FILE_TREE_INDEX& index = file_tree_index;
+    if (index.serial == file_trees.serial() && index.count == file_trees.entry_count()) return index;
+    index.serial = file_trees.serial();
+    index.count = file_trees.entry_count();
+    index.by_name.clear();
+    for (const auto& entry : file_trees) index.by_name.try_emplace(key_text(entry.key), entry.value);
+    return index;
+}
+
+// The node that holds the tree of the file of that name; null when none.
+TREE_NODE* tree_of_name(FILE_TREES& file_trees, const STRING& name) {
+    FILE_TREE_INDEX& index = index_of(file_trees);
+    auto place = index.by_name.find(key_text(name));
+    return place == index.by_name.end() ? nullptr : place->second;
+}
+
+// Files the tree of a name that the table does not hold yet.
+void enter_file_tree(FILE_TREES& file_trees, const STRING& name, TREE_NODE* tree) {
+    FILE_TREE_INDEX& index = index_of(file_trees);
+    file_trees.insert_absent(name) = tree;
+    index.by_name.emplace(key_text(name), tree);
+    index.count++;
+}
+
 // Reads, parses and hangs the file of a file item into the tree.
 void read_included_file(TREE_NODE* statement, TREE_NODE* element, const STRING& name, int& next_file_index,
                         FILE_TREES& file_trees) {
@@ -113,18 +159,12 @@ void read_included_file(TREE_NODE* statement, TREE_NODE* element, const STRING& 
     TREE_NODE* tree = parse_program(name.text(), std::move(lines), false);
     if (tree == nullptr) inclusion_error_named(element, "zuinkldatlee", name, ERROR_KIND::ANALYSIS);
     element->replace_by(tree);
-    file_trees.at(name) = element;
+    enter_file_tree(file_trees, name, element);
     set_file_index(element, next_file_index);
     next_file_index++;
     element->parent = nullptr;
     element->inclusion_kind = INCLUSION_KIND::INCLUDED;
     run.included_files->at(name) = statement;
-}
-
-// The node that holds the tree of the file of that name; null when none.
-TREE_NODE* tree_of_name(FILE_TREES& file_trees, const STRING& name) {
-    TREE_NODE** holder = file_trees.find(name);
-    return holder == nullptr ? nullptr : *holder;
 }
 
 // Steps for one element of a `need` statement: the conditional test, the
@@ -472,8 +512,7 @@ struct DECLARING_LISTS {
 TREE_NODE* included_tree_of(TREE_NODE* element, FILE_TREES& file_trees) {
     if (element == nullptr || element->inclusion_kind == INCLUSION_KIND::INCLUDED) return element;
     if (element->text == nullptr) return nullptr;
-    TREE_NODE** holder = file_trees.find(STRING(element->text));
-    return holder == nullptr ? nullptr : *holder;
+    return tree_of_name(file_trees, STRING(element->text));
 }
 
 const std::vector<NEEDED_TREE>& needed_trees_of(TREE_NODE* tree, NEEDED_TREES& known, FILE_TREES& file_trees) {
@@ -582,8 +621,8 @@ std::vector<TREE_NODE*> file_trees_in_order(TREE_NODE* program_root, int last_fi
     std::vector<TREE_NODE*> trees;
     for (int index = -1; index <= last_file_index; index++) {
         STRING name = index < 0 ? run.program_args->items[0] : run.file_names->at(index);
-        TREE_NODE** holder = file_trees.find(name);
-        TREE_NODE* tree = holder != nullptr ? *holder : index < 0 ? program_root : nullptr;
+        TREE_NODE* tree = tree_of_name(file_trees, name);
+        if (tree == nullptr && index < 0) tree = program_root;
         if (tree != nullptr) trees.push_back(tree);
     }
     return trees;
