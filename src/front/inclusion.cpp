@@ -737,6 +737,20 @@ void list_included(GATHERING& file, std::vector<NEED_ELEMENT>& read_here) {
     }
 }
 
+// Sets the visit mark of every node of the subtree; `stack` is scratch
+// space kept between calls.
+void mark_subtree(TREE_NODE* top, int mark, std::vector<TREE_NODE*>& stack) {
+    stack.clear();
+    stack.push_back(top);
+    while (!stack.empty()) {
+        TREE_NODE* node = stack.back();
+        stack.pop_back();
+        node->visit_mark = mark;
+        if (node->left != nullptr) stack.push_back(node->left);
+        if (node->right != nullptr) stack.push_back(node->right);
+    }
+}
+
 /*
  * The statements are numbered and every node of a statement other than a
  * `need` carries its statement's number as visit mark while the root's
@@ -754,38 +768,44 @@ void gather_variables(GATHERING& file) {
 
     std::vector<std::vector<std::pair<STRING, TREE_NODE*>>> own(count);
     TABLE& table = scope_of(root).block_variables;
-    {
-        NODE_LIST marked;
-        number = 0;
-        for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next, number++) {
-            if (is_need_statement(cell->node)) continue;
-            NODE_LIST_CELL* before = marked.count == 0 ? nullptr : marked.tail;
-            collect_all_nodes(cell->node, marked);
-            NODE_LIST_CELL* start = before == nullptr ? marked.head : before->next;
-            for (NODE_LIST_CELL* m = start; m != nullptr; m = m->next) m->node->visit_mark = number + 1;
-        }
-        for (const auto& [key, node] : table) {
-            if (node == nullptr || node->visit_mark == 0) continue;
-            STRING qualified(prefix);
-            qualified.append_string(key);
-            own[node->visit_mark - 1].emplace_back(qualified, node);
-        }
-        for (TREE_NODE* marked_node : marked) marked_node->visit_mark = 0;
+    std::vector<TREE_NODE*> stack;
+    number = 0;
+    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next, number++) {
+        if (!is_need_statement(cell->node)) mark_subtree(cell->node, number + 1, stack);
+    }
+    for (const auto& [key, node] : table) {
+        if (node == nullptr || node->visit_mark == 0) continue;
+        STRING qualified(prefix);
+        qualified.append_string(key);
+        own[node->visit_mark - 1].emplace_back(qualified, node);
+    }
+    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
+        if (!is_need_statement(cell->node)) mark_subtree(cell->node, 0, stack);
     }
 
+    // What `at` does on a table that keeps its order, without the walk of a
+    // long bucket for each new key.
     TABLE gathered(nullptr, true);
+    std::unordered_set<std::string> keys;
+    auto gather = [&](const STRING& key, TREE_NODE* node) {
+        if (keys.emplace(key.text(), static_cast<std::size_t>(key.length())).second) {
+            gathered.insert_absent(key) = node;
+        } else {
+            gathered.at(key) = node;
+        }
+    };
     for (int i = 0; i < count; i++) {
         for (const NEED_ELEMENT& entry : included[i]) {
             TREE_NODE* element = file_item_of(entry.element);
             if (element == nullptr || element->inclusion_kind != INCLUSION_KIND::INCLUDED) continue;
             TABLE& theirs = scope_of(element).block_variables;
-            for (const auto& [key, node] : theirs) gathered.at(key) = node;
+            for (const auto& [key, node] : theirs) gather(key, node);
             theirs.clear();
         }
-        for (const auto& [key, node] : own[i]) gathered.at(key) = node;
+        for (const auto& [key, node] : own[i]) gather(key, node);
     }
     table.clear();
-    for (const auto& [key, node] : gathered) table.at(key) = node;
+    for (const auto& [key, node] : gathered) table.insert_absent(key) = node;
 }
 }  // namespace
 
