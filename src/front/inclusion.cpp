@@ -219,11 +219,13 @@ void set_file_index(TREE_NODE* tree, int index) {
 
 namespace {
 
-// The nodes of one file's own tree in post-order (left subtree, right
-// subtree, node), without the trees of the files hung into it: those carry
-// another file index and are their own files' to handle. So each file's
-// nodes are looked at once, however long the chain of files below it.
-void collect_own_nodes(TREE_NODE* root, NODE_LIST& nodes) {
+// The `need` statements of a tree in post-order (left subtree, right
+// subtree, node), without the trees of the files hung into it unless
+// `whole_tree`: those carry another file index and are their own files' to
+// handle. So each file's nodes are looked at once, however long the chain
+// of files below it. Only the statements are listed: a file is mostly
+// other nodes.
+void collect_need_statements(TREE_NODE* root, bool whole_tree, std::vector<TREE_NODE*>& statements) {
     struct STEP {
         TREE_NODE* node;
         bool children_listed;
@@ -234,12 +236,13 @@ void collect_own_nodes(TREE_NODE* root, NODE_LIST& nodes) {
         STEP step = stack.back();
         stack.pop_back();
         if (step.children_listed) {
-            nodes.push_back(step.node);
+            if (is_need_statement(step.node)) statements.push_back(step.node);
             continue;
         }
         stack.push_back({step.node, true});
         for (TREE_NODE* child : {step.node->right, step.node->left}) {
-            if (child != nullptr && child->file_index == root->file_index) stack.push_back({child, false});
+            if (child != nullptr && (whole_tree || child->file_index == root->file_index))
+                stack.push_back({child, false});
         }
     }
 }
@@ -262,15 +265,11 @@ void handle_need_statements(TREE_NODE* root, bool whole_tree, NAMED_FILES& named
             statement->top_level = true;
         }
     }
-    NODE_LIST nodes;
-    if (whole_tree) {
-        collect_all_nodes(root, nodes);
-    } else {
-        collect_own_nodes(root, nodes);
-    }
+    // Listed before any file is read: the trees read here are not walked.
+    std::vector<TREE_NODE*> statements;
+    collect_need_statements(root, whole_tree, statements);
     std::vector<NEED_ELEMENT> elements;
-    for (TREE_NODE* statement : nodes) {
-        if (!is_need_statement(statement)) continue;
+    for (TREE_NODE* statement : statements) {
         bool own = statement->file_index == root->file_index;
         if (!own && !allowing) continue;
         if (own && !statement->top_level)

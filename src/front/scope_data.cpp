@@ -1,5 +1,6 @@
 #include "front/scope_data.h"
 
+#include <array>
 #include <cstring>
 
 #include "front/definition_forms.h"
@@ -115,8 +116,26 @@ TREE_NODE* last_sequence_element(TREE_NODE* definition) {
     return last_operand(last, NODE_OP::COMMA);
 }
 
+namespace {
+
+// Every name of a program is asked whether it is a reserved type name; most
+// are turned away by their first byte, before the comparison with each.
+bool starts_like_reserved_type(const char* text) {
+    static const std::array<bool, 256> first_bytes = [] {
+        std::array<bool, 256> first{};
+        for (int i = 0; reserved_type_names[i][0] != 0; i++)
+            first[static_cast<unsigned char>(reserved_type_names[i][0])] = true;
+        first[static_cast<unsigned char>('g')] = true;  // graph
+        first[static_cast<unsigned char>('a')] = true;  // any2
+        return first;
+    }();
+    return first_bytes[static_cast<unsigned char>(text[0])];
+}
+
+}  // namespace
+
 bool is_reserved_type_text(const char* text) {
-    if (text == nullptr) return false;
+    if (text == nullptr || !starts_like_reserved_type(text)) return false;
     if (in_table(reserved_type_names, text)) return true;
     return std::strcmp(text, "graph") == 0 || std::strcmp(text, "any2") == 0;
 }
