@@ -19,6 +19,7 @@
 #include "exec/word_function.h"
 #include "front/display.h"
 #include "front/name_lookup.h"
+#include "front/needed_names.h"
 #include "front/node_list.h"
 #include "front/routine_definitions.h"
 #include "front/scope_data.h"
@@ -704,7 +705,9 @@ bool table_has_name(HASH_TABLE<STRING, TREE_NODE*>& table, const STRING& prefix)
 }
 
 bool scope_has_name(SCOPE_DATA* scope, const STRING& prefix, bool procedure) {
-    return scope != nullptr && table_has_name(procedure ? scope->procedures : scope->functions, prefix);
+    if (scope == nullptr) return false;
+    if (table_has_name(procedure ? scope->procedures : scope->functions, prefix)) return true;
+    return scope->needed_file >= 0 && needed_routine_named(scope, procedure, prefix.substring(0, prefix.length() - 2));
 }
 
 }  // namespace

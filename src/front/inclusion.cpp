@@ -1,6 +1,8 @@
 #include "front/inclusion.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -8,10 +10,13 @@
 
 #include "base/error.h"
 #include "base/file_data.h"
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "base/options.h"
+#include "base/run_scoped.h"
 #include "base/run_state.h"
 #include "front/display.h"
+#include "front/needed_names.h"
 #include "front/node_list.h"
 #include "front/parser.h"
 #include "front/scope_data.h"
@@ -95,6 +100,49 @@ struct NAMED_FILE {
 };
 using NAMED_FILES = std::vector<NAMED_FILE>;
 
+/*
+ * The file trees table is looked up once per item and per file declared,
+ * and its 97 buckets grow long with many files; so an index by name stands
+ * beside it. The table only grows while files are read, and the inclusion
+ * enters each new file into both; an entry that came in otherwise (the
+ * program file's, or another table at the same place) shows in the count
+ * or the serial, and the index is made anew.
+ */
+struct FILE_TREE_INDEX {
+    uint64_t serial = 0;
+    int count = -1;
+    std::unordered_map<std::string, TREE_NODE*> by_name;
+};
+
+RUN_SCOPED<FILE_TREE_INDEX> file_tree_index;
+
+std::string key_text(const STRING& name) { return std::string(name.text(), static_cast<std::size_t>(name.length())); }
+
+FILE_TREE_INDEX& index_of(FILE_TREES& file_trees) {
+    FILE_TREE_INDEX& index = file_tree_index;
+    if (index.serial == file_trees.serial() && index.count == file_trees.entry_count()) return index;
+    index.serial = file_trees.serial();
+    index.count = file_trees.entry_count();
+    index.by_name.clear();
+    for (const auto& entry : file_trees) index.by_name.try_emplace(key_text(entry.key), entry.value);
+    return index;
+}
+
+// The node that holds the tree of the file of that name; null when none.
+TREE_NODE* tree_of_name(FILE_TREES& file_trees, const STRING& name) {
+    FILE_TREE_INDEX& index = index_of(file_trees);
+    auto place = index.by_name.find(key_text(name));
+    return place == index.by_name.end() ? nullptr : place->second;
+}
+
+// Files the tree of a name that the table does not hold yet.
+void enter_file_tree(FILE_TREES& file_trees, const STRING& name, TREE_NODE* tree) {
+    FILE_TREE_INDEX& index = index_of(file_trees);
+    file_trees.insert_absent(name) = tree;
+    index.by_name.emplace(key_text(name), tree);
+    index.count++;
+}
+
 // Reads, parses and hangs the file of a file item into the tree.
 void read_included_file(TREE_NODE* statement, TREE_NODE* element, const STRING& name, int& next_file_index,
                         FILE_TREES& file_trees) {
@@ -111,18 +159,12 @@ void read_included_file(TREE_NODE* statement, TREE_NODE* element, const STRING& 
     TREE_NODE* tree = parse_program(name.text(), std::move(lines), false);
     if (tree == nullptr) inclusion_error_named(element, "zuinkldatlee", name, ERROR_KIND::ANALYSIS);
     element->replace_by(tree);
-    file_trees.at(name) = element;
+    enter_file_tree(file_trees, name, element);
     set_file_index(element, next_file_index);
     next_file_index++;
     element->parent = nullptr;
     element->inclusion_kind = INCLUSION_KIND::INCLUDED;
     run.included_files->at(name) = statement;
-}
-
-// The node that holds the tree of the file of that name; null when none.
-TREE_NODE* tree_of_name(FILE_TREES& file_trees, const STRING& name) {
-    TREE_NODE** holder = file_trees.find(name);
-    return holder == nullptr ? nullptr : *holder;
 }
 
 // Steps for one element of a `need` statement: the conditional test, the
@@ -177,11 +219,13 @@ void set_file_index(TREE_NODE* tree, int index) {
 
 namespace {
 
-// The nodes of one file's own tree in post-order (left subtree, right
-// subtree, node), without the trees of the files hung into it: those carry
-// another file index and are their own files' to handle. So each file's
-// nodes are looked at once, however long the chain of files below it.
-void collect_own_nodes(TREE_NODE* root, NODE_LIST& nodes) {
+// The `need` statements of a tree in post-order (left subtree, right
+// subtree, node), without the trees of the files hung into it unless
+// `whole_tree`: those carry another file index and are their own files' to
+// handle. So each file's nodes are looked at once, however long the chain
+// of files below it. Only the statements are listed: a file is mostly
+// other nodes.
+void collect_need_statements(TREE_NODE* root, bool whole_tree, std::vector<TREE_NODE*>& statements) {
     struct STEP {
         TREE_NODE* node;
         bool children_listed;
@@ -192,12 +236,13 @@ void collect_own_nodes(TREE_NODE* root, NODE_LIST& nodes) {
         STEP step = stack.back();
         stack.pop_back();
         if (step.children_listed) {
-            nodes.push_back(step.node);
+            if (is_need_statement(step.node)) statements.push_back(step.node);
             continue;
         }
         stack.push_back({step.node, true});
         for (TREE_NODE* child : {step.node->right, step.node->left}) {
-            if (child != nullptr && child->file_index == root->file_index) stack.push_back({child, false});
+            if (child != nullptr && (whole_tree || child->file_index == root->file_index))
+                stack.push_back({child, false});
         }
     }
 }
@@ -220,15 +265,11 @@ void handle_need_statements(TREE_NODE* root, bool whole_tree, NAMED_FILES& named
             statement->top_level = true;
         }
     }
-    NODE_LIST nodes;
-    if (whole_tree) {
-        collect_all_nodes(root, nodes);
-    } else {
-        collect_own_nodes(root, nodes);
-    }
+    // Listed before any file is read: the trees read here are not walked.
+    std::vector<TREE_NODE*> statements;
+    collect_need_statements(root, whole_tree, statements);
     std::vector<NEED_ELEMENT> elements;
-    for (TREE_NODE* statement : nodes) {
-        if (!is_need_statement(statement)) continue;
+    for (TREE_NODE* statement : statements) {
         bool own = statement->file_index == root->file_index;
         if (!own && !allowing) continue;
         if (own && !statement->top_level)
@@ -470,8 +511,7 @@ struct DECLARING_LISTS {
 TREE_NODE* included_tree_of(TREE_NODE* element, FILE_TREES& file_trees) {
     if (element == nullptr || element->inclusion_kind == INCLUSION_KIND::INCLUDED) return element;
     if (element->text == nullptr) return nullptr;
-    TREE_NODE** holder = file_trees.find(STRING(element->text));
-    return holder == nullptr ? nullptr : *holder;
+    return tree_of_name(file_trees, STRING(element->text));
 }
 
 const std::vector<NEEDED_TREE>& needed_trees_of(TREE_NODE* tree, NEEDED_TREES& known, FILE_TREES& file_trees) {
@@ -573,15 +613,60 @@ void declare_definitions(TREE_NODE* tree, const STRING& prefix, TREE_NODE* decla
     declare_needed_files(tree, prefix, declaring_root, types, visited, file_trees, lists);
 }
 
-void declare_all_files(TREE_NODE* program_root, int last_file_index, bool types, FILE_TREES& file_trees) {
-    DECLARING_LISTS lists;
+namespace {
+
+// The trees of the program file and the included files, in index order.
+std::vector<TREE_NODE*> file_trees_in_order(TREE_NODE* program_root, int last_file_index, FILE_TREES& file_trees) {
+    std::vector<TREE_NODE*> trees;
     for (int index = -1; index <= last_file_index; index++) {
         STRING name = index < 0 ? run.program_args->items[0] : run.file_names->at(index);
-        TREE_NODE** holder = file_trees.find(name);
-        TREE_NODE* tree = holder != nullptr ? *holder : index < 0 ? program_root : nullptr;
-        if (tree == nullptr) continue;
+        TREE_NODE* tree = tree_of_name(file_trees, name);
+        if (tree == nullptr && index < 0) tree = program_root;
+        if (tree != nullptr) trees.push_back(tree);
+    }
+    return trees;
+}
+
+bool any_module_item(const std::vector<TREE_NODE*>& trees, FILE_TREES& file_trees, DECLARING_LISTS& lists) {
+    for (TREE_NODE* tree : trees) {
+        for (const NEEDED_TREE& needed : needed_trees_of(tree, lists.needed, file_trees)) {
+            if (!needed.prefix.empty()) return true;
+        }
+    }
+    return false;
+}
+
+// Registers every file and what it needs with the shared names, and
+// indexes their own tables of the kind.
+void share_needed_names(const std::vector<TREE_NODE*>& trees, bool types, FILE_TREES& file_trees,
+                        DECLARING_LISTS& lists) {
+    for (TREE_NODE* tree : trees) register_needed_file(tree);
+    for (TREE_NODE* tree : trees) {
+        int needing = register_needed_file(tree);
+        for (const NEEDED_TREE& needed : needed_trees_of(tree, lists.needed, file_trees)) {
+            register_needed_edge(needing, register_needed_file(needed.root));
+        }
+    }
+    index_needed_names(types);
+}
+
+}  // namespace
+
+/*
+ * Without module items, only the program file's tables are filled; every
+ * other file sees the files it needs through the shared names. With them
+ * (or with the fast paths off) every file's tables are filled.
+ */
+void declare_all_files(TREE_NODE* program_root, int last_file_index, bool types, FILE_TREES& file_trees) {
+    DECLARING_LISTS lists;
+    std::vector<TREE_NODE*> trees = file_trees_in_order(program_root, last_file_index, file_trees);
+    forget_needed_names();
+    bool shared = fast_paths_on && !any_module_item(trees, file_trees, lists);
+    if (shared) share_needed_names(trees, types, file_trees, lists);
+    for (TREE_NODE* tree : trees) {
         DECLARED_FILES visited;
         declare_needed_files(tree, STRING(), tree, types, visited, file_trees, lists);
+        if (shared) break;
     }
 }
 
@@ -651,6 +736,20 @@ void list_included(GATHERING& file, std::vector<NEED_ELEMENT>& read_here) {
     }
 }
 
+// Sets the visit mark of every node of the subtree; `stack` is scratch
+// space kept between calls.
+void mark_subtree(TREE_NODE* top, int mark, std::vector<TREE_NODE*>& stack) {
+    stack.clear();
+    stack.push_back(top);
+    while (!stack.empty()) {
+        TREE_NODE* node = stack.back();
+        stack.pop_back();
+        node->visit_mark = mark;
+        if (node->left != nullptr) stack.push_back(node->left);
+        if (node->right != nullptr) stack.push_back(node->right);
+    }
+}
+
 /*
  * The statements are numbered and every node of a statement other than a
  * `need` carries its statement's number as visit mark while the root's
@@ -668,38 +767,44 @@ void gather_variables(GATHERING& file) {
 
     std::vector<std::vector<std::pair<STRING, TREE_NODE*>>> own(count);
     TABLE& table = scope_of(root).block_variables;
-    {
-        NODE_LIST marked;
-        number = 0;
-        for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next, number++) {
-            if (is_need_statement(cell->node)) continue;
-            NODE_LIST_CELL* before = marked.count == 0 ? nullptr : marked.tail;
-            collect_all_nodes(cell->node, marked);
-            NODE_LIST_CELL* start = before == nullptr ? marked.head : before->next;
-            for (NODE_LIST_CELL* m = start; m != nullptr; m = m->next) m->node->visit_mark = number + 1;
-        }
-        for (const auto& [key, node] : table) {
-            if (node == nullptr || node->visit_mark == 0) continue;
-            STRING qualified(prefix);
-            qualified.append_string(key);
-            own[node->visit_mark - 1].emplace_back(qualified, node);
-        }
-        for (TREE_NODE* marked_node : marked) marked_node->visit_mark = 0;
+    std::vector<TREE_NODE*> stack;
+    number = 0;
+    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next, number++) {
+        if (!is_need_statement(cell->node)) mark_subtree(cell->node, number + 1, stack);
+    }
+    for (const auto& [key, node] : table) {
+        if (node == nullptr || node->visit_mark == 0) continue;
+        STRING qualified(prefix);
+        qualified.append_string(key);
+        own[node->visit_mark - 1].emplace_back(qualified, node);
+    }
+    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
+        if (!is_need_statement(cell->node)) mark_subtree(cell->node, 0, stack);
     }
 
+    // What `at` does on a table that keeps its order, without the walk of a
+    // long bucket for each new key.
     TABLE gathered(nullptr, true);
+    std::unordered_set<std::string> keys;
+    auto gather = [&](const STRING& key, TREE_NODE* node) {
+        if (keys.emplace(key.text(), static_cast<std::size_t>(key.length())).second) {
+            gathered.insert_absent(key) = node;
+        } else {
+            gathered.at(key) = node;
+        }
+    };
     for (int i = 0; i < count; i++) {
         for (const NEED_ELEMENT& entry : included[i]) {
             TREE_NODE* element = file_item_of(entry.element);
             if (element == nullptr || element->inclusion_kind != INCLUSION_KIND::INCLUDED) continue;
             TABLE& theirs = scope_of(element).block_variables;
-            for (const auto& [key, node] : theirs) gathered.at(key) = node;
+            for (const auto& [key, node] : theirs) gather(key, node);
             theirs.clear();
         }
-        for (const auto& [key, node] : own[i]) gathered.at(key) = node;
+        for (const auto& [key, node] : own[i]) gather(key, node);
     }
     table.clear();
-    for (const auto& [key, node] : gathered) table.at(key) = node;
+    for (const auto& [key, node] : gathered) table.insert_absent(key) = node;
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "front/name_lookup.h"
 
 #include "front/analysis_error.h"
+#include "front/needed_names.h"
 #include "front/node_list.h"
 #include "front/scope_data.h"
 #include "front/scope_holders.h"
@@ -29,10 +30,13 @@ TREE_NODE* find_node(HASH_TABLE<STRING, TREE_NODE*>& table, const STRING& key) {
     return value == nullptr ? nullptr : *value;
 }
 
-TREE_NODE* find_routine(HASH_TABLE<STRING, TREE_NODE*>& table, const STRING& key) {
-    if (table.entry_count() == 0) return nullptr;
-    STRING found = match_signature(table, key, true);
-    return found.empty() ? nullptr : find_node(table, found);
+// The first routine of the table that accepts the call, and for the root
+// of an included file the one that its filled table would have answered.
+TREE_NODE* find_routine(SCOPE_DATA* scope, bool procedure, const STRING& key) {
+    HASH_TABLE<STRING, TREE_NODE*>& table = procedure ? scope->procedures : scope->functions;
+    STRING found = table.entry_count() == 0 ? STRING() : match_signature(table, key, true);
+    TREE_NODE* own = found.empty() ? nullptr : find_node(table, found);
+    return scope->needed_file < 0 ? own : choose_routine(scope, procedure, key, found, own);
 }
 
 // The key of the first entry of the table whose value is the type.
@@ -69,10 +73,10 @@ STRING shown_name(const char* text) {
 
 TREE_NODE* lookup_in_scope(SCOPE_DATA* scope, const STRING& name, DEFINITION_KIND kind) {
     switch (kind) {
-    case DEFINITION_KIND::VARIABLE: return find_node(scope->variables, name);
-    case DEFINITION_KIND::PROCEDURE: return find_routine(scope->procedures, name);
-    case DEFINITION_KIND::FUNCTION: return find_routine(scope->functions, name);
-    default: return find_node(scope->types, name);
+    case DEFINITION_KIND::VARIABLE: return visible_variable(scope, name);
+    case DEFINITION_KIND::PROCEDURE: return find_routine(scope, true, name);
+    case DEFINITION_KIND::FUNCTION: return find_routine(scope, false, name);
+    default: return visible_type(scope, name);
     }
 }
 
@@ -133,7 +137,7 @@ STRING scope_type_name(TREE_NODE* start, TREE_NODE* type, TREE_NODE** found_in) 
         SCOPE_DATA* scope = node->scope;
         if (scope == nullptr) continue;
         if (!scope->type_body) {
-            if (key_of(scope->types, type, key)) return key;
+            if (key_of(scope->types, type, key) || needed_type_key(scope, type, key)) return key;
             continue;
         }
         TREE_NODE* owner = type_name_of_body(node);

@@ -8,6 +8,7 @@
 #include "front/definition_forms.h"
 #include "front/display.h"
 #include "front/name_lookup.h"
+#include "front/needed_names.h"
 #include "front/node_list.h"
 #include "front/scope_data.h"
 #include "front/syntax_checks.h"
@@ -128,10 +129,10 @@ void attach_external_member(SCOPE_DATA* scope, TREE_NODE* statement) {
         raise_definition_error(external, ERROR_KIND::SYNTAX, "modopenicerlbei", definition_word);
     }
     if (is_builtin_type_name(type_part)) raise_definition_error(external, ERROR_KIND::ANALYSIS, "vordefdattyp");
-    TREE_NODE** type = scope->types.find(STRING(type_part->text));
+    TREE_NODE* type = visible_type(scope, STRING(type_part->text));
     if (type == nullptr)
         raise_definition_error(external, ERROR_KIND::ANALYSIS, "dattypsconicdef", shown_name(type_part->text).text());
-    TREE_NODE* body = last_sequence_element(*type);
+    TREE_NODE* body = last_sequence_element(type);
 
     TREE_NODE* holder = statement->parent;
     if (holder->left == statement) {

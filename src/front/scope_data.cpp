@@ -1,8 +1,10 @@
 #include "front/scope_data.h"
 
+#include <array>
 #include <cstring>
 
 #include "front/definition_forms.h"
+#include "front/needed_names.h"
 #include "front/node_list.h"
 #include "front/scope_holders.h"
 #include "front/tree_node.h"
@@ -114,8 +116,26 @@ TREE_NODE* last_sequence_element(TREE_NODE* definition) {
     return last_operand(last, NODE_OP::COMMA);
 }
 
+namespace {
+
+// Every name of a program is asked whether it is a reserved type name; most
+// are turned away by their first byte, before the comparison with each.
+bool starts_like_reserved_type(const char* text) {
+    static const std::array<bool, 256> first_bytes = [] {
+        std::array<bool, 256> first{};
+        for (int i = 0; reserved_type_names[i][0] != 0; i++)
+            first[static_cast<unsigned char>(reserved_type_names[i][0])] = true;
+        first[static_cast<unsigned char>('g')] = true;  // graph
+        first[static_cast<unsigned char>('a')] = true;  // any2
+        return first;
+    }();
+    return first_bytes[static_cast<unsigned char>(text[0])];
+}
+
+}  // namespace
+
 bool is_reserved_type_text(const char* text) {
-    if (text == nullptr) return false;
+    if (text == nullptr || !starts_like_reserved_type(text)) return false;
     if (in_table(reserved_type_names, text)) return true;
     return std::strcmp(text, "graph") == 0 || std::strcmp(text, "any2") == 0;
 }
@@ -137,7 +157,7 @@ bool is_builtin_constant_name(TREE_NODE* name) {
 TREE_NODE* lookup_type_definition(TREE_NODE* node, const STRING& name) {
     for (TREE_NODE* body = node; body != nullptr; body = enclosing_scope_holder(body)) {
         if (body->scope == nullptr) continue;
-        if (TREE_NODE** found = body->scope->types.find(name)) return *found;
+        if (TREE_NODE* found = visible_type(body->scope, name)) return found;
     }
     return nullptr;
 }
@@ -148,6 +168,8 @@ STRING type_key_seen_from(TREE_NODE* node, TREE_NODE* type_definition) {
         for (const auto& entry : body->scope->types) {
             if (entry.value == type_definition) return entry.key;
         }
+        STRING key;
+        if (needed_type_key(body->scope, type_definition, key)) return key;
     }
     return STRING();
 }

@@ -40,6 +40,10 @@ struct SCOPE_DATA {
     // with the numbers of the call sites, under which the run keeps the
     // body's activations; -1 until then and for every other body.
     int frame_number = -1;
+    // Of the root of an included file whose tables hold its own definitions
+    // alone: its number among the files whose names are shared
+    // (front/needed_names.h); -1 for every other body.
+    int needed_file = -1;
 };
 
 // The defining node of the type `name` as seen from `node`: the types

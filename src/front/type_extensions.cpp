@@ -12,6 +12,7 @@
 #include "front/name_lookup.h"
 #include "front/node_list.h"
 #include "front/scope_data.h"
+#include "front/needed_names.h"
 #include "front/tree_node.h"
 #include "front/type_heads.h"
 
@@ -28,10 +29,7 @@ SCOPE_DATA* defining_scope(TREE_NODE* type) {
     raise_definition_error(type, ERROR_KIND::ANALYSIS, "keidattypnamfuebodgef");
 }
 
-TREE_NODE* defined_type(SCOPE_DATA* scope, const TREE_NODE* name) {
-    TREE_NODE** entry = scope->types.find(STRING(name->text));
-    return entry == nullptr ? nullptr : *entry;
-}
+TREE_NODE* defined_type(SCOPE_DATA* scope, const TREE_NODE* name) { return visible_type(scope, STRING(name->text)); }
 
 // Makes `added` the first basic type of the extended type's head.
 void prepend_basic_type(TREE_NODE* extended, TREE_NODE* added) {

@@ -50,8 +50,10 @@ void enter_variable(SCOPE_DATA* scope, TREE_NODE* name) {
         raise_definition_error(name, ERROR_KIND::ANALYSIS, "varschdefbei", shown_name(name->text).text(),
                                position_text(*earlier).text());
     }
-    scope->variables.at(key) = name;
-    scope->block_variables.at(key) = name;
+    // Absent from both tables: the block variables take their keys only
+    // here, with the variables, so neither needs the search of `at`.
+    scope->variables.insert_absent(key) = name;
+    scope->block_variables.insert_absent(key) = name;
     name->definition = name;
 }
 

@@ -3,8 +3,8 @@
 # file's statements run where its `need` stands, so the deepest file's run
 # first, and a routine of the deepest file is called from the program file.
 # One nested run per file would end in "Stack overflow" long before the
-# end of such a chain. Every file is declared into each file above it, so
-# a sanitizer build, many times slower at that, runs a chain of 1,500.
+# end of such a chain. A sanitizer build, many times slower, runs a chain
+# of 1,500.
 source "$(dirname "$0")/lib/start_up.bash"
 
 count=6000

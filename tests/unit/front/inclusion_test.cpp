@@ -306,7 +306,11 @@ TEST_F(Inclusion, ADefinitionReachedTwiceIsNoClash) {
     for (const char* name : {"a.zel", "b.zel"}) scope(tree_of(name));
     scope(root);
     declare_all_files(root, next_index - 1, true, file_trees);
-    EXPECT_EQ(keys_of(tree_of("b.zel")->scope->types), "T");
+    // b's own table holds no copy: it sees c's type through the files it
+    // needs, under the same key.
+    TREE_NODE* b = tree_of("b.zel");
+    EXPECT_EQ(lookup_type_definition(b, STRING("T")), find_text(c, "T"));
+    EXPECT_STREQ(type_key_seen_from(b, find_text(c, "T")).text(), "T");
     EXPECT_EQ(keys_of(root->scope->types), "T");
 }
 
