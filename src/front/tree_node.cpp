@@ -106,17 +106,33 @@ void TREE_NODE::release_own_fields() {
     frame_slot = -1;
 }
 
+// Deletes a whole subtree in constant space: a left child is rotated up
+// until the node at the top has none, then that node goes and its right
+// child takes its place. A list or stack of the nodes would cost a word or
+// two per node at the moment the program's tree is released, which is when
+// a long program's memory peaks.
+static void delete_subtree(TREE_NODE* top) {
+    while (top != nullptr) {
+        if (TREE_NODE* child = top->left) {
+            top->left = child->right;
+            child->right = top;
+            top = child;
+            continue;
+        }
+        TREE_NODE* next = top->right;
+        top->right = nullptr;
+        delete top;  // releases only its own fields: it has no children now
+        top = next;
+    }
+}
+
 void TREE_NODE::clear() {
     release_own_fields();
-    if (left == nullptr && right == nullptr) return;
-    NODE_LIST nodes;
-    if (left != nullptr) collect_all_nodes(left, nodes);
-    if (right != nullptr) collect_all_nodes(right, nodes);
+    TREE_NODE* first = left;
+    TREE_NODE* second = right;
     left = right = nullptr;
-    for (TREE_NODE* node : nodes) {
-        node->left = node->right = nullptr;
-        delete node;  // releases only its own fields: it has no children now
-    }
+    delete_subtree(first);
+    delete_subtree(second);
 }
 
 // ---------------------------------------------------------------------------

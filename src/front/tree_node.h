@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "base/linked_list.h"
+#include "base/small_pool.h"
 #include "front/node_list.h"
 #include "front/node_op.h"
 
@@ -70,8 +71,13 @@ enum class BRACKET_KIND : int8_t { PLAIN, CURLY, RUNNING };
  * The handler slots start as the dispatchers of expression evaluation and
  * statement execution; on first use the dispatcher stores the chosen
  * handler. Every copy starts again with the dispatchers.
+ *
+ * Nodes come from the small-record pool: a program holds millions of them,
+ * and the pool spares each the allocator's header.
  */
 struct TREE_NODE {
+    SMALL_POOL_ALLOCATED
+
     using EVAL_HANDLER = void (TREE_NODE::*)(const CALL_ARG& context, RESULT_LIST& values);
     using STMT_HANDLER = void (TREE_NODE::*)(const CALL_ARG& context);
 
