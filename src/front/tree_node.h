@@ -6,10 +6,8 @@
 // place, and execution walks the tree through two handler slots per node.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "base/linked_list.h"
 #include "base/small_pool.h"
@@ -54,66 +52,6 @@ enum class INCLUSION_KIND : int8_t {
     NOT_TAKEN,       // the file part of a conditional item that was not taken
 };
 
-struct TREE_NODE;
-
-/*
- * A handler slot: a member handler of TREE_NODE held in one word.
- *
- * A pointer to a member function takes two words (the code address and an
- * adjustment of `this`), yet a TREE_NODE has no base and no virtual member,
- * so the adjustment is always 0 and the address says it all. The slot keeps
- * the address and rebuilds the member pointer for the call, which costs no
- * more than a call through the member pointer itself; every node carries two
- * slots, and a program holds millions of nodes. Slots are assigned and
- * compared with `&TREE_NODE::handler` as member pointers are, and called with
- * `(node->*slot)(...)`.
- */
-template <class... ARGS>
-class HANDLER_SLOT {
-public:
-    using MEMBER = void (TREE_NODE::*)(ARGS...);
-
-    HANDLER_SLOT() = default;
-    HANDLER_SLOT(std::nullptr_t) {}
-    HANDLER_SLOT(MEMBER member) : code_(code_of(member)) {}
-
-    bool operator==(const HANDLER_SLOT& other) const = default;
-    bool operator==(MEMBER member) const { return code_ == code_of(member); }
-    explicit operator bool() const { return code_ != 0; }
-    MEMBER member() const {
-        MEMBER_WORDS words{code_, 0};
-        MEMBER member;
-        std::memcpy(&member, &words, sizeof member);
-        return member;
-    }
-
-private:
-    struct MEMBER_WORDS {
-        std::uintptr_t code;
-        std::intptr_t adjustment;
-    };
-    static_assert(sizeof(MEMBER) == sizeof(MEMBER_WORDS), "a member pointer is a code word and an adjustment");
-    static std::uintptr_t code_of(MEMBER member) {
-        MEMBER_WORDS words;
-        std::memcpy(&words, &member, sizeof words);
-        assert(words.adjustment == 0);
-        return words.code;
-    }
-    std::uintptr_t code_ = 0;
-};
-
-// `(node->*slot)`: the handler in the slot bound to the node, ready to call.
-template <class... ARGS>
-struct BOUND_HANDLER {
-    TREE_NODE* node;
-    typename HANDLER_SLOT<ARGS...>::MEMBER member;
-    void operator()(ARGS... args) const { (node->*member)(static_cast<ARGS>(args)...); }
-};
-template <class... ARGS>
-inline BOUND_HANDLER<ARGS...> operator->*(TREE_NODE* node, const HANDLER_SLOT<ARGS...>& slot) {
-    return {node, slot.member()};
-}
-
 // The fields of a node that only a few kinds of node use, in a record of
 // their own that the node holds only once one of them is set: of the six
 // nodes of `x = x + 1;` none has one.
@@ -154,14 +92,14 @@ enum class BRACKET_KIND : int8_t { PLAIN, CURLY, RUNNING };
 struct TREE_NODE {
     SMALL_POOL_ALLOCATED
 
-    using EVAL_HANDLER = HANDLER_SLOT<const CALL_ARG&, RESULT_LIST&>;
-    using STMT_HANDLER = HANDLER_SLOT<const CALL_ARG&>;
+    using EVAL_HANDLER = void (TREE_NODE::*)(const CALL_ARG& context, RESULT_LIST& values);
+    using STMT_HANDLER = void (TREE_NODE::*)(const CALL_ARG& context);
 
     // The fields go by size, words first and flags last, so that a node
     // carries no padding: a program holds a node for every operand it
     // writes, and a million statements make millions of nodes. Fields that
     // only a few kinds of node use lie in a side record (`extra`), the small
-    // codes and the flags are bits, which keeps the node at 128 bytes.
+    // codes and the flags are bits, which keeps the node at 144 bytes.
     TREE_NODE* left = nullptr;    // owned: first operand, a call's arguments
     TREE_NODE* right = nullptr;   // owned: second operand
     TREE_NODE* parent = nullptr;  // null at the root of a file's tree
@@ -318,4 +256,4 @@ private:
 // node; positions are not compared.
 bool trees_equal(const TREE_NODE* a, const TREE_NODE* b);
 
-static_assert(sizeof(TREE_NODE) <= 128, "a syntax tree node grew; every statement pays for it several times");
+static_assert(sizeof(TREE_NODE) <= 144, "a syntax tree node grew; every statement pays for it several times");

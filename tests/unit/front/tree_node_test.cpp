@@ -298,21 +298,6 @@ TEST(TreeNode, SideRecordHoldsOnlyWhatIsSet) {
     }
 }
 
-TEST(TreeNode, HandlerSlotsHoldAHandlerInOneWord) {
-    static_assert(sizeof(TREE_NODE::EVAL_HANDLER) == sizeof(void*));
-    static_assert(sizeof(TREE_NODE::STMT_HANDLER) == sizeof(void*));
-    TREE_NODE::EVAL_HANDLER none = nullptr;
-    EXPECT_FALSE(none);
-    TREE_NODE::EVAL_HANDLER plus = &TREE_NODE::eval_plus;
-    EXPECT_TRUE(plus);
-    EXPECT_TRUE(plus == &TREE_NODE::eval_plus);
-    EXPECT_FALSE(plus == &TREE_NODE::eval_minus);
-    EXPECT_TRUE(plus.member() == &TREE_NODE::eval_plus);
-    TREE_NODE::STMT_HANDLER statement = &TREE_NODE::stmt_dispatch;
-    EXPECT_TRUE(statement == &TREE_NODE::stmt_dispatch);
-    EXPECT_FALSE(statement == TREE_NODE::STMT_HANDLER(&TREE_NODE::stmt_not_executable));
-}
-
 TEST(TreeNode, DeepTreesOfEveryShapeAreReleased) {
     // Built bottom-up to a depth that recursion would not survive; each
     // shape leads the release through a different path.
