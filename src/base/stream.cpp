@@ -37,6 +37,20 @@ const char* STREAM_DATA::pad_after(const char* text) {
     return nullptr;
 }
 
+namespace {
+
+// A line is kept whole until the program is parsed: a fitted block keeps a
+// line of a dozen characters at 24 bytes instead of the 256 of the block
+// rule, and the blocks that the pool keeps afterwards are the small ones
+// that the tree's texts and lists reuse.
+void append_line(STRING_LIST& lines, const std::string& line) {
+    STRING text(line.c_str());
+    text.fit();
+    lines.append(std::move(text));
+}
+
+}  // namespace
+
 void STREAM_DATA::read_lines(STRING_LIST& lines) {
     // Collected in a growable buffer and stored once per line, so a long
     // line costs linear time.
@@ -46,7 +60,7 @@ void STREAM_DATA::read_lines(STRING_LIST& lines) {
     char c;
     while (!read_char(c)) {
         if (c == '\n' || (c == '\r' && !binary)) {
-            lines.append(STRING(line.c_str()));
+            append_line(lines, line);
             line.clear();
             open_line = false;
             continue;
@@ -54,5 +68,5 @@ void STREAM_DATA::read_lines(STRING_LIST& lines) {
         line.push_back(c == 0 ? '\xFF' : c);
         open_line = true;
     }
-    if (open_line) lines.append(STRING(line.c_str()));
+    if (open_line) append_line(lines, line);
 }

@@ -220,7 +220,7 @@ VARIABLE_PLAN plan_of(TREE_NODE* name) {
 // The plan of a numbered body, by slot; the analysis gave every variable
 // of the body its slot, in declaration order.
 [[gnu::noinline]] const std::vector<VARIABLE_PLAN>& make_plan(TREE_NODE* body, BODY_PLAN& plan) {
-    SCOPE_DATA& scope = *body->scope;
+    SCOPE_DATA& scope = *body->scope();
     plan.variables.clear();
     for (const auto& entry : scope.block_variables) {
         TREE_NODE* name = entry.value;
@@ -236,8 +236,8 @@ VARIABLE_PLAN plan_of(TREE_NODE* name) {
 
 // The plan of the body; null for a body the analysis did not number.
 [[gnu::noinline]] const std::vector<VARIABLE_PLAN>* first_body_plan(TREE_NODE* body) {
-    if (body == nullptr || body->scope == nullptr || body->scope->frame_number < 0) return nullptr;
-    auto number = static_cast<std::size_t>(body->scope->frame_number);
+    if (body == nullptr || body->scope() == nullptr || body->scope()->frame_number < 0) return nullptr;
+    auto number = static_cast<std::size_t>(body->scope()->frame_number);
     if (number >= body_plans.size()) body_plans.resize(number + 1);
     BODY_PLAN& plan = body_plans[number];
     return plan.made ? &plan.variables : &make_plan(body, plan);
@@ -246,8 +246,8 @@ VARIABLE_PLAN plan_of(TREE_NODE* name) {
 // Every call enters a frame: the plan made at the body's first run is read
 // at once, the rest goes the long way.
 inline const std::vector<VARIABLE_PLAN>* body_plan(TREE_NODE* body) {
-    if (body != nullptr && body->scope != nullptr) {
-        auto number = static_cast<std::size_t>(body->scope->frame_number);  // -1 lies beyond the table
+    if (body != nullptr && body->scope() != nullptr) {
+        auto number = static_cast<std::size_t>(body->scope()->frame_number);  // -1 lies beyond the table
         if (number < body_plans.size() && body_plans[number].made) return &body_plans[number].variables;
     }
     return first_body_plan(body);
@@ -305,7 +305,7 @@ void note_walk_variable(TREE_NODE* use) {
 }
 
 void BODY_ACTIVATION::enter_frame(TREE_NODE* body) {
-    std::int32_t number = body->scope->frame_number;
+    std::int32_t number = body->scope()->frame_number;
     auto index = static_cast<std::size_t>(number);  // -1 lies beyond every table
     const std::vector<VARIABLE_PLAN>* plan = body_plan(body);
     if (plan == nullptr) refuse_missing_table(body);
@@ -358,7 +358,7 @@ void give_back_frame_storage(void* block) {
 }
 
 bool symbol_table_reaches(TREE_NODE* body, OBJECT* object) {
-    if (body == nullptr || body->scope == nullptr) refuse_missing_table(body);
+    if (body == nullptr || body->scope() == nullptr) refuse_missing_table(body);
     if (!BODY_ACTIVATION::has_frame_variables(body)) return false;
     const std::vector<VARIABLE_PLAN>* plan = body_plan(body);
     if (plan == nullptr) refuse_missing_table(body);

@@ -96,7 +96,7 @@ public:
     }
 
     static bool has_frame_variables(const TREE_NODE* body) {
-        return body->scope != nullptr && body->scope->block_variables.entry_count() > 0;
+        return body->scope() != nullptr && body->scope()->block_variables.entry_count() > 0;
     }
 
 private:

@@ -16,7 +16,7 @@
 
 TREE_NODE* member_type_of(TREE_NODE* declaration) {
     for (TREE_NODE* node = enclosing_scope_holder(declaration); node != nullptr; node = enclosing_scope_holder(node)) {
-        SCOPE_DATA* scope = node->scope;
+        SCOPE_DATA* scope = node->scope();
         if (scope == nullptr || !scope->type_body) continue;
         if (scope->body_type_name == nullptr) scope->body_type_name = type_name_of_body(node);
         return scope->body_type_name;

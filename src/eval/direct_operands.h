@@ -57,7 +57,7 @@ inline TREE_NODE* direct_variable_declaration(TREE_NODE* node) {
 inline OBJECT* direct_variable_object(TREE_NODE* node, const CALL_ARG& context) {
     TREE_NODE* declaration = direct_variable_declaration(node);
     if (declaration == nullptr) return nullptr;
-    if (declaration->member_index >= 0) return direct_member_object(node, context);
+    if (declaration->member_index() >= 0) return direct_member_object(node, context);
     OBJECT* object = declared_variable_object(declaration);
     if (object != nullptr && !node->walk_variable) build_if_unbuilt(object);
     return object;
@@ -68,7 +68,7 @@ inline OBJECT* direct_variable_object(TREE_NODE* node, const CALL_ARG& context) 
 inline bool direct_variable_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& context) {
     TREE_NODE* declaration = direct_variable_declaration(node);
     if (declaration == nullptr) return false;
-    if (declaration->member_index >= 0) return direct_member_arg(node, arg, context);
+    if (declaration->member_index() >= 0) return direct_member_arg(node, arg, context);
     OBJECT* object = declared_variable_object(declaration);
     if (object == nullptr) return false;
     if (!node->walk_variable) build_if_unbuilt(object);

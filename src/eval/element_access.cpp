@@ -90,7 +90,7 @@ long long index_value(const BIG_INT& index) {
 // a type's members are left out, as the receiver of their code varies.
 bool never_holds_elements(TREE_NODE* variable, const OBJECT* object) {
     TYPE_LETTER letter = object->type;
-    return is_typed_letter(letter) && !is_link_letter(letter) && variable->definition->member_index < 0;
+    return is_typed_letter(letter) && !is_link_letter(letter) && variable->definition->member_index() < 0;
 }
 
 // The key that the argument node gives a hash or a set, when it is read in

@@ -65,7 +65,7 @@ void TREE_NODE::eval_variable(const CALL_ARG& context, RESULT_LIST& values) {
     if (declaration == nullptr)
         raise_error(this, ROUTINE_KIND::NONE, nullptr, message_text("keirefobjvor"), ERROR_KIND::SYSTEM);
     OBJECT* owner = context.object != nullptr ? context.object->follow_alias_chain() : nullptr;
-    if (owner != nullptr && declaration->member_index >= 0) {
+    if (owner != nullptr && declaration->member_index() >= 0) {
         REFUSABLE<OBJECT*> member = access_attribute(owner, member_type_of(declaration), text, this, declaration);
         if (member.refused()) raise_error(this, ROUTINE_KIND::NONE, nullptr, member.refusal, ERROR_KIND::SYSTEM);
         values.append(CALL_ARG(member.value, member_mode(context.mode), false));

@@ -104,7 +104,7 @@ ROUTINE_PARTS split_routine(TREE_NODE* definition) {
 // The number of the routine that the definition defines; -1 where the
 // analysis gave it none.
 int routine_number(const TREE_NODE* definition) {
-    const SCOPE_DATA* scope = definition->left != nullptr ? definition->left->scope : nullptr;
+    const SCOPE_DATA* scope = definition->left != nullptr ? definition->left->scope() : nullptr;
     return scope != nullptr ? scope->routine_number : -1;
 }
 
@@ -716,20 +716,20 @@ bool user_routine_visible(TREE_NODE* call, bool procedure) {
     STRING prefix(escape_key_text(call->text != nullptr ? call->text : ""));
     prefix.append_char(SIGNATURE_SEPARATOR);
     for (TREE_NODE* node = call->parent; node != nullptr; node = enclosing_scope_holder(node)) {
-        SCOPE_DATA* scope = node->scope;
+        SCOPE_DATA* scope = node->scope();
         if (scope == nullptr) continue;
         if (!scope->type_body) {
             if (scope_has_name(scope, prefix, procedure)) return true;
             continue;
         }
         TREE_NODE* type = type_name_of_body(node);
-        if (type == nullptr || type->type_list == nullptr) {
+        if (type == nullptr || type->type_list() == nullptr) {
             if (scope_has_name(scope, prefix, procedure)) return true;
             continue;
         }
-        for (TREE_NODE* listed_type : *type->type_list) {
+        for (TREE_NODE* listed_type : *type->type_list()) {
             TREE_NODE* body = last_sequence_element(listed_type);
-            if (body != nullptr && scope_has_name(body->scope, prefix, procedure)) return true;
+            if (body != nullptr && scope_has_name(body->scope(), prefix, procedure)) return true;
         }
     }
     return false;

@@ -81,7 +81,7 @@ void run_guarded(TREE_NODE* statement, const CALL_ARG& context) {
 std::vector<std::unique_ptr<FIXED_NODE_LIST>> block_lists;
 
 [[gnu::noinline]] const FIXED_NODE_LIST* list_statements(TREE_NODE* block) {
-    auto index = static_cast<std::size_t>(block->block_number);
+    auto index = static_cast<std::size_t>(block->block_number());
     if (index >= block_lists.size()) block_lists.resize(index + 1);
     NODE_LIST statements(block, NODE_OP::SEQUENCE);
     block_lists[index].reset(FIXED_NODE_LIST::make(statements));
@@ -89,7 +89,7 @@ std::vector<std::unique_ptr<FIXED_NODE_LIST>> block_lists;
 }
 
 const FIXED_NODE_LIST* kept_statements(TREE_NODE* block) {
-    auto index = static_cast<std::size_t>(block->block_number);
+    auto index = static_cast<std::size_t>(block->block_number());
     if (index < block_lists.size() && block_lists[index] != nullptr) return block_lists[index].get();
     return list_statements(block);
 }
@@ -114,7 +114,7 @@ bool run_in_block(TREE_NODE* statement, const CALL_ARG& context) {
 void run_statements(TREE_NODE* block, const CALL_ARG& context) {
     if (!block->has_op(NODE_OP::SEQUENCE)) {
         run_in_block(block, context);
-    } else if (block->block_number < 0) {
+    } else if (block->block_number() < 0) {
         run_unnumbered(block, context);
     } else {
         for (TREE_NODE* statement : *kept_statements(block)) {
@@ -152,7 +152,7 @@ struct OPEN_FILE_RUN {
 };
 
 OPEN_FILE_RUN open_file_run(TREE_NODE* tree) {
-    if (tree->has_op(NODE_OP::SEQUENCE) && tree->block_number >= 0) return {kept_statements(tree)->head, nullptr};
+    if (tree->has_op(NODE_OP::SEQUENCE) && tree->block_number() >= 0) return {kept_statements(tree)->head, nullptr};
     std::unique_ptr<FIXED_NODE_LIST> own(FIXED_NODE_LIST::make(NODE_LIST(tree, NODE_OP::SEQUENCE)));
     NODE_LIST_CELL* head = own->head;
     return {head, std::move(own)};

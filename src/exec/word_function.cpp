@@ -222,7 +222,7 @@ private:
         for (NODE_LIST_CELL* block = cell->next; block != nullptr; block = block->next) {
             TREE_NODE* tree = block->node;
             if (tree->bracket_kind != BRACKET_KIND::CURLY ||
-                (tree->scope != nullptr && tree->scope->block_variables.entry_count() > 0))
+                (tree->scope() != nullptr && tree->scope()->block_variables.entry_count() > 0))
                 return;
         }
         TREE_NODE* condition = cell->node;
@@ -304,6 +304,16 @@ bool holds(const WORD_STATEMENT& statement, WORD_FRAME& frame) {
 }
 
 void run_block(const WORD_BLOCK& block, WORD_FRAME& frame);
+void run_statement(const WORD_STATEMENT& statement, WORD_FRAME& frame);
+
+// A statement read on its first run, out of the loop of the statements
+// that run: it happens once per statement.
+[[gnu::noinline]] void run_waiting_statement(const WORD_STATEMENT& statement, WORD_FRAME& frame) {
+    // A general run may have bound it since.
+    if (statement.node->stmt_handler == TREE_NODE::first_stmt_handler) give_up(frame, true);
+    WORD_READER(*frame.routine->word_code).statement(const_cast<WORD_STATEMENT&>(statement));
+    run_statement(statement, frame);
+}
 
 void run_statement(const WORD_STATEMENT& statement, WORD_FRAME& frame) {
     // As the statement runner sets it.
@@ -317,12 +327,7 @@ void run_statement(const WORD_STATEMENT& statement, WORD_FRAME& frame) {
         if (const WORD_BLOCK* branch = statement.branches[holds(statement, frame) ? 0 : 1]) run_block(*branch, frame);
         return;
     case WORD_STATEMENT_KIND::NOTHING: return;
-    case WORD_STATEMENT_KIND::WAIT:
-        // A general run may have bound it since.
-        if (statement.node->stmt_handler == TREE_NODE::first_stmt_handler) give_up(frame, true);
-        WORD_READER(*frame.routine->word_code).statement(const_cast<WORD_STATEMENT&>(statement));
-        run_statement(statement, frame);
-        return;
+    case WORD_STATEMENT_KIND::WAIT: run_waiting_statement(statement, frame); return;
     default: give_up(frame);
     }
 }

@@ -89,7 +89,7 @@ REFUSABLE<OBJECT*> access_attribute(OBJECT* object, TREE_NODE* basic_type, const
                                      : scope_variable(last_sequence_element(slot_type), name);
         if (declaration == nullptr) continue;
         MEMBER_LIST* list = table->slots[slot].list;
-        int index = declaration->member_index;
+        int index = declaration->member_index();
         if (list == nullptr || index < 0 || index >= list->count) continue;
         return {list->members[index], nullptr};
     }

@@ -25,7 +25,7 @@ bool is_block_root(const TREE_NODE* node) {
 // enclosing routine body, else the program's.
 int32_t enclosing_routine_number(TREE_NODE* node, int32_t program) {
     for (TREE_NODE* body = enclosing_scope_holder(node); body != nullptr; body = enclosing_scope_holder(body)) {
-        if (body->scope != nullptr && body->scope->routine_body != 0) return body->scope->routine_number;
+        if (body->scope() != nullptr && body->scope()->routine_body != 0) return body->scope()->routine_number;
     }
     return program;
 }
@@ -55,7 +55,7 @@ void number_operand_caches(TREE_NODE* node) {
 }  // namespace
 
 void number_frame_body(TREE_NODE* body) {
-    SCOPE_DATA& scope = *body->scope;
+    SCOPE_DATA& scope = *body->scope();
     scope.frame_number = next_frame_number++;
     int32_t slot = 0;
     for (const auto& entry : scope.block_variables) {
@@ -73,9 +73,9 @@ void number_frames(NODE_LIST& nodes) {
         node->frame_slot = -1;
     }
     for (TREE_NODE* node : nodes) {
-        if (node->scope == nullptr) continue;
-        node->scope->frame_number = -1;
-        if (node->scope->block_variables.entry_count() > 0) number_frame_body(node);
+        if (node->scope() == nullptr) continue;
+        node->scope()->frame_number = -1;
+        if (node->scope()->block_variables.entry_count() > 0) number_frame_body(node);
     }
 }
 
@@ -84,8 +84,8 @@ void number_frames(NODE_LIST& nodes) {
 void pass_number_call_sites(NODE_LIST& nodes) {
     int32_t program = next_routine_number++;
     for (TREE_NODE* node : nodes) {
-        if (node->scope != nullptr && node->scope->routine_body != 0)
-            node->scope->routine_number = next_routine_number++;
+        if (node->scope() != nullptr && node->scope()->routine_body != 0)
+            node->scope()->routine_number = next_routine_number++;
     }
     std::vector<int32_t> site_counts(static_cast<std::size_t>(next_routine_number - program), 0);
     for (TREE_NODE* node : nodes) node->cache_number = -1;
@@ -96,7 +96,7 @@ void pass_number_call_sites(NODE_LIST& nodes) {
         }
         node->call_routine = -1;
         node->call_site = -1;
-        node->block_number = is_block_root(node) ? next_block_number++ : -1;
+        node->set_block_number(is_block_root(node) ? next_block_number++ : -1);
         if (!node->is_call()) continue;
         int32_t routine = enclosing_routine_number(node, program);
         node->call_routine = routine;

@@ -379,8 +379,8 @@ STRING file_name_of_tree(TREE_NODE* node, FILE_TREES& file_trees) {
 namespace {
 
 SCOPE_DATA& scope_of(TREE_NODE* root) {
-    if (root->scope == nullptr) root->scope = new SCOPE_DATA;
-    return *root->scope;
+    if (root->scope() == nullptr) root->set_scope(new SCOPE_DATA);
+    return *root->scope();
 }
 
 /*

@@ -52,8 +52,8 @@ bool key_of(HASH_TABLE<STRING, TREE_NODE*>& table, TREE_NODE* type, STRING& key)
 
 // Builds the type list on demand, as the name lookup of a type body needs it.
 NODE_LIST& type_list_of(TREE_NODE* type) {
-    if (type->type_list == nullptr) analyse_type_head(type, true);
-    return *type->type_list;
+    if (type->type_list() == nullptr) analyse_type_head(type, true);
+    return *type->type_list();
 }
 
 }  // namespace
@@ -88,8 +88,8 @@ TREE_NODE* lookup_in_basic_types(TREE_NODE* type_body, const STRING& name, DEFIN
         if (!agrees(listed_type, qualifier)) continue;
         if (matched != nullptr) *matched = true;
         TREE_NODE* body = last_sequence_element(listed_type);
-        if (body == nullptr || body->scope == nullptr) continue;
-        if (TREE_NODE* found = lookup_in_scope(body->scope, name, kind)) return found;
+        if (body == nullptr || body->scope() == nullptr) continue;
+        if (TREE_NODE* found = lookup_in_scope(body->scope(), name, kind)) return found;
     }
     return nullptr;
 }
@@ -99,7 +99,7 @@ TREE_NODE* lookup_definition(TREE_NODE* start, const STRING& name, DEFINITION_KI
     if (error_node == nullptr) error_node = start;
     bool qualified = has_qualifier(qualifier);
     for (TREE_NODE* node = start; node != nullptr; node = enclosing_scope_holder(node)) {
-        SCOPE_DATA* scope = node->scope;
+        SCOPE_DATA* scope = node->scope();
         if (scope == nullptr) continue;
         if (!scope->type_body) {
             if (TREE_NODE* found = lookup_in_scope(scope, name, kind)) return found;
@@ -134,7 +134,7 @@ TREE_NODE* lookup_definition(TREE_NODE* start, const STRING& name, DEFINITION_KI
 STRING scope_type_name(TREE_NODE* start, TREE_NODE* type, TREE_NODE** found_in) {
     STRING key;
     for (TREE_NODE* node = start; node != nullptr; node = enclosing_scope_holder(node)) {
-        SCOPE_DATA* scope = node->scope;
+        SCOPE_DATA* scope = node->scope();
         if (scope == nullptr) continue;
         if (!scope->type_body) {
             if (key_of(scope->types, type, key) || needed_type_key(scope, type, key)) return key;
@@ -143,8 +143,8 @@ STRING scope_type_name(TREE_NODE* start, TREE_NODE* type, TREE_NODE** found_in) 
         TREE_NODE* owner = type_name_of_body(node);
         for (TREE_NODE* listed_type : type_list_of(owner)) {
             TREE_NODE* body = last_sequence_element(listed_type);
-            if (body == nullptr || body->scope == nullptr) continue;
-            if (key_of(body->scope->types, type, key)) {
+            if (body == nullptr || body->scope() == nullptr) continue;
+            if (key_of(body->scope()->types, type, key)) {
                 if (found_in != nullptr) *found_in = listed_type;
                 return key;
             }
@@ -173,8 +173,8 @@ TREE_NODE* lookup_path_part(TREE_NODE* start, TREE_NODE* outer, const STRING& pa
     if (part.empty()) return nullptr;
     if (outer == nullptr) return lookup_definition(start, part, DEFINITION_KIND::TYPE, nullptr, false, start, nullptr);
     TREE_NODE* body = last_sequence_element(outer);
-    return body != nullptr && body->scope != nullptr ? lookup_in_scope(body->scope, part, DEFINITION_KIND::TYPE)
-                                                     : nullptr;
+    return body != nullptr && body->scope() != nullptr ? lookup_in_scope(body->scope(), part, DEFINITION_KIND::TYPE)
+                                                       : nullptr;
 }
 
 }  // namespace
@@ -200,17 +200,17 @@ TREE_NODE* lookup_type_path(TREE_NODE* start, const STRING& path) {
 }
 
 bool is_basic_type_of(TREE_NODE* type, TREE_NODE* other) {
-    return type->type_list != nullptr && node_list_contains(*type->type_list, other);
+    return type->type_list() != nullptr && node_list_contains(*type->type_list(), other);
 }
 
 bool has_basic_or_nested_type(TREE_NODE* type, TREE_NODE* other) {
-    if (type->type_list == nullptr) return false;
-    for (TREE_NODE* listed_type : *type->type_list) {
+    if (type->type_list() == nullptr) return false;
+    for (TREE_NODE* listed_type : *type->type_list()) {
         if (listed_type == other) return true;
         TREE_NODE* body = last_sequence_element(listed_type);
-        if (body == nullptr || body->scope == nullptr) continue;
+        if (body == nullptr || body->scope() == nullptr) continue;
         STRING key;
-        if (key_of(body->scope->types, other, key)) return true;
+        if (key_of(body->scope()->types, other, key)) return true;
     }
     return false;
 }

@@ -162,7 +162,7 @@ TREE_NODE* seen_definition(const NAME_INDEX& index, const SCOPE_DATA* scope, con
 }
 
 TABLE& routine_table(TREE_NODE* root, bool procedure) {
-    return procedure ? root->scope->procedures : root->scope->functions;
+    return procedure ? root->scope()->procedures : root->scope()->functions;
 }
 
 void index_table(TABLE& table, int file, NAME_INDEX& index) {
@@ -205,7 +205,7 @@ void index_needed_names(bool types) {
         names.type_keys.clear();
     }
     for (std::size_t number = 1; number < names.files.size(); number++) {
-        SCOPE_DATA* scope = names.files[number].root->scope;
+        SCOPE_DATA* scope = names.files[number].root->scope();
         if (scope == nullptr) continue;
         int file = static_cast<int>(number);
         scope->needed_file = file;

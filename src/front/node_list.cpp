@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "base/small_pool.h"
 #include "front/tree_node.h"
 
 NODE_LIST::NODE_LIST(TREE_NODE* node, NODE_OP op) { collect_operands(node, op, *this); }
@@ -54,9 +55,12 @@ void NODE_LIST::push_front(TREE_NODE* node) {
     count++;
 }
 
+static std::size_t fixed_list_size(int count) {
+    return sizeof(FIXED_NODE_LIST) + sizeof(NODE_LIST_CELL) * static_cast<std::size_t>(count);
+}
+
 FIXED_NODE_LIST* FIXED_NODE_LIST::make(const NODE_LIST& from) {
-    std::size_t size = sizeof(FIXED_NODE_LIST) + sizeof(NODE_LIST_CELL) * static_cast<std::size_t>(from.count);
-    void* block = ::operator new(size);
+    void* block = small_pool_take(fixed_list_size(from.count));
     FIXED_NODE_LIST* list = ::new (block) FIXED_NODE_LIST;
     NODE_LIST_CELL* cells = reinterpret_cast<NODE_LIST_CELL*>(list + 1);
     list->count = from.count;
@@ -68,7 +72,11 @@ FIXED_NODE_LIST* FIXED_NODE_LIST::make(const NODE_LIST& from) {
     return list;
 }
 
-void FIXED_NODE_LIST::operator delete(void* block) { ::operator delete(block); }
+void FIXED_NODE_LIST::operator delete(FIXED_NODE_LIST* list, std::destroying_delete_t) {
+    std::size_t size = fixed_list_size(list->count);
+    list->~FIXED_NODE_LIST();
+    small_pool_give(list, size);
+}
 
 namespace {
 

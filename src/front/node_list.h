@@ -8,6 +8,8 @@
 // the nodes; `cells()` the cells, for loops that need the cell itself.
 #pragma once
 
+#include <new>
+
 #include "base/chain_iterator.h"
 #include "front/node_op.h"
 
@@ -75,7 +77,9 @@ private:
 // A list made once and kept on a node (the argument expressions of a call,
 // the parameter names of a routine): the cells lie behind the list in one
 // block, so a kept list of n nodes costs 16 + 16 n bytes, not the inline
-// cells and growth blocks of a NODE_LIST. Walked like a NODE_LIST, from
+// cells and growth blocks of a NODE_LIST. The block comes from the
+// small-record pool, without an allocator header: a statement keeps a few
+// lists of one node each. Walked like a NODE_LIST, from
 // `head` along `next`.
 struct FIXED_NODE_LIST {
     NODE_LIST_CELL* head;  // null when empty
@@ -89,7 +93,7 @@ struct FIXED_NODE_LIST {
     NODE_LIST_CELL* last() const { return head + (count - 1); }
     // A new list holding the nodes of `from` in order.
     static FIXED_NODE_LIST* make(const NODE_LIST& from);
-    static void operator delete(void* block);
+    static void operator delete(FIXED_NODE_LIST* list, std::destroying_delete_t);
 
 private:
     FIXED_NODE_LIST() = default;

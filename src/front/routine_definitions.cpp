@@ -143,10 +143,10 @@ void attach_external_member(SCOPE_DATA* scope, TREE_NODE* statement) {
     statement->parent = nullptr;
     if (body->is_empty_node()) {
         // The body takes the definition's place but stays the type's body.
-        SCOPE_DATA* kept = body->scope;
-        body->scope = nullptr;
+        SCOPE_DATA* kept = body->scope();
+        body->set_scope(nullptr);
         body->replace_by(statement);
-        body->scope = kept;
+        body->set_scope(kept);
     } else {
         body->push_down(statement, NODE_OP::SEQUENCE, false, statement->file_index, statement->line,
                         statement->end_line);
@@ -189,7 +189,7 @@ void pass_routine_definitions(NODE_LIST& nodes) {
 }
 
 void define_routines(TREE_NODE* body) {
-    SCOPE_DATA* scope = body->scope;
+    SCOPE_DATA* scope = body->scope();
     if (scope == nullptr) return;
     NODE_LIST statements;
     split_statements(body, statements);
@@ -203,7 +203,7 @@ void pass_external_members(NODE_LIST& nodes) {
 }
 
 void attach_external_members(TREE_NODE* body) {
-    SCOPE_DATA* scope = body->scope;
+    SCOPE_DATA* scope = body->scope();
     if (scope == nullptr) return;
     NODE_LIST statements;
     split_statements(body, statements);

@@ -75,8 +75,8 @@ TREE_NODE* designated_body(TREE_NODE* node, bool& type_body, bool& routine_body)
 }  // namespace
 
 void free_scope_data(TREE_NODE* node) {
-    delete node->scope;
-    node->scope = nullptr;
+    delete node->scope();
+    node->set_scope(nullptr);
     node->definition = nullptr;
 }
 
@@ -85,13 +85,13 @@ void make_scope_data(TREE_NODE* node) {
     bool routine_body = false;
     TREE_NODE* body = designated_body(node, type_body, routine_body);
     if (body == nullptr) return;
-    if (body->scope == nullptr) {
-        body->scope = new SCOPE_DATA;
-        body->scope->type_body = type_body;
+    if (body->scope() == nullptr) {
+        body->set_scope(new SCOPE_DATA);
+        body->scope()->type_body = type_body;
     } else if (type_body) {
-        body->scope->type_body = true;
+        body->scope()->type_body = true;
     }
-    if (routine_body) body->scope->routine_body = 1;
+    if (routine_body) body->scope()->routine_body = 1;
 }
 
 void pass_build_scopes(NODE_LIST& nodes) {
@@ -156,20 +156,20 @@ bool is_builtin_constant_name(TREE_NODE* name) {
 
 TREE_NODE* lookup_type_definition(TREE_NODE* node, const STRING& name) {
     for (TREE_NODE* body = node; body != nullptr; body = enclosing_scope_holder(body)) {
-        if (body->scope == nullptr) continue;
-        if (TREE_NODE* found = visible_type(body->scope, name)) return found;
+        if (body->scope() == nullptr) continue;
+        if (TREE_NODE* found = visible_type(body->scope(), name)) return found;
     }
     return nullptr;
 }
 
 STRING type_key_seen_from(TREE_NODE* node, TREE_NODE* type_definition) {
     for (TREE_NODE* body = node; body != nullptr; body = enclosing_scope_holder(body)) {
-        if (body->scope == nullptr) continue;
-        for (const auto& entry : body->scope->types) {
+        if (body->scope() == nullptr) continue;
+        for (const auto& entry : body->scope()->types) {
             if (entry.value == type_definition) return entry.key;
         }
         STRING key;
-        if (needed_type_key(body->scope, type_definition, key)) return key;
+        if (needed_type_key(body->scope(), type_definition, key)) return key;
     }
     return STRING();
 }

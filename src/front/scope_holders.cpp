@@ -5,42 +5,41 @@
 
 namespace {
 
-// Links carry the epoch they were made in; 0 is never current, so nodes
-// that were never linked never count as linked.
-int32_t current_epoch = 0;
+// Links count only between a linking and the next unlinking. A linked node
+// holds its holder, or itself when it has none (a node is never its own
+// proper ancestor); an unlinked one holds null.
 bool linked = false;
 
-bool has_link(const TREE_NODE* node) { return linked && node->scope_holder_epoch == current_epoch; }
+bool has_link(const TREE_NODE* node) { return linked && node->scope_holder != nullptr; }
+
+TREE_NODE* holder_of_link(TREE_NODE* node) { return node->scope_holder != node ? node->scope_holder : nullptr; }
 
 }  // namespace
 
-void unlink_scope_holders() {
-    current_epoch++;
-    linked = false;
-}
+void unlink_scope_holders() { linked = false; }
 
 void link_scope_holders(NODE_LIST& nodes) {
-    unlink_scope_holders();
+    // Links left from an earlier linking may predate edits of the tree.
+    for (TREE_NODE* node : nodes) node->scope_holder = nullptr;
     linked = true;
     // Each walk stops at the first holder or linked node and links the
     // nodes it passed, so every node is passed once.
     for (TREE_NODE* node : nodes) {
         if (has_link(node)) continue;
         TREE_NODE* up = node->parent;
-        while (up != nullptr && up->scope == nullptr && !has_link(up)) up = up->parent;
-        TREE_NODE* holder = up == nullptr || up->scope != nullptr ? up : up->scope_holder;
+        while (up != nullptr && up->scope() == nullptr && !has_link(up)) up = up->parent;
+        TREE_NODE* holder = up == nullptr || up->scope() != nullptr ? up : holder_of_link(up);
         for (TREE_NODE* passed = node; passed != up; passed = passed->parent) {
-            passed->scope_holder = holder;
-            passed->scope_holder_epoch = current_epoch;
+            passed->scope_holder = holder != nullptr ? holder : passed;
         }
     }
 }
 
 TREE_NODE* enclosing_scope_holder(TREE_NODE* node) {
-    if (has_link(node)) return node->scope_holder;
+    if (has_link(node)) return holder_of_link(node);
     TREE_NODE* up = node->parent;
-    while (up != nullptr && up->scope == nullptr) {
-        if (has_link(up)) return up->scope_holder;
+    while (up != nullptr && up->scope() == nullptr) {
+        if (has_link(up)) return holder_of_link(up);
         up = up->parent;
     }
     return up;

@@ -5,8 +5,8 @@
 #include "front/tree_node.h"
 
 TREE_NODE* scope_variable(TREE_NODE* body, const char* name) {
-    if (body == nullptr || body->scope == nullptr) return nullptr;
-    TREE_NODE** found = body->scope->variables.find(STRING(name));
+    if (body == nullptr || body->scope() == nullptr) return nullptr;
+    TREE_NODE** found = body->scope()->variables.find(STRING(name));
     return found == nullptr ? nullptr : *found;
 }
 

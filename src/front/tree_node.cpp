@@ -40,7 +40,10 @@ TREE_NODE::TREE_NODE(const TREE_NODE& source, bool deep) {
     }
 }
 
-TREE_NODE::~TREE_NODE() { clear(); }
+TREE_NODE::~TREE_NODE() {
+    clear();
+    delete extra;
+}
 
 void TREE_NODE::copy_fields(const TREE_NODE& source) {
     op = source.op;
@@ -91,32 +94,79 @@ void TREE_NODE::release_own_fields() {
     number = nullptr;
     delete[] text;
     text = nullptr;
-    delete scope;
-    scope = nullptr;
-    delete type_list;
-    type_list = nullptr;
+    if (extra != nullptr) {
+        // The member index outlives a release, as the node's place does.
+        delete extra->scope;
+        extra->scope = nullptr;
+        delete extra->type_list;
+        extra->type_list = nullptr;
+        extra->block_number = -1;
+        if (extra->member_index == -1) {
+            delete extra;
+            extra = nullptr;
+        }
+    }
     need_processed = false;
     delete argument_nodes;
     argument_nodes = nullptr;
     call_routine = -1;
     call_site = -1;
-    block_number = -1;
     cache_number = -1;
     frame_body = -1;
     frame_slot = -1;
 }
 
+// Deletes a whole subtree in constant space: a left child is rotated up
+// until the node at the top has none, then that node goes and its right
+// child takes its place. A list or stack of the nodes would cost a word or
+// two per node at the moment the program's tree is released, which is when
+// a long program's memory peaks.
+static void delete_subtree(TREE_NODE* top) {
+    while (top != nullptr) {
+        if (TREE_NODE* child = top->left) {
+            top->left = child->right;
+            child->right = top;
+            top = child;
+            continue;
+        }
+        TREE_NODE* next = top->right;
+        top->right = nullptr;
+        delete top;  // releases only its own fields: it has no children now
+        top = next;
+    }
+}
+
 void TREE_NODE::clear() {
     release_own_fields();
-    if (left == nullptr && right == nullptr) return;
-    NODE_LIST nodes;
-    if (left != nullptr) collect_all_nodes(left, nodes);
-    if (right != nullptr) collect_all_nodes(right, nodes);
+    TREE_NODE* first = left;
+    TREE_NODE* second = right;
     left = right = nullptr;
-    for (TREE_NODE* node : nodes) {
-        node->left = node->right = nullptr;
-        delete node;  // releases only its own fields: it has no children now
-    }
+    delete_subtree(first);
+    delete_subtree(second);
+}
+
+// ---------------------------------------------------------------------------
+// The side record.
+
+static NODE_EXTRA& extra_of(TREE_NODE* node) {
+    if (node->extra == nullptr) node->extra = new NODE_EXTRA;
+    return *node->extra;
+}
+
+void TREE_NODE::set_scope(SCOPE_DATA* scope_) {
+    if (scope_ != nullptr || extra != nullptr) extra_of(this).scope = scope_;
+}
+
+void TREE_NODE::set_type_list(NODE_LIST* type_list_) {
+    if (type_list_ != nullptr || extra != nullptr) extra_of(this).type_list = type_list_;
+}
+
+void TREE_NODE::set_member_index(int32_t index) {
+    if (index != -1 || extra != nullptr) extra_of(this).member_index = index;
+}
+
+void TREE_NODE::set_block_number(int32_t number_) {
+    if (number_ != -1 || extra != nullptr) extra_of(this).block_number = number_;
 }
 
 // ---------------------------------------------------------------------------

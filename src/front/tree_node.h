@@ -6,9 +6,11 @@
 // place, and execution walks the tree through two handler slots per node.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/linked_list.h"
+#include "base/small_pool.h"
 #include "front/node_list.h"
 #include "front/node_op.h"
 
@@ -50,6 +52,19 @@ enum class INCLUSION_KIND : int8_t {
     NOT_TAKEN,       // the file part of a conditional item that was not taken
 };
 
+// The fields of a node that only a few kinds of node use, in a record of
+// their own that the node holds only once one of them is set: of the six
+// nodes of `x = x + 1;` none has one.
+struct NODE_EXTRA {
+    SCOPE_DATA* scope = nullptr;     // owned: definitions of this body
+    NODE_LIST* type_list = nullptr;  // owned cells: type then basic types
+    int32_t member_index = -1;       // position among its type's members
+    // On the root of a ';' chain: its number among the statement blocks,
+    // given with the call numbers; -1 on every other node and on a node made
+    // later. The run keeps the block's list of statements under it.
+    int32_t block_number = -1;
+};
+
 // Which child a node that gives way to one of its children keeps.
 enum class KEPT_CHILD : char { LEFT, RIGHT };
 
@@ -70,39 +85,42 @@ enum class BRACKET_KIND : int8_t { PLAIN, CURLY, RUNNING };
  * The handler slots start as the dispatchers of expression evaluation and
  * statement execution; on first use the dispatcher stores the chosen
  * handler. Every copy starts again with the dispatchers.
+ *
+ * Nodes come from the small-record pool: a program holds millions of them,
+ * and the pool spares each the allocator's header.
  */
 struct TREE_NODE {
+    SMALL_POOL_ALLOCATED
+
     using EVAL_HANDLER = void (TREE_NODE::*)(const CALL_ARG& context, RESULT_LIST& values);
     using STMT_HANDLER = void (TREE_NODE::*)(const CALL_ARG& context);
 
     // The fields go by size, words first and flags last, so that a node
     // carries no padding: a program holds a node for every operand it
-    // writes, and a million statements make millions of nodes. The small
-    // codes are bytes and the flags bits, which keeps the node at 168 bytes.
+    // writes, and a million statements make millions of nodes. Fields that
+    // only a few kinds of node use lie in a side record (`extra`), the small
+    // codes and the flags are bits, which keeps the node at 144 bytes.
     TREE_NODE* left = nullptr;    // owned: first operand, a call's arguments
     TREE_NODE* right = nullptr;   // owned: second operand
     TREE_NODE* parent = nullptr;  // null at the root of a file's tree
     BIG_REAL* number = nullptr;   // owned: value of a number node
     char* text = nullptr;         // owned, NUL-terminated: name or literal
-    SCOPE_DATA* scope = nullptr;  // owned: definitions of this body
     // Shortcut over the ancestors without a scope: the nearest proper
-    // ancestor that has one, valid only while `scope_holder_epoch` equals
-    // the epoch of the last linking (front/scope_holders.h). Name lookups
+    // ancestor that has one, or the node itself when there is none; null
+    // while the node is not linked (front/scope_holders.h). Name lookups
     // walk outward from every name; without it a long statement sequence,
     // a deep spine of ";" nodes, made each walk linear in its length.
     TREE_NODE* scope_holder = nullptr;
     TREE_NODE* definition = nullptr;            // what this name names; self on a definition
-    NODE_LIST* type_list = nullptr;             // owned cells: type then basic types
     FIXED_NODE_LIST* argument_nodes = nullptr;  // owned: argument expressions
+    NODE_EXTRA* extra = nullptr;                // owned: the fields of few nodes, or null
     EVAL_HANDLER eval_handler = first_eval_handler;
     STMT_HANDLER stmt_handler = first_stmt_handler;
 
     int32_t file_index = -1;  // -1 the program file, else the included file
     int32_t line = 0;         // line of the node's first character
     int32_t end_line = 0;     // line of the node's last character
-    int32_t scope_holder_epoch = 0;
-    int32_t member_index = -1;  // position among its type's members
-    int32_t visit_mark = 0;     // scratch of traversals, 0 otherwise
+    int32_t visit_mark = 0;   // scratch of traversals, 0 otherwise
     // On a call node: the number of the routine whose body holds the call
     // (the program's own statements count as one routine) and the call's
     // number among the calls of that routine, both given at the end of the
@@ -110,10 +128,6 @@ struct TREE_NODE {
     // what a call site found under these numbers, not on the node.
     int32_t call_routine = -1;
     int32_t call_site = -1;
-    // On the root of a ';' chain: its number among the statement blocks,
-    // given with the call numbers; -1 on every other node and on a node made
-    // later. The run keeps the block's list of statements under it.
-    int32_t block_number = -1;
     // On a node whose values a run may hold in argument frames (a call's
     // argument expression, an operand of a comparison or of its "&" and "|"
     // alternatives): its number among such nodes, given with the call
@@ -128,12 +142,14 @@ struct TREE_NODE {
     int32_t frame_slot = -1;
 
     NODE_OP op = NODE_OP::NONE;
-    ARGUMENT_KIND argument_kind = ARGUMENT_KIND::NONE;
-    INCLUSION_KIND inclusion_kind = INCLUSION_KIND::UNTOUCHED;
-    BRACKET_KIND bracket_kind = BRACKET_KIND::PLAIN;
-    ELEMENT_FORM element_form = ELEMENT_FORM::UNDECIDED;  // on a call node
-    // The flags share one byte.
-    bool recursive_type : 1 = false;  // a type containing itself
+    // The small codes and the flags share three bytes. The codes are of
+    // signed types, so each field has a bit more than its largest value
+    // needs.
+    ARGUMENT_KIND argument_kind : 4 = ARGUMENT_KIND::NONE;
+    INCLUSION_KIND inclusion_kind : 3 = INCLUSION_KIND::UNTOUCHED;
+    BRACKET_KIND bracket_kind : 3 = BRACKET_KIND::PLAIN;
+    ELEMENT_FORM element_form : 5 = ELEMENT_FORM::UNDECIDED;  // on a call node
+    bool recursive_type : 1 = false;                          // a type containing itself
     bool in_round_brackets : 1 = false;
     bool type_name_mark : 1 = false;    // the name left of "+=" in a type body
     bool top_level : 1 = false;         // statement of a file's outermost sequence
@@ -141,6 +157,17 @@ struct TREE_NODE {
     bool routine_head : 1 = false;      // node of a routine's head
     bool need_processed : 1 = false;    // on a file's root: its `need` statements were handled
     bool walk_variable : 1 = false;     // a name that a built-in walk binds as its loop variable
+
+    // The fields in the side record; a node without one reads their start
+    // values, and writing a start value to such a node makes no record.
+    SCOPE_DATA* scope() const { return extra != nullptr ? extra->scope : nullptr; }
+    void set_scope(SCOPE_DATA* scope);
+    NODE_LIST* type_list() const { return extra != nullptr ? extra->type_list : nullptr; }
+    void set_type_list(NODE_LIST* type_list);
+    int32_t member_index() const { return extra != nullptr ? extra->member_index : -1; }
+    void set_member_index(int32_t index);
+    int32_t block_number() const { return extra != nullptr ? extra->block_number : -1; }
+    void set_block_number(int32_t number);
 
     // A name or literal node with its own copy of `text`.
     TREE_NODE(const char* text, TREE_NODE* parent, int file_index, int line, int end_line);
@@ -229,4 +256,4 @@ private:
 // node; positions are not compared.
 bool trees_equal(const TREE_NODE* a, const TREE_NODE* b);
 
-static_assert(sizeof(TREE_NODE) <= 168, "a syntax tree node grew; every statement pays for it several times");
+static_assert(sizeof(TREE_NODE) <= 144, "a syntax tree node grew; every statement pays for it several times");

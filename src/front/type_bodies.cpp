@@ -192,7 +192,7 @@ bool fill_slot(MEMBER_SLOT& slot, TREE_NODE* slot_type) {
         for (TREE_NODE* item : items) {
             TREE_NODE* argument = initial_argument(item);
             if (argument != nullptr) check_initialiser(declaration->left, argument);
-            declared_name(item)->member_index = count++;
+            declared_name(item)->set_member_index(count++);
         }
     }
     slot.list = new MEMBER_LIST;
@@ -245,8 +245,8 @@ bool check_type_body(TREE_NODE* type, TYPE_BODY_VISITS& visited) {
     if (!visited.seen.insert(type).second) return false;
     if (visited.first == nullptr) visited.first = type;
     ANALYSIS_DEPTH depth(type);
-    if (type->type_list == nullptr) return false;
-    for (TREE_NODE* listed_type : *type->type_list) {
+    if (type->type_list() == nullptr) return false;
+    for (TREE_NODE* listed_type : *type->type_list()) {
         NODE_LIST declarations;
         member_declarations(last_sequence_element(listed_type), type, declarations);
         for (TREE_NODE* declaration : declarations) {
@@ -275,7 +275,7 @@ void pass_build_type_members(NODE_LIST& nodes) {
 void build_type_members(TREE_NODE* type) {
     ANALYSIS_DEPTH depth(type);
     BUILD_IN_PROGRESS in_progress(type);
-    NODE_LIST& types = *type->type_list;
+    NODE_LIST& types = *type->type_list();
     // The prototype is made first and owns its table from the
     // start, so that a refused declaration leaves nothing unowned.
     OBJECT* prototype = make_prototype(type);

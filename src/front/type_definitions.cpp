@@ -17,7 +17,7 @@ void pass_type_definitions(NODE_LIST& nodes) {
 }
 
 void define_types(TREE_NODE* body) {
-    SCOPE_DATA* scope = body->scope;
+    SCOPE_DATA* scope = body->scope();
     if (scope == nullptr) return;
     NODE_LIST statements;
     split_statements(body, statements);
@@ -51,15 +51,15 @@ void pass_mark_application_types(NODE_LIST& nodes, APPLICATION_TYPES& applicatio
 }
 
 void mark_application_types(TREE_NODE* body, APPLICATION_TYPES& application_types) {
-    if (body->scope == nullptr || application_name.empty()) return;
+    if (body->scope() == nullptr || application_name.empty()) return;
     NODE_LIST statements;
     split_statements(body, statements);
     for (TREE_NODE* statement : statements) {
         if (!is_type_definition_statement(statement)) continue;
         TREE_NODE* type = statement->right;
-        if (type == nullptr || type->text == nullptr || type->type_list == nullptr) continue;
+        if (type == nullptr || type->text == nullptr || type->type_list() == nullptr) continue;
         if (std::strcmp(type->text, application_name.text()) != 0) continue;
-        for (TREE_NODE* listed_type : *type->type_list) {
+        for (TREE_NODE* listed_type : *type->type_list()) {
             application_types.at(listed_type) = true;
         }
     }

@@ -22,9 +22,9 @@ namespace {
 SCOPE_DATA* defining_scope(TREE_NODE* type) {
     STRING name(type->text);
     for (TREE_NODE* node = type; node != nullptr; node = node->parent) {
-        if (node->scope == nullptr) continue;
-        TREE_NODE** entry = node->scope->types.find(name);
-        if (entry != nullptr && *entry == type) return node->scope;
+        if (node->scope() == nullptr) continue;
+        TREE_NODE** entry = node->scope()->types.find(name);
+        if (entry != nullptr && *entry == type) return node->scope();
     }
     raise_definition_error(type, ERROR_KIND::ANALYSIS, "keidattypnamfuebodgef");
 }
@@ -65,8 +65,8 @@ void check_body_extension(TREE_NODE* declarations, SCOPE_DATA* extended_scope, b
         if (!is_blank_node(item)) raise_definition_error(item, ERROR_KIND::SYNTAX, "erwstrpunanwindattypext");
     }
     if (items.count == 0) raise_definition_error(declarations, ERROR_KIND::SYNTAX, "erwstrpunanwindattypext");
-    if (!apply || declarations->scope == nullptr || extended_scope == nullptr) return;
-    HASH_TABLE<STRING, TREE_NODE*>& added = declarations->scope->types;
+    if (!apply || declarations->scope() == nullptr || extended_scope == nullptr) return;
+    HASH_TABLE<STRING, TREE_NODE*>& added = declarations->scope()->types;
     for (const auto& entry : added) {
         if (TREE_NODE** existing = extended_scope->types.find(entry.key)) {
             raise_definition_error(entry.value, ERROR_KIND::ANALYSIS, "dattypschdefbei",
@@ -78,8 +78,8 @@ void check_body_extension(TREE_NODE* declarations, SCOPE_DATA* extended_scope, b
 // Applies one extension statement whose checks have passed.
 void apply_extension(TREE_NODE* statement, TREE_NODE* extended, const STRING& basic_path) {
     TREE_NODE* old_body = last_sequence_element(extended);
-    SCOPE_DATA* kept = old_body->scope;
-    old_body->scope = nullptr;
+    SCOPE_DATA* kept = old_body->scope();
+    old_body->set_scope(nullptr);
     TREE_NODE* right = statement->right;
     statement->right = nullptr;
     right->parent = nullptr;
@@ -88,16 +88,16 @@ void apply_extension(TREE_NODE* statement, TREE_NODE* extended, const STRING& ba
         delete right;
         prepend_basic_type(extended, added);
     } else {
-        if (right->scope != nullptr && kept != nullptr) {
-            for (const auto& entry : right->scope->types) kept->types.at(entry.key) = entry.value;
+        if (right->scope() != nullptr && kept != nullptr) {
+            for (const auto& entry : right->scope()->types) kept->types.at(entry.key) = entry.value;
         }
-        delete right->scope;
-        right->scope = nullptr;
+        delete right->scope();
+        right->set_scope(nullptr);
         append_declarations(extended, right);
     }
     TREE_NODE* new_body = last_sequence_element(extended);
-    delete new_body->scope;
-    new_body->scope = kept;
+    delete new_body->scope();
+    new_body->set_scope(kept);
 }
 
 void extend_one(TREE_NODE* statement, TREE_NODE* holder, SCOPE_DATA* scope, bool apply, NODE_LIST& types) {
@@ -136,7 +136,7 @@ void extend_one(TREE_NODE* statement, TREE_NODE* holder, SCOPE_DATA* scope, bool
             }
             if (!apply) right->type_name_mark = true;
         } else {
-            check_body_extension(right, extended_body != nullptr ? extended_body->scope : nullptr, apply);
+            check_body_extension(right, extended_body != nullptr ? extended_body->scope() : nullptr, apply);
         }
         if (apply) apply_extension(statement, extended, basic_path);
     }
@@ -185,7 +185,7 @@ void pass_type_extensions(NODE_LIST& nodes) {
 }
 
 void define_type_extensions(TREE_NODE* body) {
-    if (body->scope == nullptr) return;
+    if (body->scope() == nullptr) return;
     NODE_LIST statements;
     split_statements(body, statements);
     for (TREE_NODE* statement : statements) {
@@ -197,17 +197,17 @@ void define_type_extensions(TREE_NODE* body) {
         }
         if (type->module_qualified)
             raise_definition_error(type, ERROR_KIND::SYNTAX, "modopenicerlbei", message_text("typdef"));
-        if (type->type_list == nullptr) continue;
+        if (type->type_list() == nullptr) continue;
         bool apply = !application_name.empty() && std::strcmp(type->text, application_name.text()) == 0;
         // Walked from the last entry to the type itself.
         std::vector<TREE_NODE*> walk;
-        for (TREE_NODE* listed_type : *type->type_list) {
+        for (TREE_NODE* listed_type : *type->type_list()) {
             walk.push_back(listed_type);
         }
         for (auto entry = walk.rbegin(); entry != walk.rend(); ++entry) {
             // A type without extension statements has nothing to examine
             // unless its extensions are being applied.
-            if (apply || has_extensions(*entry)) extend_type(*entry, apply, *type->type_list);
+            if (apply || has_extensions(*entry)) extend_type(*entry, apply, *type->type_list());
         }
     }
 }

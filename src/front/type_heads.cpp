@@ -55,8 +55,8 @@ bool node_list_contains(const NODE_LIST& list, const TREE_NODE* node) {
 }
 
 void clear_basic_types(TREE_NODE* node) {
-    delete node->type_list;
-    node->type_list = nullptr;
+    delete node->type_list();
+    node->set_type_list(nullptr);
 }
 
 void pass_type_heads(NODE_LIST& nodes, bool last_pass) {
@@ -65,11 +65,11 @@ void pass_type_heads(NODE_LIST& nodes, bool last_pass) {
 }
 
 void analyse_type_head(TREE_NODE* type, bool last_pass) {
-    if (!is_type_name_node(type) || type->type_list != nullptr) return;
+    if (!is_type_name_node(type) || type->type_list() != nullptr) return;
     ANALYSIS_DEPTH depth(type);
     HEAD_IN_ANALYSIS in_analysis(type);
-    type->type_list = new NODE_LIST;
-    type->type_list->push_back(type);
+    type->set_type_list(new NODE_LIST);
+    type->type_list()->push_back(type);
     NODE_LIST parts;
     if (type->left != nullptr) collect_operands(type->left, ANY_BRACKET_JOIN, parts);
     if (parts.count == 0 || parts.count > 2) {
@@ -121,11 +121,11 @@ void walk_rounds(TREE_NODE* type, NODE_LIST& first_round, bool first_closed,
         for (TREE_NODE* basic : *current) {
             if (basic == type) raise_cycle(type);
             if (!listed.insert(basic).second) continue;
-            type->type_list->push_back(basic);
+            type->type_list()->push_back(basic);
             analyse_type_head(basic, last_pass);
-            if (current_closed || basic->type_list == nullptr) continue;
+            if (current_closed || basic->type_list() == nullptr) continue;
             if (heads_in_analysis.count(basic) != 0) next_closed = false;
-            for (TREE_NODE* inherited : *basic->type_list) next->push_back(inherited);
+            for (TREE_NODE* inherited : *basic->type_list()) next->push_back(inherited);
         }
         current = next;
         current_closed = next_closed;
@@ -142,31 +142,31 @@ void walk_rounds(TREE_NODE* type, NODE_LIST& first_round, bool first_closed,
  * chain of n types costs its n lists and no n * n / 2 set entries.
  */
 void check_cyclic_inheritance(TREE_NODE* type, NODE_LIST& basic_types, bool last_pass) {
-    if (basic_types.count == 1 && type->type_list->count == 1) {
+    if (basic_types.count == 1 && type->type_list()->count == 1) {
         TREE_NODE* basic = basic_types.head->node;
         if (basic == type) raise_cycle(type);
-        type->type_list->push_back(basic);
+        type->type_list()->push_back(basic);
         analyse_type_head(basic, last_pass);
-        if (basic->type_list == nullptr) return;
+        if (basic->type_list() == nullptr) return;
         bool finished = heads_in_analysis.count(basic) == 0;
         if (finished) {
-            for (NODE_LIST_CELL* cell = basic->type_list->head->next; cell != nullptr; cell = cell->next) {
+            for (NODE_LIST_CELL* cell = basic->type_list()->head->next; cell != nullptr; cell = cell->next) {
                 if (cell->node == type) raise_cycle(type);
-                type->type_list->push_back(cell->node);
+                type->type_list()->push_back(cell->node);
                 analyse_type_head(cell->node, last_pass);
             }
             return;
         }
         std::unordered_set<const TREE_NODE*> listed{type, basic};
         NODE_LIST second_round;
-        for (NODE_LIST_CELL* cell = basic->type_list->head; cell != nullptr; cell = cell->next) {
+        for (NODE_LIST_CELL* cell = basic->type_list()->head; cell != nullptr; cell = cell->next) {
             second_round.push_back(cell->node);
         }
         walk_rounds(type, second_round, false, listed, last_pass);
         return;
     }
     std::unordered_set<const TREE_NODE*> listed;
-    for (NODE_LIST_CELL* cell = type->type_list->head; cell != nullptr; cell = cell->next) listed.insert(cell->node);
+    for (NODE_LIST_CELL* cell = type->type_list()->head; cell != nullptr; cell = cell->next) listed.insert(cell->node);
     walk_rounds(type, basic_types, false, listed, last_pass);
 }
 

@@ -64,7 +64,7 @@ void pass_variable_definitions(NODE_LIST& nodes) {
 }
 
 void define_variables(TREE_NODE* body) {
-    SCOPE_DATA* scope = body->scope;
+    SCOPE_DATA* scope = body->scope();
     if (scope == nullptr) return;
     NODE_LIST statements;
     split_statements(body, statements);

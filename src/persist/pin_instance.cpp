@@ -221,7 +221,7 @@ OBJECT* member_named(MEMBER_SLOT* slot, const std::string& name) {
     if (slot == nullptr || slot->list == nullptr || name.empty()) return nullptr;
     TREE_NODE* declaration = scope_variable(last_sequence_element(slot->type), name.c_str());
     if (declaration == nullptr) return nullptr;
-    int index = declaration->member_index;
+    int index = declaration->member_index();
     if (index < 0 || index >= slot->list->count) return nullptr;
     return slot->list->members[index];
 }

@@ -189,7 +189,7 @@ void write_type_table(TREE_NODE* node, const TYPE_TABLE& table) {
         append_mark(POUT_MARK::FIELD_SEPARATOR);
         TREE_NODE* body = last_sequence_element(type);
         HASH_TABLE<STRING, TREE_NODE*>* variables =
-            body != nullptr && body->scope != nullptr ? &body->scope->variables : nullptr;
+            body != nullptr && body->scope() != nullptr ? &body->scope()->variables : nullptr;
         append_int(variables != nullptr ? variables->entry_count() : 0);
         append_mark(POUT_MARK::FIELD_SEPARATOR);
         if (variables == nullptr) continue;

@@ -65,32 +65,32 @@ const STRING& argument_text(TREE_NODE* node, CALL_ARGS* args, int i) {
 }
 
 void bases(TREE_NODE* node, TREE_NODE* type, RESULT_LIST* results) {
-    if (type->type_list == nullptr) return;
-    for (TREE_NODE* listed_type : *type->type_list) {
+    if (type->type_list() == nullptr) return;
+    for (TREE_NODE* listed_type : *type->type_list()) {
         results->append(CALL_ARG::of_str(type_display_name(node, listed_type).c_str()));
     }
 }
 
 void append_variable_names(TREE_NODE* type, RESULT_LIST* results) {
     TREE_NODE* body = last_sequence_element(type);
-    if (body == nullptr || body->scope == nullptr) return;
-    for (const auto& entry : body->scope->variables) results->append(CALL_ARG::of_str(entry.key.text()));
+    if (body == nullptr || body->scope() == nullptr) return;
+    for (const auto& entry : body->scope()->variables) results->append(CALL_ARG::of_str(entry.key.text()));
 }
 
 void vars(TREE_NODE* node, CALL_ARGS* args, TREE_NODE* type, RESULT_LIST* results) {
     const STRING& written = argument_text(node, args, 0);
     TREE_NODE* wanted = written.empty() ? nullptr : named_type(node, written);
-    if (type->type_list == nullptr) return;
+    if (type->type_list() == nullptr) return;
     bool taken = false;
     // Checked before anything is appended.
-    for (TREE_NODE* listed_type : *type->type_list) {
+    for (TREE_NODE* listed_type : *type->type_list()) {
         if (wanted == nullptr || listed_type == wanted) taken = true;
     }
     if (!taken) {
         STRING text(0, message_text("basdattypexinic"), written.text());
         raise_if(node, text.text());
     }
-    for (TREE_NODE* listed_type : *type->type_list) {
+    for (TREE_NODE* listed_type : *type->type_list()) {
         if (wanted == nullptr || listed_type == wanted) append_variable_names(listed_type, results);
     }
 }

@@ -43,15 +43,15 @@ std::string ANALYSIS_FIXTURE::analyse_file(const char* source, const char* file_
 }
 
 TREE_NODE* defined_type(TREE_NODE* body, const char* name) {
-    if (body == nullptr || body->scope == nullptr) return nullptr;
-    TREE_NODE** found = body->scope->types.find(STRING(name));
+    if (body == nullptr || body->scope() == nullptr) return nullptr;
+    TREE_NODE** found = body->scope()->types.find(STRING(name));
     return found == nullptr ? nullptr : *found;
 }
 
 std::string type_list_text(TREE_NODE* type) {
     std::string text;
-    if (type == nullptr || type->type_list == nullptr) return "(none)";
-    for (TREE_NODE* listed_type : *type->type_list) {
+    if (type == nullptr || type->type_list() == nullptr) return "(none)";
+    for (TREE_NODE* listed_type : *type->type_list()) {
         if (!text.empty()) text += ",";
         text += listed_type->text;
     }

@@ -77,9 +77,9 @@ std::set<int> block_numbers(TREE_NODE* root) {
     for (TREE_NODE* node : nodes) {
         bool chain_root =
             node->has_op(NODE_OP::SEQUENCE) && (node->parent == nullptr || !node->parent->has_op(NODE_OP::SEQUENCE));
-        EXPECT_EQ(node->block_number >= 0, chain_root) << node->line;
-        if (node->block_number >= 0) {
-            EXPECT_TRUE(numbers.insert(node->block_number).second) << node->line;
+        EXPECT_EQ(node->block_number() >= 0, chain_root) << node->line;
+        if (node->block_number() >= 0) {
+            EXPECT_TRUE(numbers.insert(node->block_number()).second) << node->line;
         }
     }
     return numbers;

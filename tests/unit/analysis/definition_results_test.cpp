@@ -38,7 +38,7 @@ std::vector<TREE_NODE*> uses_of(TREE_NODE* root, const char* name) {
 TREE_NODE* body_of(TREE_NODE* type) { return last_sequence_element(type); }
 
 TREE_NODE* variable_in(TREE_NODE* body, const char* name) {
-    TREE_NODE** found = body->scope->variables.find(STRING(name));
+    TREE_NODE** found = body->scope()->variables.find(STRING(name));
     return found == nullptr ? nullptr : *found;
 }
 
@@ -75,7 +75,7 @@ TEST(Routines, OverloadsAreToldApartBySignature) {
                               "func p (int a) (int r) {r = a};\n"
                               "func p (int r) {r = 0};"),
               "");
-    SCOPE_DATA* scope = fixture.root()->scope;
+    SCOPE_DATA* scope = fixture.root()->scope();
     EXPECT_EQ(scope->procedures.entry_count(), 3);
     EXPECT_EQ(scope->functions.entry_count(), 2);
     EXPECT_TRUE(scope->procedures.contains(STRING("p" SIGNATURE_SEPARATOR_TEXT)));
@@ -112,17 +112,17 @@ TEST(Routines, ArgumentsAndBodyFormOneScope) {
     TREE_NODE* routine = fixture.root()->left->right;  // the name node under `func`
     ASSERT_TRUE(routine->is_call());
     TREE_NODE* body = routine->left;
-    ASSERT_NE(body->scope, nullptr);
-    EXPECT_EQ(keys_of(body->scope->block_variables), (std::vector<std::string>{"a", "r", "b"}));
+    ASSERT_NE(body->scope(), nullptr);
+    EXPECT_EQ(keys_of(body->scope()->block_variables), (std::vector<std::string>{"a", "r", "b"}));
     // The brackets are part of that one body; the block of `if` has its own.
     NODE_LIST parts(body, ANY_BRACKET_JOIN);
     for (NODE_LIST_CELL* cell = parts.head; cell != nullptr; cell = cell->next) {
-        EXPECT_EQ(cell->node->scope, nullptr);
+        EXPECT_EQ(cell->node->scope(), nullptr);
     }
     std::vector<TREE_NODE*> uses = uses_of(fixture.root(), "c");
     ASSERT_EQ(uses.size(), 1u);
     EXPECT_NE(uses[0]->definition, nullptr);
-    EXPECT_FALSE(body->scope->variables.contains(STRING("c")));
+    EXPECT_FALSE(body->scope()->variables.contains(STRING("c")));
 }
 
 TEST(Routines, ExternalMembersMoveIntoTheirType) {
@@ -133,16 +133,16 @@ TEST(Routines, ExternalMembersMoveIntoTheirType) {
               "");
     TREE_NODE* type = defined_type(fixture.root(), "T");
     TREE_NODE* body = body_of(type);
-    EXPECT_EQ(keys_of(body->scope->procedures),
+    EXPECT_EQ(keys_of(body->scope()->procedures),
               (std::vector<std::string>{"m" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT}));
-    EXPECT_EQ(keys_of(body->scope->functions), (std::vector<std::string>{"g" SIGNATURE_SEPARATOR_TEXT}));
-    EXPECT_EQ(fixture.root()->scope->procedures.entry_count(), 0);
-    EXPECT_EQ(fixture.root()->scope->functions.entry_count(), 0);
+    EXPECT_EQ(keys_of(body->scope()->functions), (std::vector<std::string>{"g" SIGNATURE_SEPARATOR_TEXT}));
+    EXPECT_EQ(fixture.root()->scope()->procedures.entry_count(), 0);
+    EXPECT_EQ(fixture.root()->scope()->functions.entry_count(), 0);
     TREE_NODE* method =
-        *body->scope->procedures.find(STRING("m" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT));
+        *body->scope()->procedures.find(STRING("m" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT));
     EXPECT_STREQ(method->text, "m");
     EXPECT_EQ(method->line, 2);
-    EXPECT_EQ(keys_of(method->left->scope->block_variables), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(keys_of(method->left->scope()->block_variables), (std::vector<std::string>{"a", "b"}));
     // The member x is found from the moved routines through the type.
     TREE_NODE* member = variable_in(body, "x");
     std::vector<TREE_NODE*> uses = uses_of(fixture.root(), "x");
@@ -164,7 +164,7 @@ TEST(Routines, ExternalMemberIntoAnEmptyBody) {
     ASSERT_EQ(fixture.analyse("bigtype T {};\nproc T:m {int y};"), "");
     TREE_NODE* body = body_of(defined_type(fixture.root(), "T"));
     EXPECT_NE(body->bracket_kind, BRACKET_KIND::PLAIN);
-    EXPECT_EQ(keys_of(body->scope->procedures), (std::vector<std::string>{"m" SIGNATURE_SEPARATOR_TEXT}));
+    EXPECT_EQ(keys_of(body->scope()->procedures), (std::vector<std::string>{"m" SIGNATURE_SEPARATOR_TEXT}));
 }
 
 TEST(NameResolution, InheritedNamesFollowTheTypeList) {
@@ -190,7 +190,7 @@ TEST(NameResolution, RoutinesOutsideTheTypeOnlyWhenAsked) {
     ANALYSIS_FIXTURE fixture;
     ASSERT_EQ(fixture.analyse("proc outer {int z};\nbigtype T {\n  proc m {int y}\n};"), "");
     TREE_NODE* body = body_of(defined_type(fixture.root(), "T"));
-    TREE_NODE* method = *body->scope->procedures.find(STRING("m" SIGNATURE_SEPARATOR_TEXT));
+    TREE_NODE* method = *body->scope()->procedures.find(STRING("m" SIGNATURE_SEPARATOR_TEXT));
     STRING key("outer" SIGNATURE_SEPARATOR_TEXT);
     EXPECT_EQ(lookup_definition(method->left, key, DEFINITION_KIND::PROCEDURE, nullptr, false, method, nullptr),
               nullptr);
@@ -219,7 +219,7 @@ TEST(Extensions, WithoutTheApplicationNothingChanges) {
     ANALYSIS_FIXTURE fixture;
     ASSERT_EQ(fixture.analyse("bigtype X {int a};\nbigtype Y {int y};\nbigtype A {X += {int z}; X += Y};"), "");
     TREE_NODE* x = defined_type(fixture.root(), "X");
-    EXPECT_EQ(keys_of(body_of(x)->scope->variables), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(keys_of(body_of(x)->scope()->variables), (std::vector<std::string>{"a"}));
     EXPECT_EQ(type_list_text(x), "X");
 }
 
@@ -240,7 +240,7 @@ TEST(Extensions, TheApplicationMergesItsExtensions) {
                               "bigtype A (B) {X += {int z}; X += Y};"),
               "");
     TREE_NODE* x = defined_type(fixture.root(), "X");
-    EXPECT_EQ(keys_of(body_of(x)->scope->variables), (std::vector<std::string>{"a", "y2", "z"}));
+    EXPECT_EQ(keys_of(body_of(x)->scope()->variables), (std::vector<std::string>{"a", "y2", "z"}));
     EXPECT_EQ(type_list_text(x), "X,Y,W,C");
 }
 
@@ -250,8 +250,8 @@ TEST(Extensions, BasicTypeIntoATypeWithoutBasicTypes) {
     ASSERT_EQ(fixture.analyse("bigtype X {int a};\nbigtype Y {int y};\nbigtype A {X += Y};\nX x;"), "");
     TREE_NODE* x = defined_type(fixture.root(), "X");
     EXPECT_EQ(type_list_text(x), "X,Y");
-    EXPECT_NE(body_of(x)->scope, nullptr);
-    EXPECT_TRUE(body_of(x)->scope->variables.contains(STRING("a")));
+    EXPECT_NE(body_of(x)->scope(), nullptr);
+    EXPECT_TRUE(body_of(x)->scope()->variables.contains(STRING("a")));
 }
 
 TEST(Extensions, BodyExtensionOfAnEmptyBody) {
@@ -259,7 +259,7 @@ TEST(Extensions, BodyExtensionOfAnEmptyBody) {
     ANALYSIS_FIXTURE fixture;
     ASSERT_EQ(fixture.analyse("bigtype X {};\nbigtype A {X += {int z; str s}};"), "");
     TREE_NODE* x = defined_type(fixture.root(), "X");
-    EXPECT_EQ(keys_of(body_of(x)->scope->variables), (std::vector<std::string>{"z", "s"}));
+    EXPECT_EQ(keys_of(body_of(x)->scope()->variables), (std::vector<std::string>{"z", "s"}));
 }
 
 TEST(Extensions, ApplicationTypeOutsideTheOutermostScope) {

@@ -56,7 +56,7 @@ TEST(IncludedFiles, NamesOfTheIncludedFileAreSeenByTheIncludingOne) {
     std::string program = "need \"" + library + "\";\nint a;\nL l;\na = y;\nshow(l);";
     ANALYSIS_FIXTURE fixture;
     ASSERT_EQ(fixture.analyse(program.c_str()), "");
-    SCOPE_DATA* scope = fixture.root()->scope;
+    SCOPE_DATA* scope = fixture.root()->scope();
     EXPECT_TRUE(scope->types.contains(STRING("L")));
     EXPECT_TRUE(scope->variables.contains(STRING("y")));
     EXPECT_TRUE(scope->procedures.contains(STRING("show" SIGNATURE_SEPARATOR_TEXT "L;" SIGNATURE_SEPARATOR_TEXT)));
@@ -93,14 +93,14 @@ TEST(IncludedFiles, ApplicationTypesSelectConditionalInclusions) {
         APPLICATION_NAME application("App");
         ANALYSIS_FIXTURE fixture;
         ASSERT_EQ(fixture.analyse(program.c_str()), "");
-        SCOPE_DATA* scope = fixture.root()->scope;
+        SCOPE_DATA* scope = fixture.root()->scope();
         EXPECT_TRUE(scope->variables.contains(STRING("from_app")));
         EXPECT_TRUE(scope->variables.contains(STRING("from_base")));
         EXPECT_FALSE(scope->variables.contains(STRING("from_other")));
     }
     ANALYSIS_FIXTURE fixture;
     ASSERT_EQ(fixture.analyse(program.c_str()), "");
-    EXPECT_FALSE(fixture.root()->scope->variables.contains(STRING("from_app")));
+    EXPECT_FALSE(fixture.root()->scope()->variables.contains(STRING("from_app")));
 }
 
 // A chain of files that each need the next: every file sees the variables
@@ -122,7 +122,7 @@ TEST(IncludedFiles, ALongChainIsDeclaredAndGatheredInOrder) {
     std::string program = "need \"" + next + "\";\nint own;\n";
     ANALYSIS_FIXTURE fixture;
     ASSERT_EQ(fixture.analyse(program.c_str()), "");
-    SCOPE_DATA* scope = fixture.root()->scope;
+    SCOPE_DATA* scope = fixture.root()->scope();
     EXPECT_EQ(scope->variables.entry_count(), count + 1);
     std::string deepest = "v";
     deepest.append(std::to_string(count - 1));

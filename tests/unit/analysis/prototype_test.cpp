@@ -37,7 +37,7 @@ std::string slot_text(MEMBER_TABLE* table, int slot) {
 
 int member_index(TREE_NODE* type, const char* name) {
     TREE_NODE* body = last_sequence_element(type);
-    return (*body->scope->variables.find(STRING(name)))->member_index;
+    return (*body->scope()->variables.find(STRING(name)))->member_index();
 }
 
 }  // namespace

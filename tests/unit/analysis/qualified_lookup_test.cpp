@@ -66,7 +66,7 @@ TEST(QualifiedLookup, RestrictedToTheQualifyingType) {
 
     TREE_NODE* found = lookup_definition(body, name, DEFINITION_KIND::VARIABLE, &qualified_a, false, body, nullptr);
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found, *last_sequence_element(a)->scope->variables.find(name));
+    EXPECT_EQ(found, *last_sequence_element(a)->scope()->variables.find(name));
     // Qualified with B, which does not define x: the search ends there.
     EXPECT_EQ(lookup_definition(body, name, DEFINITION_KIND::VARIABLE, &qualified_b, false, body, nullptr), nullptr);
     // A user type outside T's list: nothing, or with the strict flag an error.

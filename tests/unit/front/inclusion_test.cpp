@@ -93,8 +93,8 @@ TREE_NODE* find_text(TREE_NODE* tree, const char* text) {
 }
 
 SCOPE_DATA& scope(TREE_NODE* root) {
-    if (root->scope == nullptr) root->scope = new SCOPE_DATA;
-    return *root->scope;
+    if (root->scope() == nullptr) root->set_scope(new SCOPE_DATA);
+    return *root->scope();
 }
 
 std::string keys_of(HASH_TABLE<STRING, TREE_NODE*>& table) {
@@ -268,12 +268,12 @@ TEST_F(Inclusion, ModulePrefixesAndDeclarations) {
     scope(root);
 
     declare_all_files(root, next_index - 1, true, file_trees);
-    EXPECT_EQ(keys_of(root->scope->types), "m::T");
+    EXPECT_EQ(keys_of(root->scope()->types), "m::T");
     declare_all_files(root, next_index - 1, false, file_trees);
-    EXPECT_EQ(keys_of(root->scope->variables), "m::n::y");
-    EXPECT_EQ(*root->scope->variables.find(STRING("m" MODULE_SEPARATOR_TEXT "n" MODULE_SEPARATOR_TEXT "y")), var_y);
-    EXPECT_EQ(keys_of(root->scope->procedures), "m::p$m::T;$");
-    EXPECT_EQ(keys_of(a->scope->variables), "n::y");
+    EXPECT_EQ(keys_of(root->scope()->variables), "m::n::y");
+    EXPECT_EQ(*root->scope()->variables.find(STRING("m" MODULE_SEPARATOR_TEXT "n" MODULE_SEPARATOR_TEXT "y")), var_y);
+    EXPECT_EQ(keys_of(root->scope()->procedures), "m::p$m::T;$");
+    EXPECT_EQ(keys_of(a->scope()->variables), "n::y");
 }
 
 TEST_F(Inclusion, ClashesOfIncludedDefinitions) {
@@ -311,7 +311,7 @@ TEST_F(Inclusion, ADefinitionReachedTwiceIsNoClash) {
     TREE_NODE* b = tree_of("b.zel");
     EXPECT_EQ(lookup_type_definition(b, STRING("T")), find_text(c, "T"));
     EXPECT_STREQ(type_key_seen_from(b, find_text(c, "T")).text(), "T");
-    EXPECT_EQ(keys_of(root->scope->types), "T");
+    EXPECT_EQ(keys_of(root->scope()->types), "T");
 }
 
 TEST_F(Inclusion, VariablesOfIncludedFilesStandAtTheirNeed) {
@@ -322,6 +322,6 @@ TEST_F(Inclusion, VariablesOfIncludedFilesStandAtTheirNeed) {
     scope(root).block_variables.at(STRING("a")) = find_text(root, "a");
     scope(f).block_variables.at(STRING("c")) = find_text(f, "c");
     collect_included_variables(root, STRING());
-    EXPECT_EQ(keys_of(root->scope->block_variables), "a c b");
-    EXPECT_EQ(f->scope->block_variables.entry_count(), 0);
+    EXPECT_EQ(keys_of(root->scope()->block_variables), "a c b");
+    EXPECT_EQ(f->scope()->block_variables.entry_count(), 0);
 }

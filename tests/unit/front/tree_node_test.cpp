@@ -5,6 +5,7 @@
 
 #include "base/string.h"
 #include "front/parser.h"
+#include "front/scope_data.h"
 #include "front/tree_node.h"
 #include "object/object.h"
 #include "number/big_real.h"
@@ -138,14 +139,14 @@ TEST(TreeNode, ReplaceByChildAndPushDown) {
     TREE_NODE* group = name("g");
     group->in_round_brackets = true;
     group->bracket_kind = BRACKET_KIND::CURLY;
-    group->member_index = 4;
+    group->set_member_index(4);
     TREE_NODE* right = name("r");
     group->push_down(right, NODE_OP::MEMBER, true, 7, 9, 10);
     EXPECT_EQ(print_tree(group), ".({[g]},r)");
     EXPECT_FALSE(group->in_round_brackets);
     EXPECT_EQ(group->bracket_kind, BRACKET_KIND::PLAIN);
-    EXPECT_EQ(group->member_index, 4);
-    EXPECT_EQ(group->left->member_index, -1);
+    EXPECT_EQ(group->member_index(), 4);
+    EXPECT_EQ(group->left->member_index(), -1);
     EXPECT_EQ(group->file_index, 7);
     EXPECT_EQ(group->line, 9);
     EXPECT_EQ(group->end_line, 10);
@@ -157,7 +158,7 @@ TEST(TreeNode, ReplaceByChildAndPushDown) {
 TEST(TreeNode, CopiesStartFresh) {
     TREE_NODE* source = parse("x = f(1, 'c') + \"s\";");
     TREE_NODE* assign = source->left;
-    assign->member_index = 3;
+    assign->set_member_index(3);
     assign->argument_kind = ARGUMENT_KIND::INPUT;
     assign->top_level = true;
     assign->eval_handler = nullptr;
@@ -165,7 +166,7 @@ TEST(TreeNode, CopiesStartFresh) {
     assign->definition = assign;
     TREE_NODE copy(*assign, true);
     EXPECT_EQ(copy.parent, nullptr);
-    EXPECT_EQ(copy.member_index, -1);
+    EXPECT_EQ(copy.member_index(), -1);
     EXPECT_EQ(copy.argument_kind, ARGUMENT_KIND::NONE);
     EXPECT_FALSE(copy.top_level);
     EXPECT_EQ(copy.definition, nullptr);
@@ -253,5 +254,65 @@ TEST(TreeNode, QueriesOfDeclarations) {
     for (const auto& entry : letters) {
         TREE_NODE type(entry.type, nullptr, -1, 1, 1);
         EXPECT_EQ(type.type_keyword_letter(), entry.letter) << entry.type;
+    }
+}
+
+TEST(TreeNode, SideRecordHoldsOnlyWhatIsSet) {
+    struct FIELD {
+        const char* name;
+        void (*set)(TREE_NODE*);
+        bool (*is_set)(const TREE_NODE*);
+        bool kept_by_clear;
+    };
+    const FIELD fields[] = {
+        {"scope", [](TREE_NODE* n) { n->set_scope(new SCOPE_DATA); },
+         [](const TREE_NODE* n) { return n->scope() != nullptr; }, false},
+        {"type_list", [](TREE_NODE* n) { n->set_type_list(new NODE_LIST); },
+         [](const TREE_NODE* n) { return n->type_list() != nullptr; }, false},
+        {"member_index", [](TREE_NODE* n) { n->set_member_index(2); },
+         [](const TREE_NODE* n) { return n->member_index() == 2; }, true},
+        {"block_number", [](TREE_NODE* n) { n->set_block_number(5); },
+         [](const TREE_NODE* n) { return n->block_number() == 5; }, false},
+    };
+    for (const FIELD& field : fields) {
+        TREE_NODE* node = name("n");
+        // Start values, read or written, make no record.
+        EXPECT_EQ(node->scope(), nullptr);
+        EXPECT_EQ(node->type_list(), nullptr);
+        EXPECT_EQ(node->member_index(), -1);
+        EXPECT_EQ(node->block_number(), -1);
+        node->set_scope(nullptr);
+        node->set_type_list(nullptr);
+        node->set_member_index(-1);
+        node->set_block_number(-1);
+        EXPECT_EQ(node->extra, nullptr) << field.name;
+        field.set(node);
+        EXPECT_NE(node->extra, nullptr) << field.name;
+        EXPECT_TRUE(field.is_set(node)) << field.name;
+        // A release drops what the node owns; the member index stays with
+        // the node's place.
+        node->clear();
+        EXPECT_EQ(field.is_set(node), field.kept_by_clear) << field.name;
+        EXPECT_EQ(node->extra != nullptr, field.kept_by_clear) << field.name;
+        delete node;
+    }
+}
+
+TEST(TreeNode, DeepTreesOfEveryShapeAreReleased) {
+    // Built bottom-up to a depth that recursion would not survive; each
+    // shape leads the release through a different path.
+    enum class SHAPE { LEFT_SPINE, RIGHT_SPINE, ZIGZAG, LEAVES_ON_BOTH_SIDES };
+    const SHAPE shapes[] = {SHAPE::LEFT_SPINE, SHAPE::RIGHT_SPINE, SHAPE::ZIGZAG, SHAPE::LEAVES_ON_BOTH_SIDES};
+    for (SHAPE shape : shapes) {
+        TREE_NODE* tree = name("leaf");
+        for (int depth = 0; depth < 300000; depth++) {
+            bool on_left = shape == SHAPE::LEFT_SPINE || (shape == SHAPE::ZIGZAG && depth % 2 == 0) ||
+                           (shape == SHAPE::LEAVES_ON_BOTH_SIDES && depth % 3 != 0);
+            TREE_NODE* leaf = shape == SHAPE::LEAVES_ON_BOTH_SIDES ? name("x") : nullptr;
+            tree = on_left ? op('+', 0, tree, leaf) : op('+', 0, leaf, tree);
+        }
+        tree->set_scope(new SCOPE_DATA);
+        tree->left != nullptr ? tree->left->set_member_index(1) : tree->right->set_member_index(1);
+        delete tree;
     }
 }

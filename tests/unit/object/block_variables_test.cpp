@@ -31,7 +31,7 @@ struct PROGRAM {
     TREE_NODE* base = nullptr;
 
     PROGRAM() {
-        root->scope = new SCOPE_DATA;
+        root->set_scope(new SCOPE_DATA);
         base = define_type("Base", {"a", "c"}, {"2", "3"});
         point = define_type("Point", {"a", "b"}, {"1", "4"});
         // Point's prototype: slot 0 Point's own members, slot 1 Base's.
@@ -64,18 +64,18 @@ struct PROGRAM {
         definition->definition = definition;
         TREE_NODE* body = new TREE_NODE(NODE_OP::EMPTY, definition, -1, 1, 1);
         definition->left = body;
-        body->scope = new SCOPE_DATA;
+        body->set_scope(new SCOPE_DATA);
         int index = 0;
         for (const char* member : members) {
             TREE_NODE* declaring = name_node(member, body);
-            declaring->member_index = index++;
+            declaring->set_member_index(index++);
             if (body->right == nullptr)
                 body->right = declaring;
             else
                 body->left = declaring;
-            body->scope->variables.at(STRING(member)) = declaring;
+            body->scope()->variables.at(STRING(member)) = declaring;
         }
-        root->scope->types.at(STRING(name)) = definition;
+        root->scope()->types.at(STRING(name)) = definition;
         return definition;
     }
 
@@ -93,12 +93,12 @@ struct PROGRAM {
         TREE_NODE* declaration = new TREE_NODE(NODE_OP::BLANK, nullptr, -1, 1, 1);
         attach(declaration);
         declaration->left = name_node(type, declaration);
-        if (TREE_NODE** found = root->scope->types.find(STRING(type))) declaration->left->definition = *found;
+        if (TREE_NODE** found = root->scope()->types.find(STRING(type))) declaration->left->definition = *found;
         TREE_NODE* variable = name_node(name, declaration);
         declaration->right = variable;
         variable->definition = variable;
-        root->scope->block_variables.at(STRING(name)) = variable;
-        root->scope->variables.at(STRING(name)) = variable;
+        root->scope()->block_variables.at(STRING(name)) = variable;
+        root->scope()->variables.at(STRING(name)) = variable;
         number_frame_body(root);
         return variable;
     }

@@ -52,10 +52,10 @@ TEST(TypeId, HeldTypesAndLinksFollowed) {
 
 TEST(TypeId, UserTypesAreNamedAsSeenFromTheCurrentStatement) {
     TREE_NODE root(NODE_OP::SEQUENCE, nullptr, -1, 1, 1);
-    root.scope = new SCOPE_DATA;
+    root.set_scope(new SCOPE_DATA);
     TREE_NODE* definition = new TREE_NODE("Shape", &root, -1, 1, 1);
     root.left = definition;
-    root.scope->types.at(STRING("geo" MODULE_SEPARATOR_TEXT "Shape")) = definition;
+    root.scope()->types.at(STRING("geo" MODULE_SEPARATOR_TEXT "Shape")) = definition;
     OBJECT shape(TYPE_LETTER::INSTANCE);
     shape.data.instance->type = definition;
     run.current_statement = &root;
