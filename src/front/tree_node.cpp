@@ -42,7 +42,7 @@ TREE_NODE::TREE_NODE(const TREE_NODE& source, bool deep) {
 
 TREE_NODE::~TREE_NODE() {
     clear();
-    delete extra;
+    if (has_extra()) delete extra;
 }
 
 void TREE_NODE::copy_fields(const TREE_NODE& source) {
@@ -94,7 +94,7 @@ void TREE_NODE::release_own_fields() {
     number = nullptr;
     delete[] text;
     text = nullptr;
-    if (extra != nullptr) {
+    if (has_extra()) {
         // The member index outlives a release, as the node's place does.
         delete extra->scope;
         extra->scope = nullptr;
@@ -103,7 +103,7 @@ void TREE_NODE::release_own_fields() {
         extra->block_number = -1;
         if (extra->member_index == -1) {
             delete extra;
-            extra = nullptr;
+            extra = &NODE_EXTRA::none;
         }
     }
     need_processed = false;
@@ -148,25 +148,27 @@ void TREE_NODE::clear() {
 // ---------------------------------------------------------------------------
 // The side record.
 
+NODE_EXTRA NODE_EXTRA::none;
+
 static NODE_EXTRA& extra_of(TREE_NODE* node) {
-    if (node->extra == nullptr) node->extra = new NODE_EXTRA;
+    if (!node->has_extra()) node->extra = new NODE_EXTRA;
     return *node->extra;
 }
 
 void TREE_NODE::set_scope(SCOPE_DATA* scope_) {
-    if (scope_ != nullptr || extra != nullptr) extra_of(this).scope = scope_;
+    if (scope_ != nullptr || has_extra()) extra_of(this).scope = scope_;
 }
 
 void TREE_NODE::set_type_list(NODE_LIST* type_list_) {
-    if (type_list_ != nullptr || extra != nullptr) extra_of(this).type_list = type_list_;
+    if (type_list_ != nullptr || has_extra()) extra_of(this).type_list = type_list_;
 }
 
 void TREE_NODE::set_member_index(int32_t index) {
-    if (index != -1 || extra != nullptr) extra_of(this).member_index = index;
+    if (index != -1 || has_extra()) extra_of(this).member_index = index;
 }
 
 void TREE_NODE::set_block_number(int32_t number_) {
-    if (number_ != -1 || extra != nullptr) extra_of(this).block_number = number_;
+    if (number_ != -1 || has_extra()) extra_of(this).block_number = number_;
 }
 
 // ---------------------------------------------------------------------------

@@ -63,6 +63,11 @@ struct NODE_EXTRA {
     // given with the call numbers; -1 on every other node and on a node made
     // later. The run keeps the block's list of statements under it.
     int32_t block_number = -1;
+
+    // The record of every node that has none of its own: read like any
+    // other, so that reading a field costs one load and no test; never
+    // written (set_* give the node a record first).
+    static NODE_EXTRA none;
 };
 
 // Which child a node that gives way to one of its children keeps.
@@ -113,7 +118,7 @@ struct TREE_NODE {
     TREE_NODE* scope_holder = nullptr;
     TREE_NODE* definition = nullptr;            // what this name names; self on a definition
     FIXED_NODE_LIST* argument_nodes = nullptr;  // owned: argument expressions
-    NODE_EXTRA* extra = nullptr;                // owned: the fields of few nodes, or null
+    NODE_EXTRA* extra = &NODE_EXTRA::none;      // owned unless `none`: the fields of few nodes
     EVAL_HANDLER eval_handler = first_eval_handler;
     STMT_HANDLER stmt_handler = first_stmt_handler;
 
@@ -160,13 +165,14 @@ struct TREE_NODE {
 
     // The fields in the side record; a node without one reads their start
     // values, and writing a start value to such a node makes no record.
-    SCOPE_DATA* scope() const { return extra != nullptr ? extra->scope : nullptr; }
+    bool has_extra() const { return extra != &NODE_EXTRA::none; }
+    SCOPE_DATA* scope() const { return extra->scope; }
     void set_scope(SCOPE_DATA* scope);
-    NODE_LIST* type_list() const { return extra != nullptr ? extra->type_list : nullptr; }
+    NODE_LIST* type_list() const { return extra->type_list; }
     void set_type_list(NODE_LIST* type_list);
-    int32_t member_index() const { return extra != nullptr ? extra->member_index : -1; }
+    int32_t member_index() const { return extra->member_index; }
     void set_member_index(int32_t index);
-    int32_t block_number() const { return extra != nullptr ? extra->block_number : -1; }
+    int32_t block_number() const { return extra->block_number; }
     void set_block_number(int32_t number);
 
     // A name or literal node with its own copy of `text`.

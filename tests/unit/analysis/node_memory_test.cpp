@@ -45,7 +45,7 @@ TEST(NodeMemory, PlainStatementsHoldNoSideRecord) {
         ASSERT_NE(assignment, nullptr) << program;
         NODE_LIST nodes;
         collect_all_nodes(assignment, nodes);
-        for (TREE_NODE* node : nodes) EXPECT_EQ(node->extra, nullptr) << program;
+        for (TREE_NODE* node : nodes) EXPECT_FALSE(node->has_extra()) << program;
         // The sequence that holds the statements is numbered as a block,
         // and the body that declares x has its scope: those two keep one.
         EXPECT_GE(fixture.root()->block_number(), 0) << program;

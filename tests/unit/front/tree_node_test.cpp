@@ -285,15 +285,15 @@ TEST(TreeNode, SideRecordHoldsOnlyWhatIsSet) {
         node->set_type_list(nullptr);
         node->set_member_index(-1);
         node->set_block_number(-1);
-        EXPECT_EQ(node->extra, nullptr) << field.name;
+        EXPECT_FALSE(node->has_extra()) << field.name;
         field.set(node);
-        EXPECT_NE(node->extra, nullptr) << field.name;
+        EXPECT_TRUE(node->has_extra()) << field.name;
         EXPECT_TRUE(field.is_set(node)) << field.name;
         // A release drops what the node owns; the member index stays with
         // the node's place.
         node->clear();
         EXPECT_EQ(field.is_set(node), field.kept_by_clear) << field.name;
-        EXPECT_EQ(node->extra != nullptr, field.kept_by_clear) << field.name;
+        EXPECT_EQ(node->has_extra(), field.kept_by_clear) << field.name;
         delete node;
     }
 }
