@@ -6,7 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 
 #include "base/linked_list.h"
 #include "base/string.h"
@@ -31,6 +34,13 @@
  * after FLAT_LIMIT. Most such tables (the variables of a routine body) hold
  * a name or two, and an array of 97 lists each would cost kilobytes per body.
  * What a lookup finds and the order of iteration are the same either way.
+ *
+ * A table that grows past INDEX_LIMIT entries gets an index from key to
+ * entry beside its buckets: a bucket of 97 holds a hundredth of a large
+ * table (the variables of a file of many declarations), and searching it
+ * for every new name made filling such a table quadratic. A key has one
+ * entry, so the index finds exactly the entry the bucket search finds; the
+ * buckets and the order list stay what iteration walks.
  */
 template <class K, class V>
 struct HASH_ENTRY {
@@ -91,10 +101,10 @@ public:
     V& at(const K& key) {
         bool bucketed = uses_buckets();
         int b = bucketed ? bucket_of(key) : 0;
-        if (ENTRY* entry =
-                bucketed ? find_in(buckets_ == nullptr ? nullptr : &buckets_[b], key) : find_in(&order_, key)) {
-            return entry->value;
-        }
+        ENTRY* entry = index_ != nullptr ? find_entry(key)
+                       : bucketed        ? find_in(buckets_ == nullptr ? nullptr : &buckets_[b], key)
+                                         : find_in(&order_, key);
+        if (entry != nullptr) return entry->value;
         return add_entry(key, b, bucketed);
     }
 
@@ -186,6 +196,8 @@ public:
             buckets_[b].clear();
         }
         order_.clear();
+        delete index_;
+        index_ = nullptr;
         entry_count_ = 0;
         serial_ = next_hash_table_serial();
     }
@@ -193,6 +205,23 @@ public:
 private:
     // Entries a keep-order table holds before it gets its bucket array.
     static constexpr int FLAT_LIMIT = 8;
+    // Entries a table holds before it gets its index.
+    static constexpr int INDEX_LIMIT = 64;
+
+    // The index's keys are the entries' own keys, which never move.
+    struct KEY_HASH {
+        std::size_t operator()(const K* key) const {
+            if constexpr (std::is_same_v<K, STRING>) {
+                return std::hash<std::string_view>()(std::string_view(key->text(), key->length()));
+            } else {
+                return std::hash<K>()(*key);
+            }
+        }
+    };
+    struct KEY_EQUAL {
+        bool operator()(const K* a, const K* b) const { return same_key(*a, *b); }
+    };
+    using INDEX = std::unordered_map<const K*, ENTRY*, KEY_HASH, KEY_EQUAL>;
 
     // Made by the first entry, or in a keep-order table by the entry after
     // FLAT_LIMIT: most tables of a program (the scopes of routine bodies and
@@ -204,6 +233,7 @@ private:
     LIST order_;
     int entry_count_ = 0;
     uint64_t serial_;
+    INDEX* index_ = nullptr;  // owned; made past INDEX_LIMIT entries
 
     int bucket_of(const K& key) const {
         if constexpr (std::is_same_v<K, STRING>) {
@@ -236,6 +266,10 @@ private:
     }
 
     ENTRY* find_entry(const K& key) const {
+        if (index_ != nullptr) {
+            auto found = index_->find(&key);
+            return found == index_->end() ? nullptr : found->second;
+        }
         if (buckets_ != nullptr) return find_in(&buckets_[bucket_of(key)], key);
         return keep_order_ ? find_in(&order_, key) : nullptr;
     }
@@ -248,7 +282,23 @@ private:
         if (keep_order_) order_.append(entry);
         entry_count_++;
         if (!bucketed && entry_count_ > FLAT_LIMIT) make_buckets();
+        if (index_ != nullptr) {
+            index_->emplace(&entry->key, entry);
+        } else if (entry_count_ > INDEX_LIMIT) {
+            make_index();
+        }
         return entry->value;
+    }
+
+    void make_index() {
+        auto index = new INDEX();
+        try {
+            for (ENTRY& entry : *this) index->emplace(&entry.key, &entry);
+        } catch (...) {
+            delete index;
+            throw;
+        }
+        index_ = index;
     }
 
     // Gives a keep-order table that has none its bucket array, filled in

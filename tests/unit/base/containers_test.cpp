@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,13 @@ std::vector<std::string> keys_in_order(const HASH_TABLE<STRING, int>& table) {
     std::vector<std::string> keys;
     for (const auto& entry : table) keys.push_back(entry.key.text());
     return keys;
+}
+
+// "k" and the number.
+STRING numbered_key(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "k%d", n);
+    return STRING(text);
 }
 
 }  // namespace
@@ -200,6 +208,43 @@ TEST(HashTable, NestedWalksOfOneTable) {
         }
         EXPECT_EQ(pairs, expected) << (keep_order ? "kept order" : "bucket order");
     }
+}
+
+// A large table finds its entries through an index beside the buckets:
+// every key once, the same entry that `at` filled, the iteration order that
+// of the buckets, and after `clear` neither old keys nor a stale index.
+TEST(HashTable, LargeTablesFindEachKeyOnceInBucketOrder) {
+    for (bool keep_order : {false, true}) {
+        HASH_TABLE<STRING, int> table(-1, keep_order);
+        HASH_TABLE<STRING, int> bucketed(-1);
+        const int count = 5000;
+        for (int round = 0; round < 2; round++) {
+            for (int i = 0; i < count; i++) {
+                STRING key = numbered_key(i * 7919 % count);
+                table.at(key) = i;
+                if (round == 0) bucketed.at(key) = i;
+            }
+        }
+        EXPECT_EQ(table.entry_count(), count);
+        for (int i = 0; i < count; i++) {
+            const int* value = table.find(numbered_key(i * 7919 % count));
+            ASSERT_NE(value, nullptr) << i;
+            EXPECT_EQ(*value, i);
+        }
+        EXPECT_EQ(table.find(STRING("k5000")), nullptr);
+        if (!keep_order) {
+            EXPECT_EQ(keys_in_order(table), keys_in_order(bucketed));
+        }
+        table.clear();
+        EXPECT_EQ(table.find(STRING("k1")), nullptr);
+        table.at(STRING("k1")) = 3;
+        EXPECT_EQ(*table.find(STRING("k1")), 3);
+        EXPECT_EQ(table.entry_count(), 1);
+    }
+    HASH_TABLE<int, int> numbers(0);
+    for (int i = -3000; i < 3000; i++) numbers.at(i) = i * 2;
+    for (int i = -3000; i < 3000; i += 7) EXPECT_EQ(*numbers.find(i), i * 2);
+    EXPECT_EQ(numbers.find(3000), nullptr);
 }
 
 TEST(HashTable, WalkOfEmptyTable) {
