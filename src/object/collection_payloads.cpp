@@ -257,7 +257,7 @@ constexpr PAYLOAD_ROW hash_row{
 
 void graph_parts(OBJECT* object, WALK, std::vector<OBJECT*>& out) {
     GRAPH* graph = object->data.graph;
-    for (int index = 0; index < graph->node_count; ++index) out.push_back(&graph->nodes[index]->value);
+    for (int index = 0; index < graph->node_count(); ++index) out.push_back(&graph->node(index)->value);
     for (GRAPH_EDGE& edge : graph->edges()) out.push_back(&edge.value);
 }
 
@@ -265,8 +265,8 @@ void graph_text(OBJECT* object, std::string& out) {
     GRAPH* graph = object->data.graph;
     bool any_part = false;
     out += "<(";
-    for (int index = 0; index < graph->node_count; ++index) {
-        append_object_text(&graph->nodes[index]->value);
+    for (int index = 0; index < graph->node_count(); ++index) {
+        append_object_text(&graph->node(index)->value);
         out += ',';
         any_part = true;
     }
@@ -300,7 +300,7 @@ constexpr PAYLOAD_ROW graph_row{
             delete data.graph;
         },
     .clear = [](OBJECT* object) { object->data.graph->clear(); },
-    .is_empty = [](const OBJECT* object) { return object->data.graph->node_count == 0; },
+    .is_empty = [](const OBJECT* object) { return object->data.graph->node_count() == 0; },
     .copy =
         [](OBJECT* target, OBJECT* source) {
             target->data.graph->assign(source->data.graph);

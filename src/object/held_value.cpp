@@ -52,7 +52,7 @@ int* hold_counter_of(const OBJECT* object) {
     case TYPE_LETTER::STR: return &data.str->iteration_count;
     case TYPE_LETTER::FILE: return &data.file->iteration_count;
     case TYPE_LETTER::DIR: return &data.dir->iteration_count;
-    case TYPE_LETTER::GRAPH: return &data.graph->iteration_count;
+    case TYPE_LETTER::GRAPH: return &data.graph->iteration_counter();
     case TYPE_LETTER::INSTANCE: return &data.instance->hold_count;
     default: return nullptr;
     }

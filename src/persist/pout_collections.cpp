@@ -80,11 +80,11 @@ bool write_set(POUT_WRITER& writer, OBJECT* object) { return write_hash_entries(
 
 bool write_graph(POUT_WRITER& writer, OBJECT* object) {
     GRAPH* graph = object->data.graph;
-    writer.append_counted(POUT_LEAD::GRAPH, graph->node_count);
-    writer.append_int(graph->edge_count);
+    writer.append_counted(POUT_LEAD::GRAPH, graph->node_count());
+    writer.append_int(graph->edge_count());
     writer.append_lead(POUT_LEAD::GRAPH);
     std::unordered_map<const GRAPH_EDGE*, int> position;
-    position.reserve(static_cast<size_t>(graph->edge_count));
+    position.reserve(static_cast<size_t>(graph->edge_count()));
     int next = 0;
     for (GRAPH_EDGE& edge : graph->edges()) position[&edge] = next++;
     auto field = [&](long long value) {
@@ -95,8 +95,8 @@ bool write_graph(POUT_WRITER& writer, OBJECT* object) {
         auto found = edge == nullptr ? position.end() : position.find(edge);
         field(found == position.end() ? -1 : found->second);
     };
-    for (int i = 0; i < graph->node_count; i++) {
-        GRAPH_NODE* graph_node = graph->nodes[i];
+    for (int i = 0; i < graph->node_count(); i++) {
+        GRAPH_NODE* graph_node = graph->node(i);
         edge_field(graph_node->first_incident);
         field(graph_node->first_leaves ? 1 : 0);
         if (!writer.write(&graph_node->value)) return false;

@@ -46,7 +46,7 @@ void set_contents(OBJECT* object, std::vector<OBJECT*>& out) { hash_entries(obje
 
 void graph_contents(OBJECT* object, std::vector<OBJECT*>& out) {
     GRAPH* graph = object->data.graph;
-    for (int i = 0; i < graph->node_count; i++) out.push_back(&graph->nodes[i]->value);
+    for (int i = 0; i < graph->node_count(); i++) out.push_back(&graph->node(i)->value);
     for (GRAPH_EDGE& edge : graph->edges()) out.push_back(&edge.value);
 }
 
