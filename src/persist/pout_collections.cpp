@@ -51,11 +51,11 @@ bool write_array(POUT_WRITER& writer, OBJECT* object) {
 
 bool write_array2(POUT_WRITER& writer, OBJECT* object) {
     ARRAY2* cells = object->data.array2;
-    writer.append_counted(POUT_LEAD::ARRAY2, cells->rows);
-    writer.append_int(cells->columns);
+    writer.append_counted(POUT_LEAD::ARRAY2, cells->row_count());
+    writer.append_int(cells->column_count());
     writer.append_lead(POUT_LEAD::ARRAY2);
-    for (int r = 0; r < cells->rows; r++) {
-        for (int c = 0; c < cells->columns; c++) {
+    for (int r = 0; r < cells->row_count(); r++) {
+        for (int c = 0; c < cells->column_count(); c++) {
             if (!cells->is_defined(r, c)) {
                 writer.append_lead(POUT_LEAD::UNDEFINED);
             } else if (!writer.write(cells->get(r, c))) {

@@ -30,8 +30,8 @@ void array_contents(OBJECT* object, std::vector<OBJECT*>& out) {
 
 void array2_contents(OBJECT* object, std::vector<OBJECT*>& out) {
     ARRAY2* table = object->data.array2;
-    for (int r = 0; r < table->rows; r++) {
-        for (int c = 0; c < table->columns; c++) {
+    for (int r = 0; r < table->row_count(); r++) {
+        for (int c = 0; c < table->column_count(); c++) {
             if (table->is_defined(r, c)) out.push_back(table->get(r, c));
         }
     }
