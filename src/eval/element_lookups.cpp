@@ -132,10 +132,10 @@ const char* get_array2_elem_args(const CALL_ARGS* args, CALL_ARG receiver, int i
                                  OBJECT** element) {
     ARRAY2* table = receiver_value(receiver)->data.array2;
     if (const char* failure = check_arg_type(args, i, TYPE_LETTER::INT, true)) return failure;
-    long long row = index_from_arg(args, i, from_end, table->rows);
+    long long row = index_from_arg(args, i, from_end, table->row_count());
     if (const char* failure = check_arg_type(args, j, TYPE_LETTER::INT, true)) return failure;
-    long long column = index_from_arg(args, j, from_end, table->columns);
-    bool inside = row >= 0 && row < table->rows && column >= 0 && column < table->columns;
+    long long column = index_from_arg(args, j, from_end, table->column_count());
+    bool inside = row >= 0 && row < table->row_count() && column >= 0 && column < table->column_count();
     if (!inside || !table->is_defined(static_cast<int>(row), static_cast<int>(column))) {
         return fail(STRING(0, message_text("ind2nicdef"), shown_index(row), shown_index(column)).text());
     }

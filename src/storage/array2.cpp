@@ -29,7 +29,7 @@ bool ARRAY2::resize(int new_rows, int new_columns) {
     std::int64_t product = static_cast<std::int64_t>(new_rows) * new_columns;
     if (product > INT_MAX) return true;
     OBJECT** table = cells_;
-    bool same = new_rows == rows && new_columns == columns;
+    bool same = new_rows == rows_ && new_columns == columns_;
     if (!same) {
         table = new (std::nothrow) OBJECT*[product];
         if (table == nullptr) return true;
@@ -38,8 +38,8 @@ bool ARRAY2::resize(int new_rows, int new_columns) {
     if (!same) {
         delete[] cells_;
         cells_ = table;
-        rows = new_rows;
-        columns = new_columns;
+        rows_ = new_rows;
+        columns_ = new_columns;
     }
     for (int i = 0; i < cell_count(); ++i) cells_[i] = nullptr;
     return false;
@@ -57,12 +57,12 @@ void ARRAY2::clear() {
 }
 
 bool ARRAY2::is_defined(int row, int column) const {
-    return valid(row, column) && cells_[row * columns + column] != nullptr;
+    return valid(row, column) && cells_[row * columns_ + column] != nullptr;
 }
 
 void ARRAY2::undefine(int row, int column) {
     if (!is_defined(row, column)) return;
-    OBJECT*& cell = cells_[row * columns + column];
+    OBJECT*& cell = cells_[row * columns_ + column];
     refuse_removal_of_held(cell);
     OBJECT* element = cell;
     cell = nullptr;
@@ -70,14 +70,16 @@ void ARRAY2::undefine(int row, int column) {
     release_object(element);
 }
 
-OBJECT* ARRAY2::get(int row, int column) const { return valid(row, column) ? cells_[row * columns + column] : nullptr; }
+OBJECT* ARRAY2::get(int row, int column) const {
+    return valid(row, column) ? cells_[row * columns_ + column] : nullptr;
+}
 
 void ARRAY2::set(int row, int column, OBJECT* source, ASSIGN mode) {
     if (!valid(row, column)) return;
-    if (cells_[row * columns + column] != nullptr) refuse_removal_of_held(cells_[row * columns + column]);
+    if (cells_[row * columns_ + column] != nullptr) refuse_removal_of_held(cells_[row * columns_ + column]);
     // Built before the old cell goes: the source may be that cell or inside it.
     OBJECT* element = new OBJECT(source, mode);
-    OBJECT*& cell = cells_[row * columns + column];
+    OBJECT*& cell = cells_[row * columns_ + column];
     OBJECT* old = cell;
     cell = element;
     if (old == nullptr) {
@@ -89,7 +91,7 @@ void ARRAY2::set(int row, int column, OBJECT* source, ASSIGN mode) {
 
 void ARRAY2::set_scalar(int row, int column, OBJECT* source) {
     if (!valid(row, column)) return;
-    OBJECT*& cell = cells_[row * columns + column];
+    OBJECT*& cell = cells_[row * columns_ + column];
     OBJECT* old = cell;
     if (old != nullptr) refuse_removal_of_held(old);
     cell = element_for_scalar(old, source);
@@ -101,7 +103,7 @@ void ARRAY2::set_scalar(int row, int column, OBJECT* source) {
 }
 
 bool ARRAY2::equals(ARRAY2* other) {
-    if (rows != other->rows || columns != other->columns) return false;
+    if (rows_ != other->rows_ || columns_ != other->columns_) return false;
     NESTING_GUARD guard;
     int n = cell_count();
     for (int i = 0; i < n; ++i) {
@@ -118,9 +120,9 @@ void ARRAY2::copy_from(const ARRAY2* source) {
     clear();
     delete[] cells_;
     cells_ = nullptr;
-    rows = columns = 0;
+    rows_ = columns_ = 0;
     cells_ = copy_slots(source->cells_, source->cell_count());
-    rows = source->rows;
-    columns = source->columns;
+    rows_ = source->rows_;
+    columns_ = source->columns_;
     defined_count_ = source->defined_count_;
 }

@@ -22,12 +22,8 @@
  */
 class ARRAY2 {
 public:
-    // The dimensions, read through row_count() and column_count().
-    int rows = 0;
-    int columns = 0;
-
-    int row_count() const { return rows; }
-    int column_count() const { return columns; }
+    int row_count() const { return rows_; }
+    int column_count() const { return columns_; }
     // The number of cells that hold an element.
     int defined_count() const { return defined_count_; }
     // The cells in row-major order: each an element or null.
@@ -60,14 +56,16 @@ public:
     // element taken with ASSIGN::REFERENCE_OR_VALUE.
     void copy_from(const ARRAY2* source);
 
-    int cell_count() const { return rows * columns; }  // fits: checked by resize
+    int cell_count() const { return rows_ * columns_; }  // fits: checked by resize
 
 private:
+    int rows_ = 0;
+    int columns_ = 0;
     int defined_count_ = 0;
     OBJECT** cells_ = nullptr;
     int iteration_count_ = 0;
 
     bool valid(int row, int column) const {
-        return cells_ != nullptr && row >= 0 && row < rows && column >= 0 && column < columns;
+        return cells_ != nullptr && row >= 0 && row < rows_ && column >= 0 && column < columns_;
     }
 };
