@@ -177,8 +177,8 @@ bool has_valueless_slot(const OBJECT* object) {
         }
     } else if (letter == TYPE_LETTER::ARRAY2) {
         const ARRAY2* cells = object->data.array2;
-        for (int r = 0; r < cells->rows; r++) {
-            for (int c = 0; c < cells->columns; c++) {
+        for (int r = 0; r < cells->row_count(); r++) {
+            for (int c = 0; c < cells->column_count(); c++) {
                 if (cells->is_defined(r, c) && is_valueless_any(cells->get(r, c))) return true;
             }
         }

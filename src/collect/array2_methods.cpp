@@ -57,13 +57,13 @@ void construct(const METHOD_CALL& call, RESULT_LIST* results) {
 // converted, nothing looked up.
 void address(const METHOD_CALL& call, ARRAY2* table, int i, bool from_end, long long& row, long long& column) {
     call.check(check_arg_type(call.args, i, TYPE_LETTER::INT, true));
-    row = index_from_arg(call.args, i, from_end, table->rows);
+    row = index_from_arg(call.args, i, from_end, table->row_count());
     call.check(check_arg_type(call.args, i + 1, TYPE_LETTER::INT, true));
-    column = index_from_arg(call.args, i + 1, from_end, table->columns);
+    column = index_from_arg(call.args, i + 1, from_end, table->column_count());
 }
 
 bool inside(ARRAY2* table, long long row, long long column) {
-    return row >= 0 && row < table->rows && column >= 0 && column < table->columns;
+    return row >= 0 && row < table->row_count() && column >= 0 && column < table->column_count();
 }
 
 void defined(const METHOD_CALL& call, RESULT_LIST* results) {
@@ -106,8 +106,8 @@ void cell_links(const METHOD_CALL& call, RESULT_LIST* results) {
 
 void defined_addresses(const METHOD_CALL& call, RESULT_LIST* results) {
     ARRAY2* table = call.target()->data.array2;
-    for (int row = 0; row < table->rows; row++) {
-        for (int column = 0; column < table->columns; column++) {
+    for (int row = 0; row < table->row_count(); row++) {
+        for (int column = 0; column < table->column_count(); column++) {
             if (!table->is_defined(row, column)) continue;
             hand_out_int(results, row);
             hand_out_int(results, column);
@@ -119,10 +119,10 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
     OBJECT* target = call.target();
     call.check_code_args();
     ARRAY2* table = target->data.array2;
-    int rows = table->rows;
-    int columns = table->columns;
-    if (table->defined_count == 0) return;
-    CODE_WALK walk(call, context, target, &table->iteration_count, element_mode(call.receiver.mode));
+    int rows = table->row_count();
+    int columns = table->column_count();
+    if (table->defined_count() == 0) return;
+    CODE_WALK walk(call, context, target, &table->iteration_counter(), element_mode(call.receiver.mode));
     long long cells = static_cast<long long>(rows) * columns;
     for (long long step = 0; step < cells; step++) {
         walk.check_intact();
@@ -140,8 +140,8 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
 
 void size_run(const COLLECTION_CALL& how) {
     ARRAY2* table = how.call.target()->data.array2;
-    hand_out_int(how.results, table->rows);
-    hand_out_int(how.results, table->columns);
+    hand_out_int(how.results, table->row_count());
+    hand_out_int(how.results, table->column_count());
 }
 void get_run(const COLLECTION_CALL& how) { get_cells(how.call, how.results, how.from_end()); }
 void find_run(const COLLECTION_CALL& how) { find(how.call, how.results, how.context, how.from_end(), how.all()); }
@@ -179,8 +179,8 @@ void refuse_held_replaced(const METHOD_CALL& call, ARRAY2* table, bool from_end)
         if (check_arg_type(call.args, i, TYPE_LETTER::INT, true) != nullptr ||
             check_arg_type(call.args, i + 1, TYPE_LETTER::INT, true) != nullptr)
             return;
-        long long row = index_from_arg(call.args, i, from_end, table->rows);
-        long long column = index_from_arg(call.args, i + 1, from_end, table->columns);
+        long long row = index_from_arg(call.args, i, from_end, table->row_count());
+        long long column = index_from_arg(call.args, i + 1, from_end, table->column_count());
         if (!inside(table, row, column)) continue;
         OBJECT* cell = table->get(static_cast<int>(row), static_cast<int>(column));
         if (cell != nullptr) refuse_removal_of_held(cell);

@@ -39,14 +39,14 @@ int node_arg(const METHOD_CALL& call, int i) {
 // the edges between two nodes (in a direction).
 void node_and_edge_counts(const COLLECTION_CALL& how) {
     GRAPH* graph = graph_of(how.call);
-    hand_out_int(how.results, graph->node_count);
-    hand_out_int(how.results, graph->edge_count);
+    hand_out_int(how.results, graph->node_count());
+    hand_out_int(how.results, graph->edge_count());
 }
 
 void node_or_edge_count(const COLLECTION_CALL& how) {
     GRAPH* graph = graph_of(how.call);
     bool nodes = argument_value(how.call.args, 0)->bool_value() != 0;
-    hand_out_int(how.results, nodes ? graph->node_count : graph->edge_count);
+    hand_out_int(how.results, nodes ? graph->node_count() : graph->edge_count());
 }
 
 void degree(const COLLECTION_CALL& how) {
@@ -149,8 +149,8 @@ void find(const METHOD_CALL& call, RESULT_LIST* results, const CALL_ARG& context
 void all_values(const METHOD_CALL& call, RESULT_LIST* results) {
     GRAPH* graph = graph_of(call);
     if (argument_value(call.args, 0)->bool_value() != 0) {
-        for (int i = 0; i < graph->node_count; i++)
-            hand_out(call, results, &graph->nodes[i]->value, ASSIGN::REFERENCE_OR_VALUE);
+        for (int i = 0; i < graph->node_count(); i++)
+            hand_out(call, results, &graph->node(i)->value, ASSIGN::REFERENCE_OR_VALUE);
         return;
     }
     for (GRAPH_EDGE& edge : graph->edges()) {

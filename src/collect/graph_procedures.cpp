@@ -100,7 +100,7 @@ void insert_from_end(const METHOD_CALL& call) {
     GRAPH* graph = structure_target(call);
     call.check_pairs();
     std::vector<int> positions(static_cast<std::size_t>(call.args->count / 2));
-    call.check(get_insert_positions_args(call.args, graph->node_count, true, TYPE_LETTER::GRAPH, positions.data()));
+    call.check(get_insert_positions_args(call.args, graph->node_count(), true, TYPE_LETTER::GRAPH, positions.data()));
     for (std::size_t p = 0; p < positions.size(); p++) {
         OBJECT* source;
         ASSIGN mode;
@@ -138,7 +138,7 @@ void delete_from_end(const METHOD_CALL& call) {
     GRAPH* graph = structure_target(call);
     call.check(check_arg_count_range(call.args, 1, -1));
     std::vector<int> indices(static_cast<std::size_t>(call.args->count));
-    call.check(get_delete_indices_args(call.args, graph->node_count, true, TYPE_LETTER::GRAPH, indices.data()));
+    call.check(get_delete_indices_args(call.args, graph->node_count(), true, TYPE_LETTER::GRAPH, indices.data()));
     // Every node that goes, with its edges, is asked about before the first.
     if (held_values != 0 && indices.size() > 1)
         for (int position : positions_before_deletions(indices)) graph->refuse_node_removal(position);
@@ -152,7 +152,7 @@ void move_edge(const METHOD_CALL& call) {
     call.check(check_arg_pair_types(call.args, 1, new_number, new_target));
     int checked[] = {old_number, old_target, new_number, new_target};
     for (int k = 0; k < 4; k++) {
-        bool bad = k % 2 == 0 ? checked[k] < 0 : checked[k] < 0 || checked[k] >= graph->node_count;
+        bool bad = k % 2 == 0 ? checked[k] < 0 : checked[k] < 0 || checked[k] >= graph->node_count();
         if (bad) call.fail(STRING(0, message_text("knoexinic"), checked[k]).text());
     }
     REFUSABLE<GRAPH_EDGE*> edge = graph->edge_checked(old_number, old_target);
@@ -176,8 +176,8 @@ void sort_by(const METHOD_CALL& call, OBJECT* target, std::vector<OBJECT*>& keys
     GRAPH* graph = target->data.graph;
     const char* failure;
     {
-        WALK_HOLD hold(call, target, &graph->iteration_count);
-        int freed = graph->parts_freed;
+        WALK_HOLD hold(call, target, &graph->iteration_counter());
+        int freed = graph->parts_freed();
         if (node >= 0) {
             failure = graph->sort_incident_edges(keys.data(), ascending, node, direction);
         } else if (nodes) {
@@ -186,7 +186,7 @@ void sort_by(const METHOD_CALL& call, OBJECT* target, std::vector<OBJECT*>& keys
             failure = graph->sort_edges(keys.data(), ascending);
         }
         hold.check_intact();
-        if (graph->parts_freed != freed) call.fail_message("unzwaeite");
+        if (graph->parts_freed() != freed) call.fail_message("unzwaeite");
     }
     call.check(failure);
 }
@@ -203,7 +203,7 @@ void sort_values(const METHOD_CALL& call, bool whole, bool ascending) {
     if (whole) {
         nodes = argument_value(call.args, 0)->bool_value() != 0;
         if (nodes) {
-            for (int i = 0; i < graph->node_count; i++) objects.push_back(&graph->nodes[i]->value);
+            for (int i = 0; i < graph->node_count(); i++) objects.push_back(&graph->node(i)->value);
         } else {
             for (GRAPH_EDGE& e : graph->edges()) objects.push_back(&e.value);
         }
@@ -211,7 +211,7 @@ void sort_values(const METHOD_CALL& call, bool whole, bool ascending) {
         call.check(get_graph_node_arg(call.args, call.receiver, 0, false, nullptr));
         node = int_value_32(argument_value(call.args, 0));
         direction = direction_arg(call, 1);
-        for (CHAIN_ENTRY e : incidence_chain(graph->nodes[node])) {
+        for (CHAIN_ENTRY e : incidence_chain(graph->node(node))) {
             if (direction_selects(direction, e.leaves)) objects.push_back(&e.edge->value);
         }
     }

@@ -51,13 +51,13 @@ GRAPH_WALK_ARGS check_graph_walk_args(const METHOD_CALL& call, GRAPH* graph) {
     shape.code_index = count - 1;
     shape.edges = count >= 3;
     if (count == 2) {
-        for (int i = 0; i < graph->node_count; i++) shape.elements.push_back(GRAPH_STEP{i, nullptr});
+        for (int i = 0; i < graph->node_count(); i++) shape.elements.push_back(GRAPH_STEP{i, nullptr});
     } else if (count == 3) {
         for (GRAPH_EDGE& edge : graph->edges()) {
             shape.elements.push_back(GRAPH_STEP{-1, &edge});
         }
     } else {
-        for (CHAIN_ENTRY e : incidence_chain(graph->nodes[node])) {
+        for (CHAIN_ENTRY e : incidence_chain(graph->node(node))) {
             if (direction_selects(direction, e.leaves)) shape.elements.push_back(GRAPH_STEP{-1, e.edge});
         }
     }
@@ -68,17 +68,17 @@ GRAPH_CODE_WALK::GRAPH_CODE_WALK(const METHOD_CALL& call, const CALL_ARG& contex
                                  const GRAPH_WALK_ARGS& shape)
     : call_(call),
       graph_(target->data.graph),
-      walk_(call, context, target, &target->data.graph->iteration_count, PASS::VARIABLE, shape.code_index),
-      freed_(target->data.graph->parts_freed) {}
+      walk_(call, context, target, &target->data.graph->iteration_counter(), PASS::VARIABLE, shape.code_index),
+      freed_(target->data.graph->parts_freed()) {}
 
 void GRAPH_CODE_WALK::check_intact() const {
     walk_.check_intact();
-    if (graph_->parts_freed != freed_) call_.fail_message("unzwaeite");
+    if (graph_->parts_freed() != freed_) call_.fail_message("unzwaeite");
 }
 
 OBJECT* GRAPH_CODE_WALK::bind(const GRAPH_STEP& step) {
     check_intact();
-    if (step.edge == nullptr) return &graph_->nodes[step.node]->value;
+    if (step.edge == nullptr) return &graph_->node(step.node)->value;
     // The code may have given an `any` pair variable another type.
     call_.check(check_arg_type(call_.args, 1, TYPE_LETTER::PAIR, false));
     ANY2* pair = argument_value(call_.args, 1)->data.pair;

@@ -147,8 +147,8 @@ OBJECT* addressed_element(OBJECT* target, const FIXED_NODE_LIST* nodes, ELEMENT_
         ARRAY2* table = target->data.array2;
         int row;
         int column;
-        if (nodes->count != 2 || !position_inside(first, table->rows, row, context, from) ||
-            !position_inside(nodes->head->next->node, table->columns, column, context, from))
+        if (nodes->count != 2 || !position_inside(first, table->row_count(), row, context, from) ||
+            !position_inside(nodes->head->next->node, table->column_count(), column, context, from))
             return nullptr;
         return table->get(row, column);
     }
@@ -270,8 +270,8 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM f
         int row;
         int column;
         const NODE_LIST_CELL* second = nodes->count == 3 ? nodes->head->next : nullptr;
-        if (second == nullptr || !position_inside(first, table->rows, row, context, from) ||
-            !position_inside(second->node, table->columns, column, context, from))
+        if (second == nullptr || !position_inside(first, table->row_count(), row, context, from) ||
+            !position_inside(second->node, table->column_count(), column, context, from))
             return false;
         OBJECT* source = stored_scalar(second->next->node, context);
         if (source == nullptr || source == table->get(row, column)) return false;

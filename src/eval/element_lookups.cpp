@@ -132,10 +132,10 @@ const char* get_array2_elem_args(const CALL_ARGS* args, CALL_ARG receiver, int i
                                  OBJECT** element) {
     ARRAY2* table = receiver_value(receiver)->data.array2;
     if (const char* failure = check_arg_type(args, i, TYPE_LETTER::INT, true)) return failure;
-    long long row = index_from_arg(args, i, from_end, table->rows);
+    long long row = index_from_arg(args, i, from_end, table->row_count());
     if (const char* failure = check_arg_type(args, j, TYPE_LETTER::INT, true)) return failure;
-    long long column = index_from_arg(args, j, from_end, table->columns);
-    bool inside = row >= 0 && row < table->rows && column >= 0 && column < table->columns;
+    long long column = index_from_arg(args, j, from_end, table->column_count());
+    bool inside = row >= 0 && row < table->row_count() && column >= 0 && column < table->column_count();
     if (!inside || !table->is_defined(static_cast<int>(row), static_cast<int>(column))) {
         return fail(STRING(0, message_text("ind2nicdef"), shown_index(row), shown_index(column)).text());
     }
@@ -182,7 +182,7 @@ const char* missing_node(long long index) { return fail_index("knoexinic", index
 // The tests of the address of an edge to be inserted.
 const char* check_new_edge(GRAPH* graph, int number, int target) {
     if (number < 0) return missing_node(number);
-    if (target < 0 || target >= graph->node_count) return missing_node(target);
+    if (target < 0 || target >= graph->node_count()) return missing_node(target);
     return nullptr;
 }
 
@@ -193,7 +193,7 @@ const char* multiple_edge(const GRAPH* graph, const GRAPH_EDGE* edge) {
 
 // Marks a node and every edge that touches it, unless one of them is marked.
 const char* mark_node(GRAPH* graph, int index) {
-    GRAPH_NODE* node = graph->nodes[index];
+    GRAPH_NODE* node = graph->node(index);
     if (node->mark) return fail_index("mehloeknonicerl", index);
     for (CHAIN_ENTRY entry : incidence_chain(node)) {
         if (entry.edge->mark) return multiple_edge(graph, entry.edge);
@@ -225,9 +225,9 @@ const char* get_set_elem_arg(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG re
 const char* get_graph_node_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, bool from_end, OBJECT** value) {
     if (const char* failure = check_arg_type(args, i, TYPE_LETTER::INT, true)) return failure;
     GRAPH* graph = receiver_graph(receiver);
-    long long n = index_from_arg(args, i, from_end, graph->node_count);
-    if (n < 0 || n >= graph->node_count) return missing_node(n);
-    if (value != nullptr) *value = &graph->nodes[n]->value;
+    long long n = index_from_arg(args, i, from_end, graph->node_count());
+    if (n < 0 || n >= graph->node_count()) return missing_node(n);
+    if (value != nullptr) *value = &graph->node(n)->value;
     return nullptr;
 }
 
@@ -249,7 +249,7 @@ const char* get_graph_edge_ends_arg(const CALL_ARGS* args, CALL_ARG receiver, in
     if (lower_letter(argument_value(args, i)->type) == TYPE_LETTER::INT) {
         first = int_value_32(argument_value(args, i));
         second = -1;
-        return first >= 0 && first < graph->node_count ? nullptr : missing_node(first);
+        return first >= 0 && first < graph->node_count() ? nullptr : missing_node(first);
     }
     if (const char* failure = check_arg_pair_types(args, i, first, second)) return failure;
     if (new_edge) return check_new_edge(graph, first, second);
@@ -282,7 +282,7 @@ const char* get_graph_delete_edges_args(const CALL_ARGS* args, CALL_ARG receiver
 
 const char* get_graph_edges_args(const CALL_ARGS* args, CALL_ARG receiver, int* positions, int* targets) {
     GRAPH* graph = receiver_graph(receiver);
-    long long nodes = graph->node_count;
+    long long nodes = graph->node_count();
     int pairs = args->count / 2;
     std::vector<int> named(static_cast<std::size_t>(pairs));
     std::vector<int> named_targets(static_cast<std::size_t>(pairs));

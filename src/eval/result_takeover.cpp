@@ -35,7 +35,7 @@ bool payload_copies_as_itself(const OBJECT* object) {
     switch (letter) {
     case TYPE_LETTER::LIST: return object->data.list->iteration_count == 0 && !object->data.list->keyed;
     case TYPE_LETTER::ARRAY: return object->data.array->iteration_counter() == 0;
-    case TYPE_LETTER::ARRAY2: return object->data.array2->iteration_count == 0;
+    case TYPE_LETTER::ARRAY2: return object->data.array2->iteration_counter() == 0;
     default: return scalar_copies_as_itself(object);
     }
 }
@@ -61,7 +61,7 @@ void push_copyable_parts(OBJECT* part, std::vector<OBJECT*>& pending) {
     case TYPE_LETTER::ARRAY2:
         if (data.array2 == nullptr) return;
         for (int index = 0; index < data.array2->cell_count(); ++index)
-            if (data.array2->cells[index] != nullptr) pending.push_back(data.array2->cells[index]);
+            if (data.array2->cells()[index] != nullptr) pending.push_back(data.array2->cells()[index]);
         return;
     default: return;
     }

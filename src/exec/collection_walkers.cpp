@@ -128,12 +128,12 @@ void walk_array2(ITERATION& frame) {
     frame.check_variables_and_code();
     ARRAY2* table = frame.receiver->data.array2;
     bool with_value = frame.variable_count() == 3;
-    ITERATION_COUNT counting(table->iteration_count);
+    ITERATION_COUNT counting(table->iteration_counter());
     int cells = table->cell_count();
     for (int step = 0; step < cells; step++) {
         int cell = frame.backwards ? cells - 1 - step : step;
-        int row = cell / table->columns;
-        int column = cell % table->columns;
+        int row = cell / table->column_count();
+        int column = cell % table->column_count();
         if (!table->is_defined(row, column)) continue;
         std::unique_ptr<OBJECT> row_object = new_int(row);
         std::unique_ptr<OBJECT> column_object = new_int(column);

@@ -72,19 +72,19 @@ bool edge_pass(ITERATION& frame, GRAPH* graph, GRAPH_EDGE* edge) {
 }
 
 void walk_nodes(ITERATION& frame, GRAPH* graph) {
-    int passes = graph->node_count;
-    ITERATION_COUNT counting(graph->iteration_count);
+    int passes = graph->node_count();
+    ITERATION_COUNT counting(graph->iteration_counter());
     for (int step = 0; step < passes; step++) {
         int index = frame.backwards ? passes - 1 - step : step;
-        frame.bind_alias(0, &graph->nodes[index]->value, frame.element_mode);
+        frame.bind_alias(0, &graph->node(index)->value, frame.element_mode);
         if (!frame.run_pass()) return;
     }
 }
 
 void walk_edges(ITERATION& frame, GRAPH* graph) {
-    int passes = graph->edge_count;
-    ITERATION_COUNT counting(graph->iteration_count);
-    GRAPH_EDGE* edge = frame.backwards ? graph->last_edge : graph->first_edge;
+    int passes = graph->edge_count();
+    ITERATION_COUNT counting(graph->iteration_counter());
+    GRAPH_EDGE* edge = frame.backwards ? graph->last_edge() : graph->first_edge();
     for (int step = 0; step < passes && edge != nullptr; step++) {
         if (!edge_pass(frame, graph, edge)) return;
         edge = frame.backwards ? edge->previous : edge->next;
@@ -92,10 +92,10 @@ void walk_edges(ITERATION& frame, GRAPH* graph) {
 }
 
 void walk_edges_at(ITERATION& frame, GRAPH* graph, int index, char direction) {
-    GRAPH_NODE* node = graph->nodes[index];
+    GRAPH_NODE* node = graph->node(index);
     int passes = graph->degree(index, '*');
     CHAIN_REVERSED reversed(frame.backwards ? node : nullptr);
-    ITERATION_COUNT counting(graph->iteration_count);
+    ITERATION_COUNT counting(graph->iteration_counter());
     CHAIN_ENTRY entry = first_entry(node);
     for (int step = 0; step < passes && entry.edge != nullptr; step++) {
         if (direction_selects(direction, entry.leaves) && !edge_pass(frame, graph, entry.edge)) return;

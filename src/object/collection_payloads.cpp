@@ -82,17 +82,17 @@ constexpr PAYLOAD_ROW array_row{
 
 void array2_parts(OBJECT* object, WALK, std::vector<OBJECT*>& out) {
     const ARRAY2* array2 = object->data.array2;
-    for (int index = 0; index < array2->cell_count(); ++index)
-        if (array2->cells[index]) out.push_back(array2->cells[index]);
+    for (OBJECT* cell : array2->cells())
+        if (cell != nullptr) out.push_back(cell);
 }
 
 void array2_text(OBJECT* object, std::string& out) {
     const ARRAY2* array2 = object->data.array2;
     bool any_part = false;
     out += '[';
-    for (int row = 0; row < array2->rows; ++row) {
-        for (int column = 0; column < array2->columns; ++column) {
-            OBJECT* cell = array2->cells[row * array2->columns + column];
+    for (int row = 0; row < array2->row_count(); ++row) {
+        for (int column = 0; column < array2->column_count(); ++column) {
+            OBJECT* cell = array2->get(row, column);
             if (cell == nullptr) continue;
             out += '(';
             append_number(out, row);
@@ -120,19 +120,10 @@ constexpr PAYLOAD_ROW array2_row{
             delete data.array2;
         },
     .clear = [](OBJECT* object) { object->data.array2->clear(); },
-    .is_empty = [](const OBJECT* object) { return object->data.array2->defined_count == 0; },
+    .is_empty = [](const OBJECT* object) { return object->data.array2->defined_count() == 0; },
     .copy =
         [](OBJECT* target, OBJECT* source) {
-            ARRAY2* array2 = target->data.array2;
-            const ARRAY2* from = source->data.array2;
-            array2->clear();
-            delete[] array2->cells;
-            array2->cells = nullptr;
-            array2->rows = array2->columns = 0;
-            array2->cells = copy_slots(from->cells, from->cell_count());
-            array2->rows = from->rows;
-            array2->columns = from->columns;
-            array2->defined_count = from->defined_count;
+            target->data.array2->copy_from(source->data.array2);
             return COPY_RESULT::MARKED;
         },
     .copies_as_itself = nullptr,
@@ -257,7 +248,7 @@ constexpr PAYLOAD_ROW hash_row{
 
 void graph_parts(OBJECT* object, WALK, std::vector<OBJECT*>& out) {
     GRAPH* graph = object->data.graph;
-    for (int index = 0; index < graph->node_count; ++index) out.push_back(&graph->nodes[index]->value);
+    for (int index = 0; index < graph->node_count(); ++index) out.push_back(&graph->node(index)->value);
     for (GRAPH_EDGE& edge : graph->edges()) out.push_back(&edge.value);
 }
 
@@ -265,8 +256,8 @@ void graph_text(OBJECT* object, std::string& out) {
     GRAPH* graph = object->data.graph;
     bool any_part = false;
     out += "<(";
-    for (int index = 0; index < graph->node_count; ++index) {
-        append_object_text(&graph->nodes[index]->value);
+    for (int index = 0; index < graph->node_count(); ++index) {
+        append_object_text(&graph->node(index)->value);
         out += ',';
         any_part = true;
     }
@@ -300,7 +291,7 @@ constexpr PAYLOAD_ROW graph_row{
             delete data.graph;
         },
     .clear = [](OBJECT* object) { object->data.graph->clear(); },
-    .is_empty = [](const OBJECT* object) { return object->data.graph->node_count == 0; },
+    .is_empty = [](const OBJECT* object) { return object->data.graph->node_count() == 0; },
     .copy =
         [](OBJECT* target, OBJECT* source) {
             target->data.graph->assign(source->data.graph);

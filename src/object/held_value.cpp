@@ -44,7 +44,7 @@ int* hold_counter_of(const OBJECT* object) {
     if (data.word == nullptr) return nullptr;
     switch (lower_letter(object->type)) {
     case TYPE_LETTER::ARRAY: return &data.array->iteration_counter();
-    case TYPE_LETTER::ARRAY2: return &data.array2->iteration_count;
+    case TYPE_LETTER::ARRAY2: return &data.array2->iteration_counter();
     case TYPE_LETTER::LIST:
     case TYPE_LETTER::ARGS: return &data.list->iteration_count;
     case TYPE_LETTER::HASH:
@@ -52,7 +52,7 @@ int* hold_counter_of(const OBJECT* object) {
     case TYPE_LETTER::STR: return &data.str->iteration_count;
     case TYPE_LETTER::FILE: return &data.file->iteration_count;
     case TYPE_LETTER::DIR: return &data.dir->iteration_count;
-    case TYPE_LETTER::GRAPH: return &data.graph->iteration_count;
+    case TYPE_LETTER::GRAPH: return &data.graph->iteration_counter();
     case TYPE_LETTER::INSTANCE: return &data.instance->hold_count;
     default: return nullptr;
     }

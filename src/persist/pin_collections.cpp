@@ -7,6 +7,7 @@
 #include "object/element_services.h"
 #include "object/object_text.h"
 #include "persist/persist_message.h"
+#include "persist/persist_row.h"
 #include "persist/pin_scanner.h"
 #include "object/type_id.h"
 #include "storage/array.h"

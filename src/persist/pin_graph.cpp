@@ -70,7 +70,7 @@ const char* GRAPH_BUILDER::read_nodes(int count) {
         MARKS marks;
         if (const char* failure = state.read_transient(&value, marks)) return failure;
         graph->append_node(&value, ASSIGN::MOVE);
-        state.retarget(marks, &value, &graph->nodes[i]->value);
+        state.retarget(marks, &value, &graph->node(i)->value);
     }
     return nullptr;
 }
@@ -86,23 +86,15 @@ const char* GRAPH_BUILDER::read_edges(int count) {
         if (const char* refusal = read_link(state, record.at_target)) return refusal;
         if (const char* refusal = state.number(pout_byte(POUT_MARK::FIELD_END), "graph", record.parallel))
             return refusal;
-        if (record.source < 0 || record.source >= graph->node_count || record.target < 0 ||
-            record.target >= graph->node_count)
+        if (record.source < 0 || record.source >= graph->node_count() || record.target < 0 ||
+            record.target >= graph->node_count())
             return refuse_graph("node index");
         OBJECT value(TYPE_LETTER::ANY);
         MARKS marks;
         if (const char* failure = state.read_transient(&value, marks)) return failure;
-        GRAPH_EDGE* edge =
-            new GRAPH_EDGE(graph->nodes[record.source], graph->nodes[record.target], &value, ASSIGN::MOVE);
+        GRAPH_EDGE* edge = new GRAPH_EDGE(graph->node(record.source), graph->node(record.target), &value, ASSIGN::MOVE);
         edge->parallel_index = record.parallel;
-        edge->previous = graph->last_edge;
-        if (graph->last_edge != nullptr) {
-            graph->last_edge->next = edge;
-        } else {
-            graph->first_edge = edge;
-        }
-        graph->last_edge = edge;
-        graph->edge_count++;
+        graph->append_to_edge_list(edge);
         edges.push_back(edge);
         state.retarget(marks, &value, &edge->value);
     }
@@ -126,13 +118,13 @@ const char* GRAPH_BUILDER::walk_chain(int node, std::vector<uint8_t>& seen) {
 
 const char* GRAPH_BUILDER::link_chains() {
     std::vector<uint8_t> seen(edges.size() * 2, 0);
-    for (int i = 0; i < graph->node_count; i++) {
+    for (int i = 0; i < graph->node_count(); i++) {
         if (const char* refusal = walk_chain(i, seen)) return refusal;
     }
     if (std::find(seen.begin(), seen.end(), 0) != seen.end()) return refuse_graph("incidence");
-    for (int i = 0; i < graph->node_count; i++) {
-        graph->nodes[i]->first_incident = edge_at(first_links[i].position);
-        graph->nodes[i]->first_leaves = first_links[i].leaves;
+    for (int i = 0; i < graph->node_count(); i++) {
+        graph->node(i)->first_incident = edge_at(first_links[i].position);
+        graph->node(i)->first_leaves = first_links[i].leaves;
     }
     for (size_t j = 0; j < edges.size(); j++) {
         const STORED_EDGE& record = stored[j];

@@ -13,6 +13,7 @@
 #include "object/object.h"
 #include "object/type_id.h"
 #include "persist/persist_message.h"
+#include "persist/persist_row.h"
 #include "persist/type_table_fields.h"
 #include "storage/nesting_guard.h"
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "object/object.h"
 #include "persist/pout_format.h"
 
 class OBJECT;
@@ -18,7 +19,6 @@ class VALUE_HASH;
 struct VALUE_LIST_NODE;
 struct TREE_NODE;
 struct STORED_TYPE_TABLE;
-enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
 // The registrations that name one object itself, so that a transient object
 // can hand them over to the element that takes its value.
@@ -98,6 +98,20 @@ private:
 const char* check_reading_type(OBJECT* model, TYPE_LETTER letter);
 // Moves a built value into the target; null or the refusal.
 const char* place_built_value(OBJECT* target, OBJECT* built);
+// Whether a payload may be put straight into the target: an `any` without a
+// value that nothing links to (every element being read, the top value). It
+// ends exactly as moving a built object of the payload's type in would leave
+// it, without the built object.
+bool takes_payload_directly(const OBJECT* target);
+// Makes the target an `any` holding the payload of the letter's type.
+void put_payload(OBJECT* target, TYPE_LETTER letter, OBJECT::DATA data);
+
+// The cases of the scalar types, their lead taken. A bool or char is one
+// byte; an int, real or oper is text up to its lead again.
+const char* read_single_byte(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target);
+const char* read_closed_scalar(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target);
+const char* read_str(PIN_STATE& state, OBJECT* target);
+const char* read_error(PIN_STATE& state, OBJECT* target);
 
 // The cases of the containers, user-type instances and graphs.
 const char* read_list(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target);

@@ -7,26 +7,19 @@
 #include <vector>
 
 #include "base/error.h"
-#include "base/str_data.h"
 #include "base/run_scoped.h"
 #include "front/scope_data.h"
 #include "front/scope_lookup.h"
 #include "front/tree_node.h"
-#include "number/big_int.h"
-#include "number/big_real.h"
 #include "object/instance.h"
 #include "object/object.h"
-#include "object/object_text.h"
 #include "object/type_id.h"
 #include "persist/persist_message.h"
+#include "persist/persist_row.h"
 #include "persist/pout_format.h"
+#include "persist/pout_parts.h"
 #include "persist/value_walk.h"
-#include "storage/array.h"
-#include "storage/array2.h"
-#include "storage/graph.h"
 #include "storage/nesting_guard.h"
-#include "storage/value_hash.h"
-#include "storage/value_list.h"
 
 namespace {
 
@@ -83,11 +76,15 @@ private:
 
 // The types of one outermost instance and of everything inside its members:
 // keyed by the type's definition, so two types of one name stay apart.
-struct TYPE_TABLE {
+}  // namespace
+
+struct POUT_TYPE_TABLE {
     std::vector<TREE_NODE*> without_members;
     std::vector<TREE_NODE*> with_members;
     std::unordered_map<TREE_NODE*, int> index;
 };
+
+namespace {
 
 void note_type(std::vector<TREE_NODE*>& types, TREE_NODE* type) {
     for (TREE_NODE* seen : types) {
@@ -117,7 +114,7 @@ void push_slots(MEMBER_TABLE* members, std::vector<TYPE_STEP>& pending) {
     }
 }
 
-void collect_types(OBJECT* instance, TYPE_TABLE& table) {
+void collect_types(OBJECT* instance, POUT_TYPE_TABLE& table) {
     std::vector<TYPE_STEP> pending{{instance, nullptr}};
     std::vector<OBJECT*> children;
     while (!pending.empty()) {
@@ -153,21 +150,6 @@ void collect_types(OBJECT* instance, TYPE_TABLE& table) {
     for (TREE_NODE* type : table.with_members) table.index[type] = next++;
 }
 
-void append_int(long long value) {
-    char digits[24];
-    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    output.append(digits, static_cast<size_t>(end - digits));
-}
-
-void append_lead(POUT_LEAD lead) { output += pout_byte(lead); }
-void append_mark(POUT_MARK mark) { output += pout_byte(mark); }
-
-void append_counted(POUT_LEAD lead, long long count) {
-    append_lead(lead);
-    append_int(count);
-    append_lead(lead);
-}
-
 // The name under which the reader finds the type: its path from the writing
 // statement (enclosing types before it, each followed by ":") or its own.
 std::string type_path(TREE_NODE* node, TREE_NODE* type) {
@@ -175,148 +157,83 @@ std::string type_path(TREE_NODE* node, TREE_NODE* type) {
     return path.empty() ? std::string(type->text) : path;
 }
 
-void write_type_table(TREE_NODE* node, const TYPE_TABLE& table) {
-    append_counted(POUT_LEAD::TYPE_TABLE,
-                   static_cast<long long>(table.without_members.size() + table.with_members.size()));
+void write_type_table(POUT_WRITER& writer, TREE_NODE* node, const POUT_TYPE_TABLE& table) {
+    writer.append_counted(POUT_LEAD::TYPE_TABLE,
+                          static_cast<long long>(table.without_members.size() + table.with_members.size()));
     for (TREE_NODE* type : table.without_members) {
-        output += type_path(node, type);
-        append_mark(POUT_MARK::FIELD_SEPARATOR);
-        output += '0';
-        append_mark(POUT_MARK::FIELD_SEPARATOR);
+        writer.text() += type_path(node, type);
+        writer.append_mark(POUT_MARK::FIELD_SEPARATOR);
+        writer.text() += '0';
+        writer.append_mark(POUT_MARK::FIELD_SEPARATOR);
     }
     for (TREE_NODE* type : table.with_members) {
-        output += type_path(node, type);
-        append_mark(POUT_MARK::FIELD_SEPARATOR);
+        writer.text() += type_path(node, type);
+        writer.append_mark(POUT_MARK::FIELD_SEPARATOR);
         TREE_NODE* body = last_sequence_element(type);
         HASH_TABLE<STRING, TREE_NODE*>* variables =
             body != nullptr && body->scope() != nullptr ? &body->scope()->variables : nullptr;
-        append_int(variables != nullptr ? variables->entry_count() : 0);
-        append_mark(POUT_MARK::FIELD_SEPARATOR);
+        writer.append_int(variables != nullptr ? variables->entry_count() : 0);
+        writer.append_mark(POUT_MARK::FIELD_SEPARATOR);
         if (variables == nullptr) continue;
         for (const auto& entry : *variables) {
-            output += entry.value->text;
-            append_mark(POUT_MARK::FIELD_SEPARATOR);
+            writer.text() += entry.value->text;
+            writer.append_mark(POUT_MARK::FIELD_SEPARATOR);
         }
     }
 }
 
-// Reals are written with every digit, whatever the program's output
-// precision (the precision that asks for all of them).
-constexpr int ALL_DIGITS = -1;
+}  // namespace
 
-class WRITER {
-public:
-    WRITER(TREE_NODE* node) : node(node) {}
-    // False after a refusal, whose text is in error_text.
-    bool write(OBJECT* object, const TYPE_TABLE* table);
+void POUT_WRITER::append_int(long long value) {
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    output.append(digits, static_cast<size_t>(end - digits));
+}
 
-private:
-    bool refuse_type(OBJECT* object);
-    bool write_elements(const std::vector<OBJECT*>& elements, const TYPE_TABLE* table);
-    bool write_array(ARRAY* array, const TYPE_TABLE* table);
-    bool write_array2(ARRAY2* cells, const TYPE_TABLE* table);
-    bool write_hash(VALUE_HASH* hash, bool with_values, const TYPE_TABLE* table);
-    bool write_graph(GRAPH* graph, const TYPE_TABLE* table);
-    bool write_instance(OBJECT* object, const TYPE_TABLE* table);
-    void write_error(ERROR* error);
+void POUT_WRITER::append_lead(POUT_LEAD lead) { output += pout_byte(lead); }
+void POUT_WRITER::append_mark(POUT_MARK mark) { output += pout_byte(mark); }
 
-    TREE_NODE* node;
-};
+void POUT_WRITER::append_counted(POUT_LEAD lead, long long count) {
+    append_lead(lead);
+    append_int(count);
+    append_lead(lead);
+}
 
-bool WRITER::refuse_type(OBJECT* object) {
+void POUT_WRITER::append_bytes(const char* bytes, std::size_t length) { output.append(bytes, length); }
+
+std::string& POUT_WRITER::text() { return output; }
+
+bool POUT_WRITER::refuse_type(OBJECT* object) {
     error_text = persist_message("fuedattypnicerl", {"pout()", type_name_of(object, 0)});
     return false;
 }
 
-bool WRITER::write_elements(const std::vector<OBJECT*>& elements, const TYPE_TABLE* table) {
-    for (OBJECT* element : elements) {
-        if (!write(element, table)) return false;
-    }
-    return true;
-}
+namespace {
 
-bool WRITER::write_array(ARRAY* array, const TYPE_TABLE* table) {
-    append_counted(POUT_LEAD::ARRAY, array->size());
-    for (int i = 0; i < array->size(); i++) {
-        if (array->slots()[i] == nullptr) {
-            append_lead(POUT_LEAD::UNDEFINED);
-        } else if (!write(array->slots()[i], table)) {
-            return false;
-        }
-    }
-    return true;
-}
+// The instances inside an outermost one name their types in its table; the
+// table ends with it.
+class TYPES_IN_FORCE {
+public:
+    TYPES_IN_FORCE(const POUT_TYPE_TABLE*& types, const POUT_TYPE_TABLE* table) : types_(types) { types_ = table; }
+    ~TYPES_IN_FORCE() { types_ = nullptr; }
+    TYPES_IN_FORCE(const TYPES_IN_FORCE&) = delete;
+    TYPES_IN_FORCE& operator=(const TYPES_IN_FORCE&) = delete;
 
-bool WRITER::write_array2(ARRAY2* cells, const TYPE_TABLE* table) {
-    append_counted(POUT_LEAD::ARRAY2, cells->rows);
-    append_int(cells->columns);
-    append_lead(POUT_LEAD::ARRAY2);
-    for (int r = 0; r < cells->rows; r++) {
-        for (int c = 0; c < cells->columns; c++) {
-            if (!cells->is_defined(r, c)) {
-                append_lead(POUT_LEAD::UNDEFINED);
-            } else if (!write(cells->get(r, c), table)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
+private:
+    const POUT_TYPE_TABLE*& types_;
+};
 
-bool WRITER::write_hash(VALUE_HASH* hash, bool with_values, const TYPE_TABLE* table) {
-    append_counted(with_values ? POUT_LEAD::HASH : POUT_LEAD::SET, hash->entry_count());
-    std::vector<OBJECT*> entries;
-    entries.reserve(static_cast<size_t>(hash->entry_count()) * (with_values ? 2 : 1));
-    hash->settle_dead_keys();
-    for (VALUE_LIST_NODE& entry : hash->entries()) {
-        entries.push_back(&entry.key());
-        if (with_values) entries.push_back(&entry.value);
-    }
-    return write_elements(entries, table);
-}
+}  // namespace
 
-bool WRITER::write_graph(GRAPH* graph, const TYPE_TABLE* table) {
-    append_counted(POUT_LEAD::GRAPH, graph->node_count);
-    append_int(graph->edge_count);
-    append_lead(POUT_LEAD::GRAPH);
-    std::unordered_map<const GRAPH_EDGE*, int> position;
-    position.reserve(static_cast<size_t>(graph->edge_count));
-    int next = 0;
-    for (GRAPH_EDGE& edge : graph->edges()) position[&edge] = next++;
-    auto field = [&](long long value) {
-        append_int(value);
-        append_mark(POUT_MARK::FIELD_END);
-    };
-    auto edge_field = [&](const GRAPH_EDGE* edge) {
-        auto found = edge == nullptr ? position.end() : position.find(edge);
-        field(found == position.end() ? -1 : found->second);
-    };
-    for (int i = 0; i < graph->node_count; i++) {
-        GRAPH_NODE* graph_node = graph->nodes[i];
-        edge_field(graph_node->first_incident);
-        field(graph_node->first_leaves ? 1 : 0);
-        if (!write(&graph_node->value, table)) return false;
-    }
-    for (GRAPH_EDGE& edge : graph->edges()) {
-        field(edge.source->index);
-        field(edge.target->index);
-        edge_field(edge.next_at_source);
-        field(edge.next_at_source_leaves ? 1 : 0);
-        edge_field(edge.next_at_target);
-        field(edge.next_at_target_leaves ? 1 : 0);
-        field(edge.parallel_index);
-        if (!write(&edge.value, table)) return false;
-    }
-    return true;
-}
-
-bool WRITER::write_instance(OBJECT* object, const TYPE_TABLE* table) {
-    TYPE_TABLE own;
-    if (table == nullptr) {
+bool POUT_WRITER::write_instance(OBJECT* object) {
+    if (types_ == nullptr) {
+        POUT_TYPE_TABLE own;
         collect_types(object, own);
-        write_type_table(node, own);
-        table = &own;
+        write_type_table(*this, node_, own);
+        TYPES_IN_FORCE in_force(types_, &own);
+        return write_instance(object);
     }
+    const POUT_TYPE_TABLE* table = types_;
     INSTANCE_HEADER* header = object->data.instance;
     MEMBER_TABLE* members = header->members;
     append_lead(POUT_LEAD::INSTANCE);
@@ -339,7 +256,7 @@ bool WRITER::write_instance(OBJECT* object, const TYPE_TABLE* table) {
             OBJECT* member = slot.list->members[m];
             if (member == nullptr) {
                 append_lead(POUT_LEAD::UNDEFINED);
-            } else if (!write(member, table)) {
+            } else if (!write(member)) {
                 return false;
             }
         }
@@ -347,19 +264,7 @@ bool WRITER::write_instance(OBJECT* object, const TYPE_TABLE* table) {
     return true;
 }
 
-void WRITER::write_error(ERROR* error) {
-    std::string record(1, static_cast<char>(error->kind));
-    record += pout_byte(POUT_MARK::FIELD_SEPARATOR);
-    record.append(error->file.text(), static_cast<size_t>(error->file.length()));
-    record += pout_byte(POUT_MARK::FIELD_SEPARATOR);
-    record += std::to_string(error->line);
-    record += pout_byte(POUT_MARK::FIELD_SEPARATOR);
-    record.append(error->message.text(), static_cast<size_t>(error->message.length()));
-    append_counted(POUT_LEAD::ERROR, static_cast<long long>(record.size()));
-    output += record;
-}
-
-bool WRITER::write(OBJECT* object, const TYPE_TABLE* table) {
+bool POUT_WRITER::write(OBJECT* object) {
     if (is_reference_letter(object->type)) {
         if (object->data.target->serial() <= 0) {
             error_text = persist_message("fueextrefnicerl", {"pout()"});
@@ -376,77 +281,21 @@ bool WRITER::write(OBJECT* object, const TYPE_TABLE* table) {
         append_int(object->serial());
         append_lead(POUT_LEAD::NUMBERED);
     }
-    if (object->type == TYPE_LETTER::RELEASED_ANY ||
-        (object->data.word == nullptr && lower_letter(object->type) != TYPE_LETTER::INSTANCE)) {
+    TYPE_LETTER letter = lower_letter(object->type);
+    if (object->type == TYPE_LETTER::RELEASED_ANY || letter == TYPE_LETTER::ANY ||
+        (object->data.word == nullptr && letter != TYPE_LETTER::INSTANCE)) {
         append_lead(POUT_LEAD::UNDEFINED);
         return true;
     }
-    switch (lower_letter(object->type)) {
-    case TYPE_LETTER::ANY: append_lead(POUT_LEAD::UNDEFINED); return true;
-    case TYPE_LETTER::BOOL: {
-        int16_t truth = object->bool_value();
-        append_lead(POUT_LEAD::BOOL);
-        output += truth < 0 ? '2' : truth == 0 ? '0' : '1';
-        return true;
-    }
-    case TYPE_LETTER::CHAR:
-        if (object->char_value() == 0) {
-            append_lead(POUT_LEAD::NUL_CHAR);
-        } else {
-            append_lead(POUT_LEAD::CHAR);
-            output += object->char_value();
-        }
-        return true;
-    // The number texts go straight into the output, without the text kept
-    // by the value that a general conversion would leave behind.
-    case TYPE_LETTER::INT:
-        append_lead(POUT_LEAD::INT);
-        if (!object->data.int_value->is_empty()) object->data.int_value->append_text(output);
-        append_lead(POUT_LEAD::INT);
-        return true;
-    case TYPE_LETTER::REAL:
-        append_lead(POUT_LEAD::REAL);
-        if (!object->data.real_value->is_empty()) object->data.real_value->append_text(output, ALL_DIGITS);
-        append_lead(POUT_LEAD::REAL);
-        return true;
-    case TYPE_LETTER::OPER:
-        append_lead(POUT_LEAD::OPER);
-        if (object->oper_first() != 0) output += object->oper_first();
-        if (object->oper_second() != 0) output += object->oper_second();
-        append_lead(POUT_LEAD::OPER);
-        return true;
-    case TYPE_LETTER::STR: {
-        const STRING& text = object->data.str->text;
-        append_counted(POUT_LEAD::STR, text.length());
-        output.append(text.text(), static_cast<size_t>(text.length()));
-        return true;
-    }
-    case TYPE_LETTER::ERROR: write_error(object->data.error); return true;
-    case TYPE_LETTER::ARRAY: return write_array(object->data.array, table);
-    case TYPE_LETTER::ARRAY2: return write_array2(object->data.array2, table);
-    case TYPE_LETTER::LIST:
-    case TYPE_LETTER::ARGS: {
-        VALUE_LIST* list = object->data.list;
-        append_counted(pout_lead_of(lower_letter(object->type)), list->count);
-        for (VALUE_LIST_NODE& entry : *list) {
-            if (!write(&entry.value, table)) return false;
-        }
-        return true;
-    }
-    case TYPE_LETTER::HASH: return write_hash(object->data.hash, true, table);
-    case TYPE_LETTER::SET: return write_hash(object->data.hash, false, table);
-    case TYPE_LETTER::GRAPH: return write_graph(object->data.graph, table);
-    case TYPE_LETTER::INSTANCE: return write_instance(object, table);
-    default: return refuse_type(object);
-    }
+    const PERSIST_ROW* row = persist_row(letter);
+    if (row == nullptr || row->write == nullptr) return refuse_type(object);
+    return row->write(*this, object);
 }
-
-}  // namespace
 
 REFUSABLE<const char*> pout_to_text(OBJECT* value, TREE_NODE* node) {
     output.clear();
     SERIALS_GUARD serials(value);
-    WRITER writer(node);
-    if (!writer.write(value, nullptr)) return {nullptr, error_text.c_str()};
+    POUT_WRITER writer(node);
+    if (!writer.write(value)) return {nullptr, error_text.c_str()};
     return {output.c_str()};
 }

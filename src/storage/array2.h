@@ -2,28 +2,34 @@
 // each undefined or holding one element of any type.
 #pragma once
 
+#include <cstddef>
+#include <span>
+
 #include "object/object.h"
 
 /*
  * Representation
  *
- * `cells` holds rows x columns object pointers in row-major order: the cell
+ * `cells_` holds rows x columns object pointers in row-major order: the cell
  * of row r and column c is entry r * columns + c; null is an undefined cell.
  * Ownership and element building are those of ARRAY. The product of the
  * dimensions is formed in 64 bits and refused beyond the int range, so no
  * cell array is ever sized from a wrapped product.
  *
- * Invariants: defined_count is the number of non-null cells; cells exist
+ * Invariants: defined_count_ is the number of non-null cells; cells exist
  * exactly when rows and columns are at least 1. The iteration count is the
  * last field and is only changed by the for/For iterations.
  */
 class ARRAY2 {
 public:
-    int rows = 0;
-    int columns = 0;
-    int defined_count = 0;
-    OBJECT** cells = nullptr;
-    int iteration_count = 0;
+    int row_count() const { return rows_; }
+    int column_count() const { return columns_; }
+    // The number of cells that hold an element.
+    int defined_count() const { return defined_count_; }
+    // The cells in row-major order: each an element or null.
+    std::span<OBJECT* const> cells() const { return {cells_, static_cast<std::size_t>(cell_count())}; }
+    // The count of running for/For iterations, which only they change.
+    int& iteration_counter() { return iteration_count_; }
 
     ARRAY2() = default;
     ~ARRAY2();
@@ -46,11 +52,20 @@ public:
     // table (element_slot.h).
     void set_scalar(int row, int column, OBJECT* source);
     bool equals(ARRAY2* other);
+    // This table becomes a copy of the source: the same shape, each present
+    // element taken with ASSIGN::REFERENCE_OR_VALUE.
+    void copy_from(const ARRAY2* source);
 
-    int cell_count() const { return rows * columns; }  // fits: checked by resize
+    int cell_count() const { return rows_ * columns_; }  // fits: checked by resize
 
 private:
+    int rows_ = 0;
+    int columns_ = 0;
+    int defined_count_ = 0;
+    OBJECT** cells_ = nullptr;
+    int iteration_count_ = 0;
+
     bool valid(int row, int column) const {
-        return cells != nullptr && row >= 0 && row < rows && column >= 0 && column < columns;
+        return cells_ != nullptr && row >= 0 && row < rows_ && column >= 0 && column < columns_;
     }
 };

@@ -115,43 +115,43 @@ void GRAPH_NODE::reverse_incident_edges() {
 
 GRAPH::~GRAPH() {
     clear();
-    delete[] nodes;
+    delete[] nodes_;
 }
 
 void GRAPH::reserve(int capacity) {
     GRAPH_NODE** slots = new GRAPH_NODE*[capacity];
-    for (int i = 0; i < capacity; ++i) slots[i] = i < node_count ? nodes[i] : nullptr;
-    delete[] nodes;
-    nodes = slots;
-    node_capacity = capacity;
+    for (int i = 0; i < capacity; ++i) slots[i] = i < node_count_ ? nodes_[i] : nullptr;
+    delete[] nodes_;
+    nodes_ = slots;
+    node_capacity_ = capacity;
 }
 
 void GRAPH::clear() {
     RELEASE_BATCH batch;
-    ++parts_freed;
-    for (int i = 0; i < node_count; ++i) {
-        release_later(nodes[i], delete_node_record);
-        nodes[i] = nullptr;
+    ++parts_freed_;
+    for (int i = 0; i < node_count_; ++i) {
+        release_later(nodes_[i], delete_node_record);
+        nodes_[i] = nullptr;
     }
-    node_count = 0;
+    node_count_ = 0;
     marked_nodes_.clear();
     marked_edges_.clear();
-    for (GRAPH_EDGE* edge = first_edge; edge != nullptr;) {
+    for (GRAPH_EDGE* edge = first_edge_; edge != nullptr;) {
         GRAPH_EDGE* next = edge->next;
         release_later(edge, delete_edge_record);
         edge = next;
     }
-    first_edge = last_edge = nullptr;
-    edge_count = 0;
+    first_edge_ = last_edge_ = nullptr;
+    edge_count_ = 0;
     groups_.clear();
 }
 
 REFUSABLE<OBJECT*> GRAPH::node_value(int index, bool edge_number_flag) {
-    if (index < 0 || (!edge_number_flag && index >= node_count)) {
+    if (index < 0 || (!edge_number_flag && index >= node_count_)) {
         return {nullptr, graph_message.format("knoexinic", index)};
     }
     if (edge_number_flag) return {nullptr};
-    return {&nodes[index]->value};
+    return {&nodes_[index]->value};
 }
 
 const GRAPH::EDGE_GROUP* GRAPH::group(const GRAPH_NODE* source, const GRAPH_NODE* target) const {
@@ -182,8 +182,8 @@ void GRAPH::leave_group(GRAPH_EDGE* edge) {
 
 void GRAPH::rebuild_indexes() {
     groups_.clear();
-    for (int i = 0; i < node_count; ++i) {
-        GRAPH_NODE* node = nodes[i];
+    for (int i = 0; i < node_count_; ++i) {
+        GRAPH_NODE* node = nodes_[i];
         node->leaving_count = node->arriving_count = 0;
         CHAIN_ENTRY previous = no_entry;
         for (CHAIN_ENTRY e : incidence_chain(node)) {
@@ -201,8 +201,8 @@ void GRAPH::rebuild_indexes() {
 }
 
 GRAPH_EDGE* GRAPH::find_edge(int number, int target) const {
-    if (number < 0 || target < 0 || target >= node_count) return nullptr;
-    return find_in_group(nodes[number % node_count], nodes[target], number / node_count);
+    if (number < 0 || target < 0 || target >= node_count_) return nullptr;
+    return find_in_group(nodes_[number % node_count_], nodes_[target], number / node_count_);
 }
 
 REFUSABLE<GRAPH_EDGE*> GRAPH::edge_checked(int number, int target) const {
@@ -235,36 +235,36 @@ void GRAPH::insert_node(int position, OBJECT* source, ASSIGN mode) {
     // The node (and its value) is made first, so that a failing copy leaves
     // the node array as it was.
     GRAPH_NODE* node = new GRAPH_NODE(position, source, mode);
-    if (node_count == node_capacity) {
+    if (node_count_ == node_capacity_) {
         // Growing by half at least keeps appending nodes linear overall.
-        long long step = std::max(64, node_count / 2 / 64 * 64);
-        reserve(static_cast<int>(std::min<long long>(node_count + step, INT_MAX)));
+        long long step = std::max(64, node_count_ / 2 / 64 * 64);
+        reserve(static_cast<int>(std::min<long long>(node_count_ + step, INT_MAX)));
     }
-    for (int i = node_count; i > position; --i) {
-        nodes[i] = nodes[i - 1];
-        nodes[i]->index = i;
+    for (int i = node_count_; i > position; --i) {
+        nodes_[i] = nodes_[i - 1];
+        nodes_[i]->index = i;
     }
-    nodes[position] = node;
-    ++node_count;
+    nodes_[position] = node;
+    ++node_count_;
 }
 
 void GRAPH::refuse_removal_of_all() const {
     if (held_values == 0) return;
-    for (int i = 0; i < node_count; ++i) refuse_removal_of_held(&nodes[i]->value);
-    for (GRAPH_EDGE* edge = first_edge; edge != nullptr; edge = edge->next) refuse_removal_of_held(&edge->value);
+    for (int i = 0; i < node_count_; ++i) refuse_removal_of_held(&nodes_[i]->value);
+    for (GRAPH_EDGE* edge = first_edge_; edge != nullptr; edge = edge->next) refuse_removal_of_held(&edge->value);
 }
 
 void GRAPH::refuse_node_removal(int index) const {
     if (held_values == 0) return;
-    refuse_removal_of_held(&nodes[index]->value);
-    for (CHAIN_ENTRY e : incidence_chain(nodes[index])) refuse_removal_of_held(&e.edge->value);
+    refuse_removal_of_held(&nodes_[index]->value);
+    for (CHAIN_ENTRY e : incidence_chain(nodes_[index])) refuse_removal_of_held(&e.edge->value);
 }
 
 void GRAPH::delete_node(int index) {
-    if (index < 0 || index >= node_count) return;
+    if (index < 0 || index >= node_count_) return;
     refuse_node_removal(index);
-    ++parts_freed;
-    GRAPH_NODE* node = nodes[index];
+    ++parts_freed_;
+    GRAPH_NODE* node = nodes_[index];
     // A part freed otherwise than by delete_marked (which empties the lists
     // first) leaves the lists: they never name a freed part.
     if (node->mark && !marked_nodes_.empty()) std::erase(marked_nodes_, node);
@@ -277,11 +277,11 @@ void GRAPH::delete_node(int index) {
     for (GRAPH_EDGE* edge : incident) groups_.erase(EDGE_ENDS{edge->source, edge->target});
     RELEASE_BATCH batch;
     for (GRAPH_EDGE* edge : incident) delete_edge(edge, node);
-    for (int j = index; j < node_count - 1; ++j) {
-        nodes[j] = nodes[j + 1];
-        nodes[j]->index = j;
+    for (int j = index; j < node_count_ - 1; ++j) {
+        nodes_[j] = nodes_[j + 1];
+        nodes_[j]->index = j;
     }
-    nodes[--node_count] = nullptr;
+    nodes_[--node_count_] = nullptr;
     release_later(node, delete_node_record);
 }
 
@@ -296,11 +296,11 @@ int GRAPH::group_size(const GRAPH_NODE* source, const GRAPH_NODE* target, const 
 }
 
 const char* GRAPH::parallel_message(int parallel, std::int64_t number, int bound) {
-    return graph_message.format("indparkankleglesei", parallel, static_cast<int>(number), node_count, bound);
+    return graph_message.format("indparkankleglesei", parallel, static_cast<int>(number), node_count_, bound);
 }
 
 const char* GRAPH::place_parallel_edge(GRAPH_EDGE* edge, int number) {
-    int parallel = number / node_count;
+    int parallel = number / node_count_;
     // The group's parallel indices run 0 .. size - 1 without gaps, so the
     // highest one plus one is the number of the other edges in the group.
     int bound = group_size(edge->source, edge->target, edge);
@@ -310,21 +310,21 @@ const char* GRAPH::place_parallel_edge(GRAPH_EDGE* edge, int number) {
 }
 
 void GRAPH::append_to_edge_list(GRAPH_EDGE* edge) {
-    edge->previous = last_edge;
+    edge->previous = last_edge_;
     edge->next = nullptr;
-    if (last_edge != nullptr) {
-        last_edge->next = edge;
+    if (last_edge_ != nullptr) {
+        last_edge_->next = edge;
     } else {
-        first_edge = edge;
+        first_edge_ = edge;
     }
-    last_edge = edge;
-    ++edge_count;
+    last_edge_ = edge;
+    ++edge_count_;
 }
 
 const char* GRAPH::insert_edge(int number, int target, OBJECT* source, ASSIGN mode) {
-    GRAPH_NODE* from = nodes[number % node_count];
-    GRAPH_NODE* to = nodes[target];
-    int parallel = number / node_count;
+    GRAPH_NODE* from = nodes_[number % node_count_];
+    GRAPH_NODE* to = nodes_[target];
+    int parallel = number / node_count_;
     // Checked before the edge's value is made, so that a refused insertion
     // leaves the source alone even when the mode would move its value.
     int bound = group_size(from, to, nullptr);
@@ -339,7 +339,7 @@ const char* GRAPH::insert_edge(int number, int target, OBJECT* source, ASSIGN mo
 
 void GRAPH::delete_edge(GRAPH_EDGE* edge, GRAPH_NODE* deleted_node) {
     refuse_removal_of_held(&edge->value);
-    ++parts_freed;
+    ++parts_freed_;
     if (edge->mark && !marked_edges_.empty()) std::erase(marked_edges_, edge);
     if (edge->source != deleted_node) unlink_entry(edge->source, edge, true);
     if (edge->target != deleted_node) unlink_entry(edge->target, edge, false);
@@ -347,22 +347,22 @@ void GRAPH::delete_edge(GRAPH_EDGE* edge, GRAPH_NODE* deleted_node) {
     if (edge->previous != nullptr) {
         edge->previous->next = edge->next;
     } else {
-        first_edge = edge->next;
+        first_edge_ = edge->next;
     }
     if (edge->next != nullptr) {
         edge->next->previous = edge->previous;
     } else {
-        last_edge = edge->previous;
+        last_edge_ = edge->previous;
     }
-    --edge_count;
+    --edge_count_;
     RELEASE_BATCH batch;
     release_later(edge, delete_edge_record);
 }
 
 const char* GRAPH::move_edge(GRAPH_EDGE* edge, int number, int target) {
-    GRAPH_NODE* new_source = nodes[number % node_count];
-    GRAPH_NODE* new_target = nodes[target];
-    int parallel = number / node_count;
+    GRAPH_NODE* new_source = nodes_[number % node_count_];
+    GRAPH_NODE* new_target = nodes_[target];
+    int parallel = number / node_count_;
     bool source_changes = edge->source != new_source;
     bool number_changes = !source_changes && edge_number(edge) != number;
     bool target_changes = edge->target != new_target;
@@ -399,15 +399,15 @@ const char* GRAPH::move_edge(GRAPH_EDGE* edge, int number, int target) {
 }
 
 int GRAPH::degree(int node, char direction) const {
-    const GRAPH_NODE* x = nodes[node];
+    const GRAPH_NODE* x = nodes_[node];
     return (direction_selects(direction, true) ? x->leaving_count : 0) +
            (direction_selects(direction, false) ? x->arriving_count : 0);
 }
 
 // A loop counts once leaving and once arriving, as it lies twice in the chain.
 int GRAPH::edge_count_between(int node, int other, char direction) const {
-    const GRAPH_NODE* x = nodes[node];
-    const GRAPH_NODE* partner = nodes[other];
+    const GRAPH_NODE* x = nodes_[node];
+    const GRAPH_NODE* partner = nodes_[other];
     return (direction_selects(direction, true) ? group_size(x, partner, nullptr) : 0) +
            (direction_selects(direction, false) ? group_size(partner, x, nullptr) : 0);
 }
@@ -468,33 +468,33 @@ void GRAPH::assign(GRAPH* other) {
     refuse_removal_of_all();
     NESTING_GUARD guard;
     clear();
-    delete[] nodes;
-    nodes = nullptr;
-    node_capacity = 0;
+    delete[] nodes_;
+    nodes_ = nullptr;
+    node_capacity_ = 0;
     try {
-        if (other->nodes != nullptr) {
-            nodes = new GRAPH_NODE*[other->node_capacity]();
-            node_capacity = other->node_capacity;
-            for (int i = 0; i < other->node_count; ++i) {
-                nodes[i] = new GRAPH_NODE(i, &other->nodes[i]->value, ASSIGN::REFERENCE_OR_VALUE);
-                node_count = i + 1;
+        if (other->nodes_ != nullptr) {
+            nodes_ = new GRAPH_NODE*[other->node_capacity_]();
+            node_capacity_ = other->node_capacity_;
+            for (int i = 0; i < other->node_count_; ++i) {
+                nodes_[i] = new GRAPH_NODE(i, &other->nodes_[i]->value, ASSIGN::REFERENCE_OR_VALUE);
+                node_count_ = i + 1;
             }
         }
         // Each edge keeps its ends and its parallel index, and every chain its
         // order, so that the copy equals the original edge by edge.
         std::unordered_map<const GRAPH_EDGE*, GRAPH_EDGE*> copies;
         for (GRAPH_EDGE& edge : other->edges()) {
-            GRAPH_EDGE* copy = new GRAPH_EDGE(nodes[edge.source->index], nodes[edge.target->index], &edge.value,
+            GRAPH_EDGE* copy = new GRAPH_EDGE(nodes_[edge.source->index], nodes_[edge.target->index], &edge.value,
                                               ASSIGN::REFERENCE_OR_VALUE);
             copy->parallel_index = edge.parallel_index;
             append_to_edge_list(copy);
             copies[&edge] = copy;
         }
-        for (int i = 0; i < node_count; ++i) {
-            std::vector<CHAIN_ENTRY> entries = chain_entries(other->nodes[i]);
+        for (int i = 0; i < node_count_; ++i) {
+            std::vector<CHAIN_ENTRY> entries = chain_entries(other->nodes_[i]);
             for (CHAIN_ENTRY& entry : entries) entry.edge = copies[entry.edge];
-            relink_chain(nodes[i], entries);
-            nodes[i]->first_leaves = other->nodes[i]->first_leaves;
+            relink_chain(nodes_[i], entries);
+            nodes_[i]->first_leaves = other->nodes_[i]->first_leaves;
         }
         rebuild_indexes();
     } catch (...) {
@@ -504,14 +504,14 @@ void GRAPH::assign(GRAPH* other) {
 }
 
 bool GRAPH::equals(GRAPH* other) {
-    if (node_count != other->node_count) return false;
+    if (node_count_ != other->node_count_) return false;
     NESTING_GUARD guard;
-    for (int i = 0; i < node_count; ++i) {
-        if (!objects_equal(&nodes[i]->value, &other->nodes[i]->value, false)) return false;
+    for (int i = 0; i < node_count_; ++i) {
+        if (!objects_equal(&nodes_[i]->value, &other->nodes_[i]->value, false)) return false;
     }
-    if (edge_count != other->edge_count) return false;
+    if (edge_count_ != other->edge_count_) return false;
     for (GRAPH_EDGE& edge : edges()) {
-        GRAPH_EDGE* match = other->find_in_group(other->nodes[edge.source->index], other->nodes[edge.target->index],
+        GRAPH_EDGE* match = other->find_in_group(other->nodes_[edge.source->index], other->nodes_[edge.target->index],
                                                  edge.parallel_index);
         if (match == nullptr || !objects_equal(&edge.value, &match->value, false)) return false;
     }
@@ -525,38 +525,38 @@ namespace {
 struct STRUCTURE_STAMP {
     int freed, nodes, edges;
     explicit STRUCTURE_STAMP(const GRAPH* graph)
-        : freed(graph->parts_freed), nodes(graph->node_count), edges(graph->edge_count) {}
+        : freed(graph->parts_freed()), nodes(graph->node_count()), edges(graph->edge_count()) {}
     bool unchanged(const GRAPH* graph) const {
-        return freed == graph->parts_freed && nodes == graph->node_count && edges == graph->edge_count;
+        return freed == graph->parts_freed() && nodes == graph->node_count() && edges == graph->edge_count();
     }
 };
 
 }  // namespace
 
 const char* GRAPH::sort_nodes(OBJECT** keys, bool ascending) {
-    if (node_count < 2) return nullptr;
-    std::unique_ptr<int[]> permutation = identity_permutation(node_count);
+    if (node_count_ < 2) return nullptr;
+    std::unique_ptr<int[]> permutation = identity_permutation(node_count_);
     STRUCTURE_STAMP before(this);
-    const char* message = sort_objects(keys, permutation.get(), node_count, ascending);
+    const char* message = sort_objects(keys, permutation.get(), node_count_, ascending);
     if (!before.unchanged(this)) return message;
-    std::vector<GRAPH_NODE*> old_order(nodes, nodes + node_count);
-    for (int i = 0; i < node_count; ++i) {
-        nodes[i] = old_order[permutation[i]];
-        nodes[i]->index = i;
+    std::vector<GRAPH_NODE*> old_order(nodes_, nodes_ + node_count_);
+    for (int i = 0; i < node_count_; ++i) {
+        nodes_[i] = old_order[permutation[i]];
+        nodes_[i]->index = i;
     }
     return message;
 }
 
 const char* GRAPH::sort_edges(OBJECT** keys, bool ascending) {
-    if (edge_count < 2) return nullptr;
-    std::unique_ptr<int[]> permutation = identity_permutation(edge_count);
+    if (edge_count_ < 2) return nullptr;
+    std::unique_ptr<int[]> permutation = identity_permutation(edge_count_);
     STRUCTURE_STAMP before(this);
-    const char* message = sort_objects(keys, permutation.get(), edge_count, ascending);
+    const char* message = sort_objects(keys, permutation.get(), edge_count_, ascending);
     if (!before.unchanged(this)) return message;
     std::vector<GRAPH_EDGE*> old_order;
     for (GRAPH_EDGE& edge : edges()) old_order.push_back(&edge);
-    first_edge = last_edge = nullptr;
-    edge_count = 0;
+    first_edge_ = last_edge_ = nullptr;
+    edge_count_ = 0;
     for (int i = 0; i < static_cast<int>(old_order.size()); ++i) {
         append_to_edge_list(old_order[permutation[i]]);
     }
@@ -564,7 +564,7 @@ const char* GRAPH::sort_edges(OBJECT** keys, bool ascending) {
 }
 
 const char* GRAPH::sort_incident_edges(OBJECT** keys, bool ascending, int node, char direction) {
-    GRAPH_NODE* x = nodes[node];
+    GRAPH_NODE* x = nodes_[node];
     int count = degree(node, direction);
     if (count < 2) return nullptr;
     std::unique_ptr<int[]> permutation = identity_permutation(count);
@@ -585,43 +585,43 @@ const char* GRAPH::sort_incident_edges(OBJECT** keys, bool ascending, int node, 
 }
 
 void GRAPH::reverse_nodes() {
-    for (int i = 0; i < node_count / 2; ++i) {
-        int j = node_count - 1 - i;
-        std::swap(nodes[i], nodes[j]);
-        nodes[i]->index = i;
-        nodes[j]->index = j;
+    for (int i = 0; i < node_count_ / 2; ++i) {
+        int j = node_count_ - 1 - i;
+        std::swap(nodes_[i], nodes_[j]);
+        nodes_[i]->index = i;
+        nodes_[j]->index = j;
     }
 }
 
 void GRAPH::reverse_edges() {
-    if (edge_count < 2) return;
-    for (GRAPH_EDGE* edge = first_edge; edge != nullptr; edge = edge->previous) {
+    if (edge_count_ < 2) return;
+    for (GRAPH_EDGE* edge = first_edge_; edge != nullptr; edge = edge->previous) {
         std::swap(edge->previous, edge->next);
     }
-    std::swap(first_edge, last_edge);
+    std::swap(first_edge_, last_edge_);
 }
 
 void GRAPH::subgraph(int listed_node_count, const int* listed_nodes, int listed_edge_count, const int* edge_numbers,
                      const int* edge_targets, GRAPH* result) {
-    std::vector<bool> selected(node_count, false);
+    std::vector<bool> selected(node_count_, false);
     for (int i = 0; i < listed_node_count; ++i) selected[listed_nodes[i]] = true;
     // Membership only: the result takes the edges in edge-list order.
     std::unordered_set<const GRAPH_EDGE*> taken;
     for (int i = 0; i < listed_node_count; ++i) {
-        for (CHAIN_ENTRY e : incidence_chain(nodes[listed_nodes[i]])) {
+        for (CHAIN_ENTRY e : incidence_chain(nodes_[listed_nodes[i]])) {
             if (e.leaves && selected[e.edge->target->index]) taken.insert(e.edge);
         }
     }
     for (int i = 0; i < listed_edge_count; ++i) {
-        selected[edge_numbers[i] % node_count] = true;
+        selected[edge_numbers[i] % node_count_] = true;
         selected[edge_targets[i]] = true;
         if (GRAPH_EDGE* edge = find_edge(edge_numbers[i], edge_targets[i])) taken.insert(edge);
     }
-    std::vector<int> new_index(node_count, -1);
-    for (int i = 0; i < node_count; ++i) {
+    std::vector<int> new_index(node_count_, -1);
+    for (int i = 0; i < node_count_; ++i) {
         if (!selected[i]) continue;
-        new_index[i] = result->node_count;
-        result->append_node(&nodes[i]->value, ASSIGN::REFERENCE_OR_VALUE);
+        new_index[i] = result->node_count_;
+        result->append_node(&nodes_[i]->value, ASSIGN::REFERENCE_OR_VALUE);
     }
     for (GRAPH_EDGE& edge : edges()) {
         if (taken.count(&edge) == 0) continue;

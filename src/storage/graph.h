@@ -55,8 +55,9 @@ struct GRAPH_EDGE;
  * clearing the marks and deleting the marked parts cost work per marked
  * part, not per part of the graph: marks are set only through mark().
  *
- * The iteration count is the last public field; only the iterations change
- * it.
+ * The fields are private: the node array and the edge list change only
+ * through the operations below, which keep the chains, the counts and the
+ * indexes in step; callers read them through inline accessors.
  */
 struct GRAPH_NODE {
     int index;  // position in the node array
@@ -164,24 +165,28 @@ struct EDGE_ENDS_HASH {
 
 class GRAPH {
 public:
-    int node_capacity = 0;
-    int node_count = 0;
-    GRAPH_NODE** nodes = nullptr;
-    GRAPH_EDGE* first_edge = nullptr;
-    GRAPH_EDGE* last_edge = nullptr;
-    int edge_count = 0;
-    // Raised whenever nodes or edges are freed: a walk that keeps pointers to
-    // them while program code runs tells by it that they may be gone.
-    int parts_freed = 0;
-    int iteration_count = 0;
-
     GRAPH() = default;
     ~GRAPH();
     GRAPH(const GRAPH&) = delete;
     GRAPH& operator=(const GRAPH&) = delete;
 
+    int node_count() const { return node_count_; }
+    int edge_count() const { return edge_count_; }
+    // The slots of the node array; grown by reserve and insert_node only.
+    int node_capacity() const { return node_capacity_; }
+    // Node `index`, 0 <= index < node_count().
+    GRAPH_NODE* node(int index) const { return nodes_[index]; }
+    // The ends of the edge list, for walks in either direction along it.
+    GRAPH_EDGE* first_edge() const { return first_edge_; }
+    GRAPH_EDGE* last_edge() const { return last_edge_; }
+    // Raised whenever nodes or edges are freed: a walk that keeps pointers to
+    // them while program code runs tells by it that they may be gone.
+    int parts_freed() const { return parts_freed_; }
+    // The count of the running iterations, which only they change.
+    int& iteration_counter() { return iteration_count_; }
+
     // The edge list in its order, for a range-for.
-    CHAIN_RANGE<GRAPH_EDGE, CELL_ITSELF> edges() const { return CHAIN_RANGE<GRAPH_EDGE, CELL_ITSELF>(first_edge); }
+    CHAIN_RANGE<GRAPH_EDGE, CELL_ITSELF> edges() const { return CHAIN_RANGE<GRAPH_EDGE, CELL_ITSELF>(first_edge_); }
 
     void reserve(int capacity);
     void clear();
@@ -193,7 +198,7 @@ public:
     bool marks_held_value() const;
 
     std::int64_t edge_number(const GRAPH_EDGE* edge) const {
-        return static_cast<std::int64_t>(edge->parallel_index) * node_count + edge->source->index;
+        return static_cast<std::int64_t>(edge->parallel_index) * node_count_ + edge->source->index;
     }
 
     // With edge_number_flag false the value of node `index` (or null and
@@ -208,13 +213,13 @@ public:
     [[nodiscard]] const char* set_edge_value(int number, int target, OBJECT* source, ASSIGN mode);
 
     void insert_node(int position, OBJECT* source, ASSIGN mode);
-    void append_node(OBJECT* source, ASSIGN mode) { insert_node(node_count, source, mode); }
+    void append_node(OBJECT* source, ASSIGN mode) { insert_node(node_count_, source, mode); }
     void prepend_node(OBJECT* source, ASSIGN mode) { insert_node(0, source, mode); }
-    OBJECT* first_node_value() const { return &nodes[0]->value; }
-    OBJECT* last_node_value() const { return &nodes[node_count - 1]->value; }
+    OBJECT* first_node_value() const { return &nodes_[0]->value; }
+    OBJECT* last_node_value() const { return &nodes_[node_count_ - 1]->value; }
     void delete_node(int index);
     void delete_first_node() { delete_node(0); }
-    void delete_last_node() { delete_node(node_count - 1); }
+    void delete_last_node() { delete_node(node_count_ - 1); }
 
     // number >= 0 and 0 <= target < node_count (validated by the caller).
     // Refused, with the graph unchanged and the source untouched, when the
@@ -226,6 +231,10 @@ public:
     void delete_edge(GRAPH_EDGE* edge, GRAPH_NODE* deleted_node);
     // Moves the edge to a new address; a refused move changes nothing.
     [[nodiscard]] const char* move_edge(GRAPH_EDGE* edge, int number, int target);
+    // Appends an edge to the edge list alone, outside every chain and group:
+    // for a reader that links the chains itself and then rebuilds the
+    // indexes.
+    void append_to_edge_list(GRAPH_EDGE* edge);
 
     // Recounts the degrees, regroups the parallel edges and sets the
     // backward chain links from the forward ones and the edges' fields,
@@ -254,10 +263,18 @@ public:
                   const int* edge_targets, GRAPH* result);
 
 private:
+    int node_capacity_ = 0;
+    int node_count_ = 0;
+    GRAPH_NODE** nodes_ = nullptr;
+    GRAPH_EDGE* first_edge_ = nullptr;
+    GRAPH_EDGE* last_edge_ = nullptr;
+    int edge_count_ = 0;
+    int parts_freed_ = 0;
     using EDGE_GROUP = std::vector<GRAPH_EDGE*>;  // slot i holds parallel index i
     std::unordered_map<EDGE_ENDS, EDGE_GROUP, EDGE_ENDS_HASH> groups_;
     std::vector<GRAPH_NODE*> marked_nodes_;  // the parts whose mark is set
     std::vector<GRAPH_EDGE*> marked_edges_;
+    int iteration_count_ = 0;  // last, as in every iterable payload
 
     const EDGE_GROUP* group(const GRAPH_NODE* source, const GRAPH_NODE* target) const;
     int group_size(const GRAPH_NODE* source, const GRAPH_NODE* target, const GRAPH_EDGE* excluded) const;
@@ -267,5 +284,4 @@ private:
     void join_group(GRAPH_EDGE* edge, int parallel);
     void leave_group(GRAPH_EDGE* edge);
     const char* parallel_message(int parallel, std::int64_t number, int bound);
-    void append_to_edge_list(GRAPH_EDGE* edge);
 };

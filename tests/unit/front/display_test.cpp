@@ -169,10 +169,10 @@ TEST_F(DisplayChecks, IterationRunningOverTheValue) {
     OBJECT graph(TYPE_LETTER::GRAPH);
     CALL_ARG argument(&graph, PASS::VARIABLE, false);
     EXPECT_EQ(outcome([&] { check_not_iterated(&node, argument, "graph", "add_node" SIGNATURE_SEPARATOR_TEXT); }), "");
-    graph.data.graph->iteration_count = 1;
+    graph.data.graph->iteration_counter() = 1;
     EXPECT_EQ(outcome([&] { check_not_iterated(&node, argument, "graph", "add_node" SIGNATURE_SEPARATOR_TEXT); }),
               "graph:add_node infeasible during iteration");
-    graph.data.graph->iteration_count = 0;
+    graph.data.graph->iteration_counter() = 0;
 
     // An `any` holding a list is checked like the list.
     OBJECT list(held_letter(TYPE_LETTER::LIST));

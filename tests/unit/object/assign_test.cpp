@@ -176,7 +176,7 @@ TEST(DeepCopy, ReferencesBetweenPartsOfOtherContainersAreRetargeted) {
     auto list = variable(TYPE_LETTER::LIST);
     OBJECT graph(TYPE_LETTER::GRAPH);
     graph.data.graph->append_node(make_int("1").get(), ASSIGN::VALUE);
-    OBJECT to_node(&graph.data.graph->nodes[0]->value, ASSIGN::REFERENCE);
+    OBJECT to_node(&graph.data.graph->node(0)->value, ASSIGN::REFERENCE);
     graph.data.graph->append_node(&to_node, ASSIGN::REFERENCE_OR_VALUE);
     OBJECT array(TYPE_LETTER::ARRAY);
     ASSERT_FALSE(array.data.array->resize(2));
@@ -200,7 +200,7 @@ TEST(DeepCopy, ReferencesBetweenPartsOfOtherContainersAreRetargeted) {
     ASSERT_EQ(copy->assign_value(list.get()), nullptr);
     VALUE_LIST_NODE* node = copy->data.list->head;
     GRAPH* copied_graph = node->value.data.graph;
-    EXPECT_EQ(copied_graph->nodes[1]->value.data.target, &copied_graph->nodes[0]->value);
+    EXPECT_EQ(copied_graph->node(1)->value.data.target, &copied_graph->node(0)->value);
     ARRAY* copied_array = node->next->value.data.array;
     EXPECT_EQ(copied_array->slots()[1]->data.target, copied_array->slots()[0]);
     ANY2* copied_pair = node->next->next->value.data.pair;

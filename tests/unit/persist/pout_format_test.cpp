@@ -3,6 +3,7 @@
 // as another type.
 #include <gtest/gtest.h>
 
+#include "persist/persist_row.h"
 #include "persist/pout_format.h"
 
 namespace {

@@ -10,7 +10,7 @@ TEST(Array2, CellsAreRowMajor) {
     ARRAY2 table;
     ASSERT_FALSE(table.resize(2, 3));
     EXPECT_EQ(table.cell_count(), 6);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(table.cells[i], nullptr);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(table.cells()[i], nullptr);
     struct CELL {
         int row;
         int column;
@@ -20,12 +20,12 @@ TEST(Array2, CellsAreRowMajor) {
     char c = 'a';
     for (const CELL& cell : cells) {
         table.set(cell.row, cell.column, make_char(c).get(), ASSIGN::VALUE);
-        ASSERT_NE(table.cells[cell.entry], nullptr);
-        EXPECT_EQ(table.cells[cell.entry]->char_value(), c);
-        EXPECT_EQ(table.get(cell.row, cell.column), table.cells[cell.entry]);
+        ASSERT_NE(table.cells()[cell.entry], nullptr);
+        EXPECT_EQ(table.cells()[cell.entry]->char_value(), c);
+        EXPECT_EQ(table.get(cell.row, cell.column), table.cells()[cell.entry]);
         ++c;
     }
-    EXPECT_EQ(table.defined_count, 4);
+    EXPECT_EQ(table.defined_count(), 4);
 }
 
 TEST(Array2, InvalidAddressesChangeNothing) {
@@ -38,11 +38,11 @@ TEST(Array2, InvalidAddressesChangeNothing) {
         EXPECT_FALSE(table.is_defined(a[0], a[1]));
         table.undefine(a[0], a[1]);
     }
-    EXPECT_EQ(table.defined_count, 0);
+    EXPECT_EQ(table.defined_count(), 0);
     ARRAY2 fresh;
     EXPECT_EQ(fresh.get(0, 0), nullptr);
     fresh.set(0, 0, make_char('x').get(), ASSIGN::VALUE);
-    EXPECT_EQ(fresh.defined_count, 0);
+    EXPECT_EQ(fresh.defined_count(), 0);
 }
 
 TEST(Array2, ResizeRefusals) {
@@ -62,14 +62,14 @@ TEST(Array2, ResizeRefusals) {
         table.set(1, 1, make_char('k').get(), ASSIGN::VALUE);
         EXPECT_EQ(table.resize(c.rows, c.columns), c.refused) << c.rows << "x" << c.columns;
         if (c.refused) {
-            EXPECT_EQ(table.rows, 2);
-            EXPECT_EQ(table.columns, 3);
-            EXPECT_EQ(table.defined_count, 1);
+            EXPECT_EQ(table.row_count(), 2);
+            EXPECT_EQ(table.column_count(), 3);
+            EXPECT_EQ(table.defined_count(), 1);
             EXPECT_TRUE(table.is_defined(1, 1));
         } else {
-            EXPECT_EQ(table.rows, c.rows);
-            EXPECT_EQ(table.columns, c.columns);
-            EXPECT_EQ(table.defined_count, 0);
+            EXPECT_EQ(table.row_count(), c.rows);
+            EXPECT_EQ(table.column_count(), c.columns);
+            EXPECT_EQ(table.defined_count(), 0);
             EXPECT_FALSE(table.is_defined(1, 1));
         }
     }
@@ -78,11 +78,11 @@ TEST(Array2, ResizeRefusals) {
 TEST(Array2, ResizeToTheSameDimensionsUndefinesEveryCell) {
     ARRAY2 table;
     ASSERT_FALSE(table.resize(2, 2));
-    OBJECT** cells = table.cells;
+    OBJECT* const* cells = table.cells().data();
     table.set(0, 1, make_char('a').get(), ASSIGN::VALUE);
     ASSERT_FALSE(table.resize(2, 2));
-    EXPECT_EQ(table.cells, cells);
-    EXPECT_EQ(table.defined_count, 0);
+    EXPECT_EQ(table.cells().data(), cells);
+    EXPECT_EQ(table.defined_count(), 0);
     EXPECT_FALSE(table.is_defined(0, 1));
 }
 
@@ -92,10 +92,10 @@ TEST(Array2, SetReplacesAndUndefineFrees) {
     table.set(0, 0, make_char('a').get(), ASSIGN::VALUE);
     table.set(0, 0, table.get(0, 0), ASSIGN::VALUE);  // from its own element
     table.set(0, 0, make_char('b').get(), ASSIGN::VALUE);
-    EXPECT_EQ(table.defined_count, 1);
+    EXPECT_EQ(table.defined_count(), 1);
     EXPECT_EQ(table.get(0, 0)->char_value(), 'b');
     table.undefine(0, 0);
-    EXPECT_EQ(table.defined_count, 0);
+    EXPECT_EQ(table.defined_count(), 0);
     EXPECT_EQ(table.get(0, 0), nullptr);
 }
 

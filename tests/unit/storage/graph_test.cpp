@@ -35,7 +35,7 @@ std::string edge_list(const GRAPH& graph) {
 // The chain of a node as "+v" (leaving) and "-v" (arriving) entries.
 std::string chain(const GRAPH& graph, int node) {
     std::string text;
-    for (CHAIN_ENTRY e : incidence_chain(graph.nodes[node])) {
+    for (CHAIN_ENTRY e : incidence_chain(graph.node(node))) {
         text += e.leaves ? '+' : '-';
         text += text_of(&e.edge->value);
     }
@@ -44,9 +44,9 @@ std::string chain(const GRAPH& graph, int node) {
 
 std::string node_values(const GRAPH& graph) {
     std::string text;
-    for (int i = 0; i < graph.node_count; ++i) {
-        EXPECT_EQ(graph.nodes[i]->index, i);
-        text += text_of(&graph.nodes[i]->value);
+    for (int i = 0; i < graph.node_count(); ++i) {
+        EXPECT_EQ(graph.node(i)->index, i);
+        text += text_of(&graph.node(i)->value);
     }
     return text;
 }
@@ -71,23 +71,23 @@ void expect_consistent(const GRAPH& graph) {
         EXPECT_EQ(leaving, 1);
         EXPECT_EQ(arriving, 1);
         int group = 0;
-        std::vector<bool> seen(graph.edge_count + 1, false);
+        std::vector<bool> seen(graph.edge_count() + 1, false);
         for (GRAPH_EDGE& o : graph.edges()) {
             if (o.source != e.source || o.target != e.target) continue;
             ++group;
             ASSERT_GE(o.parallel_index, 0);
-            ASSERT_LT(o.parallel_index, graph.edge_count);
+            ASSERT_LT(o.parallel_index, graph.edge_count());
             EXPECT_FALSE(seen[o.parallel_index]) << "two edges share a parallel index";
             seen[o.parallel_index] = true;
         }
         EXPECT_LT(e.parallel_index, group) << "a gap in a parallel group";
     }
-    EXPECT_EQ(previous, graph.last_edge);
-    EXPECT_EQ(count, graph.edge_count);
+    EXPECT_EQ(previous, graph.last_edge());
+    EXPECT_EQ(count, graph.edge_count());
     // Every chain entry names the entry before it, the head none.
-    for (int i = 0; i < graph.node_count; ++i) {
+    for (int i = 0; i < graph.node_count(); ++i) {
         CHAIN_ENTRY before{nullptr, false};
-        for (CHAIN_ENTRY c : incidence_chain(graph.nodes[i])) {
+        for (CHAIN_ENTRY c : incidence_chain(graph.node(i))) {
             GRAPH_EDGE* back = c.leaves ? c.edge->previous_at_source : c.edge->previous_at_target;
             bool back_leaves = c.leaves ? c.edge->previous_at_source_leaves : c.edge->previous_at_target_leaves;
             EXPECT_EQ(back, before.edge) << "node " << i;
@@ -110,7 +110,7 @@ TEST(Graph, AGraphWithoutNodesRefusesEveryAddress) {
     EXPECT_EQ(edge.value, nullptr);
     EXPECT_STREQ(edge.refusal, "Edge '0->0' does not exist");
     graph.delete_node(0);
-    EXPECT_EQ(graph.node_count, 0);
+    EXPECT_EQ(graph.node_count(), 0);
 }
 
 TEST(Graph, NodeValueAndTheEdgeNumberFlag) {
@@ -168,7 +168,7 @@ TEST(Graph, EdgeNumbersAreFormedIn64Bits) {
     GRAPH graph;
     for (int i = 0; i < 65536; ++i) graph.append_node(make_char('n').get(), ASSIGN::VALUE);
     ASSERT_EQ(add_edge(graph, 65535, 0, 'e'), nullptr);
-    GRAPH_EDGE* edge = graph.first_edge;
+    GRAPH_EDGE* edge = graph.first_edge();
     edge->parallel_index = 40000;  // as if 40000 parallel edges stood before it
     EXPECT_EQ(graph.edge_number(edge), 40000LL * 65536 + 65535);
     EXPECT_GT(graph.edge_number(edge), INT_MAX) << "beyond the int range, not wrapped";
@@ -187,7 +187,7 @@ TEST(Graph, ParallelEdgesAreNumberedWithoutGaps) {
     const char* message = add_edge(graph, 8, 1, 'w');  // parallel index 4: the group has 3
     ASSERT_NE(message, nullptr);
     EXPECT_STREQ(message, "Index '4' (= 8/2) of parallel edge must be smaller or equal than 3");
-    EXPECT_EQ(graph.edge_count, 3);
+    EXPECT_EQ(graph.edge_count(), 3);
     EXPECT_EQ(edge_list(graph), "x:0>1#1 y:0>1#0 z:0>1#2 ");
 
     // The middle one of three goes: the indices close up.
@@ -233,7 +233,7 @@ TEST(Graph, IncidenceChainsByDirection) {
     EXPECT_EQ(graph.edge_count_between(0, 2, 'x'), 0);
 
     graph.delete_node(2);  // the loop goes once, r with it
-    EXPECT_EQ(graph.edge_count, 2);
+    EXPECT_EQ(graph.edge_count(), 2);
     EXPECT_EQ(edge_list(graph), "p:0>1#0 q:1>0#0 ");
     EXPECT_EQ(chain(graph, 0), "-q+p");
     expect_consistent(graph);
@@ -248,15 +248,15 @@ TEST(Graph, DeletingANodeRenumbersTheOthers) {
     graph.delete_node(0);
     EXPECT_EQ(node_values(graph), "bcd");
     EXPECT_EQ(edge_list(graph), "x:0>2#0 ");
-    EXPECT_EQ(graph.find_edge(0, 2), graph.first_edge);
+    EXPECT_EQ(graph.find_edge(0, 2), graph.first_edge());
     graph.delete_first_node();
     graph.delete_last_node();
     EXPECT_EQ(node_values(graph), "c");
-    EXPECT_EQ(graph.edge_count, 0);
-    EXPECT_EQ(graph.first_edge, nullptr);
-    EXPECT_EQ(graph.last_edge, nullptr);
+    EXPECT_EQ(graph.edge_count(), 0);
+    EXPECT_EQ(graph.first_edge(), nullptr);
+    EXPECT_EQ(graph.last_edge(), nullptr);
     graph.delete_node(5);
-    EXPECT_EQ(graph.node_count, 1);
+    EXPECT_EQ(graph.node_count(), 1);
 }
 
 TEST(Graph, InsertNodeInTheMiddleAndGrowth) {
@@ -265,9 +265,9 @@ TEST(Graph, InsertNodeInTheMiddleAndGrowth) {
     graph.insert_node(1, make_char('b').get(), ASSIGN::VALUE);
     EXPECT_EQ(node_values(graph), "abc");
     for (int i = 0; i < 200; ++i) graph.append_node(make_char('z').get(), ASSIGN::VALUE);
-    EXPECT_EQ(graph.node_count, 203);
-    EXPECT_GE(graph.node_capacity, 203);
-    EXPECT_EQ(graph.node_capacity % 64, 0);
+    EXPECT_EQ(graph.node_count(), 203);
+    EXPECT_GE(graph.node_capacity(), 203);
+    EXPECT_EQ(graph.node_capacity() % 64, 0);
     EXPECT_EQ(text_of(graph.first_node_value()), "a");
     EXPECT_EQ(text_of(graph.last_node_value()), "z");
 }
@@ -277,16 +277,16 @@ TEST(Graph, SetValuesOfNodesAndEdges) {
     add_nodes(graph, "ab");
     ASSERT_EQ(add_edge(graph, 0, 1, 'e'), nullptr);
     EXPECT_EQ(graph.set_node_value(1, make_str("node").get(), ASSIGN::VALUE), nullptr);
-    EXPECT_EQ(text_of(&graph.nodes[1]->value), "node");
+    EXPECT_EQ(text_of(&graph.node(1)->value), "node");
     EXPECT_STREQ(graph.set_node_value(2, make_char('x').get(), ASSIGN::VALUE), "Node '2' does not exist");
     EXPECT_EQ(graph.set_edge_value(0, 1, make_str("edge").get(), ASSIGN::VALUE), nullptr);
-    EXPECT_EQ(text_of(&graph.first_edge->value), "edge");
+    EXPECT_EQ(text_of(&graph.first_edge()->value), "edge");
     EXPECT_STREQ(graph.set_edge_value(2, 1, make_char('x').get(), ASSIGN::VALUE), "Edge '2->1' does not exist");
     OBJECT_PTR target = make_char('t');
     target->scope_variable = 1;
     EXPECT_EQ(graph.set_node_value(0, target.get(), ASSIGN::ALIAS), nullptr) << "an alias may be stored";
-    EXPECT_EQ(graph.nodes[0]->value.type, held_letter(TYPE_LETTER::ALIAS));
-    EXPECT_EQ(graph.nodes[0]->value.scope_variable, 0);
+    EXPECT_EQ(graph.node(0)->value.type, held_letter(TYPE_LETTER::ALIAS));
+    EXPECT_EQ(graph.node(0)->value.scope_variable, 0);
 }
 
 TEST(Graph, MarkedDeletion) {
@@ -296,8 +296,8 @@ TEST(Graph, MarkedDeletion) {
     ASSERT_EQ(add_edge(graph, 1, 2, 'q'), nullptr);
     ASSERT_EQ(add_edge(graph, 2, 3, 'r'), nullptr);
     ASSERT_EQ(add_edge(graph, 3, 0, 's'), nullptr);
-    graph.mark(graph.nodes[1]);
-    graph.mark(graph.nodes[3]);
+    graph.mark(graph.node(1));
+    graph.mark(graph.node(3));
     graph.mark(graph.find_edge(0, 1));  // goes with node 1 already
     graph.delete_marked();
     EXPECT_EQ(node_values(graph), "ac");
@@ -306,7 +306,7 @@ TEST(Graph, MarkedDeletion) {
     add_nodes(graph, "e");
     ASSERT_EQ(add_edge(graph, 0, 1, 'x'), nullptr);
     ASSERT_EQ(add_edge(graph, 1, 2, 'y'), nullptr);
-    graph.mark(graph.first_edge);
+    graph.mark(graph.first_edge());
     graph.delete_marked();
     EXPECT_EQ(edge_list(graph), "y:1>2#0 ");
     expect_consistent(graph);
@@ -328,20 +328,20 @@ TEST(Graph, DeletingEdgesInsideChainsKeepsTheirOrder) {
     graph.delete_edge(graph.find_edge(0, 0), nullptr);
     EXPECT_EQ(chain(graph, 0), "-s-q+p");
     expect_consistent(graph);
-    graph.nodes[0]->reverse_incident_edges();
+    graph.node(0)->reverse_incident_edges();
     graph.mark(graph.find_edge(1, 0));
-    graph.mark(graph.nodes[2]);
+    graph.mark(graph.node(2));
     graph.mark(graph.find_edge(2, 0));  // goes with node 2 already
     graph.mark(graph.find_edge(2, 0));  // marking twice is marking once
     graph.delete_marked();
     EXPECT_EQ(chain(graph, 0), "+p");
     EXPECT_EQ(chain(graph, 1), "-p");
     EXPECT_EQ(edge_list(graph), "p:0>1#0 ");
-    EXPECT_FALSE(graph.first_edge->mark);
+    EXPECT_FALSE(graph.first_edge()->mark);
     expect_consistent(graph);
     // A marked part deleted another way is no longer listed for the marks.
-    graph.mark(graph.first_edge);
-    graph.mark(graph.nodes[1]);
+    graph.mark(graph.first_edge());
+    graph.mark(graph.node(1));
     graph.delete_node(1);
     graph.clear_marks();
     graph.delete_marked();
@@ -366,9 +366,9 @@ TEST(Graph, DeletingEveryEdgeAtAHubIsLinear) {
     }
     EXPECT_EQ(graph.degree(0, '+'), half);
     for (int i = 2 * half; i > half + 1; --i) graph.delete_node(i);
-    EXPECT_EQ(graph.edge_count, 1);
+    EXPECT_EQ(graph.edge_count(), 1);
     EXPECT_EQ(graph.degree(0, '+'), 1);
-    EXPECT_EQ(graph.first_edge->target->index, half + 1);
+    EXPECT_EQ(graph.first_edge()->target->index, half + 1);
     expect_consistent(graph);
 }
 
@@ -431,7 +431,7 @@ TEST(Graph, ACopyKeepsParallelIndicesAndChainOrder) {
     ASSERT_EQ(add_edge(graph, 2, 1, 'y'), nullptr);  // added behind x, parallel index 1
     ASSERT_EQ(add_edge(graph, 1, 1, 'l'), nullptr);
     ASSERT_EQ(add_edge(graph, 1, 0, 'z'), nullptr);
-    graph.nodes[0]->reverse_incident_edges();
+    graph.node(0)->reverse_incident_edges();
     GRAPH copy;
     add_nodes(copy, "old");
     copy.assign(&graph);
@@ -440,13 +440,13 @@ TEST(Graph, ACopyKeepsParallelIndicesAndChainOrder) {
     for (int i = 0; i < 2; ++i) EXPECT_EQ(chain(copy, i), chain(graph, i)) << i;
     EXPECT_TRUE(copy.equals(&graph));
     EXPECT_TRUE(graph.equals(&copy));
-    EXPECT_NE(&copy.first_edge->value, &graph.first_edge->value);
+    EXPECT_NE(&copy.first_edge()->value, &graph.first_edge()->value);
     expect_consistent(copy);
 
     GRAPH empty;
     copy.assign(&empty);
-    EXPECT_EQ(copy.node_count, 0);
-    EXPECT_EQ(copy.edge_count, 0);
+    EXPECT_EQ(copy.node_count(), 0);
+    EXPECT_EQ(copy.edge_count(), 0);
 }
 
 TEST(Graph, Equality) {
@@ -486,12 +486,12 @@ TEST(Graph, SortingNodesKeepsEveryEdgeOnItsEnds) {
     ASSERT_EQ(add_edge(graph, 0, 1, 'x'), nullptr);  // c -> a
     ASSERT_EQ(add_edge(graph, 2, 0, 'y'), nullptr);  // b -> c
     std::vector<OBJECT*> keys;
-    for (int i = 0; i < 3; ++i) keys.push_back(&graph.nodes[i]->value);
+    for (int i = 0; i < 3; ++i) keys.push_back(&graph.node(i)->value);
     EXPECT_EQ(graph.sort_nodes(keys.data(), true), nullptr);
     EXPECT_EQ(node_values(graph), "abc");
     EXPECT_EQ(edge_list(graph), "x:2>0#0 y:1>2#0 ");
     keys.clear();
-    for (int i = 0; i < 3; ++i) keys.push_back(&graph.nodes[i]->value);
+    for (int i = 0; i < 3; ++i) keys.push_back(&graph.node(i)->value);
     EXPECT_EQ(graph.sort_nodes(keys.data(), false), nullptr);
     EXPECT_EQ(node_values(graph), "cba");
     graph.reverse_nodes();
@@ -541,10 +541,10 @@ TEST(Graph, ReversingAChainTwiceRestoresIt) {
     std::string before = chain(graph, 0);
     std::string other = chain(graph, 1);
     EXPECT_EQ(before, "-y-l+l+x");
-    graph.nodes[0]->reverse_incident_edges();
+    graph.node(0)->reverse_incident_edges();
     EXPECT_EQ(chain(graph, 0), "+x+l-l-y");
     EXPECT_EQ(chain(graph, 1), other);
-    graph.nodes[0]->reverse_incident_edges();
+    graph.node(0)->reverse_incident_edges();
     EXPECT_EQ(chain(graph, 0), before);
     expect_consistent(graph);
 }
@@ -591,7 +591,7 @@ TEST(Graph, DeepGraphValuesAreReleasedWithoutRecursion) {
         OBJECT_PTR inner(new OBJECT(TYPE_LETTER::GRAPH));
         level->data.graph->append_node(inner.get(), ASSIGN::MOVE);
         ASSERT_EQ(nullptr, level->data.graph->insert_edge(0, 0, make_char('e').get(), ASSIGN::VALUE));
-        level = &level->data.graph->nodes[0]->value;
+        level = &level->data.graph->node(0)->value;
     }
     outer.reset();
 }
@@ -606,7 +606,7 @@ TEST(Graph, DeeplyNestedCopyStopsWithStackOverflowAndLeavesAnEmptyGraph) {
     for (int i = 0; i < NESTING_GUARD::limit * 4; ++i) {
         OBJECT_PTR inner(new OBJECT(TYPE_LETTER::GRAPH));
         level->data.graph->append_node(inner.get(), ASSIGN::MOVE);
-        level = &level->data.graph->nodes[0]->value;
+        level = &level->data.graph->node(0)->value;
     }
     GRAPH copy;
     add_nodes(copy, "ab");
@@ -616,8 +616,8 @@ TEST(Graph, DeeplyNestedCopyStopsWithStackOverflowAndLeavesAnEmptyGraph) {
     } catch (const ERROR& error) {
         EXPECT_STREQ(error.message.text(), "Stack overflow");
     }
-    EXPECT_EQ(copy.node_count, 0);
-    EXPECT_EQ(copy.edge_count, 0);
+    EXPECT_EQ(copy.node_count(), 0);
+    EXPECT_EQ(copy.edge_count(), 0);
 }
 
 }  // namespace

@@ -125,20 +125,20 @@ TEST(HeldValue, MarkedGraphPartsAroundAHeldEdgeStay) {
     OBJECT_PTR held = inner_list();
     ASSERT_EQ(graph.insert_edge(1, 2, held.get(), ASSIGN::VALUE), nullptr);
     {
-        HOLD_COUNT hold(graph.first_edge->value.data.list->iteration_count);
-        graph.mark(graph.nodes[0]);
-        graph.mark(graph.nodes[2]);
+        HOLD_COUNT hold(graph.first_edge()->value.data.list->iteration_count);
+        graph.mark(graph.node(0));
+        graph.mark(graph.node(2));
         EXPECT_EQ(refusal_of([&] { graph.delete_marked(); }), "infeasible during iteration");
-        EXPECT_EQ(graph.node_count, 3);
-        EXPECT_EQ(graph.edge_count, 1);
-        for (int i = 0; i < graph.node_count; ++i) EXPECT_FALSE(graph.nodes[i]->mark);
-        EXPECT_FALSE(graph.first_edge->mark);
+        EXPECT_EQ(graph.node_count(), 3);
+        EXPECT_EQ(graph.edge_count(), 1);
+        for (int i = 0; i < graph.node_count(); ++i) EXPECT_FALSE(graph.node(i)->mark);
+        EXPECT_FALSE(graph.first_edge()->mark);
     }
-    graph.mark(graph.nodes[0]);
-    graph.mark(graph.nodes[2]);
+    graph.mark(graph.node(0));
+    graph.mark(graph.node(2));
     graph.delete_marked();
-    EXPECT_EQ(graph.node_count, 1);
-    EXPECT_EQ(graph.edge_count, 0);
+    EXPECT_EQ(graph.node_count(), 1);
+    EXPECT_EQ(graph.edge_count(), 0);
 }
 
 // The look-up before a deletion of several keys refuses a held key or value

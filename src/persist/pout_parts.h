@@ -1,0 +1,60 @@
+// The writing of one value's own text, type by type: the writer that the
+// per-type writes append to, and those writes, which the persist rows
+// (persist/persist_row.h) name. The generic forms around a value (its
+// number, a reference, an undefined value) and the refusals are the
+// writer's; a per-type write only writes its own value, whose payload is
+// present, and the parts inside it through the writer.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "persist/pout_format.h"
+
+class OBJECT;
+struct TREE_NODE;
+struct POUT_TYPE_TABLE;
+
+class POUT_WRITER {
+public:
+    explicit POUT_WRITER(TREE_NODE* node) : node_(node) {}
+    POUT_WRITER(const POUT_WRITER&) = delete;
+    POUT_WRITER& operator=(const POUT_WRITER&) = delete;
+
+    // Writes one value with its generic forms; false after a refusal, whose
+    // text is left for pout_to_text.
+    bool write(OBJECT* object);
+    // An outermost instance writes the table of the user types inside it
+    // first; the instances inside it use that table.
+    bool write_instance(OBJECT* object);
+
+    void append_int(long long value);
+    void append_lead(POUT_LEAD lead);
+    void append_mark(POUT_MARK mark);
+    // The lead, the count and the lead again: "a3a".
+    void append_counted(POUT_LEAD lead, long long count);
+    void append_bytes(const char* bytes, std::size_t length);
+    // The text itself, for the number types that append their digits.
+    std::string& text();
+
+private:
+    bool refuse_type(OBJECT* object);
+
+    TREE_NODE* node_;
+    const POUT_TYPE_TABLE* types_ = nullptr;
+};
+
+bool write_bool(POUT_WRITER& writer, OBJECT* object);
+bool write_char(POUT_WRITER& writer, OBJECT* object);
+bool write_int(POUT_WRITER& writer, OBJECT* object);
+bool write_real(POUT_WRITER& writer, OBJECT* object);
+bool write_oper(POUT_WRITER& writer, OBJECT* object);
+bool write_str(POUT_WRITER& writer, OBJECT* object);
+bool write_error(POUT_WRITER& writer, OBJECT* object);
+bool write_array(POUT_WRITER& writer, OBJECT* object);
+bool write_array2(POUT_WRITER& writer, OBJECT* object);
+// A list or args, each under its own lead.
+bool write_list(POUT_WRITER& writer, OBJECT* object);
+bool write_hash(POUT_WRITER& writer, OBJECT* object);
+bool write_set(POUT_WRITER& writer, OBJECT* object);
+bool write_graph(POUT_WRITER& writer, OBJECT* object);
