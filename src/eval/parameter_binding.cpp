@@ -54,9 +54,8 @@ void tie_code_to_context(OBJECT* code, const CALL_ARG& context) {
 // its copy would. Values of simple type stay copies; they cost little.
 // Asked of a target and a source of the same type.
 bool shares_source(TREE_NODE* definition, OBJECT* target, OBJECT* source, ASSIGN mode) {
-    return fast_paths_on && mode == ASSIGN::VALUE && !is_link_letter(target->type) &&
-           !is_link_letter(source->type) && is_typed_letter(target->type) && !is_simple_type(source, true) &&
-           routine_is_read_only(definition);
+    return fast_paths_on && mode == ASSIGN::VALUE && !is_link_letter(target->type) && !is_link_letter(source->type) &&
+           is_typed_letter(target->type) && !is_simple_type(source, true) && routine_is_read_only(definition);
 }
 
 void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, const CALL_ARG& context,
