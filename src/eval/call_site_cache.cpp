@@ -26,33 +26,49 @@ CALL_SITE_TYPE type_of(OBJECT* object) {
 struct KEYED_SEARCH {
     CALL_SITE_SEARCH search{};
     STRING key;
+    std::uint64_t key_serial = 0;  // the key's serial, or 0 when it has none
     TREE_NODE* routine = nullptr;  // null: an empty slot
 };
 
 constexpr std::size_t KEYED_SLOTS = 64;
 KEYED_SEARCH keyed_searches[KEYED_SLOTS];
 
-KEYED_SEARCH& keyed_slot(const CALL_SITE_SEARCH& search, const STRING& key) {
+// A key with a serial is placed by the serial, which only keys of its text
+// carry, so that the user operators that sorts and searches call again and
+// again are found without reading the key's text; a key without one by its
+// text.
+KEYED_SEARCH& keyed_slot(const CALL_SITE_SEARCH& search, const STRING& key, std::uint64_t key_serial) {
     std::size_t hash = reinterpret_cast<std::uintptr_t>(search.start) >> 4;
-    for (int i = 0; i < key.length(); i++) hash = hash * 31 + static_cast<unsigned char>(key.text()[i]);
+    if (key_serial != 0) {
+        hash = hash * 31 + static_cast<std::size_t>(key_serial);
+    } else {
+        for (int i = 0; i < key.length(); i++) hash = hash * 31 + static_cast<unsigned char>(key.text()[i]);
+    }
     return keyed_searches[hash % KEYED_SLOTS];
+}
+
+bool same_key(const KEYED_SEARCH& slot, const STRING& key, std::uint64_t key_serial) {
+    if (key_serial != 0 && slot.key_serial == key_serial) return true;
+    return slot.key.equals(key.text(), key.length());
 }
 
 }  // namespace
 
-TREE_NODE* remembered_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key) {
-    const KEYED_SEARCH& slot = keyed_slot(search, key);
+TREE_NODE* remembered_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key, std::uint64_t key_serial) {
+    const KEYED_SEARCH& slot = keyed_slot(search, key, key_serial);
     if (slot.routine == nullptr || slot.search.start != search.start || slot.search.procedure != search.procedure ||
-        slot.search.explicit_receiver != search.explicit_receiver || !slot.key.equals(key.text(), key.length())) {
+        slot.search.explicit_receiver != search.explicit_receiver || !same_key(slot, key, key_serial)) {
         return nullptr;
     }
     return slot.routine;
 }
 
-void remember_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key, TREE_NODE* routine) {
-    KEYED_SEARCH& slot = keyed_slot(search, key);
+void remember_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key, std::uint64_t key_serial,
+                           TREE_NODE* routine) {
+    KEYED_SEARCH& slot = keyed_slot(search, key, key_serial);
     slot.search = search;
     slot.key = key;
+    slot.key_serial = key_serial;
     slot.routine = routine;
 }
 
@@ -61,6 +77,7 @@ namespace {
 void empty_for_next_run() {
     for (KEYED_SEARCH& slot : keyed_searches) {
         slot.key.clear();
+        slot.key_serial = 0;
         slot.routine = nullptr;
     }
 }

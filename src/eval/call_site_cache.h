@@ -81,6 +81,7 @@ void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, con
 // which built-in code calls when it compares or assigns) have no call site
 // of their own. Their answers are remembered by the search's inputs and the
 // key's text, which decide the answer alone: the routine found for them, or
-// null.
-TREE_NODE* remembered_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key);
-void remember_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key, TREE_NODE* routine);
+// null. `key_serial` is the key's serial (eval/call_args.h), 0 for none.
+TREE_NODE* remembered_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key, std::uint64_t key_serial);
+void remember_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key, std::uint64_t key_serial,
+                           TREE_NODE* routine);

@@ -52,10 +52,25 @@ void tie_code_to_context(OBJECT* code, const CALL_ARG& context) {
 // variables may refer to its argument's source instead of copying it: the
 // source cannot change while the routine runs, so the parameter reads as
 // its copy would. Values of simple type stay copies; they cost little.
+// Asked of a target and a source of the same type.
 bool shares_source(TREE_NODE* definition, OBJECT* target, OBJECT* source, ASSIGN mode) {
     return fast_paths_on && mode == ASSIGN::VALUE && !is_link_letter(target->type) && !is_link_letter(source->type) &&
-           is_typed_letter(target->type) && !is_simple_type(source, true) && same_type(target, source) &&
-           routine_is_read_only(definition);
+           is_typed_letter(target->type) && !is_simple_type(source, true) && routine_is_read_only(definition);
+}
+
+// A parameter of a user type that starts unbuilt holds no value yet:
+// nothing links to it or is held in it and no chain passes through it, so
+// the reference to an argument of its very type is made without the checks
+// that a link to a value in use needs. False, with nothing done, for any
+// other parameter.
+bool linked_unbuilt(OBJECT* variable, OBJECT* source) {
+    if (!fast_paths_on || variable->type != TYPE_LETTER::INSTANCE || variable->has_referrers()) return false;
+    const INSTANCE_HEADER* header = variable->data.instance;
+    if (!header->unbuilt || header->members != nullptr || header->hold_count != 0) return false;
+    OBJECT* target = is_link_letter(source->type) ? source->data.target : source;
+    if (target == variable) return false;
+    variable->link_to(target, TYPE_LETTER::REFERENCE);
+    return true;
 }
 
 void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, const CALL_ARG& context,
@@ -81,11 +96,13 @@ void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, con
     OBJECT* target = is_link_letter(variable->type) ? variable->data.target : variable;
     // A function's result dies with the call: a parameter of its very type
     // takes the value over instead of a copy.
-    if (!code_copy && same_type(target, source) && result_moves_as_copy(args, i, source, mode)) {
+    bool same = !code_copy && same_type(target, source);
+    if (same && result_moves_as_copy(args, i, source, mode)) {
         mode = ASSIGN::MOVE;
-    } else if (!code_copy && !variable_parameter && shares_source(definition, target, source, mode)) {
+    } else if (same && !variable_parameter && shares_source(definition, target, source, mode)) {
         mode = ASSIGN::REFERENCE;
     }
+    if (same && mode == ASSIGN::REFERENCE && target == variable && linked_unbuilt(variable, source)) return;
     // A call-alias parameter links the argument object itself, also when
     // that is an alias.
     const char* refusal = target->assign(source, mode, ALIAS_OF_LINK::ITSELF);

@@ -297,14 +297,14 @@ namespace {
     if (rememberable) {
         if (TREE_NODE* remembered = remembered_routine(call, search, args->items, args->count)) return remembered;
     } else if (keyed) {
-        if (TREE_NODE* remembered = remembered_keyed_search(search, args->key)) return remembered;
+        if (TREE_NODE* remembered = remembered_keyed_search(search, args->key, args->key_serial)) return remembered;
     }
     complete_signature_key(call, args);
     TREE_NODE* definition =
         lookup_definition(start, args->key, procedure ? DEFINITION_KIND::PROCEDURE : DEFINITION_KIND::FUNCTION,
                           qualifier, explicit_receiver, call, passed_type);
     if (definition != nullptr && rememberable) remember_routine(call, search, args->items, args->count, definition);
-    if (definition != nullptr && keyed) remember_keyed_search(search, args->key, definition);
+    if (definition != nullptr && keyed) remember_keyed_search(search, args->key, args->key_serial, definition);
     return definition;
 }
 

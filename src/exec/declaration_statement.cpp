@@ -64,6 +64,16 @@ void run_included_files(const TREE_NODE* statement, TREE_NODE* items, const CALL
     for (TREE_NODE* tree : trees) execute_statements(tree, context, true);
 }
 
+// Whether every item is a plain name: such a declaration does nothing when
+// it runs, since the block made its variables.
+bool declares_names_only(TREE_NODE* items) {
+    NODE_LIST listed(items, NODE_OP::COMMA);
+    for (TREE_NODE* item : listed) {
+        if (is_initialiser(item) || item->text == nullptr || !item->is_plain_name()) return false;
+    }
+    return true;
+}
+
 void run_initialisers(TREE_NODE* items, const CALL_ARG& context) {
     NODE_LIST listed(items, NODE_OP::COMMA);
     for (TREE_NODE* item : listed) {
@@ -85,5 +95,13 @@ void TREE_NODE::stmt_declaration(const CALL_ARG& context) {
     }
     if (is_word(left, "bigtype") || is_word(left, "smalltype") || is_word(left, "func") || is_word(left, "proc"))
         return;
+    // The routine's local declarations run at every call: one of names only
+    // is told once, and later runs skip the words and the item list.
+    if (declares_names_only(right)) {
+        stmt_handler = &TREE_NODE::stmt_names_declared;
+        return;
+    }
     run_initialisers(right, context);
 }
+
+void TREE_NODE::stmt_names_declared(const CALL_ARG&) {}

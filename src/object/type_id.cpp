@@ -96,6 +96,14 @@ bool TYPE_ID::operator==(const TYPE_ID& other) const {
     return id.definition == other.id.definition;
 }
 
+namespace {
+
+const TREE_NODE* instance_definition(const OBJECT* instance) {
+    return instance->data.instance != nullptr ? instance->data.instance->type : nullptr;
+}
+
+}  // namespace
+
 bool same_type(const OBJECT* a, const OBJECT* b) {
     while (is_link_letter(a->type)) a = a->data.target;
     while (is_link_letter(b->type)) b = b->data.target;
@@ -104,6 +112,9 @@ bool same_type(const OBJECT* a, const OBJECT* b) {
     // Built-in types are equal exactly when their letters are: only
     // instances need their ids.
     if (x != TYPE_LETTER::INSTANCE && y != TYPE_LETTER::INSTANCE) return x == y;
+    // Two instances, the usual case of a call's user-type value and its
+    // parameter: the same definition, or both without one.
+    if (x == y) return instance_definition(a) == instance_definition(b);
     return type_id_of(a, true) == type_id_of(b, true);
 }
 
