@@ -3,6 +3,7 @@
 #include "eval/arg_cache.h"
 #include "eval/direct_methods.h"
 #include "eval/element_access.h"
+#include "eval/eval_dispatch.h"
 #include "front/block_variables.h"
 #include "front/scope_data.h"
 #include "front/scope_holders.h"
@@ -155,6 +156,39 @@ const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG&
         return &storage;
     }
     return big_int_ref(node, storage, context);
+}
+
+bool is_word_operand(const TREE_NODE* node) {
+    if (node == nullptr) return false;
+    TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(node);
+    if (handler == &TREE_NODE::eval_int_literal) return true;
+    if (handler == &TREE_NODE::eval_variable)
+        return node->definition != nullptr && node->definition->member_index() < 0;
+    NODE_OP op = int_operator_of(node, handler);
+    return op != NODE_OP::NONE && op != NODE_OP::POWER && is_word_operand(node->left) && is_word_operand(node->right);
+}
+
+namespace {
+
+// word_operand_value below its root.
+bool word_value_of(const TREE_NODE* node, long long& value) {
+    if (node->number != nullptr) return node->number->digits().word_value(value);
+    if (node->text != nullptr) {
+        // An unbuilt instance holds no int either: the general way builds it.
+        OBJECT* object = declared_variable_object(node->definition);
+        if (object == nullptr) return false;
+        object = object->follow_alias_chain_then_reference();
+        return holds_plain_int(object) && object->data.int_value->word_value(value);
+    }
+    long long a;
+    long long b;
+    return word_value_of(node->left, a) && word_value_of(node->right, b) && small_operation(node->op, a, b, value);
+}
+
+}  // namespace
+
+bool word_operand_value(const TREE_NODE* node, long long& value) {
+    return argument_cache_depth(node) == 0 && word_value_of(node, value);
 }
 
 bool direct_int_value(TREE_NODE* node, BIG_INT& value, const CALL_ARG& context) {

@@ -2,9 +2,11 @@
 // ','-lists: their values are paired one by one in order, across operand
 // boundaries, and values left over on either side are dropped.
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
+#include "eval/eval_dispatch.h"
 #include "eval/owned_values.h"
 #include "eval/result_takeover.h"
 #include "eval/user_routine.h"
@@ -245,16 +247,105 @@ bool is_arithmetic(OPERATION operation) {
     }
 }
 
-void execute_assignment(TREE_NODE* node, const CALL_ARG& context, const ASSIGNMENT_KIND& kind) {
-    OPERATION operation = kind.operation;
-    const char* operator_text = node_op_spelling(kind.op);
-    if (assigned_in_place(node, context, kind)) return;
-    if (assigned_from_direct_call(node, context, operation, operator_text)) return;
-    if (argument_nodes_of(node->right)->count == 1 && argument_nodes_of(node->left)->count == 1) {
-        assign_operands(node, context, kind);
-        return;
+// The kind of each assignment operator.
+constexpr ASSIGNMENT_KIND plain_kind{assign_value, NODE_OP::ASSIGN, true};
+constexpr ASSIGNMENT_KIND reference_kind{make_reference, NODE_OP::REFERENCE_ASSIGN, false};
+constexpr ASSIGNMENT_KIND alias_kind{make_alias, NODE_OP::ALIAS_ASSIGN, false};
+constexpr ASSIGNMENT_KIND move_kind{move_from, NODE_OP::MOVE, false};
+constexpr ASSIGNMENT_KIND reference_or_value_kind{reference_or_value, NODE_OP::REF_OR_VALUE_ASSIGN, false};
+constexpr ASSIGNMENT_KIND plus_kind{op_plus_assign, NODE_OP::PLUS_ASSIGN, true};
+constexpr ASSIGNMENT_KIND minus_kind{op_minus_assign, NODE_OP::MINUS_ASSIGN, true};
+constexpr ASSIGNMENT_KIND times_kind{op_times_assign, NODE_OP::TIMES_ASSIGN, true};
+constexpr ASSIGNMENT_KIND divide_kind{op_divide_assign, NODE_OP::DIVIDE_ASSIGN, true};
+constexpr ASSIGNMENT_KIND modulo_kind{op_modulo_assign, NODE_OP::MODULO_ASSIGN, true};
+constexpr ASSIGNMENT_KIND power_kind{op_power_assign, NODE_OP::POWER_ASSIGN, true};
+
+// The kind of the statement's operator; the shape handlers, which every
+// operator shares, read it from the node.
+const ASSIGNMENT_KIND& kind_of(const TREE_NODE* node) {
+    switch (node->op) {
+    case NODE_OP::ASSIGN: return plain_kind;
+    case NODE_OP::REFERENCE_ASSIGN: return reference_kind;
+    case NODE_OP::ALIAS_ASSIGN: return alias_kind;
+    case NODE_OP::MOVE: return move_kind;
+    case NODE_OP::REF_OR_VALUE_ASSIGN: return reference_or_value_kind;
+    case NODE_OP::PLUS_ASSIGN: return plus_kind;
+    case NODE_OP::MINUS_ASSIGN: return minus_kind;
+    case NODE_OP::TIMES_ASSIGN: return times_kind;
+    case NODE_OP::DIVIDE_ASSIGN: return divide_kind;
+    case NODE_OP::MODULO_ASSIGN: return modulo_kind;
+    default: return power_kind;
     }
-    assign_sides(node, context, operation, operator_text);
+}
+
+// The side's only operand, when it has exactly one and that is the side's
+// node itself; null otherwise.
+TREE_NODE* lone_operand(TREE_NODE* side) {
+    FIXED_NODE_LIST* nodes = argument_nodes_of(side);
+    return nodes->count == 1 && nodes->head->node == side ? side : nullptr;
+}
+
+// A name that evaluates to a variable of a body (not a member of a
+// receiver), as its handler settles it.
+bool is_plain_variable(const TREE_NODE* node) {
+    return node != nullptr && settled_eval_handler(node) == &TREE_NODE::eval_variable && node->definition != nullptr &&
+           node->definition->member_index() < 0;
+}
+
+// An int computed in a machine word (or an int literal) into a plain
+// variable by = or a compound operator: the tree alone decides it.
+bool is_word_assignment(TREE_NODE* node) {
+    if (!kind_of(node).reads_source_only) return false;
+    TREE_NODE* target = lone_operand(node->left);
+    TREE_NODE* source = lone_operand(node->right);
+    return is_plain_variable(target) && source != nullptr && !is_plain_variable(source) && is_word_operand(source);
+}
+
+/*
+ * The handler of an assignment's shape, chosen from the tree on the first
+ * run: the shape handlers check only what depends on the values and go the
+ * general way of their shape for a run whose values they cannot take. With
+ * the fast paths off every assignment takes the general way.
+ */
+TREE_NODE::STMT_HANDLER assignment_handler(TREE_NODE* node) {
+    if (argument_nodes_of(node->right)->count != 1 || argument_nodes_of(node->left)->count != 1)
+        return &TREE_NODE::stmt_assign_sides;
+    if (!fast_paths_on) return &TREE_NODE::stmt_assign_operands;
+    if (is_word_assignment(node)) return &TREE_NODE::stmt_assign_word;
+    return &TREE_NODE::stmt_assign_single;
+}
+
+void bind_assignment(TREE_NODE* node, const CALL_ARG& context) {
+    node->stmt_handler = assignment_handler(node);
+    (node->*(node->stmt_handler))(context);
+}
+
+// The run of an assignment of the word shape whose values allow it: the
+// variable is an int, the source a literal or computed in a machine word;
+// the target and the source are the ones the general way would pair, and
+// assign_one does the rest. False, and nothing done, otherwise.
+bool word_assigned(TREE_NODE* node) {
+    TREE_NODE* name = node->left;
+    TREE_NODE* declaration = name->definition;
+    OBJECT* variable = declared_variable_object(declaration);
+    if (variable == nullptr) return false;
+    if (!name->walk_variable) build_if_unbuilt(variable);
+    if (variable->type != TYPE_LETTER::INT) return false;
+    TREE_NODE* right = node->right;
+    OBJECT* computed = computed_int_source();
+    PASS mode = PASS::CONSTANT_EXPRESSION;
+    if (right->number != nullptr) {
+        computed->data.int_value->copy_from(right->number->digits());
+        mode = PASS::LITERAL;
+    } else {
+        long long value;
+        if (!word_operand_value(right, value)) return false;
+        computed->data.int_value->set_machine_value(value);
+    }
+    const ASSIGNMENT_KIND& kind = kind_of(node);
+    assign_one(node, CALL_ARG(variable, variable_pass_mode(declaration, variable), false),
+               CALL_ARG(computed, mode, true), kind.operation, node_op_spelling(kind.op));
+    return true;
 }
 
 }  // namespace
@@ -356,47 +447,43 @@ ASSIGN_OPERATION assignment_operation(char first, char second) {
     }
 }
 
-void TREE_NODE::stmt_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{assign_value, NODE_OP::ASSIGN, true};
-    execute_assignment(this, context, kind);
+bool runs_plain_assignment(const TREE_NODE* node, TREE_NODE::STMT_HANDLER handler) {
+    if (handler == &TREE_NODE::stmt_assign) return true;
+    return node->op == NODE_OP::ASSIGN &&
+           (handler == &TREE_NODE::stmt_assign_word || handler == &TREE_NODE::stmt_assign_single ||
+            handler == &TREE_NODE::stmt_assign_operands || handler == &TREE_NODE::stmt_assign_sides);
 }
-void TREE_NODE::stmt_reference_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{make_reference, NODE_OP::REFERENCE_ASSIGN, false};
-    execute_assignment(this, context, kind);
+
+// The first run of each assignment operator binds the statement to the
+// handler of its shape.
+void TREE_NODE::stmt_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_reference_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_alias_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_move(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_ref_or_value_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_plus_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_minus_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_times_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_divide_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_modulo_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_power_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+
+void TREE_NODE::stmt_assign_word(const CALL_ARG& context) {
+    if (!word_assigned(this)) stmt_assign_single(context);
 }
-void TREE_NODE::stmt_alias_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{make_alias, NODE_OP::ALIAS_ASSIGN, false};
-    execute_assignment(this, context, kind);
+
+// One operand on each side: the ways in place first, then the general
+// pairing.
+void TREE_NODE::stmt_assign_single(const CALL_ARG& context) {
+    const ASSIGNMENT_KIND& kind = kind_of(this);
+    if (assigned_in_place(this, context, kind)) return;
+    if (assigned_from_direct_call(this, context, kind.operation, node_op_spelling(kind.op))) return;
+    assign_operands(this, context, kind);
 }
-void TREE_NODE::stmt_move(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{move_from, NODE_OP::MOVE, false};
-    execute_assignment(this, context, kind);
-}
-void TREE_NODE::stmt_ref_or_value_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{reference_or_value, NODE_OP::REF_OR_VALUE_ASSIGN, false};
-    execute_assignment(this, context, kind);
-}
-void TREE_NODE::stmt_plus_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_plus_assign, NODE_OP::PLUS_ASSIGN, true};
-    execute_assignment(this, context, kind);
-}
-void TREE_NODE::stmt_minus_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_minus_assign, NODE_OP::MINUS_ASSIGN, true};
-    execute_assignment(this, context, kind);
-}
-void TREE_NODE::stmt_times_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_times_assign, NODE_OP::TIMES_ASSIGN, true};
-    execute_assignment(this, context, kind);
-}
-void TREE_NODE::stmt_divide_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_divide_assign, NODE_OP::DIVIDE_ASSIGN, true};
-    execute_assignment(this, context, kind);
-}
-void TREE_NODE::stmt_modulo_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_modulo_assign, NODE_OP::MODULO_ASSIGN, true};
-    execute_assignment(this, context, kind);
-}
-void TREE_NODE::stmt_power_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_power_assign, NODE_OP::POWER_ASSIGN, true};
-    execute_assignment(this, context, kind);
+
+void TREE_NODE::stmt_assign_operands(const CALL_ARG& context) { assign_operands(this, context, kind_of(this)); }
+
+void TREE_NODE::stmt_assign_sides(const CALL_ARG& context) {
+    const ASSIGNMENT_KIND& kind = kind_of(this);
+    assign_sides(this, context, kind.operation, node_op_spelling(kind.op));
 }
