@@ -124,7 +124,34 @@ constexpr long long SMALL_INT_LIMIT = 1LL << 62;
 // quotients, residues from 0 to abs(b) - 1); false where the result would
 // leave SMALL_INT_LIMIT, for a zero divisor and for powers, which the
 // integers compute.
-bool small_operation(NODE_OP op, long long a, long long b, long long& value);
+inline bool small_operation(NODE_OP op, long long a, long long b, long long& value) {
+    long long r;
+    switch (op) {
+    case NODE_OP::PLUS:
+        if (__builtin_add_overflow(a, b, &r)) return false;
+        break;
+    case NODE_OP::MINUS:
+        if (__builtin_sub_overflow(a, b, &r)) return false;
+        break;
+    case NODE_OP::TIMES:
+        if (__builtin_mul_overflow(a, b, &r)) return false;
+        break;
+    case NODE_OP::DIVIDE:
+        if (b == 0) return false;
+        value = a / b;
+        return true;
+    case NODE_OP::MODULO:
+        if (b == 0) return false;
+        r = a % b;
+        if (r < 0) r += b < 0 ? -b : b;
+        value = r;
+        return true;
+    default: return false;
+    }
+    if (r > SMALL_INT_LIMIT || r < -SMALL_INT_LIMIT) return false;
+    value = r;
+    return true;
+}
 
 // Whether the arithmetic operator (as int_operator_of gives it) of two
 // ints gives a value: false for a zero divisor and for a power beyond the

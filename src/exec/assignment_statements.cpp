@@ -17,6 +17,7 @@
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
+#include "object/held_value.h"
 #include "object/object.h"
 #include "object/object_operators.h"
 #include "object/type_id.h"
@@ -292,13 +293,15 @@ bool is_plain_variable(const TREE_NODE* node) {
            node->definition->member_index() < 0;
 }
 
-// An int computed in a machine word (or an int literal) into a plain
-// variable by = or a compound operator: the tree alone decides it.
+// An int computed in a machine word or an int literal into a plain
+// variable by = or a compound operator, or a plain variable by a compound
+// operator: the tree alone decides it.
 bool is_word_assignment(TREE_NODE* node) {
     if (!kind_of(node).reads_source_only) return false;
     TREE_NODE* target = lone_operand(node->left);
     TREE_NODE* source = lone_operand(node->right);
-    return is_plain_variable(target) && source != nullptr && !is_plain_variable(source) && is_word_operand(source);
+    return is_plain_variable(target) && source != nullptr && is_word_operand(source) &&
+           (node->op != NODE_OP::ASSIGN || !is_plain_variable(source));
 }
 
 /*
@@ -320,8 +323,62 @@ void bind_assignment(TREE_NODE* node, const CALL_ARG& context) {
     (node->*(node->stmt_handler))(context);
 }
 
+// The source of an assignment of the word shape as the general way pairs
+// it: a literal's or a computed number in the object that stands for it, a
+// variable as itself; null where the variable has no activation or the
+// arithmetic no value in a machine word.
+OBJECT* word_source(TREE_NODE* right, PASS& mode) {
+    if (right->number != nullptr) {
+        OBJECT* computed = computed_int_source();
+        computed->data.int_value->copy_from(right->number->digits());
+        mode = PASS::LITERAL;
+        return computed;
+    }
+    if (right->text != nullptr) {
+        TREE_NODE* declaration = right->definition;
+        OBJECT* variable = declared_variable_object(declaration);
+        if (variable == nullptr) return nullptr;
+        if (!right->walk_variable) build_if_unbuilt(variable);
+        mode = variable_pass_mode(declaration, variable);
+        return variable;
+    }
+    long long value;
+    if (!word_operand_value(right, value)) return nullptr;
+    OBJECT* computed = computed_int_source();
+    computed->data.int_value->set_machine_value(value);
+    mode = PASS::CONSTANT_EXPRESSION;
+    return computed;
+}
+
+// The arithmetic operator of a compound assignment operator.
+NODE_OP arithmetic_of(NODE_OP op) {
+    switch (op) {
+    case NODE_OP::PLUS_ASSIGN: return NODE_OP::PLUS;
+    case NODE_OP::MINUS_ASSIGN: return NODE_OP::MINUS;
+    case NODE_OP::TIMES_ASSIGN: return NODE_OP::TIMES;
+    case NODE_OP::DIVIDE_ASSIGN: return NODE_OP::DIVIDE;
+    case NODE_OP::MODULO_ASSIGN: return NODE_OP::MODULO;
+    default: return NODE_OP::POWER;
+    }
+}
+
+// The compound arithmetic (`op`) of two ints whose values and result are
+// machine words, into the target's number as the operation computes it
+// (a zero with the sign +1, no text kept); false, and nothing done, for
+// other values, a zero divisor and powers, which the operation takes.
+bool word_arithmetic_applied(NODE_OP op, OBJECT* target, OBJECT* source) {
+    long long a;
+    long long b;
+    long long result;
+    if (!holds_plain_int(target) || !holds_plain_int(source) || !target->data.int_value->word_value(a) ||
+        !source->data.int_value->word_value(b) || !small_operation(arithmetic_of(op), a, b, result))
+        return false;
+    target->data.int_value->set_machine_value(result);
+    return true;
+}
+
 // The run of an assignment of the word shape whose values allow it: the
-// variable is an int, the source a literal or computed in a machine word;
+// variable is an int and the source can be read as word_source reads it;
 // the target and the source are the ones the general way would pair, and
 // assign_one does the rest. False, and nothing done, otherwise.
 bool word_assigned(TREE_NODE* node) {
@@ -331,20 +388,21 @@ bool word_assigned(TREE_NODE* node) {
     if (variable == nullptr) return false;
     if (!name->walk_variable) build_if_unbuilt(variable);
     if (variable->type != TYPE_LETTER::INT) return false;
-    TREE_NODE* right = node->right;
-    OBJECT* computed = computed_int_source();
-    PASS mode = PASS::CONSTANT_EXPRESSION;
-    if (right->number != nullptr) {
-        computed->data.int_value->copy_from(right->number->digits());
-        mode = PASS::LITERAL;
-    } else {
-        long long value;
-        if (!word_operand_value(right, value)) return false;
-        computed->data.int_value->set_machine_value(value);
-    }
+    PASS mode;
+    OBJECT* source = word_source(node->right, mode);
+    if (source == nullptr) return false;
     const ASSIGNMENT_KIND& kind = kind_of(node);
-    assign_one(node, CALL_ARG(variable, variable_pass_mode(declaration, variable), false),
-               CALL_ARG(computed, mode, true), kind.operation, node_op_spelling(kind.op));
+    PASS target_mode = variable_pass_mode(declaration, variable);
+    // What assign_one does with an int into a plain int variable while no
+    // value is held, without its tests of the operation and the mode.
+    if (target_mode == PASS::VARIABLE && held_values == 0 && source->type == TYPE_LETTER::INT &&
+        (kind.operation == assign_value || variable->hash_key == 0)) {
+        if (kind.operation != assign_value && word_arithmetic_applied(kind.op, variable, source)) return true;
+        if (const char* failure = kind.operation(variable, source)) refuse(node, failure);
+        return true;
+    }
+    assign_one(node, CALL_ARG(variable, target_mode, false), CALL_ARG(source, mode, node->right->text == nullptr),
+               kind.operation, node_op_spelling(kind.op));
     return true;
 }
 

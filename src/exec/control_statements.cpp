@@ -32,6 +32,7 @@
 
 namespace {
 
+// Defined with the readers of the condition of if, below.
 bool word_comparison(const TREE_NODE* node, bool& outcome);
 
 bool is_code(OBJECT* value) { return lower_letter(value->type) == TYPE_LETTER::CODE; }
