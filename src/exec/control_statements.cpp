@@ -241,8 +241,10 @@ TREE_NODE* word_condition_of_while(TREE_NODE* node) {
 }
 
 // `while` with the condition `word_condition` (null: none) compared in
-// machine words on each run that its values allow.
-void run_while(TREE_NODE* node, const CALL_ARG& context, const TREE_NODE* word_condition) {
+// machine words on each run that its values allow. Inlined into each
+// handler also in an unoptimised build, like run_if_choice.
+[[gnu::always_inline]] inline void run_while(TREE_NODE* node, const CALL_ARG& context,
+                                             const TREE_NODE* word_condition) {
     EVAL_ARGS values(node->left, context, true);
     check_builtin_statement(node, values.check_count(2));
     check_builtin_statement(node, values.check_type(0, TYPE_LETTER::CODE, false));
@@ -492,16 +494,6 @@ template <CONDITION_READER reader>
     if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
 }
 
-// A branch written in place runs as the statement's last act, so that a
-// recursion through if keeps no frame of if on the stack.
-inline void run_if_choice(const IF_CHOICE& choice, const CALL_ARG& context) {
-    if (choice.values != nullptr) {
-        run_branch_of_values(choice, context);
-        return;
-    }
-    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
-}
-
 /*
  * The handler of an if's shape, chosen from the tree on its first run:
  * blocks written in place and the reader of the condition's form; a run
@@ -533,23 +525,39 @@ void TREE_NODE::stmt_if(const CALL_ARG& context) {
     (this->*stmt_handler)(context);
 }
 
+// Each shape's handler chooses out of line and runs a branch written in
+// place as its last act, so that a recursion through if keeps no frame of
+// the choice on the stack and one small frame of if, also in an
+// unoptimised build; the handlers are written out for that reason.
 void TREE_NODE::stmt_if_word_comparison(const CALL_ARG& context) {
-    run_if_choice(choose_in_place_if_branch<CONDITION_READER::WORD_COMPARISON>(this, context), context);
+    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::WORD_COMPARISON>(this, context);
+    if (choice.values != nullptr) return run_branch_of_values(choice, context);
+    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
 }
 void TREE_NODE::stmt_if_comparison(const CALL_ARG& context) {
-    run_if_choice(choose_in_place_if_branch<CONDITION_READER::COMPARISON>(this, context), context);
+    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::COMPARISON>(this, context);
+    if (choice.values != nullptr) return run_branch_of_values(choice, context);
+    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
 }
 void TREE_NODE::stmt_if_member(const CALL_ARG& context) {
-    run_if_choice(choose_in_place_if_branch<CONDITION_READER::MEMBER>(this, context), context);
+    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::MEMBER>(this, context);
+    if (choice.values != nullptr) return run_branch_of_values(choice, context);
+    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
 }
 void TREE_NODE::stmt_if_negation(const CALL_ARG& context) {
-    run_if_choice(choose_in_place_if_branch<CONDITION_READER::NEGATION>(this, context), context);
+    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::NEGATION>(this, context);
+    if (choice.values != nullptr) return run_branch_of_values(choice, context);
+    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
 }
 void TREE_NODE::stmt_if_evaluated(const CALL_ARG& context) {
-    run_if_choice(choose_in_place_if_branch<CONDITION_READER::NONE>(this, context), context);
+    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::NONE>(this, context);
+    if (choice.values != nullptr) return run_branch_of_values(choice, context);
+    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
 }
 void TREE_NODE::stmt_if_general(const CALL_ARG& context) {
-    run_if_choice(choose_general_if_branch(this, context), context);
+    IF_CHOICE choice = choose_general_if_branch(this, context);
+    if (choice.values != nullptr) return run_branch_of_values(choice, context);
+    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
 }
 
 void TREE_NODE::stmt_switch(const CALL_ARG& context) {
