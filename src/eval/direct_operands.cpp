@@ -3,6 +3,7 @@
 #include "eval/arg_cache.h"
 #include "eval/direct_methods.h"
 #include "eval/element_access.h"
+#include "eval/eval_dispatch.h"
 #include "front/block_variables.h"
 #include "front/scope_data.h"
 #include "front/scope_holders.h"
@@ -59,51 +60,31 @@ bool apply_int_operator(NODE_OP op, BIG_INT& value, const BIG_INT& operand) {
 
 namespace {
 
-bool small_result(long long value, long long& result) {
-    if (value > SMALL_INT_LIMIT || value < -SMALL_INT_LIMIT) return false;
-    result = value;
-    return true;
-}
-
-}  // namespace
-
-bool small_operation(NODE_OP op, long long a, long long b, long long& value) {
-    long long r;
-    switch (op) {
-    case NODE_OP::PLUS: return !__builtin_add_overflow(a, b, &r) && small_result(r, value);
-    case NODE_OP::MINUS: return !__builtin_sub_overflow(a, b, &r) && small_result(r, value);
-    case NODE_OP::TIMES: return !__builtin_mul_overflow(a, b, &r) && small_result(r, value);
-    case NODE_OP::DIVIDE:
-        if (b == 0) return false;
-        value = a / b;
-        return true;
-    case NODE_OP::MODULO:
-        if (b == 0) return false;
-        r = a % b;
-        if (r < 0) r += b < 0 ? -b : b;
-        value = r;
-        return true;
-    default: return false;
-    }
-}
-
-namespace {
+// What small_int_value made of an operand: a machine word; no machine word,
+// where the integers may still read it (a number beyond a word, a method
+// read in place, a zero divisor); or a leaf that neither way reads in place
+// (a str variable, a call), which ends both ways.
+enum class SMALL_READ : char { WORD, OTHER, NOT_IN_PLACE };
 
 // The arithmetic of int literals, variables and elements read in place
 // whose values, and every intermediate value, fit a machine word: computed
-// there. False for anything else.
-bool small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context) {
+// there.
+SMALL_READ small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context) {
     NODE_OP op = int_operator_of(node);
     if (op == NODE_OP::NONE) {
         const BIG_INT* leaf = direct_int_operand(node, context);
-        if (leaf == nullptr && node->has_op(NODE_OP::MEMBER)) leaf = member_element_int(node, context);
-        return leaf != nullptr && leaf->word_value(value);
+        if (leaf == nullptr && !node->has_op(NODE_OP::MEMBER)) return SMALL_READ::NOT_IN_PLACE;
+        if (leaf == nullptr) leaf = member_element_int(node, context);
+        return leaf != nullptr && leaf->word_value(value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
     }
-    if (argument_cache_depth(node) != 0) return false;
+    if (argument_cache_depth(node) != 0) return SMALL_READ::OTHER;
     long long a;
     long long b;
-    return small_int_value(node->left, a, context) && small_int_value(node->right, b, context) &&
-           small_operation(op, a, b, value);
+    SMALL_READ left = small_int_value(node->left, a, context);
+    if (left != SMALL_READ::WORD) return left;
+    SMALL_READ right = small_int_value(node->right, b, context);
+    if (right != SMALL_READ::WORD) return right;
+    return small_operation(op, a, b, value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
 }
 
 // What both ways of direct_int_ref read first: a leaf in place (an int
@@ -149,12 +130,60 @@ const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG&
     long long a;
     long long b;
     long long value;
-    if (small_int_value(node->left, a, context) && small_int_value(node->right, b, context) &&
-        small_operation(op, a, b, value)) {
+    SMALL_READ read = small_int_value(node->left, a, context);
+    if (read == SMALL_READ::WORD) read = small_int_value(node->right, b, context);
+    if (read == SMALL_READ::WORD && small_operation(op, a, b, value)) {
         storage.set_machine_value(value);
         return &storage;
     }
+    // A leaf that is read in place by neither way: the integers would meet
+    // it as well.
+    if (read == SMALL_READ::NOT_IN_PLACE) return nullptr;
     return big_int_ref(node, storage, context);
+}
+
+bool is_word_operand(const TREE_NODE* node) {
+    if (node == nullptr) return false;
+    TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(node);
+    if (handler == &TREE_NODE::eval_int_literal) return true;
+    if (handler == &TREE_NODE::eval_variable)
+        return node->definition != nullptr && node->definition->member_index() < 0;
+    NODE_OP op = int_operator_of(node, handler);
+    return op != NODE_OP::NONE && op != NODE_OP::POWER && is_word_operand(node->left) && is_word_operand(node->right);
+}
+
+namespace {
+
+// The number of a literal or a variable of a word operand, as a machine
+// word.
+inline bool word_leaf_value(const TREE_NODE* node, long long& value) {
+    if (node->number != nullptr) return node->number->digits().word_value(value);
+    // An unbuilt instance holds no int either: the general way builds it.
+    OBJECT* object = declared_variable_object(node->definition);
+    if (object == nullptr) return false;
+    object = object->follow_alias_chain_then_reference();
+    return holds_plain_int(object) && object->data.int_value->word_value(value);
+}
+
+inline bool is_word_leaf(const TREE_NODE* node) { return node->number != nullptr || node->text != nullptr; }
+
+// word_operand_value below its root: the leaves among the operands are
+// read here, without a call of their own.
+bool word_value_of(const TREE_NODE* node, long long& value) {
+    if (is_word_leaf(node)) return word_leaf_value(node, value);
+    const TREE_NODE* left = node->left;
+    const TREE_NODE* right = node->right;
+    long long a;
+    long long b;
+    if (!(is_word_leaf(left) ? word_leaf_value(left, a) : word_value_of(left, a))) return false;
+    if (!(is_word_leaf(right) ? word_leaf_value(right, b) : word_value_of(right, b))) return false;
+    return small_operation(node->op, a, b, value);
+}
+
+}  // namespace
+
+bool word_operand_value(const TREE_NODE* node, long long& value) {
+    return argument_cache_depth(node) == 0 && word_value_of(node, value);
 }
 
 bool direct_int_value(TREE_NODE* node, BIG_INT& value, const CALL_ARG& context) {

@@ -124,7 +124,34 @@ constexpr long long SMALL_INT_LIMIT = 1LL << 62;
 // quotients, residues from 0 to abs(b) - 1); false where the result would
 // leave SMALL_INT_LIMIT, for a zero divisor and for powers, which the
 // integers compute.
-bool small_operation(NODE_OP op, long long a, long long b, long long& value);
+inline bool small_operation(NODE_OP op, long long a, long long b, long long& value) {
+    long long r;
+    switch (op) {
+    case NODE_OP::PLUS:
+        if (__builtin_add_overflow(a, b, &r)) return false;
+        break;
+    case NODE_OP::MINUS:
+        if (__builtin_sub_overflow(a, b, &r)) return false;
+        break;
+    case NODE_OP::TIMES:
+        if (__builtin_mul_overflow(a, b, &r)) return false;
+        break;
+    case NODE_OP::DIVIDE:
+        if (b == 0) return false;
+        value = a / b;
+        return true;
+    case NODE_OP::MODULO:
+        if (b == 0) return false;
+        r = a % b;
+        if (r < 0) r += b < 0 ? -b : b;
+        value = r;
+        return true;
+    default: return false;
+    }
+    if (r > SMALL_INT_LIMIT || r < -SMALL_INT_LIMIT) return false;
+    value = r;
+    return true;
+}
 
 // Whether the arithmetic operator (as int_operator_of gives it) of two
 // ints gives a value: false for a zero divisor and for a power beyond the
@@ -134,6 +161,24 @@ bool int_operator_applies(NODE_OP op, const BIG_INT& value, const BIG_INT& opera
 // Applies the arithmetic operator of two ints to `value`, as the operator
 // does; false, and `value` unchanged, where int_operator_applies is false.
 bool apply_int_operator(NODE_OP op, BIG_INT& value, const BIG_INT& operand);
+
+// Whether the node is an int literal, a plain variable (not a member of a
+// receiver) or arithmetic (+ - * / %) of such operands to any depth, each
+// node with the handler that its evaluation binds or has bound. The tree
+// alone decides it, so a statement asks once, when it binds its handler,
+// and reads the operand with word_operand_value on every run.
+bool is_word_operand(const TREE_NODE* node);
+
+// The value of a node for which is_word_operand holds, computed in a
+// machine word as the direct readers compute it, without asking any node
+// for its handler or kind again; false wherever they would read no machine
+// word (a variable that holds no plain int of one, an intermediate value
+// beyond SMALL_INT_LIMIT, a zero divisor, no activation of a variable's
+// body) and while a running call holds frames on the node: the general way
+// takes such a run. Only the root can hold frames: every other node's parent
+// is an arithmetic operator, and frames lie on arguments and comparison
+// operands alone. Nothing of the program runs.
+bool word_operand_value(const TREE_NODE* node, long long& value);
 
 // The number that evaluating the node would give, into `value`, when the
 // node is an int literal, a plain variable holding an int with a value, a

@@ -3,9 +3,8 @@
 // (the method `exec` of operator values).
 #pragma once
 
+#include "front/tree_node.h"
 #include "object/call_arg.h"
-
-struct TREE_NODE;
 
 // The operation behind one assignment operator; null or the refusal's text.
 using ASSIGN_OPERATION = const char* (*)(OBJECT* target, OBJECT* source);
@@ -20,3 +19,7 @@ ASSIGN_OPERATION assignment_operation(char first, char second);
 // values, changeability; every refusal is raised at the node.
 void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source, ASSIGN_OPERATION operation,
                 const char* operator_text);
+
+// Whether the statement node with this statement handler runs as `=`:
+// bound to it on the first run, or to one of the handlers of its shapes.
+bool runs_plain_assignment(const TREE_NODE* node, TREE_NODE::STMT_HANDLER handler);

@@ -2,9 +2,11 @@
 // ','-lists: their values are paired one by one in order, across operand
 // boundaries, and values left over on either side are dropped.
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
+#include "eval/eval_dispatch.h"
 #include "eval/owned_values.h"
 #include "eval/result_takeover.h"
 #include "eval/user_routine.h"
@@ -15,6 +17,7 @@
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
+#include "object/held_value.h"
 #include "object/object.h"
 #include "object/object_operators.h"
 #include "object/type_id.h"
@@ -245,16 +248,162 @@ bool is_arithmetic(OPERATION operation) {
     }
 }
 
-void execute_assignment(TREE_NODE* node, const CALL_ARG& context, const ASSIGNMENT_KIND& kind) {
-    OPERATION operation = kind.operation;
-    const char* operator_text = node_op_spelling(kind.op);
-    if (assigned_in_place(node, context, kind)) return;
-    if (assigned_from_direct_call(node, context, operation, operator_text)) return;
-    if (argument_nodes_of(node->right)->count == 1 && argument_nodes_of(node->left)->count == 1) {
-        assign_operands(node, context, kind);
-        return;
+// The kind of each assignment operator.
+constexpr ASSIGNMENT_KIND plain_kind{assign_value, NODE_OP::ASSIGN, true};
+constexpr ASSIGNMENT_KIND reference_kind{make_reference, NODE_OP::REFERENCE_ASSIGN, false};
+constexpr ASSIGNMENT_KIND alias_kind{make_alias, NODE_OP::ALIAS_ASSIGN, false};
+constexpr ASSIGNMENT_KIND move_kind{move_from, NODE_OP::MOVE, false};
+constexpr ASSIGNMENT_KIND reference_or_value_kind{reference_or_value, NODE_OP::REF_OR_VALUE_ASSIGN, false};
+constexpr ASSIGNMENT_KIND plus_kind{op_plus_assign, NODE_OP::PLUS_ASSIGN, true};
+constexpr ASSIGNMENT_KIND minus_kind{op_minus_assign, NODE_OP::MINUS_ASSIGN, true};
+constexpr ASSIGNMENT_KIND times_kind{op_times_assign, NODE_OP::TIMES_ASSIGN, true};
+constexpr ASSIGNMENT_KIND divide_kind{op_divide_assign, NODE_OP::DIVIDE_ASSIGN, true};
+constexpr ASSIGNMENT_KIND modulo_kind{op_modulo_assign, NODE_OP::MODULO_ASSIGN, true};
+constexpr ASSIGNMENT_KIND power_kind{op_power_assign, NODE_OP::POWER_ASSIGN, true};
+
+// The kind of the statement's operator; the shape handlers, which every
+// operator shares, read it from the node.
+const ASSIGNMENT_KIND& kind_of(const TREE_NODE* node) {
+    switch (node->op) {
+    case NODE_OP::ASSIGN: return plain_kind;
+    case NODE_OP::REFERENCE_ASSIGN: return reference_kind;
+    case NODE_OP::ALIAS_ASSIGN: return alias_kind;
+    case NODE_OP::MOVE: return move_kind;
+    case NODE_OP::REF_OR_VALUE_ASSIGN: return reference_or_value_kind;
+    case NODE_OP::PLUS_ASSIGN: return plus_kind;
+    case NODE_OP::MINUS_ASSIGN: return minus_kind;
+    case NODE_OP::TIMES_ASSIGN: return times_kind;
+    case NODE_OP::DIVIDE_ASSIGN: return divide_kind;
+    case NODE_OP::MODULO_ASSIGN: return modulo_kind;
+    default: return power_kind;
     }
-    assign_sides(node, context, operation, operator_text);
+}
+
+// The side's only operand, when it has exactly one and that is the side's
+// node itself; null otherwise.
+TREE_NODE* lone_operand(TREE_NODE* side) {
+    FIXED_NODE_LIST* nodes = argument_nodes_of(side);
+    return nodes->count == 1 && nodes->head->node == side ? side : nullptr;
+}
+
+// A name that evaluates to a variable of a body (not a member of a
+// receiver), as its handler settles it.
+bool is_plain_variable(const TREE_NODE* node) {
+    return node != nullptr && settled_eval_handler(node) == &TREE_NODE::eval_variable && node->definition != nullptr &&
+           node->definition->member_index() < 0;
+}
+
+// An int computed in a machine word or an int literal into a plain
+// variable by = or a compound operator, or a plain variable by a compound
+// operator: the tree alone decides it.
+bool is_word_assignment(TREE_NODE* node) {
+    if (!kind_of(node).reads_source_only) return false;
+    TREE_NODE* target = lone_operand(node->left);
+    TREE_NODE* source = lone_operand(node->right);
+    return is_plain_variable(target) && source != nullptr && is_word_operand(source) &&
+           (node->op != NODE_OP::ASSIGN || !is_plain_variable(source));
+}
+
+/*
+ * The handler of an assignment's shape, chosen from the tree on the first
+ * run: the shape handlers check only what depends on the values and go the
+ * general way of their shape for a run whose values they cannot take. With
+ * the fast paths off every assignment takes the general way.
+ */
+TREE_NODE::STMT_HANDLER assignment_handler(TREE_NODE* node) {
+    if (argument_nodes_of(node->right)->count != 1 || argument_nodes_of(node->left)->count != 1)
+        return &TREE_NODE::stmt_assign_sides;
+    if (!fast_paths_on) return &TREE_NODE::stmt_assign_operands;
+    if (is_word_assignment(node)) return &TREE_NODE::stmt_assign_word;
+    return &TREE_NODE::stmt_assign_single;
+}
+
+void bind_assignment(TREE_NODE* node, const CALL_ARG& context) {
+    node->stmt_handler = assignment_handler(node);
+    (node->*(node->stmt_handler))(context);
+}
+
+// The source of an assignment of the word shape as the general way pairs
+// it: a literal's or a computed number in the object that stands for it, a
+// variable as itself; null where the variable has no activation or the
+// arithmetic no value in a machine word.
+OBJECT* word_source(TREE_NODE* right, PASS& mode) {
+    if (right->number != nullptr) {
+        OBJECT* computed = computed_int_source();
+        computed->data.int_value->copy_from(right->number->digits());
+        mode = PASS::LITERAL;
+        return computed;
+    }
+    if (right->text != nullptr) {
+        TREE_NODE* declaration = right->definition;
+        OBJECT* variable = declared_variable_object(declaration);
+        if (variable == nullptr) return nullptr;
+        if (!right->walk_variable) build_if_unbuilt(variable);
+        mode = variable_pass_mode(declaration, variable);
+        return variable;
+    }
+    long long value;
+    if (!word_operand_value(right, value)) return nullptr;
+    OBJECT* computed = computed_int_source();
+    computed->data.int_value->set_machine_value(value);
+    mode = PASS::CONSTANT_EXPRESSION;
+    return computed;
+}
+
+// The arithmetic operator of a compound assignment operator.
+NODE_OP arithmetic_of(NODE_OP op) {
+    switch (op) {
+    case NODE_OP::PLUS_ASSIGN: return NODE_OP::PLUS;
+    case NODE_OP::MINUS_ASSIGN: return NODE_OP::MINUS;
+    case NODE_OP::TIMES_ASSIGN: return NODE_OP::TIMES;
+    case NODE_OP::DIVIDE_ASSIGN: return NODE_OP::DIVIDE;
+    case NODE_OP::MODULO_ASSIGN: return NODE_OP::MODULO;
+    default: return NODE_OP::POWER;
+    }
+}
+
+// The compound arithmetic (`op`) of two ints whose values and result are
+// machine words, into the target's number as the operation computes it
+// (a zero with the sign +1, no text kept); false, and nothing done, for
+// other values, a zero divisor and powers, which the operation takes.
+bool word_arithmetic_applied(NODE_OP op, OBJECT* target, OBJECT* source) {
+    long long a;
+    long long b;
+    long long result;
+    if (!holds_plain_int(target) || !holds_plain_int(source) || !target->data.int_value->word_value(a) ||
+        !source->data.int_value->word_value(b) || !small_operation(arithmetic_of(op), a, b, result))
+        return false;
+    target->data.int_value->set_machine_value(result);
+    return true;
+}
+
+// The run of an assignment of the word shape whose values allow it: the
+// variable is an int and the source can be read as word_source reads it;
+// the target and the source are the ones the general way would pair, and
+// assign_one does the rest. False, and nothing done, otherwise.
+bool word_assigned(TREE_NODE* node) {
+    TREE_NODE* name = node->left;
+    TREE_NODE* declaration = name->definition;
+    OBJECT* variable = declared_variable_object(declaration);
+    if (variable == nullptr) return false;
+    if (!name->walk_variable) build_if_unbuilt(variable);
+    if (variable->type != TYPE_LETTER::INT) return false;
+    PASS mode;
+    OBJECT* source = word_source(node->right, mode);
+    if (source == nullptr) return false;
+    const ASSIGNMENT_KIND& kind = kind_of(node);
+    PASS target_mode = variable_pass_mode(declaration, variable);
+    // What assign_one does with an int into a plain int variable while no
+    // value is held, without its tests of the operation and the mode.
+    if (target_mode == PASS::VARIABLE && held_values == 0 && source->type == TYPE_LETTER::INT &&
+        (kind.operation == assign_value || variable->hash_key == 0)) {
+        if (kind.operation != assign_value && word_arithmetic_applied(kind.op, variable, source)) return true;
+        if (const char* failure = kind.operation(variable, source)) refuse(node, failure);
+        return true;
+    }
+    assign_one(node, CALL_ARG(variable, target_mode, false), CALL_ARG(source, mode, node->right->text == nullptr),
+               kind.operation, node_op_spelling(kind.op));
+    return true;
 }
 
 }  // namespace
@@ -356,47 +505,43 @@ ASSIGN_OPERATION assignment_operation(char first, char second) {
     }
 }
 
-void TREE_NODE::stmt_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{assign_value, NODE_OP::ASSIGN, true};
-    execute_assignment(this, context, kind);
+bool runs_plain_assignment(const TREE_NODE* node, TREE_NODE::STMT_HANDLER handler) {
+    if (handler == &TREE_NODE::stmt_assign) return true;
+    return node->op == NODE_OP::ASSIGN &&
+           (handler == &TREE_NODE::stmt_assign_word || handler == &TREE_NODE::stmt_assign_single ||
+            handler == &TREE_NODE::stmt_assign_operands || handler == &TREE_NODE::stmt_assign_sides);
 }
-void TREE_NODE::stmt_reference_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{make_reference, NODE_OP::REFERENCE_ASSIGN, false};
-    execute_assignment(this, context, kind);
+
+// The first run of each assignment operator binds the statement to the
+// handler of its shape.
+void TREE_NODE::stmt_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_reference_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_alias_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_move(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_ref_or_value_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_plus_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_minus_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_times_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_divide_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_modulo_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+void TREE_NODE::stmt_power_assign(const CALL_ARG& context) { bind_assignment(this, context); }
+
+void TREE_NODE::stmt_assign_word(const CALL_ARG& context) {
+    if (!word_assigned(this)) stmt_assign_single(context);
 }
-void TREE_NODE::stmt_alias_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{make_alias, NODE_OP::ALIAS_ASSIGN, false};
-    execute_assignment(this, context, kind);
+
+// One operand on each side: the ways in place first, then the general
+// pairing.
+void TREE_NODE::stmt_assign_single(const CALL_ARG& context) {
+    const ASSIGNMENT_KIND& kind = kind_of(this);
+    if (assigned_in_place(this, context, kind)) return;
+    if (assigned_from_direct_call(this, context, kind.operation, node_op_spelling(kind.op))) return;
+    assign_operands(this, context, kind);
 }
-void TREE_NODE::stmt_move(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{move_from, NODE_OP::MOVE, false};
-    execute_assignment(this, context, kind);
-}
-void TREE_NODE::stmt_ref_or_value_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{reference_or_value, NODE_OP::REF_OR_VALUE_ASSIGN, false};
-    execute_assignment(this, context, kind);
-}
-void TREE_NODE::stmt_plus_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_plus_assign, NODE_OP::PLUS_ASSIGN, true};
-    execute_assignment(this, context, kind);
-}
-void TREE_NODE::stmt_minus_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_minus_assign, NODE_OP::MINUS_ASSIGN, true};
-    execute_assignment(this, context, kind);
-}
-void TREE_NODE::stmt_times_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_times_assign, NODE_OP::TIMES_ASSIGN, true};
-    execute_assignment(this, context, kind);
-}
-void TREE_NODE::stmt_divide_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_divide_assign, NODE_OP::DIVIDE_ASSIGN, true};
-    execute_assignment(this, context, kind);
-}
-void TREE_NODE::stmt_modulo_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_modulo_assign, NODE_OP::MODULO_ASSIGN, true};
-    execute_assignment(this, context, kind);
-}
-void TREE_NODE::stmt_power_assign(const CALL_ARG& context) {
-    static constexpr ASSIGNMENT_KIND kind{op_power_assign, NODE_OP::POWER_ASSIGN, true};
-    execute_assignment(this, context, kind);
+
+void TREE_NODE::stmt_assign_operands(const CALL_ARG& context) { assign_operands(this, context, kind_of(this)); }
+
+void TREE_NODE::stmt_assign_sides(const CALL_ARG& context) {
+    const ASSIGNMENT_KIND& kind = kind_of(this);
+    assign_sides(this, context, kind.operation, node_op_spelling(kind.op));
 }

@@ -17,6 +17,7 @@
 #include "eval/direct_methods.h"
 #include "eval/direct_operands.h"
 #include "eval/eval_args.h"
+#include "eval/eval_dispatch.h"
 #include "eval/operator_cores.h"
 #include "eval/owned_values.h"
 #include "exec/block.h"
@@ -30,6 +31,9 @@
 #include "object/code_value.h"
 
 namespace {
+
+// Defined with the readers of the condition of if, below.
+bool word_comparison(const TREE_NODE* node, bool& outcome);
 
 bool is_code(OBJECT* value) { return lower_letter(value->type) == TYPE_LETTER::CODE; }
 
@@ -215,19 +219,64 @@ bool case_matches(TREE_NODE* node, EVAL_ARGS& values, OBJECT* switch_value) {
 
 }  // namespace
 
-void TREE_NODE::stmt_while(const CALL_ARG& context) {
-    EVAL_ARGS values(left, context, true);
-    check_builtin_statement(this, values.check_count(2));
-    check_builtin_statement(this, values.check_type(0, TYPE_LETTER::CODE, false));
-    check_builtin_statement(this, values.check_type(1, TYPE_LETTER::CODE, false));
-    TREE_NODE* condition = code_tree(this, values, 0);
-    TREE_NODE* body = code_tree(this, values, 1);
-    while (eval_code_condition(condition, context, "sys:while")) {
+namespace {
+
+bool is_comparison_operator(NODE_OP op) {
+    return op == NODE_OP::LESS || op == NODE_OP::GREATER || op == NODE_OP::LESS_EQUAL || op == NODE_OP::GREATER_EQUAL ||
+           op == NODE_OP::EQUAL || op == NODE_OP::NOT_EQUAL;
+}
+
+// The condition of `while` when it is written in place as a comparison of
+// ints computed in machine words; null for every other while.
+TREE_NODE* word_condition_of_while(TREE_NODE* node) {
+    if (!fast_paths_on || node->left == nullptr) return nullptr;
+    FIXED_NODE_LIST* nodes = argument_nodes_of(node->left);
+    if (nodes->count != 2) return nullptr;
+    TREE_NODE* condition = nodes->head->node;
+    if (condition->bracket_kind != BRACKET_KIND::CURLY || condition->text != nullptr || condition->number != nullptr ||
+        !is_comparison_operator(condition->op) || !is_word_operand(condition->left) ||
+        !is_word_operand(condition->right))
+        return nullptr;
+    return condition;
+}
+
+// `while` with the condition `word_condition` (null: none) compared in
+// machine words on each run that its values allow. Inlined into each
+// handler also in an unoptimised build, like run_if_choice.
+[[gnu::always_inline]] inline void run_while(TREE_NODE* node, const CALL_ARG& context,
+                                             const TREE_NODE* word_condition) {
+    EVAL_ARGS values(node->left, context, true);
+    check_builtin_statement(node, values.check_count(2));
+    check_builtin_statement(node, values.check_type(0, TYPE_LETTER::CODE, false));
+    check_builtin_statement(node, values.check_type(1, TYPE_LETTER::CODE, false));
+    TREE_NODE* condition = code_tree(node, values, 0);
+    TREE_NODE* body = code_tree(node, values, 1);
+    if (condition != word_condition) word_condition = nullptr;
+    for (;;) {
+        bool outcome;
+        if (word_condition == nullptr || !word_comparison(condition, outcome))
+            outcome = eval_code_condition(condition, context, "sys:while");
+        if (!outcome) break;
         execute_statements(body, context, true);
         if (!loop_goes_on_after_body()) break;
     }
     loop_ended();
 }
+
+}  // namespace
+
+// The first run binds while to the handler of its condition's form.
+void TREE_NODE::stmt_while(const CALL_ARG& context) {
+    stmt_handler = word_condition_of_while(this) != nullptr ? &TREE_NODE::stmt_while_word_condition
+                                                            : &TREE_NODE::stmt_while_general;
+    (this->*stmt_handler)(context);
+}
+
+void TREE_NODE::stmt_while_word_condition(const CALL_ARG& context) {
+    run_while(this, context, argument_nodes_of(left)->head->node);
+}
+
+void TREE_NODE::stmt_while_general(const CALL_ARG& context) { run_while(this, context, nullptr); }
 
 void TREE_NODE::stmt_for(const CALL_ARG& context) {
     if (run_counted_for(this, context, false) != COUNTED_FOR::NOT_TAKEN) return;
@@ -302,32 +351,95 @@ bool blocks_written_in_place(const NODE_LIST_CELL* first_block) {
     return true;
 }
 
-// `if` with its blocks written in place, the common form, chooses from the
-// condition alone: a block's code value would only hand back the block's own
-// tree. Any other outcome (not exactly one bool that is set, a block that is
-// no plain code) evaluates the rest as well and goes through the general
-// checks, with their messages.
-TREE_NODE* in_place_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CALL_ARG& context, OWNED_VALUES& values) {
-    NODE_LIST_CELL* cell = nodes->head;
-    bool outcome;
-    if (fast_paths_on && blocks_written_in_place(cell->next) &&
-        (direct_comparison(cell->node, outcome, context) || direct_method_bool(cell->node, outcome, context) ||
-         direct_truth(cell->node, outcome, context))) {
-        if (outcome) return cell->next->node;
-        return nodes->count == 3 ? cell->next->next->node : nullptr;
+// Whether `if` has its blocks written in place, the common form: the
+// choice follows from the condition alone, since a block's code value would
+// only hand back the block's own tree. Decided from the tree once.
+bool if_written_in_place(TREE_NODE* node) {
+    FIXED_NODE_LIST* nodes = argument_nodes_of(node->left);
+    return (nodes->count == 2 || nodes->count == 3) && blocks_written_in_place(nodes->head->next);
+}
+
+// How a condition is read in place, by its form; each reader declines a
+// run whose values it cannot read, and the condition is then evaluated.
+enum class CONDITION_READER : char {
+    WORD_COMPARISON,  // a comparison of ints computed in machine words
+    COMPARISON,       // any other comparison
+    MEMBER,           // a method or an element read in place
+    NEGATION,         // `!` of an element read in place
+    NONE,
+};
+
+bool is_word_comparison(const TREE_NODE* node) {
+    return comparison_of(settled_eval_handler(node)) != COMPARISON::NONE && is_word_operand(node->left) &&
+           is_word_operand(node->right);
+}
+
+CONDITION_READER condition_reader(const TREE_NODE* condition) {
+    TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(condition);
+    if (comparison_of(handler) != COMPARISON::NONE)
+        return is_word_comparison(condition) ? CONDITION_READER::WORD_COMPARISON : CONDITION_READER::COMPARISON;
+    if (handler == &TREE_NODE::eval_not) return CONDITION_READER::NEGATION;
+    if (condition->op == NODE_OP::MEMBER) return CONDITION_READER::MEMBER;
+    return CONDITION_READER::NONE;
+}
+
+// The comparison of two ints computed in machine words (a node for which
+// is_word_comparison holds), into `outcome`; false where an operand has
+// no such value.
+bool word_comparison(const TREE_NODE* node, bool& outcome) {
+    long long a;
+    long long b;
+    if (argument_cache_depth(node) != 0 || !word_operand_value(node->left, a) || !word_operand_value(node->right, b))
+        return false;
+    switch (node->op) {
+    case NODE_OP::LESS: outcome = a < b; break;
+    case NODE_OP::GREATER: outcome = a > b; break;
+    case NODE_OP::LESS_EQUAL: outcome = a <= b; break;
+    case NODE_OP::GREATER_EQUAL: outcome = a >= b; break;
+    case NODE_OP::EQUAL: outcome = a == b; break;
+    default: outcome = a != b; break;
     }
+    return true;
+}
+
+// The condition read in place by the reader of its form; false when the
+// reader declines.
+template <CONDITION_READER reader>
+bool condition_read(TREE_NODE* condition, bool& outcome, const CALL_ARG& context) {
+    switch (reader) {
+    case CONDITION_READER::WORD_COMPARISON:
+        return word_comparison(condition, outcome) || direct_code_condition(condition, outcome, context);
+    case CONDITION_READER::COMPARISON: return direct_code_condition(condition, outcome, context);
+    case CONDITION_READER::MEMBER:
+        return direct_method_bool(condition, outcome, context) || direct_truth(condition, outcome, context);
+    case CONDITION_READER::NEGATION: return direct_truth(condition, outcome, context);
+    default: return false;
+    }
+}
+
+// The branch that the outcome chooses, written in place.
+TREE_NODE* branch_of(FIXED_NODE_LIST* nodes, bool outcome) {
+    NODE_LIST_CELL* cell = nodes->head->next;
+    if (outcome) return cell->node;
+    return nodes->count == 3 ? cell->next->node : nullptr;
+}
+
+// `if` with its blocks written in place whose condition no reader read:
+// the condition's value, when exactly one bool that is set, chooses the
+// branch; any other outcome evaluates the rest as well and goes through
+// the general checks, with their messages.
+TREE_NODE* evaluated_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CALL_ARG& context, OWNED_VALUES& values) {
+    NODE_LIST_CELL* cell = nodes->head;
     values.list = new RESULT_LIST;
     PENDING_THROW* before = execution.pending_throw;
     cell->node->evaluate(context, *values.list);
-    if (fast_paths_on && execution.pending_throw == before && values.list->count == 1 &&
-        blocks_written_in_place(cell->next)) {
+    if (execution.pending_throw == before && values.list->count == 1) {
         OBJECT* condition = values.list->head->item.object->follow_alias_chain_then_reference();
         if (condition->type == TYPE_LETTER::BOOL && condition->data.word != nullptr && condition->bool_value() != -1) {
             bool taken = condition->bool_value() != 0;
             // The branch is a tree of the statement, not one of the values.
             values.reset();
-            if (taken) return cell->next->node;
-            return nodes->count == 3 ? cell->next->next->node : nullptr;
+            return branch_of(nodes, taken);
         }
     }
     for (cell = cell->next; cell != nullptr; cell = cell->next) cell->node->evaluate(context, *values.list);
@@ -335,20 +447,12 @@ TREE_NODE* in_place_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CAL
     return if_branch(node, values.list);
 }
 
-// The branch of if to run, null when there is none; its values stay with the
-// caller until the branch has run. A branch written in place leaves no
-// values.
-TREE_NODE* chosen_if_branch(TREE_NODE* node, const CALL_ARG& context, OWNED_VALUES& values) {
-    FIXED_NODE_LIST* nodes = argument_nodes_of(node->left);
-    if (argument_cache_depth(node->left) == 0 && (nodes->count == 2 || nodes->count == 3))
-        return in_place_if_branch(node, nodes, context, values);
+// The branch of if to run, null when there is none, the general way; its
+// values stay with the caller until the branch has run.
+TREE_NODE* general_if_branch(TREE_NODE* node, const CALL_ARG& context, OWNED_VALUES& values) {
     values.evaluate(node->left, context);
     return if_branch(node, values.list);
 }
-
-}  // namespace
-
-namespace {
 
 // The branch of if to run, and the values that must live while it runs
 // (null for a branch written in place).
@@ -359,9 +463,28 @@ struct IF_CHOICE {
 
 // Out of line, so that the frame of if, which stays on the stack while the
 // branch runs, holds nothing.
-[[gnu::noinline]] IF_CHOICE choose_if_branch(TREE_NODE* node, const CALL_ARG& context) {
+[[gnu::noinline]] IF_CHOICE choose_general_if_branch(TREE_NODE* node, const CALL_ARG& context) {
     OWNED_VALUES values;
-    TREE_NODE* branch = chosen_if_branch(node, context, values);
+    TREE_NODE* branch = general_if_branch(node, context, values);
+    return IF_CHOICE{branch, values.release()};
+}
+
+// The same for blocks written in place with the condition read by
+// `reader`: a frame that a running call left on the arguments is taken
+// over by the general way.
+template <CONDITION_READER reader>
+[[gnu::noinline]] IF_CHOICE choose_in_place_if_branch(TREE_NODE* node, const CALL_ARG& context) {
+    OWNED_VALUES values;
+    TREE_NODE* branch;
+    if (argument_cache_depth(node->left) != 0) {
+        branch = general_if_branch(node, context, values);
+    } else {
+        FIXED_NODE_LIST* nodes = argument_nodes_of(node->left);
+        bool outcome;
+        if (condition_read<reader>(nodes->head->node, outcome, context))
+            return IF_CHOICE{branch_of(nodes, outcome), nullptr};
+        branch = evaluated_if_branch(node, nodes, context, values);
+    }
     return IF_CHOICE{branch, values.release()};
 }
 
@@ -371,16 +494,69 @@ struct IF_CHOICE {
     if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
 }
 
+/*
+ * The handler of an if's shape, chosen from the tree on its first run:
+ * blocks written in place and the reader of the condition's form; a run
+ * whose values the reader cannot read evaluates the condition. With the
+ * fast paths off every if takes the general way.
+ */
+TREE_NODE::STMT_HANDLER if_handler(TREE_NODE* node) {
+    if (!fast_paths_on || !if_written_in_place(node)) return &TREE_NODE::stmt_if_general;
+    switch (condition_reader(argument_nodes_of(node->left)->head->node)) {
+    case CONDITION_READER::WORD_COMPARISON: return &TREE_NODE::stmt_if_word_comparison;
+    case CONDITION_READER::COMPARISON: return &TREE_NODE::stmt_if_comparison;
+    case CONDITION_READER::MEMBER: return &TREE_NODE::stmt_if_member;
+    case CONDITION_READER::NEGATION: return &TREE_NODE::stmt_if_negation;
+    default: return &TREE_NODE::stmt_if_evaluated;
+    }
+}
+
 }  // namespace
 
-// A branch written in place runs as the statement's last act, so that a
-// recursion through if keeps no frame of if on the stack.
+bool runs_if(TREE_NODE::STMT_HANDLER handler) {
+    return handler == &TREE_NODE::stmt_if || handler == &TREE_NODE::stmt_if_word_comparison ||
+           handler == &TREE_NODE::stmt_if_comparison || handler == &TREE_NODE::stmt_if_member ||
+           handler == &TREE_NODE::stmt_if_negation || handler == &TREE_NODE::stmt_if_evaluated ||
+           handler == &TREE_NODE::stmt_if_general;
+}
+
 void TREE_NODE::stmt_if(const CALL_ARG& context) {
-    IF_CHOICE choice = choose_if_branch(this, context);
-    if (choice.values != nullptr) {
-        run_branch_of_values(choice, context);
-        return;
-    }
+    stmt_handler = if_handler(this);
+    (this->*stmt_handler)(context);
+}
+
+// Each shape's handler chooses out of line and runs a branch written in
+// place as its last act, so that a recursion through if keeps no frame of
+// the choice on the stack and one small frame of if, also in an
+// unoptimised build; the handlers are written out for that reason.
+void TREE_NODE::stmt_if_word_comparison(const CALL_ARG& context) {
+    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::WORD_COMPARISON>(this, context);
+    if (choice.values != nullptr) return run_branch_of_values(choice, context);
+    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
+}
+void TREE_NODE::stmt_if_comparison(const CALL_ARG& context) {
+    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::COMPARISON>(this, context);
+    if (choice.values != nullptr) return run_branch_of_values(choice, context);
+    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
+}
+void TREE_NODE::stmt_if_member(const CALL_ARG& context) {
+    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::MEMBER>(this, context);
+    if (choice.values != nullptr) return run_branch_of_values(choice, context);
+    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
+}
+void TREE_NODE::stmt_if_negation(const CALL_ARG& context) {
+    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::NEGATION>(this, context);
+    if (choice.values != nullptr) return run_branch_of_values(choice, context);
+    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
+}
+void TREE_NODE::stmt_if_evaluated(const CALL_ARG& context) {
+    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::NONE>(this, context);
+    if (choice.values != nullptr) return run_branch_of_values(choice, context);
+    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
+}
+void TREE_NODE::stmt_if_general(const CALL_ARG& context) {
+    IF_CHOICE choice = choose_general_if_branch(this, context);
+    if (choice.values != nullptr) return run_branch_of_values(choice, context);
     if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
 }
 

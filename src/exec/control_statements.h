@@ -7,9 +7,8 @@
 // and the general form runs on them.
 #pragma once
 
+#include "front/tree_node.h"
 #include "object/call_arg.h"
-
-struct TREE_NODE;
 
 enum class COUNTED_FOR {
     NOT_TAKEN,  // not of that shape: nothing was evaluated
@@ -23,3 +22,7 @@ enum class COUNTED_FOR {
 // unbound, as for any call; otherwise the node is bound to the for
 // statement once the arguments are evaluated.
 COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first_run);
+
+// Whether a statement with this handler runs as `if`: bound to it on the
+// first run, or to one of the handlers of its shapes.
+bool runs_if(TREE_NODE::STMT_HANDLER handler);

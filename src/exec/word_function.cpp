@@ -12,7 +12,9 @@
 #include "eval/routine_record.h"
 #include "eval/eval_dispatch.h"
 #include "eval/user_routine.h"
+#include "exec/assignment.h"
 #include "exec/block.h"
+#include "exec/control_statements.h"
 #include "exec/execution_state.h"
 #include "exec/pending_exception.h"
 #include "exec/statement_dispatch.h"
@@ -156,9 +158,9 @@ public:
             into.kind = WORD_STATEMENT_KIND::WAIT;
         } else if (handler == &TREE_NODE::stmt_nop) {
             into.kind = WORD_STATEMENT_KIND::NOTHING;
-        } else if (handler == &TREE_NODE::stmt_assign) {
+        } else if (runs_plain_assignment(node, handler)) {
             assignment(into);
-        } else if (handler == &TREE_NODE::stmt_if) {
+        } else if (runs_if(handler)) {
             choice(into);
         }
     }
