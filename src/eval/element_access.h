@@ -3,12 +3,11 @@
 
 #include <cstdint>
 
+#include "front/tree_node.h"
 #include "object/call_arg.h"
 
 class BIG_INT;
 class OBJECT;
-struct TREE_NODE;
-enum class ELEMENT_FORM : std::int8_t;
 
 /*
  * One way in for every call that reads or stores one element of a
@@ -56,6 +55,16 @@ OBJECT* element_in_place(TREE_NODE* call, const CALL_ARG& receiver, const CALL_A
 // link.
 OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode);
 
+// The handler that a member node binds on its first run, by its tree alone
+// (member_operator.h, is_member_handler); the general one with the fast
+// paths off. Makes the call's argument nodes.
+TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member);
+
+// Appends what the call's handler would append for the element that a
+// member node bound to an element read reads in place, a copy or an alias
+// of it; false, with nothing appended, to decline.
+bool element_appended(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values);
+
 // The number of such an element that is an int with a value; null
 // otherwise.
 const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context);
@@ -83,6 +92,15 @@ ELEMENT_FORM element_store_form(TREE_NODE* statement);
 // when it stores one value into one slot as described; false, with nothing
 // done, to decline.
 bool element_set_in_place(TREE_NODE* statement, INDEX_FROM from, const CALL_ARG& context);
+
+// Whether a statement of the form SET names its receiver and every index
+// by variables of the running code, no members of a type: it then binds to
+// the handler that reads them from the activation at once.
+bool element_store_by_names(TREE_NODE* statement);
+
+// Runs such a statement as element_set_in_place does; false, with nothing
+// done, to decline.
+bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context);
 
 // Runs a statement of the form INS when it enters one key into a set;
 // false, with nothing done, to decline.
