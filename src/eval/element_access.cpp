@@ -98,9 +98,7 @@ bool place_of(long long value, int length, INDEX_FROM from, int& position) {
 
 // The object of a variable node bound as named (a variable of the running
 // code, no member of a type), when no running call left values on it.
-OBJECT* named_variable_object(const TREE_NODE* variable) {
-    return declared_variable_object(variable->definition);
-}
+OBJECT* named_variable_object(const TREE_NODE* variable) { return declared_variable_object(variable->definition); }
 
 // Whether the plain variable node, holding `object` that has no elements
 // read here, never holds any: it is declared with a type (its letter is
@@ -600,7 +598,8 @@ TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member) {
     TREE_NODE* call = member->right;
     TREE_NODE* receiver = member->left;
     if (!fast_paths_on || !member->has_op(NODE_OP::MEMBER) || receiver == nullptr || call == nullptr ||
-        !call->is_call() || call->module_qualified || call->left == nullptr || call->bracket_kind != BRACKET_KIND::PLAIN)
+        !call->is_call() || call->module_qualified || call->left == nullptr ||
+        call->bracket_kind != BRACKET_KIND::PLAIN)
         return general;
     ELEMENT_FORM form = form_of_name(call->text);
     const FIXED_NODE_LIST* nodes = argument_nodes_of(call->left);

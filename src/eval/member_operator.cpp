@@ -174,9 +174,7 @@ void TREE_NODE::eval_element_read_named(const CALL_ARG& context, RESULT_LIST& va
 
 // The handler only marks the shape for the readers of truths
 // (element_access.h); evaluated, the node runs the general way.
-void TREE_NODE::eval_key_defined(const CALL_ARG& context, RESULT_LIST& values) {
-    eval_member_general(context, values);
-}
+void TREE_NODE::eval_key_defined(const CALL_ARG& context, RESULT_LIST& values) { eval_member_general(context, values); }
 
 void TREE_NODE::eval_member_general(const CALL_ARG& context, RESULT_LIST& values) {
     bool colon = has_op(NODE_OP::COLON);
