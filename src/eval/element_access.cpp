@@ -161,7 +161,7 @@ struct ANY_ARGUMENTS {
 }
 
 struct NAMED_ARGUMENTS {
-    static bool index(TREE_NODE* argument, long long& value, const CALL_ARG&) {
+    [[gnu::always_inline]] static bool index(TREE_NODE* argument, long long& value, const CALL_ARG&) {
         OBJECT* object = named_variable_object(argument);
         if (object == nullptr) return false;
         // The usual index, an int variable holding a small canonical number
@@ -183,7 +183,8 @@ struct NAMED_ARGUMENTS {
 };
 
 template <class ARGUMENTS>
-bool position_read(TREE_NODE* argument, int length, int& position, const CALL_ARG& context, INDEX_FROM from) {
+[[gnu::always_inline]] inline bool position_read(TREE_NODE* argument, int length, int& position,
+                                                 const CALL_ARG& context, INDEX_FROM from) {
     long long value;
     return ARGUMENTS::index(argument, value, context) && place_of(value, length, from, position);
 }
@@ -351,7 +352,7 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM f
         OBJECT* source = stored_scalar(nodes->head->next->node, context);
         // An alias of the slot's own element: the element is rebuilt from
         // itself, which only the handler's way does safely.
-        if (source == nullptr || source == array->get(index)) return false;
+        if (source == nullptr || source == array->slots()[static_cast<std::size_t>(index)]) return false;
         array->set_scalar(index, source);
         return true;
     }
@@ -364,7 +365,7 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM f
             !position_read<ARGUMENTS>(second->node, table->columns, column, context, from))
             return false;
         OBJECT* source = stored_scalar(second->next->node, context);
-        if (source == nullptr || source == table->get(row, column)) return false;
+        if (source == nullptr || source == table->cells[row * table->columns + column]) return false;
         table->set_scalar(row, column, source);
         return true;
     }
