@@ -24,11 +24,15 @@ class OBJECT;
  * walk of checks, and the element is read where it stands or the value is
  * stored into the slot.
  *
- * What a call site is (`get`, `[]` or none) is decided once, on its first
- * run, and kept on the call node; what a member statement stores (`set`,
- * `Set`, `ins` or none) is decided once too, by the handler it binds to.
- * The receiver's type, the indices and the slot are looked at on every
- * run. Whatever cannot be shown to end
+ * What a member node reads (`get`, `Get`, `[]`, `def` or none) is decided
+ * once, on its first run, from its tree alone, and kept as the handler it
+ * binds to (member_operator.h); what a member statement stores (`set`,
+ * `Set`, `ins` or none) is decided the same way. Where the receiver and
+ * every index are variables of the running code, no members of a type,
+ * the bound handler says so too, and their objects are taken from the
+ * activation without asking the nodes again. The receiver's type, the
+ * indices and the slot are looked at on every run. Whatever cannot be
+ * shown to end
  * as the handler would end (another type, an index outside, an undefined
  * slot, a missing key, a receiver that may not change, an element that is
  * a link) is declined with nothing done, and the general call runs and
