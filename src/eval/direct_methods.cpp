@@ -7,6 +7,7 @@
 #include "eval/call_args.h"
 #include "eval/direct_operands.h"
 #include "eval/element_access.h"
+#include "eval/member_operator.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
@@ -35,7 +36,7 @@ bool is_name(const char* text, const char (&name)[N]) {
 // one of its nodes.
 template <std::size_t N>
 TREE_NODE* method_call(TREE_NODE* node, const char (&name)[N]) {
-    if (node == nullptr || node->eval_handler != &TREE_NODE::eval_member || !node->has_op(NODE_OP::MEMBER) ||
+    if (node == nullptr || !is_member_handler(node->eval_handler) || !node->has_op(NODE_OP::MEMBER) ||
         argument_cache_depth(node) != 0) {
         return nullptr;
     }

@@ -1,11 +1,14 @@
 #include "eval/element_access.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/fast_paths.h"
+#include "eval/activation_frames.h"
 #include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/direct_operands.h"
+#include "eval/eval_dispatch.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
@@ -84,6 +87,19 @@ long long index_value(const BIG_INT& index) {
     return true;
 }
 
+// The place that an index value names among `length` places, counted from
+// where `from` says; false when it lies outside.
+bool place_of(long long value, int length, INDEX_FROM from, int& position) {
+    if (from == INDEX_FROM::END) value = static_cast<long long>(length) - 1 - value;
+    if (value < 0 || value >= length) return false;
+    position = static_cast<int>(value);
+    return true;
+}
+
+// The object of a variable node bound as named (a variable of the running
+// code, no member of a type), when no running call left values on it.
+OBJECT* named_variable_object(const TREE_NODE* variable) { return declared_variable_object(variable->definition); }
+
 // Whether the plain variable node, holding `object` that has no elements
 // read here, never holds any: it is declared with a type (its letter is
 // that type's for as long as the run lasts), an instance or a str. A call on it is then decided once; the variables of
@@ -103,12 +119,83 @@ OBJECT* key_in_place(TREE_NODE* argument, const CALL_ARG& context) {
     return direct_int_value(argument, *scratch->data.int_value, context) ? scratch : nullptr;
 }
 
+// The key that a variable object gives a hash as simple_key takes it; null
+// for any other value.
+OBJECT* simple_key_object(OBJECT* key) {
+    if (key == nullptr || key->data.word == nullptr) return nullptr;
+    switch (key->type) {
+    case TYPE_LETTER::STR:
+    case TYPE_LETTER::CHAR: return key;
+    case TYPE_LETTER::INT: return holds_plain_int(key) ? key : nullptr;
+    default: return nullptr;
+    }
+}
+
+/*
+ * How the argument nodes of an element access are read. ANY_ARGUMENTS
+ * takes every node that is read in place (an int literal or variable,
+ * arithmetic, a size, an element) and checks its kind on every run;
+ * NAMED_ARGUMENTS serves the nodes that binding found to be variables of
+ * the running code, no members of a type, and reads their objects from the
+ * activation at once. Either declines what it cannot read, and the general
+ * way reads it.
+ */
+struct ANY_ARGUMENTS {
+    static bool index(TREE_NODE* argument, long long& value, const CALL_ARG& context) {
+        if (const BIG_INT* index = direct_int_operand(argument, context)) {
+            value = index_value(*index);
+            return true;
+        }
+        return computed_index(argument, value, context);
+    }
+    static OBJECT* key(TREE_NODE* argument, const CALL_ARG& context) { return key_in_place(argument, context); }
+};
+
+// The index that a variable object holds after its alias chain and one
+// reference, as direct_int_operand reads it; false when it holds no int.
+[[gnu::noinline]] bool linked_index(OBJECT* object, long long& value) {
+    object = object->follow_alias_chain_then_reference();
+    if (!holds_plain_int(object)) return false;
+    value = index_value(*object->data.int_value);
+    return true;
+}
+
+struct NAMED_ARGUMENTS {
+    [[gnu::always_inline]] static bool index(TREE_NODE* argument, long long& value, const CALL_ARG&) {
+        OBJECT* object = named_variable_object(argument);
+        if (object == nullptr) return false;
+        // The usual index, an int variable holding a small canonical number
+        // of at least 0, is read at once.
+        if (object->type == TYPE_LETTER::INT) {
+            const BIG_INT* number = object->data.int_value;
+            if (number != nullptr && number->kept_text() == nullptr && number->limb_count() <= 1 &&
+                number->sign() > 0) {
+                value = number->limb_count() == 0 ? 0 : number->limb_data()[0];
+                return true;
+            }
+        }
+        return linked_index(object, value);
+    }
+    static OBJECT* key(TREE_NODE* argument, const CALL_ARG& context) {
+        if (OBJECT* key = simple_key_object(named_variable_object(argument))) return key;
+        return key_in_place(argument, context);
+    }
+};
+
+template <class ARGUMENTS>
+[[gnu::always_inline]] inline bool position_read(TREE_NODE* argument, int length, int& position,
+                                                 const CALL_ARG& context, INDEX_FROM from) {
+    long long value;
+    return ARGUMENTS::index(argument, value, context) && place_of(value, length, from, position);
+}
+
 // The value under the key that the one argument node gives the hash. `[]`
 // enters a missing key with an empty value first, as its handler does,
 // unless the hash is held (the handler then refuses). Null to decline.
+template <class ARGUMENTS>
 [[gnu::noinline]] OBJECT* hash_value(OBJECT* target, TREE_NODE* argument, int count, ELEMENT_FORM form,
                                      const CALL_ARG& context) {
-    OBJECT* key = count == 1 ? key_in_place(argument, context) : nullptr;
+    OBJECT* key = count == 1 ? ARGUMENTS::key(argument, context) : nullptr;
     if (key == nullptr) return nullptr;
     VALUE_HASH* hash = target->data.hash;
     REFUSABLE<VALUE_HASH::PLACE> place = hash->locate(key, false);
@@ -133,6 +220,7 @@ bool reads_element(ELEMENT_FORM form) {
 // The element at the address that the first `count` argument nodes give in
 // the collection; null when the address is of another shape, is not read
 // in place, lies outside or names no element.
+template <class ARGUMENTS>
 OBJECT* addressed_element(OBJECT* target, const FIXED_NODE_LIST* nodes, ELEMENT_FORM form, const CALL_ARG& context) {
     TREE_NODE* first = nodes->count > 0 ? nodes->head->node : nullptr;
     INDEX_FROM from = origin_of(form);
@@ -140,28 +228,29 @@ OBJECT* addressed_element(OBJECT* target, const FIXED_NODE_LIST* nodes, ELEMENT_
     case TYPE_LETTER::ARRAY: {
         ARRAY* array = target->data.array;
         int index;
-        if (nodes->count != 1 || !position_inside(first, array->size(), index, context, from)) return nullptr;
-        return array->get(index);
+        if (nodes->count != 1 || !position_read<ARGUMENTS>(first, array->size(), index, context, from)) return nullptr;
+        return array->slots()[static_cast<std::size_t>(index)];
     }
     case TYPE_LETTER::ARRAY2: {
         ARRAY2* table = target->data.array2;
         int row;
         int column;
-        if (nodes->count != 2 || !position_inside(first, table->row_count(), row, context, from) ||
-            !position_inside(nodes->head->next->node, table->column_count(), column, context, from))
+        if (nodes->count != 2 || !position_read<ARGUMENTS>(first, table->row_count(), row, context, from) ||
+            !position_read<ARGUMENTS>(nodes->head->next->node, table->column_count(), column, context, from))
             return nullptr;
-        return table->get(row, column);
+        // Both lie inside: the table has cells.
+        return table->cells()[static_cast<std::size_t>(row * table->column_count() + column)];
     }
     case TYPE_LETTER::LIST: {
         VALUE_LIST* list = target->data.list;
         int index;
-        if (nodes->count != 1 || !position_inside(first, list->count, index, context, from)) return nullptr;
+        if (nodes->count != 1 || !position_read<ARGUMENTS>(first, list->count, index, context, from)) return nullptr;
         REFUSABLE<OBJECT*> element = list->at(index);
         return element.refused() ? nullptr : element.value;
     }
     case TYPE_LETTER::HASH:
         if (from == INDEX_FROM::END) return nullptr;
-        return hash_value(target, first, nodes->count, form, context);
+        return hash_value<ARGUMENTS>(target, first, nodes->count, form, context);
     default: return nullptr;
     }
 }
@@ -234,9 +323,10 @@ bool replaced_in_place(OBJECT* element, OBJECT* source) {
 // are read in place: the value replaced as the handler replaces it. False,
 // with nothing done, for a missing key (the handler reports it), a hash
 // being walked, or a value that is a link or holds the source.
+template <class ARGUMENTS>
 bool set_in_hash(OBJECT* target, const FIXED_NODE_LIST* nodes, const CALL_ARG& context) {
     if (nodes->count != 2 || hold_count_of(target) != 0) return false;
-    OBJECT* key = key_in_place(nodes->head->node, context);
+    OBJECT* key = ARGUMENTS::key(nodes->head->node, context);
     if (key == nullptr) return false;
     VALUE_HASH* hash = target->data.hash;
     REFUSABLE<VALUE_HASH::PLACE> place = hash->locate(key, false);
@@ -251,17 +341,18 @@ bool set_in_hash(OBJECT* target, const FIXED_NODE_LIST* nodes, const CALL_ARG& c
 
 // `set` with the argument nodes on the collection, when every part is read
 // in place and the slot lies inside.
+template <class ARGUMENTS>
 bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM from, const CALL_ARG& context) {
     TREE_NODE* first = nodes->count > 0 ? nodes->head->node : nullptr;
     switch (lower_letter(target->type)) {
     case TYPE_LETTER::ARRAY: {
         ARRAY* array = target->data.array;
         int index;
-        if (nodes->count != 2 || !position_inside(first, array->size(), index, context, from)) return false;
+        if (nodes->count != 2 || !position_read<ARGUMENTS>(first, array->size(), index, context, from)) return false;
         OBJECT* source = stored_scalar(nodes->head->next->node, context);
         // An alias of the slot's own element: the element is rebuilt from
         // itself, which only the handler's way does safely.
-        if (source == nullptr || source == array->get(index)) return false;
+        if (source == nullptr || source == array->slots()[static_cast<std::size_t>(index)]) return false;
         array->set_scalar(index, source);
         return true;
     }
@@ -270,18 +361,20 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM f
         int row;
         int column;
         const NODE_LIST_CELL* second = nodes->count == 3 ? nodes->head->next : nullptr;
-        if (second == nullptr || !position_inside(first, table->row_count(), row, context, from) ||
-            !position_inside(second->node, table->column_count(), column, context, from))
+        if (second == nullptr || !position_read<ARGUMENTS>(first, table->row_count(), row, context, from) ||
+            !position_read<ARGUMENTS>(second->node, table->column_count(), column, context, from))
             return false;
         OBJECT* source = stored_scalar(second->next->node, context);
-        if (source == nullptr || source == table->get(row, column)) return false;
+        if (source == nullptr ||
+            source == table->cells()[static_cast<std::size_t>(row * table->column_count() + column)])
+            return false;
         table->set_scalar(row, column, source);
         return true;
     }
     case TYPE_LETTER::LIST: {
         VALUE_LIST* list = target->data.list;
         int index;
-        if (nodes->count != 2 || !position_inside(first, list->count, index, context, from)) return false;
+        if (nodes->count != 2 || !position_read<ARGUMENTS>(first, list->count, index, context, from)) return false;
         REFUSABLE<OBJECT*> element = list->at(index);
         // An element that is a link may reach the source: the handler then
         // builds the new value apart first.
@@ -289,7 +382,7 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM f
         OBJECT* source = stored_scalar(nodes->head->next->node, context);
         return source != nullptr && !lies_within(element.value, source) && replaced_in_place(element.value, source);
     }
-    case TYPE_LETTER::HASH: return from == INDEX_FROM::START && set_in_hash(target, nodes, context);
+    case TYPE_LETTER::HASH: return from == INDEX_FROM::START && set_in_hash<ARGUMENTS>(target, nodes, context);
     default: return false;
     }
 }
@@ -330,27 +423,11 @@ bool key_presence(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
 }  // namespace
 
 bool position_inside(TREE_NODE* argument, int length, int& position, const CALL_ARG& context, INDEX_FROM from) {
-    long long value;
-    if (const BIG_INT* index = direct_int_operand(argument, context)) {
-        value = index_value(*index);
-    } else if (!computed_index(argument, value, context)) {
-        return false;
-    }
-    if (from == INDEX_FROM::END) value = static_cast<long long>(length) - 1 - value;
-    if (value < 0 || value >= length) return false;
-    position = static_cast<int>(value);
-    return true;
+    return position_read<ANY_ARGUMENTS>(argument, length, position, context, from);
 }
 
 OBJECT* simple_key(TREE_NODE* argument, const CALL_ARG& context) {
-    OBJECT* key = direct_variable_object(argument, context);
-    if (key == nullptr || key->data.word == nullptr) return nullptr;
-    switch (key->type) {
-    case TYPE_LETTER::STR:
-    case TYPE_LETTER::CHAR: return key;
-    case TYPE_LETTER::INT: return holds_plain_int(key) ? key : nullptr;
-    default: return nullptr;
-    }
+    return simple_key_object(direct_variable_object(argument, context));
 }
 
 OBJECT* element_in_place(TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG& context, PASS& mode) {
@@ -362,25 +439,85 @@ OBJECT* element_in_place(TREE_NODE* call, const CALL_ARG& receiver, const CALL_A
     OBJECT* target = receiver.object;
     if (nodes == nullptr || target == nullptr || target->data.word == nullptr) return nullptr;
     if (form == ELEMENT_FORM::LINK && !may_change(receiver)) return nullptr;
-    OBJECT* element = addressed_element(target, nodes, form, context);
+    OBJECT* element = addressed_element<ANY_ARGUMENTS>(target, nodes, form, context);
     mode = form == ELEMENT_FORM::LINK ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT;
     return element;
 }
 
 namespace {
 
-// member_element_in_place, written out where the operand readers call it.
-[[gnu::always_inline]] inline OBJECT* element_of_member(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
-    if (!fast_paths_on || member == nullptr || member->eval_handler != &TREE_NODE::eval_member ||
-        !member->has_op(NODE_OP::MEMBER) || argument_cache_depth(member) != 0)
-        return nullptr;
+// Whether no running call left values on the nodes of a bound element read:
+// the member node, its receiver, the call, its arguments and each argument
+// node (a run would take such values instead of evaluating the nodes).
+// Calls hold frames on numbered nodes while any call of an argument list
+// runs, so that the test of a node is kept to one bounds test, and a node
+// without a number is looked at only while such nodes hold frames.
+bool element_nodes_idle(TREE_NODE* member) {
+    if (argument_frames_held == 0) return true;
     TREE_NODE* call = member->right;
-    if (call == nullptr || !call->is_call() || call->element_form == ELEMENT_FORM::NONE) return nullptr;
+    const FIXED_NODE_LIST* nodes = call->left->argument_nodes;
+    if (unnumbered_argument_caches != 0) {
+        if (argument_cache_depth(member) != 0 || argument_cache_depth(member->left) != 0 ||
+            argument_cache_depth(call) != 0 || argument_cache_depth(call->left) != 0)
+            return false;
+        for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
+            if (argument_cache_depth(cell->node) != 0) return false;
+        }
+        return true;
+    }
+    const ARGUMENT_CACHE* caches = numbered_argument_caches.data();
+    std::size_t size = numbered_argument_caches.size();
+    auto holds = [caches, size](const TREE_NODE* node) {
+        auto index = static_cast<std::size_t>(node->cache_number);
+        return index < size && caches[index].count != 0;
+    };
+    if (holds(member) || holds(member->left) || holds(call) || holds(call->left)) return false;
+    for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
+        if (holds(cell->node)) return false;
+    }
+    return true;
+}
+
+// A receiver variable that holds no collection and never will (declared
+// with another type): the node is rebound to the general handler, and no
+// later run asks again.
+void settle_without_elements(TREE_NODE* member, const OBJECT* receiver) {
+    if (holds_elements(receiver) || !never_holds_elements(member->left, receiver)) return;
+    member->eval_handler = &TREE_NODE::eval_member_general;
+    member->right->element_form = ELEMENT_FORM::NONE;
+}
+
+// The element of a read bound to eval_element_read_named: the receiver and
+// every index are variables of the running code, read from the activation.
+[[gnu::always_inline]] inline OBJECT* named_element(TREE_NODE* member, PASS& mode, const CALL_ARG& context) {
+    if (!element_nodes_idle(member)) return nullptr;
+    TREE_NODE* declaration = member->left->definition;
+    OBJECT* target = declared_variable_object(declaration);
+    if (target == nullptr) return nullptr;
+    // A link is no collection: its reads are dispatched through it.
+    if (!holds_elements(target)) {
+        settle_without_elements(member, target);
+        return nullptr;
+    }
+    if (target->data.word == nullptr) return nullptr;
+    TREE_NODE* call = member->right;
+    ELEMENT_FORM form = call->element_form;
+    if (form == ELEMENT_FORM::LINK && !may_change(CALL_ARG(target, variable_pass_mode(declaration, target), false)))
+        return nullptr;
+    OBJECT* element = addressed_element<NAMED_ARGUMENTS>(target, call->left->argument_nodes, form, context);
+    mode = form == ELEMENT_FORM::LINK ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT;
+    return element;
+}
+
+// The element of a read bound to eval_element_read: a receiver that is a
+// variable (a member of the context's object too) or itself an element
+// read in place, and arguments of any kind read in place.
+[[gnu::noinline]] OBJECT* bound_element(TREE_NODE* member, PASS& mode, const CALL_ARG& context) {
+    if (argument_cache_depth(member) != 0) return nullptr;
     CALL_ARG receiver;
     if (direct_variable_arg(member->left, receiver, context)) {
         if (!holds_elements(receiver.object)) {
-            if (never_holds_elements(member->left, receiver.object) && reads_element(form_of(call)))
-                call->element_form = ELEMENT_FORM::NONE;
+            settle_without_elements(member, receiver.object);
             return nullptr;
         }
     } else {
@@ -392,7 +529,23 @@ namespace {
     // A receiver that is a link is dispatched through it: only values of
     // their own are read here.
     if (is_link_letter(receiver.object->type)) return nullptr;
-    OBJECT* element = element_in_place(call, receiver, context, mode);
+    return element_in_place(member->right, receiver, context, mode);
+}
+
+// The element that a member node bound to an element read reads in place;
+// null for every other node, and to decline. An element that is a link is
+// left to the general way.
+[[gnu::always_inline]] inline OBJECT* element_of_member(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
+    if (member == nullptr) return nullptr;
+    TREE_NODE::EVAL_HANDLER handler = member->eval_handler;
+    OBJECT* element;
+    if (handler == &TREE_NODE::eval_element_read_named) {
+        element = named_element(member, mode, context);
+    } else if (handler == &TREE_NODE::eval_element_read) {
+        element = bound_element(member, mode, context);
+    } else {
+        return nullptr;
+    }
     return element != nullptr && !is_link_letter(element->type) ? element : nullptr;
 }
 
@@ -409,9 +562,8 @@ const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context) {
 }
 
 bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
-    if (fast_paths_on && member != nullptr && member->eval_handler == &TREE_NODE::eval_member &&
-        member->has_op(NODE_OP::MEMBER) && argument_cache_depth(member) == 0 && key_presence(member, context, truth))
-        return true;
+    if (member != nullptr && member->eval_handler == &TREE_NODE::eval_key_defined)
+        return argument_cache_depth(member) == 0 && key_presence(member, context, truth);
     PASS mode;
     OBJECT* element = element_of_member(member, context, mode);
     if (element == nullptr || lower_letter(element->type) != TYPE_LETTER::BOOL || element->data.word == nullptr)
@@ -420,6 +572,50 @@ bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& trut
     if (value != 0 && value != 1) return false;
     truth = value != 0;
     return true;
+}
+
+bool element_appended(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
+    PASS mode;
+    OBJECT* element = element_of_member(member, context, mode);
+    if (element == nullptr) return false;
+    // What the handler appends; a refusal is left to it to report.
+    ASSIGN how = mode == PASS::LINK_RESULT ? ASSIGN::ALIAS : ASSIGN::REFERENCE_OR_VALUE;
+    return values.append(element, how, false, false) == nullptr;
+}
+
+namespace {
+
+// Whether the node is a variable whose handler is, or will be bound as,
+// eval_variable; with `named` also a variable of the running code, no
+// member of a type.
+bool is_variable_node(const TREE_NODE* node, bool named) {
+    if (node == nullptr || node->definition == nullptr || settled_eval_handler(node) != &TREE_NODE::eval_variable)
+        return false;
+    return !named || node->definition->member_index() < 0;
+}
+
+}  // namespace
+
+TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member) {
+    TREE_NODE::EVAL_HANDLER general = &TREE_NODE::eval_member_general;
+    TREE_NODE* call = member->right;
+    TREE_NODE* receiver = member->left;
+    if (!fast_paths_on || !member->has_op(NODE_OP::MEMBER) || receiver == nullptr || call == nullptr ||
+        !call->is_call() || call->module_qualified || call->left == nullptr ||
+        call->bracket_kind != BRACKET_KIND::PLAIN)
+        return general;
+    ELEMENT_FORM form = form_of_name(call->text);
+    const FIXED_NODE_LIST* nodes = argument_nodes_of(call->left);
+    call->element_form = form;
+    if (form == ELEMENT_FORM::DEF)
+        return nodes->count == 1 && is_variable_node(receiver, false) ? &TREE_NODE::eval_key_defined : general;
+    if (!reads_element(form) || nodes->count < 1 || nodes->count > 2) return general;
+    bool named = is_variable_node(receiver, true);
+    for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr && named; cell = cell->next)
+        named = is_variable_node(cell->node, true);
+    if (named) return &TREE_NODE::eval_element_read_named;
+    bool read_receiver = is_variable_node(receiver, false) || receiver->has_op(NODE_OP::MEMBER);
+    return read_receiver ? &TREE_NODE::eval_element_read : general;
 }
 
 bool element_read_into(TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG& context, RESULT_LIST& values) {
@@ -468,7 +664,28 @@ OBJECT* store_target(TREE_NODE* statement, const CALL_ARG& context) {
 
 bool element_set_in_place(TREE_NODE* statement, INDEX_FROM from, const CALL_ARG& context) {
     OBJECT* target = store_target(statement, context);
-    return target != nullptr && stored_into_slot(target, statement->right->left->argument_nodes, from, context);
+    return target != nullptr &&
+           stored_into_slot<ANY_ARGUMENTS>(target, statement->right->left->argument_nodes, from, context);
+}
+
+bool element_store_by_names(TREE_NODE* statement) {
+    if (!is_variable_node(statement->left, true)) return false;
+    const FIXED_NODE_LIST* nodes = argument_nodes_of(statement->right->left);
+    for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr && cell->next != nullptr; cell = cell->next) {
+        if (!is_variable_node(cell->node, true)) return false;
+    }
+    return true;
+}
+
+bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context) {
+    if (!element_nodes_idle(statement)) return false;
+    TREE_NODE* declaration = statement->left->definition;
+    OBJECT* target = declared_variable_object(declaration);
+    if (target == nullptr || target->data.word == nullptr || is_link_letter(target->type) ||
+        !may_change(CALL_ARG(target, variable_pass_mode(declaration, target), false)))
+        return false;
+    return stored_into_slot<NAMED_ARGUMENTS>(target, statement->right->left->argument_nodes, INDEX_FROM::START,
+                                             context);
 }
 
 bool key_inserted_in_place(TREE_NODE* statement, const CALL_ARG& context) {

@@ -3,12 +3,11 @@
 
 #include <cstdint>
 
+#include "front/tree_node.h"
 #include "object/call_arg.h"
 
 class BIG_INT;
 class OBJECT;
-struct TREE_NODE;
-enum class ELEMENT_FORM : std::int8_t;
 
 /*
  * One way in for every call that reads or stores one element of a
@@ -25,11 +24,15 @@ enum class ELEMENT_FORM : std::int8_t;
  * walk of checks, and the element is read where it stands or the value is
  * stored into the slot.
  *
- * What a call site is (`get`, `[]` or none) is decided once, on its first
- * run, and kept on the call node; what a member statement stores (`set`,
- * `Set`, `ins` or none) is decided once too, by the handler it binds to.
- * The receiver's type, the indices and the slot are looked at on every
- * run. Whatever cannot be shown to end
+ * What a member node reads (`get`, `Get`, `[]`, `def` or none) is decided
+ * once, on its first run, from its tree alone, and kept as the handler it
+ * binds to (member_operator.h); what a member statement stores (`set`,
+ * `Set`, `ins` or none) is decided the same way. Where the receiver and
+ * every index are variables of the running code, no members of a type,
+ * the bound handler says so too, and their objects are taken from the
+ * activation without asking the nodes again. The receiver's type, the
+ * indices and the slot are looked at on every run. Whatever cannot be
+ * shown to end
  * as the handler would end (another type, an index outside, an undefined
  * slot, a missing key, a receiver that may not change, an element that is
  * a link) is declined with nothing done, and the general call runs and
@@ -55,6 +58,16 @@ OBJECT* element_in_place(TREE_NODE* call, const CALL_ARG& receiver, const CALL_A
 // read in place (`l.get(0).get(1, 2)`); null also for an element that is a
 // link.
 OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode);
+
+// The handler that a member node binds on its first run, by its tree alone
+// (member_operator.h, is_member_handler); the general one with the fast
+// paths off. Makes the call's argument nodes.
+TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member);
+
+// Appends what the call's handler would append for the element that a
+// member node bound to an element read reads in place, a copy or an alias
+// of it; false, with nothing appended, to decline.
+bool element_appended(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values);
 
 // The number of such an element that is an int with a value; null
 // otherwise.
@@ -83,6 +96,15 @@ ELEMENT_FORM element_store_form(TREE_NODE* statement);
 // when it stores one value into one slot as described; false, with nothing
 // done, to decline.
 bool element_set_in_place(TREE_NODE* statement, INDEX_FROM from, const CALL_ARG& context);
+
+// Whether a statement of the form SET names its receiver and every index
+// by variables of the running code, no members of a type: it then binds to
+// the handler that reads them from the activation at once.
+bool element_store_by_names(TREE_NODE* statement);
+
+// Runs such a statement as element_set_in_place does; false, with nothing
+// done, to decline.
+bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context);
 
 // Runs a statement of the form INS when it enters one key into a set;
 // false, with nothing done, to decline.

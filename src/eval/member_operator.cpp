@@ -155,6 +155,28 @@ void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, co
 }  // namespace
 
 void TREE_NODE::eval_member(const CALL_ARG& context, RESULT_LIST& values) {
+    // The dispatcher binds no handler to a node in brackets; nor does this.
+    if (bracket_kind != BRACKET_KIND::PLAIN) {
+        eval_member_general(context, values);
+        return;
+    }
+    eval_handler = member_handler_of(this);
+    (this->*eval_handler)(context, values);
+}
+
+void TREE_NODE::eval_element_read(const CALL_ARG& context, RESULT_LIST& values) {
+    if (!element_appended(this, context, values)) eval_member_general(context, values);
+}
+
+void TREE_NODE::eval_element_read_named(const CALL_ARG& context, RESULT_LIST& values) {
+    if (!element_appended(this, context, values)) eval_member_general(context, values);
+}
+
+// The handler only marks the shape for the readers of truths
+// (element_access.h); evaluated, the node runs the general way.
+void TREE_NODE::eval_key_defined(const CALL_ARG& context, RESULT_LIST& values) { eval_member_general(context, values); }
+
+void TREE_NODE::eval_member_general(const CALL_ARG& context, RESULT_LIST& values) {
     bool colon = has_op(NODE_OP::COLON);
     MEMBER_RUN run;
     NODE_LIST items;

@@ -4,10 +4,10 @@
 // receiver and type letter of one left value, and the qualified items.
 #pragma once
 
+#include "front/tree_node.h"
 #include "object/call_arg.h"
 #include "object/type_id.h"
 
-struct TREE_NODE;
 class NODE_LIST;
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
@@ -50,3 +50,18 @@ CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, TYPE_LETT
 // entry for a user type) and returns the item proper; any other item is
 // returned unchanged.
 TREE_NODE* apply_item_qualifier(TREE_NODE* item, const CALL_ARG& entry, MEMBER_RUN& run);
+
+/*
+ * A member node's first run (eval_member) binds the handler of its shape,
+ * decided by the tree alone: an element read `c.get(i)`, `c[i, j]` or
+ * `c.Get(i)` on a variable or on such a read (eval_element_read, or
+ * eval_element_read_named when the receiver and every index are variables
+ * of the running code), `c.def(k)` on a variable (eval_key_defined), or
+ * eval_member_general for every other shape and with the fast paths off.
+ * A node in brackets binds nothing and runs the general way. Readers that
+ * look into a member node's parts test for a member node with this.
+ */
+inline bool is_member_handler(TREE_NODE::EVAL_HANDLER handler) {
+    return handler == &TREE_NODE::eval_member_general || handler == &TREE_NODE::eval_element_read_named ||
+           handler == &TREE_NODE::eval_element_read || handler == &TREE_NODE::eval_key_defined;
+}

@@ -93,7 +93,8 @@ TREE_NODE::STMT_HANDLER member_handler(TREE_NODE* statement) {
     if (adds_at_list_end(statement, end))
         return end == LIST_END::BACK ? &TREE_NODE::stmt_list_append : &TREE_NODE::stmt_list_prepend;
     switch (element_store_form(statement)) {
-    case ELEMENT_FORM::SET: return &TREE_NODE::stmt_element_set;
+    case ELEMENT_FORM::SET:
+        return element_store_by_names(statement) ? &TREE_NODE::stmt_element_set_named : &TREE_NODE::stmt_element_set;
     case ELEMENT_FORM::SET_FROM_END: return &TREE_NODE::stmt_element_set_from_end;
     case ELEMENT_FORM::INS: return &TREE_NODE::stmt_key_insert;
     default: return &TREE_NODE::stmt_member_general;
@@ -118,6 +119,10 @@ void TREE_NODE::stmt_list_prepend(const CALL_ARG& context) {
 
 void TREE_NODE::stmt_element_set(const CALL_ARG& context) {
     if (!element_set_in_place(this, INDEX_FROM::START, context)) stmt_member_general(context);
+}
+
+void TREE_NODE::stmt_element_set_named(const CALL_ARG& context) {
+    if (!element_set_by_names(this, context)) stmt_member_general(context);
 }
 
 void TREE_NODE::stmt_element_set_from_end(const CALL_ARG& context) {
