@@ -14,28 +14,18 @@ constexpr PERSIST_ROW CHAR_PERSIST{POUT_LEAD::CHAR, write_char, nullptr, read_si
 constexpr PERSIST_ROW INT_PERSIST{POUT_LEAD::INT, write_int, nullptr, read_closed_scalar};
 constexpr PERSIST_ROW REAL_PERSIST{POUT_LEAD::REAL, write_real, nullptr, read_closed_scalar};
 constexpr PERSIST_ROW OPER_PERSIST{POUT_LEAD::OPER, write_oper, nullptr, read_closed_scalar};
-constexpr PERSIST_ROW STR_PERSIST{
-    POUT_LEAD::STR, write_str, nullptr,
-    [](PIN_STATE& state, TYPE_LETTER, OBJECT* target) { return read_str(state, target); }};
-constexpr PERSIST_ROW ERROR_PERSIST{
-    POUT_LEAD::ERROR, write_error, nullptr,
-    [](PIN_STATE& state, TYPE_LETTER, OBJECT* target) { return read_error(state, target); }};
+constexpr PERSIST_ROW STR_PERSIST{POUT_LEAD::STR, write_str, nullptr, read_str};
+constexpr PERSIST_ROW ERROR_PERSIST{POUT_LEAD::ERROR, write_error, nullptr, read_error};
 
 // ----- The collections.
 
-constexpr PERSIST_ROW ARRAY_PERSIST{
-    POUT_LEAD::ARRAY, write_array, array_contents,
-    [](PIN_STATE& state, TYPE_LETTER, OBJECT* target) { return read_array(state, target); }};
-constexpr PERSIST_ROW ARRAY2_PERSIST{
-    POUT_LEAD::ARRAY2, write_array2, array2_contents,
-    [](PIN_STATE& state, TYPE_LETTER, OBJECT* target) { return read_array2(state, target); }};
+constexpr PERSIST_ROW ARRAY_PERSIST{POUT_LEAD::ARRAY, write_array, array_contents, read_array};
+constexpr PERSIST_ROW ARRAY2_PERSIST{POUT_LEAD::ARRAY2, write_array2, array2_contents, read_array2};
 constexpr PERSIST_ROW LIST_PERSIST{POUT_LEAD::LIST, write_list, list_contents, read_list};
 constexpr PERSIST_ROW ARGS_PERSIST{POUT_LEAD::ARGS, write_list, list_contents, read_list};
 constexpr PERSIST_ROW HASH_PERSIST{POUT_LEAD::HASH, write_hash, hash_contents, read_hash};
 constexpr PERSIST_ROW SET_PERSIST{POUT_LEAD::SET, write_set, set_contents, read_hash};
-constexpr PERSIST_ROW GRAPH_PERSIST{
-    POUT_LEAD::GRAPH, write_graph, graph_contents,
-    [](PIN_STATE& state, TYPE_LETTER, OBJECT* target) { return read_graph(state, target); }};
+constexpr PERSIST_ROW GRAPH_PERSIST{POUT_LEAD::GRAPH, write_graph, graph_contents, read_graph};
 
 // ----- A user-type instance: the reader reads it apart (its type table comes
 // first, and its target's type is checked against the table's).

@@ -53,7 +53,7 @@ const char* read_list(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
     return place_built_value(target, &built);
 }
 
-const char* read_array(PIN_STATE& state, OBJECT* target) {
+const char* read_array(PIN_STATE& state, TYPE_LETTER, OBJECT* target) {
     int count;
     if (const char* error = read_count(state, TYPE_LETTER::ARRAY, 1, count)) return error;
     OBJECT built(TYPE_LETTER::ARRAY);
@@ -70,7 +70,7 @@ const char* read_array(PIN_STATE& state, OBJECT* target) {
     return place_built_value(target, &built);
 }
 
-const char* read_array2(PIN_STATE& state, OBJECT* target) {
+const char* read_array2(PIN_STATE& state, TYPE_LETTER, OBJECT* target) {
     int rows, columns;
     if (const char* refusal = state.non_negative(pout_byte(POUT_LEAD::ARRAY2), "array2", rows)) return refusal;
     if (const char* refusal = state.non_negative(pout_byte(POUT_LEAD::ARRAY2), "array2", columns)) return refusal;

@@ -152,7 +152,7 @@ const char* GRAPH_BUILDER::check_parallel_indices() const {
 
 }  // namespace
 
-const char* read_graph(PIN_STATE& state, OBJECT* target) {
+const char* read_graph(PIN_STATE& state, TYPE_LETTER, OBJECT* target) {
     int nodes, edges;
     if (const char* refusal = state.non_negative(pout_byte(POUT_LEAD::GRAPH), "graph", nodes)) return refusal;
     if (const char* refusal = state.non_negative(pout_byte(POUT_LEAD::GRAPH), "graph", edges)) return refusal;

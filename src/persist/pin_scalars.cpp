@@ -171,7 +171,7 @@ const char* read_closed_scalar(PIN_STATE& state, TYPE_LETTER letter, OBJECT* tar
     return place_built_value(target, &built);
 }
 
-const char* read_str(PIN_STATE& state, OBJECT* target) {
+const char* read_str(PIN_STATE& state, TYPE_LETTER, OBJECT* target) {
     std::string_view text;
     if (const char* error = read_counted_text(state, TYPE_LETTER::STR, text)) return error;
     int length = static_cast<int>(text.size());
@@ -218,7 +218,7 @@ bool is_error_kind(char kind) {
 }  // namespace
 
 // The record "kind:file:line:message"; the message keeps every further ":".
-const char* read_error(PIN_STATE& state, OBJECT* target) {
+const char* read_error(PIN_STATE& state, TYPE_LETTER, OBJECT* target) {
     std::string_view text;
     if (const char* error = read_counted_text(state, TYPE_LETTER::ERROR, text)) return error;
     // The kind is one of the four an error has; an empty record is a user's.

@@ -106,17 +106,20 @@ bool takes_payload_directly(const OBJECT* target);
 // Makes the target an `any` holding the payload of the letter's type.
 void put_payload(OBJECT* target, TYPE_LETTER letter, OBJECT::DATA data);
 
+// Every reader takes the type letter, so that a persist row holds it as it
+// is; the readers of a single type ignore it.
+
 // The cases of the scalar types, their lead taken. A bool or char is one
 // byte; an int, real or oper is text up to its lead again.
 const char* read_single_byte(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target);
 const char* read_closed_scalar(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target);
-const char* read_str(PIN_STATE& state, OBJECT* target);
-const char* read_error(PIN_STATE& state, OBJECT* target);
+const char* read_str(PIN_STATE& state, TYPE_LETTER, OBJECT* target);
+const char* read_error(PIN_STATE& state, TYPE_LETTER, OBJECT* target);
 
 // The cases of the containers, user-type instances and graphs.
 const char* read_list(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target);
-const char* read_array(PIN_STATE& state, OBJECT* target);
-const char* read_array2(PIN_STATE& state, OBJECT* target);
+const char* read_array(PIN_STATE& state, TYPE_LETTER, OBJECT* target);
+const char* read_array2(PIN_STATE& state, TYPE_LETTER, OBJECT* target);
 const char* read_hash(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target);
-const char* read_graph(PIN_STATE& state, OBJECT* target);
+const char* read_graph(PIN_STATE& state, TYPE_LETTER, OBJECT* target);
 const char* read_instance(PIN_STATE& state, POUT_LEAD lead, OBJECT* target, OBJECT* model);
