@@ -54,12 +54,7 @@ void array_text(OBJECT* object, std::string& out) {
 }
 
 constexpr PAYLOAD_ROW array_row{
-    .make =
-        [] {
-            OBJECT::DATA data;
-            data.array = new ARRAY();
-            return data;
-        },
+    .make = new_payload<&OBJECT::DATA::array, ARRAY>,
     .free =
         [](OBJECT::DATA data) {
             RELEASE_BATCH batch;
@@ -108,12 +103,7 @@ void array2_text(OBJECT* object, std::string& out) {
 }
 
 constexpr PAYLOAD_ROW array2_row{
-    .make =
-        [] {
-            OBJECT::DATA data;
-            data.array2 = new ARRAY2();
-            return data;
-        },
+    .make = new_payload<&OBJECT::DATA::array2, ARRAY2>,
     .free =
         [](OBJECT::DATA data) {
             RELEASE_BATCH batch;
@@ -150,12 +140,7 @@ void list_text(OBJECT* object, std::string& out) {
 }
 
 constexpr PAYLOAD_ROW list_row{
-    .make =
-        [] {
-            OBJECT::DATA data;
-            data.list = new VALUE_LIST();
-            return data;
-        },
+    .make = new_payload<&OBJECT::DATA::list, VALUE_LIST>,
     .free =
         [](OBJECT::DATA data) {
             RELEASE_BATCH batch;
@@ -220,12 +205,7 @@ void hash_text(OBJECT* object, std::string& out) {
 
 template <TYPE_LETTER letter>
 constexpr PAYLOAD_ROW hash_row{
-    .make =
-        [] {
-            OBJECT::DATA data;
-            data.hash = new VALUE_HASH();
-            return data;
-        },
+    .make = new_payload<&OBJECT::DATA::hash, VALUE_HASH>,
     .free =
         [](OBJECT::DATA data) {
             RELEASE_BATCH batch;
@@ -279,12 +259,7 @@ void graph_text(OBJECT* object, std::string& out) {
 }
 
 constexpr PAYLOAD_ROW graph_row{
-    .make =
-        [] {
-            OBJECT::DATA data;
-            data.graph = new GRAPH();
-            return data;
-        },
+    .make = new_payload<&OBJECT::DATA::graph, GRAPH>,
     .free =
         [](OBJECT::DATA data) {
             RELEASE_BATCH batch;
@@ -308,12 +283,7 @@ constexpr PAYLOAD_ROW graph_row{
 void delete_pair(void* item) { delete static_cast<ANY2*>(item); }
 
 constexpr PAYLOAD_ROW pair_row{
-    .make =
-        [] {
-            OBJECT::DATA data;
-            data.pair = new ANY2();
-            return data;
-        },
+    .make = new_payload<&OBJECT::DATA::pair, ANY2>,
     .free =
         [](OBJECT::DATA data) {
             RELEASE_BATCH batch;

@@ -47,6 +47,15 @@ struct PAYLOAD_ROW {
     bool (*equal)(OBJECT* x, OBJECT* y);
 };
 
+// A row's `make` for a payload held through a pointer: a new T, empty, in
+// the data word's field for the type.
+template <auto FIELD, class T>
+OBJECT::DATA new_payload() {
+    OBJECT::DATA data;
+    data.*FIELD = new T();
+    return data;
+}
+
 // The rows by name (ARRAY_PAYLOAD ...), for the payload letters only.
 #define TYPE_LETTER_ROW(name, letter, type_name, kind) TYPE_LETTER_ROW_##kind(name)
 #define TYPE_LETTER_ROW_PAYLOAD(name) extern const PAYLOAD_ROW name##_PAYLOAD;

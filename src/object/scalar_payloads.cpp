@@ -104,12 +104,7 @@ constexpr PAYLOAD_ROW sys_row{
 // ----- int: a copy drops the text the number was read from.
 
 constexpr PAYLOAD_ROW int_row{
-    .make =
-        [] {
-            OBJECT::DATA data;
-            data.int_value = new BIG_INT();
-            return data;
-        },
+    .make = new_payload<&OBJECT::DATA::int_value, BIG_INT>,
     .free = [](OBJECT::DATA data) { delete data.int_value; },
     .clear = [](OBJECT* object) { object->data.int_value->clear(); },
     .is_empty = [](const OBJECT* object) { return object->data.int_value->is_empty(); },
@@ -130,12 +125,7 @@ constexpr PAYLOAD_ROW int_row{
 // ----- real
 
 constexpr PAYLOAD_ROW real_row{
-    .make =
-        [] {
-            OBJECT::DATA data;
-            data.real_value = new BIG_REAL();
-            return data;
-        },
+    .make = new_payload<&OBJECT::DATA::real_value, BIG_REAL>,
     .free = [](OBJECT::DATA data) { delete data.real_value; },
     .clear = [](OBJECT* object) { object->data.real_value->clear(); },
     .is_empty = [](const OBJECT* object) { return object->data.real_value->is_empty(); },
@@ -164,12 +154,7 @@ void free_file(OBJECT::DATA data) { delete data.file; }
 #pragma GCC diagnostic pop
 
 constexpr PAYLOAD_ROW str_row{
-    .make =
-        [] {
-            OBJECT::DATA data;
-            data.str = new STR_DATA();
-            return data;
-        },
+    .make = new_payload<&OBJECT::DATA::str, STR_DATA>,
     .free = free_str,
     .clear =
         [](OBJECT* object) {
@@ -194,12 +179,7 @@ constexpr PAYLOAD_ROW str_row{
 // ----- file: its name; a copy or an emptied file is closed.
 
 constexpr PAYLOAD_ROW file_row{
-    .make =
-        [] {
-            OBJECT::DATA data;
-            data.file = new FILE_DATA();
-            return data;
-        },
+    .make = new_payload<&OBJECT::DATA::file, FILE_DATA>,
     .free = free_file,
     .clear =
         [](OBJECT* object) {
@@ -222,12 +202,7 @@ constexpr PAYLOAD_ROW file_row{
 // ----- dir: its path.
 
 constexpr PAYLOAD_ROW dir_row{
-    .make =
-        [] {
-            OBJECT::DATA data;
-            data.dir = new DIR_VALUE();
-            return data;
-        },
+    .make = new_payload<&OBJECT::DATA::dir, DIR_VALUE>,
     .free = [](OBJECT::DATA data) { delete data.dir; },
     .clear = [](OBJECT* object) { object->data.dir->path.clear(); },
     .is_empty = [](const OBJECT* object) { return object->data.dir->path.empty(); },
@@ -279,12 +254,7 @@ constexpr PAYLOAD_ROW error_row{
 // ----- code: a piece of tree and its context; never written as text.
 
 constexpr PAYLOAD_ROW code_row{
-    .make =
-        [] {
-            OBJECT::DATA data;
-            data.code = new CODE_VALUE();
-            return data;
-        },
+    .make = new_payload<&OBJECT::DATA::code, CODE_VALUE>,
     .free =
         [](OBJECT::DATA data) {
             drop_code_context(data.code);
