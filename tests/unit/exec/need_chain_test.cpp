@@ -18,27 +18,21 @@
 #include "front/parser.h"
 #include "front/tree_node.h"
 #include "object/call_arg.h"
+#include "program_fixture.h"
 
 namespace {
 
-class NeedChain : public ::testing::Test {
+class NeedChain : public PROGRAM_FIXTURE {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/zelno-need-chain-XXXXXX";
         directory = mkdtemp(pattern);
         old_directory = std::filesystem::current_path();
         std::filesystem::current_path(directory);
-        run.start(1);
-        run.program_args->items[0] = "main.zel";
-        run.program_args->count = 1;
+        start_run("main.zel");
     }
     void TearDown() override {
-        clear_pending_throw();
-        if (root != nullptr) {
-            root->clear();
-            delete root;
-        }
-        run.finish();
+        PROGRAM_FIXTURE::TearDown();
         std::filesystem::current_path(old_directory);
         std::filesystem::remove_all(directory);
     }
@@ -47,20 +41,12 @@ protected:
 
     // Analyses and runs main.zel; its output.
     std::string run_main(const std::string& source) {
-        STRING_LIST lines;
-        std::istringstream input(source);
-        for (std::string line; std::getline(input, line);) lines.append(STRING(line.c_str()));
-        root = parse_program("main.zel", lines, true);
-        if (root == nullptr) return "no tree";
-        run_analysis_passes(root, STRING("main.zel"));
-        testing::internal::CaptureStdout();
-        execute_statements(root, CALL_ARG(), true);
-        return testing::internal::GetCapturedStdout();
+        if (!analyse("main.zel", source)) return "no tree";
+        return run_program();
     }
 
     std::filesystem::path directory;
     std::filesystem::path old_directory;
-    TREE_NODE* root = nullptr;
 };
 
 // f0 needs f1, ..., the last needs none; each file i defines p<i> and a

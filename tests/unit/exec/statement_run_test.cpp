@@ -20,47 +20,23 @@
 #include "front/parser.h"
 #include "front/tree_node.h"
 #include "object/call_arg.h"
+#include "program_fixture.h"
 
 namespace {
 
-class StatementRun : public ::testing::Test {
+class StatementRun : public PROGRAM_FIXTURE {
 protected:
-    void SetUp() override {
-        run.start(1);
-        run.program_args->items[0] = "t.zel";
-        run.program_args->count = 1;
-    }
-    void TearDown() override {
-        clear_pending_throw();
-        if (root != nullptr) {
-            root->clear();
-            delete root;
-        }
-        run.finish();
-    }
+    void SetUp() override { start_run("t.zel"); }
 
     // Parses and analyses the program; its top-level statements in order.
     void load(const char* source) {
-        STRING_LIST lines;
-        std::istringstream input(source);
-        for (std::string line; std::getline(input, line);) lines.append(STRING(line.c_str()));
-        root = parse_program("t.zel", lines, true);
-        ASSERT_NE(root, nullptr);
-        run_analysis_passes(root, STRING("t.zel"));
+        ASSERT_TRUE(analyse("t.zel", source));
         NODE_LIST list(root, NODE_OP::SEQUENCE);
         for (TREE_NODE* item : list) statements.push_back(item);
     }
 
-    // Runs the whole program as the program run does; returns its output.
-    std::string run_program() {
-        testing::internal::CaptureStdout();
-        execute_statements(root, CALL_ARG(), true);
-        return testing::internal::GetCapturedStdout();
-    }
-
     static bool bound(TREE_NODE* node) { return node->stmt_handler != &TREE_NODE::stmt_dispatch; }
 
-    TREE_NODE* root = nullptr;
     std::vector<TREE_NODE*> statements;
 };
 
