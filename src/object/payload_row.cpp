@@ -9,9 +9,5 @@ constexpr std::array<const PAYLOAD_ROW*, 128> payload_rows = [] {
 #define TYPE_LETTER_ROW_STATE(name, letter)
 #define TYPE_LETTER_ROW_LINK(name, letter)
 #include "object/type_letters.inc"
-#undef TYPE_LETTER_ROW_PAYLOAD
-#undef TYPE_LETTER_ROW_INSTANCE
-#undef TYPE_LETTER_ROW_STATE
-#undef TYPE_LETTER_ROW_LINK
     return rows;
 }();

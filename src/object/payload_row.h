@@ -63,10 +63,6 @@ OBJECT::DATA new_payload() {
 #define TYPE_LETTER_ROW_STATE(name)
 #define TYPE_LETTER_ROW_LINK(name)
 #include "object/type_letters.inc"
-#undef TYPE_LETTER_ROW_PAYLOAD
-#undef TYPE_LETTER_ROW_INSTANCE
-#undef TYPE_LETTER_ROW_STATE
-#undef TYPE_LETTER_ROW_LINK
 
 // The row of a letter by its byte; null for a letter without a payload.
 extern const std::array<const PAYLOAD_ROW*, 128> payload_rows;

@@ -48,10 +48,6 @@ struct PERSIST_ROW {
 #define TYPE_LETTER_ROW_STATE(name)
 #define TYPE_LETTER_ROW_LINK(name)
 #include "object/type_letters.inc"
-#undef TYPE_LETTER_ROW_PAYLOAD
-#undef TYPE_LETTER_ROW_INSTANCE
-#undef TYPE_LETTER_ROW_STATE
-#undef TYPE_LETTER_ROW_LINK
 
 // The row of a lower-case letter; null for a letter without one (an `any`
 // state, a link).

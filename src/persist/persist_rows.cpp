@@ -45,18 +45,15 @@ constexpr PERSIST_ROW PAIR_PERSIST = NO_TEXT;
 
 namespace {
 
-#define TYPE_LETTER_ROW_STATE(name, letter)
-#define TYPE_LETTER_ROW_LINK(name, letter)
-
 // Each row at its letter's byte; every other byte null.
 constexpr std::array<const PERSIST_ROW*, 128> rows_by_letter = [] {
     std::array<const PERSIST_ROW*, 128> rows{};
 #define TYPE_LETTER_ROW(name, letter, type_name, kind) TYPE_LETTER_ROW_##kind(name, letter)
 #define TYPE_LETTER_ROW_PAYLOAD(name, letter) rows[letter] = &name##_PERSIST;
 #define TYPE_LETTER_ROW_INSTANCE(name, letter) rows[letter] = &name##_PERSIST;
+#define TYPE_LETTER_ROW_STATE(name, letter)
+#define TYPE_LETTER_ROW_LINK(name, letter)
 #include "object/type_letters.inc"
-#undef TYPE_LETTER_ROW_PAYLOAD
-#undef TYPE_LETTER_ROW_INSTANCE
     return rows;
 }();
 
@@ -71,16 +68,13 @@ constexpr std::array<TYPE_LETTER, 256> types_by_lead = [] {
 #define TYPE_LETTER_ROW_PAYLOAD(name, letter) \
     if (name##_PERSIST.lead != POUT_LEAD::UNDEFINED) at(name##_PERSIST.lead) = TYPE_LETTER::name;
 #define TYPE_LETTER_ROW_INSTANCE(name, letter)
+#define TYPE_LETTER_ROW_STATE(name, letter)
+#define TYPE_LETTER_ROW_LINK(name, letter)
 #include "object/type_letters.inc"
-#undef TYPE_LETTER_ROW_PAYLOAD
-#undef TYPE_LETTER_ROW_INSTANCE
     at(POUT_LEAD::NUL_CHAR) = TYPE_LETTER::CHAR;
     at(POUT_LEAD::UNDEFINED) = TYPE_LETTER::ANY;
     return types;
 }();
-
-#undef TYPE_LETTER_ROW_STATE
-#undef TYPE_LETTER_ROW_LINK
 
 }  // namespace
 

@@ -28,10 +28,6 @@ const LETTER_ROW payload_letters[] = {
 #define TYPE_LETTER_ROW_STATE(name)
 #define TYPE_LETTER_ROW_LINK(name)
 #include "object/type_letters.inc"
-#undef TYPE_LETTER_ROW_PAYLOAD
-#undef TYPE_LETTER_ROW_INSTANCE
-#undef TYPE_LETTER_ROW_STATE
-#undef TYPE_LETTER_ROW_LINK
 };
 
 TEST(PersistRow, EveryWrittenTypeHasALeadOfItsOwnThatReadsBackAsIt) {
