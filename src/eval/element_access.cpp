@@ -449,12 +449,15 @@ namespace {
 // Whether no running call left values on the nodes of a bound element read:
 // the member node, its receiver, the call, its arguments and each argument
 // node (a run would take such values instead of evaluating the nodes).
-// Calls hold frames on numbered nodes while any call of an argument list
-// runs, so that the test of a node is kept to one bounds test, and a node
-// without a number is looked at only while such nodes hold frames.
+// All of them lie in the body of the call's routine: while no node of that
+// routine holds a frame, which is the rule even inside a routine called
+// from an argument list, one count says so. Otherwise each node is asked:
+// a numbered one by one bounds test, one without a number only while such
+// nodes hold frames.
 bool element_nodes_idle(TREE_NODE* member) {
     if (argument_frames_held == 0) return true;
     TREE_NODE* call = member->right;
+    if (unnumbered_argument_caches == 0 && routine_holds_no_frames(call->call_routine)) return true;
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes;
     if (unnumbered_argument_caches != 0) {
         if (argument_cache_depth(member) != 0 || argument_cache_depth(member->left) != 0 ||
