@@ -45,6 +45,32 @@ bool value_copied_over(OBJECT* old, const OBJECT* source) {
     }
 }
 
+// A new element holding a copy of the value of a bool, char or int source
+// with a value, as `new OBJECT(source, ASSIGN::VALUE)` makes it: an `any`
+// of the source's type, unmarked, no link. Null for every other source.
+// Most elements of a large array are made here, by its first stores.
+OBJECT* new_scalar_element(const OBJECT* source) {
+    if (source->data.word == nullptr) return nullptr;
+    TYPE_LETTER letter = lower_letter(source->type);
+    switch (letter) {
+    case TYPE_LETTER::BOOL:
+    case TYPE_LETTER::CHAR: {
+        // A released `any` has no payload to free before the value goes in.
+        OBJECT* element = new OBJECT(TYPE_LETTER::RELEASED_ANY);
+        element->type = upper_letter(letter);
+        element->data.scalar = source->data.scalar;
+        return element;
+    }
+    case TYPE_LETTER::INT: {
+        OBJECT* element = new OBJECT(TYPE_LETTER::INT);
+        element->type = upper_letter(letter);
+        element->data.int_value->copy_from(*source->data.int_value);
+        return element;
+    }
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 void release_detached_element(OBJECT* element) {
@@ -56,6 +82,9 @@ void release_detached_element(OBJECT* element) {
 }
 
 OBJECT* element_for_scalar(OBJECT* old, OBJECT* source) {
+    if (old == nullptr) {
+        if (OBJECT* element = new_scalar_element(source)) return element;
+    }
     if (old == nullptr || !is_unlinked_scalar(old)) return new OBJECT(source, ASSIGN::VALUE);
     if (same_but_value(old, source) && value_copied_over(old, source)) return old;
     old->~OBJECT();
