@@ -5,7 +5,6 @@
 #include "base/error.h"
 #include "base/storage_limit.h"
 #include "base/run_scoped.h"
-#include "front/call_sites.h"
 #include "front/node_list.h"
 #include "number/big_int.h"
 #include "front/tree_node.h"
@@ -15,7 +14,6 @@
 std::vector<ARGUMENT_CACHE> numbered_argument_caches;
 std::size_t unnumbered_argument_caches = 0;
 std::size_t argument_frames_held = 0;
-std::vector<std::size_t> routine_argument_frames;
 
 namespace {
 
@@ -27,17 +25,6 @@ ARGUMENT_CACHE* existing_cache(const TREE_NODE* node) {
     if (node->cache_number >= 0 || unnumbered_caches.empty()) return nullptr;
     auto found = unnumbered_caches.find(node);
     return found != unnumbered_caches.end() ? &found->second : nullptr;
-}
-
-// Makes the routine's count of frames, before a frame is pushed.
-void make_routine_count(int32_t routine) {
-    auto index = static_cast<std::size_t>(routine);
-    if (routine >= 0 && index >= routine_argument_frames.size()) routine_argument_frames.resize(index + 1, 0);
-}
-
-// Adds `change` to the frames held by the routine's nodes.
-void count_routine_frame(int32_t routine, int change) {
-    if (routine >= 0) routine_argument_frames[static_cast<std::size_t>(routine)] += static_cast<std::size_t>(change);
 }
 
 void free_cells(ARGUMENT_CACHE& cache) {
@@ -67,14 +54,11 @@ void argument_cache_push(TREE_NODE* node, RESULT_LIST* values) {
         auto index = static_cast<std::size_t>(node->cache_number);
         if (index >= numbered_argument_caches.size()) numbered_argument_caches.resize(index + 1);
         cache = &numbered_argument_caches[index];
-        if (cache->count == 0) cache->routine = routine_of_cache_number(node->cache_number);
-        make_routine_count(cache->routine);
     } else {
         cache = &unnumbered_caches[node];
         unnumbered_argument_caches = unnumbered_caches.size();
     }
     cache->head = new ARGUMENT_CACHE_CELL{values, cache->head};
-    if (node->cache_number >= 0) count_routine_frame(cache->routine, 1);
     cache->count++;
     argument_frames_held++;
 }
@@ -87,7 +71,6 @@ RESULT_LIST* argument_cache_pop(TREE_NODE* node) {
     cache->head = cell->next;
     cache->count--;
     argument_frames_held--;
-    if (node->cache_number >= 0) count_routine_frame(cache->routine, -1);
     delete cell;
     // An unnumbered node's address may be a later node's once it is freed:
     // its entry goes with its last frame.
@@ -104,8 +87,6 @@ void empty_for_next_run() {
     for (ARGUMENT_CACHE& cache : numbered_argument_caches) free_cells(cache);
     numbered_argument_caches.clear();
     numbered_argument_caches.shrink_to_fit();
-    routine_argument_frames.clear();
-    routine_argument_frames.shrink_to_fit();
     for (auto& [node, cache] : unnumbered_caches) free_cells(cache);
     unnumbered_caches.clear();
     unnumbered_argument_caches = 0;

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 #include "base/small_pool.h"
@@ -54,7 +53,6 @@ struct ARGUMENT_CACHE_CELL {
 struct ARGUMENT_CACHE {
     ARGUMENT_CACHE_CELL* head = nullptr;  // the top frame
     int count = 0;
-    int32_t routine = -1;  // of the node, while it holds frames
 };
 
 // The caches by cache number, made up to the highest number that pushed a
@@ -64,23 +62,6 @@ struct ARGUMENT_CACHE {
 extern std::vector<ARGUMENT_CACHE> numbered_argument_caches;
 extern std::size_t unnumbered_argument_caches;
 extern std::size_t argument_frames_held;
-
-/*
- * How many frames the numbered nodes of each routine hold, by routine
- * number. A routine called from an argument list runs while the caller's
- * frames are held, so argument_frames_held is seldom 0 inside it, yet its
- * own nodes hold frames only while one of its calls or comparisons of the
- * running activation waits, or while it recurses through one of them. A
- * check of several nodes of one routine then asks one count.
- */
-extern std::vector<std::size_t> routine_argument_frames;
-
-// Whether no numbered node of the routine (a call node's call_routine)
-// holds a frame; false for a node made after the analysis (-1).
-inline bool routine_holds_no_frames(int32_t routine) {
-    auto index = static_cast<std::size_t>(routine);
-    return index < routine_argument_frames.size() ? routine_argument_frames[index] == 0 : routine >= 0;
-}
 
 // The depth of an unnumbered node's cache.
 int unnumbered_argument_cache_depth(const TREE_NODE* node);

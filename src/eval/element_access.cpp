@@ -449,21 +449,18 @@ namespace {
 // Whether no running call left values on the nodes of a bound element read:
 // the member node, its receiver, the call, its arguments and each argument
 // node (a run would take such values instead of evaluating the nodes).
-// All of them lie in the body of the call's routine: while no node of that
-// routine holds a frame, which is the rule even inside a routine called
-// from an argument list, one count says so. Otherwise each node is asked:
-// a numbered one by one bounds test, one without a number only while such
-// nodes hold frames.
+// Only nodes that the analysis numbered hold frames, and a node made later
+// only while such nodes hold frames; the named forms are bound only where
+// the member node and the call's argument node are the numbered ones
+// (frames_only_at_call), so that the usual test is two bounds tests.
 bool element_nodes_idle(TREE_NODE* member) {
     if (argument_frames_held == 0) return true;
     TREE_NODE* call = member->right;
-    if (unnumbered_argument_caches == 0 && routine_holds_no_frames(call->call_routine)) return true;
-    const FIXED_NODE_LIST* nodes = call->left->argument_nodes;
     if (unnumbered_argument_caches != 0) {
         if (argument_cache_depth(member) != 0 || argument_cache_depth(member->left) != 0 ||
             argument_cache_depth(call) != 0 || argument_cache_depth(call->left) != 0)
             return false;
-        for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
+        for (const NODE_LIST_CELL* cell = call->left->argument_nodes->head; cell != nullptr; cell = cell->next) {
             if (argument_cache_depth(cell->node) != 0) return false;
         }
         return true;
@@ -474,11 +471,7 @@ bool element_nodes_idle(TREE_NODE* member) {
         auto index = static_cast<std::size_t>(node->cache_number);
         return index < size && caches[index].count != 0;
     };
-    if (holds(member) || holds(member->left) || holds(call) || holds(call->left)) return false;
-    for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
-        if (holds(cell->node)) return false;
-    }
-    return true;
+    return !holds(member) && !holds(call->left);
 }
 
 // A receiver variable that holds no collection and never will (declared
@@ -597,6 +590,19 @@ bool is_variable_node(const TREE_NODE* node, bool named) {
     return !named || node->definition->member_index() < 0;
 }
 
+// Whether, of the nodes of an element access (a member node, its receiver,
+// its call and the call's argument nodes), only the member node and the
+// call's argument node may hold argument frames: the others have no number
+// from the analysis. Asked once, when the access is bound to a named form.
+bool frames_only_at_call(const TREE_NODE* member) {
+    const TREE_NODE* call = member->right;
+    if (member->left->cache_number >= 0 || call->cache_number >= 0) return false;
+    for (const NODE_LIST_CELL* cell = argument_nodes_of(call->left)->head; cell != nullptr; cell = cell->next) {
+        if (cell->node != call->left && cell->node->cache_number >= 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member) {
@@ -616,7 +622,7 @@ TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member) {
     bool named = is_variable_node(receiver, true);
     for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr && named; cell = cell->next)
         named = is_variable_node(cell->node, true);
-    if (named) return &TREE_NODE::eval_element_read_named;
+    if (named && frames_only_at_call(member)) return &TREE_NODE::eval_element_read_named;
     bool read_receiver = is_variable_node(receiver, false) || receiver->has_op(NODE_OP::MEMBER);
     return read_receiver ? &TREE_NODE::eval_element_read : general;
 }
@@ -677,7 +683,7 @@ bool element_store_by_names(TREE_NODE* statement) {
     for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr && cell->next != nullptr; cell = cell->next) {
         if (!is_variable_node(cell->node, true)) return false;
     }
-    return true;
+    return frames_only_at_call(statement);
 }
 
 bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context) {

@@ -98,8 +98,9 @@ ELEMENT_FORM element_store_form(TREE_NODE* statement);
 bool element_set_in_place(TREE_NODE* statement, INDEX_FROM from, const CALL_ARG& context);
 
 // Whether a statement of the form SET names its receiver and every index
-// by variables of the running code, no members of a type: it then binds to
-// the handler that reads them from the activation at once.
+// by variables of the running code, no members of a type, and no node of it
+// but the statement and the call's argument node can hold argument frames:
+// it then binds to the handler that reads them from the activation at once.
 bool element_store_by_names(TREE_NODE* statement);
 
 // Runs such a statement as element_set_in_place does; false, with nothing

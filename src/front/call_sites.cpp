@@ -14,8 +14,6 @@ int32_t next_routine_number = 0;
 int32_t next_block_number = 0;
 int32_t next_cache_number = 0;
 int32_t next_frame_number = 0;
-// The routine of each argument-frame holder, by its number.
-std::vector<int32_t> cache_routines;
 
 // The root of a ';' chain, which runs as a block; the ';' nodes below it
 // are part of its chain.
@@ -40,20 +38,18 @@ bool is_comparison(const TREE_NODE* node) {
            node->has_op(NODE_OP::LESS_EQUAL) || node->has_op(NODE_OP::GREATER_EQUAL);
 }
 
-void number_cache(TREE_NODE* node, int32_t routine) {
-    if (node == nullptr || node->cache_number >= 0) return;
-    node->cache_number = next_cache_number++;
-    cache_routines.push_back(routine);
+void number_cache(TREE_NODE* node) {
+    if (node != nullptr && node->cache_number < 0) node->cache_number = next_cache_number++;
 }
 
 // A comparison holds frames on its operands, on each alternative of an "&"
 // or "|" chain separately.
-void number_operand_caches(TREE_NODE* node, int32_t routine) {
+void number_operand_caches(TREE_NODE* node) {
     while (node != nullptr && (node->has_op(NODE_OP::EVERY_OF) || node->has_op(NODE_OP::ANY_OF))) {
-        number_operand_caches(node->left, routine);
+        number_operand_caches(node->left);
         node = node->right;
     }
-    number_cache(node, routine);
+    number_cache(node);
 }
 
 }  // namespace
@@ -95,9 +91,8 @@ void pass_number_call_sites(NODE_LIST& nodes) {
     for (TREE_NODE* node : nodes) node->cache_number = -1;
     for (TREE_NODE* node : nodes) {
         if (is_comparison(node)) {
-            int32_t routine = enclosing_routine_number(node, program);
-            number_operand_caches(node->left, routine);
-            number_operand_caches(node->right, routine);
+            number_operand_caches(node->left);
+            number_operand_caches(node->right);
         }
         node->call_routine = -1;
         node->call_site = -1;
@@ -106,12 +101,7 @@ void pass_number_call_sites(NODE_LIST& nodes) {
         int32_t routine = enclosing_routine_number(node, program);
         node->call_routine = routine;
         node->call_site = site_counts[static_cast<std::size_t>(routine - program)]++;
-        number_cache(node->left, routine);
+        number_cache(node->left);
     }
     number_frames(nodes);
-}
-
-int32_t routine_of_cache_number(int32_t cache_number) {
-    auto index = static_cast<std::size_t>(cache_number);
-    return index < cache_routines.size() ? cache_routines[index] : -1;
 }

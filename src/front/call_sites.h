@@ -16,8 +16,6 @@
 // what a run kept for an earlier tree is never taken for a later one's.
 #pragma once
 
-#include <cstdint>
-
 class NODE_LIST;
 struct TREE_NODE;
 
@@ -29,9 +27,3 @@ void pass_number_call_sites(NODE_LIST& nodes);
 // Gives a body with block variables the next frame number and each of its
 // variables its slot, in declaration order.
 void number_frame_body(TREE_NODE* body);
-
-// The number of the routine whose body holds the node that has the given
-// argument-frame number (as a call node's call_routine), so that a run can
-// tell how many frames the nodes of one routine hold; -1 for a number that
-// no analysis gave.
-int32_t routine_of_cache_number(int32_t cache_number);
