@@ -265,10 +265,10 @@ OBJECT* new_truth(int16_t truth) {
 // them; null otherwise.
 OBJECT* truth_literal(const TREE_NODE* node) {
     static OBJECT* const truths[2] = {new_truth(0), new_truth(1)};
+    TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
+    if (handler != &TREE_NODE::eval_true && handler != &TREE_NODE::eval_false) return nullptr;
     if (argument_cache_depth(node) != 0) return nullptr;
-    if (node->eval_handler == &TREE_NODE::eval_true) return truths[1];
-    if (node->eval_handler == &TREE_NODE::eval_false) return truths[0];
-    return nullptr;
+    return truths[handler == &TREE_NODE::eval_true ? 1 : 0];
 }
 
 // The value node as the handler would store it, by value: an int computed
@@ -277,6 +277,7 @@ OBJECT* truth_literal(const TREE_NODE* node) {
 // variable: the handler stores the value at the alias chain's end). Null
 // otherwise.
 OBJECT* stored_scalar(TREE_NODE* node, const CALL_ARG& context) {
+    if (OBJECT* truth = truth_literal(node)) return truth;
     if (OBJECT* variable = direct_variable_object(node, context)) {
         variable = variable->follow_alias_chain();
         switch (lower_letter(variable->type)) {
@@ -288,7 +289,6 @@ OBJECT* stored_scalar(TREE_NODE* node, const CALL_ARG& context) {
         default: return nullptr;
         }
     }
-    if (OBJECT* truth = truth_literal(node)) return truth;
     static OBJECT* const scratch = new OBJECT(TYPE_LETTER::INT);
     return direct_int_value(node, *scratch->data.int_value, context) ? scratch : nullptr;
 }
@@ -453,25 +453,27 @@ namespace {
 // only while such nodes hold frames; the named forms are bound only where
 // the member node and the call's argument node are the numbered ones
 // (frames_only_at_call), so that the usual test is two bounds tests.
-bool element_nodes_idle(TREE_NODE* member) {
-    if (argument_frames_held == 0) return true;
+[[gnu::noinline]] bool unnumbered_nodes_idle(TREE_NODE* member) {
     TREE_NODE* call = member->right;
-    if (unnumbered_argument_caches != 0) {
-        if (argument_cache_depth(member) != 0 || argument_cache_depth(member->left) != 0 ||
-            argument_cache_depth(call) != 0 || argument_cache_depth(call->left) != 0)
-            return false;
-        for (const NODE_LIST_CELL* cell = call->left->argument_nodes->head; cell != nullptr; cell = cell->next) {
-            if (argument_cache_depth(cell->node) != 0) return false;
-        }
-        return true;
+    if (argument_cache_depth(member) != 0 || argument_cache_depth(member->left) != 0 ||
+        argument_cache_depth(call) != 0 || argument_cache_depth(call->left) != 0)
+        return false;
+    for (const NODE_LIST_CELL* cell = call->left->argument_nodes->head; cell != nullptr; cell = cell->next) {
+        if (argument_cache_depth(cell->node) != 0) return false;
     }
+    return true;
+}
+
+[[gnu::always_inline]] inline bool element_nodes_idle(TREE_NODE* member) {
+    if (argument_frames_held == 0) return true;
+    if (unnumbered_argument_caches != 0) return unnumbered_nodes_idle(member);
     const ARGUMENT_CACHE* caches = numbered_argument_caches.data();
     std::size_t size = numbered_argument_caches.size();
     auto holds = [caches, size](const TREE_NODE* node) {
         auto index = static_cast<std::size_t>(node->cache_number);
         return index < size && caches[index].count != 0;
     };
-    return !holds(member) && !holds(call->left);
+    return !holds(member) && !holds(member->right->left);
 }
 
 // A receiver variable that holds no collection and never will (declared
