@@ -276,7 +276,7 @@ OBJECT* truth_literal(const TREE_NODE* node) {
 // plain variable holding a scalar (an `any` too), or an alias of one (a loop
 // variable: the handler stores the value at the alias chain's end). Null
 // otherwise.
-OBJECT* stored_scalar(TREE_NODE* node, const CALL_ARG& context) {
+[[gnu::always_inline]] inline OBJECT* stored_scalar(TREE_NODE* node, const CALL_ARG& context) {
     if (OBJECT* truth = truth_literal(node)) return truth;
     if (OBJECT* variable = direct_variable_object(node, context)) {
         variable = variable->follow_alias_chain();
@@ -556,6 +556,33 @@ OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS
 const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context) {
     PASS mode;
     OBJECT* element = element_of_member(member, context, mode);
+    return element != nullptr && holds_plain_int(element) ? element->data.int_value : nullptr;
+}
+
+bool is_named_element_read(TREE_NODE* member) {
+    // An operator node: the word readers tell it from a leaf by that.
+    if (member == nullptr || !member->has_op(NODE_OP::MEMBER) || !member->is_operator() ||
+        member->bracket_kind != BRACKET_KIND::PLAIN)
+        return false;
+    TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(member);
+    if (handler == &TREE_NODE::eval_member) handler = member_handler_of(member);
+    return handler == &TREE_NODE::eval_element_read_named;
+}
+
+const BIG_INT* named_element_int(TREE_NODE* member) {
+    // A node rebound to the general way holds no collection.
+    if (member->eval_handler == &TREE_NODE::eval_member_general) return nullptr;
+    OBJECT* target = declared_variable_object(member->left->definition);
+    if (target == nullptr) return nullptr;
+    switch (lower_letter(target->type)) {
+    case TYPE_LETTER::ARRAY:
+    case TYPE_LETTER::ARRAY2:
+    case TYPE_LETTER::LIST: break;
+    default: return nullptr;
+    }
+    static const CALL_ARG no_context;
+    PASS mode;
+    OBJECT* element = named_element(member, mode, no_context);
     return element != nullptr && holds_plain_int(element) ? element->data.int_value : nullptr;
 }
 

@@ -73,6 +73,17 @@ bool element_appended(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& v
 // otherwise.
 const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context);
 
+// Whether the member node reads an element of a collection named by a
+// variable of the running code at indices so named (the handler it binds,
+// or will bind on its first run, by its tree alone); asked when a statement
+// binds its handler.
+bool is_named_element_read(TREE_NODE* member);
+
+// The number of the element that such a node reads from an array, an
+// array2 or a list, when it is an int with a value; null otherwise. It
+// needs no context: no member of a type is read.
+const BIG_INT* named_element_int(TREE_NODE* member);
+
 // The truth of such an element that is a bool with a value, or of
 // `c.def(k)` on a hash or set held by a plain variable, in `truth`; false
 // otherwise.

@@ -93,13 +93,9 @@ void ARRAY::set(int index, OBJECT* source, ASSIGN mode) {
     }
 }
 
-void ARRAY::set_scalar(int index, OBJECT* source) {
-    if (elements_ == nullptr || index < 0 || index >= size_) return;
+void ARRAY::replace_by_scalar(int index, OBJECT* source) {
     OBJECT* old = elements_[index];
-    if (old != nullptr) {
-        refuse_removal_of_held(old);
-        if (scalar_stored_in_place(old, source)) return;
-    }
+    if (old != nullptr) refuse_removal_of_held(old);
     OBJECT* element = element_for_scalar(old, source);
     elements_[index] = element;
     if (old == nullptr) {
