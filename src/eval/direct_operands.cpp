@@ -175,26 +175,29 @@ inline bool word_leaf_value(const TREE_NODE* node, long long& value) {
 
 inline bool is_word_leaf(const TREE_NODE* node) { return node->number != nullptr || node->text != nullptr; }
 
-bool word_value_of(const TREE_NODE* node, long long& value);
-
-// An operand below an arithmetic operator: a leaf, an element read by names
-// (never the root, which is no arithmetic then), or arithmetic again.
-inline bool word_part_value(const TREE_NODE* node, long long& value) {
-    if (is_word_leaf(node)) return word_leaf_value(node, value);
-    if (node->op == NODE_OP::MEMBER) {
-        const BIG_INT* element = named_element_int(const_cast<TREE_NODE*>(node));
-        return element != nullptr && element->word_value(value);
-    }
-    return word_value_of(node, value);
+// An element read by names below an arithmetic operator (never the root,
+// which is no arithmetic then).
+inline bool word_element_value(const TREE_NODE* node, long long& value) {
+    const BIG_INT* element = named_element_int(const_cast<TREE_NODE*>(node));
+    return element != nullptr && element->word_value(value);
 }
 
 // word_operand_value below its root: the leaves among the operands are
 // read here, without a call of their own.
 bool word_value_of(const TREE_NODE* node, long long& value) {
     if (is_word_leaf(node)) return word_leaf_value(node, value);
+    const TREE_NODE* left = node->left;
+    const TREE_NODE* right = node->right;
     long long a;
     long long b;
-    if (!word_part_value(node->left, a) || !word_part_value(node->right, b)) return false;
+    if (!(is_word_leaf(left)            ? word_leaf_value(left, a)
+          : left->op == NODE_OP::MEMBER ? word_element_value(left, a)
+                                        : word_value_of(left, a)))
+        return false;
+    if (!(is_word_leaf(right)            ? word_leaf_value(right, b)
+          : right->op == NODE_OP::MEMBER ? word_element_value(right, b)
+                                         : word_value_of(right, b)))
+        return false;
     return small_operation(node->op, a, b, value);
 }
 
