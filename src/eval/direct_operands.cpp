@@ -142,6 +142,14 @@ const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG&
     return big_int_ref(node, storage, context);
 }
 
+namespace {
+
+// An operand of word arithmetic: a word operand, or an element read by
+// names, which runs no code of the program either.
+bool is_word_part(TREE_NODE* node) { return is_word_operand(node) || is_named_element_read(node); }
+
+}  // namespace
+
 bool is_word_operand(const TREE_NODE* node) {
     if (node == nullptr) return false;
     TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(node);
@@ -149,7 +157,7 @@ bool is_word_operand(const TREE_NODE* node) {
     if (handler == &TREE_NODE::eval_variable)
         return node->definition != nullptr && node->definition->member_index() < 0;
     NODE_OP op = int_operator_of(node, handler);
-    return op != NODE_OP::NONE && op != NODE_OP::POWER && is_word_operand(node->left) && is_word_operand(node->right);
+    return op != NODE_OP::NONE && op != NODE_OP::POWER && is_word_part(node->left) && is_word_part(node->right);
 }
 
 namespace {
@@ -167,6 +175,13 @@ inline bool word_leaf_value(const TREE_NODE* node, long long& value) {
 
 inline bool is_word_leaf(const TREE_NODE* node) { return node->number != nullptr || node->text != nullptr; }
 
+// An element read by names below an arithmetic operator (never the root,
+// which is no arithmetic then).
+inline bool word_element_value(const TREE_NODE* node, long long& value) {
+    const BIG_INT* element = named_element_int(const_cast<TREE_NODE*>(node));
+    return element != nullptr && element->word_value(value);
+}
+
 // word_operand_value below its root: the leaves among the operands are
 // read here, without a call of their own.
 bool word_value_of(const TREE_NODE* node, long long& value) {
@@ -175,8 +190,14 @@ bool word_value_of(const TREE_NODE* node, long long& value) {
     const TREE_NODE* right = node->right;
     long long a;
     long long b;
-    if (!(is_word_leaf(left) ? word_leaf_value(left, a) : word_value_of(left, a))) return false;
-    if (!(is_word_leaf(right) ? word_leaf_value(right, b) : word_value_of(right, b))) return false;
+    if (!(is_word_leaf(left)            ? word_leaf_value(left, a)
+          : left->op == NODE_OP::MEMBER ? word_element_value(left, a)
+                                        : word_value_of(left, a)))
+        return false;
+    if (!(is_word_leaf(right)            ? word_leaf_value(right, b)
+          : right->op == NODE_OP::MEMBER ? word_element_value(right, b)
+                                         : word_value_of(right, b)))
+        return false;
     return small_operation(node->op, a, b, value);
 }
 

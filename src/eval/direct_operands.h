@@ -163,7 +163,8 @@ bool int_operator_applies(NODE_OP op, const BIG_INT& value, const BIG_INT& opera
 bool apply_int_operator(NODE_OP op, BIG_INT& value, const BIG_INT& operand);
 
 // Whether the node is an int literal, a plain variable (not a member of a
-// receiver) or arithmetic (+ - * / %) of such operands to any depth, each
+// receiver) or arithmetic (+ - * / %) of such operands, or of elements read
+// by names (element_access.h, is_named_element_read), to any depth, each
 // node with the handler that its evaluation binds or has bound. The tree
 // alone decides it, so a statement asks once, when it binds its handler,
 // and reads the operand with word_operand_value on every run.
@@ -177,7 +178,8 @@ bool is_word_operand(const TREE_NODE* node);
 // body) and while a running call holds frames on the node: the general way
 // takes such a run. Only the root can hold frames: every other node's parent
 // is an arithmetic operator, and frames lie on arguments and comparison
-// operands alone. Nothing of the program runs.
+// operands alone; an element read asks its own nodes. Nothing of the
+// program runs.
 bool word_operand_value(const TREE_NODE* node, long long& value);
 
 // The number that evaluating the node would give, into `value`, when the

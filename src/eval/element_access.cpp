@@ -265,10 +265,10 @@ OBJECT* new_truth(int16_t truth) {
 // them; null otherwise.
 OBJECT* truth_literal(const TREE_NODE* node) {
     static OBJECT* const truths[2] = {new_truth(0), new_truth(1)};
+    TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
+    if (handler != &TREE_NODE::eval_true && handler != &TREE_NODE::eval_false) return nullptr;
     if (argument_cache_depth(node) != 0) return nullptr;
-    if (node->eval_handler == &TREE_NODE::eval_true) return truths[1];
-    if (node->eval_handler == &TREE_NODE::eval_false) return truths[0];
-    return nullptr;
+    return truths[handler == &TREE_NODE::eval_true ? 1 : 0];
 }
 
 // The value node as the handler would store it, by value: an int computed
@@ -276,7 +276,8 @@ OBJECT* truth_literal(const TREE_NODE* node) {
 // plain variable holding a scalar (an `any` too), or an alias of one (a loop
 // variable: the handler stores the value at the alias chain's end). Null
 // otherwise.
-OBJECT* stored_scalar(TREE_NODE* node, const CALL_ARG& context) {
+[[gnu::always_inline]] inline OBJECT* stored_scalar(TREE_NODE* node, const CALL_ARG& context) {
+    if (OBJECT* truth = truth_literal(node)) return truth;
     if (OBJECT* variable = direct_variable_object(node, context)) {
         variable = variable->follow_alias_chain();
         switch (lower_letter(variable->type)) {
@@ -288,7 +289,6 @@ OBJECT* stored_scalar(TREE_NODE* node, const CALL_ARG& context) {
         default: return nullptr;
         }
     }
-    if (OBJECT* truth = truth_literal(node)) return truth;
     static OBJECT* const scratch = new OBJECT(TYPE_LETTER::INT);
     return direct_int_value(node, *scratch->data.int_value, context) ? scratch : nullptr;
 }
@@ -449,33 +449,31 @@ namespace {
 // Whether no running call left values on the nodes of a bound element read:
 // the member node, its receiver, the call, its arguments and each argument
 // node (a run would take such values instead of evaluating the nodes).
-// Calls hold frames on numbered nodes while any call of an argument list
-// runs, so that the test of a node is kept to one bounds test, and a node
-// without a number is looked at only while such nodes hold frames.
-bool element_nodes_idle(TREE_NODE* member) {
-    if (argument_frames_held == 0) return true;
+// Only nodes that the analysis numbered hold frames, and a node made later
+// only while such nodes hold frames; the named forms are bound only where
+// the member node and the call's argument node are the numbered ones
+// (frames_only_at_call), so that the usual test is two bounds tests.
+[[gnu::noinline]] bool unnumbered_nodes_idle(TREE_NODE* member) {
     TREE_NODE* call = member->right;
-    const FIXED_NODE_LIST* nodes = call->left->argument_nodes;
-    if (unnumbered_argument_caches != 0) {
-        if (argument_cache_depth(member) != 0 || argument_cache_depth(member->left) != 0 ||
-            argument_cache_depth(call) != 0 || argument_cache_depth(call->left) != 0)
-            return false;
-        for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
-            if (argument_cache_depth(cell->node) != 0) return false;
-        }
-        return true;
+    if (argument_cache_depth(member) != 0 || argument_cache_depth(member->left) != 0 ||
+        argument_cache_depth(call) != 0 || argument_cache_depth(call->left) != 0)
+        return false;
+    for (const NODE_LIST_CELL* cell = call->left->argument_nodes->head; cell != nullptr; cell = cell->next) {
+        if (argument_cache_depth(cell->node) != 0) return false;
     }
+    return true;
+}
+
+[[gnu::always_inline]] inline bool element_nodes_idle(TREE_NODE* member) {
+    if (argument_frames_held == 0) return true;
+    if (unnumbered_argument_caches != 0) return unnumbered_nodes_idle(member);
     const ARGUMENT_CACHE* caches = numbered_argument_caches.data();
     std::size_t size = numbered_argument_caches.size();
     auto holds = [caches, size](const TREE_NODE* node) {
         auto index = static_cast<std::size_t>(node->cache_number);
         return index < size && caches[index].count != 0;
     };
-    if (holds(member) || holds(member->left) || holds(call) || holds(call->left)) return false;
-    for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
-        if (holds(cell->node)) return false;
-    }
-    return true;
+    return !holds(member) && !holds(member->right->left);
 }
 
 // A receiver variable that holds no collection and never will (declared
@@ -561,6 +559,33 @@ const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context) {
     return element != nullptr && holds_plain_int(element) ? element->data.int_value : nullptr;
 }
 
+bool is_named_element_read(TREE_NODE* member) {
+    // An operator node: the word readers tell it from a leaf by that.
+    if (member == nullptr || !member->has_op(NODE_OP::MEMBER) || !member->is_operator() ||
+        member->bracket_kind != BRACKET_KIND::PLAIN)
+        return false;
+    TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(member);
+    if (handler == &TREE_NODE::eval_member) handler = member_handler_of(member);
+    return handler == &TREE_NODE::eval_element_read_named;
+}
+
+const BIG_INT* named_element_int(TREE_NODE* member) {
+    // A node rebound to the general way holds no collection.
+    if (member->eval_handler == &TREE_NODE::eval_member_general) return nullptr;
+    OBJECT* target = declared_variable_object(member->left->definition);
+    if (target == nullptr) return nullptr;
+    switch (lower_letter(target->type)) {
+    case TYPE_LETTER::ARRAY:
+    case TYPE_LETTER::ARRAY2:
+    case TYPE_LETTER::LIST: break;
+    default: return nullptr;
+    }
+    static const CALL_ARG no_context;
+    PASS mode;
+    OBJECT* element = named_element(member, mode, no_context);
+    return element != nullptr && holds_plain_int(element) ? element->data.int_value : nullptr;
+}
+
 bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
     if (member != nullptr && member->eval_handler == &TREE_NODE::eval_key_defined)
         return argument_cache_depth(member) == 0 && key_presence(member, context, truth);
@@ -594,6 +619,19 @@ bool is_variable_node(const TREE_NODE* node, bool named) {
     return !named || node->definition->member_index() < 0;
 }
 
+// Whether, of the nodes of an element access (a member node, its receiver,
+// its call and the call's argument nodes), only the member node and the
+// call's argument node may hold argument frames: the others have no number
+// from the analysis. Asked once, when the access is bound to a named form.
+bool frames_only_at_call(const TREE_NODE* member) {
+    const TREE_NODE* call = member->right;
+    if (member->left->cache_number >= 0 || call->cache_number >= 0) return false;
+    for (const NODE_LIST_CELL* cell = argument_nodes_of(call->left)->head; cell != nullptr; cell = cell->next) {
+        if (cell->node != call->left && cell->node->cache_number >= 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member) {
@@ -613,7 +651,7 @@ TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member) {
     bool named = is_variable_node(receiver, true);
     for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr && named; cell = cell->next)
         named = is_variable_node(cell->node, true);
-    if (named) return &TREE_NODE::eval_element_read_named;
+    if (named && frames_only_at_call(member)) return &TREE_NODE::eval_element_read_named;
     bool read_receiver = is_variable_node(receiver, false) || receiver->has_op(NODE_OP::MEMBER);
     return read_receiver ? &TREE_NODE::eval_element_read : general;
 }
@@ -674,7 +712,7 @@ bool element_store_by_names(TREE_NODE* statement) {
     for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr && cell->next != nullptr; cell = cell->next) {
         if (!is_variable_node(cell->node, true)) return false;
     }
-    return true;
+    return frames_only_at_call(statement);
 }
 
 bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context) {

@@ -73,6 +73,17 @@ bool element_appended(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& v
 // otherwise.
 const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context);
 
+// Whether the member node reads an element of a collection named by a
+// variable of the running code at indices so named (the handler it binds,
+// or will bind on its first run, by its tree alone); asked when a statement
+// binds its handler.
+bool is_named_element_read(TREE_NODE* member);
+
+// The number of the element that such a node reads from an array, an
+// array2 or a list, when it is an int with a value; null otherwise. It
+// needs no context: no member of a type is read.
+const BIG_INT* named_element_int(TREE_NODE* member);
+
 // The truth of such an element that is a bool with a value, or of
 // `c.def(k)` on a hash or set held by a plain variable, in `truth`; false
 // otherwise.
@@ -98,8 +109,9 @@ ELEMENT_FORM element_store_form(TREE_NODE* statement);
 bool element_set_in_place(TREE_NODE* statement, INDEX_FROM from, const CALL_ARG& context);
 
 // Whether a statement of the form SET names its receiver and every index
-// by variables of the running code, no members of a type: it then binds to
-// the handler that reads them from the activation at once.
+// by variables of the running code, no members of a type, and no node of it
+// but the statement and the call's argument node can hold argument frames:
+// it then binds to the handler that reads them from the activation at once.
 bool element_store_by_names(TREE_NODE* statement);
 
 // Runs such a statement as element_set_in_place does; false, with nothing

@@ -93,8 +93,7 @@ void ARRAY::set(int index, OBJECT* source, ASSIGN mode) {
     }
 }
 
-void ARRAY::set_scalar(int index, OBJECT* source) {
-    if (elements_ == nullptr || index < 0 || index >= size_) return;
+void ARRAY::replace_by_scalar(int index, OBJECT* source) {
     OBJECT* old = elements_[index];
     if (old != nullptr) refuse_removal_of_held(old);
     OBJECT* element = element_for_scalar(old, source);

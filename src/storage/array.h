@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <span>
 
+#include "object/held_value.h"
 #include "object/object.h"
+#include "storage/element_slot.h"
 
 /*
  * Representation
@@ -51,7 +53,13 @@ public:
     void set(int index, OBJECT* source, ASSIGN mode);
     // The same with ASSIGN::VALUE for a scalar source that lies outside the
     // array (element_slot.h).
-    void set_scalar(int index, OBJECT* source);
+    void set_scalar(int index, OBJECT* source) {
+        if (elements_ == nullptr || index < 0 || index >= size_) return;
+        OBJECT* old = elements_[index];
+        // The usual store, a scalar over one of its kind, is made here.
+        if (old != nullptr && !holds_held_value(old) && scalar_stored_in_place(old, source)) return;
+        replace_by_scalar(index, source);
+    }
     bool equals(ARRAY* other);
     // Reorders the elements by one key per slot; null or the message of the
     // first failed comparison (the order reached is kept).
@@ -63,6 +71,9 @@ public:
     void copy_from(const ARRAY* source);
 
 private:
+    // set_scalar where the element is not copied over in place.
+    void replace_by_scalar(int index, OBJECT* source);
+
     int size_ = 0;
     int defined_count_ = 0;
     OBJECT** elements_ = nullptr;

@@ -93,7 +93,10 @@ void ARRAY2::set_scalar(int row, int column, OBJECT* source) {
     if (!valid(row, column)) return;
     OBJECT*& cell = cells_[row * columns_ + column];
     OBJECT* old = cell;
-    if (old != nullptr) refuse_removal_of_held(old);
+    if (old != nullptr) {
+        refuse_removal_of_held(old);
+        if (scalar_stored_in_place(old, source)) return;
+    }
     cell = element_for_scalar(old, source);
     if (old == nullptr) {
         ++defined_count_;

@@ -24,24 +24,29 @@ bool is_unlinked_scalar(const OBJECT* object) {
     }
 }
 
-// Whether `old` is as a new element made from a copy of `source` would be
-// apart from its value: the same letter, no mark, both with a value. Then
-// copying the value over is all that rebuilding it would do.
-bool same_but_value(const OBJECT* old, const OBJECT* source) {
-    return old->type == held_letter(source->type) && old->mode == PASS::VARIABLE && old->in_output == 0 &&
-           old->in_assignment == 0 && old->scope_variable == 0 && old->hash_key == 0 && old->data.word != nullptr &&
-           source->data.word != nullptr;
-}
-
-// Copies the value of `source` (a typed value or an `any` holding one) into
-// `old` where same_but_value holds and the copy is a plain one; false for
-// other letters.
-bool value_copied_over(OBJECT* old, const OBJECT* source) {
-    switch (lower_letter(source->type)) {
+// A new element holding a copy of the value of a bool, char or int source
+// with a value, as `new OBJECT(source, ASSIGN::VALUE)` makes it: an `any`
+// of the source's type, unmarked, no link. Null for every other source.
+// Most elements of a large array are made here, by its first stores.
+OBJECT* new_scalar_element(const OBJECT* source) {
+    if (source->data.word == nullptr) return nullptr;
+    TYPE_LETTER letter = lower_letter(source->type);
+    switch (letter) {
     case TYPE_LETTER::BOOL:
-    case TYPE_LETTER::CHAR: old->data.scalar = source->data.scalar; return true;
-    case TYPE_LETTER::INT: old->data.int_value->copy_from(*source->data.int_value); return true;
-    default: return false;
+    case TYPE_LETTER::CHAR: {
+        // A released `any` has no payload to free before the value goes in.
+        OBJECT* element = new OBJECT(TYPE_LETTER::RELEASED_ANY);
+        element->type = upper_letter(letter);
+        element->data.scalar = source->data.scalar;
+        return element;
+    }
+    case TYPE_LETTER::INT: {
+        OBJECT* element = new OBJECT(TYPE_LETTER::INT);
+        element->type = upper_letter(letter);
+        element->data.int_value->copy_from(*source->data.int_value);
+        return element;
+    }
+    default: return nullptr;
     }
 }
 
@@ -56,8 +61,11 @@ void release_detached_element(OBJECT* element) {
 }
 
 OBJECT* element_for_scalar(OBJECT* old, OBJECT* source) {
+    if (old == nullptr) {
+        if (OBJECT* element = new_scalar_element(source)) return element;
+    }
     if (old == nullptr || !is_unlinked_scalar(old)) return new OBJECT(source, ASSIGN::VALUE);
-    if (same_but_value(old, source) && value_copied_over(old, source)) return old;
+    if (scalar_stored_in_place(old, source)) return old;
     old->~OBJECT();
     return ::new (static_cast<void*>(old)) OBJECT(source, ASSIGN::VALUE);
 }

@@ -2,7 +2,8 @@
 // freed when the slots are cleared, and how a scalar value replaces it.
 #pragma once
 
-class OBJECT;
+#include "number/big_int.h"
+#include "object/object.h"
 
 /*
  * Most elements of large arrays are numbers, truths and characters that no
@@ -22,6 +23,25 @@ class OBJECT;
 // Frees an element detached from its slot by a clear; a RELEASE_BATCH
 // must be open.
 void release_detached_element(OBJECT* element);
+
+// Copies the value of `source` into `old` (the element of a slot) where
+// `new OBJECT(source, ASSIGN::VALUE)` would differ from it in nothing else:
+// `old` is an unmarked bool, char or int that no link knows, of the
+// source's type, and both hold a value. False, with `old` untouched,
+// otherwise. The store of a number or a truth over another one, the usual
+// store into a large array, ends here.
+inline bool scalar_stored_in_place(OBJECT* old, const OBJECT* source) {
+    if (old->links != nullptr || old->type != held_letter(source->type) || old->mode != PASS::VARIABLE ||
+        old->in_output != 0 || old->in_assignment != 0 || old->scope_variable != 0 || old->hash_key != 0 ||
+        old->data.word == nullptr || source->data.word == nullptr)
+        return false;
+    switch (lower_letter(old->type)) {
+    case TYPE_LETTER::BOOL:
+    case TYPE_LETTER::CHAR: old->data.scalar = source->data.scalar; return true;
+    case TYPE_LETTER::INT: old->data.int_value->copy_from(*source->data.int_value); return true;
+    default: return false;
+    }
+}
 
 // Makes `old` (the element of a slot, or null) a copy of the value of
 // `source` as `new OBJECT(source, ASSIGN::VALUE)` would, in its own place
