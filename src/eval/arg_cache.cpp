@@ -97,14 +97,19 @@ RUN_RESET at_end_of_run(empty_for_next_run);
 
 }  // namespace
 
-void release_values(RESULT_LIST* values) {
-    if (values == nullptr) return;
-    for (CALL_ARG& value : *values) {
+void release_value_items(RESULT_LIST& values) {
+    for (CALL_ARG& value : values) {
         if (value.owned && value.object != nullptr) {
             delete value.object;
             value.object = nullptr;
         }
     }
+    values.clear();
+}
+
+void release_values(RESULT_LIST* values) {
+    if (values == nullptr) return;
+    release_value_items(*values);
     delete values;
 }
 

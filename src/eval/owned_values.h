@@ -64,3 +64,16 @@ public:
         return values;
     }
 };
+
+// A value list that lives in its holder's frame and releases its owned
+// objects with it, however the holder ends: the place for the few values
+// of one operand, without a list of its own on the heap.
+class LOCAL_VALUES {
+public:
+    RESULT_LIST list;
+
+    LOCAL_VALUES() = default;
+    ~LOCAL_VALUES() { release_value_items(list); }
+    LOCAL_VALUES(const LOCAL_VALUES&) = delete;
+    LOCAL_VALUES& operator=(const LOCAL_VALUES&) = delete;
+};
