@@ -77,3 +77,27 @@ public:
     LOCAL_VALUES(const LOCAL_VALUES&) = delete;
     LOCAL_VALUES& operator=(const LOCAL_VALUES&) = delete;
 };
+
+// The values of an operator's operand, got as OWNED_VALUES gets them for an
+// operator (a frame that a call left on the operand is taken over), and
+// evaluated straight into a list in this record's frame when the operand
+// holds no frame: an operand's values without a list on the heap, released
+// with the record.
+class OPERAND_VALUES {
+public:
+    OPERAND_VALUES(TREE_NODE* operand, const CALL_ARG& context) {
+        if (argument_cache_depth(operand) == 0) {
+            evaluate_operand_values(operand, context, local_.list);
+            list = &local_.list;
+        } else {
+            taken_.evaluate(operand, context, ARGUMENTS_OF::OPERATOR);
+            list = taken_.list;
+        }
+    }
+
+    RESULT_LIST* list;
+
+private:
+    LOCAL_VALUES local_;
+    OWNED_VALUES taken_;
+};
