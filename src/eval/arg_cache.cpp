@@ -97,14 +97,27 @@ RUN_RESET at_end_of_run(empty_for_next_run);
 
 }  // namespace
 
-void release_values(RESULT_LIST* values) {
-    if (values == nullptr) return;
-    for (CALL_ARG& value : *values) {
+namespace {
+
+void delete_owned_objects(RESULT_LIST& values) {
+    for (CALL_ARG& value : values) {
         if (value.owned && value.object != nullptr) {
             delete value.object;
             value.object = nullptr;
         }
     }
+}
+
+}  // namespace
+
+void release_value_items(RESULT_LIST& values) {
+    delete_owned_objects(values);
+    values.clear();
+}
+
+void release_values(RESULT_LIST* values) {
+    if (values == nullptr) return;
+    delete_owned_objects(*values);
     delete values;
 }
 

@@ -22,6 +22,9 @@ class BIG_INT;
 
 // Deletes the owned objects of the list's items, then the list.
 void release_values(RESULT_LIST* values);
+// Deletes the owned objects of the list's items and empties it; the list
+// itself stays (one that lives in its holder's frame).
+void release_value_items(RESULT_LIST& values);
 // Deletes the owned objects of the items past the first `keep` and removes
 // those items: what a half-built result added to a list is taken back.
 void release_values_past(RESULT_LIST* values, int keep);

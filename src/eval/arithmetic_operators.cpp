@@ -82,11 +82,6 @@ void exchanging_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& righ
     raise_if(node, name, op_exchanged_assign(op, n, left.object->follow_alias_chain()));
 }
 
-// Evaluates one operand child to exactly one value.
-void check_single(TREE_NODE* node, EVAL_ARGS& operand, const char* name) {
-    if (const char* failure = operand.check_count(1)) raise_operator(node, name, failure);
-}
-
 [[noreturn, gnu::noinline, gnu::cold]] void refuse_operand_count(TREE_NODE* node, const TREE_NODE* operand, int count,
                                                                  const char* name) {
     raise_operator(node, name, check_operand_count(operand, count, 1));
@@ -200,9 +195,9 @@ struct BINARY_KIND {
 void unary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, const char* name,
                     void (*core)(TREE_NODE*, const CALL_ARG&, RESULT_LIST*)) {
     require_operands(node, false);
-    EVAL_ARGS operand(node->right, context, true, ARGUMENTS_OF::OPERATOR);
-    check_single(node, operand, name);
-    core(node, operand.items[0], &values);
+    OPERAND_VALUES operand(node->right, context);
+    if (operand.list->count != 1) refuse_operand_count(node, node->right, operand.list->count, name);
+    core(node, operand.list->head->item, &values);
 }
 
 void unary_core(TREE_NODE* node, const CALL_ARG& operand, RESULT_LIST* values, const char* name,

@@ -29,12 +29,17 @@ enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h
  *        memory of built keys (eval/signature_key_memo.h); 0 for a key made
  *        without it, which is then known by no number. Whoever changes the
  *        key sets it to 0.
+ * key_name  null, or the name part, as given, of a key that is built only
+ *        where its text is read (complete_signature_key): the search of a
+ *        user operator that its sorts and searches call again and again
+ *        then finds its routine by the key's serial alone
  */
 struct CALL_ARGS {
     STRING key;
     CALL_ARG* items = nullptr;
     int count = 0;
     std::uint64_t key_serial = 0;
+    const char* key_name = nullptr;
 };
 
 // The object of an argument as the argument checks see it: the chain end,

@@ -54,13 +54,24 @@ bool same_key(const KEYED_SEARCH& slot, const STRING& key, std::uint64_t key_ser
 
 }  // namespace
 
+namespace {
+
+bool same_search(const KEYED_SEARCH& slot, const CALL_SITE_SEARCH& search) {
+    return slot.routine != nullptr && slot.search.start == search.start && slot.search.procedure == search.procedure &&
+           slot.search.explicit_receiver == search.explicit_receiver;
+}
+
+}  // namespace
+
 TREE_NODE* remembered_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key, std::uint64_t key_serial) {
     const KEYED_SEARCH& slot = keyed_slot(search, key, key_serial);
-    if (slot.routine == nullptr || slot.search.start != search.start || slot.search.procedure != search.procedure ||
-        slot.search.explicit_receiver != search.explicit_receiver || !same_key(slot, key, key_serial)) {
-        return nullptr;
-    }
-    return slot.routine;
+    return same_search(slot, search) && same_key(slot, key, key_serial) ? slot.routine : nullptr;
+}
+
+TREE_NODE* remembered_serial_search(const CALL_SITE_SEARCH& search, std::uint64_t key_serial) {
+    static const STRING no_text;
+    const KEYED_SEARCH& slot = keyed_slot(search, no_text, key_serial);
+    return same_search(slot, search) && slot.key_serial == key_serial ? slot.routine : nullptr;
 }
 
 void remember_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key, std::uint64_t key_serial,

@@ -83,5 +83,7 @@ void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, con
 // key's text, which decide the answer alone: the routine found for them, or
 // null. `key_serial` is the key's serial (eval/call_args.h), 0 for none.
 TREE_NODE* remembered_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key, std::uint64_t key_serial);
+// The same for a key known by its serial alone (not 0), its text unbuilt.
+TREE_NODE* remembered_serial_search(const CALL_SITE_SEARCH& search, std::uint64_t key_serial);
 void remember_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key, std::uint64_t key_serial,
                            TREE_NODE* routine);

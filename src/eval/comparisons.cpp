@@ -13,6 +13,7 @@
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
 #include "eval/eval_args.h"
+#include "eval/owned_values.h"
 #include "exec/user_operator.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
@@ -53,32 +54,49 @@ bool compare_alternatives(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l
     return every;
 }
 
-// The single values of the two operands, each evaluated once per run of the
-// comparison (the cache frames), the left one checked before the right one
-// is evaluated. Alias chains are followed; references are not.
+// The single value of one operand. While no run of the comparison holds a
+// frame on the operand it is evaluated straight into a list in this
+// record's frame; otherwise into the operand's top cache frame, once per run
+// of the comparison, and that frame keeps it.
+class OPERAND_VALUE {
+public:
+    OPERAND_VALUE(TREE_NODE* node, TREE_NODE* operand, const CALL_ARG& context) {
+        RESULT_LIST* values = &local_.list;
+        if (argument_cache_depth(operand) == 0) {
+            evaluate_operand_values(operand, context, *values);
+        } else {
+            values = values_of_cache_frame(operand, context, ARGUMENTS_OF::OPERATOR);
+        }
+        if (const char* failure = check_operand_count(operand, values->count, 1)) {
+            raise_error(node, ROUTINE_KIND::OPERATOR, OPERATOR_NAME(node).text, failure, ERROR_KIND::SYSTEM);
+        }
+        item = values->head->item.object;
+    }
+
+    OBJECT* item;  // as evaluated, before its alias chain is followed
+
+private:
+    LOCAL_VALUES local_;
+};
+
+// The values of the two operands, the left one checked before the right
+// one is evaluated; alias chains are followed once both are there, and
+// references are not.
 class OPERAND_PAIR {
 public:
     OPERAND_PAIR(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* left_node, TREE_NODE* right_node)
-        : left_(left_node, context, argument_cache_depth(left_node) == 0, ARGUMENTS_OF::OPERATOR),
-          right_((check(node, left_), right_node), context, argument_cache_depth(right_node) == 0,
-                 ARGUMENTS_OF::OPERATOR) {
-        check(node, right_);
-        left = left_.items[0].object->follow_alias_chain();
-        right = right_.items[0].object->follow_alias_chain();
-    }
-
-    OBJECT* left;
-    OBJECT* right;
+        : left_(node, left_node, context),
+          right_(node, right_node, context),
+          left(left_.item->follow_alias_chain()),
+          right(right_.item->follow_alias_chain()) {}
 
 private:
-    static void check(TREE_NODE* node, EVAL_ARGS& operand) {
-        if (const char* failure = operand.check_count(1)) {
-            raise_error(node, ROUTINE_KIND::OPERATOR, OPERATOR_NAME(node).text, failure, ERROR_KIND::SYSTEM);
-        }
-    }
+    OPERAND_VALUE left_;
+    OPERAND_VALUE right_;
 
-    EVAL_ARGS left_;
-    EVAL_ARGS right_;
+public:
+    OBJECT* left;
+    OBJECT* right;
 };
 
 // Two chars (literals or variables), or two int literals, variables with

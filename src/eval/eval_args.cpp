@@ -73,20 +73,28 @@ EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, const CALL_ARG& context, bool use_cache, 
         values = OWNED_VALUES(node, context, of).release();
         owned = true;
     } else {
-        FIXED_NODE_LIST* nodes = argument_nodes_of(node);
         owned = false;
-        if (argument_cache_depth(node) == 0) {
-            throw ERROR("", 0, "internal error: operand evaluated without its cache frame", ERROR_KIND::SYSTEM);
-        }
-        values = argument_cache_top(node);
-        if (values == nullptr) {
-            argument_cache_pop(node);
-            values = new RESULT_LIST;
-            argument_cache_push(node, values);
-            evaluate_into(nodes, context, *values, of);
-        }
+        values = values_of_cache_frame(node, context, of);
     }
     build_items();
+}
+
+RESULT_LIST* values_of_cache_frame(TREE_NODE* node, const CALL_ARG& context, ARGUMENTS_OF of) {
+    if (argument_cache_depth(node) == 0) {
+        throw ERROR("", 0, "internal error: operand evaluated without its cache frame", ERROR_KIND::SYSTEM);
+    }
+    RESULT_LIST* values = argument_cache_top(node);
+    if (values == nullptr) {
+        argument_cache_pop(node);
+        values = new RESULT_LIST;
+        argument_cache_push(node, values);
+        evaluate_into(argument_nodes_of(node), context, *values, of);
+    }
+    return values;
+}
+
+void evaluate_operand_values(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values) {
+    evaluate_into(argument_nodes_of(node), context, values, ARGUMENTS_OF::OPERATOR);
 }
 
 EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, RESULT_LIST* values_) : node(node_), values(values_), owned(true) {

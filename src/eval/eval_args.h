@@ -75,6 +75,16 @@ private:
     void build_items();
 };
 
+// The values of the node's top cache frame (pushed by
+// push_arg_cache_frame), filled by evaluating the node's argument nodes on
+// the first use and kept by the frame: what an operand compared with several
+// alternatives yields each time.
+RESULT_LIST* values_of_cache_frame(TREE_NODE* node, const CALL_ARG& context, ARGUMENTS_OF of);
+
+// Evaluates the node's argument nodes afresh into `values`, as an operator
+// evaluates its operand: an exception left pending does not stop it.
+void evaluate_operand_values(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values);
+
 // Sets a code node's bracket kind to RUNNING while its code is evaluated in place
 // (fresh, never from the argument cache) and puts back the kind it found
 // however the evaluation ends, so that an evaluation nested in another of the

@@ -3,18 +3,33 @@
 #include "base/error.h"
 #include "eval/direct_operands.h"
 #include "eval/eval_args.h"
+#include "eval/owned_values.h"
 #include "front/tree_node.h"
 #include "object/object.h"
 
 namespace {
 
-// The one defined bool that the operand child yields.
-bool read_operand(TREE_NODE* node, TREE_NODE* operand, const CALL_ARG& context, const char* name) {
-    EVAL_ARGS value(operand, context, true, ARGUMENTS_OF::OPERATOR);
+// The bool of an operand's values through the checks, which refuse any
+// values but one defined bool. Out of line: the frame of an operator whose
+// operand calls a routine keeps none of this work.
+[[gnu::noinline]] bool checked_operand(TREE_NODE* node, TREE_NODE* operand, RESULT_LIST* values, const char* name) {
+    EVAL_ARGS value(operand, values, false);
     const char* failure = value.check_count(1);
     if (failure == nullptr) failure = value.check_type(0, TYPE_LETTER::BOOL, true);
     if (failure != nullptr) raise_error(node, ROUTINE_KIND::OPERATOR, name, failure, ERROR_KIND::SYSTEM);
     return value.value(0)->bool_value() != 0;
+}
+
+// The one defined bool that the operand child yields.
+bool read_operand(TREE_NODE* node, TREE_NODE* operand, const CALL_ARG& context, const char* name) {
+    OPERAND_VALUES values(operand, context);
+    if (values.list->count == 1) {
+        // The usual value, which the checks pass at their first test.
+        const OBJECT* value = values.list->head->item.object->follow_alias_chain_then_reference();
+        if (value->type == TYPE_LETTER::BOOL && value->data.word != nullptr && value->bool_value() != -1)
+            return value->bool_value() != 0;
+    }
+    return checked_operand(node, operand, values.list, name);
 }
 
 void append_bool(RESULT_LIST& values, bool truth) {

@@ -64,3 +64,40 @@ public:
         return values;
     }
 };
+
+// A value list that lives in its holder's frame and releases its owned
+// objects with it, however the holder ends: the place for the few values
+// of one operand, without a list of its own on the heap.
+class LOCAL_VALUES {
+public:
+    RESULT_LIST list;
+
+    LOCAL_VALUES() = default;
+    ~LOCAL_VALUES() { release_value_items(list); }
+    LOCAL_VALUES(const LOCAL_VALUES&) = delete;
+    LOCAL_VALUES& operator=(const LOCAL_VALUES&) = delete;
+};
+
+// The values of an operator's operand, got as OWNED_VALUES gets them for an
+// operator (a frame that a call left on the operand is taken over), and
+// evaluated straight into a list in this record's frame when the operand
+// holds no frame: an operand's values without a list on the heap, released
+// with the record.
+class OPERAND_VALUES {
+public:
+    OPERAND_VALUES(TREE_NODE* operand, const CALL_ARG& context) {
+        if (argument_cache_depth(operand) == 0) {
+            evaluate_operand_values(operand, context, local_.list);
+            list = &local_.list;
+        } else {
+            taken_.evaluate(operand, context, ARGUMENTS_OF::OPERATOR);
+            list = taken_.list;
+        }
+    }
+
+    RESULT_LIST* list;
+
+private:
+    LOCAL_VALUES local_;
+    OWNED_VALUES taken_;
+};

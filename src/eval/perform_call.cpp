@@ -121,12 +121,21 @@ void build_signature_key(STRING& key, const char* name_part, const CALL_ARG* ite
     if (count > 0) key.append_char(SIGNATURE_SEPARATOR);
 }
 
+namespace {
+
+// Out of line: a key is built once per call site and types, and remembered.
+[[gnu::noinline]] void build_remembered_key(TREE_NODE* call, CALL_ARGS* args, const char* name) {
+    build_signature_key(args->key, args->key_name != nullptr ? name : escape_key_text(name), args->items, args->count);
+    args->key_serial = remember_signature_key(call, name, args->items, args->count, args->key);
+}
+
+}  // namespace
+
 void complete_signature_key(TREE_NODE* call, CALL_ARGS* args) {
     if (!args->key.empty()) return;
-    const char* name = call->text != nullptr ? call->text : "";
-    if (remembered_signature_key(call, name, args->items, args->count, args->key, args->key_serial)) return;
-    build_signature_key(args->key, escape_key_text(name), args->items, args->count);
-    args->key_serial = remember_signature_key(call, name, args->items, args->count, args->key);
+    const char* name = args->key_name != nullptr ? args->key_name : call->text != nullptr ? call->text : "";
+    if (!remembered_signature_key(call, name, args->items, args->count, args->key, args->key_serial))
+        build_remembered_key(call, args, name);
 }
 
 namespace {

@@ -55,5 +55,6 @@ CALL_OUTCOME perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qua
 void build_signature_key(STRING& key, const char* name_part, const CALL_ARG* items, int count);
 
 // Builds the key of a record that perform_call filled from the call's own
-// values and left without one; a record with a key stays as it is.
+// values and left without one, or whose key waits with its name part
+// (CALL_ARGS::key_name); a record with a key stays as it is.
 void complete_signature_key(TREE_NODE* call, CALL_ARGS* args);

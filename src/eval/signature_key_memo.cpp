@@ -73,6 +73,11 @@ void empty_slots() {
 
 }  // namespace
 
+std::uint64_t remembered_signature_serial(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count) {
+    const MEMO_SLOT& slot = slot_of(call);
+    return same_inputs(slot, name, items, count) ? slot.serial : 0;
+}
+
 bool remembered_signature_key(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count, STRING& key,
                               std::uint64_t& serial) {
     const MEMO_SLOT& slot = slot_of(call);

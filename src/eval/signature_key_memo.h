@@ -20,6 +20,10 @@ struct TREE_NODE;
 bool remembered_signature_key(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count, STRING& key,
                               std::uint64_t& serial);
 
+// The serial of the key remembered for this name and these values, without
+// its text; 0 when none is.
+std::uint64_t remembered_signature_serial(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count);
+
 // Remembers the key built for this name and these values, unless there are
 // too many values; its new serial, or 0 when it is not remembered.
 std::uint64_t remember_signature_key(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count,

@@ -13,6 +13,7 @@
 #include "eval/parameter_binding.h"
 #include "eval/perform_call.h"
 #include "eval/routine_record.h"
+#include "eval/signature_key_memo.h"
 #include "eval/activation_frames.h"
 #include "exec/block.h"
 #include "exec/execution_state.h"
@@ -281,6 +282,16 @@ void run_begun_routine(ROUTINE_RUN* begun) {
 
 namespace {
 
+// The routine remembered for a keyed search; a key that waits to be built
+// is known by the serial that the memory of built keys holds for it, and
+// stays unbuilt when that finds the routine.
+TREE_NODE* remembered_keyed_search_of(TREE_NODE* call, const CALL_SITE_SEARCH& search, CALL_ARGS& args) {
+    if (!args.key.empty()) return remembered_keyed_search(search, args.key, args.key_serial);
+    args.key_serial = remembered_signature_serial(call, args.key_name, args.items, args.count);
+    if (args.key_serial == 0) return nullptr;
+    return remembered_serial_search(search, args.key_serial);
+}
+
 // The routine that answers the call, remembered on the call or searched;
 // null when none does. Out of line, so that its frame is gone while the
 // routine runs.
@@ -290,14 +301,15 @@ namespace {
     CALL_SITE_SEARCH search{start, procedure, explicit_receiver};
     // Only the first search of a call of its own values without a qualifier
     // is remembered: its answer depends on nothing but the search's inputs.
-    bool rememberable = passed_type == nullptr && args->key.empty() && qualifier == nullptr;
-    // A search with its key made beforehand and nothing else to it is
-    // remembered by its inputs and the key.
-    bool keyed = passed_type == nullptr && !args->key.empty() && qualifier == nullptr;
+    bool prepared_key = !args->key.empty() || args->key_name != nullptr;
+    bool rememberable = passed_type == nullptr && !prepared_key && qualifier == nullptr;
+    // A search with its key made beforehand (or its name part given) and
+    // nothing else to it is remembered by its inputs and the key.
+    bool keyed = passed_type == nullptr && prepared_key && qualifier == nullptr;
     if (rememberable) {
         if (TREE_NODE* remembered = remembered_routine(call, search, args->items, args->count)) return remembered;
     } else if (keyed) {
-        if (TREE_NODE* remembered = remembered_keyed_search(search, args->key, args->key_serial)) return remembered;
+        if (TREE_NODE* remembered = remembered_keyed_search_of(call, search, *args)) return remembered;
     }
     complete_signature_key(call, args);
     TREE_NODE* definition =

@@ -331,9 +331,39 @@ COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first
 
 namespace {
 
+// The object of one of if's values as its checks read it, when it is of
+// exactly that type and has a payload; null otherwise.
+OBJECT* plain_if_value(const CALL_ARG& item, TYPE_LETTER letter) {
+    OBJECT* object = item.object->follow_alias_chain_then_reference();
+    return object->type == letter && object->data.word != nullptr ? object : nullptr;
+}
+
+// The choice of if whose values pass every check in their usual form, a set
+// bool and code values, read off the list; false, with nothing chosen, for
+// any other values, which the checks then refuse or accept with the record
+// their messages need.
+bool plain_if_branch(TREE_NODE* node, const RESULT_LIST* evaluated, TREE_NODE*& branch) {
+    if (evaluated->count < 2 || evaluated->count > 3) return false;
+    const RESULT_LIST::CELL* cell = evaluated->head;
+    OBJECT* condition = plain_if_value(cell->item, TYPE_LETTER::BOOL);
+    if (condition == nullptr || condition->bool_value() == -1) return false;
+    OBJECT* codes[2] = {nullptr, nullptr};
+    int i = 0;
+    for (cell = cell->next; cell != nullptr; cell = cell->next) {
+        codes[i] = plain_if_value(cell->item, TYPE_LETTER::CODE);
+        if (codes[i++] == nullptr) return false;
+    }
+    OBJECT* chosen = codes[condition->bool_value() != 0 ? 0 : 1];
+    branch = chosen != nullptr ? chosen->data.code->code : nullptr;
+    if (chosen != nullptr && branch == nullptr) raise_builtin_statement(node, message_text("leeargtypcodniceva"));
+    return true;
+}
+
 // The checks of if and its choice: the tree of the branch to run, null when
 // there is none.
 TREE_NODE* if_branch(TREE_NODE* node, RESULT_LIST* evaluated) {
+    TREE_NODE* branch;
+    if (plain_if_branch(node, evaluated, branch)) return branch;
     EVAL_ARGS values(node->left, evaluated, false);
     check_builtin_statement(node, values.check_count_range(2, 3));
     check_builtin_statement(node, values.check_type(0, TYPE_LETTER::BOOL, true));

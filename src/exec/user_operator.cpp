@@ -9,7 +9,6 @@
 #include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/perform_call.h"
-#include "eval/signature_key_memo.h"
 #include "front/node_op.h"
 #include "front/tree_node.h"
 #include "object/call_arg.h"
@@ -32,11 +31,10 @@ CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, cons
     PASS receiver_mode = spells_compound_assignment(operator_text) ? PASS::VARIABLE_INPUT : PASS::CONSTANT_INPUT;
     CALL_ARG self(receiver.object->follow_alias_chain(), receiver_mode, false);
     CALL_ARG argument(operand.object->follow_alias_chain(), PASS::CONSTANT_INPUT, false);
+    // The key is built only where its text is read: a remembered search
+    // knows it by its serial.
     CALL_ARGS args;
-    if (!remembered_signature_key(node, operator_text, &argument, 1, args.key, args.key_serial)) {
-        build_signature_key(args.key, operator_text, &argument, 1);
-        args.key_serial = remember_signature_key(node, operator_text, &argument, 1, args.key);
-    }
+    args.key_name = operator_text;
     args.items = &argument;
     args.count = 1;
     ARG_CACHE_MARK mark(node);
