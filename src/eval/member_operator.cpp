@@ -17,7 +17,7 @@
 #include "front/name_lookup.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
-#include "front/block_variables.h"
+#include "eval/member_access.h"
 #include "object/instance.h"
 #include "object/object.h"
 
@@ -138,7 +138,7 @@ void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, co
         refuse(member, text.text());
     }
     TREE_NODE* basic_type = run.qualifier.builtin ? nullptr : run.qualifier.id.definition;
-    REFUSABLE<OBJECT*> access = access_attribute(receiver.object, basic_type, item->text, item);
+    REFUSABLE<OBJECT*> access = member_by_site(receiver.object, basic_type, item);
     if (access.refused()) refuse(member, access.refusal);
     OBJECT* found = access.value;
     PASS mode = member_mode(receiver.mode);
