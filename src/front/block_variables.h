@@ -25,4 +25,3 @@ void give_prototype_members(OBJECT* instance, TREE_NODE* type_definition);
 void give_members_of(OBJECT* instance, TREE_NODE* type_definition, OBJECT* prototype);
 // The prototype instance of a user type, null when it has none.
 OBJECT* prototype_instance(TREE_NODE* type_definition);
-
