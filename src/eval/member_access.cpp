@@ -37,11 +37,9 @@ struct MEMBER_SITE {
 
 // By site number; numbers go on from program to program, so a site never
 // takes what an earlier program's site kept. Never destroyed, like the
-// trees whose numbers index it.
-std::vector<MEMBER_SITE>& member_sites() {
-    static std::vector<MEMBER_SITE>* const sites = new std::vector<MEMBER_SITE>;
-    return *sites;
-}
+// trees whose numbers index it; a plain pointer, so that reading it costs
+// no test of a first use.
+std::vector<MEMBER_SITE>* member_sites = nullptr;
 
 bool find_member_place(MEMBER_TABLE* table, TREE_NODE* basic_type, const char* name, TREE_NODE* known_declaration,
                        MEMBER_PLACE& place) {
@@ -90,10 +88,10 @@ REFUSABLE<OBJECT*> look_up_member(OBJECT* object, TREE_NODE* basic_type, const c
 OBJECT* kept_member(const OBJECT* instance, const TREE_NODE* basic_type, const TREE_NODE* name) {
     if (!fast_paths_on || lower_letter(instance->type) != TYPE_LETTER::INSTANCE) return nullptr;
     const INSTANCE_HEADER* header = instance->data.instance;
-    const std::vector<MEMBER_SITE>& sites = member_sites();
     auto number = static_cast<std::size_t>(static_cast<std::uint32_t>(name->member_site()));
-    if (header == nullptr || header->members == nullptr || number >= sites.size()) return nullptr;
-    const MEMBER_SITE& site = sites[number];
+    if (header == nullptr || header->members == nullptr || member_sites == nullptr || number >= member_sites->size())
+        return nullptr;
+    const MEMBER_SITE& site = (*member_sites)[number];
     const MEMBER_TABLE* table = header->members;
     if (site.type != header->type || site.basic_type != basic_type ||
         static_cast<unsigned>(site.slot) >= static_cast<unsigned>(table->slot_count))
@@ -107,7 +105,8 @@ void keep_member_place(const OBJECT* instance, const TREE_NODE* basic_type, cons
                        const MEMBER_PLACE& place) {
     int32_t number = name->member_site();
     if (!fast_paths_on || number < 0 || !place.fixed) return;
-    std::vector<MEMBER_SITE>& sites = member_sites();
+    if (member_sites == nullptr) member_sites = new std::vector<MEMBER_SITE>;
+    std::vector<MEMBER_SITE>& sites = *member_sites;
     if (static_cast<std::size_t>(number) >= sites.size()) sites.resize(static_cast<std::size_t>(number) + 1);
     sites[static_cast<std::size_t>(number)] = {instance->data.instance->type, basic_type, place.slot, place.index};
 }
@@ -122,7 +121,7 @@ REFUSABLE<OBJECT*> access_attribute(OBJECT* object, TREE_NODE* basic_type, const
 
 REFUSABLE<OBJECT*> member_by_site(OBJECT* object, TREE_NODE* basic_type, TREE_NODE* name,
                                   TREE_NODE* known_declaration) {
-    OBJECT* instance = object->follow_one_link();
+    OBJECT* instance = is_link_letter(object->type) ? object->data.target : object;
     if (OBJECT* kept = kept_member(instance, basic_type, name)) return {kept, nullptr};
     MEMBER_PLACE place;
     REFUSABLE<OBJECT*> found = look_up_member(instance, basic_type, name->text, name, known_declaration, place);
