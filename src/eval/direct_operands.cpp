@@ -4,7 +4,7 @@
 #include "eval/direct_methods.h"
 #include "eval/element_access.h"
 #include "eval/eval_dispatch.h"
-#include "front/block_variables.h"
+#include "eval/member_access.h"
 #include "front/scope_data.h"
 #include "front/scope_holders.h"
 #include "front/type_heads.h"
@@ -30,7 +30,7 @@ OBJECT* direct_member_object(TREE_NODE* node, const CALL_ARG& context) {
     OBJECT* owner = context.object->follow_alias_chain();
     TREE_NODE* declaration = node->definition;
     // A refusal declines the direct way: the general path raises it.
-    return access_attribute(owner, member_type_of(declaration), node->text, node, declaration).value;
+    return member_by_site(owner, member_type_of(declaration), node, declaration).value;
 }
 
 bool direct_member_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& context) {

@@ -9,6 +9,7 @@
 #include "eval/call_args.h"
 #include "eval/direct_operands.h"
 #include "eval/eval_dispatch.h"
+#include "eval/member_operator.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
@@ -530,7 +531,9 @@ void settle_without_elements(TREE_NODE* member, const OBJECT* receiver) {
     return element_in_place(member->right, receiver, context, mode);
 }
 
-// The element that a member node bound to an element read reads in place;
+// The element that a member node bound to an element read reads in place,
+// or the member variable that one bound to eval_member_named reads there
+// (member_operator.h), which its readers take as they take an element;
 // null for every other node, and to decline. An element that is a link is
 // left to the general way.
 [[gnu::always_inline]] inline OBJECT* element_of_member(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
@@ -541,6 +544,8 @@ void settle_without_elements(TREE_NODE* member, const OBJECT* receiver) {
         element = named_element(member, mode, context);
     } else if (handler == &TREE_NODE::eval_element_read) {
         element = bound_element(member, mode, context);
+    } else if (handler == &TREE_NODE::eval_member_named) {
+        element = member_field_in_place(member, context, mode);
     } else {
         return nullptr;
     }
@@ -638,6 +643,9 @@ TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member) {
     TREE_NODE::EVAL_HANDLER general = &TREE_NODE::eval_member_general;
     TREE_NODE* call = member->right;
     TREE_NODE* receiver = member->left;
+    if (fast_paths_on && member->has_op(NODE_OP::MEMBER) && receiver != nullptr && call != nullptr &&
+        call->is_plain_name() && !call->module_qualified && call->bracket_kind == BRACKET_KIND::PLAIN)
+        return &TREE_NODE::eval_member_named;
     if (!fast_paths_on || !member->has_op(NODE_OP::MEMBER) || receiver == nullptr || call == nullptr ||
         !call->is_call() || call->module_qualified || call->left == nullptr ||
         call->bracket_kind != BRACKET_KIND::PLAIN)

@@ -55,8 +55,9 @@ OBJECT* element_in_place(TREE_NODE* call, const CALL_ARG& receiver, const CALL_A
 
 // The same for a member node `c.get(...)` or `c[...]` whose receiver c is a
 // plain variable holding a collection of its own, or itself such an element
-// read in place (`l.get(0).get(1, 2)`); null also for an element that is a
-// link.
+// read in place (`l.get(0).get(1, 2)`) or a member variable read in place
+// (`x.c`, with `mode` the member mode that the general way hands it on in);
+// null also for an element that is a link.
 OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode);
 
 // The handler that a member node binds on its first run, by its tree alone

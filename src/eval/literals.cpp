@@ -11,7 +11,7 @@
 #include "front/tree_node.h"
 #include "front/type_heads.h"
 #include "eval/activation_frames.h"
-#include "front/block_variables.h"
+#include "eval/member_access.h"
 #include "object/call_arg.h"
 #include "object/instance.h"
 #include "object/object.h"
@@ -66,7 +66,7 @@ void TREE_NODE::eval_variable(const CALL_ARG& context, RESULT_LIST& values) {
         raise_error(this, ROUTINE_KIND::NONE, nullptr, message_text("keirefobjvor"), ERROR_KIND::SYSTEM);
     OBJECT* owner = context.object != nullptr ? context.object->follow_alias_chain() : nullptr;
     if (owner != nullptr && declaration->member_index() >= 0) {
-        REFUSABLE<OBJECT*> member = access_attribute(owner, member_type_of(declaration), text, this, declaration);
+        REFUSABLE<OBJECT*> member = member_by_site(owner, member_type_of(declaration), this, declaration);
         if (member.refused()) raise_error(this, ROUTINE_KIND::NONE, nullptr, member.refusal, ERROR_KIND::SYSTEM);
         values.append(CALL_ARG(member.value, member_mode(context.mode), false));
         return;

@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "base/messages.h"
 #include "eval/arg_cache.h"
+#include "eval/direct_operands.h"
 #include "eval/element_access.h"
 #include "eval/perform_call.h"
 #include "eval/user_routine.h"
@@ -17,7 +18,7 @@
 #include "front/name_lookup.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
-#include "front/block_variables.h"
+#include "eval/member_access.h"
 #include "object/instance.h"
 #include "object/object.h"
 
@@ -47,6 +48,17 @@ CALL_ARG entry_for_user_type(const CALL_ARG& context, TREE_NODE* type) {
     TREE_NODE* own_type = holder->data.instance->type;
     if (own_type != nullptr && has_basic_or_nested_type(own_type, type)) return context;
     return missing_entry();
+}
+
+// A hash key or set element stays read-only through a variable left an
+// alias of it, or a reference to that: its members, its methods and a
+// member routine's `this` see a constant object, as during the walk. The
+// object ends the alias chain: only a key, or a reference, needs the look.
+PASS receiver_mode(OBJECT* object, PASS mode) {
+    bool may_reach_key = object->hash_key != 0 || is_reference_letter(object->type);
+    if (may_reach_key && !is_constant_mode(mode) && reaches_hash_key(object, KEY_PATH::THROUGH_REFERENCE))
+        return PASS::CONSTANT_MEMBER;
+    return mode;
 }
 
 }  // namespace
@@ -93,15 +105,7 @@ CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, TYPE_LETT
     // The held type's letter: the final target's, an `any` counting as what
     // it holds.
     letter = lower_letter(object->final_target()->type);
-    // A hash key or set element stays read-only through a variable left an
-    // alias of it, or a reference to that: its members, its methods and a
-    // member routine's `this` see a constant object, as during the walk.
-    PASS mode = entry.mode;
-    // The object ends the alias chain: only a key, or a reference, needs the look.
-    bool may_reach_key = object->hash_key != 0 || is_reference_letter(object->type);
-    if (may_reach_key && !is_constant_mode(mode) && reaches_hash_key(object, KEY_PATH::THROUGH_REFERENCE))
-        mode = PASS::CONSTANT_MEMBER;
-    return CALL_ARG(object, mode, false);
+    return CALL_ARG(object, receiver_mode(object, entry.mode), false);
 }
 
 TREE_NODE* apply_item_qualifier(TREE_NODE* item, const CALL_ARG& entry, MEMBER_RUN& run) {
@@ -138,7 +142,7 @@ void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, co
         refuse(member, text.text());
     }
     TREE_NODE* basic_type = run.qualifier.builtin ? nullptr : run.qualifier.id.definition;
-    REFUSABLE<OBJECT*> access = access_attribute(receiver.object, basic_type, item->text, item);
+    REFUSABLE<OBJECT*> access = member_by_site(receiver.object, basic_type, item);
     if (access.refused()) refuse(member, access.refusal);
     OBJECT* found = access.value;
     PASS mode = member_mode(receiver.mode);
@@ -170,6 +174,35 @@ void TREE_NODE::eval_element_read(const CALL_ARG& context, RESULT_LIST& values) 
 
 void TREE_NODE::eval_element_read_named(const CALL_ARG& context, RESULT_LIST& values) {
     if (!element_appended(this, context, values)) eval_member_general(context, values);
+}
+
+OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
+    if (member->eval_handler != &TREE_NODE::eval_member_named || argument_cache_depth(member) != 0) return nullptr;
+    CALL_ARG holder;
+    if (!direct_variable_arg(member->left, holder, context)) {
+        PASS holder_mode;
+        OBJECT* inner = member_field_in_place(member->left, context, holder_mode);
+        if (inner == nullptr) return nullptr;
+        holder = CALL_ARG(inner, holder_mode, false);
+    }
+    // What member_receiver and append_member make of the holder.
+    OBJECT* object = holder.object->follow_alias_chain();
+    if (lower_letter(object->follow_one_link()->type) != TYPE_LETTER::INSTANCE) return nullptr;
+    REFUSABLE<OBJECT*> found = member_by_site(object, nullptr, member->right);
+    // A member that is a hash key itself is left to the general way.
+    if (found.refused() || found.value == nullptr || found.value->hash_key != 0) return nullptr;
+    mode = member_mode(receiver_mode(object, holder.mode));
+    return found.value;
+}
+
+void TREE_NODE::eval_member_named(const CALL_ARG& context, RESULT_LIST& values) {
+    PASS mode;
+    OBJECT* member = member_field_in_place(this, context, mode);
+    if (member == nullptr) {
+        eval_member_general(context, values);
+        return;
+    }
+    values.append(CALL_ARG(member, mode, false));
 }
 
 // The handler only marks the shape for the readers of truths

@@ -56,12 +56,27 @@ TREE_NODE* apply_item_qualifier(TREE_NODE* item, const CALL_ARG& entry, MEMBER_R
  * decided by the tree alone: an element read `c.get(i)`, `c[i, j]` or
  * `c.Get(i)` on a variable or on such a read (eval_element_read, or
  * eval_element_read_named when the receiver and every index are variables
- * of the running code), `c.def(k)` on a variable (eval_key_defined), or
- * eval_member_general for every other shape and with the fast paths off.
- * A node in brackets binds nothing and runs the general way. Readers that
- * look into a member node's parts test for a member node with this.
+ * of the running code), `c.def(k)` on a variable (eval_key_defined), a
+ * member variable `x.name` (eval_member_named), or eval_member_general for
+ * every other shape and with the fast paths off. A node in brackets binds
+ * nothing and runs the general way. Readers that look into a member node's
+ * parts test for a member node with this.
  */
 inline bool is_member_handler(TREE_NODE::EVAL_HANDLER handler) {
     return handler == &TREE_NODE::eval_member_general || handler == &TREE_NODE::eval_element_read_named ||
-           handler == &TREE_NODE::eval_element_read || handler == &TREE_NODE::eval_key_defined;
+           handler == &TREE_NODE::eval_element_read || handler == &TREE_NODE::eval_key_defined ||
+           handler == &TREE_NODE::eval_member_named;
 }
+
+/*
+ * A member node `x.name` whose one item is a plain name binds
+ * eval_member_named. When x is a variable (a member of the context's
+ * object too), or itself such a member node read in place (`a.b.name`),
+ * and holds an instance of its own (after its alias chain: no reference, no
+ * hash key), the member is found where it stands, without the general
+ * way's lists, and handed on as the general way hands it: the member
+ * object itself, in the member mode of the holder's mode. Everything else
+ * (another left side, a temporary, a refusal) goes the general way, which
+ * reports. `mode` gets the mode; null to decline.
+ */
+OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode);

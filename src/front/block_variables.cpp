@@ -73,28 +73,3 @@ void give_members_of(OBJECT* instance, TREE_NODE* type_definition, OBJECT* proto
 void init_instance_from_prototype(OBJECT* target, OBJECT* source) {
     give_prototype_members(target, source->data.instance->type);
 }
-
-REFUSABLE<OBJECT*> access_attribute(OBJECT* object, TREE_NODE* basic_type, const char* name, TREE_NODE* context,
-                                    TREE_NODE* known_declaration) {
-    object = object->follow_one_link();
-    if (lower_letter(object->type) != TYPE_LETTER::INSTANCE)
-        return {nullptr, object_message_format("zugattobjeintypnichmoe", name, type_name_of(object, 0))};
-    if (!object->is_defined()) return {nullptr, object_message("insnicdef")};
-    MEMBER_TABLE* table = object->data.instance->members;
-    for (int slot = 0; slot < table->slot_count; ++slot) {
-        TREE_NODE* slot_type = table->slots[slot].type;
-        if (basic_type != nullptr && slot_type != basic_type) continue;
-        TREE_NODE* declaration = basic_type != nullptr && known_declaration != nullptr
-                                     ? known_declaration
-                                     : scope_variable(last_sequence_element(slot_type), name);
-        if (declaration == nullptr) continue;
-        MEMBER_LIST* list = table->slots[slot].list;
-        int index = declaration->member_index();
-        if (list == nullptr || index < 0 || index >= list->count) continue;
-        return {list->members[index], nullptr};
-    }
-    std::string type_name = type_display_name(context, object->data.instance->type);
-    if (basic_type == nullptr) return {nullptr, object_message_format("dattyphatkeimem", type_name.c_str(), name)};
-    std::string basic_name = type_display_name(context, basic_type);
-    return {nullptr, object_message_format("dattyphatkeibasdattypmem", type_name.c_str(), basic_name.c_str(), name)};
-}

@@ -1,8 +1,7 @@
 // The prototype instances of user-defined types, which the analysis builds
-// and every new instance of a type copies, and member access on instances.
+// and every new instance of a type copies.
 #pragma once
 
-#include "base/refusal.h"
 #include "object/object.h"
 
 struct TREE_NODE;
@@ -26,10 +25,3 @@ void give_prototype_members(OBJECT* instance, TREE_NODE* type_definition);
 void give_members_of(OBJECT* instance, TREE_NODE* type_definition, OBJECT* prototype);
 // The prototype instance of a user type, null when it has none.
 OBJECT* prototype_instance(TREE_NODE* type_definition);
-
-// The member object of a user-type instance, looked up by name, with
-// `basic_type` only in that basic type's slot; refused when there is none.
-// A caller that has resolved the name already passes the declaration that
-// `basic_type`'s body holds under it, which spares the lookup by name.
-REFUSABLE<OBJECT*> access_attribute(OBJECT* object, TREE_NODE* basic_type, const char* name, TREE_NODE* context,
-                                    TREE_NODE* known_declaration = nullptr);

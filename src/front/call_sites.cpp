@@ -14,6 +14,7 @@ int32_t next_routine_number = 0;
 int32_t next_block_number = 0;
 int32_t next_cache_number = 0;
 int32_t next_frame_number = 0;
+int32_t next_member_site = 0;
 
 // The root of a ';' chain, which runs as a block; the ';' nodes below it
 // are part of its chain.
@@ -50,6 +51,28 @@ void number_operand_caches(TREE_NODE* node) {
         node = node->right;
     }
     number_cache(node);
+}
+
+// Whether a plain name is written as what a member node takes from its
+// left values: its right item, an item of its list `x.(a, b)`, or the name
+// of a qualified item `T:name`.
+bool is_member_item(const TREE_NODE* name) {
+    const TREE_NODE* child = name;
+    const TREE_NODE* up = name->parent;
+    if (up != nullptr && up->has_op(NODE_OP::COLON) && up->right == child) return true;
+    while (up != nullptr && up->has_op(NODE_OP::COMMA)) {
+        child = up;
+        up = up->parent;
+    }
+    return up != nullptr && up->has_op(NODE_OP::MEMBER) && up->right == child;
+}
+
+// Whether the run looks a member up by the node's name: a member item, or
+// a member variable of a type named in that type's code.
+bool reaches_member(const TREE_NODE* node) {
+    if (!node->is_plain_name()) return false;
+    if (node->definition != nullptr && node->definition->member_index() >= 0) return true;
+    return is_member_item(node);
 }
 
 }  // namespace
@@ -97,6 +120,7 @@ void pass_number_call_sites(NODE_LIST& nodes) {
         node->call_routine = -1;
         node->call_site = -1;
         node->set_block_number(is_block_root(node) ? next_block_number++ : -1);
+        node->set_member_site(reaches_member(node) ? next_member_site++ : -1);
         if (!node->is_call()) continue;
         int32_t routine = enclosing_routine_number(node, program);
         node->call_routine = routine;

@@ -10,7 +10,9 @@
 // whose values a run may hold in argument frames a number under which the
 // run keeps its frames. A body with block variables gets a number too, and
 // each of its variables a slot: the run keeps the body's activations under
-// the number and a variable's object in its slot.
+// the number and a variable's object in its slot. A name by which the run
+// looks up a member of an instance gets a number under which the run keeps
+// where it found that member.
 //
 // Numbers go on from one analysed program to the next within a process:
 // what a run kept for an earlier tree is never taken for a later one's.
@@ -20,7 +22,7 @@ class NODE_LIST;
 struct TREE_NODE;
 
 // Numbers the routines, the call nodes, the statement blocks, the
-// argument-frame holders and the bodies with block variables among the
+// argument-frame holders, the member names and the bodies with block variables among the
 // list's nodes (all nodes of the program's final tree).
 void pass_number_call_sites(NODE_LIST& nodes);
 

@@ -101,6 +101,7 @@ void TREE_NODE::release_own_fields() {
         delete extra->type_list;
         extra->type_list = nullptr;
         extra->block_number = -1;
+        extra->member_site = -1;
         if (extra->member_index == -1) {
             delete extra;
             extra = &NODE_EXTRA::none;
@@ -169,6 +170,10 @@ void TREE_NODE::set_member_index(int32_t index) {
 
 void TREE_NODE::set_block_number(int32_t number_) {
     if (number_ != -1 || has_extra()) extra_of(this).block_number = number_;
+}
+
+void TREE_NODE::set_member_site(int32_t number_) {
+    if (number_ != -1 || has_extra()) extra_of(this).member_site = number_;
 }
 
 // ---------------------------------------------------------------------------

@@ -63,6 +63,12 @@ struct NODE_EXTRA {
     // given with the call numbers; -1 on every other node and on a node made
     // later. The run keeps the block's list of statements under it.
     int32_t block_number = -1;
+    // On a name that reaches a member of an instance (the item of `x.name`
+    // or `T:name`, or a member variable named in its type's code): its
+    // number among such names, given with the call numbers; -1 on every
+    // other node and on a node made later. The run keeps under it where it
+    // found the member last time (eval/member_access.h).
+    int32_t member_site = -1;
 
     // The record of every node that has none of its own: read like any
     // other, so that reading a field costs one load and no test; never
@@ -174,6 +180,8 @@ struct TREE_NODE {
     void set_member_index(int32_t index);
     int32_t block_number() const { return extra->block_number; }
     void set_block_number(int32_t number);
+    int32_t member_site() const { return extra->member_site; }
+    void set_member_site(int32_t number);
 
     // A name or literal node with its own copy of `text`.
     TREE_NODE(const char* text, TREE_NODE* parent, int file_index, int line, int end_line);

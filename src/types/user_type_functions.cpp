@@ -15,6 +15,7 @@
 #include "front/node_list.h"
 #include "front/scope_data.h"
 #include "front/tree_node.h"
+#include "eval/member_access.h"
 #include "front/block_variables.h"
 #include "object/instance.h"
 #include "object/type_id.h"

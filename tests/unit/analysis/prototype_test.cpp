@@ -8,6 +8,7 @@
 #include "base/str_data.h"
 #include "front/scope_data.h"
 #include "front/tree_node.h"
+#include "eval/member_access.h"
 #include "front/block_variables.h"
 #include "object/instance.h"
 #include "object/object.h"

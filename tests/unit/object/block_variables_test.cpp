@@ -11,6 +11,7 @@
 #include "front/tree_node.h"
 #include "number/big_int.h"
 #include "eval/activation_frames.h"
+#include "eval/member_access.h"
 #include "front/block_variables.h"
 #include "front/call_sites.h"
 #include "object/instance.h"
