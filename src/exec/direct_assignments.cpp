@@ -102,13 +102,15 @@ bool char_set_in_place(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG&
     return true;
 }
 
-// `=` into a char variable, `=` and `+=` into a str variable.
+// `=` into a char variable; `=` of a literal or a str element and `+=` into a
+// str variable.
 bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context, NODE_OP op,
                             CALL_ARG& source) {
     bool assign = op == NODE_OP::ASSIGN;
     if (target.object->type == TYPE_LETTER::CHAR) return assign && char_source(right, context, source);
     if (target.object->type != TYPE_LETTER::STR) return false;
     if (str_literal_source(right, source)) return assign || op == NODE_OP::PLUS_ASSIGN;
+    if (assign) return element_source(right, context, source) && lower_letter(source.object->type) == TYPE_LETTER::STR;
     if (op != NODE_OP::PLUS_ASSIGN) return false;
     return char_source(right, context, source) || element_source(right, context, source);
 }
