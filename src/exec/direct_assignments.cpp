@@ -139,6 +139,70 @@ bool appended_to_itself(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG
     return text_assigned_directly(target, source.object, NODE_OP::PLUS_ASSIGN);
 }
 
+// Appends the text that a leaf of a text sum adds, read in place: a str
+// literal, or a str or char (a variable, a literal, an element, a character
+// read from a str) with a value and no link; a char adds its character, the
+// empty char nothing. Only a str may start the sum (`first`): a char's sum
+// is no text. False, and `built` left partly made, for any other leaf.
+bool text_leaf_appended(TREE_NODE* node, const CALL_ARG& context, bool first, STRING& built) {
+    if (node->eval_handler == &TREE_NODE::eval_str_literal && argument_cache_depth(node) == 0) {
+        built.append(node->text);
+        return true;
+    }
+    char c;
+    if (!first && direct_char_operand(node, c, context)) {
+        if (c != 0) built.append_char(c);
+        return true;
+    }
+    CALL_ARG source;
+    if (!direct_variable_arg(node, source, context) && !element_source(node, context, source)) return false;
+    OBJECT* part = source.object;
+    if (part->type != TYPE_LETTER::STR && !(part->type == TYPE_LETTER::CHAR && !first)) return false;
+    if (part->data.word == nullptr) return false;
+    if (part->type == TYPE_LETTER::STR) {
+        built.append_string(part->data.str->text);
+    } else if (part->char_value() != 0) {
+        built.append_char(part->char_value());
+    }
+    return true;
+}
+
+// The sums that text_sum_assigned reads: a chain of `+` down its left
+// operands, as deep as this.
+constexpr int text_sum_depth = 12;
+
+// `t = a + " " + b` of a plain str variable t and leaves that
+// text_leaf_appended reads: every `+` would append to a copy of its left
+// operand and the variable take the last copy's text; here the text is
+// built once and handed to t. Nothing that the sum reads can be changed or
+// refused meanwhile, so t may be among the leaves. What text_assigned_directly
+// declines goes the general way.
+bool text_sum_assigned(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context, NODE_OP op) {
+    OBJECT* text = target.object;
+    if (!fast_paths_on || op != NODE_OP::ASSIGN || text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE ||
+        held_values != 0 || text->data.word == nullptr)
+        return false;
+    TREE_NODE* sums[text_sum_depth];
+    int count = 0;
+    TREE_NODE* node = right;
+    while (node->eval_handler == &TREE_NODE::eval_plus && argument_cache_depth(node) == 0 && node->right != nullptr) {
+        if (count == text_sum_depth) return false;
+        sums[count++] = node;
+        node = node->left;
+        if (node == nullptr) return false;
+    }
+    if (count == 0) return false;
+    STRING built;
+    if (!text_leaf_appended(node, context, true, built)) return false;
+    while (count > 0) {
+        if (!text_leaf_appended(sums[--count]->right, context, false, built)) return false;
+    }
+    STR_DATA* made = text->data.str;
+    made->text = std::move(built);
+    made->restart_reading();
+    return true;
+}
+
 }  // namespace
 
 OBJECT* computed_int_source() {
@@ -173,6 +237,7 @@ bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, NODE_OP op) 
     if (right == nullptr) return false;
     if (char_set_in_place(target, right, context, op)) return true;
     if (appended_to_itself(target, right, context, op)) return true;
+    if (text_sum_assigned(target, right, context, op)) return true;
     if (op == NODE_OP::PLUS_ASSIGN && literal_appended(target, right)) return true;
     CALL_ARG source;
     if (!variable_target_source(target, right, context, op, source)) return false;
