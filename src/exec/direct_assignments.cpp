@@ -112,7 +112,7 @@ bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const CALL
     if (str_literal_source(right, source)) return assign || op == NODE_OP::PLUS_ASSIGN;
     if (assign) return element_source(right, context, source) && lower_letter(source.object->type) == TYPE_LETTER::STR;
     if (op != NODE_OP::PLUS_ASSIGN) return false;
-    return char_source(right, context, source) || element_source(right, context, source);
+    return element_source(right, context, source) || char_source(right, context, source);
 }
 
 // `t = t + s` of a str variable t and a str or char s read in place gives t
@@ -149,13 +149,13 @@ bool text_leaf_appended(TREE_NODE* node, const CALL_ARG& context, bool first, ST
         built.append(node->text);
         return true;
     }
-    char c;
-    if (!first && direct_char_operand(node, c, context)) {
+    CALL_ARG source;
+    if (!direct_variable_arg(node, source, context) && !element_source(node, context, source)) {
+        char c;
+        if (first || !direct_char_operand(node, c, context)) return false;
         if (c != 0) built.append_char(c);
         return true;
     }
-    CALL_ARG source;
-    if (!direct_variable_arg(node, source, context) && !element_source(node, context, source)) return false;
     OBJECT* part = source.object;
     if (part->type != TYPE_LETTER::STR && !(part->type == TYPE_LETTER::CHAR && !first)) return false;
     if (part->data.word == nullptr) return false;
