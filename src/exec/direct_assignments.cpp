@@ -47,8 +47,8 @@ bool str_literal_source(TREE_NODE* node, CALL_ARG& source) {
 bool literal_appended(const CALL_ARG& target, TREE_NODE* node) {
     if (node->eval_handler != &TREE_NODE::eval_str_literal || argument_cache_depth(node) != 0) return false;
     OBJECT* text = target.object;
-    if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || held_values != 0 ||
-        text->data.word == nullptr)
+    if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || text->data.word == nullptr ||
+        holds_held_value(text))
         return false;
     STR_DATA* made = text->data.str;
     made->restart_reading();
@@ -120,8 +120,8 @@ bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const CALL
 // way makes and then moves into t, is left out, so that building a text
 // this way costs the appended length instead of the whole text each time.
 // What text_assigned_directly declines (a target that is no plain str
-// variable with a value, the source the target itself, a running
-// iteration) goes the general way.
+// variable with a value, the source the target itself, a walk holding
+// the target) goes the general way.
 bool appended_to_itself(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context, NODE_OP op) {
     if (op != NODE_OP::ASSIGN || target.object->type != TYPE_LETTER::STR ||
         right->eval_handler != &TREE_NODE::eval_plus || argument_cache_depth(right) != 0 ||
@@ -180,7 +180,7 @@ constexpr int text_sum_depth = 12;
 bool text_sum_assigned(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context, NODE_OP op) {
     OBJECT* text = target.object;
     if (!fast_paths_on || op != NODE_OP::ASSIGN || text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE ||
-        held_values != 0 || text->data.word == nullptr)
+        text->data.word == nullptr || holds_held_value(text))
         return false;
     TREE_NODE* sums[text_sum_depth];
     int count = 0;
@@ -212,8 +212,8 @@ OBJECT* computed_int_source() {
 
 bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, NODE_OP op) {
     OBJECT* text = target.object;
-    if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || held_values != 0 || source == text ||
-        text->data.word == nullptr || source->data.word == nullptr) {
+    if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || source == text ||
+        text->data.word == nullptr || source->data.word == nullptr || holds_held_value(text)) {
         return false;
     }
     TYPE_LETTER letter = lower_letter(source->type);
