@@ -333,6 +333,15 @@ void STRING::erase_last() {
     }
 }
 
+void STRING::change_ascii_case(bool upper) {
+    char* t = const_cast<char*>(text());
+    char from = upper ? 'a' : 'A';
+    int shift = upper ? 'A' - 'a' : 'a' - 'A';
+    for (int i = 0, n = length(); i < n; i++) {
+        if (static_cast<unsigned char>(t[i] - from) < 26) t[i] = static_cast<char>(t[i] + shift);
+    }
+}
+
 void STRING::reverse() {
     int n = length();
     if (n < 2) return;

@@ -79,6 +79,8 @@ public:
     void erase_first();
     void erase_last();
     void reverse();
+    // The ASCII letters into upper (or lower) case; every other byte stays.
+    void change_ascii_case(bool upper);
     void replace(const char* pat, const char* rep, bool all);
     void replace_last(const char* pat, const char* rep, bool all);
     void trim(const char* set);

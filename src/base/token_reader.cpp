@@ -79,6 +79,25 @@ int separator_ending_at(const STREAM_FORMAT& format, const char* input, int end,
     return -1;
 }
 
+// read_token_in_memory with one separator of one byte other than 0xFF (which
+// a NUL of the input also matches), the usual split: each separator is
+// found with memchr instead of a match at every position.
+bool read_token_at_byte(STREAM_DATA& stream, const char* input, int count, char separator, STRING& token) {
+    int start = 0;
+    while (start < count) {
+        const void* found = std::memchr(input + start, separator, static_cast<std::size_t>(count - start));
+        int end = found != nullptr ? static_cast<int>(static_cast<const char*>(found) - input) : count;
+        if (end > start) {
+            store_span(token, input + start, end - start);
+            stream.advance_reading(end < count ? end + 1 : count);
+            return true;
+        }
+        start = end + 1;  // a leading separator is skipped
+    }
+    stream.advance_reading(count);
+    return false;
+}
+
 // read_token over input that lies in memory: the same tokens, found by
 // scanning the characters where they stand. A character that the window of
 // read_token would still hold is exactly one of the last `longest` since
@@ -86,6 +105,9 @@ int separator_ending_at(const STREAM_FORMAT& format, const char* input, int end,
 // the characters since the token's start.
 bool read_token_in_memory(STREAM_DATA& stream, const char* input, int count, STRING& token) {
     const STREAM_FORMAT& format = *stream.format;
+    if (format.separator_count() == 1 && format.input_separators[0].size() == 1 &&
+        format.input_separators[0][0] != '\xFF')
+        return read_token_at_byte(stream, input, count, format.input_separators[0][0], token);
     int start = 0;  // the token's first character: after the separators skipped
     for (int end = 1; end <= count; ++end) {
         int k = separator_ending_at(format, input, end, end - start);

@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "base/fast_paths.h"
+#include "base/str_data.h"
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
 #include "eval/eval_args.h"
@@ -56,10 +57,34 @@ void plain_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RE
     raise_if(node, name, apply(r.object, right.object->follow_alias_chain()));
 }
 
+// Whether the object is a str, or a char, with a value: what a str's `+`
+// appends without a check that could refuse it.
+bool is_text_part(const OBJECT* object) {
+    TYPE_LETTER letter = lower_letter(object->type);
+    return (letter == TYPE_LETTER::STR || letter == TYPE_LETTER::CHAR) && object->data.word != nullptr;
+}
+
+// The sum of a str that an operator or a call computed (`a + " " + b` on its
+// second `+`) and a text part: the temporary dies with the operator, so its
+// text becomes the sum's instead of being copied into it. False, and nothing
+// done, for every other pair of operands.
+bool text_sum_of_temporary(const CALL_ARG& left, OBJECT* right_object, RESULT_LIST* values) {
+    OBJECT* text = left.object;
+    if (!fast_paths_on || !left.owned || left.mode == PASS::LITERAL || text->type != TYPE_LETTER::STR ||
+        text->data.word == nullptr || text->has_referrers() || text == right_object || !is_text_part(right_object))
+        return false;
+    OBJECT* sum = new OBJECT(TYPE_LETTER::STR);
+    values->append(CALL_ARG(sum, PASS::CONSTANT_EXPRESSION, true));
+    sum->data.str->text = std::move(text->data.str->text);
+    (void)op_plus_assign(sum, right_object);  // a text part is never refused
+    return true;
+}
+
 // plus and times: when the left type refuses, the result is built from the
 // right operand instead.
 void exchanging_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, RESULT_LIST* values,
                      EXCHANGING_OP op, const char* name, const char* user_operator, OBJECT_OPERATOR apply) {
+    if (op == EXCHANGING_OP::PLUS && text_sum_of_temporary(left, right.object->follow_alias_chain(), values)) return;
     CALL_ARG r = copy_operand(node, left, true, ROUTINE_KIND::OPERATOR, name);
     if (value_letter(left) == TYPE_LETTER::INSTANCE) {
         values->append(r);

@@ -47,8 +47,8 @@ bool str_literal_source(TREE_NODE* node, CALL_ARG& source) {
 bool literal_appended(const CALL_ARG& target, TREE_NODE* node) {
     if (node->eval_handler != &TREE_NODE::eval_str_literal || argument_cache_depth(node) != 0) return false;
     OBJECT* text = target.object;
-    if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || held_values != 0 ||
-        text->data.word == nullptr)
+    if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || text->data.word == nullptr ||
+        holds_held_value(text))
         return false;
     STR_DATA* made = text->data.str;
     made->restart_reading();
@@ -102,15 +102,17 @@ bool char_set_in_place(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG&
     return true;
 }
 
-// `=` into a char variable, `=` and `+=` into a str variable.
+// `=` into a char variable; `=` of a literal or a str element and `+=` into a
+// str variable.
 bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context, NODE_OP op,
                             CALL_ARG& source) {
     bool assign = op == NODE_OP::ASSIGN;
     if (target.object->type == TYPE_LETTER::CHAR) return assign && char_source(right, context, source);
     if (target.object->type != TYPE_LETTER::STR) return false;
     if (str_literal_source(right, source)) return assign || op == NODE_OP::PLUS_ASSIGN;
+    if (assign) return element_source(right, context, source) && lower_letter(source.object->type) == TYPE_LETTER::STR;
     if (op != NODE_OP::PLUS_ASSIGN) return false;
-    return char_source(right, context, source) || element_source(right, context, source);
+    return element_source(right, context, source) || char_source(right, context, source);
 }
 
 // `t = t + s` of a str variable t and a str or char s read in place gives t
@@ -118,8 +120,8 @@ bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const CALL
 // way makes and then moves into t, is left out, so that building a text
 // this way costs the appended length instead of the whole text each time.
 // What text_assigned_directly declines (a target that is no plain str
-// variable with a value, the source the target itself, a running
-// iteration) goes the general way.
+// variable with a value, the source the target itself, a walk holding
+// the target) goes the general way.
 bool appended_to_itself(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context, NODE_OP op) {
     if (op != NODE_OP::ASSIGN || target.object->type != TYPE_LETTER::STR ||
         right->eval_handler != &TREE_NODE::eval_plus || argument_cache_depth(right) != 0 ||
@@ -137,6 +139,70 @@ bool appended_to_itself(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG
     return text_assigned_directly(target, source.object, NODE_OP::PLUS_ASSIGN);
 }
 
+// Appends the text that a leaf of a text sum adds, read in place: a str
+// literal, or a str or char (a variable, a literal, an element, a character
+// read from a str) with a value and no link; a char adds its character, the
+// empty char nothing. Only a str may start the sum (`first`): a char's sum
+// is no text. False, and `built` left partly made, for any other leaf.
+bool text_leaf_appended(TREE_NODE* node, const CALL_ARG& context, bool first, STRING& built) {
+    if (node->eval_handler == &TREE_NODE::eval_str_literal && argument_cache_depth(node) == 0) {
+        built.append(node->text);
+        return true;
+    }
+    CALL_ARG source;
+    if (!direct_variable_arg(node, source, context) && !element_source(node, context, source)) {
+        char c;
+        if (first || !direct_char_operand(node, c, context)) return false;
+        if (c != 0) built.append_char(c);
+        return true;
+    }
+    OBJECT* part = source.object;
+    if (part->type != TYPE_LETTER::STR && !(part->type == TYPE_LETTER::CHAR && !first)) return false;
+    if (part->data.word == nullptr) return false;
+    if (part->type == TYPE_LETTER::STR) {
+        built.append_string(part->data.str->text);
+    } else if (part->char_value() != 0) {
+        built.append_char(part->char_value());
+    }
+    return true;
+}
+
+// The sums that text_sum_assigned reads: a chain of `+` down its left
+// operands, as deep as this.
+constexpr int text_sum_depth = 12;
+
+// `t = a + " " + b` of a plain str variable t and leaves that
+// text_leaf_appended reads: every `+` would append to a copy of its left
+// operand and the variable take the last copy's text; here the text is
+// built once and handed to t. Nothing that the sum reads can be changed or
+// refused meanwhile, so t may be among the leaves. What text_assigned_directly
+// declines goes the general way.
+bool text_sum_assigned(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context, NODE_OP op) {
+    OBJECT* text = target.object;
+    if (!fast_paths_on || op != NODE_OP::ASSIGN || text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE ||
+        text->data.word == nullptr || holds_held_value(text))
+        return false;
+    TREE_NODE* sums[text_sum_depth];
+    int count = 0;
+    TREE_NODE* node = right;
+    while (node->eval_handler == &TREE_NODE::eval_plus && argument_cache_depth(node) == 0 && node->right != nullptr) {
+        if (count == text_sum_depth) return false;
+        sums[count++] = node;
+        node = node->left;
+        if (node == nullptr) return false;
+    }
+    if (count == 0) return false;
+    STRING built;
+    if (!text_leaf_appended(node, context, true, built)) return false;
+    while (count > 0) {
+        if (!text_leaf_appended(sums[--count]->right, context, false, built)) return false;
+    }
+    STR_DATA* made = text->data.str;
+    made->text = std::move(built);
+    made->restart_reading();
+    return true;
+}
+
 }  // namespace
 
 OBJECT* computed_int_source() {
@@ -146,8 +212,8 @@ OBJECT* computed_int_source() {
 
 bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, NODE_OP op) {
     OBJECT* text = target.object;
-    if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || held_values != 0 || source == text ||
-        text->data.word == nullptr || source->data.word == nullptr) {
+    if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || source == text ||
+        text->data.word == nullptr || source->data.word == nullptr || holds_held_value(text)) {
         return false;
     }
     TYPE_LETTER letter = lower_letter(source->type);
@@ -171,6 +237,7 @@ bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, NODE_OP op) 
     if (right == nullptr) return false;
     if (char_set_in_place(target, right, context, op)) return true;
     if (appended_to_itself(target, right, context, op)) return true;
+    if (text_sum_assigned(target, right, context, op)) return true;
     if (op == NODE_OP::PLUS_ASSIGN && literal_appended(target, right)) return true;
     CALL_ARG source;
     if (!variable_target_source(target, right, context, op, source)) return false;

@@ -36,8 +36,8 @@ bool assigned_from_direct_read(TREE_NODE* node, const CALL_ARG& target, const CA
 bool assigned_to_direct_entry(TREE_NODE* node, const CALL_ARG& context, ASSIGN_OPERATION operation, NODE_OP op);
 
 // A str or char (no link, with a value, not the target itself) given to or
-// appended to a plain str variable (`target`) by = or +=, while no
-// iteration runs: nothing that the statements check can refuse it or be
-// seen but the new text, which is made at once. False, and nothing done,
+// appended to a plain str variable (`target`) by = or +=, while no walk
+// holds that variable's text: nothing that the statements check can refuse
+// it or be seen but the new text, which is made at once. False, and nothing done,
 // otherwise.
 bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, NODE_OP op);

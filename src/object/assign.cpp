@@ -106,6 +106,15 @@ const char* OBJECT::assign_value(OBJECT* source) {
         data.int_value->copy_from(*source->data.int_value);
         return nullptr;
     }
+    // A str into another str outside a deep copy, as common: the text is
+    // copied as the str row copies it, once no walk holds the target.
+    if (fast_paths_on && type == TYPE_LETTER::STR && source->type == TYPE_LETTER::STR && copy_depth == 0 &&
+        source != this && data.str != nullptr && source->data.str != nullptr &&
+        (held_values == 0 || data.str->iteration_count == 0)) {
+        data.str->text.assign(source->data.str->text);
+        data.str->restart_reading();
+        return nullptr;
+    }
     OBJECT* resolved = source->follow_one_link();
     if (resolved == this) return nullptr;
     // The old value goes: nothing in it may be held.

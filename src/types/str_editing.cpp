@@ -218,11 +218,10 @@ void change_case(const MEMBER_CALL& call, CALL_ARG receiver, bool upper) {
     int length = data.text.length();
     const char* text = data.text.text();
     for (int i = 0; i < length; i++) {
-        char c = text[i];
-        if (upper ? is_upper_ascii(c) : is_lower_ascii(c)) continue;
+        if (upper ? is_upper_ascii(text[i]) : is_lower_ascii(text[i])) continue;
         data.restart_reading();
-        if (upper && is_lower_ascii(c)) data.text.set_char(i, static_cast<char>(c - 'a' + 'A'));
-        if (!upper && is_upper_ascii(c)) data.text.set_char(i, static_cast<char>(c - 'A' + 'a'));
+        data.text.change_ascii_case(upper);
+        return;
     }
 }
 

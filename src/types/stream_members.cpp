@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/file_data.h"
@@ -303,6 +304,13 @@ CALL_ARG item_value(const STRING& item) {
     return CALL_ARG::of_str(item.text());
 }
 
+// The str value of an item, which takes the item's text over.
+CALL_ARG str_item_value(STRING& item) {
+    CALL_ARG value = CALL_ARG::of_str("");
+    value.object->data.str->text = std::move(item);
+    return value;
+}
+
 // What split and anysplit make of the items: texts, or values of the type
 // that each item reads as.
 enum class SPLIT_ITEMS { TEXTS, VALUES };
@@ -331,7 +339,7 @@ void split_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, 
         call.check(read.refusal);
         if (!read.value) break;
         if (results == nullptr) continue;
-        results->append(typed ? item_value(item) : CALL_ARG::of_str(item.text()));
+        results->append(typed ? item_value(item) : str_item_value(item));
     }
 }
 
