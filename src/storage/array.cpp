@@ -18,10 +18,7 @@ RUN_SCOPED<MESSAGE_BUFFER> undefined_message;
 
 }  // namespace
 
-ARRAY::~ARRAY() {
-    clear();
-    delete[] elements_;
-}
+ARRAY::~ARRAY() { clear(); }
 
 void ARRAY::refuse_removal_of_all() const {
     if (held_values == 0 || elements_ == nullptr) return;
@@ -33,7 +30,7 @@ void ARRAY::refuse_removal_of_all() const {
 bool ARRAY::resize(int new_size) {
     if (new_size < 1) return true;
     refuse_removal_of_all();
-    OBJECT** slots = elements_;
+    OBJECT** slots = elements_.get();
     if (new_size != size_) {
         // Allocated before anything is cleared, so that a refused request
         // leaves the array as it was.
@@ -41,9 +38,8 @@ bool ARRAY::resize(int new_size) {
         if (slots == nullptr) return true;
     }
     clear();
-    if (slots != elements_) {
-        delete[] elements_;
-        elements_ = slots;
+    if (slots != elements_.get()) {
+        elements_.reset(slots);
         size_ = new_size;
     }
     for (int i = 0; i < size_; ++i) elements_[i] = nullptr;
@@ -138,10 +134,9 @@ const char* ARRAY::first_undefined_message() {
 
 void ARRAY::copy_from(const ARRAY* source) {
     clear();
-    delete[] elements_;
-    elements_ = nullptr;
+    elements_.reset();
     size_ = 0;
-    elements_ = copy_slots(source->elements_, source->size_);
+    elements_.reset(copy_slots(source->elements_.get(), source->size_));
     size_ = source->size_;
     defined_count_ = source->defined_count_;
 }

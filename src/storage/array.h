@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
 
 #include "object/held_value.h"
@@ -29,7 +30,7 @@ public:
     // The number of slots that hold an element.
     int defined_count() const { return defined_count_; }
     // The slots, index 0 first: each an element or null.
-    std::span<OBJECT* const> slots() const { return {elements_, static_cast<std::size_t>(size_)}; }
+    std::span<OBJECT* const> slots() const { return {elements_.get(), static_cast<std::size_t>(size_)}; }
     // The count of running for/For iterations, which only they change.
     int& iteration_counter() { return iteration_count_; }
 
@@ -76,6 +77,6 @@ private:
 
     int size_ = 0;
     int defined_count_ = 0;
-    OBJECT** elements_ = nullptr;
+    std::unique_ptr<OBJECT*[]> elements_;
     int iteration_count_ = 0;
 };

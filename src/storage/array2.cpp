@@ -11,10 +11,7 @@
 #include "storage/release_queue.h"
 #include "object/element_services.h"
 
-ARRAY2::~ARRAY2() {
-    clear();
-    delete[] cells_;
-}
+ARRAY2::~ARRAY2() { clear(); }
 
 void ARRAY2::refuse_removal_of_all() const {
     if (held_values == 0 || cells_ == nullptr) return;
@@ -28,7 +25,7 @@ bool ARRAY2::resize(int new_rows, int new_columns) {
     refuse_removal_of_all();
     std::int64_t product = static_cast<std::int64_t>(new_rows) * new_columns;
     if (product > INT_MAX) return true;
-    OBJECT** table = cells_;
+    OBJECT** table = cells_.get();
     bool same = new_rows == rows_ && new_columns == columns_;
     if (!same) {
         table = new (std::nothrow) OBJECT*[product];
@@ -36,8 +33,7 @@ bool ARRAY2::resize(int new_rows, int new_columns) {
     }
     clear();
     if (!same) {
-        delete[] cells_;
-        cells_ = table;
+        cells_.reset(table);
         rows_ = new_rows;
         columns_ = new_columns;
     }
@@ -121,10 +117,9 @@ bool ARRAY2::equals(ARRAY2* other) {
 
 void ARRAY2::copy_from(const ARRAY2* source) {
     clear();
-    delete[] cells_;
-    cells_ = nullptr;
+    cells_.reset();
     rows_ = columns_ = 0;
-    cells_ = copy_slots(source->cells_, source->cell_count());
+    cells_.reset(copy_slots(source->cells_.get(), source->cell_count()));
     rows_ = source->rows_;
     columns_ = source->columns_;
     defined_count_ = source->defined_count_;

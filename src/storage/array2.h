@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
 
 #include "object/object.h"
@@ -27,7 +28,7 @@ public:
     // The number of cells that hold an element.
     int defined_count() const { return defined_count_; }
     // The cells in row-major order: each an element or null.
-    std::span<OBJECT* const> cells() const { return {cells_, static_cast<std::size_t>(cell_count())}; }
+    std::span<OBJECT* const> cells() const { return {cells_.get(), static_cast<std::size_t>(cell_count())}; }
     // The count of running for/For iterations, which only they change.
     int& iteration_counter() { return iteration_count_; }
 
@@ -62,7 +63,7 @@ private:
     int rows_ = 0;
     int columns_ = 0;
     int defined_count_ = 0;
-    OBJECT** cells_ = nullptr;
+    std::unique_ptr<OBJECT*[]> cells_;
     int iteration_count_ = 0;
 
     bool valid(int row, int column) const {

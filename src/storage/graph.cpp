@@ -113,16 +113,12 @@ void GRAPH_NODE::reverse_incident_edges() {
     relink_chain(this, entries);
 }
 
-GRAPH::~GRAPH() {
-    clear();
-    delete[] nodes_;
-}
+GRAPH::~GRAPH() { clear(); }
 
 void GRAPH::reserve(int capacity) {
-    GRAPH_NODE** slots = new GRAPH_NODE*[capacity];
+    std::unique_ptr<GRAPH_NODE*[]> slots(new GRAPH_NODE*[capacity]);
     for (int i = 0; i < capacity; ++i) slots[i] = i < node_count_ ? nodes_[i] : nullptr;
-    delete[] nodes_;
-    nodes_ = slots;
+    nodes_ = std::move(slots);
     node_capacity_ = capacity;
 }
 
@@ -468,12 +464,11 @@ void GRAPH::assign(GRAPH* other) {
     refuse_removal_of_all();
     NESTING_GUARD guard;
     clear();
-    delete[] nodes_;
-    nodes_ = nullptr;
+    nodes_.reset();
     node_capacity_ = 0;
     try {
         if (other->nodes_ != nullptr) {
-            nodes_ = new GRAPH_NODE*[other->node_capacity_]();
+            nodes_.reset(new GRAPH_NODE*[other->node_capacity_]());
             node_capacity_ = other->node_capacity_;
             for (int i = 0; i < other->node_count_; ++i) {
                 nodes_[i] = new GRAPH_NODE(i, &other->nodes_[i]->value, ASSIGN::REFERENCE_OR_VALUE);
@@ -539,7 +534,7 @@ const char* GRAPH::sort_nodes(OBJECT** keys, bool ascending) {
     STRUCTURE_STAMP before(this);
     const char* message = sort_objects(keys, permutation.get(), node_count_, ascending);
     if (!before.unchanged(this)) return message;
-    std::vector<GRAPH_NODE*> old_order(nodes_, nodes_ + node_count_);
+    std::vector<GRAPH_NODE*> old_order(nodes_.get(), nodes_.get() + node_count_);
     for (int i = 0; i < node_count_; ++i) {
         nodes_[i] = old_order[permutation[i]];
         nodes_[i]->index = i;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -265,7 +266,7 @@ public:
 private:
     int node_capacity_ = 0;
     int node_count_ = 0;
-    GRAPH_NODE** nodes_ = nullptr;
+    std::unique_ptr<GRAPH_NODE*[]> nodes_;
     GRAPH_EDGE* first_edge_ = nullptr;
     GRAPH_EDGE* last_edge_ = nullptr;
     int edge_count_ = 0;

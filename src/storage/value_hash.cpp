@@ -453,15 +453,12 @@ void VALUE_HASH::copy_from(VALUE_HASH* source) {
     }
 }
 
-void VALUE_HASH::drop_element_array() {
-    delete[] element_array;
-    element_array = nullptr;
-}
+void VALUE_HASH::drop_element_array() { element_array.reset(); }
 
 void VALUE_HASH::build_element_array() {
     settle_dead_keys();
     drop_element_array();
-    element_array = new VALUE_LIST_NODE*[count > 0 ? count : 1];
+    element_array.reset(new VALUE_LIST_NODE*[count > 0 ? count : 1]);
     int i = 0;
     for (VALUE_LIST* list : buckets) {
         if (list == nullptr) continue;
@@ -476,7 +473,7 @@ const char* VALUE_HASH::sort_elements(OBJECT** keys, bool ascending) {
     std::unique_ptr<int[]> permutation(new int[count]);
     for (int i = 0; i < count; ++i) permutation[i] = i;
     std::unique_ptr<VALUE_LIST_NODE*[]> old_order(new VALUE_LIST_NODE*[count]);
-    std::copy(element_array, element_array + count, old_order.get());
+    std::copy(element_array.get(), element_array.get() + count, old_order.get());
     int sorted_count = count;
     // Comparing can run a user type's operator `<`, which may change the
     // entries: their order is then gone, and so is the array.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -111,7 +112,7 @@ public:
     std::span<VALUE_LIST* const, hash_bucket_count> bucket_lists() const { return buckets; }
     // The entries in the order the last sort left, entry_count of them; null
     // when there is none (the entries go in bucket order).
-    VALUE_LIST_NODE* const* sorted_entries() const { return element_array; }
+    VALUE_LIST_NODE* const* sorted_entries() const { return element_array.get(); }
     // Raised whenever entries are freed: a walk that keeps entry pointers
     // while program code runs tells by it that they may be gone.
     int entries_freed_count() const { return entries_freed; }
@@ -216,14 +217,14 @@ public:
     VALUE_LIST_NODE* find_in_bucket(int bucket, OBJECT* key, bool by_reference);
 
 private:
-    int count = 0;                                   // number of entries
-    VALUE_LIST* buckets[hash_bucket_count] = {};     // null for an empty bucket
-    VALUE_LIST_NODE** element_array = nullptr;       // sorted order, or null
-    std::vector<REFERENCE_ENTRY> reference_entries;  // entries with a reference key
-    KEY_INDEX index;                                 // every entry by bucket and key number
-    bool index_stale = false;                        // to be built again before its next use
-    int entries_freed = 0;                           // see entries_freed_count
-    int iteration_count = 0;                         // running for/For iterations
+    int count = 0;                                      // number of entries
+    VALUE_LIST* buckets[hash_bucket_count] = {};        // null for an empty bucket
+    std::unique_ptr<VALUE_LIST_NODE*[]> element_array;  // sorted order, or null
+    std::vector<REFERENCE_ENTRY> reference_entries;     // entries with a reference key
+    KEY_INDEX index;                                    // every entry by bucket and key number
+    bool index_stale = false;                           // to be built again before its next use
+    int entries_freed = 0;                              // see entries_freed_count
+    int iteration_count = 0;                            // running for/For iterations
 
     // An entry and the bucket it lies in; a null node when there is none.
     struct ENTRY {
