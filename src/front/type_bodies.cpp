@@ -196,7 +196,7 @@ bool fill_slot(MEMBER_SLOT& slot, TREE_NODE* slot_type) {
         }
     }
     slot.list = new MEMBER_LIST;
-    slot.list->members = new OBJECT*[count]();
+    slot.list->members = std::make_unique<OBJECT*[]>(count);
     slot.list->count = count;
     slot.type = slot_type;
     int index = 0;
@@ -224,7 +224,7 @@ MEMBER_LIST* lendable_list(TREE_NODE* slot_type) {
 
 // Puts the list lent by the slot type's prototype into the slot.
 void borrow_slot(MEMBER_TABLE* table, int index, MEMBER_LIST* list, TREE_NODE* slot_type) {
-    if (table->borrowed == nullptr) table->borrowed = new bool[table->slot_count]();
+    if (table->borrowed == nullptr) table->borrowed = std::make_unique<bool[]>(table->slot_count);
     table->slots[index].list = list;
     table->slots[index].type = slot_type;
     table->borrowed[index] = true;
@@ -282,7 +282,7 @@ void build_type_members(TREE_NODE* type) {
     INSTANCE_HEADER* header = prototype->data.instance;
     header->type = type;
     header->members = new MEMBER_TABLE;
-    header->members->slots = new MEMBER_SLOT[types.count];
+    header->members->slots = std::make_unique<MEMBER_SLOT[]>(types.count);
     header->members->slot_count = types.count;
     int index = 0;
     for (NODE_LIST_CELL* cell = types.head; cell != nullptr; cell = cell->next, index++) {

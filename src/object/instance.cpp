@@ -14,7 +14,6 @@ void queue_member_list(MEMBER_LIST* list) {
     for (int index = 0; index < list->count; ++index) {
         if (list->members[index] != nullptr) release_later(list->members[index], delete_member);
     }
-    delete[] list->members;
     delete list;
 }
 
@@ -32,21 +31,19 @@ void release_member_table(MEMBER_TABLE* table) {
         if (table->borrowed != nullptr && table->borrowed[slot]) continue;
         queue_member_list(table->slots[slot].list);
     }
-    delete[] table->slots;
-    delete[] table->borrowed;
     delete table;
 }
 
 void copy_member_table(MEMBER_TABLE* target, MEMBER_TABLE* source) {
     target->slot_count = source->slot_count;
-    target->slots = new MEMBER_SLOT[source->slot_count];
+    target->slots = std::make_unique<MEMBER_SLOT[]>(source->slot_count);
     for (int slot = 0; slot < source->slot_count; ++slot) {
         MEMBER_LIST* from = source->slots[slot].list;
         target->slots[slot].type = source->slots[slot].type;
         if (from == nullptr) continue;
         MEMBER_LIST* list = new MEMBER_LIST;
         target->slots[slot].list = list;
-        list->members = new OBJECT*[from->count]();
+        list->members = std::make_unique<OBJECT*[]>(from->count);
         list->count = from->count;
         for (int index = 0; index < from->count; ++index) {
             if (from->members[index] != nullptr) list->members[index] = new OBJECT(from->members[index]);

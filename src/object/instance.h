@@ -2,6 +2,8 @@
 // header naming the type and holding the member table.
 #pragma once
 
+#include <memory>
+
 class OBJECT;
 struct TREE_NODE;
 
@@ -13,7 +15,7 @@ struct TREE_NODE;
  * null when the table is copied.
  */
 struct MEMBER_LIST {
-    OBJECT** members = nullptr;  // count pointers, owned
+    std::unique_ptr<OBJECT*[]> members;  // count pointers; the objects are released apart
     int count = 0;
 };
 
@@ -23,7 +25,7 @@ struct MEMBER_SLOT {
 };
 
 struct MEMBER_TABLE {
-    MEMBER_SLOT* slots = nullptr;  // slot_count entries, owned
+    std::unique_ptr<MEMBER_SLOT[]> slots;  // slot_count entries
     int slot_count = 0;
     // Only on prototypes: the members of slot 0 come out the same whenever
     // the type's declarations are made into members, so the prototypes of
@@ -32,7 +34,7 @@ struct MEMBER_TABLE {
     // Only on prototypes: slot_count flags, owned; a set flag marks a slot
     // whose member list belongs to the prototype of the slot's own type and
     // is only lent to this one. Null where every list is the table's own.
-    bool* borrowed = nullptr;
+    std::unique_ptr<bool[]> borrowed;
 };
 
 // The header stays with a lower-case k object for its whole life, so that

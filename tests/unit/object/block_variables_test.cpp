@@ -40,7 +40,7 @@ struct PROGRAM {
         prototype->data.instance->type = point;
         MEMBER_TABLE* table = new MEMBER_TABLE;
         table->slot_count = 2;
-        table->slots = new MEMBER_SLOT[2];
+        table->slots = std::make_unique<MEMBER_SLOT[]>(2);
         table->slots[0] = member_slot(point, "1", "4");
         table->slots[1] = member_slot(base, "2", "3");
         prototype->data.instance->members = table;
@@ -52,7 +52,7 @@ struct PROGRAM {
         slot.type = type;
         slot.list = new MEMBER_LIST;
         slot.list->count = 2;
-        slot.list->members = new OBJECT*[2];
+        slot.list->members = std::make_unique<OBJECT*[]>(2);
         slot.list->members[0] = make_int(first).release();
         slot.list->members[1] = make_int(second).release();
         return slot;
@@ -121,11 +121,11 @@ TREE_NODE* define_node_type(PROGRAM& program) {
     prototype->data.instance->type = node_type;
     MEMBER_TABLE* table = new MEMBER_TABLE;
     table->slot_count = 1;
-    table->slots = new MEMBER_SLOT[1];
+    table->slots = std::make_unique<MEMBER_SLOT[]>(1);
     table->slots[0].type = node_type;
     table->slots[0].list = new MEMBER_LIST;
     table->slots[0].list->count = 2;
-    table->slots[0].list->members = new OBJECT*[2];
+    table->slots[0].list->members = std::make_unique<OBJECT*[]>(2);
     table->slots[0].list->members[0] = make_int("1").release();
     OBJECT* next = new OBJECT(TYPE_LETTER::INSTANCE);
     next->data.instance->type = node_type;
