@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -79,10 +80,7 @@ public:
           serial_(next_hash_table_serial()) {}
     HASH_TABLE(const HASH_TABLE&) = delete;
     HASH_TABLE& operator=(const HASH_TABLE&) = delete;
-    ~HASH_TABLE() {
-        clear();
-        delete[] buckets_;
-    }
+    ~HASH_TABLE() { clear(); }
 
     int entry_count() const { return entry_count_; }
     uint64_t serial() const { return serial_; }
@@ -226,7 +224,7 @@ private:
     // Made by the first entry, or in a keep-order table by the entry after
     // FLAT_LIMIT: most tables of a program (the scopes of routine bodies and
     // blocks) stay empty or nearly so.
-    LIST* buckets_ = nullptr;
+    std::unique_ptr<LIST[]> buckets_;
     int bucket_count_;
     V default_value_;
     bool keep_order_;
@@ -276,7 +274,7 @@ private:
 
     // Enters the key into bucket b (when `bucketed`) and the order list.
     V& add_entry(const K& key, int b, bool bucketed) {
-        if (bucketed && buckets_ == nullptr) buckets_ = new LIST[bucket_count_];
+        if (bucketed && buckets_ == nullptr) buckets_ = std::make_unique<LIST[]>(bucket_count_);
         ENTRY* entry = new ENTRY{key, default_value_};
         if (bucketed) buckets_[b].append(entry);
         if (keep_order_) order_.append(entry);
@@ -304,13 +302,8 @@ private:
     // Gives a keep-order table that has none its bucket array, filled in
     // insertion order, as the buckets would have been filled entry by entry.
     void make_buckets() {
-        LIST* buckets = new LIST[bucket_count_];
-        try {
-            for (ENTRY* entry : order_) buckets[bucket_of(entry->key)].append(entry);
-        } catch (...) {
-            delete[] buckets;
-            throw;
-        }
-        buckets_ = buckets;
+        auto buckets = std::make_unique<LIST[]>(bucket_count_);
+        for (ENTRY* entry : order_) buckets[bucket_of(entry->key)].append(entry);
+        buckets_ = std::move(buckets);
     }
 };
