@@ -207,6 +207,15 @@ bool word_operand_value(const TREE_NODE* node, long long& value) {
     return argument_cache_depth(node) == 0 && word_value_of(node, value);
 }
 
+bool is_word_comparand(const TREE_NODE* node) {
+    return is_word_operand(node) || is_named_element_read(const_cast<TREE_NODE*>(node));
+}
+
+bool word_comparand_value(const TREE_NODE* node, long long& value) {
+    if (!is_word_leaf(node) && node->op == NODE_OP::MEMBER) return word_element_value(node, value);
+    return word_operand_value(node, value);
+}
+
 bool direct_int_value(TREE_NODE* node, BIG_INT& value, const CALL_ARG& context) {
     const BIG_INT* found = direct_int_ref(node, value, context);
     if (found == nullptr) return false;

@@ -182,6 +182,17 @@ bool is_word_operand(const TREE_NODE* node);
 // program runs.
 bool word_operand_value(const TREE_NODE* node, long long& value);
 
+// A side of a comparison that the comparison can read in machine words: a
+// node for which is_word_operand holds, or an element read by names
+// (`dist.get(v) < 0`). Like is_word_operand, the tree alone decides it.
+bool is_word_comparand(const TREE_NODE* node);
+
+// The value of such a side, as word_operand_value reads it; an element read
+// declines as the element readers do (another receiver, an index outside,
+// an element that holds no plain int of a machine word, frames held on its
+// nodes), and the general way then takes the run.
+bool word_comparand_value(const TREE_NODE* node, long long& value);
+
 // The number that evaluating the node would give, into `value`, when the
 // node is an int literal, a plain variable holding an int with a value, a
 // size (direct_methods.h) or an int element of a collection

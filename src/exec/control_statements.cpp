@@ -234,8 +234,8 @@ TREE_NODE* word_condition_of_while(TREE_NODE* node) {
     if (nodes->count != 2) return nullptr;
     TREE_NODE* condition = nodes->head->node;
     if (condition->bracket_kind != BRACKET_KIND::CURLY || condition->text != nullptr || condition->number != nullptr ||
-        !is_comparison_operator(condition->op) || !is_word_operand(condition->left) ||
-        !is_word_operand(condition->right))
+        !is_comparison_operator(condition->op) || !is_word_comparand(condition->left) ||
+        !is_word_comparand(condition->right))
         return nullptr;
     return condition;
 }
@@ -400,8 +400,8 @@ enum class CONDITION_READER : char {
 };
 
 bool is_word_comparison(const TREE_NODE* node) {
-    return comparison_of(settled_eval_handler(node)) != COMPARISON::NONE && is_word_operand(node->left) &&
-           is_word_operand(node->right);
+    return comparison_of(settled_eval_handler(node)) != COMPARISON::NONE && is_word_comparand(node->left) &&
+           is_word_comparand(node->right);
 }
 
 CONDITION_READER condition_reader(const TREE_NODE* condition) {
@@ -419,7 +419,8 @@ CONDITION_READER condition_reader(const TREE_NODE* condition) {
 bool word_comparison(const TREE_NODE* node, bool& outcome) {
     long long a;
     long long b;
-    if (argument_cache_depth(node) != 0 || !word_operand_value(node->left, a) || !word_operand_value(node->right, b))
+    if (argument_cache_depth(node) != 0 || !word_comparand_value(node->left, a) ||
+        !word_comparand_value(node->right, b))
         return false;
     switch (node->op) {
     case NODE_OP::LESS: outcome = a < b; break;
