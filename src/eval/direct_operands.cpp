@@ -184,7 +184,7 @@ inline bool word_element_value(const TREE_NODE* node, long long& value) {
 
 // word_operand_value below its root: the leaves among the operands are
 // read here, without a call of their own.
-bool word_value_of(const TREE_NODE* node, long long& value) {
+[[gnu::noinline]] bool word_value_of(const TREE_NODE* node, long long& value) {
     if (is_word_leaf(node)) return word_leaf_value(node, value);
     const TREE_NODE* left = node->left;
     const TREE_NODE* right = node->right;
@@ -212,8 +212,11 @@ bool is_word_comparand(const TREE_NODE* node) {
 }
 
 bool word_comparand_value(const TREE_NODE* node, long long& value) {
-    if (!is_word_leaf(node) && node->op == NODE_OP::MEMBER) return word_element_value(node, value);
-    return word_operand_value(node, value);
+    // The usual side, a leaf, is read here without a call.
+    if (argument_cache_depth(node) != 0) return false;
+    if (is_word_leaf(node)) return word_leaf_value(node, value);
+    if (node->op == NODE_OP::MEMBER) return word_element_value(node, value);
+    return word_value_of(node, value);
 }
 
 bool direct_int_value(TREE_NODE* node, BIG_INT& value, const CALL_ARG& context) {
