@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 
+#include "base/small_pool.h"
 #include "object/held_value.h"
 #include "object/object.h"
 #include "storage/element_slot.h"
@@ -25,6 +26,8 @@
  */
 class ARRAY {
 public:
+    SMALL_POOL_ALLOCATED
+
     // The number of slots; 0 while never sized.
     int size() const { return size_; }
     // The number of slots that hold an element.

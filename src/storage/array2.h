@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 
+#include "base/small_pool.h"
 #include "object/object.h"
 
 /*
@@ -23,6 +24,8 @@
  */
 class ARRAY2 {
 public:
+    SMALL_POOL_ALLOCATED
+
     int row_count() const { return rows_; }
     int column_count() const { return columns_; }
     // The number of cells that hold an element.

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "base/refusal.h"
+#include "base/small_pool.h"
+#include "object/object.h"
 #include "storage/key_hash.h"
 #include "storage/key_index.h"
 #include "storage/value_list.h"
-#include "object/object.h"
 
 static_assert(hash_bucket_count <= 1 << KEY_INDEX::bucket_bits, "a bucket fits the tag of the key index");
 
@@ -61,6 +62,8 @@ struct REFERENCE_ENTRY {
  */
 class VALUE_HASH {
 public:
+    SMALL_POOL_ALLOCATED
+
     // A range-for over every entry in bucket order: bucket 0 to the last,
     // each from head to tail. As with CHAIN_ITERATOR, the loop body must not
     // unlink or free the entry it is at.

@@ -91,6 +91,8 @@ inline const OBJECT& VALUE_LIST_NODE::key() const { return KEYED_LIST_NODE::of(t
 
 class VALUE_LIST {
 public:
+    SMALL_POOL_ALLOCATED
+
     int count = 0;                      // number of nodes
     int cursor_index = -1;              // position of `cursor`, -1 without a cursor
     VALUE_LIST_NODE* cursor = nullptr;  // the node at cursor_index
