@@ -137,8 +137,9 @@ OBJECT* simple_key_object(OBJECT* key) {
  * takes every node that is read in place (an int literal or variable,
  * arithmetic, a size, an element) and checks its kind on every run;
  * NAMED_ARGUMENTS serves the nodes that binding found to be variables of
- * the running code, no members of a type, and reads their objects from the
- * activation at once. Either declines what it cannot read, and the general
+ * the running code, no members of a type, or word arithmetic of such
+ * variables and literals, and reads the objects from the activation at
+ * once. Either declines what it cannot read, and the general
  * way reads it.
  */
 struct ANY_ARGUMENTS {
@@ -161,8 +162,21 @@ struct ANY_ARGUMENTS {
     return true;
 }
 
+// An index of word arithmetic (a literal, or arithmetic of variables of the
+// running code, literals and such element reads), computed in a machine
+// word. A value outside 32 bits declines: the handlers read such an index
+// their own way.
+[[gnu::noinline]] bool word_index(const TREE_NODE* argument, long long& value) {
+    long long computed;
+    if (!word_operand_value(argument, computed) || computed < INT32_MIN || computed > INT32_MAX) return false;
+    value = computed;
+    return true;
+}
+
 struct NAMED_ARGUMENTS {
     [[gnu::always_inline]] static bool index(TREE_NODE* argument, long long& value, const CALL_ARG&) {
+        // A node without text is a literal number or arithmetic.
+        if (argument->text == nullptr) return word_index(argument, value);
         OBJECT* object = named_variable_object(argument);
         if (object == nullptr) return false;
         // The usual index, an int variable holding a small canonical number
@@ -178,7 +192,9 @@ struct NAMED_ARGUMENTS {
         return linked_index(object, value);
     }
     static OBJECT* key(TREE_NODE* argument, const CALL_ARG& context) {
-        if (OBJECT* key = simple_key_object(named_variable_object(argument))) return key;
+        if (argument->text != nullptr) {
+            if (OBJECT* key = simple_key_object(named_variable_object(argument))) return key;
+        }
         return key_in_place(argument, context);
     }
 };
@@ -486,8 +502,9 @@ void settle_without_elements(TREE_NODE* member, const OBJECT* receiver) {
     member->right->element_form = ELEMENT_FORM::NONE;
 }
 
-// The element of a read bound to eval_element_read_named: the receiver and
-// every index are variables of the running code, read from the activation.
+// The element of a read bound to eval_element_read_named: the receiver is a
+// variable of the running code, and so is every index or word arithmetic
+// of such variables and literals, read from the activation.
 [[gnu::always_inline]] inline OBJECT* named_element(TREE_NODE* member, PASS& mode, const CALL_ARG& context) {
     if (!element_nodes_idle(member)) return nullptr;
     TREE_NODE* declaration = member->left->definition;
@@ -624,6 +641,14 @@ bool is_variable_node(const TREE_NODE* node, bool named) {
     return !named || node->definition->member_index() < 0;
 }
 
+// Whether the argument node of an element access is read as a named index:
+// a variable of the running code, or a literal number or arithmetic that
+// word arithmetic computes (no str, no call, no power).
+bool is_named_index(const TREE_NODE* node) {
+    if (is_variable_node(node, true)) return true;
+    return node != nullptr && node->text == nullptr && is_word_operand(node);
+}
+
 // Whether, of the nodes of an element access (a member node, its receiver,
 // its call and the call's argument nodes), only the member node and the
 // call's argument node may hold argument frames: the others have no number
@@ -658,7 +683,7 @@ TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member) {
     if (!reads_element(form) || nodes->count < 1 || nodes->count > 2) return general;
     bool named = is_variable_node(receiver, true);
     for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr && named; cell = cell->next)
-        named = is_variable_node(cell->node, true);
+        named = is_named_index(cell->node);
     if (named && frames_only_at_call(member)) return &TREE_NODE::eval_element_read_named;
     bool read_receiver = is_variable_node(receiver, false) || receiver->has_op(NODE_OP::MEMBER);
     return read_receiver ? &TREE_NODE::eval_element_read : general;
@@ -718,7 +743,7 @@ bool element_store_by_names(TREE_NODE* statement) {
     if (!is_variable_node(statement->left, true)) return false;
     const FIXED_NODE_LIST* nodes = argument_nodes_of(statement->right->left);
     for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr && cell->next != nullptr; cell = cell->next) {
-        if (!is_variable_node(cell->node, true)) return false;
+        if (!is_named_index(cell->node)) return false;
     }
     return frames_only_at_call(statement);
 }

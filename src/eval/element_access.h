@@ -27,10 +27,11 @@ class OBJECT;
  * What a member node reads (`get`, `Get`, `[]`, `def` or none) is decided
  * once, on its first run, from its tree alone, and kept as the handler it
  * binds to (member_operator.h); what a member statement stores (`set`,
- * `Set`, `ins` or none) is decided the same way. Where the receiver and
- * every index are variables of the running code, no members of a type,
- * the bound handler says so too, and their objects are taken from the
- * activation without asking the nodes again. The receiver's type, the
+ * `Set`, `ins` or none) is decided the same way. Where the receiver is a
+ * variable of the running code, no member of a type, and every index is
+ * one too or word arithmetic of such variables and literals, the bound
+ * handler says so too: the objects are taken from the activation and the
+ * arithmetic computed in a machine word, without asking the nodes again. The receiver's type, the
  * indices and the slot are looked at on every run. Whatever cannot be
  * shown to end
  * as the handler would end (another type, an index outside, an undefined
@@ -109,8 +110,9 @@ ELEMENT_FORM element_store_form(TREE_NODE* statement);
 // done, to decline.
 bool element_set_in_place(TREE_NODE* statement, INDEX_FROM from, const CALL_ARG& context);
 
-// Whether a statement of the form SET names its receiver and every index
-// by variables of the running code, no members of a type, and no node of it
+// Whether a statement of the form SET names its receiver by a variable of
+// the running code, no member of a type, every index by one too or by word
+// arithmetic of such variables and literals, and no node of it
 // but the statement and the call's argument node can hold argument frames:
 // it then binds to the handler that reads them from the activation at once.
 bool element_store_by_names(TREE_NODE* statement);

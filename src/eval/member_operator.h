@@ -55,8 +55,9 @@ TREE_NODE* apply_item_qualifier(TREE_NODE* item, const CALL_ARG& entry, MEMBER_R
  * A member node's first run (eval_member) binds the handler of its shape,
  * decided by the tree alone: an element read `c.get(i)`, `c[i, j]` or
  * `c.Get(i)` on a variable or on such a read (eval_element_read, or
- * eval_element_read_named when the receiver and every index are variables
- * of the running code), `c.def(k)` on a variable (eval_key_defined), a
+ * eval_element_read_named when the receiver is a variable of the running
+ * code and every index one too or word arithmetic of such variables and
+ * literals), `c.def(k)` on a variable (eval_key_defined), a
  * member variable `x.name` (eval_member_named), or eval_member_general for
  * every other shape and with the fast paths off. A node in brackets binds
  * nothing and runs the general way. Readers that look into a member node's

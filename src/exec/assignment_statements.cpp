@@ -6,6 +6,7 @@
 #include "base/messages.h"
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
+#include "eval/element_access.h"
 #include "eval/eval_dispatch.h"
 #include "eval/owned_values.h"
 #include "eval/result_takeover.h"
@@ -294,14 +295,18 @@ bool is_plain_variable(const TREE_NODE* node) {
 }
 
 // An int computed in a machine word or an int literal into a plain
-// variable by = or a compound operator, or a plain variable by a compound
-// operator: the tree alone decides it.
+// variable by = or a compound operator, or a plain variable or an element
+// read by names by a compound operator: the tree alone decides it. A plain
+// copy of a variable or an element keeps the text of its value ("05"),
+// which a word does not carry.
 bool is_word_assignment(TREE_NODE* node) {
     if (!kind_of(node).reads_source_only) return false;
     TREE_NODE* target = lone_operand(node->left);
     TREE_NODE* source = lone_operand(node->right);
-    return is_plain_variable(target) && source != nullptr && is_word_operand(source) &&
-           (node->op != NODE_OP::ASSIGN || !is_plain_variable(source));
+    if (!is_plain_variable(target) || source == nullptr) return false;
+    bool copy = node->op == NODE_OP::ASSIGN;
+    if (is_word_operand(source)) return !copy || !is_plain_variable(source);
+    return !copy && is_named_element_read(source);
 }
 
 /*
@@ -342,8 +347,10 @@ OBJECT* word_source(TREE_NODE* right, PASS& mode) {
         mode = variable_pass_mode(declaration, variable);
         return variable;
     }
+    // Arithmetic, or an element read by names whose plain int it copies.
     long long value;
-    if (!word_operand_value(right, value)) return nullptr;
+    bool read = right->op == NODE_OP::MEMBER ? word_comparand_value(right, value) : word_operand_value(right, value);
+    if (!read) return nullptr;
     OBJECT* computed = computed_int_source();
     computed->data.int_value->set_machine_value(value);
     mode = PASS::CONSTANT_EXPRESSION;
