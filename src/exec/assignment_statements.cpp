@@ -328,6 +328,12 @@ void bind_assignment(TREE_NODE* node, const CALL_ARG& context) {
     (node->*(node->stmt_handler))(context);
 }
 
+// The value of a source of the word shape that is computed, arithmetic or an
+// element read by names, in a machine word; false where it gives none.
+bool computed_word(TREE_NODE* right, long long& value) {
+    return right->op == NODE_OP::MEMBER ? word_comparand_value(right, value) : word_operand_value(right, value);
+}
+
 // The source of an assignment of the word shape as the general way pairs
 // it: a literal's or a computed number in the object that stands for it, a
 // variable as itself; null where the variable has no activation or the
@@ -349,8 +355,7 @@ OBJECT* word_source(TREE_NODE* right, PASS& mode) {
     }
     // Arithmetic, or an element read by names whose plain int it copies.
     long long value;
-    bool read = right->op == NODE_OP::MEMBER ? word_comparand_value(right, value) : word_operand_value(right, value);
-    if (!read) return nullptr;
+    if (!computed_word(right, value)) return nullptr;
     OBJECT* computed = computed_int_source();
     computed->data.int_value->set_machine_value(value);
     mode = PASS::CONSTANT_EXPRESSION;
@@ -384,6 +389,35 @@ bool word_arithmetic_applied(NODE_OP op, OBJECT* target, OBJECT* source) {
     return true;
 }
 
+// A computed source of the word shape (no leaf) into a plain int variable while no
+// value is held: the variable's number is set to the word as assign_value
+// copies it or as the arithmetic computes it, without an object standing
+// for the value. False, with nothing done, where the source gives no word,
+// the variable takes the general checks, or the operation needs more than
+// words (a zero divisor, a result beyond SMALL_INT_LIMIT, a power).
+// Out of line: the leaves, which the caller tells apart at once, keep its
+// code short.
+[[gnu::noinline]] bool stored_as_word(TREE_NODE* node, OBJECT* variable, const ASSIGNMENT_KIND& kind) {
+    TREE_NODE* right = node->right;
+    if (held_values != 0 || variable->data.int_value == nullptr ||
+        variable_pass_mode(node->left->definition, variable) != PASS::VARIABLE)
+        return false;
+    long long value;
+    if (!computed_word(right, value)) return false;
+    BIG_INT& number = *variable->data.int_value;
+    if (kind.operation == assign_value) {
+        number.set_machine_value(value);
+        return true;
+    }
+    long long current;
+    long long result;
+    if (variable->hash_key != 0 || number.is_empty() || !number.word_value(current) ||
+        !small_operation(arithmetic_of(kind.op), current, value, result))
+        return false;
+    number.set_machine_value(result);
+    return true;
+}
+
 // The run of an assignment of the word shape whose values allow it: the
 // variable is an int and the source can be read as word_source reads it;
 // the target and the source are the ones the general way would pair, and
@@ -395,10 +429,12 @@ bool word_assigned(TREE_NODE* node) {
     if (variable == nullptr) return false;
     if (!name->walk_variable) build_if_unbuilt(variable);
     if (variable->type != TYPE_LETTER::INT) return false;
+    const ASSIGNMENT_KIND& kind = kind_of(node);
+    TREE_NODE* right = node->right;
+    if (right->number == nullptr && right->text == nullptr && stored_as_word(node, variable, kind)) return true;
     PASS mode;
     OBJECT* source = word_source(node->right, mode);
     if (source == nullptr) return false;
-    const ASSIGNMENT_KIND& kind = kind_of(node);
     PASS target_mode = variable_pass_mode(declaration, variable);
     // What assign_one does with an int into a plain int variable while no
     // value is held, without its tests of the operation and the mode.

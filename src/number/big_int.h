@@ -122,8 +122,9 @@ public:
     BIG_INT post_decrement();
 
     // The value in a machine word when it has one (at most two limbs);
-    // false for an empty integer and larger ones.
-    bool machine_value(long long& value) const {
+    // false for an empty integer and larger ones. Always inlined: the word
+    // readers of every loop call it, and a call would cost more than it.
+    [[gnu::always_inline]] bool machine_value(long long& value) const {
         if (sign_ == 0 || count_ > 2) return false;
         const LIMB* limb = limbs();
         long long magnitude = count_ == 0 ? 0 : limb[0];
@@ -133,7 +134,9 @@ public:
     }
     // The same, refused for a negative zero too: for paths that carry the
     // number on as a word, which would lose the "-0" a program wrote.
-    bool word_value(long long& value) const { return !(sign_ < 0 && count_ == 0) && machine_value(value); }
+    [[gnu::always_inline]] bool word_value(long long& value) const {
+        return !(sign_ < 0 && count_ == 0) && machine_value(value);
+    }
     // The value of a machine word, no text; a zero has the sign +1.
     void set_machine_value(long long value) {
         if (text_ == nullptr && value > -static_cast<long long>(LIMB_BASE) && value < LIMB_BASE) {
