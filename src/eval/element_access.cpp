@@ -591,6 +591,17 @@ bool is_named_element_read(TREE_NODE* member) {
     return handler == &TREE_NODE::eval_element_read_named;
 }
 
+bool may_read_sequence_element(TREE_NODE* member) {
+    const OBJECT* receiver = declared_variable_object(member->left->definition);
+    if (receiver == nullptr || !is_typed_letter(receiver->type) || is_link_letter(receiver->type)) return true;
+    switch (receiver->type) {
+    case TYPE_LETTER::ARRAY:
+    case TYPE_LETTER::ARRAY2:
+    case TYPE_LETTER::LIST: return true;
+    default: return false;
+    }
+}
+
 const BIG_INT* named_element_int(TREE_NODE* member) {
     // A node rebound to the general way holds no collection.
     if (member->eval_handler == &TREE_NODE::eval_member_general) return nullptr;

@@ -81,6 +81,12 @@ const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context);
 // binds its handler.
 bool is_named_element_read(TREE_NODE* member);
 
+// Whether such a node may read an int from an array, an array2 or a list:
+// false when its receiver is a variable whose type is fixed to another
+// (a hash, a str ...), which no run changes. Asked when a statement binds
+// its handler, while the receiver's body runs.
+bool may_read_sequence_element(TREE_NODE* member);
+
 // The number of the element that such a node reads from an array, an
 // array2 or a list, when it is an int with a value; null otherwise. It
 // needs no context: no member of a type is read.

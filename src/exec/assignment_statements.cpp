@@ -306,7 +306,7 @@ bool is_word_assignment(TREE_NODE* node) {
     if (!is_plain_variable(target) || source == nullptr) return false;
     bool copy = node->op == NODE_OP::ASSIGN;
     if (is_word_operand(source)) return !copy || !is_plain_variable(source);
-    return !copy && is_named_element_read(source);
+    return !copy && is_named_element_read(source) && may_read_sequence_element(source);
 }
 
 /*
@@ -334,32 +334,22 @@ bool computed_word(TREE_NODE* right, long long& value) {
     return right->op == NODE_OP::MEMBER ? word_comparand_value(right, value) : word_operand_value(right, value);
 }
 
-// The source of an assignment of the word shape as the general way pairs
-// it: a literal's or a computed number in the object that stands for it, a
-// variable as itself; null where the variable has no activation or the
-// arithmetic no value in a machine word.
-OBJECT* word_source(TREE_NODE* right, PASS& mode) {
+// A leaf source of an assignment of the word shape as the general way pairs
+// it: a literal's number in the object that stands for it, a variable as
+// itself; null where the variable has no activation.
+OBJECT* leaf_word_source(TREE_NODE* right, PASS& mode) {
     if (right->number != nullptr) {
         OBJECT* computed = computed_int_source();
         computed->data.int_value->copy_from(right->number->digits());
         mode = PASS::LITERAL;
         return computed;
     }
-    if (right->text != nullptr) {
-        TREE_NODE* declaration = right->definition;
-        OBJECT* variable = declared_variable_object(declaration);
-        if (variable == nullptr) return nullptr;
-        if (!right->walk_variable) build_if_unbuilt(variable);
-        mode = variable_pass_mode(declaration, variable);
-        return variable;
-    }
-    // Arithmetic, or an element read by names whose plain int it copies.
-    long long value;
-    if (!computed_word(right, value)) return nullptr;
-    OBJECT* computed = computed_int_source();
-    computed->data.int_value->set_machine_value(value);
-    mode = PASS::CONSTANT_EXPRESSION;
-    return computed;
+    TREE_NODE* declaration = right->definition;
+    OBJECT* variable = declared_variable_object(declaration);
+    if (variable == nullptr) return nullptr;
+    if (!right->walk_variable) build_if_unbuilt(variable);
+    mode = variable_pass_mode(declaration, variable);
+    return variable;
 }
 
 // The arithmetic operator of a compound assignment operator.
@@ -389,21 +379,17 @@ bool word_arithmetic_applied(NODE_OP op, OBJECT* target, OBJECT* source) {
     return true;
 }
 
-// A computed source of the word shape (no leaf) into a plain int variable while no
-// value is held: the variable's number is set to the word as assign_value
-// copies it or as the arithmetic computes it, without an object standing
-// for the value. False, with nothing done, where the source gives no word,
-// the variable takes the general checks, or the operation needs more than
-// words (a zero divisor, a result beyond SMALL_INT_LIMIT, a power).
-// Out of line: the leaves, which the caller tells apart at once, keep its
-// code short.
-[[gnu::noinline]] bool stored_as_word(TREE_NODE* node, OBJECT* variable, const ASSIGNMENT_KIND& kind) {
-    TREE_NODE* right = node->right;
+// The word `value` that a computed source of the word shape gave, into a
+// plain int variable while no value is held: the variable's number is set
+// as assign_value copies it or as the arithmetic computes it, without an
+// object standing for the value. False, with nothing done, where the
+// variable takes the general checks or the operation needs more than words
+// (a zero divisor, a result beyond SMALL_INT_LIMIT). Out of line: the
+// leaves, which the caller tells apart at once, keep its code short.
+[[gnu::noinline]] bool stored_as_word(TREE_NODE* node, OBJECT* variable, const ASSIGNMENT_KIND& kind, long long value) {
     if (held_values != 0 || variable->data.int_value == nullptr ||
         variable_pass_mode(node->left->definition, variable) != PASS::VARIABLE)
         return false;
-    long long value;
-    if (!computed_word(right, value)) return false;
     BIG_INT& number = *variable->data.int_value;
     if (kind.operation == assign_value) {
         number.set_machine_value(value);
@@ -419,7 +405,7 @@ bool word_arithmetic_applied(NODE_OP op, OBJECT* target, OBJECT* source) {
 }
 
 // The run of an assignment of the word shape whose values allow it: the
-// variable is an int and the source can be read as word_source reads it;
+// variable is an int and the source gives a machine word or is a leaf;
 // the target and the source are the ones the general way would pair, and
 // assign_one does the rest. False, and nothing done, otherwise.
 bool word_assigned(TREE_NODE* node) {
@@ -430,11 +416,20 @@ bool word_assigned(TREE_NODE* node) {
     if (!name->walk_variable) build_if_unbuilt(variable);
     if (variable->type != TYPE_LETTER::INT) return false;
     const ASSIGNMENT_KIND& kind = kind_of(node);
-    TREE_NODE* right = node->right;
-    if (right->number == nullptr && right->text == nullptr && stored_as_word(node, variable, kind)) return true;
     PASS mode;
-    OBJECT* source = word_source(node->right, mode);
-    if (source == nullptr) return false;
+    OBJECT* source;
+    TREE_NODE* right = node->right;
+    if (right->number == nullptr && right->text == nullptr) {
+        long long value;
+        if (!computed_word(right, value)) return false;
+        if (stored_as_word(node, variable, kind, value)) return true;
+        source = computed_int_source();
+        source->data.int_value->set_machine_value(value);
+        mode = PASS::CONSTANT_EXPRESSION;
+    } else {
+        source = leaf_word_source(right, mode);
+        if (source == nullptr) return false;
+    }
     PASS target_mode = variable_pass_mode(declaration, variable);
     // What assign_one does with an int into a plain int variable while no
     // value is held, without its tests of the operation and the mode.
