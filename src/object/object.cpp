@@ -111,6 +111,14 @@ OBJECT::~OBJECT() {
         delete data.int_value;
         return;
     }
+    // A link that dies (a parameter, a walk's loop variable) only leaves its
+    // target's list: what release would make of it first, the empty value of
+    // its target's type, goes again at once.
+    if (is_link_letter(type)) {
+        detach_referrers();
+        delete links;
+        return;
+    }
     release(REFERRERS::DETACH);
     if (type == TYPE_LETTER::INSTANCE) delete data.instance;
     delete links;
