@@ -65,8 +65,7 @@ void give_members_of(OBJECT* instance, TREE_NODE* type_definition, OBJECT* proto
     INSTANCE_HEADER* header = instance->data.instance;
     header->type = type_definition;
     if (prototype == nullptr || prototype->data.instance->members == nullptr) return;
-    header->members = new MEMBER_TABLE;
-    copy_member_table(header->members, prototype->data.instance->members);
+    header->members = copy_member_table(prototype->data.instance->members);
     header->type = prototype->data.instance->type;
 }
 

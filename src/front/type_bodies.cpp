@@ -164,8 +164,7 @@ OBJECT* make_member(TREE_NODE* type_node, TREE_NODE* argument) {
     if (prototype_instance(type) == nullptr) build_type_members(type);
     MEMBER_TABLE* prototype = prototype_instance(type)->data.instance->members;
     if (prototype != nullptr) {
-        member->data.instance->members = new MEMBER_TABLE;
-        copy_member_table(member->data.instance->members, prototype);
+        member->data.instance->members = copy_member_table(prototype);
     }
     return member;
 }
@@ -195,9 +194,7 @@ bool fill_slot(MEMBER_SLOT& slot, TREE_NODE* slot_type) {
             declared_name(item)->set_member_index(count++);
         }
     }
-    slot.list = new MEMBER_LIST;
-    slot.list->members = std::make_unique<OBJECT*[]>(count);
-    slot.list->count = count;
+    slot.list = new_member_list(count);
     slot.type = slot_type;
     int index = 0;
     bool fixed = true;
@@ -281,9 +278,7 @@ void build_type_members(TREE_NODE* type) {
     OBJECT* prototype = make_prototype(type);
     INSTANCE_HEADER* header = prototype->data.instance;
     header->type = type;
-    header->members = new MEMBER_TABLE;
-    header->members->slots = std::make_unique<MEMBER_SLOT[]>(types.count);
-    header->members->slot_count = types.count;
+    header->members = new_member_table(types.count);
     int index = 0;
     for (NODE_LIST_CELL* cell = types.head; cell != nullptr; cell = cell->next, index++) {
         TREE_NODE* slot_type = cell->node;

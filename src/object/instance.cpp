@@ -1,11 +1,46 @@
 #include "object/instance.h"
 
+#include <memory>
+#include <new>
+
 #include "storage/release_queue.h"
 #include "object/object.h"
 #include "object/payload.h"
 
 namespace {
+
 void delete_member(void* item) { delete static_cast<OBJECT*>(item); }
+
+// The records of a block follow one another without padding.
+static_assert(sizeof(MEMBER_TABLE) % alignof(MEMBER_SLOT) == 0 && sizeof(MEMBER_SLOT) % alignof(MEMBER_LIST) == 0 &&
+              sizeof(MEMBER_LIST) % alignof(OBJECT*) == 0 && sizeof(OBJECT*) % alignof(MEMBER_LIST) == 0);
+
+constexpr std::size_t table_bytes(int slot_count) {
+    return sizeof(MEMBER_TABLE) + static_cast<std::size_t>(slot_count) * sizeof(MEMBER_SLOT);
+}
+constexpr std::size_t list_bytes(int count) {
+    return sizeof(MEMBER_LIST) + static_cast<std::size_t>(count) * sizeof(OBJECT*);
+}
+
+// A table with slot_count empty slots at the head of a block of `bytes`.
+MEMBER_TABLE* start_table(void* block, std::size_t bytes, int slot_count) {
+    auto* table = new (block) MEMBER_TABLE;
+    table->slots = reinterpret_cast<MEMBER_SLOT*>(table + 1);
+    for (int slot = 0; slot < slot_count; ++slot) new (&table->slots[slot]) MEMBER_SLOT;
+    table->slot_count = slot_count;
+    table->block_bytes = bytes;
+    return table;
+}
+
+// A list of `count` null members at `place`.
+MEMBER_LIST* start_list(void* place, int count, bool own_block) {
+    auto* list = new (place) MEMBER_LIST;
+    list->members = reinterpret_cast<OBJECT**>(list + 1);
+    std::uninitialized_fill_n(list->members, count, nullptr);
+    list->count = count;
+    list->own_block = own_block;
+    return list;
+}
 
 // Members die through the release queue in slot and member order, so a
 // member holding deep values takes no native stack per level.
@@ -14,10 +49,43 @@ void queue_member_list(MEMBER_LIST* list) {
     for (int index = 0; index < list->count; ++index) {
         if (list->members[index] != nullptr) release_later(list->members[index], delete_member);
     }
-    delete list;
+    if (list->own_block) small_pool_give(list, list_bytes(list->count));
+}
+
+// The block of a copy of the table: its slots, and every list with its
+// pointers.
+std::size_t copy_bytes(const MEMBER_TABLE* source) {
+    std::size_t bytes = table_bytes(source->slot_count);
+    for (int slot = 0; slot < source->slot_count; ++slot) {
+        if (const MEMBER_LIST* list = source->slots[slot].list) bytes += list_bytes(list->count);
+    }
+    return bytes;
+}
+
+// The empty shape of a copy: the source's slot types, and lists of null
+// members where the source has lists.
+MEMBER_TABLE* start_copy(const MEMBER_TABLE* source) {
+    std::size_t bytes = copy_bytes(source);
+    MEMBER_TABLE* table = start_table(small_pool_take(bytes), bytes, source->slot_count);
+    char* next = reinterpret_cast<char*>(table->slots + source->slot_count);
+    for (int slot = 0; slot < source->slot_count; ++slot) {
+        table->slots[slot].type = source->slots[slot].type;
+        const MEMBER_LIST* from = source->slots[slot].list;
+        if (from == nullptr) continue;
+        table->slots[slot].list = start_list(next, from->count, false);
+        next += list_bytes(from->count);
+    }
+    return table;
 }
 
 }  // namespace
+
+MEMBER_TABLE* new_member_table(int slot_count) {
+    std::size_t bytes = table_bytes(slot_count);
+    return start_table(small_pool_take(bytes), bytes, slot_count);
+}
+
+MEMBER_LIST* new_member_list(int count) { return start_list(small_pool_take(list_bytes(count)), count, true); }
 
 void release_member_list(MEMBER_LIST* list) {
     RELEASE_BATCH batch;
@@ -31,24 +99,27 @@ void release_member_table(MEMBER_TABLE* table) {
         if (table->borrowed != nullptr && table->borrowed[slot]) continue;
         queue_member_list(table->slots[slot].list);
     }
-    delete table;
+    std::size_t bytes = table->block_bytes;
+    table->~MEMBER_TABLE();
+    small_pool_give(table, bytes);
 }
 
-void copy_member_table(MEMBER_TABLE* target, MEMBER_TABLE* source) {
-    target->slot_count = source->slot_count;
-    target->slots = std::make_unique<MEMBER_SLOT[]>(source->slot_count);
-    for (int slot = 0; slot < source->slot_count; ++slot) {
-        MEMBER_LIST* from = source->slots[slot].list;
-        target->slots[slot].type = source->slots[slot].type;
-        if (from == nullptr) continue;
-        MEMBER_LIST* list = new MEMBER_LIST;
-        target->slots[slot].list = list;
-        list->members = std::make_unique<OBJECT*[]>(from->count);
-        list->count = from->count;
-        for (int index = 0; index < from->count; ++index) {
-            if (from->members[index] != nullptr) list->members[index] = new OBJECT(from->members[index]);
+MEMBER_TABLE* copy_member_table(MEMBER_TABLE* source) {
+    MEMBER_TABLE* table = start_copy(source);
+    try {
+        for (int slot = 0; slot < source->slot_count; ++slot) {
+            MEMBER_LIST* from = source->slots[slot].list;
+            if (from == nullptr) continue;
+            OBJECT** members = table->slots[slot].list->members;
+            for (int index = 0; index < from->count; ++index) {
+                if (from->members[index] != nullptr) members[index] = new OBJECT(from->members[index]);
+            }
         }
+    } catch (...) {
+        release_member_table(table);  // what was copied before the failure
+        throw;
     }
+    return table;
 }
 
 COPY_RESULT copy_instance(OBJECT* target, OBJECT* source) {
@@ -66,16 +137,7 @@ COPY_RESULT copy_instance(OBJECT* target, OBJECT* source) {
         release_member_table(old);
         return COPY_RESULT::SOURCE_GONE;
     }
-    MEMBER_TABLE* table = nullptr;
-    if (from->members != nullptr) {
-        table = new MEMBER_TABLE;
-        try {
-            copy_member_table(table, from->members);
-        } catch (...) {
-            release_member_table(table);  // what was copied before the failure
-            throw;
-        }
-    }
+    MEMBER_TABLE* table = from->members != nullptr ? copy_member_table(from->members) : nullptr;
     release_member_table(to->members);
     to->members = table;
     to->type = from->type;

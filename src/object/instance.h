@@ -2,7 +2,10 @@
 // header naming the type and holding the member table.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+
+#include "base/small_pool.h"
 
 class OBJECT;
 struct TREE_NODE;
@@ -13,33 +16,49 @@ struct TREE_NODE;
  * declared in that type, in the order of their member indices. Members are
  * allocated one by one (they are pointed at by links); a null member stays
  * null when the table is copied.
+ *
+ * Every instance of a program is a copy of its type's prototype, and a copy
+ * is one block from the small pool: the table, its slots, then each list
+ * followed by its member pointers. A tree of a million instances then costs
+ * one allocation per instance for all of this instead of two per slot and
+ * two more for the table. Only prototypes are built a slot at a time: their
+ * table block holds the slots alone, and each list they make is a block of
+ * its own (the list and its pointers), which other prototypes may borrow.
+ * The members themselves stay separate objects: they must keep their address
+ * while the table goes from one instance to another.
  */
 struct MEMBER_LIST {
-    std::unique_ptr<OBJECT*[]> members;  // count pointers; the objects are released apart
+    OBJECT** members = nullptr;  // count pointers, right after the list in its block
     int count = 0;
+    // Made on its own (a prototype's list); otherwise it lies in its table's
+    // block and goes with it.
+    bool own_block = false;
 };
 
 struct MEMBER_SLOT {
-    MEMBER_LIST* list = nullptr;  // owned
+    MEMBER_LIST* list = nullptr;  // owned, unless the table borrowed it
     TREE_NODE* type = nullptr;    // the type definition of this slot
 };
 
 struct MEMBER_TABLE {
-    std::unique_ptr<MEMBER_SLOT[]> slots;  // slot_count entries
+    MEMBER_SLOT* slots = nullptr;  // slot_count entries, right after the table in its block
+    // Only on prototypes: slot_count flags; a set flag marks a slot whose
+    // member list belongs to the prototype of the slot's own type and is
+    // only lent to this one. Null where every list is the table's own.
+    std::unique_ptr<bool[]> borrowed;
+    std::size_t block_bytes = 0;  // the size of the block that the table heads
     int slot_count = 0;
     // Only on prototypes: the members of slot 0 come out the same whenever
     // the type's declarations are made into members, so the prototypes of
     // other types may borrow that list for their slot of this type.
     bool first_slot_fixed = false;
-    // Only on prototypes: slot_count flags, owned; a set flag marks a slot
-    // whose member list belongs to the prototype of the slot's own type and
-    // is only lent to this one. Null where every list is the table's own.
-    std::unique_ptr<bool[]> borrowed;
 };
 
 // The header stays with a lower-case k object for its whole life, so that
 // the object keeps its type while it has no members (after a movement).
 struct INSTANCE_HEADER {
+    SMALL_POOL_ALLOCATED
+
     MEMBER_TABLE* members = nullptr;  // null while the instance has no members
     TREE_NODE* type = nullptr;        // the definition of the user type
     int hold_count = 0;               // member routines running on the instance
@@ -50,12 +69,17 @@ struct INSTANCE_HEADER {
     bool unbuilt = false;
 };
 
+// A table of empty slots, for a prototype to fill slot by slot.
+MEMBER_TABLE* new_member_table(int slot_count);
+// A list of `count` null members, standing alone: a prototype's slot.
+MEMBER_LIST* new_member_list(int count);
 // Destroys every member, slot by slot and in order, then the lists and the
 // table itself; a borrowed list is left to its owner. Deep member values are
 // freed without deep native recursion.
 void release_member_table(MEMBER_TABLE* table);
-// Destroys the members of one slot's list and the list itself.
+// Destroys the members of one slot's list, and the list where it stands
+// alone; the caller empties the slot.
 void release_member_list(MEMBER_LIST* list);
-// Gives an empty target a deep copy of the source: the same slots and slot
-// types, each member a fresh copy (null members stay null).
-void copy_member_table(MEMBER_TABLE* target, MEMBER_TABLE* source);
+// A deep copy of the source in one block: the same slots and slot types,
+// each member a fresh copy (null members stay null).
+MEMBER_TABLE* copy_member_table(MEMBER_TABLE* source);

@@ -97,9 +97,23 @@ const char* OBJECT::make_link(OBJECT* target, TYPE_LETTER kind, ALIAS_OF_LINK al
         object_contains(this, target->data.instance))
         return object_message(texts->removed_data);
 
+    if (is_link_letter(type)) {
+        relink_to(target, kind);
+        return nullptr;
+    }
     release(REFERRERS::KEEP);
     link_to(target, kind);
     return nullptr;
+}
+
+// What release and link_to make of a link, without the empty value of the
+// old target's type that release would make in between: a walk's loop
+// variable is linked anew at every element.
+void OBJECT::relink_to(OBJECT* target, TYPE_LETTER kind) {
+    bool any = is_upper_letter(type);
+    unlink_from_target();
+    type = any ? TYPE_LETTER::RELEASED_ANY : kind;
+    link_to(target, kind);
 }
 
 void OBJECT::link_to(OBJECT* target, TYPE_LETTER kind) {

@@ -111,8 +111,18 @@ OBJECT::~OBJECT() {
         delete data.int_value;
         return;
     }
-    release(REFERRERS::DETACH);
-    if (type == TYPE_LETTER::INSTANCE) delete data.instance;
+    // What release(REFERRERS::DETACH) does, less what the object would keep
+    // afterwards: a link only leaves its target's list (detaching does
+    // that), where release would give it the empty value of its target's
+    // type, a header for an instance among it.
+    if (type != TYPE_LETTER::RELEASED_ANY && type != TYPE_LETTER::ANY) type = lower_letter(type);
+    detach_referrers();
+    if (type == TYPE_LETTER::INSTANCE) {
+        release_member_table(data.instance->members);
+        delete data.instance;
+    } else if (is_payload_letter(type)) {
+        free_payload(type, data);
+    }
     delete links;
 }
 

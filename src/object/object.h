@@ -352,6 +352,8 @@ public:
 
 private:
     void bind(OBJECT* source, ASSIGN assignment_mode);
+    // make_link of an object that is a link already.
+    void relink_to(OBJECT* target, TYPE_LETTER kind);
     void detach_all_referrers();
     void discard_partial_value();
     void set_scalar(std::intptr_t value) { data.scalar = (static_cast<std::uintptr_t>(value) << 8) | 1u; }

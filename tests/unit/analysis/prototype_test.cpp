@@ -71,8 +71,7 @@ TEST(Prototypes, MembersHoldTheirInitialValues) {
     EXPECT_TRUE(derived->borrowed[1]);
     EXPECT_EQ(derived->slots[1].list, table->slots[0].list);
     // An instance gets new objects of its own, and no borrowed list.
-    MEMBER_TABLE* instance = new MEMBER_TABLE;
-    copy_member_table(instance, derived);
+    MEMBER_TABLE* instance = copy_member_table(derived);
     EXPECT_EQ(instance->borrowed, nullptr);
     EXPECT_NE(instance->slots[1].list->members[0], table->slots[0].list->members[0]);
     EXPECT_EQ(slot_text(instance, 1), slot_text(table, 0));

@@ -38,9 +38,7 @@ struct PROGRAM {
         // Point's prototype: slot 0 Point's own members, slot 1 Base's.
         OBJECT* prototype = make_prototype(point);
         prototype->data.instance->type = point;
-        MEMBER_TABLE* table = new MEMBER_TABLE;
-        table->slot_count = 2;
-        table->slots = std::make_unique<MEMBER_SLOT[]>(2);
+        MEMBER_TABLE* table = new_member_table(2);
         table->slots[0] = member_slot(point, "1", "4");
         table->slots[1] = member_slot(base, "2", "3");
         prototype->data.instance->members = table;
@@ -50,9 +48,7 @@ struct PROGRAM {
     static MEMBER_SLOT member_slot(TREE_NODE* type, const char* first, const char* second) {
         MEMBER_SLOT slot;
         slot.type = type;
-        slot.list = new MEMBER_LIST;
-        slot.list->count = 2;
-        slot.list->members = std::make_unique<OBJECT*[]>(2);
+        slot.list = new_member_list(2);
         slot.list->members[0] = make_int(first).release();
         slot.list->members[1] = make_int(second).release();
         return slot;
@@ -119,13 +115,9 @@ TREE_NODE* define_node_type(PROGRAM& program) {
     TREE_NODE* node_type = program.define_type("Node", {"value", "next"}, {});
     OBJECT* prototype = make_prototype(node_type);
     prototype->data.instance->type = node_type;
-    MEMBER_TABLE* table = new MEMBER_TABLE;
-    table->slot_count = 1;
-    table->slots = std::make_unique<MEMBER_SLOT[]>(1);
+    MEMBER_TABLE* table = new_member_table(1);
     table->slots[0].type = node_type;
-    table->slots[0].list = new MEMBER_LIST;
-    table->slots[0].list->count = 2;
-    table->slots[0].list->members = std::make_unique<OBJECT*[]>(2);
+    table->slots[0].list = new_member_list(2);
     table->slots[0].list->members[0] = make_int("1").release();
     OBJECT* next = new OBJECT(TYPE_LETTER::INSTANCE);
     next->data.instance->type = node_type;

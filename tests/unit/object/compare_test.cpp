@@ -233,12 +233,8 @@ TEST(ObjectsEqual, DeepNestingStopsWithStackOverflow) {
 // a tag that equality must not read.
 OWNED make_instance(const std::vector<OBJECT*>& members, std::uintptr_t type_tag) {
     auto instance = std::make_unique<OBJECT>(TYPE_LETTER::INSTANCE);
-    auto* table = new MEMBER_TABLE;
-    table->slot_count = 1;
-    table->slots = std::make_unique<MEMBER_SLOT[]>(1);
-    table->slots[0].list = new MEMBER_LIST;
-    table->slots[0].list->count = static_cast<int>(members.size());
-    table->slots[0].list->members = std::make_unique<OBJECT*[]>(members.size());
+    MEMBER_TABLE* table = new_member_table(1);
+    table->slots[0].list = new_member_list(static_cast<int>(members.size()));
     for (std::size_t i = 0; i < members.size(); ++i) table->slots[0].list->members[i] = new OBJECT(members[i]);
     instance->data.instance->members = table;
     instance->data.instance->type = reinterpret_cast<TREE_NODE*>(type_tag);
