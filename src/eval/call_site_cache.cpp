@@ -97,14 +97,16 @@ RUN_RESET at_end_of_run(empty_for_next_run);
 
 }  // namespace
 
-const CALL_SITE_CACHE* remembered_site(const TREE_NODE* call) {
-    const ROUTINE_RECORD* record = existing_routine_record(call->call_routine);
+CALL_SITE_CACHE* remembered_site_memory(const TREE_NODE* call) {
+    ROUTINE_RECORD* record = existing_routine_record(call->call_routine);
     if (record == nullptr || call->call_site < 0) return nullptr;
     auto index = static_cast<std::size_t>(call->call_site);
     if (index >= record->call_sites.size()) return nullptr;
-    const CALL_SITE_CACHE* cache = &record->call_sites[index];
+    CALL_SITE_CACHE* cache = &record->call_sites[index];
     return cache->routine != nullptr ? cache : nullptr;
 }
+
+const CALL_SITE_CACHE* remembered_site(const TREE_NODE* call) { return remembered_site_memory(call); }
 
 TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count) {
     const CALL_SITE_CACHE* cache = remembered_site(call);
@@ -145,6 +147,7 @@ void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, con
     CALL_SITE_CACHE* cache = call_site_memory(call);
     if (cache == nullptr) return;
     cache->routine = nullptr;
+    cache->int_routine = nullptr;
     cache->names_user_type = false;
     for (int i = 0; i < count; i++) {
         cache->types[i] = type_of(items[i].object);

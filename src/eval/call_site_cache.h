@@ -17,6 +17,7 @@
 #include "base/string.h"
 
 struct CALL_ARG;
+struct ROUTINE_PARTS;
 struct TREE_NODE;
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
@@ -48,6 +49,15 @@ struct CALL_SITE_CACHE {
     const void* method_index = nullptr;  // the table's index; null: none
     int method_row = -1;
     std::uint64_t method_key_serial = 0;
+
+    // What a call of int values found out about the remembered routine the
+    // first time it ran it directly (eval/user_routine.h): its parts, when it
+    // takes int values only, and the user type of the receiver in whose body
+    // that search began (null: it began at the call). The same inputs with a
+    // receiver of that type find the same routine without the search's
+    // start being worked out again. Null parts: nothing found yet.
+    ROUTINE_PARTS* int_routine = nullptr;
+    const TREE_NODE* int_receiver_type = nullptr;
 };
 
 // The inputs of one search, the values aside.
@@ -62,6 +72,8 @@ TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& sea
 
 // The memory of the call's site, or null while it remembers nothing.
 const CALL_SITE_CACHE* remembered_site(const TREE_NODE* call);
+// The same, for noting what a run found out about the remembered routine.
+CALL_SITE_CACHE* remembered_site_memory(const TREE_NODE* call);
 
 // The routine that the site's memory `cache` (null: none) holds for `count`
 // values that are all ints (without the values at hand), or null.

@@ -119,12 +119,23 @@ REFUSABLE<OBJECT*> access_attribute(OBJECT* object, TREE_NODE* basic_type, const
     return look_up_member(object->follow_one_link(), basic_type, name, context, known_declaration, place);
 }
 
-REFUSABLE<OBJECT*> member_by_site(OBJECT* object, TREE_NODE* basic_type, TREE_NODE* name,
-                                  TREE_NODE* known_declaration) {
-    OBJECT* instance = is_link_letter(object->type) ? object->data.target : object;
-    if (OBJECT* kept = kept_member(instance, basic_type, name)) return {kept, nullptr};
+namespace {
+
+// The member found by name and kept for the site. Out of line: the usual
+// read, of a kept member, then needs no frame of its own.
+[[gnu::noinline]] REFUSABLE<OBJECT*> member_by_search(OBJECT* instance, TREE_NODE* basic_type, TREE_NODE* name,
+                                                      TREE_NODE* known_declaration) {
     MEMBER_PLACE place;
     REFUSABLE<OBJECT*> found = look_up_member(instance, basic_type, name->text, name, known_declaration, place);
     if (!found.refused()) keep_member_place(instance, basic_type, name, place);
     return found;
+}
+
+}  // namespace
+
+REFUSABLE<OBJECT*> member_by_site(OBJECT* object, TREE_NODE* basic_type, TREE_NODE* name,
+                                  TREE_NODE* known_declaration) {
+    OBJECT* instance = is_link_letter(object->type) ? object->data.target : object;
+    if (OBJECT* kept = kept_member(instance, basic_type, name)) return {kept, nullptr};
+    return member_by_search(instance, basic_type, name, known_declaration);
 }

@@ -195,6 +195,23 @@ OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& 
     return found.value;
 }
 
+[[gnu::noinline]] bool member_call_on_variable(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST* values,
+                                               TREE_NODE* refusal_node) {
+    TREE_NODE* call = member->right;
+    if (member->op != NODE_OP::MEMBER || call == nullptr || !call->is_call()) return false;
+    CALL_ARG holder;
+    if (!direct_variable_arg(member->left, holder, context)) return false;
+    // What member_receiver makes of the holder.
+    OBJECT* object = holder.object->follow_alias_chain();
+    if (lower_letter(object->final_target()->type) != TYPE_LETTER::INSTANCE) return false;
+    CALL_ARG receiver(object, receiver_mode(object, holder.mode), false);
+    ARG_CACHE_MARK mark(call);
+    if (run_direct_int_call(call, receiver, true, context, values)) return true;
+    CALL_OUTCOME outcome = perform_call(call, receiver, nullptr, true, values, nullptr, context, false);
+    if (!outcome.answered) refuse(refusal_node, outcome.unanswered.text());
+    return true;
+}
+
 void TREE_NODE::eval_member_named(const CALL_ARG& context, RESULT_LIST& values) {
     PASS mode;
     OBJECT* member = member_field_in_place(this, context, mode);
@@ -209,12 +226,18 @@ void TREE_NODE::eval_member_named(const CALL_ARG& context, RESULT_LIST& values) 
 // (element_access.h); evaluated, the node runs the general way.
 void TREE_NODE::eval_key_defined(const CALL_ARG& context, RESULT_LIST& values) { eval_member_general(context, values); }
 
-void TREE_NODE::eval_member_general(const CALL_ARG& context, RESULT_LIST& values) {
-    bool colon = has_op(NODE_OP::COLON);
+namespace {
+
+// The general way with the lists of left values and items. Out of line: a
+// member call on a variable, which may recurse, keeps none of its frame.
+[[gnu::noinline]] void eval_member_lists(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
+    TREE_NODE* left = member->left;
+    TREE_NODE* right = member->right;
+    bool colon = member->has_op(NODE_OP::COLON);
     MEMBER_RUN run;
     NODE_LIST items;
     if (colon) {
-        choose_colon_receiver(this, context, run);
+        choose_colon_receiver(member, context, run);
         if (right != nullptr) items.push_back(right);
     } else {
         if (left != nullptr) left->evaluate(context, run.lefts);
@@ -226,10 +249,10 @@ void TREE_NODE::eval_member_general(const CALL_ARG& context, RESULT_LIST& values
             TREE_NODE* item = apply_item_qualifier(written, entry, run);
             TYPE_LETTER letter = TYPE_LETTER::NONE;
             CALL_ARG receiver = member_receiver(entry, run, letter);
-            if (item == nullptr || item->text == nullptr) refuse(this, message_text(refusal_key));
+            if (item == nullptr || item->text == nullptr) refuse(member, message_text(refusal_key));
             if (item->is_call()) {
                 if (receiver.object != nullptr && is_iteration_name(item->text) && has_iteration_members(letter)) {
-                    run_iteration_member(this, item, receiver, letter, context, &values);
+                    run_iteration_member(member, item, receiver, letter, context, &values);
                     continue;
                 }
                 if (!colon && run.qualifier_or_null() == nullptr) {
@@ -242,11 +265,17 @@ void TREE_NODE::eval_member_general(const CALL_ARG& context, RESULT_LIST& values
                 }
                 CALL_OUTCOME outcome =
                     perform_call(item, receiver, run.qualifier_or_null(), !colon, &values, nullptr, context, false);
-                if (!outcome.answered) refuse(this, outcome.unanswered.text());
+                if (!outcome.answered) refuse(member, outcome.unanswered.text());
                 continue;
             }
-            if (!is_name_item(item)) refuse(this, message_text(refusal_key));
-            append_member(this, item, entry, receiver, letter, run, values);
+            if (!is_name_item(item)) refuse(member, message_text(refusal_key));
+            append_member(member, item, entry, receiver, letter, run, values);
         }
     }
+}
+
+}  // namespace
+
+void TREE_NODE::eval_member_general(const CALL_ARG& context, RESULT_LIST& values) {
+    if (!member_call_on_variable(this, context, &values, this)) eval_member_lists(this, context, values);
 }

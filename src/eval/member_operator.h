@@ -81,3 +81,16 @@ inline bool is_member_handler(TREE_NODE::EVAL_HANDLER handler) {
  * reports. `mode` gets the mode; null to decline.
  */
 OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode);
+
+/*
+ * A member node `x.f(args)` whose left side is a variable (a member of the
+ * context's object too) holding an instance of a user type, after its
+ * alias chain and links: such a receiver has neither elements nor walks,
+ * so the general way (of the statement and of the expression alike) would
+ * only build its lists of one entry and call. This calls the routine on the
+ * receiver as the general way does, without the lists: `values` gets the
+ * results of a function, null makes the call a procedure call, and an
+ * unanswered call is refused at `refusal_node`. False, with nothing done,
+ * for every other member node and receiver, and with the fast paths off.
+ */
+bool member_call_on_variable(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST* values, TREE_NODE* refusal_node);

@@ -449,13 +449,26 @@ bool remembered_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver, boo
     // first; asked before the site, whose memory such a call seldom holds.
     OBJECT* target = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
     if (target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE) return false;
-    const CALL_SITE_CACHE* cache = remembered_site(call);
+    CALL_SITE_CACHE* cache = remembered_site_memory(call);
     if (cache == nullptr) return false;
+    // The type whose body the search begins in, as search_start picks it.
+    const TREE_NODE* type = explicit_receiver && target != nullptr ? target->data.instance->type : nullptr;
+    if (cache->int_routine != nullptr) {
+        if (cache->count != count || cache->procedure != procedure || cache->explicit_receiver != explicit_receiver ||
+            cache->int_receiver_type != type)
+            return false;
+        definition = cache->routine;
+        split = cache->int_routine;
+        return true;
+    }
     CALL_SITE_SEARCH search{search_start(call, receiver, nullptr, explicit_receiver), procedure, explicit_receiver};
     definition = remembered_int_routine(cache, search, count);
     if (definition == nullptr) return false;
     split = int_value_routine(definition, count);
-    return split != nullptr && split->function != procedure;
+    if (split == nullptr || split->function == procedure) return false;
+    cache->int_routine = split;
+    cache->int_receiver_type = type;
+    return true;
 }
 
 // The results and the pending counts of a routine whose body has run, as

@@ -133,12 +133,18 @@ void TREE_NODE::stmt_key_insert(const CALL_ARG& context) {
     if (!key_inserted_in_place(this, context)) stmt_member_general(context);
 }
 
-void TREE_NODE::stmt_member_general(const CALL_ARG& context) {
-    bool colon = has_op(NODE_OP::COLON);
+namespace {
+
+// The general way with the lists of left values and entries. Out of line:
+// a member call on a variable, which may recurse, keeps none of its frame.
+[[gnu::noinline]] void run_member_lists(TREE_NODE* statement, const CALL_ARG& context) {
+    TREE_NODE* left = statement->left;
+    TREE_NODE* right = statement->right;
+    bool colon = statement->has_op(NODE_OP::COLON);
     MEMBER_RUN run;
     NODE_LIST entries;
     if (colon) {
-        choose_colon_receiver(this, context, run);
+        choose_colon_receiver(statement, context, run);
         if (right != nullptr) entries.push_back(right);
     } else {
         if (left != nullptr) left->evaluate(context, run.lefts);
@@ -146,7 +152,13 @@ void TREE_NODE::stmt_member_general(const CALL_ARG& context) {
     }
     for (CALL_ARG& left_value : run.lefts) {
         for (TREE_NODE* entry : entries) {
-            run_entry(this, entry, left_value, run, colon, context);
+            run_entry(statement, entry, left_value, run, colon, context);
         }
     }
+}
+
+}  // namespace
+
+void TREE_NODE::stmt_member_general(const CALL_ARG& context) {
+    if (!member_call_on_variable(this, context, nullptr, right)) run_member_lists(this, context);
 }
