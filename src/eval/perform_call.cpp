@@ -125,7 +125,8 @@ namespace {
 
 // Out of line: a key is built once per call site and types, and remembered.
 [[gnu::noinline]] void build_remembered_key(TREE_NODE* call, CALL_ARGS* args, const char* name) {
-    build_signature_key(args->key, args->key_name != nullptr ? name : escape_key_text(name), args->items, args->count);
+    build_signature_key(args->key.own(), args->key_name != nullptr ? name : escape_key_text(name), args->items,
+                        args->count);
     args->key_serial = remember_signature_key(call, name, args->items, args->count, args->key);
 }
 
@@ -171,7 +172,7 @@ namespace {
         // The name is taken unchanged, and it counts as a value for the
         // closing separator.
         STRING name_part(args->key);
-        build_signature_key(args->key, name_part.text(), args->items, args->count);
+        build_signature_key(args->key.own(), name_part.text(), args->items, args->count);
         if (args->count == 0) args->key.append_char(SIGNATURE_SEPARATOR);
     }
     // Otherwise the key waits: a call that finds its routine remembered
