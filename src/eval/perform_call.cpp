@@ -11,6 +11,7 @@
 #include "eval/arg_cache.h"
 #include "eval/builtin_dispatch.h"
 #include "eval/call_args.h"
+#include "eval/member_operator.h"
 #include "eval/method_handlers.h"
 #include "eval/signature_key_memo.h"
 #include "eval/user_routine.h"
@@ -193,7 +194,7 @@ namespace {
     if (args == nullptr) {
         if (!evaluate_call_values(call, results != nullptr, context, by_name, built)) return nullptr;
         args = &built->args;
-        if (!by_name && qualifier == nullptr &&
+        if (!by_name && qualifier == nullptr && !has_builtin_receiver(receiver) &&
             run_int_call_of_values(call, *args, receiver, explicit_receiver, results))
             return nullptr;
     }

@@ -64,7 +64,10 @@ KEY_PART key_part(const CALL_ARG& item) {
 }
 
 bool same_inputs(const MEMO_SLOT& slot, const char* name, const CALL_ARG* items, int count) {
-    if (slot.count != count || !slot.name.equals(name, static_cast<int>(std::strlen(name)))) return false;
+    if (slot.count != count) return false;
+    std::size_t length = std::strlen(name);
+    if (static_cast<std::size_t>(slot.name.length()) != length || std::memcmp(slot.name.text(), name, length) != 0)
+        return false;
     bool user_type = false;
     for (int i = 0; i < count; i++) {
         KEY_PART part = key_part(items[i]);
