@@ -143,6 +143,16 @@ const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG&
     return big_int_ref(node, storage, context);
 }
 
+bool direct_int_word(TREE_NODE* node, long long& value, const CALL_ARG& context) {
+    if (node == nullptr || direct_int_operand(node, context) != nullptr) return false;
+    NODE_OP op = int_operator_of(node);
+    if (op == NODE_OP::NONE || argument_cache_depth(node) != 0) return false;
+    long long a;
+    long long b;
+    return small_int_value(node->left, a, context) == SMALL_READ::WORD &&
+           small_int_value(node->right, b, context) == SMALL_READ::WORD && small_operation(op, a, b, value);
+}
+
 namespace {
 
 // An operand of word arithmetic: a word operand, or an element read by
