@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "base/small_pool.h"
 #include "base/str_data.h"
@@ -194,7 +195,7 @@ namespace {
     if (args == nullptr) {
         if (!evaluate_call_values(call, results != nullptr, context, by_name, built)) return nullptr;
         args = &built->args;
-        if (!by_name && qualifier == nullptr && !has_builtin_receiver(receiver) &&
+        if (!by_name && qualifier == nullptr && fast_paths_on && !has_builtin_receiver(receiver) &&
             run_int_call_of_values(call, *args, receiver, explicit_receiver, results))
             return nullptr;
     }
