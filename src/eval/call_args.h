@@ -18,6 +18,61 @@ struct TREE_NODE;
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
 /*
+ * The signature key of one call. A call that repeats a key remembered
+ * before (eval/signature_key_memo.h) shares the remembered text, which
+ * lives to the end of the run, instead of copying it: every call of a
+ * built-in method in a loop would otherwise allocate and free a copy of
+ * its key. A key that is built or changed for the call alone is its own.
+ * It reads as a STRING; whoever writes it makes it the call's own first.
+ */
+class CALL_KEY {
+public:
+    CALL_KEY() = default;
+    CALL_KEY(const CALL_KEY& other) : own_(other.view()), shared_(nullptr) {}
+    CALL_KEY& operator=(const CALL_KEY& other) {
+        if (this != &other) *this = other.view();
+        return *this;
+    }
+    CALL_KEY& operator=(const STRING& text) {
+        if (&text != &own_) own_ = text;
+        shared_ = nullptr;
+        return *this;
+    }
+    CALL_KEY& operator=(const char* text) {
+        own_ = text;
+        shared_ = nullptr;
+        return *this;
+    }
+
+    const STRING& view() const { return shared_ != nullptr ? *shared_ : own_; }
+    operator const STRING&() const { return view(); }
+    const char* text() const { return view().text(); }
+    int length() const { return view().length(); }
+    bool empty() const { return view().empty(); }
+    bool equals(const char* s, int n) const { return view().equals(s, n); }
+    bool starts_with(const char* s) const { return view().starts_with(s); }
+
+    // Shares a remembered key that outlives the call.
+    void share(const STRING* remembered) {
+        own_.clear();
+        shared_ = remembered;
+    }
+    // The key as the call's own text, to be changed.
+    STRING& own() {
+        if (shared_ != nullptr) {
+            own_ = *shared_;
+            shared_ = nullptr;
+        }
+        return own_;
+    }
+    void append_char(char c) { own().append_char(c); }
+
+private:
+    STRING own_;
+    const STRING* shared_ = nullptr;
+};
+
+/*
  * key    the call's signature key: the escaped name, 0xA7, each argument's
  *        type name and ";" (a "::" in a type name as the byte 0x1B), and a
  *        closing 0xA7 when there is an argument
@@ -35,7 +90,7 @@ enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h
  *        then finds its routine by the key's serial alone
  */
 struct CALL_ARGS {
-    STRING key;
+    CALL_KEY key;
     CALL_ARG* items = nullptr;
     int count = 0;
     std::uint64_t key_serial = 0;

@@ -79,7 +79,7 @@ void call_routine_by_name(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST*
     CALL_ARGS prepared;
     prepared.items = items;
     prepared.count = count;
-    build_signature_key(prepared.key, name->data.str->text.text(), items, count);
+    build_signature_key(prepared.key.own(), name->data.str->text.text(), items, count);
     // The name counts as a value for the closing separator: g() by name is
     // the key g followed by two separators.
     if (count == 0) prepared.key.append_char(SIGNATURE_SEPARATOR);

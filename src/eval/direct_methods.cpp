@@ -95,21 +95,25 @@ bool note_str_call(const char* key) {
 
 }  // namespace
 
-const BIG_INT* direct_method_int(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context) {
+bool direct_method_size(TREE_NODE* node, long long& size, const CALL_ARG& context) {
     TREE_NODE* call = method_call(node, "size");
-    if (call == nullptr || !without_arguments(call)) return nullptr;
+    if (call == nullptr || !without_arguments(call)) return false;
     OBJECT* receiver = direct_variable_object(node->left, context);
-    if (receiver == nullptr || receiver->data.word == nullptr) return nullptr;
-    long size;
+    if (receiver == nullptr || receiver->data.word == nullptr) return false;
     switch (receiver->type) {
     case TYPE_LETTER::STR:
-        if (!note_str_call("size" SIGNATURE_SEPARATOR_TEXT)) return nullptr;
+        if (!note_str_call("size" SIGNATURE_SEPARATOR_TEXT)) return false;
         size = receiver->data.str->text.length();
-        break;
-    case TYPE_LETTER::LIST: size = receiver->data.list->count; break;
-    case TYPE_LETTER::HASH: size = receiver->data.hash->entry_count(); break;
-    default: return nullptr;
+        return true;
+    case TYPE_LETTER::LIST: size = receiver->data.list->count; return true;
+    case TYPE_LETTER::HASH: size = receiver->data.hash->entry_count(); return true;
+    default: return false;
     }
+}
+
+const BIG_INT* direct_method_int(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context) {
+    long long size;
+    if (!direct_method_size(node, size, context)) return nullptr;
     storage.set_machine_value(size);
     return &storage;
 }

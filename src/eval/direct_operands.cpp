@@ -61,8 +61,8 @@ bool apply_int_operator(NODE_OP op, BIG_INT& value, const BIG_INT& operand) {
 namespace {
 
 // What small_int_value made of an operand: a machine word; no machine word,
-// where the integers may still read it (a number beyond a word, a method
-// read in place, a zero divisor); or a leaf that neither way reads in place
+// where the integers may still read it (a number beyond a word, a zero
+// divisor); or a leaf that neither way reads in place
 // (a str variable, a call), which ends both ways.
 enum class SMALL_READ : char { WORD, OTHER, NOT_IN_PLACE };
 
@@ -75,7 +75,8 @@ SMALL_READ small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& co
         const BIG_INT* leaf = direct_int_operand(node, context);
         if (leaf == nullptr && !node->has_op(NODE_OP::MEMBER)) return SMALL_READ::NOT_IN_PLACE;
         if (leaf == nullptr) leaf = member_element_int(node, context);
-        return leaf != nullptr && leaf->word_value(value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
+        if (leaf == nullptr) return direct_method_size(node, value, context) ? SMALL_READ::WORD : SMALL_READ::OTHER;
+        return leaf->word_value(value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
     }
     if (argument_cache_depth(node) != 0) return SMALL_READ::OTHER;
     long long a;
@@ -140,6 +141,16 @@ const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG&
     // it as well.
     if (read == SMALL_READ::NOT_IN_PLACE) return nullptr;
     return big_int_ref(node, storage, context);
+}
+
+bool direct_int_word(TREE_NODE* node, long long& value, const CALL_ARG& context) {
+    if (node == nullptr || direct_int_operand(node, context) != nullptr) return false;
+    NODE_OP op = int_operator_of(node);
+    if (op == NODE_OP::NONE || argument_cache_depth(node) != 0) return false;
+    long long a;
+    long long b;
+    return small_int_value(node->left, a, context) == SMALL_READ::WORD &&
+           small_int_value(node->right, b, context) == SMALL_READ::WORD && small_operation(op, a, b, value);
 }
 
 namespace {

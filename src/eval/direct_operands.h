@@ -204,6 +204,10 @@ bool direct_int_value(TREE_NODE* node, BIG_INT& value, const CALL_ARG& context);
 // it, or to `storage` where arithmetic computed the value there; null
 // where direct_int_value gives false.
 const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context);
+// The value of arithmetic that direct_int_ref computes in a machine word,
+// into `value`, for a reader that wants the word; false for a leaf and for
+// arithmetic that leaves the word (direct_int_ref may still read those).
+bool direct_int_word(TREE_NODE* node, long long& value, const CALL_ARG& context);
 
 // The character the node would yield, into `c`, when it is a char literal,
 // a plain variable holding a char or a character of a str read in place

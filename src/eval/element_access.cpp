@@ -80,7 +80,18 @@ long long index_value(const BIG_INT& index) {
     return int_value_32(index);
 }
 
+// index_value of the int that holds the word.
+long long word_index_value(long long word) {
+    if (word >= 0) return word <= static_cast<long long>(UINT32_MAX) ? word : INT32_MAX;
+    return word < INT32_MIN ? INT32_MIN : word;
+}
+
 [[gnu::noinline]] bool computed_index(TREE_NODE* argument, long long& value, const CALL_ARG& context) {
+    long long word;
+    if (direct_int_word(argument, word, context)) {
+        value = word_index_value(word);
+        return true;
+    }
     BIG_INT storage;
     const BIG_INT* index = direct_int_ref(argument, storage, context);
     if (index == nullptr) return false;

@@ -108,6 +108,11 @@ CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, TYPE_LETT
     return CALL_ARG(object, receiver_mode(object, entry.mode), false);
 }
 
+bool has_builtin_receiver(const CALL_ARG& receiver) {
+    if (receiver.object == nullptr) return false;
+    return lower_letter(receiver.object->follow_alias_chain_then_reference()->type) != TYPE_LETTER::INSTANCE;
+}
+
 TREE_NODE* apply_item_qualifier(TREE_NODE* item, const CALL_ARG& entry, MEMBER_RUN& run) {
     if (!item->has_op(NODE_OP::COLON)) return item;
     TREE_NODE* type = item->left;
@@ -259,7 +264,7 @@ namespace {
                     if (element_read_into(item, receiver, context, values)) continue;
                 }
                 ARG_CACHE_MARK mark(item);
-                if (!colon && run.qualifier_or_null() == nullptr &&
+                if (!colon && run.qualifier_or_null() == nullptr && !has_builtin_receiver(receiver) &&
                     run_direct_int_call(item, receiver, true, context, &values)) {
                     continue;
                 }

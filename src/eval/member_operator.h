@@ -46,6 +46,10 @@ void choose_colon_receiver(TREE_NODE* member, const CALL_ARG& context, MEMBER_RU
 // its mode, not owned; and the type letter under which it is dispatched.
 CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, TYPE_LETTER& letter);
 
+// Whether a call on the receiver goes to the methods of a built-in type,
+// which no routine of the program answers first.
+bool has_builtin_receiver(const CALL_ARG& receiver);
+
 // A qualified item T:item sets the run's qualifier (checked against the
 // entry for a user type) and returns the item proper; any other item is
 // returned unchanged.

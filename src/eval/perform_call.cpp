@@ -5,12 +5,14 @@
 #include <new>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "base/small_pool.h"
 #include "base/str_data.h"
 #include "eval/arg_cache.h"
 #include "eval/builtin_dispatch.h"
 #include "eval/call_args.h"
+#include "eval/member_operator.h"
 #include "eval/method_handlers.h"
 #include "eval/signature_key_memo.h"
 #include "eval/user_routine.h"
@@ -125,7 +127,8 @@ namespace {
 
 // Out of line: a key is built once per call site and types, and remembered.
 [[gnu::noinline]] void build_remembered_key(TREE_NODE* call, CALL_ARGS* args, const char* name) {
-    build_signature_key(args->key, args->key_name != nullptr ? name : escape_key_text(name), args->items, args->count);
+    build_signature_key(args->key.own(), args->key_name != nullptr ? name : escape_key_text(name), args->items,
+                        args->count);
     args->key_serial = remember_signature_key(call, name, args->items, args->count, args->key);
 }
 
@@ -171,7 +174,7 @@ namespace {
         // The name is taken unchanged, and it counts as a value for the
         // closing separator.
         STRING name_part(args->key);
-        build_signature_key(args->key, name_part.text(), args->items, args->count);
+        build_signature_key(args->key.own(), name_part.text(), args->items, args->count);
         if (args->count == 0) args->key.append_char(SIGNATURE_SEPARATOR);
     }
     // Otherwise the key waits: a call that finds its routine remembered
@@ -192,7 +195,7 @@ namespace {
     if (args == nullptr) {
         if (!evaluate_call_values(call, results != nullptr, context, by_name, built)) return nullptr;
         args = &built->args;
-        if (!by_name && qualifier == nullptr &&
+        if (!by_name && qualifier == nullptr && fast_paths_on && !has_builtin_receiver(receiver) &&
             run_int_call_of_values(call, *args, receiver, explicit_receiver, results))
             return nullptr;
     }

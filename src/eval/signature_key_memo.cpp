@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "base/run_state.h"
 #include "base/run_scoped.h"
@@ -22,9 +25,19 @@ struct MEMO_SLOT {
     // holds only for that statement.
     const TREE_NODE* definitions[MAX_VALUES]{};
     const TREE_NODE* shown_from = nullptr;
-    STRING key;
+    const STRING* key = nullptr;  // the kept text (below)
     std::uint64_t serial = 0;
 };
+
+// Every key text remembered in this run, kept once with its serial until
+// the run ends, so that a call shares its key instead of copying it and a
+// key that comes back to a slot keeps its serial. The texts are as many as
+// the distinct keys the program's calls make.
+struct KEPT_KEY {
+    std::unique_ptr<STRING> text;
+    std::uint64_t serial;
+};
+std::unordered_map<std::string, KEPT_KEY> kept_keys;
 
 MEMO_SLOT slots[SLOTS];
 // The serial of the latest key remembered; 64 bits never wrap in a run.
@@ -51,7 +64,10 @@ KEY_PART key_part(const CALL_ARG& item) {
 }
 
 bool same_inputs(const MEMO_SLOT& slot, const char* name, const CALL_ARG* items, int count) {
-    if (slot.count != count || !slot.name.equals(name, static_cast<int>(std::strlen(name)))) return false;
+    if (slot.count != count) return false;
+    std::size_t length = std::strlen(name);
+    if (static_cast<std::size_t>(slot.name.length()) != length || std::memcmp(slot.name.text(), name, length) != 0)
+        return false;
     bool user_type = false;
     for (int i = 0; i < count; i++) {
         KEY_PART part = key_part(items[i]);
@@ -64,11 +80,18 @@ bool same_inputs(const MEMO_SLOT& slot, const char* name, const CALL_ARG* items,
 void empty_slots() {
     for (MEMO_SLOT& slot : slots) {
         slot.name.clear();
-        slot.key.clear();
+        slot.key = nullptr;
         slot.count = -1;
         slot.shown_from = nullptr;
         slot.serial = 0;
     }
+    kept_keys.clear();
+}
+
+const KEPT_KEY& kept_key(const STRING& key) {
+    auto [place, added] = kept_keys.try_emplace(std::string(key.text(), static_cast<std::size_t>(key.length())));
+    if (added) place->second = KEPT_KEY{std::make_unique<STRING>(key), ++latest_serial};
+    return place->second;
 }
 
 }  // namespace
@@ -78,18 +101,19 @@ std::uint64_t remembered_signature_serial(const TREE_NODE* call, const char* nam
     return same_inputs(slot, name, items, count) ? slot.serial : 0;
 }
 
-bool remembered_signature_key(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count, STRING& key,
+bool remembered_signature_key(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count, CALL_KEY& key,
                               std::uint64_t& serial) {
     const MEMO_SLOT& slot = slot_of(call);
     if (!same_inputs(slot, name, items, count)) return false;
-    key = slot.key;
+    key.share(slot.key);
     serial = slot.serial;
     return true;
 }
 
 std::uint64_t remember_signature_key(const TREE_NODE* call, const char* name, const CALL_ARG* items, int count,
-                                     const STRING& key) {
+                                     CALL_KEY& key) {
     if (count > MAX_VALUES) return 0;
+    const KEPT_KEY& kept = kept_key(key.view());
     MEMO_SLOT& slot = slot_of(call);
     slot.name = name;
     slot.count = count;
@@ -99,8 +123,9 @@ std::uint64_t remember_signature_key(const TREE_NODE* call, const char* name, co
         slot.definitions[i] = part.definition;
     }
     slot.shown_from = run.current_statement;
-    slot.key = key;
-    slot.serial = ++latest_serial;
+    slot.key = kept.text.get();
+    slot.serial = kept.serial;
+    key.share(slot.key);
     return slot.serial;
 }
 

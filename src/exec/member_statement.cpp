@@ -56,7 +56,7 @@ bool is_iteration_name(const char* name) { return std::strcmp(name, "for") == 0 
 void perform_procedure(TREE_NODE* call, const CALL_ARG& receiver, const MEMBER_RUN& run, bool explicit_receiver,
                        const CALL_ARG& context) {
     ARG_CACHE_MARK mark(call);
-    if (explicit_receiver && run.qualifier_or_null() == nullptr &&
+    if (explicit_receiver && run.qualifier_or_null() == nullptr && !has_builtin_receiver(receiver) &&
         run_direct_int_call(call, receiver, true, context, nullptr)) {
         return;
     }

@@ -247,12 +247,12 @@ const METHOD_TABLE<ANY_METHOD> any_procedures{
 
 bool builtin_any_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                            bool explicit_receiver, CALL_ARG context) {
-    function_name.note(args->key);
+    function_name.note(*args);
     return run_any_method(any_functions, ANY_CALL{node, args, results, receiver, explicit_receiver, context});
 }
 
 bool builtin_any_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, bool explicit_receiver,
                             CALL_ARG context) {
-    procedure_name.note(args->key);
+    procedure_name.note(*args);
     return run_any_method(any_procedures, ANY_CALL{node, args, nullptr, receiver, explicit_receiver, context});
 }

@@ -23,7 +23,7 @@ RUN_SCOPED<LATEST_CALL_NAME> procedure_name("bool");
 bool builtin_bool_functions(TREE_NODE*, CALL_ARGS*, RESULT_LIST*, CALL_ARG) { return false; }
 
 bool builtin_bool_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    procedure_name.note(args->key);
+    procedure_name.note(*args);
     if (!args->key.equals(SIGNATURE_SEPARATOR_TEXT "bool;" SIGNATURE_SEPARATOR_TEXT, 7)) return false;
     if (const char* failure = check_object_exists(node, receiver)) {
         raise_error(node, ROUTINE_KIND::PROCEDURE, procedure_name.text(), failure, ERROR_KIND::SYSTEM);

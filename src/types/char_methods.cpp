@@ -48,7 +48,7 @@ const METHOD_TABLE<CHAR_PROCEDURE> char_procedures{
 }  // namespace
 
 bool builtin_char_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    function_name.note(args->key);
+    function_name.note(*args);
     MEMBER_CALL call{node, args, &function_name, ROUTINE_KIND::FUNCTION};
     const CHAR_CLASS* entry = char_classes.find(*args, node);
     if (entry == nullptr) return false;
@@ -58,7 +58,7 @@ bool builtin_char_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resul
 }
 
 bool builtin_char_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    procedure_name.note(args->key);
+    procedure_name.note(*args);
     MEMBER_CALL call{node, args, &procedure_name, ROUTINE_KIND::PROCEDURE};
     const CHAR_PROCEDURE* procedure = char_procedures.find(*args, node);
     if (procedure == nullptr) return false;

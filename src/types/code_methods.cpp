@@ -60,14 +60,14 @@ void set_from_code(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
 }  // namespace
 
 bool builtin_code_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    function_name.note(args->key);
+    function_name.note(*args);
     if (!key_is(args, "eval" SIGNATURE_SEPARATOR_TEXT)) return false;
     evaluate(node, results, receiver);
     return true;
 }
 
 bool builtin_code_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    procedure_name.note(args->key);
+    procedure_name.note(*args);
     if (key_is(args, SIGNATURE_SEPARATOR_TEXT "code;" SIGNATURE_SEPARATOR_TEXT)) {
         set_from_code(node, args, receiver);
     } else if (key_is(args, "exec" SIGNATURE_SEPARATOR_TEXT)) {

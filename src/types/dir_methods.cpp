@@ -138,11 +138,11 @@ const TYPE_METHOD_TABLE dir_procedures{
 }  // namespace
 
 bool builtin_dir_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    function_name.note(args->key);
+    function_name.note(*args);
     return run_type_method(dir_functions, TYPE_CALL{node, args, results, receiver});
 }
 
 bool builtin_dir_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    procedure_name.note(args->key);
+    procedure_name.note(*args);
     return run_type_method(dir_procedures, TYPE_CALL{node, args, nullptr, receiver});
 }

@@ -65,12 +65,12 @@ const TYPE_METHOD_TABLE error_functions{
 }  // namespace
 
 bool builtin_error_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    function_name.note(args->key);
+    function_name.note(*args);
     return run_type_method(error_functions, TYPE_CALL{node, args, results, receiver});
 }
 
 bool builtin_error_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    procedure_name.note(args->key);
+    procedure_name.note(*args);
     if (!key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) return false;
     OBJECT* value = replaced_receiver(node, args, receiver, procedure_name.text(), "error");
     place_error(node, value->data.error, argument_value(args, 0)->data.str->text);

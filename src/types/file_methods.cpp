@@ -121,13 +121,13 @@ const MEMBER_METHOD_TABLE file_procedures(procedure_rows());
 }  // namespace
 
 bool builtin_file_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    function_name.note(args->key);
+    function_name.note(*args);
     MEMBER_CALL call{node, args, &function_name, ROUTINE_KIND::FUNCTION};
     return run_member_method(file_functions, call, receiver, CALL_ARG(), results);
 }
 
 bool builtin_file_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    procedure_name.note(args->key);
+    procedure_name.note(*args);
     MEMBER_CALL call{node, args, &procedure_name, ROUTINE_KIND::PROCEDURE};
     return run_member_method(file_procedures, call, receiver, CALL_ARG(), nullptr);
 }

@@ -132,12 +132,12 @@ const TYPE_METHOD_TABLE int_functions{
 }  // namespace
 
 bool builtin_int_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    function_name.note(args->key);
+    function_name.note(*args);
     return run_type_method(int_functions, TYPE_CALL{node, args, results, receiver});
 }
 
 bool builtin_int_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    procedure_name.note(args->key);
+    procedure_name.note(*args);
     if (!key_is(args, SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT)) return false;
     // An empty argument empties the receiver.
     OBJECT* value = replaced_receiver(node, args, receiver, procedure_name.text(), "int");

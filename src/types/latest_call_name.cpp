@@ -12,6 +12,7 @@ const char* LATEST_CALL_NAME::text() {
 
 void LATEST_CALL_NAME::clear() {
     key_.clear();
+    key_serial_ = 0;
     fixed_key_ = nullptr;
     name_.clear();
     built_ = false;

@@ -5,7 +5,10 @@
 // when an error asks for it, so that calls that succeed never build it.
 #pragma once
 
+#include <cstdint>
+
 #include "base/string.h"
+#include "eval/call_args.h"
 
 class LATEST_CALL_NAME {
 public:
@@ -13,9 +16,14 @@ public:
     LATEST_CALL_NAME(const LATEST_CALL_NAME&) = delete;
     LATEST_CALL_NAME& operator=(const LATEST_CALL_NAME&) = delete;
 
-    // A new call of the handler with this signature key.
-    void note(const STRING& key) {
-        key_ = key;
+    // A new call of the handler with the call's signature key. A key with
+    // the serial of the one kept is that very text (eval/call_args.h), so a
+    // loop of calls with one key copies it once.
+    void note(const CALL_ARGS& args) {
+        if (args.key_serial == 0 || args.key_serial != key_serial_) {
+            key_ = args.key.view();
+            key_serial_ = args.key_serial;
+        }
         fixed_key_ = nullptr;
         built_ = false;
     }
@@ -32,6 +40,7 @@ public:
 private:
     const char* type_name_;
     STRING key_;
+    std::uint64_t key_serial_ = 0;     // of key_; 0: known by none
     const char* fixed_key_ = nullptr;  // the key instead of key_, when set
     STRING name_;
     bool built_ = false;

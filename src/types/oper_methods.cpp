@@ -220,11 +220,11 @@ const TYPE_METHOD_TABLE oper_procedures{
 }  // namespace
 
 bool builtin_oper_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    function_name.note(args->key);
+    function_name.note(*args);
     return run_type_method(oper_functions, TYPE_CALL{node, args, results, receiver});
 }
 
 bool builtin_oper_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    procedure_name.note(args->key);
+    procedure_name.note(*args);
     return run_type_method(oper_procedures, TYPE_CALL{node, args, nullptr, receiver});
 }

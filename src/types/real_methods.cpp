@@ -95,12 +95,12 @@ const TYPE_METHOD_TABLE real_procedures{
 }  // namespace
 
 bool builtin_real_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    function_name.note(args->key);
+    function_name.note(*args);
     if (run_type_method(real_functions, TYPE_CALL{node, args, results, receiver})) return true;
     return real_mathematical_function(node, args, results, receiver, function_name.text());
 }
 
 bool builtin_real_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    procedure_name.note(args->key);
+    procedure_name.note(*args);
     return run_type_method(real_procedures, TYPE_CALL{node, args, nullptr, receiver});
 }

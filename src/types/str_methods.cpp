@@ -157,13 +157,13 @@ int str_index_value(OBJECT* int_object) {
 
 bool builtin_str_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                            CALL_ARG context) {
-    function_name.note(args->key);
+    function_name.note(*args);
     MEMBER_CALL call{node, args, &function_name, ROUTINE_KIND::FUNCTION};
     return run_member_method(str_functions, call, receiver, context, results);
 }
 
 bool builtin_str_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
-    procedure_name.note(args->key);
+    procedure_name.note(*args);
     MEMBER_CALL call{node, args, &procedure_name, ROUTINE_KIND::PROCEDURE};
     return run_member_method(str_procedures, call, receiver, context, nullptr);
 }
