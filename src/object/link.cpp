@@ -74,8 +74,8 @@ void push_referrer(OBJECT* target, OBJECT* referrer, TYPE_LETTER kind) {
 
 // Whether making `object` an alias of `target` is re-pointing an alias that
 // the object already is, with every check of make_link passed: the object
-// is an alias of a plain value of the target's very type, and neither end
-// of the new link is a link itself. A walk binds its variable so once per
+// is an alias of a plain value of the target's very type, and the target is
+// no link itself. A walk binds its variable so once per
 // element, and the general way would drop the link and its records only to
 // make them again. (A link holds no value that could be held, a plain target
 // can be neither the object nor on a chain through it, and equal types
@@ -85,9 +85,14 @@ bool re_points_alias(const OBJECT* object, const OBJECT* target) {
         return false;
     if (object->links == nullptr || object->links->prev_referrer == nullptr) return false;
     const OBJECT* bound = object->data.target;
+    if (is_link_letter(bound->type)) return false;
+    // Built-in types are equal exactly when their letters are.
     TYPE_LETTER letter = lower_letter(target->type);
-    return !is_link_letter(bound->type) && lower_letter(bound->type) == letter && letter != TYPE_LETTER::INSTANCE &&
-           check_links_into(object, TYPE_LETTER::ALIAS) == nullptr;
+    TYPE_LETTER bound_letter = lower_letter(bound->type);
+    bool types_equal = letter != TYPE_LETTER::INSTANCE && bound_letter != TYPE_LETTER::INSTANCE
+                           ? bound_letter == letter
+                           : same_type(bound, target);
+    return types_equal && check_links_into(object, TYPE_LETTER::ALIAS) == nullptr;
 }
 
 }  // namespace
