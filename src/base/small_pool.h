@@ -85,3 +85,24 @@ inline void small_pool_give(void* block, std::size_t size) noexcept {
 #define SMALL_POOL_ALLOCATED                                                      \
     static void* operator new(std::size_t size) { return small_pool_take(size); } \
     static void operator delete(void* block, std::size_t size) noexcept { small_pool_give(block, size); }
+
+// A standard allocator over the pool, for the containers whose nodes and
+// small arrays are made and dropped one by one (an index keyed by pairs).
+// Arrays beyond SMALL_POOL_LIMIT go to the general allocator, as above.
+template <typename T>
+struct SMALL_POOL_ALLOCATOR {
+    using value_type = T;
+
+    SMALL_POOL_ALLOCATOR() = default;
+    template <typename U>
+    SMALL_POOL_ALLOCATOR(const SMALL_POOL_ALLOCATOR<U>&)
+    noexcept {}
+
+    T* allocate(std::size_t count) { return static_cast<T*>(small_pool_take(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept { small_pool_give(block, count * sizeof(T)); }
+
+    template <typename U>
+    bool operator==(const SMALL_POOL_ALLOCATOR<U>&) const noexcept {
+        return true;
+    }
+};

@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "base/string.h"
 #include "base/run_scoped.h"
+#include "base/small_buffer.h"
 #include "collect/collection_methods.h"
 #include "collect/collection_rules.h"
 #include "collect/graph_walks.h"
@@ -81,8 +82,8 @@ void insert_items(const METHOD_CALL& call) {
     GRAPH* graph = structure_target(call);
     call.check_pairs();
     int pairs = call.args->count / 2;
-    std::vector<int> positions(static_cast<std::size_t>(pairs));
-    std::vector<int> targets(static_cast<std::size_t>(pairs));
+    SMALL_BUFFER<int, 8> positions(static_cast<std::size_t>(pairs));
+    SMALL_BUFFER<int, 8> targets(static_cast<std::size_t>(pairs));
     call.check(get_graph_edges_args(call.args, call.receiver, positions.data(), targets.data()));
     for (int p = 0; p < pairs; p++) {
         OBJECT* source;

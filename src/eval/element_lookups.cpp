@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "base/small_buffer.h"
 #include "base/str_data.h"
 #include "base/string.h"
 #include "eval/call_args.h"
@@ -284,8 +285,8 @@ const char* get_graph_edges_args(const CALL_ARGS* args, CALL_ARG receiver, int* 
     GRAPH* graph = receiver_graph(receiver);
     long long nodes = graph->node_count();
     int pairs = args->count / 2;
-    std::vector<int> named(static_cast<std::size_t>(pairs));
-    std::vector<int> named_targets(static_cast<std::size_t>(pairs));
+    SMALL_BUFFER<int, 8> named(static_cast<std::size_t>(pairs));
+    SMALL_BUFFER<int, 8> named_targets(static_cast<std::size_t>(pairs));
     for (int p = 0; p < pairs; p++) {
         int first = 0, second = -1;
         // A new node after the last is no error: its message is not made.

@@ -10,6 +10,7 @@
 #include "object/payload.h"
 #include "storage/array.h"
 #include "storage/array2.h"
+#include "storage/graph.h"
 #include "storage/value_list.h"
 
 namespace {
@@ -22,8 +23,9 @@ bool unmarked(const OBJECT* object) {
 }
 
 // The payload of one part is reproduced exactly by a copy. Kinds whose copy
-// rebuilds or drops something (hashes, sets, graphs, pairs, files, code,
-// errors, directories) are not taken over.
+// rebuilds or drops something (hashes, sets, pairs, files, code, errors,
+// directories) are not taken over. A graph's copy rebuilds its indexes but
+// keeps every order, address and count a program can read.
 bool payload_copies_as_itself(const OBJECT* object) {
     TYPE_LETTER letter = lower_letter(object->type);
     if (object->type == TYPE_LETTER::ANY) return true;
@@ -36,12 +38,13 @@ bool payload_copies_as_itself(const OBJECT* object) {
     case TYPE_LETTER::LIST: return object->data.list->iteration_count == 0 && !object->data.list->keyed;
     case TYPE_LETTER::ARRAY: return object->data.array->iteration_counter() == 0;
     case TYPE_LETTER::ARRAY2: return object->data.array2->iteration_counter() == 0;
+    case TYPE_LETTER::GRAPH: return object->data.graph->iteration_counter() == 0;
     default: return scalar_copies_as_itself(object);
     }
 }
 
 // The parts inside a part that passed payload_copies_as_itself: only
-// instances, lists and arrays both pass and hold parts. The answer of the
+// instances, lists, arrays and graphs both pass and hold parts. The answer of the
 // walk does not depend on the order of the visits, so the parts go on in
 // whatever order is cheapest. A tree built level by level is walked again
 // at each level's takeover: this is the inner step of that walk.
@@ -62,6 +65,12 @@ void push_copyable_parts(OBJECT* part, std::vector<OBJECT*>& pending) {
         if (data.array2 == nullptr) return;
         for (int index = 0; index < data.array2->cell_count(); ++index)
             if (data.array2->cells()[index] != nullptr) pending.push_back(data.array2->cells()[index]);
+        return;
+    case TYPE_LETTER::GRAPH:
+        if (data.graph == nullptr) return;
+        for (int index = 0; index < data.graph->node_count(); ++index)
+            pending.push_back(&data.graph->node(index)->value);
+        for (GRAPH_EDGE& edge : data.graph->edges()) pending.push_back(&edge.value);
         return;
     default: return;
     }

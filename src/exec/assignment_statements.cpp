@@ -62,7 +62,7 @@ bool takes_over_result(OBJECT* target, const CALL_ARG& source) {
     TYPE_LETTER letter = target->type;
     if (letter != source.object->type) return false;
     if (letter != TYPE_LETTER::INSTANCE && letter != TYPE_LETTER::LIST && letter != TYPE_LETTER::ARRAY &&
-        letter != TYPE_LETTER::ARRAY2)
+        letter != TYPE_LETTER::ARRAY2 && letter != TYPE_LETTER::GRAPH)
         return false;
     return same_type(target, source.object) && result_moves_as_copy(source);
 }

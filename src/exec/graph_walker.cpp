@@ -50,8 +50,8 @@ bool holds_own_int(const OBJECT* component) {
 // One component of the pair: reset, then given the int as a plain value.
 void set_component(ITERATION& frame, OBJECT* component, long value) {
     if (holds_own_int(component)) {
-        // What the reset would refuse first, it refuses here too.
-        refuse_removal_of_held(component);
+        // An int holds nothing that a walk could hold: the reset would
+        // refuse nothing here.
         component->data.int_value->set_machine_value(value);
         return;
     }

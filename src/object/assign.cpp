@@ -115,6 +115,17 @@ const char* OBJECT::assign_value(OBJECT* source) {
         data.str->restart_reading();
         return nullptr;
     }
+    // An int into an `any` without a value that nothing links to (a new
+    // pair's component, an edge address): no check can refuse it, and the
+    // copy is the number's.
+    if (fast_paths_on && type == TYPE_LETTER::ANY && links == nullptr &&
+        lower_letter(source->type) == TYPE_LETTER::INT && copy_depth == 0 && source->data.int_value != nullptr &&
+        NESTING_GUARD::has_room(1)) {
+        allocate_payload_like(source);
+        data.int_value->copy_from(*source->data.int_value);
+        source->set_copy_mark(nullptr);
+        return nullptr;
+    }
     OBJECT* resolved = source->follow_one_link();
     if (resolved == this) return nullptr;
     // The old value goes: nothing in it may be held.

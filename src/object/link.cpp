@@ -1,6 +1,7 @@
 // References, aliases and call-aliases: making links with their checks, the
 // referrer lists threaded through the links, and detaching when a target
 // dies.
+#include "base/fast_paths.h"
 #include "object/held_value.h"
 #include "object/instance.h"
 #include "object/object.h"
@@ -71,9 +72,55 @@ void push_referrer(OBJECT* target, OBJECT* referrer, TYPE_LETTER kind) {
     thread.prev_referrer = target;
 }
 
+// Whether making `object` an alias of `target` is re-pointing an alias that
+// the object already is, with every check of make_link passed: the object
+// is an alias of a plain value of the target's very type, and the target is
+// no link itself. A walk binds its variable so once per
+// element, and the general way would drop the link and its records only to
+// make them again. (A link holds no value that could be held, a plain target
+// can be neither the object nor on a chain through it, and equal types
+// leave nothing to refuse.)
+bool re_points_alias(const OBJECT* object, const OBJECT* target) {
+    if (!fast_paths_on || lower_letter(object->type) != TYPE_LETTER::ALIAS || is_link_letter(target->type))
+        return false;
+    if (object->links == nullptr || object->links->prev_referrer == nullptr) return false;
+    const OBJECT* bound = object->data.target;
+    if (is_link_letter(bound->type)) return false;
+    // Built-in types are equal exactly when their letters are.
+    TYPE_LETTER letter = lower_letter(target->type);
+    TYPE_LETTER bound_letter = lower_letter(bound->type);
+    bool types_equal = letter != TYPE_LETTER::INSTANCE && bound_letter != TYPE_LETTER::INSTANCE
+                           ? bound_letter == letter
+                           : same_type(bound, target);
+    return types_equal && check_links_into(object, TYPE_LETTER::ALIAS) == nullptr;
+}
+
 }  // namespace
 
+// Leaves the referrer list of the old target for the new one's; the
+// object's own side record stays, as the link does.
+void OBJECT::re_point_alias(OBJECT* target) {
+    OBJECT_LINKS& thread = *links;
+    OBJECT* previous = thread.prev_referrer;
+    OBJECT* next = thread.next_referrer;
+    OBJECT_LINKS& before = *previous->links;
+    if (before.first_alias == this) {
+        before.first_alias = next;
+        if (next) next->links->prev_referrer = previous;
+        previous->drop_unused_link_record();
+    } else {
+        before.next_referrer = next;
+        if (next) next->links->prev_referrer = previous;
+    }
+    data.target = target;
+    push_referrer(target, this, TYPE_LETTER::ALIAS);
+}
+
 const char* OBJECT::make_link(OBJECT* target, TYPE_LETTER kind, ALIAS_OF_LINK alias_of_link) {
+    if (kind == TYPE_LETTER::ALIAS && re_points_alias(this, target)) {
+        re_point_alias(target);
+        return nullptr;
+    }
     const LINK_MESSAGES* texts = messages_of(kind);
     if (const char* refusal = check_links_into(this, kind)) return refusal;
     // The object's own value goes: nothing in it may be held.

@@ -288,6 +288,8 @@ public:
     [[nodiscard]] const char* make_link(OBJECT* target, TYPE_LETTER kind,
                                         ALIAS_OF_LINK alias_of_link = ALIAS_OF_LINK::ITS_TARGET);
     void link_to(OBJECT* target, TYPE_LETTER kind);
+    // An alias already made and checked for the target: moved onto it.
+    void re_point_alias(OBJECT* target);
     void add_reference(OBJECT* referrer);
     void add_alias(OBJECT* referrer);
     void add_call_alias(OBJECT* referrer);

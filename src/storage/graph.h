@@ -10,6 +10,7 @@
 
 #include "base/chain_iterator.h"
 #include "base/refusal.h"
+#include "base/small_pool.h"
 #include "object/object.h"
 
 struct GRAPH_EDGE;
@@ -19,8 +20,8 @@ struct GRAPH_EDGE;
  *
  * Nodes sit in an array of pointers by index (slot i holds node i, whose
  * index field is i); the array grows by half its size in whole steps of 64.
- * Nodes and edges are allocated one by one and never move: their values are
- * objects that links point at.
+ * Nodes and edges are allocated one by one (from the small pool) and never
+ * move: their values are objects that links point at.
  *
  * Edges form one doubly linked edge list in insertion order (until sorted or
  * reversed). Besides, every node has one singly linked incidence chain
@@ -61,6 +62,8 @@ struct GRAPH_EDGE;
  * indexes in step; callers read them through inline accessors.
  */
 struct GRAPH_NODE {
+    SMALL_POOL_ALLOCATED
+
     int index;  // position in the node array
     OBJECT value;
     GRAPH_EDGE* first_incident = nullptr;  // head of the incidence chain
@@ -79,6 +82,8 @@ struct GRAPH_NODE {
 };
 
 struct GRAPH_EDGE {
+    SMALL_POOL_ALLOCATED
+
     OBJECT value;
     GRAPH_NODE* source;
     GRAPH_NODE* target;
@@ -166,6 +171,8 @@ struct EDGE_ENDS_HASH {
 
 class GRAPH {
 public:
+    SMALL_POOL_ALLOCATED
+
     GRAPH() = default;
     ~GRAPH();
     GRAPH(const GRAPH&) = delete;
@@ -271,8 +278,12 @@ private:
     GRAPH_EDGE* last_edge_ = nullptr;
     int edge_count_ = 0;
     int parts_freed_ = 0;
-    using EDGE_GROUP = std::vector<GRAPH_EDGE*>;  // slot i holds parallel index i
-    std::unordered_map<EDGE_ENDS, EDGE_GROUP, EDGE_ENDS_HASH> groups_;
+    // Most groups hold one edge: the index's entries and their arrays come
+    // from the small pool rather than the general allocator.
+    using EDGE_GROUP = std::vector<GRAPH_EDGE*, SMALL_POOL_ALLOCATOR<GRAPH_EDGE*>>;  // slot i holds parallel index i
+    std::unordered_map<EDGE_ENDS, EDGE_GROUP, EDGE_ENDS_HASH, std::equal_to<EDGE_ENDS>,
+                       SMALL_POOL_ALLOCATOR<std::pair<const EDGE_ENDS, EDGE_GROUP>>>
+        groups_;
     std::vector<GRAPH_NODE*> marked_nodes_;  // the parts whose mark is set
     std::vector<GRAPH_EDGE*> marked_edges_;
     int iteration_count_ = 0;  // last, as in every iterable payload
