@@ -320,7 +320,8 @@ void add_elements(const METHOD_CALL& call, LIST_TYPE list, bool at_front) {
         ASSIGN mode;
         stored_form(call, i, transfer, source, mode);
         if (!transfer &&
-            (takes_over_temporary(call.args, i, source, mode) || result_moves_as_copy(call.args, i, source, mode)))
+            (takes_over_scalar(call.args, i, source, mode) || takes_over_temporary(call.args, i, source, mode) ||
+             result_moves_as_copy(call.args, i, source, mode)))
             mode = ASSIGN::MOVE;
         if (at_front) {
             values->prepend(source, mode);
