@@ -100,18 +100,7 @@ bool re_points_alias(const OBJECT* object, const OBJECT* target) {
 // Leaves the referrer list of the old target for the new one's; the
 // object's own side record stays, as the link does.
 void OBJECT::re_point_alias(OBJECT* target) {
-    OBJECT_LINKS& thread = *links;
-    OBJECT* previous = thread.prev_referrer;
-    OBJECT* next = thread.next_referrer;
-    OBJECT_LINKS& before = *previous->links;
-    if (before.first_alias == this) {
-        before.first_alias = next;
-        if (next) next->links->prev_referrer = previous;
-        previous->drop_unused_link_record();
-    } else {
-        before.next_referrer = next;
-        if (next) next->links->prev_referrer = previous;
-    }
+    leave_referrer_list();
     data.target = target;
     push_referrer(target, this, TYPE_LETTER::ALIAS);
 }
@@ -180,9 +169,13 @@ void OBJECT::add_alias(OBJECT* referrer) { push_referrer(this, referrer, TYPE_LE
 void OBJECT::add_call_alias(OBJECT* referrer) { push_referrer(this, referrer, TYPE_LETTER::CALL_ALIAS); }
 
 void OBJECT::unlink_from_target() {
-    if (links == nullptr) return;
+    if (links == nullptr || links->prev_referrer == nullptr) return;
+    leave_referrer_list();
+    drop_unused_link_record();
+}
+
+void OBJECT::leave_referrer_list() {
     OBJECT* previous = links->prev_referrer;
-    if (previous == nullptr) return;
     OBJECT* next = links->next_referrer;
     // The previous object is the target (this link heads one of its lists)
     // or the link before this one: either has its side record.
@@ -202,7 +195,6 @@ void OBJECT::unlink_from_target() {
     links->prev_referrer = nullptr;
     links->next_referrer = nullptr;
     if (heads_list) previous->drop_unused_link_record();
-    drop_unused_link_record();
 }
 
 void OBJECT::detach_all_referrers() {

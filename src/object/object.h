@@ -356,6 +356,9 @@ private:
     void bind(OBJECT* source, ASSIGN assignment_mode);
     // make_link of an object that is a link already.
     void relink_to(OBJECT* target, TYPE_LETTER kind);
+    // Takes a link that is in its target's referrer list out of it; its own
+    // side record stays.
+    void leave_referrer_list();
     void detach_all_referrers();
     void discard_partial_value();
     void set_scalar(std::intptr_t value) { data.scalar = (static_cast<std::uintptr_t>(value) << 8) | 1u; }
