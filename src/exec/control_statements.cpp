@@ -150,6 +150,16 @@ public:
     }
 };
 
+// The count given to a loop variable that is a plain int with a value:
+// what assigning the count's object copies, set in place; false, with
+// nothing done, for any other variable (an `any`, a link), which the
+// assignment takes.
+inline bool count_set_in_place(OBJECT* variable, long long count) {
+    if (variable->type != TYPE_LETTER::INT || variable->data.int_value == nullptr) return false;
+    variable->data.int_value->set_machine_value(count);
+    return true;
+}
+
 // The int values from `from` to `to` one at a time, as the range of that
 // direction yields them, given to the variable before each run of the body.
 void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_INT& from, const BIG_INT& to,
@@ -164,12 +174,17 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
     long long at = 0;
     long long end = 0;
     bool in_words = from.machine_value(at) && to.machine_value(end);
+    // A first value of "-0" is copied as written; every later one is a word.
+    bool word_counts = fast_paths_on && in_words && from.word_value(at);
     VARIABLE_WATCH watch(variable);
     while (!none) {
-        if (const char* failure = variable->assign(value.get(), ASSIGN::LOOP_VALUE)) {
-            STRING text(failure);
-            loop_ended();
-            raise_builtin_error(node, ROUTINE_KIND::PROCEDURE, "for", text.text());
+        if (!(word_counts && count_set_in_place(variable, at))) {
+            if (word_counts) current.set_machine_value(at);
+            if (const char* failure = variable->assign(value.get(), ASSIGN::LOOP_VALUE)) {
+                STRING text(failure);
+                loop_ended();
+                raise_builtin_error(node, ROUTINE_KIND::PROCEDURE, "for", text.text());
+            }
         }
         execute_statements(body, context, true);
         if (!loop_goes_on_after_body()) break;
@@ -177,7 +192,8 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
         if (in_words) {
             if (at == end) break;
             at += up ? 1 : -1;
-            current.set_machine_value(at);
+            word_counts = fast_paths_on;
+            if (!word_counts) current.set_machine_value(at);
             continue;
         }
         if (current.equals(to)) break;
