@@ -180,7 +180,8 @@ inline bool word_leaf_value(const TREE_NODE* node, long long& value) {
     // An unbuilt instance holds no int either: the general way builds it.
     OBJECT* object = declared_variable_object(node->definition);
     if (object == nullptr) return false;
-    object = object->follow_alias_chain_then_reference();
+    // An int variable, the usual leaf, is no link to follow.
+    if (object->type != TYPE_LETTER::INT) object = object->follow_alias_chain_then_reference();
     return holds_plain_int(object) && object->data.int_value->word_value(value);
 }
 

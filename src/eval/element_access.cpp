@@ -289,14 +289,25 @@ OBJECT* new_truth(int16_t truth) {
     return object;
 }
 
+// The objects that stand for `false` and `true`, made on first use.
+OBJECT* truth_objects[2] = {nullptr, nullptr};
+
+[[gnu::noinline]] OBJECT* new_truth_object(bool truth) {
+    truth_objects[0] = new_truth(0);
+    truth_objects[1] = new_truth(1);
+    return truth_objects[truth ? 1 : 0];
+}
+
 // The object that stands for `true` or `false` when the node is one of
-// them; null otherwise.
-OBJECT* truth_literal(const TREE_NODE* node) {
-    static OBJECT* const truths[2] = {new_truth(0), new_truth(1)};
+// them; null otherwise. Inline: a store of a truth, the usual store into a
+// large array of bools, asks it first.
+[[gnu::always_inline]] inline OBJECT* truth_literal(const TREE_NODE* node) {
     TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
-    if (handler != &TREE_NODE::eval_true && handler != &TREE_NODE::eval_false) return nullptr;
+    bool truth = handler == &TREE_NODE::eval_true;
+    if (!truth && handler != &TREE_NODE::eval_false) return nullptr;
     if (argument_cache_depth(node) != 0) return nullptr;
-    return truths[handler == &TREE_NODE::eval_true ? 1 : 0];
+    OBJECT* object = truth_objects[truth ? 1 : 0];
+    return object != nullptr ? object : new_truth_object(truth);
 }
 
 // The value node as the handler would store it, by value: an int computed

@@ -125,6 +125,10 @@ public:
     // false for an empty integer and larger ones. Always inlined: the word
     // readers of every loop call it, and a call would cost more than it.
     [[gnu::always_inline]] bool machine_value(long long& value) const {
+        if (count_ == 1 && !on_heap_ && sign_ != 0) {
+            value = sign_ < 0 ? -static_cast<long long>(inline_[0]) : static_cast<long long>(inline_[0]);
+            return true;
+        }
         if (sign_ == 0 || count_ > 2) return false;
         const LIMB* limb = limbs();
         long long magnitude = count_ == 0 ? 0 : limb[0];
@@ -135,6 +139,8 @@ public:
     // The same, refused for a negative zero too: for paths that carry the
     // number on as a word, which would lose the "-0" a program wrote.
     [[gnu::always_inline]] bool word_value(long long& value) const {
+        // The usual number, one limb held in place, is no zero at all.
+        if (count_ == 1 && !on_heap_ && sign_ != 0) return machine_value(value);
         return !(sign_ < 0 && count_ == 0) && machine_value(value);
     }
     // The value of a machine word, no text; a zero has the sign +1.
