@@ -20,7 +20,10 @@ class BIG_INT;
 // The mode in which a variable's name hands its object on: a parameter's
 // by its kind, any other by the object's own.
 inline PASS variable_pass_mode(const TREE_NODE* declaration, const OBJECT* object) {
-    switch (declaration->argument_kind) {
+    // Most variables are no parameters: one test, not a jump table.
+    ARGUMENT_KIND kind = declaration->argument_kind;
+    if (kind == ARGUMENT_KIND::NONE) return object->mode;
+    switch (kind) {
     case ARGUMENT_KIND::INPUT: return PASS::CONSTANT_INPUT;
     case ARGUMENT_KIND::VARIABLE_INPUT: return PASS::VARIABLE_INPUT;
     case ARGUMENT_KIND::VARIABLE_OUTPUT: return PASS::VARIABLE_OUTPUT;

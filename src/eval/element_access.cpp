@@ -624,20 +624,57 @@ bool may_read_sequence_element(TREE_NODE* member) {
     }
 }
 
+namespace {
+
+// No context: the named forms read no member of a type.
+const CALL_ARG no_context;
+
+// The element of an array or an array2 that a bound named read addresses,
+// read here without the walk of addressed_element: the usual reads of word
+// arithmetic. Null to decline, as addressed_element declines.
+[[gnu::always_inline]] inline OBJECT* named_table_element(OBJECT* target, TYPE_LETTER letter,
+                                                          const FIXED_NODE_LIST* nodes, INDEX_FROM from) {
+    TREE_NODE* first = nodes->head->node;
+    if (letter == TYPE_LETTER::ARRAY) {
+        ARRAY* array = target->data.array;
+        int index;
+        if (nodes->count != 1 || !position_read<NAMED_ARGUMENTS>(first, array->size(), index, no_context, from))
+            return nullptr;
+        return array->slots().data()[index];
+    }
+    ARRAY2* table = target->data.array2;
+    int row;
+    int column;
+    if (nodes->count != 2 || !position_read<NAMED_ARGUMENTS>(first, table->row_count(), row, no_context, from) ||
+        !position_read<NAMED_ARGUMENTS>(nodes->head->next->node, table->column_count(), column, no_context, from))
+        return nullptr;
+    return table->cells().data()[static_cast<std::size_t>(row) * static_cast<std::size_t>(table->column_count()) +
+                                 static_cast<std::size_t>(column)];
+}
+
+}  // namespace
+
 const BIG_INT* named_element_int(TREE_NODE* member) {
     // A node rebound to the general way holds no collection.
     if (member->eval_handler == &TREE_NODE::eval_member_general) return nullptr;
     OBJECT* target = declared_variable_object(member->left->definition);
     if (target == nullptr) return nullptr;
-    switch (lower_letter(target->type)) {
-    case TYPE_LETTER::ARRAY:
-    case TYPE_LETTER::ARRAY2:
-    case TYPE_LETTER::LIST: break;
-    default: return nullptr;
+    TYPE_LETTER letter = lower_letter(target->type);
+    OBJECT* element;
+    if (letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2) {
+        // What named_element asks first, in its order.
+        if (!element_nodes_idle(member) || target->data.word == nullptr) return nullptr;
+        ELEMENT_FORM form = member->right->element_form;
+        if (form == ELEMENT_FORM::LINK &&
+            !may_change(CALL_ARG(target, variable_pass_mode(member->left->definition, target), false)))
+            return nullptr;
+        element = named_table_element(target, letter, member->right->left->argument_nodes, origin_of(form));
+    } else if (letter == TYPE_LETTER::LIST) {
+        PASS mode;
+        element = named_element(member, mode, no_context);
+    } else {
+        return nullptr;
     }
-    static const CALL_ARG no_context;
-    PASS mode;
-    OBJECT* element = named_element(member, mode, no_context);
     return element != nullptr && holds_plain_int(element) ? element->data.int_value : nullptr;
 }
 

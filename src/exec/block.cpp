@@ -55,10 +55,11 @@ bool count_pending() { return execution.jump.pending(); }
 
 bool has_block_variables(const TREE_NODE* block) { return BODY_ACTIVATION::has_frame_variables(block); }
 
-// Runs one statement inside the statement guard.
-void run_guarded(TREE_NODE* statement, const CALL_ARG& context) {
+// What the statement guard makes of an exception that ended the
+// statement: the one pending exception. Called inside the handler.
+[[gnu::noinline]] void pend_current_exception(TREE_NODE* statement) {
     try {
-        execute_statement(statement, context);
+        throw;
     } catch (const ERROR& error) {
         pend_error(error);
     } catch (const std::bad_alloc&) {
@@ -68,6 +69,15 @@ void run_guarded(TREE_NODE* statement, const CALL_ARG& context) {
         pend_unexpected(statement);
     } catch (...) {
         pend_unexpected(statement);
+    }
+}
+
+// Runs one statement inside the statement guard.
+void run_guarded(TREE_NODE* statement, const CALL_ARG& context) {
+    try {
+        execute_statement(statement, context);
+    } catch (...) {
+        pend_current_exception(statement);
     }
 }
 
@@ -111,15 +121,32 @@ bool run_in_block(TREE_NODE* statement, const CALL_ARG& context) {
     }
 }
 
+// The statements of a kept list from `cell` on, each as run_in_block runs
+// it. One guard stands around the walk rather than one per statement: an
+// exception pends where it ended its statement, and the walk goes on after
+// it.
+void run_kept_statements(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
+    while (cell != nullptr) {
+        try {
+            for (; cell != nullptr; cell = cell->next) {
+                if (count_pending()) return;
+                if (execution.pending_throw == nullptr || runs_while_pending(cell->node))
+                    execute_statement(cell->node, context);
+            }
+        } catch (...) {
+            pend_current_exception(cell->node);
+            cell = cell->next;
+        }
+    }
+}
+
 void run_statements(TREE_NODE* block, const CALL_ARG& context) {
     if (!block->has_op(NODE_OP::SEQUENCE)) {
         run_in_block(block, context);
     } else if (block->block_number() < 0) {
         run_unnumbered(block, context);
     } else {
-        for (TREE_NODE* statement : *kept_statements(block)) {
-            if (!run_in_block(statement, context)) break;
-        }
+        run_kept_statements(kept_statements(block)->head, context);
     }
 }
 
