@@ -154,6 +154,8 @@ OBJECT* simple_key_object(OBJECT* key) {
  * way reads it.
  */
 struct ANY_ARGUMENTS {
+    // Each node is asked for frames as it is read.
+    static constexpr bool frames_checked = false;
     static bool index(TREE_NODE* argument, long long& value, const CALL_ARG& context) {
         if (const BIG_INT* index = direct_int_operand(argument, context)) {
             value = index_value(*index);
@@ -185,6 +187,9 @@ struct ANY_ARGUMENTS {
 }
 
 struct NAMED_ARGUMENTS {
+    // The bound forms asked every node of the access for frames before
+    // reading any (element_nodes_idle).
+    static constexpr bool frames_checked = true;
     [[gnu::always_inline]] static bool index(TREE_NODE* argument, long long& value, const CALL_ARG&) {
         // A node without text is a literal number or arithmetic.
         if (argument->text == nullptr) return word_index(argument, value);
@@ -300,14 +305,29 @@ OBJECT* truth_objects[2] = {nullptr, nullptr};
 
 // The object that stands for `true` or `false` when the node is one of
 // them; null otherwise. Inline: a store of a truth, the usual store into a
-// large array of bools, asks it first.
+// large array of bools, asks it first. `frames_checked`: the caller knows
+// that no running call left values on the node.
+template <bool frames_checked>
 [[gnu::always_inline]] inline OBJECT* truth_literal(const TREE_NODE* node) {
     TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
     bool truth = handler == &TREE_NODE::eval_true;
     if (!truth && handler != &TREE_NODE::eval_false) return nullptr;
-    if (argument_cache_depth(node) != 0) return nullptr;
+    if (!frames_checked && argument_cache_depth(node) != 0) return nullptr;
     OBJECT* object = truth_objects[truth ? 1 : 0];
     return object != nullptr ? object : new_truth_object(truth);
+}
+
+// direct_variable_object of a value node, without asking for frames where
+// the caller knows that none lie on the node.
+template <bool frames_checked>
+[[gnu::always_inline]] inline OBJECT* value_variable_object(TREE_NODE* node, const CALL_ARG& context) {
+    if (!frames_checked) return direct_variable_object(node, context);
+    if (node->eval_handler != &TREE_NODE::eval_variable) return nullptr;
+    TREE_NODE* declaration = node->definition;
+    if (declaration->member_index() >= 0) return direct_member_object(node, context);
+    OBJECT* object = declared_variable_object(declaration);
+    if (object != nullptr && !node->walk_variable) build_if_unbuilt(object);
+    return object;
 }
 
 // The value node as the handler would store it, by value: an int computed
@@ -315,9 +335,10 @@ OBJECT* truth_objects[2] = {nullptr, nullptr};
 // plain variable holding a scalar (an `any` too), or an alias of one (a loop
 // variable: the handler stores the value at the alias chain's end). Null
 // otherwise.
+template <class ARGUMENTS>
 [[gnu::always_inline]] inline OBJECT* stored_scalar(TREE_NODE* node, const CALL_ARG& context) {
-    if (OBJECT* truth = truth_literal(node)) return truth;
-    if (OBJECT* variable = direct_variable_object(node, context)) {
+    if (OBJECT* truth = truth_literal<ARGUMENTS::frames_checked>(node)) return truth;
+    if (OBJECT* variable = value_variable_object<ARGUMENTS::frames_checked>(node, context)) {
         variable = variable->follow_alias_chain();
         switch (lower_letter(variable->type)) {
         case TYPE_LETTER::INT:
@@ -372,7 +393,7 @@ bool set_in_hash(OBJECT* target, const FIXED_NODE_LIST* nodes, const CALL_ARG& c
     if (place.refused() || place.value.node == nullptr) return false;
     OBJECT* slot = &place.value.node->value;
     if (is_link_letter(slot->type)) return false;
-    OBJECT* source = stored_scalar(nodes->head->next->node, context);
+    OBJECT* source = stored_scalar<ARGUMENTS>(nodes->head->next->node, context);
     if (source == nullptr || lies_within(slot, source)) return false;
     hash->drop_element_array();
     return replaced_in_place(slot, source);
@@ -388,7 +409,7 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM f
         ARRAY* array = target->data.array;
         int index;
         if (nodes->count != 2 || !position_read<ARGUMENTS>(first, array->size(), index, context, from)) return false;
-        OBJECT* source = stored_scalar(nodes->head->next->node, context);
+        OBJECT* source = stored_scalar<ARGUMENTS>(nodes->head->next->node, context);
         // An alias of the slot's own element: the element is rebuilt from
         // itself, which only the handler's way does safely.
         if (source == nullptr || source == array->slots()[static_cast<std::size_t>(index)]) return false;
@@ -403,7 +424,7 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM f
         if (second == nullptr || !position_read<ARGUMENTS>(first, table->row_count(), row, context, from) ||
             !position_read<ARGUMENTS>(second->node, table->column_count(), column, context, from))
             return false;
-        OBJECT* source = stored_scalar(second->next->node, context);
+        OBJECT* source = stored_scalar<ARGUMENTS>(second->next->node, context);
         if (source == nullptr ||
             source == table->cells()[static_cast<std::size_t>(row * table->column_count() + column)])
             return false;
@@ -418,7 +439,7 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM f
         // An element that is a link may reach the source: the handler then
         // builds the new value apart first.
         if (element.refused() || is_link_letter(element.value->type)) return false;
-        OBJECT* source = stored_scalar(nodes->head->next->node, context);
+        OBJECT* source = stored_scalar<ARGUMENTS>(nodes->head->next->node, context);
         return source != nullptr && !lies_within(element.value, source) && replaced_in_place(element.value, source);
     }
     case TYPE_LETTER::HASH: return from == INDEX_FROM::START && set_in_hash<ARGUMENTS>(target, nodes, context);
@@ -524,6 +545,33 @@ void settle_without_elements(TREE_NODE* member, const OBJECT* receiver) {
     member->right->element_form = ELEMENT_FORM::NONE;
 }
 
+// No context: the named forms read no member of a type.
+const CALL_ARG no_context;
+
+// The element of an array or an array2 that a bound named read addresses,
+// read here without the walk of addressed_element: the usual reads of word
+// arithmetic. Null to decline, as addressed_element declines.
+[[gnu::always_inline]] inline OBJECT* named_table_element(OBJECT* target, TYPE_LETTER letter,
+                                                          const FIXED_NODE_LIST* nodes, INDEX_FROM from) {
+    if (letter == TYPE_LETTER::ARRAY) {
+        ARRAY* array = target->data.array;
+        int index;
+        if (nodes->count != 1 ||
+            !position_read<NAMED_ARGUMENTS>(nodes->head->node, array->size(), index, no_context, from))
+            return nullptr;
+        return array->slots().data()[index];
+    }
+    ARRAY2* table = target->data.array2;
+    int row;
+    int column;
+    if (nodes->count != 2 ||
+        !position_read<NAMED_ARGUMENTS>(nodes->head->node, table->row_count(), row, no_context, from) ||
+        !position_read<NAMED_ARGUMENTS>(nodes->head->next->node, table->column_count(), column, no_context, from))
+        return nullptr;
+    return table->cells().data()[static_cast<std::size_t>(row) * static_cast<std::size_t>(table->column_count()) +
+                                 static_cast<std::size_t>(column)];
+}
+
 // The element of a read bound to eval_element_read_named: the receiver is a
 // variable of the running code, and so is every index or word arithmetic
 // of such variables and literals, read from the activation.
@@ -542,7 +590,11 @@ void settle_without_elements(TREE_NODE* member, const OBJECT* receiver) {
     ELEMENT_FORM form = call->element_form;
     if (form == ELEMENT_FORM::LINK && !may_change(CALL_ARG(target, variable_pass_mode(declaration, target), false)))
         return nullptr;
-    OBJECT* element = addressed_element<NAMED_ARGUMENTS>(target, call->left->argument_nodes, form, context);
+    TYPE_LETTER letter = lower_letter(target->type);
+    const FIXED_NODE_LIST* nodes = call->left->argument_nodes;
+    OBJECT* element = letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2
+                          ? named_table_element(target, letter, nodes, origin_of(form))
+                          : addressed_element<NAMED_ARGUMENTS>(target, nodes, form, context);
     mode = form == ELEMENT_FORM::LINK ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT;
     return element;
 }
@@ -623,36 +675,6 @@ bool may_read_sequence_element(TREE_NODE* member) {
     default: return false;
     }
 }
-
-namespace {
-
-// No context: the named forms read no member of a type.
-const CALL_ARG no_context;
-
-// The element of an array or an array2 that a bound named read addresses,
-// read here without the walk of addressed_element: the usual reads of word
-// arithmetic. Null to decline, as addressed_element declines.
-[[gnu::always_inline]] inline OBJECT* named_table_element(OBJECT* target, TYPE_LETTER letter,
-                                                          const FIXED_NODE_LIST* nodes, INDEX_FROM from) {
-    TREE_NODE* first = nodes->head->node;
-    if (letter == TYPE_LETTER::ARRAY) {
-        ARRAY* array = target->data.array;
-        int index;
-        if (nodes->count != 1 || !position_read<NAMED_ARGUMENTS>(first, array->size(), index, no_context, from))
-            return nullptr;
-        return array->slots().data()[index];
-    }
-    ARRAY2* table = target->data.array2;
-    int row;
-    int column;
-    if (nodes->count != 2 || !position_read<NAMED_ARGUMENTS>(first, table->row_count(), row, no_context, from) ||
-        !position_read<NAMED_ARGUMENTS>(nodes->head->next->node, table->column_count(), column, no_context, from))
-        return nullptr;
-    return table->cells().data()[static_cast<std::size_t>(row) * static_cast<std::size_t>(table->column_count()) +
-                                 static_cast<std::size_t>(column)];
-}
-
-}  // namespace
 
 const BIG_INT* named_element_int(TREE_NODE* member) {
     // A node rebound to the general way holds no collection.
