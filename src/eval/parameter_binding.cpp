@@ -73,11 +73,34 @@ bool linked_unbuilt(OBJECT* variable, OBJECT* source) {
     return true;
 }
 
+// An instance of the parameter's own big type (also held by an `any`, as
+// every element of a list is) that the argument hands on
+// without being a function's result (a variable, an element, a walk's
+// variable, the other side of a user operator): the parameter becomes a
+// reference to it wherever the general binding below makes one (a
+// variable's value, or a constant one for a routine that changes nothing
+// else), and that binding is made here without the general one's questions.
+// False, with nothing done, for every other argument.
+bool linked_instance_argument(const CALL_ARG& item, OBJECT* variable, TREE_NODE* definition) {
+    if (item.owned) return false;
+    OBJECT* source = item.object->follow_alias_chain();
+    if (lower_letter(source->type) != TYPE_LETTER::INSTANCE) return false;
+    const INSTANCE_HEADER* header = source->data.instance;
+    if (header->unbuilt || header->type == nullptr || header->type != variable->data.instance->type) return false;
+    if (is_simple_type(source, true)) return false;
+    bool by_value = is_alias_letter(item.object->type) || is_constant_mode(item.mode);
+    if (by_value && !routine_is_read_only(definition)) return false;
+    return linked_unbuilt(variable, source);
+}
+
 void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, const CALL_ARG& context,
               TREE_NODE* definition) {
     OBJECT* variable = current_variable_object(parameter);
     if (variable == nullptr) refuse(call, message_text("insexinic"));
     bool variable_parameter = is_variable_parameter(parameter);
+    if (!variable_parameter && variable->type == TYPE_LETTER::INSTANCE && fast_paths_on &&
+        linked_instance_argument(args->items[i], variable, definition))
+        return;
     if (!variable_parameter && variable->type == TYPE_LETTER::INT) {
         // An int for an int parameter, the usual call: whatever way the
         // argument came, the general binding below copies its value.
@@ -218,6 +241,15 @@ void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TRE
         OBJECT* result = new OBJECT(TYPE_LETTER::INT);
         results->append(CALL_ARG(result, variable_result ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT, true));
         std::swap(result->data.int_value, value->data.int_value);
+        return;
+    }
+    if (c == TYPE_LETTER::BOOL && !value->has_referrers()) {
+        // A bool, the result of every comparison a user type defines: its
+        // word moves into the result as the general movement moves it.
+        OBJECT* result = new OBJECT(TYPE_LETTER::BOOL);
+        results->append(CALL_ARG(result, variable_result ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT, true));
+        result->data = value->data;
+        value->data.word = nullptr;
         return;
     }
     if ((is_reference_letter(c) || c == TYPE_LETTER::ALIAS || c == held_letter(TYPE_LETTER::ALIAS)) &&
