@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/fast_paths.h"
 #include "base/messages.h"
+#include "base/run_scoped.h"
 #include "storage/value_list.h"
 #include "eval/call_args.h"
 #include "eval/read_only_routines.h"
@@ -73,6 +74,25 @@ bool linked_unbuilt(OBJECT* variable, OBJECT* source) {
     return true;
 }
 
+// The latest user type asked whether it is a small type, with the answer:
+// the calls of a routine ask of one type again and again.
+struct SMALL_TYPE_ANSWER {
+    const TREE_NODE* type = nullptr;
+    bool small = false;
+};
+SMALL_TYPE_ANSWER latest_small_type;
+
+void forget_small_type() { latest_small_type = SMALL_TYPE_ANSWER{}; }
+
+RUN_RESET small_type_at_end_of_run(forget_small_type);
+
+// Asked of an instance that has a type.
+bool is_small_instance(OBJECT* instance) {
+    const TREE_NODE* type = instance->data.instance->type;
+    if (type != latest_small_type.type) latest_small_type = SMALL_TYPE_ANSWER{type, is_simple_type(instance, true)};
+    return latest_small_type.small;
+}
+
 // An instance of the parameter's own big type (also held by an `any`, as
 // every element of a list is) that the argument hands on
 // without being a function's result (a variable, an element, a walk's
@@ -87,7 +107,7 @@ bool linked_instance_argument(const CALL_ARG& item, OBJECT* variable, TREE_NODE*
     if (lower_letter(source->type) != TYPE_LETTER::INSTANCE) return false;
     const INSTANCE_HEADER* header = source->data.instance;
     if (header->unbuilt || header->type == nullptr || header->type != variable->data.instance->type) return false;
-    if (is_simple_type(source, true)) return false;
+    if (is_small_instance(source)) return false;
     bool by_value = is_alias_letter(item.object->type) || is_constant_mode(item.mode);
     if (by_value && !routine_is_read_only(definition)) return false;
     return linked_unbuilt(variable, source);

@@ -355,6 +355,17 @@ ROUTINE_RUN* begin_user_routine(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* r
                          own_values);
 }
 
+ROUTINE_RUN* begin_remembered_operator(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
+                                       const CALL_ARG& receiver) {
+    if (!fast_paths_on || args->key_name == nullptr || !args->key.empty()) return nullptr;
+    const TREE_NODE* type = operator_receiver_type(receiver, true);
+    if (type == nullptr) return nullptr;
+    TREE_NODE* definition =
+        remembered_operator_routine(type, results == nullptr, args->key_name, args->items, args->count);
+    if (definition == nullptr) return nullptr;
+    return begin_routine(definition, call, args, results, receiver, nullptr, true, false, CALL_ARG(), false);
+}
+
 namespace {
 
 // Calls with more values take the general path.
