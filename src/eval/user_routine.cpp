@@ -160,10 +160,12 @@ void pop_value_frame(TREE_NODE* call, const CALL_ARGS& args) {
 // of a recursion through this node off the direct path
 // (run_direct_int_call), whose levels take far less of the machine stack.
 [[gnu::noinline]] void release_copied_values(TREE_NODE* call, const CALL_ARGS& args, TREE_NODE* definition) {
-    if (args.count == 0 || int_value_routine(definition, args.count) == nullptr) return;
+    // The values first: they are at hand, the routine's record is not.
+    if (args.count == 0) return;
     for (int i = 0; i < args.count; i++) {
         if (args.items[i].object->follow_alias_chain()->type != TYPE_LETTER::INT) return;
     }
+    if (int_value_routine(definition, args.count) == nullptr) return;
     pop_value_frame(call, args);
 }
 
