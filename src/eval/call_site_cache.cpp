@@ -1,6 +1,7 @@
 #include "eval/call_site_cache.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "base/run_state.h"
 #include "base/run_scoped.h"
@@ -96,6 +97,75 @@ void empty_for_next_run() {
 RUN_RESET at_end_of_run(empty_for_next_run);
 
 }  // namespace
+
+namespace {
+
+// One remembered operator search. Operator texts are a few bytes; a longer
+// name part is not remembered.
+struct OPERATOR_SEARCH {
+    static constexpr int NAME_ROOM = 8;
+
+    const TREE_NODE* receiver_type = nullptr;  // null: an empty slot
+    const TREE_NODE* statement = nullptr;      // current statement, when a user type was named
+    bool procedure = false;
+    bool names_user_type = false;
+    int count = 0;
+    char name[NAME_ROOM] = {};
+    CALL_SITE_TYPE types[CALL_SITE_CACHE::MAX_TYPES];
+    TREE_NODE* routine = nullptr;
+};
+
+constexpr std::size_t OPERATOR_SLOTS = 32;
+OPERATOR_SEARCH operator_searches[OPERATOR_SLOTS];
+
+OPERATOR_SEARCH& operator_slot(const TREE_NODE* receiver_type, const char* name) {
+    std::size_t hash = reinterpret_cast<std::uintptr_t>(receiver_type) >> 4;
+    for (const char* c = name; *c != 0; c++) hash = hash * 31 + static_cast<unsigned char>(*c);
+    return operator_searches[hash % OPERATOR_SLOTS];
+}
+
+bool fits_operator_slot(const char* name, int count) {
+    return count <= CALL_SITE_CACHE::MAX_TYPES && std::strlen(name) < OPERATOR_SEARCH::NAME_ROOM;
+}
+
+void forget_operator_searches() {
+    for (OPERATOR_SEARCH& slot : operator_searches) slot = OPERATOR_SEARCH{};
+}
+
+RUN_RESET operator_searches_at_end_of_run(forget_operator_searches);
+
+}  // namespace
+
+TREE_NODE* remembered_operator_routine(const TREE_NODE* receiver_type, bool procedure, const char* name,
+                                       const CALL_ARG* items, int count) {
+    const OPERATOR_SEARCH& slot = operator_slot(receiver_type, name);
+    if (slot.receiver_type != receiver_type || slot.procedure != procedure || slot.count != count ||
+        std::strcmp(slot.name, name) != 0)
+        return nullptr;
+    if (slot.names_user_type && slot.statement != run.current_statement) return nullptr;
+    for (int i = 0; i < count; i++) {
+        CALL_SITE_TYPE type = type_of(items[i].object);
+        if (type.letter != slot.types[i].letter || type.user_type != slot.types[i].user_type) return nullptr;
+    }
+    return slot.routine;
+}
+
+void remember_operator_routine(const TREE_NODE* receiver_type, bool procedure, const char* name, const CALL_ARG* items,
+                               int count, TREE_NODE* routine) {
+    if (receiver_type == nullptr || !fits_operator_slot(name, count)) return;
+    OPERATOR_SEARCH& slot = operator_slot(receiver_type, name);
+    slot.receiver_type = receiver_type;
+    slot.statement = run.current_statement;
+    slot.procedure = procedure;
+    slot.count = count;
+    std::strcpy(slot.name, name);
+    slot.names_user_type = false;
+    for (int i = 0; i < count; i++) {
+        slot.types[i] = type_of(items[i].object);
+        if (slot.types[i].user_type != nullptr) slot.names_user_type = true;
+    }
+    slot.routine = routine;
+}
 
 CALL_SITE_CACHE* remembered_site_memory(const TREE_NODE* call) {
     ROUTINE_RECORD* record = existing_routine_record(call->call_routine);

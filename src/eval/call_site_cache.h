@@ -99,3 +99,15 @@ TREE_NODE* remembered_keyed_search(const CALL_SITE_SEARCH& search, const STRING&
 TREE_NODE* remembered_serial_search(const CALL_SITE_SEARCH& search, std::uint64_t key_serial);
 void remember_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key, std::uint64_t key_serial,
                            TREE_NODE* routine);
+
+// The operators that built-in code calls on a value of a user type (a
+// sort's `<`, a compound assignment's `+=`) search the body of the
+// receiver's type for a routine named by the operator's text, with a key of
+// that text and the types of the values. The search's start follows from
+// the receiver's type, and its key from the text and the values' types (a
+// user type's part as the running statement names it), so these inputs find
+// the same routine again: the routine remembered for them, or null.
+TREE_NODE* remembered_operator_routine(const TREE_NODE* receiver_type, bool procedure, const char* name,
+                                       const CALL_ARG* items, int count);
+void remember_operator_routine(const TREE_NODE* receiver_type, bool procedure, const char* name, const CALL_ARG* items,
+                               int count, TREE_NODE* routine);

@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/fast_paths.h"
 #include "base/messages.h"
+#include "base/run_scoped.h"
 #include "storage/value_list.h"
 #include "eval/call_args.h"
 #include "eval/read_only_routines.h"
@@ -73,11 +74,53 @@ bool linked_unbuilt(OBJECT* variable, OBJECT* source) {
     return true;
 }
 
+// The latest user type asked whether it is a small type, with the answer:
+// the calls of a routine ask of one type again and again.
+struct SMALL_TYPE_ANSWER {
+    const TREE_NODE* type = nullptr;
+    bool small = false;
+};
+SMALL_TYPE_ANSWER latest_small_type;
+
+void forget_small_type() { latest_small_type = SMALL_TYPE_ANSWER{}; }
+
+RUN_RESET small_type_at_end_of_run(forget_small_type);
+
+// Asked of an instance that has a type.
+bool is_small_instance(OBJECT* instance) {
+    const TREE_NODE* type = instance->data.instance->type;
+    if (type != latest_small_type.type) latest_small_type = SMALL_TYPE_ANSWER{type, is_simple_type(instance, true)};
+    return latest_small_type.small;
+}
+
+// An instance of the parameter's own big type (also held by an `any`, as
+// every element of a list is) that the argument hands on
+// without being a function's result (a variable, an element, a walk's
+// variable, the other side of a user operator): the parameter becomes a
+// reference to it wherever the general binding below makes one (a
+// variable's value, or a constant one for a routine that changes nothing
+// else), and that binding is made here without the general one's questions.
+// False, with nothing done, for every other argument.
+bool linked_instance_argument(const CALL_ARG& item, OBJECT* variable, TREE_NODE* definition) {
+    if (item.owned) return false;
+    OBJECT* source = item.object->follow_alias_chain();
+    if (lower_letter(source->type) != TYPE_LETTER::INSTANCE) return false;
+    const INSTANCE_HEADER* header = source->data.instance;
+    if (header->unbuilt || header->type == nullptr || header->type != variable->data.instance->type) return false;
+    if (is_small_instance(source)) return false;
+    bool by_value = is_alias_letter(item.object->type) || is_constant_mode(item.mode);
+    if (by_value && !routine_is_read_only(definition)) return false;
+    return linked_unbuilt(variable, source);
+}
+
 void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, const CALL_ARG& context,
               TREE_NODE* definition) {
     OBJECT* variable = current_variable_object(parameter);
     if (variable == nullptr) refuse(call, message_text("insexinic"));
     bool variable_parameter = is_variable_parameter(parameter);
+    if (!variable_parameter && variable->type == TYPE_LETTER::INSTANCE && fast_paths_on &&
+        linked_instance_argument(args->items[i], variable, definition))
+        return;
     if (!variable_parameter && variable->type == TYPE_LETTER::INT) {
         // An int for an int parameter, the usual call: whatever way the
         // argument came, the general binding below copies its value.
@@ -218,6 +261,15 @@ void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TRE
         OBJECT* result = new OBJECT(TYPE_LETTER::INT);
         results->append(CALL_ARG(result, variable_result ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT, true));
         std::swap(result->data.int_value, value->data.int_value);
+        return;
+    }
+    if (c == TYPE_LETTER::BOOL && !value->has_referrers()) {
+        // A bool, the result of every comparison a user type defines: its
+        // word moves into the result as the general movement moves it.
+        OBJECT* result = new OBJECT(TYPE_LETTER::BOOL);
+        results->append(CALL_ARG(result, variable_result ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT, true));
+        result->data = value->data;
+        value->data.word = nullptr;
         return;
     }
     if ((is_reference_letter(c) || c == TYPE_LETTER::ALIAS || c == held_letter(TYPE_LETTER::ALIAS)) &&

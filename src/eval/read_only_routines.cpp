@@ -36,6 +36,8 @@ struct PROGRAM_FACTS {
     // members, basic types, members of user types).
     std::unordered_set<std::string> types_with_setup;
     std::unordered_map<const TREE_NODE*, bool> answers;
+    const TREE_NODE* latest_asked = nullptr;
+    bool latest_answer = false;
 };
 
 PROGRAM_FACTS facts;
@@ -437,6 +439,11 @@ bool routine_is_read_only(TREE_NODE* definition) {
         gather_program();
         decide_all();
     }
+    // A routine's calls ask again and again, one routine after another: the
+    // latest answer is kept beside the table.
+    if (definition == facts.latest_asked) return facts.latest_answer;
     auto found = facts.answers.find(definition);
-    return found != facts.answers.end() && found->second;
+    facts.latest_asked = definition;
+    facts.latest_answer = found != facts.answers.end() && found->second;
+    return facts.latest_answer;
 }

@@ -17,7 +17,7 @@ namespace {
 
 // No link to the object, none from it, and none of the marks that running
 // work leaves on an object for its duration.
-bool unmarked(const OBJECT* object) {
+[[gnu::always_inline]] inline bool unmarked(const OBJECT* object) {
     return (object->links == nullptr || object->links->is_unused()) && object->mode == PASS::VARIABLE &&
            object->in_output == 0 && object->in_assignment == 0 && object->scope_variable == 0 && object->hash_key == 0;
 }
@@ -26,7 +26,7 @@ bool unmarked(const OBJECT* object) {
 // rebuilds or drops something (hashes, sets, pairs, files, code, errors,
 // directories) are not taken over. A graph's copy rebuilds its indexes but
 // keeps every order, address and count a program can read.
-bool payload_copies_as_itself(const OBJECT* object) {
+[[gnu::always_inline]] inline bool payload_copies_as_itself(const OBJECT* object) {
     TYPE_LETTER letter = lower_letter(object->type);
     if (object->type == TYPE_LETTER::ANY) return true;
     if (letter == TYPE_LETTER::INSTANCE) return object->data.instance->hold_count == 0;
@@ -43,50 +43,100 @@ bool payload_copies_as_itself(const OBJECT* object) {
     }
 }
 
-// The parts inside a part that passed payload_copies_as_itself: only
-// instances, lists, arrays and graphs both pass and hold parts. The answer of the
-// walk does not depend on the order of the visits, so the parts go on in
-// whatever order is cheapest. A tree built level by level is walked again
-// at each level's takeover: this is the inner step of that walk.
-void push_copyable_parts(OBJECT* part, std::vector<OBJECT*>& pending) {
+// Whether the part, taken alone, is reproduced by a copy.
+[[gnu::always_inline]] inline bool part_copies_as_itself(const OBJECT* part) {
+    return !is_link_letter(part->type) && unmarked(part) && payload_copies_as_itself(part);
+}
+
+// Whether the part may hold parts of its own: only instances, lists,
+// arrays and graphs do.
+bool may_hold_parts(const OBJECT* part) {
+    switch (lower_letter(part->type)) {
+    case TYPE_LETTER::INSTANCE:
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARRAY:
+    case TYPE_LETTER::ARRAY2:
+    case TYPE_LETTER::GRAPH: return true;
+    default: return false;
+    }
+}
+
+// A part inside a part that passed: one without parts of its own (most
+// members and elements are numbers and texts) is decided at once, the
+// others wait in `pending` for their visit. False when the part fails.
+[[gnu::always_inline]] inline bool visit_inner(OBJECT* part, std::vector<OBJECT*>& pending) {
+    if (may_hold_parts(part)) {
+        pending.push_back(part);
+        return true;
+    }
+    return part_copies_as_itself(part);
+}
+
+bool visit_members(const INSTANCE_HEADER* header, std::vector<OBJECT*>& pending) {
+    const MEMBER_TABLE* table = header->members;
+    if (table == nullptr) return true;
+    for (int slot = 0; slot < table->slot_count; ++slot) {
+        const MEMBER_LIST* list = table->slots[slot].list;
+        if (list == nullptr) continue;
+        for (int index = 0; index < list->count; ++index) {
+            if (list->members[index] != nullptr && !visit_inner(list->members[index], pending)) return false;
+        }
+    }
+    return true;
+}
+
+// The parts inside a part that passed part_copies_as_itself. The answer of
+// the walk does not depend on the order of the visits, so the parts go on
+// in whatever order is cheapest. A tree built level by level is walked
+// again at each level's takeover: this is the inner step of that walk.
+bool visit_copyable_parts(OBJECT* part, std::vector<OBJECT*>& pending) {
     const OBJECT::DATA& data = part->data;
     switch (lower_letter(part->type)) {
-    case TYPE_LETTER::INSTANCE: push_members(data.instance, pending); return;
+    case TYPE_LETTER::INSTANCE: return visit_members(data.instance, pending);
     case TYPE_LETTER::LIST:
-        if (data.list == nullptr) return;
-        for (VALUE_LIST_NODE& node : *data.list) pending.push_back(&node.value);
-        return;
+        if (data.list == nullptr) return true;
+        for (VALUE_LIST_NODE& node : *data.list) {
+            if (!visit_inner(&node.value, pending)) return false;
+        }
+        return true;
     case TYPE_LETTER::ARRAY:
-        if (data.array == nullptr) return;
+        if (data.array == nullptr) return true;
         for (int index = 0; index < data.array->size(); ++index)
-            if (data.array->slots()[index] != nullptr) pending.push_back(data.array->slots()[index]);
-        return;
+            if (data.array->slots()[index] != nullptr && !visit_inner(data.array->slots()[index], pending))
+                return false;
+        return true;
     case TYPE_LETTER::ARRAY2:
-        if (data.array2 == nullptr) return;
+        if (data.array2 == nullptr) return true;
         for (int index = 0; index < data.array2->cell_count(); ++index)
-            if (data.array2->cells()[index] != nullptr) pending.push_back(data.array2->cells()[index]);
-        return;
+            if (data.array2->cells()[index] != nullptr && !visit_inner(data.array2->cells()[index], pending))
+                return false;
+        return true;
     case TYPE_LETTER::GRAPH:
-        if (data.graph == nullptr) return;
+        if (data.graph == nullptr) return true;
         for (int index = 0; index < data.graph->node_count(); ++index)
-            pending.push_back(&data.graph->node(index)->value);
-        for (GRAPH_EDGE& edge : data.graph->edges()) pending.push_back(&edge.value);
-        return;
-    default: return;
+            if (!visit_inner(&data.graph->node(index)->value, pending)) return false;
+        for (GRAPH_EDGE& edge : data.graph->edges())
+            if (!visit_inner(&edge.value, pending)) return false;
+        return true;
+    default: return true;
     }
 }
 
 // Every part of the value, the value itself included, without native
 // recursion: a result may be nested deeply.
 bool copies_as_itself(OBJECT* root) {
+    if (!part_copies_as_itself(root)) return false;
+    if (!may_hold_parts(root)) return true;
     PARTS_TO_VISIT parts;
     std::vector<OBJECT*>& pending = parts.list();
     pending.push_back(root);
     while (!pending.empty()) {
         OBJECT* part = pending.back();
         pending.pop_back();
-        if (is_link_letter(part->type) || !unmarked(part) || !payload_copies_as_itself(part)) return false;
-        push_copyable_parts(part, pending);
+        // The root passed above; every other part waiting here was pushed
+        // unchecked.
+        if (part != root && !part_copies_as_itself(part)) return false;
+        if (!visit_copyable_parts(part, pending)) return false;
     }
     return true;
 }

@@ -51,6 +51,15 @@ TREE_NODE* search_start(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* quali
     return call->parent;
 }
 
+// The user type of the receiver whose body a search by an operator's name
+// part starts in (see search_start); null for every other search.
+const TREE_NODE* operator_receiver_type(const CALL_ARG& receiver, bool explicit_receiver) {
+    if (!explicit_receiver || receiver.object == nullptr) return nullptr;
+    OBJECT* target = receiver.object->follow_alias_chain_then_reference();
+    if (lower_letter(target->type) != TYPE_LETTER::INSTANCE) return nullptr;
+    return target->data.instance->type;
+}
+
 // Kept out of line: the frames of recursive calls stay small.
 [[noreturn, gnu::noinline]] void refuse_loop_count(TREE_NODE* call, MESSAGE_KEY key, const BIG_INT& count) {
     STRING text(0, message_text(key), count.text());
@@ -151,10 +160,12 @@ void pop_value_frame(TREE_NODE* call, const CALL_ARGS& args) {
 // of a recursion through this node off the direct path
 // (run_direct_int_call), whose levels take far less of the machine stack.
 [[gnu::noinline]] void release_copied_values(TREE_NODE* call, const CALL_ARGS& args, TREE_NODE* definition) {
-    if (args.count == 0 || int_value_routine(definition, args.count) == nullptr) return;
+    // The values first: they are at hand, the routine's record is not.
+    if (args.count == 0) return;
     for (int i = 0; i < args.count; i++) {
         if (args.items[i].object->follow_alias_chain()->type != TYPE_LETTER::INT) return;
     }
+    if (int_value_routine(definition, args.count) == nullptr) return;
     pop_value_frame(call, args);
 }
 
@@ -297,8 +308,6 @@ TREE_NODE* remembered_keyed_search_of(TREE_NODE* call, const CALL_SITE_SEARCH& s
 // routine runs.
 [[gnu::noinline]] TREE_NODE* find_routine(TREE_NODE* call, CALL_ARGS* args, bool procedure, const CALL_ARG& receiver,
                                           const TYPE_ID* qualifier, bool explicit_receiver, bool* passed_type) {
-    TREE_NODE* start = search_start(call, receiver, qualifier, explicit_receiver);
-    CALL_SITE_SEARCH search{start, procedure, explicit_receiver};
     // Only the first search of a call of its own values without a qualifier
     // is remembered: its answer depends on nothing but the search's inputs.
     bool prepared_key = !args->key.empty() || args->key_name != nullptr;
@@ -306,6 +315,15 @@ TREE_NODE* remembered_keyed_search_of(TREE_NODE* call, const CALL_SITE_SEARCH& s
     // A search with its key made beforehand (or its name part given) and
     // nothing else to it is remembered by its inputs and the key.
     bool keyed = passed_type == nullptr && prepared_key && qualifier == nullptr;
+    const TREE_NODE* operator_type =
+        keyed && args->key.empty() ? operator_receiver_type(receiver, explicit_receiver) : nullptr;
+    if (operator_type != nullptr && fast_paths_on) {
+        if (TREE_NODE* remembered =
+                remembered_operator_routine(operator_type, procedure, args->key_name, args->items, args->count))
+            return remembered;
+    }
+    TREE_NODE* start = search_start(call, receiver, qualifier, explicit_receiver);
+    CALL_SITE_SEARCH search{start, procedure, explicit_receiver};
     if (rememberable) {
         if (TREE_NODE* remembered = remembered_routine(call, search, args->items, args->count)) return remembered;
     } else if (keyed) {
@@ -317,6 +335,8 @@ TREE_NODE* remembered_keyed_search_of(TREE_NODE* call, const CALL_SITE_SEARCH& s
                           qualifier, explicit_receiver, call, passed_type);
     if (definition != nullptr && rememberable) remember_routine(call, search, args->items, args->count, definition);
     if (definition != nullptr && keyed) remember_keyed_search(search, args->key, args->key_serial, definition);
+    if (definition != nullptr && operator_type != nullptr)
+        remember_operator_routine(operator_type, procedure, args->key_name, args->items, args->count, definition);
     return definition;
 }
 
@@ -335,6 +355,17 @@ ROUTINE_RUN* begin_user_routine(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* r
     if (definition == nullptr) return nullptr;
     return begin_routine(definition, call, args, results, receiver, qualifier, explicit_receiver, passed_type, context,
                          own_values);
+}
+
+ROUTINE_RUN* begin_remembered_operator(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
+                                       const CALL_ARG& receiver) {
+    if (!fast_paths_on || args->key_name == nullptr || !args->key.empty()) return nullptr;
+    const TREE_NODE* type = operator_receiver_type(receiver, true);
+    if (type == nullptr) return nullptr;
+    TREE_NODE* definition =
+        remembered_operator_routine(type, results == nullptr, args->key_name, args->items, args->count);
+    if (definition == nullptr) return nullptr;
+    return begin_routine(definition, call, args, results, receiver, nullptr, true, false, CALL_ARG(), false);
 }
 
 namespace {

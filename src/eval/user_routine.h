@@ -33,6 +33,14 @@ struct ROUTINE_RUN;
                                               const TYPE_ID* qualifier, bool explicit_receiver, const CALL_ARG& context,
                                               bool outward, bool own_values);
 
+// begin_user_routine for the operator of a user type that built-in code
+// calls (the key's name part given, the receiver explicit, no qualifier),
+// when the routine that answers it is remembered for the receiver's type and
+// the values' types: what perform_call would begin, without its search.
+// Null, with nothing done, otherwise.
+[[nodiscard]] ROUTINE_RUN* begin_remembered_operator(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
+                                                     const CALL_ARG& receiver);
+
 // Runs the body of the begun routine and collects its results; its
 // variables end, then the pending counts are settled. Takes over the
 // record. The frame of this function is what a level of a recursion of

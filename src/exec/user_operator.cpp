@@ -9,6 +9,7 @@
 #include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/perform_call.h"
+#include "eval/user_routine.h"
 #include "front/node_op.h"
 #include "front/tree_node.h"
 #include "object/call_arg.h"
@@ -42,6 +43,10 @@ CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, cons
     // operator's code can destroy neither side of `a < b` while the caller
     // still compares them.
     VALUE_HOLD operand_hold(argument.object);
+    if (ROUTINE_RUN* begun = begin_remembered_operator(node, &args, results, self)) {
+        run_begun_routine(begun);
+        return CALL_OUTCOME::performed();
+    }
     return perform_call(node, self, nullptr, true, results, &args, CALL_ARG(), false);
 }
 

@@ -162,16 +162,13 @@ const char* unary_operator_undefined_message(const char* operator_text, const ch
     return object_message_format("unaopenicdeffuedattyp", operator_text, type_name);
 }
 
-const char* op_less(OBJECT* left, OBJECT* right, bool& result) {
+namespace {
+
+// `<` of operands that passed the operand checks, which are the same for
+// every comparison operator but for the operator's text in the message.
+const char* less_of_checked(OBJECT* left, OBJECT* right, bool& result) {
     OBJECT* a = left->follow_one_link();
     OBJECT* b = right->follow_one_link();
-    // Two ints with values, the common operands of a comparison in a loop or
-    // a search: every operand check passes for them.
-    if (holds_plain_int(a) && holds_plain_int(b)) {
-        result = a->data.int_value->less(*b->data.int_value);
-        return nullptr;
-    }
-    if (const char* message = check_binary_operands(left, right, "<")) return message;
     switch (lower_letter(a->type)) {
     case TYPE_LETTER::CHAR:
         result = static_cast<signed char>(a->char_value()) < static_cast<signed char>(b->char_value());
@@ -195,10 +192,26 @@ const char* op_less(OBJECT* left, OBJECT* right, bool& result) {
     }
 }
 
+}  // namespace
+
+const char* op_less(OBJECT* left, OBJECT* right, bool& result) {
+    OBJECT* a = left->follow_one_link();
+    OBJECT* b = right->follow_one_link();
+    // Two ints with values, the common operands of a comparison in a loop or
+    // a search: every operand check passes for them.
+    if (holds_plain_int(a) && holds_plain_int(b)) {
+        result = a->data.int_value->less(*b->data.int_value);
+        return nullptr;
+    }
+    if (const char* message = check_binary_operands(left, right, "<")) return message;
+    return less_of_checked(left, right, result);
+}
+
 const char* op_less_equal(OBJECT* left, OBJECT* right, bool& result) {
     if (const char* message = check_binary_operands(left, right, "<=")) return message;
     bool less = false;
-    if (const char* message = op_less(left, right, less)) return message;
+    // The checks of `<` are those just passed.
+    if (const char* message = less_of_checked(left, right, less)) return message;
     result = less || objects_equal(left, right, true);
     return nullptr;
 }
