@@ -200,6 +200,27 @@ OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& 
     return found.value;
 }
 
+namespace {
+
+// A call on a variable of a built-in type, in the order of the general way:
+// a walk, then (in an expression) an element read in place, then the
+// type's methods, which no routine of the program answers first. Out of
+// line: a walk's body, which may recurse, runs below it.
+[[gnu::noinline]] void builtin_call_on_variable(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& receiver,
+                                                TYPE_LETTER letter, const CALL_ARG& context, RESULT_LIST* values,
+                                                TREE_NODE* refusal_node) {
+    if (is_iteration_name(call->text) && has_iteration_members(letter)) {
+        run_iteration_member(member, call, receiver, letter, context, values);
+        return;
+    }
+    if (values != nullptr && element_read_into(call, receiver, context, *values)) return;
+    ARG_CACHE_MARK mark(call);
+    CALL_OUTCOME outcome = perform_call(call, receiver, nullptr, true, values, nullptr, context, false);
+    if (!outcome.answered) refuse(refusal_node, outcome.unanswered.text());
+}
+
+}  // namespace
+
 [[gnu::noinline]] bool member_call_on_variable(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST* values,
                                                TREE_NODE* refusal_node) {
     TREE_NODE* call = member->right;
@@ -208,8 +229,12 @@ OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& 
     if (!direct_variable_arg(member->left, holder, context)) return false;
     // What member_receiver makes of the holder.
     OBJECT* object = holder.object->follow_alias_chain();
-    if (lower_letter(object->final_target()->type) != TYPE_LETTER::INSTANCE) return false;
+    TYPE_LETTER letter = lower_letter(object->final_target()->type);
     CALL_ARG receiver(object, receiver_mode(object, holder.mode), false);
+    if (letter != TYPE_LETTER::INSTANCE) {
+        builtin_call_on_variable(member, call, receiver, letter, context, values, refusal_node);
+        return true;
+    }
     ARG_CACHE_MARK mark(call);
     if (run_direct_int_call(call, receiver, true, context, values)) return true;
     CALL_OUTCOME outcome = perform_call(call, receiver, nullptr, true, values, nullptr, context, false);
