@@ -144,8 +144,10 @@ void complete_signature_key(TREE_NODE* call, CALL_ARGS* args) {
 namespace {
 
 // Whether the argument nodes give no value and do nothing when evaluated:
-// none, or the one empty node of `name()` once its handler is bound.
+// none, or the one empty node of `name()` once its handler is bound. With
+// the fast paths off every call makes its frame.
 bool gives_no_values(const FIXED_NODE_LIST& nodes) {
+    if (!fast_paths_on) return false;
     if (nodes.count == 0) return true;
     const TREE_NODE* only = nodes.head->node;
     return nodes.count == 1 && only->eval_handler == &TREE_NODE::eval_empty_code &&
