@@ -28,6 +28,7 @@ TREE_NODE* member_type_of(TREE_NODE* declaration) {
 OBJECT* direct_member_object(TREE_NODE* node, const CALL_ARG& context) {
     if (context.object == nullptr) return nullptr;
     OBJECT* owner = context.object->follow_alias_chain();
+    if (OBJECT* kept = kept_declared_member(owner, node)) return kept;
     TREE_NODE* declaration = node->definition;
     // A refusal declines the direct way: the general path raises it.
     return member_by_site(owner, member_type_of(declaration), node, declaration).value;

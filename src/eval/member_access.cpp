@@ -27,10 +27,12 @@ struct MEMBER_PLACE {
 };
 
 // What a member site keeps: the place found for instances of `type` asked
-// for `basic_type`. A slot of -1 keeps nothing.
+// for `basic_type`, and the declaration the name was resolved to, if the
+// caller gave one. A slot of -1 keeps nothing.
 struct MEMBER_SITE {
     const TREE_NODE* type = nullptr;
     const TREE_NODE* basic_type = nullptr;
+    const TREE_NODE* declaration = nullptr;
     int slot = -1;
     int index = -1;
 };
@@ -83,32 +85,45 @@ REFUSABLE<OBJECT*> look_up_member(OBJECT* object, TREE_NODE* basic_type, const c
     return {table->slots[place.slot].list->members[place.index], nullptr};
 }
 
-// The member kept for the site, when the instance is of the type it was
-// kept for; null otherwise.
-OBJECT* kept_member(const OBJECT* instance, const TREE_NODE* basic_type, const TREE_NODE* name) {
+// The site's memory when it was kept for the instance's type; null for any
+// other object, and with the fast paths off.
+const MEMBER_SITE* site_of_type(const OBJECT* instance, const TREE_NODE* name) {
     if (!fast_paths_on || lower_letter(instance->type) != TYPE_LETTER::INSTANCE) return nullptr;
     const INSTANCE_HEADER* header = instance->data.instance;
     auto number = static_cast<std::size_t>(static_cast<std::uint32_t>(name->member_site()));
     if (header == nullptr || header->members == nullptr || member_sites == nullptr || number >= member_sites->size())
         return nullptr;
     const MEMBER_SITE& site = (*member_sites)[number];
-    const MEMBER_TABLE* table = header->members;
-    if (site.type != header->type || site.basic_type != basic_type ||
-        static_cast<unsigned>(site.slot) >= static_cast<unsigned>(table->slot_count))
-        return nullptr;
+    return site.type == header->type ? &site : nullptr;
+}
+
+// The member at the kept place in the instance's table; null when the
+// table has no such place.
+OBJECT* member_at_site(const OBJECT* instance, const MEMBER_SITE& site) {
+    const MEMBER_TABLE* table = instance->data.instance->members;
+    if (static_cast<unsigned>(site.slot) >= static_cast<unsigned>(table->slot_count)) return nullptr;
     const MEMBER_LIST* list = table->slots[site.slot].list;
     if (list == nullptr || static_cast<unsigned>(site.index) >= static_cast<unsigned>(list->count)) return nullptr;
     return list->members[site.index];
 }
 
+// The member kept for the site, when the instance is of the type it was
+// kept for; null otherwise.
+OBJECT* kept_member(const OBJECT* instance, const TREE_NODE* basic_type, const TREE_NODE* name) {
+    const MEMBER_SITE* site = site_of_type(instance, name);
+    if (site == nullptr || site->basic_type != basic_type) return nullptr;
+    return member_at_site(instance, *site);
+}
+
 void keep_member_place(const OBJECT* instance, const TREE_NODE* basic_type, const TREE_NODE* name,
-                       const MEMBER_PLACE& place) {
+                       const TREE_NODE* known_declaration, const MEMBER_PLACE& place) {
     int32_t number = name->member_site();
     if (!fast_paths_on || number < 0 || !place.fixed) return;
     if (member_sites == nullptr) member_sites = new std::vector<MEMBER_SITE>;
     std::vector<MEMBER_SITE>& sites = *member_sites;
     if (static_cast<std::size_t>(number) >= sites.size()) sites.resize(static_cast<std::size_t>(number) + 1);
-    sites[static_cast<std::size_t>(number)] = {instance->data.instance->type, basic_type, place.slot, place.index};
+    sites[static_cast<std::size_t>(number)] = {instance->data.instance->type, basic_type, known_declaration, place.slot,
+                                               place.index};
 }
 
 }  // namespace
@@ -127,7 +142,7 @@ namespace {
                                                       TREE_NODE* known_declaration) {
     MEMBER_PLACE place;
     REFUSABLE<OBJECT*> found = look_up_member(instance, basic_type, name->text, name, known_declaration, place);
-    if (!found.refused()) keep_member_place(instance, basic_type, name, place);
+    if (!found.refused()) keep_member_place(instance, basic_type, name, known_declaration, place);
     return found;
 }
 
@@ -138,4 +153,11 @@ REFUSABLE<OBJECT*> member_by_site(OBJECT* object, TREE_NODE* basic_type, TREE_NO
     OBJECT* instance = is_link_letter(object->type) ? object->data.target : object;
     if (OBJECT* kept = kept_member(instance, basic_type, name)) return {kept, nullptr};
     return member_by_search(instance, basic_type, name, known_declaration);
+}
+
+OBJECT* kept_declared_member(OBJECT* object, const TREE_NODE* name) {
+    OBJECT* instance = is_link_letter(object->type) ? object->data.target : object;
+    const MEMBER_SITE* site = site_of_type(instance, name);
+    if (site == nullptr || site->declaration == nullptr || site->declaration != name->definition) return nullptr;
+    return member_at_site(instance, *site);
 }

@@ -32,3 +32,14 @@ REFUSABLE<OBJECT*> access_attribute(OBJECT* object, TREE_NODE* basic_type, const
  */
 REFUSABLE<OBJECT*> member_by_site(OBJECT* object, TREE_NODE* basic_type, TREE_NODE* name,
                                   TREE_NODE* known_declaration = nullptr);
+
+/*
+ * The member that a name node resolved to a member declaration denotes in
+ * the object (after one link), when the site kept the member's place for
+ * the instance's type and was asked with that declaration; null otherwise,
+ * and the caller asks member_by_site, which reports. Every caller that
+ * passes a declaration asks for the basic type whose body declares it, so
+ * the declaration stands for the basic type, which is never worked out on
+ * the way that finds the place kept.
+ */
+OBJECT* kept_declared_member(OBJECT* object, const TREE_NODE* name);

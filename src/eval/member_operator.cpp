@@ -200,6 +200,30 @@ OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& 
     return found.value;
 }
 
+namespace {
+
+// A call on a variable of a built-in type (the object after the holder's
+// alias chain, the holder's mode), in the order of the general way: a
+// walk, then (in an expression) an element read in place, then the type's
+// methods, which no routine of the program answers first. Out of line, and
+// the receiver made here: the frame of a member call on an instance, which
+// stays on the stack while a recursion runs, keeps none of this.
+[[gnu::noinline]] void builtin_call_on_variable(TREE_NODE* member, TREE_NODE* call, OBJECT* object, PASS mode,
+                                                const CALL_ARG& context, RESULT_LIST* values, TREE_NODE* refusal_node) {
+    TYPE_LETTER letter = lower_letter(object->final_target()->type);
+    CALL_ARG receiver(object, receiver_mode(object, mode), false);
+    if (is_iteration_name(call->text) && has_iteration_members(letter)) {
+        run_iteration_member(member, call, receiver, letter, context, values);
+        return;
+    }
+    if (values != nullptr && element_read_into(call, receiver, context, *values)) return;
+    ARG_CACHE_MARK mark(call);
+    CALL_OUTCOME outcome = perform_call(call, receiver, nullptr, true, values, nullptr, context, false);
+    if (!outcome.answered) refuse(refusal_node, outcome.unanswered.text());
+}
+
+}  // namespace
+
 [[gnu::noinline]] bool member_call_on_variable(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST* values,
                                                TREE_NODE* refusal_node) {
     TREE_NODE* call = member->right;
@@ -208,7 +232,10 @@ OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& 
     if (!direct_variable_arg(member->left, holder, context)) return false;
     // What member_receiver makes of the holder.
     OBJECT* object = holder.object->follow_alias_chain();
-    if (lower_letter(object->final_target()->type) != TYPE_LETTER::INSTANCE) return false;
+    if (lower_letter(object->final_target()->type) != TYPE_LETTER::INSTANCE) {
+        builtin_call_on_variable(member, call, object, holder.mode, context, values, refusal_node);
+        return true;
+    }
     CALL_ARG receiver(object, receiver_mode(object, holder.mode), false);
     ARG_CACHE_MARK mark(call);
     if (run_direct_int_call(call, receiver, true, context, values)) return true;

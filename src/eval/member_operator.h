@@ -88,13 +88,14 @@ OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& 
 
 /*
  * A member node `x.f(args)` whose left side is a variable (a member of the
- * context's object too) holding an instance of a user type, after its
- * alias chain and links: such a receiver has neither elements nor walks,
- * so the general way (of the statement and of the expression alike) would
- * only build its lists of one entry and call. This calls the routine on the
- * receiver as the general way does, without the lists: `values` gets the
+ * context's object too): the general way (of the statement and of the
+ * expression alike) would only build its lists of one entry and go on as
+ * this does without them. On an instance of a user type, after its alias
+ * chain and links, the routine is called on the receiver; on a value of a
+ * built-in type the walk `for`/`For` runs, or (in an expression) the
+ * element read in place, or else the type's method. `values` gets the
  * results of a function, null makes the call a procedure call, and an
  * unanswered call is refused at `refusal_node`. False, with nothing done,
- * for every other member node and receiver, and with the fast paths off.
+ * for every other member node, and with the fast paths off.
  */
 bool member_call_on_variable(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST* values, TREE_NODE* refusal_node);

@@ -143,6 +143,17 @@ void complete_signature_key(TREE_NODE* call, CALL_ARGS* args) {
 
 namespace {
 
+// Whether the argument nodes give no value and do nothing when evaluated:
+// none, or the one empty node of `name()` once its handler is bound. With
+// the fast paths off every call makes its frame.
+bool gives_no_values(const FIXED_NODE_LIST& nodes) {
+    if (!fast_paths_on) return false;
+    if (nodes.count == 0) return true;
+    const TREE_NODE* only = nodes.head->node;
+    return nodes.count == 1 && only->eval_handler == &TREE_NODE::eval_empty_code &&
+           only->bracket_kind == BRACKET_KIND::PLAIN && argument_cache_depth(only) == 0;
+}
+
 // Evaluates the call's values into a new frame on its argument cache and
 // gives them to `built`; with `by_name` the first value names the routine.
 // False when an exception became pending. Out of line: perform_call stays on the stack
@@ -152,6 +163,11 @@ namespace {
                                             std::unique_ptr<OWN_CALL_ARGS>& built) {
     TREE_NODE* arguments = call->left;
     FIXED_NODE_LIST* nodes = argument_nodes_of(arguments);
+    // No values, no frame: the frame of none would be popped at once.
+    if (!by_name && gives_no_values(*nodes)) {
+        built.reset(new OWN_CALL_ARGS(0));
+        return true;
+    }
     RESULT_LIST* frame = new RESULT_LIST;
     argument_cache_push(arguments, frame);
     PENDING_THROW* noted = execution.pending_throw;

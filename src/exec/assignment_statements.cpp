@@ -7,6 +7,7 @@
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
 #include "eval/element_access.h"
+#include "eval/member_operator.h"
 #include "eval/eval_dispatch.h"
 #include "eval/owned_values.h"
 #include "eval/result_takeover.h"
@@ -149,26 +150,34 @@ bool is_arithmetic(OPERATION operation) {
     return true;
 }
 
-// The value of a call that runs directly (an int function's call with ints
-// computed in place, see run_direct_int_call) to a variable: the value list
-// of the source side is the call's own; the rest is the general pairing of
-// a single target. Out of line, like assigned_in_place.
+// Runs the source of an assignment into `values` when it is a call that
+// runs directly: an int function's call with ints computed in place (see
+// run_direct_int_call), or a call on a variable (member_call_on_variable);
+// false, with nothing done, otherwise.
+bool ran_direct_source(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* values) {
+    if (call->eval_handler == &TREE_NODE::eval_member_general)
+        return member_call_on_variable(call, context, values, call);
+    ARG_CACHE_MARK mark(call);
+    return run_direct_int_call(call, context, false, context, values);
+}
+
+// The value of a call that runs directly to a variable: the value list of
+// the source side is the call's own; the rest is the general pairing of a
+// single target. Out of line, like assigned_in_place.
 [[gnu::noinline]] bool assigned_from_direct_call(TREE_NODE* node, const CALL_ARG& context, OPERATION operation,
                                                  const char* operator_text) {
     TREE_NODE* call = node->right;
     // A frame that a running call left on the node would be taken as its
     // values.
-    if (call == nullptr || call->eval_handler != &TREE_NODE::eval_call || argument_cache_depth(call) != 0 ||
-        direct_variable_object(node->left, context) == nullptr) {
+    if (call == nullptr ||
+        (call->eval_handler != &TREE_NODE::eval_call && call->eval_handler != &TREE_NODE::eval_member_general) ||
+        argument_cache_depth(call) != 0 || direct_variable_object(node->left, context) == nullptr) {
         return false;
     }
     OWNED_VALUES values;
     values.list = new RESULT_LIST;
     PENDING_THROW* before = execution.pending_throw;
-    {
-        ARG_CACHE_MARK mark(call);
-        if (!run_direct_int_call(call, context, false, context, values.list)) return false;
-    }
+    if (!ran_direct_source(call, context, values.list)) return false;
     if (execution.pending_throw != before) leave_for_pending_exception();
     CALL_ARG target;
     if (direct_variable_arg(node->left, target, context)) {
