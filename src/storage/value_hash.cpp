@@ -245,8 +245,26 @@ VALUE_LIST_NODE* VALUE_HASH::find_numbered(int bucket, OBJECT* key, bool by_refe
     return list->find_key(key, by_reference);
 }
 
+VALUE_HASH::PLACE VALUE_HASH::locate_word(OBJECT* key, long long word) {
+    int bucket = fold_word_key(word);
+    std::uint32_t tag = KEY_INDEX::tag(word_key_number(word), bucket);
+    PLACE place{nullptr, bucket, tag, false};
+    if (buckets[bucket] == nullptr) return place;
+    auto test = [key, word](VALUE_LIST_NODE* node) {
+        OBJECT* candidate = &node->key();
+        return !is_reference_key(candidate) && word_key_equals(candidate, key, word);
+    };
+    KEY_INDEX::FOUND found = index.find(tag, test);
+    // Equal keys in one bucket: the first in bucket order is the one.
+    place.node = found.several ? buckets[bucket]->find_key(key, false) : found.node;
+    return place;
+}
+
 REFUSABLE<VALUE_HASH::PLACE> VALUE_HASH::locate(OBJECT* key, bool by_reference) {
     settle_dead_keys();
+    long long word;
+    // Folding writes no text here: the depth count it would take is only asked.
+    if (!by_reference && word_int_key(key, word) && NESTING_GUARD::has_room(1)) return {locate_word(key, word)};
     REFUSABLE<int> bucket = bucket_of(key, by_reference);
     if (bucket.refused()) return {{}, bucket.refusal};
     std::uint64_t number = lookup_number(key, by_reference);

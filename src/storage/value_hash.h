@@ -235,6 +235,8 @@ private:
         int bucket = 0;
     };
     REFUSABLE<ENTRY> find(OBJECT* key, bool by_reference);
+    // locate of the usual int key (word_int_key), which is never refused.
+    PLACE locate_word(OBJECT* key, long long word);
     VALUE_LIST* bucket_list(int bucket);
     void note_entry(VALUE_LIST_NODE* node, int bucket);
     void note_entry(VALUE_LIST_NODE* node, int bucket, std::uint32_t tag);
