@@ -294,12 +294,21 @@ REFUSABLE<OBJECT*> VALUE_HASH::insert_at(const PLACE& place, OBJECT* key, ASSIGN
     return {&entry->value};
 }
 
+REFUSABLE<OBJECT*> VALUE_HASH::insert_without_value_at(const PLACE& place, OBJECT* key, ASSIGN key_mode) {
+    if (!place_fits(place, key, key_mode)) {
+        REFUSABLE<VALUE_LIST_NODE*> made = new_key_entry(key, key_mode);
+        return {made.refused() ? nullptr : &made.value->value, made.refusal};
+    }
+    settle_dead_keys();
+    VALUE_LIST_NODE* entry = bucket_list(place.bucket)->append_key(key, key_mode);
+    note_entry(entry, place.bucket, place.tag);
+    drop_element_array();
+    return {&entry->value};
+}
+
 const char* VALUE_HASH::insert_key_at(const PLACE& place, OBJECT* key, ASSIGN key_mode) {
     if (!place_fits(place, key, key_mode)) return insert_key(key, key_mode);
-    settle_dead_keys();
-    note_entry(bucket_list(place.bucket)->append_key(key, key_mode), place.bucket, place.tag);
-    drop_element_array();
-    return nullptr;
+    return insert_without_value_at(place, key, key_mode).refusal;
 }
 
 REFUSABLE<bool> VALUE_HASH::contains(OBJECT* key, bool by_reference) {
@@ -333,14 +342,17 @@ REFUSABLE<OBJECT*> VALUE_HASH::insert(OBJECT* key, ASSIGN key_mode, OBJECT* valu
     return {&entry->value};
 }
 
-const char* VALUE_HASH::insert_key(OBJECT* key, ASSIGN key_mode) {
+REFUSABLE<VALUE_LIST_NODE*> VALUE_HASH::new_key_entry(OBJECT* key, ASSIGN key_mode) {
     settle_dead_keys();
     REFUSABLE<int> bucket = bucket_of(key, key_is_reference(key, key_mode));
-    if (bucket.refused()) return bucket.refusal;
-    note_entry(bucket_list(bucket.value)->append_key(key, key_mode), bucket.value);
+    if (bucket.refused()) return {nullptr, bucket.refusal};
+    VALUE_LIST_NODE* entry = bucket_list(bucket.value)->append_key(key, key_mode);
+    note_entry(entry, bucket.value);
     drop_element_array();
-    return nullptr;
+    return {entry};
 }
+
+const char* VALUE_HASH::insert_key(OBJECT* key, ASSIGN key_mode) { return new_key_entry(key, key_mode).refusal; }
 
 const char* VALUE_HASH::remove(OBJECT* key, bool by_reference) {
     REFUSABLE<ENTRY> found = find(key, by_reference);
