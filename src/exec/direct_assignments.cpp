@@ -270,6 +270,10 @@ bool entry_source(TREE_NODE* node, const CALL_ARG& context, CALL_ARG& source) {
 // source such as `h.size()` would see it. The element stands for the alias
 // that `[]` would hand out.
 bool assigned_to_element(TREE_NODE* node, const CALL_ARG& context, ASSIGN_OPERATION operation) {
+    // Only a node bound to an element read gives an element (a member
+    // variable's node gives no alias): the source is not read for others.
+    TREE_NODE::EVAL_HANDLER handler = node->left->eval_handler;
+    if (handler != &TREE_NODE::eval_element_read_named && handler != &TREE_NODE::eval_element_read) return false;
     CALL_ARG source;
     if (!entry_source(node->right, context, source)) return false;
     PASS mode;
