@@ -235,8 +235,7 @@ template <class ARGUMENTS>
     if (place.refused()) return nullptr;
     if (place.value.node != nullptr) return &place.value.node->value;
     if (form != ELEMENT_FORM::LINK || hold_count_of(target) != 0) return nullptr;
-    OBJECT empty(TYPE_LETTER::ANY);
-    REFUSABLE<OBJECT*> made = hash->insert_at(place.value, key, ASSIGN::VALUE, &empty, ASSIGN::VALUE);
+    REFUSABLE<OBJECT*> made = hash->insert_without_value_at(place.value, key, ASSIGN::VALUE);
     return made.refused() ? nullptr : made.value;
 }
 

@@ -246,8 +246,49 @@ bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, NODE_OP op) 
     return true;
 }
 
+namespace {
+
+// A source that `=` into an element takes read in place: an int computed
+// in place, a str literal, or a variable holding a scalar of its own (no
+// link: the element could be what it reaches).
+bool entry_source(TREE_NODE* node, const CALL_ARG& context, CALL_ARG& source) {
+    if (direct_variable_arg(node, source, context)) {
+        switch (source.object->type) {
+        case TYPE_LETTER::INT:
+        case TYPE_LETTER::STR:
+        case TYPE_LETTER::CHAR:
+        case TYPE_LETTER::BOOL:
+        case TYPE_LETTER::REAL: return true;
+        default: return false;
+        }
+    }
+    return str_literal_source(node, source) || int_source(node, context, source);
+}
+
+// `c[i] = s`: the source is read first, as the general way evaluates the
+// right side before the left, since `[]` may enter a key into a hash and a
+// source such as `h.size()` would see it. The element stands for the alias
+// that `[]` would hand out.
+bool assigned_to_element(TREE_NODE* node, const CALL_ARG& context, ASSIGN_OPERATION operation) {
+    // Only a node bound to an element read gives an element (a member
+    // variable's node gives no alias): the source is not read for others.
+    TREE_NODE::EVAL_HANDLER handler = node->left->eval_handler;
+    if (handler != &TREE_NODE::eval_element_read_named && handler != &TREE_NODE::eval_element_read) return false;
+    CALL_ARG source;
+    if (!entry_source(node->right, context, source)) return false;
+    PASS mode;
+    OBJECT* element = member_element_in_place(node->left, context, mode);
+    if (element == nullptr || mode != PASS::LINK_RESULT) return false;
+    assign_one(node, CALL_ARG(element, PASS::LINK_RESULT, false), source, operation, node_op_spelling(NODE_OP::ASSIGN));
+    return true;
+}
+
+}  // namespace
+
 [[gnu::noinline]] bool assigned_to_direct_entry(TREE_NODE* node, const CALL_ARG& context, ASSIGN_OPERATION operation,
                                                 NODE_OP op) {
+    if (op == NODE_OP::ASSIGN && node->right != nullptr && node->left != nullptr && node->left->has_op(NODE_OP::MEMBER))
+        return assigned_to_element(node, context, operation);
     // The element stands for the alias that `[]` would hand out;
     // + - * of ints cannot be refused.
     bool arithmetic = op == NODE_OP::PLUS_ASSIGN || op == NODE_OP::MINUS_ASSIGN || op == NODE_OP::TIMES_ASSIGN;

@@ -32,7 +32,10 @@ bool assigned_from_direct_read(TREE_NODE* node, const CALL_ARG& target, const CA
 
 // `c[i] += n` (also -= and *=) on an int element that `[]` reaches in
 // place (a hash value under its key, a list, array or array2 element),
-// with an int computed in place; false, and nothing done, otherwise.
+// with an int computed in place; `c[i] = s` on such an element of any
+// value, with an int computed in place, a str literal or a scalar variable
+// s (`[]` enters a missing hash key first, as it does the general way).
+// False, and nothing done, otherwise.
 bool assigned_to_direct_entry(TREE_NODE* node, const CALL_ARG& context, ASSIGN_OPERATION operation, NODE_OP op);
 
 // A str or char (no link, with a value, not the target itself) given to or

@@ -252,6 +252,11 @@ namespace {
 constexpr std::uint64_t int_seed = 0x6A09E667F3BCC908ULL;
 constexpr std::uint64_t str_seed = 0xBB67AE8584CAA73BULL;
 
+// A nonzero int from its residue (below 2^61, so the sign fits beside it).
+std::uint64_t int_residue_number(std::uint64_t residue, bool negative) {
+    return mixed(int_seed ^ (residue << 1 | (negative ? 1u : 0u)));
+}
+
 std::uint64_t int_key_number(const BIG_INT& value) {
     const LIMB* limbs = value.limb_data();
     std::size_t count = value.limb_count();
@@ -260,11 +265,35 @@ std::uint64_t int_key_number(const BIG_INT& value) {
     std::uint64_t residue = count == 1   ? limbs[0]
                             : count == 2 ? limbs[0] + std::uint64_t{limbs[1]} * LIMB_BASE
                                          : limbs_residue(limbs, count);
-    // Below 2^61, so the sign fits beside it.
-    return mixed(int_seed ^ (residue << 1 | (value.sign() < 0 ? 1u : 0u)));
+    return int_residue_number(residue, value.sign() < 0);
 }
 
 }  // namespace
+
+bool word_int_key(const OBJECT* key, long long& word) {
+    if (lower_letter(key->type) != TYPE_LETTER::INT || key->data.word == nullptr || key->in_output) return false;
+    const BIG_INT* value = key->data.int_value;
+    return value->kept_text() == nullptr && value->machine_value(word) && !(word == 0 && value->sign() < 0);
+}
+
+int fold_word_key(long long word) { return fold_machine_int(word); }
+
+std::uint64_t word_key_number(long long word) {
+    // A word has at most two limbs: its magnitude is its residue.
+    if (word == 0) return mixed(int_seed);
+    bool negative = word < 0;
+    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(word) : static_cast<std::uint64_t>(word);
+    return int_residue_number(magnitude, negative);
+}
+
+bool word_key_equals(OBJECT* stored, OBJECT* key, long long word) {
+    long long value;
+    // Every zero equals every other zero, -0 too.
+    if (lower_letter(stored->type) == TYPE_LETTER::INT && stored->data.word != nullptr &&
+        stored->data.int_value->machine_value(value))
+        return value == word;
+    return keys_equal_by_value(stored, key);
+}
 
 std::uint64_t key_value_number(OBJECT* key) {
     // Key equality looks through a link at the top to its target.

@@ -40,6 +40,15 @@ bool fold_int_key(const OBJECT* key, int* bucket);
 std::uint64_t key_value_number(OBJECT* key);
 std::uint64_t key_address_number(const void* target);
 
+// The usual int key, one whose value is a machine word with no kept text
+// (a -0 is none: it writes its sign), is folded, numbered and compared from
+// its word alone, as the functions above and below would take it.
+bool word_int_key(const OBJECT* key, long long& word);
+int fold_word_key(long long word);
+std::uint64_t word_key_number(long long word);
+// keys_equal_by_value of a stored key and the word key `key` holding `word`.
+bool word_key_equals(OBJECT* stored, OBJECT* key, long long word);
+
 // Key equality by value (objects_equal at the top level), with the usual
 // keys compared directly.
 bool keys_equal_by_value(OBJECT* stored, OBJECT* key);

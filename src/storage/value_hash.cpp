@@ -245,8 +245,26 @@ VALUE_LIST_NODE* VALUE_HASH::find_numbered(int bucket, OBJECT* key, bool by_refe
     return list->find_key(key, by_reference);
 }
 
+VALUE_HASH::PLACE VALUE_HASH::locate_word(OBJECT* key, long long word) {
+    int bucket = fold_word_key(word);
+    std::uint32_t tag = KEY_INDEX::tag(word_key_number(word), bucket);
+    PLACE place{nullptr, bucket, tag, false};
+    if (buckets[bucket] == nullptr) return place;
+    auto test = [key, word](VALUE_LIST_NODE* node) {
+        OBJECT* candidate = &node->key();
+        return !is_reference_key(candidate) && word_key_equals(candidate, key, word);
+    };
+    KEY_INDEX::FOUND found = index.find(tag, test);
+    // Equal keys in one bucket: the first in bucket order is the one.
+    place.node = found.several ? buckets[bucket]->find_key(key, false) : found.node;
+    return place;
+}
+
 REFUSABLE<VALUE_HASH::PLACE> VALUE_HASH::locate(OBJECT* key, bool by_reference) {
     settle_dead_keys();
+    long long word;
+    // Folding writes no text here: the depth count it would take is only asked.
+    if (!by_reference && word_int_key(key, word) && NESTING_GUARD::has_room(1)) return {locate_word(key, word)};
     REFUSABLE<int> bucket = bucket_of(key, by_reference);
     if (bucket.refused()) return {{}, bucket.refusal};
     std::uint64_t number = lookup_number(key, by_reference);
@@ -276,12 +294,21 @@ REFUSABLE<OBJECT*> VALUE_HASH::insert_at(const PLACE& place, OBJECT* key, ASSIGN
     return {&entry->value};
 }
 
+REFUSABLE<OBJECT*> VALUE_HASH::insert_without_value_at(const PLACE& place, OBJECT* key, ASSIGN key_mode) {
+    if (!place_fits(place, key, key_mode)) {
+        REFUSABLE<VALUE_LIST_NODE*> made = new_key_entry(key, key_mode);
+        return {made.refused() ? nullptr : &made.value->value, made.refusal};
+    }
+    settle_dead_keys();
+    VALUE_LIST_NODE* entry = bucket_list(place.bucket)->append_key(key, key_mode);
+    note_entry(entry, place.bucket, place.tag);
+    drop_element_array();
+    return {&entry->value};
+}
+
 const char* VALUE_HASH::insert_key_at(const PLACE& place, OBJECT* key, ASSIGN key_mode) {
     if (!place_fits(place, key, key_mode)) return insert_key(key, key_mode);
-    settle_dead_keys();
-    note_entry(bucket_list(place.bucket)->append_key(key, key_mode), place.bucket, place.tag);
-    drop_element_array();
-    return nullptr;
+    return insert_without_value_at(place, key, key_mode).refusal;
 }
 
 REFUSABLE<bool> VALUE_HASH::contains(OBJECT* key, bool by_reference) {
@@ -315,14 +342,17 @@ REFUSABLE<OBJECT*> VALUE_HASH::insert(OBJECT* key, ASSIGN key_mode, OBJECT* valu
     return {&entry->value};
 }
 
-const char* VALUE_HASH::insert_key(OBJECT* key, ASSIGN key_mode) {
+REFUSABLE<VALUE_LIST_NODE*> VALUE_HASH::new_key_entry(OBJECT* key, ASSIGN key_mode) {
     settle_dead_keys();
     REFUSABLE<int> bucket = bucket_of(key, key_is_reference(key, key_mode));
-    if (bucket.refused()) return bucket.refusal;
-    note_entry(bucket_list(bucket.value)->append_key(key, key_mode), bucket.value);
+    if (bucket.refused()) return {nullptr, bucket.refusal};
+    VALUE_LIST_NODE* entry = bucket_list(bucket.value)->append_key(key, key_mode);
+    note_entry(entry, bucket.value);
     drop_element_array();
-    return nullptr;
+    return {entry};
 }
+
+const char* VALUE_HASH::insert_key(OBJECT* key, ASSIGN key_mode) { return new_key_entry(key, key_mode).refusal; }
 
 const char* VALUE_HASH::remove(OBJECT* key, bool by_reference) {
     REFUSABLE<ENTRY> found = find(key, by_reference);

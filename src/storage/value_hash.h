@@ -169,6 +169,9 @@ public:
     // a place looked up by reference, goes the way of insert.
     REFUSABLE<OBJECT*> insert_at(const PLACE& place, OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode);
     [[nodiscard]] const char* insert_key_at(const PLACE& place, OBJECT* key, ASSIGN key_mode);
+    // insert_key_at in a hash: the new entry's value is an `any` without
+    // value, as insert_at of one would copy it. Returns its value slot.
+    REFUSABLE<OBJECT*> insert_without_value_at(const PLACE& place, OBJECT* key, ASSIGN key_mode);
     // Removes the key's entry when there is one; a refused key removes nothing.
     [[nodiscard]] const char* remove(OBJECT* key, bool by_reference);
     // Raises "infeasible during iteration" when `remove` of the key would
@@ -235,6 +238,10 @@ private:
         int bucket = 0;
     };
     REFUSABLE<ENTRY> find(OBJECT* key, bool by_reference);
+    // insert_key, with the new entry.
+    REFUSABLE<VALUE_LIST_NODE*> new_key_entry(OBJECT* key, ASSIGN key_mode);
+    // locate of the usual int key (word_int_key), which is never refused.
+    PLACE locate_word(OBJECT* key, long long word);
     VALUE_LIST* bucket_list(int bucket);
     void note_entry(VALUE_LIST_NODE* node, int bucket);
     void note_entry(VALUE_LIST_NODE* node, int bucket, std::uint32_t tag);
