@@ -10,6 +10,7 @@
 #include "storage/key_hash.h"
 #include "storage/nesting_guard.h"
 #include "storage/scope_flag.h"
+#include "base/fast_paths.h"
 #include "base/real_settings.h"
 #include "base/str_data.h"
 #include "storage/release_queue.h"
@@ -264,7 +265,8 @@ REFUSABLE<VALUE_HASH::PLACE> VALUE_HASH::locate(OBJECT* key, bool by_reference) 
     settle_dead_keys();
     long long word;
     // Folding writes no text here: the depth count it would take is only asked.
-    if (!by_reference && word_int_key(key, word) && NESTING_GUARD::has_room(1)) return {locate_word(key, word)};
+    if (fast_paths_on && !by_reference && word_int_key(key, word) && NESTING_GUARD::has_room(1))
+        return {locate_word(key, word)};
     REFUSABLE<int> bucket = bucket_of(key, by_reference);
     if (bucket.refused()) return {{}, bucket.refusal};
     std::uint64_t number = lookup_number(key, by_reference);
