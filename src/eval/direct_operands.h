@@ -54,16 +54,22 @@ inline TREE_NODE* direct_variable_declaration(TREE_NODE* node) {
     return node->definition;
 }
 
+// The object of a variable node whose declaration is known: a member of
+// the context's object, or the running code's variable (built first, unless
+// a walk binds it).
+inline OBJECT* declared_node_object(TREE_NODE* node, TREE_NODE* declaration, const CALL_ARG& context) {
+    if (declaration->member_index() >= 0) return direct_member_object(node, context);
+    OBJECT* object = declared_variable_object(declaration);
+    if (object != nullptr && !node->walk_variable) build_if_unbuilt(object);
+    return object;
+}
+
 // The object that evaluating the node would yield as its only value, when
 // the node is a variable whose handler is bound: a plain variable, or a
 // member variable of the context's object; null otherwise.
 inline OBJECT* direct_variable_object(TREE_NODE* node, const CALL_ARG& context) {
     TREE_NODE* declaration = direct_variable_declaration(node);
-    if (declaration == nullptr) return nullptr;
-    if (declaration->member_index() >= 0) return direct_member_object(node, context);
-    OBJECT* object = declared_variable_object(declaration);
-    if (object != nullptr && !node->walk_variable) build_if_unbuilt(object);
-    return object;
+    return declaration != nullptr ? declared_node_object(node, declaration, context) : nullptr;
 }
 
 // The same as the value that evaluating such a node appends, in `arg`;

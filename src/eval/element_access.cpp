@@ -322,11 +322,7 @@ template <bool frames_checked>
 [[gnu::always_inline]] inline OBJECT* value_variable_object(TREE_NODE* node, const CALL_ARG& context) {
     if (!frames_checked) return direct_variable_object(node, context);
     if (node->eval_handler != &TREE_NODE::eval_variable) return nullptr;
-    TREE_NODE* declaration = node->definition;
-    if (declaration->member_index() >= 0) return direct_member_object(node, context);
-    OBJECT* object = declared_variable_object(declaration);
-    if (object != nullptr && !node->walk_variable) build_if_unbuilt(object);
-    return object;
+    return declared_node_object(node, node->definition, context);
 }
 
 // The value node as the handler would store it, by value: an int computed

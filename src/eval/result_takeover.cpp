@@ -1,5 +1,6 @@
 #include "eval/result_takeover.h"
 
+#include <span>
 #include <vector>
 
 #include "base/fast_paths.h"
@@ -85,6 +86,15 @@ bool visit_members(const INSTANCE_HEADER* header, std::vector<OBJECT*>& pending)
     return true;
 }
 
+// The elements of an array's slots or an array2's cells; a slot not yet
+// made holds nothing.
+bool visit_slots(std::span<OBJECT* const> slots, std::vector<OBJECT*>& pending) {
+    for (OBJECT* slot : slots) {
+        if (slot != nullptr && !visit_inner(slot, pending)) return false;
+    }
+    return true;
+}
+
 // The parts inside a part that passed part_copies_as_itself. The answer of
 // the walk does not depend on the order of the visits, so the parts go on
 // in whatever order is cheapest. A tree built level by level is walked
@@ -99,18 +109,8 @@ bool visit_copyable_parts(OBJECT* part, std::vector<OBJECT*>& pending) {
             if (!visit_inner(&node.value, pending)) return false;
         }
         return true;
-    case TYPE_LETTER::ARRAY:
-        if (data.array == nullptr) return true;
-        for (int index = 0; index < data.array->size(); ++index)
-            if (data.array->slots()[index] != nullptr && !visit_inner(data.array->slots()[index], pending))
-                return false;
-        return true;
-    case TYPE_LETTER::ARRAY2:
-        if (data.array2 == nullptr) return true;
-        for (int index = 0; index < data.array2->cell_count(); ++index)
-            if (data.array2->cells()[index] != nullptr && !visit_inner(data.array2->cells()[index], pending))
-                return false;
-        return true;
+    case TYPE_LETTER::ARRAY: return data.array == nullptr || visit_slots(data.array->slots(), pending);
+    case TYPE_LETTER::ARRAY2: return data.array2 == nullptr || visit_slots(data.array2->cells(), pending);
     case TYPE_LETTER::GRAPH:
         if (data.graph == nullptr) return true;
         for (int index = 0; index < data.graph->node_count(); ++index)
