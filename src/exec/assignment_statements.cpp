@@ -521,7 +521,10 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
         // Literals are left alone, whatever they may come to share.
         bool temporary = source.owned && source.mode != PASS::LITERAL;
         if (operation == assign_value && temporary && takes_over_result(resolved_target, source)) {
-            failure = resolved_target->move_from(resolved_source);
+            // The target carries the mark of this assignment, which the
+            // takeover check finds in no part of the source: the source
+            // does not contain it.
+            failure = resolved_target->move_into_new(resolved_source);
         } else if (operation != assign_value || !temporary || !resolved_target->take_text_of_temporary(source.object)) {
             failure = operation(resolved_target, resolved_source);
         }

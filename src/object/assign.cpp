@@ -258,6 +258,11 @@ void OBJECT::copy_value(OBJECT* source, bool fresh) {
 }
 
 bool object_contains(OBJECT* object, INSTANCE_HEADER* header) {
+    // An instance without members (an unbuilt variable, a walk's loop
+    // variable before its first element) holds nothing but itself.
+    if (lower_letter(object->type) == TYPE_LETTER::INSTANCE && object->data.instance != nullptr &&
+        object->data.instance->members == nullptr)
+        return object->data.instance == header;
     bool found = false;
     walk(object, WALK::CONTAINMENT, [&](OBJECT* part) {
         if (lower_letter(part->type) == TYPE_LETTER::INSTANCE && part->data.instance == header) found = true;

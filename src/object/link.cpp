@@ -197,16 +197,27 @@ void OBJECT::leave_referrer_list() {
     if (heads_list) previous->drop_unused_link_record();
 }
 
+namespace {
+
+// The head of the object's list of referrers of one kind (0 references, 1
+// aliases, 2 call-aliases); null also when the object has no side record.
+inline OBJECT* referrer_head(const OBJECT_LINKS* links, int kind) {
+    if (links == nullptr) return nullptr;
+    return kind == 0 ? links->first_reference : kind == 1 ? links->first_alias : links->first_call_alias;
+}
+
+}  // namespace
+
 void OBJECT::detach_all_referrers() {
+    // Most objects that die were never a link nor linked to.
+    if (links == nullptr) return;
     // Resetting a referrer takes it out of this object's list, and the last
     // one to leave frees the side record: the heads are read anew each time.
-    OBJECT* (OBJECT::*const heads[3])()
-        const = {&OBJECT::first_reference, &OBJECT::first_alias, &OBJECT::first_call_alias};
-    for (auto head : heads) {
-        while (OBJECT* referrer = (this->*head)()) {
+    for (int kind = 0; kind < 3; ++kind) {
+        while (OBJECT* referrer = referrer_head(links, kind)) {
             referrer->reset();
             // A referrer still listed is taken out by hand.
-            if ((this->*head)() == referrer) referrer->unlink_from_target();
+            if (referrer_head(links, kind) == referrer) referrer->unlink_from_target();
         }
     }
     unlink_from_target();

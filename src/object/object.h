@@ -267,9 +267,11 @@ public:
                                      ALIAS_OF_LINK alias_of_link = ALIAS_OF_LINK::ITS_TARGET);
     [[nodiscard]] const char* assign_value(OBJECT* source);
     [[nodiscard]] const char* move_from(OBJECT* source);
-    // move_from into an object just made, which nothing links to and no
-    // value holds: the source can not contain it, so the walk that looks
-    // for it there is left out.
+    // move_from where the source can not contain this object (an object
+    // just made, which nothing links to and no value holds; or a target
+    // marked in_assignment while its source passed the takeover check,
+    // which refuses a marked part): the walk that looks for it there is
+    // left out.
     [[nodiscard]] const char* move_into_new(OBJECT* source);
     // assign_value from a str temporary that is freed right after: both
     // plain str objects, nothing referring to the source. Takes over the

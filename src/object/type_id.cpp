@@ -40,6 +40,20 @@ constexpr auto names_by_first_byte = [] {
     return rows;
 }();
 
+// The first name of each letter in the table, by the letter's byte: every
+// walk, call and check of a built-in type asks for its name.
+constexpr auto names_by_letter = [] {
+    std::array<const char*, 256> names{};
+    std::array<bool, 256> taken{};
+    for (const TYPE_NAME& entry : type_names) {
+        auto byte = static_cast<unsigned char>(entry.letter);
+        if (taken[byte]) continue;
+        taken[byte] = true;
+        names[byte] = entry.name;
+    }
+    return names;
+}();
+
 std::string name_buffers[2];
 
 }  // namespace
@@ -54,12 +68,7 @@ TYPE_LETTER type_letter_of_name(const char* name) {
     return TYPE_LETTER::INSTANCE;
 }
 
-const char* type_name_of_letter(TYPE_LETTER letter) {
-    for (const TYPE_NAME& entry : type_names) {
-        if (entry.letter == letter) return entry.name;
-    }
-    return nullptr;
-}
+const char* type_name_of_letter(TYPE_LETTER letter) { return names_by_letter[static_cast<unsigned char>(letter)]; }
 
 TYPE_ID type_id_of(const OBJECT* object, bool held) {
     while (is_link_letter(object->type)) object = object->data.target;
