@@ -130,7 +130,23 @@ const char* check_all_args_not_empty(const CALL_ARGS* args) {
     return nullptr;
 }
 
+namespace {
+
+// Whether argument i passes the checks of its type at once: a value of one
+// of the letters, defined, and not empty where that is asked. Every other
+// argument goes through the checks one by one, which name the first that
+// fails.
+bool passes_type_check(const CALL_ARGS* args, int i, TYPE_LETTER letter1, TYPE_LETTER letter2, bool not_empty) {
+    OBJECT* object = argument_value(args, i);
+    if (object == nullptr) return false;
+    TYPE_LETTER letter = lower_letter(object->type);
+    return (letter == letter1 || letter == letter2) && object->is_defined() && (!not_empty || !object->is_empty());
+}
+
+}  // namespace
+
 const char* check_arg_type(const CALL_ARGS* args, int i, TYPE_LETTER letter, bool not_empty) {
+    if (passes_type_check(args, i, letter, letter, not_empty)) return nullptr;
     const char* failure = not_empty ? check_arg_not_empty(args, i) : check_arg_defined(args, i);
     if (failure != nullptr) return failure;
     if (lower_letter(argument_value(args, i)->type) == letter) return nullptr;
@@ -140,6 +156,7 @@ const char* check_arg_type(const CALL_ARGS* args, int i, TYPE_LETTER letter, boo
 
 const char* check_arg_type_either(const CALL_ARGS* args, int i, TYPE_LETTER letter1, TYPE_LETTER letter2,
                                   bool not_empty) {
+    if (passes_type_check(args, i, letter1, letter2, not_empty)) return nullptr;
     const char* failure = not_empty ? check_arg_not_empty(args, i) : check_arg_defined(args, i);
     if (failure != nullptr) return failure;
     TYPE_LETTER letter = lower_letter(argument_value(args, i)->type);

@@ -6,6 +6,7 @@
 #include "base/messages.h"
 #include "base/string.h"
 #include "base/run_scoped.h"
+#include "base/small_pool.h"
 #include "eval/arg_cache.h"
 #include "eval/comparisons.h"
 #include "eval/owned_values.h"
@@ -110,6 +111,15 @@ void EVAL_ARGS::build_items() {
     count = values->count;
     if (count <= 4) {
         items = inline_items_;
+    } else if (sizeof(CALL_ARG) * static_cast<std::size_t>(count) <= SMALL_POOL_LIMIT) {
+        void* block = nullptr;
+        try {
+            block = small_pool_take(sizeof(CALL_ARG) * static_cast<std::size_t>(count));
+        } catch (const std::bad_alloc&) {
+            refuse_values_storage(node, nullptr, owned ? values : nullptr, 0, BIG_INT(static_cast<long>(count)));
+        }
+        items = new (block) CALL_ARG[count];
+        pooled_count = count;
     } else {
         items = new (std::nothrow) CALL_ARG[count];
         // The record is not made, so its destructor will not free the values.
@@ -121,7 +131,11 @@ void EVAL_ARGS::build_items() {
 }
 
 EVAL_ARGS::~EVAL_ARGS() {
-    if (items != inline_items_) delete[] items;
+    if (pooled_count != 0) {
+        small_pool_give(items, sizeof(CALL_ARG) * static_cast<std::size_t>(pooled_count));
+    } else if (items != inline_items_) {
+        delete[] items;
+    }
     if (owned) release_values(values);
 }
 

@@ -24,7 +24,8 @@ enum class BRACKET_KIND : int8_t;  // how a node was written (front/tree_node.h)
  *           false: the list belongs to a frame of the node's argument cache
  * items     a copy of the values for indexed access (object, mode, owned
  *           flag); the objects stay owned by the list's items. Up to four
- *           live inside the record, so the common case allocates nothing.
+ *           live inside the record, so the common case allocates nothing;
+ *           a few more come from the small pool.
  * count     the number of values
  */
 // Whose values are evaluated: a statement's (an assignment's included) end
@@ -41,6 +42,9 @@ public:
     bool owned = true;
     CALL_ARG* items = nullptr;
     int count = 0;
+    // The number of items taken from the small pool (base/small_pool.h),
+    // as a walk's five values are, 0 for none.
+    int pooled_count = 0;
 
     // With `use_cache` a frame that a call left on the node's cache is
     // taken over instead of evaluating again; without it the top frame of

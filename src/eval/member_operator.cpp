@@ -218,7 +218,7 @@ namespace {
     }
     if (values != nullptr && element_read_into(call, receiver, context, *values)) return;
     ARG_CACHE_MARK mark(call);
-    CALL_OUTCOME outcome = perform_call(call, receiver, nullptr, true, values, nullptr, context, false);
+    CALL_OUTCOME outcome = perform_builtin_method(call, receiver, values, context);
     if (!outcome.answered) refuse(refusal_node, outcome.unanswered.text());
 }
 

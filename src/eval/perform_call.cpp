@@ -260,6 +260,22 @@ bool gives_no_values(const FIXED_NODE_LIST& nodes) {
     return nullptr;
 }
 
+CALL_OUTCOME perform_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results, CALL_ARG context) {
+    OBJECT* target = receiver.object->follow_alias_chain_then_reference();
+    if (!fast_paths_on || lower_letter(target->type) == TYPE_LETTER::INSTANCE)
+        return perform_call(call, receiver, nullptr, true, results, nullptr, context, false);
+    std::unique_ptr<OWN_CALL_ARGS> built;
+    if (!evaluate_call_values(call, results != nullptr, context, false, built)) return CALL_OUTCOME::performed();
+    CALL_ARGS* args = &built->args;
+    complete_signature_key(call, args);
+    if (dispatch_to_builtin_type(call, args, results, receiver, nullptr, context)) return CALL_OUTCOME::performed();
+    const FALLBACK_METHOD_HANDLERS& any = fallback_method_handlers;
+    bool matched = results == nullptr ? any.any_procedures(call, args, receiver, true, context)
+                                      : any.any_functions(call, args, results, receiver, true, context);
+    if (matched) return CALL_OUTCOME::performed();
+    return unanswered_call(*args, receiver, nullptr, true, results == nullptr);
+}
+
 CALL_OUTCOME perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
                           RESULT_LIST* results, CALL_ARGS* prepared, CALL_ARG context, bool by_name) {
     CALL_OUTCOME outcome;

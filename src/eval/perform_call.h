@@ -38,6 +38,14 @@ struct ROUTINE_RUN;
 CALL_OUTCOME perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
                           RESULT_LIST* results, CALL_ARGS* prepared, CALL_ARG context, bool by_name);
 
+// perform_call of receiver.name(...) without a qualifier, not by name, on a
+// receiver whose value (after its alias chain and one reference hop) is of
+// a built-in type: its values are evaluated onto the call's argument cache
+// as perform_call leaves them, and the type's methods, then those of `any`,
+// are asked at once, without the record and the search that a call which
+// may reach a routine of the program needs.
+CALL_OUTCOME perform_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results, CALL_ARG context);
+
 // perform_call up to the body of the user routine that answers the call:
 // returns that routine begun (eval/user_routine.h), for the caller to hand
 // to run_begun_routine at once; otherwise null, with the outcome left in

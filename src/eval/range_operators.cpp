@@ -9,7 +9,9 @@
 #include "base/messages.h"
 #include "base/run_state.h"
 #include "base/storage_limit.h"
+#include "base/fast_paths.h"
 #include "eval/arg_cache.h"
+#include "eval/direct_operands.h"
 #include "eval/eval_args.h"
 #include "eval/operand_presence.h"
 #include "eval/operator_cores.h"
@@ -206,8 +208,28 @@ void TREE_NODE::eval_range_up(const CALL_ARG& context, RESULT_LIST& values) { ra
 
 void TREE_NODE::eval_range_down(const CALL_ARG& context, RESULT_LIST& values) { range_operator(this, context, values); }
 
+namespace {
+
+// Two sides that are ints read in place (eval/direct_operands.h) make their
+// pair without the lists and objects of the operands' evaluation: an edge
+// address `i -> j` is written in every graph insert of a loop.
+bool arrow_of_ints(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values) {
+    if (!fast_paths_on) return false;
+    BIG_INT first_storage;
+    const BIG_INT* first = direct_int_ref(node->left, first_storage, context);
+    if (first == nullptr) return false;
+    BIG_INT second_storage;
+    const BIG_INT* second = direct_int_ref(node->right, second_storage, context);
+    if (second == nullptr) return false;
+    values.append(CALL_ARG::of_int_pair(*first, *second));
+    return true;
+}
+
+}  // namespace
+
 void TREE_NODE::eval_arrow(const CALL_ARG& context, RESULT_LIST& values) {
     require_operands(this, true);
+    if (arrow_of_ints(this, context, values)) return;
     EVAL_ARGS left(this->left, context, true, ARGUMENTS_OF::OPERATOR);
     check_single(this, left, "->");
     EVAL_ARGS right(this->right, context, true, ARGUMENTS_OF::OPERATOR);

@@ -82,6 +82,25 @@ CALL_ARG CALL_ARG::of_pair(OBJECT* first, ASSIGN first_mode, OBJECT* second, ASS
     return CALL_ARG(object.release(), PASS::LITERAL, true);
 }
 
+namespace {
+
+void give_int_component(OBJECT& component, const BIG_INT& value) {
+    component.reset();
+    component.type = held_letter(TYPE_LETTER::INT);
+    component.allocate_payload_like(nullptr);
+    component.data.int_value->copy_from(value);
+}
+
+}  // namespace
+
+CALL_ARG CALL_ARG::of_int_pair(const BIG_INT& first, const BIG_INT& second) {
+    std::unique_ptr<OBJECT> object(new OBJECT(TYPE_LETTER::PAIR));
+    ANY2* pair = object->data.pair;
+    give_int_component(pair->first, first);
+    give_int_component(pair->second, second);
+    return CALL_ARG(object.release(), PASS::LITERAL, true);
+}
+
 const char* RESULT_LIST::append(OBJECT* source, ASSIGN assignment_mode, bool input, bool output) {
     TYPE_LETTER s = source->type;
     bool link = assignment_mode == ASSIGN::REFERENCE || assignment_mode == ASSIGN::ALIAS || is_alias_letter(s);

@@ -66,6 +66,9 @@ struct CALL_ARG {
     static CALL_ARG of_str(const char* text);
     static CALL_ARG of_oper(char first, char second);
     static CALL_ARG of_pair(OBJECT* first, ASSIGN first_mode, OBJECT* second, ASSIGN second_mode);
+    // The pair that of_pair makes of two int values: each component an `any`
+    // holding a copy of its number.
+    static CALL_ARG of_int_pair(const BIG_INT& first, const BIG_INT& second);
 
     bool is_constant() const { return is_constant_mode(mode); }
 };
