@@ -212,6 +212,13 @@ bool truth_assigned(TREE_NODE* node, const CALL_ARG& target, TREE_NODE* right, c
     bool truth;
     if (op != NODE_OP::ASSIGN || target.object->type != TYPE_LETTER::BOOL || !direct_logic(right, truth, context))
         return false;
+    // What assign_one does with a bool into a plain bool variable that
+    // nothing holds: the copy of the truth, with or without a value before.
+    OBJECT* variable = target.object;
+    if (target.mode == PASS::VARIABLE && variable->hash_key == 0 && !holds_held_value(variable)) {
+        variable->set_bool_value(truth ? 1 : 0);
+        return true;
+    }
     static OBJECT* const scratch = new OBJECT(TYPE_LETTER::BOOL);
     scratch->set_bool_value(truth ? 1 : 0);
     assign_one(node, target, CALL_ARG(scratch, PASS::CONSTANT_RESULT, true), operation, node_op_spelling(op));
