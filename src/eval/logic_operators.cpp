@@ -43,10 +43,19 @@ bool logic_in_place(TREE_NODE* node, bool& truth, const CALL_ARG& context) {
     return direct_comparison(node, truth, context) || direct_truth(node, truth, context);
 }
 
+// The operand's truth read in place: 1 or 0, and -1 where direct_logic
+// declines. Out of line: the frame of an operator whose operand calls a
+// routine keeps none of this work.
+[[gnu::noinline]] int operand_truth_in_place(TREE_NODE* operand, const CALL_ARG& context) {
+    bool truth;
+    if (!direct_logic(operand, truth, context)) return -1;
+    return truth ? 1 : 0;
+}
+
 // The one defined bool that the operand child yields.
 bool read_operand(TREE_NODE* node, TREE_NODE* operand, const CALL_ARG& context, const char* name) {
-    bool truth;
-    if (direct_logic(operand, truth, context)) return truth;
+    int in_place = operand_truth_in_place(operand, context);
+    if (in_place >= 0) return in_place != 0;
     OPERAND_VALUES values(operand, context);
     if (values.list->count == 1) {
         // The usual value, which the checks pass at their first test.

@@ -155,8 +155,9 @@ bool word_stored(OBJECT* variable, const ASSIGNMENT_KIND& kind, long long value)
 // plain variable, or a member of a modifiable receiver, which takes the
 // same checks but that of a hash key) that nothing holds, without an object
 // standing for the value; false, with nothing done, where assign_one must
-// take it.
-bool word_into_target(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& context, const ASSIGNMENT_KIND& kind) {
+// take it. Out of line: see assigned_in_place.
+[[gnu::noinline]] bool word_into_target(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& context,
+                                        const ASSIGNMENT_KIND& kind) {
     OBJECT* variable = target.object;
     bool plain = target.mode == PASS::VARIABLE || (target.mode == PASS::VARIABLE_MEMBER && variable->hash_key == 0);
     long long value;
