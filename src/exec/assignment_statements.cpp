@@ -183,7 +183,9 @@ bool word_stored(OBJECT* variable, const ASSIGNMENT_KIND& kind, long long value)
             return kind.reads_source_only && assigned_from_direct_read(node, target, context, operation, kind.op);
         }
         const BIG_INT* literal = direct_int_literal(node->right);
-        if (literal == nullptr && word_into_target(node, target, context, kind)) return true;
+        if (literal == nullptr && int_operator_of(node->right) != NODE_OP::NONE &&
+            word_into_target(node, target, context, kind))
+            return true;
         OBJECT* computed = computed_int_source();
         if (literal != nullptr) {
             computed->data.int_value->copy_from(*literal);
