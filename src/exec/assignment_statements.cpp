@@ -136,7 +136,7 @@ NODE_OP arithmetic_of(NODE_OP op) {
 // with nothing done, where the operation needs more than words (a variable
 // that is a hash key or has no value, a zero divisor, a result beyond
 // SMALL_INT_LIMIT).
-bool word_stored(OBJECT* variable, const ASSIGNMENT_KIND& kind, long long value) {
+[[gnu::always_inline]] inline bool word_stored(OBJECT* variable, const ASSIGNMENT_KIND& kind, long long value) {
     BIG_INT& number = *variable->data.int_value;
     if (kind.operation == assign_value) {
         number.set_machine_value(value);
