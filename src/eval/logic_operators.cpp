@@ -1,6 +1,11 @@
 // The logical operators !, || and &&. The two-operand ones read their right
 // operand only when the left one leaves the outcome open.
+#include "eval/logic_operators.h"
+
 #include "base/error.h"
+#include "base/fast_paths.h"
+#include "eval/arg_cache.h"
+#include "eval/comparisons.h"
 #include "eval/direct_operands.h"
 #include "eval/eval_args.h"
 #include "eval/owned_values.h"
@@ -20,8 +25,37 @@ namespace {
     return value.value(0)->bool_value() != 0;
 }
 
+bool logic_in_place(TREE_NODE* node, bool& truth, const CALL_ARG& context) {
+    TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
+    bool either = handler == &TREE_NODE::eval_or;
+    if (either || handler == &TREE_NODE::eval_and) {
+        if (node->left == nullptr || node->right == nullptr || argument_cache_depth(node) != 0) return false;
+        if (!logic_in_place(node->left, truth, context)) return false;
+        // || is settled by a true left operand, && by a false one.
+        return truth == either || logic_in_place(node->right, truth, context);
+    }
+    if (handler == &TREE_NODE::eval_not) {
+        if (node->right == nullptr || argument_cache_depth(node) != 0 || !logic_in_place(node->right, truth, context))
+            return false;
+        truth = !truth;
+        return true;
+    }
+    return direct_comparison(node, truth, context) || direct_truth(node, truth, context);
+}
+
+// The operand's truth read in place: 1 or 0, and -1 where direct_logic
+// declines. Out of line: the frame of an operator whose operand calls a
+// routine keeps none of this work.
+[[gnu::noinline]] int operand_truth_in_place(TREE_NODE* operand, const CALL_ARG& context) {
+    bool truth;
+    if (!direct_logic(operand, truth, context)) return -1;
+    return truth ? 1 : 0;
+}
+
 // The one defined bool that the operand child yields.
 bool read_operand(TREE_NODE* node, TREE_NODE* operand, const CALL_ARG& context, const char* name) {
+    int in_place = operand_truth_in_place(operand, context);
+    if (in_place >= 0) return in_place != 0;
     OPERAND_VALUES values(operand, context);
     if (values.list->count == 1) {
         // The usual value, which the checks pass at their first test.
@@ -37,6 +71,10 @@ void append_bool(RESULT_LIST& values, bool truth) {
 }
 
 }  // namespace
+
+bool direct_logic(TREE_NODE* node, bool& truth, const CALL_ARG& context) {
+    return fast_paths_on && node != nullptr && logic_in_place(node, truth, context);
+}
 
 void TREE_NODE::eval_not(const CALL_ARG& context, RESULT_LIST& values) {
     bool truth;

@@ -169,6 +169,14 @@ void pop_value_frame(TREE_NODE* call, const CALL_ARGS& args) {
     pop_value_frame(call, args);
 }
 
+// The receiver that a body runs on: the value held while it runs, not a
+// link that reached it (an element of a list that refers to it), which the
+// body may remove.
+CALL_ARG held_receiver(const CALL_ARG& receiver) {
+    if (receiver.object == nullptr) return receiver;
+    return CALL_ARG(receiver.object->follow_alias_chain_then_reference(), receiver.mode, receiver.owned);
+}
+
 }  // namespace
 
 // What a routine runs once its arguments are bound: the body, and the
@@ -278,6 +286,17 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// Holds the value the routine runs on and makes it the body's receiver.
+// Out of line: the frame that runs the body keeps none of this work.
+[[gnu::noinline]] void hold_receiver(ROUTINE_RUN& run) {
+    run.hold.hold(run.receiver.object);
+    run.receiver = held_receiver(run.receiver);
+}
+
+}  // namespace
+
 void hand_mark_to_routine(ROUTINE_RUN* begun, ARG_CACHE_MARK& mark) { begun->mark.take_over(mark); }
 
 void run_begun_routine(ROUTINE_RUN* begun) {
@@ -285,7 +304,7 @@ void run_begun_routine(ROUTINE_RUN* begun) {
     // The value the routine runs on (`this`), of a user type or a built-in
     // one, may not be destroyed, replaced or taken out of its container by
     // the body, whatever path it takes. Calls without a receiver pay a test.
-    run->hold.hold(run->receiver.object);
+    hold_receiver(*run);
     execute_statements(run->entered.body, run->outward ? no_receiver : run->receiver, false);
     collect_routine_results(*run);
     end_routine(run.release());
@@ -519,11 +538,12 @@ bool remembered_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver, boo
 [[gnu::always_inline]] inline void finish_int_value_call(TREE_NODE* call, TREE_NODE* definition,
                                                          const ROUTINE_PARTS& split, const CALL_ARG& receiver,
                                                          RESULT_LIST* results) {
+    CALL_ARG held = held_receiver(receiver);
     {
-        VALUE_HOLD hold(receiver.object);
-        execute_statements(split.parts[split.count - 1], receiver, false);
+        VALUE_HOLD hold(held.object);
+        execute_statements(split.parts[split.count - 1], held, false);
     }
-    finish_int_value_results(call, definition, split, receiver, results);
+    finish_int_value_results(call, definition, split, held, results);
 }
 
 // Runs the function on machine words (exec/word_function.h) with the
@@ -589,7 +609,8 @@ struct DIRECT_ROUTINE {
           results(results_),
           general(general_),
           definition(definition_),
-          split(split_) {}
+          split(split_),
+          body_receiver(held_receiver(*receiver_)) {}
 
     TREE_NODE* call;
     const CALL_ARG* receiver;
@@ -597,12 +618,13 @@ struct DIRECT_ROUTINE {
     GENERAL_CALL general;  // where a declined call goes, if anywhere
     TREE_NODE* definition;
     ROUTINE_PARTS* split;
+    CALL_ARG body_receiver;
     bool entered = false;  // the variables are made and bound
     BODY_ACTIVATION variables;
 };
 
 [[gnu::noinline]] void finish_direct_results(const DIRECT_ROUTINE& routine) {
-    finish_int_value_results(routine.call, routine.definition, *routine.split, *routine.receiver, routine.results);
+    finish_int_value_results(routine.call, routine.definition, *routine.split, routine.body_receiver, routine.results);
 }
 
 // What a direct call found before anything was entered: the routine to
@@ -658,8 +680,8 @@ struct DIRECT_TARGET {
 // The body of the entered routine, then its results.
 [[gnu::always_inline]] inline void run_entered(const DIRECT_ROUTINE& routine) {
     {
-        VALUE_HOLD hold(routine.receiver->object);
-        execute_statements(routine.split->parts[routine.split->count - 1], *routine.receiver, false);
+        VALUE_HOLD hold(routine.body_receiver.object);
+        execute_statements(routine.split->parts[routine.split->count - 1], routine.body_receiver, false);
     }
     finish_direct_results(routine);
 }

@@ -119,6 +119,53 @@ bool is_arithmetic(OPERATION operation) {
            operation == op_divide_assign || operation == op_modulo_assign || operation == op_power_assign;
 }
 
+// The arithmetic operator of a compound assignment operator.
+NODE_OP arithmetic_of(NODE_OP op) {
+    switch (op) {
+    case NODE_OP::PLUS_ASSIGN: return NODE_OP::PLUS;
+    case NODE_OP::MINUS_ASSIGN: return NODE_OP::MINUS;
+    case NODE_OP::TIMES_ASSIGN: return NODE_OP::TIMES;
+    case NODE_OP::DIVIDE_ASSIGN: return NODE_OP::DIVIDE;
+    case NODE_OP::MODULO_ASSIGN: return NODE_OP::MODULO;
+    default: return NODE_OP::POWER;
+    }
+}
+
+// The word `value` into the number of an int variable with a number, as
+// assign_value copies it or as the compound arithmetic computes it; false,
+// with nothing done, where the operation needs more than words (a variable
+// that is a hash key or has no value, a zero divisor, a result beyond
+// SMALL_INT_LIMIT).
+[[gnu::always_inline]] inline bool word_stored(OBJECT* variable, const ASSIGNMENT_KIND& kind, long long value) {
+    BIG_INT& number = *variable->data.int_value;
+    if (kind.operation == assign_value) {
+        number.set_machine_value(value);
+        return true;
+    }
+    long long current;
+    long long result;
+    if (variable->hash_key != 0 || number.is_empty() || !number.word_value(current) ||
+        !small_operation(arithmetic_of(kind.op), current, value, result))
+        return false;
+    number.set_machine_value(result);
+    return true;
+}
+
+// Arithmetic computed in a machine word into an int target read in place (a
+// plain variable, or a member of a modifiable receiver, which takes the
+// same checks but that of a hash key) that nothing holds, without an object
+// standing for the value; false, with nothing done, where assign_one must
+// take it. Out of line: see assigned_in_place.
+[[gnu::noinline]] bool word_into_target(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& context,
+                                        const ASSIGNMENT_KIND& kind) {
+    OBJECT* variable = target.object;
+    bool plain = target.mode == PASS::VARIABLE || (target.mode == PASS::VARIABLE_MEMBER && variable->hash_key == 0);
+    long long value;
+    return plain && variable->data.int_value != nullptr && fast_paths_on &&
+           direct_int_word(node->right, value, context) && !holds_held_value(variable) &&
+           word_stored(variable, kind, value);
+}
+
 // A variable, or an int value computed in place, to a variable: both sides
 // are read in place, without value lists; so are the other sources and
 // targets of direct_assignments.h. Out of line, so that the frame of
@@ -136,6 +183,9 @@ bool is_arithmetic(OPERATION operation) {
             return kind.reads_source_only && assigned_from_direct_read(node, target, context, operation, kind.op);
         }
         const BIG_INT* literal = direct_int_literal(node->right);
+        if (literal == nullptr && int_operator_of(node->right) != NODE_OP::NONE &&
+            word_into_target(node, target, context, kind))
+            return true;
         OBJECT* computed = computed_int_source();
         if (literal != nullptr) {
             computed->data.int_value->copy_from(*literal);
@@ -361,18 +411,6 @@ OBJECT* leaf_word_source(TREE_NODE* right, PASS& mode) {
     return variable;
 }
 
-// The arithmetic operator of a compound assignment operator.
-NODE_OP arithmetic_of(NODE_OP op) {
-    switch (op) {
-    case NODE_OP::PLUS_ASSIGN: return NODE_OP::PLUS;
-    case NODE_OP::MINUS_ASSIGN: return NODE_OP::MINUS;
-    case NODE_OP::TIMES_ASSIGN: return NODE_OP::TIMES;
-    case NODE_OP::DIVIDE_ASSIGN: return NODE_OP::DIVIDE;
-    case NODE_OP::MODULO_ASSIGN: return NODE_OP::MODULO;
-    default: return NODE_OP::POWER;
-    }
-}
-
 // The compound arithmetic (`op`) of two ints whose values and result are
 // machine words, into the target's number as the operation computes it
 // (a zero with the sign +1, no text kept); false, and nothing done, for
@@ -399,18 +437,7 @@ bool word_arithmetic_applied(NODE_OP op, OBJECT* target, OBJECT* source) {
     if (held_values != 0 || variable->data.int_value == nullptr ||
         variable_pass_mode(node->left->definition, variable) != PASS::VARIABLE)
         return false;
-    BIG_INT& number = *variable->data.int_value;
-    if (kind.operation == assign_value) {
-        number.set_machine_value(value);
-        return true;
-    }
-    long long current;
-    long long result;
-    if (variable->hash_key != 0 || number.is_empty() || !number.word_value(current) ||
-        !small_operation(arithmetic_of(kind.op), current, value, result))
-        return false;
-    number.set_machine_value(result);
-    return true;
+    return word_stored(variable, kind, value);
 }
 
 // The run of an assignment of the word shape whose values allow it: the

@@ -5,6 +5,7 @@
 #include "eval/direct_methods.h"
 #include "eval/direct_operands.h"
 #include "eval/element_access.h"
+#include "eval/logic_operators.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
 #include "object/held_value.h"
@@ -203,6 +204,27 @@ bool text_sum_assigned(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG&
     return true;
 }
 
+// `r = a < b || c` into a bool variable: the condition is read in place
+// (direct_logic) into a bool that stands for the operator's result, so the
+// statement needs neither value lists nor a bool object of its own.
+bool truth_assigned(TREE_NODE* node, const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context,
+                    ASSIGN_OPERATION operation, NODE_OP op) {
+    bool truth;
+    if (op != NODE_OP::ASSIGN || target.object->type != TYPE_LETTER::BOOL || !direct_logic(right, truth, context))
+        return false;
+    // What assign_one does with a bool into a plain bool variable that
+    // nothing holds: the copy of the truth, with or without a value before.
+    OBJECT* variable = target.object;
+    if (target.mode == PASS::VARIABLE && variable->hash_key == 0 && !holds_held_value(variable)) {
+        variable->set_bool_value(truth ? 1 : 0);
+        return true;
+    }
+    static OBJECT* const scratch = new OBJECT(TYPE_LETTER::BOOL);
+    scratch->set_bool_value(truth ? 1 : 0);
+    assign_one(node, target, CALL_ARG(scratch, PASS::CONSTANT_RESULT, true), operation, node_op_spelling(op));
+    return true;
+}
+
 }  // namespace
 
 OBJECT* computed_int_source() {
@@ -236,6 +258,7 @@ bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, NODE_OP op) 
     TREE_NODE* right = node->right;
     if (right == nullptr) return false;
     if (char_set_in_place(target, right, context, op)) return true;
+    if (truth_assigned(node, target, right, context, operation, op)) return true;
     if (appended_to_itself(target, right, context, op)) return true;
     if (text_sum_assigned(target, right, context, op)) return true;
     if (op == NODE_OP::PLUS_ASSIGN && literal_appended(target, right)) return true;
