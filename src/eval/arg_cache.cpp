@@ -14,6 +14,7 @@
 std::vector<ARGUMENT_CACHE> numbered_argument_caches;
 std::size_t unnumbered_argument_caches = 0;
 std::size_t argument_frames_held = 0;
+NUMBERED_CACHE_VIEW numbered_cache_view;
 
 namespace {
 
@@ -52,7 +53,10 @@ void argument_cache_push(TREE_NODE* node, RESULT_LIST* values) {
     ARGUMENT_CACHE* cache;
     if (node->cache_number >= 0) {
         auto index = static_cast<std::size_t>(node->cache_number);
-        if (index >= numbered_argument_caches.size()) numbered_argument_caches.resize(index + 1);
+        if (index >= numbered_argument_caches.size()) {
+            numbered_argument_caches.resize(index + 1);
+            numbered_cache_view = {numbered_argument_caches.data(), numbered_argument_caches.size()};
+        }
         cache = &numbered_argument_caches[index];
     } else {
         cache = &unnumbered_caches[node];
@@ -87,6 +91,7 @@ void empty_for_next_run() {
     for (ARGUMENT_CACHE& cache : numbered_argument_caches) free_cells(cache);
     numbered_argument_caches.clear();
     numbered_argument_caches.shrink_to_fit();
+    numbered_cache_view = {};
     for (auto& [node, cache] : unnumbered_caches) free_cells(cache);
     unnumbered_caches.clear();
     unnumbered_argument_caches = 0;

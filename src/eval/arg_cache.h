@@ -66,16 +66,26 @@ extern std::vector<ARGUMENT_CACHE> numbered_argument_caches;
 extern std::size_t unnumbered_argument_caches;
 extern std::size_t argument_frames_held;
 
+// A plain view of numbered_argument_caches, renewed whenever the table
+// grows or empties: a check reads two words before the node's count. A
+// program that runs inside a call's arguments (`outl(f(x))`) holds frames
+// for its whole run, so that every check of its loops comes this far.
+struct NUMBERED_CACHE_VIEW {
+    const ARGUMENT_CACHE* caches = nullptr;
+    std::size_t count = 0;
+};
+extern NUMBERED_CACHE_VIEW numbered_cache_view;
+
 // The depth of an unnumbered node's cache.
 int unnumbered_argument_cache_depth(const TREE_NODE* node);
 
 // How many frames the node's cache holds.
 inline int argument_cache_depth(const TREE_NODE* node) {
     if (argument_frames_held == 0) return 0;
-    auto index = static_cast<std::size_t>(node->cache_number);
-    if (index < numbered_argument_caches.size()) return numbered_argument_caches[index].count;
-    if (node->cache_number >= 0 || unnumbered_argument_caches == 0) return 0;
-    return unnumbered_argument_cache_depth(node);
+    int number = node->cache_number;
+    if (number < 0) return unnumbered_argument_caches == 0 ? 0 : unnumbered_argument_cache_depth(node);
+    auto index = static_cast<std::size_t>(number);
+    return index < numbered_cache_view.count ? numbered_cache_view.caches[index].count : 0;
 }
 // The top frame's list; null when the cache is empty.
 RESULT_LIST* argument_cache_top(const TREE_NODE* node);

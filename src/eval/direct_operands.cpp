@@ -174,20 +174,6 @@ bool is_word_operand(const TREE_NODE* node) {
 
 namespace {
 
-// The number of a literal or a variable of a word operand, as a machine
-// word.
-inline bool word_leaf_value(const TREE_NODE* node, long long& value) {
-    if (node->number != nullptr) return node->number->digits().word_value(value);
-    // An unbuilt instance holds no int either: the general way builds it.
-    OBJECT* object = declared_variable_object(node->definition);
-    if (object == nullptr) return false;
-    // An int variable, the usual leaf, is no link to follow.
-    if (object->type != TYPE_LETTER::INT) object = object->follow_alias_chain_then_reference();
-    return holds_plain_int(object) && object->data.int_value->word_value(value);
-}
-
-inline bool is_word_leaf(const TREE_NODE* node) { return node->number != nullptr || node->text != nullptr; }
-
 // An element read by names below an arithmetic operator (never the root,
 // which is no arithmetic then).
 inline bool word_element_value(const TREE_NODE* node, long long& value) {
@@ -224,10 +210,7 @@ bool is_word_comparand(const TREE_NODE* node) {
     return is_word_operand(node) || is_named_element_read(const_cast<TREE_NODE*>(node));
 }
 
-bool word_comparand_value(const TREE_NODE* node, long long& value) {
-    // The usual side, a leaf, is read here without a call.
-    if (argument_cache_depth(node) != 0) return false;
-    if (is_word_leaf(node)) return word_leaf_value(node, value);
+bool word_inner_comparand_value(const TREE_NODE* node, long long& value) {
     if (node->op == NODE_OP::MEMBER) return word_element_value(node, value);
     return word_value_of(node, value);
 }

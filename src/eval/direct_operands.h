@@ -196,11 +196,34 @@ bool word_operand_value(const TREE_NODE* node, long long& value);
 // (`dist.get(v) < 0`). Like is_word_operand, the tree alone decides it.
 bool is_word_comparand(const TREE_NODE* node);
 
+// The number of a literal or a variable of a word operand, as a machine
+// word.
+inline bool word_leaf_value(const TREE_NODE* node, long long& value) {
+    if (node->number != nullptr) return node->number->digits().word_value(value);
+    // An unbuilt instance holds no int either: the general way builds it.
+    OBJECT* object = declared_variable_object(node->definition);
+    if (object == nullptr) return false;
+    // An int variable, the usual leaf, is no link to follow.
+    if (object->type != TYPE_LETTER::INT) object = object->follow_alias_chain_then_reference();
+    return holds_plain_int(object) && object->data.int_value->word_value(value);
+}
+
+inline bool is_word_leaf(const TREE_NODE* node) { return node->number != nullptr || node->text != nullptr; }
+
+// word_comparand_value of a side that is no leaf: an element read or
+// arithmetic.
+bool word_inner_comparand_value(const TREE_NODE* node, long long& value);
+
 // The value of such a side, as word_operand_value reads it; an element read
 // declines as the element readers do (another receiver, an index outside,
 // an element that holds no plain int of a machine word, frames held on its
-// nodes), and the general way then takes the run.
-bool word_comparand_value(const TREE_NODE* node, long long& value);
+// nodes), and the general way then takes the run. The usual side, a
+// leaf, is read in the caller without a call.
+inline bool word_comparand_value(const TREE_NODE* node, long long& value) {
+    if (argument_cache_depth(node) != 0) return false;
+    if (is_word_leaf(node)) return word_leaf_value(node, value);
+    return word_inner_comparand_value(node, value);
+}
 
 // The number that evaluating the node would give, into `value`, when the
 // node is an int literal, a plain variable holding an int with a value, a

@@ -199,11 +199,7 @@ struct NAMED_ARGUMENTS {
         // of at least 0, is read at once.
         if (object->type == TYPE_LETTER::INT) {
             const BIG_INT* number = object->data.int_value;
-            if (number != nullptr && number->kept_text() == nullptr && number->limb_count() <= 1 &&
-                number->sign() > 0) {
-                value = number->limb_count() == 0 ? 0 : number->limb_data()[0];
-                return true;
-            }
+            if (number != nullptr && number->small_index(value)) return true;
         }
         return linked_index(object, value);
     }
@@ -408,7 +404,7 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM f
         // An alias of the slot's own element: the element is rebuilt from
         // itself, which only the handler's way does safely.
         if (source == nullptr || source == array->slots()[static_cast<std::size_t>(index)]) return false;
-        array->set_scalar(index, source);
+        array->set_scalar_inside(index, source);
         return true;
     }
     case TYPE_LETTER::ARRAY2: {
@@ -420,10 +416,10 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM f
             !position_read<ARGUMENTS>(second->node, table->column_count(), column, context, from))
             return false;
         OBJECT* source = stored_scalar<ARGUMENTS>(second->next->node, context);
-        if (source == nullptr ||
-            source == table->cells()[static_cast<std::size_t>(row * table->column_count() + column)])
-            return false;
-        table->set_scalar(row, column, source);
+        std::size_t place = static_cast<std::size_t>(row) * static_cast<std::size_t>(table->column_count()) +
+                            static_cast<std::size_t>(column);
+        if (source == nullptr || source == table->cells()[place]) return false;
+        table->set_scalar_inside(place, source);
         return true;
     }
     case TYPE_LETTER::LIST: {
@@ -522,8 +518,8 @@ namespace {
 [[gnu::always_inline]] inline bool element_nodes_idle(TREE_NODE* member) {
     if (argument_frames_held == 0) return true;
     if (unnumbered_argument_caches != 0) return unnumbered_nodes_idle(member);
-    const ARGUMENT_CACHE* caches = numbered_argument_caches.data();
-    std::size_t size = numbered_argument_caches.size();
+    const ARGUMENT_CACHE* caches = numbered_cache_view.caches;
+    std::size_t size = numbered_cache_view.count;
     auto holds = [caches, size](const TREE_NODE* node) {
         auto index = static_cast<std::size_t>(node->cache_number);
         return index < size && caches[index].count != 0;

@@ -440,6 +440,34 @@ bool word_arithmetic_applied(NODE_OP op, OBJECT* target, OBJECT* source) {
     return word_stored(variable, kind, value);
 }
 
+// The number of a leaf source, a literal or a variable that is an int with
+// a value, as a machine word; false for every other node and value.
+inline bool leaf_word(const TREE_NODE* right, long long& value) {
+    if (right->number != nullptr) return right->number->digits().word_value(value);
+    if (right->text == nullptr) return false;
+    const OBJECT* source = declared_variable_object(right->definition);
+    return source != nullptr && source->type == TYPE_LETTER::INT && source->data.int_value != nullptr &&
+           source->data.int_value->word_value(value);
+}
+
+// Compound arithmetic of a leaf source into a plain int variable while no
+// value is held, as word_arithmetic_applied computes it, without an object
+// standing for the leaf; false, with nothing done, where the values need
+// more.
+[[gnu::always_inline]] inline bool leaf_arithmetic_applied(TREE_NODE* node, OBJECT* variable,
+                                                           const ASSIGNMENT_KIND& kind, const TREE_NODE* right) {
+    long long b;
+    if (held_values != 0 || variable->hash_key != 0 || !leaf_word(right, b)) return false;
+    BIG_INT* number = variable->data.int_value;
+    long long a;
+    long long result;
+    if (number == nullptr || variable_pass_mode(node->left->definition, variable) != PASS::VARIABLE ||
+        !number->word_value(a) || !small_operation(arithmetic_of(kind.op), a, b, result))
+        return false;
+    number->set_machine_value(result);
+    return true;
+}
+
 // The run of an assignment of the word shape whose values allow it: the
 // variable is an int and the source gives a machine word or is a leaf;
 // the target and the source are the ones the general way would pair, and
@@ -463,6 +491,11 @@ bool word_assigned(TREE_NODE* node) {
         source->data.int_value->set_machine_value(value);
         mode = PASS::CONSTANT_EXPRESSION;
     } else {
+        // Compound arithmetic with a literal or an int variable (`j += i`,
+        // `i += 1`) is word arithmetic on the variable's number; the copy
+        // of a leaf's number that `=` makes keeps what the number holds
+        // beyond its value, and takes the way below.
+        if (kind.operation != assign_value && leaf_arithmetic_applied(node, variable, kind, right)) return true;
         source = leaf_word_source(right, mode);
         if (source == nullptr) return false;
     }

@@ -136,6 +136,13 @@ public:
         value = sign_ < 0 ? -magnitude : magnitude;
         return true;
     }
+    // The value of a number of at least 0 below one limb's base, no text
+    // kept: the usual index of an element. False for every other number.
+    [[gnu::always_inline]] bool small_index(long long& value) const {
+        if (text_ != nullptr || sign_ <= 0 || count_ > 1) return false;
+        value = count_ == 0 ? 0 : static_cast<long long>(on_heap_ ? heap_[0] : inline_[0]);
+        return true;
+    }
     // The same, refused for a negative zero too: for paths that carry the
     // number on as a word, which would lose the "-0" a program wrote.
     [[gnu::always_inline]] bool word_value(long long& value) const {

@@ -59,6 +59,10 @@ public:
     // array (element_slot.h).
     void set_scalar(int index, OBJECT* source) {
         if (elements_ == nullptr || index < 0 || index >= size_) return;
+        set_scalar_inside(index, source);
+    }
+    // The same for an index that the caller found inside the slots.
+    void set_scalar_inside(int index, OBJECT* source) {
         OBJECT* old = elements_[index];
         // The usual store, a scalar over one of its kind, is made here.
         if (old != nullptr && !holds_held_value(old) && scalar_stored_in_place(old, source)) return;

@@ -87,7 +87,12 @@ void ARRAY2::set(int row, int column, OBJECT* source, ASSIGN mode) {
 
 void ARRAY2::set_scalar(int row, int column, OBJECT* source) {
     if (!valid(row, column)) return;
-    OBJECT*& cell = cells_[row * columns_ + column];
+    set_scalar_inside(
+        static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column), source);
+}
+
+void ARRAY2::set_scalar_inside(std::size_t place, OBJECT* source) {
+    OBJECT*& cell = cells_[place];
     OBJECT* old = cell;
     if (old != nullptr) {
         refuse_removal_of_held(old);

@@ -55,6 +55,9 @@ public:
     // The same with ASSIGN::VALUE for a scalar source that lies outside the
     // table (element_slot.h).
     void set_scalar(int row, int column, OBJECT* source);
+    // The same for the cell at a row-major place that the caller found
+    // inside the table.
+    void set_scalar_inside(std::size_t place, OBJECT* source);
     bool equals(ARRAY2* other);
     // This table becomes a copy of the source: the same shape, each present
     // element taken with ASSIGN::REFERENCE_OR_VALUE.
