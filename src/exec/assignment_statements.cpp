@@ -151,6 +151,15 @@ NODE_OP arithmetic_of(NODE_OP op) {
     return true;
 }
 
+// A target beyond a word was, as a rule, last given a result beyond a word:
+// the arithmetic of big numbers (`t = a + b` in a long sum) goes the general
+// way without reading its operands as words first. A target without a value
+// (a function's result) may take one.
+inline bool may_take_word(const BIG_INT& number) {
+    long long current;
+    return number.is_empty() || number.word_value(current);
+}
+
 // Arithmetic computed in a machine word into an int target read in place (a
 // plain variable, or a member of a modifiable receiver, which takes the
 // same checks but that of a hash key) that nothing holds, without an object
@@ -161,7 +170,7 @@ NODE_OP arithmetic_of(NODE_OP op) {
     OBJECT* variable = target.object;
     bool plain = target.mode == PASS::VARIABLE || (target.mode == PASS::VARIABLE_MEMBER && variable->hash_key == 0);
     long long value;
-    return plain && variable->data.int_value != nullptr && fast_paths_on &&
+    return plain && variable->data.int_value != nullptr && fast_paths_on && may_take_word(*variable->data.int_value) &&
            direct_int_word(node->right, value, context) && !holds_held_value(variable) &&
            word_stored(variable, kind, value);
 }
