@@ -199,6 +199,61 @@ bool gives_no_values(const FIXED_NODE_LIST& nodes) {
     return true;
 }
 
+/*
+ * The values of a call on a built-in type's variable and their item array,
+ * in one pooled record instead of a list and a cache cell and an item
+ * holder. They stay off the argument cache: only the search for a routine
+ * of the program takes a call's values over from there, and a built-in
+ * method is answered without one. A recursion through the call's arguments
+ * makes a record of its own, and the holder's frame keeps one pointer.
+ */
+class BUILTIN_CALL_VALUES {
+public:
+    SMALL_POOL_ALLOCATED
+
+    RESULT_LIST frame;
+    CALL_ARGS args;
+
+    BUILTIN_CALL_VALUES() = default;
+    ~BUILTIN_CALL_VALUES() {
+        if (args.items != inline_items_) delete[] args.items;
+        release_value_items(frame);
+    }
+    BUILTIN_CALL_VALUES(const BUILTIN_CALL_VALUES&) = delete;
+    BUILTIN_CALL_VALUES& operator=(const BUILTIN_CALL_VALUES&) = delete;
+
+    // The item array over the frame's values; when it cannot be had, the
+    // values are freed and the call refused.
+    void take_items(TREE_NODE* call) {
+        int count = frame.count;
+        args.items = count <= 4 ? inline_items_ : new (std::nothrow) CALL_ARG[count];
+        if (args.items == nullptr) refuse_values_storage(call, nullptr, &frame, 0, BIG_INT(static_cast<long>(count)));
+        args.count = count;
+        int i = 0;
+        for (const CALL_ARG& value : frame) args.items[i++] = value;
+    }
+
+private:
+    CALL_ARG inline_items_[4];
+};
+
+// Evaluates the values of a call on a built-in type's variable into `held`;
+// false when an exception became pending.
+[[gnu::noinline]] bool evaluate_builtin_values(TREE_NODE* call, const CALL_ARG& context,
+                                               std::unique_ptr<BUILTIN_CALL_VALUES>& held) {
+    held.reset(new BUILTIN_CALL_VALUES);
+    TREE_NODE* arguments = call->left;
+    if (arguments != nullptr) {
+        PENDING_THROW* noted = execution.pending_throw;
+        for (TREE_NODE* node : *argument_nodes_of(arguments)) {
+            node->evaluate(context, held->frame);
+            if (execution.pending_throw != noted) return false;
+        }
+    }
+    held->take_items(call);
+    return true;
+}
+
 }  // namespace
 
 [[gnu::noinline]] ROUTINE_RUN* begin_call(CALL_OUTCOME& outcome, TREE_NODE* call, CALL_ARG receiver,
@@ -264,9 +319,9 @@ CALL_OUTCOME perform_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_L
     OBJECT* target = receiver.object->follow_alias_chain_then_reference();
     if (!fast_paths_on || lower_letter(target->type) == TYPE_LETTER::INSTANCE)
         return perform_call(call, receiver, nullptr, true, results, nullptr, context, false);
-    std::unique_ptr<OWN_CALL_ARGS> built;
-    if (!evaluate_call_values(call, results != nullptr, context, false, built)) return CALL_OUTCOME::performed();
-    CALL_ARGS* args = &built->args;
+    std::unique_ptr<BUILTIN_CALL_VALUES> held;
+    if (!evaluate_builtin_values(call, context, held)) return CALL_OUTCOME::performed();
+    CALL_ARGS* args = &held->args;
     complete_signature_key(call, args);
     if (dispatch_to_builtin_type(call, args, results, receiver, nullptr, context)) return CALL_OUTCOME::performed();
     const FALLBACK_METHOD_HANDLERS& any = fallback_method_handlers;

@@ -1,7 +1,6 @@
 #include "eval/signature_key_memo.h"
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -63,11 +62,20 @@ KEY_PART key_part(const CALL_ARG& item) {
     return part;
 }
 
+// Names are a few bytes: compared in place, without measuring the name
+// first. A kept name holds no NUL, so a shorter name differs at its end
+// before anything past it is read.
+bool same_name(const STRING& kept, const char* name) {
+    const char* text = kept.text();
+    int length = kept.length();
+    for (int i = 0; i < length; i++) {
+        if (text[i] != name[i]) return false;
+    }
+    return name[length] == '\0';
+}
+
 bool same_inputs(const MEMO_SLOT& slot, const char* name, const CALL_ARG* items, int count) {
-    if (slot.count != count) return false;
-    std::size_t length = std::strlen(name);
-    if (static_cast<std::size_t>(slot.name.length()) != length || std::memcmp(slot.name.text(), name, length) != 0)
-        return false;
+    if (slot.count != count || !same_name(slot.name, name)) return false;
     bool user_type = false;
     for (int i = 0; i < count; i++) {
         KEY_PART part = key_part(items[i]);
