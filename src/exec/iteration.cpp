@@ -6,14 +6,17 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "eval/activation_frames.h"
 #include "eval/arg_cache.h"
 #include "eval/object_checks.h"
+#include "eval/owned_values.h"
 #include "exec/block.h"
 #include "exec/iteration_frame.h"
 #include "exec/iteration_walkers.h"
 #include "exec/loop_protocol.h"
+#include "front/node_list.h"
 #include "front/tree_node.h"
 #include "object/code_value.h"
 #include "object/object.h"
@@ -23,6 +26,36 @@ namespace {
 
 // The first argument of the evaluated list that is the code.
 OBJECT* code_object(const EVAL_ARGS& arguments) { return arguments.value(arguments.count - 1); }
+
+bool count_in_range(int count, int min_count, int max_count) {
+    return count >= min_count && (max_count < 0 || count <= max_count);
+}
+
+// The evaluated arguments of a walk. A body written in place as the last
+// argument node would only become a code value that names that node and
+// dies with the walk, seen by nothing but check_code: when the count of
+// the values then fits, it is left unevaluated and `in_place` is set.
+// Otherwise it is evaluated too, so that every check sees what it always
+// saw.
+RESULT_LIST* walk_argument_values(TREE_NODE* node, const CALL_ARG& context, bool in_place_allowed, int min_count,
+                                  int max_count, bool& in_place) {
+    if (!in_place_allowed || node == nullptr || argument_cache_depth(node) > 0)
+        return OWNED_VALUES(node, context).release();
+    FIXED_NODE_LIST* nodes = argument_nodes_of(node);
+    if (nodes->count == 0 || nodes->last()->node->bracket_kind != BRACKET_KIND::CURLY)
+        return OWNED_VALUES(node, context).release();
+    NODE_LIST_CELL* body = nodes->last();
+    OWNED_VALUES held;
+    held.list = new RESULT_LIST;
+    PENDING_THROW* before = execution.pending_throw;
+    for (NODE_LIST_CELL* cell = nodes->head; cell != body; cell = cell->next) cell->node->evaluate(context, *held.list);
+    if (execution.pending_throw != before) leave_for_pending_exception();
+    if (count_in_range(held.list->count + 1, min_count, max_count))
+        in_place = true;
+    else
+        body->node->evaluate(context, *held.list);
+    return held.release();
+}
 
 }  // namespace
 
@@ -36,7 +69,8 @@ STRING WALK_NAME::text() const {
 }
 
 ITERATION::ITERATION(TREE_NODE* member_node, const WALK_NAME& routine_name, TREE_NODE* call, OBJECT* receiver_object,
-                     PASS mode, const CALL_ARG& run_context, RESULT_LIST* results, int min_count, int max_count)
+                     PASS mode, const CALL_ARG& run_context, RESULT_LIST* results, int min_count, int max_count,
+                     bool in_place_body)
     : member(member_node),
       receiver(receiver_object),
       receiver_mode(mode),
@@ -44,8 +78,13 @@ ITERATION::ITERATION(TREE_NODE* member_node, const WALK_NAME& routine_name, TREE
       context(run_context),
       values(results),
       routine(routine_name),
-      arguments(call->left, run_context, true),
+      arguments(call->left, walk_argument_values(call->left, run_context, in_place_body && results == nullptr,
+                                                 min_count, max_count, body_in_place)),
       element_mode(::element_mode(mode)) {
+    if (body_in_place) {
+        body_ = argument_nodes_of(call->left)->last()->node;
+        return;
+    }
     check(min_count == max_count ? arguments.check_count(min_count)
                                  : arguments.check_count_range(min_count, max_count));
 }
@@ -53,6 +92,7 @@ ITERATION::ITERATION(TREE_NODE* member_node, const WALK_NAME& routine_name, TREE
 void ITERATION::check_variable(int i) { check(arguments.check_is_variable(i, false)); }
 
 void ITERATION::check_code() {
+    if (body_in_place) return;
     check(arguments.check_type(arguments.count - 1, TYPE_LETTER::CODE, values != nullptr));
     if (values != nullptr) return;
     body_ = code_object(arguments)->data.code->code;
@@ -168,6 +208,13 @@ bool links_first_variable(TYPE_LETTER letter) {
            letter == TYPE_LETTER::HASH;
 }
 
+// The walkers that reach their code only through check_code and count their
+// arguments through the frame, so that a body left in place is hidden from
+// them.
+bool runs_body_in_place(TYPE_LETTER letter) {
+    return fast_paths_on && letter != TYPE_LETTER::DIR && letter != TYPE_LETTER::GRAPH;
+}
+
 void note_first_variable(TREE_NODE* call) {
     TREE_NODE* arguments = call->left;
     if (arguments == nullptr || !arguments->has_op(NODE_OP::COMMA)) return;
@@ -190,7 +237,8 @@ void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& re
                     failure, ERROR_KIND::SYSTEM);
     }
     ARG_CACHE_MARK mark(call);
-    ITERATION frame(member, routine, call, holder, receiver.mode, context, values, walk.min_count, walk.max_count);
+    ITERATION frame(member, routine, call, holder, receiver.mode, context, values, walk.min_count, walk.max_count,
+                    runs_body_in_place(letter));
     walk.walk(frame);
     if (values == nullptr) loop_ended();
 }

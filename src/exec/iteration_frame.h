@@ -35,6 +35,9 @@ private:
  *               the alias chain and one reference hop
  * receiver_mode the passing mode with which the receiver came
  * backwards     `For`: from the end
+ * body_in_place the statement form's body is written in place as `{...}`:
+ *               the walk runs that node and makes no code value for it, so
+ *               `arguments` ends before the body (see argument_count)
  * values        the expression form's result list; null for a statement
  * routine       the name of every error
  * arguments     the evaluated arguments: the variables, then the code
@@ -46,6 +49,7 @@ public:
     OBJECT* receiver;
     PASS receiver_mode;
     bool backwards;
+    bool body_in_place = false;
     const CALL_ARG& context;
     RESULT_LIST* values;
     const WALK_NAME& routine;
@@ -54,9 +58,10 @@ public:
 
     // Evaluates the arguments and checks their count against [min_count,
     // max_count] (max_count -1: no upper bound). The walker then checks its
-    // variables and own arguments, and last the code.
+    // variables and own arguments, and last the code. With `in_place_body`
+    // a statement-form body written in place is run from its node.
     ITERATION(TREE_NODE* member, const WALK_NAME& routine, TREE_NODE* call, OBJECT* receiver, PASS receiver_mode,
-              const CALL_ARG& context, RESULT_LIST* values, int min_count, int max_count);
+              const CALL_ARG& context, RESULT_LIST* values, int min_count, int max_count, bool in_place_body);
     ITERATION(const ITERATION&) = delete;
     ITERATION& operator=(const ITERATION&) = delete;
 
@@ -68,8 +73,10 @@ public:
     // the code.
     void check_variables_and_code();
 
+    // The number of arguments, the code included.
+    int argument_count() const { return arguments.count + (body_in_place ? 1 : 0); }
     // The number of arguments before the code.
-    int variable_count() const { return arguments.count - 1; }
+    int variable_count() const { return argument_count() - 1; }
     // Loop variable i, one step through a call-alias.
     OBJECT* variable(int i) const;
 
