@@ -214,7 +214,6 @@ bool ran_direct_source(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* va
 // A source that is a call of a routine of the program, as it stands now: a
 // call node, or a call on a variable that holds an instance.
 bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
-    if (source == nullptr) return false;
     if (source->eval_handler == &TREE_NODE::eval_call) return true;
     if (source->eval_handler != &TREE_NODE::eval_member_general || source->right == nullptr ||
         !source->right->is_call())
@@ -651,18 +650,32 @@ void TREE_NODE::stmt_modulo_assign(const CALL_ARG& context) { bind_assignment(th
 void TREE_NODE::stmt_power_assign(const CALL_ARG& context) { bind_assignment(this, context); }
 
 void TREE_NODE::stmt_assign_word(const CALL_ARG& context) {
-    if (!word_assigned(this)) stmt_assign_single(context);
+    if (!word_assigned(this)) stmt_assign_settled(context);
 }
 
 // One operand on each side: the ways in place first, then the general
-// pairing. A source found to call a routine of the program binds the
-// statement to stmt_assign_call, which runs the call first: no way in place
-// reads such a source, and trying them on every run costs more than the
-// statement's own work.
+// pairing. The first run that no way in place takes, once the source's
+// handler is bound (the first evaluation of `x.get(k)` binds an element
+// read, which a receiver declared of another type rebinds), settles the
+// statement:
+// a source that calls a routine of the program binds it to stmt_assign_call,
+// which runs the call first (no way in place reads such a source, and
+// trying them on every run costs more than the statement's own work); any
+// other source to stmt_assign_settled, which asks no more (and which the
+// word shape falls back to).
 void TREE_NODE::stmt_assign_single(const CALL_ARG& context) {
     const ASSIGNMENT_KIND& kind = kind_of(this);
     if (assigned_in_place(this, context, kind)) return;
-    if (calls_program_routine(right, context)) stmt_handler = &TREE_NODE::stmt_assign_call;
+    if (right != nullptr && right->eval_handler != TREE_NODE::first_eval_handler)
+        stmt_handler =
+            calls_program_routine(right, context) ? &TREE_NODE::stmt_assign_call : &TREE_NODE::stmt_assign_settled;
+    if (assigned_from_direct_call(this, context, kind.operation, node_op_spelling(kind.op))) return;
+    assign_operands(this, context, kind);
+}
+
+void TREE_NODE::stmt_assign_settled(const CALL_ARG& context) {
+    const ASSIGNMENT_KIND& kind = kind_of(this);
+    if (assigned_in_place(this, context, kind)) return;
     if (assigned_from_direct_call(this, context, kind.operation, node_op_spelling(kind.op))) return;
     assign_operands(this, context, kind);
 }
