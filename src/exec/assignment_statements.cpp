@@ -220,6 +220,18 @@ bool ran_direct_source(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* va
     return run_direct_int_call(call, context, false, context, values);
 }
 
+// A source that is a call of a routine of the program, as it stands now: a
+// call node, or a call on a variable that holds an instance.
+bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
+    if (source->eval_handler == &TREE_NODE::eval_call) return true;
+    if (source->eval_handler != &TREE_NODE::eval_member_general || source->right == nullptr ||
+        !source->right->is_call())
+        return false;
+    OBJECT* holder = direct_variable_object(source->left, context);
+    return holder != nullptr &&
+           lower_letter(holder->follow_alias_chain()->final_target()->type) == TYPE_LETTER::INSTANCE;
+}
+
 // The value of a call that runs directly to a variable: the value list of
 // the source side is the call's own; the rest is the general pairing of a
 // single target. Out of line, like assigned_in_place.
@@ -628,7 +640,8 @@ bool runs_plain_assignment(const TREE_NODE* node, TREE_NODE::STMT_HANDLER handle
     if (handler == &TREE_NODE::stmt_assign) return true;
     return node->op == NODE_OP::ASSIGN &&
            (handler == &TREE_NODE::stmt_assign_word || handler == &TREE_NODE::stmt_assign_single ||
-            handler == &TREE_NODE::stmt_assign_operands || handler == &TREE_NODE::stmt_assign_sides);
+            handler == &TREE_NODE::stmt_assign_call || handler == &TREE_NODE::stmt_assign_operands ||
+            handler == &TREE_NODE::stmt_assign_sides);
 }
 
 // The first run of each assignment operator binds the statement to the
@@ -646,15 +659,43 @@ void TREE_NODE::stmt_modulo_assign(const CALL_ARG& context) { bind_assignment(th
 void TREE_NODE::stmt_power_assign(const CALL_ARG& context) { bind_assignment(this, context); }
 
 void TREE_NODE::stmt_assign_word(const CALL_ARG& context) {
-    if (!word_assigned(this)) stmt_assign_single(context);
+    if (!word_assigned(this)) stmt_assign_settled(context);
 }
 
 // One operand on each side: the ways in place first, then the general
-// pairing.
+// pairing. The first run that no way in place takes, once the source's
+// handler is bound (the first evaluation of `x.get(k)` binds an element
+// read, which a receiver declared of another type rebinds), settles the
+// statement:
+// a source that calls a routine of the program binds it to stmt_assign_call,
+// which runs the call first (no way in place reads such a source, and
+// trying them on every run costs more than the statement's own work); any
+// other source to stmt_assign_settled, which asks no more (and which the
+// word shape falls back to).
 void TREE_NODE::stmt_assign_single(const CALL_ARG& context) {
     const ASSIGNMENT_KIND& kind = kind_of(this);
     if (assigned_in_place(this, context, kind)) return;
+    if (right != nullptr && right->eval_handler != TREE_NODE::first_eval_handler)
+        stmt_handler =
+            calls_program_routine(right, context) ? &TREE_NODE::stmt_assign_call : &TREE_NODE::stmt_assign_settled;
     if (assigned_from_direct_call(this, context, kind.operation, node_op_spelling(kind.op))) return;
+    assign_operands(this, context, kind);
+}
+
+void TREE_NODE::stmt_assign_settled(const CALL_ARG& context) {
+    const ASSIGNMENT_KIND& kind = kind_of(this);
+    if (assigned_in_place(this, context, kind)) return;
+    if (assigned_from_direct_call(this, context, kind.operation, node_op_spelling(kind.op))) return;
+    assign_operands(this, context, kind);
+}
+
+// The ways of stmt_assign_single with the call first. A receiver that holds
+// a built-in value on a later run is still served right by the call's own
+// way, which answers as the general one does.
+void TREE_NODE::stmt_assign_call(const CALL_ARG& context) {
+    const ASSIGNMENT_KIND& kind = kind_of(this);
+    if (assigned_from_direct_call(this, context, kind.operation, node_op_spelling(kind.op))) return;
+    if (assigned_in_place(this, context, kind)) return;
     assign_operands(this, context, kind);
 }
 
