@@ -640,8 +640,8 @@ bool runs_plain_assignment(const TREE_NODE* node, TREE_NODE::STMT_HANDLER handle
     if (handler == &TREE_NODE::stmt_assign) return true;
     return node->op == NODE_OP::ASSIGN &&
            (handler == &TREE_NODE::stmt_assign_word || handler == &TREE_NODE::stmt_assign_single ||
-            handler == &TREE_NODE::stmt_assign_call || handler == &TREE_NODE::stmt_assign_operands ||
-            handler == &TREE_NODE::stmt_assign_sides);
+            handler == &TREE_NODE::stmt_assign_settled || handler == &TREE_NODE::stmt_assign_call ||
+            handler == &TREE_NODE::stmt_assign_operands || handler == &TREE_NODE::stmt_assign_sides);
 }
 
 // The first run of each assignment operator binds the statement to the
