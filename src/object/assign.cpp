@@ -160,19 +160,11 @@ const char* OBJECT::move_checked(OBJECT* source, CONTAINMENT containment) {
         return object_message("veralinicerl");
     if (is_any_letter(type) && !types_equal && has_typed_referrer())
         return object_message_format("verobjtypvoinicerl", type_name_of(source, 0));
-    if (containment == CONTAINMENT::POSSIBLE && source_holds_target(resolved)) return object_message("vermuszykfresei");
+    if (containment == CONTAINMENT::POSSIBLE && lower_letter(type) == TYPE_LETTER::INSTANCE &&
+        object_contains(source, data.instance))
+        return object_message("vermuszykfresei");
     steal_payload(resolved);
     return nullptr;
-}
-
-// A movement into a part of its own source would leave the value inside
-// itself, out of every name's reach. An instance target is refused also
-// when its instance lies anywhere inside the source; any other target (a
-// list's element, an `any` member, a reference about to be released) when
-// it is itself a part of the source.
-bool OBJECT::source_holds_target(OBJECT* resolved) {
-    if (lower_letter(type) == TYPE_LETTER::INSTANCE) return object_contains(resolved, data.instance);
-    return letter_may_hold_parts(lower_letter(resolved->type)) && object_reaches(resolved, this);
 }
 
 bool OBJECT::take_text_of_temporary(OBJECT* source) {

@@ -284,7 +284,6 @@ public:
 private:
     enum class CONTAINMENT : bool { POSSIBLE, IMPOSSIBLE };
     [[nodiscard]] const char* move_checked(OBJECT* source, CONTAINMENT containment);
-    bool source_holds_target(OBJECT* resolved);
 
 public:
     // Links.
