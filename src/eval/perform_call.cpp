@@ -199,6 +199,15 @@ bool gives_no_values(const FIXED_NODE_LIST& nodes) {
     return true;
 }
 
+// Whether a method of `any` answers the call (a procedure call when
+// `results` is null).
+bool any_methods_answer(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                        bool explicit_receiver, CALL_ARG context) {
+    const FALLBACK_METHOD_HANDLERS& any = fallback_method_handlers;
+    return results == nullptr ? any.any_procedures(call, args, receiver, explicit_receiver, context)
+                              : any.any_functions(call, args, results, receiver, explicit_receiver, context);
+}
+
 /*
  * The values of a call on a built-in type's variable and their item array,
  * in one pooled record instead of a list and a cache cell and an item
@@ -300,12 +309,7 @@ private:
     }
     complete_signature_key(call, args);
     bool try_any = any_qualified || (!has_qualifier(qualifier) && (explicit_receiver || receiver.object != nullptr));
-    if (try_any) {
-        const FALLBACK_METHOD_HANDLERS& any = fallback_method_handlers;
-        bool matched = procedure ? any.any_procedures(call, args, receiver, explicit_receiver, context)
-                                 : any.any_functions(call, args, results, receiver, explicit_receiver, context);
-        if (matched) return nullptr;
-    }
+    if (try_any && any_methods_answer(call, args, results, receiver, explicit_receiver, context)) return nullptr;
     if (searched) {
         if (ROUTINE_RUN* begun = begin_user_routine(call, args, results, receiver, qualifier, explicit_receiver,
                                                     context, true, own_values))
@@ -324,10 +328,7 @@ CALL_OUTCOME perform_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_L
     CALL_ARGS* args = &held->args;
     complete_signature_key(call, args);
     if (dispatch_to_builtin_type(call, args, results, receiver, nullptr, context)) return CALL_OUTCOME::performed();
-    const FALLBACK_METHOD_HANDLERS& any = fallback_method_handlers;
-    bool matched = results == nullptr ? any.any_procedures(call, args, receiver, true, context)
-                                      : any.any_functions(call, args, results, receiver, true, context);
-    if (matched) return CALL_OUTCOME::performed();
+    if (any_methods_answer(call, args, results, receiver, true, context)) return CALL_OUTCOME::performed();
     return unanswered_call(*args, receiver, nullptr, true, results == nullptr);
 }
 

@@ -461,32 +461,17 @@ bool word_arithmetic_applied(NODE_OP op, OBJECT* target, OBJECT* source) {
     return word_stored(variable, kind, value);
 }
 
-// The number of a leaf source, a literal or a variable that is an int with
-// a value, as a machine word; false for every other node and value.
-inline bool leaf_word(const TREE_NODE* right, long long& value) {
-    if (right->number != nullptr) return right->number->digits().word_value(value);
-    if (right->text == nullptr) return false;
-    const OBJECT* source = declared_variable_object(right->definition);
-    return source != nullptr && source->type == TYPE_LETTER::INT && source->data.int_value != nullptr &&
-           source->data.int_value->word_value(value);
-}
-
-// Compound arithmetic of a leaf source into a plain int variable while no
-// value is held, as word_arithmetic_applied computes it, without an object
-// standing for the leaf; false, with nothing done, where the values need
-// more.
+// Compound arithmetic of a leaf source (a literal or a variable, read as
+// word_leaf_value reads it) into a plain int variable while no value is
+// held, as word_arithmetic_applied computes it, without an object standing
+// for the leaf; false, with nothing done, where the values need more.
 [[gnu::always_inline]] inline bool leaf_arithmetic_applied(TREE_NODE* node, OBJECT* variable,
                                                            const ASSIGNMENT_KIND& kind, const TREE_NODE* right) {
-    long long b;
-    if (held_values != 0 || variable->hash_key != 0 || !leaf_word(right, b)) return false;
-    BIG_INT* number = variable->data.int_value;
-    long long a;
-    long long result;
-    if (number == nullptr || variable_pass_mode(node->left->definition, variable) != PASS::VARIABLE ||
-        !number->word_value(a) || !small_operation(arithmetic_of(kind.op), a, b, result))
+    long long value;
+    if (held_values != 0 || variable->data.int_value == nullptr || !is_word_leaf(right) ||
+        !word_leaf_value(right, value) || variable_pass_mode(node->left->definition, variable) != PASS::VARIABLE)
         return false;
-    number->set_machine_value(result);
-    return true;
+    return word_stored(variable, kind, value);
 }
 
 // The run of an assignment of the word shape whose values allow it: the

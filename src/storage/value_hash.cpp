@@ -309,7 +309,6 @@ REFUSABLE<OBJECT*> VALUE_HASH::insert_without_value_at(const PLACE& place, OBJEC
 }
 
 const char* VALUE_HASH::insert_key_at(const PLACE& place, OBJECT* key, ASSIGN key_mode) {
-    if (!place_fits(place, key, key_mode)) return insert_key(key, key_mode);
     return insert_without_value_at(place, key, key_mode).refusal;
 }
 
