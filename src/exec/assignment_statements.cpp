@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "base/fast_paths.h"
 #include "base/messages.h"
+#include "eval/activation_frames.h"
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
 #include "eval/element_access.h"
@@ -66,6 +67,26 @@ bool takes_over_result(OBJECT* target, const CALL_ARG& source) {
         letter != TYPE_LETTER::ARRAY2 && letter != TYPE_LETTER::GRAPH)
         return false;
     return same_type(target, source.object) && result_moves_as_copy(source);
+}
+
+// The variable that an expression's chain of members and elements starts
+// from, when it is a variable's own object; null otherwise.
+OBJECT* chain_root(const TREE_NODE* expression) {
+    while (expression != nullptr && expression->op == NODE_OP::MEMBER) expression = expression->left;
+    if (expression == nullptr || !expression->is_plain_name()) return nullptr;
+    OBJECT* root = current_variable_object(expression);
+    return root != nullptr && !is_link_letter(root->type) ? root : nullptr;
+}
+
+// A movement of the statement: a variable lies inside no value, but a target
+// reached through an element, a member or a link may be a part of its own
+// source.
+const char* move_by_statement(const TREE_NODE* node, const CALL_ARG& target, OBJECT* resolved_target,
+                              OBJECT* resolved_source) {
+    OBJECT* root = chain_root(node->left);
+    if (root == resolved_target && target.object == resolved_target)
+        return resolved_target->move_into_variable(resolved_source);
+    return resolved_target->move_into_part(resolved_source, root);
 }
 
 [[noreturn]] void refuse(TREE_NODE* node, const char* text) {
@@ -591,6 +612,8 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
             // takeover check finds in no part of the source: the source
             // does not contain it.
             failure = resolved_target->move_into_new(resolved_source);
+        } else if (operation == move_from) {
+            failure = move_by_statement(node, target, resolved_target, resolved_source);
         } else if (operation != assign_value || !temporary || !resolved_target->take_text_of_temporary(source.object)) {
             failure = operation(resolved_target, resolved_source);
         }

@@ -142,11 +142,17 @@ const char* OBJECT::assign_value(OBJECT* source) {
     return nullptr;
 }
 
-const char* OBJECT::move_from(OBJECT* source) { return move_checked(source, CONTAINMENT::POSSIBLE); }
+const char* OBJECT::move_from(OBJECT* source) { return move_checked(source, CONTAINMENT::INSTANCE); }
+
+const char* OBJECT::move_into_part(OBJECT* source, OBJECT* root) {
+    return move_checked(source, CONTAINMENT::ANY_PART, root);
+}
+
+const char* OBJECT::move_into_variable(OBJECT* source) { return move_checked(source, CONTAINMENT::IMPOSSIBLE); }
 
 const char* OBJECT::move_into_new(OBJECT* source) { return move_checked(source, CONTAINMENT::IMPOSSIBLE); }
 
-const char* OBJECT::move_checked(OBJECT* source, CONTAINMENT containment) {
+const char* OBJECT::move_checked(OBJECT* source, CONTAINMENT containment, OBJECT* root) {
     OBJECT* resolved = source->follow_one_link();
     if (resolved == this) return object_message("veraufsicnicerl");
     // Both values change hands: nothing in either may be held.
@@ -160,8 +166,10 @@ const char* OBJECT::move_checked(OBJECT* source, CONTAINMENT containment) {
         return object_message("veralinicerl");
     if (is_any_letter(type) && !types_equal && has_typed_referrer())
         return object_message_format("verobjtypvoinicerl", type_name_of(source, 0));
-    if (containment == CONTAINMENT::POSSIBLE && lower_letter(type) == TYPE_LETTER::INSTANCE &&
+    if (containment == CONTAINMENT::INSTANCE && lower_letter(type) == TYPE_LETTER::INSTANCE &&
         object_contains(source, data.instance))
+        return object_message("vermuszykfresei");
+    if (containment == CONTAINMENT::ANY_PART && part_of_value(this, resolved, root))
         return object_message("vermuszykfresei");
     steal_payload(resolved);
     return nullptr;
@@ -269,6 +277,63 @@ bool object_contains(OBJECT* object, INSTANCE_HEADER* header) {
         return found;
     });
     return found;
+}
+
+namespace {
+
+// Whether the part is the target, or for an instance target holds its
+// instance.
+bool is_target(const OBJECT* part, const OBJECT* target) {
+    if (part == target) return true;
+    return lower_letter(target->type) == TYPE_LETTER::INSTANCE && lower_letter(part->type) == TYPE_LETTER::INSTANCE &&
+           part->data.instance != nullptr && part->data.instance == target->data.instance;
+}
+
+// Takes one object off the walk and puts its parts on; false when the walk
+// has ended.
+bool step(std::vector<OBJECT*>& pending, OBJECT*& visited) {
+    if (pending.empty()) return false;
+    visited = pending.back();
+    pending.pop_back();
+    push_parts(visited, WALK::CONTAINMENT, pending);
+    return true;
+}
+
+}  // namespace
+
+/*
+ * Parts form a tree: every part has one holder, up to a variable or a
+ * temporary. The target lies inside the value only if the value is one of
+ * its holders. When the target lies inside a variable's value, all of its
+ * holders do too, so a walk of that variable that meets the target but not
+ * the value clears the value without walking it. Both walks go in step, and
+ * whichever ends first answers: building a structure by moving what was
+ * built into a part of a fresh cell costs the size of the cell, not of what
+ * was built.
+ */
+bool part_of_value(OBJECT* target, OBJECT* value, OBJECT* root) {
+    if (!letter_may_hold_parts(lower_letter(value->type))) return false;
+    PARTS_TO_VISIT value_parts, root_parts;
+    std::vector<OBJECT*>& in_value = value_parts.list();
+    std::vector<OBJECT*>& in_root = root_parts.list();
+    push_parts(value, WALK::CONTAINMENT, in_value);
+    bool walking_root = root != nullptr && root != value;
+    if (walking_root) push_parts(root, WALK::CONTAINMENT, in_root);
+    bool target_in_root = false;
+    bool value_in_root = false;
+    for (OBJECT* visited = nullptr;;) {
+        if (!step(in_value, visited)) return false;
+        if (is_target(visited, target)) return true;
+        if (!walking_root) continue;
+        if (step(in_root, visited)) {
+            target_in_root = target_in_root || visited == target;
+            value_in_root = value_in_root || visited == value;
+        } else if (target_in_root && !value_in_root) {
+            return false;
+        } else {
+            walking_root = false;
+        }
+    }
 }
 
 bool object_reaches(OBJECT* object, OBJECT* other) {

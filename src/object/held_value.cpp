@@ -19,26 +19,6 @@
 
 int held_values = 0;
 
-namespace {
-
-// Whether a value of the letter can hold other objects.
-bool may_hold_parts(TYPE_LETTER letter) {
-    switch (letter) {
-    case TYPE_LETTER::ARRAY:
-    case TYPE_LETTER::ARRAY2:
-    case TYPE_LETTER::GRAPH:
-    case TYPE_LETTER::HASH:
-    case TYPE_LETTER::SET:
-    case TYPE_LETTER::LIST:
-    case TYPE_LETTER::ARGS:
-    case TYPE_LETTER::PAIR:
-    case TYPE_LETTER::INSTANCE: return true;
-    default: return false;
-    }
-}
-
-}  // namespace
-
 int* hold_counter_of(const OBJECT* object) {
     const OBJECT::DATA& data = object->data;
     if (data.word == nullptr) return nullptr;
@@ -69,7 +49,7 @@ void VALUE_HOLD::hold(OBJECT* object) {
 bool holds_held_value_inside(OBJECT* object) {
     if (hold_count_of(object) != 0) return true;
     // Most objects asked about hold nothing: no walk, no allocation.
-    if (!may_hold_parts(lower_letter(object->type))) return false;
+    if (!letter_may_hold_parts(lower_letter(object->type))) return false;
     PARTS_TO_VISIT parts;
     std::vector<OBJECT*>& pending = parts.list();
     push_parts(object, WALK::HELD, pending);
@@ -77,7 +57,7 @@ bool holds_held_value_inside(OBJECT* object) {
         OBJECT* part = pending.back();
         pending.pop_back();
         if (hold_count_of(part) != 0) return true;
-        if (may_hold_parts(lower_letter(part->type))) push_parts(part, WALK::HELD, pending);
+        if (letter_may_hold_parts(lower_letter(part->type))) push_parts(part, WALK::HELD, pending);
     }
     return false;
 }

@@ -273,6 +273,15 @@ public:
     // which refuses a marked part): the walk that looks for it there is
     // left out.
     [[nodiscard]] const char* move_into_new(OBJECT* source);
+    // move_from where this object may be a part of the source's value (an
+    // element, a member, what a link leads to): such a movement would leave
+    // the value inside itself, out of every name's reach, and is refused.
+    // `root` is a variable that this object was reached from, or null: the
+    // check then costs what the smaller of the root and the source costs
+    // to walk, the whole source otherwise.
+    [[nodiscard]] const char* move_into_part(OBJECT* source, OBJECT* root);
+    // move_from into a variable, which lies inside no value.
+    [[nodiscard]] const char* move_into_variable(OBJECT* source);
     // assign_value from a str temporary that is freed right after: both
     // plain str objects, nothing referring to the source. Takes over the
     // source's text instead of copying it (the source is left empty) and
@@ -282,8 +291,10 @@ public:
     void copy_value(OBJECT* source, bool fresh);
 
 private:
-    enum class CONTAINMENT : bool { POSSIBLE, IMPOSSIBLE };
-    [[nodiscard]] const char* move_checked(OBJECT* source, CONTAINMENT containment);
+    // Where the target may lie inside the source: as an instance only, as
+    // any part, or nowhere.
+    enum class CONTAINMENT : char { INSTANCE, ANY_PART, IMPOSSIBLE };
+    [[nodiscard]] const char* move_checked(OBJECT* source, CONTAINMENT containment, OBJECT* root = nullptr);
 
 public:
     // Links.
@@ -446,6 +457,9 @@ constexpr bool is_any_letter(TYPE_LETTER letter) { return letter == TYPE_LETTER:
 // followed.
 bool object_contains(OBJECT* object, INSTANCE_HEADER* header);
 bool object_reaches(OBJECT* object, OBJECT* other);
+// Whether the target lies inside the value (without following links);
+// `root`, a variable that the target was reached from, or null.
+bool part_of_value(OBJECT* target, OBJECT* value, OBJECT* root);
 
 // Structural equality of two values (the comparison unit); `is_empty`
 // compares an instance with its type's prototype through it.

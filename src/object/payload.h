@@ -45,6 +45,21 @@ enum class WALK {
     CLEAR_MARKS,  // as RETARGET, and the keys of sets, lists and args
     HELD,         // as CLEAR_MARKS, changing nothing (the held-value guard)
 };
+// Whether a value of the lower-case letter can hold other objects.
+inline bool letter_may_hold_parts(TYPE_LETTER letter) {
+    switch (letter) {
+    case TYPE_LETTER::ARRAY:
+    case TYPE_LETTER::ARRAY2:
+    case TYPE_LETTER::GRAPH:
+    case TYPE_LETTER::HASH:
+    case TYPE_LETTER::SET:
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::ARGS:
+    case TYPE_LETTER::PAIR:
+    case TYPE_LETTER::INSTANCE: return true;
+    default: return false;
+    }
+}
 // Appends the objects directly inside the value (not following links).
 void push_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out);
 // The members of an instance, slot by slot, in order.
