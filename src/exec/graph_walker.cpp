@@ -118,7 +118,7 @@ int saturated_int(const BIG_INT& value) {
 
 void walk_graph(ITERATION& frame) {
     GRAPH* graph = frame.receiver->data.graph;
-    int count = frame.arguments.count;
+    int count = frame.argument_count();
     frame.check_variable(0);
     if (count >= 3) {
         frame.check_variable(1);

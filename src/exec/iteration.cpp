@@ -208,13 +208,6 @@ bool links_first_variable(TYPE_LETTER letter) {
            letter == TYPE_LETTER::HASH;
 }
 
-// The walkers that reach their code only through check_code and count their
-// arguments through the frame, so that a body left in place is hidden from
-// them.
-bool runs_body_in_place(TYPE_LETTER letter) {
-    return fast_paths_on && letter != TYPE_LETTER::DIR && letter != TYPE_LETTER::GRAPH;
-}
-
 void note_first_variable(TREE_NODE* call) {
     TREE_NODE* arguments = call->left;
     if (arguments == nullptr || !arguments->has_op(NODE_OP::COMMA)) return;
@@ -238,7 +231,7 @@ void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& re
     }
     ARG_CACHE_MARK mark(call);
     ITERATION frame(member, routine, call, holder, receiver.mode, context, values, walk.min_count, walk.max_count,
-                    runs_body_in_place(letter));
+                    fast_paths_on);
     walk.walk(frame);
     if (values == nullptr) loop_ended();
 }
