@@ -64,7 +64,11 @@ void set_component(ITERATION& frame, OBJECT* component, long value) {
 // Binds the edge's value and its address, then runs the pass.
 bool edge_pass(ITERATION& frame, GRAPH* graph, GRAPH_EDGE* edge) {
     frame.bind_alias(0, &edge->value, frame.element_mode);
-    ANY2* pair = frame.variable(1)->follow_alias_chain_then_reference()->data.pair;
+    OBJECT* holder = frame.variable(1)->follow_alias_chain_then_reference();
+    // The body may have given an `any` pair variable another type.
+    if (lower_letter(holder->type) != TYPE_LETTER::PAIR || holder->data.pair == nullptr)
+        frame.check(frame.arguments.check_type(1, TYPE_LETTER::PAIR, false));
+    ANY2* pair = holder->data.pair;
     set_component(frame, &pair->first, static_cast<long>(graph->edge_number(edge)));
     set_component(frame, &pair->second, static_cast<long>(edge->target->index));
     frame.set_mode_word(1, frame.element_mode);
