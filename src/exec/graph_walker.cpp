@@ -47,18 +47,23 @@ bool holds_own_int(const OBJECT* component) {
            component->data.int_value != nullptr;
 }
 
-// One component of the pair: reset, then given the int as a plain value.
-void set_component(ITERATION& frame, OBJECT* component, long value) {
-    if (holds_own_int(component)) {
-        // An int holds nothing that a walk could hold: the reset would
-        // refuse nothing here.
-        component->data.int_value->set_machine_value(value);
-        return;
-    }
+// One component of the pair that holds no int of its own: reset, then
+// given the int as a plain value.
+[[gnu::noinline]] void replace_component(ITERATION& frame, OBJECT* component, long value) {
     CALL_ARG made = CALL_ARG::of_int(value);
     std::unique_ptr<OBJECT> number(made.object);
     component->reset();
     frame.check(component->assign(number.get(), assign_plain_int));
+}
+
+// One component of the pair: reset, then given the int as a plain value.
+inline void set_component(ITERATION& frame, OBJECT* component, long value) {
+    // An int holds nothing that a walk could hold: the reset would refuse
+    // nothing, and the new number is written over the old one.
+    if (holds_own_int(component))
+        component->data.int_value->set_machine_value(value);
+    else
+        replace_component(frame, component, value);
 }
 
 // Binds the edge's value and its address, then runs the pass.

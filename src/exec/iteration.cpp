@@ -109,22 +109,11 @@ void ITERATION::fail(const char* text) const {
                 text, ERROR_KIND::SYSTEM);
 }
 
-OBJECT* ITERATION::variable(int i) const {
-    OBJECT* object = arguments.items[i].object;
-    TYPE_LETTER letter = object->type;
-    if (letter == TYPE_LETTER::CALL_ALIAS || letter == held_letter(TYPE_LETTER::CALL_ALIAS))
-        return object->follow_one_link();
-    return object;
-}
-
-void ITERATION::set_mode_word(int i, PASS mode) {
-    variable(i)->mode = mode;
-    bound_mode_words_ |= 1 << i;
-}
-
 void ITERATION::bind_alias(int i, OBJECT* target, PASS mode_word) {
-    set_mode_word(i, mode_word);
-    check(variable(i)->assign(target, ASSIGN::ALIAS));
+    OBJECT* loop_variable = variable(i);
+    loop_variable->mode = mode_word;
+    bound_mode_words_ |= 1 << i;
+    check(loop_variable->make_link(target, TYPE_LETTER::ALIAS));
 }
 
 void ITERATION::bind_copy(int i, OBJECT* value) { check(variable(i)->assign(value, ASSIGN::VALUE)); }
