@@ -130,9 +130,10 @@ bool ITERATION::run_pass() {
     struct MODE_WORDS_RESET {
         ITERATION& frame;
         ~MODE_WORDS_RESET() {
-            for (int i = 0; frame.bound_mode_words_ != 0; i++) {
-                if (frame.bound_mode_words_ & (1 << i)) frame.variable(i)->mode = PASS::VARIABLE;
-                frame.bound_mode_words_ &= ~(1 << i);
+            int bound = frame.bound_mode_words_;
+            frame.bound_mode_words_ = 0;
+            for (int i = 0; bound != 0; i++, bound >>= 1) {
+                if (bound & 1) frame.variable(i)->mode = PASS::VARIABLE;
             }
         }
     } reset{*this};
