@@ -516,23 +516,28 @@ struct IF_CHOICE {
     return IF_CHOICE{branch, values.release()};
 }
 
+// The choice for blocks written in place whose condition is evaluated: a
+// frame that a running call left on the arguments is taken over by the
+// general way.
+[[gnu::noinline]] IF_CHOICE choose_evaluated_if_branch(TREE_NODE* node, const CALL_ARG& context) {
+    OWNED_VALUES values;
+    TREE_NODE* branch = argument_cache_depth(node->left) != 0
+                            ? general_if_branch(node, context, values)
+                            : evaluated_if_branch(node, argument_nodes_of(node->left), context, values);
+    return IF_CHOICE{branch, values.release()};
+}
+
 // The same for blocks written in place with the condition read by
-// `reader`: a frame that a running call left on the arguments is taken
-// over by the general way.
+// `reader`; where it declines, the condition is evaluated.
 template <CONDITION_READER reader>
 [[gnu::noinline]] IF_CHOICE choose_in_place_if_branch(TREE_NODE* node, const CALL_ARG& context) {
-    OWNED_VALUES values;
-    TREE_NODE* branch;
-    if (argument_cache_depth(node->left) != 0) {
-        branch = general_if_branch(node, context, values);
-    } else {
+    if (argument_cache_depth(node->left) == 0) {
         FIXED_NODE_LIST* nodes = argument_nodes_of(node->left);
         bool outcome;
         if (condition_read<reader>(nodes->head->node, outcome, context))
             return IF_CHOICE{branch_of(nodes, outcome), nullptr};
-        branch = evaluated_if_branch(node, nodes, context, values);
     }
-    return IF_CHOICE{branch, values.release()};
+    return choose_evaluated_if_branch(node, context);
 }
 
 [[gnu::noinline]] void run_branch_of_values(const IF_CHOICE& choice, const CALL_ARG& context) {

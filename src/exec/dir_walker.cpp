@@ -44,11 +44,11 @@ void walk_dir(ITERATION& frame) {
     bool recursive = frame.arguments.value(1)->bool_value() != 0;
     DIR_VALUE* dir = frame.receiver->data.dir;
     STRING_LIST entries;
-    for (int i = first_pattern; i < frame.arguments.count - 1; i++)
+    for (int i = first_pattern; i < frame.variable_count(); i++)
         frame.check(frame.arguments.check_type(i, TYPE_LETTER::STR, true));
     // A dir without a path would list the current directory by accident.
     if (dir->path.empty()) frame.check(message_text("vermusini"));
-    for (int i = first_pattern; i < frame.arguments.count - 1; i++) {
+    for (int i = first_pattern; i < frame.variable_count(); i++) {
         STRING pattern(frame.arguments.value(i)->data.str->text);
         frame.check(directory_lister(dir->path, pattern.text(), files, !files, recursive, frame.backwards, entries));
     }

@@ -47,24 +47,33 @@ bool holds_own_int(const OBJECT* component) {
            component->data.int_value != nullptr;
 }
 
-// One component of the pair: reset, then given the int as a plain value.
-void set_component(ITERATION& frame, OBJECT* component, long value) {
-    if (holds_own_int(component)) {
-        // An int holds nothing that a walk could hold: the reset would
-        // refuse nothing here.
-        component->data.int_value->set_machine_value(value);
-        return;
-    }
+// One component of the pair that holds no int of its own: reset, then
+// given the int as a plain value.
+[[gnu::noinline]] void replace_component(ITERATION& frame, OBJECT* component, long value) {
     CALL_ARG made = CALL_ARG::of_int(value);
     std::unique_ptr<OBJECT> number(made.object);
     component->reset();
     frame.check(component->assign(number.get(), assign_plain_int));
 }
 
+// One component of the pair: reset, then given the int as a plain value.
+inline void set_component(ITERATION& frame, OBJECT* component, long value) {
+    // An int holds nothing that a walk could hold: the reset would refuse
+    // nothing, and the new number is written over the old one.
+    if (holds_own_int(component))
+        component->data.int_value->set_machine_value(value);
+    else
+        replace_component(frame, component, value);
+}
+
 // Binds the edge's value and its address, then runs the pass.
 bool edge_pass(ITERATION& frame, GRAPH* graph, GRAPH_EDGE* edge) {
     frame.bind_alias(0, &edge->value, frame.element_mode);
-    ANY2* pair = frame.variable(1)->follow_alias_chain_then_reference()->data.pair;
+    OBJECT* holder = frame.variable(1)->follow_alias_chain_then_reference();
+    // The body may have given an `any` pair variable another type.
+    if (lower_letter(holder->type) != TYPE_LETTER::PAIR || holder->data.pair == nullptr)
+        frame.check(frame.arguments.check_type(1, TYPE_LETTER::PAIR, false));
+    ANY2* pair = holder->data.pair;
     set_component(frame, &pair->first, static_cast<long>(graph->edge_number(edge)));
     set_component(frame, &pair->second, static_cast<long>(edge->target->index));
     frame.set_mode_word(1, frame.element_mode);
@@ -118,7 +127,7 @@ int saturated_int(const BIG_INT& value) {
 
 void walk_graph(ITERATION& frame) {
     GRAPH* graph = frame.receiver->data.graph;
-    int count = frame.arguments.count;
+    int count = frame.argument_count();
     frame.check_variable(0);
     if (count >= 3) {
         frame.check_variable(1);

@@ -109,22 +109,11 @@ void ITERATION::fail(const char* text) const {
                 text, ERROR_KIND::SYSTEM);
 }
 
-OBJECT* ITERATION::variable(int i) const {
-    OBJECT* object = arguments.items[i].object;
-    TYPE_LETTER letter = object->type;
-    if (letter == TYPE_LETTER::CALL_ALIAS || letter == held_letter(TYPE_LETTER::CALL_ALIAS))
-        return object->follow_one_link();
-    return object;
-}
-
-void ITERATION::set_mode_word(int i, PASS mode) {
-    variable(i)->mode = mode;
-    bound_mode_words_ |= 1 << i;
-}
-
 void ITERATION::bind_alias(int i, OBJECT* target, PASS mode_word) {
-    set_mode_word(i, mode_word);
-    check(variable(i)->assign(target, ASSIGN::ALIAS));
+    OBJECT* loop_variable = variable(i);
+    loop_variable->mode = mode_word;
+    bound_mode_words_ |= 1 << i;
+    check(loop_variable->make_link(target, TYPE_LETTER::ALIAS));
 }
 
 void ITERATION::bind_copy(int i, OBJECT* value) { check(variable(i)->assign(value, ASSIGN::VALUE)); }
@@ -141,9 +130,10 @@ bool ITERATION::run_pass() {
     struct MODE_WORDS_RESET {
         ITERATION& frame;
         ~MODE_WORDS_RESET() {
-            for (int i = 0; frame.bound_mode_words_ != 0; i++) {
-                if (frame.bound_mode_words_ & (1 << i)) frame.variable(i)->mode = PASS::VARIABLE;
-                frame.bound_mode_words_ &= ~(1 << i);
+            int bound = frame.bound_mode_words_;
+            frame.bound_mode_words_ = 0;
+            for (int i = 0; bound != 0; i++, bound >>= 1) {
+                if (bound & 1) frame.variable(i)->mode = PASS::VARIABLE;
             }
         }
     } reset{*this};
@@ -208,13 +198,6 @@ bool links_first_variable(TYPE_LETTER letter) {
            letter == TYPE_LETTER::HASH;
 }
 
-// The walkers that reach their code only through check_code and count their
-// arguments through the frame, so that a body left in place is hidden from
-// them.
-bool runs_body_in_place(TYPE_LETTER letter) {
-    return fast_paths_on && letter != TYPE_LETTER::DIR && letter != TYPE_LETTER::GRAPH;
-}
-
 void note_first_variable(TREE_NODE* call) {
     TREE_NODE* arguments = call->left;
     if (arguments == nullptr || !arguments->has_op(NODE_OP::COMMA)) return;
@@ -238,7 +221,7 @@ void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& re
     }
     ARG_CACHE_MARK mark(call);
     ITERATION frame(member, routine, call, holder, receiver.mode, context, values, walk.min_count, walk.max_count,
-                    runs_body_in_place(letter));
+                    fast_paths_on);
     walk.walk(frame);
     if (values == nullptr) loop_ended();
 }

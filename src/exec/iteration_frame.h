@@ -78,7 +78,13 @@ public:
     // The number of arguments before the code.
     int variable_count() const { return argument_count() - 1; }
     // Loop variable i, one step through a call-alias.
-    OBJECT* variable(int i) const;
+    OBJECT* variable(int i) const {
+        OBJECT* object = arguments.items[i].object;
+        TYPE_LETTER letter = object->type;
+        if (letter == TYPE_LETTER::CALL_ALIAS || letter == held_letter(TYPE_LETTER::CALL_ALIAS))
+            return object->follow_one_link();
+        return object;
+    }
 
     // Binds variable i as an alias of the target (ASSIGN::ALIAS) with the
     // given mode word, or as a copy of the value (ASSIGN::VALUE, mode word
@@ -88,7 +94,10 @@ public:
     void bind_copy(int i, OBJECT* value);
     void bind_call_alias(OBJECT* target);
     // Gives variable i a mode word for this pass.
-    void set_mode_word(int i, PASS mode);
+    void set_mode_word(int i, PASS mode) {
+        variable(i)->mode = mode;
+        bound_mode_words_ |= 1 << i;
+    }
 
     // Runs the body once for the bound element, sets the mode words back to
     // PASS::VARIABLE and tells whether the walk goes on (the statement form's tests of

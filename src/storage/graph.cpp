@@ -102,10 +102,6 @@ std::unique_ptr<int[]> identity_permutation(int count) {
 
 }  // namespace
 
-bool direction_selects(char direction, bool leaves) {
-    return direction == '*' || (direction == '+' && leaves) || (direction == '-' && !leaves);
-}
-
 void GRAPH_NODE::reverse_incident_edges() {
     std::vector<CHAIN_ENTRY> entries = chain_entries(this);
     if (entries.size() < 2) return;

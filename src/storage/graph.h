@@ -152,7 +152,9 @@ inline INCIDENCE_CHAIN incidence_chain(const GRAPH_NODE* node) { return INCIDENC
 
 // Whether a direction character ('*' all, '+' leaving, '-' arriving)
 // selects an entry.
-bool direction_selects(char direction, bool leaves);
+inline bool direction_selects(char direction, bool leaves) {
+    return direction == '*' || (direction == '+' && leaves) || (direction == '-' && !leaves);
+}
 
 // The ends of an edge, naming its group of parallel edges.
 struct EDGE_ENDS {
