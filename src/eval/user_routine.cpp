@@ -218,7 +218,8 @@ namespace {
     variables.enter(sequence);
     if (has_input) {
         bind_parameters(call, args, context, input, definition);
-        if (own_values) release_copied_values(call, *args, definition);
+        // Only the direct path gains from the early release.
+        if (own_values && fast_paths_on) release_copied_values(call, *args, definition);
     }
     FIXED_NODE_LIST* outputs = nullptr;
     if (output != nullptr && !output->is_empty_node()) outputs = routine_parameters(output, ARGUMENT_BRACKET::OUTPUT);
