@@ -297,15 +297,45 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
     }
 }
 
+// The values of the target side appended to the sources' list, when the
+// side is a single node with nothing cached: one list for both sides.
+// False, with nothing evaluated, otherwise.
+[[gnu::always_inline]] inline bool evaluate_side_after(RESULT_LIST* list, TREE_NODE* side, const CALL_ARG& context) {
+    TREE_NODE* operand = argument_nodes_of(side)->head->node;
+    if (argument_cache_depth(operand) != 0) return false;
+    FIXED_NODE_LIST* nodes = argument_nodes_of(operand);
+    if (nodes->count != 1) return false;
+    PENDING_THROW* before = execution.pending_throw;
+    nodes->head->node->evaluate(context, *list);
+    if (execution.pending_throw != before) leave_for_pending_exception();
+    return true;
+}
+
+// assign_pairs of the targets that follow the first `source_count` values
+// of the list, which are the sources.
+[[gnu::noinline]] void assign_joined_pairs(TREE_NODE* node, RESULT_LIST* values, int source_count, OPERATION operation,
+                                           const char* operator_text) {
+    RESULT_LIST::CELL* target = values->head;
+    for (int i = 0; i < source_count; i++) target = target->next;
+    RESULT_LIST::CELL* source = values->head;
+    for (int i = 0; target != nullptr && i < source_count; target = target->next, source = source->next, i++)
+        assign_one(node, target->item, source->item, operation, operator_text);
+}
+
 // One operand on each side, the common form: the general pairing without
 // the bookkeeping of further operands. A recursion of the program passes
 // through here on every level that stores a computed result, so the frame
-// holds the two value lists and little more.
+// holds the value lists and little more.
 [[gnu::noinline]] void assign_operands(TREE_NODE* node, const CALL_ARG& context, const ASSIGNMENT_KIND& kind) {
     OWNED_VALUES sources;
     evaluate_side(sources, node->right, context);
+    int source_count = sources.list->count;
+    if (evaluate_side_after(sources.list, node->left, context)) {
+        assign_joined_pairs(node, sources.list, source_count, kind.operation, node_op_spelling(kind.op));
+        return;
+    }
     OWNED_VALUES targets;
-    evaluate_side(targets, node->left, context);
+    evaluate_side_nodes(targets, argument_nodes_of(node->left)->head->node, context);
     assign_pairs(node, targets.list, sources.list, kind.operation, node_op_spelling(kind.op));
 }
 
