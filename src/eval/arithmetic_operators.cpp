@@ -163,12 +163,9 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
 // that fail to be computed in place.
 [[gnu::noinline]] void apply_binary(TREE_NODE* node, RESULT_LIST* operands, RESULT_LIST& values, NODE_OP op,
                                     CORE core) {
-    int right_count = operands->count - 1;
-    if (right_count != 1) refuse_operand_count(node, node->right, right_count, node_op_spelling(op));
-    const CALL_ARG& left = operands->head->item;
-    const CALL_ARG& right = operands->tail->item;
-    if (plain_int_operation(op, left, right, values)) return;
-    core(node, left, right, &values);
+    if (operands->count != 2) refuse_operand_count(node, node->right, operands->count - 1, node_op_spelling(op));
+    if (plain_int_operation(op, operands->head->item, operands->tail->item, values)) return;
+    core(node, operands->head->item, operands->tail->item, &values);
 }
 
 // The values of an operand of several argument nodes or with a frame

@@ -311,32 +311,34 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
     return true;
 }
 
-// assign_pairs of the targets that follow the first `source_count` values
-// of the list, which are the sources.
-[[gnu::noinline]] void assign_joined_pairs(TREE_NODE* node, RESULT_LIST* values, int source_count, OPERATION operation,
-                                           const char* operator_text) {
-    RESULT_LIST::CELL* target = values->head;
+// The targets of an assignment of one operand on each side, evaluated
+// after the sources, paired with them. Out of line: the frame of the
+// assignment, which a recursion through its source keeps on the stack,
+// holds the sources alone.
+[[gnu::noinline]] void assign_to_targets(TREE_NODE* node, RESULT_LIST* sources, const CALL_ARG& context,
+                                         const ASSIGNMENT_KIND& kind) {
+    int source_count = sources->count;
+    if (!evaluate_side_after(sources, node->left, context)) {
+        OWNED_VALUES targets;
+        evaluate_side_nodes(targets, argument_nodes_of(node->left)->head->node, context);
+        assign_pairs(node, targets.list, sources, kind.operation, node_op_spelling(kind.op));
+        return;
+    }
+    RESULT_LIST::CELL* target = sources->head;
     for (int i = 0; i < source_count; i++) target = target->next;
-    RESULT_LIST::CELL* source = values->head;
+    RESULT_LIST::CELL* source = sources->head;
     for (int i = 0; target != nullptr && i < source_count; target = target->next, source = source->next, i++)
-        assign_one(node, target->item, source->item, operation, operator_text);
+        assign_one(node, target->item, source->item, kind.operation, node_op_spelling(kind.op));
 }
 
 // One operand on each side, the common form: the general pairing without
 // the bookkeeping of further operands. A recursion of the program passes
 // through here on every level that stores a computed result, so the frame
-// holds the value lists and little more.
+// holds the value list and little more.
 [[gnu::noinline]] void assign_operands(TREE_NODE* node, const CALL_ARG& context, const ASSIGNMENT_KIND& kind) {
     OWNED_VALUES sources;
     evaluate_side(sources, node->right, context);
-    int source_count = sources.list->count;
-    if (evaluate_side_after(sources.list, node->left, context)) {
-        assign_joined_pairs(node, sources.list, source_count, kind.operation, node_op_spelling(kind.op));
-        return;
-    }
-    OWNED_VALUES targets;
-    evaluate_side_nodes(targets, argument_nodes_of(node->left)->head->node, context);
-    assign_pairs(node, targets.list, sources.list, kind.operation, node_op_spelling(kind.op));
+    assign_to_targets(node, sources.list, context, kind);
 }
 
 // Operands in any number on either side.
