@@ -337,7 +337,7 @@ TREE_NODE* remembered_keyed_search_of(TREE_NODE* call, const CALL_SITE_SEARCH& s
     bool keyed = passed_type == nullptr && prepared_key && qualifier == nullptr;
     const TREE_NODE* operator_type =
         keyed && args->key.empty() ? operator_receiver_type(receiver, explicit_receiver) : nullptr;
-    if (operator_type != nullptr && fast_paths_on) {
+    if (operator_type != nullptr) {
         if (TREE_NODE* remembered =
                 remembered_operator_routine(operator_type, procedure, args->key_name, args->items, args->count))
             return remembered;
