@@ -158,19 +158,30 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
 
 [[gnu::noinline]] RESULT_LIST* new_operand_list() { return new RESULT_LIST; }
 
-// The operation on the values of both operands. Out of line, like the
-// evaluation of the operands that fail to be computed in place.
-[[gnu::noinline]] void apply_binary(TREE_NODE* node, RESULT_LIST* left, RESULT_LIST* right, RESULT_LIST& values,
-                                    NODE_OP op, CORE core) {
-    if (right->count != 1) refuse_operand_count(node, node->right, right->count, node_op_spelling(op));
-    if (plain_int_operation(op, left->head->item, right->head->item, values)) return;
-    core(node, left->head->item, right->head->item, &values);
+// The operation on the left value and the right operand's values, which
+// follow it in `operands`. Out of line, like the evaluation of the operands
+// that fail to be computed in place.
+[[gnu::noinline]] void apply_binary(TREE_NODE* node, RESULT_LIST* operands, RESULT_LIST& values, NODE_OP op,
+                                    CORE core) {
+    if (operands->count != 2) refuse_operand_count(node, node->right, operands->count - 1, node_op_spelling(op));
+    if (plain_int_operation(op, operands->head->item, operands->tail->item, values)) return;
+    core(node, operands->head->item, operands->tail->item, &values);
 }
 
 // The values of an operand of several argument nodes or with a frame
 // cached. Out of line: the frame of the operator keeps none of this work.
 [[gnu::noinline]] void evaluate_operand_nodes(OWNED_VALUES& values, TREE_NODE* operand, const CALL_ARG& context) {
     values.evaluate(operand, context, ARGUMENTS_OF::OPERATOR);
+}
+
+// The same, with the values moved to the end of `operands`.
+[[gnu::noinline]] void append_operand_nodes(RESULT_LIST* operands, TREE_NODE* operand, const CALL_ARG& context) {
+    OWNED_VALUES own;
+    own.evaluate(operand, context, ARGUMENTS_OF::OPERATOR);
+    for (CALL_ARG& value : *own.list) {
+        operands->append(value);
+        value.owned = false;
+    }
 }
 
 // The values of an operand, as OWNED_VALUES evaluates them for an
@@ -188,6 +199,22 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
     evaluate_operand_nodes(values, operand, context);
 }
 
+// The values of the right operand appended to the left operand's list, as
+// evaluate_operand gets them: a single node with nothing cached is
+// evaluated straight into it; otherwise its own values are moved over.
+// Both operands' values then live in one list, released with it.
+[[gnu::always_inline]] inline void evaluate_right_operand(RESULT_LIST* operands, TREE_NODE* operand,
+                                                          const CALL_ARG& context) {
+    if (argument_cache_depth(operand) == 0) {
+        FIXED_NODE_LIST* nodes = argument_nodes_of(operand);
+        if (nodes->count == 1) {
+            nodes->head->node->evaluate(context, *operands);
+            return;
+        }
+    }
+    append_operand_nodes(operands, operand, context);
+}
+
 // An operator and the operation on its values, in one word.
 struct BINARY_KIND {
     NODE_OP op;
@@ -203,9 +230,8 @@ struct BINARY_KIND {
     OWNED_VALUES left;
     evaluate_operand(left, node->left, context);
     if (left.list->count != 1) refuse_operand_count(node, node->left, left.list->count, node_op_spelling(kind.op));
-    OWNED_VALUES right;
-    evaluate_operand(right, node->right, context);
-    apply_binary(node, left.list, right.list, values, kind.op, kind.core);
+    evaluate_right_operand(left.list, node->right, context);
+    apply_binary(node, left.list, values, kind.op, kind.core);
 }
 
 // Ints computed in place where the fast paths may, otherwise the general

@@ -118,6 +118,8 @@ struct DIRECT_INT_PAIR {
 };
 
 bool direct_equality(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
+    // Declines before it makes room for the numbers.
+    if (!fast_paths_on) return false;
     char x;
     char y;
     if (direct_char_operand(l, x, context)) {
@@ -185,6 +187,7 @@ using ORDER = const char* (*)(OBJECT*, OBJECT*, bool&);
 // operators would compare them, into `outcome`; false when the operands are
 // of another kind.
 bool direct_order(TREE_NODE* l, TREE_NODE* r, COMPARISON kind, bool& outcome, const CALL_ARG& context) {
+    if (!fast_paths_on) return false;
     DIRECT_INT_PAIR pair;
     if (!pair.read(l, r, context)) return false;
     const BIG_INT* a = pair.a;

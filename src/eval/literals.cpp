@@ -6,6 +6,7 @@
 #include "base/messages.h"
 #include "eval/direct_operands.h"
 #include "front/literal_values.h"
+#include "number/big_int.h"
 #include "front/scope_data.h"
 #include "front/scope_holders.h"
 #include "front/tree_node.h"
@@ -19,7 +20,7 @@
 void TREE_NODE::eval_int_literal(const CALL_ARG&, RESULT_LIST& values) {
     OBJECT* value = new OBJECT(TYPE_LETTER::INT);
     values.append(CALL_ARG(value, PASS::LITERAL, true));
-    set_int_from_literal(value, *number);
+    value->data.int_value->copy_from(number->digits());
 }
 
 void TREE_NODE::eval_real_literal(const CALL_ARG&, RESULT_LIST& values) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "base/fast_paths.h"
 #include "front/front_services.h"
 #include "front/scope_lookup.h"
 #include "front/tree_node.h"
@@ -86,9 +85,9 @@ REFUSABLE<OBJECT*> look_up_member(OBJECT* object, TREE_NODE* basic_type, const c
 }
 
 // The site's memory when it was kept for the instance's type; null for any
-// other object, and with the fast paths off.
+// other object.
 const MEMBER_SITE* site_of_type(const OBJECT* instance, const TREE_NODE* name) {
-    if (!fast_paths_on || lower_letter(instance->type) != TYPE_LETTER::INSTANCE) return nullptr;
+    if (lower_letter(instance->type) != TYPE_LETTER::INSTANCE) return nullptr;
     const INSTANCE_HEADER* header = instance->data.instance;
     auto number = static_cast<std::size_t>(static_cast<std::uint32_t>(name->member_site()));
     if (header == nullptr || header->members == nullptr || member_sites == nullptr || number >= member_sites->size())
@@ -118,7 +117,7 @@ OBJECT* kept_member(const OBJECT* instance, const TREE_NODE* basic_type, const T
 void keep_member_place(const OBJECT* instance, const TREE_NODE* basic_type, const TREE_NODE* name,
                        const TREE_NODE* known_declaration, const MEMBER_PLACE& place) {
     int32_t number = name->member_site();
-    if (!fast_paths_on || number < 0 || !place.fixed) return;
+    if (number < 0 || !place.fixed) return;
     if (member_sites == nullptr) member_sites = new std::vector<MEMBER_SITE>;
     std::vector<MEMBER_SITE>& sites = *member_sites;
     if (static_cast<std::size_t>(number) >= sites.size()) sites.resize(static_cast<std::size_t>(number) + 1);

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/fast_paths.h"
 #include "eval/routine_record.h"
 #include "front/tree_node.h"
 #include "object/signature.h"
@@ -89,7 +88,7 @@ bool METHOD_INDEX::satisfies_types(const ROW_TEST& test, const char* rest, int r
 // The remembered row is checked inline; the look-up and the remembering
 // of a key that the site does not hold are out of line.
 int METHOD_INDEX::find_at(const TREE_NODE* call, const CALL_ARGS& args) const {
-    if (!fast_paths_on || call == nullptr || args.key_serial == 0) return find(args.key);
+    if (call == nullptr || args.key_serial == 0) return find(args.key);
     const CALL_SITE_CACHE* site = existing_site(call);
     if (site != nullptr && site->method_key_serial == args.key_serial && site->method_index == this)
         return site->method_row;

@@ -55,7 +55,7 @@ void tie_code_to_context(OBJECT* code, const CALL_ARG& context) {
 // its copy would. Values of simple type stay copies; they cost little.
 // Asked of a target and a source of the same type.
 bool shares_source(TREE_NODE* definition, OBJECT* target, OBJECT* source, ASSIGN mode) {
-    return fast_paths_on && mode == ASSIGN::VALUE && !is_link_letter(target->type) && !is_link_letter(source->type) &&
+    return mode == ASSIGN::VALUE && !is_link_letter(target->type) && !is_link_letter(source->type) &&
            is_typed_letter(target->type) && !is_simple_type(source, true) && routine_is_read_only(definition);
 }
 
@@ -65,7 +65,7 @@ bool shares_source(TREE_NODE* definition, OBJECT* target, OBJECT* source, ASSIGN
 // that a link to a value in use needs. False, with nothing done, for any
 // other parameter.
 bool linked_unbuilt(OBJECT* variable, OBJECT* source) {
-    if (!fast_paths_on || variable->type != TYPE_LETTER::INSTANCE || variable->has_referrers()) return false;
+    if (variable->type != TYPE_LETTER::INSTANCE || variable->has_referrers()) return false;
     const INSTANCE_HEADER* header = variable->data.instance;
     if (!header->unbuilt || header->members != nullptr || header->hold_count != 0) return false;
     OBJECT* target = is_link_letter(source->type) ? source->data.target : source;

@@ -218,7 +218,8 @@ namespace {
     variables.enter(sequence);
     if (has_input) {
         bind_parameters(call, args, context, input, definition);
-        if (own_values) release_copied_values(call, *args, definition);
+        // Only the direct path gains from the early release.
+        if (own_values && fast_paths_on) release_copied_values(call, *args, definition);
     }
     FIXED_NODE_LIST* outputs = nullptr;
     if (output != nullptr && !output->is_empty_node()) outputs = routine_parameters(output, ARGUMENT_BRACKET::OUTPUT);
@@ -336,7 +337,7 @@ TREE_NODE* remembered_keyed_search_of(TREE_NODE* call, const CALL_SITE_SEARCH& s
     bool keyed = passed_type == nullptr && prepared_key && qualifier == nullptr;
     const TREE_NODE* operator_type =
         keyed && args->key.empty() ? operator_receiver_type(receiver, explicit_receiver) : nullptr;
-    if (operator_type != nullptr && fast_paths_on) {
+    if (operator_type != nullptr) {
         if (TREE_NODE* remembered =
                 remembered_operator_routine(operator_type, procedure, args->key_name, args->items, args->count))
             return remembered;

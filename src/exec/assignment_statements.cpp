@@ -318,16 +318,48 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
     }
 }
 
+// The values of the target side appended to the sources' list, when the
+// side is a single node with nothing cached: one list for both sides.
+// False, with nothing evaluated, otherwise.
+[[gnu::always_inline]] inline bool evaluate_side_after(RESULT_LIST* list, TREE_NODE* side, const CALL_ARG& context) {
+    TREE_NODE* operand = argument_nodes_of(side)->head->node;
+    if (argument_cache_depth(operand) != 0) return false;
+    FIXED_NODE_LIST* nodes = argument_nodes_of(operand);
+    if (nodes->count != 1) return false;
+    PENDING_THROW* before = execution.pending_throw;
+    nodes->head->node->evaluate(context, *list);
+    if (execution.pending_throw != before) leave_for_pending_exception();
+    return true;
+}
+
+// The targets of an assignment of one operand on each side, evaluated
+// after the sources, paired with them. Out of line: the frame of the
+// assignment, which a recursion through its source keeps on the stack,
+// holds the sources alone.
+[[gnu::noinline]] void assign_to_targets(TREE_NODE* node, RESULT_LIST* sources, const CALL_ARG& context,
+                                         const ASSIGNMENT_KIND& kind) {
+    int source_count = sources->count;
+    if (!evaluate_side_after(sources, node->left, context)) {
+        OWNED_VALUES targets;
+        evaluate_side_nodes(targets, argument_nodes_of(node->left)->head->node, context);
+        assign_pairs(node, targets.list, sources, kind.operation, node_op_spelling(kind.op));
+        return;
+    }
+    RESULT_LIST::CELL* target = sources->head;
+    for (int i = 0; i < source_count; i++) target = target->next;
+    RESULT_LIST::CELL* source = sources->head;
+    for (int i = 0; target != nullptr && i < source_count; target = target->next, source = source->next, i++)
+        assign_one(node, target->item, source->item, kind.operation, node_op_spelling(kind.op));
+}
+
 // One operand on each side, the common form: the general pairing without
 // the bookkeeping of further operands. A recursion of the program passes
 // through here on every level that stores a computed result, so the frame
-// holds the two value lists and little more.
+// holds the value list and little more.
 [[gnu::noinline]] void assign_operands(TREE_NODE* node, const CALL_ARG& context, const ASSIGNMENT_KIND& kind) {
     OWNED_VALUES sources;
     evaluate_side(sources, node->right, context);
-    OWNED_VALUES targets;
-    evaluate_side(targets, node->left, context);
-    assign_pairs(node, targets.list, sources.list, kind.operation, node_op_spelling(kind.op));
+    assign_to_targets(node, sources.list, context, kind);
 }
 
 // Operands in any number on either side.

@@ -205,11 +205,19 @@ bool BIG_INT::magnitude_equal(const BIG_INT& b) const {
 }
 
 bool BIG_INT::equals(const BIG_INT& b) const {
+    // One limb each, the usual numbers: the limbs compare as the magnitudes.
+    if (count_ == 1 && b.count_ == 1) return sign_ == b.sign_ && limbs()[0] == b.limbs()[0];
     if (is_zero() && b.is_zero()) return true;
     return sign_ == b.sign_ && magnitude_equal(b);
 }
 
 bool BIG_INT::less(const BIG_INT& b) const {
+    if (count_ == 1 && b.count_ == 1) {
+        LIMB x = limbs()[0];
+        LIMB y = b.limbs()[0];
+        if (sign_ >= 0) return b.sign_ >= 0 && y > x;
+        return b.sign_ >= 0 || x > y;
+    }
     if (is_zero() && b.is_zero()) return false;
     if (sign_ >= 0) {
         if (b.sign_ < 0) return false;

@@ -157,6 +157,10 @@ TEST(BigInt, Comparisons) {
         {"-0", "-0", false, false, true}, {"-0", "1", true, false, false},
         {"-1", "-0", true, false, false}, {"1000000000", "999999999", false, true, false},
         {"007", "7", false, false, true}, {"-1000000000000", "-999999999999", true, false, false},
+        {"3", "5", true, false, false},   {"-3", "-5", false, true, false},
+        {"-5", "5", true, false, false},  {"5", "-5", false, true, false},
+        {"-4", "-4", false, false, true}, {"4", "4", false, false, true},
+        {"0", "1", true, false, false},   {"4294967295", "4294967296", true, false, false},
     };
     for (const auto& c : cases) {
         BIG_INT a(c.a), b(c.b);
