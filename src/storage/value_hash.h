@@ -16,12 +16,11 @@
 
 static_assert(hash_bucket_count <= 1 << KEY_INDEX::bucket_bits, "a bucket fits the tag of the key index");
 
-// An entry whose key is a reference, the bucket it lies in and its tag in
-// the key index (which the key cannot give again once its target is gone).
+// An entry whose key is a reference and the bucket it lies in (which the key
+// cannot give again once its target is gone).
 struct REFERENCE_ENTRY {
     VALUE_LIST_NODE* node;
     int bucket;
-    std::uint32_t tag;
 };
 
 /*
