@@ -295,7 +295,11 @@ REFUSABLE<OBJECT*> VALUE_HASH::insert_without_value_at(const PLACE& place, OBJEC
         return {made.refused() ? nullptr : &made.value->value, made.refusal};
     }
     settle_dead_keys();
-    VALUE_LIST_NODE* entry = bucket_list(place.bucket)->append_key(key, key_mode);
+    VALUE_LIST* list = bucket_list(place.bucket);
+    long long word;
+    VALUE_LIST_NODE* entry = fast_paths_on && key_mode == ASSIGN::VALUE && word_int_key(key, word)
+                                 ? list->append_word_key(word)
+                                 : list->append_key(key, key_mode);
     note_entry(entry, place.bucket, place.tag);
     drop_element_array();
     return {&entry->value};

@@ -322,6 +322,18 @@ VALUE_LIST_NODE* VALUE_LIST::append_key(OBJECT* key, ASSIGN key_mode) {
     return node;
 }
 
+VALUE_LIST_NODE* VALUE_LIST::append_word_key(long long word) {
+    assert(keyed);
+    NESTING_GUARD guard;
+    std::unique_ptr<BIG_INT> number(new BIG_INT());
+    number->set_machine_value(word);
+    KEYED_LIST_NODE* entry = new KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
+    entry->key.type = held_letter(TYPE_LETTER::INT);
+    entry->key.data.int_value = number.release();
+    link_at_tail(&entry->node);
+    return &entry->node;
+}
+
 VALUE_LIST_NODE* VALUE_LIST::find_key(OBJECT* key, bool by_reference) const {
     for (VALUE_LIST_NODE& node : *this) {
         OBJECT* candidate = &node.key();

@@ -176,6 +176,10 @@ public:
     // (a set element, a united key); and moving a node between bucket lists
     // without destroying it.
     VALUE_LIST_NODE* append_key(OBJECT* key, ASSIGN key_mode);
+    // append_key of a plain int key with ASSIGN::VALUE whose value is the
+    // machine word and which keeps no text: the key is an `any` holding a
+    // copy of the number, made without the general copy.
+    VALUE_LIST_NODE* append_word_key(long long word);
     void unlink_node(VALUE_LIST_NODE* node);
     void append_node(VALUE_LIST_NODE* node);
 
