@@ -34,8 +34,21 @@ std::uint64_t bytes_number(const char* bytes, std::size_t length) {
         number ^= number >> 32;
     }
     if (length > 0) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes, length);
+        // The last one to seven bytes in at most two loads, which overlap
+        // when there are fewer than eight: the length, mixed in first,
+        // tells such tails apart.
+        std::uint64_t word;
+        if (length >= 4) {
+            std::uint32_t first;
+            std::uint32_t last;
+            std::memcpy(&first, bytes, 4);
+            std::memcpy(&last, bytes + length - 4, 4);
+            word = first | std::uint64_t{last} << 32;
+        } else {
+            word = static_cast<unsigned char>(bytes[0]) |
+                   static_cast<unsigned>(static_cast<unsigned char>(bytes[length / 2])) << 8 |
+                   static_cast<unsigned>(static_cast<unsigned char>(bytes[length - 1])) << 16;
+        }
         number = (number ^ word) * 0xC4CEB9FE1A85EC53ULL;
     }
     return mixed(number);
