@@ -20,16 +20,32 @@ RUN_SCOPED<MESSAGE_BUFFER> index_message;
 void delete_node(void* item) { delete static_cast<VALUE_LIST_NODE*>(item); }
 void delete_keyed_node(void* item) { delete KEYED_LIST_NODE::of(static_cast<VALUE_LIST_NODE*>(item)); }
 
-// A node of a plain list whose value is a number that nothing links to: its
-// destruction reaches nothing else, so it needs no place in the queue.
-bool holds_a_plain_number(const VALUE_LIST_NODE* node, bool keyed) {
+// An object whose destruction reaches nothing else: a number or a text
+// that nothing links to, or an `any` without value (a set's entry value).
+bool is_plain_leaf(const OBJECT& object) {
+    TYPE_LETTER letter = lower_letter(object.type);
+    bool leaf = object.type == TYPE_LETTER::ANY || letter == TYPE_LETTER::INT || letter == TYPE_LETTER::STR;
+    return leaf && !object.has_referrers();
+}
+
+// A node of a plain list whose value is a number that nothing links to, or
+// an entry of a hash bucket whose key and value are plain leaves: its
+// destruction reaches nothing else, so it needs no place in the queue (a
+// hash of a million such entries would otherwise queue a million parts
+// while it is freed).
+bool dies_alone(const VALUE_LIST_NODE* node, bool keyed) {
     const OBJECT& value = node->value;
-    return !keyed && lower_letter(value.type) == TYPE_LETTER::INT && !value.has_referrers();
+    if (keyed) return is_plain_leaf(value) && is_plain_leaf(node->key());
+    return lower_letter(value.type) == TYPE_LETTER::INT && !value.has_referrers();
 }
 
 // Deletes such a node. An `any` holding the number dies as a typed int
 // does, by the destructor's shortest way: the number goes with it.
-void delete_plain_number(VALUE_LIST_NODE* node) {
+void delete_alone(VALUE_LIST_NODE* node, bool keyed) {
+    if (keyed) {
+        delete KEYED_LIST_NODE::of(node);
+        return;
+    }
     node->value.type = TYPE_LETTER::INT;
     delete node;
 }
@@ -44,8 +60,8 @@ VALUE_LIST_NODE* VALUE_LIST::new_node(OBJECT* source, ASSIGN mode) {
 // Destroys an unlinked node through the release queue, so that a deeply
 // nested element does not recurse on the native stack.
 void VALUE_LIST::destroy(VALUE_LIST_NODE* node) {
-    if (holds_a_plain_number(node, keyed)) {
-        delete_plain_number(node);
+    if (dies_alone(node, keyed)) {
+        delete_alone(node, keyed);
         return;
     }
     RELEASE_BATCH batch;
@@ -348,8 +364,8 @@ void VALUE_LIST::clear() {
         RELEASE_BATCH batch;
         for (VALUE_LIST_NODE* node = head; node != nullptr;) {
             VALUE_LIST_NODE* next = node->next;
-            if (holds_a_plain_number(node, keyed)) {
-                delete_plain_number(node);
+            if (dies_alone(node, keyed)) {
+                delete_alone(node, keyed);
             } else {
                 release_later(node, keyed ? delete_keyed_node : delete_node);
             }
