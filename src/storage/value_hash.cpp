@@ -289,17 +289,22 @@ REFUSABLE<OBJECT*> VALUE_HASH::insert_at(const PLACE& place, OBJECT* key, ASSIGN
     return {&entry->value};
 }
 
+VALUE_LIST_NODE* VALUE_HASH::new_key_at_tail(VALUE_LIST* list, OBJECT* key, ASSIGN key_mode) {
+    if (fast_paths_on && key_mode == ASSIGN::VALUE && key->data.word != nullptr) {
+        long long word;
+        if (word_int_key(key, word)) return list->append_word_key(word);
+        if (lower_letter(key->type) == TYPE_LETTER::STR) return list->append_text_key(key->data.str->text);
+    }
+    return list->append_key(key, key_mode);
+}
+
 REFUSABLE<OBJECT*> VALUE_HASH::insert_without_value_at(const PLACE& place, OBJECT* key, ASSIGN key_mode) {
     if (!place_fits(place, key, key_mode)) {
         REFUSABLE<VALUE_LIST_NODE*> made = new_key_entry(key, key_mode);
         return {made.refused() ? nullptr : &made.value->value, made.refusal};
     }
     settle_dead_keys();
-    VALUE_LIST* list = bucket_list(place.bucket);
-    long long word;
-    VALUE_LIST_NODE* entry = fast_paths_on && key_mode == ASSIGN::VALUE && word_int_key(key, word)
-                                 ? list->append_word_key(word)
-                                 : list->append_key(key, key_mode);
+    VALUE_LIST_NODE* entry = new_key_at_tail(bucket_list(place.bucket), key, key_mode);
     note_entry(entry, place.bucket, place.tag);
     drop_element_array();
     return {&entry->value};

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <memory>
 
+#include "base/str_data.h"
 #include "number/big_int.h"
 #include "storage/message_buffer.h"
 #include "storage/nesting_guard.h"
@@ -346,6 +347,18 @@ VALUE_LIST_NODE* VALUE_LIST::append_word_key(long long word) {
     KEYED_LIST_NODE* entry = new KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
     entry->key.type = held_letter(TYPE_LETTER::INT);
     entry->key.data.int_value = number.release();
+    link_at_tail(&entry->node);
+    return &entry->node;
+}
+
+VALUE_LIST_NODE* VALUE_LIST::append_text_key(const STRING& text) {
+    assert(keyed);
+    NESTING_GUARD guard;
+    std::unique_ptr<STR_DATA> data(new STR_DATA());
+    data->text.assign_fitted(text);
+    KEYED_LIST_NODE* entry = new KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
+    entry->key.type = held_letter(TYPE_LETTER::STR);
+    entry->key.data.str = data.release();
     link_at_tail(&entry->node);
     return &entry->node;
 }

@@ -180,6 +180,8 @@ public:
     // machine word and which keeps no text: the key is an `any` holding a
     // copy of the number, made without the general copy.
     VALUE_LIST_NODE* append_word_key(long long word);
+    // The same for a str key: the key is an `any` holding a copy of the text.
+    VALUE_LIST_NODE* append_text_key(const STRING& text);
     void unlink_node(VALUE_LIST_NODE* node);
     void append_node(VALUE_LIST_NODE* node);
 
