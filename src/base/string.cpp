@@ -148,6 +148,21 @@ void STRING::fit() {
     capacity_ = size;
 }
 
+void STRING::assign_fitted(const STRING& other) {
+    int n = other.length();
+    if (n <= 7 || this == &other) {
+        assign(other);
+        return;
+    }
+    int size = (n + 1 + 7) & ~7;
+    char* block = new_block(size);
+    std::memcpy(block, other.word_.block, n + 1);
+    release_block();
+    word_.block = block;
+    capacity_ = size;
+    code_ = n;
+}
+
 void STRING::release_block() {
     if (code_ > 0) free_block(word_.block, capacity_);
 }

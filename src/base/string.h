@@ -56,6 +56,8 @@ public:
     // block of the block rule's smallest size. A later growth takes a block
     // by the rule again.
     void fit();
+    // assign and fit at once, without the block of the block rule between.
+    void assign_fitted(const STRING& other);
     void clear();
     void assign(const STRING& other);
     void append(const char* s);

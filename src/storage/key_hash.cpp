@@ -34,8 +34,21 @@ std::uint64_t bytes_number(const char* bytes, std::size_t length) {
         number ^= number >> 32;
     }
     if (length > 0) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes, length);
+        // The last one to seven bytes in at most two loads, which overlap
+        // when there are fewer than eight: the length, mixed in first,
+        // tells such tails apart.
+        std::uint64_t word;
+        if (length >= 4) {
+            std::uint32_t first;
+            std::uint32_t last;
+            std::memcpy(&first, bytes, 4);
+            std::memcpy(&last, bytes + length - 4, 4);
+            word = first | std::uint64_t{last} << 32;
+        } else {
+            word = static_cast<unsigned char>(bytes[0]) |
+                   static_cast<unsigned>(static_cast<unsigned char>(bytes[length / 2])) << 8 |
+                   static_cast<unsigned>(static_cast<unsigned char>(bytes[length - 1])) << 16;
+        }
         number = (number ^ word) * 0xC4CEB9FE1A85EC53ULL;
     }
     return mixed(number);
@@ -178,6 +191,17 @@ struct DIGIT_PAIRS {
 };
 constexpr DIGIT_PAIRS digit_pairs;
 
+// The same for the four digits of each number below 10000: its two pairs
+// start at positions of one parity, so their lanes combine.
+struct DIGIT_QUADS {
+    std::uint16_t lanes[10000];
+    constexpr DIGIT_QUADS() : lanes() {
+        for (int n = 0; n < 10000; ++n)
+            lanes[n] = static_cast<std::uint16_t>(digit_pairs.lanes[n / 100] ^ digit_pairs.lanes[n % 100]);
+    }
+};
+constexpr DIGIT_QUADS digit_quads;
+
 constexpr std::uint64_t powers_of_ten[20] = {1ULL,
                                              10ULL,
                                              100ULL,
@@ -214,6 +238,8 @@ int fold_machine_int(long long number) {
     std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
     int length = (negative ? 1 : 0) + decimal_length(magnitude);
     unsigned lanes = 0;  // low byte: even positions
+    // Four digits a step while four or more remain, then two.
+    for (; magnitude >= 1000; magnitude /= 10000) lanes ^= digit_quads.lanes[magnitude % 10000];
     for (; magnitude >= 10; magnitude /= 100) lanes ^= digit_pairs.lanes[magnitude % 100];
     // A pair ending at the last position starts at an even one when the text's length is even.
     if (length % 2 != 0) lanes = (lanes >> 8) | ((lanes & 0xFF) << 8);

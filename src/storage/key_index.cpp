@@ -51,10 +51,10 @@ void KEY_INDEX::release() {
     shift_ = 64;
 }
 
-void KEY_INDEX::place(VALUE_LIST_NODE* node, std::uint32_t tag) {
-    std::uint32_t slot = home(tag);
-    while (slots_[slot].node != nullptr) slot = (slot + 1) & mask_;
-    slots_[slot] = SLOT{node, tag};
+void KEY_INDEX::place(SLOT entry) {
+    std::uint32_t slot = home(tag_of(node_of(entry)));
+    while (slots_[slot] != 0) slot = (slot + 1) & mask_;
+    slots_[slot] = entry;
 }
 
 void KEY_INDEX::resize(std::uint32_t slots) {
@@ -64,7 +64,7 @@ void KEY_INDEX::resize(std::uint32_t slots) {
     mask_ = slots - 1;
     shift_ = 64 - std::countr_zero(slots);
     for (std::uint32_t i = 0; i < old_count; ++i) {
-        if (old[i].node != nullptr) place(old[i].node, old[i].tag);
+        if (old[i] != 0) place(old[i]);
     }
     free_table(old, old_count);
 }
@@ -72,15 +72,17 @@ void KEY_INDEX::resize(std::uint32_t slots) {
 void KEY_INDEX::add(VALUE_LIST_NODE* node, std::uint32_t tag) {
     std::uint32_t slots = slots_ != nullptr ? mask_ + 1 : 0;
     if (slots == 0 || too_full(used_ + 1, slots)) resize(slots == 0 ? fewest_slots : slots * 2);
-    place(node, tag);
+    KEYED_LIST_NODE::of(node)->index_tag = tag;
+    place(reinterpret_cast<SLOT>(node) | filter_bits(tag));
     ++used_;
 }
 
-void KEY_INDEX::remove(VALUE_LIST_NODE* node, std::uint32_t tag) {
+void KEY_INDEX::remove(VALUE_LIST_NODE* node) {
     if (used_ == 0) return;
-    std::uint32_t slot = home(tag);
-    while (slots_[slot].node != node) {
-        if (slots_[slot].node == nullptr) {
+    SLOT entry = reinterpret_cast<SLOT>(node) | filter_bits(tag_of(node));
+    std::uint32_t slot = home(tag_of(node));
+    while (slots_[slot] != entry) {
+        if (slots_[slot] == 0) {
             assert(!"an entry missing from the key index");
             return;
         }
@@ -89,13 +91,13 @@ void KEY_INDEX::remove(VALUE_LIST_NODE* node, std::uint32_t tag) {
     // Moves each later entry of the probe run back into the gap unless its
     // probe starts after the gap (cyclically), where it must stay.
     std::uint32_t gap = slot;
-    for (std::uint32_t next = (gap + 1) & mask_; slots_[next].node != nullptr; next = (next + 1) & mask_) {
-        std::uint32_t start = home(slots_[next].tag);
+    for (std::uint32_t next = (gap + 1) & mask_; slots_[next] != 0; next = (next + 1) & mask_) {
+        std::uint32_t start = home(tag_of(node_of(slots_[next])));
         if (((next - start) & mask_) < ((next - gap) & mask_)) continue;
         slots_[gap] = slots_[next];
         gap = next;
     }
-    slots_[gap].node = nullptr;
+    slots_[gap] = 0;
     --used_;
     std::uint32_t slots = mask_ + 1;
     if (slots > fewest_slots && used_ * 8 < slots) resize(slots / 2);

@@ -4,20 +4,23 @@
 
 #include <cstdint>
 
-struct VALUE_LIST_NODE;
+#include "storage/value_list.h"
 
 /*
  * Representation
  *
- * An open-addressing table with linear probing; a slot holds the entry (a
- * bucket list node) and its tag side by side, so that a probe reads one
- * place in memory. A tag is the top 25 bits of the
- * key's number (see key_hash.h) with the entry's bucket in the low 7 bits,
- * so that an entry is only ever compared with keys of its own bucket, as the
- * bucket scan compares it. The slot where a tag's probe starts is a function
- * of the tag alone, so the table can grow and take entries out (by moving
- * the later entries of a probe run back) without reading a key again. An
- * empty slot holds a null node.
+ * An open-addressing table with linear probing over the entries' addresses.
+ * An entry's tag is the top 25 bits of its key's number (see key_hash.h)
+ * with its bucket in the low 7 bits, so that an entry is only ever compared
+ * with keys of its own bucket, as the bucket scan compares it; the tag lives
+ * in the entry itself (KEYED_LIST_NODE::index_tag), and a slot holds the
+ * entry's address with three bits of the tag in the low bits that the
+ * address's alignment leaves clear. A probe compares those three bits first
+ * and reads the entry only when they agree, which leaves one read in eight
+ * of a foreign entry. The slot where a tag's probe starts is a function of
+ * the tag alone, so the table can grow and take entries out (by moving the
+ * later entries of a probe run back) without reading a key again. An empty
+ * slot is zero.
  *
  * The index holds no order: the buckets keep it. A lookup hands each entry
  * with the right tag to a test of the key; when more than one passes (equal
@@ -25,7 +28,7 @@ struct VALUE_LIST_NODE;
  * the caller takes the first one in bucket order.
  *
  * The table grows past 70% load and shrinks below an eighth, so a slot costs
- * 16 bytes and an entry about 23 to 46.
+ * 8 bytes and an entry about 11 to 23.
  */
 class KEY_INDEX {
 public:
@@ -41,9 +44,10 @@ public:
     }
 
     int size() const { return static_cast<int>(used_); }
+    // Lists the entry under the tag, which it keeps until it is taken out.
     void add(VALUE_LIST_NODE* node, std::uint32_t tag);
-    // Takes out the entry, which was added with this tag.
-    void remove(VALUE_LIST_NODE* node, std::uint32_t tag);
+    // Takes out the entry, under the tag it was added with.
+    void remove(VALUE_LIST_NODE* node);
     // Empties the index and frees its table.
     void release();
 
@@ -56,31 +60,37 @@ public:
     FOUND find(std::uint32_t tag, TEST test) const {
         FOUND found;
         if (used_ == 0) return found;
-        for (std::uint32_t slot = home(tag); slots_[slot].node != nullptr; slot = (slot + 1) & mask_) {
-            if (slots_[slot].tag != tag || !test(slots_[slot].node)) continue;
+        std::uintptr_t filter = filter_bits(tag);
+        for (std::uint32_t slot = home(tag); slots_[slot] != 0; slot = (slot + 1) & mask_) {
+            if ((slots_[slot] & filter_mask) != filter) continue;
+            VALUE_LIST_NODE* node = node_of(slots_[slot]);
+            if (tag_of(node) != tag || !test(node)) continue;
             if (found.node != nullptr) {
                 found.several = true;
                 found.node = nullptr;
                 return found;
             }
-            found.node = slots_[slot].node;
+            found.node = node;
         }
         return found;
     }
 
 private:
-    struct SLOT {
-        VALUE_LIST_NODE* node;  // null in an empty slot
-        std::uint32_t tag;
-    };
+    using SLOT = std::uintptr_t;  // the entry's address | filter_bits(tag); 0 when empty
+    static constexpr std::uintptr_t filter_mask = 7;
+    static_assert(alignof(VALUE_LIST_NODE) > filter_mask, "an entry's address leaves the filter bits clear");
+
     SLOT* slots_ = nullptr;
     std::uint32_t mask_ = 0;  // slot count - 1; the slot count is a power of two
     std::uint32_t used_ = 0;
     int shift_ = 64;  // 64 - log2(slot count)
 
+    static std::uintptr_t filter_bits(std::uint32_t tag) { return (tag >> bucket_bits) & filter_mask; }
+    static VALUE_LIST_NODE* node_of(SLOT slot) { return reinterpret_cast<VALUE_LIST_NODE*>(slot & ~filter_mask); }
+    static std::uint32_t tag_of(const VALUE_LIST_NODE* node) { return KEYED_LIST_NODE::of(node)->index_tag; }
     std::uint32_t home(std::uint32_t tag) const {
         return static_cast<std::uint32_t>((tag * 0x9E3779B97F4A7C15ULL) >> shift_);
     }
     void resize(std::uint32_t slots);
-    void place(VALUE_LIST_NODE* node, std::uint32_t tag);
+    void place(SLOT entry);
 };

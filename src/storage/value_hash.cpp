@@ -99,7 +99,6 @@ void VALUE_HASH::rebuild_index() {
         if (buckets[b] == nullptr) continue;
         for (VALUE_LIST_NODE& node : *buckets[b]) index.add(&node, entry_tag(&node, b));
     }
-    for (REFERENCE_ENTRY& entry : reference_entries) entry.tag = entry_tag(entry.node, entry.bucket);
     index_stale = false;
 }
 
@@ -122,7 +121,7 @@ void VALUE_HASH::settle_reference_keys() {
         int old_bucket = entry.bucket;
         int bucket = settled.refused() ? old_bucket : settled.value;
         if (old_bucket != bucket) move_entry(node, old_bucket, bucket);
-        index.remove(node, entry.tag);
+        index.remove(node);
         index.add(node, entry_tag(node, bucket));
     }
     reference_entries.resize(kept);
@@ -134,12 +133,11 @@ void VALUE_HASH::rebucket_reference_keys() {
         int bucket = address_bucket(&entry.node->key());
         std::uint32_t tag = entry_tag(entry.node, bucket);
         if (bucket != entry.bucket) move_entry(entry.node, entry.bucket, bucket);
-        if (tag != entry.tag) {
-            index.remove(entry.node, entry.tag);
+        if (tag != KEYED_LIST_NODE::of(entry.node)->index_tag) {
+            index.remove(entry.node);
             index.add(entry.node, tag);
         }
         entry.bucket = bucket;
-        entry.tag = tag;
     }
 }
 
@@ -166,7 +164,7 @@ int VALUE_HASH::rebucket_completed_key(VALUE_LIST_NODE* node, int old_bucket) {
 
 void VALUE_HASH::note_completed_key(VALUE_LIST_NODE* node, int bucket) {
     if (!is_reference_key(&node->key())) return;
-    reference_entries.push_back(REFERENCE_ENTRY{node, bucket, entry_tag(node, bucket)});
+    reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
     index_stale = true;
 }
 
@@ -184,7 +182,7 @@ void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket, std::uint32_t tag
     OBJECT* key = &node->key();
     if (lower_letter(key->type) == TYPE_LETTER::STR && key->data.str != nullptr) key->data.str->text.fit();
     index.add(node, tag);
-    if (is_reference_key(key)) reference_entries.push_back(REFERENCE_ENTRY{node, bucket, tag});
+    if (is_reference_key(key)) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
 }
 
 void VALUE_HASH::refuse_removal_of_all() const {
@@ -197,19 +195,14 @@ void VALUE_HASH::refuse_removal_of_all() const {
 
 void VALUE_HASH::remove_entry(int bucket, VALUE_LIST_NODE* node) {
     buckets[bucket]->refuse_removal(node);
-    // A reference key's tag is the one noted with it: its target may be gone.
-    std::uint32_t tag = 0;
-    bool noted = false;
     if (!reference_entries.empty()) {
         auto found = std::find_if(reference_entries.begin(), reference_entries.end(),
                                   [node](const REFERENCE_ENTRY& entry) { return entry.node == node; });
-        if (found != reference_entries.end()) {
-            tag = found->tag;
-            noted = true;
-            reference_entries.erase(found);
-        }
+        if (found != reference_entries.end()) reference_entries.erase(found);
     }
-    if (!index_stale) index.remove(node, noted ? tag : entry_tag(node, bucket));
+    // The entry keeps the tag it is listed under: a reference key's target
+    // may be gone, and then the key could not give it again.
+    if (!index_stale) index.remove(node);
     buckets[bucket]->remove_node(node);
     ++entries_freed;
     if (buckets[bucket]->count == 0) {
@@ -296,13 +289,22 @@ REFUSABLE<OBJECT*> VALUE_HASH::insert_at(const PLACE& place, OBJECT* key, ASSIGN
     return {&entry->value};
 }
 
+VALUE_LIST_NODE* VALUE_HASH::new_key_at_tail(VALUE_LIST* list, OBJECT* key, ASSIGN key_mode) {
+    if (fast_paths_on && key_mode == ASSIGN::VALUE && key->data.word != nullptr) {
+        long long word;
+        if (word_int_key(key, word)) return list->append_word_key(word);
+        if (lower_letter(key->type) == TYPE_LETTER::STR) return list->append_text_key(key->data.str->text);
+    }
+    return list->append_key(key, key_mode);
+}
+
 REFUSABLE<OBJECT*> VALUE_HASH::insert_without_value_at(const PLACE& place, OBJECT* key, ASSIGN key_mode) {
     if (!place_fits(place, key, key_mode)) {
         REFUSABLE<VALUE_LIST_NODE*> made = new_key_entry(key, key_mode);
         return {made.refused() ? nullptr : &made.value->value, made.refusal};
     }
     settle_dead_keys();
-    VALUE_LIST_NODE* entry = bucket_list(place.bucket)->append_key(key, key_mode);
+    VALUE_LIST_NODE* entry = new_key_at_tail(bucket_list(place.bucket), key, key_mode);
     note_entry(entry, place.bucket, place.tag);
     drop_element_array();
     return {&entry->value};

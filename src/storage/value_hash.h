@@ -16,12 +16,11 @@
 
 static_assert(hash_bucket_count <= 1 << KEY_INDEX::bucket_bits, "a bucket fits the tag of the key index");
 
-// An entry whose key is a reference, the bucket it lies in and its tag in
-// the key index (which the key cannot give again once its target is gone).
+// An entry whose key is a reference and the bucket it lies in (which the key
+// cannot give again once its target is gone).
 struct REFERENCE_ENTRY {
     VALUE_LIST_NODE* node;
     int bucket;
-    std::uint32_t tag;
 };
 
 /*
@@ -243,6 +242,9 @@ private:
     // locate of the usual int key (word_int_key), which is never refused.
     PLACE locate_word(OBJECT* key, long long word);
     VALUE_LIST* bucket_list(int bucket);
+    // append_key of the bucket list, with the usual keys (an int of a
+    // machine word, a str) copied by value without the general copy.
+    static VALUE_LIST_NODE* new_key_at_tail(VALUE_LIST* list, OBJECT* key, ASSIGN key_mode);
     void note_entry(VALUE_LIST_NODE* node, int bucket);
     void note_entry(VALUE_LIST_NODE* node, int bucket, std::uint32_t tag);
     // find_in_bucket for a key whose number is known.

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <memory>
 
+#include "base/str_data.h"
 #include "number/big_int.h"
 #include "storage/message_buffer.h"
 #include "storage/nesting_guard.h"
@@ -20,16 +21,32 @@ RUN_SCOPED<MESSAGE_BUFFER> index_message;
 void delete_node(void* item) { delete static_cast<VALUE_LIST_NODE*>(item); }
 void delete_keyed_node(void* item) { delete KEYED_LIST_NODE::of(static_cast<VALUE_LIST_NODE*>(item)); }
 
-// A node of a plain list whose value is a number that nothing links to: its
-// destruction reaches nothing else, so it needs no place in the queue.
-bool holds_a_plain_number(const VALUE_LIST_NODE* node, bool keyed) {
+// An object whose destruction reaches nothing else: a number or a text
+// that nothing links to, or an `any` without value (a set's entry value).
+bool is_plain_leaf(const OBJECT& object) {
+    TYPE_LETTER letter = lower_letter(object.type);
+    bool leaf = object.type == TYPE_LETTER::ANY || letter == TYPE_LETTER::INT || letter == TYPE_LETTER::STR;
+    return leaf && !object.has_referrers();
+}
+
+// A node of a plain list whose value is a number that nothing links to, or
+// an entry of a hash bucket whose key and value are plain leaves: its
+// destruction reaches nothing else, so it needs no place in the queue (a
+// hash of a million such entries would otherwise queue a million parts
+// while it is freed).
+bool dies_alone(const VALUE_LIST_NODE* node, bool keyed) {
     const OBJECT& value = node->value;
-    return !keyed && lower_letter(value.type) == TYPE_LETTER::INT && !value.has_referrers();
+    if (keyed) return is_plain_leaf(value) && is_plain_leaf(node->key());
+    return lower_letter(value.type) == TYPE_LETTER::INT && !value.has_referrers();
 }
 
 // Deletes such a node. An `any` holding the number dies as a typed int
 // does, by the destructor's shortest way: the number goes with it.
-void delete_plain_number(VALUE_LIST_NODE* node) {
+void delete_alone(VALUE_LIST_NODE* node, bool keyed) {
+    if (keyed) {
+        delete KEYED_LIST_NODE::of(node);
+        return;
+    }
     node->value.type = TYPE_LETTER::INT;
     delete node;
 }
@@ -44,8 +61,8 @@ VALUE_LIST_NODE* VALUE_LIST::new_node(OBJECT* source, ASSIGN mode) {
 // Destroys an unlinked node through the release queue, so that a deeply
 // nested element does not recurse on the native stack.
 void VALUE_LIST::destroy(VALUE_LIST_NODE* node) {
-    if (holds_a_plain_number(node, keyed)) {
-        delete_plain_number(node);
+    if (dies_alone(node, keyed)) {
+        delete_alone(node, keyed);
         return;
     }
     RELEASE_BATCH batch;
@@ -322,6 +339,30 @@ VALUE_LIST_NODE* VALUE_LIST::append_key(OBJECT* key, ASSIGN key_mode) {
     return node;
 }
 
+VALUE_LIST_NODE* VALUE_LIST::append_word_key(long long word) {
+    assert(keyed);
+    NESTING_GUARD guard;
+    std::unique_ptr<BIG_INT> number(new BIG_INT());
+    number->set_machine_value(word);
+    KEYED_LIST_NODE* entry = new KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
+    entry->key.type = held_letter(TYPE_LETTER::INT);
+    entry->key.data.int_value = number.release();
+    link_at_tail(&entry->node);
+    return &entry->node;
+}
+
+VALUE_LIST_NODE* VALUE_LIST::append_text_key(const STRING& text) {
+    assert(keyed);
+    NESTING_GUARD guard;
+    std::unique_ptr<STR_DATA> data(new STR_DATA());
+    data->text.assign_fitted(text);
+    KEYED_LIST_NODE* entry = new KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
+    entry->key.type = held_letter(TYPE_LETTER::STR);
+    entry->key.data.str = data.release();
+    link_at_tail(&entry->node);
+    return &entry->node;
+}
+
 VALUE_LIST_NODE* VALUE_LIST::find_key(OBJECT* key, bool by_reference) const {
     for (VALUE_LIST_NODE& node : *this) {
         OBJECT* candidate = &node.key();
@@ -336,8 +377,8 @@ void VALUE_LIST::clear() {
         RELEASE_BATCH batch;
         for (VALUE_LIST_NODE* node = head; node != nullptr;) {
             VALUE_LIST_NODE* next = node->next;
-            if (holds_a_plain_number(node, keyed)) {
-                delete_plain_number(node);
+            if (dies_alone(node, keyed)) {
+                delete_alone(node, keyed);
             } else {
                 release_later(node, keyed ? delete_keyed_node : delete_node);
             }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "base/chain_iterator.h"
 #include "base/refusal.h"
@@ -51,11 +52,14 @@ struct VALUE_LIST_NODE {
 
 // A node of a keyed list (a hash bucket): the key comes before the node, so
 // it is made first and destroyed last (the value goes first). Plain lists
-// carry no key at all: their nodes are half the size.
+// carry no key at all: their nodes are half the size. The hash's key index
+// keeps the entry's tag in the bytes the key object leaves unused at its end,
+// so that its own slots need only the node's address.
 struct KEYED_LIST_NODE {
     SMALL_POOL_ALLOCATED
 
-    OBJECT key;
+    [[no_unique_address]] OBJECT key;
+    std::uint32_t index_tag = 0;  // see KEY_INDEX
     VALUE_LIST_NODE node;
 
     KEYED_LIST_NODE(OBJECT* key_source, ASSIGN key_mode, OBJECT* value_source, ASSIGN value_mode)
@@ -85,6 +89,9 @@ struct KEYED_LIST_NODE {
                                                         offsetof(KEYED_LIST_NODE, node));
     }
 };
+
+static_assert(sizeof(KEYED_LIST_NODE) == sizeof(OBJECT) + sizeof(VALUE_LIST_NODE),
+              "the index tag lies in the key object's tail padding");
 
 inline OBJECT& VALUE_LIST_NODE::key() { return KEYED_LIST_NODE::of(this)->key; }
 inline const OBJECT& VALUE_LIST_NODE::key() const { return KEYED_LIST_NODE::of(this)->key; }
@@ -169,6 +176,12 @@ public:
     // (a set element, a united key); and moving a node between bucket lists
     // without destroying it.
     VALUE_LIST_NODE* append_key(OBJECT* key, ASSIGN key_mode);
+    // append_key of a plain int key with ASSIGN::VALUE whose value is the
+    // machine word and which keeps no text: the key is an `any` holding a
+    // copy of the number, made without the general copy.
+    VALUE_LIST_NODE* append_word_key(long long word);
+    // The same for a str key: the key is an `any` holding a copy of the text.
+    VALUE_LIST_NODE* append_text_key(const STRING& text);
     void unlink_node(VALUE_LIST_NODE* node);
     void append_node(VALUE_LIST_NODE* node);
 

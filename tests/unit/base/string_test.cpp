@@ -48,6 +48,11 @@ TEST(String, FitShrinksTheBlockAndTheTextStillGrows) {
         s.fit();
         EXPECT_EQ(s.capacity(), c.fitted) << c.length;
         EXPECT_STREQ(s.text(), want.c_str());
+        // A text assigned fitted takes the same block, over a heap text too.
+        STRING assigned("an earlier text, longer than seven");
+        assigned.assign_fitted(STRING(want.c_str()));
+        EXPECT_EQ(assigned.capacity(), c.fitted) << c.length;
+        EXPECT_STREQ(assigned.text(), want.c_str());
         STRING copy(s);
         EXPECT_STREQ(copy.text(), want.c_str());
         // Growing past the fitted block, and shrinking by one, keep the text whole.

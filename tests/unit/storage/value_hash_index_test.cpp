@@ -164,6 +164,13 @@ TEST(ValueHashIndex, IntKeysFoldAsTheirTexts) {
     }
     values.push_back(999999999999999999LL);
     values.push_back(-999999999999999999LL);
+    // Digits of every kind in every position, zeros inside included.
+    std::uint64_t state = 7;
+    for (int i = 0; i < 4000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        long long value = static_cast<long long>(state >> (1 + i % 60));
+        values.push_back(i % 2 == 0 ? value : -value);
+    }
     for (long long value : values) {
         std::string text = std::to_string(value);
         EXPECT_EQ(VALUE_HASH::bucket_of(make_int(value).get(), false).value,
