@@ -508,29 +508,25 @@ struct IF_CHOICE {
     RESULT_LIST* values;
 };
 
-// Out of line, so that the frame of if, which stays on the stack while the
-// branch runs, holds nothing. Blocks written in place need no code values
-// when the condition alone decides: their values would only hand back the
-// blocks' own trees and can have no effect.
-[[gnu::noinline]] IF_CHOICE choose_general_if_branch(TREE_NODE* node, const CALL_ARG& context) {
-    OWNED_VALUES values;
-    TREE_NODE* branch;
-    if (argument_cache_depth(node->left) == 0 && if_written_in_place(node)) {
-        branch = evaluated_if_branch(node, argument_nodes_of(node->left), context, values);
-    } else {
-        branch = general_if_branch(node, context, values);
-    }
-    return IF_CHOICE{branch, values.release()};
-}
-
 // The choice for blocks written in place whose condition is evaluated: a
 // frame that a running call left on the arguments is taken over by the
-// general way.
+// general way. Out of line, as every choice, so that the frame of if, which
+// stays on the stack while the branch runs, holds nothing.
 [[gnu::noinline]] IF_CHOICE choose_evaluated_if_branch(TREE_NODE* node, const CALL_ARG& context) {
     OWNED_VALUES values;
     TREE_NODE* branch = argument_cache_depth(node->left) != 0
                             ? general_if_branch(node, context, values)
                             : evaluated_if_branch(node, argument_nodes_of(node->left), context, values);
+    return IF_CHOICE{branch, values.release()};
+}
+
+// Blocks written in place need no code values when the condition alone
+// decides: their values would only hand back the blocks' own trees and can
+// have no effect.
+[[gnu::noinline]] IF_CHOICE choose_general_if_branch(TREE_NODE* node, const CALL_ARG& context) {
+    if (if_written_in_place(node)) return choose_evaluated_if_branch(node, context);
+    OWNED_VALUES values;
+    TREE_NODE* branch = general_if_branch(node, context, values);
     return IF_CHOICE{branch, values.release()};
 }
 
