@@ -110,10 +110,8 @@ void ITERATION::fail(const char* text) const {
 }
 
 void ITERATION::bind_alias(int i, OBJECT* target, PASS mode_word) {
-    OBJECT* loop_variable = variable(i);
-    loop_variable->mode = mode_word;
-    bound_mode_words_ |= 1 << i;
-    check(loop_variable->make_link(target, TYPE_LETTER::ALIAS));
+    set_mode_word(i, mode_word);
+    check(variable(i)->make_link(target, TYPE_LETTER::ALIAS));
 }
 
 void ITERATION::bind_copy(int i, OBJECT* value) { check(variable(i)->assign(value, ASSIGN::VALUE)); }

@@ -340,25 +340,27 @@ VALUE_LIST_NODE* VALUE_LIST::append_key(OBJECT* key, ASSIGN key_mode) {
 }
 
 VALUE_LIST_NODE* VALUE_LIST::append_word_key(long long word) {
-    assert(keyed);
-    NESTING_GUARD guard;
     std::unique_ptr<BIG_INT> number(new BIG_INT());
     number->set_machine_value(word);
-    KEYED_LIST_NODE* entry = new KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
-    entry->key.type = held_letter(TYPE_LETTER::INT);
-    entry->key.data.int_value = number.release();
-    link_at_tail(&entry->node);
-    return &entry->node;
+    VALUE_LIST_NODE* node = append_made_key(TYPE_LETTER::INT, OBJECT::DATA{.int_value = number.get()});
+    number.release();
+    return node;
 }
 
 VALUE_LIST_NODE* VALUE_LIST::append_text_key(const STRING& text) {
-    assert(keyed);
-    NESTING_GUARD guard;
     std::unique_ptr<STR_DATA> data(new STR_DATA());
     data->text.assign_fitted(text);
+    VALUE_LIST_NODE* node = append_made_key(TYPE_LETTER::STR, OBJECT::DATA{.str = data.get()});
+    data.release();
+    return node;
+}
+
+VALUE_LIST_NODE* VALUE_LIST::append_made_key(TYPE_LETTER letter, OBJECT::DATA payload) {
+    assert(keyed);
+    NESTING_GUARD guard;
     KEYED_LIST_NODE* entry = new KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
-    entry->key.type = held_letter(TYPE_LETTER::STR);
-    entry->key.data.str = data.release();
+    entry->key.type = held_letter(letter);
+    entry->key.data = payload;
     link_at_tail(&entry->node);
     return &entry->node;
 }

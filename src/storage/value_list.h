@@ -182,6 +182,10 @@ public:
     VALUE_LIST_NODE* append_word_key(long long word);
     // The same for a str key: the key is an `any` holding a copy of the text.
     VALUE_LIST_NODE* append_text_key(const STRING& text);
+    // The entry of both: its key an `any` of the letter that takes over the
+    // payload, made last so that a failure before leaves the payload to its
+    // owner.
+    VALUE_LIST_NODE* append_made_key(TYPE_LETTER letter, OBJECT::DATA payload);
     void unlink_node(VALUE_LIST_NODE* node);
     void append_node(VALUE_LIST_NODE* node);
 
