@@ -129,7 +129,38 @@ bool values_equal_by_type(OBJECT* x, OBJECT* y) {
     return true;
 }
 
+namespace {
+
+// Clears the partners of an instance whose members hold no objects (the
+// record of the sort's comparisons): the walk below would visit it and its
+// members and nothing else. False, with nothing done, for any other object.
+bool cleared_flat_instance(OBJECT* object) {
+    if (lower_letter(object->type) != TYPE_LETTER::INSTANCE || object->data.instance == nullptr) return false;
+    MEMBER_TABLE* table = object->data.instance->members;
+    if (table == nullptr) return false;
+    for (int slot = 0; slot < table->slot_count; ++slot) {
+        MEMBER_LIST* list = table->slots[slot].list;
+        if (list == nullptr) continue;
+        for (int index = 0; index < list->count; ++index) {
+            OBJECT* member = list->members[index];
+            if (member != nullptr && !holds_no_objects(lower_letter(member->type))) return false;
+        }
+    }
+    object->set_partner(nullptr);
+    for (int slot = 0; slot < table->slot_count; ++slot) {
+        MEMBER_LIST* list = table->slots[slot].list;
+        if (list == nullptr) continue;
+        for (int index = 0; index < list->count; ++index) {
+            if (OBJECT* member = list->members[index]) member->set_partner(nullptr);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool check_partners(OBJECT* object, bool reset) {
+    if (reset && cleared_flat_instance(object)) return true;
     // Iterative: values may nest far deeper than the native stack allows.
     PARTS_TO_VISIT parts;
     std::vector<OBJECT*>& pending = parts.list();

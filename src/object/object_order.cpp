@@ -256,6 +256,21 @@ const char* op_greater_equal(OBJECT* left, OBJECT* right, bool& result) {
     return nullptr;
 }
 
+namespace {
+
+// `<=` of two instances of one type letter, neither a link, as op_less_equal
+// decides it: the operand checks that can fail for an instance, in their
+// order, then the type's `<`, and equality only when that says no.
+REFUSABLE<bool> instance_at_most(OBJECT* a, OBJECT* b) {
+    if (!a->is_defined()) return {false, check_operand_defined(a, true, "<=")};
+    if (!b->is_defined()) return {false, check_operand_defined(b, false, "<=")};
+    bool less = false;
+    if (const char* refusal = user_less(a, b, less)) return {false, refusal};
+    return {less || objects_equal(a, b, true)};
+}
+
+}  // namespace
+
 REFUSABLE<bool> compare_for_sort(OBJECT* left, OBJECT* right) {
     OBJECT* a = left->follow_alias_chain();
     OBJECT* b = right->follow_alias_chain();
@@ -284,6 +299,7 @@ REFUSABLE<bool> compare_for_sort(OBJECT* left, OBJECT* right) {
             if (decided) return {false};
         }
     }
+    if (lower_letter(a->type) == TYPE_LETTER::INSTANCE) return instance_at_most(a, b);
     if (const char* refusal = op_less_equal(a, b, decided)) return {false, refusal};
     return {decided};
 }
