@@ -14,6 +14,7 @@
 #include "number/big_int.h"
 #include "number/big_real.h"
 #include "object/call_arg.h"
+#include "object/instance.h"
 #include "object/int_key_sort.h"
 #include "object/object_compare.h"
 #include "object/object_message.h"
@@ -262,8 +263,11 @@ namespace {
 // decides it: the operand checks that can fail for an instance, in their
 // order, then the type's `<`, and equality only when that says no.
 REFUSABLE<bool> instance_at_most(OBJECT* a, OBJECT* b) {
-    if (!a->is_defined()) return {false, check_operand_defined(a, true, "<=")};
-    if (!b->is_defined()) return {false, check_operand_defined(b, false, "<=")};
+    // What is_defined asks of an instance, read here: a sort asks it twice
+    // per comparison.
+    auto defined = [](const OBJECT* x) { return x->data.instance != nullptr && x->data.instance->members != nullptr; };
+    if (!defined(a)) return {false, check_operand_defined(a, true, "<=")};
+    if (!defined(b)) return {false, check_operand_defined(b, false, "<=")};
     bool less = false;
     if (const char* refusal = user_less(a, b, less)) return {false, refusal};
     return {less || objects_equal(a, b, true)};
