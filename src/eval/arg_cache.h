@@ -117,8 +117,10 @@ public:
         : arguments_(call->left), depth_(call->left != nullptr ? argument_cache_depth(call->left) : 0) {}
     // A mark that pops nothing until it takes another's over.
     ARG_CACHE_MARK() : arguments_(nullptr), depth_(0) {}
+    // Most marks find nothing above their depth: asked here, without a call.
     ~ARG_CACHE_MARK() {
-        if (arguments_ != nullptr) pop_arg_cache_frames_to(arguments_, depth_);
+        if (arguments_ != nullptr && argument_cache_depth(arguments_) > depth_)
+            pop_arg_cache_frames_to(arguments_, depth_);
     }
     // Takes over the other mark's popping; the other then pops nothing.
     // For a mark that pops nothing yet.
