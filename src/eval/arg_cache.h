@@ -107,6 +107,8 @@ void push_arg_cache_frame(TREE_NODE* node);
 void pop_arg_cache_frame(TREE_NODE* node);
 // Pops and releases frames until the cache holds `depth` frames.
 void pop_arg_cache_frames_to(TREE_NODE* node, int depth);
+// The same for a node whose cache is known to hold more than `depth` frames.
+void pop_arg_cache_frames_above(TREE_NODE* node, int depth);
 
 // Notes the depth of the argument cache of a call node's argument node and
 // pops every frame above it when it ends. Inline: the mark sits in frames
@@ -120,7 +122,7 @@ public:
     // Most marks find nothing above their depth: asked here, without a call.
     ~ARG_CACHE_MARK() {
         if (arguments_ != nullptr && argument_cache_depth(arguments_) > depth_)
-            pop_arg_cache_frames_to(arguments_, depth_);
+            pop_arg_cache_frames_above(arguments_, depth_);
     }
     // Takes over the other mark's popping; the other then pops nothing.
     // For a mark that pops nothing yet.
