@@ -147,16 +147,27 @@ char* new_slab(std::size_t size_class) {
 
 }  // namespace
 
-void* small_pool_fresh(std::size_t size_class) {
+namespace {
+
+// small_pool_fresh when the slab of the class is used up (or none was cut
+// yet). Out of line: a block cut from the running slab, the usual fresh
+// block, then saves no registers.
+[[gnu::noinline]] void* block_of_new_slab(std::size_t size_class) {
     static_cast<void>(&pool_release);  // registers the hand-over at thread end
+    // Before a new slab, the blocks that ended threads left.
+    if (void* block = adopt_orphans(size_class)) return block;
+    char* next = new_slab(size_class);
+    slab_end[size_class] = next + SLAB_SIZE;
+    slab_next[size_class] = next + small_pool_class_size(size_class);
+    return next;
+}
+
+}  // namespace
+
+void* small_pool_fresh(std::size_t size_class) {
     std::size_t size = small_pool_class_size(size_class);
     char* next = slab_next[size_class];
-    if (next == nullptr || slab_end[size_class] - next < std::ptrdiff_t(size)) {
-        // Before a new slab, the blocks that ended threads left.
-        if (void* block = adopt_orphans(size_class)) return block;
-        next = new_slab(size_class);
-        slab_end[size_class] = next + SLAB_SIZE;
-    }
+    if (next == nullptr || slab_end[size_class] - next < std::ptrdiff_t(size)) return block_of_new_slab(size_class);
     slab_next[size_class] = next + size;
     return next;
 }

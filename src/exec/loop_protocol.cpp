@@ -26,7 +26,7 @@ void set_count(TREE_NODE* node, const CALL_ARG& context, JUMP_KIND kind) {
 
 bool anything_pending() { return execution.jump.pending() || execution.pending_throw != nullptr; }
 
-bool loop_goes_on_after_body() {
+bool loop_goes_on_after_pending() {
     PENDING_JUMP& jump = execution.jump;
     if (jump.is(JUMP_KIND::CONTINUE)) {
         if (jump.count_above_one()) return false;

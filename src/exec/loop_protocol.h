@@ -4,9 +4,19 @@
 // level the count is meant for consumes it.
 #pragma once
 
+#include "exec/execution_state.h"
+
+// loop_goes_on_after_body where a count or an exception pends.
+bool loop_goes_on_after_pending();
+
 // After each run of a loop's body (and of the step code of the four-code
 // for): true when the loop goes on. A continue count of 1 is consumed here.
-bool loop_goes_on_after_body();
+// Inline: a run after which nothing pends, the usual one, costs two tests
+// and no call.
+inline bool loop_goes_on_after_body() {
+    if (!execution.jump.pending() && execution.pending_throw == nullptr) return true;
+    return loop_goes_on_after_pending();
+}
 
 // Once when a loop ends, however it ended: a break count and a continue
 // count above 1 lose one level.

@@ -107,9 +107,15 @@ void OBJECT::bind(OBJECT* source, ASSIGN assignment_mode) {
 OBJECT::~OBJECT() {
     context_object_dies(this);
     // Most objects that die are ints that nothing links to.
-    if (type == TYPE_LETTER::INT && links == nullptr) {
-        delete data.int_value;
-        return;
+    if (links == nullptr) {
+        if (type == TYPE_LETTER::INT) {
+            delete data.int_value;
+            return;
+        }
+        // A truth or a character is its word: nothing to free, nobody to
+        // tell. The elements of large arrays of truths die here.
+        TYPE_LETTER letter = lower_letter(type);
+        if (letter == TYPE_LETTER::BOOL || letter == TYPE_LETTER::CHAR) return;
     }
     // What release(REFERRERS::DETACH) does, less what the object would keep
     // afterwards: a link only leaves its target's list (detaching does
