@@ -151,6 +151,7 @@ OBJECT* OBJECT::final_target() {
 // Payload.
 
 void OBJECT::release(REFERRERS referrers) {
+    note_proof_change();
     if (type == TYPE_LETTER::RELEASED_ANY || type == TYPE_LETTER::ANY) {
         if (referrers == REFERRERS::DETACH) detach_referrers();
         type = TYPE_LETTER::RELEASED_ANY;
@@ -179,6 +180,7 @@ void OBJECT::release(REFERRERS referrers) {
 }
 
 void OBJECT::forget_payload() {
+    note_proof_change();
     TYPE_LETTER c = lower_letter(type);
     if (c == TYPE_LETTER::INSTANCE) {
         if (data.instance != nullptr) data.instance->members = nullptr;
@@ -214,6 +216,7 @@ bool OBJECT::is_empty() {
 void OBJECT::reset() {
     // Emptying the value destroys what it holds: nothing in it may be held.
     refuse_removal_of_held(this);
+    note_proof_change();
     if (type == TYPE_LETTER::ANY || type == TYPE_LETTER::RELEASED_ANY) {
         type = TYPE_LETTER::ANY;
         return;
@@ -245,6 +248,7 @@ void OBJECT::reset() {
 }
 
 void OBJECT::allocate_payload_like(OBJECT* model) {
+    note_proof_change();
     if (model == nullptr) {
         TYPE_LETTER c = lower_letter(type);
         if (c != TYPE_LETTER::INSTANCE) data = new_payload(c);
