@@ -186,8 +186,10 @@ bool OBJECT::take_text_of_temporary(OBJECT* source) {
 }
 
 void OBJECT::steal_payload(OBJECT* source) {
-    note_proof_change();
-    source->note_proof_change();
+    if ((copy_proven | source->copy_proven) != 0) [[unlikely]] {
+        note_proof_change();
+        source->note_proof_change();
+    }
     TYPE_LETTER c = lower_letter(source->type);
     if (c == TYPE_LETTER::ANY) {
         // An `any` without a value hands over nothing: the target is left

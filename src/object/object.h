@@ -397,9 +397,10 @@ public:
     // A mark, a link or a value of the object is about to change: a proof
     // that counted on the object lapses.
     void note_proof_change() {
-        if (copy_proven == 0) return;
-        copy_proven = 0;
-        copy_proof_lapse();
+        if (copy_proven != 0) [[unlikely]] {
+            copy_proven = 0;
+            copy_proof_lapse();
+        }
     }
 };
 
