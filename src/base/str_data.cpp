@@ -1,5 +1,6 @@
 #include "base/str_data.h"
 
+#include "base/copy_proof.h"
 #include "base/stream_format.h"
 
 STR_DATA::STR_DATA() : STREAM_DATA(&string_format) {}
@@ -8,6 +9,8 @@ STR_DATA::STR_DATA(const char* initial) : STREAM_DATA(&string_format), text(init
 
 const char* STR_DATA::open_input() {
     if (reading) return nullptr;
+    // A copy would not read on where this one does.
+    copy_proof_lapse();
     reading = true;
     read_length = text.length();
     read_position = 0;

@@ -27,7 +27,10 @@ namespace {
 // The passing mode of the loop variable while the code runs.
 class LOOP_MODE {
 public:
-    LOOP_MODE(OBJECT* variable, PASS mode) : variable_(variable) { variable_->mode = mode; }
+    LOOP_MODE(OBJECT* variable, PASS mode) : variable_(variable) {
+        variable_->note_proof_change();
+        variable_->mode = mode;
+    }
     ~LOOP_MODE() { variable_->mode = PASS::VARIABLE; }
     LOOP_MODE(const LOOP_MODE&) = delete;
     LOOP_MODE& operator=(const LOOP_MODE&) = delete;
@@ -41,6 +44,7 @@ private:
 class SCOPE_FLAG {
 public:
     explicit SCOPE_FLAG(OBJECT* object) : object_(object), saved_(object->scope_variable) {
+        object_->note_proof_change();
         object_->scope_variable = 1;
     }
     ~SCOPE_FLAG() { object_->scope_variable = saved_; }
@@ -136,6 +140,7 @@ WALK_HOLD::WALK_HOLD(const METHOD_CALL& call, OBJECT* target, int* counter)
     watch_.link_to(target_, TYPE_LETTER::ALIAS);
     ++*counter_;
     ++held_values;
+    copy_proof_lapse();
 }
 
 WALK_HOLD::~WALK_HOLD() {

@@ -364,6 +364,7 @@ bool lies_within(OBJECT* element, OBJECT* source) {
 // was, where the assignment refuses; the handler then reports.
 bool replaced_in_place(OBJECT* element, OBJECT* source) {
     std::uint8_t saved = element->scope_variable;
+    element->note_proof_change();
     element->scope_variable = 1;
     const char* refusal = element->assign(source, ASSIGN::VALUE);
     element->scope_variable = saved;

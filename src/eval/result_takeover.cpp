@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "base/copy_proof.h"
 #include "base/fast_paths.h"
 #include "base/str_data.h"
 #include "eval/call_args.h"
@@ -62,6 +63,21 @@ bool may_hold_parts(const OBJECT* part) {
     }
 }
 
+// The stamp of the payload that holds the part's parts, or null for a
+// part that holds none (an instance without members, a moved-from value).
+COPY_PROOF_STAMP* parts_stamp(OBJECT* part) {
+    const OBJECT::DATA& data = part->data;
+    switch (lower_letter(part->type)) {
+    case TYPE_LETTER::INSTANCE:
+        return data.instance->members != nullptr ? &data.instance->members->copy_proof : nullptr;
+    case TYPE_LETTER::LIST: return data.list != nullptr ? &data.list->copy_proof : nullptr;
+    case TYPE_LETTER::ARRAY: return data.array != nullptr ? &data.array->copy_proof() : nullptr;
+    case TYPE_LETTER::ARRAY2: return data.array2 != nullptr ? &data.array2->copy_proof() : nullptr;
+    case TYPE_LETTER::GRAPH: return data.graph != nullptr ? &data.graph->copy_proof() : nullptr;
+    default: return nullptr;
+    }
+}
+
 // A part inside a part that passed: one without parts of its own (most
 // members and elements are numbers and texts) is decided at once, the
 // others wait in `pending` for their visit. False when the part fails.
@@ -70,7 +86,9 @@ bool may_hold_parts(const OBJECT* part) {
         pending.push_back(part);
         return true;
     }
-    return part_copies_as_itself(part);
+    if (!part_copies_as_itself(part)) return false;
+    part->copy_proven = 1;
+    return true;
 }
 
 bool visit_members(const INSTANCE_HEADER* header, std::vector<OBJECT*>& pending) {
@@ -97,22 +115,19 @@ bool visit_slots(std::span<OBJECT* const> slots, std::vector<OBJECT*>& pending) 
 
 // The parts inside a part that passed part_copies_as_itself. The answer of
 // the walk does not depend on the order of the visits, so the parts go on
-// in whatever order is cheapest. A tree built level by level is walked
-// again at each level's takeover: this is the inner step of that walk.
+// in whatever order is cheapest.
 bool visit_copyable_parts(OBJECT* part, std::vector<OBJECT*>& pending) {
     const OBJECT::DATA& data = part->data;
     switch (lower_letter(part->type)) {
     case TYPE_LETTER::INSTANCE: return visit_members(data.instance, pending);
     case TYPE_LETTER::LIST:
-        if (data.list == nullptr) return true;
         for (VALUE_LIST_NODE& node : *data.list) {
             if (!visit_inner(&node.value, pending)) return false;
         }
         return true;
-    case TYPE_LETTER::ARRAY: return data.array == nullptr || visit_slots(data.array->slots(), pending);
-    case TYPE_LETTER::ARRAY2: return data.array2 == nullptr || visit_slots(data.array2->cells(), pending);
+    case TYPE_LETTER::ARRAY: return visit_slots(data.array->slots(), pending);
+    case TYPE_LETTER::ARRAY2: return visit_slots(data.array2->cells(), pending);
     case TYPE_LETTER::GRAPH:
-        if (data.graph == nullptr) return true;
         for (int index = 0; index < data.graph->node_count(); ++index)
             if (!visit_inner(&data.graph->node(index)->value, pending)) return false;
         for (GRAPH_EDGE& edge : data.graph->edges())
@@ -123,10 +138,14 @@ bool visit_copyable_parts(OBJECT* part, std::vector<OBJECT*>& pending) {
 }
 
 // Every part of the value, the value itself included, without native
-// recursion: a result may be nested deeply.
+// recursion: a result may be nested deeply. A payload proven in the present
+// epoch is not entered again: a tree built level by level, whose every
+// level takes over the results of the level below, is walked once in all
+// instead of once per level above each part.
 bool copies_as_itself(OBJECT* root) {
     if (!part_copies_as_itself(root)) return false;
-    if (!may_hold_parts(root)) return true;
+    COPY_PROOF_STAMP* root_stamp = parts_stamp(root);
+    if (root_stamp == nullptr || root_stamp->is_current()) return true;
     PARTS_TO_VISIT parts;
     std::vector<OBJECT*>& pending = parts.list();
     pending.push_back(root);
@@ -135,9 +154,16 @@ bool copies_as_itself(OBJECT* root) {
         pending.pop_back();
         // The root passed above; every other part waiting here was pushed
         // unchecked.
-        if (part != root && !part_copies_as_itself(part)) return false;
+        if (part != root) {
+            if (!part_copies_as_itself(part)) return false;
+            part->copy_proven = 1;
+        }
+        COPY_PROOF_STAMP* stamp = parts_stamp(part);
+        if (stamp == nullptr || stamp->is_current()) continue;
+        stamp->cover();
         if (!visit_copyable_parts(part, pending)) return false;
     }
+    root_stamp->prove();
     return true;
 }
 

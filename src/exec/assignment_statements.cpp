@@ -47,7 +47,10 @@ TYPE_LETTER effective_letter(OBJECT* resolved) {
 // Marks the target while its operation runs.
 class IN_ASSIGNMENT {
 public:
-    explicit IN_ASSIGNMENT(OBJECT* target) : target_(target) { target_->in_assignment = 1; }
+    explicit IN_ASSIGNMENT(OBJECT* target) : target_(target) {
+        target_->note_proof_change();
+        target_->in_assignment = 1;
+    }
     ~IN_ASSIGNMENT() { target_->in_assignment = 0; }
     IN_ASSIGNMENT(const IN_ASSIGNMENT&) = delete;
     IN_ASSIGNMENT& operator=(const IN_ASSIGNMENT&) = delete;

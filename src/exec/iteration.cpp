@@ -118,6 +118,7 @@ void ITERATION::bind_copy(int i, OBJECT* value) { check(variable(i)->assign(valu
 
 void ITERATION::bind_call_alias(OBJECT* target) {
     OBJECT* loop_variable = arguments.items[0].object;
+    loop_variable->note_proof_change();
     loop_variable->mode = PASS::VARIABLE_INPUT;
     bound_mode_words_ |= 1;
     check(loop_variable->assign(target, ASSIGN::CALL_ALIAS));

@@ -95,6 +95,7 @@ public:
     void bind_call_alias(OBJECT* target);
     // Gives variable i a mode word for this pass.
     void set_mode_word(int i, PASS mode) {
+        variable(i)->note_proof_change();
         variable(i)->mode = mode;
         bound_mode_words_ |= 1 << i;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "base/copy_proof.h"
 #include "number/arith.h"
 #include "number/limb_divide.h"
 
@@ -90,6 +91,8 @@ void BIG_INT::take_storage(BIG_INT& other) {
     }
     count_ = other.count_;
     sign_ = other.sign_;
+    // A copy would drop the text that comes over.
+    if (other.text_ != nullptr) copy_proof_lapse();
     text_ = other.text_;
     other.text_ = nullptr;
     other.count_ = 0;
@@ -169,7 +172,10 @@ void BIG_INT::init_from_text(const char* text) {
     // texts read are plain, and keeping them would cost an allocation each.
     std::string plain;
     append_text(plain);
-    if (plain.size() != len || std::memcmp(plain.data(), text, len) != 0) text_ = copy_text(text, len);
+    if (plain.size() != len || std::memcmp(plain.data(), text, len) != 0) {
+        copy_proof_lapse();
+        text_ = copy_text(text, len);
+    }
 }
 
 const char* BIG_INT::text() const {
@@ -177,6 +183,7 @@ const char* BIG_INT::text() const {
         std::string s;
         s.reserve(decimal_digits() + 1);
         append_text(s);
+        copy_proof_lapse();
         text_ = copy_text(s.data(), s.size());
     }
     return text_;

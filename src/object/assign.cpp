@@ -186,6 +186,10 @@ bool OBJECT::take_text_of_temporary(OBJECT* source) {
 }
 
 void OBJECT::steal_payload(OBJECT* source) {
+    if ((copy_proven | source->copy_proven) != 0) [[unlikely]] {
+        note_proof_change();
+        source->note_proof_change();
+    }
     TYPE_LETTER c = lower_letter(source->type);
     if (c == TYPE_LETTER::ANY) {
         // An `any` without a value hands over nothing: the target is left
@@ -234,6 +238,7 @@ void OBJECT::copy_value(OBJECT* source, bool fresh) {
     // limit the copy stops with "Stack overflow".
     NESTING_GUARD nesting;
     COPY_DEPTH depth;
+    note_proof_change();
     if (fresh) {
         allocate_payload_like(nullptr);
     } else {

@@ -44,6 +44,7 @@ void VALUE_HOLD::hold(OBJECT* object) {
     if (count_ == nullptr) return;
     ++*count_;
     ++held_values;
+    copy_proof_lapse();
 }
 
 bool holds_held_value_inside(OBJECT* object) {

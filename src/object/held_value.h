@@ -2,6 +2,8 @@
 // that keeps program code from destroying them.
 #pragma once
 
+#include "base/copy_proof.h"
+
 class OBJECT;
 
 /*
@@ -54,6 +56,7 @@ public:
     explicit HOLD_COUNT(int& count) : count_(count) {
         ++count_;
         ++held_values;
+        copy_proof_lapse();
     }
     ~HOLD_COUNT() {
         --count_;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "base/copy_proof.h"
 #include "base/small_pool.h"
 
 class OBJECT;
@@ -52,6 +53,9 @@ struct MEMBER_TABLE {
     // the type's declarations are made into members, so the prototypes of
     // other types may borrow that list for their slot of this type.
     bool first_slot_fixed = false;
+    // The stamp of the takeover proof (eval/result_takeover.cpp): on the
+    // table, which goes with the members when they move to another header.
+    COPY_PROOF_STAMP copy_proof;
 };
 
 // The header stays with a lower-case k object for its whole life, so that

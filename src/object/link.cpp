@@ -64,6 +64,8 @@ OBJECT** head_of(OBJECT_LINKS& target, TYPE_LETTER kind) {
 }
 
 void push_referrer(OBJECT* target, OBJECT* referrer, TYPE_LETTER kind) {
+    target->note_proof_change();
+    referrer->note_proof_change();
     OBJECT** head = head_of(target->link_record(), kind);
     OBJECT_LINKS& thread = referrer->link_record();
     thread.next_referrer = *head;
@@ -100,6 +102,7 @@ bool re_points_alias(const OBJECT* object, const OBJECT* target) {
 // Leaves the referrer list of the old target for the new one's; the
 // object's own side record stays, as the link does.
 void OBJECT::re_point_alias(OBJECT* target) {
+    target->note_proof_change();
     // The old target's record, when this alias is all that it records, goes
     // over to a new target that has none, rather than being freed and made
     // again for it.

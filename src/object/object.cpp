@@ -157,6 +157,7 @@ OBJECT* OBJECT::final_target() {
 // Payload.
 
 void OBJECT::release(REFERRERS referrers) {
+    note_proof_change();
     if (type == TYPE_LETTER::RELEASED_ANY || type == TYPE_LETTER::ANY) {
         if (referrers == REFERRERS::DETACH) detach_referrers();
         type = TYPE_LETTER::RELEASED_ANY;
@@ -185,6 +186,7 @@ void OBJECT::release(REFERRERS referrers) {
 }
 
 void OBJECT::forget_payload() {
+    note_proof_change();
     TYPE_LETTER c = lower_letter(type);
     if (c == TYPE_LETTER::INSTANCE) {
         if (data.instance != nullptr) data.instance->members = nullptr;
@@ -220,6 +222,7 @@ bool OBJECT::is_empty() {
 void OBJECT::reset() {
     // Emptying the value destroys what it holds: nothing in it may be held.
     refuse_removal_of_held(this);
+    note_proof_change();
     if (type == TYPE_LETTER::ANY || type == TYPE_LETTER::RELEASED_ANY) {
         type = TYPE_LETTER::ANY;
         return;
@@ -251,6 +254,7 @@ void OBJECT::reset() {
 }
 
 void OBJECT::allocate_payload_like(OBJECT* model) {
+    note_proof_change();
     if (model == nullptr) {
         TYPE_LETTER c = lower_letter(type);
         if (c != TYPE_LETTER::INSTANCE) data = new_payload(c);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "base/copy_proof.h"
 #include "base/small_pool.h"
 #include "object/call_arg.h"
 
@@ -159,6 +160,8 @@ constexpr TYPE_LETTER held_letter(TYPE_LETTER letter) {
  *                   renewed as a fresh one.
  *   hash_key        set when the object becomes a key or set element; the
  *                   program never changes such an object.
+ *   copy_proven     set by the takeover proof on a part it found copyable;
+ *                   cleared when a mark, link or value of it changes.
  */
 class OBJECT;
 
@@ -221,6 +224,9 @@ public:
     // value, so the program never changes it, not through a variable left
     // an alias of it by a walk or a search either.
     std::uint8_t hash_key : 1;
+    // Found to copy as itself by a walk of the takeover proof: a proof kept
+    // on a payload around it may count on that (base/copy_proof.h).
+    std::uint8_t copy_proven : 1;
 
     // Constructors: by type letter; as a fresh deep copy of a source; around
     // an existing instance header (letter k, owning it); bound to a source by
@@ -384,6 +390,17 @@ private:
         in_assignment = 0;
         scope_variable = 0;
         hash_key = 0;
+        copy_proven = 0;
+    }
+
+public:
+    // A mark, a link or a value of the object is about to change: a proof
+    // that counted on the object lapses.
+    void note_proof_change() {
+        if (copy_proven != 0) [[unlikely]] {
+            copy_proven = 0;
+            copy_proof_lapse();
+        }
     }
 };
 
@@ -405,15 +422,21 @@ inline OBJECT_LINKS& OBJECT::link_record() {
 }
 inline OBJECT* OBJECT::copy_mark() const { return links != nullptr ? links->copy : nullptr; }
 inline void OBJECT::set_copy_mark(OBJECT* copy) {
-    if (links != nullptr) links->copy = copy;
+    if (links == nullptr) return;
+    if (copy != nullptr) note_proof_change();
+    links->copy = copy;
 }
 inline OBJECT* OBJECT::partner() const { return links != nullptr ? links->partner : nullptr; }
 inline void OBJECT::set_partner(OBJECT* partner) {
-    if (links != nullptr) links->partner = partner;
+    if (links == nullptr) return;
+    if (partner != nullptr) note_proof_change();
+    links->partner = partner;
 }
 inline int OBJECT::serial() const { return links != nullptr ? links->serial : -1; }
 inline void OBJECT::set_serial(int serial) {
-    if (links != nullptr) links->serial = serial;
+    if (links == nullptr) return;
+    if (serial != -1) note_proof_change();
+    links->serial = serial;
 }
 
 // Letter classes.

@@ -24,7 +24,10 @@ RUN_SCOPED<std::string> output;
 // Set while the object is written; cleared on every way out.
 struct OUTPUT_MARK {
     OBJECT* object;
-    explicit OUTPUT_MARK(OBJECT* o) : object(o) { object->in_output = 1; }
+    explicit OUTPUT_MARK(OBJECT* o) : object(o) {
+        object->note_proof_change();
+        object->in_output = 1;
+    }
     ~OUTPUT_MARK() { object->in_output = 0; }
 };
 

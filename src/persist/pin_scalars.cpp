@@ -52,6 +52,7 @@ bool takes_payload_directly(const OBJECT* target) {
 }
 
 void put_payload(OBJECT* target, TYPE_LETTER letter, OBJECT::DATA data) {
+    target->note_proof_change();
     target->type = upper_letter(letter);
     target->data = data;
 }

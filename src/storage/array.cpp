@@ -80,6 +80,7 @@ void ARRAY::set(int index, OBJECT* source, ASSIGN mode) {
     // The new element is built before the old one goes: the source may be the
     // old element or lie inside it.
     OBJECT* element = new OBJECT(source, mode);
+    copy_proof_.note_new_part();
     OBJECT* old = elements_[index];
     elements_[index] = element;
     if (old == nullptr) {
@@ -93,6 +94,7 @@ void ARRAY::replace_by_scalar(int index, OBJECT* source) {
     OBJECT* old = elements_[index];
     if (old != nullptr) refuse_removal_of_held(old);
     OBJECT* element = element_for_scalar(old, source);
+    if (element != old) copy_proof_.note_new_part();
     elements_[index] = element;
     if (old == nullptr) {
         ++defined_count_;
@@ -133,6 +135,7 @@ const char* ARRAY::first_undefined_message() {
 }
 
 void ARRAY::copy_from(const ARRAY* source) {
+    copy_proof_.note_new_part();
     clear();
     elements_.reset();
     size_ = 0;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 
+#include "base/copy_proof.h"
 #include "base/small_pool.h"
 #include "object/held_value.h"
 #include "object/object.h"
@@ -36,6 +37,8 @@ public:
     std::span<OBJECT* const> slots() const { return {elements_.get(), static_cast<std::size_t>(size_)}; }
     // The count of running for/For iterations, which only they change.
     int& iteration_counter() { return iteration_count_; }
+    // The stamp of the takeover proof (eval/result_takeover.cpp).
+    COPY_PROOF_STAMP& copy_proof() { return copy_proof_; }
 
     ARRAY() = default;
     ~ARRAY();
@@ -85,5 +88,6 @@ private:
     int size_ = 0;
     int defined_count_ = 0;
     std::unique_ptr<OBJECT*[]> elements_;
+    COPY_PROOF_STAMP copy_proof_;
     int iteration_count_ = 0;
 };

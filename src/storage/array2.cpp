@@ -75,6 +75,7 @@ void ARRAY2::set(int row, int column, OBJECT* source, ASSIGN mode) {
     if (cells_[row * columns_ + column] != nullptr) refuse_removal_of_held(cells_[row * columns_ + column]);
     // Built before the old cell goes: the source may be that cell or inside it.
     OBJECT* element = new OBJECT(source, mode);
+    copy_proof_.note_new_part();
     OBJECT*& cell = cells_[row * columns_ + column];
     OBJECT* old = cell;
     cell = element;
@@ -98,7 +99,9 @@ void ARRAY2::set_scalar_inside(std::size_t place, OBJECT* source) {
         refuse_removal_of_held(old);
         if (scalar_stored_in_place(old, source)) return;
     }
-    cell = element_for_scalar(old, source);
+    OBJECT* element = element_for_scalar(old, source);
+    if (element != old) copy_proof_.note_new_part();
+    cell = element;
     if (old == nullptr) {
         ++defined_count_;
     } else if (cell != old) {
@@ -121,6 +124,7 @@ bool ARRAY2::equals(ARRAY2* other) {
 }
 
 void ARRAY2::copy_from(const ARRAY2* source) {
+    copy_proof_.note_new_part();
     clear();
     cells_.reset();
     rows_ = columns_ = 0;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 
+#include "base/copy_proof.h"
 #include "base/small_pool.h"
 #include "object/object.h"
 
@@ -34,6 +35,8 @@ public:
     std::span<OBJECT* const> cells() const { return {cells_.get(), static_cast<std::size_t>(cell_count())}; }
     // The count of running for/For iterations, which only they change.
     int& iteration_counter() { return iteration_count_; }
+    // The stamp of the takeover proof (eval/result_takeover.cpp).
+    COPY_PROOF_STAMP& copy_proof() { return copy_proof_; }
 
     ARRAY2() = default;
     ~ARRAY2();
@@ -70,6 +73,7 @@ private:
     int columns_ = 0;
     int defined_count_ = 0;
     std::unique_ptr<OBJECT*[]> cells_;
+    COPY_PROOF_STAMP copy_proof_;
     int iteration_count_ = 0;
 
     bool valid(int row, int column) const {

@@ -227,6 +227,7 @@ void GRAPH::insert_node(int position, OBJECT* source, ASSIGN mode) {
     // The node (and its value) is made first, so that a failing copy leaves
     // the node array as it was.
     GRAPH_NODE* node = new GRAPH_NODE(position, source, mode);
+    copy_proof_.note_new_part();
     if (node_count_ == node_capacity_) {
         // Growing by half at least keeps appending nodes linear overall.
         long long step = std::max(64, node_count_ / 2 / 64 * 64);
@@ -302,6 +303,7 @@ const char* GRAPH::place_parallel_edge(GRAPH_EDGE* edge, int number) {
 }
 
 void GRAPH::append_to_edge_list(GRAPH_EDGE* edge) {
+    copy_proof_.note_new_part();
     edge->previous = last_edge_;
     edge->next = nullptr;
     if (last_edge_ != nullptr) {
@@ -459,6 +461,7 @@ void GRAPH::assign(GRAPH* other) {
     if (other == this) return;
     refuse_removal_of_all();
     NESTING_GUARD guard;
+    copy_proof_.note_new_part();
     clear();
     nodes_.reset();
     node_capacity_ = 0;

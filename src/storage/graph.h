@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/chain_iterator.h"
+#include "base/copy_proof.h"
 #include "base/refusal.h"
 #include "base/small_pool.h"
 #include "object/object.h"
@@ -194,6 +195,8 @@ public:
     int parts_freed() const { return parts_freed_; }
     // The count of the running iterations, which only they change.
     int& iteration_counter() { return iteration_count_; }
+    // The stamp of the takeover proof (eval/result_takeover.cpp).
+    COPY_PROOF_STAMP& copy_proof() { return copy_proof_; }
 
     // The edge list in its order, for a range-for.
     CHAIN_RANGE<GRAPH_EDGE, CELL_ITSELF> edges() const { return CHAIN_RANGE<GRAPH_EDGE, CELL_ITSELF>(first_edge_); }
@@ -288,6 +291,7 @@ private:
         groups_;
     std::vector<GRAPH_NODE*> marked_nodes_;  // the parts whose mark is set
     std::vector<GRAPH_EDGE*> marked_edges_;
+    COPY_PROOF_STAMP copy_proof_;
     int iteration_count_ = 0;  // last, as in every iterable payload
 
     const EDGE_GROUP* group(const GRAPH_NODE* source, const GRAPH_NODE* target) const;

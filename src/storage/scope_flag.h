@@ -8,6 +8,7 @@
 class SCOPE_FLAG_GUARD {
 public:
     explicit SCOPE_FLAG_GUARD(OBJECT* element) : element(element), saved(element->scope_variable) {
+        element->note_proof_change();
         element->scope_variable = 1;
     }
     ~SCOPE_FLAG_GUARD() { element->scope_variable = saved; }

@@ -78,6 +78,7 @@ void VALUE_LIST::refuse_removal(VALUE_LIST_NODE* node) const {
 VALUE_LIST::~VALUE_LIST() { clear(); }
 
 void VALUE_LIST::link_at_tail(VALUE_LIST_NODE* node) {
+    copy_proof.note_new_part();
     node->previous = tail;
     node->next = nullptr;
     if (tail != nullptr) {
@@ -91,6 +92,7 @@ void VALUE_LIST::link_at_tail(VALUE_LIST_NODE* node) {
 }
 
 void VALUE_LIST::link_at_head(VALUE_LIST_NODE* node) {
+    copy_proof.note_new_part();
     node->previous = nullptr;
     node->next = head;
     if (head != nullptr) {
@@ -236,6 +238,7 @@ const char* VALUE_LIST::insert_at(int index, OBJECT* source, ASSIGN mode) {
     }
     NESTING_GUARD guard;
     VALUE_LIST_NODE* node = new_node(source, mode);
+    copy_proof.note_new_part();
     node->previous = at_index->previous;
     node->next = at_index;
     at_index->previous->next = node;

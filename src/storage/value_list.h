@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/chain_iterator.h"
+#include "base/copy_proof.h"
 #include "base/refusal.h"
 #include "base/small_pool.h"
 #include "object/object.h"
@@ -107,6 +108,7 @@ public:
     VALUE_LIST_NODE* tail = nullptr;
     POSITION_INDEX* positions = nullptr;  // null until a far read needs it
     bool keyed = false;                   // its nodes are KEYED_LIST_NODEs: a hash bucket
+    COPY_PROOF_STAMP copy_proof;          // see eval/result_takeover.cpp
     int iteration_count = 0;              // running for/For iterations over the list
 
     VALUE_LIST() = default;
