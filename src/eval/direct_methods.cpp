@@ -63,7 +63,7 @@ bool without_arguments(TREE_NODE* call) {
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes;
     if (nodes->count == 0) return true;
     TREE_NODE* only = nodes->head->node;
-    return nodes->count == 1 && only->is_empty_node() && only->eval_handler == &TREE_NODE::eval_empty_code &&
+    return nodes->count == 1 && only->is_empty_node() && only->eval_handler == EVAL_HANDLER::eval_empty_code &&
            only->bracket_kind == BRACKET_KIND::PLAIN && argument_cache_depth(only) == 0;
 }
 

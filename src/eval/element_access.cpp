@@ -305,8 +305,8 @@ OBJECT* truth_objects[2] = {nullptr, nullptr};
 template <bool frames_checked>
 [[gnu::always_inline]] inline OBJECT* truth_literal(const TREE_NODE* node) {
     TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
-    bool truth = handler == &TREE_NODE::eval_true;
-    if (!truth && handler != &TREE_NODE::eval_false) return nullptr;
+    bool truth = handler == EVAL_HANDLER::eval_true;
+    if (!truth && handler != EVAL_HANDLER::eval_false) return nullptr;
     if (!frames_checked && argument_cache_depth(node) != 0) return nullptr;
     OBJECT* object = truth_objects[truth ? 1 : 0];
     return object != nullptr ? object : new_truth_object(truth);
@@ -317,7 +317,7 @@ template <bool frames_checked>
 template <bool frames_checked>
 [[gnu::always_inline]] inline OBJECT* value_variable_object(TREE_NODE* node, const CALL_ARG& context) {
     if (!frames_checked) return direct_variable_object(node, context);
-    if (node->eval_handler != &TREE_NODE::eval_variable) return nullptr;
+    if (node->eval_handler != EVAL_HANDLER::eval_variable) return nullptr;
     return declared_node_object(node, node->definition, context);
 }
 
@@ -532,7 +532,7 @@ namespace {
 // later run asks again.
 void settle_without_elements(TREE_NODE* member, const OBJECT* receiver) {
     if (holds_elements(receiver) || !never_holds_elements(member->left, receiver)) return;
-    member->eval_handler = &TREE_NODE::eval_member_general;
+    member->eval_handler = EVAL_HANDLER::eval_member_general;
     member->right->element_form = ELEMENT_FORM::NONE;
 }
 
@@ -622,11 +622,11 @@ const CALL_ARG no_context;
     if (member == nullptr) return nullptr;
     TREE_NODE::EVAL_HANDLER handler = member->eval_handler;
     OBJECT* element;
-    if (handler == &TREE_NODE::eval_element_read_named) {
+    if (handler == EVAL_HANDLER::eval_element_read_named) {
         element = named_element(member, mode, context);
-    } else if (handler == &TREE_NODE::eval_element_read) {
+    } else if (handler == EVAL_HANDLER::eval_element_read) {
         element = bound_element(member, mode, context);
-    } else if (handler == &TREE_NODE::eval_member_named) {
+    } else if (handler == EVAL_HANDLER::eval_member_named) {
         element = member_field_in_place(member, context, mode);
     } else {
         return nullptr;
@@ -652,8 +652,8 @@ bool is_named_element_read(TREE_NODE* member) {
         member->bracket_kind != BRACKET_KIND::PLAIN)
         return false;
     TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(member);
-    if (handler == &TREE_NODE::eval_member) handler = member_handler_of(member);
-    return handler == &TREE_NODE::eval_element_read_named;
+    if (handler == EVAL_HANDLER::eval_member) handler = member_handler_of(member);
+    return handler == EVAL_HANDLER::eval_element_read_named;
 }
 
 bool may_read_sequence_element(TREE_NODE* member) {
@@ -669,7 +669,7 @@ bool may_read_sequence_element(TREE_NODE* member) {
 
 const BIG_INT* named_element_int(TREE_NODE* member) {
     // A node rebound to the general way holds no collection.
-    if (member->eval_handler == &TREE_NODE::eval_member_general) return nullptr;
+    if (member->eval_handler == EVAL_HANDLER::eval_member_general) return nullptr;
     OBJECT* target = declared_variable_object(member->left->definition);
     if (target == nullptr) return nullptr;
     TYPE_LETTER letter = lower_letter(target->type);
@@ -692,7 +692,7 @@ const BIG_INT* named_element_int(TREE_NODE* member) {
 }
 
 bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
-    if (member != nullptr && member->eval_handler == &TREE_NODE::eval_key_defined)
+    if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_key_defined)
         return argument_cache_depth(member) == 0 && key_presence(member, context, truth);
     PASS mode;
     OBJECT* element = element_of_member(member, context, mode);
@@ -719,7 +719,7 @@ namespace {
 // eval_variable; with `named` also a variable of the running code, no
 // member of a type.
 bool is_variable_node(const TREE_NODE* node, bool named) {
-    if (node == nullptr || node->definition == nullptr || settled_eval_handler(node) != &TREE_NODE::eval_variable)
+    if (node == nullptr || node->definition == nullptr || settled_eval_handler(node) != EVAL_HANDLER::eval_variable)
         return false;
     return !named || node->definition->member_index() < 0;
 }
@@ -748,12 +748,12 @@ bool frames_only_at_call(const TREE_NODE* member) {
 }  // namespace
 
 TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member) {
-    TREE_NODE::EVAL_HANDLER general = &TREE_NODE::eval_member_general;
+    TREE_NODE::EVAL_HANDLER general = EVAL_HANDLER::eval_member_general;
     TREE_NODE* call = member->right;
     TREE_NODE* receiver = member->left;
     if (fast_paths_on && member->has_op(NODE_OP::MEMBER) && receiver != nullptr && call != nullptr &&
         call->is_plain_name() && !call->module_qualified && call->bracket_kind == BRACKET_KIND::PLAIN)
-        return &TREE_NODE::eval_member_named;
+        return EVAL_HANDLER::eval_member_named;
     if (!fast_paths_on || !member->has_op(NODE_OP::MEMBER) || receiver == nullptr || call == nullptr ||
         !call->is_call() || call->module_qualified || call->left == nullptr ||
         call->bracket_kind != BRACKET_KIND::PLAIN)
@@ -762,14 +762,14 @@ TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member) {
     const FIXED_NODE_LIST* nodes = argument_nodes_of(call->left);
     call->element_form = form;
     if (form == ELEMENT_FORM::DEF)
-        return nodes->count == 1 && is_variable_node(receiver, false) ? &TREE_NODE::eval_key_defined : general;
+        return nodes->count == 1 && is_variable_node(receiver, false) ? EVAL_HANDLER::eval_key_defined : general;
     if (!reads_element(form) || nodes->count < 1 || nodes->count > 2) return general;
     bool named = is_variable_node(receiver, true);
     for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr && named; cell = cell->next)
         named = is_named_index(cell->node);
-    if (named && frames_only_at_call(member)) return &TREE_NODE::eval_element_read_named;
+    if (named && frames_only_at_call(member)) return EVAL_HANDLER::eval_element_read_named;
     bool read_receiver = is_variable_node(receiver, false) || receiver->has_op(NODE_OP::MEMBER);
-    return read_receiver ? &TREE_NODE::eval_element_read : general;
+    return read_receiver ? EVAL_HANDLER::eval_element_read : general;
 }
 
 bool element_read_into(TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG& context, RESULT_LIST& values) {

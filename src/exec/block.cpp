@@ -309,7 +309,7 @@ void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
     }
     if (statement_observer != nullptr) statement_observer(statement);
     run.current_statement = statement;
-    (statement->*(statement->stmt_handler))(context);
+    statement->execute(context);
 }
 
 void TREE_NODE::stmt_nop(const CALL_ARG&) {}

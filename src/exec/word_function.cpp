@@ -154,9 +154,9 @@ public:
         TREE_NODE::STMT_HANDLER handler = node->stmt_handler;
         if (handler == TREE_NODE::first_stmt_handler) handler = first_bound_statement_handler(node);
         into.kind = WORD_STATEMENT_KIND::GIVE_UP;
-        if (handler == nullptr) {
+        if (handler == STMT_HANDLER::NONE) {
             into.kind = WORD_STATEMENT_KIND::WAIT;
-        } else if (handler == &TREE_NODE::stmt_nop) {
+        } else if (handler == STMT_HANDLER::stmt_nop) {
             into.kind = WORD_STATEMENT_KIND::NOTHING;
         } else if (runs_plain_assignment(node, handler)) {
             assignment(into);
@@ -168,7 +168,7 @@ public:
 private:
     // The slot of a variable node; -1 for every other node.
     int slot_of(TREE_NODE* node) {
-        if (settled_eval_handler(node) != &TREE_NODE::eval_variable) return -1;
+        if (settled_eval_handler(node) != EVAL_HANDLER::eval_variable) return -1;
         for (int i = 0; i <= code_.output; i++) {
             if (code_.names[i] == node->definition) return i;
         }
@@ -178,12 +178,12 @@ private:
     const WORD_EXPR* expression(TREE_NODE* node) {
         WORD_EXPR& read = code_.expressions.emplace_back();
         TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(node);
-        if (handler == &TREE_NODE::eval_variable) {
+        if (handler == EVAL_HANDLER::eval_variable) {
             read.slot = slot_of(node);
             if (read.slot >= 0) read.kind = read.slot == code_.output ? WORD_EXPR_KIND::OUTPUT : WORD_EXPR_KIND::INPUT;
-        } else if (handler == &TREE_NODE::eval_int_literal) {
+        } else if (handler == EVAL_HANDLER::eval_int_literal) {
             if (node->number->digits().word_value(read.number)) read.kind = WORD_EXPR_KIND::NUMBER;
-        } else if (handler == &TREE_NODE::eval_call) {
+        } else if (handler == EVAL_HANDLER::eval_call) {
             call(node, read);
         } else if (NODE_OP op = int_operator_of(node, handler); op != NODE_OP::NONE && op != NODE_OP::POWER) {
             if (node->left != nullptr && node->right != nullptr) {

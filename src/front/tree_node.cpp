@@ -9,9 +9,6 @@
 #include "number/big_real.h"
 #include "object/type_id.h"
 
-TREE_NODE::EVAL_HANDLER TREE_NODE::first_eval_handler = nullptr;
-TREE_NODE::STMT_HANDLER TREE_NODE::first_stmt_handler = nullptr;
-
 static char* copy_text(const char* text) {
     if (text == nullptr) return nullptr;
     size_t length = std::strlen(text);

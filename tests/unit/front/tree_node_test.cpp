@@ -161,8 +161,8 @@ TEST(TreeNode, CopiesStartFresh) {
     assign->set_member_index(3);
     assign->argument_kind = ARGUMENT_KIND::INPUT;
     assign->top_level = true;
-    assign->eval_handler = nullptr;
-    assign->stmt_handler = nullptr;
+    assign->eval_handler = EVAL_HANDLER::NONE;
+    assign->stmt_handler = STMT_HANDLER::NONE;
     assign->definition = assign;
     TREE_NODE copy(*assign, true);
     EXPECT_EQ(copy.parent, nullptr);
@@ -170,8 +170,8 @@ TEST(TreeNode, CopiesStartFresh) {
     EXPECT_EQ(copy.argument_kind, ARGUMENT_KIND::NONE);
     EXPECT_FALSE(copy.top_level);
     EXPECT_EQ(copy.definition, nullptr);
-    EXPECT_EQ(copy.eval_handler, &TREE_NODE::eval_dispatch);
-    EXPECT_EQ(copy.stmt_handler, &TREE_NODE::stmt_dispatch);
+    EXPECT_EQ(copy.eval_handler, EVAL_HANDLER::eval_dispatch);
+    EXPECT_EQ(copy.stmt_handler, STMT_HANDLER::stmt_dispatch);
     EXPECT_EQ(copy.frame_body, -1);
     EXPECT_EQ(copy.frame_slot, -1);
     EXPECT_TRUE(trees_equal(&copy, assign));
