@@ -50,7 +50,7 @@ ELEMENT_FORM form_of_name(const char* text) {
 // is decided on a later run.
 ELEMENT_FORM form_of(TREE_NODE* call) {
     if (call->element_form != ELEMENT_FORM::UNDECIDED) return call->element_form;
-    if (call->left == nullptr || call->left->argument_nodes == nullptr) return ELEMENT_FORM::NONE;
+    if (call->left == nullptr || call->left->argument_nodes() == nullptr) return ELEMENT_FORM::NONE;
     bool method = call->is_call() && !call->module_qualified;
     call->element_form = method ? form_of_name(call->text) : ELEMENT_FORM::NONE;
     return call->element_form;
@@ -62,7 +62,7 @@ ELEMENT_FORM form_of(TREE_NODE* call) {
 const FIXED_NODE_LIST* idle_arguments(TREE_NODE* call) {
     TREE_NODE* arguments = call->left;
     if (argument_cache_depth(call) != 0 || argument_cache_depth(arguments) != 0) return nullptr;
-    return arguments->argument_nodes;
+    return arguments->argument_nodes();
 }
 
 // Whether the handler would let the call change the receiver: a variable
@@ -509,7 +509,7 @@ namespace {
     if (argument_cache_depth(member) != 0 || argument_cache_depth(member->left) != 0 ||
         argument_cache_depth(call) != 0 || argument_cache_depth(call->left) != 0)
         return false;
-    for (const NODE_LIST_CELL* cell = call->left->argument_nodes->head; cell != nullptr; cell = cell->next) {
+    for (const NODE_LIST_CELL* cell = call->left->argument_nodes()->head; cell != nullptr; cell = cell->next) {
         if (argument_cache_depth(cell->node) != 0) return false;
     }
     return true;
@@ -582,7 +582,7 @@ const CALL_ARG no_context;
     if (form == ELEMENT_FORM::LINK && !may_change(CALL_ARG(target, variable_pass_mode(declaration, target), false)))
         return nullptr;
     TYPE_LETTER letter = lower_letter(target->type);
-    const FIXED_NODE_LIST* nodes = call->left->argument_nodes;
+    const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     OBJECT* element = letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2
                           ? named_table_element(target, letter, nodes, origin_of(form))
                           : addressed_element<NAMED_ARGUMENTS>(target, nodes, form, context);
@@ -681,7 +681,7 @@ const BIG_INT* named_element_int(TREE_NODE* member) {
         if (form == ELEMENT_FORM::LINK &&
             !may_change(CALL_ARG(target, variable_pass_mode(member->left->definition, target), false)))
             return nullptr;
-        element = named_table_element(target, letter, member->right->left->argument_nodes, origin_of(form));
+        element = named_table_element(target, letter, member->right->left->argument_nodes(), origin_of(form));
     } else if (letter == TYPE_LETTER::LIST) {
         PASS mode;
         element = named_element(member, mode, no_context);
@@ -819,7 +819,7 @@ OBJECT* store_target(TREE_NODE* statement, const CALL_ARG& context) {
 bool element_set_in_place(TREE_NODE* statement, INDEX_FROM from, const CALL_ARG& context) {
     OBJECT* target = store_target(statement, context);
     return target != nullptr &&
-           stored_into_slot<ANY_ARGUMENTS>(target, statement->right->left->argument_nodes, from, context);
+           stored_into_slot<ANY_ARGUMENTS>(target, statement->right->left->argument_nodes(), from, context);
 }
 
 bool element_store_by_names(TREE_NODE* statement) {
@@ -838,11 +838,11 @@ bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context) {
     if (target == nullptr || target->data.word == nullptr || is_link_letter(target->type) ||
         !may_change(CALL_ARG(target, variable_pass_mode(declaration, target), false)))
         return false;
-    return stored_into_slot<NAMED_ARGUMENTS>(target, statement->right->left->argument_nodes, INDEX_FROM::START,
+    return stored_into_slot<NAMED_ARGUMENTS>(target, statement->right->left->argument_nodes(), INDEX_FROM::START,
                                              context);
 }
 
 bool key_inserted_in_place(TREE_NODE* statement, const CALL_ARG& context) {
     OBJECT* target = store_target(statement, context);
-    return target != nullptr && inserted_into_set(target, statement->right->left->argument_nodes, context);
+    return target != nullptr && inserted_into_set(target, statement->right->left->argument_nodes(), context);
 }

@@ -90,26 +90,6 @@ void append_code_value(TREE_NODE* node, RESULT_LIST& values) {
 
 }  // namespace
 
-// One switch over the handler numbers: the call through a slot is a jump
-// to the member, never a frame of its own.
-void TREE_NODE::run_eval_handler(EVAL_HANDLER handler, const CALL_ARG& context, RESULT_LIST& values) {
-    switch (handler) {
-    case EVAL_HANDLER::eval_dispatch: return eval_dispatch(context, values);
-#define EXPRESSION_HANDLER_CASE(handler, ...) \
-    case EVAL_HANDLER::handler:               \
-        return handler(context, values);
-#define EXPRESSION_BY_OPERATOR EXPRESSION_HANDLER_CASE
-#define EXPRESSION_BY_OPERATOR_AFTER_NAMES EXPRESSION_HANDLER_CASE
-#define EXPRESSION_BY_KEYWORD EXPRESSION_HANDLER_CASE
-#define EXPRESSION_UNLISTED EXPRESSION_HANDLER_CASE
-#define BUILTIN_FUNCTION EXPRESSION_HANDLER_CASE
-#include "front/expression_handlers.inc"
-#undef EXPRESSION_HANDLER_CASE
-    case EVAL_HANDLER::NONE: break;
-    }
-    __builtin_unreachable();
-}
-
 TREE_NODE::EVAL_HANDLER first_bound_handler(const TREE_NODE* node) {
     if (node->bracket_kind != BRACKET_KIND::PLAIN ||
         (node->has_op(NODE_OP::COMMA) && (node->left != nullptr || node->right != nullptr)))
@@ -137,7 +117,7 @@ void TREE_NODE::eval_dispatch(const CALL_ARG& context, RESULT_LIST& values) {
     }
     HANDLER handler = choose_handler(this);
     if (bracket_kind == BRACKET_KIND::PLAIN) eval_handler = handler;
-    run_eval_handler(handler, context, values);
+    run_eval_handler(context, values, handler);
 }
 
 namespace {

@@ -50,24 +50,6 @@ const NAME_ROW builtin_statement_table[] = {
 
 }  // namespace
 
-// One switch over the handler numbers: the call through a slot is a jump
-// to the member, never a frame of its own.
-void TREE_NODE::run_stmt_handler(STMT_HANDLER handler, const CALL_ARG& context) {
-    switch (handler) {
-    case STMT_HANDLER::stmt_dispatch: return stmt_dispatch(context);
-#define STATEMENT_HANDLER_CASE(handler, ...) \
-    case STMT_HANDLER::handler:              \
-        return handler(context);
-#define STATEMENT_BY_OPERATOR STATEMENT_HANDLER_CASE
-#define STATEMENT_BY_NAME STATEMENT_HANDLER_CASE
-#define STATEMENT_UNLISTED STATEMENT_HANDLER_CASE
-#include "front/statement_handlers.inc"
-#undef STATEMENT_HANDLER_CASE
-    case STMT_HANDLER::NONE: break;
-    }
-    __builtin_unreachable();
-}
-
 TREE_NODE::STMT_HANDLER first_bound_statement_handler(const TREE_NODE* node) {
     const OPERATOR_ROW* row = operator_row(node);
     if (row == nullptr || (row->needs_both_operands && (node->left == nullptr || node->right == nullptr)))

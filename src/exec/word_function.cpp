@@ -121,11 +121,11 @@ struct WORD_FRAME {
 bool word_runnable(ROUTINE_PARTS& routine) {
     if (routine.word_runs == WORD_RUNS::UNKNOWN) {
         bool shaped = routine.function && routine.count == 3;
-        FIXED_NODE_LIST* outputs = shaped ? routine.parts[1]->argument_nodes : nullptr;
+        FIXED_NODE_LIST* outputs = shaped ? routine.parts[1]->argument_nodes() : nullptr;
         TREE_NODE* output = outputs != nullptr && outputs->count == 1 ? outputs->head->node : nullptr;
         shaped = output != nullptr && output->argument_kind == ARGUMENT_KIND::OUTPUT &&
                  std::strcmp(output->declared_type_name(), "int") == 0 &&
-                 routine.parts[0]->argument_nodes->count <= WORD_INPUTS_MAX;
+                 routine.parts[0]->argument_nodes()->count <= WORD_INPUTS_MAX;
         routine.word_runs = shaped ? WORD_RUNS::YES : WORD_RUNS::NEVER;
     }
     return routine.word_runs == WORD_RUNS::YES;
@@ -246,8 +246,8 @@ WORD_CODE& word_code(ROUTINE_PARTS& routine) {
     routine.word_code = std::unique_ptr<WORD_CODE, void (*)(WORD_CODE*)>(new WORD_CODE, &free_word_code);
     WORD_CODE& code = *routine.word_code;
     int i = 0;
-    for (TREE_NODE* input : *routine.parts[0]->argument_nodes) code.names[i++] = input;
-    code.names[i] = routine.parts[1]->argument_nodes->head->node;
+    for (TREE_NODE* input : *routine.parts[0]->argument_nodes()) code.names[i++] = input;
+    code.names[i] = routine.parts[1]->argument_nodes()->head->node;
     code.output = i;
     code.body = WORD_READER(code).block(routine.parts[2]);
     return code;
@@ -367,7 +367,7 @@ bool run_word_function(ROUTINE_PARTS& routine, const long long* values, int coun
     }
     OBJECT* receiver = context.object != nullptr ? context.object->follow_alias_chain_then_reference() : nullptr;
     if (receiver != nullptr && lower_letter(receiver->type) != TYPE_LETTER::INSTANCE) return false;
-    if (!word_runnable(routine) || count != routine.parts[0]->argument_nodes->count) return false;
+    if (!word_runnable(routine) || count != routine.parts[0]->argument_nodes()->count) return false;
     TREE_NODE* statement = run.current_statement;
     try {
         result = run_frame(routine, values, context);
