@@ -150,7 +150,7 @@ void refuse_values_storage(TREE_NODE* node, const char* operator_name, RESULT_LI
 }
 
 FIXED_NODE_LIST* argument_nodes_of(TREE_NODE* node) {
-    if (node->argument_nodes != nullptr) return node->argument_nodes;
+    if (node->argument_nodes() != nullptr) return node->argument_nodes();
     NODE_LIST list;
     NODE_LIST pieces;
     collect_operands(node, ANY_BRACKET_JOIN, pieces);
@@ -161,8 +161,8 @@ FIXED_NODE_LIST* argument_nodes_of(TREE_NODE* node) {
             list.push_back(piece);
         }
     }
-    node->argument_nodes = FIXED_NODE_LIST::make(list);
-    return node->argument_nodes;
+    node->set_argument_nodes(FIXED_NODE_LIST::make(list));
+    return node->argument_nodes();
 }
 
 namespace {

@@ -17,7 +17,7 @@ struct BUILTIN_FUNCTION {
 };
 
 const BUILTIN_FUNCTION builtin_functions[] = {
-#define BUILTIN_FUNCTION(handler, name) {name, &TREE_NODE::handler},
+#define BUILTIN_FUNCTION(handler, name) {name, EVAL_HANDLER::handler},
 #define BUILTIN_FUNCTION_ALSO BUILTIN_FUNCTION
 #include "front/expression_handlers.inc"
 };
@@ -29,7 +29,7 @@ bool TREE_NODE::bind_builtin_function(const CALL_ARG& context, RESULT_LIST& valu
     for (const BUILTIN_FUNCTION& entry : builtin_functions) {
         if (std::strcmp(text, entry.name) != 0) continue;
         if (bracket_kind == BRACKET_KIND::PLAIN && !user_routine_visible(this, false)) eval_handler = entry.handler;
-        (this->*entry.handler)(context, values);
+        run_eval_handler(context, values, entry.handler);
         return true;
     }
     return false;

@@ -313,12 +313,12 @@ void TREE_NODE::eval_ge(const CALL_ARG& context, RESULT_LIST& values) {
 }
 
 COMPARISON comparison_of(TREE_NODE::EVAL_HANDLER handler) {
-    if (handler == &TREE_NODE::eval_lt) return COMPARISON::LESS;
-    if (handler == &TREE_NODE::eval_gt) return COMPARISON::GREATER;
-    if (handler == &TREE_NODE::eval_le) return COMPARISON::LESS_EQUAL;
-    if (handler == &TREE_NODE::eval_ge) return COMPARISON::GREATER_EQUAL;
-    if (handler == &TREE_NODE::eval_eq) return COMPARISON::EQUAL;
-    if (handler == &TREE_NODE::eval_ne) return COMPARISON::NOT_EQUAL;
+    if (handler == EVAL_HANDLER::eval_lt) return COMPARISON::LESS;
+    if (handler == EVAL_HANDLER::eval_gt) return COMPARISON::GREATER;
+    if (handler == EVAL_HANDLER::eval_le) return COMPARISON::LESS_EQUAL;
+    if (handler == EVAL_HANDLER::eval_ge) return COMPARISON::GREATER_EQUAL;
+    if (handler == EVAL_HANDLER::eval_eq) return COMPARISON::EQUAL;
+    if (handler == EVAL_HANDLER::eval_ne) return COMPARISON::NOT_EQUAL;
     return COMPARISON::NONE;
 }
 

@@ -44,7 +44,7 @@ TREE_NODE* method_call(TREE_NODE* node, const char (&name)[N]) {
     if (call == nullptr || !call->is_call() || argument_cache_depth(call) != 0 || !is_name(call->text, name))
         return nullptr;
     TREE_NODE* arguments = call->left;
-    if (arguments == nullptr || argument_cache_depth(arguments) != 0 || arguments->argument_nodes == nullptr)
+    if (arguments == nullptr || argument_cache_depth(arguments) != 0 || arguments->argument_nodes() == nullptr)
         return nullptr;
     return call;
 }
@@ -60,16 +60,16 @@ OBJECT* receiver_of(TREE_NODE* node, TYPE_LETTER letter, const CALL_ARG& context
 
 // The call's argument nodes give no value: `name()`.
 bool without_arguments(TREE_NODE* call) {
-    const FIXED_NODE_LIST* nodes = call->left->argument_nodes;
+    const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     if (nodes->count == 0) return true;
     TREE_NODE* only = nodes->head->node;
-    return nodes->count == 1 && only->is_empty_node() && only->eval_handler == &TREE_NODE::eval_empty_code &&
+    return nodes->count == 1 && only->is_empty_node() && only->eval_handler == EVAL_HANDLER::eval_empty_code &&
            only->bracket_kind == BRACKET_KIND::PLAIN && argument_cache_depth(only) == 0;
 }
 
 // The one argument node of the call; null when it has another number.
 TREE_NODE* single_argument(TREE_NODE* call) {
-    const FIXED_NODE_LIST* nodes = call->left->argument_nodes;
+    const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     return nodes->count == 1 ? nodes->head->node : nullptr;
 }
 

@@ -165,8 +165,8 @@ bool is_word_part(TREE_NODE* node) { return is_word_operand(node) || is_named_el
 bool is_word_operand(const TREE_NODE* node) {
     if (node == nullptr) return false;
     TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(node);
-    if (handler == &TREE_NODE::eval_int_literal) return true;
-    if (handler == &TREE_NODE::eval_variable)
+    if (handler == EVAL_HANDLER::eval_int_literal) return true;
+    if (handler == EVAL_HANDLER::eval_variable)
         return node->definition != nullptr && node->definition->member_index() < 0;
     NODE_OP op = int_operator_of(node, handler);
     return op != NODE_OP::NONE && op != NODE_OP::POWER && is_word_part(node->left) && is_word_part(node->right);
@@ -224,7 +224,7 @@ bool direct_int_value(TREE_NODE* node, BIG_INT& value, const CALL_ARG& context) 
 
 bool direct_char_operand(TREE_NODE* node, char& c, const CALL_ARG& context) {
     if (!fast_paths_on || node == nullptr || argument_cache_depth(node) != 0) return false;
-    if (node->eval_handler == &TREE_NODE::eval_char_literal) {
+    if (node->eval_handler == EVAL_HANDLER::eval_char_literal) {
         c = node->text[0];
         return true;
     }
@@ -239,7 +239,7 @@ bool direct_char_operand(TREE_NODE* node, char& c, const CALL_ARG& context) {
 
 bool direct_truth(TREE_NODE* node, bool& truth, const CALL_ARG& context) {
     if (!fast_paths_on || node == nullptr) return false;
-    if (node->eval_handler != &TREE_NODE::eval_not) return member_element_truth(node, context, truth);
+    if (node->eval_handler != EVAL_HANDLER::eval_not) return member_element_truth(node, context, truth);
     if (argument_cache_depth(node) != 0 || !direct_truth(node->right, truth, context)) return false;
     truth = !truth;
     return true;

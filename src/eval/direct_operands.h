@@ -48,7 +48,7 @@ TREE_NODE* member_type_of(TREE_NODE* declaration);
 // The declaration of a variable node whose handler is bound and on which no
 // running call left values; null for every other node.
 inline TREE_NODE* direct_variable_declaration(TREE_NODE* node) {
-    if (!fast_paths_on || node == nullptr || node->eval_handler != &TREE_NODE::eval_variable ||
+    if (!fast_paths_on || node == nullptr || node->eval_handler != EVAL_HANDLER::eval_variable ||
         argument_cache_depth(node) != 0)
         return nullptr;
     return node->definition;
@@ -88,7 +88,7 @@ inline bool direct_variable_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& 
 // The number of an int literal node whose handler is bound; null for every
 // other node.
 inline const BIG_INT* direct_int_literal(TREE_NODE* node) {
-    if (!fast_paths_on || node == nullptr || node->eval_handler != &TREE_NODE::eval_int_literal ||
+    if (!fast_paths_on || node == nullptr || node->eval_handler != EVAL_HANDLER::eval_int_literal ||
         argument_cache_depth(node) != 0)
         return nullptr;
     return &node->number->digits();
@@ -111,12 +111,12 @@ inline const BIG_INT* direct_int_operand(TREE_NODE* node, const CALL_ARG& contex
 inline NODE_OP int_operator_of(const TREE_NODE* node, TREE_NODE::EVAL_HANDLER handler) {
     // The operator tells most nodes apart at once.
     switch (node->op) {
-    case NODE_OP::PLUS: return handler == &TREE_NODE::eval_plus ? NODE_OP::PLUS : NODE_OP::NONE;
-    case NODE_OP::MINUS: return handler == &TREE_NODE::eval_minus ? NODE_OP::MINUS : NODE_OP::NONE;
-    case NODE_OP::TIMES: return handler == &TREE_NODE::eval_times ? NODE_OP::TIMES : NODE_OP::NONE;
-    case NODE_OP::DIVIDE: return handler == &TREE_NODE::eval_divide ? NODE_OP::DIVIDE : NODE_OP::NONE;
-    case NODE_OP::MODULO: return handler == &TREE_NODE::eval_modulo ? NODE_OP::MODULO : NODE_OP::NONE;
-    case NODE_OP::POWER: return handler == &TREE_NODE::eval_power ? NODE_OP::POWER : NODE_OP::NONE;
+    case NODE_OP::PLUS: return handler == EVAL_HANDLER::eval_plus ? NODE_OP::PLUS : NODE_OP::NONE;
+    case NODE_OP::MINUS: return handler == EVAL_HANDLER::eval_minus ? NODE_OP::MINUS : NODE_OP::NONE;
+    case NODE_OP::TIMES: return handler == EVAL_HANDLER::eval_times ? NODE_OP::TIMES : NODE_OP::NONE;
+    case NODE_OP::DIVIDE: return handler == EVAL_HANDLER::eval_divide ? NODE_OP::DIVIDE : NODE_OP::NONE;
+    case NODE_OP::MODULO: return handler == EVAL_HANDLER::eval_modulo ? NODE_OP::MODULO : NODE_OP::NONE;
+    case NODE_OP::POWER: return handler == EVAL_HANDLER::eval_power ? NODE_OP::POWER : NODE_OP::NONE;
     default: return NODE_OP::NONE;
     }
 }

@@ -50,7 +50,7 @@ ELEMENT_FORM form_of_name(const char* text) {
 // is decided on a later run.
 ELEMENT_FORM form_of(TREE_NODE* call) {
     if (call->element_form != ELEMENT_FORM::UNDECIDED) return call->element_form;
-    if (call->left == nullptr || call->left->argument_nodes == nullptr) return ELEMENT_FORM::NONE;
+    if (call->left == nullptr || call->left->argument_nodes() == nullptr) return ELEMENT_FORM::NONE;
     bool method = call->is_call() && !call->module_qualified;
     call->element_form = method ? form_of_name(call->text) : ELEMENT_FORM::NONE;
     return call->element_form;
@@ -62,7 +62,7 @@ ELEMENT_FORM form_of(TREE_NODE* call) {
 const FIXED_NODE_LIST* idle_arguments(TREE_NODE* call) {
     TREE_NODE* arguments = call->left;
     if (argument_cache_depth(call) != 0 || argument_cache_depth(arguments) != 0) return nullptr;
-    return arguments->argument_nodes;
+    return arguments->argument_nodes();
 }
 
 // Whether the handler would let the call change the receiver: a variable
@@ -305,8 +305,8 @@ OBJECT* truth_objects[2] = {nullptr, nullptr};
 template <bool frames_checked>
 [[gnu::always_inline]] inline OBJECT* truth_literal(const TREE_NODE* node) {
     TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
-    bool truth = handler == &TREE_NODE::eval_true;
-    if (!truth && handler != &TREE_NODE::eval_false) return nullptr;
+    bool truth = handler == EVAL_HANDLER::eval_true;
+    if (!truth && handler != EVAL_HANDLER::eval_false) return nullptr;
     if (!frames_checked && argument_cache_depth(node) != 0) return nullptr;
     OBJECT* object = truth_objects[truth ? 1 : 0];
     return object != nullptr ? object : new_truth_object(truth);
@@ -317,7 +317,7 @@ template <bool frames_checked>
 template <bool frames_checked>
 [[gnu::always_inline]] inline OBJECT* value_variable_object(TREE_NODE* node, const CALL_ARG& context) {
     if (!frames_checked) return direct_variable_object(node, context);
-    if (node->eval_handler != &TREE_NODE::eval_variable) return nullptr;
+    if (node->eval_handler != EVAL_HANDLER::eval_variable) return nullptr;
     return declared_node_object(node, node->definition, context);
 }
 
@@ -510,7 +510,7 @@ namespace {
     if (argument_cache_depth(member) != 0 || argument_cache_depth(member->left) != 0 ||
         argument_cache_depth(call) != 0 || argument_cache_depth(call->left) != 0)
         return false;
-    for (const NODE_LIST_CELL* cell = call->left->argument_nodes->head; cell != nullptr; cell = cell->next) {
+    for (const NODE_LIST_CELL* cell = call->left->argument_nodes()->head; cell != nullptr; cell = cell->next) {
         if (argument_cache_depth(cell->node) != 0) return false;
     }
     return true;
@@ -533,7 +533,7 @@ namespace {
 // later run asks again.
 void settle_without_elements(TREE_NODE* member, const OBJECT* receiver) {
     if (holds_elements(receiver) || !never_holds_elements(member->left, receiver)) return;
-    member->eval_handler = &TREE_NODE::eval_member_general;
+    member->eval_handler = EVAL_HANDLER::eval_member_general;
     member->right->element_form = ELEMENT_FORM::NONE;
 }
 
@@ -583,7 +583,7 @@ const CALL_ARG no_context;
     if (form == ELEMENT_FORM::LINK && !may_change(CALL_ARG(target, variable_pass_mode(declaration, target), false)))
         return nullptr;
     TYPE_LETTER letter = lower_letter(target->type);
-    const FIXED_NODE_LIST* nodes = call->left->argument_nodes;
+    const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     OBJECT* element = letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2
                           ? named_table_element(target, letter, nodes, origin_of(form))
                           : addressed_element<NAMED_ARGUMENTS>(target, nodes, form, context);
@@ -623,11 +623,11 @@ const CALL_ARG no_context;
     if (member == nullptr) return nullptr;
     TREE_NODE::EVAL_HANDLER handler = member->eval_handler;
     OBJECT* element;
-    if (handler == &TREE_NODE::eval_element_read_named) {
+    if (handler == EVAL_HANDLER::eval_element_read_named) {
         element = named_element(member, mode, context);
-    } else if (handler == &TREE_NODE::eval_element_read) {
+    } else if (handler == EVAL_HANDLER::eval_element_read) {
         element = bound_element(member, mode, context);
-    } else if (handler == &TREE_NODE::eval_member_named) {
+    } else if (handler == EVAL_HANDLER::eval_member_named) {
         element = member_field_in_place(member, context, mode);
     } else {
         return nullptr;
@@ -653,8 +653,8 @@ bool is_named_element_read(TREE_NODE* member) {
         member->bracket_kind != BRACKET_KIND::PLAIN)
         return false;
     TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(member);
-    if (handler == &TREE_NODE::eval_member) handler = member_handler_of(member);
-    return handler == &TREE_NODE::eval_element_read_named;
+    if (handler == EVAL_HANDLER::eval_member) handler = member_handler_of(member);
+    return handler == EVAL_HANDLER::eval_element_read_named;
 }
 
 bool may_read_sequence_element(TREE_NODE* member) {
@@ -670,7 +670,7 @@ bool may_read_sequence_element(TREE_NODE* member) {
 
 const BIG_INT* named_element_int(TREE_NODE* member) {
     // A node rebound to the general way holds no collection.
-    if (member->eval_handler == &TREE_NODE::eval_member_general) return nullptr;
+    if (member->eval_handler == EVAL_HANDLER::eval_member_general) return nullptr;
     OBJECT* target = declared_variable_object(member->left->definition);
     if (target == nullptr) return nullptr;
     TYPE_LETTER letter = lower_letter(target->type);
@@ -682,7 +682,7 @@ const BIG_INT* named_element_int(TREE_NODE* member) {
         if (form == ELEMENT_FORM::LINK &&
             !may_change(CALL_ARG(target, variable_pass_mode(member->left->definition, target), false)))
             return nullptr;
-        element = named_table_element(target, letter, member->right->left->argument_nodes, origin_of(form));
+        element = named_table_element(target, letter, member->right->left->argument_nodes(), origin_of(form));
     } else if (letter == TYPE_LETTER::LIST) {
         PASS mode;
         element = named_element(member, mode, no_context);
@@ -693,7 +693,7 @@ const BIG_INT* named_element_int(TREE_NODE* member) {
 }
 
 bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
-    if (member != nullptr && member->eval_handler == &TREE_NODE::eval_key_defined)
+    if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_key_defined)
         return argument_cache_depth(member) == 0 && key_presence(member, context, truth);
     PASS mode;
     OBJECT* element = element_of_member(member, context, mode);
@@ -720,7 +720,7 @@ namespace {
 // eval_variable; with `named` also a variable of the running code, no
 // member of a type.
 bool is_variable_node(const TREE_NODE* node, bool named) {
-    if (node == nullptr || node->definition == nullptr || settled_eval_handler(node) != &TREE_NODE::eval_variable)
+    if (node == nullptr || node->definition == nullptr || settled_eval_handler(node) != EVAL_HANDLER::eval_variable)
         return false;
     return !named || node->definition->member_index() < 0;
 }
@@ -749,12 +749,12 @@ bool frames_only_at_call(const TREE_NODE* member) {
 }  // namespace
 
 TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member) {
-    TREE_NODE::EVAL_HANDLER general = &TREE_NODE::eval_member_general;
+    TREE_NODE::EVAL_HANDLER general = EVAL_HANDLER::eval_member_general;
     TREE_NODE* call = member->right;
     TREE_NODE* receiver = member->left;
     if (fast_paths_on && member->has_op(NODE_OP::MEMBER) && receiver != nullptr && call != nullptr &&
         call->is_plain_name() && !call->module_qualified && call->bracket_kind == BRACKET_KIND::PLAIN)
-        return &TREE_NODE::eval_member_named;
+        return EVAL_HANDLER::eval_member_named;
     if (!fast_paths_on || !member->has_op(NODE_OP::MEMBER) || receiver == nullptr || call == nullptr ||
         !call->is_call() || call->module_qualified || call->left == nullptr ||
         call->bracket_kind != BRACKET_KIND::PLAIN)
@@ -763,14 +763,14 @@ TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member) {
     const FIXED_NODE_LIST* nodes = argument_nodes_of(call->left);
     call->element_form = form;
     if (form == ELEMENT_FORM::DEF)
-        return nodes->count == 1 && is_variable_node(receiver, false) ? &TREE_NODE::eval_key_defined : general;
+        return nodes->count == 1 && is_variable_node(receiver, false) ? EVAL_HANDLER::eval_key_defined : general;
     if (!reads_element(form) || nodes->count < 1 || nodes->count > 2) return general;
     bool named = is_variable_node(receiver, true);
     for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr && named; cell = cell->next)
         named = is_named_index(cell->node);
-    if (named && frames_only_at_call(member)) return &TREE_NODE::eval_element_read_named;
+    if (named && frames_only_at_call(member)) return EVAL_HANDLER::eval_element_read_named;
     bool read_receiver = is_variable_node(receiver, false) || receiver->has_op(NODE_OP::MEMBER);
-    return read_receiver ? &TREE_NODE::eval_element_read : general;
+    return read_receiver ? EVAL_HANDLER::eval_element_read : general;
 }
 
 bool element_read_into(TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG& context, RESULT_LIST& values) {
@@ -820,7 +820,7 @@ OBJECT* store_target(TREE_NODE* statement, const CALL_ARG& context) {
 bool element_set_in_place(TREE_NODE* statement, INDEX_FROM from, const CALL_ARG& context) {
     OBJECT* target = store_target(statement, context);
     return target != nullptr &&
-           stored_into_slot<ANY_ARGUMENTS>(target, statement->right->left->argument_nodes, from, context);
+           stored_into_slot<ANY_ARGUMENTS>(target, statement->right->left->argument_nodes(), from, context);
 }
 
 bool element_store_by_names(TREE_NODE* statement) {
@@ -839,11 +839,11 @@ bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context) {
     if (target == nullptr || target->data.word == nullptr || is_link_letter(target->type) ||
         !may_change(CALL_ARG(target, variable_pass_mode(declaration, target), false)))
         return false;
-    return stored_into_slot<NAMED_ARGUMENTS>(target, statement->right->left->argument_nodes, INDEX_FROM::START,
+    return stored_into_slot<NAMED_ARGUMENTS>(target, statement->right->left->argument_nodes(), INDEX_FROM::START,
                                              context);
 }
 
 bool key_inserted_in_place(TREE_NODE* statement, const CALL_ARG& context) {
     OBJECT* target = store_target(statement, context);
-    return target != nullptr && inserted_into_set(target, statement->right->left->argument_nodes, context);
+    return target != nullptr && inserted_into_set(target, statement->right->left->argument_nodes(), context);
 }

@@ -28,7 +28,7 @@ struct OPERATOR_ROW {
 };
 
 // Operators tested before the names, then those tested after them.
-#define OPERATOR_ROW_OF(handler, op) {op, &TREE_NODE::handler},
+#define OPERATOR_ROW_OF(handler, op) {op, EVAL_HANDLER::handler},
 #define EXPRESSION_BY_OPERATOR OPERATOR_ROW_OF
 const OPERATOR_ROW operator_rows_before_names[] = {
 #include "front/expression_handlers.inc"
@@ -48,7 +48,7 @@ struct KEYWORD_ROW {
 };
 
 const KEYWORD_ROW keyword_rows[] = {
-#define EXPRESSION_BY_KEYWORD(handler, name) {name, &TREE_NODE::handler},
+#define EXPRESSION_BY_KEYWORD(handler, name) {name, EVAL_HANDLER::handler},
 #include "front/expression_handlers.inc"
 };
 
@@ -57,29 +57,29 @@ HANDLER find_row(const OPERATOR_ROW (&rows)[N], const TREE_NODE* node) {
     for (const OPERATOR_ROW& row : rows) {
         if (node->op == row.op) return row.handler;
     }
-    return nullptr;
+    return EVAL_HANDLER::NONE;
 }
 
 // The handler of a node that is neither code, a sequence nor a call.
 HANDLER choose_handler(const TREE_NODE* node) {
     if (node->number != nullptr) {
-        return literal_is_integer(*node->number) ? &TREE_NODE::eval_int_literal : &TREE_NODE::eval_real_literal;
+        return literal_is_integer(*node->number) ? EVAL_HANDLER::eval_int_literal : EVAL_HANDLER::eval_real_literal;
     }
-    if (node->has_op(NODE_OP::CHAR_LITERAL)) return &TREE_NODE::eval_char_literal;
-    if (node->has_op(NODE_OP::STRING_LITERAL)) return &TREE_NODE::eval_str_literal;
-    if (node->has_op(NODE_OP::EMPTY)) return &TREE_NODE::eval_empty_code;
+    if (node->has_op(NODE_OP::CHAR_LITERAL)) return EVAL_HANDLER::eval_char_literal;
+    if (node->has_op(NODE_OP::STRING_LITERAL)) return EVAL_HANDLER::eval_str_literal;
+    if (node->has_op(NODE_OP::EMPTY)) return EVAL_HANDLER::eval_empty_code;
     if (node->text == nullptr && node->left == nullptr && node->right == nullptr) {
-        return &TREE_NODE::eval_oper_literal;
+        return EVAL_HANDLER::eval_oper_literal;
     }
-    if (HANDLER handler = find_row(operator_rows_before_names, node)) return handler;
+    if (HANDLER handler = find_row(operator_rows_before_names, node); handler != EVAL_HANDLER::NONE) return handler;
     if (node->is_plain_name()) {
         for (const KEYWORD_ROW& row : keyword_rows) {
             if (std::strcmp(node->text, row.name) == 0) return row.handler;
         }
-        return &TREE_NODE::eval_variable;
+        return EVAL_HANDLER::eval_variable;
     }
-    if (HANDLER handler = find_row(operator_rows_after_names, node)) return handler;
-    return &TREE_NODE::eval_not_evaluable;
+    if (HANDLER handler = find_row(operator_rows_after_names, node); handler != EVAL_HANDLER::NONE) return handler;
+    return EVAL_HANDLER::eval_not_evaluable;
 }
 
 void append_code_value(TREE_NODE* node, RESULT_LIST& values) {
@@ -93,8 +93,8 @@ void append_code_value(TREE_NODE* node, RESULT_LIST& values) {
 TREE_NODE::EVAL_HANDLER first_bound_handler(const TREE_NODE* node) {
     if (node->bracket_kind != BRACKET_KIND::PLAIN ||
         (node->has_op(NODE_OP::COMMA) && (node->left != nullptr || node->right != nullptr)))
-        return nullptr;
-    return node->is_call() ? &TREE_NODE::eval_call : choose_handler(node);
+        return EVAL_HANDLER::NONE;
+    return node->is_call() ? EVAL_HANDLER::eval_call : choose_handler(node);
 }
 
 void TREE_NODE::eval_dispatch(const CALL_ARG& context, RESULT_LIST& values) {
@@ -111,13 +111,13 @@ void TREE_NODE::eval_dispatch(const CALL_ARG& context, RESULT_LIST& values) {
         return;
     }
     if (is_call()) {
-        if (bracket_kind == BRACKET_KIND::PLAIN) eval_handler = &TREE_NODE::eval_call;
+        if (bracket_kind == BRACKET_KIND::PLAIN) eval_handler = EVAL_HANDLER::eval_call;
         eval_call(context, values);
         return;
     }
     HANDLER handler = choose_handler(this);
     if (bracket_kind == BRACKET_KIND::PLAIN) eval_handler = handler;
-    (this->*handler)(context, values);
+    run_eval_handler(context, values, handler);
 }
 
 namespace {

@@ -7,7 +7,7 @@
 #include "front/tree_node.h"
 
 // The handler that the first evaluation of a node not yet evaluated binds;
-// null for a node that binds none (code, a ','-list, a bracketed node).
+// NONE for a node that binds none (code, a ','-list, a bracketed node).
 TREE_NODE::EVAL_HANDLER first_bound_handler(const TREE_NODE* node);
 
 // The node's handler: the bound one, or the one its first evaluation will

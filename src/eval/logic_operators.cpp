@@ -27,14 +27,14 @@ namespace {
 
 bool logic_in_place(TREE_NODE* node, bool& truth, const CALL_ARG& context) {
     TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
-    bool either = handler == &TREE_NODE::eval_or;
-    if (either || handler == &TREE_NODE::eval_and) {
+    bool either = handler == EVAL_HANDLER::eval_or;
+    if (either || handler == EVAL_HANDLER::eval_and) {
         if (node->left == nullptr || node->right == nullptr || argument_cache_depth(node) != 0) return false;
         if (!logic_in_place(node->left, truth, context)) return false;
         // || is settled by a true left operand, && by a false one.
         return truth == either || logic_in_place(node->right, truth, context);
     }
-    if (handler == &TREE_NODE::eval_not) {
+    if (handler == EVAL_HANDLER::eval_not) {
         if (node->right == nullptr || argument_cache_depth(node) != 0 || !logic_in_place(node->right, truth, context))
             return false;
         truth = !truth;

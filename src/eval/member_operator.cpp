@@ -170,7 +170,7 @@ void TREE_NODE::eval_member(const CALL_ARG& context, RESULT_LIST& values) {
         return;
     }
     eval_handler = member_handler_of(this);
-    (this->*eval_handler)(context, values);
+    evaluate(context, values);
 }
 
 void TREE_NODE::eval_element_read(const CALL_ARG& context, RESULT_LIST& values) {
@@ -182,7 +182,7 @@ void TREE_NODE::eval_element_read_named(const CALL_ARG& context, RESULT_LIST& va
 }
 
 OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
-    if (member->eval_handler != &TREE_NODE::eval_member_named || argument_cache_depth(member) != 0) return nullptr;
+    if (member->eval_handler != EVAL_HANDLER::eval_member_named || argument_cache_depth(member) != 0) return nullptr;
     CALL_ARG holder;
     if (!direct_variable_arg(member->left, holder, context)) {
         PASS holder_mode;

@@ -68,9 +68,9 @@ TREE_NODE* apply_item_qualifier(TREE_NODE* item, const CALL_ARG& entry, MEMBER_R
  * parts test for a member node with this.
  */
 inline bool is_member_handler(TREE_NODE::EVAL_HANDLER handler) {
-    return handler == &TREE_NODE::eval_member_general || handler == &TREE_NODE::eval_element_read_named ||
-           handler == &TREE_NODE::eval_element_read || handler == &TREE_NODE::eval_key_defined ||
-           handler == &TREE_NODE::eval_member_named;
+    return handler == EVAL_HANDLER::eval_member_general || handler == EVAL_HANDLER::eval_element_read_named ||
+           handler == EVAL_HANDLER::eval_element_read || handler == EVAL_HANDLER::eval_key_defined ||
+           handler == EVAL_HANDLER::eval_member_named;
 }
 
 /*

@@ -184,11 +184,11 @@ NODE_LIST_CELL* cell_at(FIXED_NODE_LIST& list, int index) {
 }  // namespace
 
 FIXED_NODE_LIST* routine_parameters(TREE_NODE* bracket, ARGUMENT_BRACKET kind) {
-    if (bracket->argument_nodes != nullptr) return bracket->argument_nodes;
+    if (bracket->argument_nodes() != nullptr) return bracket->argument_nodes();
     NODE_LIST names;
     parse_routine_arguments(bracket, kind, names);
-    bracket->argument_nodes = FIXED_NODE_LIST::make(names);
-    return bracket->argument_nodes;
+    bracket->set_argument_nodes(FIXED_NODE_LIST::make(names));
+    return bracket->argument_nodes();
 }
 
 void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, TREE_NODE* input,

@@ -150,7 +150,7 @@ bool gives_no_values(const FIXED_NODE_LIST& nodes) {
     if (!fast_paths_on) return false;
     if (nodes.count == 0) return true;
     const TREE_NODE* only = nodes.head->node;
-    return nodes.count == 1 && only->eval_handler == &TREE_NODE::eval_empty_code &&
+    return nodes.count == 1 && only->eval_handler == EVAL_HANDLER::eval_empty_code &&
            only->bracket_kind == BRACKET_KIND::PLAIN && argument_cache_depth(only) == 0;
 }
 

@@ -413,14 +413,14 @@ int count_int_value_inputs(const ROUTINE_PARTS& split) {
     if (split.function) {
         TREE_NODE* output = split.parts[1];
         if (output == nullptr || output->is_empty_node()) return -1;
-        if (output->argument_nodes == nullptr) return -2;
+        if (output->argument_nodes() == nullptr) return -2;
     }
-    if (input->argument_nodes == nullptr) return -2;
-    for (TREE_NODE* parameter : *input->argument_nodes) {
+    if (input->argument_nodes() == nullptr) return -2;
+    for (TREE_NODE* parameter : *input->argument_nodes()) {
         if (is_variable_argument(parameter->argument_kind) || std::strcmp(parameter->declared_type_name(), "int") != 0)
             return -1;
     }
-    return input->argument_nodes->count;
+    return input->argument_nodes()->count;
 }
 
 // The parts of the definition when it is such a routine of `count` inputs;
@@ -486,7 +486,7 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
     DIRECT_INT_VALUES values;
     if (!read_int_values(nodes, context, values)) return false;
     variables.enter(definition->left);
-    bind_int_values(call, *split.parts[0]->argument_nodes, values);
+    bind_int_values(call, *split.parts[0]->argument_nodes(), values);
     return true;
 }
 
@@ -528,7 +528,7 @@ bool remembered_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver, boo
 [[gnu::noinline]] void finish_int_value_results(TREE_NODE* call, TREE_NODE* definition, const ROUTINE_PARTS& split,
                                                 const CALL_ARG& receiver, RESULT_LIST* results) {
     if (results != nullptr) {
-        FIXED_NODE_LIST* outputs = split.parts[1]->argument_nodes;
+        FIXED_NODE_LIST* outputs = split.parts[1]->argument_nodes();
         if (outputs->count > 0) collect_results(call, receiver, definition->left, *outputs, results);
     }
     settle_pending_counts(call);
@@ -647,7 +647,7 @@ struct DIRECT_TARGET {
                                                      const CALL_ARG& context, RESULT_LIST* results) {
     TREE_NODE* arguments = call->left;
     if (arguments == nullptr) return DIRECT_TARGET{nullptr, nullptr};
-    FIXED_NODE_LIST* nodes = arguments->argument_nodes;
+    FIXED_NODE_LIST* nodes = arguments->argument_nodes();
     if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_TARGET{nullptr, nullptr};
     TREE_NODE* definition = nullptr;
     ROUTINE_PARTS* split = nullptr;
@@ -672,7 +672,7 @@ struct DIRECT_TARGET {
                                                         GENERAL_CALL general, DIRECT_TARGET target) {
     FRAME_HELD<DIRECT_ROUTINE> routine(std::in_place, call, &receiver, results, general, target.definition,
                                        target.split);
-    const FIXED_NODE_LIST& nodes = *call->left->argument_nodes;
+    const FIXED_NODE_LIST& nodes = *call->left->argument_nodes();
     routine->entered =
         enter_int_value_routine(call, target.definition, *target.split, nodes, context, routine->variables);
     return routine.release();
@@ -703,7 +703,7 @@ bool may_run_directly(const TREE_NODE* call) {
     if (!fast_paths_on || call->left == nullptr) return false;
     const CALL_SITE_CACHE* cache = remembered_site(call);
     if (cache == nullptr || cache->routine == nullptr) return false;
-    const FIXED_NODE_LIST* nodes = call->left->argument_nodes;
+    const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     if (nodes == nullptr || nodes->count != cache->count) return false;
     for (int i = 0; i < cache->count; i++) {
         if (cache->types[i].letter != TYPE_LETTER::INT || cache->types[i].user_type != nullptr) return false;
@@ -758,7 +758,7 @@ bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_A
     BODY_ACTIVATION variables;
     variables.enter(definition->left);
     int i = 0;
-    for (TREE_NODE* parameter : *split->parts[0]->argument_nodes) {
+    for (TREE_NODE* parameter : *split->parts[0]->argument_nodes()) {
         OBJECT* variable = current_variable_object(parameter);
         if (variable == nullptr) {
             raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("insexinic"), ERROR_KIND::SYSTEM);

@@ -238,7 +238,7 @@ inline bool may_take_word(const BIG_INT& number) {
 // run_direct_int_call), or a call on a variable (member_call_on_variable);
 // false, with nothing done, otherwise.
 bool ran_direct_source(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* values) {
-    if (call->eval_handler == &TREE_NODE::eval_member_general)
+    if (call->eval_handler == EVAL_HANDLER::eval_member_general)
         return member_call_on_variable(call, context, values, call);
     ARG_CACHE_MARK mark(call);
     return run_direct_int_call(call, context, false, context, values);
@@ -247,8 +247,8 @@ bool ran_direct_source(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* va
 // A source that is a call of a routine of the program, as it stands now: a
 // call node, or a call on a variable that holds an instance.
 bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
-    if (source->eval_handler == &TREE_NODE::eval_call) return true;
-    if (source->eval_handler != &TREE_NODE::eval_member_general || source->right == nullptr ||
+    if (source->eval_handler == EVAL_HANDLER::eval_call) return true;
+    if (source->eval_handler != EVAL_HANDLER::eval_member_general || source->right == nullptr ||
         !source->right->is_call())
         return false;
     OBJECT* holder = direct_variable_object(source->left, context);
@@ -265,7 +265,7 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
     // A frame that a running call left on the node would be taken as its
     // values.
     if (call == nullptr ||
-        (call->eval_handler != &TREE_NODE::eval_call && call->eval_handler != &TREE_NODE::eval_member_general) ||
+        (call->eval_handler != EVAL_HANDLER::eval_call && call->eval_handler != EVAL_HANDLER::eval_member_general) ||
         argument_cache_depth(call) != 0 || direct_variable_object(node->left, context) == nullptr) {
         return false;
     }
@@ -426,8 +426,8 @@ TREE_NODE* lone_operand(TREE_NODE* side) {
 // A name that evaluates to a variable of a body (not a member of a
 // receiver), as its handler settles it.
 bool is_plain_variable(const TREE_NODE* node) {
-    return node != nullptr && settled_eval_handler(node) == &TREE_NODE::eval_variable && node->definition != nullptr &&
-           node->definition->member_index() < 0;
+    return node != nullptr && settled_eval_handler(node) == EVAL_HANDLER::eval_variable &&
+           node->definition != nullptr && node->definition->member_index() < 0;
 }
 
 // An int computed in a machine word or an int literal into a plain
@@ -453,15 +453,15 @@ bool is_word_assignment(TREE_NODE* node) {
  */
 TREE_NODE::STMT_HANDLER assignment_handler(TREE_NODE* node) {
     if (argument_nodes_of(node->right)->count != 1 || argument_nodes_of(node->left)->count != 1)
-        return &TREE_NODE::stmt_assign_sides;
-    if (!fast_paths_on) return &TREE_NODE::stmt_assign_operands;
-    if (is_word_assignment(node)) return &TREE_NODE::stmt_assign_word;
-    return &TREE_NODE::stmt_assign_single;
+        return STMT_HANDLER::stmt_assign_sides;
+    if (!fast_paths_on) return STMT_HANDLER::stmt_assign_operands;
+    if (is_word_assignment(node)) return STMT_HANDLER::stmt_assign_word;
+    return STMT_HANDLER::stmt_assign_single;
 }
 
 void bind_assignment(TREE_NODE* node, const CALL_ARG& context) {
     node->stmt_handler = assignment_handler(node);
-    (node->*(node->stmt_handler))(context);
+    node->execute(context);
 }
 
 // The value of a source of the word shape that is computed, arithmetic or an
@@ -680,11 +680,11 @@ ASSIGN_OPERATION assignment_operation(char first, char second) {
 }
 
 bool runs_plain_assignment(const TREE_NODE* node, TREE_NODE::STMT_HANDLER handler) {
-    if (handler == &TREE_NODE::stmt_assign) return true;
+    if (handler == STMT_HANDLER::stmt_assign) return true;
     return node->op == NODE_OP::ASSIGN &&
-           (handler == &TREE_NODE::stmt_assign_word || handler == &TREE_NODE::stmt_assign_single ||
-            handler == &TREE_NODE::stmt_assign_settled || handler == &TREE_NODE::stmt_assign_call ||
-            handler == &TREE_NODE::stmt_assign_operands || handler == &TREE_NODE::stmt_assign_sides);
+           (handler == STMT_HANDLER::stmt_assign_word || handler == STMT_HANDLER::stmt_assign_single ||
+            handler == STMT_HANDLER::stmt_assign_settled || handler == STMT_HANDLER::stmt_assign_call ||
+            handler == STMT_HANDLER::stmt_assign_operands || handler == STMT_HANDLER::stmt_assign_sides);
 }
 
 // The first run of each assignment operator binds the statement to the
@@ -720,7 +720,7 @@ void TREE_NODE::stmt_assign_single(const CALL_ARG& context) {
     if (assigned_in_place(this, context, kind)) return;
     if (right != nullptr && right->eval_handler != TREE_NODE::first_eval_handler)
         stmt_handler =
-            calls_program_routine(right, context) ? &TREE_NODE::stmt_assign_call : &TREE_NODE::stmt_assign_settled;
+            calls_program_routine(right, context) ? STMT_HANDLER::stmt_assign_call : STMT_HANDLER::stmt_assign_settled;
     if (assigned_from_direct_call(this, context, kind.operation, node_op_spelling(kind.op))) return;
     assign_operands(this, context, kind);
 }

@@ -300,7 +300,10 @@ bool stack_room_left() {
     return stack_base == nullptr || stack_distance(frame, stack_base) <= stack_limit;
 }
 
-void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
+// Never inlined: the statement loops that call it would take on the
+// registers that it saves, and every level of a deep recursion would pay
+// for them on the machine stack.
+[[gnu::noinline]] void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
     const char* frame = static_cast<const char*>(__builtin_frame_address(0));
     if (stack_base == nullptr) {
         stack_base = frame;
@@ -309,7 +312,7 @@ void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
     }
     if (statement_observer != nullptr) statement_observer(statement);
     run.current_statement = statement;
-    (statement->*(statement->stmt_handler))(context);
+    statement->execute(context);
 }
 
 void TREE_NODE::stmt_nop(const CALL_ARG&) {}

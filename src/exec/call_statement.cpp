@@ -51,7 +51,7 @@ bool builtin_for_only(TREE_NODE* node, const CALL_ARG& context) {
     // A user-defined procedure of this name may match other arguments
     // later: then the choice is made again at every execution.
     if (user_routine_visible(node, true)) node->stmt_handler = dispatcher;
-    (node->*handler)(context);
+    node->run_stmt_handler(context, handler);
     return nullptr;
 }
 

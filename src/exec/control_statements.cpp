@@ -283,9 +283,9 @@ TREE_NODE* word_condition_of_while(TREE_NODE* node) {
 
 // The first run binds while to the handler of its condition's form.
 void TREE_NODE::stmt_while(const CALL_ARG& context) {
-    stmt_handler = word_condition_of_while(this) != nullptr ? &TREE_NODE::stmt_while_word_condition
-                                                            : &TREE_NODE::stmt_while_general;
-    (this->*stmt_handler)(context);
+    stmt_handler = word_condition_of_while(this) != nullptr ? STMT_HANDLER::stmt_while_word_condition
+                                                            : STMT_HANDLER::stmt_while_general;
+    execute(context);
 }
 
 void TREE_NODE::stmt_while_word_condition(const CALL_ARG& context) {
@@ -316,7 +316,7 @@ COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first
     if (first_run && execution.pending_throw != noted) return COUNTED_FOR::STOPPED;
     nodes->last()->node->evaluate(context, *last.list);
     if (first_run && execution.pending_throw != noted) return COUNTED_FOR::STOPPED;
-    if (first_run) node->stmt_handler = &TREE_NODE::stmt_for;
+    if (first_run) node->stmt_handler = STMT_HANDLER::stmt_for;
     if (counted && plain_counted_shape(first, last)) {
         OBJECT* code = last.list->head->item.object->follow_alias_chain_then_reference();
         TREE_NODE* body = code->data.code->code;
@@ -424,7 +424,7 @@ CONDITION_READER condition_reader(const TREE_NODE* condition) {
     TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(condition);
     if (comparison_of(handler) != COMPARISON::NONE)
         return is_word_comparison(condition) ? CONDITION_READER::WORD_COMPARISON : CONDITION_READER::COMPARISON;
-    if (handler == &TREE_NODE::eval_not) return CONDITION_READER::NEGATION;
+    if (handler == EVAL_HANDLER::eval_not) return CONDITION_READER::NEGATION;
     if (condition->op == NODE_OP::MEMBER) return CONDITION_READER::MEMBER;
     return CONDITION_READER::NONE;
 }
@@ -556,28 +556,28 @@ template <CONDITION_READER reader>
  * fast paths off every if takes the general way.
  */
 TREE_NODE::STMT_HANDLER if_handler(TREE_NODE* node) {
-    if (!fast_paths_on || !if_written_in_place(node)) return &TREE_NODE::stmt_if_general;
+    if (!fast_paths_on || !if_written_in_place(node)) return STMT_HANDLER::stmt_if_general;
     switch (condition_reader(argument_nodes_of(node->left)->head->node)) {
-    case CONDITION_READER::WORD_COMPARISON: return &TREE_NODE::stmt_if_word_comparison;
-    case CONDITION_READER::COMPARISON: return &TREE_NODE::stmt_if_comparison;
-    case CONDITION_READER::MEMBER: return &TREE_NODE::stmt_if_member;
-    case CONDITION_READER::NEGATION: return &TREE_NODE::stmt_if_negation;
-    default: return &TREE_NODE::stmt_if_evaluated;
+    case CONDITION_READER::WORD_COMPARISON: return STMT_HANDLER::stmt_if_word_comparison;
+    case CONDITION_READER::COMPARISON: return STMT_HANDLER::stmt_if_comparison;
+    case CONDITION_READER::MEMBER: return STMT_HANDLER::stmt_if_member;
+    case CONDITION_READER::NEGATION: return STMT_HANDLER::stmt_if_negation;
+    default: return STMT_HANDLER::stmt_if_evaluated;
     }
 }
 
 }  // namespace
 
 bool runs_if(TREE_NODE::STMT_HANDLER handler) {
-    return handler == &TREE_NODE::stmt_if || handler == &TREE_NODE::stmt_if_word_comparison ||
-           handler == &TREE_NODE::stmt_if_comparison || handler == &TREE_NODE::stmt_if_member ||
-           handler == &TREE_NODE::stmt_if_negation || handler == &TREE_NODE::stmt_if_evaluated ||
-           handler == &TREE_NODE::stmt_if_general;
+    return handler == STMT_HANDLER::stmt_if || handler == STMT_HANDLER::stmt_if_word_comparison ||
+           handler == STMT_HANDLER::stmt_if_comparison || handler == STMT_HANDLER::stmt_if_member ||
+           handler == STMT_HANDLER::stmt_if_negation || handler == STMT_HANDLER::stmt_if_evaluated ||
+           handler == STMT_HANDLER::stmt_if_general;
 }
 
 void TREE_NODE::stmt_if(const CALL_ARG& context) {
     stmt_handler = if_handler(this);
-    (this->*stmt_handler)(context);
+    execute(context);
 }
 
 // Each shape's handler chooses out of line and runs a branch written in

@@ -98,7 +98,7 @@ void TREE_NODE::stmt_declaration(const CALL_ARG& context) {
     // The routine's local declarations run at every call: one of names only
     // is told once, and later runs skip the words and the item list.
     if (declares_names_only(right)) {
-        stmt_handler = &TREE_NODE::stmt_names_declared;
+        stmt_handler = STMT_HANDLER::stmt_names_declared;
         return;
     }
     run_initialisers(right, context);

@@ -31,7 +31,7 @@ OBJECT* str_scratch() {
 
 // A str literal, as its evaluation makes it.
 bool str_literal_source(TREE_NODE* node, CALL_ARG& source) {
-    if (node->eval_handler != &TREE_NODE::eval_str_literal || argument_cache_depth(node) != 0) return false;
+    if (node->eval_handler != EVAL_HANDLER::eval_str_literal || argument_cache_depth(node) != 0) return false;
     OBJECT* scratch = str_scratch();
     STR_DATA* made = scratch->data.str;
     made->restart_reading();
@@ -46,7 +46,7 @@ bool str_literal_source(TREE_NODE* node, CALL_ARG& source) {
 // variable's where it stands, without its copy into the scratch object
 // first. False, and nothing done, where text_assigned_directly declines.
 bool literal_appended(const CALL_ARG& target, TREE_NODE* node) {
-    if (node->eval_handler != &TREE_NODE::eval_str_literal || argument_cache_depth(node) != 0) return false;
+    if (node->eval_handler != EVAL_HANDLER::eval_str_literal || argument_cache_depth(node) != 0) return false;
     OBJECT* text = target.object;
     if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || text->data.word == nullptr ||
         holds_held_value(text))
@@ -125,7 +125,7 @@ bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const CALL
 // the target) goes the general way.
 bool appended_to_itself(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context, NODE_OP op) {
     if (op != NODE_OP::ASSIGN || target.object->type != TYPE_LETTER::STR ||
-        right->eval_handler != &TREE_NODE::eval_plus || argument_cache_depth(right) != 0 ||
+        right->eval_handler != EVAL_HANDLER::eval_plus || argument_cache_depth(right) != 0 ||
         direct_variable_object(right->left, context) != target.object) {
         return false;
     }
@@ -146,7 +146,7 @@ bool appended_to_itself(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG
 // empty char nothing. Only a str may start the sum (`first`): a char's sum
 // is no text. False, and `built` left partly made, for any other leaf.
 bool text_leaf_appended(TREE_NODE* node, const CALL_ARG& context, bool first, STRING& built) {
-    if (node->eval_handler == &TREE_NODE::eval_str_literal && argument_cache_depth(node) == 0) {
+    if (node->eval_handler == EVAL_HANDLER::eval_str_literal && argument_cache_depth(node) == 0) {
         built.append(node->text);
         return true;
     }
@@ -186,7 +186,7 @@ bool text_sum_assigned(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG&
     TREE_NODE* sums[text_sum_depth];
     int count = 0;
     TREE_NODE* node = right;
-    while (node->eval_handler == &TREE_NODE::eval_plus && argument_cache_depth(node) == 0 && node->right != nullptr) {
+    while (node->eval_handler == EVAL_HANDLER::eval_plus && argument_cache_depth(node) == 0 && node->right != nullptr) {
         if (count == text_sum_depth) return false;
         sums[count++] = node;
         node = node->left;
@@ -296,7 +296,7 @@ bool assigned_to_element(TREE_NODE* node, const CALL_ARG& context, ASSIGN_OPERAT
     // Only a node bound to an element read gives an element (a member
     // variable's node gives no alias): the source is not read for others.
     TREE_NODE::EVAL_HANDLER handler = node->left->eval_handler;
-    if (handler != &TREE_NODE::eval_element_read_named && handler != &TREE_NODE::eval_element_read) return false;
+    if (handler != EVAL_HANDLER::eval_element_read_named && handler != EVAL_HANDLER::eval_element_read) return false;
     CALL_ARG source;
     if (!entry_source(node->right, context, source)) return false;
     PASS mode;

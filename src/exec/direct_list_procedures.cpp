@@ -67,7 +67,7 @@ bool adds_at_list_end(TREE_NODE* statement, LIST_END& end) {
     VALUE_LIST* list = changeable_list(statement->left, context);
     if (list == nullptr) return false;
     BIG_INT storage;
-    const BIG_INT* number = stored_number(arguments->argument_nodes->head->node, storage, context);
+    const BIG_INT* number = stored_number(arguments->argument_nodes()->head->node, storage, context);
     // The general path adds under two nesting guards: where they would
     // stop, it reports.
     if (number == nullptr || !NESTING_GUARD::has_room(2)) return false;

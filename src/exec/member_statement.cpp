@@ -88,16 +88,17 @@ void run_entry(TREE_NODE* statement, TREE_NODE* entry_node, const CALL_ARG& entr
 // way for a run whose values it cannot take. With the fast paths off every
 // statement goes the general way.
 TREE_NODE::STMT_HANDLER member_handler(TREE_NODE* statement) {
-    if (!fast_paths_on) return &TREE_NODE::stmt_member_general;
+    if (!fast_paths_on) return STMT_HANDLER::stmt_member_general;
     LIST_END end;
     if (adds_at_list_end(statement, end))
-        return end == LIST_END::BACK ? &TREE_NODE::stmt_list_append : &TREE_NODE::stmt_list_prepend;
+        return end == LIST_END::BACK ? STMT_HANDLER::stmt_list_append : STMT_HANDLER::stmt_list_prepend;
     switch (element_store_form(statement)) {
     case ELEMENT_FORM::SET:
-        return element_store_by_names(statement) ? &TREE_NODE::stmt_element_set_named : &TREE_NODE::stmt_element_set;
-    case ELEMENT_FORM::SET_FROM_END: return &TREE_NODE::stmt_element_set_from_end;
-    case ELEMENT_FORM::INS: return &TREE_NODE::stmt_key_insert;
-    default: return &TREE_NODE::stmt_member_general;
+        return element_store_by_names(statement) ? STMT_HANDLER::stmt_element_set_named
+                                                 : STMT_HANDLER::stmt_element_set;
+    case ELEMENT_FORM::SET_FROM_END: return STMT_HANDLER::stmt_element_set_from_end;
+    case ELEMENT_FORM::INS: return STMT_HANDLER::stmt_key_insert;
+    default: return STMT_HANDLER::stmt_member_general;
     }
 }
 
@@ -106,7 +107,7 @@ TREE_NODE::STMT_HANDLER member_handler(TREE_NODE* statement) {
 // The first run of a member statement binds it to the handler of its shape.
 void TREE_NODE::stmt_member(const CALL_ARG& context) {
     stmt_handler = member_handler(this);
-    (this->*stmt_handler)(context);
+    execute(context);
 }
 
 void TREE_NODE::stmt_list_append(const CALL_ARG& context) {

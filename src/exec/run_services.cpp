@@ -25,6 +25,4 @@ void register_run_services() {
     pending_exception_source = pending_exception_error;
     register_run_part({start_run, finish_run});
     tree_services.call_user_operator = call_user_operator;
-    TREE_NODE::first_eval_handler = &TREE_NODE::eval_dispatch;
-    TREE_NODE::first_stmt_handler = &TREE_NODE::stmt_dispatch;
 }

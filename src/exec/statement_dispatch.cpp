@@ -21,7 +21,7 @@ constexpr bool ANY_OPERANDS = false;
 // Tested in this order; a row matches only its own operator, so "==" or
 // ".." fall through to "not executable".
 const OPERATOR_ROW operator_table[] = {
-#define STATEMENT_BY_OPERATOR(handler, op, operands) {op, operands, &TREE_NODE::handler},
+#define STATEMENT_BY_OPERATOR(handler, op, operands) {op, operands, STMT_HANDLER::handler},
 #define STATEMENT_OPERATOR_ALSO STATEMENT_BY_OPERATOR
 #include "front/statement_handlers.inc"
 };
@@ -43,7 +43,7 @@ struct NAME_ROW {
 
 // Compared with the call's name in this order, exactly; the first match wins.
 const NAME_ROW builtin_statement_table[] = {
-#define STATEMENT_BY_NAME(handler, name) {name, &TREE_NODE::handler},
+#define STATEMENT_BY_NAME(handler, name) {name, STMT_HANDLER::handler},
 #define STATEMENT_NAME_ALSO STATEMENT_BY_NAME
 #include "front/statement_handlers.inc"
 };
@@ -53,7 +53,7 @@ const NAME_ROW builtin_statement_table[] = {
 TREE_NODE::STMT_HANDLER first_bound_statement_handler(const TREE_NODE* node) {
     const OPERATOR_ROW* row = operator_row(node);
     if (row == nullptr || (row->needs_both_operands && (node->left == nullptr || node->right == nullptr)))
-        return nullptr;
+        return STMT_HANDLER::NONE;
     return row->handler;
 }
 
@@ -67,14 +67,14 @@ void TREE_NODE::stmt_dispatch(const CALL_ARG& context) {
     }
     if (row != nullptr) {
         stmt_handler = row->handler;
-        (this->*stmt_handler)(context);
+        execute(context);
         return;
     }
     if (is_call()) {
         dispatch_call_statement(this, context);
         return;
     }
-    stmt_handler = &TREE_NODE::stmt_not_executable;
+    stmt_handler = STMT_HANDLER::stmt_not_executable;
     stmt_not_executable(context);
 }
 

@@ -14,6 +14,6 @@ struct CALL_ARG;
 // the name is visible from the call.
 void dispatch_call_statement(TREE_NODE* node, const CALL_ARG& context);
 
-// The handler that the first execution of an operator statement binds; null
+// The handler that the first execution of an operator statement binds; NONE
 // for any other node (a call's depends on the routines visible from it).
 TREE_NODE::STMT_HANDLER first_bound_statement_handler(const TREE_NODE* node);

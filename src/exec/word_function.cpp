@@ -121,11 +121,11 @@ struct WORD_FRAME {
 bool word_runnable(ROUTINE_PARTS& routine) {
     if (routine.word_runs == WORD_RUNS::UNKNOWN) {
         bool shaped = routine.function && routine.count == 3;
-        FIXED_NODE_LIST* outputs = shaped ? routine.parts[1]->argument_nodes : nullptr;
+        FIXED_NODE_LIST* outputs = shaped ? routine.parts[1]->argument_nodes() : nullptr;
         TREE_NODE* output = outputs != nullptr && outputs->count == 1 ? outputs->head->node : nullptr;
         shaped = output != nullptr && output->argument_kind == ARGUMENT_KIND::OUTPUT &&
                  std::strcmp(output->declared_type_name(), "int") == 0 &&
-                 routine.parts[0]->argument_nodes->count <= WORD_INPUTS_MAX;
+                 routine.parts[0]->argument_nodes()->count <= WORD_INPUTS_MAX;
         routine.word_runs = shaped ? WORD_RUNS::YES : WORD_RUNS::NEVER;
     }
     return routine.word_runs == WORD_RUNS::YES;
@@ -154,9 +154,9 @@ public:
         TREE_NODE::STMT_HANDLER handler = node->stmt_handler;
         if (handler == TREE_NODE::first_stmt_handler) handler = first_bound_statement_handler(node);
         into.kind = WORD_STATEMENT_KIND::GIVE_UP;
-        if (handler == nullptr) {
+        if (handler == STMT_HANDLER::NONE) {
             into.kind = WORD_STATEMENT_KIND::WAIT;
-        } else if (handler == &TREE_NODE::stmt_nop) {
+        } else if (handler == STMT_HANDLER::stmt_nop) {
             into.kind = WORD_STATEMENT_KIND::NOTHING;
         } else if (runs_plain_assignment(node, handler)) {
             assignment(into);
@@ -168,7 +168,7 @@ public:
 private:
     // The slot of a variable node; -1 for every other node.
     int slot_of(TREE_NODE* node) {
-        if (settled_eval_handler(node) != &TREE_NODE::eval_variable) return -1;
+        if (settled_eval_handler(node) != EVAL_HANDLER::eval_variable) return -1;
         for (int i = 0; i <= code_.output; i++) {
             if (code_.names[i] == node->definition) return i;
         }
@@ -178,12 +178,12 @@ private:
     const WORD_EXPR* expression(TREE_NODE* node) {
         WORD_EXPR& read = code_.expressions.emplace_back();
         TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(node);
-        if (handler == &TREE_NODE::eval_variable) {
+        if (handler == EVAL_HANDLER::eval_variable) {
             read.slot = slot_of(node);
             if (read.slot >= 0) read.kind = read.slot == code_.output ? WORD_EXPR_KIND::OUTPUT : WORD_EXPR_KIND::INPUT;
-        } else if (handler == &TREE_NODE::eval_int_literal) {
+        } else if (handler == EVAL_HANDLER::eval_int_literal) {
             if (node->number->digits().word_value(read.number)) read.kind = WORD_EXPR_KIND::NUMBER;
-        } else if (handler == &TREE_NODE::eval_call) {
+        } else if (handler == EVAL_HANDLER::eval_call) {
             call(node, read);
         } else if (NODE_OP op = int_operator_of(node, handler); op != NODE_OP::NONE && op != NODE_OP::POWER) {
             if (node->left != nullptr && node->right != nullptr) {
@@ -246,8 +246,8 @@ WORD_CODE& word_code(ROUTINE_PARTS& routine) {
     routine.word_code = std::unique_ptr<WORD_CODE, void (*)(WORD_CODE*)>(new WORD_CODE, &free_word_code);
     WORD_CODE& code = *routine.word_code;
     int i = 0;
-    for (TREE_NODE* input : *routine.parts[0]->argument_nodes) code.names[i++] = input;
-    code.names[i] = routine.parts[1]->argument_nodes->head->node;
+    for (TREE_NODE* input : *routine.parts[0]->argument_nodes()) code.names[i++] = input;
+    code.names[i] = routine.parts[1]->argument_nodes()->head->node;
     code.output = i;
     code.body = WORD_READER(code).block(routine.parts[2]);
     return code;
@@ -367,7 +367,7 @@ bool run_word_function(ROUTINE_PARTS& routine, const long long* values, int coun
     }
     OBJECT* receiver = context.object != nullptr ? context.object->follow_alias_chain_then_reference() : nullptr;
     if (receiver != nullptr && lower_letter(receiver->type) != TYPE_LETTER::INSTANCE) return false;
-    if (!word_runnable(routine) || count != routine.parts[0]->argument_nodes->count) return false;
+    if (!word_runnable(routine) || count != routine.parts[0]->argument_nodes()->count) return false;
     TREE_NODE* statement = run.current_statement;
     try {
         result = run_frame(routine, values, context);

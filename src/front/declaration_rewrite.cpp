@@ -29,8 +29,8 @@ static TREE_NODE* rewrite_target(TREE_NODE* item) {
 }
 
 static void rewrite_call(TREE_NODE* call) {
-    TREE_NODE* name = new TREE_NODE(call->text, nullptr, call->file_index, call->line, call->end_line);
-    call->push_down(name, NODE_OP::MEMBER, true, call->file_index, call->line, call->end_line);
+    TREE_NODE* name = new TREE_NODE(call->text, nullptr, call->file_index, call->line, call->end_line());
+    call->push_down(name, NODE_OP::MEMBER, true, call->file_index, call->line, call->end_line());
     delete name;
     std::swap(call->left, call->right);
     TREE_NODE* called = call->right;

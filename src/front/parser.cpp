@@ -105,16 +105,13 @@ NODE_OP literal_op(char quote, bool before_bracket) {
 struct PARSER {
     const char* file_name = nullptr;
     const std::string* tokens = nullptr;
-    const std::vector<int>* lines = nullptr;
+    const LINED_TEXT* lined = nullptr;
     size_t position = 0;
     TREE_NODE* current = nullptr;
     int depth = 0;
 
     char at(size_t k) const { return k < tokens->size() ? (*tokens)[k] : 0; }
-    int line_at(size_t k) const {
-        if (lines->empty()) return 0;
-        return (*lines)[k < lines->size() ? k : lines->size() - 1];
-    }
+    int line_at(size_t k) const { return lined->line_at(k); }
     [[noreturn]] void fail(size_t k, const char* message) { throw_syntax_error(file_name, line_at(k), message); }
 
     void build_tree(TREE_NODE*& slot);
@@ -335,7 +332,7 @@ TREE_NODE* parse_tokens(const char* file_name, LINED_TEXT& tokens) {
     TREE_GUARD tree;
     parser.file_name = file_name;
     parser.tokens = &tokens.text;
-    parser.lines = &tokens.lines;
+    parser.lined = &tokens;
     parser.position = 0;
     parser.current = nullptr;
     parser.depth = 0;
@@ -344,10 +341,9 @@ TREE_NODE* parse_tokens(const char* file_name, LINED_TEXT& tokens) {
     // text is still read rather than dropped.
     while (parser.position < tokens.text.size()) parser.build_tree(tree.root);
     parser.tokens = nullptr;
-    parser.lines = nullptr;
+    parser.lined = nullptr;
     parser.current = nullptr;
-    std::string().swap(tokens.text);
-    std::vector<int>().swap(tokens.lines);
+    tokens.release();
     if (tree.root == nullptr) return nullptr;
 
     clear_levels(tree.root);

@@ -149,7 +149,7 @@ void attach_external_member(SCOPE_DATA* scope, TREE_NODE* statement) {
         body->set_scope(kept);
     } else {
         body->push_down(statement, NODE_OP::SEQUENCE, false, statement->file_index, statement->line,
-                        statement->end_line);
+                        statement->end_line());
     }
     body->bracket_kind = BRACKET_KIND::CURLY;
     external->replace_by_child(KEPT_CHILD::RIGHT);

@@ -1,5 +1,6 @@
 #include "front/scanner.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -98,6 +99,30 @@ char* decode_escapes(const char* file_name, const char* literal, int line) {
     }
     result[out] = 0;
     return result;
+}
+
+int LINED_TEXT::line_at(std::size_t position) const {
+    if (runs_.empty()) return 0;
+    if (position >= text.size()) position = text.size() - 1;
+    auto starts_after = [&](std::size_t run) { return run < runs_.size() && runs_[run].start <= position; };
+    std::size_t run = last_run_;
+    if (runs_[run].start > position || starts_after(run + 1)) {
+        if (runs_[run].start <= position && !starts_after(run + 2)) {
+            run++;
+        } else {
+            auto after = std::upper_bound(runs_.begin(), runs_.end(), position,
+                                          [](std::size_t at, const LINE_RUN& r) { return at < r.start; });
+            run = static_cast<std::size_t>(after - runs_.begin()) - 1;
+        }
+        last_run_ = run;
+    }
+    return runs_[run].line;
+}
+
+void LINED_TEXT::release() {
+    std::string().swap(text);
+    std::vector<LINE_RUN>().swap(runs_);
+    last_run_ = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -331,9 +356,8 @@ void scan_completed_text(const LINED_TEXT& joined, LINED_TEXT& completed) {
     }
 
     completed.text.reserve(n + n / 4);
-    completed.lines.reserve(n + n / 4);
     for (size_t i = 0; i < n; i++) {
-        int line = joined.lines[i];
+        int line = joined.line_at(i);
         char c = text[i];
         for (int j = 0; j < close_before[i]; j++) completed.add('}', line);
         completed.add(c, line);
@@ -354,15 +378,15 @@ namespace {
 struct TOKEN_STATE {
     const char* file_name;
     const std::string& text;
-    const std::vector<int>& lines;
+    const LINED_TEXT& completed;
     LINED_TEXT& out;
     TOKEN_KIND last_kind = TOKEN_KIND::NONE;
     size_t i = 0;
 
     TOKEN_STATE(const char* file, const LINED_TEXT& completed, LINED_TEXT& tokens)
-        : file_name(file), text(completed.text), lines(completed.lines), out(tokens) {}
+        : file_name(file), text(completed.text), completed(completed), out(tokens) {}
 
-    int line() const { return lines[i]; }
+    int line() const { return completed.line_at(i); }
     char at(size_t k) const { return k < text.size() ? text[k] : 0; }
     char before() const { return i > 0 ? text[i - 1] : 0; }
     void check(TOKEN_KIND kind) {
@@ -516,7 +540,6 @@ void TOKEN_STATE::run() {
 void scan_token_text(const char* file_name, const LINED_TEXT& completed, LINED_TEXT& tokens) {
     TOKEN_STATE state(file_name, completed, tokens);
     tokens.text.reserve(completed.text.size() * 2);
-    tokens.lines.reserve(completed.text.size() * 2);
     state.run();
 }
 
@@ -530,5 +553,6 @@ void scan_program(const char* file_name, const STRING_LIST& lines, bool hash_ban
     scan_joined_text(file_name, views, hash_bang, joined);
     LINED_TEXT completed;
     scan_completed_text(joined, completed);
+    joined.release();
     scan_token_text(file_name, completed, tokens);
 }

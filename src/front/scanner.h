@@ -9,6 +9,8 @@
 // Every character of every stage keeps the source line it came from.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,18 +56,40 @@ const char* token_kind_name(TOKEN_KIND kind);
 // at `line`, the line of the literal's opening quote.
 char* decode_escapes(const char* file_name, const char* literal, int line);
 
-// A text with the source line of each of its characters.
+/*
+ * A text with the source line of each of its characters.
+ *
+ * The lines are kept as runs: where each run of characters from one line
+ * starts, and that line. A line per character took four bytes for every
+ * byte of a stage's text, and each stage's text is held whole while the
+ * next is made and the tree is built from the last; a run costs eight bytes
+ * per source line. The stages and the parser read the lines mostly forward,
+ * so the run found last is tried first, then its successor, before a search.
+ */
 struct LINED_TEXT {
     std::string text;
-    std::vector<int> lines;
 
     void add(char c, int line) {
+        if (runs_.empty() || runs_.back().line != line)
+            runs_.push_back(LINE_RUN{static_cast<std::uint32_t>(text.size()), line});
         text.push_back(c);
-        lines.push_back(line);
     }
     void add(std::string_view s, int line) {
         for (char c : s) add(c, line);
     }
+    // The line of the character at `position`; of the last character beyond
+    // the end, 0 for an empty text.
+    int line_at(std::size_t position) const;
+    // Drops the text and the lines, with their storage.
+    void release();
+
+private:
+    struct LINE_RUN {
+        std::uint32_t start;  // position of the run's first character
+        int line;
+    };
+    std::vector<LINE_RUN> runs_;
+    mutable std::size_t last_run_ = 0;
 };
 
 // The three stages; each raises the syntax errors of its stage.

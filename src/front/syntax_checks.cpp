@@ -231,7 +231,7 @@ static void rewrite_value_call(TREE_NODE* node) {
     TREE_NODE* group = node->right;
     if (!node->has_op(NODE_OP::MEMBER) || group == nullptr || !group->in_round_brackets || is_member_list(group))
         return;
-    TREE_NODE* call = new TREE_NODE("", node, node->file_index, node->line, group->end_line);
+    TREE_NODE* call = new TREE_NODE("", node, node->file_index, node->line, group->end_line());
     call->op = NODE_OP::CALL;
     call->left = group;
     group->parent = call;

@@ -9,9 +9,6 @@
 #include "number/big_real.h"
 #include "object/type_id.h"
 
-TREE_NODE::EVAL_HANDLER TREE_NODE::first_eval_handler = nullptr;
-TREE_NODE::STMT_HANDLER TREE_NODE::first_stmt_handler = nullptr;
-
 static char* copy_text(const char* text) {
     if (text == nullptr) return nullptr;
     size_t length = std::strlen(text);
@@ -24,13 +21,19 @@ static char* copy_text(const char* text) {
 // Construction.
 
 TREE_NODE::TREE_NODE(const char* text_, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
-    : parent(parent_), text(copy_text(text_)), file_index(file_index_), line(line_), end_line(end_line_) {}
+    : parent(parent_), text(copy_text(text_)), file_index(file_index_), line(line_) {
+    set_end_line(end_line_);
+}
 
 TREE_NODE::TREE_NODE(const BIG_REAL& number_, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
-    : parent(parent_), number(new BIG_REAL(number_)), file_index(file_index_), line(line_), end_line(end_line_) {}
+    : parent(parent_), number(new BIG_REAL(number_)), file_index(file_index_), line(line_) {
+    set_end_line(end_line_);
+}
 
 TREE_NODE::TREE_NODE(NODE_OP op_, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
-    : parent(parent_), file_index(file_index_), line(line_), end_line(end_line_), op(op_) {}
+    : parent(parent_), file_index(file_index_), line(line_), op(op_) {
+    set_end_line(end_line_);
+}
 
 TREE_NODE::TREE_NODE(const TREE_NODE& source, bool deep) {
     copy_fields(source);
@@ -53,7 +56,7 @@ void TREE_NODE::copy_fields(const TREE_NODE& source) {
     in_round_brackets = source.in_round_brackets;
     file_index = source.file_index;
     line = source.line;
-    end_line = source.end_line;
+    set_end_line(source.end_line());
     eval_handler = first_eval_handler;
     stmt_handler = first_stmt_handler;
 }
@@ -95,21 +98,22 @@ void TREE_NODE::release_own_fields() {
     delete[] text;
     text = nullptr;
     if (has_extra()) {
-        // The member index outlives a release, as the node's place does.
+        // The member index and the end line outlive a release, as the node's
+        // place does.
         delete extra->scope;
         extra->scope = nullptr;
         delete extra->type_list;
         extra->type_list = nullptr;
+        delete extra->argument_nodes;
+        extra->argument_nodes = nullptr;
         extra->block_number = -1;
         extra->member_site = -1;
-        if (extra->member_index == -1) {
+        if (extra->member_index == -1 && extra->end_line_offset == 0) {
             delete extra;
             extra = &NODE_EXTRA::none;
         }
     }
     need_processed = false;
-    delete argument_nodes;
-    argument_nodes = nullptr;
     call_routine = -1;
     call_site = -1;
     cache_number = -1;
@@ -176,6 +180,15 @@ void TREE_NODE::set_member_site(int32_t number_) {
     if (number_ != -1 || has_extra()) extra_of(this).member_site = number_;
 }
 
+void TREE_NODE::set_argument_nodes(FIXED_NODE_LIST* nodes) {
+    if (nodes != nullptr || has_extra()) extra_of(this).argument_nodes = nodes;
+}
+
+void TREE_NODE::set_end_line(int32_t end_line_) {
+    int32_t offset = end_line_ - line;
+    if (offset != 0 || has_extra()) extra_of(this).end_line_offset = offset;
+}
+
 // ---------------------------------------------------------------------------
 // Editing.
 
@@ -216,7 +229,7 @@ void TREE_NODE::push_down(TREE_NODE* subtree, NODE_OP op_, bool copy, int file_i
     op = op_;
     file_index = file_index_;
     line = line_;
-    end_line = end_line_;
+    set_end_line(end_line_);
     bracket_kind = BRACKET_KIND::PLAIN;
     in_round_brackets = false;
 }

@@ -54,8 +54,12 @@ enum class INCLUSION_KIND : int8_t {
 
 // The fields of a node that only a few kinds of node use, in a record of
 // their own that the node holds only once one of them is set: of the six
-// nodes of `x = x + 1;` none has one.
+// nodes of `x = x + 1;` none has one. Records come from the small-record
+// pool: the argument expressions of a program's calls and comparisons each
+// get one on their first run.
 struct NODE_EXTRA {
+    SMALL_POOL_ALLOCATED
+
     SCOPE_DATA* scope = nullptr;     // owned: definitions of this body
     NODE_LIST* type_list = nullptr;  // owned cells: type then basic types
     int32_t member_index = -1;       // position among its type's members
@@ -69,11 +73,50 @@ struct NODE_EXTRA {
     // other node and on a node made later. The run keeps under it where it
     // found the member last time (eval/member_access.h).
     int32_t member_site = -1;
+    // The node's last line less its first: a node spans lines only when a
+    // literal or a bracket group does.
+    int32_t end_line_offset = 0;
+    // On the argument expression of a call or a routine's bracket: its
+    // operands, listed on the first run that needs them.
+    FIXED_NODE_LIST* argument_nodes = nullptr;  // owned
 
     // The record of every node that has none of its own: read like any
     // other, so that reading a field costs one load and no test; never
     // written (set_* give the node a record first).
     static NODE_EXTRA none;
+};
+
+/*
+ * A handler slot holds the number of a handler in the list of its kind
+ * (front/expression_handlers.inc, front/statement_handlers.inc) rather than
+ * a pointer to the member: such a pointer takes 16 bytes, a number 2, and
+ * every node carries two slots. Number 0 of each kind is its dispatcher, the
+ * start value of every new or copied node; NONE names no handler.
+ * Expression evaluation and statement execution turn a number into the
+ * call of its member with one switch each, so that a slot's call adds no
+ * frame of its own to the machine stack in any build.
+ */
+enum class EVAL_HANDLER : std::uint16_t {
+    eval_dispatch,
+#define EXPRESSION_HANDLER_NUMBER(handler, ...) handler,
+#define EXPRESSION_BY_OPERATOR EXPRESSION_HANDLER_NUMBER
+#define EXPRESSION_BY_OPERATOR_AFTER_NAMES EXPRESSION_HANDLER_NUMBER
+#define EXPRESSION_BY_KEYWORD EXPRESSION_HANDLER_NUMBER
+#define EXPRESSION_UNLISTED EXPRESSION_HANDLER_NUMBER
+#define BUILTIN_FUNCTION EXPRESSION_HANDLER_NUMBER
+#include "front/expression_handlers.inc"
+#undef EXPRESSION_HANDLER_NUMBER
+    NONE
+};
+enum class STMT_HANDLER : std::uint16_t {
+    stmt_dispatch,
+#define STATEMENT_HANDLER_NUMBER(handler, ...) handler,
+#define STATEMENT_BY_OPERATOR STATEMENT_HANDLER_NUMBER
+#define STATEMENT_BY_NAME STATEMENT_HANDLER_NUMBER
+#define STATEMENT_UNLISTED STATEMENT_HANDLER_NUMBER
+#include "front/statement_handlers.inc"
+#undef STATEMENT_HANDLER_NUMBER
+    NONE
 };
 
 // Which child a node that gives way to one of its children keeps.
@@ -103,14 +146,14 @@ enum class BRACKET_KIND : int8_t { PLAIN, CURLY, RUNNING };
 struct TREE_NODE {
     SMALL_POOL_ALLOCATED
 
-    using EVAL_HANDLER = void (TREE_NODE::*)(const CALL_ARG& context, RESULT_LIST& values);
-    using STMT_HANDLER = void (TREE_NODE::*)(const CALL_ARG& context);
+    using EVAL_HANDLER = ::EVAL_HANDLER;
+    using STMT_HANDLER = ::STMT_HANDLER;
 
     // The fields go by size, words first and flags last, so that a node
     // carries no padding: a program holds a node for every operand it
     // writes, and a million statements make millions of nodes. Fields that
     // only a few kinds of node use lie in a side record (`extra`), the small
-    // codes and the flags are bits, which keeps the node at 144 bytes.
+    // codes and the flags are bits, which keeps the node at 104 bytes.
     TREE_NODE* left = nullptr;    // owned: first operand, a call's arguments
     TREE_NODE* right = nullptr;   // owned: second operand
     TREE_NODE* parent = nullptr;  // null at the root of a file's tree
@@ -122,15 +165,11 @@ struct TREE_NODE {
     // walk outward from every name; without it a long statement sequence,
     // a deep spine of ";" nodes, made each walk linear in its length.
     TREE_NODE* scope_holder = nullptr;
-    TREE_NODE* definition = nullptr;            // what this name names; self on a definition
-    FIXED_NODE_LIST* argument_nodes = nullptr;  // owned: argument expressions
-    NODE_EXTRA* extra = &NODE_EXTRA::none;      // owned unless `none`: the fields of few nodes
-    EVAL_HANDLER eval_handler = first_eval_handler;
-    STMT_HANDLER stmt_handler = first_stmt_handler;
+    TREE_NODE* definition = nullptr;        // what this name names; self on a definition
+    NODE_EXTRA* extra = &NODE_EXTRA::none;  // owned unless `none`: the fields of few nodes
 
     int32_t file_index = -1;  // -1 the program file, else the included file
     int32_t line = 0;         // line of the node's first character
-    int32_t end_line = 0;     // line of the node's last character
     int32_t visit_mark = 0;   // scratch of traversals, 0 otherwise
     // On a call node: the number of the routine whose body holds the call
     // (the program's own statements count as one routine) and the call's
@@ -152,6 +191,8 @@ struct TREE_NODE {
     int32_t frame_body = -1;
     int32_t frame_slot = -1;
 
+    EVAL_HANDLER eval_handler = first_eval_handler;
+    STMT_HANDLER stmt_handler = first_stmt_handler;
     NODE_OP op = NODE_OP::NONE;
     // The small codes and the flags share three bytes. The codes are of
     // signed types, so each field has a bit more than its largest value
@@ -182,6 +223,11 @@ struct TREE_NODE {
     void set_block_number(int32_t number);
     int32_t member_site() const { return extra->member_site; }
     void set_member_site(int32_t number);
+    // The line of the node's last character; set after `line`.
+    int32_t end_line() const { return line + extra->end_line_offset; }
+    void set_end_line(int32_t end_line);
+    FIXED_NODE_LIST* argument_nodes() const { return extra->argument_nodes; }
+    void set_argument_nodes(FIXED_NODE_LIST* nodes);
 
     // A name or literal node with its own copy of `text`.
     TREE_NODE(const char* text, TREE_NODE* parent, int file_index, int line, int end_line);
@@ -219,8 +265,17 @@ struct TREE_NODE {
     // The object type letter of a built-in type's name node.
     TYPE_LETTER type_keyword_letter() const;
 
-    // The entry of every evaluation: calls the handler in the slot.
-    void evaluate(const CALL_ARG& context, RESULT_LIST& values) { (this->*eval_handler)(context, values); }
+    // The entry of every evaluation: calls the handler in the slot. Inlined
+    // in every build, so that the call through the slot is the only frame.
+    [[gnu::always_inline]] void evaluate(const CALL_ARG& context, RESULT_LIST& values) {
+        run_eval_handler(context, values, eval_handler);
+    }
+    // The entry of every statement: runs the handler in the slot.
+    [[gnu::always_inline]] void execute(const CALL_ARG& context) { run_stmt_handler(context, stmt_handler); }
+    // Runs the given handler on this node, whatever its slot holds. The
+    // handler comes last, so that the other arguments pass on unmoved.
+    void run_eval_handler(const CALL_ARG& context, RESULT_LIST& values, EVAL_HANDLER handler);
+    void run_stmt_handler(const CALL_ARG& context, STMT_HANDLER handler);
     // Runs the built-in system function named like this call node (storing its
     // handler where no user-defined function of the name is visible); false,
     // with nothing done, for any other name.
@@ -254,13 +309,12 @@ struct TREE_NODE {
     bool is_empty_node() const { return op == NODE_OP::EMPTY; }
     bool is_bracket_join() const { return op >= NODE_OP::ROUND_THEN_ROUND && op <= NODE_OP::CURLY_THEN_CURLY; }
 
-    // Handler slots' start values; they belong to expression evaluation and
-    // statement execution, which register them as the start values of every
-    // new or copied node before the first tree is built.
+    // Handler slots' start values, number 0 of their kinds; they belong to
+    // expression evaluation and statement execution.
     void eval_dispatch(const CALL_ARG& context, RESULT_LIST& values);
     void stmt_dispatch(const CALL_ARG& context);
-    static EVAL_HANDLER first_eval_handler;
-    static STMT_HANDLER first_stmt_handler;
+    static constexpr EVAL_HANDLER first_eval_handler = EVAL_HANDLER::eval_dispatch;
+    static constexpr STMT_HANDLER first_stmt_handler = STMT_HANDLER::stmt_dispatch;
 
 private:
     void release_own_fields();
@@ -270,4 +324,4 @@ private:
 // node; positions are not compared.
 bool trees_equal(const TREE_NODE* a, const TREE_NODE* b);
 
-static_assert(sizeof(TREE_NODE) <= 144, "a syntax tree node grew; every statement pays for it several times");
+static_assert(sizeof(TREE_NODE) <= 104, "a syntax tree node grew; every statement pays for it several times");

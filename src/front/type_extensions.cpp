@@ -38,7 +38,7 @@ void prepend_basic_type(TREE_NODE* extended, TREE_NODE* added) {
     NODE_OP op = parts.count == 2 ? NODE_OP::COMMA : NODE_OP::ROUND_THEN_CURLY;
     // The part keeps its place: it becomes an operator over its old content
     // and the new type, whose two operands are then exchanged.
-    part->push_down(added, op, false, added->file_index, added->line, added->end_line);
+    part->push_down(added, op, false, added->file_index, added->line, added->end_line());
     part->left->swap_with(part->right);
 }
 
@@ -53,7 +53,7 @@ void append_declarations(TREE_NODE* extended, TREE_NODE* declarations) {
         return;
     }
     body->push_down(declarations, NODE_OP::SEQUENCE, false, declarations->file_index, declarations->line,
-                    declarations->end_line);
+                    declarations->end_line());
     body->bracket_kind = BRACKET_KIND::CURLY;
     body->right->bracket_kind = BRACKET_KIND::PLAIN;
 }
@@ -84,7 +84,7 @@ void apply_extension(TREE_NODE* statement, TREE_NODE* extended, const STRING& ba
     statement->right = nullptr;
     right->parent = nullptr;
     if (right->is_plain_name()) {
-        TREE_NODE* added = new TREE_NODE(basic_path.text(), nullptr, right->file_index, right->line, right->end_line);
+        TREE_NODE* added = new TREE_NODE(basic_path.text(), nullptr, right->file_index, right->line, right->end_line());
         delete right;
         prepend_basic_type(extended, added);
     } else {

@@ -80,7 +80,7 @@ TEST(PerformCall, UndefinedFunctionIsRaisedAtEveryEvaluationAndTheCallStaysBound
     ASSERT_EQ(program.load("outl(f(1));"), "");
     TREE_NODE* call = program.statement(0)->left;
     EXPECT_EQ(evaluated(call), "Function 'f(int)' not defined");
-    EXPECT_TRUE(call->eval_handler == &TREE_NODE::eval_call);
+    EXPECT_TRUE(call->eval_handler == EVAL_HANDLER::eval_call);
     EXPECT_EQ(evaluated(call), "Function 'f(int)' not defined");
     EXPECT_EQ(argument_cache_depth(call->left), 0);
 }
@@ -154,9 +154,9 @@ TEST(BuiltinBinding, ACallIsBoundForGoodOnlyWithoutAVisibleUserFunctionOfItsName
     // The built-in count answers; argc refuses its argument. Either way the
     // binding happens before the handler runs.
     EXPECT_EQ(evaluated(shadowed), "");
-    EXPECT_TRUE(shadowed->eval_handler == &TREE_NODE::eval_call);
+    EXPECT_TRUE(shadowed->eval_handler == EVAL_HANDLER::eval_call);
     EXPECT_NE(evaluated(plain), "");
-    EXPECT_TRUE(plain->eval_handler == &TREE_NODE::builtin_argc);
+    EXPECT_TRUE(plain->eval_handler == EVAL_HANDLER::builtin_argc);
     EXPECT_EQ(argument_cache_depth(shadowed->left), 0);
     EXPECT_EQ(argument_cache_depth(plain->left), 0);
 }

@@ -36,12 +36,12 @@ TEST(Dispatch, LiteralsYieldNewOwnedValuesOfTheirTypeAndBindTheirHandler) {
         const char* text;
         TREE_NODE::EVAL_HANDLER handler;
     } cases[] = {
-        {TYPE_LETTER::INT, "7", &TREE_NODE::eval_int_literal},
-        {TYPE_LETTER::REAL, "7.5", &TREE_NODE::eval_real_literal},
-        {TYPE_LETTER::CHAR, "c", &TREE_NODE::eval_char_literal},
-        {TYPE_LETTER::STR, "text", &TREE_NODE::eval_str_literal},
-        {TYPE_LETTER::BOOL, "1", &TREE_NODE::eval_true},
-        {TYPE_LETTER::BOOL, "0", &TREE_NODE::eval_false},
+        {TYPE_LETTER::INT, "7", EVAL_HANDLER::eval_int_literal},
+        {TYPE_LETTER::REAL, "7.5", EVAL_HANDLER::eval_real_literal},
+        {TYPE_LETTER::CHAR, "c", EVAL_HANDLER::eval_char_literal},
+        {TYPE_LETTER::STR, "text", EVAL_HANDLER::eval_str_literal},
+        {TYPE_LETTER::BOOL, "1", EVAL_HANDLER::eval_true},
+        {TYPE_LETTER::BOOL, "0", EVAL_HANDLER::eval_false},
     };
     for (int i = 0; i < 6; i++) {
         TREE_NODE* node = argument(program, i);
@@ -82,7 +82,7 @@ TEST(Dispatch, CurlyCodeYieldsANewCodeValueEachTimeAndKeepsTheDispatcher) {
     EXPECT_EQ(first->type, TYPE_LETTER::CODE);
     EXPECT_EQ(first->data.code->code, code);
     EXPECT_EQ(second->data.code->code, code);
-    EXPECT_TRUE(code->eval_handler == &TREE_NODE::eval_dispatch);
+    EXPECT_TRUE(code->eval_handler == EVAL_HANDLER::eval_dispatch);
     release_items(values);
 }
 
@@ -96,7 +96,7 @@ TEST(Dispatch, CodeRunInPlaceIsDispatchedByItsContentWithoutBinding) {
     code->bracket_kind = BRACKET_KIND::CURLY;
     ASSERT_EQ(values.count, 1);
     EXPECT_EQ(values.head->item.object->type, TYPE_LETTER::INT);
-    EXPECT_TRUE(code->eval_handler == &TREE_NODE::eval_dispatch);
+    EXPECT_TRUE(code->eval_handler == EVAL_HANDLER::eval_dispatch);
     release_items(values);
 }
 
@@ -109,7 +109,7 @@ TEST(Dispatch, SequenceYieldsItsElementsInOrderInOneList) {
     EXPECT_EQ(values.head->item.object->type, TYPE_LETTER::INT);
     EXPECT_EQ(values.head->next->item.object->type, TYPE_LETTER::STR);
     EXPECT_EQ(values.tail->item.object->type, TYPE_LETTER::CHAR);
-    EXPECT_TRUE(program.statement(0)->left->eval_handler == &TREE_NODE::eval_dispatch);
+    EXPECT_TRUE(program.statement(0)->left->eval_handler == EVAL_HANDLER::eval_dispatch);
     release_items(values);
 }
 
@@ -123,7 +123,7 @@ TEST(Dispatch, VariableYieldsItsOwnObjectNotOwnedWithItsPassingMode) {
     EXPECT_FALSE(values.head->item.owned);
     EXPECT_EQ(values.head->item.mode, PASS::VARIABLE);
     EXPECT_EQ(values.head->item.object, declared_variable_object(name->definition));
-    EXPECT_TRUE(name->eval_handler == &TREE_NODE::eval_variable);
+    EXPECT_TRUE(name->eval_handler == EVAL_HANDLER::eval_variable);
 }
 
 TEST(Dispatch, NamesAndNodesWithoutHandlerRaiseTheirMessages) {

@@ -35,7 +35,7 @@ protected:
         for (TREE_NODE* item : list) statements.push_back(item);
     }
 
-    static bool bound(TREE_NODE* node) { return node->stmt_handler != &TREE_NODE::stmt_dispatch; }
+    static bool bound(TREE_NODE* node) { return node->stmt_handler != STMT_HANDLER::stmt_dispatch; }
 
     std::vector<TREE_NODE*> statements;
 };

@@ -95,7 +95,7 @@ TEST(Parser, NodesCarryTheirLines) {
     ASSERT_TRUE(plus->has_op(NODE_OP::PLUS));
     EXPECT_EQ(plus->line, 4);
     EXPECT_EQ(plus->left->line, 2);
-    EXPECT_EQ(plus->left->end_line, 3);
+    EXPECT_EQ(plus->left->end_line(), 3);
     EXPECT_EQ(plus->right->line, 4);
     delete root;
 }

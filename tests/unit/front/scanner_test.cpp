@@ -168,3 +168,18 @@ TEST(Scanner, TokenSuccessionTable) {
     EXPECT_STREQ(check_token_succession(TOKEN_KIND::CLOSE_BRACKET, TOKEN_KIND::STRING_LITERAL), "String after Bracket");
     EXPECT_STREQ(token_kind_name(TOKEN_KIND::NONE), "");
 }
+
+TEST(Scanner, LinedTextAnswersInAnyOrder) {
+    LINED_TEXT lined;
+    EXPECT_EQ(lined.line_at(0), 0);
+    // Lines 1, 1, 4, 4, 4, 2, 9: runs of differing lengths, a line going back.
+    const int lines[] = {1, 1, 4, 4, 4, 2, 9};
+    for (int line : lines) lined.add('x', line);
+    // Forward, backward, jumping, and beyond the end (the last line).
+    const std::size_t order[] = {0, 1, 2, 3, 4, 5, 6, 6, 5, 3, 0, 6, 2, 5, 1, 4};
+    for (std::size_t position : order) EXPECT_EQ(lined.line_at(position), lines[position]) << position;
+    EXPECT_EQ(lined.line_at(7), 9);
+    EXPECT_EQ(lined.line_at(1000), 9);
+    lined.release();
+    EXPECT_EQ(lined.line_at(0), 0);
+}

@@ -149,7 +149,7 @@ TEST(TreeNode, ReplaceByChildAndPushDown) {
     EXPECT_EQ(group->left->member_index(), -1);
     EXPECT_EQ(group->file_index, 7);
     EXPECT_EQ(group->line, 9);
-    EXPECT_EQ(group->end_line, 10);
+    EXPECT_EQ(group->end_line(), 10);
     EXPECT_NE(group->right, right);  // copied: the caller keeps its subtree
     delete right;
     delete group;
@@ -161,8 +161,8 @@ TEST(TreeNode, CopiesStartFresh) {
     assign->set_member_index(3);
     assign->argument_kind = ARGUMENT_KIND::INPUT;
     assign->top_level = true;
-    assign->eval_handler = nullptr;
-    assign->stmt_handler = nullptr;
+    assign->eval_handler = EVAL_HANDLER::NONE;
+    assign->stmt_handler = STMT_HANDLER::NONE;
     assign->definition = assign;
     TREE_NODE copy(*assign, true);
     EXPECT_EQ(copy.parent, nullptr);
@@ -170,8 +170,8 @@ TEST(TreeNode, CopiesStartFresh) {
     EXPECT_EQ(copy.argument_kind, ARGUMENT_KIND::NONE);
     EXPECT_FALSE(copy.top_level);
     EXPECT_EQ(copy.definition, nullptr);
-    EXPECT_EQ(copy.eval_handler, &TREE_NODE::eval_dispatch);
-    EXPECT_EQ(copy.stmt_handler, &TREE_NODE::stmt_dispatch);
+    EXPECT_EQ(copy.eval_handler, EVAL_HANDLER::eval_dispatch);
+    EXPECT_EQ(copy.stmt_handler, STMT_HANDLER::stmt_dispatch);
     EXPECT_EQ(copy.frame_body, -1);
     EXPECT_EQ(copy.frame_slot, -1);
     EXPECT_TRUE(trees_equal(&copy, assign));
@@ -273,6 +273,11 @@ TEST(TreeNode, SideRecordHoldsOnlyWhatIsSet) {
          [](const TREE_NODE* n) { return n->member_index() == 2; }, true},
         {"block_number", [](TREE_NODE* n) { n->set_block_number(5); },
          [](const TREE_NODE* n) { return n->block_number() == 5; }, false},
+        {"argument_nodes",
+         [](TREE_NODE* n) { n->set_argument_nodes(FIXED_NODE_LIST::make(NODE_LIST(n, NODE_OP::COMMA))); },
+         [](const TREE_NODE* n) { return n->argument_nodes() != nullptr && n->argument_nodes()->count == 1; }, false},
+        {"end_line", [](TREE_NODE* n) { n->set_end_line(n->line + 3); },
+         [](const TREE_NODE* n) { return n->end_line() == n->line + 3; }, true},
     };
     for (const FIELD& field : fields) {
         TREE_NODE* node = name("n");
@@ -281,16 +286,20 @@ TEST(TreeNode, SideRecordHoldsOnlyWhatIsSet) {
         EXPECT_EQ(node->type_list(), nullptr);
         EXPECT_EQ(node->member_index(), -1);
         EXPECT_EQ(node->block_number(), -1);
+        EXPECT_EQ(node->argument_nodes(), nullptr);
+        EXPECT_EQ(node->end_line(), node->line);
         node->set_scope(nullptr);
         node->set_type_list(nullptr);
         node->set_member_index(-1);
         node->set_block_number(-1);
+        node->set_argument_nodes(nullptr);
+        node->set_end_line(node->line);
         EXPECT_FALSE(node->has_extra()) << field.name;
         field.set(node);
         EXPECT_TRUE(node->has_extra()) << field.name;
         EXPECT_TRUE(field.is_set(node)) << field.name;
-        // A release drops what the node owns; the member index stays with
-        // the node's place.
+        // A release drops what the node owns; the member index and the end
+        // line stay with the node's place.
         node->clear();
         EXPECT_EQ(field.is_set(node), field.kept_by_clear) << field.name;
         EXPECT_EQ(node->has_extra(), field.kept_by_clear) << field.name;
