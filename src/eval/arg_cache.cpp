@@ -149,8 +149,7 @@ void refuse_values_storage(TREE_NODE* node, const char* operator_name, RESULT_LI
     raise_error(node, kind, operator_name, storage_refusal(count.text()).text(), ERROR_KIND::SYSTEM);
 }
 
-FIXED_NODE_LIST* argument_nodes_of(TREE_NODE* node) {
-    if (node->argument_nodes() != nullptr) return node->argument_nodes();
+FIXED_NODE_LIST* built_argument_nodes(TREE_NODE* node) {
     NODE_LIST list;
     NODE_LIST pieces;
     collect_operands(node, ANY_BRACKET_JOIN, pieces);

@@ -97,7 +97,12 @@ RESULT_LIST* argument_cache_pop(TREE_NODE* node);
 // The argument nodes of a node, built on first use and kept: the node cut
 // at juxtaposed bracket groups, each plain piece further at ",", curly
 // pieces whole.
-FIXED_NODE_LIST* argument_nodes_of(TREE_NODE* node);
+// Inline: asked on every run of a call; the building is out of line.
+FIXED_NODE_LIST* built_argument_nodes(TREE_NODE* node);
+inline FIXED_NODE_LIST* argument_nodes_of(TREE_NODE* node) {
+    if (FIXED_NODE_LIST* built = node->argument_nodes()) return built;
+    return built_argument_nodes(node);
+}
 
 // A placeholder frame on the node, or on both operands of an "&" or "|"
 // alternative, recursively.

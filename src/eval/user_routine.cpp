@@ -490,11 +490,29 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
     return true;
 }
 
+// The first call of an int-value site: the search, remembered in the site's
+// memory for the calls after it. Out of line: it runs once per site.
+[[gnu::noinline]] bool searched_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
+                                                  bool procedure, int count, CALL_SITE_CACHE* cache,
+                                                  const TREE_NODE* type, TREE_NODE*& definition,
+                                                  ROUTINE_PARTS*& split) {
+    CALL_SITE_SEARCH search{search_start(call, receiver, nullptr, explicit_receiver), procedure, explicit_receiver};
+    definition = remembered_int_routine(cache, search, count);
+    if (definition == nullptr) return false;
+    split = int_value_routine(definition, count);
+    if (split == nullptr || split->function == procedure) return false;
+    cache->int_routine = split;
+    cache->int_receiver_type = type;
+    return true;
+}
+
 // The routine that the call site remembers for `count` int values, when it
 // takes int values only and is a function or a procedure as the call asks;
-// with its parts. False for every other call.
-bool remembered_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, bool procedure,
-                                  int count, TREE_NODE*& definition, ROUTINE_PARTS*& split) {
+// with its parts. False for every other call. Inline: it is asked on every
+// call of an int routine, and a remembered answer is a few comparisons.
+[[gnu::always_inline]] inline bool remembered_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver,
+                                                                bool explicit_receiver, bool procedure, int count,
+                                                                TREE_NODE*& definition, ROUTINE_PARTS*& split) {
     if (!fast_paths_on) return false;
     // A receiver of a built-in type sends the call to its type's methods
     // first; asked before the site, whose memory such a call seldom holds.
@@ -504,21 +522,14 @@ bool remembered_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver, boo
     if (cache == nullptr) return false;
     // The type whose body the search begins in, as search_start picks it.
     const TREE_NODE* type = explicit_receiver && target != nullptr ? target->data.instance->type : nullptr;
-    if (cache->int_routine != nullptr) {
-        if (cache->count != count || cache->procedure != procedure || cache->explicit_receiver != explicit_receiver ||
-            cache->int_receiver_type != type)
-            return false;
-        definition = cache->routine;
-        split = cache->int_routine;
-        return true;
-    }
-    CALL_SITE_SEARCH search{search_start(call, receiver, nullptr, explicit_receiver), procedure, explicit_receiver};
-    definition = remembered_int_routine(cache, search, count);
-    if (definition == nullptr) return false;
-    split = int_value_routine(definition, count);
-    if (split == nullptr || split->function == procedure) return false;
-    cache->int_routine = split;
-    cache->int_receiver_type = type;
+    if (cache->int_routine == nullptr)
+        return searched_int_value_routine(call, receiver, explicit_receiver, procedure, count, cache, type, definition,
+                                          split);
+    if (cache->count != count || cache->procedure != procedure || cache->explicit_receiver != explicit_receiver ||
+        cache->int_receiver_type != type)
+        return false;
+    definition = cache->routine;
+    split = cache->int_routine;
     return true;
 }
 
