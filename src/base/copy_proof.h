@@ -65,8 +65,6 @@ class COPY_PROOF_STAMP {
 public:
     // The payload's parts were all found copyable in the present epoch.
     bool is_current() const { return epoch_ == copy_proof_epoch; }
-    // A walk of the proof has seen the payload (a proof may count on it).
-    bool is_covered() const { return epoch_ != NEVER_SEEN; }
     void cover() {
         if (epoch_ == NEVER_SEEN) epoch_ = SEEN;
     }

@@ -195,10 +195,6 @@ void pop_arg_cache_frame(TREE_NODE* node) {
     pop_one(node);
 }
 
-void pop_arg_cache_frames_to(TREE_NODE* node, int depth) {
-    while (argument_cache_depth(node) > depth) release_values(argument_cache_pop(node));
-}
-
 void pop_arg_cache_frames_above(TREE_NODE* node, int depth) {
     do {
         release_values(argument_cache_pop(node));

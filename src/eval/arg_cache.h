@@ -110,9 +110,8 @@ void push_arg_cache_frame(TREE_NODE* node);
 // Pops and releases the top frame, through "&" and "|" alternatives as the
 // push went. An empty cache is an internal error.
 void pop_arg_cache_frame(TREE_NODE* node);
-// Pops and releases frames until the cache holds `depth` frames.
-void pop_arg_cache_frames_to(TREE_NODE* node, int depth);
-// The same for a node whose cache is known to hold more than `depth` frames.
+// Pops and releases frames until the cache holds `depth` frames, for a node
+// whose cache is known to hold more.
 void pop_arg_cache_frames_above(TREE_NODE* node, int depth);
 
 // Notes the depth of the argument cache of a call node's argument node and

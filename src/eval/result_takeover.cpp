@@ -93,15 +93,7 @@ COPY_PROOF_STAMP* parts_stamp(OBJECT* part) {
 
 bool visit_members(const INSTANCE_HEADER* header, std::vector<OBJECT*>& pending) {
     const MEMBER_TABLE* table = header->members;
-    if (table == nullptr) return true;
-    for (int slot = 0; slot < table->slot_count; ++slot) {
-        const MEMBER_LIST* list = table->slots[slot].list;
-        if (list == nullptr) continue;
-        for (int index = 0; index < list->count; ++index) {
-            if (list->members[index] != nullptr && !visit_inner(list->members[index], pending)) return false;
-        }
-    }
-    return true;
+    return table == nullptr || table->all_members([&pending](OBJECT* member) { return visit_inner(member, pending); });
 }
 
 // The elements of an array's slots or an array2's cells; a slot not yet

@@ -56,6 +56,20 @@ struct MEMBER_TABLE {
     // The stamp of the takeover proof (eval/result_takeover.cpp): on the
     // table, which goes with the members when they move to another header.
     COPY_PROOF_STAMP copy_proof;
+
+    // Calls `visit(member)` with every member made, slot by slot; stops at
+    // the first visit that returns false, and then returns false.
+    template <class VISIT>
+    bool all_members(VISIT visit) const {
+        for (int slot = 0; slot < slot_count; ++slot) {
+            const MEMBER_LIST* list = slots[slot].list;
+            if (list == nullptr) continue;
+            for (int index = 0; index < list->count; ++index) {
+                if (list->members[index] != nullptr && !visit(list->members[index])) return false;
+            }
+        }
+        return true;
+    }
 };
 
 // The header stays with a lower-case k object for its whole life, so that

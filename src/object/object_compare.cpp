@@ -136,24 +136,15 @@ namespace {
 // members and nothing else. False, with nothing done, for any other object.
 bool cleared_flat_instance(OBJECT* object) {
     if (lower_letter(object->type) != TYPE_LETTER::INSTANCE || object->data.instance == nullptr) return false;
-    MEMBER_TABLE* table = object->data.instance->members;
+    const MEMBER_TABLE* table = object->data.instance->members;
     if (table == nullptr) return false;
-    for (int slot = 0; slot < table->slot_count; ++slot) {
-        MEMBER_LIST* list = table->slots[slot].list;
-        if (list == nullptr) continue;
-        for (int index = 0; index < list->count; ++index) {
-            OBJECT* member = list->members[index];
-            if (member != nullptr && !holds_no_objects(lower_letter(member->type))) return false;
-        }
-    }
+    if (!table->all_members([](const OBJECT* member) { return holds_no_objects(lower_letter(member->type)); }))
+        return false;
     object->set_partner(nullptr);
-    for (int slot = 0; slot < table->slot_count; ++slot) {
-        MEMBER_LIST* list = table->slots[slot].list;
-        if (list == nullptr) continue;
-        for (int index = 0; index < list->count; ++index) {
-            if (OBJECT* member = list->members[index]) member->set_partner(nullptr);
-        }
-    }
+    table->all_members([](OBJECT* member) {
+        member->set_partner(nullptr);
+        return true;
+    });
     return true;
 }
 
