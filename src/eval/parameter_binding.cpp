@@ -193,7 +193,11 @@ FIXED_NODE_LIST* routine_parameters(TREE_NODE* bracket, ARGUMENT_BRACKET kind) {
 
 void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, TREE_NODE* input,
                      TREE_NODE* definition) {
-    FIXED_NODE_LIST& parameters = *routine_parameters(input, ARGUMENT_BRACKET::INPUT);
+    bind_parameter_list(call, args, context, *routine_parameters(input, ARGUMENT_BRACKET::INPUT), definition);
+}
+
+void bind_parameter_list(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, FIXED_NODE_LIST& parameters,
+                         TREE_NODE* definition) {
     int count = args->count;
     if (count == 0) return;
     // Forward, up to the first args parameter.

@@ -27,6 +27,10 @@ FIXED_NODE_LIST* routine_parameters(TREE_NODE* bracket, ARGUMENT_BRACKET kind);
 void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, TREE_NODE* input,
                      TREE_NODE* definition);
 
+// The same with the input bracket's parameters listed already.
+void bind_parameter_list(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, FIXED_NODE_LIST& parameters,
+                         TREE_NODE* definition);
+
 // Appends one owned value per output parameter (per element of an `args`
 // result) to the result list: a constant result, or a link result for a
 // variable one. `routine` is the part sequence whose variables are local.

@@ -21,6 +21,20 @@ struct WORD_CODE;
 // Whether a routine's calls run on machine words: not asked yet, yes, never.
 enum class WORD_RUNS : unsigned char { UNKNOWN, YES, NEVER };
 
+struct FIXED_NODE_LIST;
+
+// What every call of a routine enters once its parts passed the checks of
+// a first call: the input bracket and its parameters (null: none), whether
+// an output bracket is written, its parameters (null: none), and the body.
+struct ROUTINE_ENTRY {
+    bool made = false;
+    bool has_output = false;
+    TREE_NODE* input = nullptr;
+    FIXED_NODE_LIST* inputs = nullptr;
+    FIXED_NODE_LIST* outputs = nullptr;
+    TREE_NODE* body = nullptr;
+};
+
 // The parts of a routine definition's part sequence (up to four are kept:
 // input parameters, outputs, body), and whether it is a function; split at
 // the routine's first call and kept in the routine's record.
@@ -42,6 +56,7 @@ struct ROUTINE_PARTS {
     // The body read for such runs, made at the first; freed through the
     // function of the unit that made it.
     std::unique_ptr<WORD_CODE, void (*)(WORD_CODE*)> word_code{nullptr, nullptr};
+    ROUTINE_ENTRY entry;
 };
 
 struct ROUTINE_RECORD {

@@ -121,7 +121,7 @@ int routine_number(const TREE_NODE* definition) {
 // The parts of the definition, split once and kept in the routine's record
 // (the tree no longer changes when routines run); split into `local` each
 // time where the routine has no number.
-const ROUTINE_PARTS& routine_parts(TREE_NODE* definition, ROUTINE_PARTS& local) {
+ROUTINE_PARTS& routine_parts(TREE_NODE* definition, ROUTINE_PARTS& local) {
     int number = routine_number(definition);
     if (number < 0) {
         local = split_routine(definition);
@@ -188,16 +188,19 @@ struct ENTERED_ROUTINE {
 
 namespace {
 
-// The parts of the definition with the checks of their number and of the
-// kind of call, the routine's variables and the binding of the arguments.
-// Out of line: the frame that stays on the stack while the body runs, once
-// per level of a recursion, keeps none of this work.
-[[gnu::noinline]] ENTERED_ROUTINE enter_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
-                                                RESULT_LIST* results, const TYPE_ID* qualifier, bool explicit_receiver,
-                                                const CALL_ARG& context, bool own_values, BODY_ACTIVATION& variables) {
+[[noreturn, gnu::noinline]] void refuse_call_kind(TREE_NODE* call, bool procedure_call) {
+    raise_error(call, ROUTINE_KIND::NONE, nullptr,
+                message_text(procedure_call ? MESSAGE_KEY("nurprodueanwausgef") : MESSAGE_KEY("nurfundueausaufger")),
+                ERROR_KIND::SYSTEM);
+}
+
+// The first entry of a routine, with the checks of its parts in their
+// order; what it works out is kept for the calls after it.
+[[gnu::noinline]] ENTERED_ROUTINE enter_routine_first(TREE_NODE* definition, ROUTINE_PARTS& split, TREE_NODE* call,
+                                                      CALL_ARGS* args, RESULT_LIST* results, const TYPE_ID* qualifier,
+                                                      bool explicit_receiver, const CALL_ARG& context, bool own_values,
+                                                      BODY_ACTIVATION& variables) {
     TREE_NODE* sequence = definition->left;
-    ROUTINE_PARTS local;
-    const ROUTINE_PARTS& split = routine_parts(definition, local);
     int n = split.count;
     bool function = split.function;
     int limit = function ? 3 : 2;
@@ -223,7 +226,36 @@ namespace {
     }
     FIXED_NODE_LIST* outputs = nullptr;
     if (output != nullptr && !output->is_empty_node()) outputs = routine_parameters(output, ARGUMENT_BRACKET::OUTPUT);
+    ROUTINE_ENTRY& entry = split.entry;
+    entry.has_output = output != nullptr;
+    entry.input = has_input ? input : nullptr;
+    entry.inputs = has_input ? input->argument_nodes() : nullptr;
+    entry.outputs = outputs;
+    entry.body = body;
+    entry.made = true;
     return ENTERED_ROUTINE{body, outputs};
+}
+
+// The parts of the definition with the checks of their number and of the
+// kind of call, the routine's variables and the binding of the arguments.
+// Out of line: the frame that stays on the stack while the body runs, once
+// per level of a recursion, keeps none of this work.
+[[gnu::noinline]] ENTERED_ROUTINE enter_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
+                                                RESULT_LIST* results, const TYPE_ID* qualifier, bool explicit_receiver,
+                                                const CALL_ARG& context, bool own_values, BODY_ACTIVATION& variables) {
+    ROUTINE_PARTS local;
+    ROUTINE_PARTS& split = routine_parts(definition, local);
+    const ROUTINE_ENTRY& entry = split.entry;
+    if (!entry.made)
+        return enter_routine_first(definition, split, call, args, results, qualifier, explicit_receiver, context,
+                                   own_values, variables);
+    if ((results == nullptr) == entry.has_output) refuse_call_kind(call, results == nullptr);
+    variables.enter(definition->left);
+    if (entry.input != nullptr) {
+        bind_parameter_list(call, args, context, *entry.inputs, definition);
+        if (own_values && fast_paths_on) release_copied_values(call, *args, definition);
+    }
+    return ENTERED_ROUTINE{entry.body, entry.outputs};
 }
 
 }  // namespace
@@ -309,6 +341,36 @@ void run_begun_routine(ROUTINE_RUN* begun) {
     execute_statements(run->entered.body, run->outward ? no_receiver : run->receiver, false);
     collect_routine_results(*run);
     end_routine(run.release());
+}
+
+namespace {
+
+// The output variable of the run whose truth its caller may read in place
+// of the function's one result: a bool that nothing links to, which the
+// result would take over unchanged. Null where the result must be made.
+OBJECT* truth_output(const ROUTINE_RUN& run) {
+    const FIXED_NODE_LIST* outputs = run.entered.outputs;
+    if (!fast_paths_on || run.results == nullptr || outputs == nullptr || outputs->count != 1) return nullptr;
+    const TREE_NODE* name = outputs->head->node;
+    if (is_variable_argument(name->argument_kind)) return nullptr;
+    OBJECT* value = current_variable_object(name);
+    if (value == nullptr || value->type != TYPE_LETTER::BOOL || value->has_referrers()) return nullptr;
+    return value;
+}
+
+}  // namespace
+
+bool run_begun_for_truth(ROUTINE_RUN* begun, bool& truth) {
+    FRAME_HELD<ROUTINE_RUN> run(begun);
+    hold_receiver(*run);
+    execute_statements(run->entered.body, run->outward ? no_receiver : run->receiver, false);
+    OBJECT* output = truth_output(*run);
+    if (output != nullptr)
+        truth = output->bool_value() != 0;
+    else
+        collect_routine_results(*run);
+    end_routine(run.release());
+    return output != nullptr;
 }
 
 namespace {

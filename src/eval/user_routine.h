@@ -47,6 +47,13 @@ struct ROUTINE_RUN;
 // the program keeps of the call machinery, besides its caller's.
 void run_begun_routine(ROUTINE_RUN* begun);
 
+// run_begun_routine for a function whose one result its caller reads as a
+// truth: true, with `truth` set and no result made, when the function's one
+// output is a bool variable that nothing links to (what its result would
+// hold); otherwise its results are collected as run_begun_routine collects
+// them, and false.
+[[nodiscard]] bool run_begun_for_truth(ROUTINE_RUN* begun, bool& truth);
+
 // Hands the caller's mark of the argument cache to the begun routine,
 // whose record pops the frames above it once the routine's variables have
 // ended: the caller then keeps no frame on the machine stack while the

@@ -18,7 +18,7 @@
 #include "object/type_id.h"
 
 CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
-                                const CALL_ARG& operand, RESULT_LIST* results) {
+                                const CALL_ARG& operand, RESULT_LIST* results, OPERATOR_TRUTH* truth) {
     // A routine runs on behalf of a statement, whose node gives the place of
     // its errors; an ordering asked for outside any (no program running)
     // cannot call one.
@@ -44,7 +44,10 @@ CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, cons
     // still compares them.
     VALUE_HOLD operand_hold(argument.object);
     if (ROUTINE_RUN* begun = begin_remembered_operator(node, &args, results, self)) {
-        run_begun_routine(begun);
+        if (truth != nullptr)
+            truth->read = run_begun_for_truth(begun, truth->value);
+        else
+            run_begun_routine(begun);
         return CALL_OUTCOME::performed();
     }
     return perform_call(node, self, nullptr, true, results, &args, CALL_ARG(), false);
@@ -74,7 +77,9 @@ public:
 
 REFUSABLE<bool> user_less_outcome(TREE_NODE* node, const CALL_ARG& receiver, const CALL_ARG& operand, OBJECT* named) {
     OPERATOR_RESULTS results;
-    CALL_OUTCOME call = call_user_operator(node, "<", receiver, operand, &results.list);
+    OPERATOR_TRUTH truth;
+    CALL_OUTCOME call = call_user_operator(node, "<", receiver, operand, &results.list, &truth);
+    if (truth.read) return {truth.value, nullptr};
     // The type's name only for a message: a sort asks `<` very often.
     auto type_name = [named] { return type_id_of(named->follow_alias_chain_then_reference(), true).name(0); };
     // No operator is refused as an operator without a result is.

@@ -18,9 +18,11 @@ class RESULT_LIST;
 // result list the operator is called as a function and its values are
 // appended; with null as a procedure. Answered when a user-defined operator
 // ran, otherwise unanswered with the text with which the call found nothing
-// to run. Errors raised inside the operator propagate.
+// to run. Errors raised inside the operator propagate. With `truth`, a
+// function's one bool result may be read into it instead of the list (see
+// OPERATOR_TRUTH).
 CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
-                                const CALL_ARG& operand, RESULT_LIST* results);
+                                const CALL_ARG& operand, RESULT_LIST* results, OPERATOR_TRUTH* truth = nullptr);
 
 // The user type's operator `<` called as a function on the receiver with the
 // operand: its one bool (an undefined bool counts as true); or the refusal:

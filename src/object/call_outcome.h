@@ -27,3 +27,15 @@ struct [[nodiscard]] CALL_OUTCOME {
         return outcome;
     }
 };
+
+/*
+ * The one result of an operator routine that its caller reads as a truth
+ * (a user type's `<`): when the routine's one output is a bool variable of
+ * its own, its truth is read where it stands (`read`, `value`) and no
+ * result is made; otherwise the results go to the caller's list as for any
+ * function, and `read` stays false.
+ */
+struct OPERATOR_TRUTH {
+    bool read = false;
+    bool value = false;
+};

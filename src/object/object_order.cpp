@@ -57,9 +57,14 @@ private:
 const char* user_less(OBJECT* left, OBJECT* right, bool& result) {
     RESULT_LIST values;
     RESULT_RELEASE release(values);
+    OPERATOR_TRUTH truth;
     CALL_OUTCOME call =
         tree_services.call_user_operator(run.current_statement, "<", CALL_ARG(left, PASS::CONSTANT_INPUT, false),
-                                         CALL_ARG(right, PASS::CONSTANT_INPUT, false), &values);
+                                         CALL_ARG(right, PASS::CONSTANT_INPUT, false), &values, &truth);
+    if (truth.read) {
+        result = truth.value;
+        return nullptr;
+    }
     // The type's name only for a message: a sort asks `<` very often. No
     // operator is refused as an operator without a result is.
     if (!call.answered || values.count == 0) return object_message_format("fehopekledattyp", type_name_of(left, 0));

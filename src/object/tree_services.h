@@ -30,7 +30,7 @@ struct TREE_SERVICES {
     void (*node_position)(const TREE_NODE* node, int& file_index, int& line) = nullptr;
     // Runs the operator routine of a user type (see exec/user_operator.h).
     using USER_OPERATOR = CALL_OUTCOME (*)(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
-                                           const CALL_ARG& operand, RESULT_LIST* results);
+                                           const CALL_ARG& operand, RESULT_LIST* results, OPERATOR_TRUTH* truth);
     USER_OPERATOR call_user_operator = nullptr;
 };
 
