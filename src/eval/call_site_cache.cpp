@@ -111,6 +111,8 @@ struct OPERATOR_SEARCH {
     bool names_user_type = false;
     int count = 0;
     char name[NAME_ROOM] = {};
+    const char* name_given = nullptr;  // the text the name was copied from
+
     CALL_SITE_TYPE types[CALL_SITE_CACHE::MAX_TYPES];
     TREE_NODE* routine = nullptr;
 };
@@ -119,8 +121,10 @@ constexpr std::size_t OPERATOR_SLOTS = 32;
 OPERATOR_SEARCH operator_searches[OPERATOR_SLOTS];
 
 OPERATOR_SEARCH& operator_slot(const TREE_NODE* receiver_type, const char* name) {
+    // Operator texts differ within their first two bytes, as a rule.
     std::size_t hash = reinterpret_cast<std::uintptr_t>(receiver_type) >> 4;
-    for (const char* c = name; *c != 0; c++) hash = hash * 31 + static_cast<unsigned char>(*c);
+    hash = hash * 31 + static_cast<unsigned char>(name[0]);
+    if (name[0] != 0) hash = hash * 31 + static_cast<unsigned char>(name[1]);
     return operator_searches[hash % OPERATOR_SLOTS];
 }
 
@@ -139,8 +143,10 @@ RUN_RESET operator_searches_at_end_of_run(forget_operator_searches);
 TREE_NODE* remembered_operator_routine(const TREE_NODE* receiver_type, bool procedure, const char* name,
                                        const CALL_ARG* items, int count) {
     const OPERATOR_SEARCH& slot = operator_slot(receiver_type, name);
+    // The callers name an operator by a text of their own, the same each
+    // time: the text's place tells it before its bytes do.
     if (slot.receiver_type != receiver_type || slot.procedure != procedure || slot.count != count ||
-        std::strcmp(slot.name, name) != 0)
+        (slot.name_given != name && std::strcmp(slot.name, name) != 0))
         return nullptr;
     if (slot.names_user_type && slot.statement != run.current_statement) return nullptr;
     for (int i = 0; i < count; i++) {
@@ -159,6 +165,7 @@ void remember_operator_routine(const TREE_NODE* receiver_type, bool procedure, c
     slot.procedure = procedure;
     slot.count = count;
     std::strcpy(slot.name, name);
+    slot.name_given = name;
     slot.names_user_type = false;
     for (int i = 0; i < count; i++) {
         slot.types[i] = type_of(items[i].object);
@@ -197,10 +204,7 @@ TREE_NODE* remembered_int_routine(const CALL_SITE_CACHE* cache, const CALL_SITE_
         cache->procedure != search.procedure || cache->explicit_receiver != search.explicit_receiver) {
         return nullptr;
     }
-    for (int i = 0; i < count; i++) {
-        if (cache->types[i].letter != TYPE_LETTER::INT || cache->types[i].user_type != nullptr) return nullptr;
-    }
-    return cache->routine;
+    return cache->int_values ? cache->routine : nullptr;
 }
 
 CALL_SITE_CACHE* call_site_memory(const TREE_NODE* call) {
@@ -219,9 +223,11 @@ void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, con
     cache->routine = nullptr;
     cache->int_routine = nullptr;
     cache->names_user_type = false;
+    cache->int_values = true;
     for (int i = 0; i < count; i++) {
         cache->types[i] = type_of(items[i].object);
         if (cache->types[i].user_type != nullptr) cache->names_user_type = true;
+        if (cache->types[i].letter != TYPE_LETTER::INT) cache->int_values = false;
     }
     cache->count = count;
     cache->start = search.start;

@@ -39,6 +39,7 @@ struct CALL_SITE_CACHE {
     bool procedure = false;
     bool explicit_receiver = false;
     bool names_user_type = false;  // a value's key part depends on `statement`
+    bool int_values = false;       // every value was an int
     int count = 0;
     CALL_SITE_TYPE types[MAX_TYPES];
 
@@ -106,7 +107,9 @@ void remember_keyed_search(const CALL_SITE_SEARCH& search, const STRING& key, st
 // that text and the types of the values. The search's start follows from
 // the receiver's type, and its key from the text and the values' types (a
 // user type's part as the running statement names it), so these inputs find
-// the same routine again: the routine remembered for them, or null.
+// the same routine again: the routine remembered for them, or null. The
+// name is a text that stays as it is for the whole run (an operator's
+// spelling): a later search by the same text is known by its place.
 TREE_NODE* remembered_operator_routine(const TREE_NODE* receiver_type, bool procedure, const char* name,
                                        const CALL_ARG* items, int count);
 void remember_operator_routine(const TREE_NODE* receiver_type, bool procedure, const char* name, const CALL_ARG* items,

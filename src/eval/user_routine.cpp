@@ -1,6 +1,7 @@
 #include "eval/user_routine.h"
 
 #include <cstring>
+#include <new>
 
 #include "base/error.h"
 #include "base/fast_paths.h"
@@ -458,10 +459,32 @@ constexpr int DIRECT_INT_VALUES_MAX = 4;
 // The values of a direct call: per value the int object of a variable,
 // read at binding as the general binding reads it, or a number computed in
 // place.
-struct DIRECT_INT_VALUES {
+// The numbers computed in place are made in their room one by one, as
+// they are needed: most values are variables.
+class DIRECT_INT_VALUES {
+public:
     OBJECT* objects[DIRECT_INT_VALUES_MAX];
     const BIG_INT* numbers[DIRECT_INT_VALUES_MAX];
-    BIG_INT computed[DIRECT_INT_VALUES_MAX];
+
+    DIRECT_INT_VALUES() = default;
+    ~DIRECT_INT_VALUES() {
+        for (int i = 0; i < computed_count_; i++) computed(i).~BIG_INT();
+    }
+    DIRECT_INT_VALUES(const DIRECT_INT_VALUES&) = delete;
+    DIRECT_INT_VALUES& operator=(const DIRECT_INT_VALUES&) = delete;
+
+    // A number of its own for the next value computed in place.
+    BIG_INT& next_computed() {
+        BIG_INT* number = ::new (static_cast<void*>(computed_room_ + computed_count_ * sizeof(BIG_INT))) BIG_INT();
+        computed_count_++;
+        return *number;
+    }
+
+private:
+    BIG_INT& computed(int i) { return *std::launder(reinterpret_cast<BIG_INT*>(computed_room_ + i * sizeof(BIG_INT))); }
+
+    int computed_count_ = 0;
+    alignas(BIG_INT) unsigned char computed_room_[DIRECT_INT_VALUES_MAX * sizeof(BIG_INT)];
 };
 
 // The number of inputs of a routine whose inputs are all int parameters
@@ -507,7 +530,7 @@ bool read_int_values(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, DIRE
             if (end->type != TYPE_LETTER::INT) return false;
             values.objects[i] = end;
         } else {
-            values.numbers[i] = direct_int_ref(node, values.computed[i], context);
+            values.numbers[i] = direct_int_ref(node, values.next_computed(), context);
             if (values.numbers[i] == nullptr) return false;
         }
         i++;
@@ -584,9 +607,12 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
     if (cache == nullptr) return false;
     // The type whose body the search begins in, as search_start picks it.
     const TREE_NODE* type = explicit_receiver && target != nullptr ? target->data.instance->type : nullptr;
-    if (cache->int_routine == nullptr)
+    if (cache->int_routine == nullptr) {
+        // The site remembers a routine for values of other types.
+        if (!cache->int_values) return false;
         return searched_int_value_routine(call, receiver, explicit_receiver, procedure, count, cache, type, definition,
                                           split);
+    }
     if (cache->count != count || cache->procedure != procedure || cache->explicit_receiver != explicit_receiver ||
         cache->int_receiver_type != type)
         return false;
@@ -777,11 +803,7 @@ bool may_run_directly(const TREE_NODE* call) {
     const CALL_SITE_CACHE* cache = remembered_site(call);
     if (cache == nullptr || cache->routine == nullptr) return false;
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
-    if (nodes == nullptr || nodes->count != cache->count) return false;
-    for (int i = 0; i < cache->count; i++) {
-        if (cache->types[i].letter != TYPE_LETTER::INT || cache->types[i].user_type != nullptr) return false;
-    }
-    return true;
+    return cache->int_values && nodes != nullptr && nodes->count == cache->count;
 }
 
 namespace {
