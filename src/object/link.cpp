@@ -230,6 +230,12 @@ inline OBJECT* referrer_head(const OBJECT_LINKS* links, int kind) {
 void OBJECT::detach_all_referrers() {
     // Most objects that die were never a link nor linked to.
     if (links == nullptr) return;
+    // A link that dies, as a parameter bound to its argument does at the end
+    // of each call, has no referrers of its own.
+    if (!has_referrers()) {
+        unlink_from_target();
+        return;
+    }
     // Resetting a referrer takes it out of this object's list, and the last
     // one to leave frees the side record: the heads are read anew each time.
     for (int kind = 0; kind < 3; ++kind) {
