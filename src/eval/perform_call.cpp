@@ -12,6 +12,7 @@
 #include "eval/arg_cache.h"
 #include "eval/builtin_dispatch.h"
 #include "eval/call_args.h"
+#include "eval/direct_operands.h"
 #include "eval/member_operator.h"
 #include "eval/method_handlers.h"
 #include "eval/signature_key_memo.h"
@@ -154,6 +155,27 @@ bool gives_no_values(const FIXED_NODE_LIST& nodes) {
            only->bracket_kind == BRACKET_KIND::PLAIN && argument_cache_depth(only) == 0;
 }
 
+// The values of a call whose every argument is a variable read in place
+// (direct_variable_arg), given to `built` without a frame: the values are
+// the variables themselves, which nothing here owns, and a built-in that
+// answers the call after all reads them again as freshly. Only where no
+// frame of the call waits on the node, which a taker of the top frame would
+// find instead. False, with `built` untouched, for every other call.
+bool read_variable_values(TREE_NODE* arguments, const FIXED_NODE_LIST& nodes, const CALL_ARG& context,
+                          std::unique_ptr<OWN_CALL_ARGS>& built) {
+    constexpr int MAX_VALUES = 4;
+    if (!fast_paths_on || nodes.count > MAX_VALUES || argument_cache_depth(arguments) != 0) return false;
+    CALL_ARG items[MAX_VALUES];
+    int count = 0;
+    for (TREE_NODE* node : nodes) {
+        if (!direct_variable_arg(node, items[count], context)) return false;
+        count++;
+    }
+    built.reset(new OWN_CALL_ARGS(count));
+    for (int i = 0; i < count; i++) built->args.items[i] = items[i];
+    return true;
+}
+
 // Evaluates the call's values into a new frame on its argument cache and
 // gives them to `built`; with `by_name` the first value names the routine.
 // False when an exception became pending. Out of line: perform_call stays on the stack
@@ -168,6 +190,7 @@ bool gives_no_values(const FIXED_NODE_LIST& nodes) {
         built.reset(new OWN_CALL_ARGS(0));
         return true;
     }
+    if (!by_name && read_variable_values(arguments, *nodes, context, built)) return true;
     RESULT_LIST* frame = new RESULT_LIST;
     argument_cache_push(arguments, frame);
     PENDING_THROW* noted = execution.pending_throw;
