@@ -504,7 +504,8 @@ namespace {
 // Only nodes that the analysis numbered hold frames, and a node made later
 // only while such nodes hold frames; the named forms are bound only where
 // the member node and the call's argument node are the numbered ones
-// (frames_only_at_call), so that the usual test is two bounds tests.
+// (frames_only_at_call), and those two are watched (arg_cache.h), so that
+// the usual test is one.
 [[gnu::noinline]] bool unnumbered_nodes_idle(TREE_NODE* member) {
     TREE_NODE* call = member->right;
     if (argument_cache_depth(member) != 0 || argument_cache_depth(member->left) != 0 ||
@@ -517,15 +518,7 @@ namespace {
 }
 
 [[gnu::always_inline]] inline bool element_nodes_idle(TREE_NODE* member) {
-    if (argument_frames_held == 0) return true;
-    if (unnumbered_argument_caches != 0) return unnumbered_nodes_idle(member);
-    const ARGUMENT_CACHE* caches = numbered_cache_view.caches;
-    std::size_t size = numbered_cache_view.count;
-    auto holds = [caches, size](const TREE_NODE* node) {
-        auto index = static_cast<std::size_t>(node->cache_number);
-        return index < size && caches[index].count != 0;
-    };
-    return !holds(member) && !holds(member->right->left);
+    return watched_frames_held == 0 || unnumbered_nodes_idle(member);
 }
 
 // A receiver variable that holds no collection and never will (declared
@@ -746,6 +739,13 @@ bool frames_only_at_call(const TREE_NODE* member) {
     return true;
 }
 
+// The nodes of a named form that may hold frames (frames_only_at_call),
+// watched from its binding on.
+void watch_element_nodes(const TREE_NODE* member) {
+    watch_argument_cache(member);
+    watch_argument_cache(member->right->left);
+}
+
 }  // namespace
 
 TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member) {
@@ -768,7 +768,10 @@ TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member) {
     bool named = is_variable_node(receiver, true);
     for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr && named; cell = cell->next)
         named = is_named_index(cell->node);
-    if (named && frames_only_at_call(member)) return EVAL_HANDLER::eval_element_read_named;
+    if (named && frames_only_at_call(member)) {
+        watch_element_nodes(member);
+        return EVAL_HANDLER::eval_element_read_named;
+    }
     bool read_receiver = is_variable_node(receiver, false) || receiver->has_op(NODE_OP::MEMBER);
     return read_receiver ? EVAL_HANDLER::eval_element_read : general;
 }
@@ -829,7 +832,9 @@ bool element_store_by_names(TREE_NODE* statement) {
     for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr && cell->next != nullptr; cell = cell->next) {
         if (!is_named_index(cell->node)) return false;
     }
-    return frames_only_at_call(statement);
+    if (!frames_only_at_call(statement)) return false;
+    watch_element_nodes(statement);
+    return true;
 }
 
 bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context) {
