@@ -35,6 +35,13 @@ bool holds_elements(const OBJECT* object) {
     }
 }
 
+// Whether the letter is that of an int, typed or held by an `any`: the
+// letters of a type differ in case alone, and no other letter folds onto
+// them.
+bool is_int_letter(TYPE_LETTER letter) {
+    return (static_cast<unsigned char>(letter) | 0x20U) == static_cast<unsigned char>(TYPE_LETTER::INT);
+}
+
 ELEMENT_FORM form_of_name(const char* text) {
     if (text[0] == 'g' && text[1] == 'e' && text[2] == 't' && text[3] == 0) return ELEMENT_FORM::GET;
     if (text[0] == '[' && text[1] == ']' && text[2] == 0) return ELEMENT_FORM::LINK;
@@ -168,7 +175,7 @@ struct ANY_ARGUMENTS {
 
 // The index that a variable object holds after its alias chain and one
 // reference, as direct_int_operand reads it; false when it holds no int.
-[[gnu::noinline]] bool linked_index(OBJECT* object, long long& value) {
+bool linked_index(OBJECT* object, long long& value) {
     object = object->follow_alias_chain_then_reference();
     if (!holds_plain_int(object)) return false;
     value = index_value(*object->data.int_value);
@@ -179,11 +186,24 @@ struct ANY_ARGUMENTS {
 // running code, literals and such element reads), computed in a machine
 // word. A value outside 32 bits declines: the handlers read such an index
 // their own way.
-[[gnu::noinline]] bool word_index(const TREE_NODE* argument, long long& value) {
+bool word_index(const TREE_NODE* argument, long long& value) {
     long long computed;
     if (!word_operand_value(argument, computed) || computed < INT32_MIN || computed > INT32_MAX) return false;
     value = computed;
     return true;
+}
+
+// What the index readers give where they decline: no index is read as it.
+constexpr long long NO_INDEX = INT64_MIN;
+
+// A named index that is not an int variable holding a small canonical
+// number (`object` is the variable's, null for no variable): word
+// arithmetic, or a variable read through its links; NO_INDEX to decline.
+// Returned, not stored: the usual index then stays in a register.
+[[gnu::noinline]] long long other_named_index(const TREE_NODE* argument, OBJECT* object) {
+    long long value;
+    if (argument->text == nullptr) return word_index(argument, value) ? value : NO_INDEX;
+    return object != nullptr && linked_index(object, value) ? value : NO_INDEX;
 }
 
 struct NAMED_ARGUMENTS {
@@ -192,16 +212,18 @@ struct NAMED_ARGUMENTS {
     static constexpr bool frames_checked = true;
     [[gnu::always_inline]] static bool index(TREE_NODE* argument, long long& value, const CALL_ARG&) {
         // A node without text is a literal number or arithmetic.
-        if (argument->text == nullptr) return word_index(argument, value);
-        OBJECT* object = named_variable_object(argument);
-        if (object == nullptr) return false;
-        // The usual index, an int variable holding a small canonical number
-        // of at least 0, is read at once.
-        if (object->type == TYPE_LETTER::INT) {
-            const BIG_INT* number = object->data.int_value;
-            if (number != nullptr && number->small_index(value)) return true;
+        OBJECT* object = nullptr;
+        if (argument->text != nullptr) {
+            object = named_variable_object(argument);
+            // The usual index, an int variable holding a small canonical
+            // number of at least 0, is read at once.
+            if (object != nullptr && object->type == TYPE_LETTER::INT) {
+                const BIG_INT* number = object->data.int_value;
+                if (number != nullptr && number->small_index(value)) return true;
+            }
         }
-        return linked_index(object, value);
+        value = other_named_index(argument, object);
+        return value != NO_INDEX;
     }
     static OBJECT* key(TREE_NODE* argument, const CALL_ARG& context) {
         if (argument->text != nullptr) {
@@ -666,9 +688,16 @@ const BIG_INT* named_element_int(TREE_NODE* member) {
     if (member->eval_handler == EVAL_HANDLER::eval_member_general) return nullptr;
     OBJECT* target = declared_variable_object(member->left->definition);
     if (target == nullptr) return nullptr;
-    TYPE_LETTER letter = lower_letter(target->type);
+    // A variable declared as an array or an array2, the usual receiver,
+    // has its letter at once.
+    TYPE_LETTER letter = target->type;
+    bool table = letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2;
+    if (!table) {
+        letter = lower_letter(letter);
+        table = letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2;
+    }
     OBJECT* element;
-    if (letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2) {
+    if (table) {
         // What named_element asks first, in its order.
         if (!element_nodes_idle(member) || target->data.word == nullptr) return nullptr;
         ELEMENT_FORM form = member->right->element_form;
@@ -682,7 +711,9 @@ const BIG_INT* named_element_int(TREE_NODE* member) {
     } else {
         return nullptr;
     }
-    return element != nullptr && holds_plain_int(element) ? element->data.int_value : nullptr;
+    if (element == nullptr || !is_int_letter(element->type)) return nullptr;
+    const BIG_INT* number = element->data.int_value;
+    return number != nullptr && !number->is_empty() ? number : nullptr;
 }
 
 bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
@@ -841,7 +872,8 @@ bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context) {
     if (!element_nodes_idle(statement)) return false;
     TREE_NODE* declaration = statement->left->definition;
     OBJECT* target = declared_variable_object(declaration);
-    if (target == nullptr || target->data.word == nullptr || is_link_letter(target->type) ||
+    // A link is no collection: stored_into_slot declines it by its letter.
+    if (target == nullptr || target->data.word == nullptr ||
         !may_change(CALL_ARG(target, variable_pass_mode(declaration, target), false)))
         return false;
     return stored_into_slot<NAMED_ARGUMENTS>(target, statement->right->left->argument_nodes(), INDEX_FROM::START,
