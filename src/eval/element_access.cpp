@@ -413,23 +413,28 @@ bool set_in_hash(OBJECT* target, const FIXED_NODE_LIST* nodes, const CALL_ARG& c
     return replaced_in_place(slot, source);
 }
 
-// `set` with the argument nodes on the collection, when every part is read
-// in place and the slot lies inside.
+// stored_into_slot on an array.
 template <class ARGUMENTS>
-bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM from, const CALL_ARG& context) {
+[[gnu::always_inline]] inline bool stored_into_array(ARRAY* array, const FIXED_NODE_LIST* nodes, INDEX_FROM from,
+                                                     const CALL_ARG& context) {
+    int index;
+    if (nodes->count != 2 || !position_read<ARGUMENTS>(nodes->head->node, array->size(), index, context, from))
+        return false;
+    OBJECT* source = stored_scalar<ARGUMENTS>(nodes->head->next->node, context);
+    // An alias of the slot's own element: the element is rebuilt from
+    // itself, which only the handler's way does safely.
+    if (source == nullptr || source == array->slots()[static_cast<std::size_t>(index)]) return false;
+    array->set_scalar_inside(index, source);
+    return true;
+}
+
+// stored_into_slot on every other collection, or an array held by an `any`.
+template <class ARGUMENTS>
+[[gnu::noinline]] bool stored_into_other_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM from,
+                                              const CALL_ARG& context) {
     TREE_NODE* first = nodes->count > 0 ? nodes->head->node : nullptr;
     switch (lower_letter(target->type)) {
-    case TYPE_LETTER::ARRAY: {
-        ARRAY* array = target->data.array;
-        int index;
-        if (nodes->count != 2 || !position_read<ARGUMENTS>(first, array->size(), index, context, from)) return false;
-        OBJECT* source = stored_scalar<ARGUMENTS>(nodes->head->next->node, context);
-        // An alias of the slot's own element: the element is rebuilt from
-        // itself, which only the handler's way does safely.
-        if (source == nullptr || source == array->slots()[static_cast<std::size_t>(index)]) return false;
-        array->set_scalar_inside(index, source);
-        return true;
-    }
+    case TYPE_LETTER::ARRAY: return stored_into_array<ARGUMENTS>(target->data.array, nodes, from, context);
     case TYPE_LETTER::ARRAY2: {
         ARRAY2* table = target->data.array2;
         int row;
@@ -459,6 +464,17 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM f
     case TYPE_LETTER::HASH: return from == INDEX_FROM::START && set_in_hash<ARGUMENTS>(target, nodes, context);
     default: return false;
     }
+}
+
+// `set` with the argument nodes on the collection, when every part is read
+// in place and the slot lies inside. A variable declared as an array, the
+// usual receiver, is served at once.
+template <class ARGUMENTS>
+[[gnu::always_inline]] inline bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM from,
+                                                    const CALL_ARG& context) {
+    if (target->type == TYPE_LETTER::ARRAY)
+        return stored_into_array<ARGUMENTS>(target->data.array, nodes, from, context);
+    return stored_into_other_slot<ARGUMENTS>(target, nodes, from, context);
 }
 
 // `ins` of the one key that the argument nodes give into a set, as its
@@ -579,6 +595,13 @@ const CALL_ARG no_context;
                                  static_cast<std::size_t>(column)];
 }
 
+// addressed_element of a list or a hash read by names, apart from the
+// arrays' way.
+[[gnu::noinline]] OBJECT* named_sequence_element(OBJECT* target, const FIXED_NODE_LIST* nodes, ELEMENT_FORM form,
+                                                 const CALL_ARG& context) {
+    return addressed_element<NAMED_ARGUMENTS>(target, nodes, form, context);
+}
+
 // The element of a read bound to eval_element_read_named: the receiver is a
 // variable of the running code, and so is every index or word arithmetic
 // of such variables and literals, read from the activation.
@@ -587,23 +610,27 @@ const CALL_ARG no_context;
     TREE_NODE* declaration = member->left->definition;
     OBJECT* target = declared_variable_object(declaration);
     if (target == nullptr) return nullptr;
-    // A link is no collection: its reads are dispatched through it.
-    if (!holds_elements(target)) {
-        settle_without_elements(member, target);
-        return nullptr;
+    // A variable declared as an array or an array2, the usual receiver,
+    // has its letter at once. A link is no collection: its reads are
+    // dispatched through it.
+    TYPE_LETTER letter = target->type;
+    if (letter != TYPE_LETTER::ARRAY && letter != TYPE_LETTER::ARRAY2) {
+        if (!holds_elements(target)) {
+            settle_without_elements(member, target);
+            return nullptr;
+        }
+        letter = lower_letter(letter);
     }
     if (target->data.word == nullptr) return nullptr;
     TREE_NODE* call = member->right;
     ELEMENT_FORM form = call->element_form;
     if (form == ELEMENT_FORM::LINK && !may_change(CALL_ARG(target, variable_pass_mode(declaration, target), false)))
         return nullptr;
-    TYPE_LETTER letter = lower_letter(target->type);
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
-    OBJECT* element = letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2
-                          ? named_table_element(target, letter, nodes, origin_of(form))
-                          : addressed_element<NAMED_ARGUMENTS>(target, nodes, form, context);
     mode = form == ELEMENT_FORM::LINK ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT;
-    return element;
+    return letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2
+               ? named_table_element(target, letter, nodes, origin_of(form))
+               : named_sequence_element(target, nodes, form, context);
 }
 
 // The element of a read bound to eval_element_read: a receiver that is a
@@ -629,24 +656,25 @@ const CALL_ARG no_context;
     return element_in_place(member->right, receiver, context, mode);
 }
 
+// element_of_member with an element that is a link too, for readers that
+// take one type alone.
+[[gnu::always_inline]] inline OBJECT* element_or_link_of_member(TREE_NODE* member, const CALL_ARG& context,
+                                                                PASS& mode) {
+    if (member == nullptr) return nullptr;
+    TREE_NODE::EVAL_HANDLER handler = member->eval_handler;
+    if (handler == EVAL_HANDLER::eval_element_read_named) return named_element(member, mode, context);
+    if (handler == EVAL_HANDLER::eval_element_read) return bound_element(member, mode, context);
+    if (handler == EVAL_HANDLER::eval_member_named) return member_field_in_place(member, context, mode);
+    return nullptr;
+}
+
 // The element that a member node bound to an element read reads in place,
 // or the member variable that one bound to eval_member_named reads there
 // (member_operator.h), which its readers take as they take an element;
 // null for every other node, and to decline. An element that is a link is
 // left to the general way.
 [[gnu::always_inline]] inline OBJECT* element_of_member(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
-    if (member == nullptr) return nullptr;
-    TREE_NODE::EVAL_HANDLER handler = member->eval_handler;
-    OBJECT* element;
-    if (handler == EVAL_HANDLER::eval_element_read_named) {
-        element = named_element(member, mode, context);
-    } else if (handler == EVAL_HANDLER::eval_element_read) {
-        element = bound_element(member, mode, context);
-    } else if (handler == EVAL_HANDLER::eval_member_named) {
-        element = member_field_in_place(member, context, mode);
-    } else {
-        return nullptr;
-    }
+    OBJECT* element = element_or_link_of_member(member, context, mode);
     return element != nullptr && !is_link_letter(element->type) ? element : nullptr;
 }
 
@@ -657,8 +685,9 @@ OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS
 }
 
 const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context) {
+    // An int is no link.
     PASS mode;
-    OBJECT* element = element_of_member(member, context, mode);
+    OBJECT* element = element_or_link_of_member(member, context, mode);
     return element != nullptr && holds_plain_int(element) ? element->data.int_value : nullptr;
 }
 
@@ -719,8 +748,9 @@ const BIG_INT* named_element_int(TREE_NODE* member) {
 bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
     if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_key_defined)
         return argument_cache_depth(member) == 0 && key_presence(member, context, truth);
+    // A bool is no link.
     PASS mode;
-    OBJECT* element = element_of_member(member, context, mode);
+    OBJECT* element = element_or_link_of_member(member, context, mode);
     if (element == nullptr || lower_letter(element->type) != TYPE_LETTER::BOOL || element->data.word == nullptr)
         return false;
     int16_t value = element->bool_value();
