@@ -712,9 +712,72 @@ bool may_read_sequence_element(TREE_NODE* member) {
     }
 }
 
+namespace {
+
+// The slot of the usual named index: an int variable, or an alias of an
+// int (a walk's loop variable), holding a small canonical number of at
+// least 0, inside `length` places counted from the first; -1 for every
+// other index, which the whole way reads.
+[[gnu::always_inline]] inline long long usual_index(const TREE_NODE* argument, int length) {
+    if (argument->text == nullptr) return -1;
+    OBJECT* object = named_variable_object(argument);
+    if (object == nullptr) return -1;
+    if (object->type != TYPE_LETTER::INT) {
+        // One step of the alias chain, which must end there.
+        if (!is_alias_letter(object->type)) return -1;
+        object = object->data.target;
+        if (!is_int_letter(object->type)) return -1;
+    }
+    if (object->data.int_value == nullptr) return -1;
+    long long value;
+    if (!object->data.int_value->small_index(value) || value >= length) return -1;
+    return value;
+}
+
+/*
+ * The usual read of named_element_int made whole, with nothing out of line:
+ * `get` on a variable declared as an array or an array2, every index the
+ * usual one, no watched frame held. Null where any part differs, for the
+ * whole way to read, which then decides as if this had not looked: it
+ * changes nothing.
+ */
+[[gnu::always_inline]] inline OBJECT* usual_table_element(TREE_NODE* member) {
+    OBJECT* target = declared_variable_object(member->left->definition);
+    if (target == nullptr || watched_frames_held != 0 || target->data.word == nullptr) return nullptr;
+    TREE_NODE* call = member->right;
+    if (call->element_form != ELEMENT_FORM::GET) return nullptr;
+    const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
+    if (target->type == TYPE_LETTER::ARRAY) {
+        ARRAY* array = target->data.array;
+        long long index = nodes->count == 1 ? usual_index(nodes->head->node, array->size()) : -1;
+        return index >= 0 ? array->slots().data()[index] : nullptr;
+    }
+    if (target->type != TYPE_LETTER::ARRAY2 || nodes->count != 2) return nullptr;
+    ARRAY2* table = target->data.array2;
+    long long row = usual_index(nodes->head->node, table->row_count());
+    if (row < 0) return nullptr;
+    long long column = usual_index(nodes->head->next->node, table->column_count());
+    if (column < 0) return nullptr;
+    return table->cells().data()[row * table->column_count() + column];
+}
+
+// named_element_int the whole way.
+[[gnu::noinline]] const BIG_INT* named_element_int_whole(TREE_NODE* member);
+
+}  // namespace
+
 const BIG_INT* named_element_int(TREE_NODE* member) {
     // A node rebound to the general way holds no collection.
     if (member->eval_handler == EVAL_HANDLER::eval_member_general) return nullptr;
+    OBJECT* element = usual_table_element(member);
+    if (element == nullptr || !is_int_letter(element->type)) return named_element_int_whole(member);
+    const BIG_INT* number = element->data.int_value;
+    return number != nullptr && !number->is_empty() ? number : nullptr;
+}
+
+namespace {
+
+const BIG_INT* named_element_int_whole(TREE_NODE* member) {
     OBJECT* target = declared_variable_object(member->left->definition);
     if (target == nullptr) return nullptr;
     // A variable declared as an array or an array2, the usual receiver,
@@ -744,6 +807,8 @@ const BIG_INT* named_element_int(TREE_NODE* member) {
     const BIG_INT* number = element->data.int_value;
     return number != nullptr && !number->is_empty() ? number : nullptr;
 }
+
+}  // namespace
 
 bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
     if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_key_defined)
