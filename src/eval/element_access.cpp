@@ -279,7 +279,7 @@ OBJECT* addressed_element(OBJECT* target, const FIXED_NODE_LIST* nodes, ELEMENT_
         ARRAY* array = target->data.array;
         int index;
         if (nodes->count != 1 || !position_read<ARGUMENTS>(first, array->size(), index, context, from)) return nullptr;
-        return array->slots()[static_cast<std::size_t>(index)];
+        return array->slot_inside(index);
     }
     case TYPE_LETTER::ARRAY2: {
         ARRAY2* table = target->data.array2;
@@ -289,7 +289,7 @@ OBJECT* addressed_element(OBJECT* target, const FIXED_NODE_LIST* nodes, ELEMENT_
             !position_read<ARGUMENTS>(nodes->head->next->node, table->column_count(), column, context, from))
             return nullptr;
         // Both lie inside: the table has cells.
-        return table->cells()[static_cast<std::size_t>(row * table->column_count() + column)];
+        return table->cell_inside(row, column);
     }
     case TYPE_LETTER::LIST: {
         VALUE_LIST* list = target->data.list;
@@ -423,7 +423,7 @@ template <class ARGUMENTS>
     OBJECT* source = stored_scalar<ARGUMENTS>(nodes->head->next->node, context);
     // An alias of the slot's own element: the element is rebuilt from
     // itself, which only the handler's way does safely.
-    if (source == nullptr || source == array->slots()[static_cast<std::size_t>(index)]) return false;
+    if (source == nullptr || source == array->slot_inside(index)) return false;
     array->set_scalar_inside(index, source);
     return true;
 }
@@ -582,7 +582,7 @@ const CALL_ARG no_context;
         if (nodes->count != 1 ||
             !position_read<NAMED_ARGUMENTS>(nodes->head->node, array->size(), index, no_context, from))
             return nullptr;
-        return array->slots().data()[index];
+        return array->slot_inside(index);
     }
     ARRAY2* table = target->data.array2;
     int row;
@@ -591,8 +591,7 @@ const CALL_ARG no_context;
         !position_read<NAMED_ARGUMENTS>(nodes->head->node, table->row_count(), row, no_context, from) ||
         !position_read<NAMED_ARGUMENTS>(nodes->head->next->node, table->column_count(), column, no_context, from))
         return nullptr;
-    return table->cells().data()[static_cast<std::size_t>(row) * static_cast<std::size_t>(table->column_count()) +
-                                 static_cast<std::size_t>(column)];
+    return table->cell_inside(row, column);
 }
 
 // addressed_element of a list or a hash read by names, apart from the
@@ -750,7 +749,7 @@ namespace {
     if (target->type == TYPE_LETTER::ARRAY) {
         ARRAY* array = target->data.array;
         long long index = nodes->count == 1 ? usual_index(nodes->head->node, array->size()) : -1;
-        return index >= 0 ? array->slots().data()[index] : nullptr;
+        return index >= 0 ? array->slot_inside(static_cast<int>(index)) : nullptr;
     }
     if (target->type != TYPE_LETTER::ARRAY2 || nodes->count != 2) return nullptr;
     ARRAY2* table = target->data.array2;
@@ -758,7 +757,7 @@ namespace {
     if (row < 0) return nullptr;
     long long column = usual_index(nodes->head->next->node, table->column_count());
     if (column < 0) return nullptr;
-    return table->cells().data()[row * table->column_count() + column];
+    return table->cell_inside(static_cast<int>(row), static_cast<int>(column));
 }
 
 // named_element_int the whole way.
@@ -810,18 +809,36 @@ const BIG_INT* named_element_int_whole(TREE_NODE* member) {
 
 }  // namespace
 
-bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
-    if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_key_defined)
-        return argument_cache_depth(member) == 0 && key_presence(member, context, truth);
-    // A bool is no link.
-    PASS mode;
-    OBJECT* element = element_or_link_of_member(member, context, mode);
+namespace {
+
+// The truth of an element that is a bool with a value, in `truth`; false
+// for every other element and for none.
+bool element_truth(const OBJECT* element, bool& truth) {
     if (element == nullptr || lower_letter(element->type) != TYPE_LETTER::BOOL || element->data.word == nullptr)
         return false;
     int16_t value = element->bool_value();
     if (value != 0 && value != 1) return false;
     truth = value != 0;
     return true;
+}
+
+// member_element_truth the whole way.
+[[gnu::noinline]] bool member_element_truth_whole(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
+    if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_key_defined)
+        return argument_cache_depth(member) == 0 && key_presence(member, context, truth);
+    // A bool is no link.
+    PASS mode;
+    return element_truth(element_or_link_of_member(member, context, mode), truth);
+}
+
+}  // namespace
+
+bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
+    // The usual read is read whole first (usual_table_element).
+    if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_element_read_named &&
+        element_truth(usual_table_element(member), truth))
+        return true;
+    return member_element_truth_whole(member, context, truth);
 }
 
 bool element_appended(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
@@ -963,7 +980,36 @@ bool element_store_by_names(TREE_NODE* statement) {
     return true;
 }
 
-bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context) {
+namespace {
+
+/*
+ * The usual store of element_set_by_names made whole: `set` into a
+ * variable declared as an array that the statement may change, at the
+ * usual index (usual_index), of a value read in place, while no watched
+ * frame is held. False, with nothing done, where any part differs, for the
+ * whole way to store.
+ */
+[[gnu::always_inline]] inline bool usual_array_store(TREE_NODE* statement, const CALL_ARG& context) {
+    TREE_NODE* declaration = statement->left->definition;
+    OBJECT* target = declared_variable_object(declaration);
+    if (target == nullptr || target->type != TYPE_LETTER::ARRAY || watched_frames_held != 0 ||
+        target->data.word == nullptr || !may_change(CALL_ARG(target, variable_pass_mode(declaration, target), false)))
+        return false;
+    const FIXED_NODE_LIST* nodes = statement->right->left->argument_nodes();
+    if (nodes->count != 2) return false;
+    ARRAY* array = target->data.array;
+    long long index = usual_index(nodes->head->node, array->size());
+    if (index < 0) return false;
+    OBJECT* source = stored_scalar<NAMED_ARGUMENTS>(nodes->head->next->node, context);
+    // An alias of the slot's own element: the element is rebuilt from
+    // itself, which only the handler's way does safely.
+    if (source == nullptr || source == array->slot_inside(static_cast<int>(index))) return false;
+    array->set_scalar_inside(static_cast<int>(index), source);
+    return true;
+}
+
+// element_set_by_names the whole way.
+[[gnu::noinline]] bool element_set_by_names_whole(TREE_NODE* statement, const CALL_ARG& context) {
     if (!element_nodes_idle(statement)) return false;
     TREE_NODE* declaration = statement->left->definition;
     OBJECT* target = declared_variable_object(declaration);
@@ -973,6 +1019,12 @@ bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context) {
         return false;
     return stored_into_slot<NAMED_ARGUMENTS>(target, statement->right->left->argument_nodes(), INDEX_FROM::START,
                                              context);
+}
+
+}  // namespace
+
+bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context) {
+    return usual_array_store(statement, context) || element_set_by_names_whole(statement, context);
 }
 
 bool key_inserted_in_place(TREE_NODE* statement, const CALL_ARG& context) {
