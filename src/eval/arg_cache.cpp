@@ -73,18 +73,17 @@ void watch_argument_cache(const TREE_NODE* node) {
 
 void argument_cache_push(TREE_NODE* node, RESULT_LIST* values) {
     ARGUMENT_CACHE* cache;
-    bool watched = true;
     if (node->cache_number >= 0) {
         cache = &numbered_cache(node);
-        watched = cache->watched;
     } else {
         cache = &unnumbered_caches[node];
+        cache->watched = true;
         unnumbered_argument_caches = unnumbered_caches.size();
     }
     cache->head = new ARGUMENT_CACHE_CELL{values, cache->head};
     cache->count++;
     argument_frames_held++;
-    if (watched) watched_frames_held++;
+    watched_frames_held += cache->watched ? 1 : 0;
 }
 
 RESULT_LIST* argument_cache_pop(TREE_NODE* node) {
@@ -95,7 +94,7 @@ RESULT_LIST* argument_cache_pop(TREE_NODE* node) {
     cache->head = cell->next;
     cache->count--;
     argument_frames_held--;
-    if (node->cache_number < 0 || cache->watched) watched_frames_held--;
+    watched_frames_held -= cache->watched ? 1 : 0;
     delete cell;
     // An unnumbered node's address may be a later node's once it is freed:
     // its entry goes with its last frame.

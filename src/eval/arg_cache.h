@@ -56,7 +56,7 @@ struct ARGUMENT_CACHE_CELL {
 struct ARGUMENT_CACHE {
     ARGUMENT_CACHE_CELL* head = nullptr;  // the top frame
     int count = 0;
-    bool watched = false;  // its frames count in watched_frames_held
+    bool watched = false;  // its frames count in watched_frames_held (always for an unnumbered node)
 };
 
 // The caches by cache number, made up to the highest number that pushed a
