@@ -15,6 +15,7 @@ std::vector<ARGUMENT_CACHE> numbered_argument_caches;
 std::size_t unnumbered_argument_caches = 0;
 std::size_t argument_frames_held = 0;
 NUMBERED_CACHE_VIEW numbered_cache_view;
+std::size_t watched_frames_held = 0;
 
 namespace {
 
@@ -49,22 +50,40 @@ RESULT_LIST* argument_cache_top(const TREE_NODE* node) {
     return cache != nullptr && cache->head != nullptr ? cache->head->values : nullptr;
 }
 
+namespace {
+
+ARGUMENT_CACHE& numbered_cache(const TREE_NODE* node) {
+    auto index = static_cast<std::size_t>(node->cache_number);
+    if (index >= numbered_argument_caches.size()) {
+        numbered_argument_caches.resize(index + 1);
+        numbered_cache_view = {numbered_argument_caches.data(), numbered_argument_caches.size()};
+    }
+    return numbered_argument_caches[index];
+}
+
+}  // namespace
+
+void watch_argument_cache(const TREE_NODE* node) {
+    if (node->cache_number < 0) return;
+    ARGUMENT_CACHE& cache = numbered_cache(node);
+    if (cache.watched) return;
+    cache.watched = true;
+    watched_frames_held += static_cast<std::size_t>(cache.count);
+}
+
 void argument_cache_push(TREE_NODE* node, RESULT_LIST* values) {
     ARGUMENT_CACHE* cache;
     if (node->cache_number >= 0) {
-        auto index = static_cast<std::size_t>(node->cache_number);
-        if (index >= numbered_argument_caches.size()) {
-            numbered_argument_caches.resize(index + 1);
-            numbered_cache_view = {numbered_argument_caches.data(), numbered_argument_caches.size()};
-        }
-        cache = &numbered_argument_caches[index];
+        cache = &numbered_cache(node);
     } else {
         cache = &unnumbered_caches[node];
+        cache->watched = true;
         unnumbered_argument_caches = unnumbered_caches.size();
     }
     cache->head = new ARGUMENT_CACHE_CELL{values, cache->head};
     cache->count++;
     argument_frames_held++;
+    watched_frames_held += cache->watched ? 1 : 0;
 }
 
 RESULT_LIST* argument_cache_pop(TREE_NODE* node) {
@@ -75,6 +94,7 @@ RESULT_LIST* argument_cache_pop(TREE_NODE* node) {
     cache->head = cell->next;
     cache->count--;
     argument_frames_held--;
+    watched_frames_held -= cache->watched ? 1 : 0;
     delete cell;
     // An unnumbered node's address may be a later node's once it is freed:
     // its entry goes with its last frame.
@@ -96,6 +116,7 @@ void empty_for_next_run() {
     unnumbered_caches.clear();
     unnumbered_argument_caches = 0;
     argument_frames_held = 0;
+    watched_frames_held = 0;
 }
 
 RUN_RESET at_end_of_run(empty_for_next_run);

@@ -56,6 +56,7 @@ struct ARGUMENT_CACHE_CELL {
 struct ARGUMENT_CACHE {
     ARGUMENT_CACHE_CELL* head = nullptr;  // the top frame
     int count = 0;
+    bool watched = false;  // its frames count in watched_frames_held (always for an unnumbered node)
 };
 
 // The caches by cache number, made up to the highest number that pushed a
@@ -75,6 +76,22 @@ struct NUMBERED_CACHE_VIEW {
     std::size_t count = 0;
 };
 extern NUMBERED_CACHE_VIEW numbered_cache_view;
+
+/*
+ * The element reads and stores bound by names (eval/element_access.h) must
+ * decline while a running call left values on one of their nodes. A
+ * program that runs inside a call's arguments holds frames for its whole
+ * run, on nodes that are none of theirs, so argument_frames_held alone
+ * rarely answers. Those accesses watch their nodes instead: a watched
+ * node's cache counts its frames here as well, and so does every
+ * unnumbered node's, whose cache cannot be watched. While this is 0 no
+ * watched node holds a frame, which one test tells.
+ */
+extern std::size_t watched_frames_held;
+
+// Makes the node's frames count in watched_frames_held from now on, those it
+// holds already included; an unnumbered node's count there always.
+void watch_argument_cache(const TREE_NODE* node);
 
 // The depth of an unnumbered node's cache.
 int unnumbered_argument_cache_depth(const TREE_NODE* node);

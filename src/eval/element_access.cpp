@@ -35,6 +35,13 @@ bool holds_elements(const OBJECT* object) {
     }
 }
 
+// Whether the letter is that of an int, typed or held by an `any`: the
+// letters of a type differ in case alone, and no other letter folds onto
+// them.
+bool is_int_letter(TYPE_LETTER letter) {
+    return (static_cast<unsigned char>(letter) | 0x20U) == static_cast<unsigned char>(TYPE_LETTER::INT);
+}
+
 ELEMENT_FORM form_of_name(const char* text) {
     if (text[0] == 'g' && text[1] == 'e' && text[2] == 't' && text[3] == 0) return ELEMENT_FORM::GET;
     if (text[0] == '[' && text[1] == ']' && text[2] == 0) return ELEMENT_FORM::LINK;
@@ -168,7 +175,7 @@ struct ANY_ARGUMENTS {
 
 // The index that a variable object holds after its alias chain and one
 // reference, as direct_int_operand reads it; false when it holds no int.
-[[gnu::noinline]] bool linked_index(OBJECT* object, long long& value) {
+bool linked_index(OBJECT* object, long long& value) {
     object = object->follow_alias_chain_then_reference();
     if (!holds_plain_int(object)) return false;
     value = index_value(*object->data.int_value);
@@ -179,11 +186,24 @@ struct ANY_ARGUMENTS {
 // running code, literals and such element reads), computed in a machine
 // word. A value outside 32 bits declines: the handlers read such an index
 // their own way.
-[[gnu::noinline]] bool word_index(const TREE_NODE* argument, long long& value) {
+bool word_index(const TREE_NODE* argument, long long& value) {
     long long computed;
     if (!word_operand_value(argument, computed) || computed < INT32_MIN || computed > INT32_MAX) return false;
     value = computed;
     return true;
+}
+
+// What the index readers give where they decline: no index is read as it.
+constexpr long long NO_INDEX = INT64_MIN;
+
+// A named index that is not an int variable holding a small canonical
+// number (`object` is the variable's, null for no variable): word
+// arithmetic, or a variable read through its links; NO_INDEX to decline.
+// Returned, not stored: the usual index then stays in a register.
+[[gnu::noinline]] long long other_named_index(const TREE_NODE* argument, OBJECT* object) {
+    long long value;
+    if (argument->text == nullptr) return word_index(argument, value) ? value : NO_INDEX;
+    return object != nullptr && linked_index(object, value) ? value : NO_INDEX;
 }
 
 struct NAMED_ARGUMENTS {
@@ -192,16 +212,18 @@ struct NAMED_ARGUMENTS {
     static constexpr bool frames_checked = true;
     [[gnu::always_inline]] static bool index(TREE_NODE* argument, long long& value, const CALL_ARG&) {
         // A node without text is a literal number or arithmetic.
-        if (argument->text == nullptr) return word_index(argument, value);
-        OBJECT* object = named_variable_object(argument);
-        if (object == nullptr) return false;
-        // The usual index, an int variable holding a small canonical number
-        // of at least 0, is read at once.
-        if (object->type == TYPE_LETTER::INT) {
-            const BIG_INT* number = object->data.int_value;
-            if (number != nullptr && number->small_index(value)) return true;
+        OBJECT* object = nullptr;
+        if (argument->text != nullptr) {
+            object = named_variable_object(argument);
+            // The usual index, an int variable holding a small canonical
+            // number of at least 0, is read at once.
+            if (object != nullptr && object->type == TYPE_LETTER::INT) {
+                const BIG_INT* number = object->data.int_value;
+                if (number != nullptr && number->small_index(value)) return true;
+            }
         }
-        return linked_index(object, value);
+        value = other_named_index(argument, object);
+        return value != NO_INDEX;
     }
     static OBJECT* key(TREE_NODE* argument, const CALL_ARG& context) {
         if (argument->text != nullptr) {
@@ -257,7 +279,7 @@ OBJECT* addressed_element(OBJECT* target, const FIXED_NODE_LIST* nodes, ELEMENT_
         ARRAY* array = target->data.array;
         int index;
         if (nodes->count != 1 || !position_read<ARGUMENTS>(first, array->size(), index, context, from)) return nullptr;
-        return array->slots()[static_cast<std::size_t>(index)];
+        return array->slot_inside(index);
     }
     case TYPE_LETTER::ARRAY2: {
         ARRAY2* table = target->data.array2;
@@ -267,7 +289,7 @@ OBJECT* addressed_element(OBJECT* target, const FIXED_NODE_LIST* nodes, ELEMENT_
             !position_read<ARGUMENTS>(nodes->head->next->node, table->column_count(), column, context, from))
             return nullptr;
         // Both lie inside: the table has cells.
-        return table->cells()[static_cast<std::size_t>(row * table->column_count() + column)];
+        return table->cell_inside(row, column);
     }
     case TYPE_LETTER::LIST: {
         VALUE_LIST* list = target->data.list;
@@ -391,23 +413,28 @@ bool set_in_hash(OBJECT* target, const FIXED_NODE_LIST* nodes, const CALL_ARG& c
     return replaced_in_place(slot, source);
 }
 
-// `set` with the argument nodes on the collection, when every part is read
-// in place and the slot lies inside.
+// stored_into_slot on an array.
 template <class ARGUMENTS>
-bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM from, const CALL_ARG& context) {
+[[gnu::always_inline]] inline bool stored_into_array(ARRAY* array, const FIXED_NODE_LIST* nodes, INDEX_FROM from,
+                                                     const CALL_ARG& context) {
+    int index;
+    if (nodes->count != 2 || !position_read<ARGUMENTS>(nodes->head->node, array->size(), index, context, from))
+        return false;
+    OBJECT* source = stored_scalar<ARGUMENTS>(nodes->head->next->node, context);
+    // An alias of the slot's own element: the element is rebuilt from
+    // itself, which only the handler's way does safely.
+    if (source == nullptr || source == array->slot_inside(index)) return false;
+    array->set_scalar_inside(index, source);
+    return true;
+}
+
+// stored_into_slot on every other collection, or an array held by an `any`.
+template <class ARGUMENTS>
+[[gnu::noinline]] bool stored_into_other_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM from,
+                                              const CALL_ARG& context) {
     TREE_NODE* first = nodes->count > 0 ? nodes->head->node : nullptr;
     switch (lower_letter(target->type)) {
-    case TYPE_LETTER::ARRAY: {
-        ARRAY* array = target->data.array;
-        int index;
-        if (nodes->count != 2 || !position_read<ARGUMENTS>(first, array->size(), index, context, from)) return false;
-        OBJECT* source = stored_scalar<ARGUMENTS>(nodes->head->next->node, context);
-        // An alias of the slot's own element: the element is rebuilt from
-        // itself, which only the handler's way does safely.
-        if (source == nullptr || source == array->slots()[static_cast<std::size_t>(index)]) return false;
-        array->set_scalar_inside(index, source);
-        return true;
-    }
+    case TYPE_LETTER::ARRAY: return stored_into_array<ARGUMENTS>(target->data.array, nodes, from, context);
     case TYPE_LETTER::ARRAY2: {
         ARRAY2* table = target->data.array2;
         int row;
@@ -437,6 +464,17 @@ bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM f
     case TYPE_LETTER::HASH: return from == INDEX_FROM::START && set_in_hash<ARGUMENTS>(target, nodes, context);
     default: return false;
     }
+}
+
+// `set` with the argument nodes on the collection, when every part is read
+// in place and the slot lies inside. A variable declared as an array, the
+// usual receiver, is served at once.
+template <class ARGUMENTS>
+[[gnu::always_inline]] inline bool stored_into_slot(OBJECT* target, const FIXED_NODE_LIST* nodes, INDEX_FROM from,
+                                                    const CALL_ARG& context) {
+    if (target->type == TYPE_LETTER::ARRAY)
+        return stored_into_array<ARGUMENTS>(target->data.array, nodes, from, context);
+    return stored_into_other_slot<ARGUMENTS>(target, nodes, from, context);
 }
 
 // `ins` of the one key that the argument nodes give into a set, as its
@@ -504,7 +542,8 @@ namespace {
 // Only nodes that the analysis numbered hold frames, and a node made later
 // only while such nodes hold frames; the named forms are bound only where
 // the member node and the call's argument node are the numbered ones
-// (frames_only_at_call), so that the usual test is two bounds tests.
+// (frames_only_at_call), and those two are watched (arg_cache.h), so that
+// the usual test is one.
 [[gnu::noinline]] bool unnumbered_nodes_idle(TREE_NODE* member) {
     TREE_NODE* call = member->right;
     if (argument_cache_depth(member) != 0 || argument_cache_depth(member->left) != 0 ||
@@ -517,15 +556,7 @@ namespace {
 }
 
 [[gnu::always_inline]] inline bool element_nodes_idle(TREE_NODE* member) {
-    if (argument_frames_held == 0) return true;
-    if (unnumbered_argument_caches != 0) return unnumbered_nodes_idle(member);
-    const ARGUMENT_CACHE* caches = numbered_cache_view.caches;
-    std::size_t size = numbered_cache_view.count;
-    auto holds = [caches, size](const TREE_NODE* node) {
-        auto index = static_cast<std::size_t>(node->cache_number);
-        return index < size && caches[index].count != 0;
-    };
-    return !holds(member) && !holds(member->right->left);
+    return watched_frames_held == 0 || unnumbered_nodes_idle(member);
 }
 
 // A receiver variable that holds no collection and never will (declared
@@ -551,7 +582,7 @@ const CALL_ARG no_context;
         if (nodes->count != 1 ||
             !position_read<NAMED_ARGUMENTS>(nodes->head->node, array->size(), index, no_context, from))
             return nullptr;
-        return array->slots().data()[index];
+        return array->slot_inside(index);
     }
     ARRAY2* table = target->data.array2;
     int row;
@@ -560,8 +591,14 @@ const CALL_ARG no_context;
         !position_read<NAMED_ARGUMENTS>(nodes->head->node, table->row_count(), row, no_context, from) ||
         !position_read<NAMED_ARGUMENTS>(nodes->head->next->node, table->column_count(), column, no_context, from))
         return nullptr;
-    return table->cells().data()[static_cast<std::size_t>(row) * static_cast<std::size_t>(table->column_count()) +
-                                 static_cast<std::size_t>(column)];
+    return table->cell_inside(row, column);
+}
+
+// addressed_element of a list or a hash read by names, apart from the
+// arrays' way.
+[[gnu::noinline]] OBJECT* named_sequence_element(OBJECT* target, const FIXED_NODE_LIST* nodes, ELEMENT_FORM form,
+                                                 const CALL_ARG& context) {
+    return addressed_element<NAMED_ARGUMENTS>(target, nodes, form, context);
 }
 
 // The element of a read bound to eval_element_read_named: the receiver is a
@@ -572,23 +609,27 @@ const CALL_ARG no_context;
     TREE_NODE* declaration = member->left->definition;
     OBJECT* target = declared_variable_object(declaration);
     if (target == nullptr) return nullptr;
-    // A link is no collection: its reads are dispatched through it.
-    if (!holds_elements(target)) {
-        settle_without_elements(member, target);
-        return nullptr;
+    // A variable declared as an array or an array2, the usual receiver,
+    // has its letter at once. A link is no collection: its reads are
+    // dispatched through it.
+    TYPE_LETTER letter = target->type;
+    if (letter != TYPE_LETTER::ARRAY && letter != TYPE_LETTER::ARRAY2) {
+        if (!holds_elements(target)) {
+            settle_without_elements(member, target);
+            return nullptr;
+        }
+        letter = lower_letter(letter);
     }
     if (target->data.word == nullptr) return nullptr;
     TREE_NODE* call = member->right;
     ELEMENT_FORM form = call->element_form;
     if (form == ELEMENT_FORM::LINK && !may_change(CALL_ARG(target, variable_pass_mode(declaration, target), false)))
         return nullptr;
-    TYPE_LETTER letter = lower_letter(target->type);
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
-    OBJECT* element = letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2
-                          ? named_table_element(target, letter, nodes, origin_of(form))
-                          : addressed_element<NAMED_ARGUMENTS>(target, nodes, form, context);
     mode = form == ELEMENT_FORM::LINK ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT;
-    return element;
+    return letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2
+               ? named_table_element(target, letter, nodes, origin_of(form))
+               : named_sequence_element(target, nodes, form, context);
 }
 
 // The element of a read bound to eval_element_read: a receiver that is a
@@ -614,24 +655,25 @@ const CALL_ARG no_context;
     return element_in_place(member->right, receiver, context, mode);
 }
 
+// element_of_member with an element that is a link too, for readers that
+// take one type alone.
+[[gnu::always_inline]] inline OBJECT* element_or_link_of_member(TREE_NODE* member, const CALL_ARG& context,
+                                                                PASS& mode) {
+    if (member == nullptr) return nullptr;
+    TREE_NODE::EVAL_HANDLER handler = member->eval_handler;
+    if (handler == EVAL_HANDLER::eval_element_read_named) return named_element(member, mode, context);
+    if (handler == EVAL_HANDLER::eval_element_read) return bound_element(member, mode, context);
+    if (handler == EVAL_HANDLER::eval_member_named) return member_field_in_place(member, context, mode);
+    return nullptr;
+}
+
 // The element that a member node bound to an element read reads in place,
 // or the member variable that one bound to eval_member_named reads there
 // (member_operator.h), which its readers take as they take an element;
 // null for every other node, and to decline. An element that is a link is
 // left to the general way.
 [[gnu::always_inline]] inline OBJECT* element_of_member(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
-    if (member == nullptr) return nullptr;
-    TREE_NODE::EVAL_HANDLER handler = member->eval_handler;
-    OBJECT* element;
-    if (handler == EVAL_HANDLER::eval_element_read_named) {
-        element = named_element(member, mode, context);
-    } else if (handler == EVAL_HANDLER::eval_element_read) {
-        element = bound_element(member, mode, context);
-    } else if (handler == EVAL_HANDLER::eval_member_named) {
-        element = member_field_in_place(member, context, mode);
-    } else {
-        return nullptr;
-    }
+    OBJECT* element = element_or_link_of_member(member, context, mode);
     return element != nullptr && !is_link_letter(element->type) ? element : nullptr;
 }
 
@@ -642,8 +684,9 @@ OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS
 }
 
 const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context) {
+    // An int is no link.
     PASS mode;
-    OBJECT* element = element_of_member(member, context, mode);
+    OBJECT* element = element_or_link_of_member(member, context, mode);
     return element != nullptr && holds_plain_int(element) ? element->data.int_value : nullptr;
 }
 
@@ -668,14 +711,84 @@ bool may_read_sequence_element(TREE_NODE* member) {
     }
 }
 
+namespace {
+
+// The slot of the usual named index: an int variable, or an alias of an
+// int (a walk's loop variable), holding a small canonical number of at
+// least 0, inside `length` places counted from the first; -1 for every
+// other index, which the whole way reads.
+[[gnu::always_inline]] inline long long usual_index(const TREE_NODE* argument, int length) {
+    if (argument->text == nullptr) return -1;
+    OBJECT* object = named_variable_object(argument);
+    if (object == nullptr) return -1;
+    if (object->type != TYPE_LETTER::INT) {
+        // One step of the alias chain, which must end there.
+        if (!is_alias_letter(object->type)) return -1;
+        object = object->data.target;
+        if (!is_int_letter(object->type)) return -1;
+    }
+    if (object->data.int_value == nullptr) return -1;
+    long long value;
+    if (!object->data.int_value->small_index(value) || value >= length) return -1;
+    return value;
+}
+
+/*
+ * The usual read of named_element_int made whole, with nothing out of line:
+ * `get` on a variable declared as an array or an array2, every index the
+ * usual one, no watched frame held. Null where any part differs, for the
+ * whole way to read, which then decides as if this had not looked: it
+ * changes nothing.
+ */
+[[gnu::always_inline]] inline OBJECT* usual_table_element(TREE_NODE* member) {
+    OBJECT* target = declared_variable_object(member->left->definition);
+    if (target == nullptr || watched_frames_held != 0 || target->data.word == nullptr) return nullptr;
+    TREE_NODE* call = member->right;
+    if (call->element_form != ELEMENT_FORM::GET) return nullptr;
+    const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
+    if (target->type == TYPE_LETTER::ARRAY) {
+        ARRAY* array = target->data.array;
+        long long index = nodes->count == 1 ? usual_index(nodes->head->node, array->size()) : -1;
+        return index >= 0 ? array->slot_inside(static_cast<int>(index)) : nullptr;
+    }
+    if (target->type != TYPE_LETTER::ARRAY2 || nodes->count != 2) return nullptr;
+    ARRAY2* table = target->data.array2;
+    long long row = usual_index(nodes->head->node, table->row_count());
+    if (row < 0) return nullptr;
+    long long column = usual_index(nodes->head->next->node, table->column_count());
+    if (column < 0) return nullptr;
+    return table->cell_inside(static_cast<int>(row), static_cast<int>(column));
+}
+
+// named_element_int the whole way.
+[[gnu::noinline]] const BIG_INT* named_element_int_whole(TREE_NODE* member);
+
+}  // namespace
+
 const BIG_INT* named_element_int(TREE_NODE* member) {
     // A node rebound to the general way holds no collection.
     if (member->eval_handler == EVAL_HANDLER::eval_member_general) return nullptr;
+    OBJECT* element = usual_table_element(member);
+    if (element == nullptr || !is_int_letter(element->type)) return named_element_int_whole(member);
+    const BIG_INT* number = element->data.int_value;
+    return number != nullptr && !number->is_empty() ? number : nullptr;
+}
+
+namespace {
+
+const BIG_INT* named_element_int_whole(TREE_NODE* member) {
     OBJECT* target = declared_variable_object(member->left->definition);
     if (target == nullptr) return nullptr;
-    TYPE_LETTER letter = lower_letter(target->type);
+    // A variable declared as an array or an array2, the usual receiver,
+    // has its letter at once.
+    TYPE_LETTER letter = target->type;
+    bool table = letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2;
+    if (!table) {
+        letter = lower_letter(letter);
+        table = letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2;
+    }
     OBJECT* element;
-    if (letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2) {
+    if (table) {
         // What named_element asks first, in its order.
         if (!element_nodes_idle(member) || target->data.word == nullptr) return nullptr;
         ELEMENT_FORM form = member->right->element_form;
@@ -689,20 +802,43 @@ const BIG_INT* named_element_int(TREE_NODE* member) {
     } else {
         return nullptr;
     }
-    return element != nullptr && holds_plain_int(element) ? element->data.int_value : nullptr;
+    if (element == nullptr || !is_int_letter(element->type)) return nullptr;
+    const BIG_INT* number = element->data.int_value;
+    return number != nullptr && !number->is_empty() ? number : nullptr;
 }
 
-bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
-    if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_key_defined)
-        return argument_cache_depth(member) == 0 && key_presence(member, context, truth);
-    PASS mode;
-    OBJECT* element = element_of_member(member, context, mode);
+}  // namespace
+
+namespace {
+
+// The truth of an element that is a bool with a value, in `truth`; false
+// for every other element and for none.
+bool element_truth(const OBJECT* element, bool& truth) {
     if (element == nullptr || lower_letter(element->type) != TYPE_LETTER::BOOL || element->data.word == nullptr)
         return false;
     int16_t value = element->bool_value();
     if (value != 0 && value != 1) return false;
     truth = value != 0;
     return true;
+}
+
+// member_element_truth the whole way.
+[[gnu::noinline]] bool member_element_truth_whole(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
+    if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_key_defined)
+        return argument_cache_depth(member) == 0 && key_presence(member, context, truth);
+    // A bool is no link.
+    PASS mode;
+    return element_truth(element_or_link_of_member(member, context, mode), truth);
+}
+
+}  // namespace
+
+bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
+    // The usual read is read whole first (usual_table_element).
+    if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_element_read_named &&
+        element_truth(usual_table_element(member), truth))
+        return true;
+    return member_element_truth_whole(member, context, truth);
 }
 
 bool element_appended(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
@@ -746,6 +882,13 @@ bool frames_only_at_call(const TREE_NODE* member) {
     return true;
 }
 
+// The nodes of a named form that may hold frames (frames_only_at_call),
+// watched from its binding on.
+void watch_element_nodes(const TREE_NODE* member) {
+    watch_argument_cache(member);
+    watch_argument_cache(member->right->left);
+}
+
 }  // namespace
 
 TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member) {
@@ -768,7 +911,10 @@ TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member) {
     bool named = is_variable_node(receiver, true);
     for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr && named; cell = cell->next)
         named = is_named_index(cell->node);
-    if (named && frames_only_at_call(member)) return EVAL_HANDLER::eval_element_read_named;
+    if (named && frames_only_at_call(member)) {
+        watch_element_nodes(member);
+        return EVAL_HANDLER::eval_element_read_named;
+    }
     bool read_receiver = is_variable_node(receiver, false) || receiver->has_op(NODE_OP::MEMBER);
     return read_receiver ? EVAL_HANDLER::eval_element_read : general;
 }
@@ -829,18 +975,56 @@ bool element_store_by_names(TREE_NODE* statement) {
     for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr && cell->next != nullptr; cell = cell->next) {
         if (!is_named_index(cell->node)) return false;
     }
-    return frames_only_at_call(statement);
+    if (!frames_only_at_call(statement)) return false;
+    watch_element_nodes(statement);
+    return true;
 }
 
-bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context) {
+namespace {
+
+/*
+ * The usual store of element_set_by_names made whole: `set` into a
+ * variable declared as an array that the statement may change, at the
+ * usual index (usual_index), of a value read in place, while no watched
+ * frame is held. False, with nothing done, where any part differs, for the
+ * whole way to store.
+ */
+[[gnu::always_inline]] inline bool usual_array_store(TREE_NODE* statement, const CALL_ARG& context) {
+    TREE_NODE* declaration = statement->left->definition;
+    OBJECT* target = declared_variable_object(declaration);
+    if (target == nullptr || target->type != TYPE_LETTER::ARRAY || watched_frames_held != 0 ||
+        target->data.word == nullptr || !may_change(CALL_ARG(target, variable_pass_mode(declaration, target), false)))
+        return false;
+    const FIXED_NODE_LIST* nodes = statement->right->left->argument_nodes();
+    if (nodes->count != 2) return false;
+    ARRAY* array = target->data.array;
+    long long index = usual_index(nodes->head->node, array->size());
+    if (index < 0) return false;
+    OBJECT* source = stored_scalar<NAMED_ARGUMENTS>(nodes->head->next->node, context);
+    // An alias of the slot's own element: the element is rebuilt from
+    // itself, which only the handler's way does safely.
+    if (source == nullptr || source == array->slot_inside(static_cast<int>(index))) return false;
+    array->set_scalar_inside(static_cast<int>(index), source);
+    return true;
+}
+
+// element_set_by_names the whole way.
+[[gnu::noinline]] bool element_set_by_names_whole(TREE_NODE* statement, const CALL_ARG& context) {
     if (!element_nodes_idle(statement)) return false;
     TREE_NODE* declaration = statement->left->definition;
     OBJECT* target = declared_variable_object(declaration);
-    if (target == nullptr || target->data.word == nullptr || is_link_letter(target->type) ||
+    // A link is no collection: stored_into_slot declines it by its letter.
+    if (target == nullptr || target->data.word == nullptr ||
         !may_change(CALL_ARG(target, variable_pass_mode(declaration, target), false)))
         return false;
     return stored_into_slot<NAMED_ARGUMENTS>(target, statement->right->left->argument_nodes(), INDEX_FROM::START,
                                              context);
+}
+
+}  // namespace
+
+bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context) {
+    return usual_array_store(statement, context) || element_set_by_names_whole(statement, context);
 }
 
 bool key_inserted_in_place(TREE_NODE* statement, const CALL_ARG& context) {

@@ -35,6 +35,9 @@ public:
     int defined_count() const { return defined_count_; }
     // The slots, index 0 first: each an element or null.
     std::span<OBJECT* const> slots() const { return {elements_.get(), static_cast<std::size_t>(size_)}; }
+    // The slot at an index that the caller found inside, read without the
+    // span: the element reads in place take it per access.
+    [[gnu::always_inline]] OBJECT* slot_inside(int index) const { return elements_[static_cast<std::size_t>(index)]; }
     // The count of running for/For iterations, which only they change.
     int& iteration_counter() { return iteration_count_; }
     // The stamp of the takeover proof (eval/result_takeover.cpp).

@@ -33,6 +33,12 @@ public:
     int defined_count() const { return defined_count_; }
     // The cells in row-major order: each an element or null.
     std::span<OBJECT* const> cells() const { return {cells_.get(), static_cast<std::size_t>(cell_count())}; }
+    // The cell at a row and a column that the caller found inside, read
+    // without the span: the element reads in place take it per access.
+    [[gnu::always_inline]] OBJECT* cell_inside(int row, int column) const {
+        return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                      static_cast<std::size_t>(column)];
+    }
     // The count of running for/For iterations, which only they change.
     int& iteration_counter() { return iteration_count_; }
     // The stamp of the takeover proof (eval/result_takeover.cpp).

@@ -31,16 +31,20 @@ void release_detached_element(OBJECT* element);
 // otherwise. The store of a number or a truth over another one, the usual
 // store into a large array, ends here.
 inline bool scalar_stored_in_place(OBJECT* old, const OBJECT* source) {
-    if (old->links != nullptr || old->type != held_letter(source->type) || old->mode != PASS::VARIABLE ||
-        old->in_output != 0 || old->in_assignment != 0 || old->scope_variable != 0 || old->hash_key != 0 ||
-        old->data.word == nullptr || source->data.word == nullptr)
+    // The letter of the copy that the element would be made: that of an
+    // `any` holding the source's type.
+    TYPE_LETTER letter = held_letter(source->type);
+    if (old->type != letter || old->links != nullptr || old->mode != PASS::VARIABLE || old->in_output != 0 ||
+        old->in_assignment != 0 || old->scope_variable != 0 || old->hash_key != 0 || old->data.word == nullptr ||
+        source->data.word == nullptr)
         return false;
-    switch (lower_letter(old->type)) {
-    case TYPE_LETTER::BOOL:
-    case TYPE_LETTER::CHAR: old->data.scalar = source->data.scalar; return true;
-    case TYPE_LETTER::INT: old->data.int_value->copy_from(*source->data.int_value); return true;
-    default: return false;
+    if (letter == upper_letter(TYPE_LETTER::BOOL) || letter == upper_letter(TYPE_LETTER::CHAR)) {
+        old->data.scalar = source->data.scalar;
+        return true;
     }
+    if (letter != upper_letter(TYPE_LETTER::INT)) return false;
+    old->data.int_value->copy_from(*source->data.int_value);
+    return true;
 }
 
 // Makes `old` (the element of a slot, or null) a copy of the value of
