@@ -109,10 +109,7 @@ void ITERATION::fail(const char* text) const {
                 text, ERROR_KIND::SYSTEM);
 }
 
-void ITERATION::bind_alias(int i, OBJECT* target, PASS mode_word) {
-    set_mode_word(i, mode_word);
-    check(variable(i)->make_link(target, TYPE_LETTER::ALIAS));
-}
+void ITERATION::link_as_alias(OBJECT* object, OBJECT* target) { check(object->make_link(target, TYPE_LETTER::ALIAS)); }
 
 void ITERATION::bind_copy(int i, OBJECT* value) { check(variable(i)->assign(value, ASSIGN::VALUE)); }
 

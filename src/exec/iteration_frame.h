@@ -90,15 +90,17 @@ public:
     // given mode word, or as a copy of the value (ASSIGN::VALUE, mode word
     // untouched), or as a call-alias of the element (args handed over as a
     // variable input object).
-    void bind_alias(int i, OBJECT* target, PASS mode_word);
+    // Inline: once per element, and mostly a re-pointing of the alias that
+    // the pass before left.
+    void bind_alias(int i, OBJECT* target, PASS mode_word) {
+        OBJECT* object = variable(i);
+        give_mode_word(i, object, mode_word);
+        if (!object->re_point_alias_of_same_type(target)) link_as_alias(object, target);
+    }
     void bind_copy(int i, OBJECT* value);
     void bind_call_alias(OBJECT* target);
     // Gives variable i a mode word for this pass.
-    void set_mode_word(int i, PASS mode) {
-        variable(i)->note_proof_change();
-        variable(i)->mode = mode;
-        bound_mode_words_ |= 1 << i;
-    }
+    void set_mode_word(int i, PASS mode) { give_mode_word(i, variable(i), mode); }
 
     // Runs the body once for the bound element, sets the mode words back to
     // PASS::VARIABLE and tells whether the walk goes on (the statement form's tests of
@@ -113,6 +115,12 @@ public:
 
 private:
     int bound_mode_words_ = 0;  // bit i: variable i carries a mode word
+    void give_mode_word(int i, OBJECT* object, PASS mode) {
+        object->note_proof_change();
+        object->mode = mode;
+        bound_mode_words_ |= 1 << i;
+    }
+    void link_as_alias(OBJECT* object, OBJECT* target);
     TREE_NODE* body_ = nullptr;
     void evaluate_code();
 };

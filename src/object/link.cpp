@@ -74,29 +74,6 @@ void push_referrer(OBJECT* target, OBJECT* referrer, TYPE_LETTER kind) {
     thread.prev_referrer = target;
 }
 
-// Whether making `object` an alias of `target` is re-pointing an alias that
-// the object already is, with every check of make_link passed: the object
-// is an alias of a plain value of the target's very type, and the target is
-// no link itself. A walk binds its variable so once per
-// element, and the general way would drop the link and its records only to
-// make them again. (A link holds no value that could be held, a plain target
-// can be neither the object nor on a chain through it, and equal types
-// leave nothing to refuse.)
-bool re_points_alias(const OBJECT* object, const OBJECT* target) {
-    if (!fast_paths_on || lower_letter(object->type) != TYPE_LETTER::ALIAS || is_link_letter(target->type))
-        return false;
-    if (object->links == nullptr || object->links->prev_referrer == nullptr) return false;
-    const OBJECT* bound = object->data.target;
-    if (is_link_letter(bound->type)) return false;
-    // Built-in types are equal exactly when their letters are.
-    TYPE_LETTER letter = lower_letter(target->type);
-    TYPE_LETTER bound_letter = lower_letter(bound->type);
-    bool types_equal = letter != TYPE_LETTER::INSTANCE && bound_letter != TYPE_LETTER::INSTANCE
-                           ? bound_letter == letter
-                           : same_type(bound, target);
-    return types_equal && check_links_into(object, TYPE_LETTER::ALIAS) == nullptr;
-}
-
 }  // namespace
 
 // Leaves the referrer list of the old target for the new one's; the
@@ -125,10 +102,7 @@ void OBJECT::re_point_alias(OBJECT* target) {
 }
 
 const char* OBJECT::make_link(OBJECT* target, TYPE_LETTER kind, ALIAS_OF_LINK alias_of_link) {
-    if (kind == TYPE_LETTER::ALIAS && re_points_alias(this, target)) {
-        re_point_alias(target);
-        return nullptr;
-    }
+    if (kind == TYPE_LETTER::ALIAS && re_point_alias_of_same_type(target)) return nullptr;
     const LINK_MESSAGES* texts = messages_of(kind);
     if (const char* refusal = check_links_into(this, kind)) return refusal;
     // The object's own value goes: nothing in it may be held.

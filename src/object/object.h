@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "base/copy_proof.h"
+#include "base/fast_paths.h"
 #include "base/small_pool.h"
 #include "object/call_arg.h"
 
@@ -309,6 +310,15 @@ public:
     void link_to(OBJECT* target, TYPE_LETTER kind);
     // An alias already made and checked for the target: moved onto it.
     void re_point_alias(OBJECT* target);
+    // What this object is an alias of, when make_link(target, ALIAS) would
+    // only move it from there to the target, the types being equal: it is
+    // an alias of a plain value, that no link points at, and the target is
+    // no link. Null otherwise (and always without the fast paths).
+    const OBJECT* re_pointable_alias_target(const OBJECT* target) const;
+    // make_link(target, ALIAS) when it only re-points the alias (see
+    // re_pointable_alias_target) to a target of its bound value's type;
+    // false, with nothing done, otherwise.
+    bool re_point_alias_of_same_type(OBJECT* target);
     void add_reference(OBJECT* referrer);
     void add_alias(OBJECT* referrer);
     void add_call_alias(OBJECT* referrer);
@@ -467,6 +477,35 @@ inline OBJECT* OBJECT::follow_alias_chain() {
 inline OBJECT* OBJECT::follow_alias_chain_then_reference() {
     OBJECT* object = follow_alias_chain();
     return is_reference_letter(object->type) ? object->data.target : object;
+}
+
+// Inline: a walk binds its variable so at every element.
+inline const OBJECT* OBJECT::re_pointable_alias_target(const OBJECT* target) const {
+    if (!fast_paths_on || lower_letter(type) != TYPE_LETTER::ALIAS || is_link_letter(target->type)) return nullptr;
+    if (links == nullptr || links->prev_referrer == nullptr) return nullptr;
+    // What make_link refuses on an alias that links point at.
+    if (links->first_alias != nullptr || links->first_reference != nullptr || !scope_variable) return nullptr;
+    const OBJECT* bound = data.target;
+    return is_link_letter(bound->type) ? nullptr : bound;
+}
+
+bool same_type(const OBJECT* a, const OBJECT* b);  // object/type_id.h
+
+// A link holds no value that could be held, a plain target can be neither
+// the object nor on a chain through it, and equal types leave nothing to
+// refuse: the general way would only drop the link and its records to make
+// them again. Built-in types are equal exactly when their letters are.
+inline bool OBJECT::re_point_alias_of_same_type(OBJECT* target) {
+    const OBJECT* bound = re_pointable_alias_target(target);
+    if (bound == nullptr) return false;
+    TYPE_LETTER letter = lower_letter(target->type);
+    TYPE_LETTER bound_letter = lower_letter(bound->type);
+    bool types_equal = letter != TYPE_LETTER::INSTANCE && bound_letter != TYPE_LETTER::INSTANCE
+                           ? bound_letter == letter
+                           : same_type(bound, target);
+    if (!types_equal) return false;
+    re_point_alias(target);
+    return true;
 }
 
 // A typed object: declared with a type other than `any`.
