@@ -40,7 +40,7 @@ bool is_comparison(const TREE_NODE* node) {
 }
 
 void number_cache(TREE_NODE* node) {
-    if (node != nullptr && node->cache_number < 0) node->cache_number = next_cache_number++;
+    if (node != nullptr && node->cache_number() < 0) node->set_cache_number(next_cache_number++);
 }
 
 // A comparison holds frames on its operands, on each alternative of an "&"
@@ -83,8 +83,7 @@ void number_frame_body(TREE_NODE* body) {
     int32_t slot = 0;
     for (const auto& entry : scope.block_variables) {
         if (entry.value == nullptr) continue;
-        entry.value->frame_body = scope.frame_number;
-        entry.value->frame_slot = slot++;
+        entry.value->set_frame(scope.frame_number, slot++);
     }
 }
 
@@ -92,8 +91,7 @@ namespace {
 
 void number_frames(NODE_LIST& nodes) {
     for (TREE_NODE* node : nodes) {
-        node->frame_body = -1;
-        node->frame_slot = -1;
+        node->set_frame(-1, -1);
     }
     for (TREE_NODE* node : nodes) {
         if (node->scope() == nullptr) continue;
@@ -111,7 +109,7 @@ void pass_number_call_sites(NODE_LIST& nodes) {
             node->scope()->routine_number = next_routine_number++;
     }
     std::vector<int32_t> site_counts(static_cast<std::size_t>(next_routine_number - program), 0);
-    for (TREE_NODE* node : nodes) node->cache_number = -1;
+    for (TREE_NODE* node : nodes) node->set_cache_number(-1);
     for (TREE_NODE* node : nodes) {
         if (is_comparison(node)) {
             number_operand_caches(node->left);

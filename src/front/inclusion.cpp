@@ -1,5 +1,6 @@
 #include "front/inclusion.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -736,26 +737,25 @@ void list_included(GATHERING& file, std::vector<NEED_ELEMENT>& read_here) {
     }
 }
 
-// Sets the visit mark of every node of the subtree; `stack` is scratch
-// space kept between calls.
-void mark_subtree(TREE_NODE* top, int mark, std::vector<TREE_NODE*>& stack) {
-    stack.clear();
-    stack.push_back(top);
-    while (!stack.empty()) {
-        TREE_NODE* node = stack.back();
-        stack.pop_back();
-        node->visit_mark = mark;
-        if (node->left != nullptr) stack.push_back(node->left);
-        if (node->right != nullptr) stack.push_back(node->right);
+// The statements of a file by their nodes: the number of each, from 1, and
+// 0 for a `need`. Sorted by node, so that a variable's statement is found
+// by searching its ancestors.
+using STATEMENT_NUMBERS = std::vector<std::pair<const TREE_NODE*, int>>;
+
+// The number of the statement holding `node`, 0 when none does.
+int statement_number_of(const STATEMENT_NUMBERS& numbers, const TREE_NODE* node) {
+    for (; node != nullptr; node = node->parent) {
+        auto found = std::lower_bound(numbers.begin(), numbers.end(), std::make_pair(node, 0));
+        if (found != numbers.end() && found->first == node) return found->second;
     }
+    return 0;
 }
 
 /*
- * The statements are numbered and every node of a statement other than a
- * `need` carries its statement's number as visit mark while the root's
- * table is walked once; so each variable finds its statement without a walk
- * of the table per statement. The files read here were gathered before,
- * and before any mark is set, because gathering them walks their trees.
+ * The statements are numbered and each variable of the root's table finds
+ * the statement that holds it among its ancestors, so the table is walked
+ * once, without a walk of the table per statement. The files read here
+ * were gathered before.
  */
 void gather_variables(GATHERING& file) {
     TREE_NODE* root = file.root;
@@ -767,19 +767,18 @@ void gather_variables(GATHERING& file) {
 
     std::vector<std::vector<std::pair<STRING, TREE_NODE*>>> own(count);
     TABLE& table = scope_of(root).block_variables;
-    std::vector<TREE_NODE*> stack;
-    number = 0;
+    STATEMENT_NUMBERS numbers;
+    numbers.reserve(static_cast<std::size_t>(count));
     for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next, number++) {
-        if (!is_need_statement(cell->node)) mark_subtree(cell->node, number + 1, stack);
+        numbers.emplace_back(cell->node, is_need_statement(cell->node) ? 0 : number + 1);
     }
+    std::sort(numbers.begin(), numbers.end());
     for (const auto& [key, node] : table) {
-        if (node == nullptr || node->visit_mark == 0) continue;
+        int statement = node != nullptr ? statement_number_of(numbers, node) : 0;
+        if (statement == 0) continue;
         STRING qualified(prefix);
         qualified.append_string(key);
-        own[node->visit_mark - 1].emplace_back(qualified, node);
-    }
-    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
-        if (!is_need_statement(cell->node)) mark_subtree(cell->node, 0, stack);
+        own[statement - 1].emplace_back(qualified, node);
     }
 
     // What `at` does on a table that keeps its order, without the walk of a

@@ -112,6 +112,5 @@ TREE_NODE* last_operand(TREE_NODE* node, NODE_OP op);
 int collect_value_operands(TREE_NODE* node, NODE_OP op, NODE_LIST& list);
 
 // Appends every node of the tree in post-order (left subtree, right subtree,
-// node). Uses the nodes' visit marks and an explicit stack, so it never
-// recurses and two traversals of the same nodes must not overlap.
+// node), with an explicit stack, so it never recurses.
 void collect_all_nodes(TREE_NODE* tree, NODE_LIST& list);

@@ -108,6 +108,9 @@ void TREE_NODE::release_own_fields() {
         extra->argument_nodes = nullptr;
         extra->block_number = -1;
         extra->member_site = -1;
+        extra->cache_number = -1;
+        extra->frame_body = -1;
+        extra->frame_slot = -1;
         if (extra->member_index == -1 && extra->end_line_offset == 0) {
             delete extra;
             extra = &NODE_EXTRA::none;
@@ -116,9 +119,6 @@ void TREE_NODE::release_own_fields() {
     need_processed = false;
     call_routine = -1;
     call_site = -1;
-    cache_number = -1;
-    frame_body = -1;
-    frame_slot = -1;
 }
 
 // Deletes a whole subtree in constant space: a left child is rotated up
@@ -182,6 +182,17 @@ void TREE_NODE::set_member_site(int32_t number_) {
 
 void TREE_NODE::set_argument_nodes(FIXED_NODE_LIST* nodes) {
     if (nodes != nullptr || has_extra()) extra_of(this).argument_nodes = nodes;
+}
+
+void TREE_NODE::set_cache_number(int32_t number_) {
+    if (number_ != -1 || has_extra()) extra_of(this).cache_number = number_;
+}
+
+void TREE_NODE::set_frame(int32_t body, int32_t slot) {
+    if (body != -1 || slot != -1 || has_extra()) {
+        extra_of(this).frame_body = body;
+        extra_of(this).frame_slot = slot;
+    }
 }
 
 void TREE_NODE::set_end_line(int32_t end_line_) {

@@ -106,9 +106,10 @@ TEST(TreeNode, CollectAllNodesInPostOrder) {
     NODE_LIST all;
     collect_all_nodes(root, all);
     EXPECT_EQ(texts_of(all), "a b c * +");
-    for (NODE_LIST_CELL* cell = all.head; cell != nullptr; cell = cell->next) {
-        EXPECT_EQ(cell->node->visit_mark, 0);
-    }
+    // The walk leaves nothing behind on the nodes: a second lists the same.
+    NODE_LIST again;
+    collect_all_nodes(root, again);
+    EXPECT_EQ(texts_of(again), "a b c * +");
     delete root;
 }
 
@@ -172,8 +173,8 @@ TEST(TreeNode, CopiesStartFresh) {
     EXPECT_EQ(copy.definition, nullptr);
     EXPECT_EQ(copy.eval_handler, EVAL_HANDLER::eval_dispatch);
     EXPECT_EQ(copy.stmt_handler, STMT_HANDLER::stmt_dispatch);
-    EXPECT_EQ(copy.frame_body, -1);
-    EXPECT_EQ(copy.frame_slot, -1);
+    EXPECT_EQ(copy.frame_body(), -1);
+    EXPECT_EQ(copy.frame_slot(), -1);
     EXPECT_TRUE(trees_equal(&copy, assign));
     EXPECT_EQ(copy.left->parent, &copy);
     EXPECT_NE(copy.right->right->text, assign->right->right->text);
