@@ -89,7 +89,7 @@ void number_frame_body(TREE_NODE* body) {
 
 namespace {
 
-void number_frames(NODE_LIST& nodes) {
+void number_frames(ALL_NODES& nodes) {
     for (TREE_NODE* node : nodes) {
         node->set_frame(-1, -1);
     }
@@ -102,7 +102,7 @@ void number_frames(NODE_LIST& nodes) {
 
 }  // namespace
 
-void pass_number_call_sites(NODE_LIST& nodes) {
+void pass_number_call_sites(ALL_NODES& nodes) {
     int32_t program = next_routine_number++;
     for (TREE_NODE* node : nodes) {
         if (node->scope() != nullptr && node->scope()->routine_body != 0)

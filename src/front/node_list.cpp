@@ -171,7 +171,20 @@ int collect_value_operands(TREE_NODE* node, NODE_OP op, NODE_LIST& list) {
     });
 }
 
-void collect_all_nodes(TREE_NODE* tree, NODE_LIST& list) {
+void ALL_NODES::push_back(TREE_NODE* node) {
+    if (count % BLOCK_NODES == 0 && count / BLOCK_NODES == static_cast<int>(blocks_.size()))
+        blocks_.push_back(new TREE_NODE*[BLOCK_NODES]);
+    blocks_[static_cast<std::size_t>(count / BLOCK_NODES)][count % BLOCK_NODES] = node;
+    count++;
+}
+
+void ALL_NODES::clear() {
+    for (TREE_NODE** block : blocks_) delete[] block;
+    blocks_.clear();
+    count = 0;
+}
+
+void collect_all_nodes(TREE_NODE* tree, ALL_NODES& list) {
     // A node goes on the stack twice: first to push its children, then,
     // marked by its low bit, to be listed after them.
     constexpr std::uintptr_t CHILDREN_PUSHED = 1;

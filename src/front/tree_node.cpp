@@ -5,23 +5,16 @@
 
 #include "base/string.h"
 #include "front/block_variables.h"
+#include "front/node_texts.h"
 #include "front/scope_data.h"
 #include "number/big_real.h"
 #include "object/type_id.h"
-
-static char* copy_text(const char* text) {
-    if (text == nullptr) return nullptr;
-    size_t length = std::strlen(text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
 
 // ---------------------------------------------------------------------------
 // Construction.
 
 TREE_NODE::TREE_NODE(const char* text_, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
-    : parent(parent_), text(copy_text(text_)), file_index(file_index_), line(line_) {
+    : parent(parent_), text(shared_node_text(text_)), file_index(file_index_), line(line_) {
     set_end_line(end_line_);
 }
 
@@ -51,7 +44,7 @@ TREE_NODE::~TREE_NODE() {
 void TREE_NODE::copy_fields(const TREE_NODE& source) {
     op = source.op;
     number = source.number ? new BIG_REAL(*source.number) : nullptr;
-    text = copy_text(source.text);
+    text = source.text;  // shared, never written
     bracket_kind = source.bracket_kind;
     in_round_brackets = source.in_round_brackets;
     file_index = source.file_index;
@@ -95,7 +88,6 @@ void TREE_NODE::release_own_fields() {
     op = NODE_OP::NONE;
     delete number;
     number = nullptr;
-    delete[] text;
     text = nullptr;
     if (has_extra()) {
         // The member index and the end line outlive a release, as the node's
@@ -235,7 +227,6 @@ void TREE_NODE::push_down(TREE_NODE* subtree, NODE_OP op_, bool copy, int file_i
     if (subtree != nullptr) subtree->parent = this;
     delete number;
     number = nullptr;
-    delete[] text;
     text = nullptr;
     op = op_;
     file_index = file_index_;

@@ -170,7 +170,7 @@ struct TREE_NODE {
     TREE_NODE* right = nullptr;   // owned: second operand
     TREE_NODE* parent = nullptr;  // null at the root of a file's tree
     BIG_REAL* number = nullptr;   // owned: value of a number node
-    char* text = nullptr;         // owned, NUL-terminated: name or literal
+    const char* text = nullptr;   // shared (front/node_texts.h), NUL-terminated: name or literal
     union {
         // Shortcut over the ancestors without a scope: the nearest proper
         // ancestor that has one, or the node itself when there is none;
@@ -240,7 +240,7 @@ struct TREE_NODE {
     int32_t frame_slot() const { return extra->frame_slot; }
     void set_frame(int32_t body, int32_t slot);
 
-    // A name or literal node with its own copy of `text`.
+    // A name or literal node with the shared copy of `text`.
     TREE_NODE(const char* text, TREE_NODE* parent, int file_index, int line, int end_line);
     // A number node holding a copy of `number`.
     TREE_NODE(const BIG_REAL& number, TREE_NODE* parent, int file_index, int line, int end_line);
