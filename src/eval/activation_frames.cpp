@@ -225,8 +225,8 @@ VARIABLE_PLAN plan_of(TREE_NODE* name) {
     for (const auto& entry : scope.block_variables) {
         TREE_NODE* name = entry.value;
         if (name == nullptr) continue;
-        if (name->frame_body() != scope.frame_number ||
-            name->frame_slot() != static_cast<std::int32_t>(plan.variables.size()))
+        if (name->frame_body != scope.frame_number ||
+            name->frame_slot != static_cast<std::int32_t>(plan.variables.size()))
             refuse_missing_table(body);
         plan.variables.push_back(plan_of(name));
     }
@@ -296,10 +296,10 @@ void note_walk_variable(TREE_NODE* use) {
     TREE_NODE* declaration = use->definition;
     // Parameters and results are bound by the call, not by the walk.
     if (declaration == nullptr || declaration->argument_kind != ARGUMENT_KIND::NONE) return;
-    auto number = static_cast<std::size_t>(declaration->frame_body());  // -1 lies beyond the table
+    auto number = static_cast<std::size_t>(declaration->frame_body);  // -1 lies beyond the table
     if (number >= body_plans.size() || !body_plans[number].made) return;
     std::vector<VARIABLE_PLAN>& variables = body_plans[number].variables;
-    auto slot = static_cast<std::size_t>(declaration->frame_slot());
+    auto slot = static_cast<std::size_t>(declaration->frame_slot);
     if (slot >= variables.size() || variables[slot].name != declaration) return;
     if (variables[slot].type_definition != nullptr) variables[slot].unbuilt = true;
 }

@@ -37,10 +37,10 @@ extern ACTIVATION_TOPS activation_tops;
 // The current object of a block variable given by its declaring name node;
 // null when no activation of its body runs, or for any other node.
 inline OBJECT* declared_variable_object(const TREE_NODE* declaration) {
-    auto body = static_cast<std::size_t>(declaration->frame_body());  // -1 lies beyond every table
+    auto body = static_cast<std::size_t>(declaration->frame_body);  // -1 lies beyond every table
     if (body >= activation_tops.count) return nullptr;
     OBJECT* slots = activation_tops.slots[body];
-    return slots != nullptr ? slots + declaration->frame_slot() : nullptr;
+    return slots != nullptr ? slots + declaration->frame_slot : nullptr;
 }
 
 // The current object of the variable that the name node was resolved to.

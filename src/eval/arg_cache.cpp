@@ -21,9 +21,9 @@ namespace {
 std::unordered_map<const TREE_NODE*, ARGUMENT_CACHE> unnumbered_caches;
 
 ARGUMENT_CACHE* existing_cache(const TREE_NODE* node) {
-    auto index = static_cast<std::size_t>(node->cache_number());
+    auto index = static_cast<std::size_t>(node->cache_number);
     if (index < numbered_argument_caches.size()) return &numbered_argument_caches[index];
-    if (node->cache_number() >= 0 || unnumbered_caches.empty()) return nullptr;
+    if (node->cache_number >= 0 || unnumbered_caches.empty()) return nullptr;
     auto found = unnumbered_caches.find(node);
     return found != unnumbered_caches.end() ? &found->second : nullptr;
 }
@@ -51,8 +51,8 @@ RESULT_LIST* argument_cache_top(const TREE_NODE* node) {
 
 void argument_cache_push(TREE_NODE* node, RESULT_LIST* values) {
     ARGUMENT_CACHE* cache;
-    if (node->cache_number() >= 0) {
-        auto index = static_cast<std::size_t>(node->cache_number());
+    if (node->cache_number >= 0) {
+        auto index = static_cast<std::size_t>(node->cache_number);
         if (index >= numbered_argument_caches.size()) {
             numbered_argument_caches.resize(index + 1);
             numbered_cache_view = {numbered_argument_caches.data(), numbered_argument_caches.size()};
@@ -78,7 +78,7 @@ RESULT_LIST* argument_cache_pop(TREE_NODE* node) {
     delete cell;
     // An unnumbered node's address may be a later node's once it is freed:
     // its entry goes with its last frame.
-    if (cache->count == 0 && node->cache_number() < 0) {
+    if (cache->count == 0 && node->cache_number < 0) {
         unnumbered_caches.erase(node);
         unnumbered_argument_caches = unnumbered_caches.size();
     }

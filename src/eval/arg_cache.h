@@ -82,7 +82,7 @@ int unnumbered_argument_cache_depth(const TREE_NODE* node);
 // How many frames the node's cache holds.
 inline int argument_cache_depth(const TREE_NODE* node) {
     if (argument_frames_held == 0) return 0;
-    int number = node->cache_number();
+    int number = node->cache_number;
     if (number < 0) return unnumbered_argument_caches == 0 ? 0 : unnumbered_argument_cache_depth(node);
     auto index = static_cast<std::size_t>(number);
     return index < numbered_cache_view.count ? numbered_cache_view.caches[index].count : 0;

@@ -522,7 +522,7 @@ namespace {
     const ARGUMENT_CACHE* caches = numbered_cache_view.caches;
     std::size_t size = numbered_cache_view.count;
     auto holds = [caches, size](const TREE_NODE* node) {
-        auto index = static_cast<std::size_t>(node->cache_number());
+        auto index = static_cast<std::size_t>(node->cache_number);
         return index < size && caches[index].count != 0;
     };
     return !holds(member) && !holds(member->right->left);
@@ -739,9 +739,9 @@ bool is_named_index(const TREE_NODE* node) {
 // from the analysis. Asked once, when the access is bound to a named form.
 bool frames_only_at_call(const TREE_NODE* member) {
     const TREE_NODE* call = member->right;
-    if (member->left->cache_number() >= 0 || call->cache_number() >= 0) return false;
+    if (member->left->cache_number >= 0 || call->cache_number >= 0) return false;
     for (const NODE_LIST_CELL* cell = argument_nodes_of(call->left)->head; cell != nullptr; cell = cell->next) {
-        if (cell->node != call->left && cell->node->cache_number() >= 0) return false;
+        if (cell->node != call->left && cell->node->cache_number >= 0) return false;
     }
     return true;
 }

@@ -40,7 +40,7 @@ bool is_comparison(const TREE_NODE* node) {
 }
 
 void number_cache(TREE_NODE* node) {
-    if (node != nullptr && node->cache_number() < 0) node->set_cache_number(next_cache_number++);
+    if (node != nullptr && node->cache_number < 0) node->cache_number = next_cache_number++;
 }
 
 // A comparison holds frames on its operands, on each alternative of an "&"
@@ -83,7 +83,8 @@ void number_frame_body(TREE_NODE* body) {
     int32_t slot = 0;
     for (const auto& entry : scope.block_variables) {
         if (entry.value == nullptr) continue;
-        entry.value->set_frame(scope.frame_number, slot++);
+        entry.value->frame_body = scope.frame_number;
+        entry.value->frame_slot = slot++;
     }
 }
 
@@ -91,7 +92,8 @@ namespace {
 
 void number_frames(ALL_NODES& nodes) {
     for (TREE_NODE* node : nodes) {
-        node->set_frame(-1, -1);
+        node->frame_body = -1;
+        node->frame_slot = -1;
     }
     for (TREE_NODE* node : nodes) {
         if (node->scope() == nullptr) continue;
@@ -109,20 +111,18 @@ void pass_number_call_sites(ALL_NODES& nodes) {
             node->scope()->routine_number = next_routine_number++;
     }
     std::vector<int32_t> site_counts(static_cast<std::size_t>(next_routine_number - program), 0);
-    for (TREE_NODE* node : nodes) node->set_cache_number(-1);
+    for (TREE_NODE* node : nodes) node->cache_number = -1;
     for (TREE_NODE* node : nodes) {
         if (is_comparison(node)) {
             number_operand_caches(node->left);
             number_operand_caches(node->right);
         }
-        node->call_routine = -1;
-        node->call_site = -1;
+        node->set_call_site(-1, -1);
         node->set_block_number(is_block_root(node) ? next_block_number++ : -1);
         node->set_member_site(reaches_member(node) ? next_member_site++ : -1);
         if (!node->is_call()) continue;
         int32_t routine = enclosing_routine_number(node, program);
-        node->call_routine = routine;
-        node->call_site = site_counts[static_cast<std::size_t>(routine - program)]++;
+        node->set_call_site(routine, site_counts[static_cast<std::size_t>(routine - program)]++);
         number_cache(node->left);
     }
     number_frames(nodes);

@@ -100,17 +100,17 @@ void TREE_NODE::release_own_fields() {
         extra->argument_nodes = nullptr;
         extra->block_number = -1;
         extra->member_site = -1;
-        extra->cache_number = -1;
-        extra->frame_body = -1;
-        extra->frame_slot = -1;
+        extra->call_routine = -1;
+        extra->call_site = -1;
         if (extra->member_index == -1 && extra->end_line_offset == 0) {
             delete extra;
             extra = &NODE_EXTRA::none;
         }
     }
     need_processed = false;
-    call_routine = -1;
-    call_site = -1;
+    frame_body = -1;
+    frame_slot = -1;
+    cache_number = -1;
 }
 
 // Deletes a whole subtree in constant space: a left child is rotated up
@@ -176,14 +176,10 @@ void TREE_NODE::set_argument_nodes(FIXED_NODE_LIST* nodes) {
     if (nodes != nullptr || has_extra()) extra_of(this).argument_nodes = nodes;
 }
 
-void TREE_NODE::set_cache_number(int32_t number_) {
-    if (number_ != -1 || has_extra()) extra_of(this).cache_number = number_;
-}
-
-void TREE_NODE::set_frame(int32_t body, int32_t slot) {
-    if (body != -1 || slot != -1 || has_extra()) {
-        extra_of(this).frame_body = body;
-        extra_of(this).frame_slot = slot;
+void TREE_NODE::set_call_site(int32_t routine, int32_t site) {
+    if (routine != -1 || site != -1 || has_extra()) {
+        extra_of(this).call_routine = routine;
+        extra_of(this).call_site = site;
     }
 }
 

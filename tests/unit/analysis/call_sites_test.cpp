@@ -27,7 +27,7 @@ std::vector<NUMBERED_CALL> calls_named(TREE_NODE* root, const char* name) {
     std::vector<NUMBERED_CALL> found;
     for (TREE_NODE* node : nodes) {
         if (node->is_call() && std::strcmp(node->text, name) == 0)
-            found.push_back({node->text, node->call_routine, node->call_site});
+            found.push_back({node->text, node->call_routine(), node->call_site()});
     }
     return found;
 }
@@ -110,20 +110,20 @@ TEST(CallSites, CallArgumentsAndComparedOperandsWithTheirAlternativesGetCacheNum
     std::set<int> numbers;
     int operands = 0;
     for (TREE_NODE* node : nodes) {
-        if (node->cache_number() >= 0) {
-            EXPECT_TRUE(numbers.insert(node->cache_number()).second);
+        if (node->cache_number >= 0) {
+            EXPECT_TRUE(numbers.insert(node->cache_number).second);
         }
         if (node->is_call() && node->left != nullptr) {
-            EXPECT_GE(node->left->cache_number(), 0) << node->text;
+            EXPECT_GE(node->left->cache_number, 0) << node->text;
         }
         if (!node->has_op(NODE_OP::EQUAL)) continue;
         // x, 1, 2 and 3: each alternative holds frames of its own, the chain none.
         for (TREE_NODE* operand :
              {node->left, node->right->left, node->right->right->left, node->right->right->right}) {
-            EXPECT_GE(operand->cache_number(), 0);
+            EXPECT_GE(operand->cache_number, 0);
             operands++;
         }
-        EXPECT_LT(node->right->cache_number(), 0);
+        EXPECT_LT(node->right->cache_number, 0);
     }
     EXPECT_EQ(operands, 4);
 }

@@ -27,7 +27,7 @@ TEST(ArgumentNodes, JuxtaposedGroupsAreCutFirstAndOnlyPlainGroupsAtCommas) {
 TEST(ArgumentCache, IsAStackOnNumberedAndUnnumberedNodes) {
     for (int number : {-1, 0, 5000}) {
         TREE_NODE node("f", nullptr, -1, 1, 1);
-        node.set_cache_number(number);
+        node.cache_number = number;
         RESULT_LIST* first = reinterpret_cast<RESULT_LIST*>(&node);
         RESULT_LIST* second = reinterpret_cast<RESULT_LIST*>(&node.line);
         EXPECT_EQ(argument_cache_top(&node), nullptr) << number;

@@ -135,7 +135,7 @@ TEST(Dispatch, NamesAndNodesWithoutHandlerRaiseTheirMessages) {
 
     // A variable whose declaration holds no activation.
     TREE_NODE* y = program.statement(2)->left;
-    OBJECT*& top = activation_tops.slots[static_cast<std::size_t>(y->definition->frame_body())];
+    OBJECT*& top = activation_tops.slots[static_cast<std::size_t>(y->definition->frame_body)];
     OBJECT* slots = top;
     top = nullptr;
     EXPECT_EQ(raised([&] { y->evaluate(CALL_ARG(), values); }), "Object does not exist");

@@ -174,8 +174,8 @@ TEST(TreeNode, CopiesStartFresh) {
     EXPECT_EQ(copy.definition, nullptr);
     EXPECT_EQ(copy.eval_handler, EVAL_HANDLER::eval_dispatch);
     EXPECT_EQ(copy.stmt_handler, STMT_HANDLER::stmt_dispatch);
-    EXPECT_EQ(copy.frame_body(), -1);
-    EXPECT_EQ(copy.frame_slot(), -1);
+    EXPECT_EQ(copy.frame_body, -1);
+    EXPECT_EQ(copy.frame_slot, -1);
     EXPECT_TRUE(trees_equal(&copy, assign));
     EXPECT_EQ(copy.left->parent, &copy);
     // Texts are shared, never written: the copy names the same one.
