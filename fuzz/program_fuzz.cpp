@@ -69,10 +69,10 @@ void bound_run(const TREE_NODE*) {
 
 // The names that a run must not reach, anywhere in the tree.
 bool names_forbidden(TREE_NODE* root) {
-    NODE_LIST nodes;
+    ALL_NODES nodes;
     collect_all_nodes(root, nodes);
-    for (NODE_LIST_CELL* cell = nodes.head; cell != nullptr; cell = cell->next) {
-        const char* text = cell->node->text;
+    for (TREE_NODE* node : nodes) {
+        const char* text = node->text;
         if (text != nullptr && (std::strstr(text, "exit") != nullptr || std::strstr(text, "system") != nullptr)) {
             return true;
         }

@@ -120,6 +120,17 @@ inline FIXED_NODE_LIST* argument_nodes_of(TREE_NODE* node) {
     if (FIXED_NODE_LIST* built = node->argument_nodes()) return built;
     return built_argument_nodes(node);
 }
+// Whether the node is its own only argument node: neither a join of bracket
+// groups nor a plain "," chain. Every statement of the commonest kind,
+// `x = x + 1`, has two such sides; they are read through the two functions
+// below and keep no list, which would cost a side record and a list each.
+inline bool is_lone_argument(const TREE_NODE* node) {
+    return !node->is_bracket_join() && !(node->has_op(NODE_OP::COMMA) && node->bracket_kind == BRACKET_KIND::PLAIN);
+}
+inline TREE_NODE* first_argument_node(TREE_NODE* node) {
+    return is_lone_argument(node) ? node : argument_nodes_of(node)->head->node;
+}
+inline int argument_node_count(TREE_NODE* node) { return is_lone_argument(node) ? 1 : argument_nodes_of(node)->count; }
 
 // A placeholder frame on the node, or on both operands of an "&" or "|"
 // alternative, recursively.

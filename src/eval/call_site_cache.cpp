@@ -175,9 +175,9 @@ void remember_operator_routine(const TREE_NODE* receiver_type, bool procedure, c
 }
 
 CALL_SITE_CACHE* remembered_site_memory(const TREE_NODE* call) {
-    ROUTINE_RECORD* record = existing_routine_record(call->call_routine);
-    if (record == nullptr || call->call_site < 0) return nullptr;
-    auto index = static_cast<std::size_t>(call->call_site);
+    ROUTINE_RECORD* record = existing_routine_record(call->call_routine());
+    if (record == nullptr || call->call_site() < 0) return nullptr;
+    auto index = static_cast<std::size_t>(call->call_site());
     if (index >= record->call_sites.size()) return nullptr;
     CALL_SITE_CACHE* cache = &record->call_sites[index];
     return cache->routine != nullptr ? cache : nullptr;
@@ -208,9 +208,9 @@ TREE_NODE* remembered_int_routine(const CALL_SITE_CACHE* cache, const CALL_SITE_
 }
 
 CALL_SITE_CACHE* call_site_memory(const TREE_NODE* call) {
-    if (call->call_routine < 0 || call->call_site < 0) return nullptr;
-    std::vector<CALL_SITE_CACHE>& sites = routine_record(call->call_routine).call_sites;
-    auto index = static_cast<std::size_t>(call->call_site);
+    if (call->call_routine() < 0 || call->call_site() < 0) return nullptr;
+    std::vector<CALL_SITE_CACHE>& sites = routine_record(call->call_routine()).call_sites;
+    auto index = static_cast<std::size_t>(call->call_site());
     if (index >= sites.size()) sites.resize(index + 1);
     return &sites[index];
 }

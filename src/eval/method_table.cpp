@@ -18,8 +18,8 @@ unsigned char filing_byte(const char* name, int length) {
 
 // The memory of the call's site while it has one.
 CALL_SITE_CACHE* existing_site(const TREE_NODE* call) {
-    ROUTINE_RECORD* record = existing_routine_record(call->call_routine);
-    auto index = static_cast<std::size_t>(static_cast<std::uint32_t>(call->call_site));
+    ROUTINE_RECORD* record = existing_routine_record(call->call_routine());
+    auto index = static_cast<std::size_t>(static_cast<std::uint32_t>(call->call_site()));
     if (record == nullptr) return nullptr;
     return index < record->call_sites.size() ? &record->call_sites[index] : nullptr;
 }

@@ -298,13 +298,12 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
 // The values of one side's operand, as SIDE evaluates them; a single node
 // with nothing cached is evaluated straight into the list.
 [[gnu::always_inline]] inline void evaluate_side(OWNED_VALUES& values, TREE_NODE* side, const CALL_ARG& context) {
-    TREE_NODE* operand = argument_nodes_of(side)->head->node;
+    TREE_NODE* operand = first_argument_node(side);
     if (argument_cache_depth(operand) == 0) {
-        FIXED_NODE_LIST* nodes = argument_nodes_of(operand);
-        if (nodes->count == 1) {
+        if (argument_node_count(operand) == 1) {
             values.list = new_side_list();
             PENDING_THROW* before = execution.pending_throw;
-            nodes->head->node->evaluate(context, *values.list);
+            first_argument_node(operand)->evaluate(context, *values.list);
             if (execution.pending_throw != before) leave_for_pending_exception();
             return;
         }
@@ -325,12 +324,11 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
 // side is a single node with nothing cached: one list for both sides.
 // False, with nothing evaluated, otherwise.
 [[gnu::always_inline]] inline bool evaluate_side_after(RESULT_LIST* list, TREE_NODE* side, const CALL_ARG& context) {
-    TREE_NODE* operand = argument_nodes_of(side)->head->node;
+    TREE_NODE* operand = first_argument_node(side);
     if (argument_cache_depth(operand) != 0) return false;
-    FIXED_NODE_LIST* nodes = argument_nodes_of(operand);
-    if (nodes->count != 1) return false;
+    if (argument_node_count(operand) != 1) return false;
     PENDING_THROW* before = execution.pending_throw;
-    nodes->head->node->evaluate(context, *list);
+    first_argument_node(operand)->evaluate(context, *list);
     if (execution.pending_throw != before) leave_for_pending_exception();
     return true;
 }
@@ -344,7 +342,7 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
     int source_count = sources->count;
     if (!evaluate_side_after(sources, node->left, context)) {
         OWNED_VALUES targets;
-        evaluate_side_nodes(targets, argument_nodes_of(node->left)->head->node, context);
+        evaluate_side_nodes(targets, first_argument_node(node->left), context);
         assign_pairs(node, targets.list, sources, kind.operation, node_op_spelling(kind.op));
         return;
     }
@@ -418,10 +416,7 @@ const ASSIGNMENT_KIND& kind_of(const TREE_NODE* node) {
 
 // The side's only operand, when it has exactly one and that is the side's
 // node itself; null otherwise.
-TREE_NODE* lone_operand(TREE_NODE* side) {
-    FIXED_NODE_LIST* nodes = argument_nodes_of(side);
-    return nodes->count == 1 && nodes->head->node == side ? side : nullptr;
-}
+TREE_NODE* lone_operand(TREE_NODE* side) { return is_lone_argument(side) ? side : nullptr; }
 
 // A name that evaluates to a variable of a body (not a member of a
 // receiver), as its handler settles it.
@@ -452,7 +447,7 @@ bool is_word_assignment(TREE_NODE* node) {
  * the fast paths off every assignment takes the general way.
  */
 TREE_NODE::STMT_HANDLER assignment_handler(TREE_NODE* node) {
-    if (argument_nodes_of(node->right)->count != 1 || argument_nodes_of(node->left)->count != 1)
+    if (argument_node_count(node->right) != 1 || argument_node_count(node->left) != 1)
         return STMT_HANDLER::stmt_assign_sides;
     if (!fast_paths_on) return STMT_HANDLER::stmt_assign_operands;
     if (is_word_assignment(node)) return STMT_HANDLER::stmt_assign_word;

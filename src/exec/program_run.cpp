@@ -12,6 +12,7 @@
 #include "base/linked_list.h"
 #include "base/messages.h"
 #include "base/run_state.h"
+#include "base/small_pool.h"
 #include "base/stream_format.h"
 #include "base/terminal.h"
 #include "eval/read_only_routines.h"
@@ -98,6 +99,9 @@ bool read_parse_and_run(PROGRAM_TREE* tree, const char* file_name) {
             return true;
         }
     }
+    // The source's lines went back to the pool in blocks of their own sizes,
+    // which the tree's nodes do not take: their slabs go back whole.
+    static_cast<void>(small_pool_trim());
     if (tree->root == nullptr) {
         STRING message(0, message_text("fehausdatprolee"), file_name);
         write_message_line(message.text());

@@ -20,7 +20,7 @@ namespace {
 
 // Empties the node list and lists every node of the tree anew: passes edit
 // the tree, so no list survives a pass that may have changed it.
-void fresh_list(NODE_LIST& nodes, TREE_NODE* root) {
+void fresh_list(ALL_NODES& nodes, TREE_NODE* root) {
     nodes.clear();
     collect_all_nodes(root, nodes);
 }
@@ -32,7 +32,7 @@ void run_analysis_passes(TREE_NODE* root, const STRING& program_file_name) {
     file_trees.at(program_file_name) = root;
     int next_file_index = 0;
     APPLICATION_TYPES application_types(false);
-    NODE_LIST nodes;
+    ALL_NODES nodes;
     unlink_scope_holders();
 
     // With an application, a first cycle collects its types so that the

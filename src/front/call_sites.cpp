@@ -90,7 +90,7 @@ void number_frame_body(TREE_NODE* body) {
 
 namespace {
 
-void number_frames(NODE_LIST& nodes) {
+void number_frames(ALL_NODES& nodes) {
     for (TREE_NODE* node : nodes) {
         node->frame_body = -1;
         node->frame_slot = -1;
@@ -104,7 +104,7 @@ void number_frames(NODE_LIST& nodes) {
 
 }  // namespace
 
-void pass_number_call_sites(NODE_LIST& nodes) {
+void pass_number_call_sites(ALL_NODES& nodes) {
     int32_t program = next_routine_number++;
     for (TREE_NODE* node : nodes) {
         if (node->scope() != nullptr && node->scope()->routine_body != 0)
@@ -117,14 +117,12 @@ void pass_number_call_sites(NODE_LIST& nodes) {
             number_operand_caches(node->left);
             number_operand_caches(node->right);
         }
-        node->call_routine = -1;
-        node->call_site = -1;
+        node->set_call_site(-1, -1);
         node->set_block_number(is_block_root(node) ? next_block_number++ : -1);
         node->set_member_site(reaches_member(node) ? next_member_site++ : -1);
         if (!node->is_call()) continue;
         int32_t routine = enclosing_routine_number(node, program);
-        node->call_routine = routine;
-        node->call_site = site_counts[static_cast<std::size_t>(routine - program)]++;
+        node->set_call_site(routine, site_counts[static_cast<std::size_t>(routine - program)]++);
         number_cache(node->left);
     }
     number_frames(nodes);

@@ -18,13 +18,13 @@
 // what a run kept for an earlier tree is never taken for a later one's.
 #pragma once
 
-class NODE_LIST;
+class ALL_NODES;
 struct TREE_NODE;
 
 // Numbers the routines, the call nodes, the statement blocks, the
 // argument-frame holders, the member names and the bodies with block variables among the
 // list's nodes (all nodes of the program's final tree).
-void pass_number_call_sites(NODE_LIST& nodes);
+void pass_number_call_sites(ALL_NODES& nodes);
 
 // Gives a body with block variables the next frame number and each of its
 // variables its slot, in declaration order.

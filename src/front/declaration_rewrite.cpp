@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "front/node_list.h"
+#include "front/node_texts.h"
 #include "front/tree_node.h"
 
 static bool is_declaration_statement(const TREE_NODE* node) {
@@ -34,8 +35,7 @@ static void rewrite_call(TREE_NODE* call) {
     delete name;
     std::swap(call->left, call->right);
     TREE_NODE* called = call->right;
-    delete[] called->text;
-    called->text = new char[1]{0};
+    called->text = shared_node_text("");
 }
 
 void rewrite_declaration_statement(TREE_NODE* node) {
@@ -47,7 +47,7 @@ void rewrite_declaration_statement(TREE_NODE* node) {
     }
 }
 
-void rewrite_declaration_statements(TREE_NODE*, NODE_LIST& nodes) {
+void rewrite_declaration_statements(TREE_NODE*, ALL_NODES& nodes) {
     for (TREE_NODE* node : nodes) {
         rewrite_declaration_statement(node);
     }

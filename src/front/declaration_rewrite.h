@@ -7,7 +7,7 @@
 // execution of the declaration then runs it like any member call.
 #pragma once
 
-class NODE_LIST;
+class ALL_NODES;
 struct TREE_NODE;
 
 // Rewrites the call items of the node when it is a declaration statement
@@ -16,4 +16,4 @@ struct TREE_NODE;
 void rewrite_declaration_statement(TREE_NODE* node);
 
 // Applies the rewrite to every node of the list, in list order.
-void rewrite_declaration_statements(TREE_NODE* program_root, NODE_LIST& nodes);
+void rewrite_declaration_statements(TREE_NODE* program_root, ALL_NODES& nodes);

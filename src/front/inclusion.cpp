@@ -1,5 +1,6 @@
 #include "front/inclusion.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -212,7 +213,7 @@ STRING find_include_file(const STRING& name) {
 }
 
 void set_file_index(TREE_NODE* tree, int index) {
-    NODE_LIST nodes;
+    ALL_NODES nodes;
     collect_all_nodes(tree, nodes);
     for (TREE_NODE* node : nodes) node->file_index = index;
 }
@@ -710,12 +711,19 @@ STRING signature_text(TREE_NODE* included_root, const STRING& key, TREE_NODE* de
 
 namespace {
 
-// One file whose variables are gathered: the elements of each of its
-// statements that are `need` statements (empty for the others).
+// The elements of one `need` statement, and the statement's number among
+// the file's statements, from 0.
+struct NEED_STATEMENT {
+    int number;
+    std::vector<NEED_ELEMENT> elements;
+};
+
+// One file whose variables are gathered: its `need` statements in order.
+// Only those are listed: a file of a million statements has few.
 struct GATHERING {
     TREE_NODE* root;
     STRING prefix;
-    std::vector<std::vector<NEED_ELEMENT>> included;
+    std::vector<NEED_STATEMENT> included;
     bool listed = false;
 };
 
@@ -723,12 +731,12 @@ struct GATHERING {
 // statement, and appends the trees read there, in order.
 void list_included(GATHERING& file, std::vector<NEED_ELEMENT>& read_here) {
     NODE_LIST statements(file.root, NODE_OP::SEQUENCE);
-    file.included.resize(statements.count);
     int number = 0;
     for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next, number++) {
         if (!is_need_statement(cell->node)) continue;
-        need_elements(cell->node, file.prefix, file.included[number]);
-        for (const NEED_ELEMENT& entry : file.included[number]) {
+        file.included.push_back({number, {}});
+        need_elements(cell->node, file.prefix, file.included.back().elements);
+        for (const NEED_ELEMENT& entry : file.included.back().elements) {
             TREE_NODE* element = file_item_of(entry.element);
             if (element != nullptr && element->inclusion_kind == INCLUSION_KIND::INCLUDED)
                 read_here.push_back({element, entry.prefix});
@@ -736,51 +744,57 @@ void list_included(GATHERING& file, std::vector<NEED_ELEMENT>& read_here) {
     }
 }
 
-// Sets the visit mark of every node of the subtree; `stack` is scratch
-// space kept between calls.
-void mark_subtree(TREE_NODE* top, int mark, std::vector<TREE_NODE*>& stack) {
-    stack.clear();
-    stack.push_back(top);
-    while (!stack.empty()) {
-        TREE_NODE* node = stack.back();
-        stack.pop_back();
-        node->visit_mark = mark;
-        if (node->left != nullptr) stack.push_back(node->left);
-        if (node->right != nullptr) stack.push_back(node->right);
+// The statements of a file by their nodes: the number of each, from 1, and
+// 0 for a `need`. Sorted by node, so that a variable's statement is found
+// by searching its ancestors.
+using STATEMENT_NUMBERS = std::vector<std::pair<const TREE_NODE*, int>>;
+
+// The number of the statement holding `node`, 0 when none does.
+int statement_number_of(const STATEMENT_NUMBERS& numbers, const TREE_NODE* node) {
+    for (; node != nullptr; node = node->parent) {
+        auto found = std::lower_bound(numbers.begin(), numbers.end(), std::make_pair(node, 0));
+        if (found != numbers.end() && found->first == node) return found->second;
     }
+    return 0;
 }
 
 /*
- * The statements are numbered and every node of a statement other than a
- * `need` carries its statement's number as visit mark while the root's
- * table is walked once; so each variable finds its statement without a walk
- * of the table per statement. The files read here were gathered before,
- * and before any mark is set, because gathering them walks their trees.
+ * The statements are numbered and each variable of the root's table finds
+ * the statement that holds it among its ancestors, so the table is walked
+ * once, without a walk of the table per statement. The files read here
+ * were gathered before.
  */
 void gather_variables(GATHERING& file) {
     TREE_NODE* root = file.root;
     const STRING& prefix = file.prefix;
-    std::vector<std::vector<NEED_ELEMENT>>& included = file.included;
     NODE_LIST statements(root, NODE_OP::SEQUENCE);
     int count = statements.count;
     int number = 0;
 
-    std::vector<std::vector<std::pair<STRING, TREE_NODE*>>> own(count);
+    // The file's own variables with the numbers of their statements, from
+    // 0, in the order of the statements and, within one, of the table.
+    struct OWN_VARIABLE {
+        int statement;
+        STRING key;
+        TREE_NODE* node;
+    };
+    std::vector<OWN_VARIABLE> own;
     TABLE& table = scope_of(root).block_variables;
-    std::vector<TREE_NODE*> stack;
-    number = 0;
+    STATEMENT_NUMBERS numbers;
+    numbers.reserve(static_cast<std::size_t>(count));
     for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next, number++) {
-        if (!is_need_statement(cell->node)) mark_subtree(cell->node, number + 1, stack);
+        numbers.emplace_back(cell->node, is_need_statement(cell->node) ? 0 : number + 1);
     }
+    std::sort(numbers.begin(), numbers.end());
     for (const auto& [key, node] : table) {
-        if (node == nullptr || node->visit_mark == 0) continue;
+        int statement = node != nullptr ? statement_number_of(numbers, node) : 0;
+        if (statement == 0) continue;
         STRING qualified(prefix);
         qualified.append_string(key);
-        own[node->visit_mark - 1].emplace_back(qualified, node);
+        own.push_back({statement - 1, qualified, node});
     }
-    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next) {
-        if (!is_need_statement(cell->node)) mark_subtree(cell->node, 0, stack);
-    }
+    std::stable_sort(own.begin(), own.end(),
+                     [](const OWN_VARIABLE& a, const OWN_VARIABLE& b) { return a.statement < b.statement; });
 
     // What `at` does on a table that keeps its order, without the walk of a
     // long bucket for each new key.
@@ -793,15 +807,25 @@ void gather_variables(GATHERING& file) {
             gathered.at(key) = node;
         }
     };
-    for (int i = 0; i < count; i++) {
-        for (const NEED_ELEMENT& entry : included[i]) {
-            TREE_NODE* element = file_item_of(entry.element);
-            if (element == nullptr || element->inclusion_kind != INCLUSION_KIND::INCLUDED) continue;
-            TABLE& theirs = scope_of(element).block_variables;
-            for (const auto& [key, node] : theirs) gather(key, node);
-            theirs.clear();
+    // Statement by statement, the variables of the files a `need` read, then
+    // those the statement declares itself.
+    auto need = file.included.begin();
+    auto variable = own.begin();
+    while (need != file.included.end() || variable != own.end()) {
+        int next = count;
+        if (need != file.included.end()) next = need->number;
+        if (variable != own.end() && variable->statement < next) next = variable->statement;
+        if (need != file.included.end() && need->number == next) {
+            for (const NEED_ELEMENT& entry : need->elements) {
+                TREE_NODE* element = file_item_of(entry.element);
+                if (element == nullptr || element->inclusion_kind != INCLUSION_KIND::INCLUDED) continue;
+                TABLE& theirs = scope_of(element).block_variables;
+                for (const auto& [key, node] : theirs) gather(key, node);
+                theirs.clear();
+            }
+            ++need;
         }
-        for (const auto& [key, node] : own[i]) gather(key, node);
+        for (; variable != own.end() && variable->statement == next; ++variable) gather(variable->key, variable->node);
     }
     table.clear();
     for (const auto& [key, node] : gathered) table.insert_absent(key) = node;

@@ -24,7 +24,7 @@ bool in_type_position(const TREE_NODE* node) {
 
 }  // namespace
 
-void pass_check_types(NODE_LIST& nodes) {
+void pass_check_types(ALL_NODES& nodes) {
     for (TREE_NODE* node : nodes) check_type_names(node);
 }
 
@@ -48,7 +48,7 @@ void check_type_names(TREE_NODE* node) {
         raise_definition_error(node, ERROR_KIND::ANALYSIS, "unbdattypxxx", shown_name(node->text).text());
 }
 
-void pass_check_variables(NODE_LIST& nodes) {
+void pass_check_variables(ALL_NODES& nodes) {
     for (TREE_NODE* node : nodes) check_variable_names(node);
 }
 

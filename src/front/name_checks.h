@@ -6,13 +6,13 @@
 #pragma once
 
 struct TREE_NODE;
-class NODE_LIST;
+class ALL_NODES;
 
-void pass_check_types(NODE_LIST& nodes);
+void pass_check_types(ALL_NODES& nodes);
 // Resolves a node in type position (left of a declaration's blank, of an
 // argument's ":$", of a ":") as a type.
 void check_type_names(TREE_NODE* node);
 
-void pass_check_variables(NODE_LIST& nodes);
+void pass_check_variables(ALL_NODES& nodes);
 // Resolves a remaining plain name as a variable.
 void check_variable_names(TREE_NODE* node);

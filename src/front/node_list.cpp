@@ -1,6 +1,7 @@
 #include "front/node_list.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -170,20 +171,35 @@ int collect_value_operands(TREE_NODE* node, NODE_OP op, NODE_LIST& list) {
     });
 }
 
-void collect_all_nodes(TREE_NODE* tree, NODE_LIST& list) {
-    std::vector<TREE_NODE*> stack;
-    stack.push_back(tree);
+void ALL_NODES::push_back(TREE_NODE* node) {
+    if (count % BLOCK_NODES == 0 && count / BLOCK_NODES == static_cast<int>(blocks_.size()))
+        blocks_.push_back(new TREE_NODE*[BLOCK_NODES]);
+    blocks_[static_cast<std::size_t>(count / BLOCK_NODES)][count % BLOCK_NODES] = node;
+    count++;
+}
+
+void ALL_NODES::clear() {
+    for (TREE_NODE** block : blocks_) delete[] block;
+    blocks_.clear();
+    count = 0;
+}
+
+void collect_all_nodes(TREE_NODE* tree, ALL_NODES& list) {
+    // A node goes on the stack twice: first to push its children, then,
+    // marked by its low bit, to be listed after them.
+    constexpr std::uintptr_t CHILDREN_PUSHED = 1;
+    std::vector<std::uintptr_t> stack;
+    stack.push_back(reinterpret_cast<std::uintptr_t>(tree));
     while (!stack.empty()) {
-        TREE_NODE* x = stack.back();
+        std::uintptr_t top = stack.back();
         stack.pop_back();
-        if (x->visit_mark != 0 || (x->left == nullptr && x->right == nullptr)) {
-            x->visit_mark = 0;
+        TREE_NODE* x = reinterpret_cast<TREE_NODE*>(top & ~CHILDREN_PUSHED);
+        if ((top & CHILDREN_PUSHED) != 0 || (x->left == nullptr && x->right == nullptr)) {
             list.push_back(x);
             continue;
         }
-        x->visit_mark = 1;
-        stack.push_back(x);
-        if (x->right != nullptr) stack.push_back(x->right);
-        if (x->left != nullptr) stack.push_back(x->left);
+        stack.push_back(top | CHILDREN_PUSHED);
+        if (x->right != nullptr) stack.push_back(reinterpret_cast<std::uintptr_t>(x->right));
+        if (x->left != nullptr) stack.push_back(reinterpret_cast<std::uintptr_t>(x->left));
     }
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <new>
+#include <vector>
 
 #include "base/chain_iterator.h"
 #include "front/node_op.h"
@@ -111,7 +112,48 @@ TREE_NODE* last_operand(TREE_NODE* node, NODE_OP op);
 // below the root is one operand (a code value), not more of its operands.
 int collect_value_operands(TREE_NODE* node, NODE_OP op, NODE_LIST& list);
 
+/*
+ * Every node of a tree, as the analysis passes walk them: a pointer a node
+ * in blocks that never move. A program of a million statements has some
+ * six million nodes, listed anew between passes while the whole tree is in
+ * memory; a NODE_LIST cell would take 16 bytes a node, a pointer takes 8,
+ * and a growing array would copy itself and keep spare room.
+ */
+class ALL_NODES {
+public:
+    static constexpr int BLOCK_NODES = 1024;
+    int count = 0;
+
+    ALL_NODES() = default;
+    ~ALL_NODES() { clear(); }
+    ALL_NODES(const ALL_NODES&) = delete;
+    ALL_NODES& operator=(const ALL_NODES&) = delete;
+
+    void push_back(TREE_NODE* node);
+    void clear();
+
+    // Hands out the nodes in order.
+    class ITERATOR {
+    public:
+        ITERATOR(TREE_NODE* const* const* blocks, int index) : blocks_(blocks), index_(index) {}
+        TREE_NODE* operator*() const { return blocks_[index_ / BLOCK_NODES][index_ % BLOCK_NODES]; }
+        ITERATOR& operator++() {
+            index_++;
+            return *this;
+        }
+        bool operator!=(const ITERATOR& other) const { return index_ != other.index_; }
+
+    private:
+        TREE_NODE* const* const* blocks_;
+        int index_;
+    };
+    ITERATOR begin() const { return ITERATOR(blocks_.data(), 0); }
+    ITERATOR end() const { return ITERATOR(blocks_.data(), count); }
+
+private:
+    std::vector<TREE_NODE**> blocks_;
+};
+
 // Appends every node of the tree in post-order (left subtree, right subtree,
-// node). Uses the nodes' visit marks and an explicit stack, so it never
-// recurses and two traversals of the same nodes must not overlap.
-void collect_all_nodes(TREE_NODE* tree, NODE_LIST& list);
+// node), with an explicit stack, so it never recurses.
+void collect_all_nodes(TREE_NODE* tree, ALL_NODES& list);

@@ -128,8 +128,8 @@ PARSER parser;
  *
  * A tree deeper than MAX_EXPRESSION_DEPTH is refused; counted only on the
  * finished tree, a long chain such as `1+1+1...` would first be built whole,
- * hundreds of bytes per node. So while the parser builds, each node keeps in
- * its visit_mark the number of levels below it (counted as the depth check
+ * hundreds of bytes per node. So while the parser builds, each node keeps
+ * in parse_levels the number of levels below it (counted as the depth check
  * counts them), and every change raises the marks of its ancestors for as
  * long as they grow. A tree only deepens as it grows, so the first time a
  * node has MAX_EXPRESSION_DEPTH levels below it, the tree is refused with the
@@ -137,7 +137,7 @@ PARSER parser;
  * built so far. The marks are cleared once the tree stands.
  */
 int levels_through(const TREE_NODE* parent, const TREE_NODE* child) {
-    return child->visit_mark + (continues_chain(parent, child) ? 0 : 1);
+    return child->parse_levels + (continues_chain(parent, child) ? 0 : 1);
 }
 
 // Sets the node's levels from its children's, then raises its ancestors'.
@@ -146,15 +146,15 @@ void PARSER::settle_levels(TREE_NODE* node) {
     for (const TREE_NODE* child : {node->left, node->right}) {
         if (child != nullptr) levels = std::max(levels, levels_through(node, child));
     }
-    node->visit_mark = levels;
+    node->parse_levels = levels;
     TREE_NODE* top = node;
     for (; top->parent != nullptr; top = top->parent) {
-        if (top->visit_mark >= MAX_EXPRESSION_DEPTH) break;
+        if (top->parse_levels >= MAX_EXPRESSION_DEPTH) break;
         int through = levels_through(top->parent, top);
-        if (through <= top->parent->visit_mark) return;
-        top->parent->visit_mark = through;
+        if (through <= top->parent->parse_levels) return;
+        top->parent->parse_levels = through;
     }
-    if (top->visit_mark < MAX_EXPRESSION_DEPTH) return;
+    if (top->parse_levels < MAX_EXPRESSION_DEPTH) return;
     while (top->parent != nullptr) top = top->parent;
     check_expression_depth(file_name, top);
 }
@@ -165,7 +165,7 @@ void clear_levels(TREE_NODE* root) {
     while (!pending.empty()) {
         TREE_NODE* node = pending.back();
         pending.pop_back();
-        node->visit_mark = 0;
+        node->scope_holder = nullptr;
         for (TREE_NODE* child : {node->left, node->right}) {
             if (child != nullptr) pending.push_back(child);
         }
@@ -209,10 +209,10 @@ void PARSER::add_operator_node(TREE_NODE*& slot, NODE_OP op, int line) {
     int priority = operator_priority_incdec(op);
     bool left = is_left_associative(op);
     TREE_NODE* x = find_operator_insertion_point(slot, current, priority, left);
-    int levels = x->visit_mark;
+    int levels = x->parse_levels;
     x->push_down(nullptr, op, false, -1, line, line);
     // The node's old content moved into its new left child.
-    if (x->left != nullptr) x->left->visit_mark = levels;
+    if (x->left != nullptr) x->left->parse_levels = levels;
     current = x;
     settle_levels(x);
 }
@@ -310,8 +310,8 @@ void PARSER::build_tree(TREE_NODE*& slot) {
     }
 }
 
-// Deletes a partly built tree when the parse fails; the release walk uses
-// visit_mark as its own scratch, so the level counts go first.
+// Deletes a partly built tree when the parse fails, its level counts
+// cleared first as on a tree that stands.
 struct TREE_GUARD {
     TREE_NODE* root = nullptr;
     ~TREE_GUARD() {

@@ -184,7 +184,7 @@ void parse_routine_arguments(TREE_NODE* bracket, ARGUMENT_BRACKET kind, NODE_LIS
     }
 }
 
-void pass_routine_definitions(NODE_LIST& nodes) {
+void pass_routine_definitions(ALL_NODES& nodes) {
     for (TREE_NODE* node : nodes) define_routines(node);
 }
 
@@ -198,7 +198,7 @@ void define_routines(TREE_NODE* body) {
     }
 }
 
-void pass_external_members(NODE_LIST& nodes) {
+void pass_external_members(ALL_NODES& nodes) {
     for (TREE_NODE* node : nodes) attach_external_members(node);
 }
 

@@ -6,10 +6,11 @@
 #pragma once
 
 struct TREE_NODE;
+class ALL_NODES;
 class NODE_LIST;
 
 // Files the routine definitions of every body of the list, in list order.
-void pass_routine_definitions(NODE_LIST& nodes);
+void pass_routine_definitions(ALL_NODES& nodes);
 void define_routines(TREE_NODE* node);
 
 // Which argument bracket of a routine is read, and for what: the input
@@ -24,5 +25,5 @@ void parse_routine_arguments(TREE_NODE* bracket, ARGUMENT_BRACKET kind, NODE_LIS
 
 // Moves the external member definitions of every body of the list into the
 // bodies of their types.
-void pass_external_members(NODE_LIST& nodes);
+void pass_external_members(ALL_NODES& nodes);
 void attach_external_members(TREE_NODE* node);

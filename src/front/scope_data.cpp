@@ -94,7 +94,7 @@ void make_scope_data(TREE_NODE* node) {
     if (routine_body) body->scope()->routine_body = 1;
 }
 
-void pass_build_scopes(NODE_LIST& nodes) {
+void pass_build_scopes(ALL_NODES& nodes) {
     for (TREE_NODE* node : nodes) free_scope_data(node);
     for (TREE_NODE* node : nodes) make_scope_data(node);
 }

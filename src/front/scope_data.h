@@ -10,6 +10,7 @@
 #include "base/string.h"
 
 struct TREE_NODE;
+class ALL_NODES;
 class NODE_LIST;
 enum class TYPE_LETTER : char;
 
@@ -59,7 +60,7 @@ STRING type_key_seen_from(TREE_NODE* node, TREE_NODE* type_definition);
 
 // Frees every record of the list's nodes, then gives every body a new one.
 // Clears every definition link on the way.
-void pass_build_scopes(NODE_LIST& nodes);
+void pass_build_scopes(ALL_NODES& nodes);
 // Deletes the node's record, if any, and clears its definition link.
 void free_scope_data(TREE_NODE* node);
 // Gives the body that the node designates, if any, a record.

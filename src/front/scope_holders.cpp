@@ -18,7 +18,7 @@ TREE_NODE* holder_of_link(TREE_NODE* node) { return node->scope_holder != node ?
 
 void unlink_scope_holders() { linked = false; }
 
-void link_scope_holders(NODE_LIST& nodes) {
+void link_scope_holders(ALL_NODES& nodes) {
     // Links left from an earlier linking may predate edits of the tree.
     for (TREE_NODE* node : nodes) node->scope_holder = nullptr;
     linked = true;

@@ -4,13 +4,13 @@
 // walk costs one step per enclosing body instead of one per ancestor.
 #pragma once
 
-class NODE_LIST;
+class ALL_NODES;
 struct TREE_NODE;
 
 // Links every node of the list (all nodes of a tree) to the nearest proper
 // ancestor with a scope record. Valid until `unlink_scope_holders`; nodes
 // made later are not linked and are walked step by step.
-void link_scope_holders(NODE_LIST& nodes);
+void link_scope_holders(ALL_NODES& nodes);
 
 // Drops every link made so far: called before the tree is edited again.
 void unlink_scope_holders();

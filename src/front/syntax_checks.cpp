@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "base/string.h"
 #include "front/node_list.h"
+#include "front/node_texts.h"
 #include "front/parser.h"
 #include "front/scanner.h"
 #include "front/scope_data.h"
@@ -17,7 +18,7 @@
 namespace {
 
 template <class CHECK>
-void for_each_node(NODE_LIST& nodes, CHECK check) {
+void for_each_node(ALL_NODES& nodes, CHECK check) {
     for (TREE_NODE* node : nodes) check(node);
 }
 
@@ -61,13 +62,11 @@ static void check_module_operator(const char* file_name, TREE_NODE* node) {
     }
     qualified += name->text;
     node->replace_by_child(KEPT_CHILD::RIGHT);
-    delete[] node->text;
-    node->text = new char[qualified.size() + 1];
-    std::memcpy(node->text, qualified.c_str(), qualified.size() + 1);
+    node->text = shared_node_text(qualified.c_str());
     node->module_qualified = true;
 }
 
-void check_module_operators(const char* file_name, NODE_LIST& nodes) {
+void check_module_operators(const char* file_name, ALL_NODES& nodes) {
     for_each_node(nodes, [&](TREE_NODE* node) { check_module_operator(file_name, node); });
 }
 
@@ -90,9 +89,9 @@ static void mark_round_body(TREE_NODE* node) {
     }
 }
 
-void mark_curly_bodies(NODE_LIST& nodes) { for_each_node(nodes, mark_curly_body); }
+void mark_curly_bodies(ALL_NODES& nodes) { for_each_node(nodes, mark_curly_body); }
 
-void mark_round_bodies(NODE_LIST& nodes) { for_each_node(nodes, mark_round_body); }
+void mark_round_bodies(ALL_NODES& nodes) { for_each_node(nodes, mark_round_body); }
 
 // ---------------------------------------------------------------------------
 // 4. Operands of operators.
@@ -136,14 +135,14 @@ static void check_operator_operands(const char* file_name, TREE_NODE* node) {
     }
 }
 
-void check_operand_presence(const char* file_name, NODE_LIST& nodes) {
+void check_operand_presence(const char* file_name, ALL_NODES& nodes) {
     for_each_node(nodes, [&](TREE_NODE* node) { check_operator_operands(file_name, node); });
 }
 
 // ---------------------------------------------------------------------------
 // 5. Local blocks.
 
-void check_local_blocks(const char* file_name, NODE_LIST& nodes) {
+void check_local_blocks(const char* file_name, ALL_NODES& nodes) {
     for_each_node(nodes, [&](TREE_NODE* node) {
         if (node->bracket_kind != BRACKET_KIND::PLAIN &&
             (node->parent == nullptr || node->parent->has_op(NODE_OP::SEQUENCE))) {
@@ -182,7 +181,7 @@ static bool round_brackets_allowed(const TREE_NODE* node) {
     return p != nullptr && p->is_call() && p->left == node;
 }
 
-void check_round_brackets(const char* file_name, NODE_LIST& nodes) {
+void check_round_brackets(const char* file_name, ALL_NODES& nodes) {
     for_each_node(nodes, [&](TREE_NODE* node) {
         if (node->in_round_brackets && !round_brackets_allowed(node)) {
             throw_syntax_error_key(file_name, node->line, "unzrunkla");
@@ -193,7 +192,7 @@ void check_round_brackets(const char* file_name, NODE_LIST& nodes) {
 // ---------------------------------------------------------------------------
 // 7. Bracket chains only as arguments of calls.
 
-void check_operator_pairs(const char* file_name, NODE_LIST& nodes) {
+void check_operator_pairs(const char* file_name, ALL_NODES& nodes) {
     for_each_node(nodes, [&](TREE_NODE* node) {
         if (!node->is_bracket_join()) return;
         TREE_NODE* p = node->parent;
@@ -238,7 +237,7 @@ static void rewrite_value_call(TREE_NODE* node) {
     node->right = call;
 }
 
-void rewrite_value_calls(NODE_LIST& nodes) { for_each_node(nodes, rewrite_value_call); }
+void rewrite_value_calls(ALL_NODES& nodes) { for_each_node(nodes, rewrite_value_call); }
 
 // ---------------------------------------------------------------------------
 // 8. Argument lists of calls.
@@ -283,7 +282,7 @@ static void check_call_argument_list(const char* file_name, TREE_NODE* node) {
     }
 }
 
-void check_call_arguments(const char* file_name, NODE_LIST& nodes) {
+void check_call_arguments(const char* file_name, ALL_NODES& nodes) {
     for_each_node(nodes, [&](TREE_NODE* node) { check_call_argument_list(file_name, node); });
 }
 
@@ -310,7 +309,7 @@ void check_expression_depth(const char* file_name, TREE_NODE* root) {
 
 void run_syntax_checks(const char* file_name, TREE_NODE* root) {
     check_expression_depth(file_name, root);
-    NODE_LIST nodes;
+    ALL_NODES nodes;
     collect_all_nodes(root, nodes);
     check_module_operators(file_name, nodes);
     nodes.clear();

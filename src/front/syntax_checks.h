@@ -10,21 +10,21 @@
 // then by node) is the syntax error of the file.
 #pragma once
 
-class NODE_LIST;
+class ALL_NODES;
 struct TREE_NODE;
 
 // The passes, in the order in which the parser runs them.
-void check_module_operators(const char* file_name, NODE_LIST& nodes);
-void mark_curly_bodies(NODE_LIST& nodes);
-void mark_round_bodies(NODE_LIST& nodes);
-void check_operand_presence(const char* file_name, NODE_LIST& nodes);
-void check_local_blocks(const char* file_name, NODE_LIST& nodes);
-void check_round_brackets(const char* file_name, NODE_LIST& nodes);
-void check_operator_pairs(const char* file_name, NODE_LIST& nodes);
+void check_module_operators(const char* file_name, ALL_NODES& nodes);
+void mark_curly_bodies(ALL_NODES& nodes);
+void mark_round_bodies(ALL_NODES& nodes);
+void check_operand_presence(const char* file_name, ALL_NODES& nodes);
+void check_local_blocks(const char* file_name, ALL_NODES& nodes);
+void check_round_brackets(const char* file_name, ALL_NODES& nodes);
+void check_operator_pairs(const char* file_name, ALL_NODES& nodes);
 // Turns a bracketed group right of "." that is no member list into the
 // argument of a call without a name (a call of the value itself).
-void rewrite_value_calls(NODE_LIST& nodes);
-void check_call_arguments(const char* file_name, NODE_LIST& nodes);
+void rewrite_value_calls(ALL_NODES& nodes);
+void check_call_arguments(const char* file_name, ALL_NODES& nodes);
 
 // Whether the child lies on the same chain of `;`, `,` or bracket joins as
 // its parent, which adds no level of recursion.

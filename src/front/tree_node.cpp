@@ -5,23 +5,16 @@
 
 #include "base/string.h"
 #include "front/block_variables.h"
+#include "front/node_texts.h"
 #include "front/scope_data.h"
 #include "number/big_real.h"
 #include "object/type_id.h"
-
-static char* copy_text(const char* text) {
-    if (text == nullptr) return nullptr;
-    size_t length = std::strlen(text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
 
 // ---------------------------------------------------------------------------
 // Construction.
 
 TREE_NODE::TREE_NODE(const char* text_, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
-    : parent(parent_), text(copy_text(text_)), file_index(file_index_), line(line_) {
+    : parent(parent_), text(shared_node_text(text_)), file_index(file_index_), line(line_) {
     set_end_line(end_line_);
 }
 
@@ -51,7 +44,7 @@ TREE_NODE::~TREE_NODE() {
 void TREE_NODE::copy_fields(const TREE_NODE& source) {
     op = source.op;
     number = source.number ? new BIG_REAL(*source.number) : nullptr;
-    text = copy_text(source.text);
+    text = source.text;  // shared, never written
     bracket_kind = source.bracket_kind;
     in_round_brackets = source.in_round_brackets;
     file_index = source.file_index;
@@ -95,7 +88,6 @@ void TREE_NODE::release_own_fields() {
     op = NODE_OP::NONE;
     delete number;
     number = nullptr;
-    delete[] text;
     text = nullptr;
     if (has_extra()) {
         // The member index and the end line outlive a release, as the node's
@@ -108,17 +100,17 @@ void TREE_NODE::release_own_fields() {
         extra->argument_nodes = nullptr;
         extra->block_number = -1;
         extra->member_site = -1;
+        extra->call_routine = -1;
+        extra->call_site = -1;
         if (extra->member_index == -1 && extra->end_line_offset == 0) {
             delete extra;
             extra = &NODE_EXTRA::none;
         }
     }
     need_processed = false;
-    call_routine = -1;
-    call_site = -1;
-    cache_number = -1;
     frame_body = -1;
     frame_slot = -1;
+    cache_number = -1;
 }
 
 // Deletes a whole subtree in constant space: a left child is rotated up
@@ -184,6 +176,13 @@ void TREE_NODE::set_argument_nodes(FIXED_NODE_LIST* nodes) {
     if (nodes != nullptr || has_extra()) extra_of(this).argument_nodes = nodes;
 }
 
+void TREE_NODE::set_call_site(int32_t routine, int32_t site) {
+    if (routine != -1 || site != -1 || has_extra()) {
+        extra_of(this).call_routine = routine;
+        extra_of(this).call_site = site;
+    }
+}
+
 void TREE_NODE::set_end_line(int32_t end_line_) {
     int32_t offset = end_line_ - line;
     if (offset != 0 || has_extra()) extra_of(this).end_line_offset = offset;
@@ -224,7 +223,6 @@ void TREE_NODE::push_down(TREE_NODE* subtree, NODE_OP op_, bool copy, int file_i
     if (subtree != nullptr) subtree->parent = this;
     delete number;
     number = nullptr;
-    delete[] text;
     text = nullptr;
     op = op_;
     file_index = file_index_;

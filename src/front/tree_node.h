@@ -79,6 +79,13 @@ struct NODE_EXTRA {
     // On the argument expression of a call or a routine's bracket: its
     // operands, listed on the first run that needs them.
     FIXED_NODE_LIST* argument_nodes = nullptr;  // owned
+    // On a call node: the number of the routine whose body holds the call
+    // (the program's own statements count as one routine) and the call's
+    // number among the calls of that routine, both given at the end of the
+    // analysis (front/call_sites.h); -1 on a node made later. The run keeps
+    // what a call site found under these numbers, not on the node.
+    int32_t call_routine = -1;
+    int32_t call_site = -1;
 
     // The record of every node that has none of its own: read like any
     // other, so that reading a field costs one load and no test; never
@@ -153,43 +160,44 @@ struct TREE_NODE {
     // carries no padding: a program holds a node for every operand it
     // writes, and a million statements make millions of nodes. Fields that
     // only a few kinds of node use lie in a side record (`extra`), the small
-    // codes and the flags are bits, which keeps the node at 104 bytes.
+    // codes and the flags are bits, which keeps the node at 96 bytes.
     TREE_NODE* left = nullptr;    // owned: first operand, a call's arguments
     TREE_NODE* right = nullptr;   // owned: second operand
     TREE_NODE* parent = nullptr;  // null at the root of a file's tree
     BIG_REAL* number = nullptr;   // owned: value of a number node
-    char* text = nullptr;         // owned, NUL-terminated: name or literal
-    // Shortcut over the ancestors without a scope: the nearest proper
-    // ancestor that has one, or the node itself when there is none; null
-    // while the node is not linked (front/scope_holders.h). Name lookups
-    // walk outward from every name; without it a long statement sequence,
-    // a deep spine of ";" nodes, made each walk linear in its length.
-    TREE_NODE* scope_holder = nullptr;
+    const char* text = nullptr;   // shared (front/node_texts.h), NUL-terminated: name or literal
+    union {
+        // Shortcut over the ancestors without a scope: the nearest proper
+        // ancestor that has one, or the node itself when there is none;
+        // null while the node is not linked (front/scope_holders.h). Name
+        // lookups walk outward from every name; without it a long statement
+        // sequence, a deep spine of ";" nodes, made each walk linear in its
+        // length.
+        TREE_NODE* scope_holder = nullptr;
+        // While the parser builds the tree, long before any linking: the
+        // levels below the node, which bound the depth of an expression as
+        // it grows (front/parser.cpp). The parser clears it to a null link.
+        int32_t parse_levels;
+    };
     TREE_NODE* definition = nullptr;        // what this name names; self on a definition
     NODE_EXTRA* extra = &NODE_EXTRA::none;  // owned unless `none`: the fields of few nodes
 
     int32_t file_index = -1;  // -1 the program file, else the included file
     int32_t line = 0;         // line of the node's first character
-    int32_t visit_mark = 0;   // scratch of traversals, 0 otherwise
-    // On a call node: the number of the routine whose body holds the call
-    // (the program's own statements count as one routine) and the call's
-    // number among the calls of that routine, both given at the end of the
-    // analysis (front/call_sites.h); -1 on a node made later. The run keeps
-    // what a call site found under these numbers, not on the node.
-    int32_t call_routine = -1;
-    int32_t call_site = -1;
+    // On a block variable's declaring name: the number of the body that
+    // declares it and the variable's slot among the body's variables, given
+    // with the call numbers; -1 elsewhere. Each activation of the body holds
+    // the variable's object in that slot (eval/activation_frames.h). In the
+    // node: every read of a variable asks them.
+    int32_t frame_body = -1;
+    int32_t frame_slot = -1;
     // On a node whose values a run may hold in argument frames (a call's
     // argument expression, an operand of a comparison or of its "&" and "|"
     // alternatives): its number among such nodes, given with the call
     // numbers; -1 elsewhere. The run keeps the node's frames under it
-    // (eval/arg_cache.h).
+    // (eval/arg_cache.h). In the node: every operand that a fast path reads
+    // while frames are held asks it.
     int32_t cache_number = -1;
-    // On a block variable's declaring name: the number of the body that
-    // declares it and the variable's slot among the body's variables, given
-    // with the call numbers; -1 elsewhere. Each activation of the body holds
-    // the variable's object in that slot (eval/activation_frames.h).
-    int32_t frame_body = -1;
-    int32_t frame_slot = -1;
 
     EVAL_HANDLER eval_handler = first_eval_handler;
     STMT_HANDLER stmt_handler = first_stmt_handler;
@@ -228,8 +236,11 @@ struct TREE_NODE {
     void set_end_line(int32_t end_line);
     FIXED_NODE_LIST* argument_nodes() const { return extra->argument_nodes; }
     void set_argument_nodes(FIXED_NODE_LIST* nodes);
+    int32_t call_routine() const { return extra->call_routine; }
+    int32_t call_site() const { return extra->call_site; }
+    void set_call_site(int32_t routine, int32_t site);
 
-    // A name or literal node with its own copy of `text`.
+    // A name or literal node with the shared copy of `text`.
     TREE_NODE(const char* text, TREE_NODE* parent, int file_index, int line, int end_line);
     // A number node holding a copy of `number`.
     TREE_NODE(const BIG_REAL& number, TREE_NODE* parent, int file_index, int line, int end_line);
@@ -324,4 +335,4 @@ private:
 // node; positions are not compared.
 bool trees_equal(const TREE_NODE* a, const TREE_NODE* b);
 
-static_assert(sizeof(TREE_NODE) <= 104, "a syntax tree node grew; every statement pays for it several times");
+static_assert(sizeof(TREE_NODE) <= 96, "a syntax tree node grew; every statement pays for it several times");

@@ -229,7 +229,7 @@ void borrow_slot(MEMBER_TABLE* table, int index, MEMBER_LIST* list, TREE_NODE* s
 
 }  // namespace
 
-void pass_check_type_bodies(NODE_LIST& nodes) {
+void pass_check_type_bodies(ALL_NODES& nodes) {
     for (TREE_NODE* node : nodes) {
         if (!is_type_name_node(node)) continue;
         TYPE_BODY_VISITS visited;
@@ -255,7 +255,7 @@ bool check_type_body(TREE_NODE* type, TYPE_BODY_VISITS& visited) {
     return false;
 }
 
-void pass_build_type_members(NODE_LIST& nodes) {
+void pass_build_type_members(ALL_NODES& nodes) {
     for (TREE_NODE* node : nodes) {
         if (is_type_name_node(node)) build_type_members(node);
     }

@@ -9,7 +9,7 @@
 #include <unordered_set>
 
 struct TREE_NODE;
-class NODE_LIST;
+class ALL_NODES;
 
 // The types met while one type's members are followed: the type where the
 // check started, and every type visited. Types are told apart by their
@@ -21,12 +21,12 @@ struct TYPE_BODY_VISITS {
 
 // Checks the bodies of every type definition of the list and sets each
 // type's recursive-member flag.
-void pass_check_type_bodies(NODE_LIST& nodes);
+void pass_check_type_bodies(ALL_NODES& nodes);
 // Whether a member path from the first visited type leads back to it.
 bool check_type_body(TREE_NODE* type, TYPE_BODY_VISITS& visited);
 
 // Builds the prototype instance of every type definition of the list.
-void pass_build_type_members(NODE_LIST& nodes);
+void pass_build_type_members(ALL_NODES& nodes);
 // Builds the type's prototype (pushed on its object stack) and sets the
 // member indices of the names declared in the bodies of its type list.
 void build_type_members(TREE_NODE* type);

@@ -12,7 +12,7 @@
 #include "front/scope_data.h"
 #include "front/tree_node.h"
 
-void pass_type_definitions(NODE_LIST& nodes) {
+void pass_type_definitions(ALL_NODES& nodes) {
     for (TREE_NODE* node : nodes) define_types(node);
 }
 
@@ -44,7 +44,7 @@ void define_types(TREE_NODE* body) {
     }
 }
 
-void pass_mark_application_types(NODE_LIST& nodes, APPLICATION_TYPES& application_types) {
+void pass_mark_application_types(ALL_NODES& nodes, APPLICATION_TYPES& application_types) {
     for (TREE_NODE* node : nodes) {
         mark_application_types(node, application_types);
     }

@@ -7,16 +7,16 @@
 #include "base/hash_table.h"
 
 struct TREE_NODE;
-class NODE_LIST;
+class ALL_NODES;
 
 // Type name node to true: the application type and its type list.
 using APPLICATION_TYPES = HASH_TABLE<TREE_NODE*, bool>;
 
 // Enters the type definitions of every body of the list, in list order.
-void pass_type_definitions(NODE_LIST& nodes);
+void pass_type_definitions(ALL_NODES& nodes);
 void define_types(TREE_NODE* node);
 
 // Enters into the set the type list of every type definition named like the
 // application, in every body of the list.
-void pass_mark_application_types(NODE_LIST& nodes, APPLICATION_TYPES& application_types);
+void pass_mark_application_types(ALL_NODES& nodes, APPLICATION_TYPES& application_types);
 void mark_application_types(TREE_NODE* node, APPLICATION_TYPES& application_types);

@@ -178,7 +178,7 @@ void extend_type(TREE_NODE* holder, bool apply, NODE_LIST& types) {
         raise_definition_error(holder, ERROR_KIND::ANALYSIS, "typextnurerlaussco");
 }
 
-void pass_type_extensions(NODE_LIST& nodes) {
+void pass_type_extensions(ALL_NODES& nodes) {
     extending_types.clear();
     for (TREE_NODE* node : nodes) define_type_extensions(node);
     extending_types.clear();

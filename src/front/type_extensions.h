@@ -5,10 +5,11 @@
 #pragma once
 
 struct TREE_NODE;
+class ALL_NODES;
 class NODE_LIST;
 
 // Handles the type definitions of every body of the list, in list order.
-void pass_type_extensions(NODE_LIST& nodes);
+void pass_type_extensions(ALL_NODES& nodes);
 void define_type_extensions(TREE_NODE* node);
 // Examines the extension statements of u's body and, with `apply`, merges
 // them into the types that they extend. `types` is the type list of the

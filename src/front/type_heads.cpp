@@ -59,7 +59,7 @@ void clear_basic_types(TREE_NODE* node) {
     node->set_type_list(nullptr);
 }
 
-void pass_type_heads(NODE_LIST& nodes, bool last_pass) {
+void pass_type_heads(ALL_NODES& nodes, bool last_pass) {
     for (TREE_NODE* node : nodes) clear_basic_types(node);
     for (TREE_NODE* node : nodes) analyse_type_head(node, last_pass);
 }

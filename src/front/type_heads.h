@@ -7,12 +7,13 @@
 #pragma once
 
 struct TREE_NODE;
+class ALL_NODES;
 class NODE_LIST;
 
 // Deletes every type list of the list's nodes, then analyses every head in
 // list order. With `last_pass` an unresolved basic type is an error,
 // otherwise it is left out silently.
-void pass_type_heads(NODE_LIST& nodes, bool last_pass);
+void pass_type_heads(ALL_NODES& nodes, bool last_pass);
 // Deletes the node's type list, if any.
 void clear_basic_types(TREE_NODE* node);
 // Builds the type list of a type name node that has none yet.

@@ -59,7 +59,7 @@ void enter_variable(SCOPE_DATA* scope, TREE_NODE* name) {
 
 }  // namespace
 
-void pass_variable_definitions(NODE_LIST& nodes) {
+void pass_variable_definitions(ALL_NODES& nodes) {
     for (TREE_NODE* node : nodes) define_variables(node);
 }
 

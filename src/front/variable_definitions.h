@@ -5,9 +5,9 @@
 #pragma once
 
 struct TREE_NODE;
-class NODE_LIST;
+class ALL_NODES;
 
 // Enters the variables of every body of the list, in list order, so that a
 // declaration belongs to the innermost body that lists it.
-void pass_variable_definitions(NODE_LIST& nodes);
+void pass_variable_definitions(ALL_NODES& nodes);
 void define_variables(TREE_NODE* node);

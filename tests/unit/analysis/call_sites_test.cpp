@@ -22,12 +22,12 @@ struct NUMBERED_CALL {
 };
 
 std::vector<NUMBERED_CALL> calls_named(TREE_NODE* root, const char* name) {
-    NODE_LIST nodes;
+    ALL_NODES nodes;
     collect_all_nodes(root, nodes);
     std::vector<NUMBERED_CALL> found;
     for (TREE_NODE* node : nodes) {
         if (node->is_call() && std::strcmp(node->text, name) == 0)
-            found.push_back({node->text, node->call_routine, node->call_site});
+            found.push_back({node->text, node->call_routine(), node->call_site()});
     }
     return found;
 }
@@ -71,7 +71,7 @@ namespace {
 
 // The block numbers of the tree, checked to sit on chain roots only.
 std::set<int> block_numbers(TREE_NODE* root) {
-    NODE_LIST nodes;
+    ALL_NODES nodes;
     collect_all_nodes(root, nodes);
     std::set<int> numbers;
     for (TREE_NODE* node : nodes) {
@@ -105,7 +105,7 @@ TEST(CallSites, EveryStatementChainHasItsOwnBlockNumberAndALaterProgramNewOnes) 
 TEST(CallSites, CallArgumentsAndComparedOperandsWithTheirAlternativesGetCacheNumbers) {
     ANALYSIS_FIXTURE fixture;
     ASSERT_EQ(fixture.analyse("int x; x = 1;\nif(x == 1 | 2 & 3, { outl(x) });\n"), "");
-    NODE_LIST nodes;
+    ALL_NODES nodes;
     collect_all_nodes(fixture.root(), nodes);
     std::set<int> numbers;
     int operands = 0;

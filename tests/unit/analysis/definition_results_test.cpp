@@ -24,7 +24,7 @@ std::vector<std::string> keys_of(HASH_TABLE<STRING, TREE_NODE*>& table) {
 
 // Every node of the tree that is the plain name `name` used (not declared).
 std::vector<TREE_NODE*> uses_of(TREE_NODE* root, const char* name) {
-    NODE_LIST nodes;
+    ALL_NODES nodes;
     collect_all_nodes(root, nodes);
     std::vector<TREE_NODE*> uses;
     for (TREE_NODE* node : nodes) {

@@ -22,7 +22,7 @@ TREE_NODE* statement_with(TREE_NODE* root, NODE_OP op) {
 
 // The first plain name node spelled `text` below `tree`.
 TREE_NODE* name_below(TREE_NODE* tree, const char* text) {
-    NODE_LIST nodes;
+    ALL_NODES nodes;
     collect_all_nodes(tree, nodes);
     for (TREE_NODE* node : nodes) {
         if (node->text != nullptr && node->is_plain_name() && std::strcmp(node->text, text) == 0) return node;
@@ -43,7 +43,7 @@ TEST(NodeMemory, PlainStatementsHoldNoSideRecord) {
         ASSERT_EQ(fixture.analyse(program), "") << program;
         TREE_NODE* assignment = statement_with(fixture.root(), NODE_OP::ASSIGN);
         ASSERT_NE(assignment, nullptr) << program;
-        NODE_LIST nodes;
+        ALL_NODES nodes;
         collect_all_nodes(assignment, nodes);
         for (TREE_NODE* node : nodes) EXPECT_FALSE(node->has_extra()) << program;
         // The sequence that holds the statements is numbered as a block,

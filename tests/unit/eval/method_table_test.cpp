@@ -118,8 +118,7 @@ TEST(MethodTable, ATablePutTogetherFromGroupsKeepsEachNamesOrder) {
 TEST(MethodTable, ACallSiteRemembersTheRowOfItsKeyInItsTable) {
     const METHOD_TABLE<ROW> other{{{"get"}, 100}, {{"size", ARGUMENTS::NONE}, 101}};
     TREE_NODE call{"call", nullptr, -1, 1, 1};
-    call.call_routine = 0;
-    call.call_site = 3;
+    call.set_call_site(0, 3);
     bool fast_paths = fast_paths_on;
     for (bool on : {true, false}) {
         fast_paths_on = on;

@@ -13,7 +13,7 @@ std::string rewritten(const char* text) {
     STRING_LIST lines;
     split_lines(text, lines);
     TREE_NODE* root = parse_program("t.zel", lines, true);
-    NODE_LIST nodes;
+    ALL_NODES nodes;
     collect_all_nodes(root, nodes);
     rewrite_declaration_statements(root, nodes);
     std::string once = print_tree(root);

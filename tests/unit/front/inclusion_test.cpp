@@ -84,10 +84,10 @@ protected:
 
 // The first node of the tree whose text is `text`.
 TREE_NODE* find_text(TREE_NODE* tree, const char* text) {
-    NODE_LIST all;
+    ALL_NODES all;
     collect_all_nodes(tree, all);
-    for (NODE_LIST_CELL* cell = all.head; cell != nullptr; cell = cell->next) {
-        if (cell->node->text != nullptr && std::strcmp(cell->node->text, text) == 0) return cell->node;
+    for (TREE_NODE* node : all) {
+        if (node->text != nullptr && std::strcmp(node->text, text) == 0) return node;
     }
     return nullptr;
 }

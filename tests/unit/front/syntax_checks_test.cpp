@@ -163,10 +163,10 @@ TEST(SyntaxChecks, MarkSubtreeFlagsEveryNode) {
     split_lines("a + b * (c - d);", lines);
     TREE_NODE* root = parse_program("t.zel", lines, true);
     mark_subtree(root->left);
-    NODE_LIST all;
+    ALL_NODES all;
     collect_all_nodes(root, all);
     int flagged = 0;
-    for (NODE_LIST_CELL* cell = all.head; cell != nullptr; cell = cell->next) flagged += cell->node->routine_head;
+    for (TREE_NODE* node : all) flagged += node->routine_head;
     EXPECT_EQ(flagged, all.count - 1);
     EXPECT_FALSE(root->routine_head);
     delete root;

@@ -20,7 +20,8 @@ TREE_NODE* parse(const char* text) {
     return parse_program("t.zel", lines, true);
 }
 
-std::string texts_of(const NODE_LIST& list) {
+template <class LIST>
+std::string texts_of(const LIST& list) {
     std::string out;
     for (TREE_NODE* item : list) {
         if (!out.empty()) out += " ";
@@ -97,18 +98,19 @@ TEST(TreeNode, LastOperandIsTheListsLast) {
 
 TEST(TreeNode, CollectAllNodesInPostOrder) {
     TREE_NODE* single = name("x");
-    NODE_LIST just;
+    ALL_NODES just;
     collect_all_nodes(single, just);
     EXPECT_EQ(just.count, 1);
     delete single;
 
     TREE_NODE* root = parse("a + b * c");
-    NODE_LIST all;
+    ALL_NODES all;
     collect_all_nodes(root, all);
     EXPECT_EQ(texts_of(all), "a b c * +");
-    for (NODE_LIST_CELL* cell = all.head; cell != nullptr; cell = cell->next) {
-        EXPECT_EQ(cell->node->visit_mark, 0);
-    }
+    // The walk leaves nothing behind on the nodes: a second lists the same.
+    ALL_NODES again;
+    collect_all_nodes(root, again);
+    EXPECT_EQ(texts_of(again), "a b c * +");
     delete root;
 }
 
@@ -176,7 +178,8 @@ TEST(TreeNode, CopiesStartFresh) {
     EXPECT_EQ(copy.frame_slot, -1);
     EXPECT_TRUE(trees_equal(&copy, assign));
     EXPECT_EQ(copy.left->parent, &copy);
-    EXPECT_NE(copy.right->right->text, assign->right->right->text);
+    // Texts are shared, never written: the copy names the same one.
+    EXPECT_EQ(copy.right->right->text, assign->right->right->text);
     TREE_NODE shallow(*assign, false);
     EXPECT_EQ(shallow.left, nullptr);
     EXPECT_EQ(shallow.right, nullptr);
