@@ -461,9 +461,25 @@ constexpr TYPE_LETTER upper_letter(TYPE_LETTER letter) {
 constexpr bool is_upper_letter(TYPE_LETTER letter) {
     return type_letter_char(letter) >= 'A' && type_letter_char(letter) <= 'Z';
 }
-constexpr bool is_reference_letter(TYPE_LETTER letter) { return lower_letter(letter) == TYPE_LETTER::REFERENCE; }
+// Whether the letter is the lower-case letter `lower` or its upper case:
+// lower_letter(letter) == lower in one step, as every resolution of a link
+// asks it. Setting the case bit turns exactly those two bytes into `lower`.
+constexpr bool is_either_case_of(TYPE_LETTER letter, TYPE_LETTER lower) {
+    return (type_letter_char(letter) | 0x20) == type_letter_char(lower);
+}
+constexpr bool either_case_agrees_with_lower_letter(TYPE_LETTER lower) {
+    for (int c = -128; c < 128; c++) {
+        auto letter = static_cast<TYPE_LETTER>(c);
+        if (is_either_case_of(letter, lower) != (lower_letter(letter) == lower)) return false;
+    }
+    return true;
+}
+static_assert(either_case_agrees_with_lower_letter(TYPE_LETTER::REFERENCE) &&
+              either_case_agrees_with_lower_letter(TYPE_LETTER::ALIAS) &&
+              either_case_agrees_with_lower_letter(TYPE_LETTER::CALL_ALIAS));
+constexpr bool is_reference_letter(TYPE_LETTER letter) { return is_either_case_of(letter, TYPE_LETTER::REFERENCE); }
 constexpr bool is_alias_letter(TYPE_LETTER letter) {
-    return lower_letter(letter) == TYPE_LETTER::ALIAS || lower_letter(letter) == TYPE_LETTER::CALL_ALIAS;
+    return is_either_case_of(letter, TYPE_LETTER::ALIAS) || is_either_case_of(letter, TYPE_LETTER::CALL_ALIAS);
 }
 constexpr bool is_link_letter(TYPE_LETTER letter) { return is_reference_letter(letter) || is_alias_letter(letter); }
 
