@@ -35,13 +35,6 @@ bool holds_elements(const OBJECT* object) {
     }
 }
 
-// Whether the letter is that of an int, typed or held by an `any`: the
-// letters of a type differ in case alone, and no other letter folds onto
-// them.
-bool is_int_letter(TYPE_LETTER letter) {
-    return (static_cast<unsigned char>(letter) | 0x20U) == static_cast<unsigned char>(TYPE_LETTER::INT);
-}
-
 ELEMENT_FORM form_of_name(const char* text) {
     if (text[0] == 'g' && text[1] == 'e' && text[2] == 't' && text[3] == 0) return ELEMENT_FORM::GET;
     if (text[0] == '[' && text[1] == ']' && text[2] == 0) return ELEMENT_FORM::LINK;
@@ -725,7 +718,7 @@ namespace {
         // One step of the alias chain, which must end there.
         if (!is_alias_letter(object->type)) return -1;
         object = object->data.target;
-        if (!is_int_letter(object->type)) return -1;
+        if (!is_either_case_of(object->type, TYPE_LETTER::INT)) return -1;
     }
     if (object->data.int_value == nullptr) return -1;
     long long value;
@@ -769,9 +762,9 @@ const BIG_INT* named_element_int(TREE_NODE* member) {
     // A node rebound to the general way holds no collection.
     if (member->eval_handler == EVAL_HANDLER::eval_member_general) return nullptr;
     OBJECT* element = usual_table_element(member);
-    if (element == nullptr || !is_int_letter(element->type)) return named_element_int_whole(member);
-    const BIG_INT* number = element->data.int_value;
-    return number != nullptr && !number->is_empty() ? number : nullptr;
+    if (element == nullptr || !is_either_case_of(element->type, TYPE_LETTER::INT))
+        return named_element_int_whole(member);
+    return holds_plain_int(element) ? element->data.int_value : nullptr;
 }
 
 namespace {
@@ -802,9 +795,7 @@ const BIG_INT* named_element_int_whole(TREE_NODE* member) {
     } else {
         return nullptr;
     }
-    if (element == nullptr || !is_int_letter(element->type)) return nullptr;
-    const BIG_INT* number = element->data.int_value;
-    return number != nullptr && !number->is_empty() ? number : nullptr;
+    return element != nullptr && holds_plain_int(element) ? element->data.int_value : nullptr;
 }
 
 }  // namespace

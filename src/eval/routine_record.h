@@ -24,12 +24,11 @@ enum class WORD_RUNS : unsigned char { UNKNOWN, YES, NEVER };
 struct FIXED_NODE_LIST;
 
 // What every call of a routine enters once its parts passed the checks of
-// a first call: the input bracket and its parameters (null: none), whether
+// a first call: the input parameters (null: none), whether
 // an output bracket is written, its parameters (null: none), and the body.
 struct ROUTINE_ENTRY {
     bool made = false;
     bool has_output = false;
-    TREE_NODE* input = nullptr;
     FIXED_NODE_LIST* inputs = nullptr;
     FIXED_NODE_LIST* outputs = nullptr;
     TREE_NODE* body = nullptr;

@@ -229,7 +229,6 @@ namespace {
     if (output != nullptr && !output->is_empty_node()) outputs = routine_parameters(output, ARGUMENT_BRACKET::OUTPUT);
     ROUTINE_ENTRY& entry = split.entry;
     entry.has_output = output != nullptr;
-    entry.input = has_input ? input : nullptr;
     entry.inputs = has_input ? input->argument_nodes() : nullptr;
     entry.outputs = outputs;
     entry.body = body;
@@ -252,7 +251,7 @@ namespace {
                                    own_values, variables);
     if ((results == nullptr) == entry.has_output) refuse_call_kind(call, results == nullptr);
     variables.enter(definition->left);
-    if (entry.input != nullptr) {
+    if (entry.inputs != nullptr) {
         bind_parameter_list(call, args, context, *entry.inputs, definition);
         if (own_values && fast_paths_on) release_copied_values(call, *args, definition);
     }

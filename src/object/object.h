@@ -474,7 +474,8 @@ constexpr bool either_case_agrees_with_lower_letter(TYPE_LETTER lower) {
     }
     return true;
 }
-static_assert(either_case_agrees_with_lower_letter(TYPE_LETTER::REFERENCE) &&
+static_assert(either_case_agrees_with_lower_letter(TYPE_LETTER::INT) &&
+              either_case_agrees_with_lower_letter(TYPE_LETTER::REFERENCE) &&
               either_case_agrees_with_lower_letter(TYPE_LETTER::ALIAS) &&
               either_case_agrees_with_lower_letter(TYPE_LETTER::CALL_ALIAS));
 constexpr bool is_reference_letter(TYPE_LETTER letter) { return is_either_case_of(letter, TYPE_LETTER::REFERENCE); }
