@@ -1,5 +1,7 @@
 #include "collect/graph_walks.h"
 
+#include <memory>
+
 #include "eval/call_args.h"
 #include "eval/element_lookups.h"
 #include "object/object.h"
@@ -76,18 +78,26 @@ void GRAPH_CODE_WALK::check_intact() const {
     if (graph_->parts_freed() != freed_) call_.fail_message("unzwaeite");
 }
 
+namespace {
+
+// Gives one component of the pair variable the number: in place where it
+// holds an int of its own, else by a new int that replaces its value.
+const char* set_address_part(OBJECT* component, long value) {
+    if (overwrite_component_int(component, value)) return nullptr;
+    std::unique_ptr<OBJECT> number(new_int(value));
+    return replace_value(component, number.get(), ASSIGN::REFERENCE_OR_VALUE, true);
+}
+
+}  // namespace
+
 OBJECT* GRAPH_CODE_WALK::bind(const GRAPH_STEP& step) {
     check_intact();
     if (step.edge == nullptr) return &graph_->node(step.node)->value;
     // The code may have given an `any` pair variable another type.
     call_.check(check_arg_type(call_.args, 1, TYPE_LETTER::PAIR, false));
     ANY2* pair = argument_value(call_.args, 1)->data.pair;
-    OBJECT* number = new_int(static_cast<long>(graph_->edge_number(step.edge)));
-    OBJECT* target = new_int(step.edge->target->index);
-    const char* refusal = replace_value(&pair->first, number, ASSIGN::REFERENCE_OR_VALUE, true);
-    if (refusal == nullptr) refusal = replace_value(&pair->second, target, ASSIGN::REFERENCE_OR_VALUE, true);
-    delete number;
-    delete target;
+    const char* refusal = set_address_part(&pair->first, static_cast<long>(graph_->edge_number(step.edge)));
+    if (refusal == nullptr) refusal = set_address_part(&pair->second, step.edge->target->index);
     call_.check(refusal);
     return &step.edge->value;
 }

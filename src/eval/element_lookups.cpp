@@ -3,6 +3,7 @@
 #include <climits>
 #include <vector>
 
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "base/small_buffer.h"
 #include "base/str_data.h"
@@ -243,8 +244,33 @@ const char* get_graph_edge_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, 
     return found.refused() ? fail(found.refusal) : nullptr;
 }
 
+namespace {
+
+// A held int that has a number: what every check of an edge's end passes.
+bool holds_set_int(const OBJECT* component) {
+    return component->type == held_letter(TYPE_LETTER::INT) && component->data.int_value != nullptr &&
+           !component->data.int_value->is_empty();
+}
+
+// The usual edge address, a pair of two ints with their numbers, passes the
+// checks of its type and of its components: its numbers are read at once.
+bool plain_edge_ends(const OBJECT* value, int& first, int& second) {
+    if (!fast_paths_on || value == nullptr || lower_letter(value->type) != TYPE_LETTER::PAIR ||
+        value->data.pair == nullptr)
+        return false;
+    const ANY2* pair = value->data.pair;
+    if (!holds_set_int(&pair->first) || !holds_set_int(&pair->second)) return false;
+    first = int_value_32(*pair->first.data.int_value);
+    second = int_value_32(*pair->second.data.int_value);
+    return true;
+}
+
+}  // namespace
+
 const char* get_graph_edge_ends_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, bool new_edge, int& first,
                                     int& second) {
+    if (new_edge && plain_edge_ends(argument_value(args, i), first, second))
+        return check_new_edge(receiver_graph(receiver), first, second);
     if (const char* failure = check_arg_type_either(args, i, TYPE_LETTER::INT, TYPE_LETTER::PAIR, true)) return failure;
     GRAPH* graph = receiver_graph(receiver);
     if (lower_letter(argument_value(args, i)->type) == TYPE_LETTER::INT) {

@@ -39,14 +39,6 @@ private:
     GRAPH_NODE* node_;
 };
 
-// Whether the component holds an int of its own that no link reaches:
-// emptying it and giving it a new int then ends as writing the new number
-// over the old one where it stands.
-bool holds_own_int(const OBJECT* component) {
-    return fast_paths_on && component->type == held_letter(TYPE_LETTER::INT) && component->links == nullptr &&
-           component->data.int_value != nullptr;
-}
-
 // One component of the pair that holds no int of its own: reset, then
 // given the int as a plain value.
 [[gnu::noinline]] void replace_component(ITERATION& frame, OBJECT* component, long value) {
@@ -58,12 +50,7 @@ bool holds_own_int(const OBJECT* component) {
 
 // One component of the pair: reset, then given the int as a plain value.
 inline void set_component(ITERATION& frame, OBJECT* component, long value) {
-    // An int holds nothing that a walk could hold: the reset would refuse
-    // nothing, and the new number is written over the old one.
-    if (holds_own_int(component))
-        component->data.int_value->set_machine_value(value);
-    else
-        replace_component(frame, component, value);
+    if (!overwrite_component_int(component, value)) replace_component(frame, component, value);
 }
 
 // Binds the edge's value and its address, then runs the pass.

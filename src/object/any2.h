@@ -1,7 +1,9 @@
 // The payload of a pair (type letter u): two embedded objects.
 #pragma once
 
+#include "base/fast_paths.h"
 #include "base/small_pool.h"
+#include "number/big_int.h"
 #include "object/object.h"
 
 // The components are `any` objects. The second is declared last so that it
@@ -16,3 +18,15 @@ struct ANY2 {
     ANY2(const ANY2&) = delete;
     ANY2& operator=(const ANY2&) = delete;
 };
+
+// Writes the number over the int that a component holds when that int is its
+// own and no link reaches it: emptying the component and giving it a new int
+// would end the same, and an int holds nothing that a walk could hold. False,
+// with nothing changed, for every other component.
+inline bool overwrite_component_int(OBJECT* component, long value) {
+    if (!fast_paths_on || component->type != held_letter(TYPE_LETTER::INT) || component->links != nullptr ||
+        component->data.int_value == nullptr)
+        return false;
+    component->data.int_value->set_machine_value(value);
+    return true;
+}
