@@ -139,8 +139,6 @@ EVAL_ARGS::~EVAL_ARGS() {
     if (owned) release_values(values);
 }
 
-OBJECT* EVAL_ARGS::value(int i) const { return items[i].object->follow_alias_chain_then_reference(); }
-
 namespace {
 
 const char* operand_message(const TREE_NODE* node, bool append_side) {
@@ -176,13 +174,8 @@ const char* EVAL_ARGS::check_defined(int i) {
     return message_suffix(false);
 }
 
-const char* EVAL_ARGS::check_type(int i, TYPE_LETTER letter, bool not_empty) {
+const char* EVAL_ARGS::check_type_whole(int i, TYPE_LETTER letter, bool not_empty) {
     OBJECT* object = value(i);
-    // The common case first: a value of exactly that type with a payload (a
-    // bool one that is set); instances are defined by their members.
-    if (object->type == letter && letter != TYPE_LETTER::INSTANCE && object->data.word != nullptr &&
-        (!not_empty || (letter == TYPE_LETTER::BOOL && object->bool_value() != -1)))
-        return nullptr;
     if (const char* failure = check_defined(i)) return failure;
     if (not_empty && object->is_empty()) {
         operand_buffer = STRING(0, message_text("tesarglee"), i + 1);
@@ -213,7 +206,7 @@ const char* EVAL_ARGS::check_int_range(int i, int min, int max) {
     return message_suffix(true);
 }
 
-const char* EVAL_ARGS::check_is_variable(int i, bool check_defined_first) {
+const char* EVAL_ARGS::check_is_variable_whole(int i, bool check_defined_first) {
     if (check_defined_first) {
         if (const char* failure = check_defined(i)) return failure;
     }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "object/call_arg.h"
+#include "object/object.h"
 
 struct TREE_NODE;
 enum class TYPE_LETTER : char;     // the type letter of an object (object/object.h)
@@ -60,22 +61,39 @@ public:
     EVAL_ARGS& operator=(const EVAL_ARGS&) = delete;
 
     // The object of value i after its alias chain and one reference hop.
-    OBJECT* value(int i) const;
+    OBJECT* value(int i) const { return items[i].object->follow_alias_chain_then_reference(); }
 
     [[nodiscard]] const char* check_count(int n);
     // -1 for min or max leaves that side unbounded.
     [[nodiscard]] const char* check_count_range(int min, int max);
     [[nodiscard]] const char* check_defined(int i);
-    [[nodiscard]] const char* check_type(int i, TYPE_LETTER letter, bool not_empty);
+    // Inline, as every walk and statement asks it of its arguments: the
+    // common case, a value of exactly that type with a payload (a bool one
+    // that is set); instances are defined by their members.
+    [[nodiscard]] const char* check_type(int i, TYPE_LETTER letter, bool not_empty) {
+        OBJECT* object = value(i);
+        if (object->type == letter && letter != TYPE_LETTER::INSTANCE && object->data.word != nullptr &&
+            (!not_empty || (letter == TYPE_LETTER::BOOL && object->bool_value() != -1)))
+            return nullptr;
+        return check_type_whole(i, letter, not_empty);
+    }
     [[nodiscard]] const char* check_int_min(int i, int min);
     [[nodiscard]] const char* check_int_range(int i, int min, int max);
-    [[nodiscard]] const char* check_is_variable(int i, bool check_defined);
+    // Inline for a variable without the test of its definition, the usual
+    // question.
+    [[nodiscard]] const char* check_is_variable(int i, bool check_defined) {
+        if (!check_defined && !is_constant_mode(items[i].mode)) return nullptr;
+        return check_is_variable_whole(i, check_defined);
+    }
     // The operand buffer's text, with the operand's side appended when
     // asked and the node is an operand of an operator.
     const char* message_suffix(bool append_side);
 
 private:
     CALL_ARG inline_items_[4];
+    // check_type and check_is_variable after the common case.
+    [[nodiscard]] const char* check_type_whole(int i, TYPE_LETTER letter, bool not_empty);
+    [[nodiscard]] const char* check_is_variable_whole(int i, bool check_defined);
     void build_items();
 };
 

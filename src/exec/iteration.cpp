@@ -89,8 +89,6 @@ ITERATION::ITERATION(TREE_NODE* member_node, const WALK_NAME& routine_name, TREE
                                  : arguments.check_count_range(min_count, max_count));
 }
 
-void ITERATION::check_variable(int i) { check(arguments.check_is_variable(i, false)); }
-
 void ITERATION::check_code() {
     if (body_in_place) return;
     check(arguments.check_type(arguments.count - 1, TYPE_LETTER::CODE, values != nullptr));

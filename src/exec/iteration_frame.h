@@ -65,7 +65,7 @@ public:
     ITERATION(const ITERATION&) = delete;
     ITERATION& operator=(const ITERATION&) = delete;
 
-    void check_variable(int i);
+    void check_variable(int i) { check(arguments.check_is_variable(i, false)); }
     // The last argument must be code (the expression form also refuses an
     // empty one; the statement form when the body would run).
     void check_code();
