@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -72,6 +73,12 @@ void note_walk_variable(TREE_NODE* use);
 
 struct ACTIVATION_RECORD;
 
+// The user type of a block variable that starts unbuilt in the activations
+// of its body made from now on (see build_unbuilt_instance), by its
+// declaring name node; null for every other variable and while its body has
+// not run.
+const TREE_NODE* unbuilt_variable_type(const TREE_NODE* declaration);
+
 /*
  * One activation of a body's variables, from `enter` to the guard's end: on
  * every way out (a return, an error, "Stack overflow", a throw through
@@ -95,12 +102,18 @@ public:
         if (has_frame_variables(body)) enter_frame(body);
     }
 
+    // enter, with the variable in `slot` (an input parameter of a user type,
+    // which starts unbuilt) made a reference to `target` at once, as its
+    // binding would link it: it never gets a value of its own. The body has
+    // variables.
+    void enter_linked(TREE_NODE* body, std::int32_t slot, OBJECT* target) { enter_frame(body, slot, target); }
+
     static bool has_frame_variables(const TREE_NODE* body) {
         return body->scope() != nullptr && body->scope()->block_variables.entry_count() > 0;
     }
 
 private:
-    void enter_frame(TREE_NODE* body);
+    void enter_frame(TREE_NODE* body, std::int32_t linked_slot = -1, OBJECT* target = nullptr);
     void leave();
 
     ACTIVATION_RECORD* record_ = nullptr;

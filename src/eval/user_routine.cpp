@@ -195,6 +195,32 @@ namespace {
                 ERROR_KIND::SYSTEM);
 }
 
+// Notes the first input parameter in the entry when a call may make it a
+// reference with the routine's variables (ROUTINE_ENTRY); asked once the
+// variables were made, which plans them.
+void note_linked_parameter(ROUTINE_ENTRY& entry, TREE_NODE* definition) {
+    if (entry.inputs->head == nullptr) return;
+    TREE_NODE* first = entry.inputs->head->node;
+    if (is_variable_argument(first->argument_kind)) return;
+    if (first->frame_body != definition->left->scope()->frame_number) return;
+    entry.linked_type = unbuilt_variable_type(first);
+    entry.linked_slot = first->frame_slot;
+}
+
+// Makes the routine's variables; returns how many of its first parameters
+// that bound already (ROUTINE_ENTRY).
+int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CALL_ARGS* args,
+                    BODY_ACTIVATION& variables) {
+    if (entry.linked_type != nullptr) {
+        if (OBJECT* target = first_parameter_link(args, entry.linked_type, definition)) {
+            variables.enter_linked(definition->left, entry.linked_slot, target);
+            return 1;
+        }
+    }
+    variables.enter(definition->left);
+    return 0;
+}
+
 // The first entry of a routine, with the checks of its parts in their
 // order; what it works out is kept for the calls after it.
 [[gnu::noinline]] ENTERED_ROUTINE enter_routine_first(TREE_NODE* definition, ROUTINE_PARTS& split, TREE_NODE* call,
@@ -230,6 +256,7 @@ namespace {
     ROUTINE_ENTRY& entry = split.entry;
     entry.has_output = output != nullptr;
     entry.inputs = has_input ? input->argument_nodes() : nullptr;
+    if (entry.inputs != nullptr) note_linked_parameter(entry, definition);
     entry.outputs = outputs;
     entry.body = body;
     entry.made = true;
@@ -250,9 +277,9 @@ namespace {
         return enter_routine_first(definition, split, call, args, results, qualifier, explicit_receiver, context,
                                    own_values, variables);
     if ((results == nullptr) == entry.has_output) refuse_call_kind(call, results == nullptr);
-    variables.enter(definition->left);
+    int bound = enter_variables(definition, entry, args, variables);
     if (entry.inputs != nullptr) {
-        bind_parameter_list(call, args, context, *entry.inputs, definition);
+        bind_parameter_list(call, args, context, *entry.inputs, definition, bound);
         if (own_values && fast_paths_on) release_copied_values(call, *args, definition);
     }
     return ENTERED_ROUTINE{entry.body, entry.outputs};
