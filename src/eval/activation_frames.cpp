@@ -323,18 +323,39 @@ void note_walk_variable(TREE_NODE* use) {
     if (plan != nullptr && plan->type_definition != nullptr) plan->unbuilt = true;
 }
 
-void BODY_ACTIVATION::enter_frame(TREE_NODE* body, std::int32_t linked_slot, OBJECT* target) {
+namespace {
+
+// Takes the storage of the body's activation and makes it current, with no
+// variable made yet; `plan` gets the body's plan.
+[[gnu::always_inline]] inline ACTIVATION_RECORD* open_record(TREE_NODE* body, const std::vector<VARIABLE_PLAN>*& plan) {
     std::int32_t number = body->scope()->frame_number;
     auto index = static_cast<std::size_t>(number);  // -1 lies beyond every table
-    const std::vector<VARIABLE_PLAN>* plan = body_plan(body);
+    plan = body_plan(body);
     if (plan == nullptr) refuse_missing_table(body);
     if (index >= activation_tops.count) reach_body(index);
     std::uint32_t chunk;
     std::uint32_t offset;
     void* block = frame_arena.take(sizeof(ACTIVATION_RECORD) + plan->size() * sizeof(OBJECT), chunk, offset);
     auto* record = new (block) ACTIVATION_RECORD{activation_tops.slots[index], number, 0, chunk, offset};
-    record_ = record;
     activation_tops.slots[index] = record->slots();
+    return record;
+}
+
+}  // namespace
+
+void BODY_ACTIVATION::enter_frame(TREE_NODE* body) {
+    const std::vector<VARIABLE_PLAN>* plan;
+    ACTIVATION_RECORD* record = open_record(body, plan);
+    record_ = record;
+    OBJECT* slots = record->slots();
+    for (std::size_t slot = 0; slot < plan->size(); ++slot)
+        make_variable(body, (*plan)[slot], slots + slot, record->made);
+}
+
+void BODY_ACTIVATION::enter_linked(TREE_NODE* body, std::int32_t linked_slot, OBJECT* target) {
+    const std::vector<VARIABLE_PLAN>* plan;
+    ACTIVATION_RECORD* record = open_record(body, plan);
+    record_ = record;
     OBJECT* slots = record->slots();
     for (std::size_t slot = 0; slot < plan->size(); ++slot) {
         if (static_cast<std::int32_t>(slot) == linked_slot)

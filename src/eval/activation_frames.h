@@ -106,14 +106,14 @@ public:
     // which starts unbuilt) made a reference to `target` at once, as its
     // binding would link it: it never gets a value of its own. The body has
     // variables.
-    void enter_linked(TREE_NODE* body, std::int32_t slot, OBJECT* target) { enter_frame(body, slot, target); }
+    void enter_linked(TREE_NODE* body, std::int32_t slot, OBJECT* target);
 
     static bool has_frame_variables(const TREE_NODE* body) {
         return body->scope() != nullptr && body->scope()->block_variables.entry_count() > 0;
     }
 
 private:
-    void enter_frame(TREE_NODE* body, std::int32_t linked_slot = -1, OBJECT* target = nullptr);
+    void enter_frame(TREE_NODE* body);
     void leave();
 
     ACTIVATION_RECORD* record_ = nullptr;

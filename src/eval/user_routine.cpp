@@ -124,6 +124,9 @@ int routine_number(const TREE_NODE* definition) {
 // time where the routine has no number.
 ROUTINE_PARTS& routine_parts(TREE_NODE* definition, ROUTINE_PARTS& local) {
     int number = routine_number(definition);
+    // Every call after a routine's first finds its parts split.
+    ROUTINE_RECORD* record = existing_routine_record(number);
+    if (record != nullptr && record->parts.made) return record->parts;
     if (number < 0) {
         local = split_routine(definition);
         return local;
@@ -278,7 +281,7 @@ int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CAL
                                    own_values, variables);
     if ((results == nullptr) == entry.has_output) refuse_call_kind(call, results == nullptr);
     int bound = enter_variables(definition, entry, args, variables);
-    if (entry.inputs != nullptr) {
+    if (entry.inputs != nullptr && bound < args->count) {
         bind_parameter_list(call, args, context, *entry.inputs, definition, bound);
         if (own_values && fast_paths_on) release_copied_values(call, *args, definition);
     }
