@@ -283,7 +283,9 @@ void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std
 
 // The variable made at once a reference to `target` (BODY_ACTIVATION::enter_linked).
 void make_linked_variable(OBJECT* slot, OBJECT* target, std::int32_t& made) {
-    OBJECT* object = ::new (static_cast<void*>(slot)) OBJECT(TYPE_LETTER::REFERENCE);
+    // Made without a value, as a link has none, and typed a reference.
+    OBJECT* object = ::new (static_cast<void*>(slot)) OBJECT(TYPE_LETTER::RELEASED_ANY);
+    object->type = TYPE_LETTER::REFERENCE;
     made++;
     object->scope_variable = 1;
     object->link_to(target, TYPE_LETTER::REFERENCE);

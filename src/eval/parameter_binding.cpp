@@ -273,10 +273,14 @@ void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TRE
     TYPE_LETTER c = value->type;
     if (c == TYPE_LETTER::INT && value->data.int_value != nullptr && !value->has_referrers()) {
         // An int that nothing links to, the usual result: its number moves
-        // into the result, as the general movement below would move it.
-        OBJECT* result = new OBJECT(TYPE_LETTER::INT);
+        // into the result, as the general movement below would move it,
+        // leaving the variable without one. The result is made without a
+        // number of its own, which it would only hand over.
+        OBJECT* result = new OBJECT(TYPE_LETTER::RELEASED_ANY);
+        result->type = TYPE_LETTER::INT;
         results->append(CALL_ARG(result, variable_result ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT, true));
-        std::swap(result->data.int_value, value->data.int_value);
+        result->data.int_value = value->data.int_value;
+        value->data.int_value = nullptr;
         return;
     }
     if (c == TYPE_LETTER::BOOL && !value->has_referrers()) {
