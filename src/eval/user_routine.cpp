@@ -688,18 +688,24 @@ bool ran_word_call(ROUTINE_PARTS& split, const long long* words, int count, cons
     return true;
 }
 
-// The same with the values of the argument nodes. Out of line: its values
-// are gone before a general run.
-[[gnu::noinline]] bool ran_word_call_of_nodes(ROUTINE_PARTS& split, const FIXED_NODE_LIST& nodes,
-                                              const CALL_ARG& receiver, const CALL_ARG& context, RESULT_LIST* results) {
+// The values of the argument nodes as words, into `words`; false where one
+// is not an int computed in place or leaves the word.
+bool read_int_words(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, long long* words) {
     DIRECT_INT_VALUES values;
     if (!read_int_values(nodes, context, values)) return false;
-    long long words[DIRECT_INT_VALUES_MAX];
     for (int i = 0; i < nodes.count; i++) {
         const BIG_INT* number = values.objects[i] != nullptr ? values.objects[i]->data.int_value : values.numbers[i];
         if (number == nullptr || !number->word_value(words[i])) return false;
     }
-    return ran_word_call(split, words, nodes.count, receiver, results);
+    return true;
+}
+
+// The same with the values of the argument nodes. Out of line: its values
+// are gone before a general run.
+[[gnu::noinline]] bool ran_word_call_of_nodes(ROUTINE_PARTS& split, const FIXED_NODE_LIST& nodes,
+                                              const CALL_ARG& receiver, const CALL_ARG& context, RESULT_LIST* results) {
+    long long words[DIRECT_INT_VALUES_MAX];
+    return read_int_words(nodes, context, words) && ran_word_call(split, words, nodes.count, receiver, results);
 }
 
 // The same with the values of a call evaluated the general way.
@@ -825,6 +831,18 @@ bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explici
     if (!routine->entered) return false;
     run_entered(*routine);
     return true;
+}
+
+bool ran_direct_int_word_call(TREE_NODE* call, const CALL_ARG& context, long long& value) {
+    const FIXED_NODE_LIST* nodes = call->left != nullptr ? call->left->argument_nodes() : nullptr;
+    if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return false;
+    TREE_NODE* definition = nullptr;
+    ROUTINE_PARTS* split = nullptr;
+    if (!remembered_int_value_routine(call, context, false, false, nodes->count, definition, split) ||
+        split->word_runs == WORD_RUNS::NEVER)
+        return false;
+    long long words[DIRECT_INT_VALUES_MAX];
+    return read_int_words(*nodes, context, words) && run_word_function(*split, words, nodes->count, context, value);
 }
 
 bool may_run_directly(const TREE_NODE* call) {
