@@ -281,7 +281,32 @@ void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std
     object->scope_variable = 1;
 }
 
+// The variable made at once a reference to `target` (BODY_ACTIVATION::enter_linked).
+void make_linked_variable(OBJECT* slot, OBJECT* target, std::int32_t& made) {
+    // Made without a value, as a link has none, and typed a reference.
+    OBJECT* object = ::new (static_cast<void*>(slot)) OBJECT(TYPE_LETTER::RELEASED_ANY);
+    object->type = TYPE_LETTER::REFERENCE;
+    made++;
+    object->scope_variable = 1;
+    object->link_to(target, TYPE_LETTER::REFERENCE);
+}
+
+// The plan of a variable by its declaring name node, when its body has one.
+VARIABLE_PLAN* planned_variable(const TREE_NODE* declaration) {
+    auto number = static_cast<std::size_t>(declaration->frame_body);  // -1 lies beyond the table
+    if (number >= body_plans.size() || !body_plans[number].made) return nullptr;
+    std::vector<VARIABLE_PLAN>& variables = body_plans[number].variables;
+    auto slot = static_cast<std::size_t>(declaration->frame_slot);
+    if (slot >= variables.size() || variables[slot].name != declaration) return nullptr;
+    return &variables[slot];
+}
+
 }  // namespace
+
+const TREE_NODE* unbuilt_variable_type(const TREE_NODE* declaration) {
+    const VARIABLE_PLAN* plan = planned_variable(declaration);
+    return plan != nullptr && plan->unbuilt ? plan->type_definition : nullptr;
+}
 
 void build_unbuilt_instance(OBJECT* variable) {
     INSTANCE_HEADER* header = variable->data.instance;
@@ -296,29 +321,50 @@ void note_walk_variable(TREE_NODE* use) {
     TREE_NODE* declaration = use->definition;
     // Parameters and results are bound by the call, not by the walk.
     if (declaration == nullptr || declaration->argument_kind != ARGUMENT_KIND::NONE) return;
-    auto number = static_cast<std::size_t>(declaration->frame_body);  // -1 lies beyond the table
-    if (number >= body_plans.size() || !body_plans[number].made) return;
-    std::vector<VARIABLE_PLAN>& variables = body_plans[number].variables;
-    auto slot = static_cast<std::size_t>(declaration->frame_slot);
-    if (slot >= variables.size() || variables[slot].name != declaration) return;
-    if (variables[slot].type_definition != nullptr) variables[slot].unbuilt = true;
+    VARIABLE_PLAN* plan = planned_variable(declaration);
+    if (plan != nullptr && plan->type_definition != nullptr) plan->unbuilt = true;
 }
 
-void BODY_ACTIVATION::enter_frame(TREE_NODE* body) {
+namespace {
+
+// Takes the storage of the body's activation and makes it current, with no
+// variable made yet; `plan` gets the body's plan.
+[[gnu::always_inline]] inline ACTIVATION_RECORD* open_record(TREE_NODE* body, const std::vector<VARIABLE_PLAN>*& plan) {
     std::int32_t number = body->scope()->frame_number;
     auto index = static_cast<std::size_t>(number);  // -1 lies beyond every table
-    const std::vector<VARIABLE_PLAN>* plan = body_plan(body);
+    plan = body_plan(body);
     if (plan == nullptr) refuse_missing_table(body);
     if (index >= activation_tops.count) reach_body(index);
     std::uint32_t chunk;
     std::uint32_t offset;
     void* block = frame_arena.take(sizeof(ACTIVATION_RECORD) + plan->size() * sizeof(OBJECT), chunk, offset);
     auto* record = new (block) ACTIVATION_RECORD{activation_tops.slots[index], number, 0, chunk, offset};
-    record_ = record;
     activation_tops.slots[index] = record->slots();
+    return record;
+}
+
+}  // namespace
+
+void BODY_ACTIVATION::enter_frame(TREE_NODE* body) {
+    const std::vector<VARIABLE_PLAN>* plan;
+    ACTIVATION_RECORD* record = open_record(body, plan);
+    record_ = record;
     OBJECT* slots = record->slots();
     for (std::size_t slot = 0; slot < plan->size(); ++slot)
         make_variable(body, (*plan)[slot], slots + slot, record->made);
+}
+
+void BODY_ACTIVATION::enter_linked(TREE_NODE* body, std::int32_t linked_slot, OBJECT* target) {
+    const std::vector<VARIABLE_PLAN>* plan;
+    ACTIVATION_RECORD* record = open_record(body, plan);
+    record_ = record;
+    OBJECT* slots = record->slots();
+    for (std::size_t slot = 0; slot < plan->size(); ++slot) {
+        if (static_cast<std::int32_t>(slot) == linked_slot)
+            make_linked_variable(slots + slot, target, record->made);
+        else
+            make_variable(body, (*plan)[slot], slots + slot, record->made);
+    }
 }
 
 void BODY_ACTIVATION::leave() {

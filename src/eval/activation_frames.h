@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -72,6 +73,12 @@ void note_walk_variable(TREE_NODE* use);
 
 struct ACTIVATION_RECORD;
 
+// The user type of a block variable that starts unbuilt in the activations
+// of its body made from now on (see build_unbuilt_instance), by its
+// declaring name node; null for every other variable and while its body has
+// not run.
+const TREE_NODE* unbuilt_variable_type(const TREE_NODE* declaration);
+
 /*
  * One activation of a body's variables, from `enter` to the guard's end: on
  * every way out (a return, an error, "Stack overflow", a throw through
@@ -94,6 +101,12 @@ public:
     void enter(TREE_NODE* body) {
         if (has_frame_variables(body)) enter_frame(body);
     }
+
+    // enter, with the variable in `slot` (an input parameter of a user type,
+    // which starts unbuilt) made a reference to `target` at once, as its
+    // binding would link it: it never gets a value of its own. The body has
+    // variables.
+    void enter_linked(TREE_NODE* body, std::int32_t slot, OBJECT* target);
 
     static bool has_frame_variables(const TREE_NODE* body) {
         return body->scope() != nullptr && body->scope()->block_variables.entry_count() > 0;

@@ -93,24 +93,30 @@ bool is_small_instance(OBJECT* instance) {
     return latest_small_type.small;
 }
 
-// An instance of the parameter's own big type (also held by an `any`, as
-// every element of a list is) that the argument hands on
-// without being a function's result (a variable, an element, a walk's
-// variable, the other side of a user operator): the parameter becomes a
-// reference to it wherever the general binding below makes one (a
-// variable's value, or a constant one for a routine that changes nothing
-// else), and that binding is made here without the general one's questions.
-// False, with nothing done, for every other argument.
-bool linked_instance_argument(const CALL_ARG& item, OBJECT* variable, TREE_NODE* definition) {
-    if (item.owned) return false;
+// An instance of the big type `type` (also held by an `any`, as every
+// element of a list is) that the argument hands on without being a
+// function's result (a variable, an element, a walk's variable, the other
+// side of a user operator): a parameter of that type that starts unbuilt
+// becomes a reference to it wherever the general binding below makes one
+// (a variable's value, or a constant one for a routine that changes
+// nothing else). The instance; null for every other argument.
+OBJECT* linkable_instance(const CALL_ARG& item, const TREE_NODE* type, TREE_NODE* definition) {
+    if (item.owned) return nullptr;
     OBJECT* source = item.object->follow_alias_chain();
-    if (lower_letter(source->type) != TYPE_LETTER::INSTANCE) return false;
+    if (lower_letter(source->type) != TYPE_LETTER::INSTANCE) return nullptr;
     const INSTANCE_HEADER* header = source->data.instance;
-    if (header->unbuilt || header->type == nullptr || header->type != variable->data.instance->type) return false;
-    if (is_small_instance(source)) return false;
+    if (header->unbuilt || header->type == nullptr || header->type != type) return nullptr;
+    if (is_small_instance(source)) return nullptr;
     bool by_value = is_alias_letter(item.object->type) || is_constant_mode(item.mode);
-    if (by_value && !routine_is_read_only(definition)) return false;
-    return linked_unbuilt(variable, source);
+    if (by_value && !routine_is_read_only(definition)) return nullptr;
+    return source;
+}
+
+// The general binding's reference to such an argument, made without its
+// questions. False, with nothing done, for every other argument.
+bool linked_instance_argument(const CALL_ARG& item, OBJECT* variable, TREE_NODE* definition) {
+    OBJECT* source = linkable_instance(item, variable->data.instance->type, definition);
+    return source != nullptr && linked_unbuilt(variable, source);
 }
 
 void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, const CALL_ARG& context,
@@ -193,18 +199,24 @@ FIXED_NODE_LIST* routine_parameters(TREE_NODE* bracket, ARGUMENT_BRACKET kind) {
 
 void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, TREE_NODE* input,
                      TREE_NODE* definition) {
-    bind_parameter_list(call, args, context, *routine_parameters(input, ARGUMENT_BRACKET::INPUT), definition);
+    bind_parameter_list(call, args, context, *routine_parameters(input, ARGUMENT_BRACKET::INPUT), definition, 0);
+}
+
+OBJECT* first_parameter_link(const CALL_ARGS* args, const TREE_NODE* type, TREE_NODE* definition) {
+    if (!fast_paths_on || args->count == 0) return nullptr;
+    return linkable_instance(args->items[0], type, definition);
 }
 
 void bind_parameter_list(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, FIXED_NODE_LIST& parameters,
-                         TREE_NODE* definition) {
+                         TREE_NODE* definition, int bound) {
     int count = args->count;
     if (count == 0) return;
     // Forward, up to the first args parameter.
-    int i = 0;
+    int i = bound;
     TREE_NODE* front = nullptr;
-    int front_index = 0;
-    for (NODE_LIST_CELL* cell = parameters.head; cell != nullptr && i < count; cell = cell->next, front_index++) {
+    int front_index = bound;
+    for (NODE_LIST_CELL* cell = bound == 0 ? parameters.head : cell_at(parameters, bound); cell != nullptr && i < count;
+         cell = cell->next, front_index++) {
         if (is_args_parameter(cell->node)) {
             front = cell->node;
             break;
@@ -261,10 +273,14 @@ void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TRE
     TYPE_LETTER c = value->type;
     if (c == TYPE_LETTER::INT && value->data.int_value != nullptr && !value->has_referrers()) {
         // An int that nothing links to, the usual result: its number moves
-        // into the result, as the general movement below would move it.
-        OBJECT* result = new OBJECT(TYPE_LETTER::INT);
+        // into the result, as the general movement below would move it,
+        // leaving the variable without one. The result is made without a
+        // number of its own, which it would only hand over.
+        OBJECT* result = new OBJECT(TYPE_LETTER::RELEASED_ANY);
+        result->type = TYPE_LETTER::INT;
         results->append(CALL_ARG(result, variable_result ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT, true));
-        std::swap(result->data.int_value, value->data.int_value);
+        result->data.int_value = value->data.int_value;
+        value->data.int_value = nullptr;
         return;
     }
     if (c == TYPE_LETTER::BOOL && !value->has_referrers()) {

@@ -27,9 +27,17 @@ FIXED_NODE_LIST* routine_parameters(TREE_NODE* bracket, ARGUMENT_BRACKET kind);
 void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, TREE_NODE* input,
                      TREE_NODE* definition);
 
-// The same with the input bracket's parameters listed already.
+// The same with the input bracket's parameters listed already, the first
+// `bound` of them bound before (none is an `args` parameter).
 void bind_parameter_list(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, FIXED_NODE_LIST& parameters,
-                         TREE_NODE* definition);
+                         TREE_NODE* definition, int bound);
+
+// When the first input parameter is of the user type `type`, starts
+// unbuilt and is no variable parameter: the argument object that its
+// binding, the first of the call, would make it a reference to without
+// further questions (eval/activation_frames.h, BODY_ACTIVATION::enter_linked).
+// Null where the binding must run; always with the fast paths off.
+OBJECT* first_parameter_link(const CALL_ARGS* args, const TREE_NODE* type, TREE_NODE* definition);
 
 // Appends one owned value per output parameter (per element of an `args`
 // result) to the result list: a constant result, or a link result for a

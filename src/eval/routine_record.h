@@ -10,6 +10,7 @@
 // program calls anything else.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,12 +27,18 @@ struct FIXED_NODE_LIST;
 // What every call of a routine enters once its parts passed the checks of
 // a first call: the input parameters (null: none), whether
 // an output bracket is written, its parameters (null: none), and the body.
+// When the first input parameter is of a user type and starts unbuilt (no
+// variable parameter), its type and frame slot: a call whose first value is
+// an instance that the binding would link it to makes it that reference
+// with the routine's variables.
 struct ROUTINE_ENTRY {
     bool made = false;
     bool has_output = false;
     FIXED_NODE_LIST* inputs = nullptr;
     FIXED_NODE_LIST* outputs = nullptr;
     TREE_NODE* body = nullptr;
+    const TREE_NODE* linked_type = nullptr;
+    std::int32_t linked_slot = -1;
 };
 
 // The parts of a routine definition's part sequence (up to four are kept:

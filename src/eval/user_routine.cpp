@@ -124,6 +124,9 @@ int routine_number(const TREE_NODE* definition) {
 // time where the routine has no number.
 ROUTINE_PARTS& routine_parts(TREE_NODE* definition, ROUTINE_PARTS& local) {
     int number = routine_number(definition);
+    // Every call after a routine's first finds its parts split.
+    ROUTINE_RECORD* record = existing_routine_record(number);
+    if (record != nullptr && record->parts.made) return record->parts;
     if (number < 0) {
         local = split_routine(definition);
         return local;
@@ -195,6 +198,32 @@ namespace {
                 ERROR_KIND::SYSTEM);
 }
 
+// Notes the first input parameter in the entry when a call may make it a
+// reference with the routine's variables (ROUTINE_ENTRY); asked once the
+// variables were made, which plans them.
+void note_linked_parameter(ROUTINE_ENTRY& entry, TREE_NODE* definition) {
+    if (entry.inputs->head == nullptr) return;
+    TREE_NODE* first = entry.inputs->head->node;
+    if (is_variable_argument(first->argument_kind)) return;
+    if (first->frame_body != definition->left->scope()->frame_number) return;
+    entry.linked_type = unbuilt_variable_type(first);
+    entry.linked_slot = first->frame_slot;
+}
+
+// Makes the routine's variables; returns how many of its first parameters
+// that bound already (ROUTINE_ENTRY).
+int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CALL_ARGS* args,
+                    BODY_ACTIVATION& variables) {
+    if (entry.linked_type != nullptr) {
+        if (OBJECT* target = first_parameter_link(args, entry.linked_type, definition)) {
+            variables.enter_linked(definition->left, entry.linked_slot, target);
+            return 1;
+        }
+    }
+    variables.enter(definition->left);
+    return 0;
+}
+
 // The first entry of a routine, with the checks of its parts in their
 // order; what it works out is kept for the calls after it.
 [[gnu::noinline]] ENTERED_ROUTINE enter_routine_first(TREE_NODE* definition, ROUTINE_PARTS& split, TREE_NODE* call,
@@ -230,6 +259,7 @@ namespace {
     ROUTINE_ENTRY& entry = split.entry;
     entry.has_output = output != nullptr;
     entry.inputs = has_input ? input->argument_nodes() : nullptr;
+    if (entry.inputs != nullptr) note_linked_parameter(entry, definition);
     entry.outputs = outputs;
     entry.body = body;
     entry.made = true;
@@ -250,9 +280,9 @@ namespace {
         return enter_routine_first(definition, split, call, args, results, qualifier, explicit_receiver, context,
                                    own_values, variables);
     if ((results == nullptr) == entry.has_output) refuse_call_kind(call, results == nullptr);
-    variables.enter(definition->left);
-    if (entry.inputs != nullptr) {
-        bind_parameter_list(call, args, context, *entry.inputs, definition);
+    int bound = enter_variables(definition, entry, args, variables);
+    if (entry.inputs != nullptr && bound < args->count) {
+        bind_parameter_list(call, args, context, *entry.inputs, definition, bound);
         if (own_values && fast_paths_on) release_copied_values(call, *args, definition);
     }
     return ENTERED_ROUTINE{entry.body, entry.outputs};
@@ -658,18 +688,24 @@ bool ran_word_call(ROUTINE_PARTS& split, const long long* words, int count, cons
     return true;
 }
 
-// The same with the values of the argument nodes. Out of line: its values
-// are gone before a general run.
-[[gnu::noinline]] bool ran_word_call_of_nodes(ROUTINE_PARTS& split, const FIXED_NODE_LIST& nodes,
-                                              const CALL_ARG& receiver, const CALL_ARG& context, RESULT_LIST* results) {
+// The values of the argument nodes as words, into `words`; false where one
+// is not an int computed in place or leaves the word.
+bool read_int_words(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, long long* words) {
     DIRECT_INT_VALUES values;
     if (!read_int_values(nodes, context, values)) return false;
-    long long words[DIRECT_INT_VALUES_MAX];
     for (int i = 0; i < nodes.count; i++) {
         const BIG_INT* number = values.objects[i] != nullptr ? values.objects[i]->data.int_value : values.numbers[i];
         if (number == nullptr || !number->word_value(words[i])) return false;
     }
-    return ran_word_call(split, words, nodes.count, receiver, results);
+    return true;
+}
+
+// The same with the values of the argument nodes. Out of line: its values
+// are gone before a general run.
+[[gnu::noinline]] bool ran_word_call_of_nodes(ROUTINE_PARTS& split, const FIXED_NODE_LIST& nodes,
+                                              const CALL_ARG& receiver, const CALL_ARG& context, RESULT_LIST* results) {
+    long long words[DIRECT_INT_VALUES_MAX];
+    return read_int_words(nodes, context, words) && ran_word_call(split, words, nodes.count, receiver, results);
 }
 
 // The same with the values of a call evaluated the general way.
@@ -795,6 +831,18 @@ bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explici
     if (!routine->entered) return false;
     run_entered(*routine);
     return true;
+}
+
+bool ran_direct_int_word_call(TREE_NODE* call, const CALL_ARG& context, long long& value) {
+    const FIXED_NODE_LIST* nodes = call->left != nullptr ? call->left->argument_nodes() : nullptr;
+    if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return false;
+    TREE_NODE* definition = nullptr;
+    ROUTINE_PARTS* split = nullptr;
+    if (!remembered_int_value_routine(call, context, false, false, nodes->count, definition, split) ||
+        split->word_runs == WORD_RUNS::NEVER)
+        return false;
+    long long words[DIRECT_INT_VALUES_MAX];
+    return read_int_words(*nodes, context, words) && run_word_function(*split, words, nodes->count, context, value);
 }
 
 bool may_run_directly(const TREE_NODE* call) {

@@ -70,6 +70,12 @@ void hand_mark_to_routine(ROUTINE_RUN* begun, ARG_CACHE_MARK& mark);
 [[nodiscard]] bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
                                        const CALL_ARG& context, RESULT_LIST* results);
 
+// The function call as run_direct_int_call runs it in `context` without
+// a receiver, when it runs on machine words at once: `value` gets its one
+// result, and no result is made. False, with nothing done, for every other
+// call, which run_direct_int_call may still run.
+[[nodiscard]] bool ran_direct_int_word_call(TREE_NODE* call, const CALL_ARG& context, long long& value);
+
 // Whether the call's site remembers a routine for as many int values as
 // the call has: a cheap test that every call run_direct_int_call runs
 // passes (and many that it declines).

@@ -512,6 +512,25 @@ bool word_arithmetic_applied(NODE_OP op, OBJECT* target, OBJECT* source) {
     return word_stored(variable, kind, value);
 }
 
+// A function call (a node of eval_call) that runs on machine words at once
+// (ran_direct_int_word_call) assigned to a plain int variable of the running
+// code while no value is held: its word is stored as stored_as_word stores
+// it, without an object standing for the result. The variable is asked
+// first, so that a call is never run twice; false, with nothing done, for
+// every other assignment.
+[[gnu::noinline]] bool word_call_assigned(TREE_NODE* node, const CALL_ARG& context, const ASSIGNMENT_KIND& kind) {
+    TREE_NODE* call = node->right;
+    if (kind.operation != assign_value || argument_cache_depth(call) != 0 || held_values != 0) return false;
+    OBJECT* variable = direct_variable_object(node->left, context);
+    if (variable == nullptr || variable != current_variable_object(node->left) || variable->type != TYPE_LETTER::INT ||
+        variable->data.int_value == nullptr || variable_pass_mode(node->left->definition, variable) != PASS::VARIABLE)
+        return false;
+    long long value;
+    if (!ran_direct_int_word_call(call, context, value)) return false;
+    variable->data.int_value->set_machine_value(value);
+    return true;
+}
+
 // Compound arithmetic of a leaf source (a literal or a variable, read as
 // word_leaf_value reads it) into a plain int variable while no value is
 // held, as word_arithmetic_applied computes it, without an object standing
@@ -732,6 +751,8 @@ void TREE_NODE::stmt_assign_settled(const CALL_ARG& context) {
 // way, which answers as the general one does.
 void TREE_NODE::stmt_assign_call(const CALL_ARG& context) {
     const ASSIGNMENT_KIND& kind = kind_of(this);
+    if (right != nullptr && right->eval_handler == EVAL_HANDLER::eval_call && word_call_assigned(this, context, kind))
+        return;
     if (assigned_from_direct_call(this, context, kind.operation, node_op_spelling(kind.op))) return;
     if (assigned_in_place(this, context, kind)) return;
     assign_operands(this, context, kind);
