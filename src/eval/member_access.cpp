@@ -86,7 +86,7 @@ REFUSABLE<OBJECT*> look_up_member(OBJECT* object, TREE_NODE* basic_type, const c
 
 // The site's memory when it was kept for the instance's type; null for any
 // other object.
-const MEMBER_SITE* site_of_type(const OBJECT* instance, const TREE_NODE* name) {
+[[gnu::always_inline]] inline const MEMBER_SITE* site_of_type(const OBJECT* instance, const TREE_NODE* name) {
     if (lower_letter(instance->type) != TYPE_LETTER::INSTANCE) return nullptr;
     const INSTANCE_HEADER* header = instance->data.instance;
     auto number = static_cast<std::size_t>(static_cast<std::uint32_t>(name->member_site()));
@@ -98,7 +98,7 @@ const MEMBER_SITE* site_of_type(const OBJECT* instance, const TREE_NODE* name) {
 
 // The member at the kept place in the instance's table; null when the
 // table has no such place.
-OBJECT* member_at_site(const OBJECT* instance, const MEMBER_SITE& site) {
+[[gnu::always_inline]] inline OBJECT* member_at_site(const OBJECT* instance, const MEMBER_SITE& site) {
     const MEMBER_TABLE* table = instance->data.instance->members;
     if (static_cast<unsigned>(site.slot) >= static_cast<unsigned>(table->slot_count)) return nullptr;
     const MEMBER_LIST* list = table->slots[site.slot].list;
@@ -108,7 +108,8 @@ OBJECT* member_at_site(const OBJECT* instance, const MEMBER_SITE& site) {
 
 // The member kept for the site, when the instance is of the type it was
 // kept for; null otherwise.
-OBJECT* kept_member(const OBJECT* instance, const TREE_NODE* basic_type, const TREE_NODE* name) {
+[[gnu::always_inline]] inline OBJECT* kept_member(const OBJECT* instance, const TREE_NODE* basic_type,
+                                                  const TREE_NODE* name) {
     const MEMBER_SITE* site = site_of_type(instance, name);
     if (site == nullptr || site->basic_type != basic_type) return nullptr;
     return member_at_site(instance, *site);

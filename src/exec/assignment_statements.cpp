@@ -199,18 +199,6 @@ inline bool may_take_word(const BIG_INT& number) {
            word_stored(variable, kind, value);
 }
 
-// The target of an assignment read in place: a variable, or a member of a
-// variable's instance (`n.value`) as evaluating the target would hand it
-// out. False, with nothing read, for every other target.
-bool target_in_place(TREE_NODE* left, const CALL_ARG& context, CALL_ARG& target) {
-    if (direct_variable_arg(left, target, context)) return true;
-    PASS mode;
-    OBJECT* member = member_field_in_place(left, context, mode);
-    if (member == nullptr) return false;
-    target = CALL_ARG(member, mode, false);
-    return true;
-}
-
 // A variable, or an int value computed in place, to a variable or a member
 // of one: both sides are read in place, without value lists; so are the other sources and
 // targets of direct_assignments.h. Out of line, so that the frame of
@@ -220,7 +208,7 @@ bool target_in_place(TREE_NODE* left, const CALL_ARG& context, CALL_ARG& target)
     OPERATION operation = kind.operation;
     const char* operator_text = node_op_spelling(kind.op);
     CALL_ARG target;
-    if (!target_in_place(node->left, context, target))
+    if (!variable_or_member_in_place(node->left, context, target))
         return assigned_to_direct_entry(node, context, operation, kind.op);
     CALL_ARG source;
     if (!direct_variable_arg(node->right, source, context)) {
@@ -289,7 +277,7 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
     if (!ran_direct_source(call, context, values.list)) return false;
     if (execution.pending_throw != before) leave_for_pending_exception();
     CALL_ARG target;
-    if (target_in_place(node->left, context, target)) {
+    if (variable_or_member_in_place(node->left, context, target)) {
         if (values.list->head != nullptr) assign_one(node, target, values.list->head->item, operation, operator_text);
         return true;
     }

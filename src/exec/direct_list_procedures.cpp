@@ -31,10 +31,7 @@ namespace {
 // receiver.
 OBJECT* changeable_list(TREE_NODE* node, const CALL_ARG& context, PASS& mode) {
     CALL_ARG receiver;
-    if (!direct_variable_arg(node, receiver, context)) {
-        receiver.object = member_field_in_place(node, context, receiver.mode);
-        if (receiver.object == nullptr) return nullptr;
-    }
+    if (!variable_or_member_in_place(node, context, receiver)) return nullptr;
     OBJECT* object = receiver.object;
     if (object->type != TYPE_LETTER::LIST || object->data.list == nullptr || object->hash_key != 0 ||
         (receiver.mode != PASS::VARIABLE && receiver.mode != PASS::VARIABLE_MEMBER) ||
@@ -104,7 +101,7 @@ void perform_with_values(TREE_NODE* call, OBJECT* receiver, PASS mode, RESULT_LI
     PENDING_THROW* before = execution.pending_throw;
     value->evaluate(context, *values.list);
     if (execution.pending_throw != before) leave_for_pending_exception();
-    PASS mode_after;
+    PASS mode_after = PASS::VARIABLE;
     if (values.list->count == 1 && changeable_list(statement->left, context, mode_after) == receiver &&
         mode_after == mode && NESTING_GUARD::has_room(2)) {
         const CALL_ARG& item = values.list->head->item;
