@@ -38,9 +38,12 @@ struct MEMBER_SITE {
 
 // By site number; numbers go on from program to program, so a site never
 // takes what an earlier program's site kept. Never destroyed, like the
-// trees whose numbers index it; a plain pointer, so that reading it costs
-// no test of a first use.
+// trees whose numbers index it. A read sees the sites as a plain array
+// whose count starts at 0, so that it costs one bound test and no test of
+// a first use.
 std::vector<MEMBER_SITE>* member_sites = nullptr;
+const MEMBER_SITE* kept_sites = nullptr;
+std::size_t kept_site_count = 0;
 
 bool find_member_place(MEMBER_TABLE* table, TREE_NODE* basic_type, const char* name, TREE_NODE* known_declaration,
                        MEMBER_PLACE& place) {
@@ -90,9 +93,8 @@ REFUSABLE<OBJECT*> look_up_member(OBJECT* object, TREE_NODE* basic_type, const c
     if (lower_letter(instance->type) != TYPE_LETTER::INSTANCE) return nullptr;
     const INSTANCE_HEADER* header = instance->data.instance;
     auto number = static_cast<std::size_t>(static_cast<std::uint32_t>(name->member_site()));
-    if (header == nullptr || header->members == nullptr || member_sites == nullptr || number >= member_sites->size())
-        return nullptr;
-    const MEMBER_SITE& site = (*member_sites)[number];
+    if (number >= kept_site_count || header == nullptr || header->members == nullptr) return nullptr;
+    const MEMBER_SITE& site = kept_sites[number];
     return site.type == header->type ? &site : nullptr;
 }
 
@@ -124,6 +126,8 @@ void keep_member_place(const OBJECT* instance, const TREE_NODE* basic_type, cons
     if (static_cast<std::size_t>(number) >= sites.size()) sites.resize(static_cast<std::size_t>(number) + 1);
     sites[static_cast<std::size_t>(number)] = {instance->data.instance->type, basic_type, known_declaration, place.slot,
                                                place.index};
+    kept_sites = sites.data();
+    kept_site_count = sites.size();
 }
 
 }  // namespace

@@ -125,16 +125,20 @@ void perform_with_values(TREE_NODE* call, OBJECT* receiver, PASS mode, RESULT_LI
 [[gnu::noinline]] bool list_value_added(TREE_NODE* statement, LIST_END end, const CALL_ARG& context) {
     TREE_NODE* call = statement->right;
     TREE_NODE* arguments = call->left;
-    // A frame on the nodes is the values of a call that is running.
-    if (argument_cache_depth(arguments) != 0 || argument_cache_depth(call) != 0) return false;
+    if (argument_cache_depth(call) != 0) return false;
     PASS mode;
     OBJECT* receiver = changeable_list(statement->left, context, mode);
     if (receiver == nullptr) return false;
     TREE_NODE* value = arguments->argument_nodes()->head->node;
-    if (value->eval_handler == EVAL_HANDLER::eval_call && argument_cache_depth(value) == 0) {
+    // A call is evaluated as the general path evaluates it, whatever the
+    // frames on its node: the general path of a level above, which runs
+    // while the call below it does, leaves its own there.
+    if (value->eval_handler == EVAL_HANDLER::eval_call) {
         call_value_added(statement, end, receiver, mode, value, context);
         return true;
     }
+    // A frame on the nodes is the values of a call that is running.
+    if (argument_cache_depth(arguments) != 0) return false;
     BIG_INT storage;
     const BIG_INT* number = stored_number(value, storage, context);
     // The general path adds under two nesting guards: where they would
