@@ -183,11 +183,8 @@ void TREE_NODE::eval_element_read_named(const CALL_ARG& context, RESULT_LIST& va
 
 OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
     if (member->eval_handler != EVAL_HANDLER::eval_member_named || argument_cache_depth(member) != 0) return nullptr;
-    // A variable, the usual holder, is read without a call.
     CALL_ARG holder;
-    if (!direct_variable_arg(member->left, holder, context) &&
-        !variable_or_member_in_place(member->left, context, holder))
-        return nullptr;
+    if (!variable_or_member_in_place(member->left, context, holder)) return nullptr;
     // What member_receiver and append_member make of the holder.
     OBJECT* object = holder.object->follow_alias_chain();
     if (lower_letter(object->follow_one_link()->type) != TYPE_LETTER::INSTANCE) return nullptr;
@@ -198,12 +195,11 @@ OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& 
     return found.value;
 }
 
-bool variable_or_member_in_place(TREE_NODE* node, const CALL_ARG& context, CALL_ARG& value) {
-    if (direct_variable_arg(node, value, context)) return true;
+bool member_in_place(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value) {
     PASS mode;
-    OBJECT* member = member_field_in_place(node, context, mode);
-    if (member == nullptr) return false;
-    value = CALL_ARG(member, mode, false);
+    OBJECT* found = member_field_in_place(member, context, mode);
+    if (found == nullptr) return false;
+    value = CALL_ARG(found, mode, false);
     return true;
 }
 

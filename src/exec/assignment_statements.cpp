@@ -211,7 +211,7 @@ inline bool may_take_word(const BIG_INT& number) {
     if (!variable_or_member_in_place(node->left, context, target))
         return assigned_to_direct_entry(node, context, operation, kind.op);
     CALL_ARG source;
-    if (!direct_variable_arg(node->right, source, context)) {
+    if (!variable_or_member_in_place(node->right, context, source)) {
         if (target.object->type != TYPE_LETTER::INT || !kind.reads_source_only) {
             return kind.reads_source_only && assigned_from_direct_read(node, target, context, operation, kind.op);
         }
@@ -277,7 +277,7 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
     if (!ran_direct_source(call, context, values.list)) return false;
     if (execution.pending_throw != before) leave_for_pending_exception();
     CALL_ARG target;
-    if (variable_or_member_in_place(node->left, context, target)) {
+    if (direct_variable_arg(node->left, target, context) || member_in_place(node->left, context, target)) {
         if (values.list->head != nullptr) assign_one(node, target, values.list->head->item, operation, operator_text);
         return true;
     }

@@ -29,7 +29,7 @@ namespace {
 // context's object or a member of a variable's instance (`n.kids`), handed
 // on as a variable, whose list no iteration walks. Null for every other
 // receiver.
-OBJECT* changeable_list(TREE_NODE* node, const CALL_ARG& context, PASS& mode) {
+[[gnu::always_inline]] inline OBJECT* changeable_list(TREE_NODE* node, const CALL_ARG& context, PASS& mode) {
     CALL_ARG receiver;
     if (!variable_or_member_in_place(node, context, receiver)) return nullptr;
     OBJECT* object = receiver.object;
