@@ -38,9 +38,12 @@ struct MEMBER_SITE {
 
 // By site number; numbers go on from program to program, so a site never
 // takes what an earlier program's site kept. Never destroyed, like the
-// trees whose numbers index it; a plain pointer, so that reading it costs
-// no test of a first use.
+// trees whose numbers index it. A read sees the sites as a plain array
+// whose count starts at 0, so that it costs one bound test and no test of
+// a first use.
 std::vector<MEMBER_SITE>* member_sites = nullptr;
+const MEMBER_SITE* kept_sites = nullptr;
+std::size_t kept_site_count = 0;
 
 bool find_member_place(MEMBER_TABLE* table, TREE_NODE* basic_type, const char* name, TREE_NODE* known_declaration,
                        MEMBER_PLACE& place) {
@@ -86,19 +89,18 @@ REFUSABLE<OBJECT*> look_up_member(OBJECT* object, TREE_NODE* basic_type, const c
 
 // The site's memory when it was kept for the instance's type; null for any
 // other object.
-const MEMBER_SITE* site_of_type(const OBJECT* instance, const TREE_NODE* name) {
+[[gnu::always_inline]] inline const MEMBER_SITE* site_of_type(const OBJECT* instance, const TREE_NODE* name) {
     if (lower_letter(instance->type) != TYPE_LETTER::INSTANCE) return nullptr;
     const INSTANCE_HEADER* header = instance->data.instance;
     auto number = static_cast<std::size_t>(static_cast<std::uint32_t>(name->member_site()));
-    if (header == nullptr || header->members == nullptr || member_sites == nullptr || number >= member_sites->size())
-        return nullptr;
-    const MEMBER_SITE& site = (*member_sites)[number];
+    if (number >= kept_site_count || header == nullptr || header->members == nullptr) return nullptr;
+    const MEMBER_SITE& site = kept_sites[number];
     return site.type == header->type ? &site : nullptr;
 }
 
 // The member at the kept place in the instance's table; null when the
 // table has no such place.
-OBJECT* member_at_site(const OBJECT* instance, const MEMBER_SITE& site) {
+[[gnu::always_inline]] inline OBJECT* member_at_site(const OBJECT* instance, const MEMBER_SITE& site) {
     const MEMBER_TABLE* table = instance->data.instance->members;
     if (static_cast<unsigned>(site.slot) >= static_cast<unsigned>(table->slot_count)) return nullptr;
     const MEMBER_LIST* list = table->slots[site.slot].list;
@@ -108,7 +110,8 @@ OBJECT* member_at_site(const OBJECT* instance, const MEMBER_SITE& site) {
 
 // The member kept for the site, when the instance is of the type it was
 // kept for; null otherwise.
-OBJECT* kept_member(const OBJECT* instance, const TREE_NODE* basic_type, const TREE_NODE* name) {
+[[gnu::always_inline]] inline OBJECT* kept_member(const OBJECT* instance, const TREE_NODE* basic_type,
+                                                  const TREE_NODE* name) {
     const MEMBER_SITE* site = site_of_type(instance, name);
     if (site == nullptr || site->basic_type != basic_type) return nullptr;
     return member_at_site(instance, *site);
@@ -123,6 +126,8 @@ void keep_member_place(const OBJECT* instance, const TREE_NODE* basic_type, cons
     if (static_cast<std::size_t>(number) >= sites.size()) sites.resize(static_cast<std::size_t>(number) + 1);
     sites[static_cast<std::size_t>(number)] = {instance->data.instance->type, basic_type, known_declaration, place.slot,
                                                place.index};
+    kept_sites = sites.data();
+    kept_site_count = sites.size();
 }
 
 }  // namespace

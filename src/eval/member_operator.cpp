@@ -184,12 +184,7 @@ void TREE_NODE::eval_element_read_named(const CALL_ARG& context, RESULT_LIST& va
 OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
     if (member->eval_handler != EVAL_HANDLER::eval_member_named || argument_cache_depth(member) != 0) return nullptr;
     CALL_ARG holder;
-    if (!direct_variable_arg(member->left, holder, context)) {
-        PASS holder_mode;
-        OBJECT* inner = member_field_in_place(member->left, context, holder_mode);
-        if (inner == nullptr) return nullptr;
-        holder = CALL_ARG(inner, holder_mode, false);
-    }
+    if (!variable_or_member_in_place(member->left, context, holder)) return nullptr;
     // What member_receiver and append_member make of the holder.
     OBJECT* object = holder.object->follow_alias_chain();
     if (lower_letter(object->follow_one_link()->type) != TYPE_LETTER::INSTANCE) return nullptr;
@@ -198,6 +193,14 @@ OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& 
     if (found.refused() || found.value == nullptr || found.value->hash_key != 0) return nullptr;
     mode = member_mode(receiver_mode(object, holder.mode));
     return found.value;
+}
+
+bool member_in_place(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value) {
+    PASS mode;
+    OBJECT* found = member_field_in_place(member, context, mode);
+    if (found == nullptr) return false;
+    value = CALL_ARG(found, mode, false);
+    return true;
 }
 
 namespace {
@@ -229,7 +232,7 @@ namespace {
     TREE_NODE* call = member->right;
     if (member->op != NODE_OP::MEMBER || call == nullptr || !call->is_call()) return false;
     CALL_ARG holder;
-    if (!direct_variable_arg(member->left, holder, context)) return false;
+    if (!variable_or_member_in_place(member->left, context, holder)) return false;
     // What member_receiver makes of the holder.
     OBJECT* object = holder.object->follow_alias_chain();
     if (lower_letter(object->final_target()->type) != TYPE_LETTER::INSTANCE) {

@@ -4,6 +4,7 @@
 // receiver and type letter of one left value, and the qualified items.
 #pragma once
 
+#include "eval/direct_operands.h"
 #include "front/tree_node.h"
 #include "object/call_arg.h"
 #include "object/type_id.h"
@@ -86,9 +87,24 @@ inline bool is_member_handler(TREE_NODE::EVAL_HANDLER handler) {
  */
 OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode);
 
+// The member that member_field_in_place reads, as `value`, in the mode in
+// which evaluating the node would hand it on; false, with nothing read,
+// where it declines.
+bool member_in_place(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value);
+
+// The value a node yields read in place, as the object its evaluation
+// hands on: a variable (direct_variable_arg), or a member node read by
+// member_field_in_place. False, with nothing read, for every other node.
+// Inline: a variable, the usual case, costs no call.
+inline bool variable_or_member_in_place(TREE_NODE* node, const CALL_ARG& context, CALL_ARG& value) {
+    if (direct_variable_arg(node, value, context)) return true;
+    return node->eval_handler == EVAL_HANDLER::eval_member_named && member_in_place(node, context, value);
+}
+
 /*
  * A member node `x.f(args)` whose left side is a variable (a member of the
- * context's object too): the general way (of the statement and of the
+ * context's object too) or a member read in place (`n.kids.for(...)`,
+ * variable_or_member_in_place): the general way (of the statement and of the
  * expression alike) would only build its lists of one entry and go on as
  * this does without them. On an instance of a user type, after its alias
  * chain and links, the routine is called on the receiver; on a value of a

@@ -199,8 +199,8 @@ inline bool may_take_word(const BIG_INT& number) {
            word_stored(variable, kind, value);
 }
 
-// A variable, or an int value computed in place, to a variable: both sides
-// are read in place, without value lists; so are the other sources and
+// A variable, or an int value computed in place, to a variable or a member
+// of one: both sides are read in place, without value lists; so are the other sources and
 // targets of direct_assignments.h. Out of line, so that the frame of
 // an assignment whose right side calls a routine, which stays on the stack
 // while the routine runs, does not grow.
@@ -208,10 +208,10 @@ inline bool may_take_word(const BIG_INT& number) {
     OPERATION operation = kind.operation;
     const char* operator_text = node_op_spelling(kind.op);
     CALL_ARG target;
-    if (!direct_variable_arg(node->left, target, context))
+    if (!variable_or_member_in_place(node->left, context, target))
         return assigned_to_direct_entry(node, context, operation, kind.op);
     CALL_ARG source;
-    if (!direct_variable_arg(node->right, source, context)) {
+    if (!variable_or_member_in_place(node->right, context, source)) {
         if (target.object->type != TYPE_LETTER::INT || !kind.reads_source_only) {
             return kind.reads_source_only && assigned_from_direct_read(node, target, context, operation, kind.op);
         }
@@ -256,9 +256,9 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
            lower_letter(holder->follow_alias_chain()->final_target()->type) == TYPE_LETTER::INSTANCE;
 }
 
-// The value of a call that runs directly to a variable: the value list of
-// the source side is the call's own; the rest is the general pairing of a
-// single target. Out of line, like assigned_in_place.
+// The value of a call that runs directly to a variable or a member of one:
+// the value list of the source side is the call's own; the rest is the
+// general pairing of a single target. Out of line, like assigned_in_place.
 [[gnu::noinline]] bool assigned_from_direct_call(TREE_NODE* node, const CALL_ARG& context, OPERATION operation,
                                                  const char* operator_text) {
     TREE_NODE* call = node->right;
@@ -266,7 +266,9 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
     // values.
     if (call == nullptr ||
         (call->eval_handler != EVAL_HANDLER::eval_call && call->eval_handler != EVAL_HANDLER::eval_member_general) ||
-        argument_cache_depth(call) != 0 || direct_variable_object(node->left, context) == nullptr) {
+        argument_cache_depth(call) != 0 ||
+        (direct_variable_object(node->left, context) == nullptr &&
+         node->left->eval_handler != EVAL_HANDLER::eval_member_named)) {
         return false;
     }
     OWNED_VALUES values;
@@ -275,7 +277,7 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
     if (!ran_direct_source(call, context, values.list)) return false;
     if (execution.pending_throw != before) leave_for_pending_exception();
     CALL_ARG target;
-    if (direct_variable_arg(node->left, target, context)) {
+    if (direct_variable_arg(node->left, target, context) || member_in_place(node->left, context, target)) {
         if (values.list->head != nullptr) assign_one(node, target, values.list->head->item, operation, operator_text);
         return true;
     }

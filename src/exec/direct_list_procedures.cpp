@@ -2,10 +2,19 @@
 
 #include <cstring>
 
+#include <vector>
+
+#include "base/error.h"
+#include "eval/arg_cache.h"
+#include "eval/call_args.h"
 #include "eval/direct_operands.h"
+#include "eval/member_operator.h"
+#include "eval/owned_values.h"
+#include "eval/perform_call.h"
+#include "eval/result_takeover.h"
+#include "exec/pending_exception.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
-#include "eval/arg_cache.h"
 #include "number/big_int.h"
 #include "object/object.h"
 #include "object/object_operators.h"
@@ -14,19 +23,22 @@
 
 namespace {
 
-// The list of a receiver node that the general path would dispatch to the
-// list procedures and let change: a variable declared `list` (no link, no
-// `any`), a plain one or a member of the context's object, handed on as a
-// variable, whose list no iteration walks. Null for every other receiver.
-VALUE_LIST* changeable_list(TREE_NODE* node, const CALL_ARG& context) {
+// The list object of a receiver node that the general path would dispatch
+// to the list procedures and let change, with the mode it hands it on in: a
+// variable declared `list` (no link, no `any`), a plain one, a member of the
+// context's object or a member of a variable's instance (`n.kids`), handed
+// on as a variable, whose list no iteration walks. Null for every other
+// receiver.
+[[gnu::always_inline]] inline OBJECT* changeable_list(TREE_NODE* node, const CALL_ARG& context, PASS& mode) {
     CALL_ARG receiver;
-    if (!direct_variable_arg(node, receiver, context)) return nullptr;
+    if (!variable_or_member_in_place(node, context, receiver)) return nullptr;
     OBJECT* object = receiver.object;
-    if (object->type != TYPE_LETTER::LIST || object->data.list == nullptr ||
-        (receiver.mode != PASS::VARIABLE && receiver.mode != PASS::VARIABLE_MEMBER))
+    if (object->type != TYPE_LETTER::LIST || object->data.list == nullptr || object->hash_key != 0 ||
+        (receiver.mode != PASS::VARIABLE && receiver.mode != PASS::VARIABLE_MEMBER) ||
+        object->data.list->iteration_count != 0)
         return nullptr;
-    VALUE_LIST* list = object->data.list;
-    return list->iteration_count == 0 ? list : nullptr;
+    mode = receiver.mode;
+    return object;
 }
 
 // The number that the general path would store for the value node: an int
@@ -57,20 +69,82 @@ bool adds_at_list_end(TREE_NODE* statement, LIST_END& end) {
     return argument_nodes_of(call->left)->count == 1;
 }
 
+namespace {
+
+// What the general path does with the values of the call's argument nodes
+// once they are evaluated: the call of the list procedure on the receiver
+// found before them.
+void perform_with_values(TREE_NODE* call, OBJECT* receiver, PASS mode, RESULT_LIST& values, const CALL_ARG& context) {
+    std::vector<CALL_ARG> items;
+    for (const CALL_ARG& value : values) items.push_back(value);
+    CALL_ARGS args;
+    args.items = items.data();
+    args.count = values.count;
+    ARG_CACHE_MARK mark(call);
+    CALL_OUTCOME outcome =
+        perform_call(call, CALL_ARG(receiver, mode, false), nullptr, true, nullptr, &args, context, false);
+    if (!outcome.answered)
+        raise_error(call, ROUTINE_KIND::NONE, nullptr, outcome.unanswered.text(), ERROR_KIND::SYSTEM);
+}
+
+// A call's value added to the list (`n.kids.Ins0(build(d - 1))`), found,
+// as the general path finds it, before the call runs. Where the call left
+// the statement's receiver as it was and its value is a result that the
+// list would take over (eval/result_takeover.h), the value moves into a new
+// element; every other run is handed to the list procedure with the values
+// as they are. Out of line: a recursion passes through the statement on
+// every level.
+[[gnu::noinline]] void call_value_added(TREE_NODE* statement, LIST_END end, OBJECT* receiver, PASS mode,
+                                        TREE_NODE* value, const CALL_ARG& context) {
+    OWNED_VALUES values;
+    values.list = new RESULT_LIST;
+    PENDING_THROW* before = execution.pending_throw;
+    value->evaluate(context, *values.list);
+    if (execution.pending_throw != before) leave_for_pending_exception();
+    PASS mode_after = PASS::VARIABLE;
+    if (values.list->count == 1 && changeable_list(statement->left, context, mode_after) == receiver &&
+        mode_after == mode && NESTING_GUARD::has_room(2)) {
+        const CALL_ARG& item = values.list->head->item;
+        if (item.mode == PASS::CONSTANT_RESULT && !is_link_letter(item.object->type) && result_moves_as_copy(item)) {
+            VALUE_LIST* list = receiver->data.list;
+            if (end == LIST_END::BACK) {
+                list->append(item.object, ASSIGN::MOVE);
+            } else {
+                list->prepend(item.object, ASSIGN::MOVE);
+            }
+            return;
+        }
+    }
+    perform_with_values(statement->right, receiver, mode, *values.list, context);
+}
+
+}  // namespace
+
 // Out of line, so that the member statements that call user procedures, and
 // stay on the stack while they run, keep a small frame.
 [[gnu::noinline]] bool list_value_added(TREE_NODE* statement, LIST_END end, const CALL_ARG& context) {
     TREE_NODE* call = statement->right;
     TREE_NODE* arguments = call->left;
+    if (argument_cache_depth(call) != 0) return false;
+    PASS mode;
+    OBJECT* receiver = changeable_list(statement->left, context, mode);
+    if (receiver == nullptr) return false;
+    TREE_NODE* value = arguments->argument_nodes()->head->node;
+    // A call is evaluated as the general path evaluates it, whatever the
+    // frames on its node: the general path of a level above, which runs
+    // while the call below it does, leaves its own there.
+    if (value->eval_handler == EVAL_HANDLER::eval_call) {
+        call_value_added(statement, end, receiver, mode, value, context);
+        return true;
+    }
     // A frame on the nodes is the values of a call that is running.
-    if (argument_cache_depth(arguments) != 0 || argument_cache_depth(call) != 0) return false;
-    VALUE_LIST* list = changeable_list(statement->left, context);
-    if (list == nullptr) return false;
+    if (argument_cache_depth(arguments) != 0) return false;
     BIG_INT storage;
-    const BIG_INT* number = stored_number(arguments->argument_nodes()->head->node, storage, context);
+    const BIG_INT* number = stored_number(value, storage, context);
     // The general path adds under two nesting guards: where they would
     // stop, it reports.
     if (number == nullptr || !NESTING_GUARD::has_room(2)) return false;
+    VALUE_LIST* list = receiver->data.list;
     if (end == LIST_END::BACK) {
         list->append_int(*number);
     } else {

@@ -1,8 +1,10 @@
 // List procedures run in place. A statement `l.Ins0(v)` or `l.ins0(v)` on a
-// plain list variable, whose value is an int variable or an int computed in
-// place, adds the number as a new element without building the receiver's
-// and the arguments' value lists, the call's signature key and the method
-// call of the general path, which a loop filling a list pays on every turn.
+// plain list variable or a member of an instance, whose value is an int
+// variable or an int computed in place, adds the number as a new element
+// without building the receiver's and the arguments' value lists, the
+// call's signature key and the method call of the general path, which a
+// loop filling a list pays on every turn. A value that a call of a routine
+// gives moves into the new element where the list would take it over.
 //
 // The form is read from the tree once, when the statement first runs, and
 // the statement is bound to a handler of its end (exec/member_statement.cpp);
