@@ -184,22 +184,51 @@ void ALL_NODES::clear() {
     count = 0;
 }
 
-void collect_all_nodes(TREE_NODE* tree, ALL_NODES& list) {
-    // A node goes on the stack twice: first to push its children, then,
-    // marked by its low bit, to be listed after them.
-    constexpr std::uintptr_t CHILDREN_PUSHED = 1;
-    std::vector<std::uintptr_t> stack;
-    stack.push_back(reinterpret_cast<std::uintptr_t>(tree));
-    while (!stack.empty()) {
-        std::uintptr_t top = stack.back();
-        stack.pop_back();
-        TREE_NODE* x = reinterpret_cast<TREE_NODE*>(top & ~CHILDREN_PUSHED);
-        if ((top & CHILDREN_PUSHED) != 0 || (x->left == nullptr && x->right == nullptr)) {
-            list.push_back(x);
-            continue;
+namespace {
+
+// The first node of the subtree at `node` in post-order: down the left
+// children, and down a right child where a node has no left one. A step
+// into a child that does not name its parent (the root of an included
+// file) notes where it came from on `entered`.
+TREE_NODE* first_in_post_order(TREE_NODE* node, std::vector<TREE_NODE*>& entered) {
+    for (;;) {
+        TREE_NODE* child = node->left != nullptr ? node->left : node->right;
+        if (child == nullptr) return node;
+        if (child->parent != node) entered.push_back(node);
+        node = child;
+    }
+}
+
+// The node a walk returns to from `node`: the one noted when the walk
+// entered it, else its parent.
+TREE_NODE* node_above(TREE_NODE* node, std::vector<TREE_NODE*>& entered) {
+    if (!entered.empty()) {
+        TREE_NODE* from = entered.back();
+        if ((from->left == node || from->right == node) && node->parent != from) {
+            entered.pop_back();
+            return from;
         }
-        stack.push_back(top | CHILDREN_PUSHED);
-        if (x->right != nullptr) stack.push_back(reinterpret_cast<std::uintptr_t>(x->right));
-        if (x->left != nullptr) stack.push_back(reinterpret_cast<std::uintptr_t>(x->left));
+    }
+    return node->parent;
+}
+
+}  // namespace
+
+void collect_all_nodes(TREE_NODE* tree, ALL_NODES& list) {
+    // The walk climbs by the parent links: a stack of the nodes above would
+    // hold two entries for every statement of a long sequence, whose ';'
+    // nodes nest as deep as the program is long.
+    std::vector<TREE_NODE*> entered;
+    TREE_NODE* node = first_in_post_order(tree, entered);
+    for (;;) {
+        list.push_back(node);
+        if (node == tree) return;
+        TREE_NODE* above = node_above(node, entered);
+        if (above->left == node && above->right != nullptr) {
+            if (above->right->parent != above) entered.push_back(above);
+            node = first_in_post_order(above->right, entered);
+        } else {
+            node = above;
+        }
     }
 }

@@ -112,6 +112,29 @@ TEST(TreeNode, CollectAllNodesInPostOrder) {
     collect_all_nodes(root, again);
     EXPECT_EQ(texts_of(again), "a b c * +");
     delete root;
+
+    // A subtree whose root does not name its parent, as an included file's
+    // root does not, is walked as if it did; a walk of a subtree stops at
+    // its root, above which the nodes are not listed.
+    const char* trees[] = {"a + (b * c) - d", "a - (b * c) + d", "(a * b) + c", "a + (b * c)"};
+    for (const char* text : trees) {
+        TREE_NODE* tree = parse(text);
+        ALL_NODES linked;
+        collect_all_nodes(tree, linked);
+        for (TREE_NODE* node : linked) {
+            if (node != tree) node->parent = nullptr;
+        }
+        ALL_NODES unlinked;
+        collect_all_nodes(tree, unlinked);
+        EXPECT_EQ(texts_of(unlinked), texts_of(linked)) << text;
+        EXPECT_EQ(unlinked.count, linked.count) << text;
+        delete tree;
+    }
+    TREE_NODE* sum = parse("a + b * c");
+    ALL_NODES product;
+    collect_all_nodes(sum->right, product);
+    EXPECT_EQ(texts_of(product), "b c *");
+    delete sum;
 }
 
 TEST(TreeNode, ReplaceByChildAndPushDown) {
