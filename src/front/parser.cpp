@@ -246,7 +246,8 @@ void PARSER::build_tree(TREE_NODE*& slot) {
             // The real type bounds exponents; a literal beyond them is refused
             // here rather than failing inside the number constructor.
             if (!real_text_exponent_fits(digits.c_str())) fail(start, message_text("werlieauszulber"));
-            TREE_NODE* node = new TREE_NODE(BIG_REAL(digits.c_str()), current, -1, line_at(start), line_at(k));
+            TREE_NODE* node =
+                new TREE_NODE(NUMBER_LITERAL::DIGITS, digits.c_str(), current, -1, line_at(start), line_at(k));
             place_operand(slot, node, start);
             position = k + 1;
         } else if (c == OPERATOR_MARK) {

@@ -5,6 +5,7 @@
 
 #include "base/string.h"
 #include "front/block_variables.h"
+#include "front/node_numbers.h"
 #include "front/node_texts.h"
 #include "front/scope_data.h"
 #include "number/big_real.h"
@@ -18,8 +19,10 @@ TREE_NODE::TREE_NODE(const char* text_, TREE_NODE* parent_, int file_index_, int
     set_end_line(end_line_);
 }
 
-TREE_NODE::TREE_NODE(const BIG_REAL& number_, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
-    : parent(parent_), number(new BIG_REAL(number_)), file_index(file_index_), line(line_) {
+TREE_NODE::TREE_NODE(NUMBER_LITERAL, const char* digits, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
+    : parent(parent_), number(shared_node_number(digits)), file_index(file_index_), line(line_) {
+    shared_number = number != nullptr;
+    if (!shared_number) number = new BIG_REAL(digits);
     set_end_line(end_line_);
 }
 
@@ -43,7 +46,8 @@ TREE_NODE::~TREE_NODE() {
 
 void TREE_NODE::copy_fields(const TREE_NODE& source) {
     op = source.op;
-    number = source.number ? new BIG_REAL(*source.number) : nullptr;
+    shared_number = source.shared_number;
+    number = shared_number || source.number == nullptr ? source.number : new BIG_REAL(*source.number);
     text = source.text;  // shared, never written
     bracket_kind = source.bracket_kind;
     in_round_brackets = source.in_round_brackets;
@@ -82,12 +86,17 @@ void TREE_NODE::copy_subtree(const TREE_NODE* source, TREE_NODE*& slot, TREE_NOD
 // ---------------------------------------------------------------------------
 // Release.
 
+void TREE_NODE::drop_number() {
+    if (!shared_number) delete number;
+    number = nullptr;
+    shared_number = false;
+}
+
 void TREE_NODE::release_own_fields() {
     // Only a name, a type's definition, has a prototype.
     if (text != nullptr) drop_prototype(this);
     op = NODE_OP::NONE;
-    delete number;
-    number = nullptr;
+    drop_number();
     text = nullptr;
     if (has_extra()) {
         // The member index and the end line outlive a release, as the node's
@@ -221,8 +230,7 @@ void TREE_NODE::push_down(TREE_NODE* subtree, NODE_OP op_, bool copy, int file_i
     left = kept;
     right = subtree;
     if (subtree != nullptr) subtree->parent = this;
-    delete number;
-    number = nullptr;
+    drop_number();
     text = nullptr;
     op = op_;
     file_index = file_index_;

@@ -126,6 +126,10 @@ enum class STMT_HANDLER : std::uint16_t {
     NONE
 };
 
+// Tells the constructor of a number node from that of a name node: both
+// take a literal's text.
+enum class NUMBER_LITERAL : char { DIGITS };
+
 // Which child a node that gives way to one of its children keeps.
 enum class KEPT_CHILD : char { LEFT, RIGHT };
 
@@ -164,8 +168,10 @@ struct TREE_NODE {
     TREE_NODE* left = nullptr;    // owned: first operand, a call's arguments
     TREE_NODE* right = nullptr;   // owned: second operand
     TREE_NODE* parent = nullptr;  // null at the root of a file's tree
-    BIG_REAL* number = nullptr;   // owned: value of a number node
-    const char* text = nullptr;   // shared (front/node_texts.h), NUL-terminated: name or literal
+    // Value of a number node: owned, or shared when `shared_number` says so
+    // (front/node_numbers.h); never written through.
+    const BIG_REAL* number = nullptr;
+    const char* text = nullptr;  // shared (front/node_texts.h), NUL-terminated: name or literal
     union {
         // Shortcut over the ancestors without a scope: the nearest proper
         // ancestor that has one, or the node itself when there is none;
@@ -217,6 +223,7 @@ struct TREE_NODE {
     bool routine_head : 1 = false;      // node of a routine's head
     bool need_processed : 1 = false;    // on a file's root: its `need` statements were handled
     bool walk_variable : 1 = false;     // a name that a built-in walk binds as its loop variable
+    bool shared_number : 1 = false;     // `number` is shared, not owned
 
     // The fields in the side record; a node without one reads their start
     // values, and writing a start value to such a node makes no record.
@@ -242,8 +249,9 @@ struct TREE_NODE {
 
     // A name or literal node with the shared copy of `text`.
     TREE_NODE(const char* text, TREE_NODE* parent, int file_index, int line, int end_line);
-    // A number node holding a copy of `number`.
-    TREE_NODE(const BIG_REAL& number, TREE_NODE* parent, int file_index, int line, int end_line);
+    // A number node holding the value of the literal `digits`: the shared
+    // record of a plainly written int, else a record of its own.
+    TREE_NODE(NUMBER_LITERAL, const char* digits, TREE_NODE* parent, int file_index, int line, int end_line);
     // An operator node.
     TREE_NODE(NODE_OP op, TREE_NODE* parent, int file_index, int line, int end_line);
     // A copy without a parent: `copy_fields` of the source and, when deep,
@@ -329,6 +337,8 @@ struct TREE_NODE {
 
 private:
     void release_own_fields();
+    // Lets go of the number, freeing it when it is the node's own.
+    void drop_number();
 };
 
 // Structural equality: op, text, number value and bracket kind of every
