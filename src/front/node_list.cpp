@@ -111,29 +111,55 @@ private:
 
 }  // namespace
 
+// The node a walk returns to from `node`: the one noted on `entered` when
+// the walk stepped into it from a node that it does not name as its parent
+// (the root of an included file), else its parent.
+static TREE_NODE* node_above(TREE_NODE* node, std::vector<TREE_NODE*>& entered) {
+    if (!entered.empty()) {
+        TREE_NODE* from = entered.back();
+        if ((from->left == node || from->right == node) && node->parent != from) {
+            entered.pop_back();
+            return from;
+        }
+    }
+    return node->parent;
+}
+
 // Chains are left-leaning and can be as long as a file has statements, so
-// they are walked with an explicit stack, left operand first.
+// they are walked without recursion, left operand first, climbing back by
+// the parent links: a stack of the pending right operands would hold one
+// word per statement of a long file each time its statements are listed.
 template <class IS_CHAIN>
 static int collect_chain(TREE_NODE* node, NODE_LIST& list, IS_CHAIN is_chain) {
     if (!is_chain(node)) {
         list.push_back(node);
         return 1;
     }
+    enum class NEXT { LEFT, RIGHT, UP };
     int appended = 0;
-    NODE_STACK pending;
-    pending.push_back(node);
-    while (!pending.empty()) {
-        TREE_NODE* x = pending.pop_back();
-        if (x == nullptr) continue;
-        if (is_chain(x)) {
-            pending.push_back(x->right);
-            pending.push_back(x->left);
-        } else {
-            list.push_back(x);
-            appended++;
+    std::vector<TREE_NODE*> entered;
+    TREE_NODE* x = node;
+    NEXT next = NEXT::LEFT;
+    for (;;) {
+        if (next != NEXT::UP) {
+            TREE_NODE* child = next == NEXT::LEFT ? x->left : x->right;
+            next = next == NEXT::LEFT ? NEXT::RIGHT : NEXT::UP;
+            if (child == nullptr) continue;
+            if (!is_chain(child)) {
+                list.push_back(child);
+                appended++;
+                continue;
+            }
+            if (child->parent != x) entered.push_back(x);
+            x = child;
+            next = NEXT::LEFT;
+            continue;
         }
+        if (x == node) return appended;
+        TREE_NODE* above = node_above(x, entered);
+        next = above->left == x ? NEXT::RIGHT : NEXT::UP;
+        x = above;
     }
-    return appended;
 }
 
 // The operand that collect_chain would append last, without the list: the
@@ -197,19 +223,6 @@ TREE_NODE* first_in_post_order(TREE_NODE* node, std::vector<TREE_NODE*>& entered
         if (child->parent != node) entered.push_back(node);
         node = child;
     }
-}
-
-// The node a walk returns to from `node`: the one noted when the walk
-// entered it, else its parent.
-TREE_NODE* node_above(TREE_NODE* node, std::vector<TREE_NODE*>& entered) {
-    if (!entered.empty()) {
-        TREE_NODE* from = entered.back();
-        if ((from->left == node || from->right == node) && node->parent != from) {
-            entered.pop_back();
-            return from;
-        }
-    }
-    return node->parent;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "base/string.h"
 #include "base/run_scoped.h"
+#include "base/small_pool.h"
 #include "front/scanner.h"
 #include "front/syntax_checks.h"
 #include "front/syntax_error.h"
@@ -362,9 +363,17 @@ TREE_NODE* parse_program(const char* file_name, const STRING_LIST& lines, bool h
     return parse_tokens(file_name, tokens);
 }
 
+// Past this many lines a file's lines fill slabs of the small-record pool
+// that the tree's nodes never take: they go back before the tree grows, not
+// after. Fewer lines are not worth the walk of the pool, which a long chain
+// of small needed files would pay once a file.
+constexpr int LINES_WORTH_A_TRIM = 1 << 16;
+
 TREE_NODE* parse_program(const char* file_name, STRING_LIST&& lines, bool hash_bang) {
     LINED_TEXT tokens;
     scan_program(file_name, lines, hash_bang, tokens);
+    bool many = lines.count >= LINES_WORTH_A_TRIM;
     lines.clear();
+    if (many) static_cast<void>(small_pool_trim());
     return parse_tokens(file_name, tokens);
 }

@@ -71,6 +71,25 @@ TEST(TreeNode, CollectOperandsOfChains) {
     NODE_LIST colons(modules, NODE_OP::COLON);
     EXPECT_EQ(colons.count, 1);
     delete modules;
+
+    // Chains nested either way, with absent operands, list the same when
+    // no node names its parent, as an included file's root does not.
+    TREE_NODE* chains[] = {
+        op(',', 0, op(',', 0, op(',', 0, name("a"), name("b")), name("c")), name("d")),
+        op(',', 0, name("a"), op(',', 0, name("b"), op(',', 0, name("c"), name("d")))),
+        op(',', 0, op(',', 0, name("a"), nullptr), op(',', 0, op(',', 0, nullptr, name("b")), name("c"))),
+        op(',', 0, op(',', 0, nullptr, nullptr), name("a")),
+    };
+    for (TREE_NODE* chain : chains) {
+        NODE_LIST linked(chain, NODE_OP::COMMA);
+        ALL_NODES all;
+        collect_all_nodes(chain, all);
+        for (TREE_NODE* node : all) node->parent = nullptr;
+        NODE_LIST unlinked(chain, NODE_OP::COMMA);
+        EXPECT_EQ(texts_of(unlinked), texts_of(linked));
+        EXPECT_EQ(unlinked.count, linked.count);
+        delete chain;
+    }
 }
 
 // The last operand found without the list is the list's last, also where
