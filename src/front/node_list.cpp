@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/small_pool.h"
+#include "front/chain_walk.h"
 #include "front/tree_node.h"
 
 NODE_LIST::NODE_LIST(TREE_NODE* node, NODE_OP op) { collect_operands(node, op, *this); }
@@ -60,16 +61,37 @@ static std::size_t fixed_list_size(int count) {
     return sizeof(FIXED_NODE_LIST) + sizeof(NODE_LIST_CELL) * static_cast<std::size_t>(count);
 }
 
-FIXED_NODE_LIST* FIXED_NODE_LIST::make(const NODE_LIST& from) {
-    void* block = small_pool_take(fixed_list_size(from.count));
+FIXED_NODE_LIST* FIXED_NODE_LIST::with_cells(int count) {
+    void* block = small_pool_take(fixed_list_size(count));
     FIXED_NODE_LIST* list = ::new (block) FIXED_NODE_LIST;
     NODE_LIST_CELL* cells = reinterpret_cast<NODE_LIST_CELL*>(list + 1);
-    list->count = from.count;
-    list->head = from.count > 0 ? cells : nullptr;
-    int index = 0;
-    for (NODE_LIST_CELL* cell = from.head; cell != nullptr; cell = cell->next, index++) {
-        ::new (&cells[index]) NODE_LIST_CELL{cell->node, index + 1 < from.count ? &cells[index + 1] : nullptr};
+    list->count = count;
+    list->head = count > 0 ? cells : nullptr;
+    for (int index = 0; index < count; index++) {
+        ::new (&cells[index]) NODE_LIST_CELL{nullptr, index + 1 < count ? &cells[index + 1] : nullptr};
     }
+    return list;
+}
+
+FIXED_NODE_LIST* FIXED_NODE_LIST::make(const NODE_LIST& from) {
+    FIXED_NODE_LIST* list = with_cells(from.count);
+    NODE_LIST_CELL* cell = list->head;
+    for (TREE_NODE* node : from) {
+        cell->node = node;
+        cell = cell->next;
+    }
+    return list;
+}
+
+FIXED_NODE_LIST* FIXED_NODE_LIST::of_operands(TREE_NODE* node, NODE_OP op) {
+    int count = 0;
+    for_each_operand(node, op, [&count](TREE_NODE*) { count++; });
+    FIXED_NODE_LIST* list = with_cells(count);
+    NODE_LIST_CELL* cell = list->head;
+    for_each_operand(node, op, [&cell](TREE_NODE* operand) {
+        cell->node = operand;
+        cell = cell->next;
+    });
     return list;
 }
 
@@ -111,55 +133,16 @@ private:
 
 }  // namespace
 
-// The node a walk returns to from `node`: the one noted on `entered` when
-// the walk stepped into it from a node that it does not name as its parent
-// (the root of an included file), else its parent.
-static TREE_NODE* node_above(TREE_NODE* node, std::vector<TREE_NODE*>& entered) {
-    if (!entered.empty()) {
-        TREE_NODE* from = entered.back();
-        if ((from->left == node || from->right == node) && node->parent != from) {
-            entered.pop_back();
-            return from;
-        }
-    }
-    return node->parent;
-}
-
-// Chains are left-leaning and can be as long as a file has statements, so
-// they are walked without recursion, left operand first, climbing back by
-// the parent links: a stack of the pending right operands would hold one
-// word per statement of a long file each time its statements are listed.
+// Chains are left-leaning and can be as long as a file has statements: the
+// walk keeps no stack of their operands.
 template <class IS_CHAIN>
 static int collect_chain(TREE_NODE* node, NODE_LIST& list, IS_CHAIN is_chain) {
-    if (!is_chain(node)) {
-        list.push_back(node);
-        return 1;
-    }
-    enum class NEXT { LEFT, RIGHT, UP };
     int appended = 0;
-    std::vector<TREE_NODE*> entered;
-    TREE_NODE* x = node;
-    NEXT next = NEXT::LEFT;
-    for (;;) {
-        if (next != NEXT::UP) {
-            TREE_NODE* child = next == NEXT::LEFT ? x->left : x->right;
-            next = next == NEXT::LEFT ? NEXT::RIGHT : NEXT::UP;
-            if (child == nullptr) continue;
-            if (!is_chain(child)) {
-                list.push_back(child);
-                appended++;
-                continue;
-            }
-            if (child->parent != x) entered.push_back(x);
-            x = child;
-            next = NEXT::LEFT;
-            continue;
-        }
-        if (x == node) return appended;
-        TREE_NODE* above = node_above(x, entered);
-        next = above->left == x ? NEXT::RIGHT : NEXT::UP;
-        x = above;
-    }
+    walk_chain(node, is_chain, [&list, &appended](TREE_NODE* operand) {
+        list.push_back(operand);
+        appended++;
+    });
+    return appended;
 }
 
 // The operand that collect_chain would append last, without the list: the
@@ -236,7 +219,7 @@ void collect_all_nodes(TREE_NODE* tree, ALL_NODES& list) {
     for (;;) {
         list.push_back(node);
         if (node == tree) return;
-        TREE_NODE* above = node_above(node, entered);
+        TREE_NODE* above = chain_walk_above(node, entered);
         if (above->left == node && above->right != nullptr) {
             if (above->right->parent != above) entered.push_back(above);
             node = first_in_post_order(above->right, entered);
