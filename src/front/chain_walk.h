@@ -1,11 +1,11 @@
 // Walks over the operands of an operator chain (`s1; s2; s3`, `a, b, c`)
-// without listing them.
+// and over all nodes of a tree, without listing them.
 //
 // The chains that the parser builds lean left and can be as long as a file
 // has statements; a walk climbs back by the parent links instead of keeping
-// a stack of pending operands, so it costs no memory for their number. A
-// child that does not name its parent (the root of an included file) is
-// entered by noting where the walk came from.
+// a stack of pending operands or nodes, so it costs no memory for their
+// number. A child that does not name its parent (the root of an included
+// file) is entered by noting where the walk came from.
 #pragma once
 
 #include <vector>
@@ -57,4 +57,35 @@ template <class VISIT>
 void for_each_operand(TREE_NODE* node, NODE_OP op, VISIT visit) {
     walk_chain(
         node, [op](const TREE_NODE* x) { return x->has_op(op); }, visit);
+}
+
+// Calls `visit` on every node of the tree at `tree` in post-order (left
+// subtree, right subtree, node), entering only the children for which
+// `enters` holds; `tree` itself is always visited. The visits must leave
+// the tree's links as they are.
+template <class ENTERS, class VISIT>
+void walk_post_order(TREE_NODE* tree, ENTERS enters, VISIT visit) {
+    std::vector<TREE_NODE*> entered;
+    // The first node in post-order of the subtree at `node`.
+    auto first_below = [&entered, &enters](TREE_NODE* node) {
+        for (;;) {
+            TREE_NODE* child = node->left != nullptr && enters(node->left) ? node->left : nullptr;
+            if (child == nullptr && node->right != nullptr && enters(node->right)) child = node->right;
+            if (child == nullptr) return node;
+            if (child->parent != node) entered.push_back(node);
+            node = child;
+        }
+    };
+    TREE_NODE* node = first_below(tree);
+    for (;;) {
+        visit(node);
+        if (node == tree) return;
+        TREE_NODE* above = chain_walk_above(node, entered);
+        if (above->left == node && above->right != nullptr && enters(above->right)) {
+            if (above->right->parent != above) entered.push_back(above);
+            node = first_below(above->right);
+        } else {
+            node = above;
+        }
+    }
 }

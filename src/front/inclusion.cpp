@@ -228,25 +228,12 @@ namespace {
 // of files below it. Only the statements are listed: a file is mostly
 // other nodes.
 void collect_need_statements(TREE_NODE* root, bool whole_tree, std::vector<TREE_NODE*>& statements) {
-    struct STEP {
-        TREE_NODE* node;
-        bool children_listed;
-    };
-    std::vector<STEP> stack;
-    stack.push_back({root, false});
-    while (!stack.empty()) {
-        STEP step = stack.back();
-        stack.pop_back();
-        if (step.children_listed) {
-            if (is_need_statement(step.node)) statements.push_back(step.node);
-            continue;
-        }
-        stack.push_back({step.node, true});
-        for (TREE_NODE* child : {step.node->right, step.node->left}) {
-            if (child != nullptr && (whole_tree || child->file_index == root->file_index))
-                stack.push_back({child, false});
-        }
-    }
+    walk_post_order(
+        root,
+        [root, whole_tree](const TREE_NODE* child) { return whole_tree || child->file_index == root->file_index; },
+        [&statements](TREE_NODE* node) {
+            if (is_need_statement(node)) statements.push_back(node);
+        });
 }
 
 /*

@@ -193,38 +193,7 @@ void ALL_NODES::clear() {
     count = 0;
 }
 
-namespace {
-
-// The first node of the subtree at `node` in post-order: down the left
-// children, and down a right child where a node has no left one. A step
-// into a child that does not name its parent (the root of an included
-// file) notes where it came from on `entered`.
-TREE_NODE* first_in_post_order(TREE_NODE* node, std::vector<TREE_NODE*>& entered) {
-    for (;;) {
-        TREE_NODE* child = node->left != nullptr ? node->left : node->right;
-        if (child == nullptr) return node;
-        if (child->parent != node) entered.push_back(node);
-        node = child;
-    }
-}
-
-}  // namespace
-
 void collect_all_nodes(TREE_NODE* tree, ALL_NODES& list) {
-    // The walk climbs by the parent links: a stack of the nodes above would
-    // hold two entries for every statement of a long sequence, whose ';'
-    // nodes nest as deep as the program is long.
-    std::vector<TREE_NODE*> entered;
-    TREE_NODE* node = first_in_post_order(tree, entered);
-    for (;;) {
-        list.push_back(node);
-        if (node == tree) return;
-        TREE_NODE* above = chain_walk_above(node, entered);
-        if (above->left == node && above->right != nullptr) {
-            if (above->right->parent != above) entered.push_back(above);
-            node = first_in_post_order(above->right, entered);
-        } else {
-            node = above;
-        }
-    }
+    walk_post_order(
+        tree, [](const TREE_NODE*) { return true; }, [&list](TREE_NODE* node) { list.push_back(node); });
 }

@@ -161,5 +161,6 @@ private:
 };
 
 // Appends every node of the tree in post-order (left subtree, right subtree,
-// node), with an explicit stack, so it never recurses.
+// node), climbing by the parent links: it neither recurses nor stacks the
+// nodes above.
 void collect_all_nodes(TREE_NODE* tree, ALL_NODES& list);

@@ -11,6 +11,7 @@
 #include "number/big_real.h"
 #include "tree_printer.h"
 #include "front/node_list.h"
+#include "front/chain_walk.h"
 
 namespace {
 
@@ -154,6 +155,38 @@ TEST(TreeNode, CollectAllNodesInPostOrder) {
     collect_all_nodes(sum->right, product);
     EXPECT_EQ(texts_of(product), "b c *");
     delete sum;
+}
+
+// The walk leaves out exactly the subtrees it is told not to enter, in the
+// same order whether or not the nodes name their parents.
+TEST(TreeNode, PostOrderWalkSkipsTheSubtreesNotEntered) {
+    struct CASE {
+        const char* program;
+        char skipped;  // the first character of the subtrees left out
+        const char* visited;
+    };
+    const CASE cases[] = {
+        {"a + b * c", '*', "a +"},
+        {"a + b * c", 'b', "a c * +"},
+        {"a * b + c - d", '+', "d -"},
+        {"a * b + c - d", 'x', "a b * c + d -"},
+    };
+    for (const CASE& test : cases) {
+        TREE_NODE* tree = parse(test.program);
+        for (int pass = 0; pass < 2; pass++) {
+            std::vector<TREE_NODE*> visited;
+            walk_post_order(
+                tree, [&test](const TREE_NODE* child) { return print_tree(child)[0] != test.skipped; },
+                [&visited](TREE_NODE* node) { visited.push_back(node); });
+            EXPECT_EQ(texts_of(visited), test.visited) << test.program << " " << test.skipped;
+            ALL_NODES all;
+            collect_all_nodes(tree, all);
+            for (TREE_NODE* node : all) {
+                if (node != tree) node->parent = nullptr;
+            }
+        }
+        delete tree;
+    }
 }
 
 TEST(TreeNode, ReplaceByChildAndPushDown) {
