@@ -20,9 +20,9 @@ TREE_NODE::TREE_NODE(const char* text_, TREE_NODE* parent_, int file_index_, int
 }
 
 TREE_NODE::TREE_NODE(NUMBER_LITERAL, const char* digits, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
-    : parent(parent_), number(shared_node_number(digits)), file_index(file_index_), line(line_) {
-    shared_number = number != nullptr;
-    if (!shared_number) number = new BIG_REAL(digits);
+    : parent(parent_), file_index(file_index_), line(line_) {
+    set_number(shared_node_number(digits), true);
+    if (number_value == nullptr) set_number(new BIG_REAL(digits), false);
     set_end_line(end_line_);
 }
 
@@ -46,8 +46,10 @@ TREE_NODE::~TREE_NODE() {
 
 void TREE_NODE::copy_fields(const TREE_NODE& source) {
     op = source.op;
-    shared_number = source.shared_number;
-    number = shared_number || source.number == nullptr ? source.number : new BIG_REAL(*source.number);
+    if (source.number_node) {
+        set_number(source.shared_number ? source.number_value : new BIG_REAL(*source.number_value),
+                   source.shared_number);
+    }
     text = source.text;  // shared, never written
     bracket_kind = source.bracket_kind;
     in_round_brackets = source.in_round_brackets;
@@ -86,9 +88,18 @@ void TREE_NODE::copy_subtree(const TREE_NODE* source, TREE_NODE*& slot, TREE_NOD
 // ---------------------------------------------------------------------------
 // Release.
 
+void TREE_NODE::set_number(const BIG_REAL* value, bool shared) {
+    number_value = value;
+    number_node = value != nullptr;
+    shared_number = shared;
+}
+
 void TREE_NODE::drop_number() {
-    if (!shared_number) delete number;
-    number = nullptr;
+    if (!number_node) return;
+    if (!shared_number) delete number_value;
+    // The field goes back to an unlinked node's null link.
+    scope_holder = nullptr;
+    number_node = false;
     shared_number = false;
 }
 
@@ -217,7 +228,7 @@ void TREE_NODE::push_down(TREE_NODE* subtree, NODE_OP op_, bool copy, int file_i
         copy_subtree(subtree, duplicate, nullptr);
         subtree = duplicate;
     }
-    if (op == NODE_OP::NONE && number == nullptr && text == nullptr) {
+    if (op == NODE_OP::NONE && !number_node && text == nullptr) {
         replace_by(subtree);
         return;
     }
@@ -289,8 +300,8 @@ static bool nodes_equal(const TREE_NODE* a, const TREE_NODE* b) {
     if (a->op != b->op || a->bracket_kind != b->bracket_kind) return false;
     if ((a->text == nullptr) != (b->text == nullptr)) return false;
     if (a->text != nullptr && std::strcmp(a->text, b->text) != 0) return false;
-    if ((a->number == nullptr) != (b->number == nullptr)) return false;
-    return a->number == nullptr || a->number->equals(*b->number);
+    if (a->number_node != b->number_node) return false;
+    return !a->number_node || a->number_value->equals(*b->number_value);
 }
 
 bool trees_equal(const TREE_NODE* a, const TREE_NODE* b) {

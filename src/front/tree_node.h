@@ -168,10 +168,7 @@ struct TREE_NODE {
     TREE_NODE* left = nullptr;    // owned: first operand, a call's arguments
     TREE_NODE* right = nullptr;   // owned: second operand
     TREE_NODE* parent = nullptr;  // null at the root of a file's tree
-    // Value of a number node: owned, or shared when `shared_number` says so
-    // (front/node_numbers.h); never written through.
-    const BIG_REAL* number = nullptr;
-    const char* text = nullptr;  // shared (front/node_texts.h), NUL-terminated: name or literal
+    const char* text = nullptr;   // shared (front/node_texts.h), NUL-terminated: name or literal
     union {
         // Shortcut over the ancestors without a scope: the nearest proper
         // ancestor that has one, or the node itself when there is none;
@@ -184,6 +181,11 @@ struct TREE_NODE {
         // levels below the node, which bound the depth of an expression as
         // it grows (front/parser.cpp). The parser clears it to a null link.
         int32_t parse_levels;
+        // On a number node instead of both, read by number(): a number is a
+        // leaf, whose levels are none and which no walk to a body passes.
+        // Owned, or shared when `shared_number` says so
+        // (front/node_numbers.h); never written through.
+        const BIG_REAL* number_value;
     };
     TREE_NODE* definition = nullptr;        // what this name names; self on a definition
     NODE_EXTRA* extra = &NODE_EXTRA::none;  // owned unless `none`: the fields of few nodes
@@ -223,7 +225,11 @@ struct TREE_NODE {
     bool routine_head : 1 = false;      // node of a routine's head
     bool need_processed : 1 = false;    // on a file's root: its `need` statements were handled
     bool walk_variable : 1 = false;     // a name that a built-in walk binds as its loop variable
-    bool shared_number : 1 = false;     // `number` is shared, not owned
+    bool number_node : 1 = false;       // a number node: `number_value` holds its value
+    bool shared_number : 1 = false;     // the number is shared, not owned
+
+    // The value of a number node; null on every other node.
+    const BIG_REAL* number() const { return number_node ? number_value : nullptr; }
 
     // The fields in the side record; a node without one reads their start
     // values, and writing a start value to such a node makes no record.
@@ -324,7 +330,7 @@ struct TREE_NODE {
     bool has_op(NODE_OP wanted) const { return op == wanted; }
     bool is_plain_name() const { return text && (op < NODE_OP::CALL || op > NODE_OP::CHAR_LITERAL); }
     bool is_call() const { return text && (op == NODE_OP::CALL || op == NODE_OP::QUOTED_CALL); }
-    bool is_operator() const { return !text && !number && op != NODE_OP::STRING_LITERAL; }
+    bool is_operator() const { return !text && !number_node && op != NODE_OP::STRING_LITERAL; }
     bool is_empty_node() const { return op == NODE_OP::EMPTY; }
     bool is_bracket_join() const { return op >= NODE_OP::ROUND_THEN_ROUND && op <= NODE_OP::CURLY_THEN_CURLY; }
 
@@ -337,6 +343,9 @@ struct TREE_NODE {
 
 private:
     void release_own_fields();
+    // Makes the node a number node holding `value`, owned unless `shared`;
+    // a null value leaves it none.
+    void set_number(const BIG_REAL* value, bool shared);
     // Lets go of the number, freeing it when it is the node's own.
     void drop_number();
 };
@@ -345,4 +354,4 @@ private:
 // node; positions are not compared.
 bool trees_equal(const TREE_NODE* a, const TREE_NODE* b);
 
-static_assert(sizeof(TREE_NODE) <= 96, "a syntax tree node grew; every statement pays for it several times");
+static_assert(sizeof(TREE_NODE) <= 88, "a syntax tree node grew; every statement pays for it several times");

@@ -55,8 +55,8 @@ TEST(NodeNumbers, NodesShareOrOwnTheirNumbers) {
         EXPECT_EQ(node->shared_number, shared_node_number(text) != nullptr) << text;
         auto* copy = new TREE_NODE(*node, false);
         EXPECT_EQ(copy->shared_number, node->shared_number) << text;
-        EXPECT_EQ(copy->number == node->number, node->shared_number) << text;
-        EXPECT_TRUE(copy->number->equals(*node->number)) << text;
+        EXPECT_EQ(copy->number() == node->number(), node->shared_number) << text;
+        EXPECT_TRUE(copy->number()->equals(*node->number())) << text;
         delete node;
         delete copy;
     }
