@@ -138,7 +138,7 @@ enum class KEPT_CHILD : char { LEFT, RIGHT };
 enum class BRACKET_KIND : int8_t { PLAIN, CURLY, RUNNING };
 
 /*
- * A node is one of three kinds, told apart by `op`, `text` and `number`:
+ * A node is one of three kinds, told apart by `op`, `text` and `number()`:
  *  - name or literal: it has a text. op NONE a plain name; CALL a call whose
  *    left child holds the argument expression; QUOTED_CALL a call of a
  *    quoted name; STRING_LITERAL and CHAR_LITERAL the literals.
@@ -163,8 +163,10 @@ struct TREE_NODE {
     // The fields go by size, words first and flags last, so that a node
     // carries no padding: a program holds a node for every operand it
     // writes, and a million statements make millions of nodes. Fields that
-    // only a few kinds of node use lie in a side record (`extra`), the small
-    // codes and the flags are bits, which keeps the node at 96 bytes.
+    // only a few kinds of node use lie in a side record (`extra`), a
+    // number's value shares the field of a link that a number never has,
+    // the small codes and the flags are bits, which keeps the node at 88
+    // bytes.
     TREE_NODE* left = nullptr;    // owned: first operand, a call's arguments
     TREE_NODE* right = nullptr;   // owned: second operand
     TREE_NODE* parent = nullptr;  // null at the root of a file's tree
