@@ -36,7 +36,7 @@ struct OPERATOR_NAME {
 
 bool is_alternative_chain(const TREE_NODE* node) {
     return (node->op == NODE_OP::EVERY_OF || node->op == NODE_OP::ANY_OF) && node->text == nullptr &&
-           node->number == nullptr;
+           node->number() == nullptr;
 }
 
 bool compare_alternatives(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* left, TREE_NODE* right,
@@ -328,7 +328,7 @@ namespace {
 // evaluation chooses it from the operator (a code node keeps no handler of
 // its own: its tree is chosen anew at each run); NONE for any other node.
 COMPARISON comparison_by_operator(const TREE_NODE* node) {
-    if (node->text != nullptr || node->number != nullptr) return COMPARISON::NONE;
+    if (node->text != nullptr || node->number() != nullptr) return COMPARISON::NONE;
     switch (node->op) {
     case NODE_OP::LESS: return COMPARISON::LESS;
     case NODE_OP::LESS_EQUAL: return COMPARISON::LESS_EQUAL;

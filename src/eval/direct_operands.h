@@ -91,7 +91,7 @@ inline const BIG_INT* direct_int_literal(TREE_NODE* node) {
     if (!fast_paths_on || node == nullptr || node->eval_handler != EVAL_HANDLER::eval_int_literal ||
         argument_cache_depth(node) != 0)
         return nullptr;
-    return &node->number->digits();
+    return &node->number_value->digits();  // the handler is bound on number nodes alone
 }
 
 // The number the node would yield, when it is an int literal or a plain
@@ -199,7 +199,7 @@ bool is_word_comparand(const TREE_NODE* node);
 // The number of a literal or a variable of a word operand, as a machine
 // word.
 inline bool word_leaf_value(const TREE_NODE* node, long long& value) {
-    if (node->number != nullptr) return node->number->digits().word_value(value);
+    if (node->number_node) return node->number_value->digits().word_value(value);
     // An unbuilt instance holds no int either: the general way builds it.
     OBJECT* object = declared_variable_object(node->definition);
     if (object == nullptr) return false;
@@ -208,7 +208,7 @@ inline bool word_leaf_value(const TREE_NODE* node, long long& value) {
     return holds_plain_int(object) && object->data.int_value->word_value(value);
 }
 
-inline bool is_word_leaf(const TREE_NODE* node) { return node->number != nullptr || node->text != nullptr; }
+inline bool is_word_leaf(const TREE_NODE* node) { return node->number_node || node->text != nullptr; }
 
 // word_comparand_value of a side that is no leaf: an element read or
 // arithmetic.

@@ -143,7 +143,7 @@ namespace {
 
 const char* operand_message(const TREE_NODE* node, bool append_side) {
     TREE_NODE* parent = node->parent;
-    if (append_side && parent != nullptr && parent->text == nullptr && parent->number == nullptr &&
+    if (append_side && parent != nullptr && parent->text == nullptr && parent->number() == nullptr &&
         !parent->has_op(NODE_OP::CHAR_LITERAL) && !parent->has_op(NODE_OP::STRING_LITERAL)) {
         operand_buffer.append(" ");
         operand_buffer.append(message_text(parent->left == node ? MESSAGE_KEY("auflinsei") : MESSAGE_KEY("aufrecsei")));

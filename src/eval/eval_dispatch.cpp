@@ -62,8 +62,8 @@ HANDLER find_row(const OPERATOR_ROW (&rows)[N], const TREE_NODE* node) {
 
 // The handler of a node that is neither code, a sequence nor a call.
 HANDLER choose_handler(const TREE_NODE* node) {
-    if (node->number != nullptr) {
-        return literal_is_integer(*node->number) ? EVAL_HANDLER::eval_int_literal : EVAL_HANDLER::eval_real_literal;
+    if (node->number() != nullptr) {
+        return literal_is_integer(*node->number()) ? EVAL_HANDLER::eval_int_literal : EVAL_HANDLER::eval_real_literal;
     }
     if (node->has_op(NODE_OP::CHAR_LITERAL)) return EVAL_HANDLER::eval_char_literal;
     if (node->has_op(NODE_OP::STRING_LITERAL)) return EVAL_HANDLER::eval_str_literal;

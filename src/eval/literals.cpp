@@ -20,13 +20,13 @@
 void TREE_NODE::eval_int_literal(const CALL_ARG&, RESULT_LIST& values) {
     OBJECT* value = new OBJECT(TYPE_LETTER::INT);
     values.append(CALL_ARG(value, PASS::LITERAL, true));
-    value->data.int_value->copy_from(number->digits());
+    value->data.int_value->copy_from(number_value->digits());
 }
 
 void TREE_NODE::eval_real_literal(const CALL_ARG&, RESULT_LIST& values) {
     OBJECT* value = new OBJECT(TYPE_LETTER::REAL);
     values.append(CALL_ARG(value, PASS::LITERAL, true));
-    set_real_from_literal(value, *number);
+    set_real_from_literal(value, *number_value);
 }
 
 void TREE_NODE::eval_char_literal(const CALL_ARG&, RESULT_LIST& values) { values.append(CALL_ARG::of_char(text[0])); }

@@ -139,7 +139,7 @@ void range_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, 
 bool is_range_node(const TREE_NODE* node) {
     bool range_op =
         node->has_op(NODE_OP::RANGE) || node->has_op(NODE_OP::RANGE_UP) || node->has_op(NODE_OP::RANGE_DOWN);
-    return range_op && node->bracket_kind != BRACKET_KIND::CURLY && node->number == nullptr &&
+    return range_op && node->bracket_kind != BRACKET_KIND::CURLY && node->number() == nullptr &&
            (node->text != nullptr || node->left != nullptr || node->right != nullptr);
 }
 

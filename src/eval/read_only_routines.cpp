@@ -329,7 +329,7 @@ private:
         if (node->is_empty_node()) return true;
         if (node->bracket_kind == BRACKET_KIND::CURLY && !block_root) return block(node, depth + 1);
         if (node->is_call()) return call_statement(node, depth);
-        if (node->text != nullptr || node->number != nullptr) return false;
+        if (node->text != nullptr || node->number() != nullptr) return false;
         if (node->has_op(NODE_OP::BLANK)) return declaration(node);
         if (node->has_op(NODE_OP::MEMBER)) return walk(node, depth);
         using enum NODE_OP;
@@ -366,7 +366,7 @@ private:
 
     bool expression(TREE_NODE* node, int depth) {
         if (depth > depth_limit || node->bracket_kind != BRACKET_KIND::PLAIN) return false;
-        if (node->number != nullptr) return true;
+        if (node->number() != nullptr) return true;
         if (node->has_op(NODE_OP::STRING_LITERAL) || node->has_op(NODE_OP::CHAR_LITERAL)) return node->text != nullptr;
         if (node->is_call()) return user_call(node, depth);
         if (node->text != nullptr) return bare_name(node) && !has_routines(node->text);

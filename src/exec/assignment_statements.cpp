@@ -471,9 +471,9 @@ bool computed_word(TREE_NODE* right, long long& value) {
 // it: a literal's number in the object that stands for it, a variable as
 // itself; null where the variable has no activation.
 OBJECT* leaf_word_source(TREE_NODE* right, PASS& mode) {
-    if (right->number != nullptr) {
+    if (right->number() != nullptr) {
         OBJECT* computed = computed_int_source();
-        computed->data.int_value->copy_from(right->number->digits());
+        computed->data.int_value->copy_from(right->number()->digits());
         mode = PASS::LITERAL;
         return computed;
     }
@@ -561,7 +561,7 @@ bool word_assigned(TREE_NODE* node) {
     PASS mode;
     OBJECT* source;
     TREE_NODE* right = node->right;
-    if (right->number == nullptr && right->text == nullptr) {
+    if (right->number() == nullptr && right->text == nullptr) {
         long long value;
         if (!computed_word(right, value)) return false;
         if (stored_as_word(node, variable, kind, value)) return true;

@@ -93,8 +93,7 @@ std::vector<std::unique_ptr<FIXED_NODE_LIST>> block_lists;
 [[gnu::noinline]] const FIXED_NODE_LIST* list_statements(TREE_NODE* block) {
     auto index = static_cast<std::size_t>(block->block_number());
     if (index >= block_lists.size()) block_lists.resize(index + 1);
-    NODE_LIST statements(block, NODE_OP::SEQUENCE);
-    block_lists[index].reset(FIXED_NODE_LIST::make(statements));
+    block_lists[index].reset(FIXED_NODE_LIST::of_operands(block, NODE_OP::SEQUENCE));
     return block_lists[index].get();
 }
 
@@ -180,7 +179,7 @@ struct OPEN_FILE_RUN {
 
 OPEN_FILE_RUN open_file_run(TREE_NODE* tree) {
     if (tree->has_op(NODE_OP::SEQUENCE) && tree->block_number() >= 0) return {kept_statements(tree)->head, nullptr};
-    std::unique_ptr<FIXED_NODE_LIST> own(FIXED_NODE_LIST::make(NODE_LIST(tree, NODE_OP::SEQUENCE)));
+    std::unique_ptr<FIXED_NODE_LIST> own(FIXED_NODE_LIST::of_operands(tree, NODE_OP::SEQUENCE));
     NODE_LIST_CELL* head = own->head;
     return {head, std::move(own)};
 }

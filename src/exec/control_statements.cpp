@@ -249,9 +249,9 @@ TREE_NODE* word_condition_of_while(TREE_NODE* node) {
     FIXED_NODE_LIST* nodes = argument_nodes_of(node->left);
     if (nodes->count != 2) return nullptr;
     TREE_NODE* condition = nodes->head->node;
-    if (condition->bracket_kind != BRACKET_KIND::CURLY || condition->text != nullptr || condition->number != nullptr ||
-        !is_comparison_operator(condition->op) || !is_word_comparand(condition->left) ||
-        !is_word_comparand(condition->right))
+    if (condition->bracket_kind != BRACKET_KIND::CURLY || condition->text != nullptr ||
+        condition->number() != nullptr || !is_comparison_operator(condition->op) ||
+        !is_word_comparand(condition->left) || !is_word_comparand(condition->right))
         return nullptr;
     return condition;
 }

@@ -33,7 +33,7 @@ bool is_value_assignment(const TREE_NODE* node) {
 // An item that the declaration rewrite left to be run: an assignment, or a
 // call of the type's unnamed member on the new variable.
 bool is_initialiser(const TREE_NODE* item) {
-    if (item->text == nullptr && item->number == nullptr && is_value_assignment(item)) return true;
+    if (item->text == nullptr && item->number() == nullptr && is_value_assignment(item)) return true;
     return item->text == nullptr && item->has_op(NODE_OP::MEMBER) && item->right != nullptr && item->right->is_call();
 }
 

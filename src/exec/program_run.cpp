@@ -12,6 +12,7 @@
 #include "base/linked_list.h"
 #include "base/messages.h"
 #include "base/run_state.h"
+#include "base/storage_limit.h"
 #include "base/small_pool.h"
 #include "base/stream_format.h"
 #include "base/terminal.h"
@@ -188,6 +189,9 @@ bool analyse_and_run_program(TREE_NODE* root, const STRING& file_name) {
         report_error(error);
         return true;
     }
+    // The analysis's lists of a long program's nodes are free again, but the
+    // allocator would keep their pages through the run.
+    release_spare_storage();
     return run_main_program(root);
 }
 

@@ -182,7 +182,7 @@ private:
             read.slot = slot_of(node);
             if (read.slot >= 0) read.kind = read.slot == code_.output ? WORD_EXPR_KIND::OUTPUT : WORD_EXPR_KIND::INPUT;
         } else if (handler == EVAL_HANDLER::eval_int_literal) {
-            if (node->number->digits().word_value(read.number)) read.kind = WORD_EXPR_KIND::NUMBER;
+            if (node->number()->digits().word_value(read.number)) read.kind = WORD_EXPR_KIND::NUMBER;
         } else if (handler == EVAL_HANDLER::eval_call) {
             call(node, read);
         } else if (NODE_OP op = int_operator_of(node, handler); op != NODE_OP::NONE && op != NODE_OP::POWER) {

@@ -32,7 +32,7 @@ int32_t enclosing_routine_number(TREE_NODE* node, int32_t program) {
 }
 
 bool is_comparison(const TREE_NODE* node) {
-    if (node->text != nullptr || node->number != nullptr) return false;
+    if (node->text != nullptr || node->number() != nullptr) return false;
     return node->has_op(NODE_OP::EQUAL) || node->has_op(NODE_OP::NOT_EQUAL) || node->has_op(NODE_OP::SAME) ||
            node->has_op(NODE_OP::NOT_SAME) || node->has_op(NODE_OP::SAME_OR_EQUAL) ||
            node->has_op(NODE_OP::NOT_SAME_OR_EQUAL) || node->has_op(NODE_OP::LESS) || node->has_op(NODE_OP::GREATER) ||

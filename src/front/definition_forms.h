@@ -29,7 +29,7 @@ inline bool is_type_keyword(const TREE_NODE* node) {
 // An operator standing where a name was expected: no text, no number
 // (character and string literals carry their value as text).
 inline bool is_operator_in_name_place(const TREE_NODE* node) {
-    return node == nullptr || (node->text == nullptr && node->number == nullptr);
+    return node == nullptr || (node->text == nullptr && node->number() == nullptr);
 }
 
 // A statement `bigtype ...` or `smalltype ...`.

@@ -18,6 +18,7 @@
 #include "base/run_state.h"
 #include "front/display.h"
 #include "front/needed_names.h"
+#include "front/chain_walk.h"
 #include "front/node_list.h"
 #include "front/parser.h"
 #include "front/scope_data.h"
@@ -227,25 +228,12 @@ namespace {
 // of files below it. Only the statements are listed: a file is mostly
 // other nodes.
 void collect_need_statements(TREE_NODE* root, bool whole_tree, std::vector<TREE_NODE*>& statements) {
-    struct STEP {
-        TREE_NODE* node;
-        bool children_listed;
-    };
-    std::vector<STEP> stack;
-    stack.push_back({root, false});
-    while (!stack.empty()) {
-        STEP step = stack.back();
-        stack.pop_back();
-        if (step.children_listed) {
-            if (is_need_statement(step.node)) statements.push_back(step.node);
-            continue;
-        }
-        stack.push_back({step.node, true});
-        for (TREE_NODE* child : {step.node->right, step.node->left}) {
-            if (child != nullptr && (whole_tree || child->file_index == root->file_index))
-                stack.push_back({child, false});
-        }
-    }
+    walk_post_order(
+        root,
+        [root, whole_tree](const TREE_NODE* child) { return whole_tree || child->file_index == root->file_index; },
+        [&statements](TREE_NODE* node) {
+            if (is_need_statement(node)) statements.push_back(node);
+        });
 }
 
 /*
@@ -261,10 +249,7 @@ void handle_need_statements(TREE_NODE* root, bool whole_tree, NAMED_FILES& named
                             FILE_TREES& file_trees, APPLICATION_TYPES& application_types, bool allowing) {
     if (!root->need_processed) {
         root->need_processed = true;
-        NODE_LIST statements(root, NODE_OP::SEQUENCE);
-        for (TREE_NODE* statement : statements) {
-            statement->top_level = true;
-        }
+        for_each_operand(root, NODE_OP::SEQUENCE, [](TREE_NODE* statement) { statement->top_level = true; });
     }
     // Listed before any file is read: the trees read here are not walked.
     std::vector<TREE_NODE*> statements;
@@ -730,18 +715,18 @@ struct GATHERING {
 // Lists the elements of the file's `need` statements, statement by
 // statement, and appends the trees read there, in order.
 void list_included(GATHERING& file, std::vector<NEED_ELEMENT>& read_here) {
-    NODE_LIST statements(file.root, NODE_OP::SEQUENCE);
     int number = 0;
-    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next, number++) {
-        if (!is_need_statement(cell->node)) continue;
-        file.included.push_back({number, {}});
-        need_elements(cell->node, file.prefix, file.included.back().elements);
+    for_each_operand(file.root, NODE_OP::SEQUENCE, [&file, &read_here, &number](TREE_NODE* statement) {
+        number++;
+        if (!is_need_statement(statement)) return;
+        file.included.push_back({number - 1, {}});
+        need_elements(statement, file.prefix, file.included.back().elements);
         for (const NEED_ELEMENT& entry : file.included.back().elements) {
             TREE_NODE* element = file_item_of(entry.element);
             if (element != nullptr && element->inclusion_kind == INCLUSION_KIND::INCLUDED)
                 read_here.push_back({element, entry.prefix});
         }
-    }
+    });
 }
 
 // The statements of a file by their nodes: the number of each, from 1, and
@@ -767,9 +752,8 @@ int statement_number_of(const STATEMENT_NUMBERS& numbers, const TREE_NODE* node)
 void gather_variables(GATHERING& file) {
     TREE_NODE* root = file.root;
     const STRING& prefix = file.prefix;
-    NODE_LIST statements(root, NODE_OP::SEQUENCE);
-    int count = statements.count;
-    int number = 0;
+    int count = 0;
+    for_each_operand(root, NODE_OP::SEQUENCE, [&count](TREE_NODE*) { count++; });
 
     // The file's own variables with the numbers of their statements, from
     // 0, in the order of the statements and, within one, of the table.
@@ -782,9 +766,9 @@ void gather_variables(GATHERING& file) {
     TABLE& table = scope_of(root).block_variables;
     STATEMENT_NUMBERS numbers;
     numbers.reserve(static_cast<std::size_t>(count));
-    for (NODE_LIST_CELL* cell = statements.head; cell != nullptr; cell = cell->next, number++) {
-        numbers.emplace_back(cell->node, is_need_statement(cell->node) ? 0 : number + 1);
-    }
+    for_each_operand(root, NODE_OP::SEQUENCE, [&numbers](TREE_NODE* statement) {
+        numbers.emplace_back(statement, is_need_statement(statement) ? 0 : static_cast<int>(numbers.size()) + 1);
+    });
     std::sort(numbers.begin(), numbers.end());
     for (const auto& [key, node] : table) {
         int statement = node != nullptr ? statement_number_of(numbers, node) : 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/small_pool.h"
+#include "front/chain_walk.h"
 #include "front/tree_node.h"
 
 NODE_LIST::NODE_LIST(TREE_NODE* node, NODE_OP op) { collect_operands(node, op, *this); }
@@ -60,16 +61,37 @@ static std::size_t fixed_list_size(int count) {
     return sizeof(FIXED_NODE_LIST) + sizeof(NODE_LIST_CELL) * static_cast<std::size_t>(count);
 }
 
-FIXED_NODE_LIST* FIXED_NODE_LIST::make(const NODE_LIST& from) {
-    void* block = small_pool_take(fixed_list_size(from.count));
+FIXED_NODE_LIST* FIXED_NODE_LIST::with_cells(int count) {
+    void* block = small_pool_take(fixed_list_size(count));
     FIXED_NODE_LIST* list = ::new (block) FIXED_NODE_LIST;
     NODE_LIST_CELL* cells = reinterpret_cast<NODE_LIST_CELL*>(list + 1);
-    list->count = from.count;
-    list->head = from.count > 0 ? cells : nullptr;
-    int index = 0;
-    for (NODE_LIST_CELL* cell = from.head; cell != nullptr; cell = cell->next, index++) {
-        ::new (&cells[index]) NODE_LIST_CELL{cell->node, index + 1 < from.count ? &cells[index + 1] : nullptr};
+    list->count = count;
+    list->head = count > 0 ? cells : nullptr;
+    for (int index = 0; index < count; index++) {
+        ::new (&cells[index]) NODE_LIST_CELL{nullptr, index + 1 < count ? &cells[index + 1] : nullptr};
     }
+    return list;
+}
+
+FIXED_NODE_LIST* FIXED_NODE_LIST::make(const NODE_LIST& from) {
+    FIXED_NODE_LIST* list = with_cells(from.count);
+    NODE_LIST_CELL* cell = list->head;
+    for (TREE_NODE* node : from) {
+        cell->node = node;
+        cell = cell->next;
+    }
+    return list;
+}
+
+FIXED_NODE_LIST* FIXED_NODE_LIST::of_operands(TREE_NODE* node, NODE_OP op) {
+    int count = 0;
+    for_each_operand(node, op, [&count](TREE_NODE*) { count++; });
+    FIXED_NODE_LIST* list = with_cells(count);
+    NODE_LIST_CELL* cell = list->head;
+    for_each_operand(node, op, [&cell](TREE_NODE* operand) {
+        cell->node = operand;
+        cell = cell->next;
+    });
     return list;
 }
 
@@ -111,28 +133,15 @@ private:
 
 }  // namespace
 
-// Chains are left-leaning and can be as long as a file has statements, so
-// they are walked with an explicit stack, left operand first.
+// Chains are left-leaning and can be as long as a file has statements: the
+// walk keeps no stack of their operands.
 template <class IS_CHAIN>
 static int collect_chain(TREE_NODE* node, NODE_LIST& list, IS_CHAIN is_chain) {
-    if (!is_chain(node)) {
-        list.push_back(node);
-        return 1;
-    }
     int appended = 0;
-    NODE_STACK pending;
-    pending.push_back(node);
-    while (!pending.empty()) {
-        TREE_NODE* x = pending.pop_back();
-        if (x == nullptr) continue;
-        if (is_chain(x)) {
-            pending.push_back(x->right);
-            pending.push_back(x->left);
-        } else {
-            list.push_back(x);
-            appended++;
-        }
-    }
+    walk_chain(node, is_chain, [&list, &appended](TREE_NODE* operand) {
+        list.push_back(operand);
+        appended++;
+    });
     return appended;
 }
 
@@ -185,21 +194,6 @@ void ALL_NODES::clear() {
 }
 
 void collect_all_nodes(TREE_NODE* tree, ALL_NODES& list) {
-    // A node goes on the stack twice: first to push its children, then,
-    // marked by its low bit, to be listed after them.
-    constexpr std::uintptr_t CHILDREN_PUSHED = 1;
-    std::vector<std::uintptr_t> stack;
-    stack.push_back(reinterpret_cast<std::uintptr_t>(tree));
-    while (!stack.empty()) {
-        std::uintptr_t top = stack.back();
-        stack.pop_back();
-        TREE_NODE* x = reinterpret_cast<TREE_NODE*>(top & ~CHILDREN_PUSHED);
-        if ((top & CHILDREN_PUSHED) != 0 || (x->left == nullptr && x->right == nullptr)) {
-            list.push_back(x);
-            continue;
-        }
-        stack.push_back(top | CHILDREN_PUSHED);
-        if (x->right != nullptr) stack.push_back(reinterpret_cast<std::uintptr_t>(x->right));
-        if (x->left != nullptr) stack.push_back(reinterpret_cast<std::uintptr_t>(x->left));
-    }
+    walk_post_order(
+        tree, [](const TREE_NODE*) { return true; }, [&list](TREE_NODE* node) { list.push_back(node); });
 }

@@ -94,10 +94,16 @@ struct FIXED_NODE_LIST {
     NODE_LIST_CELL* last() const { return head + (count - 1); }
     // A new list holding the nodes of `from` in order.
     static FIXED_NODE_LIST* make(const NODE_LIST& from);
+    // A new list holding the operands of the chain of `op` at `node`, as a
+    // NODE_LIST of them would hold them, made without one: a long file's
+    // statements would be listed twice.
+    static FIXED_NODE_LIST* of_operands(TREE_NODE* node, NODE_OP op);
     static void operator delete(FIXED_NODE_LIST* list, std::destroying_delete_t);
 
 private:
     FIXED_NODE_LIST() = default;
+    // A new list of `count` cells in order, their nodes still to be set.
+    static FIXED_NODE_LIST* with_cells(int count);
 };
 
 // Appends the operands of the chain of the operator `op`
@@ -155,5 +161,6 @@ private:
 };
 
 // Appends every node of the tree in post-order (left subtree, right subtree,
-// node), with an explicit stack, so it never recurses.
+// node), climbing by the parent links: it neither recurses nor stacks the
+// nodes above.
 void collect_all_nodes(TREE_NODE* tree, ALL_NODES& list);

@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "base/string.h"
 #include "base/run_scoped.h"
+#include "base/small_pool.h"
 #include "front/scanner.h"
 #include "front/syntax_checks.h"
 #include "front/syntax_error.h"
@@ -136,8 +137,15 @@ PARSER parser;
  * depth check's own message, at the first node beyond the bound in the tree
  * built so far. The marks are cleared once the tree stands.
  */
+// A number node holds its value in the place of its levels: it is a leaf.
+int levels_of(const TREE_NODE* node) { return node->number_node ? 0 : node->parse_levels; }
+
+void set_levels(TREE_NODE* node, int levels) {
+    if (!node->number_node) node->parse_levels = levels;
+}
+
 int levels_through(const TREE_NODE* parent, const TREE_NODE* child) {
-    return child->parse_levels + (continues_chain(parent, child) ? 0 : 1);
+    return levels_of(child) + (continues_chain(parent, child) ? 0 : 1);
 }
 
 // Sets the node's levels from its children's, then raises its ancestors'.
@@ -146,15 +154,15 @@ void PARSER::settle_levels(TREE_NODE* node) {
     for (const TREE_NODE* child : {node->left, node->right}) {
         if (child != nullptr) levels = std::max(levels, levels_through(node, child));
     }
-    node->parse_levels = levels;
+    set_levels(node, levels);
     TREE_NODE* top = node;
     for (; top->parent != nullptr; top = top->parent) {
-        if (top->parse_levels >= MAX_EXPRESSION_DEPTH) break;
+        if (levels_of(top) >= MAX_EXPRESSION_DEPTH) break;
         int through = levels_through(top->parent, top);
-        if (through <= top->parent->parse_levels) return;
-        top->parent->parse_levels = through;
+        if (through <= levels_of(top->parent)) return;
+        set_levels(top->parent, through);
     }
-    if (top->parse_levels < MAX_EXPRESSION_DEPTH) return;
+    if (levels_of(top) < MAX_EXPRESSION_DEPTH) return;
     while (top->parent != nullptr) top = top->parent;
     check_expression_depth(file_name, top);
 }
@@ -165,7 +173,7 @@ void clear_levels(TREE_NODE* root) {
     while (!pending.empty()) {
         TREE_NODE* node = pending.back();
         pending.pop_back();
-        node->scope_holder = nullptr;
+        if (!node->number_node) node->scope_holder = nullptr;
         for (TREE_NODE* child : {node->left, node->right}) {
             if (child != nullptr) pending.push_back(child);
         }
@@ -176,7 +184,8 @@ void PARSER::place_operand(TREE_NODE*& slot, TREE_NODE* node, size_t start) {
     if (slot == nullptr) {
         slot = node;
     } else {
-        if (current == nullptr || current->text != nullptr || current->number != nullptr || current->right != nullptr) {
+        if (current == nullptr || current->text != nullptr || current->number() != nullptr ||
+            current->right != nullptr) {
             delete node;
             fail(start, message_text("fehopeaufrecsei"));
         }
@@ -209,10 +218,10 @@ void PARSER::add_operator_node(TREE_NODE*& slot, NODE_OP op, int line) {
     int priority = operator_priority_incdec(op);
     bool left = is_left_associative(op);
     TREE_NODE* x = find_operator_insertion_point(slot, current, priority, left);
-    int levels = x->parse_levels;
+    int levels = levels_of(x);
     x->push_down(nullptr, op, false, -1, line, line);
     // The node's old content moved into its new left child.
-    if (x->left != nullptr) x->left->parse_levels = levels;
+    if (x->left != nullptr) set_levels(x->left, levels);
     current = x;
     settle_levels(x);
 }
@@ -246,7 +255,8 @@ void PARSER::build_tree(TREE_NODE*& slot) {
             // The real type bounds exponents; a literal beyond them is refused
             // here rather than failing inside the number constructor.
             if (!real_text_exponent_fits(digits.c_str())) fail(start, message_text("werlieauszulber"));
-            TREE_NODE* node = new TREE_NODE(BIG_REAL(digits.c_str()), current, -1, line_at(start), line_at(k));
+            TREE_NODE* node =
+                new TREE_NODE(NUMBER_LITERAL::DIGITS, digits.c_str(), current, -1, line_at(start), line_at(k));
             place_operand(slot, node, start);
             position = k + 1;
         } else if (c == OPERATOR_MARK) {
@@ -361,9 +371,17 @@ TREE_NODE* parse_program(const char* file_name, const STRING_LIST& lines, bool h
     return parse_tokens(file_name, tokens);
 }
 
+// Past this many lines a file's lines fill slabs of the small-record pool
+// that the tree's nodes never take: they go back before the tree grows, not
+// after. Fewer lines are not worth the walk of the pool, which a long chain
+// of small needed files would pay once a file.
+constexpr int LINES_WORTH_A_TRIM = 1 << 16;
+
 TREE_NODE* parse_program(const char* file_name, STRING_LIST&& lines, bool hash_bang) {
     LINED_TEXT tokens;
     scan_program(file_name, lines, hash_bang, tokens);
+    bool many = lines.count >= LINES_WORTH_A_TRIM;
     lines.clear();
+    if (many) static_cast<void>(small_pool_trim());
     return parse_tokens(file_name, tokens);
 }

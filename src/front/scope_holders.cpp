@@ -10,7 +10,8 @@ namespace {
 // proper ancestor); an unlinked one holds null.
 bool linked = false;
 
-bool has_link(const TREE_NODE* node) { return linked && node->scope_holder != nullptr; }
+// A number node holds its value where others hold their link: it has none.
+bool has_link(const TREE_NODE* node) { return linked && !node->number_node && node->scope_holder != nullptr; }
 
 TREE_NODE* holder_of_link(TREE_NODE* node) { return node->scope_holder != node ? node->scope_holder : nullptr; }
 
@@ -20,17 +21,19 @@ void unlink_scope_holders() { linked = false; }
 
 void link_scope_holders(ALL_NODES& nodes) {
     // Links left from an earlier linking may predate edits of the tree.
-    for (TREE_NODE* node : nodes) node->scope_holder = nullptr;
+    for (TREE_NODE* node : nodes) {
+        if (!node->number_node) node->scope_holder = nullptr;
+    }
     linked = true;
     // Each walk stops at the first holder or linked node and links the
     // nodes it passed, so every node is passed once.
     for (TREE_NODE* node : nodes) {
-        if (has_link(node)) continue;
+        if (node->number_node || has_link(node)) continue;
         TREE_NODE* up = node->parent;
         while (up != nullptr && up->scope() == nullptr && !has_link(up)) up = up->parent;
         TREE_NODE* holder = up == nullptr || up->scope() != nullptr ? up : holder_of_link(up);
         for (TREE_NODE* passed = node; passed != up; passed = passed->parent) {
-            passed->scope_holder = holder != nullptr ? holder : passed;
+            if (!passed->number_node) passed->scope_holder = holder != nullptr ? holder : passed;
         }
     }
 }

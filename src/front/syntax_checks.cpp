@@ -166,7 +166,7 @@ static bool round_brackets_allowed(const TREE_NODE* node) {
     if (node->op == PLUS || node->op == MINUS || node->op == TIMES || node->op == DIVIDE || node->op == POWER ||
         node->op == MODULO)
         return true;
-    if (node->is_empty_node() || node->number != nullptr) return true;
+    if (node->is_empty_node() || node->number() != nullptr) return true;
     if (node->is_operator()) {
         for (NODE_OP op : operators) {
             if (node->op == op) return true;

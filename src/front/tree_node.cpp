@@ -5,6 +5,7 @@
 
 #include "base/string.h"
 #include "front/block_variables.h"
+#include "front/node_numbers.h"
 #include "front/node_texts.h"
 #include "front/scope_data.h"
 #include "number/big_real.h"
@@ -18,8 +19,10 @@ TREE_NODE::TREE_NODE(const char* text_, TREE_NODE* parent_, int file_index_, int
     set_end_line(end_line_);
 }
 
-TREE_NODE::TREE_NODE(const BIG_REAL& number_, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
-    : parent(parent_), number(new BIG_REAL(number_)), file_index(file_index_), line(line_) {
+TREE_NODE::TREE_NODE(NUMBER_LITERAL, const char* digits, TREE_NODE* parent_, int file_index_, int line_, int end_line_)
+    : parent(parent_), file_index(file_index_), line(line_) {
+    set_number(shared_node_number(digits), true);
+    if (number_value == nullptr) set_number(new BIG_REAL(digits), false);
     set_end_line(end_line_);
 }
 
@@ -43,7 +46,10 @@ TREE_NODE::~TREE_NODE() {
 
 void TREE_NODE::copy_fields(const TREE_NODE& source) {
     op = source.op;
-    number = source.number ? new BIG_REAL(*source.number) : nullptr;
+    if (source.number_node) {
+        set_number(source.shared_number ? source.number_value : new BIG_REAL(*source.number_value),
+                   source.shared_number);
+    }
     text = source.text;  // shared, never written
     bracket_kind = source.bracket_kind;
     in_round_brackets = source.in_round_brackets;
@@ -82,12 +88,26 @@ void TREE_NODE::copy_subtree(const TREE_NODE* source, TREE_NODE*& slot, TREE_NOD
 // ---------------------------------------------------------------------------
 // Release.
 
+void TREE_NODE::set_number(const BIG_REAL* value, bool shared) {
+    number_value = value;
+    number_node = value != nullptr;
+    shared_number = shared;
+}
+
+void TREE_NODE::drop_number() {
+    if (!number_node) return;
+    if (!shared_number) delete number_value;
+    // The field goes back to an unlinked node's null link.
+    scope_holder = nullptr;
+    number_node = false;
+    shared_number = false;
+}
+
 void TREE_NODE::release_own_fields() {
     // Only a name, a type's definition, has a prototype.
     if (text != nullptr) drop_prototype(this);
     op = NODE_OP::NONE;
-    delete number;
-    number = nullptr;
+    drop_number();
     text = nullptr;
     if (has_extra()) {
         // The member index and the end line outlive a release, as the node's
@@ -208,7 +228,7 @@ void TREE_NODE::push_down(TREE_NODE* subtree, NODE_OP op_, bool copy, int file_i
         copy_subtree(subtree, duplicate, nullptr);
         subtree = duplicate;
     }
-    if (op == NODE_OP::NONE && number == nullptr && text == nullptr) {
+    if (op == NODE_OP::NONE && !number_node && text == nullptr) {
         replace_by(subtree);
         return;
     }
@@ -221,8 +241,7 @@ void TREE_NODE::push_down(TREE_NODE* subtree, NODE_OP op_, bool copy, int file_i
     left = kept;
     right = subtree;
     if (subtree != nullptr) subtree->parent = this;
-    delete number;
-    number = nullptr;
+    drop_number();
     text = nullptr;
     op = op_;
     file_index = file_index_;
@@ -281,8 +300,8 @@ static bool nodes_equal(const TREE_NODE* a, const TREE_NODE* b) {
     if (a->op != b->op || a->bracket_kind != b->bracket_kind) return false;
     if ((a->text == nullptr) != (b->text == nullptr)) return false;
     if (a->text != nullptr && std::strcmp(a->text, b->text) != 0) return false;
-    if ((a->number == nullptr) != (b->number == nullptr)) return false;
-    return a->number == nullptr || a->number->equals(*b->number);
+    if (a->number_node != b->number_node) return false;
+    return !a->number_node || a->number_value->equals(*b->number_value);
 }
 
 bool trees_equal(const TREE_NODE* a, const TREE_NODE* b) {

@@ -126,6 +126,10 @@ enum class STMT_HANDLER : std::uint16_t {
     NONE
 };
 
+// Tells the constructor of a number node from that of a name node: both
+// take a literal's text.
+enum class NUMBER_LITERAL : char { DIGITS };
+
 // Which child a node that gives way to one of its children keeps.
 enum class KEPT_CHILD : char { LEFT, RIGHT };
 
@@ -134,7 +138,7 @@ enum class KEPT_CHILD : char { LEFT, RIGHT };
 enum class BRACKET_KIND : int8_t { PLAIN, CURLY, RUNNING };
 
 /*
- * A node is one of three kinds, told apart by `op`, `text` and `number`:
+ * A node is one of three kinds, told apart by `op`, `text` and `number()`:
  *  - name or literal: it has a text. op NONE a plain name; CALL a call whose
  *    left child holds the argument expression; QUOTED_CALL a call of a
  *    quoted name; STRING_LITERAL and CHAR_LITERAL the literals.
@@ -159,12 +163,13 @@ struct TREE_NODE {
     // The fields go by size, words first and flags last, so that a node
     // carries no padding: a program holds a node for every operand it
     // writes, and a million statements make millions of nodes. Fields that
-    // only a few kinds of node use lie in a side record (`extra`), the small
-    // codes and the flags are bits, which keeps the node at 96 bytes.
+    // only a few kinds of node use lie in a side record (`extra`), a
+    // number's value shares the field of a link that a number never has,
+    // the small codes and the flags are bits, which keeps the node at 88
+    // bytes.
     TREE_NODE* left = nullptr;    // owned: first operand, a call's arguments
     TREE_NODE* right = nullptr;   // owned: second operand
     TREE_NODE* parent = nullptr;  // null at the root of a file's tree
-    BIG_REAL* number = nullptr;   // owned: value of a number node
     const char* text = nullptr;   // shared (front/node_texts.h), NUL-terminated: name or literal
     union {
         // Shortcut over the ancestors without a scope: the nearest proper
@@ -178,6 +183,11 @@ struct TREE_NODE {
         // levels below the node, which bound the depth of an expression as
         // it grows (front/parser.cpp). The parser clears it to a null link.
         int32_t parse_levels;
+        // On a number node instead of both, read by number(): a number is a
+        // leaf, whose levels are none and which no walk to a body passes.
+        // Owned, or shared when `shared_number` says so
+        // (front/node_numbers.h); never written through.
+        const BIG_REAL* number_value;
     };
     TREE_NODE* definition = nullptr;        // what this name names; self on a definition
     NODE_EXTRA* extra = &NODE_EXTRA::none;  // owned unless `none`: the fields of few nodes
@@ -217,6 +227,11 @@ struct TREE_NODE {
     bool routine_head : 1 = false;      // node of a routine's head
     bool need_processed : 1 = false;    // on a file's root: its `need` statements were handled
     bool walk_variable : 1 = false;     // a name that a built-in walk binds as its loop variable
+    bool number_node : 1 = false;       // a number node: `number_value` holds its value
+    bool shared_number : 1 = false;     // the number is shared, not owned
+
+    // The value of a number node; null on every other node.
+    const BIG_REAL* number() const { return number_node ? number_value : nullptr; }
 
     // The fields in the side record; a node without one reads their start
     // values, and writing a start value to such a node makes no record.
@@ -242,8 +257,9 @@ struct TREE_NODE {
 
     // A name or literal node with the shared copy of `text`.
     TREE_NODE(const char* text, TREE_NODE* parent, int file_index, int line, int end_line);
-    // A number node holding a copy of `number`.
-    TREE_NODE(const BIG_REAL& number, TREE_NODE* parent, int file_index, int line, int end_line);
+    // A number node holding the value of the literal `digits`: the shared
+    // record of a plainly written int, else a record of its own.
+    TREE_NODE(NUMBER_LITERAL, const char* digits, TREE_NODE* parent, int file_index, int line, int end_line);
     // An operator node.
     TREE_NODE(NODE_OP op, TREE_NODE* parent, int file_index, int line, int end_line);
     // A copy without a parent: `copy_fields` of the source and, when deep,
@@ -316,7 +332,7 @@ struct TREE_NODE {
     bool has_op(NODE_OP wanted) const { return op == wanted; }
     bool is_plain_name() const { return text && (op < NODE_OP::CALL || op > NODE_OP::CHAR_LITERAL); }
     bool is_call() const { return text && (op == NODE_OP::CALL || op == NODE_OP::QUOTED_CALL); }
-    bool is_operator() const { return !text && !number && op != NODE_OP::STRING_LITERAL; }
+    bool is_operator() const { return !text && !number_node && op != NODE_OP::STRING_LITERAL; }
     bool is_empty_node() const { return op == NODE_OP::EMPTY; }
     bool is_bracket_join() const { return op >= NODE_OP::ROUND_THEN_ROUND && op <= NODE_OP::CURLY_THEN_CURLY; }
 
@@ -329,10 +345,15 @@ struct TREE_NODE {
 
 private:
     void release_own_fields();
+    // Makes the node a number node holding `value`, owned unless `shared`;
+    // a null value leaves it none.
+    void set_number(const BIG_REAL* value, bool shared);
+    // Lets go of the number, freeing it when it is the node's own.
+    void drop_number();
 };
 
 // Structural equality: op, text, number value and bracket kind of every
 // node; positions are not compared.
 bool trees_equal(const TREE_NODE* a, const TREE_NODE* b);
 
-static_assert(sizeof(TREE_NODE) <= 96, "a syntax tree node grew; every statement pays for it several times");
+static_assert(sizeof(TREE_NODE) <= 88, "a syntax tree node grew; every statement pays for it several times");

@@ -70,7 +70,7 @@ bool is_truth_name(const TREE_NODE* node) { return is_plain_name_of(node, "true"
 
 bool is_char_literal(const TREE_NODE* node) { return node->text != nullptr && node->has_op(NODE_OP::CHAR_LITERAL); }
 bool is_string_literal(const TREE_NODE* node) { return node->text != nullptr && node->has_op(NODE_OP::STRING_LITERAL); }
-bool is_oper_literal(const TREE_NODE* node) { return node->text == nullptr && node->number == nullptr; }
+bool is_oper_literal(const TREE_NODE* node) { return node->text == nullptr && node->number() == nullptr; }
 
 // The letter of the value that an initialiser gives a member of the
 // declared letter, or 0 when the argument does not fit.
@@ -78,9 +78,9 @@ TYPE_LETTER initial_letter(TYPE_LETTER declared, const TREE_NODE* argument) {
     switch (declared) {
     case TYPE_LETTER::BOOL: return is_truth_name(argument) ? TYPE_LETTER::BOOL : TYPE_LETTER::NONE;
     case TYPE_LETTER::INT:
-        return argument->number != nullptr && literal_is_integer(*argument->number) ? TYPE_LETTER::INT
-                                                                                    : TYPE_LETTER::NONE;
-    case TYPE_LETTER::REAL: return argument->number != nullptr ? TYPE_LETTER::REAL : TYPE_LETTER::NONE;
+        return argument->number() != nullptr && literal_is_integer(*argument->number()) ? TYPE_LETTER::INT
+                                                                                        : TYPE_LETTER::NONE;
+    case TYPE_LETTER::REAL: return argument->number() != nullptr ? TYPE_LETTER::REAL : TYPE_LETTER::NONE;
     case TYPE_LETTER::CHAR: return is_char_literal(argument) ? TYPE_LETTER::CHAR : TYPE_LETTER::NONE;
     case TYPE_LETTER::STR:
     case TYPE_LETTER::FILE:
@@ -89,9 +89,9 @@ TYPE_LETTER initial_letter(TYPE_LETTER declared, const TREE_NODE* argument) {
     case TYPE_LETTER::ANY:
         if (is_truth_name(argument)) return held_letter(TYPE_LETTER::BOOL);
         if (is_char_literal(argument)) return held_letter(TYPE_LETTER::CHAR);
-        if (argument->number != nullptr)
-            return literal_is_integer(*argument->number) ? held_letter(TYPE_LETTER::INT)
-                                                         : held_letter(TYPE_LETTER::REAL);
+        if (argument->number() != nullptr)
+            return literal_is_integer(*argument->number()) ? held_letter(TYPE_LETTER::INT)
+                                                           : held_letter(TYPE_LETTER::REAL);
         if (is_string_literal(argument)) return held_letter(TYPE_LETTER::STR);
         if (is_oper_literal(argument)) return held_letter(TYPE_LETTER::OPER);
         return TYPE_LETTER::NONE;
@@ -133,8 +133,8 @@ void set_initial_value(OBJECT* member, TYPE_LETTER letter, const TREE_NODE* argu
     case TYPE_LETTER::BOOL: member->set_bool_value(is_plain_name_of(argument, "true") ? 1 : 0); break;
     case TYPE_LETTER::CHAR: member->set_char_value(argument->text[0]); break;
     case TYPE_LETTER::OPER: member->set_oper(node_op_first(argument->op), node_op_second(argument->op)); break;
-    case TYPE_LETTER::INT: set_int_from_literal(member, *argument->number); break;
-    case TYPE_LETTER::REAL: set_real_from_literal(member, *argument->number); break;
+    case TYPE_LETTER::INT: set_int_from_literal(member, *argument->number()); break;
+    case TYPE_LETTER::REAL: set_real_from_literal(member, *argument->number()); break;
     case TYPE_LETTER::STR:
         member->data.str->text = argument->text;
         member->data.str->restart_reading();

@@ -36,7 +36,7 @@ bool is_initialised(const TREE_NODE* item, bool type_body) {
     bool assignment = item->op == NODE_OP::ASSIGN || item->op == NODE_OP::REFERENCE_ASSIGN ||
                       item->op == NODE_OP::MOVE || item->op == NODE_OP::ALIAS_ASSIGN ||
                       item->op == NODE_OP::REF_OR_VALUE_ASSIGN;
-    return item->text == nullptr && item->number == nullptr && assignment;
+    return item->text == nullptr && item->number() == nullptr && assignment;
 }
 
 void enter_variable(SCOPE_DATA* scope, TREE_NODE* name) {

@@ -9,6 +9,7 @@
 #include "front/node_list.h"
 #include "front/scope_holders.h"
 #include "front/tree_node.h"
+#include "number/big_real.h"
 
 namespace {
 
@@ -79,4 +80,26 @@ TEST(NodeMemory, LinksLeadToTheEnclosingBodies) {
     EXPECT_EQ(enclosing_scope_holder(inner), body);
     EXPECT_EQ(enclosing_scope_holder(outer), root);
     EXPECT_EQ(enclosing_scope_holder(root), nullptr);
+}
+
+// A number node holds its value where other nodes hold their link to the
+// enclosing body: after the linking, every number still reads its value,
+// and the walk from it finds the body its neighbours find.
+TEST(NodeMemory, NumbersKeepTheirValuesThroughTheLinking) {
+    ANALYSIS_FIXTURE fixture;
+    ASSERT_EQ(fixture.analyse("int x;\n"
+                              "func f(int a)(int r) { r = a + 7 };\n"
+                              "x = f(1) + 2 * 05;\n"),
+              "");
+    ALL_NODES nodes;
+    collect_all_nodes(fixture.root(), nodes);
+    std::string values;
+    for (TREE_NODE* node : nodes) {
+        if (node->number() == nullptr) continue;
+        EXPECT_EQ(node->text, nullptr);
+        EXPECT_FALSE(node->is_operator());
+        values += std::string(node->number()->digits().text()) + " ";
+        EXPECT_EQ(enclosing_scope_holder(node), enclosing_scope_holder(node->parent)) << values;
+    }
+    EXPECT_EQ(values, "7 1 2 5 ");
 }

@@ -11,6 +11,7 @@
 #include "number/big_real.h"
 #include "tree_printer.h"
 #include "front/node_list.h"
+#include "front/chain_walk.h"
 
 namespace {
 
@@ -71,6 +72,25 @@ TEST(TreeNode, CollectOperandsOfChains) {
     NODE_LIST colons(modules, NODE_OP::COLON);
     EXPECT_EQ(colons.count, 1);
     delete modules;
+
+    // Chains nested either way, with absent operands, list the same when
+    // no node names its parent, as an included file's root does not.
+    TREE_NODE* chains[] = {
+        op(',', 0, op(',', 0, op(',', 0, name("a"), name("b")), name("c")), name("d")),
+        op(',', 0, name("a"), op(',', 0, name("b"), op(',', 0, name("c"), name("d")))),
+        op(',', 0, op(',', 0, name("a"), nullptr), op(',', 0, op(',', 0, nullptr, name("b")), name("c"))),
+        op(',', 0, op(',', 0, nullptr, nullptr), name("a")),
+    };
+    for (TREE_NODE* chain : chains) {
+        NODE_LIST linked(chain, NODE_OP::COMMA);
+        ALL_NODES all;
+        collect_all_nodes(chain, all);
+        for (TREE_NODE* node : all) node->parent = nullptr;
+        NODE_LIST unlinked(chain, NODE_OP::COMMA);
+        EXPECT_EQ(texts_of(unlinked), texts_of(linked));
+        EXPECT_EQ(unlinked.count, linked.count);
+        delete chain;
+    }
 }
 
 // The last operand found without the list is the list's last, also where
@@ -112,6 +132,61 @@ TEST(TreeNode, CollectAllNodesInPostOrder) {
     collect_all_nodes(root, again);
     EXPECT_EQ(texts_of(again), "a b c * +");
     delete root;
+
+    // A subtree whose root does not name its parent, as an included file's
+    // root does not, is walked as if it did; a walk of a subtree stops at
+    // its root, above which the nodes are not listed.
+    const char* trees[] = {"a + (b * c) - d", "a - (b * c) + d", "(a * b) + c", "a + (b * c)"};
+    for (const char* text : trees) {
+        TREE_NODE* tree = parse(text);
+        ALL_NODES linked;
+        collect_all_nodes(tree, linked);
+        for (TREE_NODE* node : linked) {
+            if (node != tree) node->parent = nullptr;
+        }
+        ALL_NODES unlinked;
+        collect_all_nodes(tree, unlinked);
+        EXPECT_EQ(texts_of(unlinked), texts_of(linked)) << text;
+        EXPECT_EQ(unlinked.count, linked.count) << text;
+        delete tree;
+    }
+    TREE_NODE* sum = parse("a + b * c");
+    ALL_NODES product;
+    collect_all_nodes(sum->right, product);
+    EXPECT_EQ(texts_of(product), "b c *");
+    delete sum;
+}
+
+// The walk leaves out exactly the subtrees it is told not to enter, in the
+// same order whether or not the nodes name their parents.
+TEST(TreeNode, PostOrderWalkSkipsTheSubtreesNotEntered) {
+    struct CASE {
+        const char* program;
+        char skipped;  // the first character of the subtrees left out
+        const char* visited;
+    };
+    const CASE cases[] = {
+        {"a + b * c", '*', "a +"},
+        {"a + b * c", 'b', "a c * +"},
+        {"a * b + c - d", '+', "d -"},
+        {"a * b + c - d", 'x', "a b * c + d -"},
+    };
+    for (const CASE& test : cases) {
+        TREE_NODE* tree = parse(test.program);
+        for (int pass = 0; pass < 2; pass++) {
+            std::vector<TREE_NODE*> visited;
+            walk_post_order(
+                tree, [&test](const TREE_NODE* child) { return print_tree(child)[0] != test.skipped; },
+                [&visited](TREE_NODE* node) { visited.push_back(node); });
+            EXPECT_EQ(texts_of(visited), test.visited) << test.program << " " << test.skipped;
+            ALL_NODES all;
+            collect_all_nodes(tree, all);
+            for (TREE_NODE* node : all) {
+                if (node != tree) node->parent = nullptr;
+            }
+        }
+        delete tree;
+    }
 }
 
 TEST(TreeNode, ReplaceByChildAndPushDown) {

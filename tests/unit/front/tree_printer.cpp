@@ -30,8 +30,8 @@ static void print_into(const TREE_NODE* node, std::string& out) {
     }
     if (node->bracket_kind != BRACKET_KIND::PLAIN) out += '{';
     if (node->in_round_brackets) out += '[';
-    if (node->number != nullptr) {
-        out += number_text(*node->number);
+    if (node->number() != nullptr) {
+        out += number_text(*node->number());
     } else if (node->text != nullptr) {
         char first = node_op_first(node->op);
         const char* quote = first == '"' ? "\"" : first == '\'' ? "'" : "";
