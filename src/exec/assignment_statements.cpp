@@ -277,7 +277,7 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
     if (!ran_direct_source(call, context, values.list)) return false;
     if (execution.pending_throw != before) leave_for_pending_exception();
     CALL_ARG target;
-    if (direct_variable_arg(node->left, target, context) || member_in_place(node->left, context, target)) {
+    if (variable_or_member_in_place(node->left, context, target)) {
         if (values.list->head != nullptr) assign_one(node, target, values.list->head->item, operation, operator_text);
         return true;
     }

@@ -1,10 +1,9 @@
 #include "front/node_numbers.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <cstdlib>
 #include <mutex>
-#include <vector>
+#include <unordered_map>
 
 #include "number/big_real.h"
 
@@ -27,41 +26,11 @@ bool is_plain_int_text(const char* text) {
     return true;
 }
 
-/*
- * The records by value, in an open-addressed table that doubles when it is
- * three quarters full: a value costs its slot, not a node of a chained set.
- * The records are never freed: a tree may name them as long as the process
- * lives.
- */
+// The records by value. They are never freed: a tree may name them as
+// long as the process lives.
 struct NODE_NUMBERS {
-    struct SLOT {
-        long long value;
-        const BIG_REAL* record;  // null: the slot is free
-    };
-
     std::mutex lock;
-    std::vector<SLOT> slots = std::vector<SLOT>(64, SLOT{0, nullptr});
-    std::size_t used = 0;
-
-    static std::size_t start_of(long long value, std::size_t mask) {
-        auto mixed = static_cast<std::uint64_t>(value) * 0x9E3779B97F4A7C15ULL;
-        return static_cast<std::size_t>(mixed >> 32) & mask;
-    }
-
-    SLOT& slot_of(long long value) {
-        std::size_t mask = slots.size() - 1;
-        std::size_t index = start_of(value, mask);
-        while (slots[index].record != nullptr && slots[index].value != value) index = (index + 1) & mask;
-        return slots[index];
-    }
-
-    void grow() {
-        std::vector<SLOT> old(2 * slots.size(), SLOT{0, nullptr});
-        old.swap(slots);
-        for (const SLOT& slot : old) {
-            if (slot.record != nullptr) slot_of(slot.value) = slot;
-        }
-    }
+    std::unordered_map<long long, const BIG_REAL*> records;
 };
 
 NODE_NUMBERS& node_numbers() {
@@ -76,13 +45,7 @@ const BIG_REAL* shared_node_number(const char* text) {
     long long value = std::strtoll(text, nullptr, 10);
     NODE_NUMBERS& numbers = node_numbers();
     std::lock_guard<std::mutex> guard(numbers.lock);
-    NODE_NUMBERS::SLOT* slot = &numbers.slot_of(value);
-    if (slot->record != nullptr) return slot->record;
-    if (4 * (numbers.used + 1) > 3 * numbers.slots.size()) {
-        numbers.grow();
-        slot = &numbers.slot_of(value);
-    }
-    *slot = NODE_NUMBERS::SLOT{value, new BIG_REAL(text)};
-    numbers.used++;
-    return slot->record;
+    const BIG_REAL*& record = numbers.records[value];
+    if (record == nullptr) record = new BIG_REAL(text);
+    return record;
 }
