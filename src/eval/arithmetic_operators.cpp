@@ -14,6 +14,7 @@
 #include "eval/operand_presence.h"
 #include "eval/operator_cores.h"
 #include "eval/owned_values.h"
+#include "eval/value_watches.h"
 #include "exec/user_operator.h"
 #include "front/tree_node.h"
 #include "front/block_variables.h"
@@ -215,6 +216,18 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
     append_operand_nodes(operands, operand, context);
 }
 
+// evaluate_right_operand while the left value, found first, is watched: a
+// right operand that runs code may destroy it. Out of line, so that the
+// usual operator, whose left value is its own or whose right operand runs
+// no code, keeps no watch in its frame.
+[[gnu::noinline]] void evaluate_right_operand_watched(TREE_NODE* node, RESULT_LIST* operands, TREE_NODE* operand,
+                                                      const CALL_ARG& context) {
+    EVALUATION_WATCH watch;
+    watch.before(operand, *operands);
+    evaluate_right_operand(operands, operand, context);
+    watch.check(node);
+}
+
 // An operator and the operation on its values, in one word.
 struct BINARY_KIND {
     NODE_OP op;
@@ -230,7 +243,12 @@ struct BINARY_KIND {
     OWNED_VALUES left;
     evaluate_operand(left, node->left, context);
     if (left.list->count != 1) refuse_operand_count(node, node->left, left.list->count, node_op_spelling(kind.op));
-    evaluate_right_operand(left.list, node->right, context);
+    const CALL_ARG& found = left.list->head->item;
+    if (found.owned || !may_die_while_code_runs(found.object) || !may_run_code(node->right)) {
+        evaluate_right_operand(left.list, node->right, context);
+    } else {
+        evaluate_right_operand_watched(node, left.list, node->right, context);
+    }
     apply_binary(node, left.list, values, kind.op, kind.core);
 }
 

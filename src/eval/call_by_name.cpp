@@ -8,6 +8,7 @@
 #include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/perform_call.h"
+#include "eval/value_watches.h"
 #include "exec/pending_exception.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
@@ -39,10 +40,13 @@ bool dispatcher_left_values(TREE_NODE* arguments) {
 bool evaluate_values(TREE_NODE* arguments, const CALL_ARG& context, RESULT_LIST& values) {
     if (arguments == nullptr) return true;
     PENDING_THROW* noted = execution.pending_throw;
+    EVALUATION_WATCH watch;
     for (TREE_NODE* argument : *argument_nodes_of(arguments)) {
+        watch.before(argument, values);
         argument->evaluate(context, values);
         if (execution.pending_throw != noted) return false;
     }
+    watch.check(arguments);
     return true;
 }
 

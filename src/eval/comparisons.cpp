@@ -14,6 +14,7 @@
 #include "eval/direct_operands.h"
 #include "eval/eval_args.h"
 #include "eval/owned_values.h"
+#include "eval/value_watches.h"
 #include "exec/user_operator.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
@@ -86,12 +87,18 @@ class OPERAND_PAIR {
 public:
     OPERAND_PAIR(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* left_node, TREE_NODE* right_node)
         : left_(node, left_node, context),
-          right_(node, right_node, context),
-          left(left_.item->follow_alias_chain()),
-          right(right_.item->follow_alias_chain()) {}
+          left_watch_(may_run_code(right_node) && may_die_while_code_runs(left_.item) ? left_.item : nullptr),
+          right_(node, right_node, context) {
+        if (left_watch_.died()) raise_value_gone(node);
+        left = left_.item->follow_alias_chain();
+        right = right_.item->follow_alias_chain();
+    }
 
 private:
     OPERAND_VALUE left_;
+    // The left value while the right one is evaluated: a right operand
+    // that runs code may destroy it.
+    DEATH_WATCH left_watch_;
     OPERAND_VALUE right_;
 
 public:

@@ -10,6 +10,7 @@
 #include "eval/arg_cache.h"
 #include "eval/comparisons.h"
 #include "eval/owned_values.h"
+#include "eval/value_watches.h"
 #include "exec/pending_exception.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
@@ -28,10 +29,15 @@ RUN_SCOPED<STRING> operand_buffer;
 // Operators evaluate their operands here too, and go on.
 void evaluate_into(FIXED_NODE_LIST* nodes, const CALL_ARG& context, RESULT_LIST& values, ARGUMENTS_OF of) {
     PENDING_THROW* before = execution.pending_throw;
+    EVALUATION_WATCH watch;
+    TREE_NODE* last = nullptr;
     for (TREE_NODE* node : *nodes) {
+        watch.before(node, values);
         node->evaluate(context, values);
+        last = node;
     }
     if (execution.pending_throw != before && of == ARGUMENTS_OF::STATEMENT) leave_for_pending_exception();
+    if (last != nullptr) watch.check(last);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "eval/arg_cache.h"
 #include "eval/perform_call.h"
 #include "eval/user_routine.h"
+#include "eval/value_watches.h"
 #include "front/literal_values.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
@@ -105,9 +106,12 @@ void TREE_NODE::eval_dispatch(const CALL_ARG& context, RESULT_LIST& values) {
     if (has_op(NODE_OP::COMMA) && (left != nullptr || right != nullptr)) {
         NODE_LIST elements;
         collect_value_operands(this, NODE_OP::COMMA, elements);
+        EVALUATION_WATCH watch;
         for (TREE_NODE* element : elements) {
+            watch.before(element, values);
             element->eval_dispatch(context, values);
         }
+        watch.check(this);
         return;
     }
     if (is_call()) {

@@ -19,6 +19,7 @@
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "eval/member_access.h"
+#include "eval/value_watches.h"
 #include "object/instance.h"
 #include "object/object.h"
 
@@ -29,6 +30,17 @@ MEMBER_RUN::~MEMBER_RUN() {
         }
     }
     lefts.clear();
+}
+
+void MEMBER_RUN::watch_lefts(int item_count) {
+    if (lefts.count * item_count < 2) return;
+    left_watches.reset(new DEATH_WATCH[lefts.count]);
+    int index = 0;
+    for (const CALL_ARG& left : lefts) left_watches[index++].watch(left.object);
+}
+
+void MEMBER_RUN::check_left(int index, TREE_NODE* node) const {
+    if (left_watches != nullptr && left_watches[index].died()) raise_value_gone(node);
 }
 
 namespace {
@@ -279,8 +291,11 @@ namespace {
         if (right != nullptr) collect_operands(right, NODE_OP::COMMA, items);
     }
     MESSAGE_KEY refusal_key = colon ? MESSAGE_KEY("erwvarfunrecdop") : MESSAGE_KEY("erwvarfunlisrecpun");
+    run.watch_lefts(items.count);
+    int index = 0;
     for (const CALL_ARG& entry : run.lefts) {
         for (TREE_NODE* written : items) {
+            run.check_left(index, member);
             TREE_NODE* item = apply_item_qualifier(written, entry, run);
             TYPE_LETTER letter = TYPE_LETTER::NONE;
             CALL_ARG receiver = member_receiver(entry, run, letter);
@@ -306,6 +321,7 @@ namespace {
             if (!is_name_item(item)) refuse(member, message_text(refusal_key));
             append_member(member, item, entry, receiver, letter, run, values);
         }
+        index++;
     }
 }
 

@@ -4,9 +4,12 @@
 // receiver and type letter of one left value, and the qualified items.
 #pragma once
 
+#include <memory>
+
 #include "eval/direct_operands.h"
 #include "front/tree_node.h"
 #include "object/call_arg.h"
+#include "object/death_watch.h"
 #include "object/type_id.h"
 
 class NODE_LIST;
@@ -22,12 +25,16 @@ enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h
  *                entry is the running code's context, owned elsewhere
  * qualifier      the type T of the last qualified item; id null for none
  * missing_type   the type name used for an entry without object
+ * left_watches   watches on the lefts' objects, while more than one call
+ *                runs on them: a call may destroy a left that a later call
+ *                is made on
  */
 struct MEMBER_RUN {
     RESULT_LIST lefts;
     bool owns_lefts = true;
     TYPE_ID qualifier{};
     const char* missing_type = "";
+    std::unique_ptr<DEATH_WATCH[]> left_watches;
 
     MEMBER_RUN() { qualifier.id.builtin_name = nullptr; }
     ~MEMBER_RUN();
@@ -35,6 +42,12 @@ struct MEMBER_RUN {
     MEMBER_RUN& operator=(const MEMBER_RUN&) = delete;
 
     const TYPE_ID* qualifier_or_null() const { return qualifier.id.builtin_name != nullptr ? &qualifier : nullptr; }
+
+    // Watches the lefts when `item_count` items are run on each.
+    void watch_lefts(int item_count);
+    // Raises "Object does not exist" at the node when the left at `index`
+    // died.
+    void check_left(int index, TREE_NODE* node) const;
 };
 
 // The `:` form T:item: checks that T is a name, sets the qualifier and the

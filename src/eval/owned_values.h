@@ -14,6 +14,7 @@
 
 #include "eval/arg_cache.h"
 #include "eval/eval_args.h"
+#include "eval/value_watches.h"
 #include "exec/pending_exception.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
@@ -33,8 +34,11 @@ public:
     OWNED_VALUES(const OWNED_VALUES&) = delete;
     OWNED_VALUES& operator=(const OWNED_VALUES&) = delete;
 
-    // Releases the values held, then evaluates the node's argument nodes.
-    void evaluate(TREE_NODE* node, const CALL_ARG& context, ARGUMENTS_OF of = ARGUMENTS_OF::STATEMENT) {
+    // Releases the values held, then evaluates the node's argument nodes;
+    // `receiver`, the receiver of the call whose values they are, is
+    // watched with them (eval/value_watches.h).
+    void evaluate(TREE_NODE* node, const CALL_ARG& context, ARGUMENTS_OF of = ARGUMENTS_OF::STATEMENT,
+                  OBJECT* receiver = nullptr) {
         reset();
         FIXED_NODE_LIST* nodes = argument_nodes_of(node);
         if (node->bracket_kind != BRACKET_KIND::RUNNING && argument_cache_depth(node) > 0) {
@@ -46,10 +50,13 @@ public:
         }
         list = new RESULT_LIST;
         PENDING_THROW* before = execution.pending_throw;
+        EVALUATION_WATCH watch(receiver);
         for (NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
+            watch.before(cell->node, *list);
             cell->node->evaluate(context, *list);
         }
         if (execution.pending_throw != before && of == ARGUMENTS_OF::STATEMENT) leave_for_pending_exception();
+        watch.check(node);
     }
 
     void reset() {

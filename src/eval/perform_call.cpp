@@ -15,6 +15,7 @@
 #include "eval/direct_operands.h"
 #include "eval/member_operator.h"
 #include "eval/method_handlers.h"
+#include "eval/value_watches.h"
 #include "eval/signature_key_memo.h"
 #include "eval/user_routine.h"
 #include "exec/pending_exception.h"
@@ -181,8 +182,8 @@ bool read_variable_values(TREE_NODE* arguments, const FIXED_NODE_LIST& nodes, co
 // False when an exception became pending. Out of line: perform_call stays on the stack
 // while the routine it calls runs, once per level of a recursion, and keeps
 // none of this work.
-[[gnu::noinline]] bool evaluate_call_values(TREE_NODE* call, bool function, const CALL_ARG& context, bool by_name,
-                                            std::unique_ptr<OWN_CALL_ARGS>& built) {
+[[gnu::noinline]] bool evaluate_call_values(TREE_NODE* call, OBJECT* receiver, bool function, const CALL_ARG& context,
+                                            bool by_name, std::unique_ptr<OWN_CALL_ARGS>& built) {
     TREE_NODE* arguments = call->left;
     FIXED_NODE_LIST* nodes = argument_nodes_of(arguments);
     // No values, no frame: the frame of none would be popped at once.
@@ -194,10 +195,13 @@ bool read_variable_values(TREE_NODE* arguments, const FIXED_NODE_LIST& nodes, co
     RESULT_LIST* frame = new RESULT_LIST;
     argument_cache_push(arguments, frame);
     PENDING_THROW* noted = execution.pending_throw;
+    EVALUATION_WATCH watch(receiver);
     for (TREE_NODE* node : *nodes) {
+        watch.before(node, *frame);
         node->evaluate(context, *frame);
         if (execution.pending_throw != noted) return false;
     }
+    watch.check(call);
     if (by_name) check_name_value(call, frame, function);
     int skip = by_name ? 1 : 0;
     built.reset(own_call_args(call, frame, skip));
@@ -271,16 +275,19 @@ private:
 
 // Evaluates the values of a call on a built-in type's variable into `held`;
 // false when an exception became pending.
-[[gnu::noinline]] bool evaluate_builtin_values(TREE_NODE* call, const CALL_ARG& context,
+[[gnu::noinline]] bool evaluate_builtin_values(TREE_NODE* call, OBJECT* receiver, const CALL_ARG& context,
                                                std::unique_ptr<BUILTIN_CALL_VALUES>& held) {
     held.reset(new BUILTIN_CALL_VALUES);
     TREE_NODE* arguments = call->left;
     if (arguments != nullptr) {
         PENDING_THROW* noted = execution.pending_throw;
+        EVALUATION_WATCH watch(receiver);
         for (TREE_NODE* node : *argument_nodes_of(arguments)) {
+            watch.before(node, held->frame);
             node->evaluate(context, held->frame);
             if (execution.pending_throw != noted) return false;
         }
+        watch.check(call);
     }
     held->take_items(call);
     return true;
@@ -296,7 +303,7 @@ private:
     std::unique_ptr<OWN_CALL_ARGS> built;
     CALL_ARGS* args = prepared;
     if (args == nullptr) {
-        if (!evaluate_call_values(call, results != nullptr, context, by_name, built)) return nullptr;
+        if (!evaluate_call_values(call, receiver.object, results != nullptr, context, by_name, built)) return nullptr;
         args = &built->args;
         if (!by_name && qualifier == nullptr && fast_paths_on && !has_builtin_receiver(receiver) &&
             run_int_call_of_values(call, *args, receiver, explicit_receiver, results))
@@ -347,7 +354,7 @@ CALL_OUTCOME perform_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_L
     if (!fast_paths_on || lower_letter(target->type) == TYPE_LETTER::INSTANCE)
         return perform_call(call, receiver, nullptr, true, results, nullptr, context, false);
     std::unique_ptr<BUILTIN_CALL_VALUES> held;
-    if (!evaluate_builtin_values(call, context, held)) return CALL_OUTCOME::performed();
+    if (!evaluate_builtin_values(call, receiver.object, context, held)) return CALL_OUTCOME::performed();
     CALL_ARGS* args = &held->args;
     complete_signature_key(call, args);
     if (dispatch_to_builtin_type(call, args, results, receiver, nullptr, context)) return CALL_OUTCOME::performed();

@@ -13,6 +13,7 @@
 #include "eval/owned_values.h"
 #include "eval/result_takeover.h"
 #include "eval/user_routine.h"
+#include "eval/value_watches.h"
 #include "exec/assignment.h"
 #include "exec/direct_assignments.h"
 #include "exec/user_operator.h"
@@ -336,23 +337,50 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
 }
 
 // The targets of an assignment of one operand on each side, evaluated
-// after the sources, paired with them. Out of line: the frame of the
-// assignment, which a recursion through its source keeps on the stack,
-// holds the sources alone.
-[[gnu::noinline]] void assign_to_targets(TREE_NODE* node, RESULT_LIST* sources, const CALL_ARG& context,
-                                         const ASSIGNMENT_KIND& kind) {
+// after the sources, paired with them; `watch`, when given, raises before
+// anything is assigned if a source died while the targets were found.
+[[gnu::always_inline]] inline void assign_to_found_targets(TREE_NODE* node, RESULT_LIST* sources,
+                                                           const CALL_ARG& context, const ASSIGNMENT_KIND& kind,
+                                                           const EVALUATION_WATCH* watch) {
     int source_count = sources->count;
     if (!evaluate_side_after(sources, node->left, context)) {
         OWNED_VALUES targets;
         evaluate_side_nodes(targets, first_argument_node(node->left), context);
+        if (watch != nullptr) watch->check(node);
         assign_pairs(node, targets.list, sources, kind.operation, node_op_spelling(kind.op));
         return;
     }
+    if (watch != nullptr) watch->check(node);
     RESULT_LIST::CELL* target = sources->head;
     for (int i = 0; i < source_count; i++) target = target->next;
     RESULT_LIST::CELL* source = sources->head;
     for (int i = 0; target != nullptr && i < source_count; target = target->next, source = source->next, i++)
         assign_one(node, target->item, source->item, kind.operation, node_op_spelling(kind.op));
+}
+
+// The same with the sources watched while targets that run code are found:
+// such code may destroy a source. Out of line, so that the usual
+// assignment, whose targets run no code, keeps no watch in its frame.
+[[gnu::noinline]] void assign_to_targets_watched(TREE_NODE* node, TREE_NODE* target, RESULT_LIST* sources,
+                                                 const CALL_ARG& context, const ASSIGNMENT_KIND& kind) {
+    EVALUATION_WATCH watch;
+    watch.before(target, *sources);
+    assign_to_found_targets(node, sources, context, kind, &watch);
+}
+
+// The targets of an assignment of one operand on each side, as
+// assign_to_found_targets finds them. Out of line: the frame of the
+// assignment, which a recursion through its source keeps on the stack,
+// holds the sources alone.
+[[gnu::noinline]] void assign_to_targets(TREE_NODE* node, RESULT_LIST* sources, const CALL_ARG& context,
+                                         const ASSIGNMENT_KIND& kind) {
+    TREE_NODE* operand = first_argument_node(node->left);
+    TREE_NODE* target = argument_node_count(operand) == 1 ? first_argument_node(operand) : operand;
+    if (may_run_code(target)) {
+        assign_to_targets_watched(node, target, sources, context, kind);
+        return;
+    }
+    assign_to_found_targets(node, sources, context, kind, nullptr);
 }
 
 // One operand on each side, the common form: the general pairing without

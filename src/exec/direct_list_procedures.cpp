@@ -9,6 +9,7 @@
 #include "eval/call_args.h"
 #include "eval/direct_operands.h"
 #include "eval/member_operator.h"
+#include "eval/value_watches.h"
 #include "eval/owned_values.h"
 #include "eval/perform_call.h"
 #include "eval/result_takeover.h"
@@ -99,8 +100,11 @@ void perform_with_values(TREE_NODE* call, OBJECT* receiver, PASS mode, RESULT_LI
     OWNED_VALUES values;
     values.list = new RESULT_LIST;
     PENDING_THROW* before = execution.pending_throw;
+    EVALUATION_WATCH watch(receiver);
+    watch.before(value, *values.list);
     value->evaluate(context, *values.list);
     if (execution.pending_throw != before) leave_for_pending_exception();
+    watch.check(statement->right);
     PASS mode_after = PASS::VARIABLE;
     if (values.list->count == 1 && changeable_list(statement->left, context, mode_after) == receiver &&
         mode_after == mode && NESTING_GUARD::has_room(2)) {

@@ -12,6 +12,7 @@
 #include "eval/arg_cache.h"
 #include "eval/object_checks.h"
 #include "eval/owned_values.h"
+#include "eval/value_watches.h"
 #include "exec/block.h"
 #include "exec/iteration_frame.h"
 #include "exec/iteration_walkers.h"
@@ -31,25 +32,34 @@ bool count_in_range(int count, int min_count, int max_count) {
     return count >= min_count && (max_count < 0 || count <= max_count);
 }
 
-// The evaluated arguments of a walk. A body written in place as the last
+// The evaluated arguments of a walk, with its receiver watched while they
+// are evaluated (eval/value_watches.h). A body written in place as the last
 // argument node would only become a code value that names that node and
-// dies with the walk, seen by nothing but check_code: when the count of
-// the values then fits, it is left unevaluated and `in_place` is set.
-// Otherwise it is evaluated too, so that every check sees what it always
-// saw.
-RESULT_LIST* walk_argument_values(TREE_NODE* node, const CALL_ARG& context, bool in_place_allowed, int min_count,
-                                  int max_count, bool& in_place) {
-    if (!in_place_allowed || node == nullptr || argument_cache_depth(node) > 0)
-        return OWNED_VALUES(node, context).release();
-    FIXED_NODE_LIST* nodes = argument_nodes_of(node);
-    if (nodes->count == 0 || nodes->last()->node->bracket_kind != BRACKET_KIND::CURLY)
-        return OWNED_VALUES(node, context).release();
-    NODE_LIST_CELL* body = nodes->last();
+// dies with the walk, seen by nothing but check_code: when the count of the
+// values then fits, it is left unevaluated and `in_place` is set. Otherwise
+// it is evaluated too, so that every check sees what it always saw.
+RESULT_LIST* walk_argument_values(TREE_NODE* node, OBJECT* receiver, const CALL_ARG& context, bool in_place_allowed,
+                                  int min_count, int max_count, bool& in_place) {
     OWNED_VALUES held;
+    if (!in_place_allowed || node == nullptr || argument_cache_depth(node) > 0) {
+        held.evaluate(node, context, ARGUMENTS_OF::STATEMENT, receiver);
+        return held.release();
+    }
+    FIXED_NODE_LIST* nodes = argument_nodes_of(node);
+    if (nodes->count == 0 || nodes->last()->node->bracket_kind != BRACKET_KIND::CURLY) {
+        held.evaluate(node, context, ARGUMENTS_OF::STATEMENT, receiver);
+        return held.release();
+    }
+    NODE_LIST_CELL* body = nodes->last();
     held.list = new RESULT_LIST;
     PENDING_THROW* before = execution.pending_throw;
-    for (NODE_LIST_CELL* cell = nodes->head; cell != body; cell = cell->next) cell->node->evaluate(context, *held.list);
+    EVALUATION_WATCH watch(receiver);
+    for (NODE_LIST_CELL* cell = nodes->head; cell != body; cell = cell->next) {
+        watch.before(cell->node, *held.list);
+        cell->node->evaluate(context, *held.list);
+    }
     if (execution.pending_throw != before) leave_for_pending_exception();
+    watch.check(node);
     if (count_in_range(held.list->count + 1, min_count, max_count))
         in_place = true;
     else
@@ -78,8 +88,9 @@ ITERATION::ITERATION(TREE_NODE* member_node, const WALK_NAME& routine_name, TREE
       context(run_context),
       values(results),
       routine(routine_name),
-      arguments(call->left, walk_argument_values(call->left, run_context, in_place_body && results == nullptr,
-                                                 min_count, max_count, body_in_place)),
+      arguments(call->left,
+                walk_argument_values(call->left, receiver_object, run_context, in_place_body && results == nullptr,
+                                     min_count, max_count, body_in_place)),
       element_mode(::element_mode(mode)) {
     if (body_in_place) {
         body_ = argument_nodes_of(call->left)->last()->node;

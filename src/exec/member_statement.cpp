@@ -151,10 +151,14 @@ namespace {
         if (left != nullptr) left->evaluate(context, run.lefts);
         collect_entries(right, entries);
     }
+    run.watch_lefts(entries.count);
+    int index = 0;
     for (CALL_ARG& left_value : run.lefts) {
         for (TREE_NODE* entry : entries) {
+            run.check_left(index, statement);
             run_entry(statement, entry, left_value, run, colon, context);
         }
+        index++;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "object/code_value.h"
+#include "object/death_watch.h"
 
 long code_contexts_named = 0;
 
@@ -24,6 +25,7 @@ void unregister(CODE_VALUE* code) {
         if (it->second != code) continue;
         registry().erase(it);
         --code_contexts_named;
+        --death_listeners;
         return;
     }
 }
@@ -40,6 +42,7 @@ void set_code_context(CODE_VALUE* code, const CALL_ARG& context) {
     if (context.object == nullptr) return;
     registry().emplace(context.object, code);
     ++code_contexts_named;
+    ++death_listeners;
 }
 
 void drop_code_context(CODE_VALUE* code) {
@@ -53,6 +56,7 @@ void forget_dead_context(OBJECT* object) {
     for (auto it = range.first; it != range.second; ++it) {
         it->second->context = CALL_ARG();
         --code_contexts_named;
+        --death_listeners;
     }
     registry().erase(range.first, range.second);
 }

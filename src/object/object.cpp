@@ -3,6 +3,7 @@
 #include "number/big_int.h"
 
 #include "object/code_context.h"
+#include "object/death_watch.h"
 #include "object/held_value.h"
 #include "object/instance.h"
 #include "object/payload.h"
@@ -104,8 +105,13 @@ void OBJECT::bind(OBJECT* source, ASSIGN assignment_mode) {
     }
 }
 
-OBJECT::~OBJECT() {
+void OBJECT::tell_death_listeners() {
     context_object_dies(this);
+    if (watched) note_watched_death(this);
+}
+
+OBJECT::~OBJECT() {
+    announce_death();
     // Most objects that die are ints that nothing links to.
     if (links == nullptr) {
         if (type == TYPE_LETTER::INT) {
@@ -134,7 +140,8 @@ OBJECT::~OBJECT() {
 
 bool OBJECT::renew_as_fresh_int() {
     if (type != TYPE_LETTER::INT || data.int_value == nullptr || has_referrers()) return false;
-    context_object_dies(this);
+    // Renewed, the object is another value to whoever held on to it.
+    announce_death();
     data.int_value->clear();
     // An int is no link: its record (if any) holds only marks, all reset.
     delete links;

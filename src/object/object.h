@@ -10,6 +10,7 @@
 #include "base/fast_paths.h"
 #include "base/small_pool.h"
 #include "object/call_arg.h"
+#include "object/death_watch.h"
 
 class STRING;
 class BIG_INT;
@@ -228,6 +229,8 @@ public:
     // Found to copy as itself by a walk of the takeover proof: a proof kept
     // on a payload around it may count on that (base/copy_proof.h).
     std::uint8_t copy_proven : 1;
+    // Named by a watch on its death (object/death_watch.h).
+    std::uint8_t watched : 1;
 
     // Constructors: by type letter; as a fresh deep copy of a source; around
     // an existing instance header (letter k, owning it); bound to a source by
@@ -391,6 +394,12 @@ private:
     void detach_all_referrers();
     void discard_partial_value();
     void set_scalar(std::intptr_t value) { data.scalar = (static_cast<std::uintptr_t>(value) << 8) | 1u; }
+    // Tells the code contexts and the watches that name the object that it
+    // is gone.
+    void announce_death() {
+        if (death_listeners != 0) tell_death_listeners();
+    }
+    void tell_death_listeners();
     // The state of a new object apart from its value and letter: no side
     // record, handed on as a plain variable, no mark set.
     void start_fresh() {
@@ -401,6 +410,7 @@ private:
         scope_variable = 0;
         hash_key = 0;
         copy_proven = 0;
+        watched = 0;
     }
 
 public:
@@ -413,6 +423,11 @@ public:
         }
     }
 };
+
+// Whether program code may destroy the object while it runs: a variable
+// lives as long as the code of its scope, which runs it; a member, an
+// element or a value that only a link reaches may die (object/death_watch.h).
+inline bool may_die_while_code_runs(const OBJECT* object) { return object != nullptr && !object->scope_variable; }
 
 // Every element of every collection is one: keep it at three words.
 static_assert(sizeof(OBJECT) <= 3 * sizeof(void*), "an object is its value, its side record and its bytes");
