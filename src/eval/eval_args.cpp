@@ -29,15 +29,13 @@ RUN_SCOPED<STRING> operand_buffer;
 // Operators evaluate their operands here too, and go on.
 void evaluate_into(FIXED_NODE_LIST* nodes, const CALL_ARG& context, RESULT_LIST& values, ARGUMENTS_OF of) {
     PENDING_THROW* before = execution.pending_throw;
-    EVALUATION_WATCH watch;
-    TREE_NODE* last = nullptr;
-    for (TREE_NODE* node : *nodes) {
-        watch.before(node, values);
-        node->evaluate(context, values);
-        last = node;
+    // One node, the usual operand, needs no watch on the values before it.
+    if (nodes->count == 1) {
+        nodes->head->node->evaluate(context, values);
+    } else {
+        evaluate_watched(*nodes, context, values, nullptr, nodes->count > 0 ? nodes->last()->node : nullptr);
     }
     if (execution.pending_throw != before && of == ARGUMENTS_OF::STATEMENT) leave_for_pending_exception();
-    if (last != nullptr) watch.check(last);
 }
 
 }  // namespace

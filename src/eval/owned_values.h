@@ -50,13 +50,13 @@ public:
         }
         list = new RESULT_LIST;
         PENDING_THROW* before = execution.pending_throw;
-        EVALUATION_WATCH watch(receiver);
-        for (NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
-            watch.before(cell->node, *list);
-            cell->node->evaluate(context, *list);
+        // One node, the usual operand, needs no watch on values before it.
+        if (nodes->count == 1 && receiver == nullptr) {
+            nodes->head->node->evaluate(context, *list);
+        } else {
+            evaluate_watched(*nodes, context, *list, receiver, node);
         }
         if (execution.pending_throw != before && of == ARGUMENTS_OF::STATEMENT) leave_for_pending_exception();
-        watch.check(node);
     }
 
     void reset() {

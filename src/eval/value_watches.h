@@ -42,6 +42,11 @@ inline bool may_run_code(const TREE_NODE* node) {
     }
 }
 
+// Evaluates the nodes in order into `values`, watched as EVALUATION_WATCH
+// watches them with `receiver`; raises at `at` when a watched value died.
+void evaluate_watched(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, RESULT_LIST& values, OBJECT* receiver,
+                      TREE_NODE* at);
+
 // Raises "Object does not exist" at the node: a value it was about to use
 // died while later values were evaluated.
 [[noreturn]] void raise_value_gone(TREE_NODE* node);
