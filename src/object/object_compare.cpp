@@ -20,17 +20,25 @@ VALUE_DEPTH_GUARD::VALUE_DEPTH_GUARD() {
 
 namespace {
 
+// Partners set so far, by every comparison: values compared without a side
+// record among them (the usual records of plain members) set none, and a
+// comparison that set none has none to clear.
+unsigned long partners_set = 0;
+
 // Clears the partners of a top-level test on every way out, an error
 // unwinding from deep inside the values included.
 class PARTNER_RESET {
 public:
-    explicit PARTNER_RESET(OBJECT* object) : object(object) {}
-    ~PARTNER_RESET() { check_partners(object, true); }
+    explicit PARTNER_RESET(OBJECT* object) : object(object), partners_before(partners_set) {}
+    ~PARTNER_RESET() {
+        if (partners_set != partners_before) check_partners(object, true);
+    }
     PARTNER_RESET(const PARTNER_RESET&) = delete;
     PARTNER_RESET& operator=(const PARTNER_RESET&) = delete;
 
 private:
     OBJECT* object;
+    unsigned long partners_before;
 };
 
 // Letters whose values hold no objects: nothing to pair or clear inside.
@@ -77,6 +85,9 @@ bool members_equal(MEMBER_TABLE* a, MEMBER_TABLE* b) {
 // was paired has no link whose pairing could fail to correspond.
 unsigned long paired_links = 0;
 
+// values_equal_by_type with the definedness of x, which the caller has read.
+bool values_equal_marked(OBJECT* x, OBJECT* y, bool x_defined);
+
 }  // namespace
 
 bool objects_equal(OBJECT* a, OBJECT* b, bool top_level) {
@@ -93,6 +104,7 @@ bool objects_equal(OBJECT* a, OBJECT* b, bool top_level) {
         if (!top_level) {
             a->set_partner(b);
             paired_links++;
+            partners_set++;
         }
     } else if (a_reference || b_reference) {
         if (!top_level) return false;
@@ -100,23 +112,28 @@ bool objects_equal(OBJECT* a, OBJECT* b, bool top_level) {
         if (b_reference) y = b->data.target;
     }
     if (lower_letter(x->type) != lower_letter(y->type)) return false;
-    if (x->is_defined() != y->is_defined()) return false;
-    if (!top_level) return a->partner() != nullptr || values_equal_by_type(x, y);
+    bool defined = x->is_defined();
+    if (defined != y->is_defined()) return false;
+    if (!top_level) return a->partner() != nullptr || values_equal_marked(x, y, defined);
     if (holds_no_objects(lower_letter(x->type))) {
-        bool result = values_equal_by_type(x, y);
+        bool result = values_equal_marked(x, y, defined);
         x->set_partner(nullptr);
         return result;
     }
     PARTNER_RESET reset(x);
     unsigned long links_before = paired_links;
-    return values_equal_by_type(x, y) && (paired_links == links_before || check_partners(x, false));
+    return values_equal_marked(x, y, defined) && (paired_links == links_before || check_partners(x, false));
 }
 
 bool objects_not_equal(OBJECT* left, OBJECT* right) { return !objects_equal(left, right, true); }
 
-bool values_equal_by_type(OBJECT* x, OBJECT* y) {
+bool values_equal_by_type(OBJECT* x, OBJECT* y) { return values_equal_marked(x, y, x->is_defined()); }
+
+namespace {
+
+bool values_equal_marked(OBJECT* x, OBJECT* y, bool x_defined) {
     x->set_partner(y);
-    bool x_defined = x->is_defined();
+    if (x->partner() != nullptr) partners_set++;
     if (!x_defined && !y->is_defined()) return true;
     TYPE_LETTER c = lower_letter(x->type);
     switch (letter_kind(c)) {
@@ -128,8 +145,6 @@ bool values_equal_by_type(OBJECT* x, OBJECT* y) {
     }
     return true;
 }
-
-namespace {
 
 // Clears the partners of an instance whose members hold no objects (the
 // record of the sort's comparisons): the walk below would visit it and its
