@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "object/instance.h"
 #include "object/payload.h"
@@ -57,6 +58,17 @@ bool reference_corresponds(OBJECT* reference) {
     return paired->follow_one_link() == expected;
 }
 
+// Whether objects_equal, one level down, would compare the pair by its
+// payloads alone: one letter whose values hold no objects, both defined,
+// neither with a side record (no link, no partner to set or clear), and
+// room for the level. The members of the usual record are such pairs.
+bool plain_value_pair(const OBJECT* p, const OBJECT* q) {
+    if (!fast_paths_on || p->links != nullptr || q->links != nullptr) return false;
+    TYPE_LETTER c = lower_letter(p->type);
+    return c == lower_letter(q->type) && letter_kind(c) == LETTER_KIND::PAYLOAD && holds_no_objects(c) &&
+           p->data.word != nullptr && q->data.word != nullptr && VALUE_DEPTH_GUARD::has_room();
+}
+
 bool members_equal(MEMBER_TABLE* a, MEMBER_TABLE* b) {
     if (a == nullptr || b == nullptr) return a == b;
     if (a->slot_count != b->slot_count) return false;
@@ -73,6 +85,8 @@ bool members_equal(MEMBER_TABLE* a, MEMBER_TABLE* b) {
             OBJECT* q = y->members[m];
             if (p == nullptr || q == nullptr) {
                 if (p != q) return false;
+            } else if (plain_value_pair(p, q)) {
+                if (!payload_row(lower_letter(p->type)).equal(p, q)) return false;
             } else if (!objects_equal(p, q, false)) {
                 return false;
             }
