@@ -69,8 +69,8 @@ public:
 #else
         chunk = static_cast<std::uint32_t>(current_);
         offset = static_cast<std::uint32_t>(used_);
-        if (chunks_.empty() || used_ + bytes > chunks_[current_].size) next_chunk(bytes);
-        void* block = chunks_[current_].bytes.get() + used_;
+        if (used_ + bytes > size_) next_chunk(bytes);
+        void* block = base_ + used_;
         used_ += bytes;
         return block;
 #endif
@@ -83,7 +83,7 @@ public:
         ::operator delete(block);
 #else
         (void)block;
-        current_ = chunk;
+        if (chunk != current_) enter_chunk(chunk);
         used_ = offset;
 #endif
     }
@@ -92,6 +92,8 @@ public:
         chunks_.clear();
         chunks_.shrink_to_fit();
         current_ = used_ = 0;
+        base_ = nullptr;
+        size_ = 0;
     }
 
 private:
@@ -112,13 +114,23 @@ private:
         } else if (chunks_[next].size < bytes) {
             chunks_[next] = CHUNK{std::make_unique<std::byte[]>(size), size};
         }
-        current_ = next;
+        enter_chunk(next);
         used_ = 0;
+    }
+
+    void enter_chunk(std::size_t chunk) {
+        current_ = chunk;
+        base_ = chunks_[chunk].bytes.get();
+        size_ = chunks_[chunk].size;
     }
 
     std::vector<CHUNK> chunks_;
     std::size_t current_ = 0;
     std::size_t used_ = 0;
+    // The current chunk's storage and size, read by every take; no chunk yet
+    // has no room.
+    std::byte* base_ = nullptr;
+    std::size_t size_ = 0;
 };
 
 FRAME_ARENA frame_arena;

@@ -127,16 +127,17 @@ struct DIRECT_INT_PAIR {
 bool direct_equality(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
     // Declines before it makes room for the numbers.
     if (!fast_paths_on) return false;
-    char x;
-    char y;
-    if (direct_char_operand(l, x, context)) {
-        if (!direct_char_operand(r, y, context)) return false;
-        equal = x == y;
+    // Ints first, the usual operands; an operand that reads as an int never
+    // reads as a char, so the order decides nothing else.
+    DIRECT_INT_PAIR pair;
+    if (pair.read(l, r, context)) {
+        equal = pair.a->equals(*pair.b);
         return true;
     }
-    DIRECT_INT_PAIR pair;
-    if (!pair.read(l, r, context)) return false;
-    equal = pair.a->equals(*pair.b);
+    char x;
+    char y;
+    if (!direct_char_operand(l, x, context) || !direct_char_operand(r, y, context)) return false;
+    equal = x == y;
     return true;
 }
 

@@ -159,6 +159,15 @@ REFUSABLE<OBJECT*> member_by_site(OBJECT* object, TREE_NODE* basic_type, TREE_NO
     return member_by_search(instance, basic_type, name, known_declaration);
 }
 
+OBJECT* instance_member_by_site(OBJECT* object, TREE_NODE* name) {
+    OBJECT* instance = is_link_letter(object->type) ? object->data.target : object;
+    if (OBJECT* kept = kept_member(instance, nullptr, name)) return kept;
+    // Anything but an instance would only be refused, with a message made.
+    if (lower_letter(instance->type) != TYPE_LETTER::INSTANCE) return nullptr;
+    REFUSABLE<OBJECT*> found = member_by_search(instance, nullptr, name, nullptr);
+    return found.refused() ? nullptr : found.value;
+}
+
 OBJECT* kept_declared_member(OBJECT* object, const TREE_NODE* name) {
     OBJECT* instance = is_link_letter(object->type) ? object->data.target : object;
     const MEMBER_SITE* site = site_of_type(instance, name);

@@ -33,6 +33,11 @@ REFUSABLE<OBJECT*> access_attribute(OBJECT* object, TREE_NODE* basic_type, const
 REFUSABLE<OBJECT*> member_by_site(OBJECT* object, TREE_NODE* basic_type, TREE_NODE* name,
                                   TREE_NODE* known_declaration = nullptr);
 
+// The member that member_by_site finds without a basic type, in an object
+// that is an instance after one link; null where it would refuse, and for
+// every other object.
+OBJECT* instance_member_by_site(OBJECT* object, TREE_NODE* name);
+
 /*
  * The member that a name node resolved to a member declaration denotes in
  * the object (after one link), when the site kept the member's place for

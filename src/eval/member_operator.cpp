@@ -199,12 +199,11 @@ OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& 
     if (!variable_or_member_in_place(member->left, context, holder)) return nullptr;
     // What member_receiver and append_member make of the holder.
     OBJECT* object = holder.object->follow_alias_chain();
-    if (lower_letter(object->follow_one_link()->type) != TYPE_LETTER::INSTANCE) return nullptr;
-    REFUSABLE<OBJECT*> found = member_by_site(object, nullptr, member->right);
+    OBJECT* found = instance_member_by_site(object, member->right);
     // A member that is a hash key itself is left to the general way.
-    if (found.refused() || found.value == nullptr || found.value->hash_key != 0) return nullptr;
+    if (found == nullptr || found->hash_key != 0) return nullptr;
     mode = member_mode(receiver_mode(object, holder.mode));
-    return found.value;
+    return found;
 }
 
 bool member_in_place(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value) {

@@ -47,10 +47,11 @@ void VALUE_HOLD::hold(OBJECT* object) {
     copy_proof_lapse();
 }
 
-bool holds_held_value_inside(OBJECT* object) {
-    if (hold_count_of(object) != 0) return true;
-    // Most objects asked about hold nothing: no walk, no allocation.
-    if (!letter_may_hold_parts(lower_letter(object->type))) return false;
+namespace {
+
+// The walk over the parts of an object that may hold some. Out of line: the
+// usual object asked about, which holds none, pays nothing for its room.
+[[gnu::noinline]] bool part_holds_held_value(OBJECT* object) {
     PARTS_TO_VISIT parts;
     std::vector<OBJECT*>& pending = parts.list();
     push_parts(object, WALK::HELD, pending);
@@ -61,6 +62,15 @@ bool holds_held_value_inside(OBJECT* object) {
         if (letter_may_hold_parts(lower_letter(part->type))) push_parts(part, WALK::HELD, pending);
     }
     return false;
+}
+
+}  // namespace
+
+bool holds_held_value_inside(OBJECT* object) {
+    if (hold_count_of(object) != 0) return true;
+    // Most objects asked about hold nothing: no walk, no allocation.
+    if (!letter_may_hold_parts(lower_letter(object->type))) return false;
+    return part_holds_held_value(object);
 }
 
 const char* held_value_text() { return object_message("unzwaeite"); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "object/instance.h"
 #include "object/payload.h"
@@ -20,17 +21,25 @@ VALUE_DEPTH_GUARD::VALUE_DEPTH_GUARD() {
 
 namespace {
 
+// Partners set so far, by every comparison: values compared without a side
+// record among them (the usual records of plain members) set none, and a
+// comparison that set none has none to clear.
+unsigned long partners_set = 0;
+
 // Clears the partners of a top-level test on every way out, an error
 // unwinding from deep inside the values included.
 class PARTNER_RESET {
 public:
-    explicit PARTNER_RESET(OBJECT* object) : object(object) {}
-    ~PARTNER_RESET() { check_partners(object, true); }
+    explicit PARTNER_RESET(OBJECT* object) : object(object), partners_before(partners_set) {}
+    ~PARTNER_RESET() {
+        if (partners_set != partners_before) check_partners(object, true);
+    }
     PARTNER_RESET(const PARTNER_RESET&) = delete;
     PARTNER_RESET& operator=(const PARTNER_RESET&) = delete;
 
 private:
     OBJECT* object;
+    unsigned long partners_before;
 };
 
 // Letters whose values hold no objects: nothing to pair or clear inside.
@@ -49,6 +58,17 @@ bool reference_corresponds(OBJECT* reference) {
     return paired->follow_one_link() == expected;
 }
 
+// Whether objects_equal, one level down, would compare the pair by its
+// payloads alone: one letter whose values hold no objects, both defined,
+// neither with a side record (no link, no partner to set or clear), and
+// room for the level. The members of the usual record are such pairs.
+bool plain_value_pair(const OBJECT* p, const OBJECT* q) {
+    if (!fast_paths_on || p->links != nullptr || q->links != nullptr) return false;
+    TYPE_LETTER c = lower_letter(p->type);
+    return c == lower_letter(q->type) && letter_kind(c) == LETTER_KIND::PAYLOAD && holds_no_objects(c) &&
+           p->data.word != nullptr && q->data.word != nullptr && VALUE_DEPTH_GUARD::has_room();
+}
+
 bool members_equal(MEMBER_TABLE* a, MEMBER_TABLE* b) {
     if (a == nullptr || b == nullptr) return a == b;
     if (a->slot_count != b->slot_count) return false;
@@ -65,6 +85,8 @@ bool members_equal(MEMBER_TABLE* a, MEMBER_TABLE* b) {
             OBJECT* q = y->members[m];
             if (p == nullptr || q == nullptr) {
                 if (p != q) return false;
+            } else if (plain_value_pair(p, q)) {
+                if (!payload_row(lower_letter(p->type)).equal(p, q)) return false;
             } else if (!objects_equal(p, q, false)) {
                 return false;
             }
@@ -76,6 +98,9 @@ bool members_equal(MEMBER_TABLE* a, MEMBER_TABLE* b) {
 // Links paired so far, by every comparison: a comparison during which none
 // was paired has no link whose pairing could fail to correspond.
 unsigned long paired_links = 0;
+
+// values_equal_by_type with the definedness of x, which the caller has read.
+bool values_equal_marked(OBJECT* x, OBJECT* y, bool x_defined);
 
 }  // namespace
 
@@ -93,6 +118,7 @@ bool objects_equal(OBJECT* a, OBJECT* b, bool top_level) {
         if (!top_level) {
             a->set_partner(b);
             paired_links++;
+            partners_set++;
         }
     } else if (a_reference || b_reference) {
         if (!top_level) return false;
@@ -100,23 +126,28 @@ bool objects_equal(OBJECT* a, OBJECT* b, bool top_level) {
         if (b_reference) y = b->data.target;
     }
     if (lower_letter(x->type) != lower_letter(y->type)) return false;
-    if (x->is_defined() != y->is_defined()) return false;
-    if (!top_level) return a->partner() != nullptr || values_equal_by_type(x, y);
+    bool defined = x->is_defined();
+    if (defined != y->is_defined()) return false;
+    if (!top_level) return a->partner() != nullptr || values_equal_marked(x, y, defined);
     if (holds_no_objects(lower_letter(x->type))) {
-        bool result = values_equal_by_type(x, y);
+        bool result = values_equal_marked(x, y, defined);
         x->set_partner(nullptr);
         return result;
     }
     PARTNER_RESET reset(x);
     unsigned long links_before = paired_links;
-    return values_equal_by_type(x, y) && (paired_links == links_before || check_partners(x, false));
+    return values_equal_marked(x, y, defined) && (paired_links == links_before || check_partners(x, false));
 }
 
 bool objects_not_equal(OBJECT* left, OBJECT* right) { return !objects_equal(left, right, true); }
 
-bool values_equal_by_type(OBJECT* x, OBJECT* y) {
+bool values_equal_by_type(OBJECT* x, OBJECT* y) { return values_equal_marked(x, y, x->is_defined()); }
+
+namespace {
+
+bool values_equal_marked(OBJECT* x, OBJECT* y, bool x_defined) {
     x->set_partner(y);
-    bool x_defined = x->is_defined();
+    if (x->partner() != nullptr) partners_set++;
     if (!x_defined && !y->is_defined()) return true;
     TYPE_LETTER c = lower_letter(x->type);
     switch (letter_kind(c)) {
@@ -128,8 +159,6 @@ bool values_equal_by_type(OBJECT* x, OBJECT* y) {
     }
     return true;
 }
-
-namespace {
 
 // Clears the partners of an instance whose members hold no objects (the
 // record of the sort's comparisons): the walk below would visit it and its

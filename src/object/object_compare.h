@@ -52,6 +52,8 @@ public:
     ~VALUE_DEPTH_GUARD() { --depth; }
     VALUE_DEPTH_GUARD(const VALUE_DEPTH_GUARD&) = delete;
     VALUE_DEPTH_GUARD& operator=(const VALUE_DEPTH_GUARD&) = delete;
+    // Whether one more level would pass the check.
+    static bool has_room() { return depth < limit; }
 
 private:
     static int depth;

@@ -255,6 +255,51 @@ TEST(ObjectsEqual, InstancesMemberByMemberWhateverTheirType) {
     EXPECT_FALSE(objects_equal(a.get(), &no_members, true));
 }
 
+// Parts that links elsewhere point at carry a side record, where equality
+// marks its pairs; comparisons with such parts, equal or not, and with plain
+// parts after them, leave no mark behind.
+TEST(ObjectsEqual, TargetsOfOutsideLinksKeepNoPartner) {
+    auto one = make_int("1");
+    auto two = make_int("2");
+    auto a = make_instance({one.get(), two.get()}, 0x10);
+    auto b = make_instance({one.get(), two.get()}, 0x10);
+    auto c = make_instance({two.get(), two.get()}, 0x10);
+    auto plain = make_instance({one.get(), two.get()}, 0x10);
+    OBJECT* a_first = a->data.instance->members->slots[0].list->members[0];
+    OBJECT* b_second = b->data.instance->members->slots[0].list->members[1];
+    OBJECT to_a(TYPE_LETTER::ANY);
+    OBJECT to_b(TYPE_LETTER::ANY);
+    ASSERT_EQ(to_a.assign(a_first, ASSIGN::REFERENCE), nullptr);
+    ASSERT_EQ(to_b.assign(b_second, ASSIGN::REFERENCE), nullptr);
+    auto list_a = make_list({});
+    auto list_b = make_list({});
+    append_reference(list_a.get(), a.get());
+    append_reference(list_b.get(), b.get());
+    struct CASE {
+        OBJECT* left;
+        OBJECT* right;
+        bool equal;
+    } cases[] = {
+        {a.get(), b.get(), true},
+        {b.get(), a.get(), true},
+        {a.get(), c.get(), false},
+        {plain.get(), a.get(), true},
+        {list_a.get(), list_b.get(), false},
+        {list_a.get(), list_a.get(), true},
+        {plain.get(), c.get(), false},
+    };
+    auto marked = [](const OBJECT* instance) {
+        if (instance->partner() != nullptr) return true;
+        return !instance->data.instance->members->all_members([](const OBJECT* m) { return m->partner() == nullptr; });
+    };
+    for (const CASE& t : cases) {
+        SCOPED_TRACE(&t - cases);
+        EXPECT_EQ(objects_equal(t.left, t.right, true), t.equal);
+        for (const OBJECT* instance : {a.get(), b.get(), c.get(), plain.get()}) EXPECT_FALSE(marked(instance));
+        EXPECT_TRUE(partners_clear({list_a.get(), list_b.get()}));
+    }
+}
+
 TEST(Ordering, UserTypesFailLoudlyOutsideAStatement) {
     auto one = make_int("1");
     auto a = make_instance({one.get()}, 0x10);
