@@ -107,6 +107,17 @@ EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, RESULT_LIST* values_, bool owned_)
     build_items();
 }
 
+void EVAL_ARGS::take(RESULT_LIST* values_) {
+    values = values_;
+    owned = true;
+    build_items();
+}
+
+void EVAL_ARGS::take_read(const CALL_ARG* read, int read_count) {
+    count = read_count;
+    for (int i = 0; i < read_count; i++) inline_items_[i] = read[i];
+}
+
 void EVAL_ARGS::build_items() {
     count = values->count;
     if (count <= 4) {

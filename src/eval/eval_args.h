@@ -56,6 +56,13 @@ public:
     // Values evaluated for the node, released with the record when `owned`,
     // else left to their holder.
     EVAL_ARGS(TREE_NODE* node, RESULT_LIST* values, bool owned);
+    // No values yet: one of the two below gives them.
+    explicit EVAL_ARGS(TREE_NODE* node_) : node(node_), owned(false), items(inline_items_) {}
+    // Takes over values evaluated for the node (owned).
+    void take(RESULT_LIST* values);
+    // Values read where they stand, no more than four, that nobody owns:
+    // what evaluating the node's argument nodes would yield.
+    void take_read(const CALL_ARG* read, int read_count);
     ~EVAL_ARGS();
     EVAL_ARGS(const EVAL_ARGS&) = delete;
     EVAL_ARGS& operator=(const EVAL_ARGS&) = delete;
