@@ -113,14 +113,9 @@ void EVAL_ARGS::take(RESULT_LIST* values_) {
     build_items();
 }
 
-void EVAL_ARGS::take_read(const CALL_ARG* read, int read_count) {
-    count = read_count;
-    for (int i = 0; i < read_count; i++) inline_items_[i] = read[i];
-}
-
 void EVAL_ARGS::build_items() {
     count = values->count;
-    if (count <= 4) {
+    if (count <= inline_count) {
         items = inline_items_;
     } else if (sizeof(CALL_ARG) * static_cast<std::size_t>(count) <= SMALL_POOL_LIMIT) {
         void* block = nullptr;

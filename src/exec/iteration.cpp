@@ -102,13 +102,13 @@ ITERATION::ITERATION(TREE_NODE* member_node, const WALK_NAME& routine_name, TREE
 bool ITERATION::read_arguments(TREE_NODE* node, int min_count, int max_count) {
     if (node == nullptr || argument_cache_depth(node) > 0) return false;
     FIXED_NODE_LIST* nodes = argument_nodes_of(node);
-    constexpr int most_read = 4;
-    if (nodes->count == 0 || nodes->count - 1 > most_read || nodes->last()->node->bracket_kind != BRACKET_KIND::CURLY ||
+    if (nodes->count == 0 || nodes->count - 1 > EVAL_ARGS::inline_count ||
         !count_in_range(nodes->count, min_count, max_count))
         return false;
-    CALL_ARG read[most_read];
-    int count = 0;
     NODE_LIST_CELL* body = nodes->last();
+    if (body->node->bracket_kind != BRACKET_KIND::CURLY) return false;
+    CALL_ARG* read = arguments.items;
+    int count = 0;
     for (NODE_LIST_CELL* cell = nodes->head; cell != body; cell = cell->next, count++) {
         TREE_NODE* argument = cell->node;
         if (direct_variable_arg(argument, read[count], context)) continue;
@@ -121,7 +121,7 @@ bool ITERATION::read_arguments(TREE_NODE* node, int min_count, int max_count) {
         literal_->set_char_value(argument->text[0]);
         read[count] = CALL_ARG(&*literal_, PASS::LITERAL, false);
     }
-    arguments.take_read(read, count);
+    arguments.take_read(count);
     body_in_place = true;
     body_ = body->node;
     return true;
