@@ -111,9 +111,15 @@ EVAL_ARGS::EVAL_ARGS(TREE_NODE* node_, RESULT_LIST* values_, bool owned_)
     build_items();
 }
 
+void EVAL_ARGS::take(RESULT_LIST* values_) {
+    values = values_;
+    owned = true;
+    build_items();
+}
+
 void EVAL_ARGS::build_items() {
     count = values->count;
-    if (count <= 4) {
+    if (count <= inline_count) {
         items = inline_items_;
     } else if (sizeof(CALL_ARG) * static_cast<std::size_t>(count) <= SMALL_POOL_LIMIT) {
         void* block = nullptr;

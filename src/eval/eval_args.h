@@ -56,6 +56,16 @@ public:
     // Values evaluated for the node, released with the record when `owned`,
     // else left to their holder.
     EVAL_ARGS(TREE_NODE* node, RESULT_LIST* values, bool owned);
+    // No values yet: one of the two below gives them.
+    explicit EVAL_ARGS(TREE_NODE* node_) : node(node_), owned(false), items(inline_items_) {}
+    // Takes over values evaluated for the node (owned).
+    void take(RESULT_LIST* values);
+    // The count of values that the caller wrote into `items` of a record
+    // made without values: read where they stand, no more than
+    // inline_count, owned by nobody, as evaluating the node's argument nodes
+    // would yield them.
+    static constexpr int inline_count = 4;
+    void take_read(int read_count) { count = read_count; }
     ~EVAL_ARGS();
     EVAL_ARGS(const EVAL_ARGS&) = delete;
     EVAL_ARGS& operator=(const EVAL_ARGS&) = delete;
@@ -90,7 +100,7 @@ public:
     const char* message_suffix(bool append_side);
 
 private:
-    CALL_ARG inline_items_[4];
+    CALL_ARG inline_items_[inline_count];
     // check_type and check_is_variable after the common case.
     [[nodiscard]] const char* check_type_whole(int i, TYPE_LETTER letter, bool not_empty);
     [[nodiscard]] const char* check_is_variable_whole(int i, bool check_defined);

@@ -124,7 +124,8 @@ void walk_graph(ITERATION& frame) {
     if (count >= 4) {
         frame.check(frame.arguments.check_type(2, TYPE_LETTER::INT, false));
         index = saturated_int(*frame.arguments.value(2)->data.int_value);
-        frame.check(graph->node_value(index, false).refusal);
+        // A node that exists needs no look-up: only a refusal has a message to make.
+        if (index < 0 || index >= graph->node_count()) frame.check(graph->node_value(index, false).refusal);
     }
     char direction = '*';
     if (count == 5) {

@@ -10,6 +10,7 @@
 #include "base/messages.h"
 #include "eval/activation_frames.h"
 #include "eval/arg_cache.h"
+#include "eval/direct_operands.h"
 #include "eval/object_checks.h"
 #include "eval/owned_values.h"
 #include "eval/value_watches.h"
@@ -88,16 +89,52 @@ ITERATION::ITERATION(TREE_NODE* member_node, const WALK_NAME& routine_name, TREE
       context(run_context),
       values(results),
       routine(routine_name),
-      arguments(call->left,
-                walk_argument_values(call->left, receiver_object, run_context, in_place_body && results == nullptr,
-                                     min_count, max_count, body_in_place)),
+      arguments(call->left),
       element_mode(::element_mode(mode)) {
+    bool in_place_allowed = in_place_body && results == nullptr;
+    if (in_place_allowed && read_arguments(call->left, min_count, max_count)) return;
+    arguments.take(walk_argument_values(call->left, receiver_object, run_context, in_place_allowed, min_count,
+                                        max_count, body_in_place));
     if (body_in_place) {
         body_ = argument_nodes_of(call->left)->last()->node;
         return;
     }
     check(min_count == max_count ? arguments.check_count(min_count)
                                  : arguments.check_count_range(min_count, max_count));
+}
+
+// A walk is started far more often than its arguments change shape: with
+// the body written in place and every other argument a variable or a char
+// literal, they are read where they stand, as evaluating them would yield
+// them, without a value list (the literal kept in the frame). False, with
+// nothing kept, for every other walk and on a first run, before the
+// arguments' handlers are bound.
+bool ITERATION::read_arguments(TREE_NODE* node, int min_count, int max_count) {
+    if (node == nullptr || argument_cache_depth(node) > 0) return false;
+    FIXED_NODE_LIST* nodes = argument_nodes_of(node);
+    if (nodes->count == 0 || nodes->count - 1 > EVAL_ARGS::inline_count ||
+        !count_in_range(nodes->count, min_count, max_count))
+        return false;
+    NODE_LIST_CELL* body = nodes->last();
+    if (body->node->bracket_kind != BRACKET_KIND::CURLY) return false;
+    CALL_ARG* read = arguments.items;
+    int count = 0;
+    for (NODE_LIST_CELL* cell = nodes->head; cell != body; cell = cell->next, count++) {
+        TREE_NODE* argument = cell->node;
+        if (direct_variable_arg(argument, read[count], context)) continue;
+        if (argument->eval_handler != EVAL_HANDLER::eval_char_literal || literal_.has_value() ||
+            argument_cache_depth(argument) != 0) {
+            literal_.reset();
+            return false;
+        }
+        literal_.emplace(TYPE_LETTER::CHAR);
+        literal_->set_char_value(argument->text[0]);
+        read[count] = CALL_ARG(&*literal_, PASS::LITERAL, false);
+    }
+    arguments.take_read(count);
+    body_in_place = true;
+    body_ = body->node;
+    return true;
 }
 
 void ITERATION::check_code() {

@@ -4,6 +4,8 @@
 // whether the walk goes on.
 #pragma once
 
+#include <optional>
+
 #include "base/string.h"
 #include "eval/eval_args.h"
 #include "object/call_arg.h"
@@ -122,6 +124,9 @@ private:
     }
     void link_as_alias(OBJECT* object, OBJECT* target);
     TREE_NODE* body_ = nullptr;
+    // The char literal among arguments read where they stand.
+    std::optional<OBJECT> literal_;
+    bool read_arguments(TREE_NODE* node, int min_count, int max_count);
     void evaluate_code();
 };
 

@@ -158,7 +158,10 @@ GRAPH_EDGE* GRAPH::find_in_group(const GRAPH_NODE* source, const GRAPH_NODE* tar
 }
 
 void GRAPH::join_group(GRAPH_EDGE* edge, int parallel) {
-    EDGE_GROUP& edges = groups_[EDGE_ENDS{edge->source, edge->target}];
+    join_group(groups_[EDGE_ENDS{edge->source, edge->target}], edge, parallel);
+}
+
+void GRAPH::join_group(EDGE_GROUP& edges, GRAPH_EDGE* edge, int parallel) {
     edges.insert(edges.begin() + parallel, edge);
     for (int i = parallel; i < static_cast<int>(edges.size()); ++i) edges[i]->parallel_index = i;
 }
@@ -319,12 +322,24 @@ const char* GRAPH::insert_edge(int number, int target, OBJECT* source, ASSIGN mo
     GRAPH_NODE* from = nodes_[number % node_count_];
     GRAPH_NODE* to = nodes_[target];
     int parallel = number / node_count_;
+    // One look-up finds the group or makes it empty; an empty group is
+    // taken out again on every way that adds no edge to it.
+    auto [place, made] = groups_.try_emplace(EDGE_ENDS{from, to});
     // Checked before the edge's value is made, so that a refused insertion
     // leaves the source alone even when the mode would move its value.
-    int bound = group_size(from, to, nullptr);
-    if (parallel > bound) return parallel_message(parallel, number, bound);
-    GRAPH_EDGE* edge = new GRAPH_EDGE(from, to, source, mode);
-    join_group(edge, parallel);
+    int bound = static_cast<int>(place->second.size());
+    if (parallel > bound) {
+        if (made) groups_.erase(place);
+        return parallel_message(parallel, number, bound);
+    }
+    GRAPH_EDGE* edge;
+    try {
+        edge = new GRAPH_EDGE(from, to, source, mode);
+    } catch (...) {
+        if (made) groups_.erase(place);
+        throw;
+    }
+    join_group(place->second, edge, parallel);
     append_to_edge_list(edge);
     push_entry(from, edge, true);
     push_entry(to, edge, false);

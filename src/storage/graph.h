@@ -300,6 +300,7 @@ private:
     // Puts the edge (its ends set) at the parallel index, moving the later
     // ones up; takes it out again, moving them down.
     void join_group(GRAPH_EDGE* edge, int parallel);
+    void join_group(EDGE_GROUP& edges, GRAPH_EDGE* edge, int parallel);
     void leave_group(GRAPH_EDGE* edge);
     const char* parallel_message(int parallel, std::int64_t number, int bound);
 };

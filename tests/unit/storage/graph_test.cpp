@@ -203,6 +203,13 @@ TEST(Graph, ARefusedInsertionLeavesAMovedSourceAlone) {
     EXPECT_NE(graph.insert_edge(2, 1, source.get(), ASSIGN::MOVE), nullptr);
     EXPECT_TRUE(source->is_defined()) << "the refused edge took nothing";
     EXPECT_EQ(source->char_value(), 's');
+    // Nor did it leave a group behind: the pair has no edge, and its first
+    // edge takes parallel index 0.
+    EXPECT_EQ(graph.find_edge(0, 1), nullptr);
+    EXPECT_NE(graph.insert_edge(2, 1, source.get(), ASSIGN::VALUE), nullptr);
+    ASSERT_EQ(graph.insert_edge(0, 1, source.get(), ASSIGN::VALUE), nullptr);
+    EXPECT_EQ(edge_list(graph), "s:0>1#0 ");
+    expect_consistent(graph);
 }
 
 TEST(Graph, IncidenceChainsByDirection) {
