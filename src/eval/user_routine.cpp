@@ -825,6 +825,8 @@ struct DIRECT_TARGET {
 
 bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,
                          RESULT_LIST* results) {
+    // Most calls that this declines are told by their site at once.
+    if (!may_run_directly(call)) return false;
     DIRECT_TARGET target = find_direct_int_call(call, receiver, explicit_receiver, context, results);
     if (target.entry() != DIRECT_ENTRY::ENTERED) return target.entry() == DIRECT_ENTRY::RAN;
     FRAME_HELD<DIRECT_ROUTINE> routine(enter_direct_int_call(call, receiver, context, results, nullptr, target));
@@ -847,8 +849,8 @@ bool ran_direct_int_word_call(TREE_NODE* call, const CALL_ARG& context, long lon
 
 bool may_run_directly(const TREE_NODE* call) {
     if (!fast_paths_on || call->left == nullptr) return false;
-    const CALL_SITE_CACHE* cache = remembered_site(call);
-    if (cache == nullptr || cache->routine == nullptr) return false;
+    const CALL_SITE_CACHE* cache = remembered_site_memory(call);
+    if (cache == nullptr) return false;
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     return cache->int_values && nodes != nullptr && nodes->count == cache->count;
 }
