@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/fast_paths.h"
+#include "storage/nesting_guard.h"
 #include "storage/release_queue.h"
 #include "object/object.h"
 #include "object/payload.h"
@@ -83,9 +84,10 @@ MEMBER_TABLE* start_copy(const MEMBER_TABLE* source) {
 // Whether a copy of the member is its payload's copy alone: nothing links
 // to it and it holds no parts (a number, a text, an empty list: what a type
 // declares, as a rule), so no part takes a copy mark and no link inside it
-// needs retargeting.
+// needs retargeting. Where the nesting of the copy that makes the member
+// has no room for the member's own level, the general copy stops.
 bool copies_as_payload(OBJECT* member, const PAYLOAD_ROW& row) {
-    if (member->links != nullptr || member->data.word == nullptr) return false;
+    if (member->links != nullptr || member->data.word == nullptr || !NESTING_GUARD::has_room(1)) return false;
     return row.push_parts == nullptr || (member->type == TYPE_LETTER::LIST && row.is_empty(member));
 }
 
