@@ -779,6 +779,9 @@ struct DIRECT_TARGET {
 // machine words at once, which need no record of the call.
 [[gnu::noinline]] DIRECT_TARGET find_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
                                                      const CALL_ARG& context, RESULT_LIST* results) {
+    // A site that remembers values of other types declines at once.
+    const CALL_SITE_CACHE* site = remembered_site_memory(call);
+    if (site == nullptr || !site->int_values) return DIRECT_TARGET{nullptr, nullptr};
     TREE_NODE* arguments = call->left;
     if (arguments == nullptr) return DIRECT_TARGET{nullptr, nullptr};
     FIXED_NODE_LIST* nodes = arguments->argument_nodes();
@@ -825,8 +828,6 @@ struct DIRECT_TARGET {
 
 bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,
                          RESULT_LIST* results) {
-    // Most calls that this declines are told by their site at once.
-    if (!may_run_directly(call)) return false;
     DIRECT_TARGET target = find_direct_int_call(call, receiver, explicit_receiver, context, results);
     if (target.entry() != DIRECT_ENTRY::ENTERED) return target.entry() == DIRECT_ENTRY::RAN;
     FRAME_HELD<DIRECT_ROUTINE> routine(enter_direct_int_call(call, receiver, context, results, nullptr, target));
