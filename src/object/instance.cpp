@@ -58,6 +58,7 @@ void queue_member_list(MEMBER_LIST* list) {
 // The block of a copy of the table: its slots, and every list with its
 // pointers.
 std::size_t copy_bytes(const MEMBER_TABLE* source) {
+    if (source->lists_in_block) return source->block_bytes;
     std::size_t bytes = table_bytes(source->slot_count);
     for (int slot = 0; slot < source->slot_count; ++slot) {
         if (const MEMBER_LIST* list = source->slots[slot].list) bytes += list_bytes(list->count);
@@ -78,6 +79,7 @@ MEMBER_TABLE* start_copy(const MEMBER_TABLE* source) {
         table->slots[slot].list = start_list(next, from->count, false);
         next += list_bytes(from->count);
     }
+    table->lists_in_block = true;
     return table;
 }
 
