@@ -174,15 +174,6 @@ void remember_operator_routine(const TREE_NODE* receiver_type, bool procedure, c
     slot.routine = routine;
 }
 
-CALL_SITE_CACHE* remembered_site_memory(const TREE_NODE* call) {
-    ROUTINE_RECORD* record = existing_routine_record(call->call_routine());
-    if (record == nullptr || call->call_site() < 0) return nullptr;
-    auto index = static_cast<std::size_t>(call->call_site());
-    if (index >= record->call_sites.size()) return nullptr;
-    CALL_SITE_CACHE* cache = &record->call_sites[index];
-    return cache->routine != nullptr ? cache : nullptr;
-}
-
 const CALL_SITE_CACHE* remembered_site(const TREE_NODE* call) { return remembered_site_memory(call); }
 
 TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count) {

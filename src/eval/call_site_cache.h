@@ -71,10 +71,10 @@ struct CALL_SITE_SEARCH {
 // The routine remembered on the call for exactly these inputs, or null.
 TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count);
 
-// The memory of the call's site, or null while it remembers nothing.
+// The memory of the call's site, or null while it remembers nothing; the
+// same inline, for noting what a run found out about the remembered
+// routine, is remembered_site_memory (eval/routine_record.h).
 const CALL_SITE_CACHE* remembered_site(const TREE_NODE* call);
-// The same, for noting what a run found out about the remembered routine.
-CALL_SITE_CACHE* remembered_site_memory(const TREE_NODE* call);
 
 // The routine that the site's memory `cache` (null: none) holds for `count`
 // values that are all ints (without the values at hand), or null.

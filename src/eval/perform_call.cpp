@@ -226,6 +226,13 @@ bool read_variable_values(TREE_NODE* arguments, const FIXED_NODE_LIST& nodes, co
     return true;
 }
 
+// Whether the values may be those of a routine that takes int values only:
+// a first value that is no int, as with most values of other types, says at
+// once that they are not.
+bool may_be_int_values(const CALL_ARGS& args) {
+    return args.count > 0 && args.items[0].object->follow_alias_chain()->type == TYPE_LETTER::INT;
+}
+
 // Whether a method of `any` answers the call (a procedure call when
 // `results` is null).
 bool any_methods_answer(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
@@ -305,7 +312,8 @@ private:
     if (args == nullptr) {
         if (!evaluate_call_values(call, receiver.object, results != nullptr, context, by_name, built)) return nullptr;
         args = &built->args;
-        if (!by_name && qualifier == nullptr && fast_paths_on && !has_builtin_receiver(receiver) &&
+        if (!by_name && qualifier == nullptr && fast_paths_on && may_be_int_values(*args) &&
+            !has_builtin_receiver(receiver) &&
             run_int_call_of_values(call, *args, receiver, explicit_receiver, results))
             return nullptr;
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "eval/call_site_cache.h"
+#include "front/tree_node.h"
 
 struct TREE_NODE;
 struct WORD_CODE;
@@ -85,4 +86,15 @@ inline ROUTINE_RECORD* existing_routine_record(int number) {
     return number >= 0 && static_cast<std::size_t>(number) < routine_records.size()
                ? routine_records[static_cast<std::size_t>(number)].get()
                : nullptr;
+}
+
+// The memory of the call's site, or null while it remembers nothing. Inline:
+// every call that may run directly asks it, and most calls that do not.
+inline CALL_SITE_CACHE* remembered_site_memory(const TREE_NODE* call) {
+    ROUTINE_RECORD* record = existing_routine_record(call->call_routine());
+    if (record == nullptr || call->call_site() < 0) return nullptr;
+    auto index = static_cast<std::size_t>(call->call_site());
+    if (index >= record->call_sites.size()) return nullptr;
+    CALL_SITE_CACHE* cache = &record->call_sites[index];
+    return cache->routine != nullptr ? cache : nullptr;
 }

@@ -779,6 +779,9 @@ struct DIRECT_TARGET {
 // machine words at once, which need no record of the call.
 [[gnu::noinline]] DIRECT_TARGET find_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
                                                      const CALL_ARG& context, RESULT_LIST* results) {
+    // A site that remembers values of other types declines at once.
+    const CALL_SITE_CACHE* site = remembered_site_memory(call);
+    if (site == nullptr || !site->int_values) return DIRECT_TARGET{nullptr, nullptr};
     TREE_NODE* arguments = call->left;
     if (arguments == nullptr) return DIRECT_TARGET{nullptr, nullptr};
     FIXED_NODE_LIST* nodes = arguments->argument_nodes();
@@ -847,8 +850,8 @@ bool ran_direct_int_word_call(TREE_NODE* call, const CALL_ARG& context, long lon
 
 bool may_run_directly(const TREE_NODE* call) {
     if (!fast_paths_on || call->left == nullptr) return false;
-    const CALL_SITE_CACHE* cache = remembered_site(call);
-    if (cache == nullptr || cache->routine == nullptr) return false;
+    const CALL_SITE_CACHE* cache = remembered_site_memory(call);
+    if (cache == nullptr) return false;
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     return cache->int_values && nodes != nullptr && nodes->count == cache->count;
 }

@@ -3,9 +3,12 @@
 #include <memory>
 #include <new>
 
+#include "base/fast_paths.h"
+#include "storage/nesting_guard.h"
 #include "storage/release_queue.h"
 #include "object/object.h"
 #include "object/payload.h"
+#include "object/payload_row.h"
 
 namespace {
 
@@ -55,6 +58,7 @@ void queue_member_list(MEMBER_LIST* list) {
 // The block of a copy of the table: its slots, and every list with its
 // pointers.
 std::size_t copy_bytes(const MEMBER_TABLE* source) {
+    if (source->lists_in_block) return source->block_bytes;
     std::size_t bytes = table_bytes(source->slot_count);
     for (int slot = 0; slot < source->slot_count; ++slot) {
         if (const MEMBER_LIST* list = source->slots[slot].list) bytes += list_bytes(list->count);
@@ -75,7 +79,34 @@ MEMBER_TABLE* start_copy(const MEMBER_TABLE* source) {
         table->slots[slot].list = start_list(next, from->count, false);
         next += list_bytes(from->count);
     }
+    table->lists_in_block = true;
     return table;
+}
+
+// Whether a copy of the member is its payload's copy alone: nothing links
+// to it and it holds no parts (a number, a text, an empty list: what a type
+// declares, as a rule), so no part takes a copy mark and no link inside it
+// needs retargeting. Where the nesting of the copy that makes the member
+// has no room for the member's own level, the general copy stops.
+bool copies_as_payload(OBJECT* member, const PAYLOAD_ROW& row) {
+    if (member->links != nullptr || member->data.word == nullptr || !NESTING_GUARD::has_room(1)) return false;
+    return row.push_parts == nullptr || (member->type == TYPE_LETTER::LIST && row.is_empty(member));
+}
+
+// A copy of a member. Every instance of a program is made through here, and
+// the general copy of a value sets and clears marks on parts and walks them
+// for links, which a member without parts does not need.
+OBJECT* copy_member(OBJECT* from) {
+    const PAYLOAD_ROW* row = fast_paths_on ? payload_row_or_null(from->type) : nullptr;
+    if (row == nullptr || !copies_as_payload(from, *row)) return new OBJECT(from);
+    auto* copy = new OBJECT(from->type);
+    try {
+        row->copy(copy, from);
+    } catch (...) {
+        delete copy;
+        throw;
+    }
+    return copy;
 }
 
 }  // namespace
@@ -112,7 +143,7 @@ MEMBER_TABLE* copy_member_table(MEMBER_TABLE* source) {
             if (from == nullptr) continue;
             OBJECT** members = table->slots[slot].list->members;
             for (int index = 0; index < from->count; ++index) {
-                if (from->members[index] != nullptr) members[index] = new OBJECT(from->members[index]);
+                if (from->members[index] != nullptr) members[index] = copy_member(from->members[index]);
             }
         }
     } catch (...) {

@@ -48,6 +48,9 @@ struct MEMBER_TABLE {
     // only lent to this one. Null where every list is the table's own.
     std::unique_ptr<bool[]> borrowed;
     std::size_t block_bytes = 0;  // the size of the block that the table heads
+    // The block holds the lists too (a copy): a copy of this table is a
+    // block of the same size.
+    bool lists_in_block = false;
     int slot_count = 0;
     // Only on prototypes: the members of slot 0 come out the same whenever
     // the type's declarations are made into members, so the prototypes of
