@@ -717,8 +717,49 @@ void TREE_NODE::stmt_divide_assign(const CALL_ARG& context) { bind_assignment(th
 void TREE_NODE::stmt_modulo_assign(const CALL_ARG& context) { bind_assignment(this, context); }
 void TREE_NODE::stmt_power_assign(const CALL_ARG& context) { bind_assignment(this, context); }
 
+namespace {
+
+/*
+ * The usual run of the word shape made whole: a plain int variable of the
+ * running code with a number, while no value is held, and a source that
+ * gives a machine word (a leaf only under compound arithmetic: `=` of a
+ * leaf copies what its number holds beyond the value). The variable is
+ * asked first, the operator of the node is read once. False, with nothing
+ * done, where any part differs, for word_assigned to decide as if this had
+ * not looked: reading the source runs nothing of the program.
+ */
+[[gnu::always_inline]] inline bool usual_word_assigned(TREE_NODE* node) {
+    TREE_NODE* declaration = node->left->definition;
+    OBJECT* variable = declared_variable_object(declaration);
+    if (variable == nullptr || variable->type != TYPE_LETTER::INT || held_values != 0 ||
+        variable->data.int_value == nullptr || variable_pass_mode(declaration, variable) != PASS::VARIABLE)
+        return false;
+    TREE_NODE* right = node->right;
+    NODE_OP op = node->op;
+    long long value;
+    if (is_word_leaf(right)) {
+        if (op == NODE_OP::ASSIGN || !word_leaf_value(right, value)) return false;
+    } else if (!computed_word(right, value)) {
+        return false;
+    }
+    BIG_INT& number = *variable->data.int_value;
+    if (op == NODE_OP::ASSIGN) {
+        number.set_machine_value(value);
+        return true;
+    }
+    long long current;
+    long long result;
+    if (variable->hash_key != 0 || number.is_empty() || !number.word_value(current) ||
+        !small_operation(arithmetic_of(op), current, value, result))
+        return false;
+    number.set_machine_value(result);
+    return true;
+}
+
+}  // namespace
+
 void TREE_NODE::stmt_assign_word(const CALL_ARG& context) {
-    if (!word_assigned(this)) stmt_assign_settled(context);
+    if (!usual_word_assigned(this) && !word_assigned(this)) stmt_assign_settled(context);
 }
 
 // One operand on each side: the ways in place first, then the general

@@ -34,6 +34,7 @@ namespace {
 
 // Defined with the readers of the condition of if, below.
 bool word_comparison(const TREE_NODE* node, bool& outcome);
+void watch_word_comparison(const TREE_NODE* node);
 
 bool is_code(OBJECT* value) { return lower_letter(value->type) == TYPE_LETTER::CODE; }
 
@@ -283,8 +284,10 @@ TREE_NODE* word_condition_of_while(TREE_NODE* node) {
 
 // The first run binds while to the handler of its condition's form.
 void TREE_NODE::stmt_while(const CALL_ARG& context) {
-    stmt_handler = word_condition_of_while(this) != nullptr ? STMT_HANDLER::stmt_while_word_condition
-                                                            : STMT_HANDLER::stmt_while_general;
+    TREE_NODE* word_condition = word_condition_of_while(this);
+    if (word_condition != nullptr) watch_word_comparison(word_condition);
+    stmt_handler =
+        word_condition != nullptr ? STMT_HANDLER::stmt_while_word_condition : STMT_HANDLER::stmt_while_general;
     execute(context);
 }
 
@@ -429,15 +432,42 @@ CONDITION_READER condition_reader(const TREE_NODE* condition) {
     return CONDITION_READER::NONE;
 }
 
+/*
+ * A comparison bound to be read in machine words is watched from its
+ * binding on: the comparison and its two sides, the only nodes of it on
+ * which a running call leaves values (an element read among them watches
+ * its own), count their frames in watched_frames_held, so that a program
+ * run inside a call's arguments asks each of them only while one of the
+ * watched nodes holds a frame.
+ */
+void watch_word_comparison(const TREE_NODE* node) {
+    watch_argument_cache(node);
+    watch_argument_cache(node->left);
+    watch_argument_cache(node->right);
+}
+
+// Whether no running call left values on the watched nodes of a word
+// comparison.
+[[gnu::noinline]] bool word_comparison_idle(const TREE_NODE* node) {
+    return argument_cache_depth(node) == 0 && argument_cache_depth(node->left) == 0 &&
+           argument_cache_depth(node->right) == 0;
+}
+
+// A side of a word comparison on which no frame lies, as
+// word_comparand_value reads it.
+[[gnu::always_inline]] inline bool word_side_value(const TREE_NODE* side, long long& value) {
+    if (is_word_leaf(side)) return word_leaf_value(side, value);
+    return word_inner_comparand_value(side, value);
+}
+
 // The comparison of two ints computed in machine words (a node for which
-// is_word_comparison holds), into `outcome`; false where an operand has
-// no such value.
+// is_word_comparison holds and that is watched), into `outcome`; false
+// where an operand has no such value.
 bool word_comparison(const TREE_NODE* node, bool& outcome) {
     long long a;
     long long b;
-    if (argument_cache_depth(node) != 0 || !word_comparand_value(node->left, a) ||
-        !word_comparand_value(node->right, b))
-        return false;
+    if (watched_frames_held != 0 && !word_comparison_idle(node)) return false;
+    if (!word_side_value(node->left, a) || !word_side_value(node->right, b)) return false;
     switch (node->op) {
     case NODE_OP::LESS: outcome = a < b; break;
     case NODE_OP::GREATER: outcome = a > b; break;
@@ -558,7 +588,9 @@ template <CONDITION_READER reader>
 TREE_NODE::STMT_HANDLER if_handler(TREE_NODE* node) {
     if (!fast_paths_on || !if_written_in_place(node)) return STMT_HANDLER::stmt_if_general;
     switch (condition_reader(argument_nodes_of(node->left)->head->node)) {
-    case CONDITION_READER::WORD_COMPARISON: return STMT_HANDLER::stmt_if_word_comparison;
+    case CONDITION_READER::WORD_COMPARISON:
+        watch_word_comparison(argument_nodes_of(node->left)->head->node);
+        return STMT_HANDLER::stmt_if_word_comparison;
     case CONDITION_READER::COMPARISON: return STMT_HANDLER::stmt_if_comparison;
     case CONDITION_READER::MEMBER: return STMT_HANDLER::stmt_if_member;
     case CONDITION_READER::NEGATION: return STMT_HANDLER::stmt_if_negation;
