@@ -479,6 +479,16 @@ bool word_comparison(const TREE_NODE* node, bool& outcome) {
     return true;
 }
 
+// `!` of an element read in place, as direct_truth reads it, where the `!`
+// node is watched (watch_in_place_if).
+bool negation_truth(TREE_NODE* condition, bool& outcome, const CALL_ARG& context) {
+    if (condition->eval_handler != EVAL_HANDLER::eval_not) return direct_truth(condition, outcome, context);
+    if (watched_frames_held != 0 && argument_cache_depth(condition) != 0) return false;
+    if (!direct_truth(condition->right, outcome, context)) return false;
+    outcome = !outcome;
+    return true;
+}
+
 // The condition read in place by the reader of its form; false when the
 // reader declines.
 template <CONDITION_READER reader>
@@ -489,7 +499,7 @@ bool condition_read(TREE_NODE* condition, bool& outcome, const CALL_ARG& context
     case CONDITION_READER::COMPARISON: return direct_code_condition(condition, outcome, context);
     case CONDITION_READER::MEMBER:
         return direct_method_bool(condition, outcome, context) || direct_truth(condition, outcome, context);
-    case CONDITION_READER::NEGATION: return direct_truth(condition, outcome, context);
+    case CONDITION_READER::NEGATION: return negation_truth(condition, outcome, context);
     default: return false;
     }
 }
@@ -560,11 +570,21 @@ struct IF_CHOICE {
     return IF_CHOICE{branch, values.release()};
 }
 
+// An if whose condition a reader reads in place is watched from its
+// binding on, as word comparisons are: its argument node, which the choice
+// asks for frames, the `!` of a negation and the nodes of a word
+// comparison.
+void watch_in_place_if(TREE_NODE* node, TREE_NODE* condition, CONDITION_READER reader) {
+    watch_argument_cache(node->left);
+    if (reader == CONDITION_READER::NEGATION) watch_argument_cache(condition);
+    if (reader == CONDITION_READER::WORD_COMPARISON) watch_word_comparison(condition);
+}
+
 // The same for blocks written in place with the condition read by
 // `reader`; where it declines, the condition is evaluated.
 template <CONDITION_READER reader>
 [[gnu::noinline]] IF_CHOICE choose_in_place_if_branch(TREE_NODE* node, const CALL_ARG& context) {
-    if (argument_cache_depth(node->left) == 0) {
+    if (watched_frames_held == 0 || argument_cache_depth(node->left) == 0) {
         FIXED_NODE_LIST* nodes = argument_nodes_of(node->left);
         bool outcome;
         if (condition_read<reader>(nodes->head->node, outcome, context))
@@ -587,10 +607,11 @@ template <CONDITION_READER reader>
  */
 TREE_NODE::STMT_HANDLER if_handler(TREE_NODE* node) {
     if (!fast_paths_on || !if_written_in_place(node)) return STMT_HANDLER::stmt_if_general;
-    switch (condition_reader(argument_nodes_of(node->left)->head->node)) {
-    case CONDITION_READER::WORD_COMPARISON:
-        watch_word_comparison(argument_nodes_of(node->left)->head->node);
-        return STMT_HANDLER::stmt_if_word_comparison;
+    TREE_NODE* condition = argument_nodes_of(node->left)->head->node;
+    CONDITION_READER reader = condition_reader(condition);
+    if (reader != CONDITION_READER::NONE) watch_in_place_if(node, condition, reader);
+    switch (reader) {
+    case CONDITION_READER::WORD_COMPARISON: return STMT_HANDLER::stmt_if_word_comparison;
     case CONDITION_READER::COMPARISON: return STMT_HANDLER::stmt_if_comparison;
     case CONDITION_READER::MEMBER: return STMT_HANDLER::stmt_if_member;
     case CONDITION_READER::NEGATION: return STMT_HANDLER::stmt_if_negation;
