@@ -452,8 +452,10 @@ TREE_NODE::STMT_HANDLER assignment_handler(TREE_NODE* node) {
     if (argument_node_count(node->right) != 1 || argument_node_count(node->left) != 1)
         return STMT_HANDLER::stmt_assign_sides;
     if (!fast_paths_on) return STMT_HANDLER::stmt_assign_operands;
-    if (is_word_assignment(node)) return STMT_HANDLER::stmt_assign_word;
-    return STMT_HANDLER::stmt_assign_single;
+    if (!is_word_assignment(node)) return STMT_HANDLER::stmt_assign_single;
+    // Watched from now on: see computed_word.
+    watch_argument_cache(node->right);
+    return STMT_HANDLER::stmt_assign_word;
 }
 
 void bind_assignment(TREE_NODE* node, const CALL_ARG& context) {
@@ -462,9 +464,13 @@ void bind_assignment(TREE_NODE* node, const CALL_ARG& context) {
 }
 
 // The value of a source of the word shape that is computed, arithmetic or an
-// element read by names, in a machine word; false where it gives none.
+// element read by names, in a machine word; false where it gives none. The
+// source is watched from the statement's binding on (arg_cache.h), the only
+// node of it below the statement on which a running call leaves values,
+// and is asked for frames only while a watched node holds one.
 bool computed_word(TREE_NODE* right, long long& value) {
-    return right->op == NODE_OP::MEMBER ? word_comparand_value(right, value) : word_operand_value(right, value);
+    if (watched_frames_held != 0 && argument_cache_depth(right) != 0) return false;
+    return word_inner_comparand_value(right, value);
 }
 
 // A leaf source of an assignment of the word shape as the general way pairs
@@ -756,10 +762,18 @@ namespace {
     return true;
 }
 
+// The rest of the word shape's run: word_assigned, else the settled
+// handler. Out of line and called last, so that the usual run keeps no
+// registers of its own.
+[[gnu::noinline]] void assign_word_whole(TREE_NODE* node, const CALL_ARG& context) {
+    if (!word_assigned(node)) node->stmt_assign_settled(context);
+}
+
 }  // namespace
 
 void TREE_NODE::stmt_assign_word(const CALL_ARG& context) {
-    if (!usual_word_assigned(this) && !word_assigned(this)) stmt_assign_settled(context);
+    if (usual_word_assigned(this)) return;
+    assign_word_whole(this, context);
 }
 
 // One operand on each side: the ways in place first, then the general

@@ -453,13 +453,6 @@ void watch_word_comparison(const TREE_NODE* node) {
            argument_cache_depth(node->right) == 0;
 }
 
-// A side of a word comparison on which no frame lies, as
-// word_comparand_value reads it.
-[[gnu::always_inline]] inline bool word_side_value(const TREE_NODE* side, long long& value) {
-    if (is_word_leaf(side)) return word_leaf_value(side, value);
-    return word_inner_comparand_value(side, value);
-}
-
 // The comparison of two ints computed in machine words (a node for which
 // is_word_comparison holds and that is watched), into `outcome`; false
 // where an operand has no such value.
