@@ -17,6 +17,7 @@
 #include "eval/direct_methods.h"
 #include "eval/direct_operands.h"
 #include "eval/eval_args.h"
+#include "eval/element_access.h"
 #include "eval/eval_dispatch.h"
 #include "eval/operator_cores.h"
 #include "eval/owned_values.h"
@@ -477,7 +478,12 @@ bool word_comparison(const TREE_NODE* node, bool& outcome) {
 bool negation_truth(TREE_NODE* condition, bool& outcome, const CALL_ARG& context) {
     if (condition->eval_handler != EVAL_HANDLER::eval_not) return direct_truth(condition, outcome, context);
     if (watched_frames_held != 0 && argument_cache_depth(condition) != 0) return false;
-    if (!direct_truth(condition->right, outcome, context)) return false;
+    // The usual operand, an element read, is read at once.
+    TREE_NODE* operand = condition->right;
+    bool read = operand == nullptr || operand->eval_handler == EVAL_HANDLER::eval_not
+                    ? direct_truth(operand, outcome, context)
+                    : member_element_truth(operand, context, outcome);
+    if (!read) return false;
     outcome = !outcome;
     return true;
 }
