@@ -762,18 +762,10 @@ namespace {
     return true;
 }
 
-// The rest of the word shape's run: word_assigned, else the settled
-// handler. Out of line and called last, so that the usual run keeps no
-// registers of its own.
-[[gnu::noinline]] void assign_word_whole(TREE_NODE* node, const CALL_ARG& context) {
-    if (!word_assigned(node)) node->stmt_assign_settled(context);
-}
-
 }  // namespace
 
 void TREE_NODE::stmt_assign_word(const CALL_ARG& context) {
-    if (usual_word_assigned(this)) return;
-    assign_word_whole(this, context);
+    if (!usual_word_assigned(this) && !word_assigned(this)) stmt_assign_settled(context);
 }
 
 // One operand on each side: the ways in place first, then the general
