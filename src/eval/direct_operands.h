@@ -210,17 +210,17 @@ inline bool word_leaf_value(const TREE_NODE* node, long long& value) {
 
 inline bool is_word_leaf(const TREE_NODE* node) { return node->number_node || node->text != nullptr; }
 
-// word_comparand_value of a side that is no leaf: an element read or
+// word_side_value of a side that is no leaf: an element read or
 // arithmetic.
 bool word_inner_comparand_value(const TREE_NODE* node, long long& value);
 
-// The value of such a side, as word_operand_value reads it; an element read
-// declines as the element readers do (another receiver, an index outside,
-// an element that holds no plain int of a machine word, frames held on its
-// nodes), and the general way then takes the run. The usual side, a
-// leaf, is read in the caller without a call.
-inline bool word_comparand_value(const TREE_NODE* node, long long& value) {
-    if (argument_cache_depth(node) != 0) return false;
+// The value of such a side on which no running call left values (its
+// reader watches it, arg_cache.h), as word_operand_value reads it; an
+// element read declines as the element readers do (another receiver, an
+// index outside, an element that holds no plain int of a machine word,
+// frames held on its nodes), and the general way then takes the run. The
+// usual side, a leaf, is read in the caller without a call.
+[[gnu::always_inline]] inline bool word_side_value(const TREE_NODE* node, long long& value) {
     if (is_word_leaf(node)) return word_leaf_value(node, value);
     return word_inner_comparand_value(node, value);
 }

@@ -480,8 +480,10 @@ TREE_NODE::STMT_HANDLER assignment_handler(TREE_NODE* node) {
     if (argument_node_count(node->right) != 1 || argument_node_count(node->left) != 1)
         return STMT_HANDLER::stmt_assign_sides;
     if (!fast_paths_on) return STMT_HANDLER::stmt_assign_operands;
-    if (is_word_assignment(node)) return STMT_HANDLER::stmt_assign_word;
-    return STMT_HANDLER::stmt_assign_single;
+    if (!is_word_assignment(node)) return STMT_HANDLER::stmt_assign_single;
+    // Watched from now on: see computed_word.
+    watch_argument_cache(node->right);
+    return STMT_HANDLER::stmt_assign_word;
 }
 
 void bind_assignment(TREE_NODE* node, const CALL_ARG& context) {
@@ -490,9 +492,13 @@ void bind_assignment(TREE_NODE* node, const CALL_ARG& context) {
 }
 
 // The value of a source of the word shape that is computed, arithmetic or an
-// element read by names, in a machine word; false where it gives none.
+// element read by names, in a machine word; false where it gives none. The
+// source is watched from the statement's binding on (arg_cache.h), the only
+// node of it below the statement on which a running call leaves values,
+// and is asked for frames only while a watched node holds one.
 bool computed_word(TREE_NODE* right, long long& value) {
-    return right->op == NODE_OP::MEMBER ? word_comparand_value(right, value) : word_operand_value(right, value);
+    if (watched_frames_held != 0 && argument_cache_depth(right) != 0) return false;
+    return word_inner_comparand_value(right, value);
 }
 
 // A leaf source of an assignment of the word shape as the general way pairs
@@ -745,8 +751,49 @@ void TREE_NODE::stmt_divide_assign(const CALL_ARG& context) { bind_assignment(th
 void TREE_NODE::stmt_modulo_assign(const CALL_ARG& context) { bind_assignment(this, context); }
 void TREE_NODE::stmt_power_assign(const CALL_ARG& context) { bind_assignment(this, context); }
 
+namespace {
+
+/*
+ * The usual run of the word shape made whole: a plain int variable of the
+ * running code with a number, while no value is held, and a source that
+ * gives a machine word (a leaf only under compound arithmetic: `=` of a
+ * leaf copies what its number holds beyond the value). The variable is
+ * asked first, the operator of the node is read once. False, with nothing
+ * done, where any part differs, for word_assigned to decide as if this had
+ * not looked: reading the source runs nothing of the program.
+ */
+[[gnu::always_inline]] inline bool usual_word_assigned(TREE_NODE* node) {
+    TREE_NODE* declaration = node->left->definition;
+    OBJECT* variable = declared_variable_object(declaration);
+    if (variable == nullptr || variable->type != TYPE_LETTER::INT || held_values != 0 ||
+        variable->data.int_value == nullptr || variable_pass_mode(declaration, variable) != PASS::VARIABLE)
+        return false;
+    TREE_NODE* right = node->right;
+    NODE_OP op = node->op;
+    long long value;
+    if (is_word_leaf(right)) {
+        if (op == NODE_OP::ASSIGN || !word_leaf_value(right, value)) return false;
+    } else if (!computed_word(right, value)) {
+        return false;
+    }
+    BIG_INT& number = *variable->data.int_value;
+    if (op == NODE_OP::ASSIGN) {
+        number.set_machine_value(value);
+        return true;
+    }
+    long long current;
+    long long result;
+    if (variable->hash_key != 0 || number.is_empty() || !number.word_value(current) ||
+        !small_operation(arithmetic_of(op), current, value, result))
+        return false;
+    number.set_machine_value(result);
+    return true;
+}
+
+}  // namespace
+
 void TREE_NODE::stmt_assign_word(const CALL_ARG& context) {
-    if (!word_assigned(this)) stmt_assign_settled(context);
+    if (!usual_word_assigned(this) && !word_assigned(this)) stmt_assign_settled(context);
 }
 
 // One operand on each side: the ways in place first, then the general

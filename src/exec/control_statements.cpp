@@ -17,6 +17,7 @@
 #include "eval/direct_methods.h"
 #include "eval/direct_operands.h"
 #include "eval/eval_args.h"
+#include "eval/element_access.h"
 #include "eval/eval_dispatch.h"
 #include "eval/operator_cores.h"
 #include "eval/owned_values.h"
@@ -34,6 +35,7 @@ namespace {
 
 // Defined with the readers of the condition of if, below.
 bool word_comparison(const TREE_NODE* node, bool& outcome);
+void watch_word_comparison(const TREE_NODE* node);
 
 bool is_code(OBJECT* value) { return lower_letter(value->type) == TYPE_LETTER::CODE; }
 
@@ -283,8 +285,10 @@ TREE_NODE* word_condition_of_while(TREE_NODE* node) {
 
 // The first run binds while to the handler of its condition's form.
 void TREE_NODE::stmt_while(const CALL_ARG& context) {
-    stmt_handler = word_condition_of_while(this) != nullptr ? STMT_HANDLER::stmt_while_word_condition
-                                                            : STMT_HANDLER::stmt_while_general;
+    TREE_NODE* word_condition = word_condition_of_while(this);
+    if (word_condition != nullptr) watch_word_comparison(word_condition);
+    stmt_handler =
+        word_condition != nullptr ? STMT_HANDLER::stmt_while_word_condition : STMT_HANDLER::stmt_while_general;
     execute(context);
 }
 
@@ -429,15 +433,35 @@ CONDITION_READER condition_reader(const TREE_NODE* condition) {
     return CONDITION_READER::NONE;
 }
 
+/*
+ * A comparison bound to be read in machine words is watched from its
+ * binding on: the comparison and its two sides, the only nodes of it on
+ * which a running call leaves values (an element read among them watches
+ * its own), count their frames in watched_frames_held, so that a program
+ * run inside a call's arguments asks each of them only while one of the
+ * watched nodes holds a frame.
+ */
+void watch_word_comparison(const TREE_NODE* node) {
+    watch_argument_cache(node);
+    watch_argument_cache(node->left);
+    watch_argument_cache(node->right);
+}
+
+// Whether no running call left values on the watched nodes of a word
+// comparison.
+[[gnu::noinline]] bool word_comparison_idle(const TREE_NODE* node) {
+    return argument_cache_depth(node) == 0 && argument_cache_depth(node->left) == 0 &&
+           argument_cache_depth(node->right) == 0;
+}
+
 // The comparison of two ints computed in machine words (a node for which
-// is_word_comparison holds), into `outcome`; false where an operand has
-// no such value.
+// is_word_comparison holds and that is watched), into `outcome`; false
+// where an operand has no such value.
 bool word_comparison(const TREE_NODE* node, bool& outcome) {
     long long a;
     long long b;
-    if (argument_cache_depth(node) != 0 || !word_comparand_value(node->left, a) ||
-        !word_comparand_value(node->right, b))
-        return false;
+    if (watched_frames_held != 0 && !word_comparison_idle(node)) return false;
+    if (!word_side_value(node->left, a) || !word_side_value(node->right, b)) return false;
     switch (node->op) {
     case NODE_OP::LESS: outcome = a < b; break;
     case NODE_OP::GREATER: outcome = a > b; break;
@@ -446,6 +470,21 @@ bool word_comparison(const TREE_NODE* node, bool& outcome) {
     case NODE_OP::EQUAL: outcome = a == b; break;
     default: outcome = a != b; break;
     }
+    return true;
+}
+
+// `!` of an element read in place, as direct_truth reads it, where the `!`
+// node is watched (watch_in_place_if).
+bool negation_truth(TREE_NODE* condition, bool& outcome, const CALL_ARG& context) {
+    if (condition->eval_handler != EVAL_HANDLER::eval_not) return direct_truth(condition, outcome, context);
+    if (watched_frames_held != 0 && argument_cache_depth(condition) != 0) return false;
+    // The usual operand, an element read, is read at once.
+    TREE_NODE* operand = condition->right;
+    bool read = operand == nullptr || operand->eval_handler == EVAL_HANDLER::eval_not
+                    ? direct_truth(operand, outcome, context)
+                    : member_element_truth(operand, context, outcome);
+    if (!read) return false;
+    outcome = !outcome;
     return true;
 }
 
@@ -459,7 +498,7 @@ bool condition_read(TREE_NODE* condition, bool& outcome, const CALL_ARG& context
     case CONDITION_READER::COMPARISON: return direct_code_condition(condition, outcome, context);
     case CONDITION_READER::MEMBER:
         return direct_method_bool(condition, outcome, context) || direct_truth(condition, outcome, context);
-    case CONDITION_READER::NEGATION: return direct_truth(condition, outcome, context);
+    case CONDITION_READER::NEGATION: return negation_truth(condition, outcome, context);
     default: return false;
     }
 }
@@ -530,11 +569,21 @@ struct IF_CHOICE {
     return IF_CHOICE{branch, values.release()};
 }
 
+// An if whose condition a reader reads in place is watched from its
+// binding on, as word comparisons are: its argument node, which the choice
+// asks for frames, the `!` of a negation and the nodes of a word
+// comparison.
+void watch_in_place_if(TREE_NODE* node, TREE_NODE* condition, CONDITION_READER reader) {
+    watch_argument_cache(node->left);
+    if (reader == CONDITION_READER::NEGATION) watch_argument_cache(condition);
+    if (reader == CONDITION_READER::WORD_COMPARISON) watch_word_comparison(condition);
+}
+
 // The same for blocks written in place with the condition read by
 // `reader`; where it declines, the condition is evaluated.
 template <CONDITION_READER reader>
 [[gnu::noinline]] IF_CHOICE choose_in_place_if_branch(TREE_NODE* node, const CALL_ARG& context) {
-    if (argument_cache_depth(node->left) == 0) {
+    if (watched_frames_held == 0 || argument_cache_depth(node->left) == 0) {
         FIXED_NODE_LIST* nodes = argument_nodes_of(node->left);
         bool outcome;
         if (condition_read<reader>(nodes->head->node, outcome, context))
@@ -557,7 +606,10 @@ template <CONDITION_READER reader>
  */
 TREE_NODE::STMT_HANDLER if_handler(TREE_NODE* node) {
     if (!fast_paths_on || !if_written_in_place(node)) return STMT_HANDLER::stmt_if_general;
-    switch (condition_reader(argument_nodes_of(node->left)->head->node)) {
+    TREE_NODE* condition = argument_nodes_of(node->left)->head->node;
+    CONDITION_READER reader = condition_reader(condition);
+    if (reader != CONDITION_READER::NONE) watch_in_place_if(node, condition, reader);
+    switch (reader) {
     case CONDITION_READER::WORD_COMPARISON: return STMT_HANDLER::stmt_if_word_comparison;
     case CONDITION_READER::COMPARISON: return STMT_HANDLER::stmt_if_comparison;
     case CONDITION_READER::MEMBER: return STMT_HANDLER::stmt_if_member;
