@@ -85,7 +85,8 @@ private:
 // references are not.
 class OPERAND_PAIR {
 public:
-    OPERAND_PAIR(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* left_node, TREE_NODE* right_node)
+    [[gnu::always_inline]] OPERAND_PAIR(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* left_node,
+                                        TREE_NODE* right_node)
         : left_(node, left_node, context),
           left_watch_(may_run_code(right_node) && may_die_while_code_runs(left_.item) ? left_.item : nullptr),
           right_(node, right_node, context) {
