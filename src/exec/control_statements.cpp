@@ -21,6 +21,7 @@
 #include "eval/eval_dispatch.h"
 #include "eval/operator_cores.h"
 #include "eval/owned_values.h"
+#include "eval/value_watches.h"
 #include "exec/block.h"
 #include "exec/loop_protocol.h"
 #include "exec/pending_exception.h"
@@ -316,10 +317,19 @@ COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first
     BIG_INT from, to;
     nodes->head->node->evaluate(context, *first.list);
     if (first_run && execution.pending_throw != noted) return COUNTED_FOR::STOPPED;
-    bool counted = range_bounds(range, context, from, to, *range_values.list);
-    if (first_run && execution.pending_throw != noted) return COUNTED_FOR::STOPPED;
-    nodes->last()->node->evaluate(context, *last.list);
-    if (first_run && execution.pending_throw != noted) return COUNTED_FOR::STOPPED;
+    bool counted;
+    {
+        // The loop variable, found first, is watched while the rest is
+        // evaluated, as the general form watches it: a range that runs code
+        // may destroy it. The watch ends before the body runs.
+        EVALUATION_WATCH watch;
+        watch.before(range, *first.list);
+        counted = range_bounds(range, context, from, to, *range_values.list);
+        if (first_run && execution.pending_throw != noted) return COUNTED_FOR::STOPPED;
+        nodes->last()->node->evaluate(context, *last.list);
+        if (first_run && execution.pending_throw != noted) return COUNTED_FOR::STOPPED;
+        watch.check(arguments);
+    }
     if (first_run) node->stmt_handler = STMT_HANDLER::stmt_for;
     if (counted && plain_counted_shape(first, last)) {
         OBJECT* code = last.list->head->item.object->follow_alias_chain_then_reference();
