@@ -4,7 +4,6 @@
 // out and taken in as links instead of copies.
 #include <vector>
 
-#include "base/fast_paths.h"
 #include "base/str_data.h"
 #include "base/string.h"
 #include "base/run_scoped.h"
@@ -83,8 +82,8 @@ bool copies_as_itself(const OBJECT* element) { return is_upper_letter(element->t
 // may take its payload over instead of copying it.
 bool takes_over_scalar(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode) {
     const CALL_ARG& item = args->items[i];
-    if (!fast_paths_on || mode != ASSIGN::VALUE || !item.owned || item.object != source ||
-        args->count > takeover_argument_limit || !holds_plain_scalar(source))
+    if (mode != ASSIGN::VALUE || !item.owned || item.object != source || args->count > takeover_argument_limit ||
+        !holds_plain_scalar(source))
         return false;
     for (int j = 0; j < args->count; j++) {
         if (j != i && args->items[j].object == source) return false;
@@ -297,7 +296,7 @@ void insert_elements(const METHOD_CALL& call, LIST_TYPE list, DIRECTION directio
 // an argument builds such a value.)
 bool takes_over_temporary(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode) {
     const CALL_ARG& item = args->items[i];
-    if (!fast_paths_on || mode != ASSIGN::VALUE || !item.owned || item.mode == PASS::LITERAL || item.object != source ||
+    if (mode != ASSIGN::VALUE || !item.owned || item.mode == PASS::LITERAL || item.object != source ||
         source->type != TYPE_LETTER::LIST || source->data.list == nullptr || source->is_linked() ||
         args->count > takeover_argument_limit)
         return false;

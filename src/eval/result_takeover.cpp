@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/copy_proof.h"
-#include "base/fast_paths.h"
 #include "base/str_data.h"
 #include "eval/call_args.h"
 #include "number/big_int.h"
@@ -162,7 +161,7 @@ bool copies_as_itself(OBJECT* root) {
 }  // namespace
 
 bool result_moves_as_copy(const CALL_ARG& item) {
-    if (!fast_paths_on || !item.owned) return false;
+    if (!item.owned) return false;
     if (item.mode != PASS::CONSTANT_RESULT && item.mode != PASS::LINK_RESULT) return false;
     return copies_as_itself(item.object);
 }

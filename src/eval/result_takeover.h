@@ -7,6 +7,11 @@
 // nothing links to or into the value, and no part of it carries state that
 // a copy would not reproduce (marks of running work, a reading position, the
 // text an int was read from, an open file, a code value's context).
+//
+// This belongs to the general path, not to the switchable fast paths:
+// without it a tree built level by level is copied again at every level
+// above each part, and a result nested deeper than a copy may nest could
+// not be stored at all.
 #pragma once
 
 #include "object/object.h"
