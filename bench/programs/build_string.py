@@ -1,4 +1,8 @@
-t = ""
-for i in range(150000):
-    t += "x"
-print(t)
+def main():
+    t = ""
+    for i in range(40000000):
+        t += "x"
+    print(len(t), t[-1])
+
+
+main()

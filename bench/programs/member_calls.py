@@ -9,9 +9,13 @@ class Counter:
         return self.n + k
 
 
-c = Counter()
-s = 0
-for i in range(1, 7000001):
-    c.bump(i)
-    s = c.get(1)
-print(s)
+def main():
+    c = Counter()
+    s = 0
+    for i in range(1, 14000001):
+        c.bump(i)
+        s = c.get(1)
+    print(s)
+
+
+main()

@@ -1,9 +1,15 @@
 import pickle
-records = []
-for i in range(1, 300001):
-    records.append([i, "name", 2.5])
-with open("/tmp/python_bench_persist.bin", "wb") as f:
-    pickle.dump(records, f)
-with open("/tmp/python_bench_persist.bin", "rb") as f:
-    back = pickle.load(f)
-print(len(back), "true" if back == records else "false")
+
+
+def main():
+    records = []
+    for i in range(1, 300001):
+        records.append([i, "name", 2.5])
+    with open("/tmp/python_bench_persist.bin", "wb") as f:
+        pickle.dump(records, f)
+    with open("/tmp/python_bench_persist.bin", "rb") as f:
+        back = pickle.load(f)
+    print(len(back), "true" if back == records else "false")
+
+
+main()

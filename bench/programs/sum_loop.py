@@ -1,4 +1,8 @@
-s = 0
-for i in range(1, 18000001):
-    s += i
-print(s)
+def main():
+    s = 0
+    for i in range(1, 60000001):
+        s += i
+    print(s)
+
+
+main()
