@@ -115,10 +115,17 @@ const BIG_INT* big_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& co
     if (op == NODE_OP::NONE) return nullptr;
     const BIG_INT* left = big_int_ref(node->left, storage, context);
     if (left == nullptr) return nullptr;
-    if (left != &storage) storage.copy_from(*left);
+    // Only reads in place run here, so the right side cannot change the
+    // left one: a sum of two values held elsewhere is made at once, without
+    // a copy of the first.
     BIG_INT right_storage;
     const BIG_INT* right = big_int_ref(node->right, right_storage, context);
-    if (right == nullptr || !apply_int_operator(op, storage, *right)) return nullptr;
+    if (right == nullptr) return nullptr;
+    if (left != &storage && (op == NODE_OP::PLUS || op == NODE_OP::MINUS) &&
+        storage.set_sum(*left, *right, op == NODE_OP::MINUS))
+        return &storage;
+    if (left != &storage) storage.copy_from(*left);
+    if (!apply_int_operator(op, storage, *right)) return nullptr;
     return &storage;
 }
 

@@ -260,10 +260,9 @@ void subtract_magnitudes(const BIG_INT& a, const BIG_INT& b, BIG_INT& r, int sig
     if (r.is_zero()) r.set_sign(1);
 }
 
-// a + b where b counts as negative when b_negative; zero counts as
-// non-negative whatever its stored sign.
-BIG_INT add_signed(const BIG_INT& a, const BIG_INT& b, bool b_negative) {
-    BIG_INT r;
+// r = a + b where b counts as negative when b_negative; zero counts as
+// non-negative whatever its stored sign. r is neither operand.
+void add_signed_into(const BIG_INT& a, const BIG_INT& b, bool b_negative, BIG_INT& r) {
     bool a_negative = a.is_negative();
     if (a_negative == b_negative) {
         add_magnitudes(a, b, r, a_negative ? -1 : 1);
@@ -272,8 +271,16 @@ BIG_INT add_signed(const BIG_INT& a, const BIG_INT& b, bool b_negative) {
     } else {
         subtract_magnitudes(b, a, r, b_negative ? -1 : 1);
     }
+}
+
+BIG_INT add_signed(const BIG_INT& a, const BIG_INT& b, bool b_negative) {
+    BIG_INT r;
+    add_signed_into(a, b, b_negative, r);
     return r;
 }
+
+// Whether b counts as negative in a - b: zero never does.
+bool negative_when_subtracted(const BIG_INT& b) { return !b.is_negative() && !b.is_zero(); }
 
 void require_divisor(const BIG_INT& b) {
     if (b.is_zero()) throw ARITH(b.text(), 0);
@@ -305,7 +312,17 @@ void divide_magnitudes(const BIG_INT& a, const BIG_INT& b, BIG_INT* q, BIG_INT* 
 
 BIG_INT BIG_INT::add(const BIG_INT& b) const { return add_signed(*this, b, b.is_negative()); }
 
-BIG_INT BIG_INT::subtract(const BIG_INT& b) const { return add_signed(*this, b, b.sign_ > 0 && !b.is_zero()); }
+BIG_INT BIG_INT::subtract(const BIG_INT& b) const { return add_signed(*this, b, negative_when_subtracted(b)); }
+
+bool BIG_INT::set_sum(const BIG_INT& a, const BIG_INT& b, bool subtract) {
+    if (a.is_empty() || b.is_empty() || this == &a || this == &b) return false;
+    if (a.count_ <= 1 && b.count_ <= 1) {
+        copy_from(a);
+        return add_small_in_place(b, subtract);
+    }
+    add_signed_into(a, b, subtract ? negative_when_subtracted(b) : b.is_negative(), *this);
+    return true;
+}
 
 BIG_INT BIG_INT::negate() const {
     BIG_INT r(*this);

@@ -109,6 +109,12 @@ public:
     // 1 when b <= 0.
     BIG_INT power(const BIG_INT& b) const;
 
+    // This integer becomes a + b, or a - b when `subtract`, in its own
+    // storage: the sum of two values held elsewhere without copying the
+    // first. False, with nothing changed, when an operand is empty or is
+    // this integer itself.
+    bool set_sum(const BIG_INT& a, const BIG_INT& b, bool subtract);
+
     BIG_INT& add_assign(const BIG_INT& b);
     BIG_INT& subtract_assign(const BIG_INT& b);
     BIG_INT& multiply_assign(const BIG_INT& b);

@@ -113,4 +113,31 @@ TEST(BigIntCompound, RunningProductMatchesFreshProducts) {
     }
 }
 
+// A sum or difference made into a third integer, whose storage it reuses,
+// must equal the two-operand forms, signs of zero included; an empty
+// operand, or the target itself as an operand, is refused unchanged.
+TEST(BigIntCompound, SumIntoThirdIntegerMatchesTwoOperandForms) {
+    BIG_INT target("123456789012345678901234567890123456789");
+    for (const char* left : operands) {
+        for (const char* right : operands) {
+            BIG_INT a(left);
+            BIG_INT b(right);
+            for (bool subtract : {false, true}) {
+                ASSERT_TRUE(target.set_sum(a, b, subtract));
+                BIG_INT expected = subtract ? a.subtract(b) : a.add(b);
+                EXPECT_STREQ(target.text(), expected.text()) << left << (subtract ? " - " : " + ") << right;
+                EXPECT_EQ(target.sign(), expected.sign()) << left << (subtract ? " - " : " + ") << right;
+            }
+        }
+    }
+    BIG_INT empty;
+    BIG_INT five(5);
+    BIG_INT kept("007");
+    EXPECT_FALSE(kept.set_sum(empty, five, false));
+    EXPECT_FALSE(kept.set_sum(five, empty, true));
+    EXPECT_FALSE(kept.set_sum(kept, five, false));
+    EXPECT_FALSE(kept.set_sum(five, kept, true));
+    EXPECT_STREQ(kept.text(), "007");
+}
+
 }  // namespace
