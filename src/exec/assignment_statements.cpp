@@ -200,6 +200,20 @@ inline bool may_take_word(const BIG_INT& number) {
            word_stored(variable, kind, value);
 }
 
+// `=` of the int that assigned_in_place computed into its scratch object to
+// a plain int target that nothing holds: the two numbers are exchanged, so
+// that the target takes the result's limbs and the scratch the old value's,
+// which its next computation overwrites. A long result is not copied.
+bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNMENT_KIND& kind) {
+    OBJECT* variable = target.object;
+    bool plain = target.mode == PASS::VARIABLE || target.mode == PASS::VARIABLE_MEMBER;
+    if (!plain || kind.operation != assign_value || variable->type != TYPE_LETTER::INT || variable->hash_key != 0 ||
+        variable->data.int_value == nullptr || holds_held_value(variable))
+        return false;
+    std::swap(*variable->data.int_value, *computed->data.int_value);
+    return true;
+}
+
 // A variable, or an int value computed in place, to a variable or a member
 // of one: both sides are read in place, without value lists; so are the other sources and
 // targets of direct_assignments.h. Out of line, so that the frame of
@@ -225,6 +239,8 @@ inline bool may_take_word(const BIG_INT& number) {
             computed->data.int_value->copy_from(*literal);
         } else if (!direct_int_value(node->right, *computed->data.int_value, context)) {
             return false;
+        } else if (computed_int_taken(target, computed, kind)) {
+            return true;
         }
         source = CALL_ARG(computed, literal != nullptr ? PASS::LITERAL : PASS::CONSTANT_EXPRESSION, true);
     } else if (text_assigned_directly(target, source.object, kind.op)) {
