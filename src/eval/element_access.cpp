@@ -350,12 +350,20 @@ template <bool frames_checked>
 // plain variable holding a scalar (an `any` too), or an alias of one (a loop
 // variable: the handler stores the value at the alias chain's end). Null
 // otherwise.
+// The object that stands for an int computed in place as a stored value.
+// Asked only where one is computed: the usual stores of a variable or a
+// truth pass no test of its making.
+[[gnu::always_inline]] inline OBJECT* stored_int_scratch() {
+    static OBJECT* const scratch = new OBJECT(TYPE_LETTER::INT);
+    return scratch;
+}
+
 template <class ARGUMENTS>
 [[gnu::always_inline]] inline OBJECT* stored_scalar(TREE_NODE* node, const CALL_ARG& context) {
-    static OBJECT* const scratch = new OBJECT(TYPE_LETTER::INT);
     if constexpr (ARGUMENTS::word_values) {
         long long word;
         if (word_operand_value(node, word)) {
+            OBJECT* scratch = stored_int_scratch();
             scratch->data.int_value->set_machine_value(word);
             return scratch;
         }
@@ -372,6 +380,7 @@ template <class ARGUMENTS>
         default: return nullptr;
         }
     }
+    OBJECT* scratch = stored_int_scratch();
     return direct_int_value(node, *scratch->data.int_value, context) ? scratch : nullptr;
 }
 

@@ -455,27 +455,27 @@ bool is_plain_variable(const TREE_NODE* node) {
            node->definition != nullptr && node->definition->member_index() < 0;
 }
 
-// Whether a plain copy goes to a variable declared int, whose letter no run
-// changes: a copy into any other variable is the general way's to make.
-// Asked while the assignment binds its handler, in the target's activation.
-bool copies_into_int(const TREE_NODE* target) {
+// Whether the target is a variable declared int, whose letter no run
+// changes: the word shape serves no other (a str, an `any`), whose runs
+// are the general way's. Asked while the assignment binds its handler, in
+// the target's activation.
+bool is_declared_int(const TREE_NODE* target) {
     OBJECT* object = declared_variable_object(target->definition);
     return object != nullptr && object->type == TYPE_LETTER::INT;
 }
 
 // An int computed in a machine word, an int literal, a plain variable or an
-// element read by names into a plain variable by = or a compound operator:
-// the tree alone decides it, and for a plain copy of a variable or an
-// element the target's declared type. Such a copy keeps the text of its
-// value ("05"), which a word does not carry: the number is copied whole.
+// element read by names into a plain variable declared int by = or a
+// compound operator: the tree and the target's declared type decide it. A
+// plain copy of a leaf or an element keeps the text of its value ("05"),
+// which a word does not carry: the number is copied whole.
 bool is_word_assignment(TREE_NODE* node) {
     if (!kind_of(node).reads_source_only) return false;
     TREE_NODE* target = lone_operand(node->left);
     TREE_NODE* source = lone_operand(node->right);
-    if (!is_plain_variable(target) || source == nullptr) return false;
-    bool copy = node->op == NODE_OP::ASSIGN;
-    if (is_word_operand(source)) return !copy || !is_plain_variable(source) || copies_into_int(target);
-    return (!copy || copies_into_int(target)) && is_named_element_read(source) && may_read_sequence_element(source);
+    if (!is_plain_variable(target) || source == nullptr || !is_declared_int(target)) return false;
+    if (is_word_operand(source)) return true;
+    return is_named_element_read(source) && may_read_sequence_element(source);
 }
 
 /*
