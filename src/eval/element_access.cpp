@@ -156,6 +156,8 @@ OBJECT* simple_key_object(OBJECT* key) {
 struct ANY_ARGUMENTS {
     // Each node is asked for frames as it is read.
     static constexpr bool frames_checked = false;
+    // A stored value is read by the direct readers (stored_scalar).
+    static constexpr bool word_values = false;
     static bool index(TREE_NODE* argument, long long& value, const CALL_ARG& context) {
         if (const BIG_INT* index = direct_int_operand(argument, context)) {
             value = index_value(*index);
@@ -203,6 +205,7 @@ struct NAMED_ARGUMENTS {
     // The bound forms asked every node of the access for frames before
     // reading any (element_nodes_idle).
     static constexpr bool frames_checked = true;
+    static constexpr bool word_values = false;
     [[gnu::always_inline]] static bool index(TREE_NODE* argument, long long& value, const CALL_ARG&) {
         // A node without text is a literal number or arithmetic.
         OBJECT* object = nullptr;
@@ -224,6 +227,12 @@ struct NAMED_ARGUMENTS {
         }
         return key_in_place(argument, context);
     }
+};
+
+// NAMED_ARGUMENTS for a store whose value node is word arithmetic
+// (element_store_value_is_word), which is computed in a machine word first.
+struct WORD_VALUE_ARGUMENTS : NAMED_ARGUMENTS {
+    static constexpr bool word_values = true;
 };
 
 template <class ARGUMENTS>
@@ -341,8 +350,24 @@ template <bool frames_checked>
 // plain variable holding a scalar (an `any` too), or an alias of one (a loop
 // variable: the handler stores the value at the alias chain's end). Null
 // otherwise.
+// The object that stands for an int computed in place as a stored value.
+// Asked only where one is computed: the usual stores of a variable or a
+// truth pass no test of its making.
+[[gnu::always_inline]] inline OBJECT* stored_int_scratch() {
+    static OBJECT* const scratch = new OBJECT(TYPE_LETTER::INT);
+    return scratch;
+}
+
 template <class ARGUMENTS>
 [[gnu::always_inline]] inline OBJECT* stored_scalar(TREE_NODE* node, const CALL_ARG& context) {
+    if constexpr (ARGUMENTS::word_values) {
+        long long word;
+        if (word_operand_value(node, word)) {
+            OBJECT* scratch = stored_int_scratch();
+            scratch->data.int_value->set_machine_value(word);
+            return scratch;
+        }
+    }
     if (OBJECT* truth = truth_literal<ARGUMENTS::frames_checked>(node)) return truth;
     if (OBJECT* variable = value_variable_object<ARGUMENTS::frames_checked>(node, context)) {
         variable = variable->follow_alias_chain();
@@ -355,7 +380,7 @@ template <class ARGUMENTS>
         default: return nullptr;
         }
     }
-    static OBJECT* const scratch = new OBJECT(TYPE_LETTER::INT);
+    OBJECT* scratch = stored_int_scratch();
     return direct_int_value(node, *scratch->data.int_value, context) ? scratch : nullptr;
 }
 
@@ -676,13 +701,6 @@ OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS
     return element_of_member(member, context, mode);
 }
 
-const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context) {
-    // An int is no link.
-    PASS mode;
-    OBJECT* element = element_or_link_of_member(member, context, mode);
-    return element != nullptr && holds_plain_int(element) ? element->data.int_value : nullptr;
-}
-
 bool is_named_element_read(TREE_NODE* member) {
     // An operator node: the word readers tell it from a leaf by that.
     if (member == nullptr || !member->has_op(NODE_OP::MEMBER) || !member->is_operator() ||
@@ -799,6 +817,18 @@ const BIG_INT* named_element_int_whole(TREE_NODE* member) {
 }
 
 }  // namespace
+
+const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context) {
+    // The usual read is read whole first (usual_table_element).
+    if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_element_read_named) {
+        OBJECT* element = usual_table_element(member);
+        if (element != nullptr && holds_plain_int(element)) return element->data.int_value;
+    }
+    // An int is no link.
+    PASS mode;
+    OBJECT* element = element_or_link_of_member(member, context, mode);
+    return element != nullptr && holds_plain_int(element) ? element->data.int_value : nullptr;
+}
 
 namespace {
 
@@ -980,6 +1010,7 @@ namespace {
  * frame is held. False, with nothing done, where any part differs, for the
  * whole way to store.
  */
+template <class ARGUMENTS>
 [[gnu::always_inline]] inline bool usual_array_store(TREE_NODE* statement, const CALL_ARG& context) {
     TREE_NODE* declaration = statement->left->definition;
     OBJECT* target = declared_variable_object(declaration);
@@ -991,7 +1022,7 @@ namespace {
     ARRAY* array = target->data.array;
     long long index = usual_index(nodes->head->node, array->size());
     if (index < 0) return false;
-    OBJECT* source = stored_scalar<NAMED_ARGUMENTS>(nodes->head->next->node, context);
+    OBJECT* source = stored_scalar<ARGUMENTS>(nodes->head->next->node, context);
     // An alias of the slot's own element: the element is rebuilt from
     // itself, which only the handler's way does safely.
     if (source == nullptr || source == array->slot_inside(static_cast<int>(index))) return false;
@@ -1000,6 +1031,7 @@ namespace {
 }
 
 // element_set_by_names the whole way.
+template <class ARGUMENTS>
 [[gnu::noinline]] bool element_set_by_names_whole(TREE_NODE* statement, const CALL_ARG& context) {
     if (!element_nodes_idle(statement)) return false;
     TREE_NODE* declaration = statement->left->definition;
@@ -1008,14 +1040,24 @@ namespace {
     if (target == nullptr || target->data.word == nullptr ||
         !may_change(CALL_ARG(target, variable_pass_mode(declaration, target), false)))
         return false;
-    return stored_into_slot<NAMED_ARGUMENTS>(target, statement->right->left->argument_nodes(), INDEX_FROM::START,
-                                             context);
+    return stored_into_slot<ARGUMENTS>(target, statement->right->left->argument_nodes(), INDEX_FROM::START, context);
 }
 
 }  // namespace
 
 bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context) {
-    return usual_array_store(statement, context) || element_set_by_names_whole(statement, context);
+    return usual_array_store<NAMED_ARGUMENTS>(statement, context) ||
+           element_set_by_names_whole<NAMED_ARGUMENTS>(statement, context);
+}
+
+bool element_store_value_is_word(TREE_NODE* statement) {
+    TREE_NODE* value = argument_nodes_of(statement->right->left)->last()->node;
+    return !is_word_leaf(value) && is_word_operand(value);
+}
+
+bool element_word_set_by_names(TREE_NODE* statement, const CALL_ARG& context) {
+    return usual_array_store<WORD_VALUE_ARGUMENTS>(statement, context) ||
+           element_set_by_names_whole<WORD_VALUE_ARGUMENTS>(statement, context);
 }
 
 bool key_inserted_in_place(TREE_NODE* statement, const CALL_ARG& context) {

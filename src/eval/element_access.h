@@ -127,6 +127,16 @@ bool element_store_by_names(TREE_NODE* statement);
 // done, to decline.
 bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context);
 
+// Whether the value node of such a statement is arithmetic that word
+// arithmetic computes (direct_operands.h, is_word_operand): it then binds
+// to the handler that computes the value in a machine word first.
+bool element_store_value_is_word(TREE_NODE* statement);
+
+// Runs such a statement as element_set_by_names does, the value computed
+// in a machine word where it gives one; false, with nothing done, to
+// decline.
+bool element_word_set_by_names(TREE_NODE* statement, const CALL_ARG& context);
+
 // Runs a statement of the form INS when it enters one key into a set;
 // false, with nothing done, to decline.
 bool key_inserted_in_place(TREE_NODE* statement, const CALL_ARG& context);

@@ -471,19 +471,27 @@ bool is_plain_variable(const TREE_NODE* node) {
            node->definition != nullptr && node->definition->member_index() < 0;
 }
 
-// An int computed in a machine word or an int literal into a plain
-// variable by = or a compound operator, or a plain variable or an element
-// read by names by a compound operator: the tree alone decides it. A plain
-// copy of a variable or an element keeps the text of its value ("05"),
-// which a word does not carry.
+// Whether the target is a variable declared int, whose letter no run
+// changes: the word shape serves no other (a str, an `any`), whose runs
+// are the general way's. Asked while the assignment binds its handler, in
+// the target's activation.
+bool is_declared_int(const TREE_NODE* target) {
+    OBJECT* object = declared_variable_object(target->definition);
+    return object != nullptr && object->type == TYPE_LETTER::INT;
+}
+
+// An int computed in a machine word, an int literal, a plain variable or an
+// element read by names into a plain variable declared int by = or a
+// compound operator: the tree and the target's declared type decide it. A
+// plain copy of a leaf or an element keeps the text of its value ("05"),
+// which a word does not carry: the number is copied whole.
 bool is_word_assignment(TREE_NODE* node) {
     if (!kind_of(node).reads_source_only) return false;
     TREE_NODE* target = lone_operand(node->left);
     TREE_NODE* source = lone_operand(node->right);
-    if (!is_plain_variable(target) || source == nullptr) return false;
-    bool copy = node->op == NODE_OP::ASSIGN;
-    if (is_word_operand(source)) return !copy || !is_plain_variable(source);
-    return !copy && is_named_element_read(source) && may_read_sequence_element(source);
+    if (!is_plain_variable(target) || source == nullptr || !is_declared_int(target)) return false;
+    if (is_word_operand(source)) return true;
+    return is_named_element_read(source) && may_read_sequence_element(source);
 }
 
 /*
@@ -499,7 +507,9 @@ TREE_NODE::STMT_HANDLER assignment_handler(TREE_NODE* node) {
     if (!is_word_assignment(node)) return STMT_HANDLER::stmt_assign_single;
     // Watched from now on: see computed_word.
     watch_argument_cache(node->right);
-    return STMT_HANDLER::stmt_assign_word;
+    TREE_NODE* source = node->right;
+    bool copy = node->op == NODE_OP::ASSIGN && (is_word_leaf(source) || source->op == NODE_OP::MEMBER);
+    return copy ? STMT_HANDLER::stmt_assign_copy : STMT_HANDLER::stmt_assign_word;
 }
 
 void bind_assignment(TREE_NODE* node, const CALL_ARG& context) {
@@ -551,15 +561,15 @@ bool word_arithmetic_applied(NODE_OP op, OBJECT* target, OBJECT* source) {
 }
 
 // The word `value` that a computed source of the word shape gave, into a
-// plain int variable while no value is held: the variable's number is set
+// plain int variable (a number is never held by a walk, so the guard of
+// held values has nothing to refuse there): the variable's number is set
 // as assign_value copies it or as the arithmetic computes it, without an
 // object standing for the value. False, with nothing done, where the
 // variable takes the general checks or the operation needs more than words
 // (a zero divisor, a result beyond SMALL_INT_LIMIT). Out of line: the
 // leaves, which the caller tells apart at once, keep its code short.
 [[gnu::noinline]] bool stored_as_word(TREE_NODE* node, OBJECT* variable, const ASSIGNMENT_KIND& kind, long long value) {
-    if (held_values != 0 || variable->data.int_value == nullptr ||
-        variable_pass_mode(node->left->definition, variable) != PASS::VARIABLE)
+    if (variable->data.int_value == nullptr || variable_pass_mode(node->left->definition, variable) != PASS::VARIABLE)
         return false;
     return word_stored(variable, kind, value);
 }
@@ -584,14 +594,14 @@ bool word_arithmetic_applied(NODE_OP op, OBJECT* target, OBJECT* source) {
 }
 
 // Compound arithmetic of a leaf source (a literal or a variable, read as
-// word_leaf_value reads it) into a plain int variable while no value is
-// held, as word_arithmetic_applied computes it, without an object standing
+// word_leaf_value reads it) into a plain int variable, as
+// word_arithmetic_applied computes it, without an object standing
 // for the leaf; false, with nothing done, where the values need more.
 [[gnu::always_inline]] inline bool leaf_arithmetic_applied(TREE_NODE* node, OBJECT* variable,
                                                            const ASSIGNMENT_KIND& kind, const TREE_NODE* right) {
     long long value;
-    if (held_values != 0 || variable->data.int_value == nullptr || !is_word_leaf(right) ||
-        !word_leaf_value(right, value) || variable_pass_mode(node->left->definition, variable) != PASS::VARIABLE)
+    if (variable->data.int_value == nullptr || !is_word_leaf(right) || !word_leaf_value(right, value) ||
+        variable_pass_mode(node->left->definition, variable) != PASS::VARIABLE)
         return false;
     return word_stored(variable, kind, value);
 }
@@ -612,6 +622,9 @@ bool word_assigned(TREE_NODE* node) {
     OBJECT* source;
     TREE_NODE* right = node->right;
     if (right->number() == nullptr && right->text == nullptr) {
+        // A copy of an element keeps what its number holds beyond the
+        // value, which a word does not carry.
+        if (kind.operation == assign_value && right->op == NODE_OP::MEMBER) return false;
         long long value;
         if (!computed_word(right, value)) return false;
         if (stored_as_word(node, variable, kind, value)) return true;
@@ -628,9 +641,9 @@ bool word_assigned(TREE_NODE* node) {
         if (source == nullptr) return false;
     }
     PASS target_mode = variable_pass_mode(declaration, variable);
-    // What assign_one does with an int into a plain int variable while no
-    // value is held, without its tests of the operation and the mode.
-    if (target_mode == PASS::VARIABLE && held_values == 0 && source->type == TYPE_LETTER::INT &&
+    // What assign_one does with an int into a plain int variable, without
+    // its tests of the operation and the mode (an int holds no held value).
+    if (target_mode == PASS::VARIABLE && source->type == TYPE_LETTER::INT &&
         (kind.operation == assign_value || variable->hash_key == 0)) {
         if (kind.operation != assign_value && word_arithmetic_applied(kind.op, variable, source)) return true;
         if (const char* failure = kind.operation(variable, source)) refuse(node, failure);
@@ -748,9 +761,10 @@ ASSIGN_OPERATION assignment_operation(char first, char second) {
 bool runs_plain_assignment(const TREE_NODE* node, TREE_NODE::STMT_HANDLER handler) {
     if (handler == STMT_HANDLER::stmt_assign) return true;
     return node->op == NODE_OP::ASSIGN &&
-           (handler == STMT_HANDLER::stmt_assign_word || handler == STMT_HANDLER::stmt_assign_single ||
-            handler == STMT_HANDLER::stmt_assign_settled || handler == STMT_HANDLER::stmt_assign_call ||
-            handler == STMT_HANDLER::stmt_assign_operands || handler == STMT_HANDLER::stmt_assign_sides);
+           (handler == STMT_HANDLER::stmt_assign_word || handler == STMT_HANDLER::stmt_assign_copy ||
+            handler == STMT_HANDLER::stmt_assign_single || handler == STMT_HANDLER::stmt_assign_settled ||
+            handler == STMT_HANDLER::stmt_assign_call || handler == STMT_HANDLER::stmt_assign_operands ||
+            handler == STMT_HANDLER::stmt_assign_sides);
 }
 
 // The first run of each assignment operator binds the statement to the
@@ -771,18 +785,19 @@ namespace {
 
 /*
  * The usual run of the word shape made whole: a plain int variable of the
- * running code with a number, while no value is held, and a source that
+ * running code with a number (which no walk holds), and a source that
  * gives a machine word (a leaf only under compound arithmetic: `=` of a
- * leaf copies what its number holds beyond the value). The variable is
- * asked first, the operator of the node is read once. False, with nothing
- * done, where any part differs, for word_assigned to decide as if this had
- * not looked: reading the source runs nothing of the program.
+ * leaf copies what its number holds beyond the value, see
+ * stmt_assign_copy). The variable is asked first, the operator of the node
+ * is read once. False, with nothing done, where any part differs, for
+ * word_assigned to decide as if this had not looked: reading the source
+ * runs nothing of the program.
  */
 [[gnu::always_inline]] inline bool usual_word_assigned(TREE_NODE* node) {
     TREE_NODE* declaration = node->left->definition;
     OBJECT* variable = declared_variable_object(declaration);
-    if (variable == nullptr || variable->type != TYPE_LETTER::INT || held_values != 0 ||
-        variable->data.int_value == nullptr || variable_pass_mode(declaration, variable) != PASS::VARIABLE)
+    if (variable == nullptr || variable->type != TYPE_LETTER::INT || variable->data.int_value == nullptr ||
+        variable_pass_mode(declaration, variable) != PASS::VARIABLE)
         return false;
     TREE_NODE* right = node->right;
     NODE_OP op = node->op;
@@ -806,10 +821,45 @@ namespace {
     return true;
 }
 
+/*
+ * The number that a copy of the word shape takes whole, with whatever it
+ * holds beyond its value: an int literal's, a plain int variable's or an
+ * int element's read by names. Null where the general way must copy it (a
+ * link, an `any`, a number without a value, no element in place, frames
+ * held on the source).
+ */
+[[gnu::always_inline]] inline const BIG_INT* copied_number(TREE_NODE* right) {
+    if (watched_frames_held != 0 && argument_cache_depth(right) != 0) return nullptr;
+    if (right->number_node) return &right->number_value->digits();
+    if (right->op == NODE_OP::MEMBER) return named_element_int(right);
+    OBJECT* object = declared_variable_object(right->definition);
+    return object != nullptr && object->type == TYPE_LETTER::INT && holds_plain_int(object) ? object->data.int_value
+                                                                                            : nullptr;
+}
+
+// The usual run of a copy of the word shape made whole, as
+// usual_word_assigned runs the arithmetic: the number copied into a plain
+// int variable of the running code.
+[[gnu::always_inline]] inline bool usual_copy_assigned(TREE_NODE* node) {
+    TREE_NODE* declaration = node->left->definition;
+    OBJECT* variable = declared_variable_object(declaration);
+    if (variable == nullptr || variable->type != TYPE_LETTER::INT || variable->data.int_value == nullptr ||
+        variable_pass_mode(declaration, variable) != PASS::VARIABLE)
+        return false;
+    const BIG_INT* copied = copied_number(node->right);
+    if (copied == nullptr) return false;
+    variable->data.int_value->copy_from(*copied);
+    return true;
+}
+
 }  // namespace
 
 void TREE_NODE::stmt_assign_word(const CALL_ARG& context) {
     if (!usual_word_assigned(this) && !word_assigned(this)) stmt_assign_settled(context);
+}
+
+void TREE_NODE::stmt_assign_copy(const CALL_ARG& context) {
+    if (!usual_copy_assigned(this) && !word_assigned(this)) stmt_assign_settled(context);
 }
 
 // One operand on each side: the ways in place first, then the general

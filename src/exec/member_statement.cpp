@@ -94,8 +94,9 @@ TREE_NODE::STMT_HANDLER member_handler(TREE_NODE* statement) {
         return end == LIST_END::BACK ? STMT_HANDLER::stmt_list_append : STMT_HANDLER::stmt_list_prepend;
     switch (element_store_form(statement)) {
     case ELEMENT_FORM::SET:
-        return element_store_by_names(statement) ? STMT_HANDLER::stmt_element_set_named
-                                                 : STMT_HANDLER::stmt_element_set;
+        if (!element_store_by_names(statement)) return STMT_HANDLER::stmt_element_set;
+        return element_store_value_is_word(statement) ? STMT_HANDLER::stmt_element_set_word
+                                                      : STMT_HANDLER::stmt_element_set_named;
     case ELEMENT_FORM::SET_FROM_END: return STMT_HANDLER::stmt_element_set_from_end;
     case ELEMENT_FORM::INS: return STMT_HANDLER::stmt_key_insert;
     default: return STMT_HANDLER::stmt_member_general;
@@ -124,6 +125,10 @@ void TREE_NODE::stmt_element_set(const CALL_ARG& context) {
 
 void TREE_NODE::stmt_element_set_named(const CALL_ARG& context) {
     if (!element_set_by_names(this, context)) stmt_member_general(context);
+}
+
+void TREE_NODE::stmt_element_set_word(const CALL_ARG& context) {
+    if (!element_word_set_by_names(this, context)) stmt_member_general(context);
 }
 
 void TREE_NODE::stmt_element_set_from_end(const CALL_ARG& context) {
