@@ -5,7 +5,6 @@
 #include "eval/element_access.h"
 #include "eval/eval_dispatch.h"
 #include "eval/member_access.h"
-#include "eval/member_operator.h"
 #include "front/scope_data.h"
 #include "front/scope_holders.h"
 #include "front/type_heads.h"
@@ -62,14 +61,6 @@ bool apply_int_operator(NODE_OP op, BIG_INT& value, const BIG_INT& operand) {
 
 namespace {
 
-// The number that a member node reads in place (member_element_int), a
-// member variable `x.name`, the usual one, without the mode it would be
-// handed on in.
-const BIG_INT* member_int_leaf(TREE_NODE* member, const CALL_ARG& context) {
-    if (member->eval_handler == EVAL_HANDLER::eval_member_named) return member_int_in_place(member, context);
-    return member_element_int(member, context);
-}
-
 // What small_int_value made of an operand: a machine word; no machine word,
 // where the integers may still read it (a number beyond a word, a zero
 // divisor); or a leaf that neither way reads in place
@@ -84,7 +75,7 @@ SMALL_READ small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& co
     if (op == NODE_OP::NONE) {
         const BIG_INT* leaf = direct_int_operand(node, context);
         if (leaf == nullptr && !node->has_op(NODE_OP::MEMBER)) return SMALL_READ::NOT_IN_PLACE;
-        if (leaf == nullptr) leaf = member_int_leaf(node, context);
+        if (leaf == nullptr) leaf = member_element_int(node, context);
         if (leaf == nullptr) return direct_method_size(node, value, context) ? SMALL_READ::WORD : SMALL_READ::OTHER;
         return leaf->word_value(value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
     }
@@ -110,7 +101,7 @@ const BIG_INT* int_leaf(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& conte
     NODE_OP found = int_operator_of(node);
     if (found == NODE_OP::NONE) {
         if (node->op != NODE_OP::MEMBER) return nullptr;
-        if (const BIG_INT* element = member_int_leaf(node, context)) return element;
+        if (const BIG_INT* element = member_element_int(node, context)) return element;
         return direct_method_int(node, storage, context);
     }
     if (argument_cache_depth(node) == 0) op = found;

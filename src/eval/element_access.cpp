@@ -677,6 +677,10 @@ OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS
 }
 
 const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context) {
+    // A member variable, the usual one, is read without the mode it would be
+    // handed on in.
+    if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_member_named)
+        return member_int_in_place(member, context);
     // An int is no link.
     PASS mode;
     OBJECT* element = element_or_link_of_member(member, context, mode);

@@ -255,9 +255,9 @@ namespace {
     if (!variable_or_member_in_place(member->left, context, holder)) return false;
     // What member_receiver makes of the holder.
     OBJECT* object = holder.object->follow_alias_chain();
-    // An instance is no link: the usual receiver ends its chain itself.
-    if (lower_letter(object->type) != TYPE_LETTER::INSTANCE &&
-        lower_letter(object->final_target()->type) != TYPE_LETTER::INSTANCE) {
+    // The usual receiver, no link, ends its chain itself.
+    OBJECT* end = is_link_letter(object->type) ? object->final_target() : object;
+    if (lower_letter(end->type) != TYPE_LETTER::INSTANCE) {
         builtin_call_on_variable(member, call, object, holder.mode, context, values, refusal_node);
         return true;
     }

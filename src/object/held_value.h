@@ -3,7 +3,8 @@
 #pragma once
 
 #include "base/copy_proof.h"
-#include "object/object.h"
+
+class OBJECT;
 
 /*
  * A value is held while built-in code keeps a pointer into it across a call
@@ -33,21 +34,7 @@ inline int hold_count_of(const OBJECT* object) {
 // Whether the object's payload, or a payload anywhere inside it, is held.
 // Links are not followed.
 bool holds_held_value_inside(OBJECT* object);
-// Whether an object of the letter can be or hold a held payload; false for
-// the scalars, the usual targets of the assignments that ask, while a
-// member routine holds its receiver, or a walk its value.
-constexpr bool letter_may_hold_held_value(TYPE_LETTER letter) {
-    switch (letter) {
-    case TYPE_LETTER::INT:
-    case TYPE_LETTER::BOOL:
-    case TYPE_LETTER::CHAR:
-    case TYPE_LETTER::REAL: return false;
-    default: return true;
-    }
-}
-inline bool holds_held_value(OBJECT* object) {
-    return held_values != 0 && letter_may_hold_held_value(object->type) && holds_held_value_inside(object);
-}
+inline bool holds_held_value(OBJECT* object) { return held_values != 0 && holds_held_value_inside(object); }
 // "infeasible during iteration" when the object holds a held value, else
 // null: for the paths that answer with a refusal.
 const char* held_value_text();
