@@ -344,7 +344,8 @@ namespace {
 [[gnu::always_inline]] inline ACTIVATION_RECORD* open_record(TREE_NODE* body, const std::vector<VARIABLE_PLAN>*& plan) {
     std::int32_t number = body->scope()->frame_number;
     auto index = static_cast<std::size_t>(number);  // -1 lies beyond every table
-    plan = body_plan(body);
+    // body_plan, with the number read once.
+    plan = index < body_plans.size() && body_plans[index].made ? &body_plans[index].variables : first_body_plan(body);
     if (plan == nullptr) refuse_missing_table(body);
     if (index >= activation_tops.count) reach_body(index);
     std::uint32_t chunk;
@@ -361,9 +362,8 @@ void BODY_ACTIVATION::enter_frame(TREE_NODE* body) {
     const std::vector<VARIABLE_PLAN>* plan;
     ACTIVATION_RECORD* record = open_record(body, plan);
     record_ = record;
-    OBJECT* slots = record->slots();
-    for (std::size_t slot = 0; slot < plan->size(); ++slot)
-        make_variable(body, (*plan)[slot], slots + slot, record->made);
+    OBJECT* slot = record->slots();
+    for (const VARIABLE_PLAN& variable : *plan) make_variable(body, variable, slot++, record->made);
 }
 
 void BODY_ACTIVATION::enter_linked(TREE_NODE* body, std::int32_t linked_slot, OBJECT* target) {
@@ -371,11 +371,13 @@ void BODY_ACTIVATION::enter_linked(TREE_NODE* body, std::int32_t linked_slot, OB
     ACTIVATION_RECORD* record = open_record(body, plan);
     record_ = record;
     OBJECT* slots = record->slots();
-    for (std::size_t slot = 0; slot < plan->size(); ++slot) {
-        if (static_cast<std::int32_t>(slot) == linked_slot)
+    const VARIABLE_PLAN* variables = plan->data();
+    auto count = static_cast<std::int32_t>(plan->size());
+    for (std::int32_t slot = 0; slot < count; ++slot) {
+        if (slot == linked_slot)
             make_linked_variable(slots + slot, target, record->made);
         else
-            make_variable(body, (*plan)[slot], slots + slot, record->made);
+            make_variable(body, variables[slot], slots + slot, record->made);
     }
 }
 

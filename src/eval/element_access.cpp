@@ -819,7 +819,11 @@ const BIG_INT* named_element_int_whole(TREE_NODE* member) {
 }  // namespace
 
 const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context) {
-    // The usual read is read whole first (usual_table_element).
+    // A member variable, the usual one, is read without the mode it would be
+    // handed on in.
+    if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_member_named)
+        return member_int_in_place(member, context);
+    // The usual element read is read whole first (usual_table_element).
     if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_element_read_named) {
         OBJECT* element = usual_table_element(member);
         if (element != nullptr && holds_plain_int(element)) return element->data.int_value;

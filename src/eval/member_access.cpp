@@ -25,25 +25,10 @@ struct MEMBER_PLACE {
     bool fixed = true;
 };
 
-// What a member site keeps: the place found for instances of `type` asked
-// for `basic_type`, and the declaration the name was resolved to, if the
-// caller gave one. A slot of -1 keeps nothing.
-struct MEMBER_SITE {
-    const TREE_NODE* type = nullptr;
-    const TREE_NODE* basic_type = nullptr;
-    const TREE_NODE* declaration = nullptr;
-    int slot = -1;
-    int index = -1;
-};
-
 // By site number; numbers go on from program to program, so a site never
 // takes what an earlier program's site kept. Never destroyed, like the
-// trees whose numbers index it. A read sees the sites as a plain array
-// whose count starts at 0, so that it costs one bound test and no test of
-// a first use.
+// trees whose numbers index it.
 std::vector<MEMBER_SITE>* member_sites = nullptr;
-const MEMBER_SITE* kept_sites = nullptr;
-std::size_t kept_site_count = 0;
 
 bool find_member_place(MEMBER_TABLE* table, TREE_NODE* basic_type, const char* name, TREE_NODE* known_declaration,
                        MEMBER_PLACE& place) {
@@ -87,36 +72,6 @@ REFUSABLE<OBJECT*> look_up_member(OBJECT* object, TREE_NODE* basic_type, const c
     return {table->slots[place.slot].list->members[place.index], nullptr};
 }
 
-// The site's memory when it was kept for the instance's type; null for any
-// other object.
-[[gnu::always_inline]] inline const MEMBER_SITE* site_of_type(const OBJECT* instance, const TREE_NODE* name) {
-    if (lower_letter(instance->type) != TYPE_LETTER::INSTANCE) return nullptr;
-    const INSTANCE_HEADER* header = instance->data.instance;
-    auto number = static_cast<std::size_t>(static_cast<std::uint32_t>(name->member_site()));
-    if (number >= kept_site_count || header == nullptr || header->members == nullptr) return nullptr;
-    const MEMBER_SITE& site = kept_sites[number];
-    return site.type == header->type ? &site : nullptr;
-}
-
-// The member at the kept place in the instance's table; null when the
-// table has no such place.
-[[gnu::always_inline]] inline OBJECT* member_at_site(const OBJECT* instance, const MEMBER_SITE& site) {
-    const MEMBER_TABLE* table = instance->data.instance->members;
-    if (static_cast<unsigned>(site.slot) >= static_cast<unsigned>(table->slot_count)) return nullptr;
-    const MEMBER_LIST* list = table->slots[site.slot].list;
-    if (list == nullptr || static_cast<unsigned>(site.index) >= static_cast<unsigned>(list->count)) return nullptr;
-    return list->members[site.index];
-}
-
-// The member kept for the site, when the instance is of the type it was
-// kept for; null otherwise.
-[[gnu::always_inline]] inline OBJECT* kept_member(const OBJECT* instance, const TREE_NODE* basic_type,
-                                                  const TREE_NODE* name) {
-    const MEMBER_SITE* site = site_of_type(instance, name);
-    if (site == nullptr || site->basic_type != basic_type) return nullptr;
-    return member_at_site(instance, *site);
-}
-
 void keep_member_place(const OBJECT* instance, const TREE_NODE* basic_type, const TREE_NODE* name,
                        const TREE_NODE* known_declaration, const MEMBER_PLACE& place) {
     int32_t number = name->member_site();
@@ -126,11 +81,13 @@ void keep_member_place(const OBJECT* instance, const TREE_NODE* basic_type, cons
     if (static_cast<std::size_t>(number) >= sites.size()) sites.resize(static_cast<std::size_t>(number) + 1);
     sites[static_cast<std::size_t>(number)] = {instance->data.instance->type, basic_type, known_declaration, place.slot,
                                                place.index};
-    kept_sites = sites.data();
-    kept_site_count = sites.size();
+    kept_member_sites.sites = sites.data();
+    kept_member_sites.count = sites.size();
 }
 
 }  // namespace
+
+MEMBER_SITES kept_member_sites;
 
 REFUSABLE<OBJECT*> access_attribute(OBJECT* object, TREE_NODE* basic_type, const char* name, TREE_NODE* context,
                                     TREE_NODE* known_declaration) {
@@ -159,18 +116,9 @@ REFUSABLE<OBJECT*> member_by_site(OBJECT* object, TREE_NODE* basic_type, TREE_NO
     return member_by_search(instance, basic_type, name, known_declaration);
 }
 
-OBJECT* instance_member_by_site(OBJECT* object, TREE_NODE* name) {
-    OBJECT* instance = is_link_letter(object->type) ? object->data.target : object;
-    if (OBJECT* kept = kept_member(instance, nullptr, name)) return kept;
+OBJECT* instance_member_by_search(OBJECT* instance, TREE_NODE* name) {
     // Anything but an instance would only be refused, with a message made.
     if (lower_letter(instance->type) != TYPE_LETTER::INSTANCE) return nullptr;
     REFUSABLE<OBJECT*> found = member_by_search(instance, nullptr, name, nullptr);
     return found.refused() ? nullptr : found.value;
-}
-
-OBJECT* kept_declared_member(OBJECT* object, const TREE_NODE* name) {
-    OBJECT* instance = is_link_letter(object->type) ? object->data.target : object;
-    const MEMBER_SITE* site = site_of_type(instance, name);
-    if (site == nullptr || site->declaration == nullptr || site->declaration != name->definition) return nullptr;
-    return member_at_site(instance, *site);
 }

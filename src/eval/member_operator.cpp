@@ -206,6 +206,15 @@ OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& 
     return found;
 }
 
+const BIG_INT* member_int_in_place(TREE_NODE* member, const CALL_ARG& context) {
+    if (argument_cache_depth(member) != 0) return nullptr;
+    CALL_ARG holder;
+    if (!variable_or_member_in_place(member->left, context, holder)) return nullptr;
+    OBJECT* found = instance_member_by_site(holder.object->follow_alias_chain(), member->right);
+    if (found == nullptr || found->hash_key != 0 || !holds_plain_int(found)) return nullptr;
+    return found->data.int_value;
+}
+
 bool member_in_place(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value) {
     PASS mode;
     OBJECT* found = member_field_in_place(member, context, mode);
@@ -246,7 +255,9 @@ namespace {
     if (!variable_or_member_in_place(member->left, context, holder)) return false;
     // What member_receiver makes of the holder.
     OBJECT* object = holder.object->follow_alias_chain();
-    if (lower_letter(object->final_target()->type) != TYPE_LETTER::INSTANCE) {
+    // The usual receiver, no link, ends its chain itself.
+    OBJECT* end = is_link_letter(object->type) ? object->final_target() : object;
+    if (lower_letter(end->type) != TYPE_LETTER::INSTANCE) {
         builtin_call_on_variable(member, call, object, holder.mode, context, values, refusal_node);
         return true;
     }

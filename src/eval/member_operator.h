@@ -12,6 +12,7 @@
 #include "object/death_watch.h"
 #include "object/type_id.h"
 
+class BIG_INT;
 class NODE_LIST;
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
@@ -99,6 +100,12 @@ inline bool is_member_handler(TREE_NODE::EVAL_HANDLER handler) {
  * reports. `mode` gets the mode; null to decline.
  */
 OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode);
+
+// The number of the member that member_field_in_place reads, for the
+// readers of numbers, which need no mode; null where that declines and
+// where the member holds no int with a value. The node is bound to
+// eval_member_named.
+const BIG_INT* member_int_in_place(TREE_NODE* member, const CALL_ARG& context);
 
 // The member that member_field_in_place reads, as `value`, in the mode in
 // which evaluating the node would hand it on; false, with nothing read,

@@ -95,6 +95,22 @@ bool members_equal(MEMBER_TABLE* a, MEMBER_TABLE* b) {
     return true;
 }
 
+// Whether two instances differ in their first members, a pair of plain
+// values (plain_value_pair): members_equal would answer false at that pair,
+// before anything is paired. The usual outcome of `==` on records, and of
+// the equality that a sort asks after a user `<` said no.
+bool first_members_differ(const OBJECT* x, const OBJECT* y) {
+    const MEMBER_TABLE* a = x->data.instance->members;
+    const MEMBER_TABLE* b = y->data.instance->members;
+    if (a == nullptr || b == nullptr || a->slot_count != b->slot_count || a->slot_count == 0) return false;
+    const MEMBER_LIST* first = a->slots[0].list;
+    const MEMBER_LIST* second = b->slots[0].list;
+    if (first == nullptr || second == nullptr || first->count != second->count || first->count == 0) return false;
+    OBJECT* p = first->members[0];
+    OBJECT* q = second->members[0];
+    return p != nullptr && q != nullptr && plain_value_pair(p, q) && !payload_row(lower_letter(p->type)).equal(p, q);
+}
+
 // Links paired so far, by every comparison: a comparison during which none
 // was paired has no link whose pairing could fail to correspond.
 unsigned long paired_links = 0;
@@ -129,6 +145,9 @@ bool objects_equal(OBJECT* a, OBJECT* b, bool top_level) {
     bool defined = x->is_defined();
     if (defined != y->is_defined()) return false;
     if (!top_level) return a->partner() != nullptr || values_equal_marked(x, y, defined);
+    // No side record on x: values_equal_marked would pair nothing with it.
+    if (defined && lower_letter(x->type) == TYPE_LETTER::INSTANCE && x->links == nullptr && first_members_differ(x, y))
+        return false;
     if (holds_no_objects(lower_letter(x->type))) {
         bool result = values_equal_marked(x, y, defined);
         x->set_partner(nullptr);

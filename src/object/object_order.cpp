@@ -285,6 +285,7 @@ REFUSABLE<bool> compare_for_sort(OBJECT* left, OBJECT* right) {
     OBJECT* b = right->follow_alias_chain();
     if (a == b) return {true};
     if (a->type != b->type) return {false, message_text("inkdattyp")};
+    if (lower_letter(a->type) == TYPE_LETTER::INSTANCE) return instance_at_most(a, b);
     // Two ints with values, the common case of a sort: compared directly,
     // with the outcome of `<=`.
     if (a->type == TYPE_LETTER::INT || a->type == held_letter(TYPE_LETTER::INT)) {
@@ -308,7 +309,6 @@ REFUSABLE<bool> compare_for_sort(OBJECT* left, OBJECT* right) {
             if (decided) return {false};
         }
     }
-    if (lower_letter(a->type) == TYPE_LETTER::INSTANCE) return instance_at_most(a, b);
     if (const char* refusal = op_less_equal(a, b, decided)) return {false, refusal};
     return {decided};
 }
