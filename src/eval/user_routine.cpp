@@ -148,29 +148,49 @@ ROUTINE_PARTS& routine_parts(TREE_NODE* definition, ROUTINE_PARTS& local) {
 
 ROUTINE_PARTS* int_value_routine(TREE_NODE* definition, int count);
 
+// The frame of the call's values on its argument node, when it is the top
+// frame there; null otherwise.
+RESULT_LIST* own_value_frame(TREE_NODE* call, const CALL_ARGS& args) {
+    RESULT_LIST* top = argument_cache_top(call->left);
+    if (args.count == 0 || top == nullptr || top->head == nullptr || top->head->item.object != args.items[0].object)
+        return nullptr;
+    return top;
+}
+
 // Pops the frame of the call's values off its argument node, when it is
 // the top frame there.
 void pop_value_frame(TREE_NODE* call, const CALL_ARGS& args) {
-    RESULT_LIST* top = argument_cache_top(call->left);
-    if (args.count == 0 || top == nullptr || top->head == nullptr || top->head->item.object != args.items[0].object)
-        return;
-    release_values(argument_cache_pop(call->left));
+    if (own_value_frame(call, args) != nullptr) release_values(argument_cache_pop(call->left));
+}
+
+// Whether the frame owns none of its values: each is a variable or a
+// member, which lives on without it.
+bool owns_no_value(const RESULT_LIST& frame) {
+    for (const CALL_ARG& value : frame) {
+        if (value.owned) return false;
+    }
+    return true;
 }
 
 // After the binding: when the call's values lie in its own frame on the
-// argument node and the routine takes int values only, every value is
-// copied into its parameter, and the frame goes now, not when the call
-// ends. A frame left there while the body runs would keep every deeper call
-// of a recursion through this node off the direct path
-// (run_direct_int_call), whose levels take far less of the machine stack.
+// argument node and the parameters no longer need it (the frame owns no
+// value, or the routine takes int values only and every value is copied
+// into its parameter), the frame goes now, not when the call ends. A frame
+// left there while the body runs would keep every deeper call of a
+// recursion through this node off the paths that read the values in place
+// (read_variable_values, run_direct_int_call), whose levels take far less
+// of the machine stack and of the time.
 [[gnu::noinline]] void release_copied_values(TREE_NODE* call, const CALL_ARGS& args, TREE_NODE* definition) {
-    // The values first: they are at hand, the routine's record is not.
-    if (args.count == 0) return;
-    for (int i = 0; i < args.count; i++) {
-        if (args.items[i].object->follow_alias_chain()->type != TYPE_LETTER::INT) return;
+    RESULT_LIST* frame = own_value_frame(call, args);
+    if (frame == nullptr) return;
+    if (!owns_no_value(*frame)) {
+        // The values first: they are at hand, the routine's record is not.
+        for (int i = 0; i < args.count; i++) {
+            if (args.items[i].object->follow_alias_chain()->type != TYPE_LETTER::INT) return;
+        }
+        if (int_value_routine(definition, args.count) == nullptr) return;
     }
-    if (int_value_routine(definition, args.count) == nullptr) return;
-    pop_value_frame(call, args);
+    release_values(argument_cache_pop(call->left));
 }
 
 // The receiver that a body runs on: the value held while it runs, not a
@@ -281,10 +301,9 @@ int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CAL
                                    own_values, variables);
     if ((results == nullptr) == entry.has_output) refuse_call_kind(call, results == nullptr);
     int bound = enter_variables(definition, entry, args, variables);
-    if (entry.inputs != nullptr && bound < args->count) {
+    if (entry.inputs != nullptr && bound < args->count)
         bind_parameter_list(call, args, context, *entry.inputs, definition, bound);
-        if (own_values && fast_paths_on) release_copied_values(call, *args, definition);
-    }
+    if (own_values && fast_paths_on) release_copied_values(call, *args, definition);
     return ENTERED_ROUTINE{entry.body, entry.outputs};
 }
 
