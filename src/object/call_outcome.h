@@ -3,24 +3,63 @@
 // methods of `any`.
 #pragma once
 
+#include <memory>
 #include <utility>
 
 #include "base/string.h"
 
 /*
+ * The message that nothing answers a call: a fixed text before and after
+ * the call as its signature key shows it. Most unanswered calls are
+ * answered next by a built-in of their name, and a key grows with the
+ * number of values (a loop over a long range has one per value), so the
+ * key is shown only when the message is read. Empty by default.
+ */
+class UNANSWERED_MESSAGE {
+public:
+    // How a signature key is shown as a call (its name and types).
+    using SHOW_KEY = const char* (*)(const char* key);
+
+    UNANSWERED_MESSAGE() = default;
+    UNANSWERED_MESSAGE(STRING before, STRING key, STRING after, SHOW_KEY show)
+        : text_(std::move(before)), waiting_(new WAITING{std::move(key), std::move(after), show}) {}
+
+    const char* text() const {
+        if (waiting_ != nullptr) {
+            text_.append(waiting_->show(waiting_->key.text()));
+            text_.append_string(waiting_->after);
+            waiting_.reset();
+        }
+        return text_.text();
+    }
+    bool empty() const { return waiting_ == nullptr && text_.empty(); }
+    operator STRING() const { return STRING(text()); }
+
+private:
+    // What the message waits for until it is read; none for a made one.
+    struct WAITING {
+        STRING key;
+        STRING after;
+        SHOW_KEY show;
+    };
+
+    mutable STRING text_;  // the text before the key until the message is made
+    mutable std::unique_ptr<WAITING> waiting_;
+};
+
+/*
  * `answered` is true when something answered the call: it ran, or an
  * exception became pending while its arguments were evaluated. Otherwise
  * `unanswered` holds the message that nothing answers the call, for the
- * caller to raise under its own name or to try something else first. The
- * text is built only for an unanswered call, which is rare; an answered one
- * carries the empty text, which needs no allocation.
+ * caller to raise under its own name or to try something else first. An
+ * answered call carries the empty message, which needs no allocation.
  */
 struct [[nodiscard]] CALL_OUTCOME {
     bool answered = true;
-    STRING unanswered;
+    UNANSWERED_MESSAGE unanswered;
 
     static CALL_OUTCOME performed() { return CALL_OUTCOME(); }
-    static CALL_OUTCOME not_answered(STRING message) {
+    static CALL_OUTCOME not_answered(UNANSWERED_MESSAGE message) {
         CALL_OUTCOME outcome;
         outcome.answered = false;
         outcome.unanswered = std::move(message);
