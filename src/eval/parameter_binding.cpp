@@ -207,6 +207,23 @@ OBJECT* first_parameter_link(const CALL_ARGS* args, const TREE_NODE* type, TREE_
     return linkable_instance(args->items[0], type, definition);
 }
 
+bool has_variadic_parameter(FIXED_NODE_LIST& parameters) {
+    for (TREE_NODE* parameter : parameters) {
+        if (is_args_parameter(parameter)) return true;
+    }
+    return false;
+}
+
+void bind_fixed_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, FIXED_NODE_LIST& parameters,
+                           TREE_NODE* definition, int bound) {
+    int count = args->count;
+    int i = bound;
+    for (NODE_LIST_CELL* cell = bound == 0 ? parameters.head : cell_at(parameters, bound); cell != nullptr && i < count;
+         cell = cell->next) {
+        bind_one(call, args, i++, cell->node, context, definition);
+    }
+}
+
 void bind_parameter_list(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, FIXED_NODE_LIST& parameters,
                          TREE_NODE* definition, int bound) {
     int count = args->count;

@@ -269,6 +269,8 @@ int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CAL
     bool has_input = input != nullptr && !input->is_empty_node();
     if (has_input) (void)routine_parameters(input, ARGUMENT_BRACKET::INPUT);
     variables.enter(sequence);
+    ROUTINE_ENTRY& entry = split.entry;
+    entry.variadic = has_input && has_variadic_parameter(*input->argument_nodes());
     if (has_input) {
         bind_parameters(call, args, context, input, definition);
         // Only the direct path gains from the early release.
@@ -276,7 +278,6 @@ int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CAL
     }
     FIXED_NODE_LIST* outputs = nullptr;
     if (output != nullptr && !output->is_empty_node()) outputs = routine_parameters(output, ARGUMENT_BRACKET::OUTPUT);
-    ROUTINE_ENTRY& entry = split.entry;
     entry.has_output = output != nullptr;
     entry.inputs = has_input ? input->argument_nodes() : nullptr;
     if (entry.inputs != nullptr) note_linked_parameter(entry, definition);
@@ -286,6 +287,18 @@ int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CAL
     return ENTERED_ROUTINE{body, outputs};
 }
 
+// enter_routine for a routine whose entry is not made yet, or whose parts
+// are split anew at every call (one the analysis gave no number).
+[[gnu::noinline]] ENTERED_ROUTINE enter_routine_unmade(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
+                                                       RESULT_LIST* results, const TYPE_ID* qualifier,
+                                                       bool explicit_receiver, const CALL_ARG& context, bool own_values,
+                                                       BODY_ACTIVATION& variables) {
+    ROUTINE_PARTS local;
+    ROUTINE_PARTS& split = routine_parts(definition, local);
+    return enter_routine_first(definition, split, call, args, results, qualifier, explicit_receiver, context,
+                               own_values, variables);
+}
+
 // The parts of the definition with the checks of their number and of the
 // kind of call, the routine's variables and the binding of the arguments.
 // Out of line: the frame that stays on the stack while the body runs, once
@@ -293,17 +306,22 @@ int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CAL
 [[gnu::noinline]] ENTERED_ROUTINE enter_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
                                                 RESULT_LIST* results, const TYPE_ID* qualifier, bool explicit_receiver,
                                                 const CALL_ARG& context, bool own_values, BODY_ACTIVATION& variables) {
-    ROUTINE_PARTS local;
-    ROUTINE_PARTS& split = routine_parts(definition, local);
-    const ROUTINE_ENTRY& entry = split.entry;
-    if (!entry.made)
-        return enter_routine_first(definition, split, call, args, results, qualifier, explicit_receiver, context,
-                                   own_values, variables);
+    const ROUTINE_RECORD* record = existing_routine_record(routine_number(definition));
+    if (record == nullptr || !record->parts.made || !record->parts.entry.made)
+        return enter_routine_unmade(definition, call, args, results, qualifier, explicit_receiver, context, own_values,
+                                    variables);
+    const ROUTINE_ENTRY& entry = record->parts.entry;
     if ((results == nullptr) == entry.has_output) refuse_call_kind(call, results == nullptr);
     int bound = enter_variables(definition, entry, args, variables);
-    if (entry.inputs != nullptr && bound < args->count)
-        bind_parameter_list(call, args, context, *entry.inputs, definition, bound);
-    if (own_values && fast_paths_on) release_copied_values(call, *args, definition);
+    if (entry.inputs != nullptr && bound < args->count) {
+        if (entry.variadic)
+            bind_parameter_list(call, args, context, *entry.inputs, definition, bound);
+        else
+            bind_fixed_parameters(call, args, context, *entry.inputs, definition, bound);
+    }
+    // Values read in place leave no frame.
+    if (own_values && fast_paths_on && argument_cache_depth(call->left) != 0)
+        release_copied_values(call, *args, definition);
     return ENTERED_ROUTINE{entry.body, entry.outputs};
 }
 
