@@ -3,7 +3,6 @@
 // methods of `any`.
 #pragma once
 
-#include <memory>
 #include <utility>
 
 #include "base/string.h"
@@ -13,7 +12,10 @@
  * the call as its signature key shows it. Most unanswered calls are
  * answered next by a built-in of their name, and a key grows with the
  * number of values (a loop over a long range has one per value), so the
- * key is shown only when the message is read. Empty by default.
+ * key is shown only when the message is read. Until then the text holds
+ * the key itself, behind a head that tells where it lies. The message is
+ * no larger than its text: it sits in frames that every level of a
+ * recursion through a built-in call keeps on the machine stack.
  */
 class UNANSWERED_MESSAGE {
 public:
@@ -21,30 +23,24 @@ public:
     using SHOW_KEY = const char* (*)(const char* key);
 
     UNANSWERED_MESSAGE() = default;
-    UNANSWERED_MESSAGE(STRING before, STRING key, STRING after, SHOW_KEY show)
-        : text_(std::move(before)), waiting_(new WAITING{std::move(key), std::move(after), show}) {}
+    UNANSWERED_MESSAGE(const STRING& before, const STRING& key, const STRING& after, SHOW_KEY show);
 
     const char* text() const {
-        if (waiting_ != nullptr) {
-            text_.append(waiting_->show(waiting_->key.text()));
-            text_.append_string(waiting_->after);
-            waiting_.reset();
-        }
+        if (text_.char_at(0) == WAITING_MARK) show_key();
         return text_.text();
     }
-    bool empty() const { return waiting_ == nullptr && text_.empty(); }
+    bool empty() const { return text_.empty(); }
     operator STRING() const { return STRING(text()); }
 
 private:
-    // What the message waits for until it is read; none for a made one.
-    struct WAITING {
-        STRING key;
-        STRING after;
-        SHOW_KEY show;
-    };
+    // The first byte of a text whose key is not shown yet; no message
+    // begins with it.
+    static constexpr char WAITING_MARK = '\x01';
+    static constexpr int POSITION_DIGITS = 10;
 
-    mutable STRING text_;  // the text before the key until the message is made
-    mutable std::unique_ptr<WAITING> waiting_;
+    void show_key() const;
+
+    mutable STRING text_;
 };
 
 /*
