@@ -301,11 +301,12 @@ int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CAL
 
 // The parts of the definition with the checks of their number and of the
 // kind of call, the routine's variables and the binding of the arguments.
-// Out of line: the frame that stays on the stack while the body runs, once
-// per level of a recursion, keeps none of this work.
-[[gnu::noinline]] ENTERED_ROUTINE enter_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
-                                                RESULT_LIST* results, const TYPE_ID* qualifier, bool explicit_receiver,
-                                                const CALL_ARG& context, bool own_values, BODY_ACTIVATION& variables) {
+// Inline: its callers' frames are gone while the body runs, once per level
+// of a recursion (see ROUTINE_RUN).
+[[gnu::always_inline]] inline ENTERED_ROUTINE enter_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
+                                                            RESULT_LIST* results, const TYPE_ID* qualifier,
+                                                            bool explicit_receiver, const CALL_ARG& context,
+                                                            bool own_values, BODY_ACTIVATION& variables) {
     const ROUTINE_RECORD* record = existing_routine_record(routine_number(definition));
     if (record == nullptr || !record->parts.made || !record->parts.entry.made)
         return enter_routine_unmade(definition, call, args, results, qualifier, explicit_receiver, context, own_values,
@@ -355,11 +356,12 @@ struct ROUTINE_RUN {
 namespace {
 
 // The record of the call with the routine entered, released to the
-// caller's guard. Out of line: see ROUTINE_RUN.
-[[gnu::noinline]] ROUTINE_RUN* begin_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
-                                             RESULT_LIST* results, CALL_ARG receiver, const TYPE_ID* qualifier,
-                                             bool explicit_receiver, bool outward, const CALL_ARG& context,
-                                             bool own_values) {
+// caller's guard. Inline: its callers, whose frames are gone while the
+// routine runs, return it at once (see ROUTINE_RUN).
+[[gnu::always_inline]] inline ROUTINE_RUN* begin_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
+                                                         RESULT_LIST* results, CALL_ARG receiver,
+                                                         const TYPE_ID* qualifier, bool explicit_receiver, bool outward,
+                                                         const CALL_ARG& context, bool own_values) {
     FRAME_HELD<ROUTINE_RUN> run(std::in_place, call, definition, results, receiver, outward);
     run->entered = enter_routine(definition, call, args, results, qualifier, explicit_receiver, context, own_values,
                                  run->variables);
@@ -453,10 +455,11 @@ TREE_NODE* remembered_keyed_search_of(TREE_NODE* call, const CALL_SITE_SEARCH& s
 }
 
 // The routine that answers the call, remembered on the call or searched;
-// null when none does. Out of line, so that its frame is gone while the
-// routine runs.
-[[gnu::noinline]] TREE_NODE* find_routine(TREE_NODE* call, CALL_ARGS* args, bool procedure, const CALL_ARG& receiver,
-                                          const TYPE_ID* qualifier, bool explicit_receiver, bool* passed_type) {
+// null when none does. Inline: its caller's frame, which it shares, is
+// gone while the routine runs.
+[[gnu::always_inline]] inline TREE_NODE* find_routine(TREE_NODE* call, CALL_ARGS* args, bool procedure,
+                                                      const CALL_ARG& receiver, const TYPE_ID* qualifier,
+                                                      bool explicit_receiver, bool* passed_type) {
     // Only the first search of a call of its own values without a qualifier
     // is remembered: its answer depends on nothing but the search's inputs.
     bool prepared_key = !args->key.empty() || args->key_name != nullptr;
