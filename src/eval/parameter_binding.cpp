@@ -119,8 +119,8 @@ bool linked_instance_argument(const CALL_ARG& item, OBJECT* variable, TREE_NODE*
     return source != nullptr && linked_unbuilt(variable, source);
 }
 
-void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, const CALL_ARG& context,
-              TREE_NODE* definition) {
+[[gnu::always_inline]] inline void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter,
+                                            const CALL_ARG& context, TREE_NODE* definition) {
     OBJECT* variable = current_variable_object(parameter);
     if (variable == nullptr) refuse(call, message_text("insexinic"));
     bool variable_parameter = is_variable_parameter(parameter);
@@ -274,8 +274,9 @@ namespace {
 
 // The checks of one result value V (an output variable or an element of an
 // `args` result) and its move into a new owned object at the list's end.
-void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TREE_NODE* routine, OBJECT* value,
-                 bool variable_result, RESULT_LIST* results) {
+[[gnu::always_inline]] inline void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver,
+                                               TREE_NODE* routine, OBJECT* value, bool variable_result,
+                                               RESULT_LIST* results) {
     if (variable_result) {
         if (!value->is_defined()) refuse(name, message_text("varfunergmusdefsei"));
         if (value->is_empty()) refuse(name, message_text("varfunergdarnicleesei"));
