@@ -67,7 +67,9 @@ const TREE_NODE* operator_receiver_type(const CALL_ARG& receiver, bool explicit_
     raise_error(call, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
 }
 
-[[gnu::noinline]] void settle_pending_counts(TREE_NODE* call) {
+// Inline: asked where a routine's variables have ended, by functions whose
+// frames are gone while a body runs.
+[[gnu::always_inline]] inline void settle_pending_counts(TREE_NODE* call) {
     PENDING_JUMP& jump = execution.jump;
     if (jump.is(JUMP_KIND::RETURN)) jump.leave_level();
     if (jump.is(JUMP_KIND::CONTINUE)) refuse_loop_count(call, "posconwerohnumgsch", jump.count());
