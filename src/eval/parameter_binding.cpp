@@ -119,8 +119,8 @@ bool linked_instance_argument(const CALL_ARG& item, OBJECT* variable, TREE_NODE*
     return source != nullptr && linked_unbuilt(variable, source);
 }
 
-void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter, const CALL_ARG& context,
-              TREE_NODE* definition) {
+[[gnu::always_inline]] inline void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter,
+                                            const CALL_ARG& context, TREE_NODE* definition) {
     OBJECT* variable = current_variable_object(parameter);
     if (variable == nullptr) refuse(call, message_text("insexinic"));
     bool variable_parameter = is_variable_parameter(parameter);
@@ -207,6 +207,23 @@ OBJECT* first_parameter_link(const CALL_ARGS* args, const TREE_NODE* type, TREE_
     return linkable_instance(args->items[0], type, definition);
 }
 
+bool has_variadic_parameter(FIXED_NODE_LIST& parameters) {
+    for (TREE_NODE* parameter : parameters) {
+        if (is_args_parameter(parameter)) return true;
+    }
+    return false;
+}
+
+void bind_fixed_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, FIXED_NODE_LIST& parameters,
+                           TREE_NODE* definition, int bound) {
+    int count = args->count;
+    int i = bound;
+    for (NODE_LIST_CELL* cell = bound == 0 ? parameters.head : cell_at(parameters, bound); cell != nullptr && i < count;
+         cell = cell->next) {
+        bind_one(call, args, i++, cell->node, context, definition);
+    }
+}
+
 void bind_parameter_list(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, FIXED_NODE_LIST& parameters,
                          TREE_NODE* definition, int bound) {
     int count = args->count;
@@ -257,8 +274,9 @@ namespace {
 
 // The checks of one result value V (an output variable or an element of an
 // `args` result) and its move into a new owned object at the list's end.
-void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver, TREE_NODE* routine, OBJECT* value,
-                 bool variable_result, RESULT_LIST* results) {
+[[gnu::always_inline]] inline void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver,
+                                               TREE_NODE* routine, OBJECT* value, bool variable_result,
+                                               RESULT_LIST* results) {
     if (variable_result) {
         if (!value->is_defined()) refuse(name, message_text("varfunergmusdefsei"));
         if (value->is_empty()) refuse(name, message_text("varfunergdarnicleesei"));

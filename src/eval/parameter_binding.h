@@ -32,6 +32,15 @@ void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, 
 void bind_parameter_list(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, FIXED_NODE_LIST& parameters,
                          TREE_NODE* definition, int bound);
 
+// Whether one of the input parameters, whose variables the call has just
+// allocated, is an `args` parameter, which the binding fills from both ends.
+bool has_variadic_parameter(FIXED_NODE_LIST& parameters);
+
+// bind_parameter_list for parameters of which none is an `args` parameter:
+// each from the `bound`-th on takes the value in its place.
+void bind_fixed_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, FIXED_NODE_LIST& parameters,
+                           TREE_NODE* definition, int bound);
+
 // When the first input parameter is of the user type `type`, starts
 // unbuilt and is no variable parameter: the argument object that its
 // binding, the first of the call, would make it a reference to without

@@ -94,23 +94,26 @@ void check_name_value(TREE_NODE* call, RESULT_LIST* frame, bool function) {
     }
 }
 
+const char* shown_call_of_key(const char* key) { return display_name("", key, true); }
+
 // Out of line: every level of a recursion of the program keeps a frame of
 // perform_call on the stack.
 [[gnu::noinline, gnu::cold]] CALL_OUTCOME unanswered_call(const CALL_ARGS& args, CALL_ARG receiver,
                                                           const TYPE_ID* qualifier, bool explicit_receiver,
                                                           bool procedure) {
     bool type_routine = explicit_receiver || has_qualifier(qualifier);
-    STRING kind(routine_kind_word(type_routine, procedure));
-    STRING shown(display_name("", args.key.text(), true));
-    STRING suffix;
+    STRING before(routine_kind_word(type_routine, procedure));
+    before.append(" '");
+    STRING after("'");
     if (has_qualifier(qualifier)) {
-        suffix = STRING(0, " (%s '%s')", message_text("dattyp"), qualifier->name(0));
+        after.append_string(STRING(0, " (%s '%s')", message_text("dattyp"), qualifier->name(0)));
     } else if (explicit_receiver && receiver.object != nullptr) {
-        suffix = STRING(0, " (%s '%s')", message_text("dattyp"),
-                        type_id_of(receiver.object->follow_alias_chain(), true).name(0));
+        after.append_string(STRING(0, " (%s '%s')", message_text("dattyp"),
+                                   type_id_of(receiver.object->follow_alias_chain(), true).name(0)));
     }
-    return CALL_OUTCOME::not_answered(
-        STRING(0, "%s '%s'%s %s", kind.text(), shown.text(), suffix.text(), message_text("nicdef")));
+    after.append_char(' ');
+    after.append(message_text("nicdef"));
+    return CALL_OUTCOME::not_answered(UNANSWERED_MESSAGE(before, args.key, after, shown_call_of_key));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "eval/result_takeover.h"
 
+#include <optional>
 #include <span>
-#include <vector>
 
 #include "base/copy_proof.h"
 #include "base/str_data.h"
@@ -77,12 +77,45 @@ COPY_PROOF_STAMP* parts_stamp(OBJECT* part) {
     }
 }
 
+// The parts waiting for their visit. Most results are small (a record
+// with a few members, a list of records proven before), so the first few
+// wait in place and a walk of such a result takes no list; the rest wait in
+// a kept list (object/payload.h).
+class PENDING_PARTS {
+public:
+    void push(OBJECT* part) {
+        if (count_ < ROOM) {
+            room_[count_++] = part;
+            return;
+        }
+        if (!spilled_) spilled_.emplace();
+        spilled_->list().push_back(part);
+    }
+    // The next part to visit into `part`; false when none waits.
+    bool pop(OBJECT*& part) {
+        if (count_ > 0) {
+            part = room_[--count_];
+            return true;
+        }
+        if (!spilled_ || spilled_->list().empty()) return false;
+        part = spilled_->list().back();
+        spilled_->list().pop_back();
+        return true;
+    }
+
+private:
+    static constexpr int ROOM = 32;
+    OBJECT* room_[ROOM];
+    int count_ = 0;
+    std::optional<PARTS_TO_VISIT> spilled_;
+};
+
 // A part inside a part that passed: one without parts of its own (most
 // members and elements are numbers and texts) is decided at once, the
 // others wait in `pending` for their visit. False when the part fails.
-[[gnu::always_inline]] inline bool visit_inner(OBJECT* part, std::vector<OBJECT*>& pending) {
+[[gnu::always_inline]] inline bool visit_inner(OBJECT* part, PENDING_PARTS& pending) {
     if (may_hold_parts(part)) {
-        pending.push_back(part);
+        pending.push(part);
         return true;
     }
     if (!part_copies_as_itself(part)) return false;
@@ -90,14 +123,14 @@ COPY_PROOF_STAMP* parts_stamp(OBJECT* part) {
     return true;
 }
 
-bool visit_members(const INSTANCE_HEADER* header, std::vector<OBJECT*>& pending) {
+bool visit_members(const INSTANCE_HEADER* header, PENDING_PARTS& pending) {
     const MEMBER_TABLE* table = header->members;
     return table == nullptr || table->all_members([&pending](OBJECT* member) { return visit_inner(member, pending); });
 }
 
 // The elements of an array's slots or an array2's cells; a slot not yet
 // made holds nothing.
-bool visit_slots(std::span<OBJECT* const> slots, std::vector<OBJECT*>& pending) {
+bool visit_slots(std::span<OBJECT* const> slots, PENDING_PARTS& pending) {
     for (OBJECT* slot : slots) {
         if (slot != nullptr && !visit_inner(slot, pending)) return false;
     }
@@ -107,7 +140,7 @@ bool visit_slots(std::span<OBJECT* const> slots, std::vector<OBJECT*>& pending) 
 // The parts inside a part that passed part_copies_as_itself. The answer of
 // the walk does not depend on the order of the visits, so the parts go on
 // in whatever order is cheapest.
-bool visit_copyable_parts(OBJECT* part, std::vector<OBJECT*>& pending) {
+bool visit_copyable_parts(OBJECT* part, PENDING_PARTS& pending) {
     const OBJECT::DATA& data = part->data;
     switch (lower_letter(part->type)) {
     case TYPE_LETTER::INSTANCE: return visit_members(data.instance, pending);
@@ -137,12 +170,10 @@ bool copies_as_itself(OBJECT* root) {
     if (!part_copies_as_itself(root)) return false;
     COPY_PROOF_STAMP* root_stamp = parts_stamp(root);
     if (root_stamp == nullptr || root_stamp->is_current()) return true;
-    PARTS_TO_VISIT parts;
-    std::vector<OBJECT*>& pending = parts.list();
-    pending.push_back(root);
-    while (!pending.empty()) {
-        OBJECT* part = pending.back();
-        pending.pop_back();
+    PENDING_PARTS pending;
+    pending.push(root);
+    OBJECT* part;
+    while (pending.pop(part)) {
         // The root passed above; every other part waiting here was pushed
         // unchecked.
         if (part != root) {

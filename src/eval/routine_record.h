@@ -26,7 +26,8 @@ enum class WORD_RUNS : unsigned char { UNKNOWN, YES, NEVER };
 struct FIXED_NODE_LIST;
 
 // What every call of a routine enters once its parts passed the checks of
-// a first call: the input parameters (null: none), whether
+// a first call: the input parameters (null: none) and whether one of them
+// takes the values left over (`args`), whether
 // an output bracket is written, its parameters (null: none), and the body.
 // When the first input parameter is of a user type and starts unbuilt (no
 // variable parameter), its type and frame slot: a call whose first value is
@@ -35,6 +36,7 @@ struct FIXED_NODE_LIST;
 struct ROUTINE_ENTRY {
     bool made = false;
     bool has_output = false;
+    bool variadic = false;  // an input parameter is an `args` parameter
     FIXED_NODE_LIST* inputs = nullptr;
     FIXED_NODE_LIST* outputs = nullptr;
     TREE_NODE* body = nullptr;

@@ -67,7 +67,9 @@ const TREE_NODE* operator_receiver_type(const CALL_ARG& receiver, bool explicit_
     raise_error(call, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
 }
 
-[[gnu::noinline]] void settle_pending_counts(TREE_NODE* call) {
+// Inline: asked where a routine's variables have ended, by functions whose
+// frames are gone while a body runs.
+[[gnu::always_inline]] inline void settle_pending_counts(TREE_NODE* call) {
     PENDING_JUMP& jump = execution.jump;
     if (jump.is(JUMP_KIND::RETURN)) jump.leave_level();
     if (jump.is(JUMP_KIND::CONTINUE)) refuse_loop_count(call, "posconwerohnumgsch", jump.count());
@@ -148,29 +150,49 @@ ROUTINE_PARTS& routine_parts(TREE_NODE* definition, ROUTINE_PARTS& local) {
 
 ROUTINE_PARTS* int_value_routine(TREE_NODE* definition, int count);
 
+// The frame of the call's values on its argument node, when it is the top
+// frame there; null otherwise.
+RESULT_LIST* own_value_frame(TREE_NODE* call, const CALL_ARGS& args) {
+    RESULT_LIST* top = argument_cache_top(call->left);
+    if (args.count == 0 || top == nullptr || top->head == nullptr || top->head->item.object != args.items[0].object)
+        return nullptr;
+    return top;
+}
+
 // Pops the frame of the call's values off its argument node, when it is
 // the top frame there.
 void pop_value_frame(TREE_NODE* call, const CALL_ARGS& args) {
-    RESULT_LIST* top = argument_cache_top(call->left);
-    if (args.count == 0 || top == nullptr || top->head == nullptr || top->head->item.object != args.items[0].object)
-        return;
-    release_values(argument_cache_pop(call->left));
+    if (own_value_frame(call, args) != nullptr) release_values(argument_cache_pop(call->left));
+}
+
+// Whether the frame owns none of its values: each is a variable or a
+// member, which lives on without it.
+bool owns_no_value(const RESULT_LIST& frame) {
+    for (const CALL_ARG& value : frame) {
+        if (value.owned) return false;
+    }
+    return true;
 }
 
 // After the binding: when the call's values lie in its own frame on the
-// argument node and the routine takes int values only, every value is
-// copied into its parameter, and the frame goes now, not when the call
-// ends. A frame left there while the body runs would keep every deeper call
-// of a recursion through this node off the direct path
-// (run_direct_int_call), whose levels take far less of the machine stack.
+// argument node and the parameters no longer need it (the frame owns no
+// value, or the routine takes int values only and every value is copied
+// into its parameter), the frame goes now, not when the call ends. A frame
+// left there while the body runs would keep every deeper call of a
+// recursion through this node off the paths that read the values in place
+// (read_variable_values, run_direct_int_call), whose levels take far less
+// of the machine stack and of the time.
 [[gnu::noinline]] void release_copied_values(TREE_NODE* call, const CALL_ARGS& args, TREE_NODE* definition) {
-    // The values first: they are at hand, the routine's record is not.
-    if (args.count == 0) return;
-    for (int i = 0; i < args.count; i++) {
-        if (args.items[i].object->follow_alias_chain()->type != TYPE_LETTER::INT) return;
+    RESULT_LIST* frame = own_value_frame(call, args);
+    if (frame == nullptr) return;
+    if (!owns_no_value(*frame)) {
+        // The values first: they are at hand, the routine's record is not.
+        for (int i = 0; i < args.count; i++) {
+            if (args.items[i].object->follow_alias_chain()->type != TYPE_LETTER::INT) return;
+        }
+        if (int_value_routine(definition, args.count) == nullptr) return;
     }
-    if (int_value_routine(definition, args.count) == nullptr) return;
-    pop_value_frame(call, args);
+    release_values(argument_cache_pop(call->left));
 }
 
 // The receiver that a body runs on: the value held while it runs, not a
@@ -249,6 +271,8 @@ int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CAL
     bool has_input = input != nullptr && !input->is_empty_node();
     if (has_input) (void)routine_parameters(input, ARGUMENT_BRACKET::INPUT);
     variables.enter(sequence);
+    ROUTINE_ENTRY& entry = split.entry;
+    entry.variadic = has_input && has_variadic_parameter(*input->argument_nodes());
     if (has_input) {
         bind_parameters(call, args, context, input, definition);
         // Only the direct path gains from the early release.
@@ -256,7 +280,6 @@ int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CAL
     }
     FIXED_NODE_LIST* outputs = nullptr;
     if (output != nullptr && !output->is_empty_node()) outputs = routine_parameters(output, ARGUMENT_BRACKET::OUTPUT);
-    ROUTINE_ENTRY& entry = split.entry;
     entry.has_output = output != nullptr;
     entry.inputs = has_input ? input->argument_nodes() : nullptr;
     if (entry.inputs != nullptr) note_linked_parameter(entry, definition);
@@ -266,25 +289,42 @@ int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CAL
     return ENTERED_ROUTINE{body, outputs};
 }
 
-// The parts of the definition with the checks of their number and of the
-// kind of call, the routine's variables and the binding of the arguments.
-// Out of line: the frame that stays on the stack while the body runs, once
-// per level of a recursion, keeps none of this work.
-[[gnu::noinline]] ENTERED_ROUTINE enter_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
-                                                RESULT_LIST* results, const TYPE_ID* qualifier, bool explicit_receiver,
-                                                const CALL_ARG& context, bool own_values, BODY_ACTIVATION& variables) {
+// enter_routine for a routine whose entry is not made yet, or whose parts
+// are split anew at every call (one the analysis gave no number).
+[[gnu::noinline]] ENTERED_ROUTINE enter_routine_unmade(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
+                                                       RESULT_LIST* results, const TYPE_ID* qualifier,
+                                                       bool explicit_receiver, const CALL_ARG& context, bool own_values,
+                                                       BODY_ACTIVATION& variables) {
     ROUTINE_PARTS local;
     ROUTINE_PARTS& split = routine_parts(definition, local);
-    const ROUTINE_ENTRY& entry = split.entry;
-    if (!entry.made)
-        return enter_routine_first(definition, split, call, args, results, qualifier, explicit_receiver, context,
-                                   own_values, variables);
+    return enter_routine_first(definition, split, call, args, results, qualifier, explicit_receiver, context,
+                               own_values, variables);
+}
+
+// The parts of the definition with the checks of their number and of the
+// kind of call, the routine's variables and the binding of the arguments.
+// Inline: its callers' frames are gone while the body runs, once per level
+// of a recursion (see ROUTINE_RUN).
+[[gnu::always_inline]] inline ENTERED_ROUTINE enter_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
+                                                            RESULT_LIST* results, const TYPE_ID* qualifier,
+                                                            bool explicit_receiver, const CALL_ARG& context,
+                                                            bool own_values, BODY_ACTIVATION& variables) {
+    const ROUTINE_RECORD* record = existing_routine_record(routine_number(definition));
+    if (record == nullptr || !record->parts.made || !record->parts.entry.made)
+        return enter_routine_unmade(definition, call, args, results, qualifier, explicit_receiver, context, own_values,
+                                    variables);
+    const ROUTINE_ENTRY& entry = record->parts.entry;
     if ((results == nullptr) == entry.has_output) refuse_call_kind(call, results == nullptr);
     int bound = enter_variables(definition, entry, args, variables);
     if (entry.inputs != nullptr && bound < args->count) {
-        bind_parameter_list(call, args, context, *entry.inputs, definition, bound);
-        if (own_values && fast_paths_on) release_copied_values(call, *args, definition);
+        if (entry.variadic)
+            bind_parameter_list(call, args, context, *entry.inputs, definition, bound);
+        else
+            bind_fixed_parameters(call, args, context, *entry.inputs, definition, bound);
     }
+    // Values read in place leave no frame.
+    if (own_values && fast_paths_on && argument_cache_depth(call->left) != 0)
+        release_copied_values(call, *args, definition);
     return ENTERED_ROUTINE{entry.body, entry.outputs};
 }
 
@@ -318,11 +358,12 @@ struct ROUTINE_RUN {
 namespace {
 
 // The record of the call with the routine entered, released to the
-// caller's guard. Out of line: see ROUTINE_RUN.
-[[gnu::noinline]] ROUTINE_RUN* begin_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
-                                             RESULT_LIST* results, CALL_ARG receiver, const TYPE_ID* qualifier,
-                                             bool explicit_receiver, bool outward, const CALL_ARG& context,
-                                             bool own_values) {
+// caller's guard. Inline: its callers, whose frames are gone while the
+// routine runs, return it at once (see ROUTINE_RUN).
+[[gnu::always_inline]] inline ROUTINE_RUN* begin_routine(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
+                                                         RESULT_LIST* results, CALL_ARG receiver,
+                                                         const TYPE_ID* qualifier, bool explicit_receiver, bool outward,
+                                                         const CALL_ARG& context, bool own_values) {
     FRAME_HELD<ROUTINE_RUN> run(std::in_place, call, definition, results, receiver, outward);
     run->entered = enter_routine(definition, call, args, results, qualifier, explicit_receiver, context, own_values,
                                  run->variables);
@@ -416,10 +457,11 @@ TREE_NODE* remembered_keyed_search_of(TREE_NODE* call, const CALL_SITE_SEARCH& s
 }
 
 // The routine that answers the call, remembered on the call or searched;
-// null when none does. Out of line, so that its frame is gone while the
-// routine runs.
-[[gnu::noinline]] TREE_NODE* find_routine(TREE_NODE* call, CALL_ARGS* args, bool procedure, const CALL_ARG& receiver,
-                                          const TYPE_ID* qualifier, bool explicit_receiver, bool* passed_type) {
+// null when none does. Inline: its caller's frame, which it shares, is
+// gone while the routine runs.
+[[gnu::always_inline]] inline TREE_NODE* find_routine(TREE_NODE* call, CALL_ARGS* args, bool procedure,
+                                                      const CALL_ARG& receiver, const TYPE_ID* qualifier,
+                                                      bool explicit_receiver, bool* passed_type) {
     // Only the first search of a call of its own values without a qualifier
     // is remembered: its answer depends on nothing but the search's inputs.
     bool prepared_key = !args->key.empty() || args->key_name != nullptr;

@@ -8,19 +8,54 @@
 #include "base/string.h"
 
 /*
+ * The message that nothing answers a call: a fixed text before and after
+ * the call as its signature key shows it. Most unanswered calls are
+ * answered next by a built-in of their name, and a key grows with the
+ * number of values (a loop over a long range has one per value), so the
+ * key is shown only when the message is read. Until then the text holds
+ * the key itself, behind a head that tells where it lies. The message is
+ * no larger than its text: it sits in frames that every level of a
+ * recursion through a built-in call keeps on the machine stack.
+ */
+class UNANSWERED_MESSAGE {
+public:
+    // How a signature key is shown as a call (its name and types).
+    using SHOW_KEY = const char* (*)(const char* key);
+
+    UNANSWERED_MESSAGE() = default;
+    UNANSWERED_MESSAGE(const STRING& before, const STRING& key, const STRING& after, SHOW_KEY show);
+
+    const char* text() const {
+        if (text_.char_at(0) == WAITING_MARK) show_key();
+        return text_.text();
+    }
+    bool empty() const { return text_.empty(); }
+    operator STRING() const { return STRING(text()); }
+
+private:
+    // The first byte of a text whose key is not shown yet; no message
+    // begins with it.
+    static constexpr char WAITING_MARK = '\x01';
+    static constexpr int POSITION_DIGITS = 10;
+
+    void show_key() const;
+
+    mutable STRING text_;
+};
+
+/*
  * `answered` is true when something answered the call: it ran, or an
  * exception became pending while its arguments were evaluated. Otherwise
  * `unanswered` holds the message that nothing answers the call, for the
- * caller to raise under its own name or to try something else first. The
- * text is built only for an unanswered call, which is rare; an answered one
- * carries the empty text, which needs no allocation.
+ * caller to raise under its own name or to try something else first. An
+ * answered call carries the empty message, which needs no allocation.
  */
 struct [[nodiscard]] CALL_OUTCOME {
     bool answered = true;
-    STRING unanswered;
+    UNANSWERED_MESSAGE unanswered;
 
     static CALL_OUTCOME performed() { return CALL_OUTCOME(); }
-    static CALL_OUTCOME not_answered(STRING message) {
+    static CALL_OUTCOME not_answered(UNANSWERED_MESSAGE message) {
         CALL_OUTCOME outcome;
         outcome.answered = false;
         outcome.unanswered = std::move(message);

@@ -154,12 +154,6 @@ bool OBJECT::renew_as_fresh_int() {
 
 OBJECT* OBJECT::follow_one_link() { return is_link_letter(type) ? data.target : this; }
 
-OBJECT* OBJECT::final_target() {
-    OBJECT* object = this;
-    while (is_link_letter(object->type)) object = object->data.target;
-    return object;
-}
-
 // ---------------------------------------------------------------------------
 // Payload.
 

@@ -511,6 +511,14 @@ inline OBJECT* OBJECT::follow_alias_chain_then_reference() {
     return is_reference_letter(object->type) ? object->data.target : object;
 }
 
+// Inline: a call's remembered routine is matched by the final type of each
+// value.
+inline OBJECT* OBJECT::final_target() {
+    OBJECT* object = this;
+    while (is_link_letter(object->type)) object = object->data.target;
+    return object;
+}
+
 // Inline: a walk binds its variable so at every element.
 inline const OBJECT* OBJECT::re_pointable_alias_target(const OBJECT* target) const {
     if (!fast_paths_on || lower_letter(type) != TYPE_LETTER::ALIAS || is_link_letter(target->type)) return nullptr;
