@@ -157,6 +157,21 @@ int fold_key_text(const char* text, std::size_t length) {
             std::memcpy(&word, text + i, 8);
             lanes ^= word;
         }
+        // The last seven bytes or fewer in pieces of four, two and one,
+        // each starting at an even position too.
+        if (length - i >= 4) {
+            std::uint32_t word;
+            std::memcpy(&word, text + i, 4);
+            lanes ^= word;
+            i += 4;
+        }
+        if (length - i >= 2) {
+            std::uint16_t word;
+            std::memcpy(&word, text + i, 2);
+            lanes ^= word;
+            i += 2;
+        }
+        if (i < length) lanes ^= static_cast<unsigned char>(text[i++]);
         lanes ^= lanes >> 32;
         lanes ^= lanes >> 16;
         low = static_cast<unsigned>(lanes & 0xFF);
