@@ -234,6 +234,9 @@ OBJECT* computed_int_source() {
 
 bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, NODE_OP op) {
     OBJECT* text = target.object;
+    // An alias (a walk's loop variable) is read at the end of its chain, as
+    // the general assignment reads its source.
+    source = source->follow_alias_chain();
     if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || source == text ||
         text->data.word == nullptr || source->data.word == nullptr || holds_held_value(text)) {
         return false;
