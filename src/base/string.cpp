@@ -217,7 +217,7 @@ void STRING::append(const char* s) { append_bytes(s, text_length(s)); }
 
 void STRING::append_string(const STRING& other) { append_bytes(other.text(), other.length()); }
 
-void STRING::append_bytes(const char* s, int k) {
+void STRING::append_bytes_growing(const char* s, int k) {
     if (k <= 0) return;
     int n = length();
     check_total(n, k);
@@ -226,12 +226,6 @@ void STRING::append_bytes(const char* s, int k) {
         std::memmove(word_.inline_text + n, s, k);
         word_.inline_text[m] = 0;
         code_ = -m;
-        return;
-    }
-    if (code_ > 0 && m < capacity_) {
-        std::memmove(word_.block + n, s, k);
-        word_.block[m] = 0;
-        code_ = m;
         return;
     }
     // A new block; the old text and s (which may lie in it) are copied

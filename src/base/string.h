@@ -61,7 +61,17 @@ public:
     void clear();
     void assign(const STRING& other);
     void append(const char* s);
-    void append_bytes(const char* s, int count);
+    // The usual append, bytes that fit into the block beside the text, takes
+    // no call; `s` may lie in this text.
+    void append_bytes(const char* s, int count) {
+        if (code_ > 0 && count > 0 && count < capacity_ - code_) {
+            std::memcpy(word_.block + code_, s, static_cast<std::size_t>(count));
+            code_ += count;
+            word_.block[code_] = 0;
+        } else {
+            append_bytes_growing(s, count);
+        }
+    }
     void append_char(char c) {
         if (c == 0) c = '\xFF';                    // NUL is stored as 0xFF
         if (code_ > 0 && code_ + 1 < capacity_) {  // the common case of the readers
@@ -123,6 +133,8 @@ private:
     int32_t code_ = 0;
 
     static int block_size_for(int n) { return 256 * (n / 256) + 256; }
+    // append_bytes of a text that is inline or outgrows its block.
+    void append_bytes_growing(const char* s, int count);
     void release_block();
     // Makes the text exactly these bytes, storage chosen from their count.
     void set_bytes(const char* s, int count);

@@ -234,6 +234,9 @@ OBJECT* computed_int_source() {
 
 bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, NODE_OP op) {
     OBJECT* text = target.object;
+    // An alias (a walk's loop variable) is read at the end of its chain, as
+    // the general assignment reads its source.
+    source = source->follow_alias_chain();
     if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || source == text ||
         text->data.word == nullptr || source->data.word == nullptr || holds_held_value(text)) {
         return false;
@@ -241,8 +244,15 @@ bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, NODE_OP op) 
     TYPE_LETTER letter = lower_letter(source->type);
     if (op == NODE_OP::PLUS_ASSIGN) {
         if (letter != TYPE_LETTER::STR && letter != TYPE_LETTER::CHAR) return false;
-        // Cannot be refused: both are text with values.
-        (void)op_plus_assign(text, source);
+        // What `+=` does with text: it cannot be refused, both having values,
+        // and the empty char adds nothing.
+        STR_DATA* made = text->data.str;
+        made->restart_reading();
+        if (letter == TYPE_LETTER::STR) {
+            made->text.append_string(source->data.str->text);
+        } else if (source->char_value() != 0) {
+            made->text.append_char(source->char_value());
+        }
         return true;
     }
     if (op != NODE_OP::ASSIGN || letter != TYPE_LETTER::STR) return false;

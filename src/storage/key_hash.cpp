@@ -157,6 +157,21 @@ int fold_key_text(const char* text, std::size_t length) {
             std::memcpy(&word, text + i, 8);
             lanes ^= word;
         }
+        // The last seven bytes or fewer in pieces of four, two and one,
+        // each starting at an even position too.
+        if (length - i >= 4) {
+            std::uint32_t word;
+            std::memcpy(&word, text + i, 4);
+            lanes ^= word;
+            i += 4;
+        }
+        if (length - i >= 2) {
+            std::uint16_t word;
+            std::memcpy(&word, text + i, 2);
+            lanes ^= word;
+            i += 2;
+        }
+        if (i < length) lanes ^= static_cast<unsigned char>(text[i++]);
         lanes ^= lanes >> 32;
         lanes ^= lanes >> 16;
         low = static_cast<unsigned>(lanes & 0xFF);
@@ -302,7 +317,7 @@ bool word_int_key(const OBJECT* key, long long& word) {
     return value->kept_text() == nullptr && value->machine_value(word) && !(word == 0 && value->sign() < 0);
 }
 
-int fold_word_key(long long word) { return fold_machine_int(word); }
+namespace {
 
 std::uint64_t word_key_number(long long word) {
     // A word has at most two limbs: its magnitude is its residue.
@@ -310,6 +325,23 @@ std::uint64_t word_key_number(long long word) {
     bool negative = word < 0;
     std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(word) : static_cast<std::uint64_t>(word);
     return int_residue_number(magnitude, negative);
+}
+
+// The codes of the word key made last: a look-up is mostly followed by
+// another of the same key (`def` and then `ins`, a test and then an update).
+struct WORD_KEY_MEMO {
+    bool made;
+    long long word;
+    WORD_KEY_CODES codes;
+};
+thread_local WORD_KEY_MEMO word_key_memo{};
+
+}  // namespace
+
+WORD_KEY_CODES word_key_codes(long long word) {
+    WORD_KEY_MEMO& memo = word_key_memo;
+    if (!memo.made || memo.word != word) memo = {true, word, {fold_machine_int(word), word_key_number(word)}};
+    return memo.codes;
 }
 
 bool word_key_equals(OBJECT* stored, OBJECT* key, long long word) {

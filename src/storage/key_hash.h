@@ -44,8 +44,12 @@ std::uint64_t key_address_number(const void* target);
 // (a -0 is none: it writes its sign), is folded, numbered and compared from
 // its word alone, as the functions above and below would take it.
 bool word_int_key(const OBJECT* key, long long& word);
-int fold_word_key(long long word);
-std::uint64_t word_key_number(long long word);
+// The bucket and the number of such a key together.
+struct WORD_KEY_CODES {
+    int bucket;
+    std::uint64_t number;
+};
+WORD_KEY_CODES word_key_codes(long long word);
 // keys_equal_by_value of a stored key and the word key `key` holding `word`.
 bool word_key_equals(OBJECT* stored, OBJECT* key, long long word);
 

@@ -240,8 +240,9 @@ VALUE_LIST_NODE* VALUE_HASH::find_numbered(int bucket, OBJECT* key, bool by_refe
 }
 
 VALUE_HASH::PLACE VALUE_HASH::locate_word(OBJECT* key, long long word) {
-    int bucket = fold_word_key(word);
-    std::uint32_t tag = KEY_INDEX::tag(word_key_number(word), bucket);
+    WORD_KEY_CODES codes = word_key_codes(word);
+    int bucket = codes.bucket;
+    std::uint32_t tag = KEY_INDEX::tag(codes.number, bucket);
     PLACE place{nullptr, bucket, tag, false};
     if (buckets[bucket] == nullptr) return place;
     auto test = [key, word](VALUE_LIST_NODE* node) {

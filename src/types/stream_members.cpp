@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/fast_paths.h"
 #include "base/file_data.h"
 #include "base/messages.h"
 #include "base/str_data.h"
@@ -318,12 +319,44 @@ enum class SPLIT_ITEMS { TEXTS, VALUES };
 // arguments' texts.
 enum class SPLIT_SEPARATORS { WHITESPACE, ARGUMENTS };
 
+// The usual split of a str into texts at one separator byte other than
+// 0xFF (which a NUL of the input also matches): the items are cut from the
+// text where they stand, as the token reader would read them with that
+// separator set, and the text is left read to its end as the reader leaves
+// it. False, with nothing done, for any other split.
+bool split_str_at_byte(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIND kind, RESULT_LIST* results,
+                       SPLIT_ITEMS items, SPLIT_SEPARATORS separators) {
+    if (!fast_paths_on || kind != STREAM_KIND::STRING_STREAM || items != SPLIT_ITEMS::TEXTS ||
+        separators != SPLIT_SEPARATORS::ARGUMENTS || call.args->count != 1)
+        return false;
+    call.check(check_arg_type(call.args, 0, TYPE_LETTER::STR, true));
+    const STRING& separator = call.arg(0)->data.str->text;
+    if (separator.length() != 1 || separator.char_at(0) == '\xFF') return false;
+    char byte = separator.char_at(0);
+    (void)stream.open_input();  // a str opens without refusal
+    int count = 0;
+    const char* input = stream.unread_input(count);
+    for (int start = 0; start < count;) {
+        const void* found = std::memchr(input + start, byte, static_cast<std::size_t>(count - start));
+        int end = found != nullptr ? static_cast<int>(static_cast<const char*>(found) - input) : count;
+        if (end > start && results != nullptr) {
+            OBJECT* item = new OBJECT(TYPE_LETTER::STR);
+            results->append(CALL_ARG(item, PASS::LITERAL, true));
+            item->data.str->text.append_bytes(input + start, end - start);
+        }
+        start = end + 1;  // empty items between separators are skipped
+    }
+    stream.advance_reading(count);
+    return true;
+}
+
 void split_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results, SPLIT_ITEMS items,
                   SPLIT_SEPARATORS separators) {
     bool typed = items == SPLIT_ITEMS::VALUES;
     bool defaults = separators == SPLIT_SEPARATORS::WHITESPACE;
     STREAM_DATA& stream = readable_stream(call, receiver, kind);
     restart_stream(call, stream, kind);
+    if (split_str_at_byte(call, stream, kind, results, items, separators)) return;
     INPUT_SEPARATORS_GUARD guard(*stream.format);
     if (defaults) {
         static const char* const whitespace[] = {" ", "\t", "\f", "\v", "\n", "\xFF"};

@@ -52,6 +52,19 @@ TEST(ValueHash, KeysAreFoldedFromTheirText) {
     EXPECT_EQ(VALUE_HASH::bucket_of(&undefined, false).value, 0);
 }
 
+TEST(ValueHash, TextsOfEveryLengthFoldAsTheirSixteenBitFold) {
+    // Every length up to a few words, so that each way of reading the last
+    // bytes meets both parities; bytes above 0x7F included.
+    std::string text;
+    for (int length = 0; length <= 40; ++length) {
+        STRING key(text.c_str());
+        EXPECT_EQ(fold_key_text(key.text(), static_cast<std::size_t>(key.length())), key.hash16() % hash_bucket_count)
+            << "length " << length;
+        EXPECT_EQ(bucket_of_text(text.c_str()), key.hash16() % hash_bucket_count) << "length " << length;
+        text += static_cast<char>(length % 3 == 0 ? 0x80 + length * 3 : 'a' + length % 26);
+    }
+}
+
 TEST(ValueHash, ReferenceKeysFoldTheAddressOfTheirTarget) {
     OBJECT_PTR target = make_char('t');
     OBJECT link(target.get(), ASSIGN::REFERENCE);
