@@ -783,6 +783,17 @@ void TREE_NODE::stmt_power_assign(const CALL_ARG& context) { bind_assignment(thi
 
 namespace {
 
+// The target of the usual run of the word shape: a plain int variable of
+// the running code with a number; null for every other.
+[[gnu::always_inline]] inline OBJECT* usual_int_target(TREE_NODE* node) {
+    TREE_NODE* declaration = node->left->definition;
+    OBJECT* variable = declared_variable_object(declaration);
+    if (variable == nullptr || variable->type != TYPE_LETTER::INT || variable->data.int_value == nullptr ||
+        variable_pass_mode(declaration, variable) != PASS::VARIABLE)
+        return nullptr;
+    return variable;
+}
+
 /*
  * The usual run of the word shape made whole: a plain int variable of the
  * running code with a number (which no walk holds), and a source that
@@ -794,11 +805,8 @@ namespace {
  * runs nothing of the program.
  */
 [[gnu::always_inline]] inline bool usual_word_assigned(TREE_NODE* node) {
-    TREE_NODE* declaration = node->left->definition;
-    OBJECT* variable = declared_variable_object(declaration);
-    if (variable == nullptr || variable->type != TYPE_LETTER::INT || variable->data.int_value == nullptr ||
-        variable_pass_mode(declaration, variable) != PASS::VARIABLE)
-        return false;
+    OBJECT* variable = usual_int_target(node);
+    if (variable == nullptr) return false;
     TREE_NODE* right = node->right;
     NODE_OP op = node->op;
     long long value;
@@ -841,11 +849,8 @@ namespace {
 // usual_word_assigned runs the arithmetic: the number copied into a plain
 // int variable of the running code.
 [[gnu::always_inline]] inline bool usual_copy_assigned(TREE_NODE* node) {
-    TREE_NODE* declaration = node->left->definition;
-    OBJECT* variable = declared_variable_object(declaration);
-    if (variable == nullptr || variable->type != TYPE_LETTER::INT || variable->data.int_value == nullptr ||
-        variable_pass_mode(declaration, variable) != PASS::VARIABLE)
-        return false;
+    OBJECT* variable = usual_int_target(node);
+    if (variable == nullptr) return false;
     const BIG_INT* copied = copied_number(node->right);
     if (copied == nullptr) return false;
     variable->data.int_value->copy_from(*copied);
