@@ -6,7 +6,7 @@ def factorial(n):
 
 
 def main():
-    print(factorial(66000) % 1000000007)
+    print(factorial(80000) % 1000000007)
 
 
 main()

@@ -29,8 +29,8 @@ def main():
     n = 40000
     adjacent = build(n)
     s = 0
-    for r in range(30):
-        s += bfs(adjacent, n, r * 997)
+    for r in range(45):
+        s += bfs(adjacent, n, r * 887)
     print(s)
 
 

@@ -1,7 +1,7 @@
 def main():
     l = []
     v = 7
-    for i in range(1200000):
+    for i in range(1600000):
         v = (v * 75 + 74) % 65537
         l.append(v)
     l.sort()

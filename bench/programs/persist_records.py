@@ -3,7 +3,7 @@ import pickle
 
 def main():
     records = []
-    for i in range(1, 300001):
+    for i in range(1, 500001):
         records.append([i, "name", 2.5])
     with open("/tmp/python_bench_persist.bin", "wb") as f:
         pickle.dump(records, f)

@@ -9,4 +9,4 @@ def sieve(n):
     return sum(1 for i in range(2, n + 1) if not composite[i])
 
 
-print(sieve(10000000))
+print(sieve(14000000))

@@ -5,5 +5,5 @@ def build(n):
     return t
 
 
-t = build(20000000)
-print(len(t), t[0] + t[39999999])
+t = build(30000000)
+print(len(t), t[0] + t[59999999])

@@ -4,4 +4,4 @@ def tak(x, y, z):
     return z
 
 
-print(tak(24, 19, 8))
+print(tak(24, 20, 8))
