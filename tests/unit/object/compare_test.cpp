@@ -20,6 +20,13 @@ namespace {
 
 using OWNED = std::unique_ptr<OBJECT>;
 
+// A row of the equality tables: two values and whether they are equal.
+struct EQUALITY_CASE {
+    OBJECT* left;
+    OBJECT* right;
+    bool equal;
+};
+
 OWNED make_char(char c) {
     auto object = std::make_unique<OBJECT>(TYPE_LETTER::CHAR);
     object->set_char_value(c);
@@ -88,11 +95,7 @@ TEST(ObjectsEqual, SelfReferencingListsPairTheirReferences) {
     append_reference(l2.get(), l2.get());
     append_reference(l3.get(), l1.get());
     append_reference(l4.get(), outside.get());
-    struct CASE {
-        OBJECT* left;
-        OBJECT* right;
-        bool equal;
-    } cases[] = {
+    const EQUALITY_CASE cases[] = {
         {l1.get(), l2.get(), true},
         {l2.get(), l1.get(), true},
         // Only the left value is paired: a reference into the left value must
@@ -102,7 +105,7 @@ TEST(ObjectsEqual, SelfReferencingListsPairTheirReferences) {
         {l1.get(), l4.get(), false},
         {l4.get(), l4.get(), true},
     };
-    for (const CASE& c : cases) {
+    for (const EQUALITY_CASE& c : cases) {
         EXPECT_EQ(objects_equal(c.left, c.right, true), c.equal);
         EXPECT_EQ(objects_not_equal(c.left, c.right), !c.equal);
         EXPECT_TRUE(partners_clear({l1.get(), l2.get(), l3.get(), l4.get()}));
@@ -275,11 +278,7 @@ TEST(ObjectsEqual, TargetsOfOutsideLinksKeepNoPartner) {
     auto list_b = make_list({});
     append_reference(list_a.get(), a.get());
     append_reference(list_b.get(), b.get());
-    struct CASE {
-        OBJECT* left;
-        OBJECT* right;
-        bool equal;
-    } cases[] = {
+    const EQUALITY_CASE cases[] = {
         {a.get(), b.get(), true},
         {b.get(), a.get(), true},
         {a.get(), c.get(), false},
@@ -292,7 +291,7 @@ TEST(ObjectsEqual, TargetsOfOutsideLinksKeepNoPartner) {
         if (instance->partner() != nullptr) return true;
         return !instance->data.instance->members->all_members([](const OBJECT* m) { return m->partner() == nullptr; });
     };
-    for (const CASE& t : cases) {
+    for (const EQUALITY_CASE& t : cases) {
         SCOPED_TRACE(&t - cases);
         EXPECT_EQ(objects_equal(t.left, t.right, true), t.equal);
         for (const OBJECT* instance : {a.get(), b.get(), c.get(), plain.get()}) EXPECT_FALSE(marked(instance));
