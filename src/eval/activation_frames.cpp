@@ -257,12 +257,17 @@ VARIABLE_PLAN plan_of(TREE_NODE* name) {
 
 // Every call enters a frame: the plan made at the body's first run is read
 // at once, the rest goes the long way.
-inline const std::vector<VARIABLE_PLAN>* body_plan(TREE_NODE* body) {
-    if (body != nullptr && body->scope() != nullptr) {
-        auto number = static_cast<std::size_t>(body->scope()->frame_number);  // -1 lies beyond the table
-        if (number < body_plans.size() && body_plans[number].made) return &body_plans[number].variables;
-    }
+// The plan of the body numbered `number` (-1 lies beyond the table), whose
+// caller read the number already.
+[[gnu::always_inline]] inline const std::vector<VARIABLE_PLAN>* numbered_body_plan(TREE_NODE* body,
+                                                                                   std::size_t number) {
+    if (number < body_plans.size() && body_plans[number].made) return &body_plans[number].variables;
     return first_body_plan(body);
+}
+
+inline const std::vector<VARIABLE_PLAN>* body_plan(TREE_NODE* body) {
+    if (body == nullptr || body->scope() == nullptr) return first_body_plan(body);
+    return numbered_body_plan(body, static_cast<std::size_t>(body->scope()->frame_number));
 }
 
 [[noreturn, gnu::noinline]] void refuse_unknown_type(TREE_NODE* body, const VARIABLE_PLAN& plan) {
@@ -344,8 +349,7 @@ namespace {
 [[gnu::always_inline]] inline ACTIVATION_RECORD* open_record(TREE_NODE* body, const std::vector<VARIABLE_PLAN>*& plan) {
     std::int32_t number = body->scope()->frame_number;
     auto index = static_cast<std::size_t>(number);  // -1 lies beyond every table
-    // body_plan, with the number read once.
-    plan = index < body_plans.size() && body_plans[index].made ? &body_plans[index].variables : first_body_plan(body);
+    plan = numbered_body_plan(body, index);
     if (plan == nullptr) refuse_missing_table(body);
     if (index >= activation_tops.count) reach_body(index);
     std::uint32_t chunk;
