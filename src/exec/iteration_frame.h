@@ -124,8 +124,11 @@ private:
     }
     void link_as_alias(OBJECT* object, OBJECT* target);
     TREE_NODE* body_ = nullptr;
-    // The char literal among arguments read where they stand.
+    // The char literal and the int literal among arguments read where they
+    // stand.
     std::optional<OBJECT> literal_;
+    std::optional<OBJECT> number_;
+    bool read_literal(TREE_NODE* argument, CALL_ARG& read);
     bool read_arguments(TREE_NODE* node, int min_count, int max_count);
     void evaluate_code();
 };
