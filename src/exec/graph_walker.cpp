@@ -56,14 +56,15 @@ inline void set_component(ITERATION& frame, OBJECT* component, long value) {
 // Binds the edge's value and its address, then runs the pass.
 bool edge_pass(ITERATION& frame, GRAPH* graph, GRAPH_EDGE* edge) {
     frame.bind_alias(0, &edge->value, frame.element_mode);
-    OBJECT* holder = frame.variable(1)->follow_alias_chain_then_reference();
+    OBJECT* pair_variable = frame.variable(1);
+    OBJECT* holder = pair_variable->follow_alias_chain_then_reference();
     // The body may have given an `any` pair variable another type.
     if (lower_letter(holder->type) != TYPE_LETTER::PAIR || holder->data.pair == nullptr)
         frame.check(frame.arguments.check_type(1, TYPE_LETTER::PAIR, false));
     ANY2* pair = holder->data.pair;
     set_component(frame, &pair->first, static_cast<long>(graph->edge_number(edge)));
     set_component(frame, &pair->second, static_cast<long>(edge->target->index));
-    frame.set_mode_word(1, frame.element_mode);
+    frame.set_mode_word(1, pair_variable, frame.element_mode);
     return frame.run_pass();
 }
 
@@ -89,7 +90,7 @@ void walk_edges(ITERATION& frame, GRAPH* graph) {
 
 void walk_edges_at(ITERATION& frame, GRAPH* graph, int index, char direction) {
     GRAPH_NODE* node = graph->node(index);
-    int passes = graph->degree(index, '*');
+    int passes = node->leaving_count + node->arriving_count;
     CHAIN_REVERSED reversed(frame.backwards ? node : nullptr);
     ITERATION_COUNT counting(graph->iteration_counter());
     CHAIN_ENTRY entry = first_entry(node);

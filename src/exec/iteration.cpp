@@ -219,17 +219,22 @@ struct WALK {
     int max_count;
 };
 
-// The walker of a held type letter, with its range of argument counts.
-WALK walk_of(TYPE_LETTER letter) {
-    switch (letter) {
+// The walkers by held type letter, with their ranges of argument counts: a
+// table rather than a switch, as every walk asks it twice.
+struct WALK_TABLE {
+    WALK by_letter[256] = {};
+    constexpr WALK_TABLE() {
 #define ITERATION_WALKER(letter, walker, min_count, max_count) \
-    case letter:                                               \
-        return {walker, min_count, max_count};
+    by_letter[static_cast<unsigned char>(letter)] = {walker, min_count, max_count};
 #include "exec/iteration_walkers.inc"
 #undef ITERATION_WALKER
-    default: return {nullptr, 0, 0};
     }
-}
+};
+
+constexpr WALK_TABLE walk_table;
+
+// The walker of a held type letter (a null walker for a type without one).
+WALK walk_of(TYPE_LETTER letter) { return walk_table.by_letter[static_cast<unsigned char>(letter)]; }
 
 }  // namespace
 

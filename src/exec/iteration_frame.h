@@ -83,8 +83,7 @@ public:
     OBJECT* variable(int i) const {
         OBJECT* object = arguments.items[i].object;
         TYPE_LETTER letter = object->type;
-        if (letter == TYPE_LETTER::CALL_ALIAS || letter == held_letter(TYPE_LETTER::CALL_ALIAS))
-            return object->follow_one_link();
+        if (is_either_case_of(letter, TYPE_LETTER::CALL_ALIAS)) return object->follow_one_link();
         return object;
     }
 
@@ -103,6 +102,8 @@ public:
     void bind_call_alias(OBJECT* target);
     // Gives variable i a mode word for this pass.
     void set_mode_word(int i, PASS mode) { give_mode_word(i, variable(i), mode); }
+    // The same for variable i already resolved (variable(i)).
+    void set_mode_word(int i, OBJECT* resolved, PASS mode) { give_mode_word(i, resolved, mode); }
 
     // Runs the body once for the bound element, sets the mode words back to
     // PASS::VARIABLE and tells whether the walk goes on (the statement form's tests of
