@@ -5,7 +5,6 @@
 // graph's methods take it.
 #include <climits>
 #include <cstdlib>
-#include <memory>
 
 #include "base/fast_paths.h"
 #include "base/messages.h"
@@ -13,7 +12,6 @@
 #include "exec/iteration_walkers.h"
 #include "number/big_int.h"
 #include "object/any2.h"
-#include "object/call_arg.h"
 #include "object/held_value.h"
 #include "object/object.h"
 #include "storage/graph.h"
@@ -41,11 +39,12 @@ private:
 
 // One component of the pair that holds no int of its own: reset, then
 // given the int as a plain value.
+// The number is made in place, as a walk of strings makes its characters.
 [[gnu::noinline]] void replace_component(ITERATION& frame, OBJECT* component, long value) {
-    CALL_ARG made = CALL_ARG::of_int(value);
-    std::unique_ptr<OBJECT> number(made.object);
+    OBJECT number(TYPE_LETTER::INT);
+    number.data.int_value->set_machine_value(value);
     component->reset();
-    frame.check(component->assign(number.get(), assign_plain_int));
+    frame.check(component->assign(&number, assign_plain_int));
 }
 
 // One component of the pair: reset, then given the int as a plain value.
