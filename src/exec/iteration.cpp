@@ -108,7 +108,9 @@ ITERATION::ITERATION(TREE_NODE* member_node, const WALK_NAME& routine_name, TREE
 [[gnu::always_inline]] inline bool ITERATION::read_literal(TREE_NODE* argument, CALL_ARG& read) {
     if (argument_cache_depth(argument) != 0) return false;
     if (argument->eval_handler == EVAL_HANDLER::eval_char_literal && !literal_.has_value()) {
-        literal_.emplace(TYPE_LETTER::CHAR);
+        // A released `any` has no payload to make before the character goes in.
+        literal_.emplace(TYPE_LETTER::RELEASED_ANY);
+        literal_->type = TYPE_LETTER::CHAR;
         literal_->set_char_value(argument->text[0]);
         read = CALL_ARG(&*literal_, PASS::LITERAL, false);
         return true;
@@ -274,7 +276,10 @@ void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& re
     if (links_first_variable(letter)) note_first_variable(call);
     OBJECT* holder = receiver.object->follow_alias_chain_then_reference();
     WALK_NAME routine(holder, call->text);
-    if (const char* failure = check_object_defined(member, holder)) {
+    // A value of the walked type has its payload or is undefined: the usual
+    // one is told at once.
+    bool usual = lower_letter(holder->type) == letter && holder->data.word != nullptr;
+    if (const char* failure = usual ? nullptr : check_object_defined(member, holder)) {
         raise_error(member, values != nullptr ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, routine.text().text(),
                     failure, ERROR_KIND::SYSTEM);
     }
