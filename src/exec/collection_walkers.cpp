@@ -3,7 +3,8 @@
 // body can change an element where the receiver's mode allows; set elements
 // and hash keys are bound read-only, so that no key is changed in place and
 // left in the wrong bucket. Strings hand out copies of their characters;
-// arrays bind their positions as temporary ints that die after each pass.
+// arrays bind their positions as temporary ints, each of which dies once the
+// next pass is bound or the walk ends.
 #include <memory>
 
 #include "base/str_data.h"
@@ -25,6 +26,27 @@ std::unique_ptr<OBJECT> new_int(int value) {
     CALL_ARG made = CALL_ARG::of_int(static_cast<long>(value));
     return std::unique_ptr<OBJECT>(made.object);
 }
+
+// A position variable of an array walk: an alias of a temporary int that
+// holds the position of the pass and dies after it. The int of the next
+// pass is made, and the variable moved onto it, before the int of the pass
+// before dies: no code runs in between, and the variable's alias is
+// re-pointed rather than cut and made again. The last int dies with the
+// binding, before the iteration count falls.
+class POSITION_BINDING {
+public:
+    POSITION_BINDING(ITERATION& frame, int variable) : frame_(frame), variable_(variable) {}
+    void bind(int position) {
+        std::unique_ptr<OBJECT> next = new_int(position);
+        frame_.bind_alias(variable_, next.get(), frame_.element_mode);
+        current_ = std::move(next);
+    }
+
+private:
+    ITERATION& frame_;
+    int variable_;
+    std::unique_ptr<OBJECT> current_;
+};
 
 // The entries of a hash or set in the member's order: the element array that
 // a sort left (its count read again before each step), else bucket by
@@ -114,11 +136,11 @@ void walk_array(ITERATION& frame) {
     ARRAY* array = frame.receiver->data.array;
     bool with_value = frame.variable_count() == 2;
     ITERATION_COUNT counting(array->iteration_counter());
+    POSITION_BINDING position(frame, 0);
     for (int step = 0; step < array->size(); step++) {
         int index = frame.backwards ? array->size() - 1 - step : step;
         if (index >= array->size() || !array->is_defined(index)) continue;
-        std::unique_ptr<OBJECT> position = new_int(index);
-        frame.bind_alias(0, position.get(), frame.element_mode);
+        position.bind(index);
         if (with_value) frame.bind_alias(1, array->get(index), frame.element_mode);
         if (!frame.run_pass()) return;
     }
@@ -129,16 +151,16 @@ void walk_array2(ITERATION& frame) {
     ARRAY2* table = frame.receiver->data.array2;
     bool with_value = frame.variable_count() == 3;
     ITERATION_COUNT counting(table->iteration_counter());
+    POSITION_BINDING row_position(frame, 0);
+    POSITION_BINDING column_position(frame, 1);
     int cells = table->cell_count();
     for (int step = 0; step < cells; step++) {
         int cell = frame.backwards ? cells - 1 - step : step;
         int row = cell / table->column_count();
         int column = cell % table->column_count();
         if (!table->is_defined(row, column)) continue;
-        std::unique_ptr<OBJECT> row_object = new_int(row);
-        std::unique_ptr<OBJECT> column_object = new_int(column);
-        frame.bind_alias(0, row_object.get(), frame.element_mode);
-        frame.bind_alias(1, column_object.get(), frame.element_mode);
+        row_position.bind(row);
+        column_position.bind(column);
         if (with_value) frame.bind_alias(2, table->get(row, column), frame.element_mode);
         if (!frame.run_pass()) return;
     }

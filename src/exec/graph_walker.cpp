@@ -5,7 +5,6 @@
 // graph's methods take it.
 #include <climits>
 #include <cstdlib>
-#include <memory>
 
 #include "base/fast_paths.h"
 #include "base/messages.h"
@@ -13,7 +12,6 @@
 #include "exec/iteration_walkers.h"
 #include "number/big_int.h"
 #include "object/any2.h"
-#include "object/call_arg.h"
 #include "object/held_value.h"
 #include "object/object.h"
 #include "storage/graph.h"
@@ -41,11 +39,12 @@ private:
 
 // One component of the pair that holds no int of its own: reset, then
 // given the int as a plain value.
+// The number is made in place, as a walk of strings makes its characters.
 [[gnu::noinline]] void replace_component(ITERATION& frame, OBJECT* component, long value) {
-    CALL_ARG made = CALL_ARG::of_int(value);
-    std::unique_ptr<OBJECT> number(made.object);
+    OBJECT number(TYPE_LETTER::INT);
+    number.data.int_value->set_machine_value(value);
     component->reset();
-    frame.check(component->assign(number.get(), assign_plain_int));
+    frame.check(component->assign(&number, assign_plain_int));
 }
 
 // One component of the pair: reset, then given the int as a plain value.
@@ -56,14 +55,15 @@ inline void set_component(ITERATION& frame, OBJECT* component, long value) {
 // Binds the edge's value and its address, then runs the pass.
 bool edge_pass(ITERATION& frame, GRAPH* graph, GRAPH_EDGE* edge) {
     frame.bind_alias(0, &edge->value, frame.element_mode);
-    OBJECT* holder = frame.variable(1)->follow_alias_chain_then_reference();
+    OBJECT* pair_variable = frame.variable(1);
+    OBJECT* holder = pair_variable->follow_alias_chain_then_reference();
     // The body may have given an `any` pair variable another type.
     if (lower_letter(holder->type) != TYPE_LETTER::PAIR || holder->data.pair == nullptr)
         frame.check(frame.arguments.check_type(1, TYPE_LETTER::PAIR, false));
     ANY2* pair = holder->data.pair;
     set_component(frame, &pair->first, static_cast<long>(graph->edge_number(edge)));
     set_component(frame, &pair->second, static_cast<long>(edge->target->index));
-    frame.set_mode_word(1, frame.element_mode);
+    frame.set_mode_word(1, pair_variable, frame.element_mode);
     return frame.run_pass();
 }
 
@@ -89,7 +89,7 @@ void walk_edges(ITERATION& frame, GRAPH* graph) {
 
 void walk_edges_at(ITERATION& frame, GRAPH* graph, int index, char direction) {
     GRAPH_NODE* node = graph->node(index);
-    int passes = graph->degree(index, '*');
+    int passes = node->leaving_count + node->arriving_count;
     CHAIN_REVERSED reversed(frame.backwards ? node : nullptr);
     ITERATION_COUNT counting(graph->iteration_counter());
     CHAIN_ENTRY entry = first_entry(node);

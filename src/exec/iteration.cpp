@@ -103,12 +103,31 @@ ITERATION::ITERATION(TREE_NODE* member_node, const WALK_NAME& routine_name, TREE
                                  : arguments.check_count_range(min_count, max_count));
 }
 
+// A char or an int literal, made as evaluating it makes it and kept in the
+// frame; false for every other node and for a second literal of a kind.
+[[gnu::always_inline]] inline bool ITERATION::read_literal(TREE_NODE* argument, CALL_ARG& read) {
+    if (argument_cache_depth(argument) != 0) return false;
+    if (argument->eval_handler == EVAL_HANDLER::eval_char_literal && !literal_.has_value()) {
+        // A released `any` has no payload to make before the character goes in.
+        literal_.emplace(TYPE_LETTER::RELEASED_ANY);
+        literal_->type = TYPE_LETTER::CHAR;
+        literal_->set_char_value(argument->text[0]);
+        read = CALL_ARG(&*literal_, PASS::LITERAL, false);
+        return true;
+    }
+    if (argument->eval_handler != EVAL_HANDLER::eval_int_literal || number_.has_value()) return false;
+    number_.emplace(TYPE_LETTER::INT);
+    number_->data.int_value->copy_from(argument->number_value->digits());
+    read = CALL_ARG(&*number_, PASS::LITERAL, false);
+    return true;
+}
+
 // A walk is started far more often than its arguments change shape: with
-// the body written in place and every other argument a variable or a char
-// literal, they are read where they stand, as evaluating them would yield
-// them, without a value list (the literal kept in the frame). False, with
-// nothing kept, for every other walk and on a first run, before the
-// arguments' handlers are bound.
+// the body written in place and every other argument a variable, a char
+// literal or an int literal, they are read where they stand, as evaluating
+// them would yield them, without a value list (the literals kept in the
+// frame). False, with nothing kept, for every other walk and on a first
+// run, before the arguments' handlers are bound.
 bool ITERATION::read_arguments(TREE_NODE* node, int min_count, int max_count) {
     if (node == nullptr || argument_cache_depth(node) > 0) return false;
     FIXED_NODE_LIST* nodes = argument_nodes_of(node);
@@ -121,15 +140,10 @@ bool ITERATION::read_arguments(TREE_NODE* node, int min_count, int max_count) {
     int count = 0;
     for (NODE_LIST_CELL* cell = nodes->head; cell != body; cell = cell->next, count++) {
         TREE_NODE* argument = cell->node;
-        if (direct_variable_arg(argument, read[count], context)) continue;
-        if (argument->eval_handler != EVAL_HANDLER::eval_char_literal || literal_.has_value() ||
-            argument_cache_depth(argument) != 0) {
-            literal_.reset();
-            return false;
-        }
-        literal_.emplace(TYPE_LETTER::CHAR);
-        literal_->set_char_value(argument->text[0]);
-        read[count] = CALL_ARG(&*literal_, PASS::LITERAL, false);
+        if (direct_variable_arg(argument, read[count], context) || read_literal(argument, read[count])) continue;
+        literal_.reset();
+        number_.reset();
+        return false;
     }
     arguments.take_read(count);
     body_in_place = true;
@@ -207,17 +221,22 @@ struct WALK {
     int max_count;
 };
 
-// The walker of a held type letter, with its range of argument counts.
-WALK walk_of(TYPE_LETTER letter) {
-    switch (letter) {
+// The walkers by held type letter, with their ranges of argument counts: a
+// table rather than a switch, as every walk asks it twice.
+struct WALK_TABLE {
+    WALK by_letter[256] = {};
+    constexpr WALK_TABLE() {
 #define ITERATION_WALKER(letter, walker, min_count, max_count) \
-    case letter:                                               \
-        return {walker, min_count, max_count};
+    by_letter[static_cast<unsigned char>(letter)] = {walker, min_count, max_count};
 #include "exec/iteration_walkers.inc"
 #undef ITERATION_WALKER
-    default: return {nullptr, 0, 0};
     }
-}
+};
+
+constexpr WALK_TABLE walk_table;
+
+// The walker of a held type letter (a null walker for a type without one).
+WALK walk_of(TYPE_LETTER letter) { return walk_table.by_letter[static_cast<unsigned char>(letter)]; }
 
 }  // namespace
 
@@ -257,7 +276,10 @@ void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& re
     if (links_first_variable(letter)) note_first_variable(call);
     OBJECT* holder = receiver.object->follow_alias_chain_then_reference();
     WALK_NAME routine(holder, call->text);
-    if (const char* failure = check_object_defined(member, holder)) {
+    // A value of the walked type has its payload or is undefined: the usual
+    // one is told at once.
+    bool usual = lower_letter(holder->type) == letter && holder->data.word != nullptr;
+    if (const char* failure = usual ? nullptr : check_object_defined(member, holder)) {
         raise_error(member, values != nullptr ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, routine.text().text(),
                     failure, ERROR_KIND::SYSTEM);
     }

@@ -83,8 +83,7 @@ public:
     OBJECT* variable(int i) const {
         OBJECT* object = arguments.items[i].object;
         TYPE_LETTER letter = object->type;
-        if (letter == TYPE_LETTER::CALL_ALIAS || letter == held_letter(TYPE_LETTER::CALL_ALIAS))
-            return object->follow_one_link();
+        if (is_either_case_of(letter, TYPE_LETTER::CALL_ALIAS)) return object->follow_one_link();
         return object;
     }
 
@@ -103,6 +102,8 @@ public:
     void bind_call_alias(OBJECT* target);
     // Gives variable i a mode word for this pass.
     void set_mode_word(int i, PASS mode) { give_mode_word(i, variable(i), mode); }
+    // The same for variable i already resolved (variable(i)).
+    void set_mode_word(int i, OBJECT* resolved, PASS mode) { give_mode_word(i, resolved, mode); }
 
     // Runs the body once for the bound element, sets the mode words back to
     // PASS::VARIABLE and tells whether the walk goes on (the statement form's tests of
@@ -124,8 +125,11 @@ private:
     }
     void link_as_alias(OBJECT* object, OBJECT* target);
     TREE_NODE* body_ = nullptr;
-    // The char literal among arguments read where they stand.
+    // The char literal and the int literal among arguments read where they
+    // stand.
     std::optional<OBJECT> literal_;
+    std::optional<OBJECT> number_;
+    bool read_literal(TREE_NODE* argument, CALL_ARG& read);
     bool read_arguments(TREE_NODE* node, int min_count, int max_count);
     void evaluate_code();
 };
