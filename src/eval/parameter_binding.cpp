@@ -18,6 +18,7 @@
 #include "front/block_variables.h"
 #include "object/code_context.h"
 #include "object/instance.h"
+#include "object/held_value.h"
 #include "object/object.h"
 #include "object/type_id.h"
 #include "object/code_value.h"
@@ -272,6 +273,26 @@ void bind_parameter_list(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& conte
 
 namespace {
 
+// An instance that nothing links to or holds, the result of every function
+// that makes a record: its header with the members moves into the result,
+// which the general movement would give a header of its own only to fill
+// it with the same type and members. The output variable, which dies with
+// the call's variables at once, is left without a value. False, with
+// nothing done, for every other instance.
+bool moved_instance_result(OBJECT* value, bool variable_result, RESULT_LIST* results) {
+    INSTANCE_HEADER* header = value->data.instance;
+    if (value->has_referrers() || header->hold_count != 0 || header->unbuilt) return false;
+    if (held_value_refusal(value) != nullptr) return false;
+    OBJECT* result = new OBJECT(TYPE_LETTER::RELEASED_ANY);
+    results->append(CALL_ARG(result, variable_result ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT, true));
+    value->note_proof_change();
+    result->type = TYPE_LETTER::INSTANCE;
+    result->data.instance = header;
+    value->type = TYPE_LETTER::RELEASED_ANY;
+    value->data.word = nullptr;
+    return true;
+}
+
 // The checks of one result value V (an output variable or an element of an
 // `args` result) and its move into a new owned object at the list's end.
 [[gnu::always_inline]] inline void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver,
@@ -310,6 +331,7 @@ namespace {
         value->data.word = nullptr;
         return;
     }
+    if (c == TYPE_LETTER::INSTANCE && moved_instance_result(value, variable_result, results)) return;
     if ((is_reference_letter(c) || c == TYPE_LETTER::ALIAS || c == held_letter(TYPE_LETTER::ALIAS)) &&
         symbol_table_reaches(routine, value->data.target)) {
         refuse(name, message_text("funergdarnicrefalilokvarsei"));
