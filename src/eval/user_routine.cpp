@@ -408,7 +408,7 @@ void run_begun_routine(ROUTINE_RUN* begun) {
     // The value the routine runs on (`this`), of a user type or a built-in
     // one, may not be destroyed, replaced or taken out of its container by
     // the body, whatever path it takes. Calls without a receiver pay a test.
-    hold_receiver(*run);
+    if (run->receiver.object != nullptr) hold_receiver(*run);
     execute_statements(run->entered.body, run->outward ? no_receiver : run->receiver, false);
     collect_routine_results(*run);
     end_routine(run.release());
