@@ -279,7 +279,7 @@ namespace {
 // it with the same type and members. The output variable, which dies with
 // the call's variables at once, is left without a value. False, with
 // nothing done, for every other instance.
-[[gnu::noinline]] bool moved_instance_result(OBJECT* value, PASS mode, RESULT_LIST* results) {
+[[gnu::always_inline]] inline bool moved_instance_result(OBJECT* value, PASS mode, RESULT_LIST* results) {
     INSTANCE_HEADER* header = value->data.instance;
     if (value->has_referrers() || header->hold_count != 0 || header->unbuilt) return false;
     if (held_value_refusal(value) != nullptr) return false;
@@ -299,6 +299,7 @@ namespace {
 [[gnu::noinline]] void collect_moved(TREE_NODE* call, TREE_NODE* name, TREE_NODE* routine, OBJECT* value, PASS mode,
                                      RESULT_LIST* results) {
     TYPE_LETTER c = value->type;
+    if (c == TYPE_LETTER::INSTANCE && moved_instance_result(value, mode, results)) return;
     if ((is_reference_letter(c) || c == TYPE_LETTER::ALIAS || c == held_letter(TYPE_LETTER::ALIAS)) &&
         symbol_table_reaches(routine, value->data.target)) {
         refuse(name, message_text("funergdarnicrefalilokvarsei"));
@@ -306,7 +307,6 @@ namespace {
     OBJECT* typed = (c == TYPE_LETTER::ALIAS || c == held_letter(TYPE_LETTER::ALIAS)) ? value->data.target : value;
     if (is_link_letter(typed->type)) typed = typed->data.target;
     TYPE_LETTER letter = is_upper_letter(typed->type) ? TYPE_LETTER::ANY : typed->type;
-    if (typed == value && letter == TYPE_LETTER::INSTANCE && moved_instance_result(value, mode, results)) return;
     OBJECT* result = new OBJECT(letter);
     results->append(CALL_ARG(result, mode, true));
     if (letter == TYPE_LETTER::INSTANCE) result->data.instance->type = typed->data.instance->type;

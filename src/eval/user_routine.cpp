@@ -890,14 +890,6 @@ bool ran_direct_int_word_call(TREE_NODE* call, const CALL_ARG& context, long lon
     return read_int_words(*nodes, context, words) && run_word_function(*split, words, nodes->count, context, value);
 }
 
-bool may_run_directly(const TREE_NODE* call) {
-    if (!fast_paths_on || call->left == nullptr) return false;
-    const CALL_SITE_CACHE* cache = remembered_site_memory(call);
-    if (cache == nullptr) return false;
-    const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
-    return cache->int_values && nodes != nullptr && nodes->count == cache->count;
-}
-
 namespace {
 
 // Enters the found routine and runs it, or runs the call the general way
