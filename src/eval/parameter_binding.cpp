@@ -18,6 +18,7 @@
 #include "front/block_variables.h"
 #include "object/code_context.h"
 #include "object/instance.h"
+#include "object/held_value.h"
 #include "object/object.h"
 #include "object/type_id.h"
 #include "object/code_value.h"
@@ -272,6 +273,52 @@ void bind_parameter_list(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& conte
 
 namespace {
 
+// An instance that nothing links to or holds, the result of every function
+// that makes a record: its header with the members moves into the result,
+// which the general movement would give a header of its own only to fill
+// it with the same type and members. The output variable, which dies with
+// the call's variables at once, is left without a value. False, with
+// nothing done, for every other instance.
+[[gnu::always_inline]] inline bool moved_instance_result(OBJECT* value, PASS mode, RESULT_LIST* results) {
+    INSTANCE_HEADER* header = value->data.instance;
+    if (value->has_referrers() || header->hold_count != 0 || header->unbuilt) return false;
+    if (held_value_refusal(value) != nullptr) return false;
+    OBJECT* result = new OBJECT(TYPE_LETTER::RELEASED_ANY);
+    results->append(CALL_ARG(result, mode, true));
+    value->note_proof_change();
+    result->type = TYPE_LETTER::INSTANCE;
+    result->data.instance = header;
+    value->type = TYPE_LETTER::RELEASED_ANY;
+    value->data.word = nullptr;
+    return true;
+}
+
+// The general movement of a result value that is neither a plain int nor a
+// plain bool into a new owned object at the list's end. Out of line: the
+// usual results take the paths above it.
+[[gnu::noinline]] void collect_moved(TREE_NODE* call, TREE_NODE* name, TREE_NODE* routine, OBJECT* value, PASS mode,
+                                     RESULT_LIST* results) {
+    TYPE_LETTER c = value->type;
+    if (c == TYPE_LETTER::INSTANCE && moved_instance_result(value, mode, results)) return;
+    if ((is_reference_letter(c) || c == TYPE_LETTER::ALIAS || c == held_letter(TYPE_LETTER::ALIAS)) &&
+        symbol_table_reaches(routine, value->data.target)) {
+        refuse(name, message_text("funergdarnicrefalilokvarsei"));
+    }
+    OBJECT* typed = (c == TYPE_LETTER::ALIAS || c == held_letter(TYPE_LETTER::ALIAS)) ? value->data.target : value;
+    if (is_link_letter(typed->type)) typed = typed->data.target;
+    TYPE_LETTER letter = is_upper_letter(typed->type) ? TYPE_LETTER::ANY : typed->type;
+    OBJECT* result = new OBJECT(letter);
+    results->append(CALL_ARG(result, mode, true));
+    if (letter == TYPE_LETTER::INSTANCE) result->data.instance->type = typed->data.instance->type;
+    result->scope_variable = 1;
+    // The new result is in no value yet: a value moved into it can not
+    // contain it.
+    const char* refusal =
+        is_link_letter(value->type) ? result->assign(value, ASSIGN::LINK_OR_MOVE) : result->move_into_new(value);
+    result->scope_variable = 0;
+    if (refusal != nullptr) refuse(call, refusal);
+}
+
 // The checks of one result value V (an output variable or an element of an
 // `args` result) and its move into a new owned object at the list's end.
 [[gnu::always_inline]] inline void collect_one(TREE_NODE* call, TREE_NODE* name, const CALL_ARG& receiver,
@@ -310,23 +357,7 @@ namespace {
         value->data.word = nullptr;
         return;
     }
-    if ((is_reference_letter(c) || c == TYPE_LETTER::ALIAS || c == held_letter(TYPE_LETTER::ALIAS)) &&
-        symbol_table_reaches(routine, value->data.target)) {
-        refuse(name, message_text("funergdarnicrefalilokvarsei"));
-    }
-    OBJECT* typed = (c == TYPE_LETTER::ALIAS || c == held_letter(TYPE_LETTER::ALIAS)) ? value->data.target : value;
-    if (is_link_letter(typed->type)) typed = typed->data.target;
-    TYPE_LETTER letter = is_upper_letter(typed->type) ? TYPE_LETTER::ANY : typed->type;
-    OBJECT* result = new OBJECT(letter);
-    results->append(CALL_ARG(result, variable_result ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT, true));
-    if (letter == TYPE_LETTER::INSTANCE) result->data.instance->type = typed->data.instance->type;
-    result->scope_variable = 1;
-    // The new result is in no value yet: a value moved into it can not
-    // contain it.
-    const char* refusal =
-        is_link_letter(value->type) ? result->assign(value, ASSIGN::LINK_OR_MOVE) : result->move_into_new(value);
-    result->scope_variable = 0;
-    if (refusal != nullptr) refuse(call, refusal);
+    collect_moved(call, name, routine, value, variable_result ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT, results);
 }
 
 }  // namespace

@@ -408,7 +408,7 @@ void run_begun_routine(ROUTINE_RUN* begun) {
     // The value the routine runs on (`this`), of a user type or a built-in
     // one, may not be destroyed, replaced or taken out of its container by
     // the body, whatever path it takes. Calls without a receiver pay a test.
-    hold_receiver(*run);
+    if (run->receiver.object != nullptr) hold_receiver(*run);
     execute_statements(run->entered.body, run->outward ? no_receiver : run->receiver, false);
     collect_routine_results(*run);
     end_routine(run.release());
@@ -888,14 +888,6 @@ bool ran_direct_int_word_call(TREE_NODE* call, const CALL_ARG& context, long lon
         return false;
     long long words[DIRECT_INT_VALUES_MAX];
     return read_int_words(*nodes, context, words) && run_word_function(*split, words, nodes->count, context, value);
-}
-
-bool may_run_directly(const TREE_NODE* call) {
-    if (!fast_paths_on || call->left == nullptr) return false;
-    const CALL_SITE_CACHE* cache = remembered_site_memory(call);
-    if (cache == nullptr) return false;
-    const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
-    return cache->int_values && nodes != nullptr && nodes->count == cache->count;
 }
 
 namespace {

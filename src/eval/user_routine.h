@@ -4,6 +4,8 @@
 // return, continue and break counts.
 #pragma once
 
+#include "base/fast_paths.h"
+#include "eval/routine_record.h"
 #include "object/call_arg.h"
 
 struct TREE_NODE;
@@ -78,8 +80,15 @@ void hand_mark_to_routine(ROUTINE_RUN* begun, ARG_CACHE_MARK& mark);
 
 // Whether the call's site remembers a routine for as many int values as
 // the call has: a cheap test that every call run_direct_int_call runs
-// passes (and many that it declines).
-bool may_run_directly(const TREE_NODE* call);
+// passes (and many that it declines). Inline: asked before most calls of
+// routines of the program.
+inline bool may_run_directly(const TREE_NODE* call) {
+    if (!fast_paths_on || call->left == nullptr) return false;
+    const CALL_SITE_CACHE* cache = remembered_site_memory(call);
+    if (cache == nullptr || !cache->int_values) return false;
+    const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
+    return nodes != nullptr && nodes->count == cache->count;
+}
 
 // A call as a function call runs the general way.
 using GENERAL_CALL = void (*)(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values);

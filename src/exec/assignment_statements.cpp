@@ -283,7 +283,8 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
     // values.
     if (call == nullptr ||
         (call->eval_handler != EVAL_HANDLER::eval_call && call->eval_handler != EVAL_HANDLER::eval_member_general) ||
-        argument_cache_depth(call) != 0 ||
+        // a call that ran_direct_source would decline at once
+        (call->eval_handler == EVAL_HANDLER::eval_call && !may_run_directly(call)) || argument_cache_depth(call) != 0 ||
         (direct_variable_object(node->left, context) == nullptr &&
          node->left->eval_handler != EVAL_HANDLER::eval_member_named)) {
         return false;
