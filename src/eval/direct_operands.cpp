@@ -188,42 +188,23 @@ inline bool word_element_value(const TREE_NODE* node, long long& value) {
     return element != nullptr && element->word_value(value);
 }
 
-// The operators that word_value_of passes on its way down the left
-// operands at one call: the usual arithmetic (`(v * a + c) % m`) nests
-// there, and deeper chains go on in a call of their own.
-constexpr int word_spine_depth = 8;
-
-// word_operand_value below its root: the operators along the left operands
-// are applied on the way back up, in the order of a recursion (the left
-// operand first), and the leaves among the operands are read here, without
-// a call of their own.
+// word_operand_value below its root: the leaves among the operands are
+// read here, without a call of their own.
 [[gnu::noinline]] bool word_value_of(const TREE_NODE* node, long long& value) {
     if (is_word_leaf(node)) return word_leaf_value(node, value);
-    const TREE_NODE* spine[word_spine_depth];
-    spine[0] = node;
-    int depth = 1;
-    node = node->left;
-    while (!is_word_leaf(node) && node->op != NODE_OP::MEMBER && depth < word_spine_depth) {
-        spine[depth++] = node;
-        node = node->left;
-    }
+    const TREE_NODE* left = node->left;
+    const TREE_NODE* right = node->right;
     long long a;
-    if (!(is_word_leaf(node)            ? word_leaf_value(node, a)
-          : node->op == NODE_OP::MEMBER ? word_element_value(node, a)
-                                        : word_value_of(node, a)))
+    long long b;
+    if (!(is_word_leaf(left)            ? word_leaf_value(left, a)
+          : left->op == NODE_OP::MEMBER ? word_element_value(left, a)
+                                        : word_value_of(left, a)))
         return false;
-    while (depth > 0) {
-        const TREE_NODE* operation = spine[--depth];
-        const TREE_NODE* right = operation->right;
-        long long b;
-        if (!(is_word_leaf(right)            ? word_leaf_value(right, b)
-              : right->op == NODE_OP::MEMBER ? word_element_value(right, b)
-                                             : word_value_of(right, b)))
-            return false;
-        if (!small_operation(operation->op, a, b, a)) return false;
-    }
-    value = a;
-    return true;
+    if (!(is_word_leaf(right)            ? word_leaf_value(right, b)
+          : right->op == NODE_OP::MEMBER ? word_element_value(right, b)
+                                         : word_value_of(right, b)))
+        return false;
+    return small_operation(node->op, a, b, value);
 }
 
 }  // namespace

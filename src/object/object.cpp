@@ -34,8 +34,7 @@ OBJECT::OBJECT(TYPE_LETTER letter) : type(letter) {
         return;
     }
     data.word = nullptr;
-    // An `any` without value (every hash entry starts with one) has no payload to make.
-    if (letter == TYPE_LETTER::RELEASED_ANY || letter == TYPE_LETTER::ANY) return;
+    if (letter == TYPE_LETTER::RELEASED_ANY) return;
     if (lower_letter(letter) == TYPE_LETTER::INSTANCE) data.instance = new INSTANCE_HEADER{};
     allocate_payload_like(nullptr);
 }
