@@ -144,6 +144,16 @@ bool is_arithmetic(OPERATION operation) {
            operation == op_divide_assign || operation == op_modulo_assign || operation == op_power_assign;
 }
 
+// Whether an int (no link) may go to an element as the operation at once:
+// an element that is no key and holds an int, or an `any` without value
+// that `=` gives its first one.
+bool element_takes_int(const OBJECT* element, const OBJECT* source, OPERATION operation) {
+    if (source->type != TYPE_LETTER::INT || element->hash_key != 0) return false;
+    if (is_either_case_of(element->type, TYPE_LETTER::INT))
+        return operation == assign_value || is_arithmetic(operation);
+    return element->type == TYPE_LETTER::ANY && operation == assign_value;
+}
+
 // The arithmetic operator of a compound assignment operator.
 NODE_OP arithmetic_of(NODE_OP op) {
     switch (op) {
@@ -666,6 +676,15 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
     if (target.mode == PASS::VARIABLE && target.object->type == TYPE_LETTER::INT &&
         source.object->type == TYPE_LETTER::INT &&
         (operation == assign_value || (is_arithmetic(operation) && target.object->hash_key == 0))) {
+        check_not_iterated_value(node, target.object, "", message_text("zuw"));
+        if (const char* failure = operation(target.object, source.object)) refuse(node, failure);
+        return;
+    }
+    // The same into an element that `[]` hands out (`h[k] = n`, `c[i] += n`),
+    // which no link leads to: its operation is the whole of it as well, with
+    // the mark that the operation's target carries.
+    if (target.mode == PASS::LINK_RESULT && element_takes_int(target.object, source.object, operation)) {
+        target.object->note_proof_change();
         check_not_iterated_value(node, target.object, "", message_text("zuw"));
         if (const char* failure = operation(target.object, source.object)) refuse(node, failure);
         return;

@@ -144,6 +144,16 @@ void BIG_INT::set_machine(long long value) {
         value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     // Below 10^18 the value fits the limbs held in place.
     constexpr unsigned long long two_limbs = static_cast<unsigned long long>(LIMB_BASE) * LIMB_BASE;
+    if (mag < two_limbs && text_ == nullptr) {
+        // The usual word beyond one limb (a product, a seed of a random
+        // sequence): every storage holds two limbs, so it goes there at once.
+        LIMB* p = limbs();
+        p[0] = LIMB(mag % LIMB_BASE);
+        p[1] = LIMB(mag / LIMB_BASE);
+        count_ = p[1] != 0 ? 2 : p[0] != 0 ? 1 : 0;
+        sign_ = value < 0 ? -1 : 1;
+        return;
+    }
     LIMB* p = prepare_limbs(mag < two_limbs ? 2 : 3, value < 0 ? -1 : 1);
     std::size_t n = 0;
     while (mag != 0) {

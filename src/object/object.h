@@ -236,6 +236,13 @@ public:
     // an existing instance header (letter k, owning it); bound to a source by
     // an assignment mode without checks (a new `any`).
     explicit OBJECT(TYPE_LETTER letter);
+    // An `any` without value, as the letter's constructor makes it, without
+    // looking for a payload to make: every hash entry starts with one or two.
+    struct EMPTY_ANY {};
+    explicit OBJECT(EMPTY_ANY) : type(TYPE_LETTER::ANY) {
+        start_fresh();
+        data.word = nullptr;
+    }
     explicit OBJECT(OBJECT* source);
     explicit OBJECT(INSTANCE_HEADER* header);
     OBJECT(OBJECT* source, ASSIGN assignment_mode);

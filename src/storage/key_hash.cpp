@@ -246,16 +246,32 @@ int decimal_length(std::uint64_t magnitude) {
     return estimate + (odd >= powers_of_ten[estimate] ? 1 : 0);
 }
 
+// The lanes of a magnitude's digits taken from the right, four a step while
+// four or more remain, then two; what is left, a single leading digit or 0,
+// stays in `magnitude`.
+template <class UNSIGNED>
+unsigned digit_lanes(UNSIGNED& magnitude) {
+    unsigned lanes = 0;
+    for (; magnitude >= 1000; magnitude /= 10000) lanes ^= digit_quads.lanes[magnitude % 10000];
+    for (; magnitude >= 10; magnitude /= 100) lanes ^= digit_pairs.lanes[magnitude % 100];
+    return lanes;
+}
+
 // The fold of the decimal text of a machine word, from its digits: pairs of
 // digits taken from the right all start at positions of one parity.
 int fold_machine_int(long long number) {
     bool negative = number < 0;
     std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
     int length = (negative ? 1 : 0) + decimal_length(magnitude);
-    unsigned lanes = 0;  // low byte: even positions
-    // Four digits a step while four or more remain, then two.
-    for (; magnitude >= 1000; magnitude /= 10000) lanes ^= digit_quads.lanes[magnitude % 10000];
-    for (; magnitude >= 10; magnitude /= 100) lanes ^= digit_pairs.lanes[magnitude % 100];
+    unsigned lanes;  // low byte: even positions
+    if (magnitude <= UINT32_MAX) {
+        // The usual key: its digits come by the cheaper division of 32 bits.
+        std::uint32_t narrow = static_cast<std::uint32_t>(magnitude);
+        lanes = digit_lanes(narrow);
+        magnitude = narrow;
+    } else {
+        lanes = digit_lanes(magnitude);
+    }
     // A pair ending at the last position starts at an even one when the text's length is even.
     if (length % 2 != 0) lanes = (lanes >> 8) | ((lanes & 0xFF) << 8);
     if (magnitude != 0 || length == 1) {
@@ -311,12 +327,6 @@ std::uint64_t int_key_number(const BIG_INT& value) {
 
 }  // namespace
 
-bool word_int_key(const OBJECT* key, long long& word) {
-    if (lower_letter(key->type) != TYPE_LETTER::INT || key->data.word == nullptr || key->in_output) return false;
-    const BIG_INT* value = key->data.int_value;
-    return value->kept_text() == nullptr && value->machine_value(word) && !(word == 0 && value->sign() < 0);
-}
-
 namespace {
 
 std::uint64_t word_key_number(long long word) {
@@ -327,22 +337,9 @@ std::uint64_t word_key_number(long long word) {
     return int_residue_number(magnitude, negative);
 }
 
-// The codes of the word key made last: a look-up is mostly followed by
-// another of the same key (`def` and then `ins`, a test and then an update).
-struct WORD_KEY_MEMO {
-    bool made;
-    long long word;
-    WORD_KEY_CODES codes;
-};
-thread_local WORD_KEY_MEMO word_key_memo{};
-
 }  // namespace
 
-WORD_KEY_CODES word_key_codes(long long word) {
-    WORD_KEY_MEMO& memo = word_key_memo;
-    if (!memo.made || memo.word != word) memo = {true, word, {fold_machine_int(word), word_key_number(word)}};
-    return memo.codes;
-}
+WORD_KEY_CODES word_key_codes(long long word) { return {fold_machine_int(word), word_key_number(word)}; }
 
 bool word_key_equals(OBJECT* stored, OBJECT* key, long long word) {
     long long value;

@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-class OBJECT;
+#include "number/big_int.h"
+#include "object/object.h"
 
 // The buckets of every hash and set, in the order programs see them.
 constexpr int hash_bucket_count = 97;
@@ -43,7 +44,12 @@ std::uint64_t key_address_number(const void* target);
 // The usual int key, one whose value is a machine word with no kept text
 // (a -0 is none: it writes its sign), is folded, numbered and compared from
 // its word alone, as the functions above and below would take it.
-bool word_int_key(const OBJECT* key, long long& word);
+// Inline: every look-up of an int key asks it first.
+inline bool word_int_key(const OBJECT* key, long long& word) {
+    if (lower_letter(key->type) != TYPE_LETTER::INT || key->data.word == nullptr || key->in_output) return false;
+    const BIG_INT* value = key->data.int_value;
+    return value->kept_text() == nullptr && value->word_value(word);
+}
 // The bucket and the number of such a key together.
 struct WORD_KEY_CODES {
     int bucket;

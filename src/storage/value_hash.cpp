@@ -45,6 +45,7 @@ bool key_is_reference(OBJECT* source, ASSIGN key_mode) {
 VALUE_HASH::~VALUE_HASH() { clear(); }
 
 void VALUE_HASH::clear() {
+    forget_lookup();
     RELEASE_BATCH batch;
     for (VALUE_LIST*& list : buckets) {
         delete list;
@@ -94,6 +95,7 @@ void VALUE_HASH::ensure_index() {
 }
 
 void VALUE_HASH::rebuild_index() {
+    forget_lookup();
     index.release();
     for (int b = 0; b < hash_bucket_count; ++b) {
         if (buckets[b] == nullptr) continue;
@@ -103,6 +105,7 @@ void VALUE_HASH::rebuild_index() {
 }
 
 void VALUE_HASH::settle_reference_keys() {
+    forget_lookup();
     ensure_index();
     if (reference_entries.empty()) return;
     std::size_t kept = 0;
@@ -128,6 +131,7 @@ void VALUE_HASH::settle_reference_keys() {
 }
 
 void VALUE_HASH::rebucket_reference_keys() {
+    forget_lookup();
     settle_dead_keys();
     for (REFERENCE_ENTRY& entry : reference_entries) {
         int bucket = address_bucket(&entry.node->key());
@@ -142,6 +146,7 @@ void VALUE_HASH::rebucket_reference_keys() {
 }
 
 void VALUE_HASH::move_entry(VALUE_LIST_NODE* node, int from, int to) {
+    forget_lookup();
     buckets[from]->unlink_node(node);
     if (buckets[from]->count == 0) {
         delete buckets[from];
@@ -154,6 +159,7 @@ int VALUE_HASH::rebucket_completed_key(VALUE_LIST_NODE* node, int old_bucket) {
     REFUSABLE<int> found = bucket_of(&node->key(), is_reference_key(&node->key()));
     // The key changed after its entry was listed: the index is built anew.
     index_stale = true;
+    forget_lookup();
     // A key without output text stays where it was read; the reader refuses it.
     if (found.refused()) return old_bucket;
     int bucket = found.value;
@@ -166,6 +172,7 @@ void VALUE_HASH::note_completed_key(VALUE_LIST_NODE* node, int bucket) {
     if (!is_reference_key(&node->key())) return;
     reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
     index_stale = true;
+    forget_lookup();
 }
 
 VALUE_LIST* VALUE_HASH::bucket_list(int bucket) {
@@ -176,6 +183,7 @@ VALUE_LIST* VALUE_HASH::bucket_list(int bucket) {
 void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket) { note_entry(node, bucket, entry_tag(node, bucket)); }
 
 void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket, std::uint32_t tag) {
+    forget_lookup();
     ++count;
     // A key never changes while it is one, and a short text copied into it
     // holds a block many times its size: the key keeps only what it needs.
@@ -195,6 +203,7 @@ void VALUE_HASH::refuse_removal_of_all() const {
 
 void VALUE_HASH::remove_entry(int bucket, VALUE_LIST_NODE* node) {
     buckets[bucket]->refuse_removal(node);
+    forget_lookup();
     if (!reference_entries.empty()) {
         auto found = std::find_if(reference_entries.begin(), reference_entries.end(),
                                   [node](const REFERENCE_ENTRY& entry) { return entry.node == node; });
@@ -243,7 +252,7 @@ VALUE_HASH::PLACE VALUE_HASH::locate_word(OBJECT* key, long long word) {
     WORD_KEY_CODES codes = word_key_codes(word);
     int bucket = codes.bucket;
     std::uint32_t tag = KEY_INDEX::tag(codes.number, bucket);
-    PLACE place{nullptr, bucket, tag, false};
+    PLACE place{nullptr, bucket, tag, false, true, word};
     if (buckets[bucket] == nullptr) return place;
     auto test = [key, word](VALUE_LIST_NODE* node) {
         OBJECT* candidate = &node->key();
@@ -255,17 +264,60 @@ VALUE_HASH::PLACE VALUE_HASH::locate_word(OBJECT* key, long long word) {
     return place;
 }
 
+const VALUE_HASH::PLACE* VALUE_HASH::remembered_word_place(long long word) const {
+    return memo.valid && memo.place.word_key && memo.place.word == word ? &memo.place : nullptr;
+}
+
+const VALUE_HASH::PLACE* VALUE_HASH::remembered_text_place(const STRING& text) const {
+    return memo.valid && !memo.place.word_key && memo.length == text.length() &&
+                   std::memcmp(memo.text, text.text(), static_cast<std::size_t>(memo.length)) == 0
+               ? &memo.place
+               : nullptr;
+}
+
+void VALUE_HASH::remember_place(const PLACE& place, const STRING* text) {
+    memo.place = place;
+    if (text != nullptr) {
+        memo.length = text->length();
+        std::memcpy(memo.text, text->text(), static_cast<std::size_t>(memo.length));
+    }
+    memo.valid = true;
+}
+
+namespace {
+
+// The text of a key that the memo of look-ups may keep: a plain str with a
+// value, not being written, short enough; null for every other key.
+const STRING* rememberable_text(const OBJECT* key, int room) {
+    if (!fast_paths_on || lower_letter(key->type) != TYPE_LETTER::STR || key->data.word == nullptr || key->in_output)
+        return nullptr;
+    const STRING& text = key->data.str->text;
+    return text.length() <= room ? &text : nullptr;
+}
+
+}  // namespace
+
 REFUSABLE<VALUE_HASH::PLACE> VALUE_HASH::locate(OBJECT* key, bool by_reference) {
     settle_dead_keys();
     long long word;
     // Folding writes no text here: the depth count it would take is only asked.
-    if (fast_paths_on && !by_reference && word_int_key(key, word) && NESTING_GUARD::has_room(1))
-        return {locate_word(key, word)};
+    if (fast_paths_on && !by_reference && word_int_key(key, word) && NESTING_GUARD::has_room(1)) {
+        if (const PLACE* remembered = remembered_word_place(word)) return {*remembered};
+        PLACE place = locate_word(key, word);
+        remember_place(place, nullptr);
+        return {place};
+    }
+    const STRING* text = by_reference ? nullptr : rememberable_text(key, LOOKUP_MEMO::text_room);
+    if (text != nullptr && NESTING_GUARD::has_room(1)) {
+        if (const PLACE* remembered = remembered_text_place(*text)) return {*remembered};
+    }
     REFUSABLE<int> bucket = bucket_of(key, by_reference);
     if (bucket.refused()) return {{}, bucket.refusal};
     std::uint64_t number = lookup_number(key, by_reference);
-    return {PLACE{find_numbered(bucket.value, key, by_reference, number), bucket.value,
-                  KEY_INDEX::tag(number, bucket.value), by_reference}};
+    PLACE place{find_numbered(bucket.value, key, by_reference, number), bucket.value,
+                KEY_INDEX::tag(number, bucket.value), by_reference};
+    if (text != nullptr) remember_place(place, text);
+    return {place};
 }
 
 REFUSABLE<VALUE_HASH::ENTRY> VALUE_HASH::find(OBJECT* key, bool by_reference) {
@@ -305,7 +357,9 @@ REFUSABLE<OBJECT*> VALUE_HASH::insert_without_value_at(const PLACE& place, OBJEC
         return {made.refused() ? nullptr : &made.value->value, made.refusal};
     }
     settle_dead_keys();
-    VALUE_LIST_NODE* entry = new_key_at_tail(bucket_list(place.bucket), key, key_mode);
+    VALUE_LIST* list = bucket_list(place.bucket);
+    VALUE_LIST_NODE* entry = place.word_key && key_mode == ASSIGN::VALUE ? list->append_word_key(place.word)
+                                                                         : new_key_at_tail(list, key, key_mode);
     note_entry(entry, place.bucket, place.tag);
     drop_element_array();
     return {&entry->value};

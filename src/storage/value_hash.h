@@ -154,12 +154,16 @@ public:
     [[nodiscard]] const char* insert_key(OBJECT* key, ASSIGN key_mode);
     // Where a key lies or would go: its entry (null when absent), the bucket
     // and the index tag that follow from the key alone, and whether it was
-    // looked up by reference. Refused as bucket_of refuses.
+    // looked up by reference; for the usual int key (word_int_key), its
+    // word, which a new entry's key takes without reading the key again.
+    // Refused as bucket_of refuses.
     struct PLACE {
         VALUE_LIST_NODE* node = nullptr;
         int bucket = 0;
         std::uint32_t tag = 0;
         bool by_reference = false;
+        bool word_key = false;
+        long long word = 0;
     };
     REFUSABLE<PLACE> locate(OBJECT* key, bool by_reference);
     // insert and insert_key of a key that `locate` found absent (nothing
@@ -229,7 +233,26 @@ private:
     KEY_INDEX index;                                    // every entry by bucket and key number
     bool index_stale = false;                           // to be built again before its next use
     int entries_freed = 0;                              // see entries_freed_count
-    int iteration_count = 0;                            // running for/For iterations
+
+    // The last look-up by value of a usual key (an int of a machine word, a
+    // str short enough to be kept here) and the place it found: `def` and
+    // then `ins`, or a test and then an update, look the same key up twice
+    // running. Every change of the entries or of the index forgets it.
+    struct LOOKUP_MEMO {
+        static constexpr int text_room = 32;
+        bool valid = false;
+        PLACE place;  // a str key's has no word_key
+        int length = 0;
+        char text[text_room];
+    };
+    LOOKUP_MEMO memo;
+    void forget_lookup() { memo.valid = false; }
+    // The memo's place for the key, or null.
+    const PLACE* remembered_word_place(long long word) const;
+    const PLACE* remembered_text_place(const STRING& text) const;
+    void remember_place(const PLACE& place, const STRING* text);
+
+    int iteration_count = 0;  // running for/For iterations
 
     // An entry and the bucket it lies in; a null node when there is none.
     struct ENTRY {

@@ -42,7 +42,7 @@ struct VALUE_LIST_NODE {
 
     VALUE_LIST_NODE(OBJECT* source, ASSIGN mode) : value(source, mode) {}
     struct EMPTY {};  // the value is an `any` without value
-    explicit VALUE_LIST_NODE(EMPTY) : value(TYPE_LETTER::ANY) {}
+    explicit VALUE_LIST_NODE(EMPTY) : value(OBJECT::EMPTY_ANY{}) {}
     VALUE_LIST_NODE(const VALUE_LIST_NODE&) = delete;
     VALUE_LIST_NODE& operator=(const VALUE_LIST_NODE&) = delete;
 
@@ -73,10 +73,11 @@ struct KEYED_LIST_NODE {
         key.hash_key = 1;
     }
     // key and value from plain sources (key an `any` without value)
-    KEYED_LIST_NODE(OBJECT* value_source, ASSIGN value_mode) : key(TYPE_LETTER::ANY), node(value_source, value_mode) {
+    KEYED_LIST_NODE(OBJECT* value_source, ASSIGN value_mode)
+        : key(OBJECT::EMPTY_ANY{}), node(value_source, value_mode) {
         key.hash_key = 1;
     }
-    explicit KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY) : key(TYPE_LETTER::ANY), node(VALUE_LIST_NODE::EMPTY{}) {
+    explicit KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY) : key(OBJECT::EMPTY_ANY{}), node(VALUE_LIST_NODE::EMPTY{}) {
         key.hash_key = 1;
     }
     KEYED_LIST_NODE(const KEYED_LIST_NODE&) = delete;
