@@ -14,3 +14,11 @@ struct CALL_ARGS;
 // qualifier that is not the dispatch type is refused by raising.
 [[nodiscard]] bool dispatch_to_builtin_type(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                                             const TYPE_ID* qualifier, CALL_ARG context);
+
+// The same for a call without a type qualifier on a receiver object of a
+// built-in type, with the call's signature key completed first where it is
+// still empty: a call whose site bound it before (eval/builtin_call_site.h)
+// and that repeats the receiver's type, its form and its values' types
+// takes the key and the handler from there.
+[[nodiscard]] bool dispatch_builtin_method(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                                           CALL_ARG context);

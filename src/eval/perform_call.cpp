@@ -303,6 +303,16 @@ private:
     return true;
 }
 
+// The answer to a call on a built-in type's value: the type's method, else
+// one of `any`.
+CALL_OUTCOME answer_builtin_method(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                                   CALL_ARG context) {
+    if (dispatch_builtin_method(call, args, results, receiver, context)) return CALL_OUTCOME::performed();
+    complete_signature_key(call, args);
+    if (any_methods_answer(call, args, results, receiver, true, context)) return CALL_OUTCOME::performed();
+    return unanswered_call(*args, receiver, nullptr, true, results == nullptr);
+}
+
 }  // namespace
 
 [[gnu::noinline]] ROUTINE_RUN* begin_call(CALL_OUTCOME& outcome, TREE_NODE* call, CALL_ARG receiver,
@@ -330,7 +340,9 @@ private:
         OBJECT* target = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
         bool builtin_receiver = target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE;
         bool builtin_qualifier = receiver.object == nullptr && has_qualifier(qualifier) && qualifier->builtin;
-        if (builtin_receiver || builtin_qualifier) {
+        if (builtin_receiver && qualifier == nullptr) {
+            if (dispatch_builtin_method(call, args, results, receiver, context)) return nullptr;
+        } else if (builtin_receiver || builtin_qualifier) {
             complete_signature_key(call, args);
             if (dispatch_to_builtin_type(call, args, results, receiver, qualifier, context)) return nullptr;
         } else {
@@ -364,13 +376,14 @@ CALL_OUTCOME perform_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_L
     OBJECT* target = receiver.object->follow_alias_chain_then_reference();
     if (!fast_paths_on || lower_letter(target->type) == TYPE_LETTER::INSTANCE)
         return perform_call(call, receiver, nullptr, true, results, nullptr, context, false);
+    // A call without values needs no record of them.
+    if (gives_no_values(*argument_nodes_of(call->left))) {
+        CALL_ARGS none;
+        return answer_builtin_method(call, &none, results, receiver, context);
+    }
     std::unique_ptr<BUILTIN_CALL_VALUES> held;
     if (!evaluate_builtin_values(call, receiver.object, context, held)) return CALL_OUTCOME::performed();
-    CALL_ARGS* args = &held->args;
-    complete_signature_key(call, args);
-    if (dispatch_to_builtin_type(call, args, results, receiver, nullptr, context)) return CALL_OUTCOME::performed();
-    if (any_methods_answer(call, args, results, receiver, true, context)) return CALL_OUTCOME::performed();
-    return unanswered_call(*args, receiver, nullptr, true, results == nullptr);
+    return answer_builtin_method(call, &held->args, results, receiver, context);
 }
 
 CALL_OUTCOME perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
