@@ -22,13 +22,6 @@ bool function_form(TYPE_LETTER letter, TREE_NODE* call, CALL_ARGS* args, RESULT_
     return handlers.functions != nullptr && handlers.functions(call, args, results, receiver, context);
 }
 
-bool handler_form(const METHOD_HANDLERS& handlers, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
-                  CALL_ARG receiver, CALL_ARG context) {
-    if (results != nullptr)
-        return handlers.functions != nullptr && handlers.functions(call, args, results, receiver, context);
-    return handlers.procedures != nullptr && handlers.procedures(call, args, receiver, context);
-}
-
 bool procedure_form(TYPE_LETTER letter, TREE_NODE* call, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) {
     if (letter == TYPE_LETTER::SYS) {
         if (!call->bind_builtin_statement()) return false;
@@ -37,6 +30,13 @@ bool procedure_form(TYPE_LETTER letter, TREE_NODE* call, CALL_ARGS* args, CALL_A
     }
     const METHOD_HANDLERS& handlers = method_handlers_of(letter);
     return handlers.procedures != nullptr && handlers.procedures(call, args, receiver, context);
+}
+
+// The function form (with `results`) or the procedure form of the type.
+bool dispatch_by_letter(TYPE_LETTER letter, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                        CALL_ARG context) {
+    if (results != nullptr) return function_form(letter, call, args, results, receiver, context);
+    return procedure_form(letter, call, args, receiver, context);
 }
 
 }  // namespace
@@ -57,69 +57,44 @@ bool dispatch_to_builtin_type(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* res
             raise_error(call, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
         }
     }
-    if (results != nullptr) return function_form(letter, call, args, results, receiver, context);
-    return procedure_form(letter, call, args, receiver, context);
+    return dispatch_by_letter(letter, call, args, results, receiver, context);
 }
 
 namespace {
 
-// The held type of a value, as the signature key names it.
-TYPE_LETTER held_type(const CALL_ARG& value) { return lower_letter(value.object->final_target()->type); }
-
-// Whether the site's binding holds for a call with these inputs, whose key
-// is still to be made from the call's name.
-bool binding_holds(const BUILTIN_CALL_SITE& site, TYPE_LETTER receiver, bool procedure, const CALL_ARGS& args) {
-    if (site.handlers == nullptr || site.receiver != receiver || site.procedure != procedure ||
-        site.count != args.count || !args.key.empty() || args.key_name != nullptr)
-        return false;
-    for (int i = 0; i < args.count; i++) {
-        if (site.values[i] != held_type(args.items[i])) return false;
-    }
-    return true;
-}
-
 // Binds the site to the call's inputs and its key, which complete_signature_key
 // made and remembered (a key with a serial is the kept text); a call with a
 // user type's value, whose key part depends on the statement that names the
-// type, or with too many values, binds nothing.
+// type, or with too many values, binds nothing. Only a type with both of its
+// handlers is bound.
 void bind_site(TREE_NODE* call, const CALL_ARGS& args, TYPE_LETTER receiver, bool procedure) {
-    if (args.key_serial == 0 || args.count > BUILTIN_CALL_SITE::MAX_VALUES || args.key_name != nullptr) return;
+    const METHOD_HANDLERS& handlers = method_handlers_of(receiver);
+    if (args.key_serial == 0 || args.count > BUILTIN_CALL_SITE::MAX_VALUES || args.key_name != nullptr ||
+        handlers.functions == nullptr || handlers.procedures == nullptr)
+        return;
     for (int i = 0; i < args.count; i++) {
-        if (held_type(args.items[i]) == TYPE_LETTER::INSTANCE) return;
+        if (held_type_letter(args.items[i]) == TYPE_LETTER::INSTANCE) return;
     }
     BUILTIN_CALL_SITE* site = builtin_call_site(call);
     if (site == nullptr) return;
-    site->handlers = &method_handlers_of(receiver);
+    site->handlers = &handlers;
     site->receiver = receiver;
     site->procedure = procedure;
     site->count = static_cast<std::int8_t>(args.count);
-    for (int i = 0; i < args.count; i++) site->values[i] = held_type(args.items[i]);
+    for (int i = 0; i < args.count; i++) site->values[i] = held_type_letter(args.items[i]);
     site->key = &args.key.view();
     site->key_serial = args.key_serial;
 }
 
-// The call that its site does not hold: its key made, its handler found,
-// and the site bound to both. Out of line.
-[[gnu::noinline]] bool dispatch_and_bind(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                                         CALL_ARG context, TYPE_LETTER letter) {
-    bool unbound_key = args->key.empty() && args->key_name == nullptr;
-    complete_signature_key(call, args);
-    if (letter == TYPE_LETTER::SYS) return dispatch_to_builtin_type(call, args, results, receiver, nullptr, context);
-    // Bound before the handler runs: the handler may run program code,
-    // which may bind other calls.
-    if (unbound_key) bind_site(call, *args, letter, results == nullptr);
-    return handler_form(method_handlers_of(letter), call, args, results, receiver, context);
-}
-
 }  // namespace
 
-bool dispatch_builtin_method(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                             CALL_ARG context) {
-    TYPE_LETTER letter = held_type(receiver);
-    const BUILTIN_CALL_SITE* site = existing_builtin_call_site(call);
-    if (site == nullptr || !binding_holds(*site, letter, results == nullptr, *args))
-        return dispatch_and_bind(call, args, results, receiver, context, letter);
-    args->key.share(site->key);
-    args->key_serial = site->key_serial;
-    return handler_form(*site->handlers, call, args, results, receiver, context);
+[[gnu::noinline]] bool dispatch_and_bind_builtin(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
+                                                 CALL_ARG receiver, CALL_ARG context, TYPE_LETTER letter) {
+    bool unbound_key = args->key.empty() && args->key_name == nullptr;
+    complete_signature_key(call, args);
+    // Bound before the handler runs: the handler may run program code,
+    // which may bind other calls. The system type's calls are evaluation's
+    // own and bind nothing.
+    if (unbound_key && letter != TYPE_LETTER::SYS) bind_site(call, *args, letter, results == nullptr);
+    return dispatch_by_letter(letter, call, args, results, receiver, context);
 }

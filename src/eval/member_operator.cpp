@@ -12,6 +12,7 @@
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
 #include "eval/element_access.h"
+#include "eval/builtin_method_call.h"
 #include "eval/perform_call.h"
 #include "eval/user_routine.h"
 #include "front/display.h"
