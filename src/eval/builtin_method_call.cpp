@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "base/error.h"
 #include "base/fast_paths.h"
 #include "base/small_pool.h"
 #include "eval/arg_cache.h"
@@ -77,29 +78,48 @@ private:
     return true;
 }
 
+// Raises the message that nothing answers the call, at the node.
+[[noreturn, gnu::noinline, gnu::cold]] void refuse_unanswered(TREE_NODE* node, const CALL_OUTCOME& outcome) {
+    raise_error(node, ROUTINE_KIND::NONE, nullptr, outcome.unanswered.text(), ERROR_KIND::SYSTEM);
+}
+
+// The call the general way, through perform_call, with its values on the
+// argument cache until it returns. Out of line.
+[[gnu::noinline]] void perform_as_any_call(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results, CALL_ARG context,
+                                           TREE_NODE* refusal_node) {
+    ARG_CACHE_MARK mark(call);
+    CALL_OUTCOME outcome = perform_call(call, receiver, nullptr, true, results, nullptr, context, false);
+    if (!outcome.answered) refuse_unanswered(refusal_node, outcome);
+}
+
 // The answer to a call on a built-in type's value: the type's method, else
-// one of `any`. Inline in both of its uses, so that the call reaches the
-// type's handler without a frame of its own.
-[[gnu::always_inline]] inline CALL_OUTCOME answer_builtin_method(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
-                                                                 CALL_ARG receiver, CALL_ARG context) {
-    if (dispatch_builtin_method(call, args, results, receiver, context)) return CALL_OUTCOME::performed();
+// one of `any`; a call that neither answers is refused. Inline in both of
+// its uses, so that the call reaches the type's handler without a frame of
+// its own.
+[[gnu::always_inline]] inline void answer_builtin_method(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
+                                                         CALL_ARG receiver, CALL_ARG context, TREE_NODE* refusal_node) {
+    if (dispatch_builtin_method(call, args, results, receiver, context)) return;
     complete_signature_key(call, args);
-    if (any_methods_answer(call, args, results, receiver, true, context)) return CALL_OUTCOME::performed();
-    return unanswered_call(*args, receiver, nullptr, true, results == nullptr);
+    if (any_methods_answer(call, args, results, receiver, true, context)) return;
+    refuse_unanswered(refusal_node, unanswered_call(*args, receiver, nullptr, true, results == nullptr));
 }
 
 }  // namespace
 
-CALL_OUTCOME perform_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results, CALL_ARG context) {
+void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results, CALL_ARG context,
+                        TREE_NODE* refusal_node) {
     OBJECT* target = receiver.object->follow_alias_chain_then_reference();
-    if (!fast_paths_on || lower_letter(target->type) == TYPE_LETTER::INSTANCE)
-        return perform_call(call, receiver, nullptr, true, results, nullptr, context, false);
+    if (!fast_paths_on || lower_letter(target->type) == TYPE_LETTER::INSTANCE) {
+        perform_as_any_call(call, receiver, results, context, refusal_node);
+        return;
+    }
     // A call without values needs no record of them.
     if (argument_nodes_give_no_values(*argument_nodes_of(call->left))) {
         CALL_ARGS none;
-        return answer_builtin_method(call, &none, results, receiver, context);
+        answer_builtin_method(call, &none, results, receiver, context, refusal_node);
+        return;
     }
     std::unique_ptr<BUILTIN_CALL_VALUES> held;
-    if (!evaluate_builtin_values(call, receiver.object, context, held)) return CALL_OUTCOME::performed();
-    return answer_builtin_method(call, &held->args, results, receiver, context);
+    if (!evaluate_builtin_values(call, receiver.object, context, held)) return;
+    answer_builtin_method(call, &held->args, results, receiver, context, refusal_node);
 }

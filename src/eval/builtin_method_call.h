@@ -3,7 +3,6 @@
 #pragma once
 
 #include "object/call_arg.h"
-#include "object/call_outcome.h"
 
 struct TREE_NODE;
 
@@ -13,6 +12,7 @@ struct TREE_NODE;
 // those of `any`, are asked at once, without the record and the search that
 // a call which may reach a routine of the program needs, and the values stay
 // off the call's argument cache. With the fast paths off, and on an
-// instance of a user type, perform_call itself runs, which may leave a
-// frame of values on the cache for the caller's ARG_CACHE_MARK to pop.
-CALL_OUTCOME perform_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results, CALL_ARG context);
+// instance of a user type, perform_call itself runs. A call that nothing
+// answers is refused at `refusal_node`.
+void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results, CALL_ARG context,
+                        TREE_NODE* refusal_node);

@@ -241,9 +241,7 @@ namespace {
         return;
     }
     if (values != nullptr && element_read_into(call, receiver, context, *values)) return;
-    ARG_CACHE_MARK mark(call);
-    CALL_OUTCOME outcome = perform_builtin_method(call, receiver, values, context);
-    if (!outcome.answered) refuse(refusal_node, outcome.unanswered.text());
+    run_builtin_method(call, receiver, values, context, refusal_node);
 }
 
 }  // namespace
