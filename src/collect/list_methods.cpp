@@ -71,8 +71,9 @@ bool holds_plain_scalar(const OBJECT* object) {
 }
 
 // The arguments whose object another argument holds too: such a value is
-// copied, never taken over. One look at the pairs for the whole call; a call
-// with more arguments than the mask holds takes none over.
+// copied, never taken over. One look at the pairs for the whole call, none
+// where no argument is owned (only those are taken over); a call with more
+// arguments than the mask holds takes none over.
 class REPEATED_ARGUMENTS {
 public:
     explicit REPEATED_ARGUMENTS(const CALL_ARGS* args) {
@@ -81,9 +82,13 @@ public:
             mask_ = ~std::uint64_t{0};
             return;
         }
+        const CALL_ARG* items = args->items;
+        int owned = 0;
+        for (int i = 0; i < count; i++) owned += items[i].owned ? 1 : 0;
+        if (owned == 0) return;
         for (int i = 0; i < count; i++) {
             for (int j = i + 1; j < count; j++) {
-                if (args->items[i].object == args->items[j].object) mask_ |= bit(i) | bit(j);
+                if (items[i].object == items[j].object) mask_ |= bit(i) | bit(j);
             }
         }
     }
