@@ -30,7 +30,13 @@ struct BUILTIN_CALL_SITE {
     TYPE_LETTER receiver{};  // held type of the receiver, lower case
     bool procedure = false;
     std::int8_t count = 0;
-    TYPE_LETTER values[MAX_VALUES]{};  // each value's held type, lower case; never a user type
+    TYPE_LETTER values[MAX_VALUES]{};  // each value's held type, lower case
+    // For a value of a user type, its definition; a user type's part of the
+    // key is its name as the running statement shows it, so a binding with
+    // one holds only for that statement.
+    const TREE_NODE* definitions[MAX_VALUES]{};
+    bool names_user_type = false;
+    const TREE_NODE* shown_from = nullptr;
     // The key that those inputs make, kept to the end of the run
     // (eval/signature_key_memo.h), with its serial.
     const STRING* key = nullptr;

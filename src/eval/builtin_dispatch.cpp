@@ -63,25 +63,25 @@ bool dispatch_to_builtin_type(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* res
 namespace {
 
 // Binds the site to the call's inputs and its key, which complete_signature_key
-// made and remembered (a key with a serial is the kept text); a call with a
-// user type's value, whose key part depends on the statement that names the
-// type, or with too many values, binds nothing. Only a type with both of its
-// handlers is bound.
+// made and remembered (a key with a serial is the kept text); a call with too
+// many values binds nothing. Only a type with both of its handlers is bound.
 void bind_site(TREE_NODE* call, const CALL_ARGS& args, TYPE_LETTER receiver, bool procedure) {
+    if (args.key_serial == 0 || args.count > BUILTIN_CALL_SITE::MAX_VALUES || args.key_name != nullptr) return;
     const METHOD_HANDLERS& handlers = method_handlers_of(receiver);
-    if (args.key_serial == 0 || args.count > BUILTIN_CALL_SITE::MAX_VALUES || args.key_name != nullptr ||
-        handlers.functions == nullptr || handlers.procedures == nullptr)
-        return;
-    for (int i = 0; i < args.count; i++) {
-        if (held_type_letter(args.items[i]) == TYPE_LETTER::INSTANCE) return;
-    }
+    if (handlers.functions == nullptr || handlers.procedures == nullptr) return;
     BUILTIN_CALL_SITE* site = builtin_call_site(call);
     if (site == nullptr) return;
     site->handlers = &handlers;
     site->receiver = receiver;
     site->procedure = procedure;
     site->count = static_cast<std::int8_t>(args.count);
-    for (int i = 0; i < args.count; i++) site->values[i] = held_type_letter(args.items[i]);
+    site->names_user_type = false;
+    for (int i = 0; i < args.count; i++) {
+        site->values[i] = held_type_letter(args.items[i]);
+        site->definitions[i] = held_user_type(args.items[i]);
+        if (site->values[i] == TYPE_LETTER::INSTANCE) site->names_user_type = true;
+    }
+    site->shown_from = run.current_statement;
     site->key = &args.key.view();
     site->key_serial = args.key_serial;
 }

@@ -3,10 +3,12 @@
 // receiver object).
 #pragma once
 
+#include "base/run_state.h"
 #include "eval/builtin_call_site.h"
 #include "eval/call_args.h"
 #include "eval/method_handlers.h"
 #include "object/call_arg.h"
+#include "object/instance.h"
 #include "object/object.h"
 
 struct TREE_NODE;
@@ -22,6 +24,14 @@ struct TYPE_ID;
 // handlers of built-in types are chosen by.
 inline TYPE_LETTER held_type_letter(const CALL_ARG& value) { return lower_letter(value.object->final_target()->type); }
 
+// The definition of the user type of a value that holds an instance; null
+// for every other value.
+inline const TREE_NODE* held_user_type(const CALL_ARG& value) {
+    const OBJECT* target = value.object->final_target();
+    if (lower_letter(target->type) != TYPE_LETTER::INSTANCE || target->data.instance == nullptr) return nullptr;
+    return target->data.instance->type;
+}
+
 // Whether the site's binding holds for a call with these inputs, whose key
 // is still to be made from the call's name.
 inline bool builtin_binding_holds(const BUILTIN_CALL_SITE& site, TYPE_LETTER receiver, bool procedure,
@@ -30,9 +40,11 @@ inline bool builtin_binding_holds(const BUILTIN_CALL_SITE& site, TYPE_LETTER rec
         site.count != args.count || !args.key.empty() || args.key_name != nullptr)
         return false;
     for (int i = 0; i < args.count; i++) {
-        if (site.values[i] != held_type_letter(args.items[i])) return false;
+        TYPE_LETTER letter = held_type_letter(args.items[i]);
+        if (site.values[i] != letter) return false;
+        if (letter == TYPE_LETTER::INSTANCE && site.definitions[i] != held_user_type(args.items[i])) return false;
     }
-    return true;
+    return !site.names_user_type || site.shown_from == run.current_statement;
 }
 
 // dispatch_builtin_method for a call that its site does not hold: the key
