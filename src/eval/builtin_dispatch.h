@@ -32,6 +32,15 @@ inline const TREE_NODE* held_user_type(const CALL_ARG& value) {
     return target->data.instance->type;
 }
 
+// Whether the user types of the values, whose letters the site holds, are
+// those of the binding, named from its statement.
+inline bool builtin_user_types_hold(const BUILTIN_CALL_SITE& site, const CALL_ARGS& args) {
+    for (int i = 0; i < args.count; i++) {
+        if (site.definitions[i] != held_user_type(args.items[i])) return false;
+    }
+    return site.shown_from == run.current_statement;
+}
+
 // Whether the site's binding holds for a call with these inputs, whose key
 // is still to be made from the call's name.
 inline bool builtin_binding_holds(const BUILTIN_CALL_SITE& site, TYPE_LETTER receiver, bool procedure,
@@ -40,11 +49,9 @@ inline bool builtin_binding_holds(const BUILTIN_CALL_SITE& site, TYPE_LETTER rec
         site.count != args.count || !args.key.empty() || args.key_name != nullptr)
         return false;
     for (int i = 0; i < args.count; i++) {
-        TYPE_LETTER letter = held_type_letter(args.items[i]);
-        if (site.values[i] != letter) return false;
-        if (letter == TYPE_LETTER::INSTANCE && site.definitions[i] != held_user_type(args.items[i])) return false;
+        if (site.values[i] != held_type_letter(args.items[i])) return false;
     }
-    return !site.names_user_type || site.shown_from == run.current_statement;
+    return !site.names_user_type || builtin_user_types_hold(site, args);
 }
 
 // dispatch_builtin_method for a call that its site does not hold: the key
