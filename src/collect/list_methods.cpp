@@ -2,6 +2,7 @@
 // method. An args value that a routine received as a variable input or
 // output object stands for the caller's variables: its elements are handed
 // out and taken in as links instead of copies.
+#include <cstdint>
 #include <vector>
 
 #include "base/str_data.h"
@@ -69,9 +70,35 @@ bool holds_plain_scalar(const OBJECT* object) {
     return scalar_copies_as_itself(object);
 }
 
-// Takeovers look for a repeat of the argument among the others, a scan per
-// argument; beyond this many arguments a copy costs less.
-constexpr int takeover_argument_limit = 8;
+// The arguments whose object another argument holds too: such a value is
+// copied, never taken over. One look at the pairs for the whole call, none
+// where no argument is owned (only those are taken over); a call with more
+// arguments than the mask holds takes none over.
+class REPEATED_ARGUMENTS {
+public:
+    explicit REPEATED_ARGUMENTS(const CALL_ARGS* args) {
+        int count = args->count;
+        if (count > LIMIT) {
+            mask_ = ~std::uint64_t{0};
+            return;
+        }
+        const CALL_ARG* items = args->items;
+        int owned = 0;
+        for (int i = 0; i < count; i++) owned += items[i].owned ? 1 : 0;
+        if (owned == 0) return;
+        for (int i = 0; i < count; i++) {
+            for (int j = i + 1; j < count; j++) {
+                if (items[i].object == items[j].object) mask_ |= bit(i) | bit(j);
+            }
+        }
+    }
+    bool repeated(int i) const { return (mask_ & bit(i)) != 0; }
+
+private:
+    static constexpr int LIMIT = 64;
+    static std::uint64_t bit(int i) { return std::uint64_t{1} << i; }
+    std::uint64_t mask_ = 0;
+};
 
 // An element of a flat list that a copy would reproduce exactly: an `any`
 // holding a plain scalar.
@@ -80,15 +107,11 @@ bool copies_as_itself(const OBJECT* element) { return is_upper_letter(element->t
 // Argument i is a scalar temporary (a literal, a computed value) that dies
 // with the call and appears nowhere else among the arguments: a new element
 // may take its payload over instead of copying it.
-bool takes_over_scalar(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode) {
+bool takes_over_scalar(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode,
+                       const REPEATED_ARGUMENTS& repeats) {
     const CALL_ARG& item = args->items[i];
-    if (mode != ASSIGN::VALUE || !item.owned || item.object != source || args->count > takeover_argument_limit ||
-        !holds_plain_scalar(source))
-        return false;
-    for (int j = 0; j < args->count; j++) {
-        if (j != i && args->items[j].object == source) return false;
-    }
-    return true;
+    return mode == ASSIGN::VALUE && item.owned && item.object == source && !repeats.repeated(i) &&
+           holds_plain_scalar(source);
 }
 
 void construct(const METHOD_CALL& call, RESULT_LIST* results, LIST_TYPE list) {
@@ -96,12 +119,13 @@ void construct(const METHOD_CALL& call, RESULT_LIST* results, LIST_TYPE list) {
     // Added first, so that a failure below frees it.
     results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     bool transfer = transfers(call.receiver, list);
+    REPEATED_ARGUMENTS repeats(call.args);
     build_within_storage(call, results, call.args->count, [&] {
         for (int i = 0; i < call.args->count; i++) {
             OBJECT* source;
             ASSIGN mode;
             stored_form(call, i, transfer, source, mode);
-            if (!transfer && takes_over_scalar(call.args, i, source, mode)) mode = ASSIGN::MOVE;
+            if (!transfer && takes_over_scalar(call.args, i, source, mode, repeats)) mode = ASSIGN::MOVE;
             made->data.list->append(source, mode);
         }
     });
@@ -294,15 +318,10 @@ void insert_elements(const METHOD_CALL& call, LIST_TYPE list, DIRECTION directio
 // links to or into, and whose copy would equal it in every respect: the
 // list may take its nodes over instead of copying them. (`list:(...)` as
 // an argument builds such a value.)
-bool takes_over_temporary(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode) {
-    const CALL_ARG& item = args->items[i];
-    if (mode != ASSIGN::VALUE || !item.owned || item.mode == PASS::LITERAL || item.object != source ||
-        source->type != TYPE_LETTER::LIST || source->data.list == nullptr || source->is_linked() ||
-        args->count > takeover_argument_limit)
+bool takes_over_temporary(const CALL_ARG& item, const OBJECT* source) {
+    if (item.mode == PASS::LITERAL || source->type != TYPE_LETTER::LIST || source->data.list == nullptr ||
+        source->is_linked())
         return false;
-    for (int j = 0; j < args->count; j++) {
-        if (j != i && args->items[j].object == source) return false;
-    }
     const VALUE_LIST* values = source->data.list;
     if (values->iteration_count != 0) return false;
     for (const VALUE_LIST_NODE& node : *values) {
@@ -311,17 +330,25 @@ bool takes_over_temporary(const CALL_ARGS* args, int i, const OBJECT* source, AS
     return true;
 }
 
+// Argument i, resolved to `source` with the binding mode `mode`, dies with
+// the call, appears nowhere else among the arguments, and a copy of it
+// would equal it: a new element takes it over.
+bool takes_over_argument(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode,
+                         const REPEATED_ARGUMENTS& repeats) {
+    const CALL_ARG& item = args->items[i];
+    if (mode != ASSIGN::VALUE || !item.owned || item.object != source || repeats.repeated(i)) return false;
+    return holds_plain_scalar(source) || takes_over_temporary(item, source) || result_moves_as_copy(item);
+}
+
 void add_elements(const METHOD_CALL& call, LIST_TYPE list, bool at_front) {
     VALUE_LIST* values = structure_target(call);
     bool transfer = transfers(call.receiver, list);
+    REPEATED_ARGUMENTS repeats(call.args);
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* source;
         ASSIGN mode;
         stored_form(call, i, transfer, source, mode);
-        if (!transfer &&
-            (takes_over_scalar(call.args, i, source, mode) || takes_over_temporary(call.args, i, source, mode) ||
-             result_moves_as_copy(call.args, i, source, mode)))
-            mode = ASSIGN::MOVE;
+        if (!transfer && takes_over_argument(call.args, i, source, mode, repeats)) mode = ASSIGN::MOVE;
         if (at_front) {
             values->prepend(source, mode);
         } else {

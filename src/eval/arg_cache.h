@@ -132,6 +132,15 @@ inline TREE_NODE* first_argument_node(TREE_NODE* node) {
 }
 inline int argument_node_count(TREE_NODE* node) { return is_lone_argument(node) ? 1 : argument_nodes_of(node)->count; }
 
+// Whether the argument nodes give no value and do nothing when evaluated:
+// none, or the one empty node of `name()` once its handler is bound.
+inline bool argument_nodes_give_no_values(const FIXED_NODE_LIST& nodes) {
+    if (nodes.count == 0) return true;
+    const TREE_NODE* only = nodes.head->node;
+    return nodes.count == 1 && only->eval_handler == EVAL_HANDLER::eval_empty_code &&
+           only->bracket_kind == BRACKET_KIND::PLAIN && argument_cache_depth(only) == 0;
+}
+
 // A placeholder frame on the node, or on both operands of an "&" or "|"
 // alternative, recursively.
 void push_arg_cache_frame(TREE_NODE* node);

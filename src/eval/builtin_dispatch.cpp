@@ -2,7 +2,10 @@
 
 #include "base/error.h"
 #include "base/messages.h"
+#include "eval/builtin_call_site.h"
+#include "eval/call_args.h"
 #include "eval/method_handlers.h"
+#include "eval/perform_call.h"
 #include "exec/block.h"
 #include "front/tree_node.h"
 #include "object/object.h"
@@ -29,6 +32,13 @@ bool procedure_form(TYPE_LETTER letter, TREE_NODE* call, CALL_ARGS* args, CALL_A
     return handlers.procedures != nullptr && handlers.procedures(call, args, receiver, context);
 }
 
+// The function form (with `results`) or the procedure form of the type.
+bool dispatch_by_letter(TYPE_LETTER letter, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                        CALL_ARG context) {
+    if (results != nullptr) return function_form(letter, call, args, results, receiver, context);
+    return procedure_form(letter, call, args, receiver, context);
+}
+
 }  // namespace
 
 bool dispatch_to_builtin_type(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
@@ -47,6 +57,44 @@ bool dispatch_to_builtin_type(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* res
             raise_error(call, ROUTINE_KIND::NONE, nullptr, text.text(), ERROR_KIND::SYSTEM);
         }
     }
-    if (results != nullptr) return function_form(letter, call, args, results, receiver, context);
-    return procedure_form(letter, call, args, receiver, context);
+    return dispatch_by_letter(letter, call, args, results, receiver, context);
+}
+
+namespace {
+
+// Binds the site to the call's inputs and its key, which complete_signature_key
+// made and remembered (a key with a serial is the kept text); a call with too
+// many values binds nothing. Only a type with both of its handlers is bound.
+void bind_site(TREE_NODE* call, const CALL_ARGS& args, TYPE_LETTER receiver, bool procedure) {
+    if (args.key_serial == 0 || args.count > BUILTIN_CALL_SITE::MAX_VALUES || args.key_name != nullptr) return;
+    const METHOD_HANDLERS& handlers = method_handlers_of(receiver);
+    if (handlers.functions == nullptr || handlers.procedures == nullptr) return;
+    BUILTIN_CALL_SITE* site = builtin_call_site(call);
+    if (site == nullptr) return;
+    site->handlers = &handlers;
+    site->receiver = receiver;
+    site->procedure = procedure;
+    site->count = static_cast<std::int8_t>(args.count);
+    site->names_user_type = false;
+    for (int i = 0; i < args.count; i++) {
+        site->values[i] = held_type_letter(args.items[i]);
+        site->definitions[i] = held_user_type(args.items[i]);
+        if (site->values[i] == TYPE_LETTER::INSTANCE) site->names_user_type = true;
+    }
+    site->shown_from = run.current_statement;
+    site->key = &args.key.view();
+    site->key_serial = args.key_serial;
+}
+
+}  // namespace
+
+[[gnu::noinline]] bool dispatch_and_bind_builtin(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
+                                                 CALL_ARG receiver, CALL_ARG context, TYPE_LETTER letter) {
+    bool unbound_key = args->key.empty() && args->key_name == nullptr;
+    complete_signature_key(call, args);
+    // Bound before the handler runs: the handler may run program code,
+    // which may bind other calls. The system type's calls are evaluation's
+    // own and bind nothing.
+    if (unbound_key && letter != TYPE_LETTER::SYS) bind_site(call, *args, letter, results == nullptr);
+    return dispatch_by_letter(letter, call, args, results, receiver, context);
 }

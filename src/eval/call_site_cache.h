@@ -43,14 +43,6 @@ struct CALL_SITE_CACHE {
     int count = 0;
     CALL_SITE_TYPE types[MAX_TYPES];
 
-    // The row of a built-in type's method table that the site's key found
-    // last time (eval/method_table.h): a table's answer depends on nothing
-    // but the key, so the same table and the same key find the same row.
-    // The key is known by its serial (eval/call_args.h).
-    const void* method_index = nullptr;  // the table's index; null: none
-    int method_row = -1;
-    std::uint64_t method_key_serial = 0;
-
     // What a call of int values found out about the remembered routine the
     // first time it ran it directly (eval/user_routine.h): its parts, when it
     // takes int values only, and the user type of the receiver in whose body

@@ -12,6 +12,7 @@
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
 #include "eval/element_access.h"
+#include "eval/builtin_method_call.h"
 #include "eval/perform_call.h"
 #include "eval/user_routine.h"
 #include "front/display.h"
@@ -240,9 +241,7 @@ namespace {
         return;
     }
     if (values != nullptr && element_read_into(call, receiver, context, *values)) return;
-    ARG_CACHE_MARK mark(call);
-    CALL_OUTCOME outcome = perform_builtin_method(call, receiver, values, context);
-    if (!outcome.answered) refuse(refusal_node, outcome.unanswered.text());
+    run_builtin_method(call, receiver, values, context, refusal_node);
 }
 
 }  // namespace

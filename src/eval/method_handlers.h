@@ -33,6 +33,15 @@ struct FALLBACK_METHOD_HANDLERS {
 
 extern FALLBACK_METHOD_HANDLERS fallback_method_handlers;
 
+// Whether a method of `any` answers the call (a procedure call when
+// `results` is null).
+inline bool any_methods_answer(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                               bool explicit_receiver, CALL_ARG context) {
+    const FALLBACK_METHOD_HANDLERS& any = fallback_method_handlers;
+    return results == nullptr ? any.any_procedures(call, args, receiver, explicit_receiver, context)
+                              : any.any_functions(call, args, results, receiver, explicit_receiver, context);
+}
+
 // The two forms of a type's pair of handlers, named by the rows of the
 // method lists (types/type_method_list.inc, collect/collection_method_list.inc):
 // PLAIN handlers do without the calling context, WITH_CONTEXT handlers take

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "eval/routine_record.h"
+#include "eval/builtin_call_site.h"
 #include "front/tree_node.h"
 #include "object/signature.h"
 
@@ -14,14 +14,6 @@ namespace {
 // empty name (the key of a call of the type itself begins with it).
 unsigned char filing_byte(const char* name, int length) {
     return static_cast<unsigned char>(length > 0 ? name[0] : SIGNATURE_SEPARATOR);
-}
-
-// The memory of the call's site while it has one.
-CALL_SITE_CACHE* existing_site(const TREE_NODE* call) {
-    ROUTINE_RECORD* record = existing_routine_record(call->call_routine());
-    auto index = static_cast<std::size_t>(static_cast<std::uint32_t>(call->call_site()));
-    if (record == nullptr) return nullptr;
-    return index < record->call_sites.size() ? &record->call_sites[index] : nullptr;
 }
 
 }  // namespace
@@ -89,7 +81,7 @@ bool METHOD_INDEX::satisfies_types(const ROW_TEST& test, const char* rest, int r
 // of a key that the site does not hold are out of line.
 int METHOD_INDEX::find_at(const TREE_NODE* call, const CALL_ARGS& args) const {
     if (call == nullptr || args.key_serial == 0) return find(args.key);
-    const CALL_SITE_CACHE* site = existing_site(call);
+    const BUILTIN_CALL_SITE* site = existing_builtin_call_site(call);
     if (site != nullptr && site->method_key_serial == args.key_serial && site->method_index == this)
         return site->method_row;
     return find_and_remember(call, args);
@@ -100,7 +92,7 @@ int METHOD_INDEX::find_and_remember(const TREE_NODE* call, const CALL_ARGS& args
     // A key that no row answers is not remembered: the call goes on to
     // another table (that of `any`), whose row the site remembers instead.
     if (row < 0) return row;
-    CALL_SITE_CACHE* memory = call_site_memory(call);
+    BUILTIN_CALL_SITE* memory = builtin_call_site(call);
     if (memory == nullptr) return row;
     memory->method_index = this;
     memory->method_row = row;

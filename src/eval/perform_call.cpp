@@ -96,6 +96,8 @@ void check_name_value(TREE_NODE* call, RESULT_LIST* frame, bool function) {
 
 const char* shown_call_of_key(const char* key) { return display_name("", key, true); }
 
+}  // namespace
+
 // Out of line: every level of a recursion of the program keeps a frame of
 // perform_call on the stack.
 [[gnu::noinline, gnu::cold]] CALL_OUTCOME unanswered_call(const CALL_ARGS& args, CALL_ARG receiver,
@@ -115,8 +117,6 @@ const char* shown_call_of_key(const char* key) { return display_name("", key, tr
     after.append(message_text("nicdef"));
     return CALL_OUTCOME::not_answered(UNANSWERED_MESSAGE(before, args.key, after, shown_call_of_key));
 }
-
-}  // namespace
 
 void build_signature_key(STRING& key, const char* name_part, const CALL_ARG* items, int count) {
     key = name_part;
@@ -148,16 +148,9 @@ void complete_signature_key(TREE_NODE* call, CALL_ARGS* args) {
 
 namespace {
 
-// Whether the argument nodes give no value and do nothing when evaluated:
-// none, or the one empty node of `name()` once its handler is bound. With
+// Whether the call's argument nodes give no value (eval/arg_cache.h). With
 // the fast paths off every call makes its frame.
-bool gives_no_values(const FIXED_NODE_LIST& nodes) {
-    if (!fast_paths_on) return false;
-    if (nodes.count == 0) return true;
-    const TREE_NODE* only = nodes.head->node;
-    return nodes.count == 1 && only->eval_handler == EVAL_HANDLER::eval_empty_code &&
-           only->bracket_kind == BRACKET_KIND::PLAIN && argument_cache_depth(only) == 0;
-}
+bool gives_no_values(const FIXED_NODE_LIST& nodes) { return fast_paths_on && argument_nodes_give_no_values(nodes); }
 
 // The values of a call whose every argument is a variable read in place
 // (direct_variable_arg), given to `built` without a frame: the values are
@@ -236,73 +229,6 @@ bool may_be_int_values(const CALL_ARGS& args) {
     return args.count > 0 && args.items[0].object->follow_alias_chain()->type == TYPE_LETTER::INT;
 }
 
-// Whether a method of `any` answers the call (a procedure call when
-// `results` is null).
-bool any_methods_answer(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
-                        bool explicit_receiver, CALL_ARG context) {
-    const FALLBACK_METHOD_HANDLERS& any = fallback_method_handlers;
-    return results == nullptr ? any.any_procedures(call, args, receiver, explicit_receiver, context)
-                              : any.any_functions(call, args, results, receiver, explicit_receiver, context);
-}
-
-/*
- * The values of a call on a built-in type's variable and their item array,
- * in one pooled record instead of a list and a cache cell and an item
- * holder. They stay off the argument cache: only the search for a routine
- * of the program takes a call's values over from there, and a built-in
- * method is answered without one. A recursion through the call's arguments
- * makes a record of its own, and the holder's frame keeps one pointer.
- */
-class BUILTIN_CALL_VALUES {
-public:
-    SMALL_POOL_ALLOCATED
-
-    RESULT_LIST frame;
-    CALL_ARGS args;
-
-    BUILTIN_CALL_VALUES() = default;
-    ~BUILTIN_CALL_VALUES() {
-        if (args.items != inline_items_) delete[] args.items;
-        release_value_items(frame);
-    }
-    BUILTIN_CALL_VALUES(const BUILTIN_CALL_VALUES&) = delete;
-    BUILTIN_CALL_VALUES& operator=(const BUILTIN_CALL_VALUES&) = delete;
-
-    // The item array over the frame's values; when it cannot be had, the
-    // values are freed and the call refused.
-    void take_items(TREE_NODE* call) {
-        int count = frame.count;
-        args.items = count <= 4 ? inline_items_ : new (std::nothrow) CALL_ARG[count];
-        if (args.items == nullptr) refuse_values_storage(call, nullptr, &frame, 0, BIG_INT(static_cast<long>(count)));
-        args.count = count;
-        int i = 0;
-        for (const CALL_ARG& value : frame) args.items[i++] = value;
-    }
-
-private:
-    CALL_ARG inline_items_[4];
-};
-
-// Evaluates the values of a call on a built-in type's variable into `held`;
-// false when an exception became pending.
-[[gnu::noinline]] bool evaluate_builtin_values(TREE_NODE* call, OBJECT* receiver, const CALL_ARG& context,
-                                               std::unique_ptr<BUILTIN_CALL_VALUES>& held) {
-    held.reset(new BUILTIN_CALL_VALUES);
-    TREE_NODE* arguments = call->left;
-    if (arguments != nullptr) {
-        PENDING_THROW* noted = execution.pending_throw;
-        EVALUATION_WATCH watch(receiver);
-        for (TREE_NODE* node : *argument_nodes_of(arguments)) {
-            watch.before(node, held->frame);
-            node->evaluate(context, held->frame);
-            if (execution.pending_throw != noted) return false;
-        }
-        watch.check(call);
-    }
-    held->take_items(call);
-    return true;
-}
-
 }  // namespace
 
 [[gnu::noinline]] ROUTINE_RUN* begin_call(CALL_OUTCOME& outcome, TREE_NODE* call, CALL_ARG receiver,
@@ -330,7 +256,9 @@ private:
         OBJECT* target = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
         bool builtin_receiver = target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE;
         bool builtin_qualifier = receiver.object == nullptr && has_qualifier(qualifier) && qualifier->builtin;
-        if (builtin_receiver || builtin_qualifier) {
+        if (builtin_receiver && qualifier == nullptr) {
+            if (dispatch_builtin_method(call, args, results, receiver, context)) return nullptr;
+        } else if (builtin_receiver || builtin_qualifier) {
             complete_signature_key(call, args);
             if (dispatch_to_builtin_type(call, args, results, receiver, qualifier, context)) return nullptr;
         } else {
@@ -358,19 +286,6 @@ private:
     }
     outcome = unanswered_call(*args, receiver, qualifier, explicit_receiver, procedure);
     return nullptr;
-}
-
-CALL_OUTCOME perform_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results, CALL_ARG context) {
-    OBJECT* target = receiver.object->follow_alias_chain_then_reference();
-    if (!fast_paths_on || lower_letter(target->type) == TYPE_LETTER::INSTANCE)
-        return perform_call(call, receiver, nullptr, true, results, nullptr, context, false);
-    std::unique_ptr<BUILTIN_CALL_VALUES> held;
-    if (!evaluate_builtin_values(call, receiver.object, context, held)) return CALL_OUTCOME::performed();
-    CALL_ARGS* args = &held->args;
-    complete_signature_key(call, args);
-    if (dispatch_to_builtin_type(call, args, results, receiver, nullptr, context)) return CALL_OUTCOME::performed();
-    if (any_methods_answer(call, args, results, receiver, true, context)) return CALL_OUTCOME::performed();
-    return unanswered_call(*args, receiver, nullptr, true, results == nullptr);
 }
 
 CALL_OUTCOME perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,

@@ -38,14 +38,6 @@ struct ROUTINE_RUN;
 CALL_OUTCOME perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
                           RESULT_LIST* results, CALL_ARGS* prepared, CALL_ARG context, bool by_name);
 
-// perform_call of receiver.name(...) without a qualifier, not by name, on a
-// receiver whose value (after its alias chain and one reference hop) is of
-// a built-in type: its values are evaluated onto the call's argument cache
-// as perform_call leaves them, and the type's methods, then those of `any`,
-// are asked at once, without the record and the search that a call which
-// may reach a routine of the program needs.
-CALL_OUTCOME perform_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results, CALL_ARG context);
-
 // perform_call up to the body of the user routine that answers the call:
 // returns that routine begun (eval/user_routine.h), for the caller to hand
 // to run_begun_routine at once; otherwise null, with the outcome left in
@@ -56,6 +48,10 @@ CALL_OUTCOME perform_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_L
 [[nodiscard]] ROUTINE_RUN* begin_call(CALL_OUTCOME& outcome, TREE_NODE* call, CALL_ARG receiver,
                                       const TYPE_ID* qualifier, bool explicit_receiver, RESULT_LIST* results,
                                       CALL_ARGS* prepared, CALL_ARG context, bool by_name);
+
+// The message that nothing answers the call, made as perform_call makes it.
+CALL_OUTCOME unanswered_call(const CALL_ARGS& args, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
+                             bool procedure);
 
 // The signature key of a call's values: the name part, 0xA7, each value's
 // held type name (modules joined by 0x1B) and ";", and a closing 0xA7 when

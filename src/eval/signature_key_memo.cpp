@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int MAX_VALUES = 6;
+constexpr int MAX_VALUES = 8;
 constexpr int SLOTS = 64;
 
 struct MEMO_SLOT {

@@ -1,0 +1,72 @@
+// What a call site of a built-in type's method found out on its last call,
+// kept in the run beside the call (not on the node) under the numbers that
+// the analysis gave the call (front/call_sites.h).
+//
+// A call on a receiver of a built-in type is answered by the handlers that
+// the receiver's held type registered, with the signature key of the call's
+// name and of its values' held types; nothing the program defines takes such
+// a call first. So the receiver's letter, the form (function or procedure)
+// and the values' letters decide the handler and the key alone: a call that
+// repeats them takes both from its site, without building or matching the
+// key, and the row that the handler's table found for that key with them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/string.h"
+#include "front/tree_node.h"
+
+struct CALL_ARGS;
+struct METHOD_HANDLERS;
+enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
+
+struct BUILTIN_CALL_SITE {
+    // Calls with more values are not bound.
+    static constexpr int MAX_VALUES = 8;
+
+    // The inputs of the binding. `handlers` null: nothing bound.
+    const METHOD_HANDLERS* handlers = nullptr;
+    TYPE_LETTER receiver{};  // held type of the receiver, lower case
+    bool procedure = false;
+    std::int8_t count = 0;
+    TYPE_LETTER values[MAX_VALUES]{};  // each value's held type, lower case
+    // For a value of a user type, its definition; a user type's part of the
+    // key is its name as the running statement shows it, so a binding with
+    // one holds only for that statement.
+    const TREE_NODE* definitions[MAX_VALUES]{};
+    bool names_user_type = false;
+    const TREE_NODE* shown_from = nullptr;
+    // The key that those inputs make, kept to the end of the run
+    // (eval/signature_key_memo.h), with its serial.
+    const STRING* key = nullptr;
+    std::uint64_t key_serial = 0;
+
+    // The row of a built-in type's method table that the key with this
+    // serial found last time (eval/method_table.h): a table's answer
+    // depends on nothing but the key.
+    const void* method_index = nullptr;  // the table's index; null: none
+    int method_row = -1;
+    std::uint64_t method_key_serial = 0;
+};
+
+namespace builtin_call_sites {
+// By routine number, then by call number. The inner lists grow when a call
+// of a higher number is bound, so no pointer into them is kept across
+// anything that may bind another call (program code).
+extern std::vector<std::vector<BUILTIN_CALL_SITE>> by_routine;
+}  // namespace builtin_call_sites
+
+// The site of the call while one was made for it, or null. Inline: every
+// call of a built-in method asks it.
+inline BUILTIN_CALL_SITE* existing_builtin_call_site(const TREE_NODE* call) {
+    auto routine = static_cast<std::size_t>(static_cast<std::uint32_t>(call->call_routine()));
+    auto number = static_cast<std::size_t>(static_cast<std::uint32_t>(call->call_site()));
+    auto& by_routine = builtin_call_sites::by_routine;
+    if (routine >= by_routine.size() || number >= by_routine[routine].size()) return nullptr;
+    return &by_routine[routine][number];
+}
+
+// The site of the call, made when there is none yet; null for a call that
+// the analysis did not number.
+BUILTIN_CALL_SITE* builtin_call_site(const TREE_NODE* call);

@@ -1,0 +1,125 @@
+#include "eval/builtin_method_call.h"
+
+#include <memory>
+#include <new>
+
+#include "base/error.h"
+#include "base/fast_paths.h"
+#include "base/small_pool.h"
+#include "eval/arg_cache.h"
+#include "eval/builtin_dispatch.h"
+#include "eval/call_args.h"
+#include "eval/method_handlers.h"
+#include "eval/perform_call.h"
+#include "eval/value_watches.h"
+#include "exec/pending_exception.h"
+#include "front/node_list.h"
+#include "front/tree_node.h"
+#include "number/big_int.h"
+#include "object/object.h"
+
+namespace {
+
+/*
+ * The values of a call on a built-in type's variable and their item array,
+ * in one pooled record instead of a list and a cache cell and an item
+ * holder. They stay off the argument cache: only the search for a routine
+ * of the program takes a call's values over from there, and a built-in
+ * method is answered without one. A recursion through the call's arguments
+ * makes a record of its own, and the holder's frame keeps one pointer.
+ */
+class BUILTIN_CALL_VALUES {
+public:
+    SMALL_POOL_ALLOCATED
+
+    RESULT_LIST frame;
+    CALL_ARGS args;
+
+    BUILTIN_CALL_VALUES() = default;
+    ~BUILTIN_CALL_VALUES() {
+        if (args.items != inline_items_) delete[] args.items;
+        release_value_items(frame);
+    }
+    BUILTIN_CALL_VALUES(const BUILTIN_CALL_VALUES&) = delete;
+    BUILTIN_CALL_VALUES& operator=(const BUILTIN_CALL_VALUES&) = delete;
+
+    // The item array over the frame's values; when it cannot be had, the
+    // values are freed and the call refused.
+    void take_items(TREE_NODE* call) {
+        int count = frame.count;
+        args.items = count <= 4 ? inline_items_ : new (std::nothrow) CALL_ARG[count];
+        if (args.items == nullptr) refuse_values_storage(call, nullptr, &frame, 0, BIG_INT(static_cast<long>(count)));
+        args.count = count;
+        int i = 0;
+        for (const CALL_ARG& value : frame) args.items[i++] = value;
+    }
+
+private:
+    CALL_ARG inline_items_[4];
+};
+
+// Evaluates the values of a call on a built-in type's variable into `held`;
+// false when an exception became pending.
+[[gnu::noinline]] bool evaluate_builtin_values(TREE_NODE* call, OBJECT* receiver, const CALL_ARG& context,
+                                               std::unique_ptr<BUILTIN_CALL_VALUES>& held) {
+    held.reset(new BUILTIN_CALL_VALUES);
+    TREE_NODE* arguments = call->left;
+    if (arguments != nullptr) {
+        PENDING_THROW* noted = execution.pending_throw;
+        EVALUATION_WATCH watch(receiver);
+        for (TREE_NODE* node : *argument_nodes_of(arguments)) {
+            watch.before(node, held->frame);
+            node->evaluate(context, held->frame);
+            if (execution.pending_throw != noted) return false;
+        }
+        watch.check(call);
+    }
+    held->take_items(call);
+    return true;
+}
+
+// Raises the message that nothing answers the call, at the node.
+[[noreturn, gnu::noinline, gnu::cold]] void refuse_unanswered(TREE_NODE* node, const CALL_OUTCOME& outcome) {
+    raise_error(node, ROUTINE_KIND::NONE, nullptr, outcome.unanswered.text(), ERROR_KIND::SYSTEM);
+}
+
+// The call the general way, through perform_call, with its values on the
+// argument cache until it returns. Out of line.
+[[gnu::noinline]] void perform_as_any_call(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results, CALL_ARG context,
+                                           TREE_NODE* refusal_node) {
+    ARG_CACHE_MARK mark(call);
+    CALL_OUTCOME outcome = perform_call(call, receiver, nullptr, true, results, nullptr, context, false);
+    if (!outcome.answered) refuse_unanswered(refusal_node, outcome);
+}
+
+// The answer to a call on a built-in type's value: the type's method, else
+// one of `any`; a call that neither answers is refused. Inline in both of
+// its uses, so that the call reaches the type's handler without a frame of
+// its own.
+[[gnu::always_inline]] inline void answer_builtin_method(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
+                                                         CALL_ARG receiver, CALL_ARG context, TREE_NODE* refusal_node) {
+    if (dispatch_builtin_method(call, args, results, receiver, context)) return;
+    complete_signature_key(call, args);
+    if (any_methods_answer(call, args, results, receiver, true, context)) return;
+    refuse_unanswered(refusal_node, unanswered_call(*args, receiver, nullptr, true, results == nullptr));
+}
+
+}  // namespace
+
+void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results, CALL_ARG context,
+                        TREE_NODE* refusal_node) {
+    OBJECT* target = receiver.object->follow_alias_chain_then_reference();
+    if (!fast_paths_on || lower_letter(target->type) == TYPE_LETTER::INSTANCE) {
+        perform_as_any_call(call, receiver, results, context, refusal_node);
+        return;
+    }
+    // A call without values needs no record of them.
+    if (argument_nodes_give_no_values(*argument_nodes_of(call->left))) {
+        CALL_ARGS none;
+        answer_builtin_method(call, &none, results, receiver, context, refusal_node);
+        return;
+    }
+    std::unique_ptr<BUILTIN_CALL_VALUES> held;
+    if (!evaluate_builtin_values(call, receiver.object, context, held)) return;
+    answer_builtin_method(call, &held->args, results, receiver, context, refusal_node);
+}
