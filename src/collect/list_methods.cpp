@@ -79,7 +79,7 @@ public:
     explicit REPEATED_ARGUMENTS(const CALL_ARGS* args) {
         int count = args->count;
         if (count > LIMIT) {
-            mask_ = ~std::uint64_t{0};
+            all_repeated_ = true;
             return;
         }
         const CALL_ARG* items = args->items;
@@ -92,12 +92,13 @@ public:
             }
         }
     }
-    bool repeated(int i) const { return (mask_ & bit(i)) != 0; }
+    bool repeated(int i) const { return all_repeated_ || (mask_ & bit(i)) != 0; }
 
 private:
     static constexpr int LIMIT = 64;
     static std::uint64_t bit(int i) { return std::uint64_t{1} << i; }
     std::uint64_t mask_ = 0;
+    bool all_repeated_ = false;  // too many arguments for the mask
 };
 
 // An element of a flat list that a copy would reproduce exactly: an `any`
