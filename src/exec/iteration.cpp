@@ -115,10 +115,10 @@ ITERATION::ITERATION(TREE_NODE* member_node, const WALK_NAME& routine_name, TREE
         read = CALL_ARG(&*literal_, PASS::LITERAL, false);
         return true;
     }
-    if (argument->eval_handler != EVAL_HANDLER::eval_int_literal || number_.has_value()) return false;
-    number_.emplace(TYPE_LETTER::INT);
-    number_->data.int_value->copy_from(argument->number_value->digits());
-    read = CALL_ARG(&*number_, PASS::LITERAL, false);
+    if (argument->eval_handler != EVAL_HANDLER::eval_int_literal || number_ != nullptr) return false;
+    number_.reset(new READ_NUMBER);
+    number_->object.data.int_value->copy_from(argument->number_value->digits());
+    read = CALL_ARG(&number_->object, PASS::LITERAL, false);
     return true;
 }
 

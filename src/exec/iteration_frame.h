@@ -4,8 +4,10 @@
 // whether the walk goes on.
 #pragma once
 
+#include <memory>
 #include <optional>
 
+#include "base/small_pool.h"
 #include "base/string.h"
 #include "eval/eval_args.h"
 #include "object/call_arg.h"
@@ -126,9 +128,14 @@ private:
     void link_as_alias(OBJECT* object, OBJECT* target);
     TREE_NODE* body_ = nullptr;
     // The char literal and the int literal among arguments read where they
-    // stand.
+    // stand. The int apart, made only for a walk that has one: every level
+    // of a recursion through a walk's body keeps the frame.
+    struct READ_NUMBER {
+        SMALL_POOL_ALLOCATED
+        OBJECT object{TYPE_LETTER::INT};
+    };
     std::optional<OBJECT> literal_;
-    std::optional<OBJECT> number_;
+    std::unique_ptr<READ_NUMBER> number_;
     bool read_literal(TREE_NODE* argument, CALL_ARG& read);
     bool read_arguments(TREE_NODE* node, int min_count, int max_count);
     void evaluate_code();
