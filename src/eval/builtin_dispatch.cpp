@@ -98,3 +98,8 @@ void bind_site(TREE_NODE* call, const CALL_ARGS& args, TYPE_LETTER receiver, boo
     if (unbound_key && letter != TYPE_LETTER::SYS) bind_site(call, *args, letter, results == nullptr);
     return dispatch_by_letter(letter, call, args, results, receiver, context);
 }
+
+[[gnu::noinline]] bool dispatch_builtin_method_out_of_line(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
+                                                           CALL_ARG receiver, CALL_ARG context) {
+    return dispatch_builtin_method(call, args, results, receiver, context);
+}

@@ -77,3 +77,8 @@ inline bool builtin_binding_holds(const BUILTIN_CALL_SITE& site, TYPE_LETTER rec
     if (results != nullptr) return handlers.functions(call, args, results, receiver, context);
     return handlers.procedures(call, args, receiver, context);
 }
+
+// The same out of line, for a caller on the path of every call, whose frame
+// each level of a recursion keeps.
+[[nodiscard]] bool dispatch_builtin_method_out_of_line(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
+                                                       CALL_ARG receiver, CALL_ARG context);

@@ -104,6 +104,20 @@ private:
     refuse_unanswered(refusal_node, unanswered_call(*args, receiver, nullptr, true, results == nullptr));
 }
 
+// The answer to a call without values, which needs no record of them.
+// Out of line, as the answer to a call with values: a recursion through the
+// values of a call keeps only the small frame of run_builtin_method.
+[[gnu::noinline]] void answer_without_values(TREE_NODE* call, RESULT_LIST* results, CALL_ARG receiver, CALL_ARG context,
+                                             TREE_NODE* refusal_node) {
+    CALL_ARGS none;
+    answer_builtin_method(call, &none, results, receiver, context, refusal_node);
+}
+
+[[gnu::noinline]] void answer_with_values(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                                          CALL_ARG context, TREE_NODE* refusal_node) {
+    answer_builtin_method(call, args, results, receiver, context, refusal_node);
+}
+
 }  // namespace
 
 void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results, CALL_ARG context,
@@ -113,13 +127,11 @@ void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results
         perform_as_any_call(call, receiver, results, context, refusal_node);
         return;
     }
-    // A call without values needs no record of them.
     if (argument_nodes_give_no_values(*argument_nodes_of(call->left))) {
-        CALL_ARGS none;
-        answer_builtin_method(call, &none, results, receiver, context, refusal_node);
+        answer_without_values(call, results, receiver, context, refusal_node);
         return;
     }
     std::unique_ptr<BUILTIN_CALL_VALUES> held;
     if (!evaluate_builtin_values(call, receiver.object, context, held)) return;
-    answer_builtin_method(call, &held->args, results, receiver, context, refusal_node);
+    answer_with_values(call, &held->args, results, receiver, context, refusal_node);
 }

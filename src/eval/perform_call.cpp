@@ -257,7 +257,7 @@ bool may_be_int_values(const CALL_ARGS& args) {
         bool builtin_receiver = target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE;
         bool builtin_qualifier = receiver.object == nullptr && has_qualifier(qualifier) && qualifier->builtin;
         if (builtin_receiver && qualifier == nullptr) {
-            if (dispatch_builtin_method(call, args, results, receiver, context)) return nullptr;
+            if (dispatch_builtin_method_out_of_line(call, args, results, receiver, context)) return nullptr;
         } else if (builtin_receiver || builtin_qualifier) {
             complete_signature_key(call, args);
             if (dispatch_to_builtin_type(call, args, results, receiver, qualifier, context)) return nullptr;
