@@ -1,6 +1,6 @@
 // What a call site of a built-in type's method found out on its last call,
-// kept in the run beside the call (not on the node) under the numbers that
-// the analysis gave the call (front/call_sites.h).
+// kept in the record of the call's routine (eval/routine_record.h), not on
+// the node.
 //
 // A call on a receiver of a built-in type is answered by the handlers that
 // the receiver's held type registered, with the signature key of the call's
@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "base/string.h"
 #include "front/tree_node.h"
@@ -49,24 +48,3 @@ struct BUILTIN_CALL_SITE {
     int method_row = -1;
     std::uint64_t method_key_serial = 0;
 };
-
-namespace builtin_call_sites {
-// By routine number, then by call number. The inner lists grow when a call
-// of a higher number is bound, so no pointer into them is kept across
-// anything that may bind another call (program code).
-extern std::vector<std::vector<BUILTIN_CALL_SITE>> by_routine;
-}  // namespace builtin_call_sites
-
-// The site of the call while one was made for it, or null. Inline: every
-// call of a built-in method asks it.
-inline BUILTIN_CALL_SITE* existing_builtin_call_site(const TREE_NODE* call) {
-    auto routine = static_cast<std::size_t>(static_cast<std::uint32_t>(call->call_routine()));
-    auto number = static_cast<std::size_t>(static_cast<std::uint32_t>(call->call_site()));
-    auto& by_routine = builtin_call_sites::by_routine;
-    if (routine >= by_routine.size() || number >= by_routine[routine].size()) return nullptr;
-    return &by_routine[routine][number];
-}
-
-// The site of the call, made when there is none yet; null for a call that
-// the analysis did not number.
-BUILTIN_CALL_SITE* builtin_call_site(const TREE_NODE* call);

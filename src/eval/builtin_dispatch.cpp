@@ -2,10 +2,10 @@
 
 #include "base/error.h"
 #include "base/messages.h"
-#include "eval/builtin_call_site.h"
 #include "eval/call_args.h"
 #include "eval/method_handlers.h"
 #include "eval/perform_call.h"
+#include "eval/routine_record.h"
 #include "exec/block.h"
 #include "front/tree_node.h"
 #include "object/object.h"

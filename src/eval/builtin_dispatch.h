@@ -4,9 +4,9 @@
 #pragma once
 
 #include "base/run_state.h"
-#include "eval/builtin_call_site.h"
 #include "eval/call_args.h"
 #include "eval/method_handlers.h"
+#include "eval/routine_record.h"
 #include "object/call_arg.h"
 #include "object/instance.h"
 #include "object/object.h"
@@ -62,7 +62,7 @@ inline bool builtin_binding_holds(const BUILTIN_CALL_SITE& site, TYPE_LETTER rec
 // dispatch_to_builtin_type for a call without a type qualifier on a
 // receiver object of a built-in type, with the call's signature key
 // completed first where it is still empty: a call whose site bound it
-// before (eval/builtin_call_site.h) and that repeats the receiver's type,
+// before (eval/routine_record.h) and that repeats the receiver's type,
 // its form and its values' types takes the key and the handler from there.
 // Inline: every call of a built-in method passes here.
 [[nodiscard]] inline bool dispatch_builtin_method(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,

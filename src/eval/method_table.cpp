@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "eval/builtin_call_site.h"
+#include "eval/routine_record.h"
 #include "front/tree_node.h"
 #include "object/signature.h"
 

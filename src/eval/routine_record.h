@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "eval/builtin_call_site.h"
 #include "eval/call_site_cache.h"
 #include "front/tree_node.h"
 
@@ -72,6 +73,10 @@ struct ROUTINE_RECORD {
     // One per call site of the routine, by the call's number; made up to the
     // highest number that remembered a routine.
     std::vector<CALL_SITE_CACHE> call_sites;
+    // The same for calls of built-in methods, up to the highest number that
+    // bound one. The list grows when another call binds, so no pointer into
+    // it is kept across anything that may bind a call (program code).
+    std::vector<BUILTIN_CALL_SITE> builtin_sites;
     // The parts of the routine's definition, with what runs on machine
     // words found out about it.
     ROUTINE_PARTS parts;
@@ -100,3 +105,16 @@ inline CALL_SITE_CACHE* remembered_site_memory(const TREE_NODE* call) {
     CALL_SITE_CACHE* cache = &record->call_sites[index];
     return cache->routine != nullptr ? cache : nullptr;
 }
+
+// The built-in call site of the call while one was made for it, or null.
+// Inline: every call of a built-in method asks it.
+inline BUILTIN_CALL_SITE* existing_builtin_call_site(const TREE_NODE* call) {
+    ROUTINE_RECORD* record = existing_routine_record(call->call_routine());
+    if (record == nullptr || call->call_site() < 0) return nullptr;
+    auto index = static_cast<std::size_t>(call->call_site());
+    return index < record->builtin_sites.size() ? &record->builtin_sites[index] : nullptr;
+}
+
+// The built-in call site of the call, made when there is none yet; null for
+// a call that the analysis did not number.
+BUILTIN_CALL_SITE* builtin_call_site(const TREE_NODE* call);
