@@ -199,11 +199,7 @@ TREE_NODE* remembered_int_routine(const CALL_SITE_CACHE* cache, const CALL_SITE_
 }
 
 CALL_SITE_CACHE* call_site_memory(const TREE_NODE* call) {
-    if (call->call_routine() < 0 || call->call_site() < 0) return nullptr;
-    std::vector<CALL_SITE_CACHE>& sites = routine_record(call->call_routine()).call_sites;
-    auto index = static_cast<std::size_t>(call->call_site());
-    if (index >= sites.size()) sites.resize(index + 1);
-    return &sites[index];
+    return site_made_in_record(call, &ROUTINE_RECORD::call_sites);
 }
 
 void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count,

@@ -11,14 +11,6 @@ ROUTINE_RECORD& routine_record(int number) {
     return *routine_records[index];
 }
 
-BUILTIN_CALL_SITE* builtin_call_site(const TREE_NODE* call) {
-    if (call->call_routine() < 0 || call->call_site() < 0) return nullptr;
-    std::vector<BUILTIN_CALL_SITE>& sites = routine_record(call->call_routine()).builtin_sites;
-    auto index = static_cast<std::size_t>(call->call_site());
-    if (index >= sites.size()) sites.resize(index + 1);
-    return &sites[index];
-}
-
 namespace {
 
 void empty_for_next_run() {

@@ -115,6 +115,20 @@ inline BUILTIN_CALL_SITE* existing_builtin_call_site(const TREE_NODE* call) {
     return index < record->builtin_sites.size() ? &record->builtin_sites[index] : nullptr;
 }
 
+// The call's entry in one of its routine's lists of sites (`sites`), made
+// with the entries before it when there is none yet; null for a call that
+// the analysis did not number.
+template <typename SITE>
+SITE* site_made_in_record(const TREE_NODE* call, std::vector<SITE> ROUTINE_RECORD::*sites) {
+    if (call->call_routine() < 0 || call->call_site() < 0) return nullptr;
+    std::vector<SITE>& list = routine_record(call->call_routine()).*sites;
+    auto index = static_cast<std::size_t>(call->call_site());
+    if (index >= list.size()) list.resize(index + 1);
+    return &list[index];
+}
+
 // The built-in call site of the call, made when there is none yet; null for
 // a call that the analysis did not number.
-BUILTIN_CALL_SITE* builtin_call_site(const TREE_NODE* call);
+inline BUILTIN_CALL_SITE* builtin_call_site(const TREE_NODE* call) {
+    return site_made_in_record(call, &ROUTINE_RECORD::builtin_sites);
+}
