@@ -1,5 +1,6 @@
 #include "exec/block.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
@@ -261,6 +262,32 @@ void execute_program_statements(TREE_NODE* root, const CALL_ARG& context) {
     BODY_ACTIVATION variables;
     variables.enter(root);
     run_files(root, context);
+}
+
+std::uintptr_t LOOP_BODY::word_of(TREE_NODE* block, bool scoped) {
+    FORM form = scoped ? FORM::SCOPED : FORM::UNSCOPED;
+    if (block != nullptr && !(scoped && has_block_variables(block))) {
+        if (!block->has_op(NODE_OP::SEQUENCE)) {
+            form = FORM::SINGLE;
+        } else if (block->block_number() >= 0) {
+            if (const NODE_LIST_CELL* head = kept_statements(block)->head)
+                return reinterpret_cast<std::uintptr_t>(head) | static_cast<std::uintptr_t>(FORM::KEPT);
+        }
+    }
+    return reinterpret_cast<std::uintptr_t>(block) | static_cast<std::uintptr_t>(form);
+}
+
+void LOOP_BODY::run_statement_cells(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
+    run_kept_statements(cell, context);
+}
+
+void LOOP_BODY::run_block(std::uintptr_t word, const CALL_ARG& context) {
+    auto* statements = reinterpret_cast<TREE_NODE*>(word & ~form_bits);
+    switch (static_cast<FORM>(word & form_bits)) {
+    case FORM::SINGLE: run_in_block(statements, context); return;
+    case FORM::SCOPED: execute_statements(statements, context, true); return;
+    default: execute_statements(statements, context, false); return;
+    }
 }
 
 void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped) {
