@@ -1,5 +1,6 @@
 #include "exec/block.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
@@ -263,6 +264,32 @@ void execute_program_statements(TREE_NODE* root, const CALL_ARG& context) {
     run_files(root, context);
 }
 
+std::uintptr_t LOOP_BODY::word_of(TREE_NODE* block, bool scoped) {
+    FORM form = scoped ? FORM::SCOPED : FORM::UNSCOPED;
+    if (block != nullptr && !(scoped && has_block_variables(block))) {
+        if (!block->has_op(NODE_OP::SEQUENCE)) {
+            form = FORM::SINGLE;
+        } else if (block->block_number() >= 0) {
+            if (const NODE_LIST_CELL* head = kept_statements(block)->head)
+                return reinterpret_cast<std::uintptr_t>(head) | static_cast<std::uintptr_t>(FORM::KEPT);
+        }
+    }
+    return reinterpret_cast<std::uintptr_t>(block) | static_cast<std::uintptr_t>(form);
+}
+
+void LOOP_BODY::run_statement_cells(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
+    run_kept_statements(cell, context);
+}
+
+void LOOP_BODY::run_block(std::uintptr_t word, const CALL_ARG& context) {
+    auto* statements = reinterpret_cast<TREE_NODE*>(word & ~form_bits);
+    switch (static_cast<FORM>(word & form_bits)) {
+    case FORM::SINGLE: run_in_block(statements, context); return;
+    case FORM::SCOPED: execute_statements(statements, context, true); return;
+    default: execute_statements(statements, context, false); return;
+    }
+}
+
 void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped) {
     if (block == nullptr) return;
     if (!scoped || !has_block_variables(block)) {
@@ -299,17 +326,37 @@ bool stack_room_left() {
     return stack_base == nullptr || stack_distance(frame, stack_base) <= stack_limit;
 }
 
-// Never inlined: the statement loops that call it would take on the
-// registers that it saves, and every level of a deep recursion would pay
-// for them on the machine stack.
-[[gnu::noinline]] void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
-    const char* frame = static_cast<const char*>(__builtin_frame_address(0));
+namespace {
+
+// execute_statement of a statement that asks more than the usual one: the
+// first of the run, whose frame becomes the base of the stack-depth check,
+// one whose frame lies too far from the base, and every statement while an
+// observer is set. Out of line, so that the usual statement is run without
+// saving a register.
+[[gnu::noinline]] void execute_unusual_statement(TREE_NODE* statement, const CALL_ARG& context, const char* frame) {
     if (stack_base == nullptr) {
         stack_base = frame;
     } else if (stack_distance(frame, stack_base) > stack_limit) {
         raise_error(statement, ROUTINE_KIND::NONE, nullptr, message_text("staueb"), ERROR_KIND::SYSTEM);
     }
     if (statement_observer != nullptr) statement_observer(statement);
+    run.current_statement = statement;
+    statement->execute(context);
+}
+
+}  // namespace
+
+// Never inlined: the statement loops that call it would take on the
+// registers that it saves, and every level of a deep recursion would pay
+// for them on the machine stack.
+[[gnu::noinline]] void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
+    const char* frame = static_cast<const char*>(__builtin_frame_address(0));
+    // The machine stack grows down: the usual frame lies below the base and
+    // within the limit. No base yet, or a frame above it, gives a difference
+    // beyond every limit in unsigned arithmetic.
+    if (reinterpret_cast<std::uintptr_t>(stack_base) - reinterpret_cast<std::uintptr_t>(frame) > stack_limit ||
+        statement_observer != nullptr)
+        return execute_unusual_statement(statement, context, frame);
     run.current_statement = statement;
     statement->execute(context);
 }

@@ -7,16 +7,62 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 struct TREE_NODE;
 struct CALL_ARG;
+struct NODE_LIST_CELL;
 
 // Runs the statements of the `;` chain under `block` in order with the
 // context; with `scoped` the block's own variables live while it runs.
 // Errors inside statements become the pending exception; only errors of
 // allocating the block's variables leave it.
 void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped);
+
+// The body of a loop (or the step code of the four-code for), run on every
+// pass as execute_statements(block, context, scoped) runs it. What that asks
+// of the block is asked once, before the first pass: the usual body, a block
+// without variables of its own, then runs its kept statements (or its one
+// statement) at once on each pass.
+class LOOP_BODY {
+public:
+    // Made from a word that a call returns, not by a call on the object:
+    // the loop then keeps it in a register, not in its frame.
+    LOOP_BODY(TREE_NODE* block, bool scoped) : word_(word_of(block, scoped)) {}
+    LOOP_BODY(const LOOP_BODY&) = delete;
+    LOOP_BODY& operator=(const LOOP_BODY&) = delete;
+
+    // One pass, as execute_statements(block, context, scoped). Inline: the
+    // loop calls the runner of the kept statements itself, and a recursion
+    // through the body keeps no frame between them.
+    void run(const CALL_ARG& context) const {
+        if (form() == FORM::KEPT) {
+            run_statement_cells(reinterpret_cast<const NODE_LIST_CELL*>(word_), context);
+        } else {
+            run_block(word_, context);
+        }
+    }
+
+private:
+    // How a pass runs the block, kept in the low bits of `word_` beside the
+    // address of the cells or of the block (both aligned to a word), so
+    // that every loop's frame keeps one word for its body, as before.
+    enum class FORM : std::uintptr_t {
+        KEPT = 0,      // the kept statements of the block, from the cell
+        SINGLE = 1,    // the block is one statement
+        SCOPED = 2,    // execute_statements with the block's variables
+        UNSCOPED = 3,  // execute_statements without
+    };
+    static constexpr std::uintptr_t form_bits = 3;
+    std::uintptr_t word_;
+
+    FORM form() const { return static_cast<FORM>(word_ & form_bits); }
+    static std::uintptr_t word_of(TREE_NODE* block, bool scoped);
+    static void run_statement_cells(const NODE_LIST_CELL* cell, const CALL_ARG& context);
+    // Taking the word, not the object: the loop then keeps it in a register.
+    static void run_block(std::uintptr_t word, const CALL_ARG& context);
+};
 
 // Runs the program's top-level statements as execute_statements does with
 // `scoped`, and the top-level statements of each file that a `need` among

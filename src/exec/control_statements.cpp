@@ -48,8 +48,9 @@ TREE_NODE* code_tree(TREE_NODE* node, const EVAL_ARGS& values, int i) {
 }
 
 void run_endless(TREE_NODE* body, const CALL_ARG& context) {
+    LOOP_BODY passes(body, true);
     do {
-        execute_statements(body, context, true);
+        passes.run(context);
     } while (loop_goes_on_after_body());
     loop_ended();
 }
@@ -65,10 +66,12 @@ void run_four_codes(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG& co
     const PENDING_JUMP& jump = execution.jump;
     bool stopped = execution.pending_throw != nullptr || (jump.pending() && !jump.is(JUMP_KIND::CONTINUE)) ||
                    (jump.is(JUMP_KIND::CONTINUE) && jump.count_above_one());
+    LOOP_BODY passes(body, true);
+    LOOP_BODY steps(step, false);
     while (!stopped && eval_code_condition(condition, context, "sys:for")) {
-        execute_statements(body, context, true);
+        passes.run(context);
         if (!loop_goes_on_after_body()) break;
-        execute_statements(step, context, false);
+        steps.run(context);
         if (!loop_goes_on_after_body()) break;
     }
     loop_ended();
@@ -104,13 +107,14 @@ void run_with_variable(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG&
     TREE_NODE* body = code_tree(node, values, values.count - 1);
     OBJECT* variable = values.items[0].object->follow_alias_chain();
     VARIABLE_WATCH watch(variable);
+    LOOP_BODY passes(body, true);
     for (int i = 1; i < values.count - 1; i++) {
         if (const char* failure = variable->assign(values.items[i].object->follow_alias_chain(), ASSIGN::LOOP_VALUE)) {
             STRING text(failure);
             loop_ended();
             raise_builtin_error(node, ROUTINE_KIND::PROCEDURE, "for", text.text());
         }
-        execute_statements(body, context, true);
+        passes.run(context);
         if (!loop_goes_on_after_body()) break;
         watch.check_intact(node);
     }
@@ -169,6 +173,7 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
                  int direction, const CALL_ARG& context) {
     bool up = from.less(to);
     bool none = !from.equals(to) && ((up && direction < 0) || (!up && direction > 0));
+    LOOP_BODY passes(body, true);
     std::unique_ptr<OBJECT> value(new OBJECT(TYPE_LETTER::INT));
     BIG_INT& current = *value->data.int_value;
     current.copy_from(from);
@@ -189,7 +194,7 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
                 raise_builtin_error(node, ROUTINE_KIND::PROCEDURE, "for", text.text());
             }
         }
-        execute_statements(body, context, true);
+        passes.run(context);
         if (!loop_goes_on_after_body()) break;
         watch.check_intact(node);
         if (in_words) {
@@ -271,12 +276,13 @@ TREE_NODE* word_condition_of_while(TREE_NODE* node) {
     TREE_NODE* condition = code_tree(node, values, 0);
     TREE_NODE* body = code_tree(node, values, 1);
     if (condition != word_condition) word_condition = nullptr;
+    LOOP_BODY passes(body, true);
     for (;;) {
         bool outcome;
         if (word_condition == nullptr || !word_comparison(condition, outcome))
             outcome = eval_code_condition(condition, context, "sys:while");
         if (!outcome) break;
-        execute_statements(body, context, true);
+        passes.run(context);
         if (!loop_goes_on_after_body()) break;
     }
     loop_ended();
