@@ -609,15 +609,64 @@ bool read_int_values(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, DIRE
     return true;
 }
 
+// The value of one argument node as read_int_values reads it, as a word;
+// false where it is not an int computed in place or leaves the word. A
+// variable's or a literal's number is read where it stands, arithmetic in
+// words first.
+bool read_int_word(TREE_NODE* node, const CALL_ARG& context, long long& word) {
+    if (OBJECT* variable = direct_variable_object(node, context)) {
+        OBJECT* end = variable->follow_alias_chain();
+        return end->type == TYPE_LETTER::INT && end->data.int_value != nullptr && end->data.int_value->word_value(word);
+    }
+    if (const BIG_INT* literal = direct_int_literal(node)) return literal->word_value(word);
+    if (int_operator_of(node) != NODE_OP::NONE && direct_int_word(node, word, context)) return true;
+    BIG_INT storage;
+    const BIG_INT* number = direct_int_ref(node, storage, context);
+    return number != nullptr && number->word_value(word);
+}
+
+// The values of the argument nodes as words, into `words`; false where one
+// is not an int computed in place or leaves the word.
+bool read_int_words(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, long long* words) {
+    int i = 0;
+    for (TREE_NODE* node : nodes) {
+        if (!read_int_word(node, context, words[i++])) return false;
+    }
+    return true;
+}
+
+// The variable of an int parameter of the routine's variables just made;
+// refused where there is none.
+OBJECT* int_parameter_variable(TREE_NODE* call, TREE_NODE* parameter) {
+    OBJECT* variable = current_variable_object(parameter);
+    if (variable == nullptr)
+        raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("insexinic"), ERROR_KIND::SYSTEM);
+    return variable;
+}
+
+// Binds each word into its parameter, as bind_int_values binds the number
+// it stands for.
+void bind_int_words(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const long long* words) {
+    int i = 0;
+    for (TREE_NODE* parameter : parameters) {
+        OBJECT* variable = int_parameter_variable(call, parameter);
+        if (variable->type == TYPE_LETTER::INT && variable->data.int_value != nullptr) {
+            variable->data.int_value->set_machine_value(words[i++]);
+            continue;
+        }
+        OBJECT number(TYPE_LETTER::INT);
+        number.data.int_value->set_machine_value(words[i++]);
+        if (const char* refusal = variable->assign_value(&number))
+            raise_error(call, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
+    }
+}
+
 // Binds each value into its parameter, as the general binding binds an int
 // value to an int parameter: by copying the number.
 void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const DIRECT_INT_VALUES& values) {
     int i = 0;
     for (TREE_NODE* parameter : parameters) {
-        OBJECT* variable = current_variable_object(parameter);
-        if (variable == nullptr) {
-            raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("insexinic"), ERROR_KIND::SYSTEM);
-        }
+        OBJECT* variable = int_parameter_variable(call, parameter);
         const char* refusal = nullptr;
         if (values.objects[i] != nullptr) {
             refusal = variable->assign_value(values.objects[i]);
@@ -639,6 +688,13 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
 [[gnu::noinline]] bool enter_int_value_routine(TREE_NODE* call, TREE_NODE* definition, const ROUTINE_PARTS& split,
                                                const FIXED_NODE_LIST& nodes, const CALL_ARG& context,
                                                BODY_ACTIVATION& variables) {
+    // The usual values fit words: read and bound without numbers of their own.
+    long long words[DIRECT_INT_VALUES_MAX];
+    if (read_int_words(nodes, context, words)) {
+        variables.enter(definition->left);
+        bind_int_words(call, *split.parts[0]->argument_nodes(), words);
+        return true;
+    }
     DIRECT_INT_VALUES values;
     if (!read_int_values(nodes, context, values)) return false;
     variables.enter(definition->left);
@@ -727,18 +783,6 @@ bool ran_word_call(ROUTINE_PARTS& split, const long long* words, int count, cons
     OBJECT* result = new OBJECT(TYPE_LETTER::INT);
     result->data.int_value->set_machine_value(value);
     results->append(CALL_ARG(result, PASS::CONSTANT_RESULT, true));
-    return true;
-}
-
-// The values of the argument nodes as words, into `words`; false where one
-// is not an int computed in place or leaves the word.
-bool read_int_words(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, long long* words) {
-    DIRECT_INT_VALUES values;
-    if (!read_int_values(nodes, context, values)) return false;
-    for (int i = 0; i < nodes.count; i++) {
-        const BIG_INT* number = values.objects[i] != nullptr ? values.objects[i]->data.int_value : values.numbers[i];
-        if (number == nullptr || !number->word_value(words[i])) return false;
-    }
     return true;
 }
 
