@@ -771,9 +771,14 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
 // values, appending its result as the output's number moves into it; false,
 // with nothing done, where it must run the general way.
 bool ran_word_call(ROUTINE_PARTS& split, const long long* words, int count, const CALL_ARG& receiver,
-                   RESULT_LIST* results) {
+                   RESULT_LIST* results, WORD_RESULT* word = nullptr) {
     long long value;
     if (!run_word_function(split, words, count, receiver, value)) return false;
+    if (word != nullptr) {
+        word->value = value;
+        word->taken = true;
+        return true;
+    }
     OBJECT* result = new OBJECT(TYPE_LETTER::INT);
     result->data.int_value->set_machine_value(value);
     results->append(CALL_ARG(result, PASS::CONSTANT_RESULT, true));
@@ -805,11 +810,12 @@ namespace {
 // the frame arena, so that the machine-stack frame that runs the body, once
 // per level of a recursion, holds a pointer to it and saves no registers.
 struct DIRECT_ROUTINE {
-    DIRECT_ROUTINE(TREE_NODE* call_, const CALL_ARG* receiver_, RESULT_LIST* results_, TREE_NODE* definition_,
-                   ROUTINE_PARTS* split_)
+    DIRECT_ROUTINE(TREE_NODE* call_, const CALL_ARG* receiver_, RESULT_LIST* results_, WORD_RESULT* word_,
+                   TREE_NODE* definition_, ROUTINE_PARTS* split_)
         : call(call_),
           receiver(receiver_),
           results(results_),
+          word(word_),
           definition(definition_),
           split(split_),
           body_receiver(held_receiver(*receiver_)) {}
@@ -817,13 +823,34 @@ struct DIRECT_ROUTINE {
     TREE_NODE* call;
     const CALL_ARG* receiver;
     RESULT_LIST* results;
+    WORD_RESULT* word;  // where the caller reads the one result as a word, if it does
     TREE_NODE* definition;
     ROUTINE_PARTS* split;
     CALL_ARG body_receiver;
     BODY_ACTIVATION variables;
 };
 
+// The word of the function's one output, when it is an int variable within
+// a word that nothing links to and that keeps no text, into `value`: what
+// its result would hold, which collect_results would make of the number.
+bool output_word(const DIRECT_ROUTINE& routine, long long& value) {
+    const FIXED_NODE_LIST* outputs = routine.split->parts[1]->argument_nodes();
+    if (outputs->count != 1) return false;
+    const TREE_NODE* name = outputs->head->node;
+    if (is_variable_argument(name->argument_kind)) return false;
+    const OBJECT* output = current_variable_object(name);
+    if (output == nullptr || output->type != TYPE_LETTER::INT || output->has_referrers()) return false;
+    const BIG_INT* number = output->data.int_value;
+    return number != nullptr && !number->has_text() && number->word_value(value);
+}
+
 [[gnu::noinline]] void finish_direct_results(const DIRECT_ROUTINE& routine) {
+    WORD_RESULT* word = routine.word;
+    if (word != nullptr && routine.results != nullptr && output_word(routine, word->value)) {
+        word->taken = true;
+        settle_pending_counts(routine.call);
+        return;
+    }
     finish_int_value_results(routine.call, routine.definition, *routine.split, routine.body_receiver, routine.results);
 }
 
@@ -854,7 +881,7 @@ struct DIRECT_ENTRY {
 // stays on the stack while the body runs, once per level of a recursion,
 // keeps none of this work.
 [[gnu::noinline]] DIRECT_ENTRY enter_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
-                                                     const CALL_ARG& context, RESULT_LIST* results) {
+                                                     const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word) {
     // A site that remembers values of other types declines at once.
     const CALL_SITE_CACHE* site = remembered_site_memory(call);
     if (site == nullptr || !site->int_values || call->left == nullptr) return DIRECT_ENTRY{nullptr, false};
@@ -868,9 +895,9 @@ struct DIRECT_ENTRY {
     long long words[DIRECT_INT_VALUES_MAX];
     bool words_read = read_int_words(*nodes, context, words);
     if (words_read && results != nullptr && split->word_runs != WORD_RUNS::NEVER &&
-        ran_word_call(*split, words, nodes->count, receiver, results))
+        ran_word_call(*split, words, nodes->count, receiver, results, word))
         return DIRECT_ENTRY{nullptr, true};
-    FRAME_HELD<DIRECT_ROUTINE> routine(std::in_place, call, &receiver, results, definition, split);
+    FRAME_HELD<DIRECT_ROUTINE> routine(std::in_place, call, &receiver, results, word, definition, split);
     if (!enter_direct_variables(call, *routine, *nodes, context, words, words_read))
         return DIRECT_ENTRY{nullptr, false};
     return DIRECT_ENTRY{routine.release(), false};
@@ -897,8 +924,8 @@ struct DIRECT_ENTRY {
 }  // namespace
 
 bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,
-                         RESULT_LIST* results) {
-    DIRECT_ENTRY entry = enter_direct_int_call(call, receiver, explicit_receiver, context, results);
+                         RESULT_LIST* results, WORD_RESULT* word) {
+    DIRECT_ENTRY entry = enter_direct_int_call(call, receiver, explicit_receiver, context, results, word);
     if (entry.routine == nullptr) return entry.ran;
     return run_entered_routine(entry.routine);
 }
@@ -916,7 +943,7 @@ bool ran_direct_int_word_call(TREE_NODE* call, const CALL_ARG& context, long lon
 }
 
 void run_call_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values, GENERAL_CALL general) {
-    DIRECT_ENTRY entry = enter_direct_int_call(call, context, false, context, &values);
+    DIRECT_ENTRY entry = enter_direct_int_call(call, context, false, context, &values, nullptr);
     if (entry.routine != nullptr) {
         (void)run_entered_routine(entry.routine);
     } else if (!entry.ran) {
