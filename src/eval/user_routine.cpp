@@ -609,20 +609,26 @@ bool read_int_values(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, DIRE
     return true;
 }
 
+// The value of an argument node that is neither a variable nor a literal,
+// as read_int_word reads it: arithmetic in words first. Out of line: most
+// values are variables and literals.
+[[gnu::noinline]] bool computed_int_word(TREE_NODE* node, const CALL_ARG& context, long long& word) {
+    if (int_operator_of(node) != NODE_OP::NONE && direct_int_word(node, word, context)) return true;
+    BIG_INT storage;
+    const BIG_INT* number = direct_int_ref(node, storage, context);
+    return number != nullptr && number->word_value(word);
+}
+
 // The value of one argument node as read_int_values reads it, as a word;
 // false where it is not an int computed in place or leaves the word. A
-// variable's or a literal's number is read where it stands, arithmetic in
-// words first.
-bool read_int_word(TREE_NODE* node, const CALL_ARG& context, long long& word) {
+// variable's or a literal's number is read where it stands.
+[[gnu::always_inline]] inline bool read_int_word(TREE_NODE* node, const CALL_ARG& context, long long& word) {
     if (OBJECT* variable = direct_variable_object(node, context)) {
         OBJECT* end = variable->follow_alias_chain();
         return end->type == TYPE_LETTER::INT && end->data.int_value != nullptr && end->data.int_value->word_value(word);
     }
     if (const BIG_INT* literal = direct_int_literal(node)) return literal->word_value(word);
-    if (int_operator_of(node) != NODE_OP::NONE && direct_int_word(node, word, context)) return true;
-    BIG_INT storage;
-    const BIG_INT* number = direct_int_ref(node, storage, context);
-    return number != nullptr && number->word_value(word);
+    return computed_int_word(node, context, word);
 }
 
 // The values of the argument nodes as words, into `words`; false where one
