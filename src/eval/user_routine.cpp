@@ -888,9 +888,9 @@ struct DIRECT_ENTRY {
 // keeps none of this work.
 [[gnu::noinline]] DIRECT_ENTRY enter_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
                                                      const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word) {
-    // A site that remembers values of other types declines at once.
-    const CALL_SITE_CACHE* site = remembered_site_memory(call);
-    if (site == nullptr || !site->int_values || call->left == nullptr) return DIRECT_ENTRY{nullptr, false};
+    // A site that remembers nothing, or values of other types, declines in
+    // remembered_int_value_routine.
+    if (call->left == nullptr) return DIRECT_ENTRY{nullptr, false};
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_ENTRY{nullptr, false};
     TREE_NODE* definition = nullptr;
