@@ -196,24 +196,23 @@ inline bool may_take_word(const BIG_INT& number) {
 }
 
 // Whether a word may go into the int target read in place as word_stored
-// stores it: a plain variable, or a member of a modifiable receiver, which
-// takes the same checks but that of a hash key, with a number that takes
-// words, that nothing holds.
-bool takes_word(const CALL_ARG& target) {
+// stores it, once nothing holds it: a plain variable, or a member of a
+// modifiable receiver, which takes the same checks but that of a hash key,
+// with a number that takes words.
+[[gnu::always_inline]] inline bool word_target(const CALL_ARG& target) {
     OBJECT* variable = target.object;
     bool plain = target.mode == PASS::VARIABLE || (target.mode == PASS::VARIABLE_MEMBER && variable->hash_key == 0);
-    return plain && variable->type == TYPE_LETTER::INT && variable->data.int_value != nullptr && fast_paths_on &&
-           may_take_word(*variable->data.int_value) && !holds_held_value(variable);
+    return plain && variable->data.int_value != nullptr && fast_paths_on && may_take_word(*variable->data.int_value);
 }
 
-// Arithmetic computed in a machine word into an int target that takes_word
-// lets take it, without an object standing for the value; false, with
-// nothing done, where assign_one must take it. Out of line: see
-// assigned_in_place.
+// Arithmetic computed in a machine word into an int target that word_target
+// lets take it and that nothing holds, without an object standing for the
+// value; false, with nothing done, where assign_one must take it. Out of
+// line: see assigned_in_place.
 [[gnu::noinline]] bool word_into_target(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& context,
                                         const ASSIGNMENT_KIND& kind) {
     long long value;
-    return takes_word(target) && direct_int_word(node->right, value, context) &&
+    return word_target(target) && direct_int_word(node->right, value, context) && !holds_held_value(target.object) &&
            word_stored(target.object, kind, value);
 }
 
@@ -326,7 +325,9 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
     const char* operator_text = node_op_spelling(kind.op);
     CALL_ARG target;
     if (variable_or_member_in_place(node->left, context, target)) {
-        if (word.taken && takes_word(target) && word_stored(target.object, kind, word.value)) return true;
+        if (word.taken && target.object->type == TYPE_LETTER::INT && word_target(target) &&
+            !holds_held_value(target.object) && word_stored(target.object, kind, word.value))
+            return true;
         if (word.taken) append_word_result(*values.list, word.value);
         if (values.list->head != nullptr) assign_one(node, target, values.list->head->item, operation, operator_text);
         return true;
