@@ -277,6 +277,16 @@ bool ran_direct_source(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* va
     return run_direct_int_call(call, context, false, context, values, word);
 }
 
+// The word that a call left as its result into an int target that
+// word_target lets take it and that nothing holds; false, with nothing
+// done, where assign_one must take it. Out of line: the frame of an
+// assignment whose source calls a routine stays on the stack while the
+// routine runs.
+[[gnu::noinline]] bool word_result_stored(const CALL_ARG& target, const ASSIGNMENT_KIND& kind, long long word) {
+    return target.object->type == TYPE_LETTER::INT && word_target(target) && !holds_held_value(target.object) &&
+           word_stored(target.object, kind, word);
+}
+
 // The result that a call left as a word, made the object that the call
 // would have appended to its values.
 void append_word_result(RESULT_LIST& values, long long word) {
@@ -325,9 +335,7 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
     const char* operator_text = node_op_spelling(kind.op);
     CALL_ARG target;
     if (variable_or_member_in_place(node->left, context, target)) {
-        if (word.taken && target.object->type == TYPE_LETTER::INT && word_target(target) &&
-            !holds_held_value(target.object) && word_stored(target.object, kind, word.value))
-            return true;
+        if (word.taken && word_result_stored(target, kind, word.value)) return true;
         if (word.taken) append_word_result(*values.list, word.value);
         if (values.list->head != nullptr) assign_one(node, target, values.list->head->item, operation, operator_text);
         return true;
