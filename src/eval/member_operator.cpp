@@ -247,7 +247,7 @@ namespace {
 }  // namespace
 
 [[gnu::noinline]] bool member_call_on_variable(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST* values,
-                                               TREE_NODE* refusal_node) {
+                                               TREE_NODE* refusal_node, WORD_RESULT* word) {
     TREE_NODE* call = member->right;
     if (member->op != NODE_OP::MEMBER || call == nullptr || !call->is_call()) return false;
     CALL_ARG holder;
@@ -262,7 +262,7 @@ namespace {
     }
     CALL_ARG receiver(object, receiver_mode(object, holder.mode), false);
     ARG_CACHE_MARK mark(call);
-    if (run_direct_int_call(call, receiver, true, context, values)) return true;
+    if (run_direct_int_call(call, receiver, true, context, values, word)) return true;
     CALL_OUTCOME outcome = perform_call(call, receiver, nullptr, true, values, nullptr, context, false);
     if (!outcome.answered) refuse(refusal_node, outcome.unanswered.text());
     return true;

@@ -14,6 +14,7 @@
 
 class BIG_INT;
 class NODE_LIST;
+struct WORD_RESULT;
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
 /*
@@ -132,6 +133,9 @@ inline bool variable_or_member_in_place(TREE_NODE* node, const CALL_ARG& context
  * element read in place, or else the type's method. `values` gets the
  * results of a function, null makes the call a procedure call, and an
  * unanswered call is refused at `refusal_node`. False, with nothing done,
- * for every other member node, and with the fast paths off.
+ * for every other member node, and with the fast paths off. With `word`, a
+ * function routine of the receiver's type that runs directly may leave its
+ * one result there (eval/user_routine.h: run_direct_int_call).
  */
-bool member_call_on_variable(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST* values, TREE_NODE* refusal_node);
+bool member_call_on_variable(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST* values, TREE_NODE* refusal_node,
+                             WORD_RESULT* word = nullptr);

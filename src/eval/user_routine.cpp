@@ -609,15 +609,70 @@ bool read_int_values(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, DIRE
     return true;
 }
 
+// The value of an argument node that is neither a variable nor a literal,
+// as read_int_word reads it: arithmetic in words first. Out of line: most
+// values are variables and literals.
+[[gnu::noinline]] bool computed_int_word(TREE_NODE* node, const CALL_ARG& context, long long& word) {
+    if (int_operator_of(node) != NODE_OP::NONE && direct_int_word(node, word, context)) return true;
+    BIG_INT storage;
+    const BIG_INT* number = direct_int_ref(node, storage, context);
+    return number != nullptr && number->word_value(word);
+}
+
+// The value of one argument node as read_int_values reads it, as a word;
+// false where it is not an int computed in place or leaves the word. A
+// variable's or a literal's number is read where it stands.
+[[gnu::always_inline]] inline bool read_int_word(TREE_NODE* node, const CALL_ARG& context, long long& word) {
+    if (OBJECT* variable = direct_variable_object(node, context)) {
+        OBJECT* end = variable->follow_alias_chain();
+        return end->type == TYPE_LETTER::INT && end->data.int_value != nullptr && end->data.int_value->word_value(word);
+    }
+    if (const BIG_INT* literal = direct_int_literal(node)) return literal->word_value(word);
+    return computed_int_word(node, context, word);
+}
+
+// The values of the argument nodes as words, into `words`; false where one
+// is not an int computed in place or leaves the word.
+bool read_int_words(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, long long* words) {
+    int i = 0;
+    for (TREE_NODE* node : nodes) {
+        if (!read_int_word(node, context, words[i++])) return false;
+    }
+    return true;
+}
+
+// The variable of an int parameter of the routine's variables just made;
+// refused where there is none.
+OBJECT* int_parameter_variable(TREE_NODE* call, TREE_NODE* parameter) {
+    OBJECT* variable = current_variable_object(parameter);
+    if (variable == nullptr)
+        raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("insexinic"), ERROR_KIND::SYSTEM);
+    return variable;
+}
+
+// Binds each word into its parameter, as bind_int_values binds the number
+// it stands for.
+void bind_int_words(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const long long* words) {
+    int i = 0;
+    for (TREE_NODE* parameter : parameters) {
+        OBJECT* variable = int_parameter_variable(call, parameter);
+        if (variable->type == TYPE_LETTER::INT && variable->data.int_value != nullptr) {
+            variable->data.int_value->set_machine_value(words[i++]);
+            continue;
+        }
+        OBJECT number(TYPE_LETTER::INT);
+        number.data.int_value->set_machine_value(words[i++]);
+        if (const char* refusal = variable->assign_value(&number))
+            raise_error(call, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
+    }
+}
+
 // Binds each value into its parameter, as the general binding binds an int
 // value to an int parameter: by copying the number.
 void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const DIRECT_INT_VALUES& values) {
     int i = 0;
     for (TREE_NODE* parameter : parameters) {
-        OBJECT* variable = current_variable_object(parameter);
-        if (variable == nullptr) {
-            raise_error(call, ROUTINE_KIND::NONE, nullptr, message_text("insexinic"), ERROR_KIND::SYSTEM);
-        }
+        OBJECT* variable = int_parameter_variable(call, parameter);
         const char* refusal = nullptr;
         if (values.objects[i] != nullptr) {
             refusal = variable->assign_value(values.objects[i]);
@@ -633,9 +688,10 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
     }
 }
 
-// Reads the values, then makes the routine's variables and binds them; false,
-// with nothing made, when a value is not an int computed in place. Out of
-// line: its values are gone before the body runs.
+// Reads the values as numbers, for values beyond a word, then makes the
+// routine's variables and binds them; false, with nothing made, when a value
+// is not an int computed in place. Out of line: its values are gone before
+// the body runs, and most values fit words.
 [[gnu::noinline]] bool enter_int_value_routine(TREE_NODE* call, TREE_NODE* definition, const ROUTINE_PARTS& split,
                                                const FIXED_NODE_LIST& nodes, const CALL_ARG& context,
                                                BODY_ACTIVATION& variables) {
@@ -721,33 +777,18 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
 // values, appending its result as the output's number moves into it; false,
 // with nothing done, where it must run the general way.
 bool ran_word_call(ROUTINE_PARTS& split, const long long* words, int count, const CALL_ARG& receiver,
-                   RESULT_LIST* results) {
+                   RESULT_LIST* results, WORD_RESULT* word = nullptr) {
     long long value;
     if (!run_word_function(split, words, count, receiver, value)) return false;
+    if (word != nullptr) {
+        word->value = value;
+        word->taken = true;
+        return true;
+    }
     OBJECT* result = new OBJECT(TYPE_LETTER::INT);
     result->data.int_value->set_machine_value(value);
     results->append(CALL_ARG(result, PASS::CONSTANT_RESULT, true));
     return true;
-}
-
-// The values of the argument nodes as words, into `words`; false where one
-// is not an int computed in place or leaves the word.
-bool read_int_words(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, long long* words) {
-    DIRECT_INT_VALUES values;
-    if (!read_int_values(nodes, context, values)) return false;
-    for (int i = 0; i < nodes.count; i++) {
-        const BIG_INT* number = values.objects[i] != nullptr ? values.objects[i]->data.int_value : values.numbers[i];
-        if (number == nullptr || !number->word_value(words[i])) return false;
-    }
-    return true;
-}
-
-// The same with the values of the argument nodes. Out of line: its values
-// are gone before a general run.
-[[gnu::noinline]] bool ran_word_call_of_nodes(ROUTINE_PARTS& split, const FIXED_NODE_LIST& nodes,
-                                              const CALL_ARG& receiver, const CALL_ARG& context, RESULT_LIST* results) {
-    long long words[DIRECT_INT_VALUES_MAX];
-    return read_int_words(nodes, context, words) && ran_word_call(split, words, nodes.count, receiver, results);
 }
 
 // The same with the values of a call evaluated the general way.
@@ -771,20 +812,16 @@ ROUTINE_PARTS* remembered_int_function(TREE_NODE* call, const CALL_ARG& receiver
 
 namespace {
 
-// How a direct call went before its body: declined (nothing done), run on
-// machine words, or entered with its parameters bound.
-enum class DIRECT_ENTRY { DECLINED, RAN, ENTERED };
-
 // The call, and the routine that it entered with its variables. Kept in
 // the frame arena, so that the machine-stack frame that runs the body, once
 // per level of a recursion, holds a pointer to it and saves no registers.
 struct DIRECT_ROUTINE {
-    DIRECT_ROUTINE(TREE_NODE* call_, const CALL_ARG* receiver_, RESULT_LIST* results_, GENERAL_CALL general_,
+    DIRECT_ROUTINE(TREE_NODE* call_, const CALL_ARG* receiver_, RESULT_LIST* results_, WORD_RESULT* word_,
                    TREE_NODE* definition_, ROUTINE_PARTS* split_)
         : call(call_),
           receiver(receiver_),
           results(results_),
-          general(general_),
+          word(word_),
           definition(definition_),
           split(split_),
           body_receiver(held_receiver(*receiver_)) {}
@@ -792,69 +829,84 @@ struct DIRECT_ROUTINE {
     TREE_NODE* call;
     const CALL_ARG* receiver;
     RESULT_LIST* results;
-    GENERAL_CALL general;  // where a declined call goes, if anywhere
+    WORD_RESULT* word;  // where the caller reads the one result as a word, if it does
     TREE_NODE* definition;
     ROUTINE_PARTS* split;
     CALL_ARG body_receiver;
-    bool entered = false;  // the variables are made and bound
     BODY_ACTIVATION variables;
 };
 
+// The word of the function's one output, when it is an int variable within
+// a word that nothing links to and that keeps no text, into `value`: what
+// its result would hold, which collect_results would make of the number.
+bool output_word(const DIRECT_ROUTINE& routine, long long& value) {
+    const FIXED_NODE_LIST* outputs = routine.split->parts[1]->argument_nodes();
+    if (outputs->count != 1) return false;
+    const TREE_NODE* name = outputs->head->node;
+    if (is_variable_argument(name->argument_kind)) return false;
+    const OBJECT* output = current_variable_object(name);
+    if (output == nullptr || output->type != TYPE_LETTER::INT || output->has_referrers()) return false;
+    const BIG_INT* number = output->data.int_value;
+    return number != nullptr && !number->has_text() && number->word_value(value);
+}
+
 [[gnu::noinline]] void finish_direct_results(const DIRECT_ROUTINE& routine) {
+    WORD_RESULT* word = routine.word;
+    if (word != nullptr && routine.results != nullptr && output_word(routine, word->value)) {
+        word->taken = true;
+        settle_pending_counts(routine.call);
+        return;
+    }
     finish_int_value_results(routine.call, routine.definition, *routine.split, routine.body_receiver, routine.results);
 }
 
-// What a direct call found before anything was entered: the routine to
-// enter with its parts; or no definition, and the parts only when the call
-// ran on machine words. Two words, handed back in registers.
-struct DIRECT_TARGET {
-    TREE_NODE* definition;
-    ROUTINE_PARTS* split;
+// Makes the routine's variables and binds the values, as words where they
+// fit; false, with nothing made, when a value is not an int computed in place.
+bool enter_direct_variables(TREE_NODE* call, DIRECT_ROUTINE& routine, const FIXED_NODE_LIST& nodes,
+                            const CALL_ARG& context, const long long* words, bool words_read) {
+    if (!words_read)
+        return enter_int_value_routine(call, routine.definition, *routine.split, nodes, context, routine.variables);
+    routine.variables.enter(routine.definition->left);
+    bind_int_words(call, *routine.split->parts[0]->argument_nodes(), words);
+    return true;
+}
 
-    DIRECT_ENTRY entry() const {
-        if (definition != nullptr) return DIRECT_ENTRY::ENTERED;
-        return split != nullptr ? DIRECT_ENTRY::RAN : DIRECT_ENTRY::DECLINED;
-    }
+// How a direct call went before its body: the record of the routine it
+// entered, or none, when it declined (nothing done) or ran on machine words
+// at once (`ran`), which needs no record. Two words, handed back in
+// registers, so that the callers keep nothing on the stack for it and hand
+// the record on as their last act.
+struct DIRECT_ENTRY {
+    DIRECT_ROUTINE* routine;
+    bool ran;
 };
 
-// The routine that a direct call enters, unless it declines or runs on
-// machine words at once, which need no record of the call.
-[[gnu::noinline]] DIRECT_TARGET find_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
-                                                     const CALL_ARG& context, RESULT_LIST* results) {
-    // A site that remembers values of other types declines at once.
-    const CALL_SITE_CACHE* site = remembered_site_memory(call);
-    if (site == nullptr || !site->int_values) return DIRECT_TARGET{nullptr, nullptr};
-    TREE_NODE* arguments = call->left;
-    if (arguments == nullptr) return DIRECT_TARGET{nullptr, nullptr};
-    FIXED_NODE_LIST* nodes = arguments->argument_nodes();
-    if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_TARGET{nullptr, nullptr};
+// The record of a direct call to the routine its site remembers, with the
+// routine's variables made and bound, released to the caller's guard. One
+// step from the site to the bound variables, out of line: the frame that
+// stays on the stack while the body runs, once per level of a recursion,
+// keeps none of this work.
+[[gnu::noinline]] DIRECT_ENTRY enter_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
+                                                     const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word) {
+    // A site that remembers nothing, or values of other types, declines in
+    // remembered_int_value_routine.
+    if (call->left == nullptr) return DIRECT_ENTRY{nullptr, false};
+    const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
+    if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_ENTRY{nullptr, false};
     TREE_NODE* definition = nullptr;
     ROUTINE_PARTS* split = nullptr;
     if (!remembered_int_value_routine(call, receiver, explicit_receiver, results == nullptr, nodes->count, definition,
-                                      split)) {
-        return DIRECT_TARGET{nullptr, nullptr};
-    }
-    if (results != nullptr && split->word_runs != WORD_RUNS::NEVER &&
-        ran_word_call_of_nodes(*split, *nodes, receiver, context, results)) {
-        return DIRECT_TARGET{nullptr, split};
-    }
-    return DIRECT_TARGET{definition, split};
-}
-
-// The record of the call to the found routine, with the routine's
-// variables made and bound unless a value is not an int computed in place
-// (then `entered` is false and nothing is made); released to the caller's
-// guard. Out of line: the frame that stays on the stack while the body
-// runs, once per level of a recursion, keeps none of this work.
-[[gnu::noinline]] DIRECT_ROUTINE* enter_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver,
-                                                        const CALL_ARG& context, RESULT_LIST* results,
-                                                        GENERAL_CALL general, DIRECT_TARGET target) {
-    FRAME_HELD<DIRECT_ROUTINE> routine(std::in_place, call, &receiver, results, general, target.definition,
-                                       target.split);
-    const FIXED_NODE_LIST& nodes = *call->left->argument_nodes();
-    routine->entered =
-        enter_int_value_routine(call, target.definition, *target.split, nodes, context, routine->variables);
-    return routine.release();
+                                      split))
+        return DIRECT_ENTRY{nullptr, false};
+    long long words[DIRECT_INT_VALUES_MAX];
+    bool words_read = read_int_words(*nodes, context, words);
+    if (words_read && results != nullptr && split->word_runs != WORD_RUNS::NEVER &&
+        ran_word_call(*split, words, nodes->count, receiver, results, word))
+        return DIRECT_ENTRY{nullptr, true};
+    FRAME_HELD<DIRECT_ROUTINE> routine(std::in_place, call, &receiver, results, word, definition, split);
+    if (!enter_direct_variables(call, *routine, *nodes, context, words, words_read))
+        return DIRECT_ENTRY{nullptr, false};
+    return DIRECT_ENTRY{routine.release(), false};
 }
 
 // The body of the entered routine, then its results.
@@ -866,16 +918,22 @@ struct DIRECT_TARGET {
     finish_direct_results(routine);
 }
 
+// Takes over the record of the entered routine and runs it; true. Out of
+// line, and called last: the frame that stays on the stack while the body
+// runs, once per level of a recursion, holds one pointer.
+[[gnu::noinline]] bool run_entered_routine(DIRECT_ROUTINE* entered) {
+    FRAME_HELD<DIRECT_ROUTINE> routine(entered);
+    run_entered(*routine);
+    return true;
+}
+
 }  // namespace
 
 bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,
-                         RESULT_LIST* results) {
-    DIRECT_TARGET target = find_direct_int_call(call, receiver, explicit_receiver, context, results);
-    if (target.entry() != DIRECT_ENTRY::ENTERED) return target.entry() == DIRECT_ENTRY::RAN;
-    FRAME_HELD<DIRECT_ROUTINE> routine(enter_direct_int_call(call, receiver, context, results, nullptr, target));
-    if (!routine->entered) return false;
-    run_entered(*routine);
-    return true;
+                         RESULT_LIST* results, WORD_RESULT* word) {
+    DIRECT_ENTRY entry = enter_direct_int_call(call, receiver, explicit_receiver, context, results, word);
+    if (entry.routine == nullptr) return entry.ran;
+    return run_entered_routine(entry.routine);
 }
 
 bool ran_direct_int_word_call(TREE_NODE* call, const CALL_ARG& context, long long& value) {
@@ -890,30 +948,12 @@ bool ran_direct_int_word_call(TREE_NODE* call, const CALL_ARG& context, long lon
     return read_int_words(*nodes, context, words) && run_word_function(*split, words, nodes->count, context, value);
 }
 
-namespace {
-
-// Enters the found routine and runs it, or runs the call the general way
-// when entering declines.
-[[gnu::noinline]] void run_found_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values,
-                                             GENERAL_CALL general, DIRECT_TARGET target) {
-    FRAME_HELD<DIRECT_ROUTINE> routine(enter_direct_int_call(call, context, context, &values, general, target));
-    // Read back from the record, so that the frame, which stays on the
-    // stack while the body runs, keeps no registers for them.
-    if (routine->entered) {
-        run_entered(*routine);
-    } else {
-        routine->general(routine->call, *routine->receiver, *routine->results);
-    }
-}
-
-}  // namespace
-
 void run_call_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values, GENERAL_CALL general) {
-    DIRECT_TARGET target = find_direct_int_call(call, context, false, context, &values);
-    switch (target.entry()) {
-    case DIRECT_ENTRY::RAN: return;
-    case DIRECT_ENTRY::DECLINED: general(call, context, values); return;
-    case DIRECT_ENTRY::ENTERED: run_found_directly_or(call, context, values, general, target); return;
+    DIRECT_ENTRY entry = enter_direct_int_call(call, context, false, context, &values, nullptr);
+    if (entry.routine != nullptr) {
+        (void)run_entered_routine(entry.routine);
+    } else if (!entry.ran) {
+        general(call, context, values);
     }
 }
 

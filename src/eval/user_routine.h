@@ -62,15 +62,25 @@ void run_begun_routine(ROUTINE_RUN* begun);
 // body runs.
 void hand_mark_to_routine(ROUTINE_RUN* begun, ARG_CACHE_MARK& mark);
 
+// The one result of a function call that its caller reads as a machine
+// word: `taken` when the call left it here instead of among the results.
+struct WORD_RESULT {
+    long long value = 0;
+    bool taken = false;
+};
+
 // Runs the call as perform_call would run it without a qualifier, when its
 // site remembers the routine for int values, the routine takes int values
 // only, and every value is an int computed in place (a literal, an int
 // variable or their arithmetic, read in `context`): the values are bound
 // straight into the parameters, without value lists or the search.
 // `results` is null for a procedure call. Appends the results and returns
-// true; false, with nothing done, for every other call.
+// true; false, with nothing done, for every other call. With `word`, a
+// function whose one output ends as an int within a word that nothing
+// links to and that keeps no text leaves that word in `word` instead of a
+// result: what the result would hold.
 [[nodiscard]] bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
-                                       const CALL_ARG& context, RESULT_LIST* results);
+                                       const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word = nullptr);
 
 // The function call as run_direct_int_call runs it in `context` without
 // a receiver, when it runs on machine words at once: `value` gets its one

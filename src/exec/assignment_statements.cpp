@@ -195,19 +195,25 @@ inline bool may_take_word(const BIG_INT& number) {
     return number.is_empty() || number.word_value(current);
 }
 
-// Arithmetic computed in a machine word into an int target read in place (a
-// plain variable, or a member of a modifiable receiver, which takes the
-// same checks but that of a hash key) that nothing holds, without an object
-// standing for the value; false, with nothing done, where assign_one must
-// take it. Out of line: see assigned_in_place.
-[[gnu::noinline]] bool word_into_target(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& context,
-                                        const ASSIGNMENT_KIND& kind) {
+// Whether a word may go into the int target read in place as word_stored
+// stores it, once nothing holds it: a plain variable, or a member of a
+// modifiable receiver, which takes the same checks but that of a hash key,
+// with a number that takes words.
+[[gnu::always_inline]] inline bool word_target(const CALL_ARG& target) {
     OBJECT* variable = target.object;
     bool plain = target.mode == PASS::VARIABLE || (target.mode == PASS::VARIABLE_MEMBER && variable->hash_key == 0);
+    return plain && variable->data.int_value != nullptr && fast_paths_on && may_take_word(*variable->data.int_value);
+}
+
+// Arithmetic computed in a machine word into an int target that word_target
+// lets take it and that nothing holds, without an object standing for the
+// value; false, with nothing done, where assign_one must take it. Out of
+// line: see assigned_in_place.
+[[gnu::noinline]] bool word_into_target(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& context,
+                                        const ASSIGNMENT_KIND& kind) {
     long long value;
-    return plain && variable->data.int_value != nullptr && fast_paths_on && may_take_word(*variable->data.int_value) &&
-           direct_int_word(node->right, value, context) && !holds_held_value(variable) &&
-           word_stored(variable, kind, value);
+    return word_target(target) && direct_int_word(node->right, value, context) && !holds_held_value(target.object) &&
+           word_stored(target.object, kind, value);
 }
 
 // `=` of the int that assigned_in_place computed into its scratch object to
@@ -264,11 +270,29 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
 // runs directly: an int function's call with ints computed in place (see
 // run_direct_int_call), or a call on a variable (member_call_on_variable);
 // false, with nothing done, otherwise.
-bool ran_direct_source(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* values) {
+bool ran_direct_source(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* values, WORD_RESULT* word) {
     if (call->eval_handler == EVAL_HANDLER::eval_member_general)
-        return member_call_on_variable(call, context, values, call);
+        return member_call_on_variable(call, context, values, call, word);
     ARG_CACHE_MARK mark(call);
-    return run_direct_int_call(call, context, false, context, values);
+    return run_direct_int_call(call, context, false, context, values, word);
+}
+
+// The word that a call left as its result into an int target that
+// word_target lets take it and that nothing holds; false, with nothing
+// done, where assign_one must take it. Out of line: the frame of an
+// assignment whose source calls a routine stays on the stack while the
+// routine runs.
+[[gnu::noinline]] bool word_result_stored(const CALL_ARG& target, const ASSIGNMENT_KIND& kind, long long word) {
+    return target.object->type == TYPE_LETTER::INT && word_target(target) && !holds_held_value(target.object) &&
+           word_stored(target.object, kind, word);
+}
+
+// The result that a call left as a word, made the object that the call
+// would have appended to its values.
+void append_word_result(RESULT_LIST& values, long long word) {
+    OBJECT* result = new OBJECT(TYPE_LETTER::INT);
+    result->data.int_value->set_machine_value(word);
+    values.append(CALL_ARG(result, PASS::CONSTANT_RESULT, true));
 }
 
 // A source that is a call of a routine of the program, as it stands now: a
@@ -285,9 +309,11 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
 
 // The value of a call that runs directly to a variable or a member of one:
 // the value list of the source side is the call's own; the rest is the
-// general pairing of a single target. Out of line, like assigned_in_place.
-[[gnu::noinline]] bool assigned_from_direct_call(TREE_NODE* node, const CALL_ARG& context, OPERATION operation,
-                                                 const char* operator_text) {
+// general pairing of a single target. A result that the call left as a
+// word goes into an int target that takes one without an object standing
+// for it. Out of line, like assigned_in_place.
+[[gnu::noinline]] bool assigned_from_direct_call(TREE_NODE* node, const CALL_ARG& context,
+                                                 const ASSIGNMENT_KIND& kind) {
     TREE_NODE* call = node->right;
     // A frame that a running call left on the node would be taken as its
     // values.
@@ -301,14 +327,20 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
     }
     OWNED_VALUES values;
     values.list = new RESULT_LIST;
+    WORD_RESULT word;
     PENDING_THROW* before = execution.pending_throw;
-    if (!ran_direct_source(call, context, values.list)) return false;
+    if (!ran_direct_source(call, context, values.list, &word)) return false;
     if (execution.pending_throw != before) leave_for_pending_exception();
+    OPERATION operation = kind.operation;
+    const char* operator_text = node_op_spelling(kind.op);
     CALL_ARG target;
     if (variable_or_member_in_place(node->left, context, target)) {
+        if (word.taken && word_result_stored(target, kind, word.value)) return true;
+        if (word.taken) append_word_result(*values.list, word.value);
         if (values.list->head != nullptr) assign_one(node, target, values.list->head->item, operation, operator_text);
         return true;
     }
+    if (word.taken) append_word_result(*values.list, word.value);
     // The call changed the receiver whose member the target was: the target
     // is evaluated the general way, with its messages.
     OWNED_VALUES targets(node->left, context);
@@ -903,14 +935,14 @@ void TREE_NODE::stmt_assign_single(const CALL_ARG& context) {
     if (right != nullptr && right->eval_handler != TREE_NODE::first_eval_handler)
         stmt_handler =
             calls_program_routine(right, context) ? STMT_HANDLER::stmt_assign_call : STMT_HANDLER::stmt_assign_settled;
-    if (assigned_from_direct_call(this, context, kind.operation, node_op_spelling(kind.op))) return;
+    if (assigned_from_direct_call(this, context, kind)) return;
     assign_operands(this, context, kind);
 }
 
 void TREE_NODE::stmt_assign_settled(const CALL_ARG& context) {
     const ASSIGNMENT_KIND& kind = kind_of(this);
     if (assigned_in_place(this, context, kind)) return;
-    if (assigned_from_direct_call(this, context, kind.operation, node_op_spelling(kind.op))) return;
+    if (assigned_from_direct_call(this, context, kind)) return;
     assign_operands(this, context, kind);
 }
 
@@ -921,7 +953,7 @@ void TREE_NODE::stmt_assign_call(const CALL_ARG& context) {
     const ASSIGNMENT_KIND& kind = kind_of(this);
     if (right != nullptr && right->eval_handler == EVAL_HANDLER::eval_call && word_call_assigned(this, context, kind))
         return;
-    if (assigned_from_direct_call(this, context, kind.operation, node_op_spelling(kind.op))) return;
+    if (assigned_from_direct_call(this, context, kind)) return;
     if (assigned_in_place(this, context, kind)) return;
     assign_operands(this, context, kind);
 }
