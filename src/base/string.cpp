@@ -213,6 +213,39 @@ void STRING::assign(const STRING& other) {
     set_bytes(other.text(), other.length());
 }
 
+void STRING::assign_joined(const PIECE* pieces, int count) {
+    int total = 0;
+    for (int i = 0; i < count; ++i) {
+        check_total(total, pieces[i].length);
+        total += pieces[i].length;
+    }
+    if (total == 0) {
+        clear();
+        return;
+    }
+    char* to;
+    if (total <= 7) {
+        release_block();
+        to = word_.inline_text;
+        code_ = -total;
+    } else {
+        int size = block_size_for(total);
+        if (code_ <= 0 || capacity_ != size) {
+            char* block = new_block(size);
+            release_block();
+            word_.block = block;
+            capacity_ = size;
+        }
+        to = word_.block;
+        code_ = total;
+    }
+    for (int i = 0; i < count; ++i) {
+        std::memcpy(to, pieces[i].bytes, static_cast<std::size_t>(pieces[i].length));
+        to += pieces[i].length;
+    }
+    *to = 0;
+}
+
 void STRING::append(const char* s) { append_bytes(s, text_length(s)); }
 
 void STRING::append_string(const STRING& other) { append_bytes(other.text(), other.length()); }

@@ -82,6 +82,16 @@ public:
         }
     }
     void append_string(const STRING& other);
+    // Bytes that a text is made of, in `assign_joined`.
+    struct PIECE {
+        const char* bytes;
+        int length;
+    };
+    // Makes the text the pieces one after another, storage chosen from their
+    // total as `assign` chooses it; a block of exactly that size is reused, so
+    // a text rebuilt again and again from parts of about its length takes no
+    // new block. No piece may lie in this text.
+    void assign_joined(const PIECE* pieces, int count);
     void prepend(const char* s);
     void insert(int index, const char* s);
     void set_char(int index, char c);
