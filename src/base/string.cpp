@@ -176,11 +176,12 @@ void STRING::set_bytes(const char* s, int count) {
         return;
     }
     if (count <= 7) {
+        // s may lie in the block that goes; the whole word is copied back.
         char saved[8];
         std::memcpy(saved, s, count);
+        saved[count] = 0;
         release_block();
-        std::memcpy(word_.inline_text, saved, count);
-        word_.inline_text[count] = 0;
+        std::memcpy(word_.inline_text, saved, sizeof saved);
         code_ = -count;
         return;
     }
@@ -214,6 +215,10 @@ void STRING::assign(const STRING& other) {
 }
 
 void STRING::assign_joined(const PIECE* pieces, int count) {
+    if (count == 1) {
+        set_bytes(pieces[0].bytes, pieces[0].length);
+        return;
+    }
     int total = 0;
     for (int i = 0; i < count; ++i) {
         check_total(total, pieces[i].length);

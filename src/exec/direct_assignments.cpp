@@ -239,12 +239,19 @@ void text_parts_appended(STR_DATA* made, const TEXT_PARTS& parts) {
 // The sum read in place into the plain str variable `text` that no walk
 // holds, as text_sum_assigned makes it.
 bool text_sum_made(OBJECT* text, TREE_NODE* right, const CALL_ARG& context) {
+    if (right->eval_handler != EVAL_HANDLER::eval_plus) {
+        // `t = s`, one leaf: its text is copied, without the parts of a sum.
+        // `t = t` changes nothing that the general way would not.
+        TEXT_PART part;
+        if (!text_part_read(right, context, text, true, part) || part.is_target) return false;
+        text->data.str->text.assign_joined(&part.piece, 1);
+        text->data.str->restart_reading();
+        return true;
+    }
     TEXT_PARTS parts;
     if (!text_parts_read(right, context, text, parts)) return false;
     STR_DATA* made = text->data.str;
     if (parts.starts_with_target) {
-        // `t = t` changes nothing that the general way would not.
-        if (parts.count == 1) return false;
         text_parts_appended(made, parts);
         return true;
     }
