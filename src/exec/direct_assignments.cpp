@@ -261,13 +261,14 @@ bool text_sum_made(OBJECT* text, TREE_NODE* right, const CALL_ARG& context) {
 }
 
 // The str variable that the target node of a text shape names, when a sum
-// may be made in it: a plain one with a value, passed as itself, not held
-// by a walk; null otherwise.
+// may be made in it: a plain one with a value, passed as itself (the shape
+// takes no argument that is handed on in a mode of its kind), not held by a
+// walk; null otherwise.
 OBJECT* text_shape_target(const TREE_NODE* target) {
     if (!fast_paths_on) return nullptr;
     OBJECT* text = declared_variable_object(target->definition);
     if (text == nullptr || text->type != TYPE_LETTER::STR || text->data.word == nullptr ||
-        variable_pass_mode(target->definition, text) != PASS::VARIABLE || holds_held_value(text))
+        text->mode != PASS::VARIABLE || holds_held_value(text))
         return nullptr;
     return text;
 }
@@ -275,6 +276,11 @@ OBJECT* text_shape_target(const TREE_NODE* target) {
 }  // namespace
 
 TEXT_SHAPE text_shape_of(TREE_NODE* node) {
+    // The variable of an input or a variable argument is handed on in the
+    // mode of its kind (variable_pass_mode), which the shape leaves to the
+    // general way.
+    ARGUMENT_KIND kind = node->left->definition->argument_kind;
+    if (kind != ARGUMENT_KIND::NONE && kind != ARGUMENT_KIND::OUTPUT) return TEXT_SHAPE::NONE;
     TREE_NODE* source = node->right;
     int count = 0;
     while (settled_eval_handler(source) == EVAL_HANDLER::eval_plus && source->right != nullptr) {
