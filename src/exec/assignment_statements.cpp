@@ -505,10 +505,11 @@ bool is_word_assignment(TREE_NODE* node) {
     return is_named_element_read(source) && may_read_sequence_element(source);
 }
 
-// The shape of `=` of a text or a sum of texts into a plain variable
-// declared str, whose letter no run changes.
+// The shape of `=` of a text or a sum of texts, or of `+=` of a text, into
+// a plain variable declared str, whose letter no run changes.
 TEXT_SHAPE text_assignment_shape(TREE_NODE* node) {
-    if (node->op != NODE_OP::ASSIGN || lone_operand(node->right) == nullptr) return TEXT_SHAPE::NONE;
+    if ((node->op != NODE_OP::ASSIGN && node->op != NODE_OP::PLUS_ASSIGN) || lone_operand(node->right) == nullptr)
+        return TEXT_SHAPE::NONE;
     TREE_NODE* target = lone_operand(node->left);
     if (!is_plain_variable(target)) return TEXT_SHAPE::NONE;
     OBJECT* object = declared_variable_object(target->definition);

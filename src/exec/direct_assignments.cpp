@@ -282,6 +282,7 @@ TEXT_SHAPE text_shape_of(TREE_NODE* node) {
     ARGUMENT_KIND kind = node->left->definition->argument_kind;
     if (kind != ARGUMENT_KIND::NONE && kind != ARGUMENT_KIND::OUTPUT) return TEXT_SHAPE::NONE;
     TREE_NODE* source = node->right;
+    if (node->op == NODE_OP::PLUS_ASSIGN) return is_text_leaf(source) ? TEXT_SHAPE::APPENDED : TEXT_SHAPE::NONE;
     int count = 0;
     while (settled_eval_handler(source) == EVAL_HANDLER::eval_plus && source->right != nullptr) {
         if (++count > text_sum_depth || !is_text_leaf(source->right)) return TEXT_SHAPE::NONE;
@@ -301,11 +302,15 @@ bool text_shape_made(TREE_NODE* node, const CALL_ARG& context) {
 
 bool text_shape_appended(TREE_NODE* node, const CALL_ARG& context) {
     OBJECT* text = text_shape_target(node->left);
-    TREE_NODE* sum = node->right;
-    // A `+` not bound yet is no sum the shape reads.
-    if (text == nullptr || sum->eval_handler != EVAL_HANDLER::eval_plus || argument_cache_depth(sum) != 0) return false;
+    if (text == nullptr) return false;
+    TREE_NODE* leaf = node->right;
+    if (node->op == NODE_OP::ASSIGN) {
+        // A `+` not bound yet is no sum the shape reads.
+        if (leaf->eval_handler != EVAL_HANDLER::eval_plus || argument_cache_depth(leaf) != 0) return false;
+        leaf = leaf->right;
+    }
     TEXT_PART part;
-    if (!text_part_read(sum->right, context, text, false, part)) return false;
+    if (!text_part_read(leaf, context, text, false, part)) return false;
     STR_DATA* made = text->data.str;
     made->text.append_bytes(part.piece.bytes, part.piece.length);
     made->restart_reading();

@@ -39,18 +39,17 @@ bool assigned_from_direct_read(TREE_NODE* node, const CALL_ARG& target, const CA
 bool assigned_to_direct_entry(TREE_NODE* node, const CALL_ARG& context, ASSIGN_OPERATION operation, NODE_OP op);
 
 // The ways in which text_shape_made and text_shape_appended take `t = s`
-// of a plain variable t declared str (asked when the statement binds its
-// handler, by the tree alone): a source that is a str literal, a variable,
-// a member or a char literal, or a chain of `+` down its left operands with
-// such leaves, is MADE; `t + s` of such a leaf s is APPENDED to t; any
-// other source is NONE.
+// and `t += s` of a plain variable t declared str (asked when the statement
+// binds its handler, by the tree alone): a source of `=` that is a str
+// literal, a variable, a member or a char literal, or a chain of `+` down
+// its left operands with such leaves, is MADE; `t + s` of such a leaf s,
+// and such a leaf s of `+=`, is APPENDED to t; any other source is NONE.
 enum class TEXT_SHAPE { NONE, MADE, APPENDED };
 TEXT_SHAPE text_shape_of(TREE_NODE* node);
 
 // The assignment `node` of a text shape run as text_sum_assigned runs it,
-// into the variable that its target names; APPENDED reads the leaf after
-// the first alone. False, and nothing done, where text_sum_assigned
-// declines.
+// into the variable that its target names; APPENDED reads the leaf that it
+// appends alone. False, and nothing done, where text_sum_assigned declines.
 bool text_shape_made(TREE_NODE* node, const CALL_ARG& context);
 bool text_shape_appended(TREE_NODE* node, const CALL_ARG& context);
 
