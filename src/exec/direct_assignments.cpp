@@ -191,10 +191,22 @@ struct TEXT_PART {
 // may then append to it in place. False for any other leaf.
 inline bool text_part_read(TREE_NODE* node, const CALL_ARG& context, const OBJECT* target, bool first,
                            TEXT_PART& part) {
-    if (node->eval_handler == EVAL_HANDLER::eval_str_literal && argument_cache_depth(node) == 0) {
-        part.piece = {node->text, static_cast<int>(std::strlen(node->text))};
-        part.is_target = false;
-        return true;
+    if (argument_cache_depth(node) == 0) {
+        if (node->eval_handler == EVAL_HANDLER::eval_str_literal) {
+            part.piece = {node->text, static_cast<int>(std::strlen(node->text))};
+            part.is_target = false;
+            return true;
+        }
+        // A plain str variable of the running code, the usual other leaf.
+        if (node->eval_handler == EVAL_HANDLER::eval_variable && node->definition->member_index() < 0) {
+            const OBJECT* object = declared_variable_object(node->definition);
+            if (object != nullptr && object->type == TYPE_LETTER::STR && object->data.word != nullptr) {
+                part.is_target = object == target;
+                const STRING& text = object->data.str->text;
+                part.piece = {text.text(), text.length()};
+                return first || !part.is_target;
+            }
+        }
     }
     return text_object_part_read(node, context, target, first, part);
 }
