@@ -178,7 +178,7 @@ void STRING::set_bytes(const char* s, int count) {
     if (count <= 7) {
         // s may lie in the block that goes; the whole word is copied back.
         char saved[8];
-        std::memcpy(saved, s, count);
+        copy_bytes(saved, s, count);
         saved[count] = 0;
         release_block();
         std::memcpy(word_.inline_text, saved, sizeof saved);
@@ -245,7 +245,7 @@ void STRING::assign_joined(const PIECE* pieces, int count) {
         code_ = total;
     }
     for (int i = 0; i < count; ++i) {
-        std::memcpy(to, pieces[i].bytes, static_cast<std::size_t>(pieces[i].length));
+        copy_bytes(to, pieces[i].bytes, pieces[i].length);
         to += pieces[i].length;
     }
     *to = 0;

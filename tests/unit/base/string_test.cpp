@@ -410,3 +410,23 @@ TEST(String, JoinedPiecesReuseABlockOfTheirSize) {
     EXPECT_EQ(s.capacity(), 768);
     EXPECT_EQ(std::string(s.text()), long_text);
 }
+
+TEST(String, ShortTextsOfEveryLengthAreCopiedWhole) {
+    const std::string source = "abcdefghij";
+    for (int n = 0; n <= 9; ++n) {
+        std::string expected = source.substr(0, n);
+        STRING from(expected.c_str());
+        STRING onto_heap(repeat('h', 40).c_str());
+        onto_heap.assign(from);
+        EXPECT_EQ(std::string(onto_heap.text()), expected);
+        STRING onto_inline("1234567");
+        onto_inline.assign(from);
+        EXPECT_EQ(std::string(onto_inline.text()), expected);
+        EXPECT_EQ(onto_inline.length(), n);
+        // the tail of its own heap text
+        STRING own((repeat('x', 20) + expected).c_str());
+        own = own.text() + 20;
+        EXPECT_EQ(std::string(own.text()), expected);
+        EXPECT_EQ(own.is_inline(), n <= 7);
+    }
+}
