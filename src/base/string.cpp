@@ -176,11 +176,12 @@ void STRING::set_bytes(const char* s, int count) {
         return;
     }
     if (count <= 7) {
+        // s may lie in the block that goes; the whole word is copied back.
         char saved[8];
-        std::memcpy(saved, s, count);
+        copy_bytes(saved, s, count);
+        saved[count] = 0;
         release_block();
-        std::memcpy(word_.inline_text, saved, count);
-        word_.inline_text[count] = 0;
+        std::memcpy(word_.inline_text, saved, sizeof saved);
         code_ = -count;
         return;
     }
@@ -211,6 +212,43 @@ void STRING::clear() {
 void STRING::assign(const STRING& other) {
     if (this == &other) return;
     set_bytes(other.text(), other.length());
+}
+
+void STRING::assign_joined(const PIECE* pieces, int count) {
+    if (count == 1) {
+        set_bytes(pieces[0].bytes, pieces[0].length);
+        return;
+    }
+    int total = 0;
+    for (int i = 0; i < count; ++i) {
+        check_total(total, pieces[i].length);
+        total += pieces[i].length;
+    }
+    if (total == 0) {
+        clear();
+        return;
+    }
+    char* to;
+    if (total <= 7) {
+        release_block();
+        to = word_.inline_text;
+        code_ = -total;
+    } else {
+        int size = block_size_for(total);
+        if (code_ <= 0 || capacity_ != size) {
+            char* block = new_block(size);
+            release_block();
+            word_.block = block;
+            capacity_ = size;
+        }
+        to = word_.block;
+        code_ = total;
+    }
+    for (int i = 0; i < count; ++i) {
+        copy_bytes(to, pieces[i].bytes, pieces[i].length);
+        to += pieces[i].length;
+    }
+    *to = 0;
 }
 
 void STRING::append(const char* s) { append_bytes(s, text_length(s)); }

@@ -65,7 +65,7 @@ public:
     // no call; `s` may lie in this text.
     void append_bytes(const char* s, int count) {
         if (code_ > 0 && count > 0 && count < capacity_ - code_) {
-            std::memcpy(word_.block + code_, s, static_cast<std::size_t>(count));
+            copy_bytes(word_.block + code_, s, count);
             code_ += count;
             word_.block[code_] = 0;
         } else {
@@ -82,6 +82,16 @@ public:
         }
     }
     void append_string(const STRING& other);
+    // Bytes that a text is made of, in `assign_joined`.
+    struct PIECE {
+        const char* bytes;
+        int length;
+    };
+    // Makes the text the pieces one after another, storage chosen from their
+    // total as `assign` chooses it; a block of exactly that size is reused, so
+    // a text rebuilt again and again from parts of about its length takes no
+    // new block. No piece may lie in this text.
+    void assign_joined(const PIECE* pieces, int count);
     void prepend(const char* s);
     void insert(int index, const char* s);
     void set_char(int index, char c);
@@ -133,6 +143,23 @@ private:
     int32_t code_ = 0;
 
     static int block_size_for(int n) { return 256 * (n / 256) + 256; }
+    // Copies `count` bytes between places that do not overlap; up to seven,
+    // the usual pieces of a text, by two fixed-size copies each that may
+    // overlap one another, which take no call as a copy of a variable size
+    // does.
+    static void copy_bytes(char* to, const char* from, int count) {
+        if (count >= 8) {
+            std::memcpy(to, from, static_cast<std::size_t>(count));
+        } else if (count >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + count - 4, from + count - 4, 4);
+        } else if (count >= 2) {
+            std::memcpy(to, from, 2);
+            std::memcpy(to + count - 2, from + count - 2, 2);
+        } else if (count == 1) {
+            *to = *from;
+        }
+    }
     // append_bytes of a text that is inline or outgrows its block.
     void append_bytes_growing(const char* s, int count);
     void release_block();

@@ -537,6 +537,18 @@ bool is_word_assignment(TREE_NODE* node) {
     return is_named_element_read(source) && may_read_sequence_element(source);
 }
 
+// The shape of `=` of a text or a sum of texts, or of `+=` of a text, into
+// a plain variable declared str, whose letter no run changes.
+TEXT_SHAPE text_assignment_shape(TREE_NODE* node) {
+    if ((node->op != NODE_OP::ASSIGN && node->op != NODE_OP::PLUS_ASSIGN) || lone_operand(node->right) == nullptr)
+        return TEXT_SHAPE::NONE;
+    TREE_NODE* target = lone_operand(node->left);
+    if (!is_plain_variable(target)) return TEXT_SHAPE::NONE;
+    OBJECT* object = declared_variable_object(target->definition);
+    if (object == nullptr || object->type != TYPE_LETTER::STR) return TEXT_SHAPE::NONE;
+    return text_shape_of(node);
+}
+
 /*
  * The handler of an assignment's shape, chosen from the tree on the first
  * run: the shape handlers check only what depends on the values and go the
@@ -547,6 +559,11 @@ TREE_NODE::STMT_HANDLER assignment_handler(TREE_NODE* node) {
     if (argument_node_count(node->right) != 1 || argument_node_count(node->left) != 1)
         return STMT_HANDLER::stmt_assign_sides;
     if (!fast_paths_on) return STMT_HANDLER::stmt_assign_operands;
+    switch (text_assignment_shape(node)) {
+    case TEXT_SHAPE::MADE: return STMT_HANDLER::stmt_assign_text;
+    case TEXT_SHAPE::APPENDED: return STMT_HANDLER::stmt_assign_appended;
+    case TEXT_SHAPE::NONE: break;
+    }
     if (!is_word_assignment(node)) return STMT_HANDLER::stmt_assign_single;
     // Watched from now on: see computed_word.
     watch_argument_cache(node->right);
@@ -814,6 +831,7 @@ bool runs_plain_assignment(const TREE_NODE* node, TREE_NODE::STMT_HANDLER handle
     if (handler == STMT_HANDLER::stmt_assign) return true;
     return node->op == NODE_OP::ASSIGN &&
            (handler == STMT_HANDLER::stmt_assign_word || handler == STMT_HANDLER::stmt_assign_copy ||
+            handler == STMT_HANDLER::stmt_assign_text || handler == STMT_HANDLER::stmt_assign_appended ||
             handler == STMT_HANDLER::stmt_assign_single || handler == STMT_HANDLER::stmt_assign_settled ||
             handler == STMT_HANDLER::stmt_assign_call || handler == STMT_HANDLER::stmt_assign_operands ||
             handler == STMT_HANDLER::stmt_assign_sides);
@@ -917,6 +935,14 @@ void TREE_NODE::stmt_assign_word(const CALL_ARG& context) {
 
 void TREE_NODE::stmt_assign_copy(const CALL_ARG& context) {
     if (!usual_copy_assigned(this) && !word_assigned(this)) stmt_assign_settled(context);
+}
+
+void TREE_NODE::stmt_assign_text(const CALL_ARG& context) {
+    if (!text_shape_made(this, context)) stmt_assign_settled(context);
+}
+
+void TREE_NODE::stmt_assign_appended(const CALL_ARG& context) {
+    if (!text_shape_appended(this, context)) stmt_assign_settled(context);
 }
 
 // One operand on each side: the ways in place first, then the general

@@ -1,10 +1,13 @@
 #include "exec/direct_assignments.h"
 
+#include <cstring>
+
 #include "base/str_data.h"
 #include "eval/arg_cache.h"
 #include "eval/direct_methods.h"
 #include "eval/direct_operands.h"
 #include "eval/element_access.h"
+#include "eval/eval_dispatch.h"
 #include "eval/logic_operators.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
@@ -116,73 +119,104 @@ bool variable_target_source(const CALL_ARG& target, TREE_NODE* right, const CALL
     return element_source(right, context, source) || char_source(right, context, source);
 }
 
-// `t = t + s` of a str variable t and a str or char s read in place gives t
-// the text that `t += s` gives it: the sum's copy of t, which the general
-// way makes and then moves into t, is left out, so that building a text
-// this way costs the appended length instead of the whole text each time.
-// What text_assigned_directly declines (a target that is no plain str
-// variable with a value, the source the target itself, a walk holding
-// the target) goes the general way.
-bool appended_to_itself(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context, NODE_OP op) {
-    if (op != NODE_OP::ASSIGN || target.object->type != TYPE_LETTER::STR ||
-        right->eval_handler != EVAL_HANDLER::eval_plus || argument_cache_depth(right) != 0 ||
-        direct_variable_object(right->left, context) != target.object) {
-        return false;
-    }
-    TREE_NODE* appended = right->right;
-    CALL_ARG source;
-    if (appended == nullptr) return false;
-    if (literal_appended(target, appended)) return true;
-    if (!direct_variable_arg(appended, source, context) && !str_literal_source(appended, source) &&
-        !char_source(appended, context, source) && !element_source(appended, context, source)) {
-        return false;
-    }
-    return text_assigned_directly(target, source.object, NODE_OP::PLUS_ASSIGN);
-}
-
-// Appends the text that a leaf of a text sum adds, read in place: a str
-// literal, or a str or char (a variable, a literal, an element, a character
-// read from a str) with a value and no link; a char adds its character, the
-// empty char nothing. Only a str may start the sum (`first`): a char's sum
-// is no text. False, and `built` left partly made, for any other leaf.
-bool text_leaf_appended(TREE_NODE* node, const CALL_ARG& context, bool first, STRING& built) {
-    if (node->eval_handler == EVAL_HANDLER::eval_str_literal && argument_cache_depth(node) == 0) {
-        built.append(node->text);
-        return true;
-    }
-    CALL_ARG source;
-    if (!direct_variable_arg(node, source, context) && !element_source(node, context, source)) {
-        char c;
-        if (first || !direct_char_operand(node, c, context)) return false;
-        if (c != 0) built.append_char(c);
-        return true;
-    }
-    OBJECT* part = source.object;
-    if (part->type != TYPE_LETTER::STR && !(part->type == TYPE_LETTER::CHAR && !first)) return false;
-    if (part->data.word == nullptr) return false;
-    if (part->type == TYPE_LETTER::STR) {
-        built.append_string(part->data.str->text);
-    } else if (part->char_value() != 0) {
-        built.append_char(part->char_value());
-    }
-    return true;
-}
-
 // The sums that text_sum_assigned reads: a chain of `+` down its left
 // operands, as deep as this.
 constexpr int text_sum_depth = 12;
 
-// `t = a + " " + b` of a plain str variable t and leaves that
-// text_leaf_appended reads: every `+` would append to a copy of its left
-// operand and the variable take the last copy's text; here the text is
-// built once and handed to t. Nothing that the sum reads can be changed or
-// refused meanwhile, so t may be among the leaves. What text_assigned_directly
-// declines goes the general way.
-bool text_sum_assigned(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context, NODE_OP op) {
-    OBJECT* text = target.object;
-    if (!fast_paths_on || op != NODE_OP::ASSIGN || text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE ||
-        text->data.word == nullptr || holds_held_value(text))
+// The leaves of a text sum read in place, in the order the sum adds them.
+struct TEXT_PARTS {
+    STRING::PIECE pieces[text_sum_depth + 1];
+    char characters[text_sum_depth + 1];  // what a char leaf adds
+    int count = 0;
+    bool starts_with_target = false;  // the first leaf is the target itself
+};
+
+// A leaf that text_part_read may read, by the tree alone: a literal, a
+// variable, a member (an element or a character read).
+bool is_text_leaf(const TREE_NODE* node) {
+    if (node->op == NODE_OP::MEMBER) return true;
+    TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(node);
+    return handler == EVAL_HANDLER::eval_str_literal || handler == EVAL_HANDLER::eval_char_literal ||
+           handler == EVAL_HANDLER::eval_variable;
+}
+
+// The object of a variable or an element leaf, read in place; null for
+// other leaves.
+OBJECT* text_leaf_object(TREE_NODE* node, const CALL_ARG& context) {
+    if (OBJECT* variable = direct_variable_object(node, context)) return variable;
+    CALL_ARG source;
+    return element_source(node, context, source) ? source.object : nullptr;
+}
+
+// A leaf of a text sum read in place: the bytes it adds, a character that
+// a char adds (which the bytes point at), and whether it is the target.
+struct TEXT_PART {
+    STRING::PIECE piece;
+    char character;
+    bool is_target;
+};
+
+// Reads a leaf that is no str literal as text_part_read does. Out of line:
+// a literal, the usual leaf, is read without a call.
+[[gnu::noinline]] bool text_object_part_read(TREE_NODE* node, const CALL_ARG& context, const OBJECT* target, bool first,
+                                             TEXT_PART& part) {
+    const OBJECT* object = text_leaf_object(node, context);
+    part.is_target = false;
+    if (object == nullptr) {
+        if (first || !direct_char_operand(node, part.character, context)) return false;
+        part.piece = {&part.character, part.character != 0 ? 1 : 0};
+        return true;
+    }
+    object = const_cast<OBJECT*>(object)->follow_alias_chain();
+    TYPE_LETTER letter = lower_letter(object->type);
+    if (object->data.word == nullptr || (object == target && !first)) return false;
+    if (letter == TYPE_LETTER::STR) {
+        const STRING& text = object->data.str->text;
+        part.piece = {text.text(), text.length()};
+    } else if (letter == TYPE_LETTER::CHAR && !first) {
+        part.character = object->char_value();
+        part.piece = {&part.character, part.character != 0 ? 1 : 0};
+    } else {
         return false;
+    }
+    part.is_target = object == target;
+    return true;
+}
+
+// Reads a leaf of a text sum in place: a str literal, or a str or char (a
+// variable, read at the end of its alias chain, an element, a character read
+// from a str) with a value; a char adds its character, the empty char
+// nothing. Only a str may start the sum (`first`): a char's sum is no text.
+// A leaf that is the target (`target`) is read only as the first: the sum
+// may then append to it in place. False for any other leaf.
+inline bool text_part_read(TREE_NODE* node, const CALL_ARG& context, const OBJECT* target, bool first,
+                           TEXT_PART& part) {
+    if (argument_cache_depth(node) == 0) {
+        if (node->eval_handler == EVAL_HANDLER::eval_str_literal) {
+            part.piece = {node->text, static_cast<int>(std::strlen(node->text))};
+            part.is_target = false;
+            return true;
+        }
+        // A plain str variable of the running code, the usual other leaf.
+        if (node->eval_handler == EVAL_HANDLER::eval_variable && node->definition->member_index() < 0) {
+            const OBJECT* object = declared_variable_object(node->definition);
+            if (object != nullptr && object->type == TYPE_LETTER::STR && object->data.word != nullptr) {
+                part.is_target = object == target;
+                const STRING& text = object->data.str->text;
+                part.piece = {text.text(), text.length()};
+                return first || !part.is_target;
+            }
+        }
+    }
+    return text_object_part_read(node, context, target, first, part);
+}
+
+// Reads the leaves of `right`, a chain of `+` down its left operands or a
+// single leaf, in place. False where a node is of another kind (a `+` whose
+// handler is not bound yet) or a leaf declines. Nothing of the program runs
+// and nothing changes meanwhile, so every leaf reads what the operators
+// would.
+bool text_parts_read(TREE_NODE* right, const CALL_ARG& context, const OBJECT* target, TEXT_PARTS& parts) {
     TREE_NODE* sums[text_sum_depth];
     int count = 0;
     TREE_NODE* node = right;
@@ -192,17 +226,118 @@ bool text_sum_assigned(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG&
         node = node->left;
         if (node == nullptr) return false;
     }
-    if (count == 0) return false;
-    STRING built;
-    if (!text_leaf_appended(node, context, true, built)) return false;
-    while (count > 0) {
-        if (!text_leaf_appended(sums[--count]->right, context, false, built)) return false;
+    TEXT_PART part;
+    if (!text_part_read(node, context, target, true, part)) return false;
+    parts.starts_with_target = part.is_target;
+    while (true) {
+        parts.pieces[parts.count] = part.piece;
+        if (part.piece.bytes == &part.character) {
+            parts.characters[parts.count] = part.character;
+            parts.pieces[parts.count].bytes = &parts.characters[parts.count];
+        }
+        ++parts.count;
+        if (count == 0) return true;
+        if (!text_part_read(sums[--count]->right, context, target, false, part)) return false;
     }
+}
+
+// Appends the parts after the first to the str, which starts to be read
+// anew.
+void text_parts_appended(STR_DATA* made, const TEXT_PARTS& parts) {
+    for (int i = 1; i < parts.count; ++i) made->text.append_bytes(parts.pieces[i].bytes, parts.pieces[i].length);
+    made->restart_reading();
+}
+
+// The sum read in place into the plain str variable `text` that no walk
+// holds, as text_sum_assigned makes it.
+bool text_sum_made(OBJECT* text, TREE_NODE* right, const CALL_ARG& context) {
+    if (right->eval_handler != EVAL_HANDLER::eval_plus) {
+        // `t = s`, one leaf: its text is copied, without the parts of a sum.
+        // `t = t` changes nothing that the general way would not.
+        TEXT_PART part;
+        if (!text_part_read(right, context, text, true, part) || part.is_target) return false;
+        text->data.str->text.assign_joined(&part.piece, 1);
+        text->data.str->restart_reading();
+        return true;
+    }
+    TEXT_PARTS parts;
+    if (!text_parts_read(right, context, text, parts)) return false;
     STR_DATA* made = text->data.str;
-    made->text = std::move(built);
+    if (parts.starts_with_target) {
+        text_parts_appended(made, parts);
+        return true;
+    }
+    made->text.assign_joined(parts.pieces, parts.count);
     made->restart_reading();
     return true;
 }
+
+// The str variable that the target node of a text shape names, when a sum
+// may be made in it: a plain one with a value, passed as itself (the shape
+// takes no argument that is handed on in a mode of its kind), not held by a
+// walk; null otherwise.
+OBJECT* text_shape_target(const TREE_NODE* target) {
+    if (!fast_paths_on) return nullptr;
+    OBJECT* text = declared_variable_object(target->definition);
+    if (text == nullptr || text->type != TYPE_LETTER::STR || text->data.word == nullptr ||
+        text->mode != PASS::VARIABLE || holds_held_value(text))
+        return nullptr;
+    return text;
+}
+
+}  // namespace
+
+TEXT_SHAPE text_shape_of(TREE_NODE* node) {
+    // The variable of an input or a variable argument is handed on in the
+    // mode of its kind (variable_pass_mode), which the shape leaves to the
+    // general way.
+    ARGUMENT_KIND kind = node->left->definition->argument_kind;
+    if (kind != ARGUMENT_KIND::NONE && kind != ARGUMENT_KIND::OUTPUT) return TEXT_SHAPE::NONE;
+    TREE_NODE* source = node->right;
+    if (node->op == NODE_OP::PLUS_ASSIGN) return is_text_leaf(source) ? TEXT_SHAPE::APPENDED : TEXT_SHAPE::NONE;
+    int count = 0;
+    while (settled_eval_handler(source) == EVAL_HANDLER::eval_plus && source->right != nullptr) {
+        if (++count > text_sum_depth || !is_text_leaf(source->right)) return TEXT_SHAPE::NONE;
+        source = source->left;
+        if (source == nullptr) return TEXT_SHAPE::NONE;
+    }
+    if (!is_text_leaf(source)) return TEXT_SHAPE::NONE;
+    bool appended = count == 1 && settled_eval_handler(source) == EVAL_HANDLER::eval_variable &&
+                    source->definition == node->left->definition;
+    return appended ? TEXT_SHAPE::APPENDED : TEXT_SHAPE::MADE;
+}
+
+bool text_shape_made(TREE_NODE* node, const CALL_ARG& context) {
+    OBJECT* text = text_shape_target(node->left);
+    return text != nullptr && text_sum_made(text, node->right, context);
+}
+
+bool text_shape_appended(TREE_NODE* node, const CALL_ARG& context) {
+    OBJECT* text = text_shape_target(node->left);
+    if (text == nullptr) return false;
+    TREE_NODE* leaf = node->right;
+    if (node->op == NODE_OP::ASSIGN) {
+        // A `+` not bound yet is no sum the shape reads.
+        if (leaf->eval_handler != EVAL_HANDLER::eval_plus || argument_cache_depth(leaf) != 0) return false;
+        leaf = leaf->right;
+    }
+    TEXT_PART part;
+    if (!text_part_read(leaf, context, text, false, part)) return false;
+    STR_DATA* made = text->data.str;
+    made->text.append_bytes(part.piece.bytes, part.piece.length);
+    made->restart_reading();
+    return true;
+}
+
+bool text_sum_assigned(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context) {
+    OBJECT* text = target.object;
+    if (!fast_paths_on || text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE ||
+        text->data.word == nullptr || holds_held_value(text))
+        return false;
+    return text_sum_made(text, right, context);
+}
+
+namespace {
 
 // `r = a < b || c` into a bool variable: the condition is read in place
 // (direct_logic) into a bool that stands for the operator's result, so the
@@ -269,8 +404,7 @@ bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, NODE_OP op) 
     if (right == nullptr) return false;
     if (char_set_in_place(target, right, context, op)) return true;
     if (truth_assigned(node, target, right, context, operation, op)) return true;
-    if (appended_to_itself(target, right, context, op)) return true;
-    if (text_sum_assigned(target, right, context, op)) return true;
+    if (op == NODE_OP::ASSIGN && text_sum_assigned(target, right, context)) return true;
     if (op == NODE_OP::PLUS_ASSIGN && literal_appended(target, right)) return true;
     CALL_ARG source;
     if (!variable_target_source(target, right, context, op, source)) return false;

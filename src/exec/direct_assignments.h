@@ -1,7 +1,7 @@
 // Assignments with one side read in place beyond plain variables and int
 // arithmetic (those are the statements' own): a char, or a str literal,
 // into a str or char variable, an element of a collection appended to a str
-// variable, `t = t + s` on a str variable t as `t += s`, and int arithmetic
+// variable, a sum of texts into a str variable made in its own storage, and int arithmetic
 // on an int element reached through `[]` (eval/element_access.h). Each
 // hands the one target and the one source to the statements' assign_one,
 // exactly as the general pairing would; only the value lists and the
@@ -37,6 +37,31 @@ bool assigned_from_direct_read(TREE_NODE* node, const CALL_ARG& target, const CA
 // s (`[]` enters a missing hash key first, as it does the general way).
 // False, and nothing done, otherwise.
 bool assigned_to_direct_entry(TREE_NODE* node, const CALL_ARG& context, ASSIGN_OPERATION operation, NODE_OP op);
+
+// The ways in which text_shape_made and text_shape_appended take `t = s`
+// and `t += s` of a plain variable t declared str (asked when the statement
+// binds its handler, by the tree alone): a source of `=` that is a str
+// literal, a variable, a member or a char literal, or a chain of `+` down
+// its left operands with such leaves, is MADE; `t + s` of such a leaf s,
+// and such a leaf s of `+=`, is APPENDED to t; any other source is NONE.
+enum class TEXT_SHAPE { NONE, MADE, APPENDED };
+TEXT_SHAPE text_shape_of(TREE_NODE* node);
+
+// The assignment `node` of a text shape run as text_sum_assigned runs it,
+// into the variable that its target names; APPENDED reads the leaf that it
+// appends alone. False, and nothing done, where text_sum_assigned declines.
+bool text_shape_made(TREE_NODE* node, const CALL_ARG& context);
+bool text_shape_appended(TREE_NODE* node, const CALL_ARG& context);
+
+// `t = a + " " + b` or `t = s` of a plain str variable t (`target`) that no
+// walk holds and leaves read in place: a str literal, or a str or char (a
+// variable at the end of its alias chain, an element, a character read from
+// a str) with a value, a str first. Every `+` would append to a copy of its
+// left operand and t take the last copy's text; here the text is made once,
+// in t's own storage: appended to where the sum starts with t, else joined
+// into t's block. False, and nothing done, where a leaf is of another kind,
+// or t is a leaf but the first, or the source is t alone.
+bool text_sum_assigned(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context);
 
 // A str or char (no link, with a value, not the target itself) given to or
 // appended to a plain str variable (`target`) by = or +=, while no walk

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/string.h"
 
@@ -362,4 +363,70 @@ TEST(String, NulIsStoredAsFF) {
     appended.set_char(0, 0);
     EXPECT_STREQ(appended.text(), "\xFF\xFF");
     EXPECT_EQ(appended.length(), 2);
+}
+
+TEST(String, JoinedPiecesTakeStorageByTheirTotal) {
+    struct CASE {
+        const char* before;
+        std::vector<std::string> pieces;
+        const char* after;
+        int capacity;  // 8: inline
+    };
+    std::string long_piece = repeat('l', 300);
+    const CASE cases[] = {
+        {"", {}, "", 8},
+        {"kept before", {"", ""}, "", 8},
+        {"", {"ab", "", "cdefg"}, "abcdefg", 8},
+        {"a long text on the heap", {"ab", "c"}, "abc", 8},
+        {"", {"abcd", "efgh"}, "abcdefgh", 256},
+        {"x", {"\xFF\x80", " ", "\xC3\xA9"}, "\xFF\x80 \xC3\xA9", 8},
+        {"", {long_piece, "!"}, nullptr, 512},
+    };
+    for (const CASE& c : cases) {
+        STRING s(c.before);
+        std::vector<STRING::PIECE> pieces;
+        std::string joined;
+        for (const std::string& p : c.pieces) {
+            pieces.push_back({p.data(), static_cast<int>(p.size())});
+            joined += p;
+        }
+        s.assign_joined(pieces.data(), static_cast<int>(pieces.size()));
+        EXPECT_EQ(std::string(s.text()), c.after != nullptr ? std::string(c.after) : joined) << c.before;
+        EXPECT_EQ(s.length(), static_cast<int>(joined.size()));
+        EXPECT_EQ(s.capacity(), c.capacity) << joined;
+    }
+}
+
+TEST(String, JoinedPiecesReuseABlockOfTheirSize) {
+    STRING s("a text of the smallest block");
+    const char* block = s.text();
+    STRING::PIECE pieces[] = {{"first and ", 10}, {"second", 6}};
+    s.assign_joined(pieces, 2);
+    EXPECT_EQ(s.text(), block);
+    EXPECT_STREQ(s.text(), "first and second");
+    std::string long_text = repeat('z', 600);
+    STRING::PIECE longer[] = {{long_text.data(), 600}};
+    s.assign_joined(longer, 1);
+    EXPECT_EQ(s.capacity(), 768);
+    EXPECT_EQ(std::string(s.text()), long_text);
+}
+
+TEST(String, ShortTextsOfEveryLengthAreCopiedWhole) {
+    const std::string source = "abcdefghij";
+    for (int n = 0; n <= 9; ++n) {
+        std::string expected = source.substr(0, n);
+        STRING from(expected.c_str());
+        STRING onto_heap(repeat('h', 40).c_str());
+        onto_heap.assign(from);
+        EXPECT_EQ(std::string(onto_heap.text()), expected);
+        STRING onto_inline("1234567");
+        onto_inline.assign(from);
+        EXPECT_EQ(std::string(onto_inline.text()), expected);
+        EXPECT_EQ(onto_inline.length(), n);
+        // the tail of its own heap text
+        STRING own((repeat('x', 20) + expected).c_str());
+        own = own.text() + 20;
+        EXPECT_EQ(std::string(own.text()), expected);
+        EXPECT_EQ(own.is_inline(), n <= 7);
+    }
 }
