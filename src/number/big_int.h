@@ -127,7 +127,11 @@ public:
     BIG_INT& pre_decrement();
     BIG_INT post_decrement();
 
-    // The value in a machine word when it has one (at most two limbs);
+    // The magnitude up to which machine_value reads a number, away from the
+    // ends of the word: sums, quotients and residues of such values cannot
+    // overflow.
+    static constexpr long long MACHINE_LIMIT = 1LL << 62;
+    // The value in a machine word when it has one (at most MACHINE_LIMIT);
     // false for an empty integer and larger ones. Always inlined: the word
     // readers of every loop call it, and a call would cost more than it.
     [[gnu::always_inline]] bool machine_value(long long& value) const {
@@ -135,7 +139,7 @@ public:
             value = sign_ < 0 ? -static_cast<long long>(inline_[0]) : static_cast<long long>(inline_[0]);
             return true;
         }
-        if (sign_ == 0 || count_ > 2) return false;
+        if (sign_ == 0 || count_ > 2) return count_ == 3 && sign_ != 0 && three_limb_value(value);
         const LIMB* limb = limbs();
         long long magnitude = count_ == 0 ? 0 : limb[0];
         if (count_ == 2) magnitude += static_cast<long long>(limb[1]) * LIMB_BASE;
@@ -227,8 +231,10 @@ private:
     // again when it is full, so that a running product does not allocate at
     // every step.
     void multiply_by_limb_in_place(LIMB m, int sign);
-    // Both of at most one limb, with values: their values in x and y.
+    // Both hold values of machine words (at most two limbs): their values in x and y.
     bool small_operands(const BIG_INT& b, long long& x, long long& y) const;
+    // machine_value of a number of three limbs (from 10^18 on).
+    bool three_limb_value(long long& value) const;
     void init_from_text(const char* text);
     void set_machine(long long value);
     void release_storage();
