@@ -156,8 +156,14 @@ public:
     // The same, refused for a negative zero too: for paths that carry the
     // number on as a word, which would lose the "-0" a program wrote.
     [[gnu::always_inline]] bool word_value(long long& value) const {
-        // The usual number, one limb held in place, is no zero at all.
-        if (count_ == 1 && !on_heap_ && sign_ != 0) return machine_value(value);
+        // The usual number, one or two limbs held in place, is no zero at
+        // all: it is read at once.
+        if (!on_heap_ && sign_ != 0 && count_ - 1u < INLINE_LIMBS) {
+            long long magnitude = inline_[0];
+            if (count_ == 2) magnitude += static_cast<long long>(inline_[1]) * LIMB_BASE;
+            value = sign_ < 0 ? -magnitude : magnitude;
+            return true;
+        }
         return !(sign_ < 0 && count_ == 0) && machine_value(value);
     }
     // The value of a machine word, no text; a zero has the sign +1.
