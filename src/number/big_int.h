@@ -167,11 +167,22 @@ public:
         return !(sign_ < 0 && count_ == 0) && machine_value(value);
     }
     // The value of a machine word, no text; a zero has the sign +1.
+    // Inline for a value of one or two limbs (below 10^18), which every
+    // storage holds.
     void set_machine_value(long long value) {
-        if (text_ == nullptr && value > -static_cast<long long>(LIMB_BASE) && value < LIMB_BASE) {
-            LIMB magnitude = static_cast<LIMB>(value < 0 ? -value : value);
-            limbs()[0] = magnitude;
+        unsigned long long magnitude =
+            value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+        if (text_ == nullptr && magnitude < LIMB_BASE) {
+            limbs()[0] = static_cast<LIMB>(magnitude);
             count_ = magnitude != 0 ? 1 : 0;
+            sign_ = value < 0 ? -1 : 1;
+            return;
+        }
+        if (text_ == nullptr && magnitude < static_cast<unsigned long long>(LIMB_BASE) * LIMB_BASE) {
+            LIMB* limb = limbs();
+            limb[0] = static_cast<LIMB>(magnitude % LIMB_BASE);
+            limb[1] = static_cast<LIMB>(magnitude / LIMB_BASE);
+            count_ = 2;
             sign_ = value < 0 ? -1 : 1;
             return;
         }
