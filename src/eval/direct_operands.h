@@ -124,8 +124,8 @@ inline NODE_OP int_operator_of(const TREE_NODE* node) { return int_operator_of(n
 
 // Intermediate values of arithmetic in a machine word stay within this
 // magnitude, away from the ends of the word: a quotient or residue of them
-// cannot overflow. Every number that BIG_INT::machine_value reads lies
-// within it.
+// cannot overflow. Every number that BIG_INT::word_value reads lies
+// within it (at most two limbs).
 constexpr long long SMALL_INT_LIMIT = BIG_INT::MACHINE_LIMIT;
 
 // The arithmetic operator applied to two values within SMALL_INT_LIMIT in a
@@ -198,18 +198,13 @@ bool is_word_comparand(const TREE_NODE* node);
 
 // The number of a literal or a variable of a word operand, as a machine
 // word.
-[[gnu::always_inline]] inline bool word_leaf_value(const TREE_NODE* node, long long& value) {
+inline bool word_leaf_value(const TREE_NODE* node, long long& value) {
     if (node->number_node) return node->number_value->digits().word_value(value);
     // An unbuilt instance holds no int either: the general way builds it.
     OBJECT* object = declared_variable_object(node->definition);
     if (object == nullptr) return false;
-    // An int variable, the usual leaf, is no link to follow; a number
-    // without a value gives no word.
-    if (object->type == TYPE_LETTER::INT) {
-        const BIG_INT* number = object->data.int_value;
-        return number != nullptr && number->word_value(value);
-    }
-    object = object->follow_alias_chain_then_reference();
+    // An int variable, the usual leaf, is no link to follow.
+    if (object->type != TYPE_LETTER::INT) object = object->follow_alias_chain_then_reference();
     return holds_plain_int(object) && object->data.int_value->word_value(value);
 }
 

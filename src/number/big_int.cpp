@@ -449,11 +449,13 @@ BIG_INT& BIG_INT::subtract_assign(const BIG_INT& b) {
 // overflow it; these are made there without a temporary. The signs of the
 // results are those of the general paths.
 bool BIG_INT::small_operands(const BIG_INT& b, long long& x, long long& y) const {
-    return machine_value(x) && b.machine_value(y);
+    return (machine_value(x) || (count_ == 3 && three_limb_value(x))) &&
+           (b.machine_value(y) || (b.count_ == 3 && b.three_limb_value(y)));
 }
 
 bool BIG_INT::three_limb_value(long long& value) const {
     const LIMB* limb = limbs();
+    if (sign_ == 0) return false;
     // Beyond 4 * 10^18 the value exceeds the limit, and the sum below the word.
     if (limb[2] > 4) return false;
     long long magnitude =

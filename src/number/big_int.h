@@ -127,19 +127,20 @@ public:
     BIG_INT& pre_decrement();
     BIG_INT post_decrement();
 
-    // The magnitude up to which machine_value reads a number, away from the
-    // ends of the word: sums, quotients and residues of such values cannot
-    // overflow.
+    // The magnitude within which word arithmetic stays, away from the ends
+    // of the word: sums, quotients and residues of such values cannot
+    // overflow. The integers' own arithmetic reads operands up to it.
     static constexpr long long MACHINE_LIMIT = 1LL << 62;
-    // The value in a machine word when it has one (at most MACHINE_LIMIT);
-    // false for an empty integer and larger ones. Always inlined: the word
-    // readers of every loop call it, and a call would cost more than it.
+    // The value in a machine word when it has one (at most two limbs, below
+    // 10^18); false for an empty integer and larger ones. Always inlined:
+    // the word readers of every loop call it, and a call would cost more
+    // than it.
     [[gnu::always_inline]] bool machine_value(long long& value) const {
         if (count_ == 1 && !on_heap_ && sign_ != 0) {
             value = sign_ < 0 ? -static_cast<long long>(inline_[0]) : static_cast<long long>(inline_[0]);
             return true;
         }
-        if (sign_ == 0 || count_ > 2) return count_ == 3 && sign_ != 0 && three_limb_value(value);
+        if (sign_ == 0 || count_ > 2) return false;
         const LIMB* limb = limbs();
         long long magnitude = count_ == 0 ? 0 : limb[0];
         if (count_ == 2) magnitude += static_cast<long long>(limb[1]) * LIMB_BASE;
@@ -156,28 +157,23 @@ public:
     // The same, refused for a negative zero too: for paths that carry the
     // number on as a word, which would lose the "-0" a program wrote.
     [[gnu::always_inline]] bool word_value(long long& value) const {
-        // The usual number, one or two limbs held in place, is no zero at
-        // all: it is read at once.
-        if (!on_heap_ && sign_ != 0 && count_ - 1u < INLINE_LIMBS) {
-            long long magnitude = inline_[0];
-            if (count_ == 2) magnitude += static_cast<long long>(inline_[1]) * LIMB_BASE;
-            value = sign_ < 0 ? -magnitude : magnitude;
-            return true;
-        }
+        // The usual number, one limb held in place, is no zero at all.
+        if (count_ == 1 && !on_heap_ && sign_ != 0) return machine_value(value);
         return !(sign_ < 0 && count_ == 0) && machine_value(value);
     }
     // The value of a machine word, no text; a zero has the sign +1.
     // Inline for a value of one or two limbs (below 10^18), which every
     // storage holds.
     void set_machine_value(long long value) {
-        unsigned long long magnitude =
-            value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-        if (text_ == nullptr && magnitude < LIMB_BASE) {
-            limbs()[0] = static_cast<LIMB>(magnitude);
+        if (text_ == nullptr && value > -static_cast<long long>(LIMB_BASE) && value < LIMB_BASE) {
+            LIMB magnitude = static_cast<LIMB>(value < 0 ? -value : value);
+            limbs()[0] = magnitude;
             count_ = magnitude != 0 ? 1 : 0;
             sign_ = value < 0 ? -1 : 1;
             return;
         }
+        unsigned long long magnitude =
+            value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
         if (text_ == nullptr && magnitude < static_cast<unsigned long long>(LIMB_BASE) * LIMB_BASE) {
             LIMB* limb = limbs();
             limb[0] = static_cast<LIMB>(magnitude % LIMB_BASE);
@@ -248,9 +244,11 @@ private:
     // again when it is full, so that a running product does not allocate at
     // every step.
     void multiply_by_limb_in_place(LIMB m, int sign);
-    // Both hold values of machine words (at most two limbs): their values in x and y.
+    // Both hold values that machine_value reads, or of three limbs up to
+    // MACHINE_LIMIT: their values in x and y.
     bool small_operands(const BIG_INT& b, long long& x, long long& y) const;
-    // machine_value of a number of three limbs (from 10^18 on).
+    // The value of a number of three limbs (from 10^18 on) up to
+    // MACHINE_LIMIT, as machine_value reads smaller ones.
     bool three_limb_value(long long& value) const;
     void init_from_text(const char* text);
     void set_machine(long long value);

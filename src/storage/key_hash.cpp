@@ -328,12 +328,11 @@ std::uint64_t int_key_number(const BIG_INT& value) {
 }  // namespace
 
 std::uint64_t word_key_number(long long word) {
+    // A word has at most two limbs: its magnitude is its residue.
     if (word == 0) return mixed(int_seed);
     bool negative = word < 0;
     std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(word) : static_cast<std::uint64_t>(word);
-    // Below the prime (every word of at most two limbs) a magnitude is its
-    // own residue.
-    return int_residue_number(magnitude < prime ? magnitude : reduced(magnitude), negative);
+    return int_residue_number(magnitude, negative);
 }
 
 int word_key_bucket(long long word) { return fold_machine_int(word); }
