@@ -122,8 +122,17 @@ BIG_INT& appended_int(RESULT_LIST& values) {
 }
 
 // a op b appended as the general path makes it, the operands untouched;
-// false, and nothing appended, where the general path refuses.
+// false, and nothing appended, where the general path refuses. Operands and
+// a result of machine words are computed there, as the integers would
+// compute them.
 bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST& values) {
+    long long x;
+    long long y;
+    long long word;
+    if (a.word_value(x) && b.word_value(y) && small_operation(op, x, y, word)) {
+        appended_int(values).set_machine_value(word);
+        return true;
+    }
     if (!int_operator_applies(op, a, b)) return false;
     BIG_INT& value = appended_int(values);
     value.copy_from(a);

@@ -71,11 +71,13 @@ enum class SMALL_READ : char { WORD, OTHER, NOT_IN_PLACE };
 // whose values, and every intermediate value, fit a machine word: computed
 // there.
 SMALL_READ small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context) {
+    // The usual operand, a literal or a variable, first.
+    if (const BIG_INT* leaf = direct_int_operand(node, context))
+        return leaf->word_value(value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
     NODE_OP op = int_operator_of(node);
     if (op == NODE_OP::NONE) {
-        const BIG_INT* leaf = direct_int_operand(node, context);
-        if (leaf == nullptr && !node->has_op(NODE_OP::MEMBER)) return SMALL_READ::NOT_IN_PLACE;
-        if (leaf == nullptr) leaf = member_element_int(node, context);
+        if (!node->has_op(NODE_OP::MEMBER)) return SMALL_READ::NOT_IN_PLACE;
+        const BIG_INT* leaf = member_element_int(node, context);
         if (leaf == nullptr) return direct_method_size(node, value, context) ? SMALL_READ::WORD : SMALL_READ::OTHER;
         return leaf->word_value(value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
     }

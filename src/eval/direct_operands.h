@@ -124,9 +124,9 @@ inline NODE_OP int_operator_of(const TREE_NODE* node) { return int_operator_of(n
 
 // Intermediate values of arithmetic in a machine word stay within this
 // magnitude, away from the ends of the word: a quotient or residue of them
-// cannot overflow. Every number that BIG_INT::machine_value reads lies
-// within it.
-constexpr long long SMALL_INT_LIMIT = 1LL << 62;
+// cannot overflow. Every number that BIG_INT::word_value reads lies
+// within it (at most two limbs).
+constexpr long long SMALL_INT_LIMIT = BIG_INT::MACHINE_LIMIT;
 
 // The arithmetic operator applied to two values within SMALL_INT_LIMIT in a
 // machine word, with the results the integer operations give (truncated

@@ -216,16 +216,22 @@ inline bool may_take_word(const BIG_INT& number) {
            word_stored(target.object, kind, value);
 }
 
-// `=` of the int that assigned_in_place computed into its scratch object to
-// a plain int target that nothing holds: the two numbers are exchanged, so
+// The int that assigned_in_place computed into its scratch object, to a
+// plain int target that nothing holds. `=` exchanges the two numbers, so
 // that the target takes the result's limbs and the scratch the old value's,
-// which its next computation overwrites. A long result is not copied.
+// which its next computation overwrites: a long result is not copied.
+// Compound arithmetic of machine words (`total += h.get(v)`) is done on the
+// target's number, as word_stored does it.
 bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNMENT_KIND& kind) {
     OBJECT* variable = target.object;
     bool plain = target.mode == PASS::VARIABLE || target.mode == PASS::VARIABLE_MEMBER;
-    if (!plain || kind.operation != assign_value || variable->type != TYPE_LETTER::INT || variable->hash_key != 0 ||
+    if (!plain || variable->type != TYPE_LETTER::INT || variable->hash_key != 0 ||
         variable->data.int_value == nullptr || holds_held_value(variable))
         return false;
+    if (kind.operation != assign_value) {
+        long long value;
+        return fast_paths_on && computed->data.int_value->word_value(value) && word_stored(variable, kind, value);
+    }
     std::swap(*variable->data.int_value, *computed->data.int_value);
     return true;
 }

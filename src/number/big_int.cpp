@@ -444,11 +444,25 @@ BIG_INT& BIG_INT::subtract_assign(const BIG_INT& b) {
     return *this;
 }
 
-// Both operands hold values of at most one limb: the product, quotient and
-// residue of such values fit a machine word, and are made there without a
-// temporary. The signs of the results are those of the general paths.
+// Both operands hold values of machine words (at most two limbs): their
+// quotient and residue fit a word, and so does a product that does not
+// overflow it; these are made there without a temporary. The signs of the
+// results are those of the general paths.
 bool BIG_INT::small_operands(const BIG_INT& b, long long& x, long long& y) const {
-    return count_ <= 1 && b.count_ <= 1 && machine_value(x) && b.machine_value(y);
+    return (machine_value(x) || (count_ == 3 && three_limb_value(x))) &&
+           (b.machine_value(y) || (b.count_ == 3 && b.three_limb_value(y)));
+}
+
+bool BIG_INT::three_limb_value(long long& value) const {
+    const LIMB* limb = limbs();
+    if (sign_ == 0) return false;
+    // Beyond 4 * 10^18 the value exceeds the limit, and the sum below the word.
+    if (limb[2] > 4) return false;
+    long long magnitude =
+        limb[0] + static_cast<long long>(limb[1]) * LIMB_BASE + static_cast<long long>(limb[2]) * LIMB_BASE * LIMB_BASE;
+    if (magnitude > MACHINE_LIMIT) return false;
+    value = sign_ < 0 ? -magnitude : magnitude;
+    return true;
 }
 
 void BIG_INT::multiply_by_limb_in_place(LIMB m, int sign) {
@@ -468,8 +482,9 @@ void BIG_INT::multiply_by_limb_in_place(LIMB m, int sign) {
 BIG_INT& BIG_INT::multiply_assign(const BIG_INT& b) {
     long long x;
     long long y;
-    if (small_operands(b, x, y)) {
-        set_machine(x * y);
+    long long product;
+    if (small_operands(b, x, y) && !__builtin_mul_overflow(x, y, &product)) {
+        set_machine(product);
         return *this;
     }
     if (b.count_ == 1 && count_ > 1) {

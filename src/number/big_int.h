@@ -127,9 +127,14 @@ public:
     BIG_INT& pre_decrement();
     BIG_INT post_decrement();
 
-    // The value in a machine word when it has one (at most two limbs);
-    // false for an empty integer and larger ones. Always inlined: the word
-    // readers of every loop call it, and a call would cost more than it.
+    // The magnitude within which word arithmetic stays, away from the ends
+    // of the word: sums, quotients and residues of such values cannot
+    // overflow. The integers' own arithmetic reads operands up to it.
+    static constexpr long long MACHINE_LIMIT = 1LL << 62;
+    // The value in a machine word when it has one (at most two limbs, below
+    // 10^18); false for an empty integer and larger ones. Always inlined:
+    // the word readers of every loop call it, and a call would cost more
+    // than it.
     [[gnu::always_inline]] bool machine_value(long long& value) const {
         if (count_ == 1 && !on_heap_ && sign_ != 0) {
             value = sign_ < 0 ? -static_cast<long long>(inline_[0]) : static_cast<long long>(inline_[0]);
@@ -157,11 +162,23 @@ public:
         return !(sign_ < 0 && count_ == 0) && machine_value(value);
     }
     // The value of a machine word, no text; a zero has the sign +1.
+    // Inline for a value of one or two limbs (below 10^18), which every
+    // storage holds.
     void set_machine_value(long long value) {
         if (text_ == nullptr && value > -static_cast<long long>(LIMB_BASE) && value < LIMB_BASE) {
             LIMB magnitude = static_cast<LIMB>(value < 0 ? -value : value);
             limbs()[0] = magnitude;
             count_ = magnitude != 0 ? 1 : 0;
+            sign_ = value < 0 ? -1 : 1;
+            return;
+        }
+        unsigned long long magnitude =
+            value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+        if (text_ == nullptr && magnitude < static_cast<unsigned long long>(LIMB_BASE) * LIMB_BASE) {
+            LIMB* limb = limbs();
+            limb[0] = static_cast<LIMB>(magnitude % LIMB_BASE);
+            limb[1] = static_cast<LIMB>(magnitude / LIMB_BASE);
+            count_ = 2;
             sign_ = value < 0 ? -1 : 1;
             return;
         }
@@ -227,8 +244,12 @@ private:
     // again when it is full, so that a running product does not allocate at
     // every step.
     void multiply_by_limb_in_place(LIMB m, int sign);
-    // Both of at most one limb, with values: their values in x and y.
+    // Both hold values that machine_value reads, or of three limbs up to
+    // MACHINE_LIMIT: their values in x and y.
     bool small_operands(const BIG_INT& b, long long& x, long long& y) const;
+    // The value of a number of three limbs (from 10^18 on) up to
+    // MACHINE_LIMIT, as machine_value reads smaller ones.
+    bool three_limb_value(long long& value) const;
     void init_from_text(const char* text);
     void set_machine(long long value);
     void release_storage();

@@ -327,8 +327,6 @@ std::uint64_t int_key_number(const BIG_INT& value) {
 
 }  // namespace
 
-namespace {
-
 std::uint64_t word_key_number(long long word) {
     // A word has at most two limbs: its magnitude is its residue.
     if (word == 0) return mixed(int_seed);
@@ -337,9 +335,7 @@ std::uint64_t word_key_number(long long word) {
     return int_residue_number(magnitude, negative);
 }
 
-}  // namespace
-
-WORD_KEY_CODES word_key_codes(long long word) { return {fold_machine_int(word), word_key_number(word)}; }
+int word_key_bucket(long long word) { return fold_machine_int(word); }
 
 bool word_key_equals(OBJECT* stored, OBJECT* key, long long word) {
     long long value;

@@ -50,12 +50,10 @@ inline bool word_int_key(const OBJECT* key, long long& word) {
     const BIG_INT* value = key->data.int_value;
     return value->kept_text() == nullptr && value->word_value(word);
 }
-// The bucket and the number of such a key together.
-struct WORD_KEY_CODES {
-    int bucket;
-    std::uint64_t number;
-};
-WORD_KEY_CODES word_key_codes(long long word);
+// The bucket and the number of such a key: a look-up by the number alone
+// folds the key only where it must.
+int word_key_bucket(long long word);
+std::uint64_t word_key_number(long long word);
 // keys_equal_by_value of a stored key and the word key `key` holding `word`.
 bool word_key_equals(OBJECT* stored, OBJECT* key, long long word);
 

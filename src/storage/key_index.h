@@ -58,13 +58,32 @@ public:
     // The entries with the tag that pass `test(node)`.
     template <class TEST>
     FOUND find(std::uint32_t tag, TEST test) const {
+        return find_masked(tag, ~0u, test);
+    }
+    // The same for the entries of every bucket whose tag has the number
+    // part of `tag`.
+    template <class TEST>
+    FOUND find_in_every_bucket(std::uint32_t tag, TEST test) const {
+        return find_masked(tag, ~bucket_mask, test);
+    }
+    // The tag under which the entry is listed, and the bucket in a tag.
+    static std::uint32_t tag_of(const VALUE_LIST_NODE* node) { return KEYED_LIST_NODE::of(node)->index_tag; }
+    static int bucket_in(std::uint32_t tag) { return static_cast<int>(tag & bucket_mask); }
+
+private:
+    static constexpr std::uint32_t bucket_mask = (1u << bucket_bits) - 1;
+
+    // The entries whose tag agrees with `tag` in the bits of `mask` (which
+    // holds every bit of the number part) that pass `test(node)`.
+    template <class TEST>
+    FOUND find_masked(std::uint32_t tag, std::uint32_t mask, TEST test) const {
         FOUND found;
         if (used_ == 0) return found;
         std::uintptr_t filter = filter_bits(tag);
         for (std::uint32_t slot = home(tag); slots_[slot] != 0; slot = (slot + 1) & mask_) {
             if ((slots_[slot] & filter_mask) != filter) continue;
             VALUE_LIST_NODE* node = node_of(slots_[slot]);
-            if (tag_of(node) != tag || !test(node)) continue;
+            if (((tag_of(node) ^ tag) & mask) != 0 || !test(node)) continue;
             if (found.node != nullptr) {
                 found.several = true;
                 found.node = nullptr;
@@ -75,7 +94,6 @@ public:
         return found;
     }
 
-private:
     using SLOT = std::uintptr_t;  // the entry's address | filter_bits(tag); 0 when empty
     static constexpr std::uintptr_t filter_mask = 7;
     static_assert(alignof(VALUE_LIST_NODE) > filter_mask, "an entry's address leaves the filter bits clear");
@@ -87,9 +105,10 @@ private:
 
     static std::uintptr_t filter_bits(std::uint32_t tag) { return (tag >> bucket_bits) & filter_mask; }
     static VALUE_LIST_NODE* node_of(SLOT slot) { return reinterpret_cast<VALUE_LIST_NODE*>(slot & ~filter_mask); }
-    static std::uint32_t tag_of(const VALUE_LIST_NODE* node) { return KEYED_LIST_NODE::of(node)->index_tag; }
+    // The slot where a tag's probe starts, from its number part alone, so
+    // that a key is found in every bucket by one probe.
     std::uint32_t home(std::uint32_t tag) const {
-        return static_cast<std::uint32_t>((tag * 0x9E3779B97F4A7C15ULL) >> shift_);
+        return static_cast<std::uint32_t>(((tag >> bucket_bits) * 0x9E3779B97F4A7C15ULL) >> shift_);
     }
     void resize(std::uint32_t slots);
     void place(SLOT entry);

@@ -249,19 +249,33 @@ VALUE_LIST_NODE* VALUE_HASH::find_numbered(int bucket, OBJECT* key, bool by_refe
 }
 
 VALUE_HASH::PLACE VALUE_HASH::locate_word(OBJECT* key, long long word) {
-    WORD_KEY_CODES codes = word_key_codes(word);
-    int bucket = codes.bucket;
-    std::uint32_t tag = KEY_INDEX::tag(codes.number, bucket);
-    PLACE place{nullptr, bucket, tag, false, true, word};
-    if (buckets[bucket] == nullptr) return place;
+    PLACE place{nullptr, unfolded_bucket, KEY_INDEX::tag(word_key_number(word), 0), false, true, word};
     auto test = [key, word](VALUE_LIST_NODE* node) {
         OBJECT* candidate = &node->key();
         return !is_reference_key(candidate) && word_key_equals(candidate, key, word);
     };
-    KEY_INDEX::FOUND found = index.find(tag, test);
+    // The entries equal to the key in every bucket, found before the key
+    // is folded: a key equal to none is absent from its own bucket too, and
+    // the one equal entry is the key's where it lies in the key's bucket.
+    KEY_INDEX::FOUND everywhere = index.find_in_every_bucket(place.tag, test);
+    if (everywhere.node == nullptr && !everywhere.several) return place;
+    place = folded(place);
+    if (!everywhere.several) {
+        if (KEY_INDEX::bucket_in(KEY_INDEX::tag_of(everywhere.node)) == place.bucket) place.node = everywhere.node;
+        return place;
+    }
+    KEY_INDEX::FOUND found = index.find(place.tag, test);
     // Equal keys in one bucket: the first in bucket order is the one.
-    place.node = found.several ? buckets[bucket]->find_key(key, false) : found.node;
+    place.node = found.several ? buckets[place.bucket]->find_key(key, false) : found.node;
     return place;
+}
+
+VALUE_HASH::PLACE VALUE_HASH::folded(const PLACE& place) {
+    if (place.bucket != unfolded_bucket) return place;
+    PLACE folded = place;
+    folded.bucket = word_key_bucket(place.word);
+    folded.tag |= static_cast<std::uint32_t>(folded.bucket);
+    return folded;
 }
 
 const VALUE_HASH::PLACE* VALUE_HASH::remembered_word_place(long long word) const {
@@ -334,10 +348,11 @@ REFUSABLE<OBJECT*> VALUE_HASH::insert_at(const PLACE& place, OBJECT* key, ASSIGN
                                          ASSIGN value_mode) {
     if (!place_fits(place, key, key_mode)) return insert(key, key_mode, value, value_mode);
     settle_dead_keys();
-    VALUE_LIST* list = bucket_list(place.bucket);
+    PLACE at = folded(place);
+    VALUE_LIST* list = bucket_list(at.bucket);
     list->append_pair(key, key_mode, value, value_mode);
     VALUE_LIST_NODE* entry = list->tail;
-    note_entry(entry, place.bucket, place.tag);
+    note_entry(entry, at.bucket, at.tag);
     drop_element_array();
     return {&entry->value};
 }
@@ -357,10 +372,11 @@ REFUSABLE<OBJECT*> VALUE_HASH::insert_without_value_at(const PLACE& place, OBJEC
         return {made.refused() ? nullptr : &made.value->value, made.refusal};
     }
     settle_dead_keys();
-    VALUE_LIST* list = bucket_list(place.bucket);
+    PLACE at = folded(place);
+    VALUE_LIST* list = bucket_list(at.bucket);
     VALUE_LIST_NODE* entry = place.word_key && key_mode == ASSIGN::VALUE ? list->append_word_key(place.word)
                                                                          : new_key_at_tail(list, key, key_mode);
-    note_entry(entry, place.bucket, place.tag);
+    note_entry(entry, at.bucket, at.tag);
     drop_element_array();
     return {&entry->value};
 }

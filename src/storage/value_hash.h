@@ -156,7 +156,9 @@ public:
     // and the index tag that follow from the key alone, and whether it was
     // looked up by reference; for the usual int key (word_int_key), its
     // word, which a new entry's key takes without reading the key again.
-    // Refused as bucket_of refuses.
+    // An absent word key's bucket may be left unfolded (unfolded_bucket,
+    // the tag without it) until an entry is made there. Refused as
+    // bucket_of refuses.
     struct PLACE {
         VALUE_LIST_NODE* node = nullptr;
         int bucket = 0;
@@ -165,6 +167,7 @@ public:
         bool word_key = false;
         long long word = 0;
     };
+    static constexpr int unfolded_bucket = -1;
     REFUSABLE<PLACE> locate(OBJECT* key, bool by_reference);
     // insert and insert_key of a key that `locate` found absent (nothing
     // entered since): the entry takes the bucket and tag found instead of
@@ -264,6 +267,8 @@ private:
     REFUSABLE<VALUE_LIST_NODE*> new_key_entry(OBJECT* key, ASSIGN key_mode);
     // locate of the usual int key (word_int_key), which is never refused.
     PLACE locate_word(OBJECT* key, long long word);
+    // The place with its bucket and its whole tag.
+    static PLACE folded(const PLACE& place);
     VALUE_LIST* bucket_list(int bucket);
     // append_key of the bucket list, with the usual keys (an int of a
     // machine word, a str) copied by value without the general copy.
