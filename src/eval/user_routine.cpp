@@ -785,9 +785,7 @@ bool ran_word_call(ROUTINE_PARTS& split, const long long* words, int count, cons
         word->taken = true;
         return true;
     }
-    OBJECT* result = new OBJECT(TYPE_LETTER::INT);
-    result->data.int_value->set_machine_value(value);
-    results->append(CALL_ARG(result, PASS::CONSTANT_RESULT, true));
+    append_word_result(*results, value);
     return true;
 }
 
@@ -803,6 +801,12 @@ bool ran_word_call(ROUTINE_PARTS& split, const long long* words, int count, cons
 }
 
 }  // namespace
+
+void append_word_result(RESULT_LIST& results, long long word) {
+    OBJECT* result = new OBJECT(TYPE_LETTER::INT);
+    result->data.int_value->set_machine_value(word);
+    results.append(CALL_ARG(result, PASS::CONSTANT_RESULT, true));
+}
 
 ROUTINE_PARTS* remembered_int_function(TREE_NODE* call, const CALL_ARG& receiver, int count) {
     TREE_NODE* definition = nullptr;

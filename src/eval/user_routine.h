@@ -69,6 +69,11 @@ struct WORD_RESULT {
     bool taken = false;
 };
 
+// Appends the result object that a call makes of its one int result when
+// that result is the machine word `word`: what a caller that declined the
+// word reads instead.
+void append_word_result(RESULT_LIST& results, long long word);
+
 // Runs the call as perform_call would run it without a qualifier, when its
 // site remembers the routine for int values, the routine takes int values
 // only, and every value is an int computed in place (a literal, an int

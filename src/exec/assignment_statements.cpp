@@ -293,14 +293,6 @@ bool ran_direct_source(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* va
            word_stored(target.object, kind, word);
 }
 
-// The result that a call left as a word, made the object that the call
-// would have appended to its values.
-void append_word_result(RESULT_LIST& values, long long word) {
-    OBJECT* result = new OBJECT(TYPE_LETTER::INT);
-    result->data.int_value->set_machine_value(word);
-    values.append(CALL_ARG(result, PASS::CONSTANT_RESULT, true));
-}
-
 // A source that is a call of a routine of the program, as it stands now: a
 // call node, or a call on a variable that holds an instance.
 bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
