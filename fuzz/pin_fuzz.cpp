@@ -171,12 +171,12 @@ bool has_valueless_slot(const OBJECT* object) {
     TYPE_LETTER letter = lower_letter(object->type);
     if (object->data.word == nullptr) return false;
     if (letter == TYPE_LETTER::ARRAY) {
-        const ARRAY* array = object->data.array;
+        ARRAY* array = object->data.array;
         for (int i = 0; i < array->size(); i++) {
-            if (is_valueless_any(array->slots()[i])) return true;
+            if (is_valueless_any(array->get(i))) return true;
         }
     } else if (letter == TYPE_LETTER::ARRAY2) {
-        const ARRAY2* cells = object->data.array2;
+        ARRAY2* cells = object->data.array2;
         for (int r = 0; r < cells->row_count(); r++) {
             for (int c = 0; c < cells->column_count(); c++) {
                 if (cells->is_defined(r, c) && is_valueless_any(cells->get(r, c))) return true;

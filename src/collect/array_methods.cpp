@@ -202,7 +202,9 @@ void sort_plain(const METHOD_CALL& call, bool ascending) {
     if (const char* undefined = array->first_undefined_message()) call.fail(undefined);
     if (array->size() < 2) return;
     SORT_KEYS watchers;
-    std::vector<OBJECT*> keys(array->slots().begin(), array->slots().end());
+    std::vector<OBJECT*> keys;
+    keys.reserve(static_cast<std::size_t>(array->size()));
+    for (int i = 0; i < array->size(); ++i) keys.push_back(array->get(i));
     watch_sort_objects(keys, watchers);
     const char* failure;
     {

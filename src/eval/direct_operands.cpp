@@ -186,8 +186,7 @@ namespace {
 // An element read by names below an arithmetic operator (never the root,
 // which is no arithmetic then).
 inline bool word_element_value(const TREE_NODE* node, long long& value) {
-    const BIG_INT* element = named_element_int(const_cast<TREE_NODE*>(node));
-    return element != nullptr && element->word_value(value);
+    return named_element_word(const_cast<TREE_NODE*>(node), value);
 }
 
 // word_operand_value below its root: the leaves among the operands are

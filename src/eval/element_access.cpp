@@ -281,7 +281,7 @@ OBJECT* addressed_element(OBJECT* target, const FIXED_NODE_LIST* nodes, ELEMENT_
         ARRAY* array = target->data.array;
         int index;
         if (nodes->count != 1 || !position_read<ARGUMENTS>(first, array->size(), index, context, from)) return nullptr;
-        return array->slot_inside(index);
+        return array->element_inside(index);
     }
     case TYPE_LETTER::ARRAY2: {
         ARRAY2* table = target->data.array2;
@@ -291,7 +291,7 @@ OBJECT* addressed_element(OBJECT* target, const FIXED_NODE_LIST* nodes, ELEMENT_
             !position_read<ARGUMENTS>(nodes->head->next->node, table->column_count(), column, context, from))
             return nullptr;
         // Both lie inside: the table has cells.
-        return table->cell_inside(row, column);
+        return table->element_inside(row, column);
     }
     case TYPE_LETTER::LIST: {
         VALUE_LIST* list = target->data.list;
@@ -441,7 +441,7 @@ template <class ARGUMENTS>
     OBJECT* source = stored_scalar<ARGUMENTS>(nodes->head->next->node, context);
     // An alias of the slot's own element: the element is rebuilt from
     // itself, which only the handler's way does safely.
-    if (source == nullptr || source == array->slot_inside(index)) return false;
+    if (source == nullptr || object_word(source) == array->word_inside(index)) return false;
     array->set_scalar_inside(index, source);
     return true;
 }
@@ -462,10 +462,8 @@ template <class ARGUMENTS>
             !position_read<ARGUMENTS>(second->node, table->column_count(), column, context, from))
             return false;
         OBJECT* source = stored_scalar<ARGUMENTS>(second->next->node, context);
-        std::size_t place = static_cast<std::size_t>(row) * static_cast<std::size_t>(table->column_count()) +
-                            static_cast<std::size_t>(column);
-        if (source == nullptr || source == table->cells()[place]) return false;
-        table->set_scalar_inside(place, source);
+        if (source == nullptr || object_word(source) == table->word_inside(row, column)) return false;
+        table->set_scalar_inside(table->place_inside(row, column), source);
         return true;
     }
     case TYPE_LETTER::LIST: {
@@ -600,7 +598,7 @@ const CALL_ARG no_context;
         if (nodes->count != 1 ||
             !position_read<NAMED_ARGUMENTS>(nodes->head->node, array->size(), index, no_context, from))
             return nullptr;
-        return array->slot_inside(index);
+        return array->element_inside(index);
     }
     ARRAY2* table = target->data.array2;
     int row;
@@ -609,7 +607,7 @@ const CALL_ARG no_context;
         !position_read<NAMED_ARGUMENTS>(nodes->head->node, table->row_count(), row, no_context, from) ||
         !position_read<NAMED_ARGUMENTS>(nodes->head->next->node, table->column_count(), column, no_context, from))
         return nullptr;
-    return table->cell_inside(row, column);
+    return table->element_inside(row, column);
 }
 
 // addressed_element of a list or a hash read by names, apart from the
@@ -744,45 +742,90 @@ namespace {
     return value;
 }
 
+// The slot that a usual read addresses: its row and its place there; no
+// row to decline.
+struct USUAL_SLOT {
+    ELEMENT_ROW* row = nullptr;
+    std::size_t place = 0;
+};
+
 /*
  * The usual read of named_element_int made whole, with nothing out of line:
  * `get` on a variable declared as an array or an array2, every index the
- * usual one, no watched frame held. Null where any part differs, for the
+ * usual one, no watched frame held. No row where any part differs, for the
  * whole way to read, which then decides as if this had not looked: it
  * changes nothing.
  */
-[[gnu::always_inline]] inline OBJECT* usual_table_element(TREE_NODE* member) {
+[[gnu::always_inline]] inline USUAL_SLOT usual_table_slot(TREE_NODE* member) {
     OBJECT* target = declared_variable_object(member->left->definition);
-    if (target == nullptr || watched_frames_held != 0 || target->data.word == nullptr) return nullptr;
+    if (target == nullptr || watched_frames_held != 0 || target->data.word == nullptr) return {};
     TREE_NODE* call = member->right;
-    if (call->element_form != ELEMENT_FORM::GET) return nullptr;
+    if (call->element_form != ELEMENT_FORM::GET) return {};
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     if (target->type == TYPE_LETTER::ARRAY) {
         ARRAY* array = target->data.array;
         long long index = nodes->count == 1 ? usual_index(nodes->head->node, array->size()) : -1;
-        return index >= 0 ? array->slot_inside(static_cast<int>(index)) : nullptr;
+        if (index < 0) return {};
+        return {&array->row(), static_cast<std::size_t>(index)};
     }
-    if (target->type != TYPE_LETTER::ARRAY2 || nodes->count != 2) return nullptr;
+    if (target->type != TYPE_LETTER::ARRAY2 || nodes->count != 2) return {};
     ARRAY2* table = target->data.array2;
     long long row = usual_index(nodes->head->node, table->row_count());
-    if (row < 0) return nullptr;
+    if (row < 0) return {};
     long long column = usual_index(nodes->head->next->node, table->column_count());
-    if (column < 0) return nullptr;
-    return table->cell_inside(static_cast<int>(row), static_cast<int>(column));
+    if (column < 0) return {};
+    return {&table->row(), table->place_inside(static_cast<int>(row), static_cast<int>(column))};
+}
+
+// The number of the element in a usual slot that is an int with a value,
+// made an object where its slot keeps it; null for every other element and
+// for none.
+[[gnu::always_inline]] inline const BIG_INT* usual_slot_int(const USUAL_SLOT& slot) {
+    ELEMENT_WORD word = slot.row->word(slot.place);
+    if (word == 0 || (is_inline_element(word) && inline_kind(word) != INLINE_KIND::INT)) return nullptr;
+    OBJECT* element = slot.row->element(slot.place);
+    return holds_plain_int(element) ? element->data.int_value : nullptr;
 }
 
 // named_element_int the whole way.
 [[gnu::noinline]] const BIG_INT* named_element_int_whole(TREE_NODE* member);
+
+// The number that named_element_int reads an int kept in its slot's word
+// into.
+BIG_INT read_number;
 
 }  // namespace
 
 const BIG_INT* named_element_int(TREE_NODE* member) {
     // A node rebound to the general way holds no collection.
     if (member->eval_handler == EVAL_HANDLER::eval_member_general) return nullptr;
-    OBJECT* element = usual_table_element(member);
-    if (element == nullptr || !is_either_case_of(element->type, TYPE_LETTER::INT))
-        return named_element_int_whole(member);
-    return holds_plain_int(element) ? element->data.int_value : nullptr;
+    USUAL_SLOT slot = usual_table_slot(member);
+    if (slot.row == nullptr) return named_element_int_whole(member);
+    ELEMENT_WORD word = slot.row->word(slot.place);
+    if (is_inline_element(word) && inline_kind(word) == INLINE_KIND::INT) {
+        // Read without making the element an object, which would cost the
+        // slot's one word its object and number.
+        read_number.set_machine_value(inline_int(word));
+        return &read_number;
+    }
+    return usual_slot_int(slot);
+}
+
+bool named_element_word(TREE_NODE* member, long long& value) {
+    if (member->eval_handler == EVAL_HANDLER::eval_member_general) return false;
+    USUAL_SLOT slot = usual_table_slot(member);
+    const BIG_INT* number;
+    if (slot.row != nullptr) {
+        ELEMENT_WORD word = slot.row->word(slot.place);
+        if (is_inline_element(word) && inline_kind(word) == INLINE_KIND::INT) {
+            value = inline_int(word);
+            return true;
+        }
+        number = usual_slot_int(slot);
+    } else {
+        number = named_element_int_whole(member);
+    }
+    return number != nullptr && number->word_value(value);
 }
 
 namespace {
@@ -823,10 +866,12 @@ const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context) {
     // handed on in.
     if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_member_named)
         return member_int_in_place(member, context);
-    // The usual element read is read whole first (usual_table_element).
+    // The usual element read is read whole first (usual_table_slot).
     if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_element_read_named) {
-        OBJECT* element = usual_table_element(member);
-        if (element != nullptr && holds_plain_int(element)) return element->data.int_value;
+        USUAL_SLOT slot = usual_table_slot(member);
+        if (slot.row != nullptr) {
+            if (const BIG_INT* number = usual_slot_int(slot)) return number;
+        }
     }
     // An int is no link.
     PASS mode;
@@ -859,10 +904,15 @@ bool element_truth(const OBJECT* element, bool& truth) {
 }  // namespace
 
 bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
-    // The usual read is read whole first (usual_table_element).
-    if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_element_read_named &&
-        element_truth(usual_table_element(member), truth))
-        return true;
+    // The usual read is read whole first (usual_table_slot).
+    if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_element_read_named) {
+        USUAL_SLOT slot = usual_table_slot(member);
+        if (slot.row != nullptr) {
+            ELEMENT_WORD word = slot.row->word(slot.place);
+            if (inline_truth(word, truth)) return true;
+            if (!is_inline_element(word) && element_truth(element_object(word), truth)) return true;
+        }
+    }
     return member_element_truth_whole(member, context, truth);
 }
 
@@ -1029,7 +1079,7 @@ template <class ARGUMENTS>
     OBJECT* source = stored_scalar<ARGUMENTS>(nodes->head->next->node, context);
     // An alias of the slot's own element: the element is rebuilt from
     // itself, which only the handler's way does safely.
-    if (source == nullptr || source == array->slot_inside(static_cast<int>(index))) return false;
+    if (source == nullptr || object_word(source) == array->word_inside(static_cast<int>(index))) return false;
     array->set_scalar_inside(static_cast<int>(index), source);
     return true;
 }

@@ -89,8 +89,14 @@ bool may_read_sequence_element(TREE_NODE* member);
 
 // The number of the element that such a node reads from an array, an
 // array2 or a list, when it is an int with a value; null otherwise. It
-// needs no context: no member of a type is read.
+// needs no context: no member of a type is read. An int that its slot keeps
+// in its word (element_row.h) is read into a number of this module's own,
+// valid until the next call: the callers read it at once.
 const BIG_INT* named_element_int(TREE_NODE* member);
+
+// The value of that number in a machine word, as BIG_INT::word_value reads
+// it; false where it has none or there is no such number.
+bool named_element_word(TREE_NODE* member, long long& value);
 
 // The truth of such an element that is a bool with a value, or of
 // `c.def(k)` on a hash or set held by a plain variable, in `truth`; false

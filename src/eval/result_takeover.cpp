@@ -128,13 +128,11 @@ bool visit_members(const INSTANCE_HEADER* header, PENDING_PARTS& pending) {
     return table == nullptr || table->all_members([&pending](OBJECT* member) { return visit_inner(member, pending); });
 }
 
-// The elements of an array's slots or an array2's cells; a slot not yet
-// made holds nothing.
-bool visit_slots(std::span<OBJECT* const> slots, PENDING_PARTS& pending) {
-    for (OBJECT* slot : slots) {
-        if (slot != nullptr && !visit_inner(slot, pending)) return false;
-    }
-    return true;
+// The elements of an array's slots or an array2's cells that are objects:
+// a slot not yet made holds nothing, and an element kept in its slot's
+// word is a plain scalar, which copies as itself.
+bool visit_slots(const ELEMENT_ROW& slots, PENDING_PARTS& pending) {
+    return slots.all_objects([&pending](OBJECT* element) { return visit_inner(element, pending); });
 }
 
 // The parts inside a part that passed part_copies_as_itself. The answer of
@@ -149,8 +147,8 @@ bool visit_copyable_parts(OBJECT* part, PENDING_PARTS& pending) {
             if (!visit_inner(&node.value, pending)) return false;
         }
         return true;
-    case TYPE_LETTER::ARRAY: return visit_slots(data.array->slots(), pending);
-    case TYPE_LETTER::ARRAY2: return visit_slots(data.array2->cells(), pending);
+    case TYPE_LETTER::ARRAY: return visit_slots(data.array->row(), pending);
+    case TYPE_LETTER::ARRAY2: return visit_slots(data.array2->row(), pending);
     case TYPE_LETTER::GRAPH:
         for (int index = 0; index < data.graph->node_count(); ++index)
             if (!visit_inner(&data.graph->node(index)->value, pending)) return false;

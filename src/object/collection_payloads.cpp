@@ -33,16 +33,17 @@ void append_number(std::string& out, long long value) { out += std::to_string(va
 // ----- array: [index->element,...] over the defined slots.
 
 void array_parts(OBJECT* object, WALK, std::vector<OBJECT*>& out) {
-    for (OBJECT* element : object->data.array->slots())
-        if (element != nullptr) out.push_back(element);
+    ARRAY* array = object->data.array;
+    for (int index = 0; index < array->size(); ++index)
+        if (OBJECT* element = array->get(index)) out.push_back(element);
 }
 
 void array_text(OBJECT* object, std::string& out) {
-    const ARRAY* array = object->data.array;
+    ARRAY* array = object->data.array;
     bool any_part = false;
     out += '[';
     for (int index = 0; index < array->size(); ++index) {
-        OBJECT* element = array->slots()[index];
+        OBJECT* element = array->get(index);
         if (element == nullptr) continue;
         append_number(out, index);
         out += "->";
@@ -76,13 +77,14 @@ constexpr PAYLOAD_ROW array_row{
 // ----- array2: [(row,column)->cell,...] over the defined cells, row by row.
 
 void array2_parts(OBJECT* object, WALK, std::vector<OBJECT*>& out) {
-    const ARRAY2* array2 = object->data.array2;
-    for (OBJECT* cell : array2->cells())
-        if (cell != nullptr) out.push_back(cell);
+    ARRAY2* array2 = object->data.array2;
+    for (int row = 0; row < array2->row_count(); ++row)
+        for (int column = 0; column < array2->column_count(); ++column)
+            if (OBJECT* cell = array2->get(row, column)) out.push_back(cell);
 }
 
 void array2_text(OBJECT* object, std::string& out) {
-    const ARRAY2* array2 = object->data.array2;
+    ARRAY2* array2 = object->data.array2;
     bool any_part = false;
     out += '[';
     for (int row = 0; row < array2->row_count(); ++row) {

@@ -40,9 +40,10 @@ bool write_array(POUT_WRITER& writer, OBJECT* object) {
     ARRAY* array = object->data.array;
     writer.append_counted(POUT_LEAD::ARRAY, array->size());
     for (int i = 0; i < array->size(); i++) {
-        if (array->slots()[i] == nullptr) {
+        OBJECT* element = array->get(i);
+        if (element == nullptr) {
             writer.append_lead(POUT_LEAD::UNDEFINED);
-        } else if (!writer.write(array->slots()[i])) {
+        } else if (!writer.write(element)) {
             return false;
         }
     }

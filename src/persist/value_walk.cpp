@@ -24,7 +24,7 @@ void hash_entries(VALUE_HASH* hash, bool with_values, std::vector<OBJECT*>& out)
 void array_contents(OBJECT* object, std::vector<OBJECT*>& out) {
     ARRAY* array = object->data.array;
     for (int i = 0; i < array->size(); i++) {
-        if (array->slots()[i] != nullptr) out.push_back(array->slots()[i]);
+        if (OBJECT* element = array->get(i)) out.push_back(element);
     }
 }
 

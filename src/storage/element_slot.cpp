@@ -52,7 +52,24 @@ OBJECT* new_scalar_element(const OBJECT* source) {
 
 }  // namespace
 
-void release_detached_element(OBJECT* element) {
+OBJECT* new_element_of_word(ELEMENT_WORD slot) {
+    INLINE_KIND kind = inline_kind(slot);
+    if (kind == INLINE_KIND::INT) {
+        OBJECT* element = new OBJECT(TYPE_LETTER::INT);
+        element->type = upper_letter(TYPE_LETTER::INT);
+        element->data.int_value->set_machine_value(inline_int(slot));
+        return element;
+    }
+    // A released `any` has no payload to free before the value goes in.
+    OBJECT* element = new OBJECT(TYPE_LETTER::RELEASED_ANY);
+    element->type = upper_letter(kind == INLINE_KIND::BOOL ? TYPE_LETTER::BOOL : TYPE_LETTER::CHAR);
+    element->data.scalar = inline_scalar(slot);
+    return element;
+}
+
+void release_detached_word(ELEMENT_WORD slot) {
+    if (slot == 0 || is_inline_element(slot)) return;
+    OBJECT* element = element_object(slot);
     if (is_unlinked_scalar(element)) {
         delete element;
     } else {
@@ -70,15 +87,20 @@ OBJECT* element_for_scalar(OBJECT* old, OBJECT* source) {
     return ::new (static_cast<void*>(old)) OBJECT(source, ASSIGN::VALUE);
 }
 
-OBJECT** copy_slots(OBJECT* const* source, int count) {
+ELEMENT_WORD* copy_slots(const ELEMENT_WORD* source, int count) {
     if (source == nullptr || count <= 0) return nullptr;
-    OBJECT** copy = new OBJECT*[count]();
+    ELEMENT_WORD* copy = new ELEMENT_WORD[count]();
     try {
         for (int index = 0; index < count; ++index) {
-            if (source[index] != nullptr) copy[index] = new OBJECT(source[index], ASSIGN::REFERENCE_OR_VALUE);
+            ELEMENT_WORD slot = source[index];
+            copy[index] = slot == 0 || is_inline_element(slot)
+                              ? slot
+                              : object_word(new OBJECT(element_object(slot), ASSIGN::REFERENCE_OR_VALUE));
         }
     } catch (...) {
-        for (int index = 0; index < count; ++index) delete copy[index];
+        for (int index = 0; index < count; ++index) {
+            if (!is_inline_element(copy[index])) delete element_object(copy[index]);
+        }
         delete[] copy;
         throw;
     }

@@ -181,7 +181,7 @@ TEST(DeepCopy, ReferencesBetweenPartsOfOtherContainersAreRetargeted) {
     OBJECT array(TYPE_LETTER::ARRAY);
     ASSERT_FALSE(array.data.array->resize(2));
     array.data.array->set(0, make_int("2").get(), ASSIGN::VALUE);
-    OBJECT to_element(array.data.array->slots()[0], ASSIGN::REFERENCE);
+    OBJECT to_element(array.data.array->get(0), ASSIGN::REFERENCE);
     array.data.array->set(1, &to_element, ASSIGN::REFERENCE_OR_VALUE);
     list_append(list.get(), &graph, ASSIGN::MOVE);
     list_append(list.get(), &array, ASSIGN::MOVE);
@@ -202,7 +202,7 @@ TEST(DeepCopy, ReferencesBetweenPartsOfOtherContainersAreRetargeted) {
     GRAPH* copied_graph = node->value.data.graph;
     EXPECT_EQ(copied_graph->node(1)->value.data.target, &copied_graph->node(0)->value);
     ARRAY* copied_array = node->next->value.data.array;
-    EXPECT_EQ(copied_array->slots()[1]->data.target, copied_array->slots()[0]);
+    EXPECT_EQ(copied_array->get(1)->data.target, copied_array->get(0));
     ANY2* copied_pair = node->next->next->value.data.pair;
     EXPECT_EQ(copied_pair->second.data.target, &copied_pair->first);
     EXPECT_EQ(text_of(copy.get()), "(<(1,1),{}>,[0->2,1->2],3->3)");

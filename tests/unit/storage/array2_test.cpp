@@ -10,7 +10,7 @@ TEST(Array2, CellsAreRowMajor) {
     ARRAY2 table;
     ASSERT_FALSE(table.resize(2, 3));
     EXPECT_EQ(table.cell_count(), 6);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(table.cells()[i], nullptr);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(table.row().word(static_cast<std::size_t>(i)), 0u);
     struct CELL {
         int row;
         int column;
@@ -20,9 +20,10 @@ TEST(Array2, CellsAreRowMajor) {
     char c = 'a';
     for (const CELL& cell : cells) {
         table.set(cell.row, cell.column, make_char(c).get(), ASSIGN::VALUE);
-        ASSERT_NE(table.cells()[cell.entry], nullptr);
-        EXPECT_EQ(table.cells()[cell.entry]->char_value(), c);
-        EXPECT_EQ(table.get(cell.row, cell.column), table.cells()[cell.entry]);
+        OBJECT* entry = table.row().element(static_cast<std::size_t>(cell.entry));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->char_value(), c);
+        EXPECT_EQ(table.get(cell.row, cell.column), entry);
         ++c;
     }
     EXPECT_EQ(table.defined_count(), 4);
@@ -78,10 +79,10 @@ TEST(Array2, ResizeRefusals) {
 TEST(Array2, ResizeToTheSameDimensionsUndefinesEveryCell) {
     ARRAY2 table;
     ASSERT_FALSE(table.resize(2, 2));
-    OBJECT* const* cells = table.cells().data();
+    const ELEMENT_WORD* cells = table.row().words();
     table.set(0, 1, make_char('a').get(), ASSIGN::VALUE);
     ASSERT_FALSE(table.resize(2, 2));
-    EXPECT_EQ(table.cells().data(), cells);
+    EXPECT_EQ(table.row().words(), cells);
     EXPECT_EQ(table.defined_count(), 0);
     EXPECT_FALSE(table.is_defined(0, 1));
 }

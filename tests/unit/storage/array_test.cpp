@@ -19,12 +19,19 @@ void fill(ARRAY& array, const char* slots) {
     }
 }
 
-std::string slots_text(const ARRAY& array) {
+std::string slots_text(ARRAY& array) {
     std::string text;
     for (int i = 0; i < array.size(); ++i) {
-        text += array.slots()[i] == nullptr ? std::string(".") : text_of(array.slots()[i]);
+        text += array.get(i) == nullptr ? std::string(".") : text_of(array.get(i));
     }
     return text;
+}
+
+// The elements as sort keys, one per slot.
+std::vector<OBJECT*> element_keys(ARRAY& array) {
+    std::vector<OBJECT*> keys;
+    for (int i = 0; i < array.size(); ++i) keys.push_back(array.get(i));
+    return keys;
 }
 
 TEST(Array, FreshArrayHasNoSlots) {
@@ -79,7 +86,7 @@ TEST(Array, SetGetAndUndefineKeepTheDefinedCount) {
     array.undefine(7);
     EXPECT_EQ(array.defined_count(), 1);
     EXPECT_EQ(slots_text(array), "b..");
-    EXPECT_EQ(array.slots()[0]->type, held_letter(TYPE_LETTER::CHAR)) << "elements are `any` objects";
+    EXPECT_EQ(array.get(0)->type, held_letter(TYPE_LETTER::CHAR)) << "elements are `any` objects";
 }
 
 TEST(Array, SettingASlotFromItsOwnElementOrFromInsideIt) {
@@ -145,7 +152,7 @@ TEST(Array, SortAscendingAndDescending) {
     for (const CASE& c : cases) {
         ARRAY array;
         fill(array, c.before);
-        std::vector<OBJECT*> keys(array.slots().begin(), array.slots().end());
+        std::vector<OBJECT*> keys = element_keys(array);
         EXPECT_EQ(array.sort(keys.data(), c.ascending), nullptr);
         EXPECT_EQ(slots_text(array), c.after);
     }
@@ -155,7 +162,7 @@ TEST(Array, SortByIncomparableKeysLeavesAPermutation) {
     ARRAY array;
     fill(array, "3.2");
     array.set(1, make_str("1").get(), ASSIGN::VALUE);
-    std::vector<OBJECT*> keys(array.slots().begin(), array.slots().end());
+    std::vector<OBJECT*> keys = element_keys(array);
     const char* message = array.sort(keys.data(), true);
     ASSERT_NE(message, nullptr);
     EXPECT_STREQ(message, "incompatible types");
