@@ -8,6 +8,16 @@
 #include "storage/nesting_guard.h"
 #include "storage/release_queue.h"
 
+namespace {
+
+// Whether the mode makes the element a copy of the value of a source that
+// is no link: the store that inline_word_of serves.
+bool copies_value(ASSIGN mode) {
+    return mode == ASSIGN::VALUE || mode == ASSIGN::REFERENCE_OR_VALUE || mode == ASSIGN::LINK_OR_VALUE;
+}
+
+}  // namespace
+
 bool ELEMENT_ROW::resize(int new_count) {
     ELEMENT_WORD* slots = words_.get();
     if (new_count != count_) {
@@ -64,10 +74,11 @@ void ELEMENT_ROW::set(std::size_t place, OBJECT* source, ASSIGN mode) {
     bool old_object = old != 0 && !is_inline_element(old);
     if (old_object) refuse_removal_of_held(element_object(old));
     // The new element is built before the old one goes: the source may be
-    // the old element or lie inside it.
-    OBJECT* element = new OBJECT(source, mode);
+    // the old element or lie inside it. A copy of a plain scalar is kept in
+    // the word.
+    ELEMENT_WORD kept = copies_value(mode) ? inline_word_of(source) : 0;
+    words_[place] = kept != 0 ? kept : object_word(new OBJECT(source, mode));
     copy_proof_.note_new_part();
-    words_[place] = object_word(element);
     if (old == 0) {
         ++defined_count_;
     } else if (old_object) {
