@@ -358,6 +358,23 @@ template <bool frames_checked>
     return scratch;
 }
 
+// The word that keeps the value of a value node as an element, where it is
+// read without an object: `true` or `false`, or with word values the word
+// arithmetic when it gives a number of one limb. 0 otherwise.
+template <class ARGUMENTS>
+[[gnu::always_inline]] inline ELEMENT_WORD kept_value_word(TREE_NODE* node) {
+    if constexpr (ARGUMENTS::word_values) {
+        long long word;
+        return word_operand_value(node, word) ? inline_int_word(word) : 0;
+    } else {
+        TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
+        bool truth = handler == EVAL_HANDLER::eval_true;
+        if (!truth && handler != EVAL_HANDLER::eval_false) return 0;
+        if (!ARGUMENTS::frames_checked && argument_cache_depth(node) != 0) return 0;
+        return inline_truth_word(truth);
+    }
+}
+
 template <class ARGUMENTS>
 [[gnu::always_inline]] inline OBJECT* stored_scalar(TREE_NODE* node, const CALL_ARG& context) {
     if constexpr (ARGUMENTS::word_values) {
@@ -1076,6 +1093,11 @@ template <class ARGUMENTS>
     ARRAY* array = target->data.array;
     long long index = usual_index(nodes->head->node, array->size());
     if (index < 0) return false;
+    // A truth or a small number into a slot that keeps its element in its
+    // word, or none yet: the word written, without an object for the value.
+    if (ELEMENT_WORD kept = kept_value_word<ARGUMENTS>(nodes->head->next->node)) {
+        if (array->row().set_kept(static_cast<std::size_t>(index), kept)) return true;
+    }
     OBJECT* source = stored_scalar<ARGUMENTS>(nodes->head->next->node, context);
     // An alias of the slot's own element: the element is rebuilt from
     // itself, which only the handler's way does safely.

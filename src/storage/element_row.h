@@ -72,8 +72,7 @@ public:
         if (old == 0 || is_inline_element(old)) {
             // The usual store into a large row, in the word itself.
             if (ELEMENT_WORD kept = inline_word_of(source)) {
-                if (old == 0) note_new_element();
-                words_[place] = kept;
+                set_kept(place, kept);
                 return;
             }
         } else {
@@ -82,6 +81,17 @@ public:
             if (!holds_held_value(element) && scalar_stored_in_place(element, source)) return;
         }
         replace_by_scalar(place, source);
+    }
+
+    // Stores the element that an inline word keeps into a slot that is
+    // undefined or keeps its element in its word; false, with nothing done,
+    // for a slot whose element is an object.
+    [[gnu::always_inline]] bool set_kept(std::size_t place, ELEMENT_WORD kept) {
+        ELEMENT_WORD old = words_[place];
+        if (old != 0 && !is_inline_element(old)) return false;
+        if (old == 0) note_new_element();
+        words_[place] = kept;
+        return true;
     }
 
     // Whether both rows hold equal elements in the same slots.

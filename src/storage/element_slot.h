@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "number/big_int.h"
+#include "number/limb_arith.h"
 #include "object/object.h"
 
 /*
@@ -64,6 +65,19 @@ enum class INLINE_KIND : std::uintptr_t { BOOL = 1, CHAR = 2, INT = 3 };
     return true;
 }
 
+// The word that keeps an int of the value as an element; 0 for a value
+// beyond one limb, which an object holds.
+[[gnu::always_inline]] inline ELEMENT_WORD inline_int_word(long long value) {
+    if (value <= -static_cast<long long>(LIMB_BASE) || value >= static_cast<long long>(LIMB_BASE)) return 0;
+    return (static_cast<std::uintptr_t>(value) << 8) | (static_cast<std::uintptr_t>(INLINE_KIND::INT) << 1) | 1u;
+}
+
+// The word that keeps a bool of the truth as an element.
+[[gnu::always_inline]] inline ELEMENT_WORD inline_truth_word(bool truth) {
+    return (static_cast<std::uintptr_t>(truth ? 1 : 0) << 8) | (static_cast<std::uintptr_t>(INLINE_KIND::BOOL) << 1) |
+           1u;
+}
+
 // The word that keeps a copy of the source's value as an element, as
 // `new OBJECT(source, ASSIGN::VALUE)` would make it: for a bool or char
 // with a value, and for an int with a value of one limb (not a negative
@@ -79,8 +93,7 @@ enum class INLINE_KIND : std::uintptr_t { BOOL = 1, CHAR = 2, INT = 3 };
         std::size_t limbs = number.limb_count();
         if (sign == 0 || limbs > 1 || (limbs == 0 && sign < 0)) return 0;
         long long value = limbs == 0 ? 0 : static_cast<long long>(number.limb_data()[0]);
-        if (sign < 0) value = -value;
-        return (static_cast<std::uintptr_t>(value) << 8) | (static_cast<std::uintptr_t>(INLINE_KIND::INT) << 1) | 1u;
+        return inline_int_word(sign < 0 ? -value : value);
     }
     default: return 0;
     }
