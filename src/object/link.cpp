@@ -142,6 +142,13 @@ const char* OBJECT::make_link(OBJECT* target, TYPE_LETTER kind, ALIAS_OF_LINK al
 // old target's type that release would make in between: a walk's loop
 // variable is linked anew at every element.
 void OBJECT::relink_to(OBJECT* target, TYPE_LETTER kind) {
+    // An alias made an alias again keeps its type, and its records move
+    // with it.
+    if (kind == TYPE_LETTER::ALIAS && is_either_case_of(type, kind) && links != nullptr &&
+        links->prev_referrer != nullptr) {
+        re_point_alias(target);
+        return;
+    }
     bool any = is_upper_letter(type);
     // The link's own side record stays for the new link rather than being
     // freed and made again.
