@@ -30,6 +30,18 @@ public:
     // Made from a word that a call returns, not by a call on the object:
     // the loop then keeps it in a register, not in its frame.
     LOOP_BODY(TREE_NODE* block, bool scoped) : word_(word_of(block, scoped)) {}
+    // A body that runs nothing until it is given its block: for a loop that
+    // learns its body only after its other arguments.
+    LOOP_BODY() : word_(0) {}
+    void keep(TREE_NODE* block, bool scoped) { word_ = word_of(block, scoped); }
+    // The block as execute_statements runs it, asked nothing before the
+    // first pass: for a loop that may run too few passes to repay the asking.
+    void keep_unexamined(TREE_NODE* block, bool scoped) {
+        word_ = reinterpret_cast<std::uintptr_t>(block) |
+                static_cast<std::uintptr_t>(scoped ? FORM::SCOPED : FORM::UNSCOPED);
+    }
+    // The body that another runs, for a loop whose site keeps its body.
+    void keep_as(const LOOP_BODY& other) { word_ = other.word_; }
     LOOP_BODY(const LOOP_BODY&) = delete;
     LOOP_BODY& operator=(const LOOP_BODY&) = delete;
 

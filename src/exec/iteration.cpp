@@ -4,10 +4,14 @@
 #include "exec/iteration.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "base/error.h"
 #include "base/fast_paths.h"
 #include "base/messages.h"
+#include "base/run_scoped.h"
+#include "base/small_pool.h"
 #include "eval/activation_frames.h"
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
@@ -68,6 +72,90 @@ RESULT_LIST* walk_argument_values(TREE_NODE* node, OBJECT* receiver, const CALL_
     return held.release();
 }
 
+/*
+ * What a walk site keeps for the run, by the number of the call's argument
+ * node: its body written in place, as loops run theirs; and, for reading
+ * the arguments where they stand, the count of those before the body (-1
+ * when they are not all variables and literals), each one's handler, and
+ * for a literal its value, made once as evaluating the literal makes it
+ * (the walkers only read their literals).
+ */
+struct WALK_SITE {
+    SMALL_POOL_ALLOCATED
+    bool has_body = false;
+    LOOP_BODY body;
+    int count = -1;
+    EVAL_HANDLER handlers[EVAL_ARGS::inline_count] = {};
+    std::unique_ptr<OBJECT> literals[EVAL_ARGS::inline_count];
+};
+
+std::vector<std::unique_ptr<WALK_SITE>> walk_sites;
+
+void empty_walk_sites() {
+    walk_sites.clear();
+    walk_sites.shrink_to_fit();
+}
+
+RUN_RESET walk_sites_at_end_of_run(empty_walk_sites);
+
+// The literal that evaluating the node makes, for a char or an int literal
+// node; null for every other node.
+std::unique_ptr<OBJECT> made_literal(const TREE_NODE* argument) {
+    if (argument->eval_handler == EVAL_HANDLER::eval_char_literal) {
+        // A released `any` has no payload to make before the character goes in.
+        auto literal = std::make_unique<OBJECT>(TYPE_LETTER::RELEASED_ANY);
+        literal->type = TYPE_LETTER::CHAR;
+        literal->set_char_value(argument->text[0]);
+        return literal;
+    }
+    if (argument->eval_handler != EVAL_HANDLER::eval_int_literal) return nullptr;
+    auto literal = std::make_unique<OBJECT>(TYPE_LETTER::INT);
+    literal->data.int_value->copy_from(argument->number_value->digits());
+    return literal;
+}
+
+// The site found from the argument nodes, or null while a handler of one
+// before the body is not bound yet.
+std::unique_ptr<WALK_SITE> made_walk_site(TREE_NODE* node) {
+    auto site = std::make_unique<WALK_SITE>();
+    FIXED_NODE_LIST* nodes = argument_nodes_of(node);
+    if (nodes->count == 0 || nodes->last()->node->bracket_kind != BRACKET_KIND::CURLY) return site;
+    int count = nodes->count - 1;
+    for (int i = 0; i < count; i++) {
+        if (nodes->head[i].node->eval_handler == EVAL_HANDLER::eval_dispatch) return nullptr;
+    }
+    site->has_body = true;
+    site->body.keep(nodes->last()->node, true);
+    if (count > EVAL_ARGS::inline_count) return site;
+    for (int i = 0; i < count; i++) {
+        TREE_NODE* argument = nodes->head[i].node;
+        site->literals[i] = made_literal(argument);
+        if (site->literals[i] == nullptr && argument->eval_handler != EVAL_HANDLER::eval_variable) return site;
+        site->handlers[i] = argument->eval_handler;
+    }
+    site->count = count;
+    return site;
+}
+
+// The site of the argument node with the number `index`, made and kept
+// once its handlers are bound; null before. Out of line: once per site.
+[[gnu::noinline]] const WALK_SITE* kept_walk_site(TREE_NODE* node, std::size_t index) {
+    std::unique_ptr<WALK_SITE> site = made_walk_site(node);
+    if (site == nullptr) return nullptr;
+    if (index >= walk_sites.size()) walk_sites.resize(index + 1);
+    walk_sites[index] = std::move(site);
+    return walk_sites[index].get();
+}
+
+// The kept site of the walk whose argument node is `node`; null for a node
+// without a number and before the site is known.
+inline const WALK_SITE* walk_site_of(TREE_NODE* node) {
+    if (node->cache_number < 0) return nullptr;
+    auto index = static_cast<std::size_t>(node->cache_number);
+    if (index < walk_sites.size() && walk_sites[index] != nullptr) return walk_sites[index].get();
+    return kept_walk_site(node, index);
+}
+
 }  // namespace
 
 WALK_NAME::WALK_NAME(const OBJECT* receiver, const char* member) : type_(type_id_of(receiver, true)), member_(member) {
@@ -96,67 +184,57 @@ ITERATION::ITERATION(TREE_NODE* member_node, const WALK_NAME& routine_name, TREE
     arguments.take(walk_argument_values(call->left, receiver_object, run_context, in_place_allowed, min_count,
                                         max_count, body_in_place));
     if (body_in_place) {
-        body_ = argument_nodes_of(call->left)->last()->node;
+        keep_site_body(call->left);
         return;
     }
     check(min_count == max_count ? arguments.check_count(min_count)
                                  : arguments.check_count_range(min_count, max_count));
 }
 
-// A char or an int literal, made as evaluating it makes it and kept in the
-// frame; false for every other node and for a second literal of a kind.
-[[gnu::always_inline]] inline bool ITERATION::read_literal(TREE_NODE* argument, CALL_ARG& read) {
-    if (argument_cache_depth(argument) != 0) return false;
-    if (argument->eval_handler == EVAL_HANDLER::eval_char_literal && !literal_.has_value()) {
-        // A released `any` has no payload to make before the character goes in.
-        literal_.emplace(TYPE_LETTER::RELEASED_ANY);
-        literal_->type = TYPE_LETTER::CHAR;
-        literal_->set_char_value(argument->text[0]);
-        read = CALL_ARG(&*literal_, PASS::LITERAL, false);
-        return true;
-    }
-    if (argument->eval_handler != EVAL_HANDLER::eval_int_literal || number_ != nullptr) return false;
-    number_.reset(new READ_NUMBER);
-    number_->object.data.int_value->copy_from(argument->number_value->digits());
-    read = CALL_ARG(&number_->object, PASS::LITERAL, false);
-    return true;
-}
-
 // A walk is started far more often than its arguments change shape: with
 // the body written in place and every other argument a variable, a char
 // literal or an int literal, they are read where they stand, as evaluating
-// them would yield them, without a value list (the literals kept in the
-// frame). False, with nothing kept, for every other walk and on a first
-// run, before the arguments' handlers are bound.
+// them would yield them, without a value list. What the site's nodes are is
+// found once and kept for the run (walk_site_of); each start checks that
+// their handlers are still those. False, with nothing read, for every other
+// walk and on a first run, before the arguments' handlers are bound.
 bool ITERATION::read_arguments(TREE_NODE* node, int min_count, int max_count) {
     if (node == nullptr || argument_cache_depth(node) > 0) return false;
-    FIXED_NODE_LIST* nodes = argument_nodes_of(node);
-    if (nodes->count == 0 || nodes->count - 1 > EVAL_ARGS::inline_count ||
-        !count_in_range(nodes->count, min_count, max_count))
-        return false;
-    NODE_LIST_CELL* body = nodes->last();
-    if (body->node->bracket_kind != BRACKET_KIND::CURLY) return false;
+    const WALK_SITE* site = walk_site_of(node);
+    if (site == nullptr || site->count < 0 || !count_in_range(site->count + 1, min_count, max_count)) return false;
+    const NODE_LIST_CELL* cells = argument_nodes_of(node)->head;
     CALL_ARG* read = arguments.items;
-    int count = 0;
-    for (NODE_LIST_CELL* cell = nodes->head; cell != body; cell = cell->next, count++) {
-        TREE_NODE* argument = cell->node;
-        if (direct_variable_arg(argument, read[count], context) || read_literal(argument, read[count])) continue;
-        literal_.reset();
-        number_.reset();
-        return false;
+    for (int i = 0; i < site->count; i++) {
+        TREE_NODE* argument = cells[i].node;
+        if (argument->eval_handler != site->handlers[i]) return false;
+        if (OBJECT* literal = site->literals[i].get()) {
+            if (argument_cache_depth(argument) != 0) return false;
+            read[i] = CALL_ARG(literal, PASS::LITERAL, false);
+        } else if (!direct_variable_arg(argument, read[i], context)) {
+            return false;
+        }
     }
-    arguments.take_read(count);
+    arguments.take_read(site->count);
     body_in_place = true;
-    body_ = body->node;
+    body_.keep_as(site->body);
     return true;
+}
+
+void ITERATION::keep_site_body(TREE_NODE* node) {
+    const WALK_SITE* site = walk_site_of(node);
+    if (site != nullptr && site->has_body)
+        body_.keep_as(site->body);
+    else
+        keep_body(argument_nodes_of(node)->last()->node);
 }
 
 void ITERATION::check_code() {
     if (body_in_place) return;
     check(arguments.check_type(arguments.count - 1, TYPE_LETTER::CODE, values != nullptr));
     if (values != nullptr) return;
-    body_ = code_object(arguments)->data.code->code;
-    if (body_ == nullptr) fail(message_text("leeargtypcodniceva"));
+    TREE_NODE* body = code_object(arguments)->data.code->code;
+    if (body == nullptr) fail(message_text("leeargtypcodniceva"));
+    keep_body(body);
 }
 
 void ITERATION::check_variables_and_code() {
@@ -194,7 +272,7 @@ bool ITERATION::run_pass() {
         }
     } reset{*this};
     if (values == nullptr) {
-        execute_statements(body_, context, true);
+        body_.run(context);
         return loop_goes_on_after_body();
     }
     evaluate_code();

@@ -4,12 +4,9 @@
 // whether the walk goes on.
 #pragma once
 
-#include <memory>
-#include <optional>
-
-#include "base/small_pool.h"
 #include "base/string.h"
 #include "eval/eval_args.h"
+#include "exec/block.h"
 #include "object/call_arg.h"
 #include "object/held_value.h"
 #include "object/object.h"
@@ -126,17 +123,12 @@ private:
         bound_mode_words_ |= 1 << i;
     }
     void link_as_alias(OBJECT* object, OBJECT* target);
-    TREE_NODE* body_ = nullptr;
-    // The char literal and the int literal among arguments read where they
-    // stand. The int apart, made only for a walk that has one: every level
-    // of a recursion through a walk's body keeps the frame.
-    struct READ_NUMBER {
-        SMALL_POOL_ALLOCATED
-        OBJECT object{TYPE_LETTER::INT};
-    };
-    std::optional<OBJECT> literal_;
-    std::unique_ptr<READ_NUMBER> number_;
-    bool read_literal(TREE_NODE* argument, CALL_ARG& read);
+    // The statement form's body, run on each pass as loops run theirs: as
+    // its site keeps it (read_arguments), else as found at the start.
+    LOOP_BODY body_;
+    void keep_body(TREE_NODE* block) { body_.keep_unexamined(block, true); }
+    // The body written in place as the last of the argument nodes of `node`.
+    void keep_site_body(TREE_NODE* node);
     bool read_arguments(TREE_NODE* node, int min_count, int max_count);
     void evaluate_code();
 };

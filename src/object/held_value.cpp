@@ -56,6 +56,9 @@ namespace {
 // The walk over the parts of an object that may hold some. Out of line: the
 // usual object asked about, which holds none, pays nothing for its room.
 [[gnu::noinline]] bool part_holds_held_value(OBJECT* object) {
+    // An instance without members (a walk's loop variable before the walk
+    // links it) has no parts: no list to take for the walk.
+    if (lower_letter(object->type) == TYPE_LETTER::INSTANCE && object->data.instance->members == nullptr) return false;
     PARTS_TO_VISIT parts;
     std::vector<OBJECT*>& pending = parts.list();
     push_parts(object, WALK::HELD, pending);

@@ -105,8 +105,11 @@ const char* OBJECT::make_link(OBJECT* target, TYPE_LETTER kind, ALIAS_OF_LINK al
     if (kind == TYPE_LETTER::ALIAS && re_point_alias_of_same_type(target)) return nullptr;
     const LINK_MESSAGES* texts = messages_of(kind);
     if (const char* refusal = check_links_into(this, kind)) return refusal;
-    // The object's own value goes: nothing in it may be held.
-    if (const char* refusal = held_value_refusal(this)) return refusal;
+    // The object's own value goes: nothing in it may be held. A link holds
+    // none, as a loop variable linked anew at every element is.
+    if (!is_link_letter(type)) {
+        if (const char* refusal = held_value_refusal(this)) return refusal;
+    }
 
     if (kind == TYPE_LETTER::REFERENCE) {
         if (is_link_letter(target->type)) target = target->data.target;
@@ -139,8 +142,17 @@ const char* OBJECT::make_link(OBJECT* target, TYPE_LETTER kind, ALIAS_OF_LINK al
 // old target's type that release would make in between: a walk's loop
 // variable is linked anew at every element.
 void OBJECT::relink_to(OBJECT* target, TYPE_LETTER kind) {
+    // An alias made an alias again keeps its type, and its records move
+    // with it.
+    if (kind == TYPE_LETTER::ALIAS && is_either_case_of(type, kind) && links != nullptr &&
+        links->prev_referrer != nullptr) {
+        re_point_alias(target);
+        return;
+    }
     bool any = is_upper_letter(type);
-    unlink_from_target();
+    // The link's own side record stays for the new link rather than being
+    // freed and made again.
+    if (links != nullptr && links->prev_referrer != nullptr) leave_referrer_list();
     type = any ? TYPE_LETTER::RELEASED_ANY : kind;
     link_to(target, kind);
 }
@@ -167,7 +179,8 @@ void OBJECT::unlink_from_target() {
     drop_unused_link_record();
 }
 
-void OBJECT::leave_referrer_list() {
+// Inline: on the path of every re-linking and every link that dies.
+[[gnu::always_inline]] inline void OBJECT::leave_referrer_list() {
     OBJECT* previous = links->prev_referrer;
     OBJECT* next = links->next_referrer;
     // The previous object is the target (this link heads one of its lists)
