@@ -276,10 +276,7 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
 // runs directly: a call of values read in place (see run_direct_int_call),
 // which leaves no frame on the call's nodes and needs no mark, or a call on
 // a variable (member_call_on_variable); false, with nothing done, otherwise.
-// Out of line: it hands on to either as its last act, and its caller's
-// frame, which stays while the routine runs, keeps none of this.
-[[gnu::noinline]] bool ran_direct_source(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* values,
-                                         WORD_RESULT* word) {
+bool ran_direct_source(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* values, WORD_RESULT* word) {
     if (call->eval_handler == EVAL_HANDLER::eval_member_general)
         return member_call_on_variable(call, context, values, call, word);
     return run_direct_int_call(call, context, false, context, values, word);
@@ -307,42 +304,6 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
            lower_letter(holder->follow_alias_chain()->final_target()->type) == TYPE_LETTER::INSTANCE;
 }
 
-// The results of a call that ran directly, `values` or the `word` it left,
-// to the assignment's target. Out of line: see direct_call_assigned.
-[[gnu::noinline]] void direct_results_assigned(TREE_NODE* node, const CALL_ARG& context, const ASSIGNMENT_KIND& kind,
-                                               OWNED_VALUES& values, const WORD_RESULT& word) {
-    OPERATION operation = kind.operation;
-    const char* operator_text = node_op_spelling(kind.op);
-    CALL_ARG target;
-    if (variable_or_member_in_place(node->left, context, target)) {
-        if (word.taken && word_result_stored(target, kind, word.value)) return;
-        if (word.taken) append_word_result(*values.list, word.value);
-        if (values.list->head != nullptr) assign_one(node, target, values.list->head->item, operation, operator_text);
-        return;
-    }
-    if (word.taken) append_word_result(*values.list, word.value);
-    // The call changed the receiver whose member the target was: the target
-    // is evaluated the general way, with its messages.
-    OWNED_VALUES targets(node->left, context);
-    if (values.list->head != nullptr && targets.list->head != nullptr)
-        assign_one(node, targets.list->head->item, values.list->head->item, operation, operator_text);
-}
-
-// assigned_from_direct_call past its questions. Its frame is what the
-// assignment keeps on the stack while the routine runs, once per level of a
-// recursion: it holds the values and the word, and nothing else.
-[[gnu::noinline]] bool direct_call_assigned(TREE_NODE* node, TREE_NODE* call, const CALL_ARG& context,
-                                            const ASSIGNMENT_KIND& kind) {
-    OWNED_VALUES values;
-    values.list = new RESULT_LIST;
-    WORD_RESULT word;
-    PENDING_THROW* before = execution.pending_throw;
-    if (!ran_direct_source(call, context, values.list, &word)) return false;
-    if (execution.pending_throw != before) leave_for_pending_exception();
-    direct_results_assigned(node, context, kind, values, word);
-    return true;
-}
-
 // The value of a call that runs directly to a variable or a member of one:
 // the value list of the source side is the call's own; the rest is the
 // general pairing of a single target. A result that the call left as a
@@ -361,7 +322,28 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
          node->left->eval_handler != EVAL_HANDLER::eval_member_named)) {
         return false;
     }
-    return direct_call_assigned(node, call, context, kind);
+    OWNED_VALUES values;
+    values.list = new RESULT_LIST;
+    WORD_RESULT word;
+    PENDING_THROW* before = execution.pending_throw;
+    if (!ran_direct_source(call, context, values.list, &word)) return false;
+    if (execution.pending_throw != before) leave_for_pending_exception();
+    OPERATION operation = kind.operation;
+    const char* operator_text = node_op_spelling(kind.op);
+    CALL_ARG target;
+    if (variable_or_member_in_place(node->left, context, target)) {
+        if (word.taken && word_result_stored(target, kind, word.value)) return true;
+        if (word.taken) append_word_result(*values.list, word.value);
+        if (values.list->head != nullptr) assign_one(node, target, values.list->head->item, operation, operator_text);
+        return true;
+    }
+    if (word.taken) append_word_result(*values.list, word.value);
+    // The call changed the receiver whose member the target was: the target
+    // is evaluated the general way, with its messages.
+    OWNED_VALUES targets(node->left, context);
+    if (values.list->head != nullptr && targets.list->head != nullptr)
+        assign_one(node, targets.list->head->item, values.list->head->item, operation, operator_text);
+    return true;
 }
 
 [[gnu::noinline]] RESULT_LIST* new_side_list() { return new RESULT_LIST; }
