@@ -930,8 +930,8 @@ bool remembered_linked_routine(TREE_NODE* call, const CALL_ARG& receiver, bool e
     TREE_NODE* definition = nullptr;
     ROUTINE_PARTS* split = nullptr;
     OBJECT* target = nullptr;
-    if (!fast_paths_on || !remembered_linked_routine(call, receiver, explicit_receiver, results == nullptr, nodes,
-                                                     context, definition, split, target))
+    if (!remembered_linked_routine(call, receiver, explicit_receiver, results == nullptr, nodes, context, definition,
+                                   split, target))
         return DIRECT_ENTRY{nullptr, false};
     FRAME_HELD<DIRECT_ROUTINE> routine(std::in_place, call, &receiver, results, word, definition, split);
     routine->variables.enter_linked(definition->left, split->entry.linked_slot, target);
@@ -946,8 +946,8 @@ bool remembered_linked_routine(TREE_NODE* call, const CALL_ARG& receiver, bool e
 [[gnu::noinline]] DIRECT_ENTRY enter_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
                                                      const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word) {
     // A site that remembers nothing, or values of other types, declines in
-    // remembered_int_value_routine.
-    if (call->left == nullptr) return DIRECT_ENTRY{nullptr, false};
+    // remembered_int_value_routine, or in remembered_linked_routine.
+    if (!fast_paths_on || call->left == nullptr) return DIRECT_ENTRY{nullptr, false};
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_ENTRY{nullptr, false};
     TREE_NODE* definition = nullptr;
