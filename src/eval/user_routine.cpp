@@ -893,11 +893,14 @@ struct DIRECT_ENTRY {
 // and only input parameter is bound to as a reference (ROUTINE_ENTRY), and
 // the routine is a function or a procedure as the call asks: what the
 // general way would find and enter; with its parts. False for every other
-// call, which the general way runs, refusals included.
+// call, which the general way runs, refusals included. A site whose routine
+// declines such a binding stops asking until its memory is renewed: the
+// calls of a routine that changes more than its parameters, handed a
+// constant instance, go the general way at once.
 bool remembered_linked_routine(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, bool procedure,
                                const FIXED_NODE_LIST& nodes, const CALL_ARG& context, TREE_NODE*& definition,
                                ROUTINE_PARTS*& split, OBJECT*& target) {
-    const CALL_SITE_CACHE* cache = remembered_site_memory(call);
+    CALL_SITE_CACHE* cache = remembered_site_memory(call);
     if (cache == nullptr || !cache->linked_value || nodes.count != 1) return false;
     // A receiver of a built-in type sends the call to its type's methods
     // first.
@@ -916,9 +919,12 @@ bool remembered_linked_routine(TREE_NODE* call, const CALL_ARG& receiver, bool e
     // function, and the body.
     if (entry.linked_type == nullptr || entry.variadic || entry.inputs == nullptr || entry.inputs->count != 1 ||
         entry.has_output == procedure || split->count != (procedure ? 2 : 3) ||
-        (!procedure && entry.outputs == nullptr))
+        (!procedure && entry.outputs == nullptr)) {
+        cache->linked_value = false;
         return false;
+    }
     target = parameter_link_of(value, entry.linked_type, definition);
+    if (target == nullptr) cache->linked_value = false;
     return target != nullptr;
 }
 
