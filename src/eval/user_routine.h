@@ -101,8 +101,8 @@ void append_word_result(RESULT_LIST& results, long long word);
 
 // Whether the call's site remembers a routine for as many int values as
 // the call has, or for one instance of a user type: a cheap test that every
-// call run_direct_int_call runs passes (and many that it declines). Inline: asked before most calls of
-// routines of the program.
+// call run_direct_int_call runs passes (and many that it declines). Inline:
+// asked before most calls of routines of the program.
 inline bool may_run_directly(const TREE_NODE* call) {
     if (!fast_paths_on || call->left == nullptr) return false;
     const CALL_SITE_CACHE* cache = remembered_site_memory(call);
