@@ -216,6 +216,7 @@ void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, con
         if (cache->types[i].user_type != nullptr) cache->names_user_type = true;
         if (cache->types[i].letter != TYPE_LETTER::INT) cache->int_values = false;
     }
+    cache->linked_value = count == 1 && cache->types[0].user_type != nullptr;
     cache->count = count;
     cache->start = search.start;
     cache->statement = run.current_statement;

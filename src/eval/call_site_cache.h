@@ -40,6 +40,7 @@ struct CALL_SITE_CACHE {
     bool explicit_receiver = false;
     bool names_user_type = false;  // a value's key part depends on `statement`
     bool int_values = false;       // every value was an int
+    bool linked_value = false;     // the one value was an instance of a user type
     int count = 0;
     CALL_SITE_TYPE types[MAX_TYPES];
 

@@ -204,8 +204,12 @@ void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, 
 }
 
 OBJECT* first_parameter_link(const CALL_ARGS* args, const TREE_NODE* type, TREE_NODE* definition) {
-    if (!fast_paths_on || args->count == 0) return nullptr;
-    return linkable_instance(args->items[0], type, definition);
+    if (args->count == 0) return nullptr;
+    return parameter_link_of(args->items[0], type, definition);
+}
+
+OBJECT* parameter_link_of(const CALL_ARG& value, const TREE_NODE* type, TREE_NODE* definition) {
+    return fast_paths_on ? linkable_instance(value, type, definition) : nullptr;
 }
 
 bool has_variadic_parameter(FIXED_NODE_LIST& parameters) {

@@ -48,6 +48,9 @@ void bind_fixed_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& con
 // Null where the binding must run; always with the fast paths off.
 OBJECT* first_parameter_link(const CALL_ARGS* args, const TREE_NODE* type, TREE_NODE* definition);
 
+// The same for a call whose first value, `value`, is read in place.
+OBJECT* parameter_link_of(const CALL_ARG& value, const TREE_NODE* type, TREE_NODE* definition);
+
 // Appends one owned value per output parameter (per element of an `args`
 // result) to the result list: a constant result, or a link result for a
 // variable one. `routine` is the part sequence whose variables are local.

@@ -838,6 +838,9 @@ struct DIRECT_ROUTINE {
     ROUTINE_PARTS* split;
     CALL_ARG body_receiver;
     BODY_ACTIVATION variables;
+    // Last: the hold of the receiver ends before the variables do, after
+    // the results are collected, as a routine's run (ROUTINE_RUN) has it.
+    VALUE_HOLD hold;
 };
 
 // The word of the function's one output, when it is an int variable within
@@ -885,6 +888,62 @@ struct DIRECT_ENTRY {
     bool ran;
 };
 
+// The routine that the call's site remembers for its one value, read in
+// place as `value`, when the value is an instance that the routine's first
+// and only input parameter is bound to as a reference (ROUTINE_ENTRY), and
+// the routine is a function or a procedure as the call asks: what the
+// general way would find and enter; with its parts. False for every other
+// call, which the general way runs, refusals included. A site whose routine
+// declines such a binding stops asking until its memory is renewed: the
+// calls of a routine that changes more than its parameters, handed a
+// constant instance, go the general way at once.
+bool remembered_linked_routine(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, bool procedure,
+                               const FIXED_NODE_LIST& nodes, const CALL_ARG& context, TREE_NODE*& definition,
+                               ROUTINE_PARTS*& split, OBJECT*& target) {
+    CALL_SITE_CACHE* cache = remembered_site_memory(call);
+    if (cache == nullptr || !cache->linked_value || nodes.count != 1) return false;
+    // A receiver of a built-in type sends the call to its type's methods
+    // first.
+    OBJECT* holder = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
+    if (holder != nullptr && lower_letter(holder->type) != TYPE_LETTER::INSTANCE) return false;
+    CALL_ARG value;
+    if (!direct_variable_arg(nodes.head->node, value, context)) return false;
+    CALL_SITE_SEARCH search{search_start(call, receiver, nullptr, explicit_receiver), procedure, explicit_receiver};
+    definition = remembered_routine(call, search, &value, 1);
+    if (definition == nullptr) return false;
+    ROUTINE_RECORD* record = existing_routine_record(routine_number(definition));
+    if (record == nullptr || !record->parts.made || !record->parts.entry.made) return false;
+    split = &record->parts;
+    const ROUTINE_ENTRY& entry = split->entry;
+    // The parts as the direct run reads them: inputs, outputs for a
+    // function, and the body.
+    if (entry.linked_type == nullptr || entry.variadic || entry.inputs == nullptr || entry.inputs->count != 1 ||
+        entry.has_output == procedure || split->count != (procedure ? 2 : 3) ||
+        (!procedure && entry.outputs == nullptr)) {
+        cache->linked_value = false;
+        return false;
+    }
+    target = parameter_link_of(value, entry.linked_type, definition);
+    if (target == nullptr) cache->linked_value = false;
+    return target != nullptr;
+}
+
+// enter_direct_int_call for a call of one instance (remembered_linked_routine).
+[[gnu::noinline]] DIRECT_ENTRY enter_direct_linked_call(TREE_NODE* call, const CALL_ARG& receiver,
+                                                        bool explicit_receiver, const FIXED_NODE_LIST& nodes,
+                                                        const CALL_ARG& context, RESULT_LIST* results,
+                                                        WORD_RESULT* word) {
+    TREE_NODE* definition = nullptr;
+    ROUTINE_PARTS* split = nullptr;
+    OBJECT* target = nullptr;
+    if (!remembered_linked_routine(call, receiver, explicit_receiver, results == nullptr, nodes, context, definition,
+                                   split, target))
+        return DIRECT_ENTRY{nullptr, false};
+    FRAME_HELD<DIRECT_ROUTINE> routine(std::in_place, call, &receiver, results, word, definition, split);
+    routine->variables.enter_linked(definition->left, split->entry.linked_slot, target);
+    return DIRECT_ENTRY{routine.release(), false};
+}
+
 // The record of a direct call to the routine its site remembers, with the
 // routine's variables made and bound, released to the caller's guard. One
 // step from the site to the bound variables, out of line: the frame that
@@ -893,15 +952,15 @@ struct DIRECT_ENTRY {
 [[gnu::noinline]] DIRECT_ENTRY enter_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
                                                      const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word) {
     // A site that remembers nothing, or values of other types, declines in
-    // remembered_int_value_routine.
-    if (call->left == nullptr) return DIRECT_ENTRY{nullptr, false};
+    // remembered_int_value_routine, or in remembered_linked_routine.
+    if (!fast_paths_on || call->left == nullptr) return DIRECT_ENTRY{nullptr, false};
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_ENTRY{nullptr, false};
     TREE_NODE* definition = nullptr;
     ROUTINE_PARTS* split = nullptr;
     if (!remembered_int_value_routine(call, receiver, explicit_receiver, results == nullptr, nodes->count, definition,
                                       split))
-        return DIRECT_ENTRY{nullptr, false};
+        return enter_direct_linked_call(call, receiver, explicit_receiver, *nodes, context, results, word);
     long long words[DIRECT_INT_VALUES_MAX];
     bool words_read = read_int_words(*nodes, context, words);
     if (words_read && results != nullptr && split->word_runs != WORD_RUNS::NEVER &&
@@ -913,12 +972,12 @@ struct DIRECT_ENTRY {
     return DIRECT_ENTRY{routine.release(), false};
 }
 
-// The body of the entered routine, then its results.
-[[gnu::always_inline]] inline void run_entered(const DIRECT_ROUTINE& routine) {
-    {
-        VALUE_HOLD hold(routine.body_receiver.object);
-        execute_statements(routine.split->parts[routine.split->count - 1], routine.body_receiver, false);
-    }
+// The body of the entered routine, then its results. The record holds the
+// receiver: the frame that runs the body, once per level of a recursion,
+// keeps no guard of its own.
+[[gnu::always_inline]] inline void run_entered(DIRECT_ROUTINE& routine) {
+    routine.hold.hold(routine.body_receiver.object);
+    execute_statements(routine.split->parts[routine.split->count - 1], routine.body_receiver, false);
     finish_direct_results(routine);
 }
 

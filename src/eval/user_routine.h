@@ -84,6 +84,12 @@ void append_word_result(RESULT_LIST& results, long long word);
 // function whose one output ends as an int within a word that nothing
 // links to and that keeps no text leaves that word in `word` instead of a
 // result: what the result would hold.
+//
+// A call of one value, a variable read in place that holds an instance of
+// a user type, runs the same way when the site remembers the routine for
+// that type and the routine's first parameter would be bound as a
+// reference to the instance (BODY_ACTIVATION::enter_linked): the parameter
+// is made that reference with the routine's variables.
 [[nodiscard]] bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
                                        const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word = nullptr);
 
@@ -94,13 +100,13 @@ void append_word_result(RESULT_LIST& results, long long word);
 [[nodiscard]] bool ran_direct_int_word_call(TREE_NODE* call, const CALL_ARG& context, long long& value);
 
 // Whether the call's site remembers a routine for as many int values as
-// the call has: a cheap test that every call run_direct_int_call runs
-// passes (and many that it declines). Inline: asked before most calls of
-// routines of the program.
+// the call has, or for one instance of a user type: a cheap test that every
+// call run_direct_int_call runs passes (and many that it declines). Inline:
+// asked before most calls of routines of the program.
 inline bool may_run_directly(const TREE_NODE* call) {
     if (!fast_paths_on || call->left == nullptr) return false;
     const CALL_SITE_CACHE* cache = remembered_site_memory(call);
-    if (cache == nullptr || !cache->int_values) return false;
+    if (cache == nullptr || !(cache->int_values || cache->linked_value)) return false;
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     return nodes != nullptr && nodes->count == cache->count;
 }

@@ -273,13 +273,12 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
 }
 
 // Runs the source of an assignment into `values` when it is a call that
-// runs directly: an int function's call with ints computed in place (see
-// run_direct_int_call), or a call on a variable (member_call_on_variable);
-// false, with nothing done, otherwise.
+// runs directly: a call of values read in place (see run_direct_int_call),
+// which leaves no frame on the call's nodes and needs no mark, or a call on
+// a variable (member_call_on_variable); false, with nothing done, otherwise.
 bool ran_direct_source(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* values, WORD_RESULT* word) {
     if (call->eval_handler == EVAL_HANDLER::eval_member_general)
         return member_call_on_variable(call, context, values, call, word);
-    ARG_CACHE_MARK mark(call);
     return run_direct_int_call(call, context, false, context, values, word);
 }
 
