@@ -102,7 +102,8 @@ inline const BIG_INT* direct_int_operand(TREE_NODE* node, const CALL_ARG& contex
     if (const BIG_INT* literal = direct_int_literal(node)) return literal;
     OBJECT* object = direct_variable_object(node, context);
     if (object == nullptr) return nullptr;
-    object = object->follow_alias_chain_then_reference();
+    // An int variable, the usual operand, is no link to follow.
+    if (object->type != TYPE_LETTER::INT) object = object->follow_alias_chain_then_reference();
     return holds_plain_int(object) ? object->data.int_value : nullptr;
 }
 

@@ -568,8 +568,14 @@ TREE_NODE::STMT_HANDLER assignment_handler(TREE_NODE* node) {
     TREE_NODE* source = node->right;
     if (node->op == NODE_OP::ASSIGN && (is_word_leaf(source) || source->op == NODE_OP::MEMBER))
         return STMT_HANDLER::stmt_assign_copy;
-    bool leaf = is_word_leaf(source) && mode_follows_object(node->left->definition);
-    return leaf ? STMT_HANDLER::stmt_assign_word_leaf : STMT_HANDLER::stmt_assign_word;
+    if (!is_word_leaf(source) || !mode_follows_object(node->left->definition)) return STMT_HANDLER::stmt_assign_word;
+    // The counters' operators have handlers of their own, which need not
+    // ask for the operator on each run.
+    switch (node->op) {
+    case NODE_OP::PLUS_ASSIGN: return STMT_HANDLER::stmt_assign_word_leaf_plus;
+    case NODE_OP::MINUS_ASSIGN: return STMT_HANDLER::stmt_assign_word_leaf_minus;
+    default: return STMT_HANDLER::stmt_assign_word_leaf;
+    }
 }
 
 void bind_assignment(TREE_NODE* node, const CALL_ARG& context) {
@@ -965,6 +971,14 @@ void TREE_NODE::stmt_assign_word(const CALL_ARG& context) {
 
 void TREE_NODE::stmt_assign_word_leaf(const CALL_ARG& context) {
     if (!usual_leaf_arithmetic(this)) word_shape_declined(this, context);
+}
+
+void TREE_NODE::stmt_assign_word_leaf_plus(const CALL_ARG& context) {
+    if (!usual_leaf_arithmetic<NODE_OP::PLUS>(this)) word_shape_declined(this, context);
+}
+
+void TREE_NODE::stmt_assign_word_leaf_minus(const CALL_ARG& context) {
+    if (!usual_leaf_arithmetic<NODE_OP::MINUS>(this)) word_shape_declined(this, context);
 }
 
 void TREE_NODE::stmt_assign_copy(const CALL_ARG& context) {

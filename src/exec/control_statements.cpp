@@ -35,7 +35,7 @@
 namespace {
 
 // Defined with the readers of the condition of if, below.
-bool word_comparison(const TREE_NODE* node, bool& outcome);
+[[gnu::always_inline]] inline bool word_comparison(const TREE_NODE* node, bool& outcome);
 void watch_word_comparison(const TREE_NODE* node);
 
 bool is_code(OBJECT* value) { return lower_letter(value->type) == TYPE_LETTER::CODE; }
@@ -473,7 +473,7 @@ void watch_word_comparison(const TREE_NODE* node) {
 // The comparison of two ints computed in machine words (a node for which
 // is_word_comparison holds and that is watched), into `outcome`; false
 // where an operand has no such value.
-bool word_comparison(const TREE_NODE* node, bool& outcome) {
+[[gnu::always_inline]] inline bool word_comparison(const TREE_NODE* node, bool& outcome) {
     long long a;
     long long b;
     if (watched_frames_held != 0 && !word_comparison_idle(node)) return false;
