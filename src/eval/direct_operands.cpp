@@ -205,13 +205,25 @@ bool linked_word_leaf_value(OBJECT* object, long long& value) {
     return holds_plain_int(object) && object->data.int_value->word_value(value);
 }
 
-// Arithmetic below its root reads its operands as word_side_value does:
-// the leaves among them here, without a call of their own.
+namespace {
+
+// An operand of arithmetic as word_side_value reads it, and an element read
+// among them, too, without a call of its own.
+[[gnu::always_inline]] inline bool word_operand_part(const TREE_NODE* node, long long& value) {
+    if (node->number_node) return node->number_value->digits().word_value(value);
+    if (node->text != nullptr) return word_variable_value(node, value);
+    if (node->op == NODE_OP::MEMBER) return word_element_value(node, value);
+    return word_inner_comparand_value(node, value);
+}
+
+}  // namespace
+
 bool word_inner_comparand_value(const TREE_NODE* node, long long& value) {
     if (node->op == NODE_OP::MEMBER) return word_element_value(node, value);
     long long a;
     long long b;
-    return word_side_value(node->left, a) && word_side_value(node->right, b) && small_operation(node->op, a, b, value);
+    return word_operand_part(node->left, a) && word_operand_part(node->right, b) &&
+           small_operation(node->op, a, b, value);
 }
 
 bool direct_int_value(TREE_NODE* node, BIG_INT& value, const CALL_ARG& context) {
