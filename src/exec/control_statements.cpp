@@ -163,7 +163,11 @@ public:
 // assignment takes.
 inline bool count_set_in_place(OBJECT* variable, long long count) {
     if (variable->type != TYPE_LETTER::INT || variable->data.int_value == nullptr) return false;
-    variable->data.int_value->set_machine_value(count);
+    // The last count, as a rule, is a limb held in place, which the next
+    // one overwrites.
+    BIG_INT& number = *variable->data.int_value;
+    long long last;
+    if (!(number.in_place_word(last) && number.replace_in_place(count))) number.set_machine_value(count);
     return true;
 }
 

@@ -174,6 +174,12 @@ public:
     // changed, for a larger one. Makes no call.
     [[gnu::always_inline]] bool replace_in_place(long long value) {
         if (value <= -static_cast<long long>(LIMB_BASE) || value >= LIMB_BASE) return false;
+        // A count or a sum that stays above zero keeps the limb count and
+        // the sign.
+        if (value > 0 && sign_ > 0) {
+            inline_[0] = static_cast<LIMB>(value);
+            return true;
+        }
         LIMB magnitude = static_cast<LIMB>(value < 0 ? -value : value);
         inline_[0] = magnitude;
         count_ = magnitude != 0 ? 1 : 0;
