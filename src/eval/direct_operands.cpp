@@ -183,44 +183,46 @@ bool is_word_operand(const TREE_NODE* node) {
 
 namespace {
 
-// An element read by names below an arithmetic operator (never the root,
-// which is no arithmetic then).
+// An element read by names: a side of a comparison or an operand of
+// arithmetic.
 inline bool word_element_value(const TREE_NODE* node, long long& value) {
     return named_element_word(const_cast<TREE_NODE*>(node), value);
-}
-
-// word_operand_value below its root: the leaves among the operands are
-// read here, without a call of their own.
-[[gnu::noinline]] bool word_value_of(const TREE_NODE* node, long long& value) {
-    if (is_word_leaf(node)) return word_leaf_value(node, value);
-    const TREE_NODE* left = node->left;
-    const TREE_NODE* right = node->right;
-    long long a;
-    long long b;
-    if (!(is_word_leaf(left)            ? word_leaf_value(left, a)
-          : left->op == NODE_OP::MEMBER ? word_element_value(left, a)
-                                        : word_value_of(left, a)))
-        return false;
-    if (!(is_word_leaf(right)            ? word_leaf_value(right, b)
-          : right->op == NODE_OP::MEMBER ? word_element_value(right, b)
-                                         : word_value_of(right, b)))
-        return false;
-    return small_operation(node->op, a, b, value);
 }
 
 }  // namespace
 
 bool word_operand_value(const TREE_NODE* node, long long& value) {
-    return argument_cache_depth(node) == 0 && word_value_of(node, value);
+    return argument_cache_depth(node) == 0 && word_side_value(node, value);
 }
 
 bool is_word_comparand(const TREE_NODE* node) {
     return is_word_operand(node) || is_named_element_read(const_cast<TREE_NODE*>(node));
 }
 
+bool linked_word_leaf_value(OBJECT* object, long long& value) {
+    object = object->follow_alias_chain_then_reference();
+    return holds_plain_int(object) && object->data.int_value->word_value(value);
+}
+
+namespace {
+
+// An operand of arithmetic as word_side_value reads it, and an element read
+// among them, too, without a call of its own.
+[[gnu::always_inline]] inline bool word_operand_part(const TREE_NODE* node, long long& value) {
+    if (node->number_node) return node->number_value->digits().word_value(value);
+    if (node->text != nullptr) return word_variable_value(node, value);
+    if (node->op == NODE_OP::MEMBER) return word_element_value(node, value);
+    return word_inner_comparand_value(node, value);
+}
+
+}  // namespace
+
 bool word_inner_comparand_value(const TREE_NODE* node, long long& value) {
     if (node->op == NODE_OP::MEMBER) return word_element_value(node, value);
-    return word_value_of(node, value);
+    long long a;
+    long long b;
+    return word_operand_part(node->left, a) && word_operand_part(node->right, b) &&
+           small_operation(node->op, a, b, value);
 }
 
 bool direct_int_value(TREE_NODE* node, BIG_INT& value, const CALL_ARG& context) {

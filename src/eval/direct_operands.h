@@ -102,7 +102,8 @@ inline const BIG_INT* direct_int_operand(TREE_NODE* node, const CALL_ARG& contex
     if (const BIG_INT* literal = direct_int_literal(node)) return literal;
     OBJECT* object = direct_variable_object(node, context);
     if (object == nullptr) return nullptr;
-    object = object->follow_alias_chain_then_reference();
+    // An int variable, the usual operand, is no link to follow.
+    if (object->type != TYPE_LETTER::INT) object = object->follow_alias_chain_then_reference();
     return holds_plain_int(object) ? object->data.int_value : nullptr;
 }
 
@@ -196,16 +197,57 @@ bool word_operand_value(const TREE_NODE* node, long long& value);
 // (`dist.get(v) < 0`). Like is_word_operand, the tree alone decides it.
 bool is_word_comparand(const TREE_NODE* node);
 
-// The number of a literal or a variable of a word operand, as a machine
-// word.
-inline bool word_leaf_value(const TREE_NODE* node, long long& value) {
-    if (node->number_node) return node->number_value->digits().word_value(value);
+// word_leaf_value of a variable that is no int: a link to one, or an
+// `any` holding one.
+[[gnu::noinline]] bool linked_word_leaf_value(OBJECT* object, long long& value);
+
+// The number of a variable of a word operand, as a machine word.
+[[gnu::always_inline]] inline bool word_variable_value(const TREE_NODE* node, long long& value) {
     // An unbuilt instance holds no int either: the general way builds it.
     OBJECT* object = declared_variable_object(node->definition);
     if (object == nullptr) return false;
-    // An int variable, the usual leaf, is no link to follow.
-    if (object->type != TYPE_LETTER::INT) object = object->follow_alias_chain_then_reference();
-    return holds_plain_int(object) && object->data.int_value->word_value(value);
+    // An int variable, the usual leaf, is no link to follow; word_value
+    // refuses a number without a value.
+    if (object->type != TYPE_LETTER::INT) return linked_word_leaf_value(object, value);
+    const BIG_INT* number = object->data.int_value;
+    return number != nullptr && number->word_value(value);
+}
+
+// The number of a literal or a variable of a word operand, as a machine
+// word.
+[[gnu::always_inline]] inline bool word_leaf_value(const TREE_NODE* node, long long& value) {
+    if (node->number_node) return node->number_value->digits().word_value(value);
+    return word_variable_value(node, value);
+}
+
+// The same for the usual leaves, a literal and an int variable (no link,
+// no `any`), without a call: false for every other leaf.
+[[gnu::always_inline]] inline bool plain_word_leaf_value(const TREE_NODE* node, long long& value) {
+    if (node->number_node) return node->number_value->digits().word_value(value);
+    OBJECT* object = declared_variable_object(node->definition);
+    if (object == nullptr || object->type != TYPE_LETTER::INT) return false;
+    const BIG_INT* number = object->data.int_value;
+    return number != nullptr && number->word_value(value);
+}
+
+// The number of a block variable of the running code that is read and
+// written as a machine word in place: an int (no link, no `any`) with a
+// number, handed on as a plain variable, no hash key. Null for every other
+// variable and where no activation of its body runs. For a declaration
+// whose argument kind leaves the mode to the object (variable_pass_mode):
+// the caller knows that from the tree.
+[[gnu::always_inline]] inline BIG_INT* word_variable_number(const TREE_NODE* declaration) {
+    OBJECT* variable = declared_variable_object(declaration);
+    if (variable == nullptr || variable->type != TYPE_LETTER::INT || variable->mode != PASS::VARIABLE ||
+        variable->hash_key != 0)
+        return nullptr;
+    return variable->data.int_value;
+}
+
+// Whether variable_pass_mode takes the mode of the declaration's object.
+inline bool mode_follows_object(const TREE_NODE* declaration) {
+    ARGUMENT_KIND kind = declaration->argument_kind;
+    return kind == ARGUMENT_KIND::NONE || kind == ARGUMENT_KIND::OUTPUT;
 }
 
 inline bool is_word_leaf(const TREE_NODE* node) { return node->number_node || node->text != nullptr; }
@@ -221,7 +263,8 @@ bool word_inner_comparand_value(const TREE_NODE* node, long long& value);
 // frames held on its nodes), and the general way then takes the run. The
 // usual side, a leaf, is read in the caller without a call.
 [[gnu::always_inline]] inline bool word_side_value(const TREE_NODE* node, long long& value) {
-    if (is_word_leaf(node)) return word_leaf_value(node, value);
+    if (node->number_node) return node->number_value->digits().word_value(value);
+    if (node->text != nullptr) return word_variable_value(node, value);
     return word_inner_comparand_value(node, value);
 }
 

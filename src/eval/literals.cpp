@@ -65,8 +65,11 @@ void TREE_NODE::eval_variable(const CALL_ARG& context, RESULT_LIST& values) {
     TREE_NODE* declaration = definition;
     if (declaration == nullptr)
         raise_error(this, ROUTINE_KIND::NONE, nullptr, message_text("keirefobjvor"), ERROR_KIND::SYSTEM);
-    OBJECT* owner = context.object != nullptr ? context.object->follow_alias_chain() : nullptr;
-    if (owner != nullptr && declaration->member_index() >= 0) {
+    // The receiver is followed only for a member: most names are the
+    // running code's own variables.
+    OBJECT* owner =
+        context.object != nullptr && declaration->member_index() >= 0 ? context.object->follow_alias_chain() : nullptr;
+    if (owner != nullptr) {
         REFUSABLE<OBJECT*> member = member_by_site(owner, member_type_of(declaration), this, declaration);
         if (member.refused()) raise_error(this, ROUTINE_KIND::NONE, nullptr, member.refusal, ERROR_KIND::SYSTEM);
         values.append(CALL_ARG(member.value, member_mode(context.mode), false));

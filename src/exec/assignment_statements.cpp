@@ -565,8 +565,16 @@ TREE_NODE::STMT_HANDLER assignment_handler(TREE_NODE* node) {
     // Watched from now on: see computed_word.
     watch_argument_cache(node->right);
     TREE_NODE* source = node->right;
-    bool copy = node->op == NODE_OP::ASSIGN && (is_word_leaf(source) || source->op == NODE_OP::MEMBER);
-    return copy ? STMT_HANDLER::stmt_assign_copy : STMT_HANDLER::stmt_assign_word;
+    if (node->op == NODE_OP::ASSIGN && (is_word_leaf(source) || source->op == NODE_OP::MEMBER))
+        return STMT_HANDLER::stmt_assign_copy;
+    if (!is_word_leaf(source) || !mode_follows_object(node->left->definition)) return STMT_HANDLER::stmt_assign_word;
+    // The counters' operators have handlers of their own, which need not
+    // ask for the operator on each run.
+    switch (node->op) {
+    case NODE_OP::PLUS_ASSIGN: return STMT_HANDLER::stmt_assign_word_leaf_plus;
+    case NODE_OP::MINUS_ASSIGN: return STMT_HANDLER::stmt_assign_word_leaf_minus;
+    default: return STMT_HANDLER::stmt_assign_word_leaf;
+    }
 }
 
 void bind_assignment(TREE_NODE* node, const CALL_ARG& context) {
@@ -850,15 +858,12 @@ void TREE_NODE::stmt_power_assign(const CALL_ARG& context) { bind_assignment(thi
 
 namespace {
 
-// The target of the usual run of the word shape: a plain int variable of
-// the running code with a number; null for every other.
-[[gnu::always_inline]] inline OBJECT* usual_int_target(TREE_NODE* node) {
+// The number of the target of the usual run of the word shape: a plain
+// int variable of the running code (word_variable_number); null for every
+// other.
+[[gnu::always_inline]] inline BIG_INT* usual_int_target(TREE_NODE* node) {
     TREE_NODE* declaration = node->left->definition;
-    OBJECT* variable = declared_variable_object(declaration);
-    if (variable == nullptr || variable->type != TYPE_LETTER::INT || variable->data.int_value == nullptr ||
-        variable_pass_mode(declaration, variable) != PASS::VARIABLE)
-        return nullptr;
-    return variable;
+    return mode_follows_object(declaration) ? word_variable_number(declaration) : nullptr;
 }
 
 /*
@@ -872,8 +877,8 @@ namespace {
  * runs nothing of the program.
  */
 [[gnu::always_inline]] inline bool usual_word_assigned(TREE_NODE* node) {
-    OBJECT* variable = usual_int_target(node);
-    if (variable == nullptr) return false;
+    BIG_INT* target = usual_int_target(node);
+    if (target == nullptr) return false;
     TREE_NODE* right = node->right;
     NODE_OP op = node->op;
     long long value;
@@ -882,18 +887,51 @@ namespace {
     } else if (!computed_word(right, value)) {
         return false;
     }
-    BIG_INT& number = *variable->data.int_value;
     if (op == NODE_OP::ASSIGN) {
-        number.set_machine_value(value);
+        target->set_machine_value(value);
         return true;
     }
     long long current;
     long long result;
-    if (variable->hash_key != 0 || number.is_empty() || !number.word_value(current) ||
-        !small_operation(arithmetic_of(op), current, value, result))
-        return false;
-    number.set_machine_value(result);
+    if (!target->word_value(current) || !small_operation(arithmetic_of(op), current, value, result)) return false;
+    target->set_machine_value(result);
     return true;
+}
+
+/*
+ * The usual compound arithmetic of a leaf made whole (`j += i`, `i += 1`):
+ * the target's number, one limb held in place, and a literal or an int
+ * variable read as machine words, and a result of one limb written over
+ * the target's. False, with nothing done, where any part differs, for
+ * word_assigned to decide; the usual run makes no call.
+ */
+template <NODE_OP op>
+[[gnu::always_inline]] inline bool usual_leaf_arithmetic(TREE_NODE* node) {
+    BIG_INT* target = word_variable_number(node->left->definition);
+    long long current;
+    long long value;
+    long long result;
+    return target != nullptr && target->in_place_word(current) && plain_word_leaf_value(node->right, value) &&
+           small_operation(op, current, value, result) && target->replace_in_place(result);
+}
+
+// The same with the operator of the node: each operator's run is made
+// whole, without asking for the operator again.
+[[gnu::always_inline]] inline bool usual_leaf_arithmetic(TREE_NODE* node) {
+    switch (node->op) {
+    case NODE_OP::PLUS_ASSIGN: return usual_leaf_arithmetic<NODE_OP::PLUS>(node);
+    case NODE_OP::MINUS_ASSIGN: return usual_leaf_arithmetic<NODE_OP::MINUS>(node);
+    case NODE_OP::TIMES_ASSIGN: return usual_leaf_arithmetic<NODE_OP::TIMES>(node);
+    case NODE_OP::DIVIDE_ASSIGN: return usual_leaf_arithmetic<NODE_OP::DIVIDE>(node);
+    case NODE_OP::MODULO_ASSIGN: return usual_leaf_arithmetic<NODE_OP::MODULO>(node);
+    default: return false;
+    }
+}
+
+// A run of the word shapes that the usual run declined. Out of line, so
+// that the usual run keeps a frame of its own.
+[[gnu::noinline]] void word_shape_declined(TREE_NODE* node, const CALL_ARG& context) {
+    if (!word_assigned(node)) node->stmt_assign_settled(context);
 }
 
 /*
@@ -916,11 +954,11 @@ namespace {
 // usual_word_assigned runs the arithmetic: the number copied into a plain
 // int variable of the running code.
 [[gnu::always_inline]] inline bool usual_copy_assigned(TREE_NODE* node) {
-    OBJECT* variable = usual_int_target(node);
-    if (variable == nullptr) return false;
+    BIG_INT* target = usual_int_target(node);
+    if (target == nullptr) return false;
     const BIG_INT* copied = copied_number(node->right);
     if (copied == nullptr) return false;
-    variable->data.int_value->copy_from(*copied);
+    target->copy_from(*copied);
     return true;
 }
 
@@ -928,6 +966,18 @@ namespace {
 
 void TREE_NODE::stmt_assign_word(const CALL_ARG& context) {
     if (!usual_word_assigned(this) && !word_assigned(this)) stmt_assign_settled(context);
+}
+
+void TREE_NODE::stmt_assign_word_leaf(const CALL_ARG& context) {
+    if (!usual_leaf_arithmetic(this)) word_shape_declined(this, context);
+}
+
+void TREE_NODE::stmt_assign_word_leaf_plus(const CALL_ARG& context) {
+    if (!usual_leaf_arithmetic<NODE_OP::PLUS>(this)) word_shape_declined(this, context);
+}
+
+void TREE_NODE::stmt_assign_word_leaf_minus(const CALL_ARG& context) {
+    if (!usual_leaf_arithmetic<NODE_OP::MINUS>(this)) word_shape_declined(this, context);
 }
 
 void TREE_NODE::stmt_assign_copy(const CALL_ARG& context) {

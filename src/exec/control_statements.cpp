@@ -35,7 +35,7 @@
 namespace {
 
 // Defined with the readers of the condition of if, below.
-bool word_comparison(const TREE_NODE* node, bool& outcome);
+[[gnu::always_inline]] inline bool word_comparison(const TREE_NODE* node, bool& outcome);
 void watch_word_comparison(const TREE_NODE* node);
 
 bool is_code(OBJECT* value) { return lower_letter(value->type) == TYPE_LETTER::CODE; }
@@ -163,7 +163,11 @@ public:
 // assignment takes.
 inline bool count_set_in_place(OBJECT* variable, long long count) {
     if (variable->type != TYPE_LETTER::INT || variable->data.int_value == nullptr) return false;
-    variable->data.int_value->set_machine_value(count);
+    // The last count, as a rule, is a limb held in place, which the next
+    // one overwrites.
+    BIG_INT& number = *variable->data.int_value;
+    long long last;
+    if (!(number.in_place_word(last) && number.replace_in_place(count))) number.set_machine_value(count);
     return true;
 }
 
@@ -473,7 +477,7 @@ void watch_word_comparison(const TREE_NODE* node) {
 // The comparison of two ints computed in machine words (a node for which
 // is_word_comparison holds and that is watched), into `outcome`; false
 // where an operand has no such value.
-bool word_comparison(const TREE_NODE* node, bool& outcome) {
+[[gnu::always_inline]] inline bool word_comparison(const TREE_NODE* node, bool& outcome) {
     long long a;
     long long b;
     if (watched_frames_held != 0 && !word_comparison_idle(node)) return false;

@@ -4,8 +4,10 @@
 // change their left operand and return a copy of its new value.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "base/small_pool.h"
 #include "number/limb_arith.h"
@@ -158,8 +160,31 @@ public:
     // number on as a word, which would lose the "-0" a program wrote.
     [[gnu::always_inline]] bool word_value(long long& value) const {
         // The usual number, one limb held in place, is no zero at all.
-        if (count_ == 1 && !on_heap_ && sign_ != 0) return machine_value(value);
+        if (one_limb_value(value)) return true;
         return !(sign_ < 0 && count_ == 0) && machine_value(value);
+    }
+    // The value of the usual int variable, one limb held in place without a
+    // text, which replace_in_place then overwrites without asking again;
+    // false for every other number (set_machine_value takes those).
+    [[gnu::always_inline]] bool in_place_word(long long& value) const {
+        return text_ == nullptr && one_limb_value(value);
+    }
+    // The value of a machine word into a number that in_place_word read, as
+    // set_machine_value sets it, when it fits one limb; false, and nothing
+    // changed, for a larger one. Makes no call.
+    [[gnu::always_inline]] bool replace_in_place(long long value) {
+        if (value <= -static_cast<long long>(LIMB_BASE) || value >= LIMB_BASE) return false;
+        // A count or a sum that stays above zero keeps the limb count and
+        // the sign.
+        if (value > 0 && sign_ > 0) {
+            inline_[0] = static_cast<LIMB>(value);
+            return true;
+        }
+        LIMB magnitude = static_cast<LIMB>(value < 0 ? -value : value);
+        inline_[0] = magnitude;
+        count_ = magnitude != 0 ? 1 : 0;
+        sign_ = value < 0 ? -1 : 1;
+        return true;
     }
     // The value of a machine word, no text; a zero has the sign +1.
     // Inline for a value of one or two limbs (below 10^18), which every
@@ -221,7 +246,42 @@ private:
     std::uint32_t count_;
     std::int8_t sign_;
     bool on_heap_;
+    // Always zero: the word from count_ to here has no undefined bytes, so
+    // that shape() reads the three fields at once.
+    std::uint16_t spare_ = 0;
     mutable char* text_;
+
+    // count_, sign_, on_heap_ and spare_ as one word, and the words of the
+    // usual numbers: one limb held in place, of either sign.
+    std::uint64_t shape() const {
+        static_assert(offsetof(BIG_INT, sign_) == offsetof(BIG_INT, count_) + 4 &&
+                      offsetof(BIG_INT, on_heap_) == offsetof(BIG_INT, count_) + 5 &&
+                      offsetof(BIG_INT, spare_) == offsetof(BIG_INT, count_) + 6);
+        std::uint64_t word;
+        std::memcpy(&word, reinterpret_cast<const unsigned char*>(this) + offsetof(BIG_INT, count_), sizeof word);
+        return word;
+    }
+    static constexpr std::uint64_t one_limb_shape(std::int8_t sign) {
+        struct FIELDS {
+            std::uint32_t count;
+            std::int8_t sign;
+            bool on_heap;
+            std::uint16_t spare;
+        };
+        return std::bit_cast<std::uint64_t>(FIELDS{1, sign, false, 0});
+    }
+    // The value of a number of one limb held in place; false for every
+    // other. One test for each sign.
+    [[gnu::always_inline]] bool one_limb_value(long long& value) const {
+        std::uint64_t word = shape();
+        if (word == one_limb_shape(1)) {
+            value = inline_[0];
+            return true;
+        }
+        if (word != one_limb_shape(-1)) return false;
+        value = -static_cast<long long>(inline_[0]);
+        return true;
+    }
 
     LIMB* limbs() { return on_heap_ ? heap_ : inline_; }
     const LIMB* limbs() const { return on_heap_ ? heap_ : inline_; }
