@@ -65,8 +65,10 @@ TEST(ElementRow, ScalarsKeptInTheirWordAreMadeAsTheGeneralStoreMakesThem) {
         // a truth over it too.
         EXPECT_EQ(row.element(0), made);
         EXPECT_FALSE(is_inline_element(row.word(0)));
+        // A str is replaced, not stored over: its old element is freed.
+        bool stored_in_place = lower_letter(made->type) != TYPE_LETTER::STR;
         row.set_scalar(0, c.source.get());
-        if (lower_letter(made->type) != TYPE_LETTER::STR) {
+        if (stored_in_place) {
             EXPECT_EQ(row.element(0), made) << shown;
         }
         EXPECT_EQ(row.element(1), nullptr);
