@@ -100,23 +100,41 @@ private:
     OBJECT watch_{TYPE_LETTER::ANY};
 };
 
+// The passes of a for with a variable: each value given to the variable,
+// then the body run, the variable watched throughout.
+class FOR_PASSES {
+public:
+    FOR_PASSES(TREE_NODE* node, OBJECT* variable, TREE_NODE* body)
+        : node_(node), variable_(variable), watch_(variable), passes_(body, true) {}
+
+    // One pass with the value; false once the loop has ended.
+    bool run(OBJECT* value, const CALL_ARG& context) {
+        if (const char* failure = variable_->assign(value, ASSIGN::LOOP_VALUE)) {
+            STRING text(failure);
+            loop_ended();
+            raise_builtin_error(node_, ROUTINE_KIND::PROCEDURE, "for", text.text());
+        }
+        passes_.run(context);
+        if (!loop_goes_on_after_body()) return false;
+        watch_.check_intact(node_);
+        return true;
+    }
+
+private:
+    TREE_NODE* node_;
+    OBJECT* variable_;
+    VARIABLE_WATCH watch_;
+    LOOP_BODY passes_;
+};
+
 void run_with_variable(TREE_NODE* node, const EVAL_ARGS& values, const CALL_ARG& context) {
     check_builtin_statement(node, const_cast<EVAL_ARGS&>(values).check_is_variable(0, false));
     check_builtin_statement(node,
                             const_cast<EVAL_ARGS&>(values).check_type(values.count - 1, TYPE_LETTER::CODE, false));
     TREE_NODE* body = code_tree(node, values, values.count - 1);
-    OBJECT* variable = values.items[0].object->follow_alias_chain();
-    VARIABLE_WATCH watch(variable);
-    LOOP_BODY passes(body, true);
+    FOR_PASSES passes(node, values.items[0].object->follow_alias_chain(), body);
     for (int i = 1; i < values.count - 1; i++) {
-        if (const char* failure = variable->assign(values.items[i].object->follow_alias_chain(), ASSIGN::LOOP_VALUE)) {
-            STRING text(failure);
-            loop_ended();
-            raise_builtin_error(node, ROUTINE_KIND::PROCEDURE, "for", text.text());
-        }
-        passes.run(context);
-        if (!loop_goes_on_after_body()) break;
-        watch.check_intact(node);
+        if (!passes.run(values.items[i].object->follow_alias_chain(), context)) break;
     }
     loop_ended();
 }
@@ -218,12 +236,132 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
     loop_ended();
 }
 
-// Whether the general form would pass its checks on a variable, the values
-// of an int range and code, and run them one by one.
-bool plain_counted_shape(const HELD_VALUES& first, const HELD_VALUES& last) {
-    if (first.list->count != 1 || last.list->count != 1 || is_constant_mode(first.list->head->item.mode)) return false;
-    OBJECT* code = last.list->head->item.object->follow_alias_chain_then_reference();
+/*
+ * An int range among the values of a for, between its variable and its
+ * body, is counted out as the loop reaches it rather than listed first:
+ * the loop then needs no memory for its values, however many there are.
+ * Its bounds are taken where the general form would evaluate the range, so
+ * everything runs in the same order. The first counted_stretch_room such
+ * ranges are kept this way; any further one is listed.
+ */
+struct COUNTED_STRETCH {
+    TREE_NODE* range = nullptr;
+    int before = 0;  // the count of listed values before it
+    BIG_INT from;
+    BIG_INT to;
+};
+constexpr int counted_stretch_room = 2;
+
+// The evaluated arguments of a for with an inner range.
+struct FOR_ARGUMENTS {
+    HELD_VALUES listed;
+    COUNTED_STRETCH stretches[counted_stretch_room];
+    int stretch_count = 0;
+};
+
+bool has_inner_range(const FIXED_NODE_LIST* nodes) {
+    if (nodes->count < 3) return false;
+    for (const NODE_LIST_CELL* cell = nodes->head->next; cell->next != nullptr; cell = cell->next) {
+        if (is_range_node(cell->node)) return true;
+    }
+    return false;
+}
+
+// Evaluates the arguments in order, as the general form does, the loop
+// variable and what follows watched while the rest runs; false when, on
+// the first run, an argument left an exception pending.
+bool evaluate_for_arguments(TREE_NODE* arguments, const CALL_ARG& context, bool first_run, FOR_ARGUMENTS& into) {
+    const FIXED_NODE_LIST* nodes = argument_nodes_of(arguments);
+    PENDING_THROW* noted = execution.pending_throw;
+    RESULT_LIST& listed = *into.listed.list;
+    EVALUATION_WATCH watch;
+    for (const NODE_LIST_CELL* cell = nodes->head; cell != nullptr; cell = cell->next) {
+        TREE_NODE* argument = cell->node;
+        watch.before(argument, listed);
+        bool inner = cell != nodes->head && cell->next != nullptr;
+        if (inner && is_range_node(argument) && into.stretch_count < counted_stretch_room) {
+            COUNTED_STRETCH& stretch = into.stretches[into.stretch_count];
+            if (range_bounds(argument, context, stretch.from, stretch.to, listed)) {
+                stretch.range = argument;
+                stretch.before = listed.count;
+                ++into.stretch_count;
+            }
+        } else {
+            argument->evaluate(context, listed);
+        }
+        if (first_run && execution.pending_throw != noted) return false;
+    }
+    watch.check(arguments);
+    return true;
+}
+
+// Whether the general form would pass its checks on these values, with the
+// counted ranges between the variable and the code, and run them one by one.
+bool plain_variable_shape(const FOR_ARGUMENTS& evaluated) {
+    const RESULT_LIST& listed = *evaluated.listed.list;
+    if (listed.count < 2 || is_constant_mode(listed.head->item.mode)) return false;
+    for (int i = 0; i < evaluated.stretch_count; i++) {
+        if (evaluated.stretches[i].before < 1 || evaluated.stretches[i].before > listed.count - 1) return false;
+    }
+    OBJECT* code = listed.tail->item.object->follow_alias_chain_then_reference();
     return code->is_defined() && is_code(code);
+}
+
+// The passes over the ints of the stretch; false once the loop has ended.
+bool count_out(const COUNTED_STRETCH& stretch, OBJECT* counted, FOR_PASSES& passes, const CALL_ARG& context) {
+    int direction = range_direction(stretch.range);
+    bool up = stretch.from.less(stretch.to);
+    if (!stretch.from.equals(stretch.to) && ((up && direction < 0) || (!up && direction > 0))) return true;
+    BIG_INT& current = *counted->data.int_value;
+    current.copy_from(stretch.from);
+    for (;;) {
+        if (!passes.run(counted, context)) return false;
+        if (current.equals(stretch.to)) return true;
+        if (up) {
+            current.pre_increment();
+        } else {
+            current.pre_decrement();
+        }
+    }
+}
+
+// run_with_variable over the listed values and the counted stretches among
+// them, in their order, for values that pass its checks.
+void run_with_stretches(TREE_NODE* node, const EVAL_ARGS& values, const FOR_ARGUMENTS& evaluated,
+                        const CALL_ARG& context) {
+    FOR_PASSES passes(node, values.items[0].object->follow_alias_chain(), code_tree(node, values, values.count - 1));
+    std::unique_ptr<OBJECT> counted(new OBJECT(TYPE_LETTER::INT));
+    int stretch = 0;
+    bool going = true;
+    for (int i = 1; going && i < values.count; i++) {
+        for (; going && stretch < evaluated.stretch_count && evaluated.stretches[stretch].before == i; ++stretch)
+            going = count_out(evaluated.stretches[stretch], counted.get(), passes, context);
+        if (going && i < values.count - 1) going = passes.run(values.items[i].object->follow_alias_chain(), context);
+    }
+    loop_ended();
+}
+
+// The values of the for listed whole, the counted ranges among them too.
+RESULT_LIST* all_values_listed(FOR_ARGUMENTS& evaluated) {
+    HELD_VALUES all;
+    int stretch = 0;
+    int listed = 0;
+    auto list_stretches = [&] {
+        for (; stretch < evaluated.stretch_count && evaluated.stretches[stretch].before == listed; ++stretch) {
+            const COUNTED_STRETCH& counted = evaluated.stretches[stretch];
+            int_range_values(counted.range, counted.from, counted.to, range_direction(counted.range), all.list);
+        }
+    };
+    for (CALL_ARG& item : *evaluated.listed.list) {
+        list_stretches();
+        all.list->append(item);
+        ++listed;
+    }
+    evaluated.listed.list->clear();
+    list_stretches();
+    RESULT_LIST* values = all.list;
+    all.list = nullptr;
+    return values;
 }
 
 bool is_named_call(const TREE_NODE* node, const char* name) {
@@ -316,55 +454,37 @@ void TREE_NODE::stmt_for(const CALL_ARG& context) {
 
 COUNTED_FOR run_counted_for(TREE_NODE* node, const CALL_ARG& context, bool first_run) {
     TREE_NODE* arguments = node->left;
-    if (!fast_paths_on || arguments == nullptr) return COUNTED_FOR::NOT_TAKEN;
-    FIXED_NODE_LIST* nodes = argument_nodes_of(arguments);
-    if (nodes->count != 3 || !is_range_node(nodes->head->next->node)) return COUNTED_FOR::NOT_TAKEN;
+    if (arguments == nullptr || !has_inner_range(argument_nodes_of(arguments))) return COUNTED_FOR::NOT_TAKEN;
     // A frame left by a call is taken over by the general form.
     if (argument_cache_depth(arguments) > 0) return COUNTED_FOR::NOT_TAKEN;
-    TREE_NODE* range = nodes->head->next->node;
-    PENDING_THROW* noted = execution.pending_throw;
-    HELD_VALUES first, range_values, last;
-    BIG_INT from, to;
-    nodes->head->node->evaluate(context, *first.list);
-    if (first_run && execution.pending_throw != noted) return COUNTED_FOR::STOPPED;
-    bool counted;
-    {
-        // The loop variable, found first, is watched while the rest is
-        // evaluated, as the general form watches it: a range that runs code
-        // may destroy it. The watch ends before the body runs.
-        EVALUATION_WATCH watch;
-        watch.before(range, *first.list);
-        counted = range_bounds(range, context, from, to, *range_values.list);
-        if (first_run && execution.pending_throw != noted) return COUNTED_FOR::STOPPED;
-        nodes->last()->node->evaluate(context, *last.list);
-        if (first_run && execution.pending_throw != noted) return COUNTED_FOR::STOPPED;
-        watch.check(arguments);
-    }
+    FOR_ARGUMENTS evaluated;
+    if (!evaluate_for_arguments(arguments, context, first_run, evaluated)) return COUNTED_FOR::STOPPED;
     if (first_run) node->stmt_handler = STMT_HANDLER::stmt_for;
-    if (counted && plain_counted_shape(first, last)) {
-        OBJECT* code = last.list->head->item.object->follow_alias_chain_then_reference();
-        TREE_NODE* body = code->data.code->code;
-        if (body == nullptr) raise_builtin_statement(node, message_text("leeargtypcodniceva"));
-        OBJECT* variable = first.list->head->item.object->follow_alias_chain();
-        run_counted(node, variable, body, from, to, range_direction(range), context);
+    if (plain_variable_shape(evaluated)) {
+        RESULT_LIST* listed = evaluated.listed.list;
+        if (fast_paths_on && listed->count == 2 && evaluated.stretch_count == 1) {
+            OBJECT* code = listed->tail->item.object->follow_alias_chain_then_reference();
+            OBJECT* variable = listed->head->item.object->follow_alias_chain();
+            TREE_NODE* body = code->data.code->code;
+            if (body == nullptr) raise_builtin_statement(node, message_text("leeargtypcodniceva"));
+            const COUNTED_STRETCH& counted = evaluated.stretches[0];
+            run_counted(node, variable, body, counted.from, counted.to, range_direction(counted.range), context);
+            return COUNTED_FOR::RAN;
+        }
+        evaluated.listed.list = nullptr;
+        EVAL_ARGS values(arguments, listed);
+        run_with_stretches(node, values, evaluated, context);
         return COUNTED_FOR::RAN;
     }
-    HELD_VALUES all;
-    first.move_to(all.list);
-    if (counted) {
-        int_range_values(range, from, to, range_direction(range), all.list);
-    } else {
-        range_values.move_to(all.list);
-    }
-    last.move_to(all.list);
-    if (first_run && all.list->count == 0) {
+    RESULT_LIST* all = all_values_listed(evaluated);
+    if (first_run && all->count == 0) {
         // Nothing was left for the statement to take over: it evaluates
         // its arguments again, as after any call without values.
+        release_values(all);
         run_general_for(node, context);
         return COUNTED_FOR::RAN;
     }
-    EVAL_ARGS values(arguments, all.list);
-    all.list = nullptr;
+    EVAL_ARGS values(arguments, all);
     run_for_values(node, values, context);
     return COUNTED_FOR::RAN;
 }
