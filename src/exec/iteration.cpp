@@ -117,13 +117,16 @@ std::unique_ptr<OBJECT> made_literal(const TREE_NODE* argument) {
 // The site found from the argument nodes, or null while a handler of one
 // before the body is not bound yet.
 std::unique_ptr<WALK_SITE> made_walk_site(TREE_NODE* node) {
-    auto site = std::make_unique<WALK_SITE>();
     FIXED_NODE_LIST* nodes = argument_nodes_of(node);
-    if (nodes->count == 0 || nodes->last()->node->bracket_kind != BRACKET_KIND::CURLY) return site;
+    if (nodes->count == 0 || nodes->last()->node->bracket_kind != BRACKET_KIND::CURLY)
+        return std::make_unique<WALK_SITE>();
     int count = nodes->count - 1;
+    // Asked before anything is made: a node that never binds a handler of
+    // its own asks at every start.
     for (int i = 0; i < count; i++) {
         if (nodes->head[i].node->eval_handler == EVAL_HANDLER::eval_dispatch) return nullptr;
     }
+    auto site = std::make_unique<WALK_SITE>();
     site->has_body = true;
     site->body.keep(nodes->last()->node, true);
     if (count > EVAL_ARGS::inline_count) return site;
