@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Analysis of large programs: writes a chain of N files that each need the
-next (each defining one procedure) and a program of N one-line statements,
-runs each at N, 2N, 4N and 8N, and prints the wall time and the peak memory
-(maximum resident set, from /usr/bin/time -v) of every run, so that growth
-faster than linear shows at a glance.
+next (each defining one procedure and one variable) and a program of N
+one-line statements, runs each at N, 2N, 4N and 8N, and prints the wall time
+and the peak memory (maximum resident set, from /usr/bin/time -v) of every
+run, so that growth faster than linear shows at a glance.
 
 usage: bench/large_programs.py [zelno binary] [N]
 """
@@ -19,9 +19,9 @@ def write_chain(folder, count):
         with open(os.path.join(folder, "f%d.zel" % i), "w") as f:
             if i + 1 < count:
                 f.write('need "f%d.zel";\n' % (i + 1))
-            f.write("proc p%d { outl(%d) };\n" % (i, i))
+            f.write("proc p%d { outl(%d) };\nint v%d; v%d = %d;\n" % (i, i, i, i, i))
     with open(os.path.join(folder, "main.zel"), "w") as f:
-        f.write('need "f0.zel";\np0();\np%d();\n' % (count - 1))
+        f.write('need "f0.zel";\np0();\np%d();\noutl(v%d);\n' % (count - 1, count - 1))
 
 
 def write_statements(folder, count):

@@ -184,6 +184,21 @@ public:
     CONST_ITERATOR begin() const { return CONST_ITERATOR(this); }
     CONST_ITERATOR end() const { return CONST_ITERATOR(); }
 
+    // Exchanges two tables whole, entries and settings, so that a table can
+    // pass its entries on without copying them one by one. Both contents
+    // change, so both get new serials.
+    void swap_entries(HASH_TABLE& other) {
+        std::swap(buckets_, other.buckets_);
+        std::swap(bucket_count_, other.bucket_count_);
+        std::swap(keep_order_, other.keep_order_);
+        std::swap(default_value_, other.default_value_);
+        order_.swap_cells(other.order_);
+        std::swap(entry_count_, other.entry_count_);
+        std::swap(index_, other.index_);
+        serial_ = next_hash_table_serial();
+        other.serial_ = next_hash_table_serial();
+    }
+
     // Deletes every entry and cell; the table can be filled again.
     void clear() {
         if (buckets_ == nullptr) {

@@ -43,6 +43,13 @@ public:
     LINKED_LIST& operator=(const LINKED_LIST&) = delete;
     ~LINKED_LIST() { clear(); }
 
+    // Exchanges the cells of two lists; no cell moves.
+    void swap_cells(LINKED_LIST& other) {
+        std::swap(count, other.count);
+        std::swap(head, other.head);
+        std::swap(tail, other.tail);
+    }
+
     using ITERATOR = CHAIN_ITERATOR<CELL, CELL_ITEM>;
     using CONST_ITERATOR = CHAIN_ITERATOR<const CELL, CELL_ITEM>;
     ITERATOR begin() { return ITERATOR(head); }

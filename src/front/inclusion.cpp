@@ -780,16 +780,17 @@ void gather_variables(GATHERING& file) {
     std::stable_sort(own.begin(), own.end(),
                      [](const OWN_VARIABLE& a, const OWN_VARIABLE& b) { return a.statement < b.statement; });
 
-    // What `at` does on a table that keeps its order, without the walk of a
-    // long bucket for each new key.
+    // A file read first hands its whole table on, so a chain of files, each
+    // reading the next before it declares anything, passes every variable
+    // down once instead of copying the chain's variables at every link.
     TABLE gathered(nullptr, true);
-    std::unordered_set<std::string> keys;
-    auto gather = [&](const STRING& key, TREE_NODE* node) {
-        if (keys.emplace(key.text(), static_cast<std::size_t>(key.length())).second) {
-            gathered.insert_absent(key) = node;
-        } else {
-            gathered.at(key) = node;
+    auto gather_table = [&gathered](TABLE& theirs) {
+        if (gathered.entry_count() == 0) {
+            gathered.swap_entries(theirs);
+            return;
         }
+        for (const auto& [key, node] : theirs) gathered.at(key) = node;
+        theirs.clear();
     };
     // Statement by statement, the variables of the files a `need` read, then
     // those the statement declares itself.
@@ -803,16 +804,15 @@ void gather_variables(GATHERING& file) {
             for (const NEED_ELEMENT& entry : need->elements) {
                 TREE_NODE* element = file_item_of(entry.element);
                 if (element == nullptr || element->inclusion_kind != INCLUSION_KIND::INCLUDED) continue;
-                TABLE& theirs = scope_of(element).block_variables;
-                for (const auto& [key, node] : theirs) gather(key, node);
-                theirs.clear();
+                gather_table(scope_of(element).block_variables);
             }
             ++need;
         }
-        for (; variable != own.end() && variable->statement == next; ++variable) gather(variable->key, variable->node);
+        for (; variable != own.end() && variable->statement == next; ++variable)
+            gathered.at(variable->key) = variable->node;
     }
     table.clear();
-    for (const auto& [key, node] : gathered) table.insert_absent(key) = node;
+    table.swap_entries(gathered);
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -187,6 +188,43 @@ TEST(HashTable, ClearLeavesTableUsable) {
     EXPECT_STREQ(walk->key.text(), "again");
     EXPECT_STREQ(walk->value.text(), "x");
     EXPECT_TRUE(++walk == table.end());
+}
+
+// Swapping hands each table the other's entries, settings and index whole:
+// each goes on finding, ordering and growing as the other did.
+TEST(HashTable, SwapEntriesExchangesWholeTables) {
+    HASH_TABLE<STRING, int> large(0, true);
+    HASH_TABLE<STRING, int> small(-1, false);
+    std::vector<std::string> written;
+    for (int i = 0; i < 100; i++) {  // past the sizes that add buckets and an index
+        large.at(numbered_key((i * 37) % 100)) = i;
+        written.push_back(numbered_key((i * 37) % 100).text());
+    }
+    small.at("b") = 2;
+    small.at("a") = 1;
+    uint64_t large_serial = large.serial();
+    uint64_t small_serial = small.serial();
+
+    large.swap_entries(small);
+    EXPECT_NE(large.serial(), large_serial);
+    EXPECT_NE(small.serial(), small_serial);
+    EXPECT_NE(large.serial(), small.serial());
+    EXPECT_EQ(keys_in_order(large), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(large.at("c"), -1);  // the default value came along
+    EXPECT_EQ(keys_in_order(small), written);
+    EXPECT_EQ(small.entry_count(), 100);
+    for (int i = 0; i < 100; i++) EXPECT_EQ(*small.find(written[i].c_str()), i);
+    small.at("new") = 7;
+    EXPECT_EQ(keys_in_order(small).back(), "new");
+    EXPECT_FALSE(small.contains("a"));
+
+    // An empty table takes a full one's entries and leaves it empty.
+    HASH_TABLE<STRING, int> empty(0, true);
+    empty.swap_entries(small);
+    EXPECT_EQ(small.entry_count(), 0);
+    EXPECT_TRUE(small.begin() == small.end());
+    EXPECT_EQ(empty.entry_count(), 101);
+    EXPECT_EQ(*empty.find("new"), 7);
 }
 
 TEST(HashTable, NestedWalksOfOneTable) {
