@@ -505,13 +505,24 @@ bool is_member_word_operand(const TREE_NODE* node, bool member_seen) {
     return is_word_operand_with_members(node, members) && members;
 }
 
-bool member_word_value(TREE_NODE* node, const CALL_ARG& context, long long& value) {
+namespace {
+
+// An operand of member_word_value: a leaf is read where it stands, without
+// a call of its own (the usual operands of `n + k` are leaves).
+[[gnu::always_inline]] inline bool member_word_part(TREE_NODE* node, const CALL_ARG& context, long long& value) {
     if (node->number_node) return node->number_value->digits().word_value(value);
     if (node->text != nullptr) {
         return is_member_variable(node) ? member_leaf_word(node, context, value) : word_variable_value(node, value);
     }
+    return member_word_value(node, context, value);
+}
+
+}  // namespace
+
+bool member_word_value(TREE_NODE* node, const CALL_ARG& context, long long& value) {
+    if (node->number_node || node->text != nullptr) return member_word_part(node, context, value);
     long long a;
     long long b;
-    return member_word_value(node->left, context, a) && member_word_value(node->right, context, b) &&
+    return member_word_part(node->left, context, a) && member_word_part(node->right, context, b) &&
            small_operation(node->op, a, b, value);
 }
