@@ -720,15 +720,17 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
 
 // The routine that the call site remembers for `count` int values, when it
 // takes int values only and is a function or a procedure as the call asks;
-// with its parts. False for every other call. Inline: it is asked on every
-// call of an int routine, and a remembered answer is a few comparisons.
+// with its parts, and the value the receiver stands for (null without one),
+// which the body runs on. False for every other call. Inline: it is asked on
+// every call of an int routine, and a remembered answer is a few comparisons.
 [[gnu::always_inline]] inline bool remembered_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver,
                                                                 bool explicit_receiver, bool procedure, int count,
-                                                                TREE_NODE*& definition, ROUTINE_PARTS*& split) {
+                                                                TREE_NODE*& definition, ROUTINE_PARTS*& split,
+                                                                OBJECT*& target) {
     if (!fast_paths_on) return false;
     // A receiver of a built-in type sends the call to its type's methods
     // first; asked before the site, whose memory such a call seldom holds.
-    OBJECT* target = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
+    target = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
     if (target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE) return false;
     CALL_SITE_CACHE* cache = remembered_site_memory(call);
     if (cache == nullptr) return false;
@@ -811,7 +813,9 @@ void append_word_result(RESULT_LIST& results, long long word) {
 ROUTINE_PARTS* remembered_int_function(TREE_NODE* call, const CALL_ARG& receiver, int count) {
     TREE_NODE* definition = nullptr;
     ROUTINE_PARTS* routine = nullptr;
-    return remembered_int_value_routine(call, receiver, false, false, count, definition, routine) ? routine : nullptr;
+    OBJECT* target = nullptr;
+    return remembered_int_value_routine(call, receiver, false, false, count, definition, routine, target) ? routine
+                                                                                                          : nullptr;
 }
 
 namespace {
@@ -820,7 +824,9 @@ namespace {
 // the frame arena, so that the machine-stack frame that runs the body, once
 // per level of a recursion, holds a pointer to it and saves no registers.
 struct DIRECT_ROUTINE {
-    DIRECT_ROUTINE(TREE_NODE* call_, const CALL_ARG* receiver_, RESULT_LIST* results_, WORD_RESULT* word_,
+    // `held`: the value the receiver stands for, as held_receiver resolves
+    // it, which the routine's search resolved already.
+    DIRECT_ROUTINE(TREE_NODE* call_, const CALL_ARG* receiver_, OBJECT* held, RESULT_LIST* results_, WORD_RESULT* word_,
                    TREE_NODE* definition_, ROUTINE_PARTS* split_)
         : call(call_),
           receiver(receiver_),
@@ -828,7 +834,7 @@ struct DIRECT_ROUTINE {
           word(word_),
           definition(definition_),
           split(split_),
-          body_receiver(held_receiver(*receiver_)) {}
+          body_receiver(held, receiver_->mode, receiver_->owned) {}
 
     TREE_NODE* call;
     const CALL_ARG* receiver;
@@ -896,15 +902,16 @@ struct DIRECT_ENTRY {
 // call, which the general way runs, refusals included. A site whose routine
 // declines such a binding stops asking until its memory is renewed: the
 // calls of a routine that changes more than its parameters, handed a
-// constant instance, go the general way at once.
+// constant instance, go the general way at once. `holder`: the value the
+// receiver stands for, as remembered_int_value_routine has it.
 bool remembered_linked_routine(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, bool procedure,
                                const FIXED_NODE_LIST& nodes, const CALL_ARG& context, TREE_NODE*& definition,
-                               ROUTINE_PARTS*& split, OBJECT*& target) {
+                               ROUTINE_PARTS*& split, OBJECT*& target, OBJECT*& holder) {
     CALL_SITE_CACHE* cache = remembered_site_memory(call);
     if (cache == nullptr || !cache->linked_value || nodes.count != 1) return false;
     // A receiver of a built-in type sends the call to its type's methods
     // first.
-    OBJECT* holder = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
+    holder = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
     if (holder != nullptr && lower_letter(holder->type) != TYPE_LETTER::INSTANCE) return false;
     CALL_ARG value;
     if (!direct_variable_arg(nodes.head->node, value, context)) return false;
@@ -936,10 +943,11 @@ bool remembered_linked_routine(TREE_NODE* call, const CALL_ARG& receiver, bool e
     TREE_NODE* definition = nullptr;
     ROUTINE_PARTS* split = nullptr;
     OBJECT* target = nullptr;
+    OBJECT* holder = nullptr;
     if (!remembered_linked_routine(call, receiver, explicit_receiver, results == nullptr, nodes, context, definition,
-                                   split, target))
+                                   split, target, holder))
         return DIRECT_ENTRY{nullptr, false};
-    FRAME_HELD<DIRECT_ROUTINE> routine(std::in_place, call, &receiver, results, word, definition, split);
+    FRAME_HELD<DIRECT_ROUTINE> routine(std::in_place, call, &receiver, holder, results, word, definition, split);
     routine->variables.enter_linked(definition->left, split->entry.linked_slot, target);
     return DIRECT_ENTRY{routine.release(), false};
 }
@@ -958,15 +966,16 @@ bool remembered_linked_routine(TREE_NODE* call, const CALL_ARG& receiver, bool e
     if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_ENTRY{nullptr, false};
     TREE_NODE* definition = nullptr;
     ROUTINE_PARTS* split = nullptr;
+    OBJECT* holder = nullptr;
     if (!remembered_int_value_routine(call, receiver, explicit_receiver, results == nullptr, nodes->count, definition,
-                                      split))
+                                      split, holder))
         return enter_direct_linked_call(call, receiver, explicit_receiver, *nodes, context, results, word);
     long long words[DIRECT_INT_VALUES_MAX];
     bool words_read = read_int_words(*nodes, context, words);
     if (words_read && results != nullptr && split->word_runs != WORD_RUNS::NEVER &&
         ran_word_call(*split, words, nodes->count, receiver, results, word))
         return DIRECT_ENTRY{nullptr, true};
-    FRAME_HELD<DIRECT_ROUTINE> routine(std::in_place, call, &receiver, results, word, definition, split);
+    FRAME_HELD<DIRECT_ROUTINE> routine(std::in_place, call, &receiver, holder, results, word, definition, split);
     if (!enter_direct_variables(call, *routine, *nodes, context, words, words_read))
         return DIRECT_ENTRY{nullptr, false};
     return DIRECT_ENTRY{routine.release(), false};
@@ -1004,7 +1013,8 @@ bool ran_direct_int_word_call(TREE_NODE* call, const CALL_ARG& context, long lon
     if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return false;
     TREE_NODE* definition = nullptr;
     ROUTINE_PARTS* split = nullptr;
-    if (!remembered_int_value_routine(call, context, false, false, nodes->count, definition, split) ||
+    OBJECT* holder = nullptr;
+    if (!remembered_int_value_routine(call, context, false, false, nodes->count, definition, split, holder) ||
         split->word_runs == WORD_RUNS::NEVER)
         return false;
     long long words[DIRECT_INT_VALUES_MAX];
@@ -1029,8 +1039,9 @@ bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_A
     }
     TREE_NODE* definition = nullptr;
     ROUTINE_PARTS* split = nullptr;
+    OBJECT* holder = nullptr;
     if (!remembered_int_value_routine(call, receiver, explicit_receiver, results == nullptr, args.count, definition,
-                                      split)) {
+                                      split, holder)) {
         return false;
     }
     if (results != nullptr && split->word_runs != WORD_RUNS::NEVER &&

@@ -534,6 +534,20 @@ bool is_word_assignment(TREE_NODE* node) {
     return is_named_element_read(source) && may_read_sequence_element(source);
 }
 
+// The word shape in a routine of a type: int arithmetic with members of the
+// receiver among its variables (`n = n + k`, `r = n * 2`, `n += 1`) into a
+// variable or a member. `=` of a leaf copies what its number holds beyond
+// the value, and is left to the general way.
+bool is_member_word_assignment(TREE_NODE* node) {
+    if (!kind_of(node).reads_source_only) return false;
+    TREE_NODE* target = lone_operand(node->left);
+    TREE_NODE* source = lone_operand(node->right);
+    if (target == nullptr || source == nullptr || settled_eval_handler(target) != EVAL_HANDLER::eval_variable ||
+        target->definition == nullptr || (node->op == NODE_OP::ASSIGN && is_word_leaf(source)))
+        return false;
+    return is_member_word_operand(source, target->definition->member_index() >= 0);
+}
+
 // The shape of `=` of a text or a sum of texts, or of `+=` of a text, into
 // a plain variable declared str, whose letter no run changes.
 TEXT_SHAPE text_assignment_shape(TREE_NODE* node) {
@@ -560,6 +574,11 @@ TREE_NODE::STMT_HANDLER assignment_handler(TREE_NODE* node) {
     case TEXT_SHAPE::MADE: return STMT_HANDLER::stmt_assign_text;
     case TEXT_SHAPE::APPENDED: return STMT_HANDLER::stmt_assign_appended;
     case TEXT_SHAPE::NONE: break;
+    }
+    if (is_member_word_assignment(node)) {
+        // Watched from now on, as the word shape's source.
+        watch_argument_cache(node->right);
+        return STMT_HANDLER::stmt_assign_member_word;
     }
     if (!is_word_assignment(node)) return STMT_HANDLER::stmt_assign_single;
     // Watched from now on: see computed_word.
@@ -982,6 +1001,30 @@ void TREE_NODE::stmt_assign_word_leaf_minus(const CALL_ARG& context) {
 
 void TREE_NODE::stmt_assign_copy(const CALL_ARG& context) {
     if (!usual_copy_assigned(this) && !word_assigned(this)) stmt_assign_settled(context);
+}
+
+namespace {
+
+// The run of the member word shape (is_member_word_assignment) whose values
+// allow it: the target read in place as assigned_in_place reads it, an int
+// that word_target lets take a word and that nothing holds, and the source
+// computed in a machine word, stored as word_into_target stores it. False,
+// with nothing done, otherwise.
+bool member_word_assigned(TREE_NODE* node, const CALL_ARG& context) {
+    if (watched_frames_held != 0 && argument_cache_depth(node->right) != 0) return false;
+    CALL_ARG target;
+    if (!direct_variable_arg(node->left, target, context) || target.object->type != TYPE_LETTER::INT ||
+        !word_target(target))
+        return false;
+    long long value;
+    return member_word_value(node->right, context, value) && !holds_held_value(target.object) &&
+           word_stored(target.object, kind_of(node), value);
+}
+
+}  // namespace
+
+void TREE_NODE::stmt_assign_member_word(const CALL_ARG& context) {
+    if (!member_word_assigned(this, context)) stmt_assign_settled(context);
 }
 
 void TREE_NODE::stmt_assign_text(const CALL_ARG& context) {

@@ -469,3 +469,60 @@ bool assigned_to_element(TREE_NODE* node, const CALL_ARG& context, ASSIGN_OPERAT
     assign_one(node, CALL_ARG(value, PASS::LINK_RESULT, false), source, operation, node_op_spelling(op));
     return true;
 }
+
+namespace {
+
+bool is_member_variable(const TREE_NODE* node) { return node->definition->member_index() >= 0; }
+
+// is_member_word_operand without the demand for a member; tells in
+// `members` whether one was met.
+bool is_word_operand_with_members(const TREE_NODE* node, bool& members) {
+    TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(node);
+    if (handler == EVAL_HANDLER::eval_int_literal) return node->number_node;
+    if (handler == EVAL_HANDLER::eval_variable) {
+        if (node->definition == nullptr || node->text == nullptr) return false;
+        members = members || is_member_variable(node);
+        return true;
+    }
+    NODE_OP op = int_operator_of(node, handler);
+    return op != NODE_OP::NONE && op != NODE_OP::POWER && is_word_operand_with_members(node->left, members) &&
+           is_word_operand_with_members(node->right, members);
+}
+
+// A member leaf read as word_variable_value reads a variable.
+bool member_leaf_word(TREE_NODE* node, const CALL_ARG& context, long long& value) {
+    OBJECT* member = direct_member_object(node, context);
+    if (member == nullptr) return false;
+    if (member->type != TYPE_LETTER::INT) return linked_word_leaf_value(member, value);
+    const BIG_INT* number = member->data.int_value;
+    return number != nullptr && number->word_value(value);
+}
+
+}  // namespace
+
+bool is_member_word_operand(const TREE_NODE* node, bool member_seen) {
+    bool members = member_seen;
+    return is_word_operand_with_members(node, members) && members;
+}
+
+namespace {
+
+// An operand of member_word_value: a leaf is read where it stands, without
+// a call of its own (the usual operands of `n + k` are leaves).
+[[gnu::always_inline]] inline bool member_word_part(TREE_NODE* node, const CALL_ARG& context, long long& value) {
+    if (node->number_node) return node->number_value->digits().word_value(value);
+    if (node->text != nullptr) {
+        return is_member_variable(node) ? member_leaf_word(node, context, value) : word_variable_value(node, value);
+    }
+    return member_word_value(node, context, value);
+}
+
+}  // namespace
+
+bool member_word_value(TREE_NODE* node, const CALL_ARG& context, long long& value) {
+    if (node->number_node || node->text != nullptr) return member_word_part(node, context, value);
+    long long a;
+    long long b;
+    return member_word_part(node->left, context, a) && member_word_part(node->right, context, b) &&
+           small_operation(node->op, a, b, value);
+}

@@ -69,3 +69,19 @@ bool text_sum_assigned(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG&
 // it or be seen but the new text, which is made at once. False, and nothing done,
 // otherwise.
 bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, NODE_OP op);
+
+// Whether the node is int arithmetic (+ - * / %) of int literals and
+// variables to any depth, or such a leaf, where a variable may be a member
+// of the receiver as well as a plain variable, and a member is among them
+// or `member_seen` says the statement has one elsewhere: the word operands
+// of a routine of a type (`n + k`), which the tree alone decides, so that a
+// statement asks once, when it binds its handler.
+bool is_member_word_operand(const TREE_NODE* node, bool member_seen);
+
+// The value of a node for which is_member_word_operand holds, computed in a
+// machine word in `context` (a member is the context's), as the direct
+// readers compute it; false wherever they read no machine word (a variable
+// or member that holds no plain int of one, an intermediate value beyond
+// the word's bound, a zero divisor, no such member). Nothing of the program
+// runs.
+bool member_word_value(TREE_NODE* node, const CALL_ARG& context, long long& value);
