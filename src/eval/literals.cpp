@@ -70,9 +70,16 @@ void TREE_NODE::eval_variable(const CALL_ARG& context, RESULT_LIST& values) {
     OBJECT* owner =
         context.object != nullptr && declaration->member_index() >= 0 ? context.object->follow_alias_chain() : nullptr;
     if (owner != nullptr) {
-        REFUSABLE<OBJECT*> member = member_by_site(owner, member_type_of(declaration), this, declaration);
-        if (member.refused()) raise_error(this, ROUTINE_KIND::NONE, nullptr, member.refusal, ERROR_KIND::SYSTEM);
-        values.append(CALL_ARG(member.value, member_mode(context.mode), false));
+        // The place kept for the receiver's type is found before the basic
+        // type whose body declares the name is worked out, which only the
+        // search needs.
+        OBJECT* found = kept_declared_member(owner, this);
+        if (found == nullptr) {
+            REFUSABLE<OBJECT*> member = member_by_site(owner, member_type_of(declaration), this, declaration);
+            if (member.refused()) raise_error(this, ROUTINE_KIND::NONE, nullptr, member.refusal, ERROR_KIND::SYSTEM);
+            found = member.value;
+        }
+        values.append(CALL_ARG(found, member_mode(context.mode), false));
         return;
     }
     OBJECT* object = declared_variable_object(declaration);
