@@ -83,7 +83,7 @@ TREE_NODE* remembered_less(const CALL_ARG& self, CALL_ARGS& args) {
 // operator's caller, which stays while the operator runs, keeps none of it.
 [[gnu::noinline]] ROUTINE_RUN* begin_known_operator(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results,
                                                     const CALL_ARG& self, const OPERATOR_TRUTH* truth) {
-    if (fast_paths_on && truth != nullptr && results != nullptr && is_less_text(args->key_name)) {
+    if (truth != nullptr && results != nullptr && is_less_text(args->key_name)) {
         if (TREE_NODE* routine = remembered_less(self, *args))
             return begin_found_operator(routine, node, args, results, self);
     }
@@ -118,7 +118,8 @@ CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, cons
     // operator's code can destroy neither side of `a < b` while the caller
     // still compares them.
     VALUE_HOLD operand_hold(argument.object);
-    if (ROUTINE_RUN* begun = begin_known_operator(node, &args, results, self, truth)) {
+    // Both memories are fast paths: the general way searches.
+    if (ROUTINE_RUN* begun = fast_paths_on ? begin_known_operator(node, &args, results, self, truth) : nullptr) {
         if (truth != nullptr)
             truth->read = run_begun_for_truth(begun, truth->value);
         else
