@@ -61,6 +61,22 @@ void TREE_NODE::eval_this(const CALL_ARG& context, RESULT_LIST& values) {
     if (refusal != nullptr) raise_error(this, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
 }
 
+namespace {
+
+// The member of the receiver that a variable node names. Out of line: most
+// names are the running code's own variables, whose reads keep a lean frame.
+[[gnu::noinline]] OBJECT* receiver_member(TREE_NODE* node, TREE_NODE* declaration, OBJECT* owner) {
+    // The place kept for the receiver's type is found before the basic type
+    // whose body declares the name is worked out, which only the search
+    // needs.
+    if (OBJECT* kept = kept_declared_member(owner, node)) return kept;
+    REFUSABLE<OBJECT*> member = member_by_site(owner, member_type_of(declaration), node, declaration);
+    if (member.refused()) raise_error(node, ROUTINE_KIND::NONE, nullptr, member.refusal, ERROR_KIND::SYSTEM);
+    return member.value;
+}
+
+}  // namespace
+
 void TREE_NODE::eval_variable(const CALL_ARG& context, RESULT_LIST& values) {
     TREE_NODE* declaration = definition;
     if (declaration == nullptr)
@@ -70,9 +86,7 @@ void TREE_NODE::eval_variable(const CALL_ARG& context, RESULT_LIST& values) {
     OBJECT* owner =
         context.object != nullptr && declaration->member_index() >= 0 ? context.object->follow_alias_chain() : nullptr;
     if (owner != nullptr) {
-        REFUSABLE<OBJECT*> member = member_by_site(owner, member_type_of(declaration), this, declaration);
-        if (member.refused()) raise_error(this, ROUTINE_KIND::NONE, nullptr, member.refusal, ERROR_KIND::SYSTEM);
-        values.append(CALL_ARG(member.value, member_mode(context.mode), false));
+        values.append(CALL_ARG(receiver_member(this, declaration, owner), member_mode(context.mode), false));
         return;
     }
     OBJECT* object = declared_variable_object(declaration);

@@ -522,6 +522,11 @@ ROUTINE_RUN* begin_remembered_operator(TREE_NODE* call, CALL_ARGS* args, RESULT_
     return begin_routine(definition, call, args, results, receiver, nullptr, true, false, CALL_ARG(), false);
 }
 
+ROUTINE_RUN* begin_found_operator(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
+                                  const CALL_ARG& receiver) {
+    return begin_routine(definition, call, args, results, receiver, nullptr, true, false, CALL_ARG(), false);
+}
+
 namespace {
 
 // Calls with more values take the general path.

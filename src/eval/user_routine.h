@@ -43,6 +43,11 @@ struct ROUTINE_RUN;
 [[nodiscard]] ROUTINE_RUN* begin_remembered_operator(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
                                                      const CALL_ARG& receiver);
 
+// begin_remembered_operator for the routine that such a search found
+// before, when its caller knows that the same search would find it again.
+[[nodiscard]] ROUTINE_RUN* begin_found_operator(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
+                                                RESULT_LIST* results, const CALL_ARG& receiver);
+
 // Runs the body of the begun routine and collects its results; its
 // variables end, then the pending counts are settled. Takes over the
 // record. The frame of this function is what a level of a recursion of

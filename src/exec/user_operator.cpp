@@ -4,18 +4,93 @@
 #include "exec/user_operator.h"
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "base/run_scoped.h"
+#include "base/run_state.h"
 #include "eval/arg_cache.h"
 #include "eval/call_args.h"
+#include "eval/call_site_cache.h"
 #include "eval/perform_call.h"
 #include "eval/user_routine.h"
 #include "front/node_op.h"
 #include "front/tree_node.h"
 #include "object/call_arg.h"
 #include "object/held_value.h"
+#include "object/instance.h"
 #include "object/object.h"
 #include "object/type_id.h"
+
+namespace {
+
+/*
+ * The routine that answered `<` read as a truth, the question a sort asks
+ * of its elements over and over: found once for the statement, the
+ * receiver's type and the operand's type, and taken again while all three
+ * are the same, without the search's memory being asked. What the search
+ * finds depends on nothing else; a `<` that changes the list, so that the
+ * next pair is of other types, finds its routine anew.
+ */
+struct LESS_MEMORY {
+    const TREE_NODE* statement = nullptr;
+    const TREE_NODE* receiver_type = nullptr;
+    TYPE_LETTER operand_letter{};
+    const TREE_NODE* operand_type = nullptr;
+    TREE_NODE* routine = nullptr;
+};
+
+LESS_MEMORY less_memory;
+
+void forget_less_memory() { less_memory = LESS_MEMORY{}; }
+
+RUN_RESET less_memory_at_end_of_run(forget_less_memory);
+
+bool is_less_text(const char* text) { return text[0] == '<' && text[1] == 0; }
+
+// The operand as the search's memory tells types apart: the letter of what
+// it ends in and, for an instance, its type.
+void operand_type_of(OBJECT* operand, TYPE_LETTER& letter, const TREE_NODE*& type) {
+    OBJECT* end = operand->final_target();
+    letter = lower_letter(end->type);
+    type = letter == TYPE_LETTER::INSTANCE && end->data.instance != nullptr ? end->data.instance->type : nullptr;
+}
+
+// The routine of `<` for the pair, from the memory or from the search's
+// memory, which fills it; null where neither knows it.
+TREE_NODE* remembered_less(const CALL_ARG& self, CALL_ARGS& args) {
+    // The receiver's type as the search's start takes it.
+    OBJECT* receiver = self.object->follow_alias_chain_then_reference();
+    if (lower_letter(receiver->type) != TYPE_LETTER::INSTANCE) return nullptr;
+    const TREE_NODE* receiver_type = receiver->data.instance->type;
+    if (receiver_type == nullptr) return nullptr;
+    // The search's memory names a user type as the running statement does.
+    const TREE_NODE* statement = run.current_statement;
+    TYPE_LETTER letter;
+    const TREE_NODE* type;
+    operand_type_of(args.items[0].object, letter, type);
+    LESS_MEMORY& memory = less_memory;
+    if (memory.routine != nullptr && memory.statement == statement && memory.receiver_type == receiver_type &&
+        memory.operand_letter == letter && memory.operand_type == type)
+        return memory.routine;
+    TREE_NODE* routine = remembered_operator_routine(receiver_type, false, args.key_name, args.items, args.count);
+    if (routine != nullptr) memory = LESS_MEMORY{statement, receiver_type, letter, type, routine};
+    return routine;
+}
+
+// The routine that the memory or the search's memory knows for the
+// operator, begun; null, with nothing done, where neither knows it. The
+// memory serves `<` read as a truth. Out of line: the frame of the
+// operator's caller, which stays while the operator runs, keeps none of it.
+[[gnu::noinline]] ROUTINE_RUN* begin_known_operator(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results,
+                                                    const CALL_ARG& self, const OPERATOR_TRUTH* truth) {
+    if (truth != nullptr && results != nullptr && is_less_text(args->key_name)) {
+        if (TREE_NODE* routine = remembered_less(self, *args))
+            return begin_found_operator(routine, node, args, results, self);
+    }
+    return begin_remembered_operator(node, args, results, self);
+}
+
+}  // namespace
 
 CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
                                 const CALL_ARG& operand, RESULT_LIST* results, OPERATOR_TRUTH* truth) {
@@ -43,7 +118,8 @@ CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, cons
     // operator's code can destroy neither side of `a < b` while the caller
     // still compares them.
     VALUE_HOLD operand_hold(argument.object);
-    if (ROUTINE_RUN* begun = begin_remembered_operator(node, &args, results, self)) {
+    // Both memories are fast paths: the general way searches.
+    if (ROUTINE_RUN* begun = fast_paths_on ? begin_known_operator(node, &args, results, self, truth) : nullptr) {
         if (truth != nullptr)
             truth->read = run_begun_for_truth(begun, truth->value);
         else
