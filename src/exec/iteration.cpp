@@ -15,6 +15,7 @@
 #include "eval/activation_frames.h"
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
+#include "eval/member_operator.h"
 #include "eval/object_checks.h"
 #include "eval/owned_values.h"
 #include "eval/value_watches.h"
@@ -166,6 +167,10 @@ WALK_NAME::WALK_NAME(const OBJECT* receiver, const char* member) : type_(type_id
 }
 
 STRING WALK_NAME::text() const {
+    if (builtin_ != TYPE_LETTER::NONE) {
+        const char* name = type_name_of_letter(builtin_);
+        return STRING(0, "%s:%s", name != nullptr ? name : "?", member_);
+    }
     const char* type = type_.builtin ? type_.id.builtin_name : user_type_.text();
     return STRING(0, "%s:%s", type != nullptr ? type : "", member_);
 }
@@ -349,6 +354,16 @@ void note_first_variable(TREE_NODE* call) {
         note_walk_variable(first);
 }
 
+// The walk of the checked receiver's value by its walker.
+void run_walk(const WALK& walk, const WALK_NAME& routine, TREE_NODE* member, TREE_NODE* call, OBJECT* holder,
+              PASS receiver_mode, const CALL_ARG& context, RESULT_LIST* values) {
+    ARG_CACHE_MARK mark(call);
+    ITERATION frame(member, routine, call, holder, receiver_mode, context, values, walk.min_count, walk.max_count,
+                    fast_paths_on);
+    walk.walk(frame);
+    if (values == nullptr) loop_ended();
+}
+
 }  // namespace
 
 void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& receiver, TYPE_LETTER letter,
@@ -356,17 +371,50 @@ void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& re
     WALK walk = walk_of(letter);
     if (links_first_variable(letter)) note_first_variable(call);
     OBJECT* holder = receiver.object->follow_alias_chain_then_reference();
-    WALK_NAME routine(holder, call->text);
     // A value of the walked type has its payload or is undefined: the usual
-    // one is told at once.
-    bool usual = lower_letter(holder->type) == letter && holder->data.word != nullptr;
-    if (const char* failure = usual ? nullptr : check_object_defined(member, holder)) {
+    // one is told at once, and its type's name is the letter's.
+    if (lower_letter(holder->type) == letter && holder->data.word != nullptr) {
+        run_walk(walk, WALK_NAME(letter, call->text), member, call, holder, receiver.mode, context, values);
+        return;
+    }
+    WALK_NAME routine(holder, call->text);
+    if (const char* failure = check_object_defined(member, holder)) {
         raise_error(member, values != nullptr ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, routine.text().text(),
                     failure, ERROR_KIND::SYSTEM);
     }
-    ARG_CACHE_MARK mark(call);
-    ITERATION frame(member, routine, call, holder, receiver.mode, context, values, walk.min_count, walk.max_count,
-                    fast_paths_on);
-    walk.walk(frame);
-    if (values == nullptr) loop_ended();
+    run_walk(walk, routine, member, call, holder, receiver.mode, context, values);
+}
+
+bool is_walk_statement(const TREE_NODE* statement) {
+    const TREE_NODE* call = statement->right;
+    if (statement->op != NODE_OP::MEMBER || statement->left == nullptr || call == nullptr || !call->is_call())
+        return false;
+    const char* name = call->text;
+    return (name[0] == 'f' || name[0] == 'F') && name[1] == 'o' && name[2] == 'r' && name[3] == 0;
+}
+
+namespace {
+
+// The walk of the statement when its receiver is a variable (or a member
+// read in place) of a type with iteration members, as the general way of
+// the member statement would reach it; false, with nothing done, otherwise.
+bool walk_on_variable(TREE_NODE* statement, const CALL_ARG& context) {
+    CALL_ARG holder;
+    if (!variable_or_member_in_place(statement->left, context, holder)) return false;
+    OBJECT* object = holder.object->follow_alias_chain();
+    // The usual receiver, no link, ends its chain itself.
+    OBJECT* end = is_link_letter(object->type) ? object->final_target() : object;
+    TYPE_LETTER letter = lower_letter(end->type);
+    if (letter == TYPE_LETTER::INSTANCE || !has_iteration_members(letter)) return false;
+    CALL_ARG receiver(object, receiver_mode(object, holder.mode), false);
+    run_iteration_member(statement, statement->right, receiver, letter, context, nullptr);
+    return true;
+}
+
+}  // namespace
+
+// Bound once per walk statement: the general way would only find on every
+// run what the tree already tells.
+void TREE_NODE::stmt_walk(const CALL_ARG& context) {
+    if (!walk_on_variable(this, context)) stmt_member_general(context);
 }

@@ -22,10 +22,14 @@ struct TREE_NODE;
 class WALK_NAME {
 public:
     WALK_NAME(const OBJECT* receiver, const char* member);
+    // The name of a walk over a value of the built-in type of the letter
+    // (lower case): nothing is looked up before an error asks.
+    WALK_NAME(TYPE_LETTER builtin, const char* member) : builtin_(builtin), member_(member) {}
     STRING text() const;
 
 private:
-    TYPE_ID type_;
+    TYPE_LETTER builtin_ = TYPE_LETTER::NONE;  // NONE: type_ holds the type
+    TYPE_ID type_{};
     STRING user_type_;
     const char* member_;
 };
