@@ -162,7 +162,12 @@ inline const WALK_SITE* walk_site_of(TREE_NODE* node) {
 
 }  // namespace
 
-WALK_NAME::WALK_NAME(const OBJECT* receiver, const char* member) : type_(type_id_of(receiver, true)), member_(member) {
+WALK_NAME::WALK_NAME(const OBJECT* receiver, TYPE_LETTER walked, const char* member) : member_(member) {
+    if (lower_letter(receiver->type) == walked) {
+        builtin_ = walked;
+        return;
+    }
+    type_ = type_id_of(receiver, true);
     if (!type_.builtin) user_type_ = type_.name(0);
 }
 
@@ -354,16 +359,6 @@ void note_first_variable(TREE_NODE* call) {
         note_walk_variable(first);
 }
 
-// The walk of the checked receiver's value by its walker.
-void run_walk(const WALK& walk, const WALK_NAME& routine, TREE_NODE* member, TREE_NODE* call, OBJECT* holder,
-              PASS receiver_mode, const CALL_ARG& context, RESULT_LIST* values) {
-    ARG_CACHE_MARK mark(call);
-    ITERATION frame(member, routine, call, holder, receiver_mode, context, values, walk.min_count, walk.max_count,
-                    fast_paths_on);
-    walk.walk(frame);
-    if (values == nullptr) loop_ended();
-}
-
 }  // namespace
 
 void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& receiver, TYPE_LETTER letter,
@@ -371,18 +366,19 @@ void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& re
     WALK walk = walk_of(letter);
     if (links_first_variable(letter)) note_first_variable(call);
     OBJECT* holder = receiver.object->follow_alias_chain_then_reference();
+    WALK_NAME routine(holder, letter, call->text);
     // A value of the walked type has its payload or is undefined: the usual
-    // one is told at once, and its type's name is the letter's.
-    if (lower_letter(holder->type) == letter && holder->data.word != nullptr) {
-        run_walk(walk, WALK_NAME(letter, call->text), member, call, holder, receiver.mode, context, values);
-        return;
-    }
-    WALK_NAME routine(holder, call->text);
-    if (const char* failure = check_object_defined(member, holder)) {
+    // one is told at once.
+    bool usual = lower_letter(holder->type) == letter && holder->data.word != nullptr;
+    if (const char* failure = usual ? nullptr : check_object_defined(member, holder)) {
         raise_error(member, values != nullptr ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, routine.text().text(),
                     failure, ERROR_KIND::SYSTEM);
     }
-    run_walk(walk, routine, member, call, holder, receiver.mode, context, values);
+    ARG_CACHE_MARK mark(call);
+    ITERATION frame(member, routine, call, holder, receiver.mode, context, values, walk.min_count, walk.max_count,
+                    fast_paths_on);
+    walk.walk(frame);
+    if (values == nullptr) loop_ended();
 }
 
 bool is_walk_statement(const TREE_NODE* statement) {

@@ -21,10 +21,10 @@ struct TREE_NODE;
 // statement before an error comes.
 class WALK_NAME {
 public:
-    WALK_NAME(const OBJECT* receiver, const char* member);
-    // The name of a walk over a value of the built-in type of the letter
-    // (lower case): nothing is looked up before an error asks.
-    WALK_NAME(TYPE_LETTER builtin, const char* member) : builtin_(builtin), member_(member) {}
+    // `walked` is the lower-case letter of the type walked: a receiver of
+    // that very type is named by the letter, looked up only when an error
+    // asks.
+    WALK_NAME(const OBJECT* receiver, TYPE_LETTER walked, const char* member);
     STRING text() const;
 
 private:
