@@ -63,6 +63,8 @@ CALL_ARG entry_for_user_type(const CALL_ARG& context, TREE_NODE* type) {
     return missing_entry();
 }
 
+}  // namespace
+
 // A hash key or set element stays read-only through a variable left an
 // alias of it, or a reference to that: its members, its methods and a
 // member routine's `this` see a constant object, as during the walk. The
@@ -73,8 +75,6 @@ PASS receiver_mode(OBJECT* object, PASS mode) {
         return PASS::CONSTANT_MEMBER;
     return mode;
 }
-
-}  // namespace
 
 void choose_colon_receiver(TREE_NODE* member, const CALL_ARG& context, MEMBER_RUN& run) {
     TREE_NODE* type = member->left;

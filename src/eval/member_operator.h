@@ -122,6 +122,11 @@ inline bool variable_or_member_in_place(TREE_NODE* node, const CALL_ARG& context
     return node->eval_handler == EVAL_HANDLER::eval_member_named && member_in_place(node, context, value);
 }
 
+// The mode with which a call on the object (the end of an alias chain),
+// held in that mode, takes it as its receiver: constant when the object is
+// or reaches a hash key or set element.
+PASS receiver_mode(OBJECT* object, PASS mode);
+
 /*
  * A member node `x.f(args)` whose left side is a variable (a member of the
  * context's object too) or a member read in place (`n.kids.for(...)`,

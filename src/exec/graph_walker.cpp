@@ -87,15 +87,16 @@ void walk_edges(ITERATION& frame, GRAPH* graph) {
     }
 }
 
+// The structure of a walked graph cannot change while the walk runs: the
+// chain ends where it ended at the start, and the direction is decided once.
 void walk_edges_at(ITERATION& frame, GRAPH* graph, int index, char direction) {
     GRAPH_NODE* node = graph->node(index);
-    int passes = node->leaving_count + node->arriving_count;
     CHAIN_REVERSED reversed(frame.backwards ? node : nullptr);
     ITERATION_COUNT counting(graph->iteration_counter());
-    CHAIN_ENTRY entry = first_entry(node);
-    for (int step = 0; step < passes && entry.edge != nullptr; step++) {
-        if (direction_selects(direction, entry.leaves) && !edge_pass(frame, graph, entry.edge)) return;
-        entry = entry.next();
+    bool every = direction == '*';
+    bool leaving = direction == '+';
+    for (CHAIN_ENTRY entry = first_entry(node); entry.edge != nullptr; entry = entry.next()) {
+        if ((every || entry.leaves == leaving) && !edge_pass(frame, graph, entry.edge)) return;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "eval/activation_frames.h"
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
+#include "eval/member_operator.h"
 #include "eval/object_checks.h"
 #include "eval/owned_values.h"
 #include "eval/value_watches.h"
@@ -161,11 +162,20 @@ inline const WALK_SITE* walk_site_of(TREE_NODE* node) {
 
 }  // namespace
 
-WALK_NAME::WALK_NAME(const OBJECT* receiver, const char* member) : type_(type_id_of(receiver, true)), member_(member) {
+WALK_NAME::WALK_NAME(const OBJECT* receiver, TYPE_LETTER walked, const char* member) : member_(member) {
+    if (lower_letter(receiver->type) == walked) {
+        builtin_ = walked;
+        return;
+    }
+    type_ = type_id_of(receiver, true);
     if (!type_.builtin) user_type_ = type_.name(0);
 }
 
 STRING WALK_NAME::text() const {
+    if (builtin_ != TYPE_LETTER::NONE) {
+        const char* name = type_name_of_letter(builtin_);
+        return STRING(0, "%s:%s", name != nullptr ? name : "?", member_);
+    }
     const char* type = type_.builtin ? type_.id.builtin_name : user_type_.text();
     return STRING(0, "%s:%s", type != nullptr ? type : "", member_);
 }
@@ -356,7 +366,7 @@ void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& re
     WALK walk = walk_of(letter);
     if (links_first_variable(letter)) note_first_variable(call);
     OBJECT* holder = receiver.object->follow_alias_chain_then_reference();
-    WALK_NAME routine(holder, call->text);
+    WALK_NAME routine(holder, letter, call->text);
     // A value of the walked type has its payload or is undefined: the usual
     // one is told at once.
     bool usual = lower_letter(holder->type) == letter && holder->data.word != nullptr;
@@ -369,4 +379,38 @@ void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& re
                     fast_paths_on);
     walk.walk(frame);
     if (values == nullptr) loop_ended();
+}
+
+bool is_walk_statement(const TREE_NODE* statement) {
+    const TREE_NODE* call = statement->right;
+    if (statement->op != NODE_OP::MEMBER || statement->left == nullptr || call == nullptr || !call->is_call())
+        return false;
+    const char* name = call->text;
+    return (name[0] == 'f' || name[0] == 'F') && name[1] == 'o' && name[2] == 'r' && name[3] == 0;
+}
+
+namespace {
+
+// The walk of the statement when its receiver is a variable (or a member
+// read in place) of a type with iteration members, as the general way of
+// the member statement would reach it; false, with nothing done, otherwise.
+bool walk_on_variable(TREE_NODE* statement, const CALL_ARG& context) {
+    CALL_ARG holder;
+    if (!variable_or_member_in_place(statement->left, context, holder)) return false;
+    OBJECT* object = holder.object->follow_alias_chain();
+    // The usual receiver, no link, ends its chain itself.
+    OBJECT* end = is_link_letter(object->type) ? object->final_target() : object;
+    TYPE_LETTER letter = lower_letter(end->type);
+    if (letter == TYPE_LETTER::INSTANCE || !has_iteration_members(letter)) return false;
+    CALL_ARG receiver(object, receiver_mode(object, holder.mode), false);
+    run_iteration_member(statement, statement->right, receiver, letter, context, nullptr);
+    return true;
+}
+
+}  // namespace
+
+// Bound once per walk statement: the general way would only find on every
+// run what the tree already tells.
+void TREE_NODE::stmt_walk(const CALL_ARG& context) {
+    if (!walk_on_variable(this, context)) stmt_member_general(context);
 }

@@ -26,6 +26,11 @@ bool has_iteration_members(TYPE_LETTER letter);
 void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& receiver, TYPE_LETTER letter,
                           const CALL_ARG& context, RESULT_LIST* values);
 
+// Whether the member statement is a walk `x.for(...)` or `x.For(...)` that
+// the statement handler stmt_walk runs: a call of either name on a plain
+// name or a member read. The tree alone decides, once per statement.
+bool is_walk_statement(const TREE_NODE* statement);
+
 // The listing of a directory's entries that the dir walker visits: those of
 // `path` matching `pattern`, files or directories, one level or the whole
 // tree, added at the tail of `entries` (at its head with `reverse`); the

@@ -21,11 +21,15 @@ struct TREE_NODE;
 // statement before an error comes.
 class WALK_NAME {
 public:
-    WALK_NAME(const OBJECT* receiver, const char* member);
+    // `walked` is the lower-case letter of the type walked: a receiver of
+    // that very type is named by the letter, looked up only when an error
+    // asks.
+    WALK_NAME(const OBJECT* receiver, TYPE_LETTER walked, const char* member);
     STRING text() const;
 
 private:
-    TYPE_ID type_;
+    TYPE_LETTER builtin_ = TYPE_LETTER::NONE;  // NONE: type_ holds the type
+    TYPE_ID type_{};
     STRING user_type_;
     const char* member_;
 };

@@ -89,6 +89,7 @@ void run_entry(TREE_NODE* statement, TREE_NODE* entry_node, const CALL_ARG& entr
 // statement goes the general way.
 TREE_NODE::STMT_HANDLER member_handler(TREE_NODE* statement) {
     if (!fast_paths_on) return STMT_HANDLER::stmt_member_general;
+    if (is_walk_statement(statement)) return STMT_HANDLER::stmt_walk;
     LIST_END end;
     if (adds_at_list_end(statement, end))
         return end == LIST_END::BACK ? STMT_HANDLER::stmt_list_append : STMT_HANDLER::stmt_list_prepend;
