@@ -220,13 +220,18 @@ bool is_word_comparand(const TREE_NODE* node);
     return word_variable_value(node, value);
 }
 
-// The same for the usual leaves, a literal and an int variable (no link,
-// no `any`), without a call: false for every other leaf.
-[[gnu::always_inline]] inline bool plain_word_leaf_value(const TREE_NODE* node, long long& value) {
-    if (node->number_node) return node->number_value->digits().word_value(value);
+// The number of the usual leaf of a word operand (is_word_leaf), a literal
+// or an int variable (no link, no `any`), without a call: null for every
+// other leaf and where no activation of the variable's body runs.
+[[gnu::always_inline]] inline const BIG_INT* plain_leaf_number(const TREE_NODE* node) {
+    if (node->number_node) return &node->number_value->digits();
     OBJECT* object = declared_variable_object(node->definition);
-    if (object == nullptr || object->type != TYPE_LETTER::INT) return false;
-    const BIG_INT* number = object->data.int_value;
+    return object != nullptr && object->type == TYPE_LETTER::INT ? object->data.int_value : nullptr;
+}
+
+// The same as a machine word: false for every other leaf.
+[[gnu::always_inline]] inline bool plain_word_leaf_value(const TREE_NODE* node, long long& value) {
+    const BIG_INT* number = plain_leaf_number(node);
     return number != nullptr && number->word_value(value);
 }
 
