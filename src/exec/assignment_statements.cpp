@@ -719,6 +719,22 @@ bool word_assigned(TREE_NODE* node) {
     return true;
 }
 
+// An int computed for the statement alone (owned, no literal, nothing
+// linked to it, no text kept) and longer than an int holds in place, given
+// to an int by `=`: the target takes its number and leaves its own to die
+// with it, instead of a copy of every limb. False, with nothing done,
+// otherwise.
+bool computed_number_taken(OBJECT* target, const CALL_ARG& source) {
+    OBJECT* computed = source.object;
+    if (!source.owned || source.mode == PASS::LITERAL || computed == target) return false;
+    BIG_INT* number = computed->data.int_value;
+    if (number == nullptr || target->data.int_value == nullptr || number->limb_count() <= 2 || number->has_text() ||
+        computed->has_referrers())
+        return false;
+    target->data.int_value->exchange(*number);
+    return true;
+}
+
 }  // namespace
 
 void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source, OPERATION operation,
@@ -731,6 +747,7 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
         source.object->type == TYPE_LETTER::INT &&
         (operation == assign_value || (is_arithmetic(operation) && target.object->hash_key == 0))) {
         check_not_iterated_value(node, target.object, "", message_text("zuw"));
+        if (operation == assign_value && computed_number_taken(target.object, source)) return;
         if (const char* failure = operation(target.object, source.object)) refuse(node, failure);
         return;
     }

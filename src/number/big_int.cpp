@@ -144,8 +144,6 @@ void BIG_INT::make_room(std::size_t n) {
     if (n > capacity()) adopt_limbs(allocate_limbs(n));
 }
 
-void BIG_INT::set_limb_count(std::size_t n) { count_ = std::uint32_t(limb_trimmed(limbs(), n)); }
-
 void BIG_INT::set_sign(int sign) {
     if (sign_ != sign) {
         drop_text();
@@ -273,7 +271,7 @@ void add_magnitudes(const BIG_INT& a, const BIG_INT& b, BIG_INT& r, int sign) {
     std::size_t n = x->limb_count();
     LIMB* p = r.prepare_limbs(n + 1, sign);
     p[n] = limb_add(p, x->limb_data(), n, y->limb_data(), y->limb_count());
-    r.set_limb_count(n + 1);
+    r.set_limb_count(p[n] != 0 ? n + 1 : n);
 }
 
 void subtract_magnitudes(const BIG_INT& a, const BIG_INT& b, BIG_INT& r, int sign) {

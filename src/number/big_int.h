@@ -230,8 +230,12 @@ public:
         sign_ = static_cast<std::int8_t>(sign);
         return limbs();
     }
-    // Keeps the first n limbs and trims zero limbs from the top.
-    void set_limb_count(std::size_t n);
+    // Keeps the first n limbs and trims zero limbs from the top; inline
+    // for a top limb that is no zero.
+    void set_limb_count(std::size_t n) {
+        const LIMB* limb = limbs();
+        count_ = static_cast<std::uint32_t>(n == 0 || limb[n - 1] != 0 ? n : limb_trimmed(limb, n - 1));
+    }
     void set_sign(int sign);
     // Number of decimal digits of the magnitude (1 for zero).
     std::size_t decimal_digits() const { return limb_decimal_digits(limbs(), count_); }
