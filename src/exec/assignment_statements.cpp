@@ -720,19 +720,23 @@ bool word_assigned(TREE_NODE* node) {
 }
 
 // An int computed for the statement alone (owned, no literal, nothing
-// linked to it, no text kept) and longer than an int holds in place, given
-// to an int by `=`: the target takes its number and leaves its own to die
-// with it, instead of a copy of every limb. False, with nothing done,
-// otherwise.
-bool computed_number_taken(OBJECT* target, const CALL_ARG& source) {
+// linked to it, no text kept), given to an int by `=`, when it is longer
+// than an int holds in place: the target takes its number and leaves its
+// own to die with it, instead of a copy of every limb. False, with nothing
+// done, otherwise. The usual int is short, and its assignment asks no more
+// than that.
+bool long_number_taken(OBJECT* target, const CALL_ARG& source) {
     OBJECT* computed = source.object;
     if (!source.owned || source.mode == PASS::LITERAL || computed == target) return false;
     BIG_INT* number = computed->data.int_value;
-    if (number == nullptr || target->data.int_value == nullptr || number->limb_count() <= 2 || number->has_text() ||
-        computed->has_referrers())
-        return false;
+    if (target->data.int_value == nullptr || number->has_text() || computed->has_referrers()) return false;
     target->data.int_value->exchange(*number);
     return true;
+}
+
+[[gnu::always_inline]] inline bool computed_number_taken(OBJECT* target, const CALL_ARG& source) {
+    const BIG_INT* number = source.object->data.int_value;
+    return number != nullptr && number->limb_count() > 2 && long_number_taken(target, source);
 }
 
 }  // namespace
