@@ -135,6 +135,8 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
     }
     if (!int_operator_applies(op, a, b)) return false;
     BIG_INT& value = appended_int(values);
+    // A sum is made in the result's own limbs, without a copy of a first.
+    if ((op == NODE_OP::PLUS || op == NODE_OP::MINUS) && value.set_sum(a, b, op == NODE_OP::MINUS)) return true;
     value.copy_from(a);
     return apply_int_operator(op, value, b);
 }

@@ -220,13 +220,24 @@ bool is_word_comparand(const TREE_NODE* node);
     return word_variable_value(node, value);
 }
 
-// The same for the usual leaves, a literal and an int variable (no link,
-// no `any`), without a call: false for every other leaf.
+// The number of a variable leaf of a word operand that is an int (no
+// link, no `any`); null for every other variable and where no activation of
+// its body runs.
+[[gnu::always_inline]] inline const BIG_INT* plain_variable_number(const TREE_NODE* node) {
+    OBJECT* object = declared_variable_object(node->definition);
+    return object != nullptr && object->type == TYPE_LETTER::INT ? object->data.int_value : nullptr;
+}
+
+// The number of the usual leaves of a word operand (is_word_leaf), a literal
+// and an int variable, without a call: null for every other leaf.
+[[gnu::always_inline]] inline const BIG_INT* plain_leaf_number(const TREE_NODE* node) {
+    return node->number_node ? &node->number_value->digits() : plain_variable_number(node);
+}
+
+// The same as a machine word: false for every other leaf.
 [[gnu::always_inline]] inline bool plain_word_leaf_value(const TREE_NODE* node, long long& value) {
     if (node->number_node) return node->number_value->digits().word_value(value);
-    OBJECT* object = declared_variable_object(node->definition);
-    if (object == nullptr || object->type != TYPE_LETTER::INT) return false;
-    const BIG_INT* number = object->data.int_value;
+    const BIG_INT* number = plain_variable_number(node);
     return number != nullptr && number->word_value(value);
 }
 

@@ -232,7 +232,7 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
         long long value;
         return fast_paths_on && computed->data.int_value->word_value(value) && word_stored(variable, kind, value);
     }
-    std::swap(*variable->data.int_value, *computed->data.int_value);
+    variable->data.int_value->exchange(*computed->data.int_value);
     return true;
 }
 
@@ -738,6 +738,26 @@ bool word_assigned(TREE_NODE* node) {
     return true;
 }
 
+// An int computed for the statement alone (owned, no literal, nothing
+// linked to it, no text kept), given to an int by `=`, when it is longer
+// than an int holds in place: the target takes its number and leaves its
+// own to die with it, instead of a copy of every limb. False, with nothing
+// done, otherwise. The usual int is short, and its assignment asks no more
+// than that.
+bool long_number_taken(OBJECT* target, const CALL_ARG& source) {
+    OBJECT* computed = source.object;
+    if (!source.owned || source.mode == PASS::LITERAL || computed == target) return false;
+    BIG_INT* number = computed->data.int_value;
+    if (target->data.int_value == nullptr || number->has_text() || computed->has_referrers()) return false;
+    target->data.int_value->exchange(*number);
+    return true;
+}
+
+[[gnu::always_inline]] inline bool computed_number_taken(OBJECT* target, const CALL_ARG& source) {
+    const BIG_INT* number = source.object->data.int_value;
+    return number != nullptr && number->limb_count() > 2 && long_number_taken(target, source);
+}
+
 }  // namespace
 
 void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source, OPERATION operation,
@@ -750,6 +770,7 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
         source.object->type == TYPE_LETTER::INT &&
         (operation == assign_value || (is_arithmetic(operation) && target.object->hash_key == 0))) {
         check_not_iterated_value(node, target.object, "", message_text("zuw"));
+        if (operation == assign_value && computed_number_taken(target.object, source)) return;
         if (const char* failure = operation(target.object, source.object)) refuse(node, failure);
         return;
     }
@@ -854,11 +875,11 @@ ASSIGN_OPERATION assignment_operation(char first, char second) {
 bool runs_plain_assignment(const TREE_NODE* node, TREE_NODE::STMT_HANDLER handler) {
     if (handler == STMT_HANDLER::stmt_assign) return true;
     return node->op == NODE_OP::ASSIGN &&
-           (handler == STMT_HANDLER::stmt_assign_word || handler == STMT_HANDLER::stmt_assign_copy ||
-            handler == STMT_HANDLER::stmt_assign_text || handler == STMT_HANDLER::stmt_assign_appended ||
-            handler == STMT_HANDLER::stmt_assign_single || handler == STMT_HANDLER::stmt_assign_settled ||
-            handler == STMT_HANDLER::stmt_assign_call || handler == STMT_HANDLER::stmt_assign_operands ||
-            handler == STMT_HANDLER::stmt_assign_sides);
+           (handler == STMT_HANDLER::stmt_assign_word || handler == STMT_HANDLER::stmt_assign_big_sum ||
+            handler == STMT_HANDLER::stmt_assign_copy || handler == STMT_HANDLER::stmt_assign_text ||
+            handler == STMT_HANDLER::stmt_assign_appended || handler == STMT_HANDLER::stmt_assign_single ||
+            handler == STMT_HANDLER::stmt_assign_settled || handler == STMT_HANDLER::stmt_assign_call ||
+            handler == STMT_HANDLER::stmt_assign_operands || handler == STMT_HANDLER::stmt_assign_sides);
 }
 
 // The first run of each assignment operator binds the statement to the
@@ -915,6 +936,34 @@ namespace {
     if (!target->word_value(current) || !small_operation(arithmetic_of(op), current, value, result)) return false;
     target->set_machine_value(result);
     return true;
+}
+
+// `t = a + b` or `t = a - b` of two leaves, by the tree alone.
+bool is_leaf_sum_assignment(const TREE_NODE* node) {
+    const TREE_NODE* right = node->right;
+    return node->op == NODE_OP::ASSIGN && (right->op == NODE_OP::PLUS || right->op == NODE_OP::MINUS) &&
+           is_word_leaf(right->left) && is_word_leaf(right->right);
+}
+
+/*
+ * A run of an assignment of the word shape that is_leaf_sum_assignment
+ * takes, whose leaves (plain_leaf_number) are past a machine word, one at
+ * least, into a target of the usual run: the sum is made straight in the
+ * target's own limbs, which it reuses while they suffice, as the general way
+ * makes it in the number that it then hands over (BIG_INT::set_sum). False,
+ * with nothing done, where any part differs: operands within a word (the
+ * word shape's), an operand that is the target itself, frames held on the
+ * source.
+ */
+[[gnu::always_inline]] inline bool usual_big_sum_assigned(TREE_NODE* node) {
+    TREE_NODE* right = node->right;
+    NODE_OP op = right->op;
+    BIG_INT* target = usual_int_target(node);
+    if (target == nullptr || (watched_frames_held != 0 && argument_cache_depth(right) != 0)) return false;
+    const BIG_INT* a = plain_leaf_number(right->left);
+    const BIG_INT* b = a != nullptr ? plain_leaf_number(right->right) : nullptr;
+    if (b == nullptr || (a->limb_count() <= 2 && b->limb_count() <= 2)) return false;
+    return target->set_sum(*a, *b, op == NODE_OP::MINUS);
 }
 
 /*
@@ -981,10 +1030,28 @@ template <NODE_OP op>
     return true;
 }
 
+// A run of the word shape past a word: a sum that usual_big_sum_assigned
+// makes binds the statement to stmt_assign_big_sum, which no longer reads
+// the operands as words first while they stay large. Out of line, like
+// word_shape_declined.
+[[gnu::noinline]] bool big_sum_taken(TREE_NODE* node) {
+    if (!is_leaf_sum_assignment(node) || !usual_big_sum_assigned(node)) return false;
+    node->stmt_handler = STMT_HANDLER::stmt_assign_big_sum;
+    return true;
+}
+
 }  // namespace
 
 void TREE_NODE::stmt_assign_word(const CALL_ARG& context) {
-    if (!usual_word_assigned(this) && !word_assigned(this)) stmt_assign_settled(context);
+    if (!usual_word_assigned(this) && !big_sum_taken(this) && !word_assigned(this)) stmt_assign_settled(context);
+}
+
+void TREE_NODE::stmt_assign_big_sum(const CALL_ARG& context) {
+    if (usual_big_sum_assigned(this)) return;
+    // Operands back within a word, or a run that needs more: the word shape
+    // decides again.
+    stmt_handler = STMT_HANDLER::stmt_assign_word;
+    stmt_assign_word(context);
 }
 
 void TREE_NODE::stmt_assign_word_leaf(const CALL_ARG& context) {

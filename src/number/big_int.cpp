@@ -112,9 +112,26 @@ void BIG_INT::copy_from_general(const BIG_INT& source) {
         release_storage();
         return;
     }
-    LIMB* p = prepare_limbs(source.count_, source.sign_);
-    if (source.count_) std::memcpy(p, source.limbs(), source.count_ * sizeof(LIMB));
+    if (text_ != nullptr || source.count_ > capacity()) make_room(source.count_);
     count_ = source.count_;
+    sign_ = source.sign_;
+    // Last, so that the usual copy, into limbs that suffice, ends in it.
+    std::memcpy(limbs(), source.limbs(), count_ * sizeof(LIMB));
+}
+
+void BIG_INT::exchange(BIG_INT& other) noexcept {
+    // A kept text that changes hands is a change of the value it belongs to.
+    if (text_ != nullptr || other.text_ != nullptr) copy_proof_lapse();
+    // The limbs' word, whichever member of it holds them.
+    static_assert(sizeof heap_ == sizeof inline_);
+    unsigned char limb_word[sizeof inline_];
+    std::memcpy(limb_word, inline_, sizeof limb_word);
+    std::memcpy(inline_, other.inline_, sizeof limb_word);
+    std::memcpy(other.inline_, limb_word, sizeof limb_word);
+    std::swap(count_, other.count_);
+    std::swap(sign_, other.sign_);
+    std::swap(on_heap_, other.on_heap_);
+    std::swap(text_, other.text_);
 }
 
 BIG_INT BIG_INT::assign(const BIG_INT& source) {
@@ -122,15 +139,10 @@ BIG_INT BIG_INT::assign(const BIG_INT& source) {
     return *this;
 }
 
-LIMB* BIG_INT::prepare_limbs(std::size_t n, int sign) {
+void BIG_INT::make_room(std::size_t n) {
     drop_text();
     if (n > capacity()) adopt_limbs(allocate_limbs(n));
-    count_ = 0;
-    sign_ = sign;
-    return limbs();
 }
-
-void BIG_INT::set_limb_count(std::size_t n) { count_ = std::uint32_t(limb_trimmed(limbs(), n)); }
 
 void BIG_INT::set_sign(int sign) {
     if (sign_ != sign) {
@@ -259,7 +271,7 @@ void add_magnitudes(const BIG_INT& a, const BIG_INT& b, BIG_INT& r, int sign) {
     std::size_t n = x->limb_count();
     LIMB* p = r.prepare_limbs(n + 1, sign);
     p[n] = limb_add(p, x->limb_data(), n, y->limb_data(), y->limb_count());
-    r.set_limb_count(n + 1);
+    r.set_limb_count(p[n] != 0 ? n + 1 : n);
 }
 
 void subtract_magnitudes(const BIG_INT& a, const BIG_INT& b, BIG_INT& r, int sign) {

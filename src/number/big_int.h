@@ -76,6 +76,8 @@ public:
         copy_from_general(source);
     }
     BIG_INT assign(const BIG_INT& source);  // copy_from; returns a copy
+    // The two integers trade values, texts included, without a copy.
+    void exchange(BIG_INT& other) noexcept;
     bool is_empty() const { return sign_ == 0; }
     // Whether a text is kept (given to the constructor or built by text());
     // a copy keeps none.
@@ -219,10 +221,21 @@ public:
     const LIMB* limb_data() const { return limbs(); }
     std::size_t limb_count() const { return count_; }
     // Makes room for n limbs (contents undefined), sets the sign and drops
-    // the text; finish with set_limb_count.
-    LIMB* prepare_limbs(std::size_t n, int sign);
-    // Keeps the first n limbs and trims zero limbs from the top.
-    void set_limb_count(std::size_t n);
+    // the text; finish with set_limb_count. Inline while the limbs held
+    // suffice, as they do for a variable that takes values of one size
+    // again and again.
+    LIMB* prepare_limbs(std::size_t n, int sign) {
+        if (text_ != nullptr || n > capacity()) make_room(n);
+        count_ = 0;
+        sign_ = static_cast<std::int8_t>(sign);
+        return limbs();
+    }
+    // Keeps the first n limbs and trims zero limbs from the top; inline
+    // for a top limb that is no zero.
+    void set_limb_count(std::size_t n) {
+        const LIMB* limb = limbs();
+        count_ = static_cast<std::uint32_t>(n == 0 || limb[n - 1] != 0 ? n : limb_trimmed(limb, n - 1));
+    }
     void set_sign(int sign);
     // Number of decimal digits of the magnitude (1 for zero).
     std::size_t decimal_digits() const { return limb_decimal_digits(limbs(), count_); }
@@ -291,6 +304,9 @@ private:
     static LIMB* allocate_limbs(std::size_t n);
     void adopt_limbs(LIMB* limbs);
     void free_limbs();
+    // prepare_limbs beyond the limbs held, or with a text to drop. Out of
+    // line: its callers' usual run makes no call.
+    [[gnu::noinline]] void make_room(std::size_t n);
 
     // this += b, or this -= b, without a temporary when both fit in one
     // limb (the result may take two); false, and nothing changed, otherwise.
