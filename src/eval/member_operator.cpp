@@ -140,11 +140,11 @@ TREE_NODE* apply_item_qualifier(TREE_NODE* item, const CALL_ARG& entry, MEMBER_R
     return item->right;
 }
 
-namespace {
-
 bool is_iteration_name(const char* name) {
     return (name[0] == 'f' || name[0] == 'F') && std::strcmp(name + 1, "or") == 0;
 }
+
+namespace {
 
 void append_member(TREE_NODE* member, TREE_NODE* item, const CALL_ARG& entry, const CALL_ARG& receiver,
                    TYPE_LETTER letter, const MEMBER_RUN& run, RESULT_LIST& values) {

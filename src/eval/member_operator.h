@@ -122,6 +122,9 @@ inline bool variable_or_member_in_place(TREE_NODE* node, const CALL_ARG& context
     return node->eval_handler == EVAL_HANDLER::eval_member_named && member_in_place(node, context, value);
 }
 
+// Whether a member called by this name is a built-in walk: `for` or `For`.
+bool is_iteration_name(const char* name);
+
 // The mode with which a call on the object (the end of an alias chain),
 // held in that mode, takes it as its receiver: constant when the object is
 // or reaches a hash key or set element.

@@ -385,8 +385,7 @@ bool is_walk_statement(const TREE_NODE* statement) {
     const TREE_NODE* call = statement->right;
     if (statement->op != NODE_OP::MEMBER || statement->left == nullptr || call == nullptr || !call->is_call())
         return false;
-    const char* name = call->text;
-    return (name[0] == 'f' || name[0] == 'F') && name[1] == 'o' && name[2] == 'r' && name[3] == 0;
+    return is_iteration_name(call->text);
 }
 
 namespace {

@@ -2,7 +2,6 @@
 // every object that L yields, L.T:p() qualifies the entries with a type of
 // the object, and T:p() alone runs the procedure of type T on the running
 // code's context.
-#include <cstring>
 
 #include "base/error.h"
 #include "base/fast_paths.h"
@@ -50,8 +49,6 @@ void collect_entries(TREE_NODE* right, NODE_LIST& entries) {
             entries.push_back(operand);
     }
 }
-
-bool is_iteration_name(const char* name) { return std::strcmp(name, "for") == 0 || std::strcmp(name, "For") == 0; }
 
 void perform_procedure(TREE_NODE* call, const CALL_ARG& receiver, const MEMBER_RUN& run, bool explicit_receiver,
                        const CALL_ARG& context) {
