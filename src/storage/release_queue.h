@@ -11,6 +11,13 @@
  * clear that runs while they are destroyed only queues its own parts. So the
  * nodes of one list still go from the head on, and every part is gone before
  * the outermost clear returns.
+ *
+ * A list hands over its nodes as one chain, linked through the nodes
+ * themselves, and a chain queued right behind another of its kind that has
+ * not started yet is joined to its end: the order stays that of one part
+ * per node, while the queue holds a part per run of chains instead of one
+ * per node (a list of a million small lists would otherwise queue three
+ * million parts while it is freed).
  */
 
 using RELEASE_FUNCTION = void (*)(void* item);
@@ -25,6 +32,18 @@ public:
 
 // Queues one detached part; a RELEASE_BATCH must be open.
 void release_later(void* item, RELEASE_FUNCTION release);
+
+// A kind of chain of parts: `release` destroys a chain from its first part
+// on, following the parts' own links; `join` links the first part of a
+// chain behind the last part of another.
+struct RELEASE_CHAIN_KIND {
+    RELEASE_FUNCTION release;
+    void (*join)(void* last, void* first);
+};
+
+// Queues a detached chain of parts from `first` to `last`; a RELEASE_BATCH
+// must be open.
+void release_chain_later(void* first, void* last, const RELEASE_CHAIN_KIND& kind);
 
 // Destroys a single object (an array slot) through the queue.
 class OBJECT;

@@ -51,6 +51,29 @@ void delete_alone(VALUE_LIST_NODE* node, bool keyed) {
     delete node;
 }
 
+// Deletes a detached chain of nodes from the head on.
+template <bool KEYED>
+void delete_chain(void* item) {
+    for (auto* node = static_cast<VALUE_LIST_NODE*>(item); node != nullptr;) {
+        VALUE_LIST_NODE* next = node->next;
+        if (dies_alone(node, KEYED)) {
+            delete_alone(node, KEYED);
+        } else if (KEYED) {
+            delete_keyed_node(node);
+        } else {
+            delete_node(node);
+        }
+        node = next;
+    }
+}
+
+void join_chains(void* last, void* first) {
+    static_cast<VALUE_LIST_NODE*>(last)->next = static_cast<VALUE_LIST_NODE*>(first);
+}
+
+const RELEASE_CHAIN_KIND plain_chain{delete_chain<false>, join_chains};
+const RELEASE_CHAIN_KIND keyed_chain{delete_chain<true>, join_chains};
+
 }  // namespace
 
 VALUE_LIST_NODE* VALUE_LIST::new_node(OBJECT* source, ASSIGN mode) {
@@ -378,23 +401,16 @@ VALUE_LIST_NODE* VALUE_LIST::find_key(OBJECT* key, bool by_reference) const {
 }
 
 void VALUE_LIST::clear() {
-    if (head != nullptr) {
-        RELEASE_BATCH batch;
-        for (VALUE_LIST_NODE* node = head; node != nullptr;) {
-            VALUE_LIST_NODE* next = node->next;
-            if (dies_alone(node, keyed)) {
-                delete_alone(node, keyed);
-            } else {
-                release_later(node, keyed ? delete_keyed_node : delete_node);
-            }
-            node = next;
-        }
-    }
+    VALUE_LIST_NODE* first = head;
+    VALUE_LIST_NODE* last = tail;
     head = tail = nullptr;
     count = 0;
     reset_cursor();
     delete positions;
     positions = nullptr;
+    if (first == nullptr) return;
+    RELEASE_BATCH batch;
+    release_chain_later(first, last, keyed ? keyed_chain : plain_chain);
 }
 
 void VALUE_LIST::reset_cursor() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "storage/array.h"
 #include "storage/array2.h"
 #include "storage/value_hash.h"
@@ -57,6 +59,46 @@ TEST(Release, PartsQueuedInsideAReleaseGoBeforeItEnds) {
         release_later(&released, count);
     }
     EXPECT_EQ(released, 2);
+}
+
+// Parts released in order, as chains of a small record linked through
+// itself, and single parts between them.
+struct RELEASE_LINK {
+    int mark;
+    RELEASE_LINK* next;
+};
+std::vector<int> release_order;
+void release_links(void* item) {
+    for (auto* link = static_cast<RELEASE_LINK*>(item); link != nullptr; link = link->next) {
+        release_order.push_back(link->mark);
+    }
+}
+void join_links(void* last, void* first) { static_cast<RELEASE_LINK*>(last)->next = static_cast<RELEASE_LINK*>(first); }
+const RELEASE_CHAIN_KIND link_chain{release_links, join_links};
+void release_single(void* item) { release_order.push_back(static_cast<RELEASE_LINK*>(item)->mark); }
+
+// A chain queued behind another, before it, between single parts or while
+// an earlier chain is released: first in, first out, part by part.
+TEST(Release, ChainsKeepTheOrderOfTheirParts) {
+    RELEASE_LINK a{1, nullptr}, b{2, nullptr}, c{3, nullptr}, d{4, nullptr}, e{5, nullptr}, f{6, nullptr};
+    RELEASE_LINK g{7, nullptr}, h{8, nullptr};
+    static RELEASE_LINK* queued_while_releasing[] = {&g, &h};
+    auto release_then_queue = [](void* item) {
+        release_single(item);
+        release_chain_later(queued_while_releasing[0], queued_while_releasing[0], link_chain);
+        release_chain_later(queued_while_releasing[1], queued_while_releasing[1], link_chain);
+    };
+    release_order.clear();
+    {
+        RELEASE_BATCH batch;
+        a.next = &b;
+        release_chain_later(&a, &b, link_chain);
+        release_chain_later(&c, &c, link_chain);
+        release_later(&d, release_single);
+        release_chain_later(&e, &e, link_chain);
+        release_later(&f, release_then_queue);
+    }
+    EXPECT_EQ(release_order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 }  // namespace
