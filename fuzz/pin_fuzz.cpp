@@ -217,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         OBJECT value(TYPE_LETTER::ANY);
         if (!read_into(&value, text)) return 0;
         if (has_equal_keys_with_references(&value)) __builtin_trap();
-        REFUSABLE<const char*> written = pout_to_text(&value, place);
+        REFUSABLE<std::string> written = pout_to_text(&value, place);
         if (written.refused()) return 0;
         std::string first = written.value;
         // Slots written like undefined ones, and keys whose equality depends
@@ -229,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (keys_change) return 0;
             __builtin_trap();
         }
-        REFUSABLE<const char*> rewritten = pout_to_text(&again, place);
+        REFUSABLE<std::string> rewritten = pout_to_text(&again, place);
         if (rewritten.refused()) __builtin_trap();
         std::string second = rewritten.value;
         if (first != second && !keys_change && !has_reference_keys(&value)) __builtin_trap();

@@ -66,9 +66,9 @@ bool write_value(TREE_NODE* node, OBJECT* object) {
 // writes, pin reads back byte for byte, on any console. A reference is handed on as it is and refused as
 // external.
 void write_persistent(TREE_NODE* node, OBJECT* object) {
-    REFUSABLE<const char*> text = persistence.write_value(object->follow_alias_chain(), node);
+    REFUSABLE<std::string> text = persistence.write_value(object->follow_alias_chain(), node);
     check_builtin_statement(node, text.refusal);
-    terminal.write_unconverted(text.value);
+    terminal.write_unconverted(text.value.c_str());
 }
 
 // Writes the values from `first` on; false when a value's own `out` left an

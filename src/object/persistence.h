@@ -4,6 +4,8 @@
 // before any statement runs.
 #pragma once
 
+#include <string>
+
 #include "base/refusal.h"
 
 class OBJECT;
@@ -12,9 +14,9 @@ class STREAM_DATA;
 struct TREE_NODE;
 
 struct PERSISTENCE {
-    // The pout text of the value, or the refusal. The text is valid until the
-    // next write.
-    REFUSABLE<const char*> (*write_value)(OBJECT* value, TREE_NODE* node) = nullptr;
+    // The pout text of the value, or the refusal. The caller owns the text,
+    // so that a long one goes as soon as it is written.
+    REFUSABLE<std::string> (*write_value)(OBJECT* value, TREE_NODE* node) = nullptr;
     // Copies exactly one value's text from the stream into `copy`: true when
     // a value was taken; false, not refused, when the input held none.
     REFUSABLE<bool> (*scan_value)(STREAM_DATA& stream, STRING& copy) = nullptr;

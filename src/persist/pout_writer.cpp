@@ -292,10 +292,12 @@ bool POUT_WRITER::write(OBJECT* object) {
     return row->write(*this, object);
 }
 
-REFUSABLE<const char*> pout_to_text(OBJECT* value, TREE_NODE* node) {
+REFUSABLE<std::string> pout_to_text(OBJECT* value, TREE_NODE* node) {
     output.clear();
     SERIALS_GUARD serials(value);
     POUT_WRITER writer(node);
-    if (!writer.write(value)) return {nullptr, error_text.c_str()};
-    return {output.c_str()};
+    if (!writer.write(value)) return {std::string(), error_text.c_str()};
+    // The text goes to the caller with its storage; the next write starts a
+    // fresh one instead of keeping the longest text written so far.
+    return {std::move(output)};
 }

@@ -122,9 +122,9 @@ void rewrite_str(const MEMBER_CALL& call, STR_DATA& data, int first) {
 void write_pout_texts(const MEMBER_CALL& call, STREAM_DATA& stream, int first) {
     for (int i = first; i < call.args->count; i++) {
         OBJECT* value = call.args->items[i].object->follow_alias_chain_then_reference();
-        REFUSABLE<const char*> text = persistence.write_value(value, call.node);
+        REFUSABLE<std::string> text = persistence.write_value(value, call.node);
         call.check(text.refusal);
-        write_text(call, stream, text.value, false);
+        write_text(call, stream, text.value.c_str(), false);
     }
 }
 

@@ -63,15 +63,15 @@ TEST(PersistRow, EmptyValueOfEveryWrittenTypeRoundTrips) {
         if (entry.instance || row == nullptr || row->write == nullptr) continue;
         SCOPED_TRACE(type_letter_char(entry.letter));
         OBJECT value(entry.letter);
-        REFUSABLE<const char*> written = pout_to_text(&value, nullptr);
+        REFUSABLE<std::string> written = pout_to_text(&value, nullptr);
         ASSERT_FALSE(written.refused());
         std::string text = written.value;
         OBJECT back(TYPE_LETTER::ANY);
         ASSERT_EQ(pin_read_value(&back, STRING(text.c_str()), nullptr), nullptr) << text;
         EXPECT_EQ(lower_letter(back.type), entry.letter) << text;
-        REFUSABLE<const char*> again = pout_to_text(&back, nullptr);
+        REFUSABLE<std::string> again = pout_to_text(&back, nullptr);
         ASSERT_FALSE(again.refused());
-        EXPECT_EQ(std::string(again.value), text);
+        EXPECT_EQ(again.value, text);
     }
 }
 
