@@ -104,9 +104,9 @@ bool same_file(const char* a, const char* b) {
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-FILE_DATA::FILE_DATA() : STREAM_DATA(&file_format) {}
+FILE_DATA::FILE_DATA() = default;
 
-FILE_DATA::FILE_DATA(const char* name) : STREAM_DATA(&file_format), file_name(name) {}
+FILE_DATA::FILE_DATA(const char* name) : file_name(name) {}
 
 const char* FILE_DATA::open(const char* mode) {
     if (file_name.empty()) return not_initialised();
@@ -204,7 +204,7 @@ const char* FILE_DATA::write(const char* text, bool formatted) {
     if (!write_handle) {
         if (const char* error = open("o")) return error;
     }
-    bool padded = formatted && format->has_columns();
+    bool padded = formatted && format().has_columns();
     if (padded) {
         if (const char* error = pad_before(text)) return error;
     }
@@ -227,8 +227,8 @@ const char* FILE_DATA::write(const char* text, bool formatted) {
 const char* FILE_DATA::write_out_separator() {
     // Written only behind a value, so a handle is open; without one there
     // is nothing to separate.
-    if (!format->has_output_separator || !write_handle) return nullptr;
-    return check_written(std::fputs(format->output_separator.c_str(), write_handle) != EOF);
+    if (!format().has_output_separator || !write_handle) return nullptr;
+    return check_written(std::fputs(format().output_separator.c_str(), write_handle) != EOF);
 }
 
 bool FILE_DATA::exists() {
@@ -336,3 +336,5 @@ REFUSABLE<bool> FILE_DATA::compare(const char* other_name) {
     std::fclose(second);
     return {equal, nullptr};
 }
+
+STREAM_FORMAT& FILE_DATA::format() const { return file_format; }

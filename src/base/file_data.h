@@ -60,6 +60,7 @@ public:
     }
     bool is_binary() override;
     bool is_terminal() override { return false; }
+    STREAM_FORMAT& format() const override;
     [[nodiscard]] const char* write(const char* text, bool formatted) override;
 
     // Opens in one of the modes "i", "ib", "o", "ob", "O", "Ob".

@@ -3,9 +3,9 @@
 #include "base/copy_proof.h"
 #include "base/stream_format.h"
 
-STR_DATA::STR_DATA() : STREAM_DATA(&string_format) {}
+STR_DATA::STR_DATA() = default;
 
-STR_DATA::STR_DATA(const char* initial) : STREAM_DATA(&string_format), text(initial) {}
+STR_DATA::STR_DATA(const char* initial) : text(initial) {}
 
 const char* STR_DATA::open_input() {
     if (reading) return nullptr;
@@ -30,7 +30,7 @@ const char* STR_DATA::unread_input(int& count) {
 }
 
 const char* STR_DATA::write(const char* piece, bool formatted) {
-    bool padded = formatted && format->has_columns();
+    bool padded = formatted && format().has_columns();
     if (padded) {
         if (const char* error = pad_before(piece)) return error;
     }
@@ -38,3 +38,5 @@ const char* STR_DATA::write(const char* piece, bool formatted) {
     text.append(piece);
     return padded ? pad_after(piece) : nullptr;
 }
+
+STREAM_FORMAT& STR_DATA::format() const { return string_format; }

@@ -32,6 +32,7 @@ public:
     [[nodiscard]] const char* open_input() override;
     [[nodiscard]] bool read_char(char& c) override;
     bool is_terminal() override { return false; }
+    STREAM_FORMAT& format() const override;
     const char* unread_input(int& count) override;
     void advance_reading(int count) override { read_position += count; }
     // Appends the text (with the strings' column padding when formatted)
@@ -46,3 +47,5 @@ public:
     int read_length = 0;
     int iteration_count = 0;
 };
+
+static_assert(sizeof(STR_DATA) == 5 * sizeof(void*), "a str value takes five words");

@@ -14,10 +14,10 @@ bool STREAM_DATA::is_binary() { return false; }
 const char* STREAM_DATA::write(const char*, bool) { return nullptr; }
 
 const char* STREAM_DATA::pad_before(const char* text) {
-    int width = format->current_width();
+    int width = format().current_width();
     long length = (long)std::strlen(text);
     if (width <= 0 || length >= width) return nullptr;
-    const char fill[2] = {format->fill_char, 0};
+    const char fill[2] = {format().fill_char, 0};
     for (long i = length; i < width; ++i) {
         if (const char* error = write(fill, false)) return error;
     }
@@ -25,15 +25,15 @@ const char* STREAM_DATA::pad_before(const char* text) {
 }
 
 const char* STREAM_DATA::pad_after(const char* text) {
-    int width = format->current_width();
+    int width = format().current_width();
     long length = (long)std::strlen(text);
     if (width < 0 && length < -(long)width) {
-        const char fill[2] = {format->fill_char, 0};
+        const char fill[2] = {format().fill_char, 0};
         for (long i = length; i < -(long)width; ++i) {
             if (const char* error = write(fill, false)) return error;
         }
     }
-    format->advance_column();
+    format().advance_column();
     return nullptr;
 }
 

@@ -10,7 +10,7 @@
 struct STREAM_FORMAT;
 
 /*
- * A stream knows only the settings of its class (`format`): input
+ * A stream knows only the settings of its class (`format()`): input
  * separators, output separator, column widths, fill character and current
  * column are shared by all terminals, all strings or all files.
  *
@@ -23,7 +23,7 @@ struct STREAM_FORMAT;
  */
 class STREAM_DATA {
 public:
-    explicit STREAM_DATA(STREAM_FORMAT* format) : format(format) {}
+    STREAM_DATA() = default;
     STREAM_DATA(const STREAM_DATA&) = delete;
     STREAM_DATA& operator=(const STREAM_DATA&) = delete;
 
@@ -63,7 +63,9 @@ public:
     // a NUL read is stored as 0xFF.
     void read_lines(STRING_LIST& lines);
 
-    STREAM_FORMAT* format;
+    // The settings of the stream's class. Asked of the class rather than
+    // kept in every stream: each str value is one.
+    virtual STREAM_FORMAT& format() const = 0;
 
 protected:
     ~STREAM_DATA() = default;

@@ -84,7 +84,7 @@ int read_key_no_echo() {
     return c;
 }
 
-TERMINAL_DATA::TERMINAL_DATA() : STREAM_DATA(&terminal_format) {}
+TERMINAL_DATA::TERMINAL_DATA() = default;
 
 TERMINAL_DATA::~TERMINAL_DATA() { close_files(); }
 
@@ -195,7 +195,7 @@ void TERMINAL_DATA::write_unconverted(const char* text) {
 }
 
 const char* TERMINAL_DATA::write(const char* text, bool formatted) {
-    bool padded = formatted && format->has_columns();
+    bool padded = formatted && format().has_columns();
     if (padded) {
         if (const char* error = pad_before(text)) return error;
     }
@@ -211,3 +211,5 @@ const char* TERMINAL_DATA::write(const char* text, bool formatted) {
     }
     return padded ? pad_after(text) : nullptr;
 }
+
+STREAM_FORMAT& TERMINAL_DATA::format() const { return terminal_format; }

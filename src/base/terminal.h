@@ -43,6 +43,7 @@ public:
     [[nodiscard]] bool read_byte(char& c) override;
     bool is_binary() override { return input_binary; }
     bool is_terminal() override { return true; }
+    STREAM_FORMAT& format() const override;
     [[nodiscard]] const char* write(const char* text, bool formatted) override;
     // Writes the text as it is (0xFF as NUL), unformatted, whatever the
     // console: `pout` text and messages.

@@ -104,7 +104,7 @@ bool read_token_at_byte(STREAM_DATA& stream, const char* input, int count, char 
 // the token began, so a separator is matched at every end position against
 // the characters since the token's start.
 bool read_token_in_memory(STREAM_DATA& stream, const char* input, int count, STRING& token) {
-    const STREAM_FORMAT& format = *stream.format;
+    const STREAM_FORMAT& format = stream.format();
     if (format.separator_count() == 1 && format.input_separators[0].size() == 1 &&
         format.input_separators[0][0] != '\xFF')
         return read_token_at_byte(stream, input, count, format.input_separators[0][0], token);
@@ -130,7 +130,7 @@ bool read_token_in_memory(STREAM_DATA& stream, const char* input, int count, STR
 
 REFUSABLE<bool> read_token(STREAM_DATA& stream, STRING& token) {
     if (const char* error = stream.open_input()) return {false, error};
-    STREAM_FORMAT& format = *stream.format;
+    STREAM_FORMAT& format = stream.format();
     if (format.separator_count() == 0) return {read_all(stream, token), nullptr};
     int count = 0;
     const char* input = fast_paths_on ? stream.unread_input(count) : nullptr;

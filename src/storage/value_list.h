@@ -108,9 +108,11 @@ public:
     VALUE_LIST_NODE* head = nullptr;
     VALUE_LIST_NODE* tail = nullptr;
     POSITION_INDEX* positions = nullptr;  // null until a far read needs it
-    bool keyed = false;                   // its nodes are KEYED_LIST_NODEs: a hash bucket
     COPY_PROOF_STAMP copy_proof;          // see eval/result_takeover.cpp
-    int iteration_count = 0;              // running for/For iterations over the list
+    // Beside the iteration count, in the word it would leave half empty:
+    // every list value has this record.
+    bool keyed = false;       // its nodes are KEYED_LIST_NODEs: a hash bucket
+    int iteration_count = 0;  // running for/For iterations over the list
 
     VALUE_LIST() = default;
     struct KEYED {};
@@ -203,6 +205,8 @@ private:
     void forget_positions_from(int position);
     void relink(VALUE_LIST_NODE** nodes);
 };
+
+static_assert(sizeof(VALUE_LIST) == 56, "a list value takes seven words");
 
 // A key that is a reference (letter p or P): such keys are matched by identity.
 inline bool is_reference_key(const OBJECT* key) { return is_reference_letter(key->type); }

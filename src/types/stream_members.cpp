@@ -85,7 +85,7 @@ void write_value(const MEMBER_CALL& call, STREAM_DATA& stream, OBJECT* object) {
 // The class's output separator between two values: a file writes it
 // straight onto its handle, a str appends it.
 void write_separator(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIND kind) {
-    STREAM_FORMAT& format = *stream.format;
+    STREAM_FORMAT& format = stream.format();
     if (!format.has_output_separator) return;
     if (kind == STREAM_KIND::FILE_STREAM)
         call.check(static_cast<FILE_DATA&>(stream).write_out_separator());
@@ -132,7 +132,7 @@ void write_output_member(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND
                          bool constructor) {
     STREAM_DATA& stream = writable_stream(call, receiver, kind);
     HOLD_COUNT hold(hold_count_of_stream(stream, kind));
-    STREAM_FORMAT& format = *stream.format;
+    STREAM_FORMAT& format = stream.format();
     int leading = (form.columns ? 1 : 0) + (form.separator ? 1 : 0);
     call.check(check_arg_count_range(call.args, leading, -1));
     int next = 0;
@@ -252,8 +252,8 @@ void read_values(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, R
     if (separators) {
         int first = first_sin_target(call);
         std::vector<const char*> texts = argument_texts(call, 0, first);
-        INPUT_SEPARATORS_GUARD guard(*stream.format);
-        call.check(stream.format->set_input_separators(texts.data(), first));
+        INPUT_SEPARATORS_GUARD guard(stream.format());
+        call.check(stream.format().set_input_separators(texts.data(), first));
         complete = read_tokens(call, stream, first, false);
     } else {
         for (int i = 0; i < call.args->count; i++) call.check(check_arg_is_variable(call.args, i, false));
@@ -357,14 +357,14 @@ void split_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, 
     STREAM_DATA& stream = readable_stream(call, receiver, kind);
     restart_stream(call, stream, kind);
     if (split_str_at_byte(call, stream, kind, results, items, separators)) return;
-    INPUT_SEPARATORS_GUARD guard(*stream.format);
+    INPUT_SEPARATORS_GUARD guard(stream.format());
     if (defaults) {
         static const char* const whitespace[] = {" ", "\t", "\f", "\v", "\n", "\xFF"};
-        (void)stream.format->set_input_separators(whitespace, 6);  // the defaults are valid
+        (void)stream.format().set_input_separators(whitespace, 6);  // the defaults are valid
     } else {
         for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
         std::vector<const char*> texts = argument_texts(call, 0, call.args->count);
-        call.check(stream.format->set_input_separators(texts.data(), call.args->count));
+        call.check(stream.format().set_input_separators(texts.data(), call.args->count));
     }
     for (;;) {
         STRING item;
