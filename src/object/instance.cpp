@@ -31,7 +31,7 @@ MEMBER_TABLE* start_table(void* block, std::size_t bytes, int slot_count) {
     table->slots = reinterpret_cast<MEMBER_SLOT*>(table + 1);
     for (int slot = 0; slot < slot_count; ++slot) new (&table->slots[slot]) MEMBER_SLOT;
     table->slot_count = slot_count;
-    table->block_bytes = bytes;
+    table->block_bytes = static_cast<std::uint32_t>(bytes);
     return table;
 }
 
@@ -123,16 +123,32 @@ void release_member_list(MEMBER_LIST* list) {
     queue_member_list(list);
 }
 
-void release_member_table(MEMBER_TABLE* table) {
-    if (table == nullptr) return;
-    RELEASE_BATCH batch;
+namespace {
+
+// The members of a detached table die in slot and member order when the
+// queue reaches the table, which takes one place in the queue instead of
+// one per member: a tree of a million instances is freed without queuing
+// each of their members.
+void delete_table_members(void* item) {
+    auto* table = static_cast<MEMBER_TABLE*>(item);
     for (int slot = 0; slot < table->slot_count; ++slot) {
         if (table->borrowed != nullptr && table->borrowed[slot]) continue;
-        queue_member_list(table->slots[slot].list);
+        MEMBER_LIST* list = table->slots[slot].list;
+        if (list == nullptr) continue;
+        for (int index = 0; index < list->count; ++index) delete list->members[index];
+        if (list->own_block) small_pool_give(list, list_bytes(list->count));
     }
     std::size_t bytes = table->block_bytes;
     table->~MEMBER_TABLE();
     small_pool_give(table, bytes);
+}
+
+}  // namespace
+
+void release_member_table(MEMBER_TABLE* table) {
+    if (table == nullptr) return;
+    RELEASE_BATCH batch;
+    release_later(table, delete_table_members);
 }
 
 MEMBER_TABLE* copy_member_table(MEMBER_TABLE* source) {
