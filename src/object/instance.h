@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "base/copy_proof.h"
@@ -47,18 +48,20 @@ struct MEMBER_TABLE {
     // member list belongs to the prototype of the slot's own type and is
     // only lent to this one. Null where every list is the table's own.
     std::unique_ptr<bool[]> borrowed;
-    std::size_t block_bytes = 0;  // the size of the block that the table heads
-    // The block holds the lists too (a copy): a copy of this table is a
-    // block of the same size.
-    bool lists_in_block = false;
-    int slot_count = 0;
-    // Only on prototypes: the members of slot 0 come out the same whenever
-    // the type's declarations are made into members, so the prototypes of
-    // other types may borrow that list for their slot of this type.
-    bool first_slot_fixed = false;
     // The stamp of the takeover proof (eval/result_takeover.cpp): on the
     // table, which goes with the members when they move to another header.
     COPY_PROOF_STAMP copy_proof;
+    int slot_count = 0;
+    // The size and the two flags share one word: every instance has a
+    // table. A block holds a type's slots and members, far below the limit.
+    std::uint32_t block_bytes : 30 = 0;  // the size of the block that the table heads
+    // The block holds the lists too (a copy): a copy of this table is a
+    // block of the same size.
+    bool lists_in_block : 1 = false;
+    // Only on prototypes: the members of slot 0 come out the same whenever
+    // the type's declarations are made into members, so the prototypes of
+    // other types may borrow that list for their slot of this type.
+    bool first_slot_fixed : 1 = false;
 
     // Calls `visit(member)` with every member made, slot by slot; stops at
     // the first visit that returns false, and then returns false.
@@ -74,6 +77,8 @@ struct MEMBER_TABLE {
         return true;
     }
 };
+
+static_assert(sizeof(MEMBER_TABLE) == 4 * sizeof(void*), "a member table heads its block in four words");
 
 // The header stays with a lower-case k object for its whole life, so that
 // the object keeps its type while it has no members (after a movement).
