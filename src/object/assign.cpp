@@ -152,12 +152,18 @@ const char* OBJECT::move_into_variable(OBJECT* source) { return move_checked(sou
 
 const char* OBJECT::move_into_new(OBJECT* source) { return move_checked(source, CONTAINMENT::IMPOSSIBLE); }
 
-const char* OBJECT::move_checked(OBJECT* source, CONTAINMENT containment, OBJECT* root) {
+const char* OBJECT::move_from_built(OBJECT* source) {
+    return move_checked(source, CONTAINMENT::IMPOSSIBLE, nullptr, SOURCE_HELD::NEVER);
+}
+
+const char* OBJECT::move_checked(OBJECT* source, CONTAINMENT containment, OBJECT* root, SOURCE_HELD held) {
     OBJECT* resolved = source->follow_one_link();
     if (resolved == this) return object_message("veraufsicnicerl");
     // Both values change hands: nothing in either may be held.
     if (const char* refusal = held_value_refusal(this)) return refusal;
-    if (const char* refusal = held_value_refusal(resolved)) return refusal;
+    if (held == SOURCE_HELD::MAYBE) {
+        if (const char* refusal = held_value_refusal(resolved)) return refusal;
+    }
     bool types_equal = same_type(this, source);
     if (is_typed_letter(type) && !types_equal)
         return object_message_format("vernurfuegledattyp", type_name_of(this, 0), type_name_of(source, 1));

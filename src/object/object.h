@@ -290,6 +290,10 @@ public:
     // which refuses a marked part): the walk that looks for it there is
     // left out.
     [[nodiscard]] const char* move_into_new(OBJECT* source);
+    // move_from of a value just built apart (what pin read), which nothing
+    // outside it links to and nothing holds, and which can not contain this
+    // object: no walk over it looks for a held part or for this object.
+    [[nodiscard]] const char* move_from_built(OBJECT* source);
     // move_from where this object may be a part of the source's value (an
     // element, a member, what a link leads to): such a movement would leave
     // the value inside itself, out of every name's reach, and is refused.
@@ -311,7 +315,10 @@ private:
     // Where the target may lie inside the source: as an instance only, as
     // any part, or nowhere.
     enum class CONTAINMENT : char { INSTANCE, ANY_PART, IMPOSSIBLE };
-    [[nodiscard]] const char* move_checked(OBJECT* source, CONTAINMENT containment, OBJECT* root = nullptr);
+    // Whether the source's value may hold a held part, and is walked for one.
+    enum class SOURCE_HELD : bool { MAYBE, NEVER };
+    [[nodiscard]] const char* move_checked(OBJECT* source, CONTAINMENT containment, OBJECT* root = nullptr,
+                                           SOURCE_HELD held = SOURCE_HELD::MAYBE);
 
 public:
     // Links.

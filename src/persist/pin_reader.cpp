@@ -103,7 +103,7 @@ const char* place_built_value(OBJECT* target, OBJECT* built) {
         built->data.word = nullptr;
         return nullptr;
     }
-    return target->move_from(built);
+    return target->move_from_built(built);
 }
 
 const char* PIN_STATE::read(OBJECT* target, OBJECT* model, MARKS& marks) {
@@ -244,7 +244,7 @@ const char* pin_read_value(OBJECT* target, const STRING& text, TREE_NODE* node) 
     } else if (lead != POUT_LEAD::REFERENCE && built->type != TYPE_LETTER::ANY) {
         // (An instance without slot records builds nothing and leaves the
         // target as it was.)
-        if (const char* error = value->move_from(built.get())) return error;
+        if (const char* error = value->move_from_built(built.get())) return error;
     }
     state.retarget(marks, built.get(), value);
     const char* refusal = link_references(state, value, true);
