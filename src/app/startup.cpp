@@ -35,6 +35,21 @@ void use_one_heap() {
 #endif
 }
 
+// Blocks of a megabyte and more (the text of a large pout or pin, the list
+// of a walk over a large value) are mapped apart and go back to the system
+// once freed. The C library would raise that bound after the first such
+// block is freed, and later ones would stay in the heap, where the records
+// of values (cut from slabs mapped apart) never reuse them. Setting the
+// bound fixes the heap's trim bound too: it is kept high, so that a program
+// that frees values and makes new ones does not shrink and regrow the heap
+// by system calls.
+void map_large_blocks_apart() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+#endif
+}
+
 // Error reports go through the terminal stream, so they follow its
 // redirection to an output file; the bytes they quote stay as they are.
 void write_report_to_terminal(const char* text) { terminal.write_unconverted(text); }
@@ -68,6 +83,7 @@ int start_and_run(int argc, char** argv) {
 
 int zelno_main(int argc, char** argv) {
     use_one_heap();
+    map_large_blocks_apart();
     read_fast_path_switch();
     register_layers();
     RELEASE_GUARD release;
