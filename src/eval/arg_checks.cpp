@@ -146,6 +146,12 @@ bool passes_type_check(const CALL_ARGS* args, int i, TYPE_LETTER letter1, TYPE_L
 }  // namespace
 
 const char* check_arg_type(const CALL_ARGS* args, int i, TYPE_LETTER letter, bool not_empty) {
+    // An int variable with a number, the usual index and count, has no link
+    // to follow and no payload row to ask.
+    const OBJECT* given = args->items[i].object;
+    if (letter == TYPE_LETTER::INT && given != nullptr && given->type == TYPE_LETTER::INT &&
+        given->data.int_value != nullptr && (!not_empty || !given->data.int_value->is_empty()))
+        return nullptr;
     if (passes_type_check(args, i, letter, letter, not_empty)) return nullptr;
     const char* failure = not_empty ? check_arg_not_empty(args, i) : check_arg_defined(args, i);
     if (failure != nullptr) return failure;

@@ -121,12 +121,19 @@ const char* get_insert_positions_args(const CALL_ARGS* args, int length, bool fr
     return nullptr;
 }
 
-const char* get_array_elem_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, bool from_end, OBJECT** element) {
+const char* get_array_elem_index(const CALL_ARGS* args, CALL_ARG receiver, int i, bool from_end, int& index) {
     if (const char* failure = check_arg_type(args, i, TYPE_LETTER::INT, true)) return failure;
     ARRAY* array = receiver_value(receiver)->data.array;
     long long n = index_from_arg(args, i, from_end, array->size());
     if (n < 0 || n >= array->size() || !array->is_defined(static_cast<int>(n))) return fail_index("indnicdef", n);
-    if (element != nullptr) *element = array->get(static_cast<int>(n));
+    index = static_cast<int>(n);
+    return nullptr;
+}
+
+const char* get_array_elem_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, bool from_end, OBJECT** element) {
+    int index = 0;
+    if (const char* failure = get_array_elem_index(args, receiver, i, from_end, index)) return failure;
+    if (element != nullptr) *element = receiver_value(receiver)->data.array->get(index);
     return nullptr;
 }
 

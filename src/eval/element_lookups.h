@@ -39,6 +39,9 @@ enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h
 // `from_end`); it must be defined. `element` may be null: then only the test.
 [[nodiscard]] const char* get_array_elem_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, bool from_end,
                                              OBJECT** element);
+// The same test, giving the index of the defined slot instead of its element.
+[[nodiscard]] const char* get_array_elem_index(const CALL_ARGS* args, CALL_ARG receiver, int i, bool from_end,
+                                               int& index);
 
 // The cell of the array2 receiver at the index arguments i (row) and j
 // (column); it must be defined. `element` may be null.

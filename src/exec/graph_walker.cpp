@@ -89,14 +89,21 @@ void walk_edges(ITERATION& frame, GRAPH* graph) {
 
 // The structure of a walked graph cannot change while the walk runs: the
 // chain ends where it ended at the start, and the direction is decided once.
+// The node counts its entries of each direction, so the walk ends after the
+// last entry of its direction instead of passing over the others after it.
 void walk_edges_at(ITERATION& frame, GRAPH* graph, int index, char direction) {
     GRAPH_NODE* node = graph->node(index);
     CHAIN_REVERSED reversed(frame.backwards ? node : nullptr);
     ITERATION_COUNT counting(graph->iteration_counter());
     bool every = direction == '*';
     bool leaving = direction == '+';
-    for (CHAIN_ENTRY entry = first_entry(node); entry.edge != nullptr; entry = entry.next()) {
-        if ((every || entry.leaves == leaving) && !edge_pass(frame, graph, entry.edge)) return;
+    int left = every     ? node->leaving_count + node->arriving_count
+               : leaving ? node->leaving_count
+                         : node->arriving_count;
+    for (CHAIN_ENTRY entry = first_entry(node); entry.edge != nullptr && left > 0; entry = entry.next()) {
+        if (!every && entry.leaves != leaving) continue;
+        --left;
+        if (!edge_pass(frame, graph, entry.edge)) return;
     }
 }
 

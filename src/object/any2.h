@@ -1,7 +1,6 @@
 // The payload of a pair (type letter u): two embedded objects.
 #pragma once
 
-#include "base/fast_paths.h"
 #include "base/small_pool.h"
 #include "number/big_int.h"
 #include "object/object.h"
@@ -22,11 +21,14 @@ struct ANY2 {
 // Writes the number over the int that a component holds when that int is its
 // own and no link reaches it: emptying the component and giving it a new int
 // would end the same, and an int holds nothing that a walk could hold. False,
-// with nothing changed, for every other component.
+// with nothing changed, for every other component. Not a shortcut beside a
+// general way but the way itself: a walk gives its pair variable two numbers
+// at every edge.
 inline bool overwrite_component_int(OBJECT* component, long value) {
-    if (!fast_paths_on || component->type != held_letter(TYPE_LETTER::INT) || component->links != nullptr ||
+    if (component->type != held_letter(TYPE_LETTER::INT) || component->links != nullptr ||
         component->data.int_value == nullptr)
         return false;
+    component->note_proof_change();
     component->data.int_value->set_machine_value(value);
     return true;
 }

@@ -330,7 +330,7 @@ public:
     // What this object is an alias of, when make_link(target, ALIAS) would
     // only move it from there to the target, the types being equal: it is
     // an alias of a plain value, that no link points at, and the target is
-    // no link. Null otherwise (and always without the fast paths).
+    // no link. Null otherwise.
     const OBJECT* re_pointable_alias_target(const OBJECT* target) const;
     // make_link(target, ALIAS) when it only re-points the alias (see
     // re_pointable_alias_target) to a target of its bound value's type;
@@ -535,7 +535,7 @@ inline OBJECT* OBJECT::final_target() {
 
 // Inline: a walk binds its variable so at every element.
 inline const OBJECT* OBJECT::re_pointable_alias_target(const OBJECT* target) const {
-    if (!fast_paths_on || lower_letter(type) != TYPE_LETTER::ALIAS || is_link_letter(target->type)) return nullptr;
+    if (lower_letter(type) != TYPE_LETTER::ALIAS || is_link_letter(target->type)) return nullptr;
     if (links == nullptr || links->prev_referrer == nullptr) return nullptr;
     // What make_link refuses on an alias that links point at.
     if (links->first_alias != nullptr || links->first_reference != nullptr || !scope_variable) return nullptr;
