@@ -275,7 +275,13 @@ REFUSABLE<bool> instance_at_most(OBJECT* a, OBJECT* b) {
     if (!defined(b)) return {false, check_operand_defined(b, false, "<=")};
     bool less = false;
     if (const char* refusal = user_less(a, b, less)) return {false, refusal};
-    return {less || objects_equal(a, b, true)};
+    if (less) return {true};
+    // The usual pair that `<` says no to differs in its first members. Held
+    // by the operator's call, neither changed its letter.
+    if (lower_letter(a->type) == TYPE_LETTER::INSTANCE && lower_letter(b->type) == TYPE_LETTER::INSTANCE &&
+        instances_differ_at_first(a, b))
+        return {false};
+    return {objects_equal(a, b, true)};
 }
 
 }  // namespace
