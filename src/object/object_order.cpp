@@ -276,10 +276,10 @@ REFUSABLE<bool> instance_at_most(OBJECT* a, OBJECT* b) {
     bool less = false;
     if (const char* refusal = user_less(a, b, less)) return {false, refusal};
     if (less) return {true};
-    // The usual pair that `<` says no to differs in its first members. Held
-    // by the operator's call, neither changed its letter.
+    // The usual pair that `<` says no to differs in its first members. The
+    // operator may have retyped or cleared either, so both are asked again.
     if (lower_letter(a->type) == TYPE_LETTER::INSTANCE && lower_letter(b->type) == TYPE_LETTER::INSTANCE &&
-        instances_differ_at_first(a, b))
+        a->is_defined() && b->is_defined() && instances_differ_at_first(a, b))
         return {false};
     return {objects_equal(a, b, true)};
 }
