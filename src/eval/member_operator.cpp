@@ -297,58 +297,74 @@ void TREE_NODE::eval_key_defined(const CALL_ARG& context, RESULT_LIST& values) {
 
 namespace {
 
-// The general way with the lists of left values and items. Out of line: a
-// member call on a variable, which may recurse, keeps none of its frame.
-[[gnu::noinline]] void eval_member_lists(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
-    TREE_NODE* left = member->left;
-    TREE_NODE* right = member->right;
+// One item of the general way on one left entry.
+[[gnu::always_inline]] inline void eval_member_item(TREE_NODE* member, TREE_NODE* written, const CALL_ARG& entry,
+                                                    int index, MEMBER_RUN& run, const CALL_ARG& context,
+                                                    RESULT_LIST& values) {
     bool colon = member->has_op(NODE_OP::COLON);
-    MEMBER_RUN run;
-    NODE_LIST items;
-    if (colon) {
-        choose_colon_receiver(member, context, run);
-        if (right != nullptr) items.push_back(right);
-    } else {
-        if (left != nullptr) left->evaluate(context, run.lefts);
-        // One item, the usual member read, is its own list.
-        if (right != nullptr && !right->has_op(NODE_OP::COMMA))
-            items.push_back(right);
-        else if (right != nullptr)
-            collect_operands(right, NODE_OP::COMMA, items);
-    }
+    run.check_left(index, member);
+    TREE_NODE* item = apply_item_qualifier(written, entry, run);
+    TYPE_LETTER letter = TYPE_LETTER::NONE;
+    CALL_ARG receiver = member_receiver(entry, run, letter);
     MESSAGE_KEY refusal_key = colon ? MESSAGE_KEY("erwvarfunrecdop") : MESSAGE_KEY("erwvarfunlisrecpun");
+    if (item == nullptr || item->text == nullptr) refuse(member, message_text(refusal_key));
+    if (item->is_call()) {
+        if (receiver.object != nullptr && is_iteration_name(item->text) && has_iteration_members(letter)) {
+            run_iteration_member(member, item, receiver, letter, context, &values);
+            return;
+        }
+        if (!colon && run.qualifier_or_null() == nullptr) {
+            if (element_read_into(item, receiver, context, values)) return;
+        }
+        ARG_CACHE_MARK mark(item);
+        if (!colon && run.qualifier_or_null() == nullptr && !has_builtin_receiver(receiver) &&
+            run_direct_int_call(item, receiver, true, context, &values)) {
+            return;
+        }
+        CALL_OUTCOME outcome =
+            perform_call(item, receiver, run.qualifier_or_null(), !colon, &values, nullptr, context, false);
+        if (!outcome.answered) refuse(member, outcome.unanswered.text());
+        return;
+    }
+    if (!is_name_item(item)) refuse(member, message_text(refusal_key));
+    append_member(member, item, entry, receiver, letter, run, values);
+}
+
+// The items of a member node `x.(a, f())` on every left entry, each in
+// turn.
+[[gnu::noinline]] void eval_member_item_list(TREE_NODE* member, MEMBER_RUN& run, const CALL_ARG& context,
+                                             RESULT_LIST& values) {
+    NODE_LIST items;
+    collect_operands(member->right, NODE_OP::COMMA, items);
     run.watch_lefts(items.count);
     int index = 0;
     for (const CALL_ARG& entry : run.lefts) {
-        for (TREE_NODE* written : items) {
-            run.check_left(index, member);
-            TREE_NODE* item = apply_item_qualifier(written, entry, run);
-            TYPE_LETTER letter = TYPE_LETTER::NONE;
-            CALL_ARG receiver = member_receiver(entry, run, letter);
-            if (item == nullptr || item->text == nullptr) refuse(member, message_text(refusal_key));
-            if (item->is_call()) {
-                if (receiver.object != nullptr && is_iteration_name(item->text) && has_iteration_members(letter)) {
-                    run_iteration_member(member, item, receiver, letter, context, &values);
-                    continue;
-                }
-                if (!colon && run.qualifier_or_null() == nullptr) {
-                    if (element_read_into(item, receiver, context, values)) continue;
-                }
-                ARG_CACHE_MARK mark(item);
-                if (!colon && run.qualifier_or_null() == nullptr && !has_builtin_receiver(receiver) &&
-                    run_direct_int_call(item, receiver, true, context, &values)) {
-                    continue;
-                }
-                CALL_OUTCOME outcome =
-                    perform_call(item, receiver, run.qualifier_or_null(), !colon, &values, nullptr, context, false);
-                if (!outcome.answered) refuse(member, outcome.unanswered.text());
-                continue;
-            }
-            if (!is_name_item(item)) refuse(member, message_text(refusal_key));
-            append_member(member, item, entry, receiver, letter, run, values);
-        }
+        for (TREE_NODE* written : items) eval_member_item(member, written, entry, index, run, context, values);
         index++;
     }
+}
+
+// The general way with the lists of left values and items. One item, the
+// usual member read, goes without a list of items: the node's shape, not
+// the run, decides them. Out of line: a member call on a variable, which
+// may recurse, keeps none of its frame.
+[[gnu::noinline]] void eval_member_lists(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
+    TREE_NODE* left = member->left;
+    TREE_NODE* right = member->right;
+    MEMBER_RUN run;
+    if (member->has_op(NODE_OP::COLON)) {
+        choose_colon_receiver(member, context, run);
+    } else {
+        if (left != nullptr) left->evaluate(context, run.lefts);
+        if (right != nullptr && right->has_op(NODE_OP::COMMA)) {
+            eval_member_item_list(member, run, context, values);
+            return;
+        }
+    }
+    if (right == nullptr) return;
+    run.watch_lefts(1);
+    int index = 0;
+    for (const CALL_ARG& entry : run.lefts) eval_member_item(member, right, entry, index++, run, context, values);
 }
 
 }  // namespace

@@ -145,9 +145,7 @@ bool objects_equal(OBJECT* a, OBJECT* b, bool top_level) {
     bool defined = x->is_defined();
     if (defined != y->is_defined()) return false;
     if (!top_level) return a->partner() != nullptr || values_equal_marked(x, y, defined);
-    // No side record on x: values_equal_marked would pair nothing with it.
-    if (defined && lower_letter(x->type) == TYPE_LETTER::INSTANCE && x->links == nullptr && first_members_differ(x, y))
-        return false;
+    if (defined && lower_letter(x->type) == TYPE_LETTER::INSTANCE && instances_differ_at_first(x, y)) return false;
     if (holds_no_objects(lower_letter(x->type))) {
         bool result = values_equal_marked(x, y, defined);
         x->set_partner(nullptr);
@@ -156,6 +154,11 @@ bool objects_equal(OBJECT* a, OBJECT* b, bool top_level) {
     PARTNER_RESET reset(x);
     unsigned long links_before = paired_links;
     return values_equal_marked(x, y, defined) && (paired_links == links_before || check_partners(x, false));
+}
+
+// No side record on x: values_equal_marked would pair nothing with it.
+bool instances_differ_at_first(const OBJECT* x, const OBJECT* y) {
+    return x->links == nullptr && first_members_differ(x, y);
 }
 
 bool objects_not_equal(OBJECT* left, OBJECT* right) { return !objects_equal(left, right, true); }

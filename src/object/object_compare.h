@@ -26,6 +26,12 @@
 // objects_equal (left, right, top_level) is declared with the storage's
 // services: element pairs of containers are compared with top_level false.
 
+// Whether a top-level objects_equal of two defined instances, neither a
+// link, answers false at once, by a pair of plain first members that
+// differ: what equality asks first of them, without the rest. False where
+// it needs more.
+bool instances_differ_at_first(const OBJECT* x, const OBJECT* y);
+
 // The negation of a top-level objects_equal (the operator !=).
 bool objects_not_equal(OBJECT* left, OBJECT* right);
 // The value comparison by type letter of two objects of the same letter and
