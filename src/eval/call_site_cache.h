@@ -52,6 +52,10 @@ struct CALL_SITE_CACHE {
     // start being worked out again. Null parts: nothing found yet.
     ROUTINE_PARTS* int_routine = nullptr;
     const TREE_NODE* int_receiver_type = nullptr;
+    // The same for a call of one instance: the parts of the remembered
+    // routine once a direct run found that it binds the instance as a
+    // reference (eval/user_routine.h). Null: not found yet.
+    ROUTINE_PARTS* linked_routine = nullptr;
 };
 
 // The inputs of one search, the values aside.
