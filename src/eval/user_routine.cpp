@@ -879,7 +879,12 @@ bool output_word(const DIRECT_ROUTINE& routine, long long& value) {
 
 [[gnu::noinline]] void finish_direct_results(const DIRECT_ROUTINE& routine) {
     WORD_RESULT* word = routine.word;
-    if (word != nullptr && routine.results != nullptr && output_word(routine, word->value)) {
+    // A procedure has no results to collect.
+    if (routine.results == nullptr) {
+        settle_pending_counts(routine.call);
+        return;
+    }
+    if (word != nullptr && output_word(routine, word->value)) {
         word->taken = true;
         settle_pending_counts(routine.call);
         return;
