@@ -51,6 +51,8 @@ namespace {
 
 // The stamp of the payload that holds the part's parts, or null for a
 // part that holds none (an instance without members, a moved-from value).
+// An empty list has its stamp all the same: a walk that passed it must see
+// a part added later end the epoch.
 COPY_PROOF_STAMP* parts_stamp(OBJECT* part) {
     const OBJECT::DATA& data = part->data;
     switch (lower_letter(part->type)) {
