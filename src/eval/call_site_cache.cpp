@@ -222,7 +222,8 @@ void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, con
     CALL_SITE_CACHE* cache = call_site_memory(call);
     if (cache == nullptr) return;
     cache->routine = nullptr;
-    cache->direct_routine = nullptr;
+    cache->int_routine = nullptr;
+    cache->linked_routine = nullptr;
     cache->names_user_type = false;
     cache->int_values = true;
     for (int i = 0; i < count; i++) {

@@ -44,16 +44,18 @@ struct CALL_SITE_CACHE {
     int count = 0;
     CALL_SITE_TYPE types[MAX_TYPES];
 
-    // What the first direct run of the remembered routine found out about
-    // it (eval/user_routine.h): its parts, once they were checked, for a
-    // routine that takes int values only (int_values) or that binds its one
-    // value as a reference (linked_value; a site is never both). For int
-    // values also the user type of the receiver in whose body that search
-    // began (null: it began at the call): the same inputs with a receiver of
-    // that type find the same routine without the search's start being
-    // worked out again. Null parts: nothing found yet.
-    ROUTINE_PARTS* direct_routine = nullptr;
+    // What a call of int values found out about the remembered routine the
+    // first time it ran it directly (eval/user_routine.h): its parts, when it
+    // takes int values only, and the user type of the receiver in whose body
+    // that search began (null: it began at the call). The same inputs with a
+    // receiver of that type find the same routine without the search's
+    // start being worked out again. Null parts: nothing found yet.
+    ROUTINE_PARTS* int_routine = nullptr;
     const TREE_NODE* int_receiver_type = nullptr;
+    // The same for a call of one instance: the parts of the remembered
+    // routine once a direct run found that it binds the instance as a
+    // reference (eval/user_routine.h). Null: not found yet.
+    ROUTINE_PARTS* linked_routine = nullptr;
 };
 
 // The inputs of one search, the values aside.

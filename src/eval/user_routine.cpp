@@ -718,7 +718,7 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
     if (definition == nullptr) return false;
     split = int_value_routine(definition, count);
     if (split == nullptr || split->function == procedure) return false;
-    cache->direct_routine = split;
+    cache->int_routine = split;
     cache->int_receiver_type = type;
     return true;
 }
@@ -739,10 +739,9 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
     if (target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE) return false;
     // The type whose body the search begins in, as search_start picks it.
     const TREE_NODE* type = explicit_receiver && target != nullptr ? target->data.instance->type : nullptr;
-    // The site remembers a routine for values of other types, whose checked
-    // parts it may keep in the same place.
-    if (!cache->int_values) return false;
-    if (cache->direct_routine == nullptr) {
+    if (cache->int_routine == nullptr) {
+        // The site remembers a routine for values of other types.
+        if (!cache->int_values) return false;
         return searched_int_value_routine(call, receiver, explicit_receiver, procedure, count, cache, type, definition,
                                           split);
     }
@@ -750,7 +749,7 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
         cache->int_receiver_type != type)
         return false;
     definition = cache->routine;
-    split = cache->direct_routine;
+    split = cache->int_routine;
     return true;
 }
 
@@ -954,14 +953,14 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
     CALL_SITE_SEARCH search{search_start(call, receiver, nullptr, explicit_receiver), procedure, explicit_receiver};
     definition = routine_remembered_in(cache, search, &value, 1);
     if (definition == nullptr) return false;
-    split = cache->direct_routine;
+    split = cache->linked_routine;
     if (split == nullptr) {
         split = linked_value_routine(definition, procedure);
         if (split == nullptr) {
             cache->linked_value = false;
             return false;
         }
-        cache->direct_routine = split;
+        cache->linked_routine = split;
     }
     target = parameter_link_of(value, split->entry.linked_type, definition);
     if (target == nullptr) cache->linked_value = false;
