@@ -165,6 +165,12 @@ public:
         if (arguments_ != nullptr && argument_cache_depth(arguments_) > depth_)
             pop_arg_cache_frames_above(arguments_, depth_);
     }
+    // Notes the present height of the call's cache, as the constructor of
+    // a mark of the call would. For a mark that pops nothing yet.
+    void note_height(TREE_NODE* call) {
+        arguments_ = call->left;
+        depth_ = call->left != nullptr ? argument_cache_depth(call->left) : 0;
+    }
     // Takes over the other mark's popping; the other then pops nothing.
     // For a mark that pops nothing yet.
     void take_over(ARG_CACHE_MARK& other) {

@@ -176,8 +176,11 @@ void remember_operator_routine(const TREE_NODE* receiver_type, bool procedure, c
 
 const CALL_SITE_CACHE* remembered_site(const TREE_NODE* call) { return remembered_site_memory(call); }
 
-TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count) {
-    const CALL_SITE_CACHE* cache = remembered_site(call);
+namespace {
+
+// Inline: both ways in ask on every call of a remembered routine.
+[[gnu::always_inline]] inline TREE_NODE* remembered_in(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search,
+                                                       const CALL_ARG* items, int count) {
     if (cache == nullptr || cache->routine == nullptr || cache->count != count || cache->start != search.start ||
         cache->procedure != search.procedure || cache->explicit_receiver != search.explicit_receiver) {
         return nullptr;
@@ -188,6 +191,17 @@ TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& sea
         if (type.letter != cache->types[i].letter || type.user_type != cache->types[i].user_type) return nullptr;
     }
     return cache->routine;
+}
+
+}  // namespace
+
+TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count) {
+    return remembered_in(remembered_site(call), search, items, count);
+}
+
+TREE_NODE* routine_remembered_in(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search, const CALL_ARG* items,
+                                 int count) {
+    return remembered_in(cache, search, items, count);
 }
 
 TREE_NODE* remembered_int_routine(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search, int count) {
@@ -209,6 +223,7 @@ void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, con
     if (cache == nullptr) return;
     cache->routine = nullptr;
     cache->int_routine = nullptr;
+    cache->linked_routine = nullptr;
     cache->names_user_type = false;
     cache->int_values = true;
     for (int i = 0; i < count; i++) {

@@ -52,6 +52,10 @@ struct CALL_SITE_CACHE {
     // start being worked out again. Null parts: nothing found yet.
     ROUTINE_PARTS* int_routine = nullptr;
     const TREE_NODE* int_receiver_type = nullptr;
+    // The same for a call of one instance: the parts of the remembered
+    // routine once a direct run found that it binds the instance as a
+    // reference (eval/user_routine.h). Null: not found yet.
+    ROUTINE_PARTS* linked_routine = nullptr;
 };
 
 // The inputs of one search, the values aside.
@@ -63,6 +67,9 @@ struct CALL_SITE_SEARCH {
 
 // The routine remembered on the call for exactly these inputs, or null.
 TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count);
+// The same in the memory of the call's site, found already (null: none).
+TREE_NODE* routine_remembered_in(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search, const CALL_ARG* items,
+                                 int count);
 
 // The memory of the call's site, or null while it remembers nothing; the
 // same inline, for noting what a run found out about the remembered

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
@@ -261,6 +262,9 @@ namespace {
 
 [[gnu::noinline]] bool member_call_on_variable(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST* values,
                                                TREE_NODE* refusal_node, WORD_RESULT* word) {
+    // Declined before anything is read: every member node of the general
+    // path asks first.
+    if (!fast_paths_on) return false;
     TREE_NODE* call = member->right;
     if (member->op != NODE_OP::MEMBER || call == nullptr || !call->is_call()) return false;
     CALL_ARG holder;
@@ -274,8 +278,11 @@ namespace {
         return true;
     }
     CALL_ARG receiver(object, receiver_mode(object, holder.mode), false);
-    ARG_CACHE_MARK mark(call);
+    // The direct run leaves no frame on the call's node: only the general
+    // one needs the height noted.
+    ARG_CACHE_MARK mark;
     if (run_direct_int_call(call, receiver, true, context, values, word)) return true;
+    mark.note_height(call);
     CALL_OUTCOME outcome = perform_call(call, receiver, nullptr, true, values, nullptr, context, false);
     if (!outcome.answered) refuse(refusal_node, outcome.unanswered.text());
     return true;

@@ -49,21 +49,10 @@ namespace {
     return !is_link_letter(part->type) && unmarked(part) && payload_copies_as_itself(part);
 }
 
-// Whether the part may hold parts of its own: only instances, lists,
-// arrays and graphs do.
-bool may_hold_parts(const OBJECT* part) {
-    switch (lower_letter(part->type)) {
-    case TYPE_LETTER::INSTANCE:
-    case TYPE_LETTER::LIST:
-    case TYPE_LETTER::ARRAY:
-    case TYPE_LETTER::ARRAY2:
-    case TYPE_LETTER::GRAPH: return true;
-    default: return false;
-    }
-}
-
 // The stamp of the payload that holds the part's parts, or null for a
 // part that holds none (an instance without members, a moved-from value).
+// An empty list has its stamp all the same: a walk that passed it must see
+// a part added later end the epoch.
 COPY_PROOF_STAMP* parts_stamp(OBJECT* part) {
     const OBJECT::DATA& data = part->data;
     switch (lower_letter(part->type)) {
@@ -110,16 +99,15 @@ private:
     std::optional<PARTS_TO_VISIT> spilled_;
 };
 
-// A part inside a part that passed: one without parts of its own (most
-// members and elements are numbers and texts) is decided at once, the
-// others wait in `pending` for their visit. False when the part fails.
+// A part inside a part that passed: decided at once, unless it holds parts
+// that no walk of this epoch proved (most members and elements are numbers,
+// texts, empty lists or records proven when they were handed over), which
+// wait in `pending` for their visit. False when the part fails.
 [[gnu::always_inline]] inline bool visit_inner(OBJECT* part, PENDING_PARTS& pending) {
-    if (may_hold_parts(part)) {
-        pending.push(part);
-        return true;
-    }
     if (!part_copies_as_itself(part)) return false;
     part->copy_proven = 1;
+    const COPY_PROOF_STAMP* stamp = parts_stamp(part);
+    if (stamp != nullptr && !stamp->is_current()) pending.push(part);
     return true;
 }
 
@@ -169,20 +157,14 @@ bool copies_as_itself(OBJECT* root) {
     COPY_PROOF_STAMP* root_stamp = parts_stamp(root);
     if (root_stamp == nullptr || root_stamp->is_current()) return true;
     PENDING_PARTS pending;
-    pending.push(root);
-    OBJECT* part;
-    while (pending.pop(part)) {
-        // The root passed above; every other part waiting here was pushed
-        // unchecked.
-        if (part != root) {
-            if (!part_copies_as_itself(part)) return false;
-            part->copy_proven = 1;
-        }
+    OBJECT* part = root;
+    // Every part waiting here passed when it was visited.
+    do {
         COPY_PROOF_STAMP* stamp = parts_stamp(part);
-        if (stamp == nullptr || stamp->is_current()) continue;
+        if (stamp->is_current()) continue;
         stamp->cover();
         if (!visit_copyable_parts(part, pending)) return false;
-    }
+    } while (pending.pop(part));
     root_stamp->prove();
     return true;
 }

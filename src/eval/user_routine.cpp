@@ -723,22 +723,20 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
     return true;
 }
 
-// The routine that the call site remembers for `count` int values, when it
-// takes int values only and is a function or a procedure as the call asks;
+// The routine that the call site's memory `cache` holds for `count` int
+// values, when it takes int values only and is a function or a procedure as
+// the call asks;
 // with its parts, and the value the receiver stands for (null without one),
 // which the body runs on. False for every other call. Inline: it is asked on
 // every call of an int routine, and a remembered answer is a few comparisons.
-[[gnu::always_inline]] inline bool remembered_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver,
-                                                                bool explicit_receiver, bool procedure, int count,
-                                                                TREE_NODE*& definition, ROUTINE_PARTS*& split,
-                                                                OBJECT*& target) {
-    if (!fast_paths_on) return false;
+[[gnu::always_inline]] inline bool site_int_value_routine(TREE_NODE* call, CALL_SITE_CACHE* cache,
+                                                          const CALL_ARG& receiver, bool explicit_receiver,
+                                                          bool procedure, int count, TREE_NODE*& definition,
+                                                          ROUTINE_PARTS*& split, OBJECT*& target) {
     // A receiver of a built-in type sends the call to its type's methods
-    // first; asked before the site, whose memory such a call seldom holds.
+    // first.
     target = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
     if (target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE) return false;
-    CALL_SITE_CACHE* cache = remembered_site_memory(call);
-    if (cache == nullptr) return false;
     // The type whose body the search begins in, as search_start picks it.
     const TREE_NODE* type = explicit_receiver && target != nullptr ? target->data.instance->type : nullptr;
     if (cache->int_routine == nullptr) {
@@ -753,6 +751,17 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
     definition = cache->routine;
     split = cache->int_routine;
     return true;
+}
+
+// The same for the call's site, found here.
+[[gnu::always_inline]] inline bool remembered_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver,
+                                                                bool explicit_receiver, bool procedure, int count,
+                                                                TREE_NODE*& definition, ROUTINE_PARTS*& split,
+                                                                OBJECT*& target) {
+    if (!fast_paths_on) return false;
+    CALL_SITE_CACHE* cache = remembered_site_memory(call);
+    return cache != nullptr && site_int_value_routine(call, cache, receiver, explicit_receiver, procedure, count,
+                                                      definition, split, target);
 }
 
 // The results and the pending counts of a routine whose body has run, as
@@ -870,7 +879,12 @@ bool output_word(const DIRECT_ROUTINE& routine, long long& value) {
 
 [[gnu::noinline]] void finish_direct_results(const DIRECT_ROUTINE& routine) {
     WORD_RESULT* word = routine.word;
-    if (word != nullptr && routine.results != nullptr && output_word(routine, word->value)) {
+    // A procedure has no results to collect.
+    if (routine.results == nullptr) {
+        settle_pending_counts(routine.call);
+        return;
+    }
+    if (word != nullptr && output_word(routine, word->value)) {
         word->taken = true;
         settle_pending_counts(routine.call);
         return;
@@ -899,6 +913,22 @@ struct DIRECT_ENTRY {
     bool ran;
 };
 
+// The parts of the definition when its entry binds the one input parameter
+// as a reference to an instance (ROUTINE_ENTRY) and its parts are as the
+// direct run reads them: inputs, outputs for a function, and the body, the
+// routine a function or a procedure as the call asks. Null otherwise.
+ROUTINE_PARTS* linked_value_routine(TREE_NODE* definition, bool procedure) {
+    ROUTINE_RECORD* record = existing_routine_record(routine_number(definition));
+    if (record == nullptr || !record->parts.made || !record->parts.entry.made) return nullptr;
+    ROUTINE_PARTS* split = &record->parts;
+    const ROUTINE_ENTRY& entry = split->entry;
+    if (entry.linked_type == nullptr || entry.variadic || entry.inputs == nullptr || entry.inputs->count != 1 ||
+        entry.has_output == procedure || split->count != (procedure ? 2 : 3) ||
+        (!procedure && entry.outputs == nullptr))
+        return nullptr;
+    return split;
+}
+
 // The routine that the call's site remembers for its one value, read in
 // place as `value`, when the value is an instance that the routine's first
 // and only input parameter is bound to as a reference (ROUTINE_ENTRY), and
@@ -909,11 +939,11 @@ struct DIRECT_ENTRY {
 // calls of a routine that changes more than its parameters, handed a
 // constant instance, go the general way at once. `holder`: the value the
 // receiver stands for, as remembered_int_value_routine has it.
-bool remembered_linked_routine(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, bool procedure,
-                               const FIXED_NODE_LIST& nodes, const CALL_ARG& context, TREE_NODE*& definition,
-                               ROUTINE_PARTS*& split, OBJECT*& target, OBJECT*& holder) {
-    CALL_SITE_CACHE* cache = remembered_site_memory(call);
-    if (cache == nullptr || !cache->linked_value || nodes.count != 1) return false;
+bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CALL_ARG& receiver,
+                               bool explicit_receiver, bool procedure, const FIXED_NODE_LIST& nodes,
+                               const CALL_ARG& context, TREE_NODE*& definition, ROUTINE_PARTS*& split, OBJECT*& target,
+                               OBJECT*& holder) {
+    if (nodes.count != 1) return false;
     // A receiver of a built-in type sends the call to its type's methods
     // first.
     holder = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
@@ -921,36 +951,33 @@ bool remembered_linked_routine(TREE_NODE* call, const CALL_ARG& receiver, bool e
     CALL_ARG value;
     if (!direct_variable_arg(nodes.head->node, value, context)) return false;
     CALL_SITE_SEARCH search{search_start(call, receiver, nullptr, explicit_receiver), procedure, explicit_receiver};
-    definition = remembered_routine(call, search, &value, 1);
+    definition = routine_remembered_in(cache, search, &value, 1);
     if (definition == nullptr) return false;
-    ROUTINE_RECORD* record = existing_routine_record(routine_number(definition));
-    if (record == nullptr || !record->parts.made || !record->parts.entry.made) return false;
-    split = &record->parts;
-    const ROUTINE_ENTRY& entry = split->entry;
-    // The parts as the direct run reads them: inputs, outputs for a
-    // function, and the body.
-    if (entry.linked_type == nullptr || entry.variadic || entry.inputs == nullptr || entry.inputs->count != 1 ||
-        entry.has_output == procedure || split->count != (procedure ? 2 : 3) ||
-        (!procedure && entry.outputs == nullptr)) {
-        cache->linked_value = false;
-        return false;
+    split = cache->linked_routine;
+    if (split == nullptr) {
+        split = linked_value_routine(definition, procedure);
+        if (split == nullptr) {
+            cache->linked_value = false;
+            return false;
+        }
+        cache->linked_routine = split;
     }
-    target = parameter_link_of(value, entry.linked_type, definition);
+    target = parameter_link_of(value, split->entry.linked_type, definition);
     if (target == nullptr) cache->linked_value = false;
     return target != nullptr;
 }
 
 // enter_direct_int_call for a call of one instance (remembered_linked_routine).
-[[gnu::noinline]] DIRECT_ENTRY enter_direct_linked_call(TREE_NODE* call, const CALL_ARG& receiver,
-                                                        bool explicit_receiver, const FIXED_NODE_LIST& nodes,
-                                                        const CALL_ARG& context, RESULT_LIST* results,
-                                                        WORD_RESULT* word) {
+[[gnu::noinline]] DIRECT_ENTRY enter_direct_linked_call(TREE_NODE* call, CALL_SITE_CACHE* cache,
+                                                        const CALL_ARG& receiver, bool explicit_receiver,
+                                                        const FIXED_NODE_LIST& nodes, const CALL_ARG& context,
+                                                        RESULT_LIST* results, WORD_RESULT* word) {
     TREE_NODE* definition = nullptr;
     ROUTINE_PARTS* split = nullptr;
     OBJECT* target = nullptr;
     OBJECT* holder = nullptr;
-    if (!remembered_linked_routine(call, receiver, explicit_receiver, results == nullptr, nodes, context, definition,
-                                   split, target, holder))
+    if (!remembered_linked_routine(call, cache, receiver, explicit_receiver, results == nullptr, nodes, context,
+                                   definition, split, target, holder))
         return DIRECT_ENTRY{nullptr, false};
     FRAME_HELD<DIRECT_ROUTINE> routine(std::in_place, call, &receiver, holder, results, word, definition, split);
     routine->variables.enter_linked(definition->left, split->entry.linked_slot, target);
@@ -964,17 +991,22 @@ bool remembered_linked_routine(TREE_NODE* call, const CALL_ARG& receiver, bool e
 // keeps none of this work.
 [[gnu::noinline]] DIRECT_ENTRY enter_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
                                                      const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word) {
-    // A site that remembers nothing, or values of other types, declines in
-    // remembered_int_value_routine, or in remembered_linked_routine.
+    // A site that remembers nothing, or values of other types, declines
+    // here, in site_int_value_routine or in remembered_linked_routine.
     if (!fast_paths_on || call->left == nullptr) return DIRECT_ENTRY{nullptr, false};
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_ENTRY{nullptr, false};
+    CALL_SITE_CACHE* cache = remembered_site_memory(call);
+    if (cache == nullptr) return DIRECT_ENTRY{nullptr, false};
+    // A site remembers its routine for one instance or for int values, never both.
+    if (cache->linked_value)
+        return enter_direct_linked_call(call, cache, receiver, explicit_receiver, *nodes, context, results, word);
     TREE_NODE* definition = nullptr;
     ROUTINE_PARTS* split = nullptr;
     OBJECT* holder = nullptr;
-    if (!remembered_int_value_routine(call, receiver, explicit_receiver, results == nullptr, nodes->count, definition,
-                                      split, holder))
-        return enter_direct_linked_call(call, receiver, explicit_receiver, *nodes, context, results, word);
+    if (!site_int_value_routine(call, cache, receiver, explicit_receiver, results == nullptr, nodes->count, definition,
+                                split, holder))
+        return DIRECT_ENTRY{nullptr, false};
     long long words[DIRECT_INT_VALUES_MAX];
     bool words_read = read_int_words(*nodes, context, words);
     if (words_read && results != nullptr && split->word_runs != WORD_RUNS::NEVER &&

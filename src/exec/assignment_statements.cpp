@@ -197,12 +197,16 @@ inline bool may_take_word(const BIG_INT& number) {
 
 // Whether a word may go into the int target read in place as word_stored
 // stores it, once nothing holds it: a plain variable, or a member of a
-// modifiable receiver, which takes the same checks but that of a hash key,
-// with a number that takes words.
-[[gnu::always_inline]] inline bool word_target(const CALL_ARG& target) {
+// modifiable receiver, which takes the same checks but that of a hash key.
+[[gnu::always_inline]] inline bool plain_word_target(const CALL_ARG& target) {
     OBJECT* variable = target.object;
     bool plain = target.mode == PASS::VARIABLE || (target.mode == PASS::VARIABLE_MEMBER && variable->hash_key == 0);
-    return plain && variable->data.int_value != nullptr && fast_paths_on && may_take_word(*variable->data.int_value);
+    return plain && variable->data.int_value != nullptr && fast_paths_on;
+}
+// The same for a word yet to be computed: the target holds a number that
+// takes words (may_take_word).
+[[gnu::always_inline]] inline bool word_target(const CALL_ARG& target) {
+    return plain_word_target(target) && may_take_word(*target.object->data.int_value);
 }
 
 // Arithmetic computed in a machine word into an int target that word_target
@@ -284,11 +288,13 @@ bool ran_direct_source(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* va
 
 // The word that a call left as its result into an int target that
 // word_target lets take it and that nothing holds; false, with nothing
-// done, where assign_one must take it. Out of line: the frame of an
+// done, where assign_one must take it. The word is there already: a target
+// beyond a word takes it as well, and only compound arithmetic on such a
+// target goes the general way (word_stored). Out of line: the frame of an
 // assignment whose source calls a routine stays on the stack while the
 // routine runs.
 [[gnu::noinline]] bool word_result_stored(const CALL_ARG& target, const ASSIGNMENT_KIND& kind, long long word) {
-    return target.object->type == TYPE_LETTER::INT && word_target(target) && !holds_held_value(target.object) &&
+    return target.object->type == TYPE_LETTER::INT && plain_word_target(target) && !holds_held_value(target.object) &&
            word_stored(target.object, kind, word);
 }
 
