@@ -1002,10 +1002,35 @@ template <NODE_OP op>
     }
 }
 
+/*
+ * Compound arithmetic `t += n`, `t -= n`, `t *= n` of a leaf within a word
+ * into a plain int variable whose number is past one limb (a product or a
+ * sum that grows, `f *= i`): the integer operation of the general way on
+ * the variable's number in place, without word_assigned's search for the
+ * statement's shape and its object for the leaf. False, with nothing done,
+ * otherwise.
+ */
+bool big_leaf_arithmetic(TREE_NODE* node) {
+    NODE_OP op = node->op;
+    if (op != NODE_OP::PLUS_ASSIGN && op != NODE_OP::MINUS_ASSIGN && op != NODE_OP::TIMES_ASSIGN) return false;
+    BIG_INT* target = word_variable_number(node->left->definition);
+    long long value;
+    if (target == nullptr || target->limb_count() <= 1 || !plain_word_leaf_value(node->right, value)) return false;
+    BIG_INT operand(static_cast<long>(value));
+    if (op == NODE_OP::PLUS_ASSIGN) {
+        target->add_assign(operand);
+    } else if (op == NODE_OP::MINUS_ASSIGN) {
+        target->subtract_assign(operand);
+    } else {
+        target->multiply_assign(operand);
+    }
+    return true;
+}
+
 // A run of the word shapes that the usual run declined. Out of line, so
 // that the usual run keeps a frame of its own.
 [[gnu::noinline]] void word_shape_declined(TREE_NODE* node, const CALL_ARG& context) {
-    if (!word_assigned(node)) node->stmt_assign_settled(context);
+    if (!big_leaf_arithmetic(node) && !word_assigned(node)) node->stmt_assign_settled(context);
 }
 
 /*
