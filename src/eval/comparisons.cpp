@@ -318,15 +318,34 @@ bool needs_frames(const TREE_NODE* node) {
            argument_cache_depth(node->left) > 0 || argument_cache_depth(node->right) > 0;
 }
 
+bool comparison_run(TREE_NODE* node, const CALL_ARG& context, COMPARATOR comparator) {
+    if (!needs_frames(node)) return comparator(node, context, node->left, node->right);
+    OPERAND_FRAMES frames(node);
+    return compare_alternatives(node, context, node->left, node->right, comparator);
+}
+
 void run_comparison(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, COMPARATOR comparator) {
-    bool outcome;
-    if (!needs_frames(node)) {
-        outcome = comparator(node, context, node->left, node->right);
-    } else {
-        OPERAND_FRAMES frames(node);
-        outcome = compare_alternatives(node, context, node->left, node->right, comparator);
+    values.append(CALL_ARG::of_bool(comparison_run(node, context, comparator) ? 1 : 0, PASS::CONSTANT_RESULT));
+}
+
+static_assert(static_cast<int>(EVAL_HANDLER::eval_ge) - static_cast<int>(EVAL_HANDLER::eval_eq) == 9,
+              "the ten comparison handlers are listed together");
+
+// The comparator that the node's handler runs; null for every other handler.
+COMPARATOR comparator_of(TREE_NODE::EVAL_HANDLER handler) {
+    switch (handler) {
+    case EVAL_HANDLER::eval_eq: return compare_eq;
+    case EVAL_HANDLER::eval_ne: return compare_ne;
+    case EVAL_HANDLER::eval_same: return compare_same;
+    case EVAL_HANDLER::eval_not_same: return compare_not_same;
+    case EVAL_HANDLER::eval_same_or_eq: return compare_same_or_eq;
+    case EVAL_HANDLER::eval_not_same_or_eq: return compare_not_same_or_eq;
+    case EVAL_HANDLER::eval_lt: return compare_lt;
+    case EVAL_HANDLER::eval_gt: return compare_gt;
+    case EVAL_HANDLER::eval_le: return compare_le;
+    case EVAL_HANDLER::eval_ge: return compare_ge;
+    default: return nullptr;
     }
-    values.append(CALL_ARG::of_bool(outcome ? 1 : 0, PASS::CONSTANT_RESULT));
 }
 
 }  // namespace
@@ -360,6 +379,13 @@ void TREE_NODE::eval_le(const CALL_ARG& context, RESULT_LIST& values) {
 }
 void TREE_NODE::eval_ge(const CALL_ARG& context, RESULT_LIST& values) {
     run_comparison(this, context, values, compare_ge);
+}
+
+bool comparison_outcome(TREE_NODE* node, bool& outcome, const CALL_ARG& context) {
+    COMPARATOR comparator = comparator_of(node->eval_handler);
+    if (comparator == nullptr) return false;
+    outcome = comparison_run(node, context, comparator);
+    return true;
 }
 
 COMPARISON comparison_of(TREE_NODE::EVAL_HANDLER handler) {
