@@ -656,9 +656,17 @@ TREE_NODE* branch_of(FIXED_NODE_LIST* nodes, bool outcome) {
 // the general checks, with their messages.
 TREE_NODE* evaluated_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CALL_ARG& context, OWNED_VALUES& values) {
     NODE_LIST_CELL* cell = nodes->head;
-    values.list = new RESULT_LIST;
     PENDING_THROW* before = execution.pending_throw;
-    cell->node->evaluate(context, *values.list);
+    // A comparison, the usual condition, gives its bool without a list.
+    bool outcome;
+    bool compared = is_comparison_handler(cell->node->eval_handler) && comparison_outcome(cell->node, outcome, context);
+    if (compared && execution.pending_throw == before) return branch_of(nodes, outcome);
+    values.list = new RESULT_LIST;
+    if (compared) {
+        values.list->append(CALL_ARG::of_bool(outcome ? 1 : 0, PASS::CONSTANT_RESULT));
+    } else {
+        cell->node->evaluate(context, *values.list);
+    }
     if (execution.pending_throw == before && values.list->count == 1) {
         OBJECT* condition = values.list->head->item.object->follow_alias_chain_then_reference();
         if (condition->type == TYPE_LETTER::BOOL && condition->data.word != nullptr && condition->bool_value() != -1) {
