@@ -107,9 +107,6 @@ public:
     OBJECT* right;
 };
 
-// Two chars (literals or variables), or two int literals, variables with
-// values or their arithmetic, read in place: whether they are equal, in
-// `equal`; false when the operands are of another kind.
 // Two int operands read in place, with the room their arithmetic needs.
 struct DIRECT_INT_PAIR {
     BIG_INT a_storage;
@@ -125,16 +122,44 @@ struct DIRECT_INT_PAIR {
     }
 };
 
-bool direct_equality(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
-    // Declines before it makes room for the numbers.
-    if (!fast_paths_on) return false;
-    // Ints first, the usual operands; an operand that reads as an int never
-    // reads as a char, so the order decides nothing else.
+// Whether two int operands that direct_int_ref reads are equal, in
+// `equal`. Out of line: the room for the numbers is made only where a
+// machine word does not take them.
+[[gnu::noinline]] bool direct_int_equality(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
     DIRECT_INT_PAIR pair;
-    if (pair.read(l, r, context)) {
-        equal = pair.a->equals(*pair.b);
+    if (!pair.read(l, r, context)) return false;
+    equal = pair.a->equals(*pair.b);
+    return true;
+}
+
+// Two ints read in place as machine words, the usual operands: `left`
+// says what the left one read as, and the pair is read only where both are
+// words.
+struct DIRECT_WORD_PAIR {
+    long long a;
+    long long b;
+    SMALL_READ left;
+
+    bool read(TREE_NODE* l, TREE_NODE* r, const CALL_ARG& context) {
+        left = small_int_value(l, a, context);
+        return left == SMALL_READ::WORD && small_int_value(r, b, context) == SMALL_READ::WORD;
+    }
+};
+
+// Two chars (literals or variables), or two int literals, variables with
+// values or their arithmetic, read in place: whether they are equal, in
+// `equal`; false when the operands are of another kind.
+bool direct_equality(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
+    if (!fast_paths_on) return false;
+    // Ints first, the usual operands, in machine words before the numbers;
+    // an operand that reads as an int never reads as a char, so the order
+    // decides nothing else.
+    DIRECT_WORD_PAIR words;
+    if (words.read(l, r, context)) {
+        equal = words.a == words.b;
         return true;
     }
+    if (words.left != SMALL_READ::NOT_IN_PLACE && direct_int_equality(l, r, equal, context)) return true;
     char x;
     char y;
     if (!direct_char_operand(l, x, context) || !direct_char_operand(r, y, context)) return false;
@@ -195,8 +220,8 @@ using ORDER = const char* (*)(OBJECT*, OBJECT*, bool&);
 // variables with values or their arithmetic, read in place as the order
 // operators would compare them, into `outcome`; false when the operands are
 // of another kind.
-bool direct_order(TREE_NODE* l, TREE_NODE* r, COMPARISON kind, bool& outcome, const CALL_ARG& context) {
-    if (!fast_paths_on) return false;
+[[gnu::noinline]] bool direct_int_order(TREE_NODE* l, TREE_NODE* r, COMPARISON kind, bool& outcome,
+                                        const CALL_ARG& context) {
     DIRECT_INT_PAIR pair;
     if (!pair.read(l, r, context)) return false;
     const BIG_INT* a = pair.a;
@@ -206,6 +231,22 @@ bool direct_order(TREE_NODE* l, TREE_NODE* r, COMPARISON kind, bool& outcome, co
     case COMPARISON::GREATER: outcome = !a->less(*b) && !a->equals(*b); break;
     case COMPARISON::LESS_EQUAL: outcome = a->less(*b) || a->equals(*b); break;
     default: outcome = !a->less(*b); break;
+    }
+    return true;
+}
+
+bool direct_order(TREE_NODE* l, TREE_NODE* r, COMPARISON kind, bool& outcome, const CALL_ARG& context) {
+    if (!fast_paths_on) return false;
+    DIRECT_WORD_PAIR words;
+    if (!words.read(l, r, context))
+        return words.left != SMALL_READ::NOT_IN_PLACE && direct_int_order(l, r, kind, outcome, context);
+    long long a = words.a;
+    long long b = words.b;
+    switch (kind) {
+    case COMPARISON::LESS: outcome = a < b; break;
+    case COMPARISON::GREATER: outcome = a > b; break;
+    case COMPARISON::LESS_EQUAL: outcome = a <= b; break;
+    default: outcome = a >= b; break;
     }
     return true;
 }
@@ -277,15 +318,34 @@ bool needs_frames(const TREE_NODE* node) {
            argument_cache_depth(node->left) > 0 || argument_cache_depth(node->right) > 0;
 }
 
+bool comparison_run(TREE_NODE* node, const CALL_ARG& context, COMPARATOR comparator) {
+    if (!needs_frames(node)) return comparator(node, context, node->left, node->right);
+    OPERAND_FRAMES frames(node);
+    return compare_alternatives(node, context, node->left, node->right, comparator);
+}
+
 void run_comparison(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values, COMPARATOR comparator) {
-    bool outcome;
-    if (!needs_frames(node)) {
-        outcome = comparator(node, context, node->left, node->right);
-    } else {
-        OPERAND_FRAMES frames(node);
-        outcome = compare_alternatives(node, context, node->left, node->right, comparator);
+    values.append(CALL_ARG::of_bool(comparison_run(node, context, comparator) ? 1 : 0, PASS::CONSTANT_RESULT));
+}
+
+static_assert(static_cast<int>(EVAL_HANDLER::eval_ge) - static_cast<int>(EVAL_HANDLER::eval_eq) == 9,
+              "the ten comparison handlers are listed together");
+
+// The comparator that the node's handler runs; null for every other handler.
+COMPARATOR comparator_of(TREE_NODE::EVAL_HANDLER handler) {
+    switch (handler) {
+    case EVAL_HANDLER::eval_eq: return compare_eq;
+    case EVAL_HANDLER::eval_ne: return compare_ne;
+    case EVAL_HANDLER::eval_same: return compare_same;
+    case EVAL_HANDLER::eval_not_same: return compare_not_same;
+    case EVAL_HANDLER::eval_same_or_eq: return compare_same_or_eq;
+    case EVAL_HANDLER::eval_not_same_or_eq: return compare_not_same_or_eq;
+    case EVAL_HANDLER::eval_lt: return compare_lt;
+    case EVAL_HANDLER::eval_gt: return compare_gt;
+    case EVAL_HANDLER::eval_le: return compare_le;
+    case EVAL_HANDLER::eval_ge: return compare_ge;
+    default: return nullptr;
     }
-    values.append(CALL_ARG::of_bool(outcome ? 1 : 0, PASS::CONSTANT_RESULT));
 }
 
 }  // namespace
@@ -319,6 +379,13 @@ void TREE_NODE::eval_le(const CALL_ARG& context, RESULT_LIST& values) {
 }
 void TREE_NODE::eval_ge(const CALL_ARG& context, RESULT_LIST& values) {
     run_comparison(this, context, values, compare_ge);
+}
+
+bool comparison_outcome(TREE_NODE* node, bool& outcome, const CALL_ARG& context) {
+    COMPARATOR comparator = comparator_of(node->eval_handler);
+    if (comparator == nullptr) return false;
+    outcome = comparison_run(node, context, comparator);
+    return true;
 }
 
 COMPARISON comparison_of(TREE_NODE::EVAL_HANDLER handler) {

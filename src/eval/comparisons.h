@@ -11,6 +11,19 @@
 // A comparison operator: <, >, <=, >=, == and !=.
 enum class COMPARISON : char { NONE, LESS, GREATER, LESS_EQUAL, GREATER_EQUAL, EQUAL, NOT_EQUAL };
 
+// What evaluating the node would give when its handler is one of the ten
+// comparisons, into `outcome`, by the same work but without a value list
+// or a bool object; false, and nothing done, for every other handler. The
+// operands are evaluated as the comparison evaluates them, so program code
+// may run and errors may be raised.
+bool comparison_outcome(TREE_NODE* node, bool& outcome, const CALL_ARG& context);
+
+// Whether the handler is one of the ten comparisons, which are listed
+// together from == to >=: a reader asks before it calls comparison_outcome.
+inline bool is_comparison_handler(TREE_NODE::EVAL_HANDLER handler) {
+    return handler >= EVAL_HANDLER::eval_eq && handler <= EVAL_HANDLER::eval_ge;
+}
+
 // The comparison operator of a node's handler; NONE for any other handler.
 COMPARISON comparison_of(TREE_NODE::EVAL_HANDLER handler);
 

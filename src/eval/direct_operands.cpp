@@ -59,17 +59,6 @@ bool apply_int_operator(NODE_OP op, BIG_INT& value, const BIG_INT& operand) {
     return true;
 }
 
-namespace {
-
-// What small_int_value made of an operand: a machine word; no machine word,
-// where the integers may still read it (a number beyond a word, a zero
-// divisor); or a leaf that neither way reads in place
-// (a str variable, a call), which ends both ways.
-enum class SMALL_READ : char { WORD, OTHER, NOT_IN_PLACE };
-
-// The arithmetic of int literals, variables and elements read in place
-// whose values, and every intermediate value, fit a machine word: computed
-// there.
 SMALL_READ small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context) {
     // The usual operand, a literal or a variable, first.
     if (const BIG_INT* leaf = direct_int_operand(node, context))
@@ -90,6 +79,8 @@ SMALL_READ small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& co
     if (right != SMALL_READ::WORD) return right;
     return small_operation(op, a, b, value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
 }
+
+namespace {
 
 // What both ways of direct_int_ref read first: a leaf in place (an int
 // literal or variable, a size, or an element read through `get` or `[]`),

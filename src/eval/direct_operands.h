@@ -279,6 +279,17 @@ bool word_inner_comparand_value(const TREE_NODE* node, long long& value);
     return word_inner_comparand_value(node, value);
 }
 
+// What small_int_value made of an operand: a machine word; no machine word,
+// where the integers may still read it (a number beyond a word, a zero
+// divisor); or a leaf that neither way reads in place
+// (a str variable, a call), which ends both ways.
+enum class SMALL_READ : char { WORD, OTHER, NOT_IN_PLACE };
+
+// The value that direct_int_ref would read, as a machine word, where it and
+// every intermediate value of its arithmetic fit one: the usual operands of
+// a comparison, which then needs no room for numbers.
+SMALL_READ small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context);
+
 // The number that evaluating the node would give, into `value`, when the
 // node is an int literal, a plain variable holding an int with a value, a
 // size (direct_methods.h) or an int element of a collection

@@ -56,6 +56,12 @@ bool logic_in_place(TREE_NODE* node, bool& truth, const CALL_ARG& context) {
 bool read_operand(TREE_NODE* node, TREE_NODE* operand, const CALL_ARG& context, const char* name) {
     int in_place = operand_truth_in_place(operand, context);
     if (in_place >= 0) return in_place != 0;
+    // A comparison, the usual operand, gives its one bool without a list,
+    // unless a running call holds frames on it.
+    bool outcome;
+    if (is_comparison_handler(operand->eval_handler) && argument_cache_depth(operand) == 0 &&
+        comparison_outcome(operand, outcome, context))
+        return outcome;
     OPERAND_VALUES values(operand, context);
     if (values.list->count == 1) {
         // The usual value, which the checks pass at their first test.

@@ -650,12 +650,37 @@ TREE_NODE* branch_of(FIXED_NODE_LIST* nodes, bool outcome) {
     return nodes->count == 3 ? cell->next->node : nullptr;
 }
 
+// The rest of an `if` whose condition gave no single bool that is set, or
+// left an exception pending: its other arguments are evaluated after the
+// condition's values, and the general checks with their messages follow.
+TREE_NODE* rest_of_if_branch(TREE_NODE* node, NODE_LIST_CELL* cell, const CALL_ARG& context, OWNED_VALUES& values,
+                             PENDING_THROW* before) {
+    for (cell = cell->next; cell != nullptr; cell = cell->next) cell->node->evaluate(context, *values.list);
+    if (execution.pending_throw != before) leave_for_pending_exception();
+    return if_branch(node, values.list);
+}
+
+// The same for a condition that is a comparison, the usual one, which
+// gives its bool without a list. Out of line: an if of another condition
+// keeps none of this work.
+[[gnu::noinline]] TREE_NODE* compared_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CALL_ARG& context,
+                                                OWNED_VALUES& values) {
+    PENDING_THROW* before = execution.pending_throw;
+    bool outcome = false;
+    comparison_outcome(nodes->head->node, outcome, context);
+    if (execution.pending_throw == before) return branch_of(nodes, outcome);
+    values.list = new RESULT_LIST;
+    values.list->append(CALL_ARG::of_bool(outcome ? 1 : 0, PASS::CONSTANT_RESULT));
+    return rest_of_if_branch(node, nodes->head, context, values, before);
+}
+
 // `if` with its blocks written in place whose condition no reader read:
 // the condition's value, when exactly one bool that is set, chooses the
 // branch; any other outcome evaluates the rest as well and goes through
 // the general checks, with their messages.
 TREE_NODE* evaluated_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CALL_ARG& context, OWNED_VALUES& values) {
     NODE_LIST_CELL* cell = nodes->head;
+    if (is_comparison_handler(cell->node->eval_handler)) return compared_if_branch(node, nodes, context, values);
     values.list = new RESULT_LIST;
     PENDING_THROW* before = execution.pending_throw;
     cell->node->evaluate(context, *values.list);
@@ -668,9 +693,7 @@ TREE_NODE* evaluated_if_branch(TREE_NODE* node, FIXED_NODE_LIST* nodes, const CA
             return branch_of(nodes, taken);
         }
     }
-    for (cell = cell->next; cell != nullptr; cell = cell->next) cell->node->evaluate(context, *values.list);
-    if (execution.pending_throw != before) leave_for_pending_exception();
-    return if_branch(node, values.list);
+    return rest_of_if_branch(node, cell, context, values, before);
 }
 
 // The branch of if to run, null when there is none, the general way; its
