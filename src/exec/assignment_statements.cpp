@@ -1004,11 +1004,11 @@ template <NODE_OP op>
 
 /*
  * Compound arithmetic `t += n`, `t -= n`, `t *= n` of a leaf within a word
- * into a plain int variable whose number is past one limb (a product or a
- * sum that grows, `f *= i`): the integer operation of the general way on
- * the variable's number in place, without word_assigned's search for the
- * statement's shape and its object for the leaf. False, with nothing done,
- * otherwise.
+ * into a plain int variable whose number is past one limb (a sum or a
+ * product that grows, `f *= i`): in a machine word while the values fit
+ * one, else the integer operation of the general way on the variable's
+ * number in place, without word_assigned's search for the statement's
+ * shape and its object for the leaf. False, with nothing done, otherwise.
  */
 bool big_leaf_arithmetic(TREE_NODE* node) {
     NODE_OP op = node->op;
@@ -1016,6 +1016,12 @@ bool big_leaf_arithmetic(TREE_NODE* node) {
     BIG_INT* target = word_variable_number(node->left->definition);
     long long value;
     if (target == nullptr || target->limb_count() <= 1 || !plain_word_leaf_value(node->right, value)) return false;
+    long long current;
+    long long result;
+    if (target->word_value(current) && small_operation(arithmetic_of(op), current, value, result)) {
+        target->set_machine_value(result);
+        return true;
+    }
     BIG_INT operand(static_cast<long>(value));
     if (op == NODE_OP::PLUS_ASSIGN) {
         target->add_assign(operand);
