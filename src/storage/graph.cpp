@@ -318,10 +318,12 @@ const char* GRAPH::insert_edge(int number, int target, OBJECT* source, ASSIGN mo
     GRAPH_NODE* from = nodes_[number % node_count_];
     GRAPH_NODE* to = nodes_[target];
     int parallel = number / node_count_;
-    // One look-up finds the group or makes it empty (the only step that may
-    // run out of storage besides the edge); an empty group is taken out again
-    // on every way that adds no edge to it.
-    int bound = groups_.at(from, to).size();
+    // One look-up finds the group or makes it empty; an empty group is taken
+    // out again on every way that adds no edge to it. Making the edge's value
+    // copies or moves a value and never changes this index, so the group
+    // stays where it was found.
+    EDGE_GROUP& edges = groups_.at(from, to);
+    int bound = edges.size();
     // Checked before the edge's value is made, so that a refused insertion
     // leaves the source alone even when the mode would move its value.
     if (parallel > bound) {
@@ -335,7 +337,7 @@ const char* GRAPH::insert_edge(int number, int target, OBJECT* source, ASSIGN mo
         if (bound == 0) groups_.erase(from, to);
         throw;
     }
-    join_group(groups_.at(from, to), edge, parallel);
+    join_group(edges, edge, parallel);
     append_to_edge_list(edge);
     push_entry(from, edge, true);
     push_entry(to, edge, false);
