@@ -77,13 +77,14 @@ void clear_copy_marks(OBJECT* source) {
 // commonest copy: it ends exactly as the general copy below ends, down to the
 // proof that the copy's passing mark on the source lapses, without the
 // marks' walk. False, with nothing done, for every other copy.
-bool copy_int_into_empty(OBJECT* target, OBJECT* source, bool fresh) {
-    if (copy_depth != 0 || lower_letter(source->type) != TYPE_LETTER::INT || source->data.int_value == nullptr ||
-        !NESTING_GUARD::has_room(1))
+// Inline in both callers: it is the whole of the copy it takes.
+[[gnu::always_inline]] inline bool copy_int_into_empty(OBJECT* target, OBJECT* source, bool fresh) {
+    if (lower_letter(source->type) != TYPE_LETTER::INT || copy_depth != 0 || source->data.int_value == nullptr)
         return false;
     if (fresh ? lower_letter(target->type) != TYPE_LETTER::INT
               : target->type != TYPE_LETTER::ANY && target->type != TYPE_LETTER::RELEASED_ANY)
         return false;
+    if (!NESTING_GUARD::has_room(1)) return false;
     target->allocate_payload_like(fresh ? nullptr : source);
     target->data.int_value->copy_from(*source->data.int_value);
     if (source->links != nullptr) source->note_proof_change();
