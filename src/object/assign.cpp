@@ -72,6 +72,25 @@ void clear_copy_marks(OBJECT* source) {
     });
 }
 
+// The copy of a number into an object without a value (an `any` without
+// one, or a fresh object of the number's letter) outside a deep copy, the
+// commonest copy: it ends exactly as the general copy below ends, down to the
+// proof that the copy's passing mark on the source lapses, without the
+// marks' walk. False, with nothing done, for every other copy.
+// Inline in both callers: it is the whole of the copy it takes.
+[[gnu::always_inline]] inline bool copy_int_into_empty(OBJECT* target, OBJECT* source, bool fresh) {
+    if (lower_letter(source->type) != TYPE_LETTER::INT || copy_depth != 0 || source->data.int_value == nullptr)
+        return false;
+    if (fresh ? lower_letter(target->type) != TYPE_LETTER::INT
+              : target->type != TYPE_LETTER::ANY && target->type != TYPE_LETTER::RELEASED_ANY)
+        return false;
+    if (!NESTING_GUARD::has_room(1)) return false;
+    target->allocate_payload_like(fresh ? nullptr : source);
+    target->data.int_value->copy_from(*source->data.int_value);
+    if (source->links != nullptr) source->note_proof_change();
+    return true;
+}
+
 }  // namespace
 
 const char* OBJECT::assign(OBJECT* source, ASSIGN assignment_mode, ALIAS_OF_LINK alias_of_link) {
@@ -116,16 +135,8 @@ const char* OBJECT::assign_value(OBJECT* source) {
         return nullptr;
     }
     // An int into an `any` without a value that nothing links to (a new
-    // pair's component, an edge address): no check can refuse it, and the
-    // copy is the number's.
-    if (fast_paths_on && type == TYPE_LETTER::ANY && links == nullptr &&
-        lower_letter(source->type) == TYPE_LETTER::INT && copy_depth == 0 && source->data.int_value != nullptr &&
-        NESTING_GUARD::has_room(1)) {
-        allocate_payload_like(source);
-        data.int_value->copy_from(*source->data.int_value);
-        source->set_copy_mark(nullptr);
-        return nullptr;
-    }
+    // pair's component, an edge address, a result): no check can refuse it.
+    if (type == TYPE_LETTER::ANY && links == nullptr && copy_int_into_empty(this, source, false)) return nullptr;
     OBJECT* resolved = source->follow_one_link();
     if (resolved == this) return nullptr;
     // The old value goes: nothing in it may be held.
@@ -240,6 +251,7 @@ void OBJECT::steal_payload(OBJECT* source) {
 }
 
 void OBJECT::copy_value(OBJECT* source, bool fresh) {
+    if (copy_int_into_empty(this, source, fresh)) return;
     // Copies of nested values recurse once per level: past the nesting
     // limit the copy stops with "Stack overflow".
     NESTING_GUARD nesting;

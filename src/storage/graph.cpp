@@ -146,33 +146,31 @@ REFUSABLE<OBJECT*> GRAPH::node_value(int index, bool edge_number_flag) {
     return {&nodes_[index]->value};
 }
 
-const GRAPH::EDGE_GROUP* GRAPH::group(const GRAPH_NODE* source, const GRAPH_NODE* target) const {
-    auto found = groups_.find(EDGE_ENDS{source, target});
-    return found != groups_.end() ? &found->second : nullptr;
+const EDGE_GROUP* GRAPH::group(const GRAPH_NODE* source, const GRAPH_NODE* target) const {
+    return groups_.find(source, target);
 }
 
 GRAPH_EDGE* GRAPH::find_in_group(const GRAPH_NODE* source, const GRAPH_NODE* target, int parallel) const {
     const EDGE_GROUP* edges = group(source, target);
-    if (edges == nullptr || parallel < 0 || parallel >= static_cast<int>(edges->size())) return nullptr;
+    if (edges == nullptr || parallel < 0 || parallel >= edges->size()) return nullptr;
     return (*edges)[parallel];
 }
 
 void GRAPH::join_group(GRAPH_EDGE* edge, int parallel) {
-    join_group(groups_[EDGE_ENDS{edge->source, edge->target}], edge, parallel);
+    join_group(groups_.at(edge->source, edge->target), edge, parallel);
 }
 
 void GRAPH::join_group(EDGE_GROUP& edges, GRAPH_EDGE* edge, int parallel) {
-    edges.insert(edges.begin() + parallel, edge);
-    for (int i = parallel; i < static_cast<int>(edges.size()); ++i) edges[i]->parallel_index = i;
+    edges.insert(parallel, edge);
+    for (int i = parallel; i < edges.size(); ++i) edges[i]->parallel_index = i;
 }
 
 void GRAPH::leave_group(GRAPH_EDGE* edge) {
-    auto found = groups_.find(EDGE_ENDS{edge->source, edge->target});
-    if (found == groups_.end()) return;  // the group went with a deleted node
-    EDGE_GROUP& edges = found->second;
-    edges.erase(edges.begin() + edge->parallel_index);
-    for (int i = edge->parallel_index; i < static_cast<int>(edges.size()); ++i) edges[i]->parallel_index = i;
-    if (edges.empty()) groups_.erase(found);
+    EDGE_GROUP* edges = groups_.find(edge->source, edge->target);
+    if (edges == nullptr) return;  // the group went with a deleted node
+    edges->erase(edge->parallel_index);
+    for (int i = edge->parallel_index; i < edges->size(); ++i) (*edges)[i]->parallel_index = i;
+    if (edges->empty()) groups_.erase(edge->source, edge->target);
 }
 
 void GRAPH::rebuild_indexes() {
@@ -189,9 +187,7 @@ void GRAPH::rebuild_indexes() {
     }
     // The parallel indices of each group run 0 .. k - 1 without gaps.
     for (GRAPH_EDGE& edge : edges()) {
-        EDGE_GROUP& members = groups_[EDGE_ENDS{edge.source, edge.target}];
-        if (static_cast<int>(members.size()) <= edge.parallel_index) members.resize(edge.parallel_index + 1);
-        members[edge.parallel_index] = &edge;
+        groups_.at(edge.source, edge.target).put(edge.parallel_index, &edge);
     }
 }
 
@@ -270,7 +266,7 @@ void GRAPH::delete_node(int index) {
         if (e.leaves || e.edge->source != node) incident.push_back(e.edge);
     }
     // Every group at the node goes whole, rather than edge by edge.
-    for (GRAPH_EDGE* edge : incident) groups_.erase(EDGE_ENDS{edge->source, edge->target});
+    for (GRAPH_EDGE* edge : incident) groups_.erase(edge->source, edge->target);
     RELEASE_BATCH batch;
     for (GRAPH_EDGE* edge : incident) delete_edge(edge, node);
     for (int j = index; j < node_count_ - 1; ++j) {
@@ -284,7 +280,7 @@ void GRAPH::delete_node(int index) {
 int GRAPH::group_size(const GRAPH_NODE* source, const GRAPH_NODE* target, const GRAPH_EDGE* excluded) const {
     const EDGE_GROUP* edges = group(source, target);
     if (edges == nullptr) return 0;
-    int size = static_cast<int>(edges->size());
+    int size = edges->size();
     // The excluded edge may have left the group already, its index stale.
     bool member = excluded != nullptr && excluded->parallel_index >= 0 && excluded->parallel_index < size &&
                   (*edges)[excluded->parallel_index] == excluded;
@@ -322,24 +318,26 @@ const char* GRAPH::insert_edge(int number, int target, OBJECT* source, ASSIGN mo
     GRAPH_NODE* from = nodes_[number % node_count_];
     GRAPH_NODE* to = nodes_[target];
     int parallel = number / node_count_;
-    // One look-up finds the group or makes it empty; an empty group is
-    // taken out again on every way that adds no edge to it.
-    auto [place, made] = groups_.try_emplace(EDGE_ENDS{from, to});
+    // One look-up finds the group or makes it empty; an empty group is taken
+    // out again on every way that adds no edge to it. Making the edge's value
+    // copies or moves a value and never changes this index, so the group
+    // stays where it was found.
+    EDGE_GROUP& edges = groups_.at(from, to);
+    int bound = edges.size();
     // Checked before the edge's value is made, so that a refused insertion
     // leaves the source alone even when the mode would move its value.
-    int bound = static_cast<int>(place->second.size());
     if (parallel > bound) {
-        if (made) groups_.erase(place);
+        if (bound == 0) groups_.erase(from, to);
         return parallel_message(parallel, number, bound);
     }
     GRAPH_EDGE* edge;
     try {
         edge = new GRAPH_EDGE(from, to, source, mode);
     } catch (...) {
-        if (made) groups_.erase(place);
+        if (bound == 0) groups_.erase(from, to);
         throw;
     }
-    join_group(place->second, edge, parallel);
+    join_group(edges, edge, parallel);
     append_to_edge_list(edge);
     push_entry(from, edge, true);
     push_entry(to, edge, false);

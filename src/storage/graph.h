@@ -3,9 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "base/chain_iterator.h"
@@ -13,6 +11,7 @@
 #include "base/refusal.h"
 #include "base/small_pool.h"
 #include "object/object.h"
+#include "storage/edge_group_index.h"
 
 struct GRAPH_EDGE;
 
@@ -157,21 +156,6 @@ inline bool direction_selects(char direction, bool leaves) {
     return direction == '*' || (direction == '+' && leaves) || (direction == '-' && !leaves);
 }
 
-// The ends of an edge, naming its group of parallel edges.
-struct EDGE_ENDS {
-    const GRAPH_NODE* source;
-    const GRAPH_NODE* target;
-    bool operator==(const EDGE_ENDS& other) const { return source == other.source && target == other.target; }
-};
-
-struct EDGE_ENDS_HASH {
-    std::size_t operator()(const EDGE_ENDS& ends) const {
-        std::size_t first = std::hash<const GRAPH_NODE*>()(ends.source);
-        return first ^
-               (std::hash<const GRAPH_NODE*>()(ends.target) + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
-    }
-};
-
 class GRAPH {
 public:
     SMALL_POOL_ALLOCATED
@@ -283,12 +267,7 @@ private:
     GRAPH_EDGE* last_edge_ = nullptr;
     int edge_count_ = 0;
     int parts_freed_ = 0;
-    // Most groups hold one edge: the index's entries and their arrays come
-    // from the small pool rather than the general allocator.
-    using EDGE_GROUP = std::vector<GRAPH_EDGE*, SMALL_POOL_ALLOCATOR<GRAPH_EDGE*>>;  // slot i holds parallel index i
-    std::unordered_map<EDGE_ENDS, EDGE_GROUP, EDGE_ENDS_HASH, std::equal_to<EDGE_ENDS>,
-                       SMALL_POOL_ALLOCATOR<std::pair<const EDGE_ENDS, EDGE_GROUP>>>
-        groups_;
+    EDGE_GROUP_INDEX groups_;
     std::vector<GRAPH_NODE*> marked_nodes_;  // the parts whose mark is set
     std::vector<GRAPH_EDGE*> marked_edges_;
     COPY_PROOF_STAMP copy_proof_;
