@@ -178,13 +178,18 @@ const CALL_SITE_CACHE* remembered_site(const TREE_NODE* call) { return remembere
 
 namespace {
 
+// Whether the site remembers a routine for a search of these inputs and
+// `count` values, their types aside.
+[[gnu::always_inline]] inline bool remembers_search(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search,
+                                                    int count) {
+    return cache != nullptr && cache->routine != nullptr && cache->count == count && cache->start == search.start &&
+           cache->procedure == search.procedure && cache->explicit_receiver == search.explicit_receiver;
+}
+
 // Inline: both ways in ask on every call of a remembered routine.
 [[gnu::always_inline]] inline TREE_NODE* remembered_in(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search,
                                                        const CALL_ARG* items, int count) {
-    if (cache == nullptr || cache->routine == nullptr || cache->count != count || cache->start != search.start ||
-        cache->procedure != search.procedure || cache->explicit_receiver != search.explicit_receiver) {
-        return nullptr;
-    }
+    if (!remembers_search(cache, search, count)) return nullptr;
     if (cache->names_user_type && cache->statement != run.current_statement) return nullptr;
     for (int i = 0; i < count; i++) {
         CALL_SITE_TYPE type = type_of(items[i].object);
@@ -205,10 +210,7 @@ TREE_NODE* routine_remembered_in(const CALL_SITE_CACHE* cache, const CALL_SITE_S
 }
 
 TREE_NODE* remembered_int_routine(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search, int count) {
-    if (cache == nullptr || cache->routine == nullptr || cache->count != count || cache->start != search.start ||
-        cache->procedure != search.procedure || cache->explicit_receiver != search.explicit_receiver) {
-        return nullptr;
-    }
+    if (!remembers_search(cache, search, count)) return nullptr;
     return cache->int_values ? cache->routine : nullptr;
 }
 

@@ -1022,15 +1022,7 @@ bool big_leaf_arithmetic(TREE_NODE* node) {
         target->set_machine_value(result);
         return true;
     }
-    BIG_INT operand(static_cast<long>(value));
-    if (op == NODE_OP::PLUS_ASSIGN) {
-        target->add_assign(operand);
-    } else if (op == NODE_OP::MINUS_ASSIGN) {
-        target->subtract_assign(operand);
-    } else {
-        target->multiply_assign(operand);
-    }
-    return true;
+    return apply_int_operator(arithmetic_of(op), *target, BIG_INT(static_cast<long>(value)));
 }
 
 // A run of the word shapes that the usual run declined. Out of line, so
