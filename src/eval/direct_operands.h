@@ -8,6 +8,7 @@
 #include "base/fast_paths.h"
 #include "eval/arg_cache.h"
 #include "eval/activation_frames.h"
+#include "eval/member_access.h"
 #include "front/block_variables.h"
 #include "front/tree_node.h"
 #include "number/big_real.h"
@@ -58,7 +59,15 @@ inline TREE_NODE* direct_variable_declaration(TREE_NODE* node) {
 // the context's object, or the running code's variable (built first, unless
 // a walk binds it).
 inline OBJECT* declared_node_object(TREE_NODE* node, TREE_NODE* declaration, const CALL_ARG& context) {
-    if (declaration->member_index() >= 0) return direct_member_object(node, context);
+    if (declaration->member_index() >= 0) {
+        // A member of the body's receiver by its plain name, the usual read
+        // in a type's routines, is taken where its site kept it without a
+        // call.
+        if (context.object != nullptr) {
+            if (OBJECT* kept = kept_declared_member(context.object->follow_alias_chain(), node)) return kept;
+        }
+        return direct_member_object(node, context);
+    }
     OBJECT* object = declared_variable_object(declaration);
     if (object != nullptr && !node->walk_variable) build_if_unbuilt(object);
     return object;
