@@ -134,13 +134,14 @@ struct DIRECT_INT_PAIR {
 
 // Two ints read in place as machine words, the usual operands: `left`
 // says what the left one read as, and the pair is read only where both are
-// words.
+// words. The read is inline in each comparison: its leaves, which are
+// inline themselves, are most of its work.
 struct DIRECT_WORD_PAIR {
     long long a;
     long long b;
     SMALL_READ left;
 
-    bool read(TREE_NODE* l, TREE_NODE* r, const CALL_ARG& context) {
+    [[gnu::always_inline]] bool read(TREE_NODE* l, TREE_NODE* r, const CALL_ARG& context) {
         left = small_int_value(l, a, context);
         return left == SMALL_READ::WORD && small_int_value(r, b, context) == SMALL_READ::WORD;
     }
