@@ -11,6 +11,7 @@
 #include "eval/arg_cache.h"
 #include "eval/call_args.h"
 #include "eval/comparisons.h"
+#include "eval/direct_operands.h"
 #include "eval/eval_args.h"
 #include "eval/object_checks.h"
 #include "front/display.h"
@@ -211,9 +212,53 @@ bool CODE_WALK::matches(OBJECT* element) {
     return value->bool_value() != 0;
 }
 
+namespace {
+
+// The arithmetic operator of a code node whose operands are read as words
+// (a code node keeps no handler of its own: its operator tells); NONE for
+// every other node.
+NODE_OP code_word_operator(const TREE_NODE* code) {
+    if (code->text != nullptr || code->number() != nullptr || code->left == nullptr || code->right == nullptr)
+        return NODE_OP::NONE;
+    switch (code->op) {
+    case NODE_OP::PLUS:
+    case NODE_OP::MINUS:
+    case NODE_OP::TIMES:
+    case NODE_OP::DIVIDE:
+    case NODE_OP::MODULO: return code->op;
+    default: return NODE_OP::NONE;
+    }
+}
+
+// The key of code that reads in place as int arithmetic in a machine word
+// (`{x.stamp % 1000 + x.key}`), the usual key, made as the general way
+// makes it from the one value; null, with nothing done, for any other code.
+// Reading in place runs no program code and raises nothing.
+OBJECT* word_key_in_place(TREE_NODE* code, const CALL_ARG& context) {
+    if (!fast_paths_on || argument_cache_depth(code) != 0) return nullptr;
+    NODE_OP op = code_word_operator(code);
+    long long a;
+    long long b;
+    long long word;
+    if (op == NODE_OP::NONE || small_int_value(code->left, a, context) != SMALL_READ::WORD ||
+        small_int_value(code->right, b, context) != SMALL_READ::WORD || !small_operation(op, a, b, word))
+        return nullptr;
+    OBJECT number(TYPE_LETTER::INT);
+    number.data.int_value->set_machine_value(word);
+    OBJECT* key = new OBJECT(TYPE_LETTER::ANY);
+    if (key->assign_value(&number) != nullptr) {
+        delete key;
+        return nullptr;
+    }
+    return key;
+}
+
+}  // namespace
+
 OBJECT* CODE_WALK::key_of(OBJECT* element) {
     bind(element);
     LOOP_MODE mode(variable_, loop_mode_);
+    if (OBJECT* key = word_key_in_place(code_, context_)) return key;
     CODE_RUNNING running(code_);
     EVAL_ARGS values(code_, context_, true);
     if (values.count == 0) call_.fail_message("erwevacod");

@@ -134,13 +134,14 @@ struct DIRECT_INT_PAIR {
 
 // Two ints read in place as machine words, the usual operands: `left`
 // says what the left one read as, and the pair is read only where both are
-// words.
+// words. The read is inline in each comparison: its leaves, which are
+// inline themselves, are most of its work.
 struct DIRECT_WORD_PAIR {
     long long a;
     long long b;
     SMALL_READ left;
 
-    bool read(TREE_NODE* l, TREE_NODE* r, const CALL_ARG& context) {
+    [[gnu::always_inline]] bool read(TREE_NODE* l, TREE_NODE* r, const CALL_ARG& context) {
         left = small_int_value(l, a, context);
         return left == SMALL_READ::WORD && small_int_value(r, b, context) == SMALL_READ::WORD;
     }
@@ -149,8 +150,7 @@ struct DIRECT_WORD_PAIR {
 // Two chars (literals or variables), or two int literals, variables with
 // values or their arithmetic, read in place: whether they are equal, in
 // `equal`; false when the operands are of another kind.
-bool direct_equality(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
-    if (!fast_paths_on) return false;
+bool equality_in_place(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
     // Ints first, the usual operands, in machine words before the numbers;
     // an operand that reads as an int never reads as a char, so the order
     // decides nothing else.
@@ -165,6 +165,11 @@ bool direct_equality(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& co
     if (!direct_char_operand(l, x, context) || !direct_char_operand(r, y, context)) return false;
     equal = x == y;
     return true;
+}
+
+// Inline: with the fast paths off, the general way pays one test.
+[[gnu::always_inline]] inline bool direct_equality(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
+    return fast_paths_on && equality_in_place(l, r, equal, context);
 }
 
 bool compare_eq(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
@@ -235,8 +240,10 @@ using ORDER = const char* (*)(OBJECT*, OBJECT*, bool&);
     return true;
 }
 
-bool direct_order(TREE_NODE* l, TREE_NODE* r, COMPARISON kind, bool& outcome, const CALL_ARG& context) {
-    if (!fast_paths_on) return false;
+// The order (<, >, <= or >=) of two operands read in place, in machine
+// words or else as numbers, into `outcome`; false when the operands are of
+// another kind.
+bool words_in_order(TREE_NODE* l, TREE_NODE* r, COMPARISON kind, bool& outcome, const CALL_ARG& context) {
     DIRECT_WORD_PAIR words;
     if (!words.read(l, r, context))
         return words.left != SMALL_READ::NOT_IN_PLACE && direct_int_order(l, r, kind, outcome, context);
@@ -249,6 +256,12 @@ bool direct_order(TREE_NODE* l, TREE_NODE* r, COMPARISON kind, bool& outcome, co
     default: outcome = a >= b; break;
     }
     return true;
+}
+
+// Inline: with the fast paths off, the general way pays one test.
+[[gnu::always_inline]] inline bool direct_order(TREE_NODE* l, TREE_NODE* r, COMPARISON kind, bool& outcome,
+                                                const CALL_ARG& context) {
+    return fast_paths_on && words_in_order(l, r, kind, outcome, context);
 }
 
 // `kind` says how <, >, <= and >= follow from the user type's `<`.
@@ -417,11 +430,12 @@ COMPARISON comparison_by_operator(const TREE_NODE* node) {
 }
 
 bool compare_in_place(TREE_NODE* node, COMPARISON kind, bool& outcome, const CALL_ARG& context) {
-    if (argument_cache_depth(node) != 0 || node->left == nullptr || node->right == nullptr) return false;
+    if (!fast_paths_on || argument_cache_depth(node) != 0 || node->left == nullptr || node->right == nullptr)
+        return false;
     if (kind != COMPARISON::EQUAL && kind != COMPARISON::NOT_EQUAL)
-        return direct_order(node->left, node->right, kind, outcome, context);
+        return words_in_order(node->left, node->right, kind, outcome, context);
     bool equal;
-    if (!direct_equality(node->left, node->right, equal, context)) return false;
+    if (!equality_in_place(node->left, node->right, equal, context)) return false;
     outcome = kind == COMPARISON::EQUAL ? equal : !equal;
     return true;
 }

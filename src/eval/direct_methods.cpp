@@ -51,8 +51,9 @@ TREE_NODE* method_call(TREE_NODE* node, const char (&name)[N]) {
 
 // The receiver of the member node when it is a plain variable whose object
 // is itself a value (no link) of the type with the lower-case letter, with
-// a value; null otherwise.
-OBJECT* receiver_of(TREE_NODE* node, TYPE_LETTER letter, const CALL_ARG& context) {
+// a value; null otherwise. Inline: a few tests around the read of the
+// variable, which is inline itself.
+[[gnu::always_inline]] inline OBJECT* receiver_of(TREE_NODE* node, TYPE_LETTER letter, const CALL_ARG& context) {
     OBJECT* object = direct_variable_object(node->left, context);
     if (object == nullptr || lower_letter(object->type) != letter || object->data.word == nullptr) return nullptr;
     return object;

@@ -5,6 +5,7 @@
 #include "eval/element_access.h"
 #include "eval/eval_dispatch.h"
 #include "eval/member_access.h"
+#include "eval/member_operator.h"
 #include "front/scope_data.h"
 #include "front/scope_holders.h"
 #include "front/type_heads.h"
@@ -59,10 +60,14 @@ bool apply_int_operator(NODE_OP op, BIG_INT& value, const BIG_INT& operand) {
     return true;
 }
 
-SMALL_READ small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context) {
-    // The usual operand, a literal or a variable, first.
-    if (const BIG_INT* leaf = direct_int_operand(node, context))
+SMALL_READ small_int_value_past_leaf(TREE_NODE* node, long long& value, const CALL_ARG& context) {
+    // A member read by names (`o.key`), the usual operand of a type's own
+    // routines, before arithmetic, which it is not.
+    if (node->eval_handler == EVAL_HANDLER::eval_member_named) {
+        const BIG_INT* leaf = member_int_in_place(node, context);
+        if (leaf == nullptr) return direct_method_size(node, value, context) ? SMALL_READ::WORD : SMALL_READ::OTHER;
         return leaf->word_value(value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
+    }
     NODE_OP op = int_operator_of(node);
     if (op == NODE_OP::NONE) {
         if (!node->has_op(NODE_OP::MEMBER)) return SMALL_READ::NOT_IN_PLACE;

@@ -8,6 +8,7 @@
 #include "base/fast_paths.h"
 #include "eval/arg_cache.h"
 #include "eval/activation_frames.h"
+#include "eval/member_access.h"
 #include "front/block_variables.h"
 #include "front/tree_node.h"
 #include "number/big_real.h"
@@ -58,7 +59,15 @@ inline TREE_NODE* direct_variable_declaration(TREE_NODE* node) {
 // the context's object, or the running code's variable (built first, unless
 // a walk binds it).
 inline OBJECT* declared_node_object(TREE_NODE* node, TREE_NODE* declaration, const CALL_ARG& context) {
-    if (declaration->member_index() >= 0) return direct_member_object(node, context);
+    if (declaration->member_index() >= 0) {
+        // A member of the body's receiver by its plain name, the usual read
+        // in a type's routines, is taken where its site kept it without a
+        // call.
+        if (context.object != nullptr) {
+            if (OBJECT* kept = kept_declared_member(context.object->follow_alias_chain(), node)) return kept;
+        }
+        return direct_member_object(node, context);
+    }
     OBJECT* object = declared_variable_object(declaration);
     if (object != nullptr && !node->walk_variable) build_if_unbuilt(object);
     return object;
@@ -285,10 +294,23 @@ bool word_inner_comparand_value(const TREE_NODE* node, long long& value);
 // (a str variable, a call), which ends both ways.
 enum class SMALL_READ : char { WORD, OTHER, NOT_IN_PLACE };
 
+// small_int_value for a node that is no int literal nor variable read in
+// place: members, sizes, elements, arithmetic.
+SMALL_READ small_int_value_past_leaf(TREE_NODE* node, long long& value, const CALL_ARG& context);
+
 // The value that direct_int_ref would read, as a machine word, where it and
 // every intermediate value of its arithmetic fit one: the usual operands of
-// a comparison, which then needs no room for numbers.
-SMALL_READ small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context);
+// a comparison, which then needs no room for numbers. Inline for its usual
+// operand, a literal or a variable: the frame of the arithmetic's walk,
+// which the operands of every level enter, is then made only for the rest.
+[[gnu::always_inline]] inline SMALL_READ small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context) {
+    // A member read by names is neither: it is asked for at once there.
+    if (node->eval_handler != EVAL_HANDLER::eval_member_named) {
+        if (const BIG_INT* leaf = direct_int_operand(node, context))
+            return leaf->word_value(value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
+    }
+    return small_int_value_past_leaf(node, value, context);
+}
 
 // The number that evaluating the node would give, into `value`, when the
 // node is an int literal, a plain variable holding an int with a value, a

@@ -208,28 +208,6 @@ OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& 
     return found;
 }
 
-namespace {
-
-// The object that variable_or_member_in_place reads, without the mode in
-// which it would be handed on: a reader of a number needs none.
-OBJECT* holder_in_place(TREE_NODE* node, const CALL_ARG& context) {
-    if (OBJECT* variable = direct_variable_object(node, context)) return variable;
-    if (node->eval_handler != EVAL_HANDLER::eval_member_named) return nullptr;
-    PASS mode;
-    return member_field_in_place(node, context, mode);
-}
-
-}  // namespace
-
-const BIG_INT* member_int_in_place(TREE_NODE* member, const CALL_ARG& context) {
-    if (argument_cache_depth(member) != 0) return nullptr;
-    OBJECT* holder = holder_in_place(member->left, context);
-    if (holder == nullptr) return nullptr;
-    OBJECT* found = instance_member_by_site(holder->follow_alias_chain(), member->right);
-    if (found == nullptr || found->hash_key != 0 || !holds_plain_int(found)) return nullptr;
-    return found->data.int_value;
-}
-
 bool member_in_place(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value) {
     PASS mode;
     OBJECT* found = member_field_in_place(member, context, mode);

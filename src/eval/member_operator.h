@@ -102,11 +102,28 @@ inline bool is_member_handler(TREE_NODE::EVAL_HANDLER handler) {
  */
 OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode);
 
+// The object that variable_or_member_in_place reads, without the mode in
+// which it would be handed on: a reader of a number needs none.
+inline OBJECT* holder_in_place(TREE_NODE* node, const CALL_ARG& context) {
+    if (OBJECT* variable = direct_variable_object(node, context)) return variable;
+    if (node->eval_handler != EVAL_HANDLER::eval_member_named) return nullptr;
+    PASS mode;
+    return member_field_in_place(node, context, mode);
+}
+
 // The number of the member that member_field_in_place reads, for the
 // readers of numbers, which need no mode; null where that declines and
 // where the member holds no int with a value. The node is bound to
-// eval_member_named.
-const BIG_INT* member_int_in_place(TREE_NODE* member, const CALL_ARG& context);
+// eval_member_named. Inline: the operands of comparisons and arithmetic in
+// a type's routines are such members.
+inline const BIG_INT* member_int_in_place(TREE_NODE* member, const CALL_ARG& context) {
+    if (argument_cache_depth(member) != 0) return nullptr;
+    OBJECT* holder = holder_in_place(member->left, context);
+    if (holder == nullptr) return nullptr;
+    OBJECT* found = instance_member_by_site(holder->follow_alias_chain(), member->right);
+    if (found == nullptr || found->hash_key != 0 || !holds_plain_int(found)) return nullptr;
+    return found->data.int_value;
+}
 
 // The member that member_field_in_place reads, as `value`, in the mode in
 // which evaluating the node would hand it on; false, with nothing read,

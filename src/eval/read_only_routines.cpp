@@ -36,8 +36,6 @@ struct PROGRAM_FACTS {
     // members, basic types, members of user types).
     std::unordered_set<std::string> types_with_setup;
     std::unordered_map<const TREE_NODE*, bool> answers;
-    const TREE_NODE* latest_asked = nullptr;
-    bool latest_answer = false;
 };
 
 PROGRAM_FACTS facts;
@@ -421,29 +419,31 @@ void decide_all() {
 
 }  // namespace
 
+READ_ONLY_LATEST read_only_latest;
+
 void read_only_routines_start(TREE_NODE* program_root) {
     facts = PROGRAM_FACTS{};
     facts.root = program_root;
+    read_only_latest = READ_ONLY_LATEST{};
 }
 
 namespace {
 
-void empty_for_next_run() { facts = PROGRAM_FACTS{}; }
+void empty_for_next_run() {
+    facts = PROGRAM_FACTS{};
+    read_only_latest = READ_ONLY_LATEST{};
+}
 
 RUN_RESET at_end_of_run(empty_for_next_run);
 
 }  // namespace
 
-bool routine_is_read_only(TREE_NODE* definition) {
+bool routine_is_read_only_looked_up(TREE_NODE* definition) {
     if (!facts.gathered) {
         gather_program();
         decide_all();
     }
-    // A routine's calls ask again and again, one routine after another: the
-    // latest answer is kept beside the table.
-    if (definition == facts.latest_asked) return facts.latest_answer;
     auto found = facts.answers.find(definition);
-    facts.latest_asked = definition;
-    facts.latest_answer = found != facts.answers.end() && found->second;
-    return facts.latest_answer;
+    read_only_latest = READ_ONLY_LATEST{definition, found != facts.answers.end() && found->second};
+    return read_only_latest.answer;
 }

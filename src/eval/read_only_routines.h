@@ -19,6 +19,22 @@ struct TREE_NODE;
 // program whose tree has this root is about to run.
 void read_only_routines_start(TREE_NODE* program_root);
 
+// The latest answer of routine_is_read_only, kept beside the table: a
+// routine's calls ask again and again, one routine after another. Nothing
+// is asked while the definition is null.
+struct READ_ONLY_LATEST {
+    const TREE_NODE* asked = nullptr;
+    bool answer = false;
+};
+extern READ_ONLY_LATEST read_only_latest;
+
+// routine_is_read_only for a definition other than the latest one asked.
+bool routine_is_read_only_looked_up(TREE_NODE* definition);
+
 // Whether running the routine of this definition (a routine's name node)
-// changes nothing but its own local variables of simple type.
-bool routine_is_read_only(TREE_NODE* definition);
+// changes nothing but its own local variables of simple type. Inline: a
+// call of a routine that takes an instance asks it.
+inline bool routine_is_read_only(TREE_NODE* definition) {
+    if (definition != nullptr && definition == read_only_latest.asked) return read_only_latest.answer;
+    return routine_is_read_only_looked_up(definition);
+}

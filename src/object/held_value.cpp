@@ -38,17 +38,8 @@ int* hold_counter_of(const OBJECT* object) {
     }
 }
 
-void VALUE_HOLD::hold(OBJECT* object) {
-    if (object == nullptr) return;
-    OBJECT* value = object->follow_alias_chain_then_reference();
-    // The receiver of every member routine is an instance, whose header is
-    // never null: its count is read without the walk over the letters.
-    count_ =
-        lower_letter(value->type) == TYPE_LETTER::INSTANCE ? &value->data.instance->hold_count : hold_counter_of(value);
-    if (count_ == nullptr) return;
-    ++*count_;
-    ++held_values;
-    copy_proof_lapse();
+void VALUE_HOLD::hold_payload(OBJECT* value) {
+    if (int* count = hold_counter_of(value)) take(count);
 }
 
 namespace {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "base/copy_proof.h"
-
-class OBJECT;
+#include "object/instance.h"
+#include "object/object.h"
 
 /*
  * A value is held while built-in code keeps a pointer into it across a call
@@ -87,9 +87,28 @@ public:
     VALUE_HOLD& operator=(const VALUE_HOLD&) = delete;
 
     // Holds the object's value, for a guard that holds nothing yet: one
-    // made empty where its place is made before the value is known.
-    void hold(OBJECT* object);
+    // made empty where its place is made before the value is known. The
+    // receiver of every member routine and the operands of user operators
+    // are instances, whose header is never null: their count is taken
+    // inline, without the walk over the letters.
+    void hold(OBJECT* object) {
+        if (object == nullptr) return;
+        OBJECT* value = object->follow_alias_chain_then_reference();
+        if (lower_letter(value->type) == TYPE_LETTER::INSTANCE)
+            take(&value->data.instance->hold_count);
+        else
+            hold_payload(value);
+    }
 
 private:
+    // Holds the payload of a value other than an instance, if it has one.
+    void hold_payload(OBJECT* value);
+    void take(int* count) {
+        count_ = count;
+        ++*count_;
+        ++held_values;
+        copy_proof_lapse();
+    }
+
     int* count_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/fast_paths.h"
 #include "base/messages.h"
+#include "number/big_int.h"
 #include "object/instance.h"
 #include "object/payload.h"
 #include "object/payload_row.h"
@@ -108,7 +109,13 @@ bool first_members_differ(const OBJECT* x, const OBJECT* y) {
     if (first == nullptr || second == nullptr || first->count != second->count || first->count == 0) return false;
     OBJECT* p = first->members[0];
     OBJECT* q = second->members[0];
-    return p != nullptr && q != nullptr && plain_value_pair(p, q) && !payload_row(lower_letter(p->type)).equal(p, q);
+    if (p == nullptr || q == nullptr) return false;
+    // Two ints, the usual first members, compared without the payload
+    // table: what plain_value_pair and the int row's equality ask.
+    if (p->type == TYPE_LETTER::INT && q->type == TYPE_LETTER::INT && p->links == nullptr && q->links == nullptr &&
+        p->data.int_value != nullptr && q->data.int_value != nullptr && fast_paths_on && VALUE_DEPTH_GUARD::has_room())
+        return !p->data.int_value->equals(*q->data.int_value);
+    return plain_value_pair(p, q) && !payload_row(lower_letter(p->type)).equal(p, q);
 }
 
 // Links paired so far, by every comparison: a comparison during which none

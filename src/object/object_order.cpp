@@ -279,7 +279,7 @@ REFUSABLE<bool> instance_at_most(OBJECT* a, OBJECT* b) {
     // The usual pair that `<` says no to differs in its first members. The
     // operator may have retyped or cleared either, so both are asked again.
     if (lower_letter(a->type) == TYPE_LETTER::INSTANCE && lower_letter(b->type) == TYPE_LETTER::INSTANCE &&
-        a->is_defined() && b->is_defined() && instances_differ_at_first(a, b))
+        defined(a) && defined(b) && instances_differ_at_first(a, b))
         return {false};
     return {objects_equal(a, b, true)};
 }
