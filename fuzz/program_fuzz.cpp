@@ -231,7 +231,7 @@ int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     started = std::chrono::steady_clock::now();
     statement_observer = bound_run;
     guarding = true;
-    zelno_main(2, words);
+    zelno_main(2, words, PROCESS_END::RETURN);
     guarding = false;
     statement_observer = nullptr;
     std::clearerr(stdout);

@@ -1,3 +1,3 @@
 #include "app/startup.h"
 
-int main(int argc, char** argv) { return zelno_main(argc, argv); }
+int main(int argc, char** argv) { return zelno_main(argc, argv, PROCESS_END::EXIT_HERE); }

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -19,6 +20,7 @@
 #include "base/run_state.h"
 #include "base/stopwatch.h"
 #include "base/terminal.h"
+#include "exec/block.h"
 #include "exec/program_run.h"
 
 namespace {
@@ -81,7 +83,7 @@ int start_and_run(int argc, char** argv) {
 
 }  // namespace
 
-int zelno_main(int argc, char** argv) {
+int zelno_main(int argc, char** argv, PROCESS_END end) {
     use_one_heap();
     map_large_blocks_apart();
     read_fast_path_switch();
@@ -93,7 +95,14 @@ int zelno_main(int argc, char** argv) {
     stopwatch->start_wall();
     run.start(argc);
     terminal.choose_code_page();
+    program_values_may_stay = end == PROCESS_END::EXIT_HERE;
     int code = start_and_run(argc, argv);
     if (terminal.finish_output()) code = 1;
+    if (program_values_kept()) {
+        // As after the statement `exit`: the run's state holds the values
+        // that the run left to the end of the process.
+        terminal.close_files();
+        std::exit(code);
+    }
     return code;
 }

@@ -108,6 +108,10 @@ public:
     // variables.
     void enter_linked(TREE_NODE* body, std::int32_t slot, OBJECT* target);
 
+    // Ends the guard alone: the activation's objects stay as they are, and
+    // current, until the process ends.
+    void keep_for_good() { record_ = nullptr; }
+
     static bool has_frame_variables(const TREE_NODE* body) {
         return body->scope() != nullptr && body->scope()->block_variables.entry_count() > 0;
     }

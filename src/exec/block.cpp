@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/messages.h"
 #include "base/storage_limit.h"
 #include "base/run_state.h"
@@ -254,6 +255,22 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+bool values_kept = false;
+
+bool values_may_stay() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    return program_values_may_stay && fast_paths_on;
+#endif
+}
+
+}  // namespace
+
+bool program_values_may_stay = false;
+
 void execute_program_statements(TREE_NODE* root, const CALL_ARG& context) {
     if (!has_block_variables(root)) {
         run_files(root, context);
@@ -262,7 +279,13 @@ void execute_program_statements(TREE_NODE* root, const CALL_ARG& context) {
     BODY_ACTIVATION variables;
     variables.enter(root);
     run_files(root, context);
+    if (values_may_stay()) {
+        variables.keep_for_good();
+        values_kept = true;
+    }
 }
+
+bool program_values_kept() { return values_kept; }
 
 std::uintptr_t LOOP_BODY::word_of(TREE_NODE* block, bool scoped) {
     FORM form = scoped ? FORM::SCOPED : FORM::UNSCOPED;

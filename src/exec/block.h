@@ -81,7 +81,24 @@ private:
 // them reads where that `need` stands, from a stack of open files instead
 // of one nested run per file: a chain of files that need each other takes
 // no more machine stack however long it is.
+// At the end of a run that finished its last statement, the values of the
+// program's variables are left where they are (see program_values_kept).
 void execute_program_statements(TREE_NODE* root, const CALL_ARG& context);
+
+// Whether a run that finishes its last statement leaves the values of the
+// program's variables where they are, to the end of the process: freeing
+// them part by part would visit every part of every value once more (a hash
+// of a million entries costs a sizeable share of the run that built it),
+// while the system takes the whole memory back at once. No program sees the
+// difference: files still open for writing are closed by the end of the
+// run, and no program code runs after the last statement. Set by the
+// command-line program, which then ends the process as the statement `exit`
+// ends it, without the release of the run's state, which could reach those
+// values. With fast paths off, and in a build with the leak checker,
+// everything is freed.
+extern bool program_values_may_stay;
+// True once a run has left them so.
+bool program_values_kept();
 
 // For a running `need` statement: when the file runner is running that very
 // statement, it takes over the trees of the statement's files, to run them
