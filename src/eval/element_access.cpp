@@ -1147,32 +1147,34 @@ template <class ARGUMENTS>
     return stored_into_slot<ARGUMENTS>(target, statement->right->left->argument_nodes(), INDEX_FROM::START, context);
 }
 
-// element_set_by_names past the kept store. Out of line: the kept store
-// then saves no registers.
+// element_set_by_names past the kept store, the general way last. Out of
+// line: the kept store then saves no registers.
 template <class ARGUMENTS>
-[[gnu::noinline]] bool element_set_by_names_rest(TREE_NODE* statement, const CALL_ARG& context) {
-    return usual_array_store<ARGUMENTS>(statement, context) ||
-           element_set_by_names_whole<ARGUMENTS>(statement, context);
+[[gnu::noinline]] void element_set_by_names_rest(TREE_NODE* statement, const CALL_ARG& context,
+                                                 GENERAL_STATEMENT general) {
+    if (!usual_array_store<ARGUMENTS>(statement, context) && !element_set_by_names_whole<ARGUMENTS>(statement, context))
+        general(statement, context);
 }
 
 // element_set_by_names of a value that is no truth: a number literal or a
 // variable is kept in the slot's word where it can be.
-[[gnu::noinline]] bool leaf_set_by_names(TREE_NODE* statement, const FIXED_NODE_LIST* nodes, const CALL_ARG& context) {
+[[gnu::noinline]] void leaf_set_by_names(TREE_NODE* statement, const FIXED_NODE_LIST* nodes, const CALL_ARG& context,
+                                         GENERAL_STATEMENT general) {
     ELEMENT_WORD kept = kept_leaf_word(nodes->head->next->node, context);
-    if (kept != 0 && usual_kept_store(statement, nodes, kept)) return true;
-    return element_set_by_names_rest<NAMED_ARGUMENTS>(statement, context);
+    if (kept != 0 && usual_kept_store(statement, nodes, kept)) return;
+    element_set_by_names_rest<NAMED_ARGUMENTS>(statement, context, general);
 }
 
 }  // namespace
 
-bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context) {
+void element_set_by_names(TREE_NODE* statement, const CALL_ARG& context, GENERAL_STATEMENT general) {
     const FIXED_NODE_LIST* nodes = statement->right->left->argument_nodes();
     if (nodes->count == 2) {
         ELEMENT_WORD kept = kept_value_word<NAMED_ARGUMENTS>(nodes->head->next->node);
-        if (kept == 0) return leaf_set_by_names(statement, nodes, context);
-        if (usual_kept_store(statement, nodes, kept)) return true;
+        if (kept == 0) return leaf_set_by_names(statement, nodes, context, general);
+        if (usual_kept_store(statement, nodes, kept)) return;
     }
-    return element_set_by_names_rest<NAMED_ARGUMENTS>(statement, context);
+    element_set_by_names_rest<NAMED_ARGUMENTS>(statement, context, general);
 }
 
 bool element_store_value_is_word(TREE_NODE* statement) {
@@ -1180,13 +1182,13 @@ bool element_store_value_is_word(TREE_NODE* statement) {
     return !is_word_leaf(value) && is_word_operand(value);
 }
 
-bool element_word_set_by_names(TREE_NODE* statement, const CALL_ARG& context) {
+void element_word_set_by_names(TREE_NODE* statement, const CALL_ARG& context, GENERAL_STATEMENT general) {
     const FIXED_NODE_LIST* nodes = statement->right->left->argument_nodes();
     if (nodes->count == 2) {
         ELEMENT_WORD kept = kept_value_word<WORD_VALUE_ARGUMENTS>(nodes->head->next->node);
-        if (kept != 0 && usual_kept_store(statement, nodes, kept)) return true;
+        if (kept != 0 && usual_kept_store(statement, nodes, kept)) return;
     }
-    return element_set_by_names_rest<WORD_VALUE_ARGUMENTS>(statement, context);
+    element_set_by_names_rest<WORD_VALUE_ARGUMENTS>(statement, context, general);
 }
 
 bool key_inserted_in_place(TREE_NODE* statement, const CALL_ARG& context) {
