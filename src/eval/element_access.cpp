@@ -1088,9 +1088,9 @@ namespace {
 
 // The word that keeps the value of a value node that is a number literal
 // or a plain variable (through its aliases) as an element; 0 for every
-// other node and value. Out of line: a store of a truth saves no registers
-// for it.
-[[gnu::noinline]] ELEMENT_WORD kept_leaf_word(TREE_NODE* value, const CALL_ARG& context) {
+// other node and value. Asked only by the store of a value that is no
+// truth, which is out of line itself.
+[[gnu::always_inline]] inline ELEMENT_WORD kept_leaf_word(TREE_NODE* value, const CALL_ARG& context) {
     if (value->number_node) return inline_number_word(value->number_value->digits());
     if (value->eval_handler != EVAL_HANDLER::eval_variable) return 0;
     OBJECT* variable = declared_node_object(value, value->definition, context);
