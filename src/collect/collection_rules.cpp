@@ -78,7 +78,31 @@ void METHOD_CALL::check_mutable() const { ::check_mutable(node, receiver, type_n
 
 void METHOD_CALL::check_not_iterated() const { ::check_not_iterated(node, receiver, type_name, args->key.text()); }
 
+namespace {
+
+// The usual receiver of a change of structure, which passes every check of
+// changeable_target at once: a variable that holds a value of its own (no
+// link, so it is its own target), handed on as one that may change, no
+// hash key, not held. Null for every other receiver, which is checked the
+// whole way.
+OBJECT* plain_changeable(const CALL_ARG& receiver) {
+    OBJECT* object = receiver.object;
+    if (!fast_paths_on || object == nullptr || receiver.mode <= PASS::CONSTANT_OBJECT ||
+        receiver.mode == PASS::VARIABLE_INPUT)
+        return nullptr;
+    TYPE_LETTER letter = lower_letter(object->type);
+    if (letter == TYPE_LETTER::ANY || letter == TYPE_LETTER::INSTANCE || is_link_letter(letter) ||
+        object->data.word == nullptr || object->hash_key != 0 || hold_count_of(object) != 0)
+        return nullptr;
+    return object;
+}
+
+}  // namespace
+
 OBJECT* METHOD_CALL::changeable_target(bool not_empty) const {
+    if (!not_empty) {
+        if (OBJECT* plain = plain_changeable(receiver)) return plain;
+    }
     OBJECT* value = target(not_empty);
     check_mutable();
     check_not_iterated();

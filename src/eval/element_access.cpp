@@ -1074,30 +1074,58 @@ bool element_store_by_names(TREE_NODE* statement) {
 
 namespace {
 
-/*
- * The usual store of element_set_by_names made whole: `set` into a
- * variable declared as an array that the statement may change, at the
- * usual index (usual_index), of a value read in place, while no watched
- * frame is held. False, with nothing done, where any part differs, for the
- * whole way to store.
- */
-template <class ARGUMENTS>
-[[gnu::always_inline]] inline bool usual_array_store(TREE_NODE* statement, const CALL_ARG& context) {
+// The usual receiver of element_set_by_names: a variable declared as an
+// array that the statement may change, while no watched frame is held.
+// Null where it differs.
+[[gnu::always_inline]] inline ARRAY* usual_store_array(TREE_NODE* statement) {
     TREE_NODE* declaration = statement->left->definition;
     OBJECT* target = declared_variable_object(declaration);
     if (target == nullptr || target->type != TYPE_LETTER::ARRAY || watched_frames_held != 0 ||
         target->data.word == nullptr || !may_change(CALL_ARG(target, variable_pass_mode(declaration, target), false)))
-        return false;
+        return nullptr;
+    return target->data.array;
+}
+
+// The word that keeps the value of a value node that is a number literal
+// or a plain variable (through its aliases) as an element; 0 for every
+// other node and value. Asked only by the store of a value that is no
+// truth, which is out of line itself.
+[[gnu::always_inline]] inline ELEMENT_WORD kept_leaf_word(TREE_NODE* value, const CALL_ARG& context) {
+    if (value->number_node) return inline_number_word(value->number_value->digits());
+    if (value->eval_handler != EVAL_HANDLER::eval_variable) return 0;
+    OBJECT* variable = declared_node_object(value, value->definition, context);
+    return variable != nullptr ? inline_word_of(variable->follow_alias_chain()) : 0;
+}
+
+/*
+ * The usual store of all: a value that a slot keeps in its word (`kept`:
+ * a truth, a number of one limb written or held by a plain variable, or
+ * word arithmetic giving one) into a usual receiver at the usual index
+ * (usual_index), a slot that keeps its element in its word or has none.
+ * Nothing is made or freed, no object of the slot can be the source, and
+ * nothing is called. False, with nothing done, where any part differs.
+ */
+[[gnu::always_inline]] inline bool usual_kept_store(TREE_NODE* statement, const FIXED_NODE_LIST* nodes,
+                                                    ELEMENT_WORD kept) {
+    ARRAY* array = usual_store_array(statement);
+    if (array == nullptr) return false;
+    long long index = usual_index(nodes->head->node, array->size());
+    return index >= 0 && array->row().set_kept(static_cast<std::size_t>(index), kept);
+}
+
+/*
+ * The usual store whose value is an object read in place (stored_scalar)
+ * into the slot's element: declined, with nothing done, as
+ * usual_kept_store declines.
+ */
+template <class ARGUMENTS>
+[[gnu::always_inline]] inline bool usual_array_store(TREE_NODE* statement, const CALL_ARG& context) {
+    ARRAY* array = usual_store_array(statement);
+    if (array == nullptr) return false;
     const FIXED_NODE_LIST* nodes = statement->right->left->argument_nodes();
     if (nodes->count != 2) return false;
-    ARRAY* array = target->data.array;
     long long index = usual_index(nodes->head->node, array->size());
     if (index < 0) return false;
-    // A truth or a small number into a slot that keeps its element in its
-    // word, or none yet: the word written, without an object for the value.
-    if (ELEMENT_WORD kept = kept_value_word<ARGUMENTS>(nodes->head->next->node)) {
-        if (array->row().set_kept(static_cast<std::size_t>(index), kept)) return true;
-    }
     OBJECT* source = stored_scalar<ARGUMENTS>(nodes->head->next->node, context);
     // An alias of the slot's own element: the element is rebuilt from
     // itself, which only the handler's way does safely.
@@ -1119,11 +1147,34 @@ template <class ARGUMENTS>
     return stored_into_slot<ARGUMENTS>(target, statement->right->left->argument_nodes(), INDEX_FROM::START, context);
 }
 
+// element_set_by_names past the kept store, the general way last. Out of
+// line: the kept store then saves no registers.
+template <class ARGUMENTS>
+[[gnu::noinline]] void element_set_by_names_rest(TREE_NODE* statement, const CALL_ARG& context,
+                                                 GENERAL_STATEMENT general) {
+    if (!usual_array_store<ARGUMENTS>(statement, context) && !element_set_by_names_whole<ARGUMENTS>(statement, context))
+        general(statement, context);
+}
+
+// element_set_by_names of a value that is no truth: a number literal or a
+// variable is kept in the slot's word where it can be.
+[[gnu::noinline]] void leaf_set_by_names(TREE_NODE* statement, const FIXED_NODE_LIST* nodes, const CALL_ARG& context,
+                                         GENERAL_STATEMENT general) {
+    ELEMENT_WORD kept = kept_leaf_word(nodes->head->next->node, context);
+    if (kept != 0 && usual_kept_store(statement, nodes, kept)) return;
+    element_set_by_names_rest<NAMED_ARGUMENTS>(statement, context, general);
+}
+
 }  // namespace
 
-bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context) {
-    return usual_array_store<NAMED_ARGUMENTS>(statement, context) ||
-           element_set_by_names_whole<NAMED_ARGUMENTS>(statement, context);
+void element_set_by_names(TREE_NODE* statement, const CALL_ARG& context, GENERAL_STATEMENT general) {
+    const FIXED_NODE_LIST* nodes = statement->right->left->argument_nodes();
+    if (nodes->count == 2) {
+        ELEMENT_WORD kept = kept_value_word<NAMED_ARGUMENTS>(nodes->head->next->node);
+        if (kept == 0) return leaf_set_by_names(statement, nodes, context, general);
+        if (usual_kept_store(statement, nodes, kept)) return;
+    }
+    element_set_by_names_rest<NAMED_ARGUMENTS>(statement, context, general);
 }
 
 bool element_store_value_is_word(TREE_NODE* statement) {
@@ -1131,9 +1182,13 @@ bool element_store_value_is_word(TREE_NODE* statement) {
     return !is_word_leaf(value) && is_word_operand(value);
 }
 
-bool element_word_set_by_names(TREE_NODE* statement, const CALL_ARG& context) {
-    return usual_array_store<WORD_VALUE_ARGUMENTS>(statement, context) ||
-           element_set_by_names_whole<WORD_VALUE_ARGUMENTS>(statement, context);
+void element_word_set_by_names(TREE_NODE* statement, const CALL_ARG& context, GENERAL_STATEMENT general) {
+    const FIXED_NODE_LIST* nodes = statement->right->left->argument_nodes();
+    if (nodes->count == 2) {
+        ELEMENT_WORD kept = kept_value_word<WORD_VALUE_ARGUMENTS>(nodes->head->next->node);
+        if (kept != 0 && usual_kept_store(statement, nodes, kept)) return;
+    }
+    element_set_by_names_rest<WORD_VALUE_ARGUMENTS>(statement, context, general);
 }
 
 bool key_inserted_in_place(TREE_NODE* statement, const CALL_ARG& context) {

@@ -129,9 +129,14 @@ bool element_set_in_place(TREE_NODE* statement, INDEX_FROM from, const CALL_ARG&
 // it then binds to the handler that reads them from the activation at once.
 bool element_store_by_names(TREE_NODE* statement);
 
-// Runs such a statement as element_set_in_place does; false, with nothing
-// done, to decline.
-bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context);
+// What runs a member statement the general way, where a store here
+// declines: handed in by the statement's handler, which then only passes
+// the statement on.
+using GENERAL_STATEMENT = void (*)(TREE_NODE* statement, const CALL_ARG& context);
+
+// Runs such a statement as element_set_in_place does, or else `general`
+// with nothing done.
+void element_set_by_names(TREE_NODE* statement, const CALL_ARG& context, GENERAL_STATEMENT general);
 
 // Whether the value node of such a statement is arithmetic that word
 // arithmetic computes (direct_operands.h, is_word_operand): it then binds
@@ -139,9 +144,8 @@ bool element_set_by_names(TREE_NODE* statement, const CALL_ARG& context);
 bool element_store_value_is_word(TREE_NODE* statement);
 
 // Runs such a statement as element_set_by_names does, the value computed
-// in a machine word where it gives one; false, with nothing done, to
-// decline.
-bool element_word_set_by_names(TREE_NODE* statement, const CALL_ARG& context);
+// in a machine word where it gives one, or else `general`.
+void element_word_set_by_names(TREE_NODE* statement, const CALL_ARG& context, GENERAL_STATEMENT general);
 
 // Runs a statement of the form INS when it enters one key into a set;
 // false, with nothing done, to decline.

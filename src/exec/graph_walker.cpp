@@ -47,8 +47,10 @@ private:
     frame.check(component->assign(&number, assign_plain_int));
 }
 
-// One component of the pair: reset, then given the int as a plain value.
+// One component of the pair: reset, then given the int as a plain value,
+// an edge number or a node index, which is never below zero.
 inline void set_component(ITERATION& frame, OBJECT* component, long value) {
+    if (value < 0) __builtin_unreachable();
     if (!overwrite_component_int(component, value)) replace_component(frame, component, value);
 }
 

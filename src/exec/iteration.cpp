@@ -214,20 +214,34 @@ ITERATION::ITERATION(TREE_NODE* member_node, const WALK_NAME& routine_name, TREE
 bool ITERATION::read_arguments(TREE_NODE* node, int min_count, int max_count) {
     if (node == nullptr || argument_cache_depth(node) > 0) return false;
     const WALK_SITE* site = walk_site_of(node);
-    if (site == nullptr || site->count < 0 || !count_in_range(site->count + 1, min_count, max_count)) return false;
+    if (site == nullptr) return false;
+    int count = site->count;
+    if (count < 0 || !count_in_range(count + 1, min_count, max_count)) return false;
     const NODE_LIST_CELL* cells = argument_nodes_of(node)->head;
     CALL_ARG* read = arguments.items;
-    for (int i = 0; i < site->count; i++) {
+    for (int i = 0; i < count; i++) {
         TREE_NODE* argument = cells[i].node;
-        if (argument->eval_handler != site->handlers[i]) return false;
-        if (OBJECT* literal = site->literals[i].get()) {
-            if (argument_cache_depth(argument) != 0) return false;
-            read[i] = CALL_ARG(literal, PASS::LITERAL, false);
-        } else if (!direct_variable_arg(argument, read[i], context)) {
-            return false;
+        EVAL_HANDLER handler = site->handlers[i];
+        if (argument->eval_handler != handler || argument_cache_depth(argument) != 0) return false;
+        // The site keeps a literal for every argument that is no variable.
+        if (handler != EVAL_HANDLER::eval_variable) {
+            read[i] = CALL_ARG(site->literals[i].get(), PASS::LITERAL, false);
+            continue;
         }
+        // A bound variable, as direct_variable_arg reads it past the checks
+        // made here.
+        TREE_NODE* declaration = argument->definition;
+        if (declaration == nullptr) return false;
+        if (declaration->member_index() >= 0) {
+            if (!direct_member_arg(argument, read[i], context)) return false;
+            continue;
+        }
+        OBJECT* object = declared_variable_object(declaration);
+        if (object == nullptr) return false;
+        if (!argument->walk_variable) build_if_unbuilt(object);
+        read[i] = CALL_ARG(object, variable_pass_mode(declaration, object), false);
     }
-    arguments.take_read(site->count);
+    arguments.take_read(count);
     body_in_place = true;
     body_.keep_as(site->body);
     return true;

@@ -121,12 +121,19 @@ void TREE_NODE::stmt_element_set(const CALL_ARG& context) {
     if (!element_set_in_place(this, INDEX_FROM::START, context)) stmt_member_general(context);
 }
 
+namespace {
+
+void run_member_general(TREE_NODE* statement, const CALL_ARG& context) { statement->stmt_member_general(context); }
+
+}  // namespace
+
+// The usual stores end there, with nothing left to do here.
 void TREE_NODE::stmt_element_set_named(const CALL_ARG& context) {
-    if (!element_set_by_names(this, context)) stmt_member_general(context);
+    element_set_by_names(this, context, run_member_general);
 }
 
 void TREE_NODE::stmt_element_set_word(const CALL_ARG& context) {
-    if (!element_word_set_by_names(this, context)) stmt_member_general(context);
+    element_word_set_by_names(this, context, run_member_general);
 }
 
 void TREE_NODE::stmt_element_set_from_end(const CALL_ARG& context) {

@@ -9,6 +9,7 @@
 #include "object/any2.h"
 #include "object/instance.h"
 #include "object/object.h"
+#include "object/spare_pair.h"
 #include "object/tree_services.h"
 
 CALL_ARG CALL_ARG::of_bool(unsigned char truth, PASS mode) {
@@ -94,6 +95,15 @@ void give_int_component(OBJECT& component, const BIG_INT& value) {
 }  // namespace
 
 CALL_ARG CALL_ARG::of_int_pair(const BIG_INT& first, const BIG_INT& second) {
+    if (ANY2* kept = take_spare_pair()) {
+        // A released `any` has no payload to make before the pair's goes in.
+        auto* object = new OBJECT(TYPE_LETTER::RELEASED_ANY);
+        object->type = TYPE_LETTER::PAIR;
+        object->data.pair = kept;
+        kept->first.data.int_value->copy_from(first);
+        kept->second.data.int_value->copy_from(second);
+        return CALL_ARG(object, PASS::LITERAL, true);
+    }
     std::unique_ptr<OBJECT> object(new OBJECT(TYPE_LETTER::PAIR));
     ANY2* pair = object->data.pair;
     give_int_component(pair->first, first);

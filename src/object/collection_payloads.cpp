@@ -7,6 +7,7 @@
 
 #include "object/any2.h"
 #include "object/object_text.h"
+#include "object/spare_pair.h"
 #include "object/payload.h"
 #include "object/payload_row.h"
 #include "storage/array.h"
@@ -288,6 +289,7 @@ constexpr PAYLOAD_ROW pair_row{
     .make = new_payload<&OBJECT::DATA::pair, ANY2>,
     .free =
         [](OBJECT::DATA data) {
+            if (keep_spare_pair(data.pair)) return;
             RELEASE_BATCH batch;
             release_later(data.pair, delete_pair);
         },

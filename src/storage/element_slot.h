@@ -78,6 +78,17 @@ enum class INLINE_KIND : std::uintptr_t { BOOL = 1, CHAR = 2, INT = 3 };
            1u;
 }
 
+// The word that keeps a copy of an int of the number as an element: for a
+// number of one limb, not a negative zero, which shows its sign; 0 for
+// every other number.
+[[gnu::always_inline]] inline ELEMENT_WORD inline_number_word(const BIG_INT& number) {
+    int sign = number.sign();
+    std::size_t limbs = number.limb_count();
+    if (sign == 0 || limbs > 1 || (limbs == 0 && sign < 0)) return 0;
+    long long value = limbs == 0 ? 0 : static_cast<long long>(number.limb_data()[0]);
+    return inline_int_word(sign < 0 ? -value : value);
+}
+
 // The word that keeps a copy of the source's value as an element, as
 // `new OBJECT(source, ASSIGN::VALUE)` would make it: for a bool or char
 // with a value, and for an int with a value of one limb (not a negative
@@ -87,14 +98,7 @@ enum class INLINE_KIND : std::uintptr_t { BOOL = 1, CHAR = 2, INT = 3 };
     switch (lower_letter(source->type)) {
     case TYPE_LETTER::BOOL: return source->data.scalar | (static_cast<std::uintptr_t>(INLINE_KIND::BOOL) << 1);
     case TYPE_LETTER::CHAR: return source->data.scalar | (static_cast<std::uintptr_t>(INLINE_KIND::CHAR) << 1);
-    case TYPE_LETTER::INT: {
-        const BIG_INT& number = *source->data.int_value;
-        int sign = number.sign();
-        std::size_t limbs = number.limb_count();
-        if (sign == 0 || limbs > 1 || (limbs == 0 && sign < 0)) return 0;
-        long long value = limbs == 0 ? 0 : static_cast<long long>(number.limb_data()[0]);
-        return inline_int_word(sign < 0 ? -value : value);
-    }
+    case TYPE_LETTER::INT: return inline_number_word(*source->data.int_value);
     default: return 0;
     }
 }
