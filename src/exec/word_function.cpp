@@ -41,7 +41,7 @@
  * nothing but the call's place and the value types.
  */
 
-enum class WORD_EXPR_KIND : unsigned char { INPUT, OUTPUT, NUMBER, ARITHMETIC, CALL, GIVE_UP };
+enum class WORD_EXPR_KIND : unsigned char { INPUT, OUTPUT, MEMBER, NUMBER, ARITHMETIC, CALL, GIVE_UP };
 
 // The inputs of a call run here, at most; the frame holds them and the
 // output.
@@ -56,6 +56,7 @@ struct WORD_EXPR {
     const WORD_EXPR* left = nullptr;                // ARITHMETIC
     const WORD_EXPR* right = nullptr;               // ARITHMETIC
     TREE_NODE* call = nullptr;                      // CALL
+    TREE_NODE* name = nullptr;                      // MEMBER: the name node read
     ROUTINE_PARTS* callee = nullptr;                // CALL: once found
     const WORD_EXPR* values[WORD_INPUTS_MAX] = {};  // CALL
 };
@@ -180,7 +181,12 @@ private:
         TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(node);
         if (handler == EVAL_HANDLER::eval_variable) {
             read.slot = slot_of(node);
-            if (read.slot >= 0) read.kind = read.slot == code_.output ? WORD_EXPR_KIND::OUTPUT : WORD_EXPR_KIND::INPUT;
+            if (read.slot >= 0) {
+                read.kind = read.slot == code_.output ? WORD_EXPR_KIND::OUTPUT : WORD_EXPR_KIND::INPUT;
+            } else if (node->definition != nullptr && node->definition->member_index() >= 0) {
+                read.name = node;
+                read.kind = WORD_EXPR_KIND::MEMBER;
+            }
         } else if (handler == EVAL_HANDLER::eval_int_literal) {
             if (node->number()->digits().word_value(read.number)) read.kind = WORD_EXPR_KIND::NUMBER;
         } else if (handler == EVAL_HANDLER::eval_call) {
@@ -273,9 +279,22 @@ long long run_call(const WORD_EXPR* expression, WORD_FRAME& frame) {
     return run_frame(*callee, values, *frame.context);
 }
 
+// A member of the body's receiver read by its plain name, as evaluating
+// the name reads it: an int within a word, or the run gives up (no such
+// member, a link, an `any`, a number past the word or a -0).
+long long member_word(const WORD_EXPR* expression, WORD_FRAME& frame) {
+    OBJECT* member = direct_member_object(expression->name, *frame.context);
+    long long value;
+    if (member == nullptr || member->type != TYPE_LETTER::INT || member->data.int_value == nullptr ||
+        !member->data.int_value->word_value(value))
+        give_up(frame);
+    return value;
+}
+
 long long value_of(const WORD_EXPR* expression, WORD_FRAME& frame) {
     switch (expression->kind) {
     case WORD_EXPR_KIND::INPUT: return frame.slots[expression->slot];
+    case WORD_EXPR_KIND::MEMBER: return member_word(expression, frame);
     case WORD_EXPR_KIND::OUTPUT:
         if (!frame.output_set) give_up(frame);
         return frame.slots[expression->slot];
