@@ -86,11 +86,7 @@ void TREE_NODE::eval_variable(const CALL_ARG& context, RESULT_LIST& values) {
     OBJECT* owner =
         context.object != nullptr && declaration->member_index() >= 0 ? context.object->follow_alias_chain() : nullptr;
     if (owner != nullptr) {
-        // The usual receiver is the instance itself, no link, whose site
-        // kept the member's place.
-        OBJECT* member = owner->type == TYPE_LETTER::INSTANCE ? kept_declared_member(owner, this) : nullptr;
-        if (member == nullptr) member = receiver_member(this, declaration, owner);
-        values.append(CALL_ARG(member, member_mode(context.mode), false));
+        values.append(CALL_ARG(receiver_member(this, declaration, owner), member_mode(context.mode), false));
         return;
     }
     OBJECT* object = declared_variable_object(declaration);

@@ -41,7 +41,7 @@
  * nothing but the call's place and the value types.
  */
 
-enum class WORD_EXPR_KIND : unsigned char { INPUT, OUTPUT, MEMBER, NUMBER, ARITHMETIC, CALL, GIVE_UP };
+enum class WORD_EXPR_KIND : unsigned char { INPUT, OUTPUT, NUMBER, ARITHMETIC, CALL, MEMBER, GIVE_UP };
 
 // The inputs of a call run here, at most; the frame holds them and the
 // output.
@@ -281,9 +281,13 @@ long long run_call(const WORD_EXPR* expression, WORD_FRAME& frame) {
 
 // A member of the body's receiver read by its plain name, as evaluating
 // the name reads it: an int within a word, or the run gives up (no such
-// member, a link, an `any`, a number past the word or a -0).
-long long member_word(const WORD_EXPR* expression, WORD_FRAME& frame) {
-    OBJECT* member = direct_member_object(expression->name, *frame.context);
+// member, a link, an `any`, a number past the word or a -0), as it does
+// for every other kind of expression it meets here. Out of line: the
+// frames of the recursions of value_of keep none of it.
+[[gnu::noinline]] long long member_word(const WORD_EXPR* expression, WORD_FRAME& frame) {
+    if (expression->kind != WORD_EXPR_KIND::MEMBER) give_up(frame);
+    OBJECT* member = kept_receiver_member(expression->name, *frame.context);
+    if (member == nullptr) member = direct_member_object(expression->name, *frame.context);
     long long value;
     if (member == nullptr || member->type != TYPE_LETTER::INT || member->data.int_value == nullptr ||
         !member->data.int_value->word_value(value))
@@ -294,7 +298,6 @@ long long member_word(const WORD_EXPR* expression, WORD_FRAME& frame) {
 long long value_of(const WORD_EXPR* expression, WORD_FRAME& frame) {
     switch (expression->kind) {
     case WORD_EXPR_KIND::INPUT: return frame.slots[expression->slot];
-    case WORD_EXPR_KIND::MEMBER: return member_word(expression, frame);
     case WORD_EXPR_KIND::OUTPUT:
         if (!frame.output_set) give_up(frame);
         return frame.slots[expression->slot];
@@ -307,7 +310,7 @@ long long value_of(const WORD_EXPR* expression, WORD_FRAME& frame) {
         return value;
     }
     case WORD_EXPR_KIND::CALL: return run_call(expression, frame);
-    default: give_up(frame);
+    default: return member_word(expression, frame);
     }
 }
 
