@@ -27,10 +27,9 @@ TREE_NODE* member_type_of(TREE_NODE* declaration) {
 
 namespace {
 
-// direct_member_object for the owner at the end of the receiver's alias
-// chain, asked again where the place kept for the site does not answer.
+// direct_member_object where the place kept for the site does not answer:
+// the owner is at the end of the receiver's alias chain.
 [[gnu::noinline]] OBJECT* searched_member_object(TREE_NODE* node, OBJECT* owner) {
-    if (OBJECT* kept = kept_declared_member(owner, node)) return kept;
     TREE_NODE* declaration = node->definition;
     // A refusal declines the direct way: the general path raises it.
     return member_by_site(owner, member_type_of(declaration), node, declaration).value;
@@ -41,13 +40,11 @@ namespace {
 OBJECT* direct_member_object(TREE_NODE* node, const CALL_ARG& context) {
     OBJECT* owner = context.object;
     if (owner == nullptr) return nullptr;
-    // The usual receiver is the instance itself, no link: its kept place is
-    // read without a frame or the walk of the chain.
-    if (owner->type == TYPE_LETTER::INSTANCE) {
-        if (OBJECT* kept = kept_declared_member(owner, node)) return kept;
-        return searched_member_object(node, owner);
-    }
-    return searched_member_object(node, owner->follow_alias_chain());
+    // The usual receiver is the instance itself, no link, whose letter
+    // needs no walk of the chain.
+    if (owner->type != TYPE_LETTER::INSTANCE) owner = owner->follow_alias_chain();
+    if (OBJECT* kept = kept_declared_member(owner, node)) return kept;
+    return searched_member_object(node, owner);
 }
 
 bool direct_member_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& context) {
