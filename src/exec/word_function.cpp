@@ -263,6 +263,14 @@ long long run_frame(ROUTINE_PARTS& routine, const long long* values, const CALL_
 
 long long value_of(const WORD_EXPR* expression, WORD_FRAME& frame);
 
+// value_of for an operand: an input or a number, the usual operands, is
+// read here without a call.
+[[gnu::always_inline]] inline long long operand_of(const WORD_EXPR* expression, WORD_FRAME& frame) {
+    if (expression->kind == WORD_EXPR_KIND::INPUT) return frame.slots[expression->slot];
+    if (expression->kind == WORD_EXPR_KIND::NUMBER) return expression->number;
+    return value_of(expression, frame);
+}
+
 // As the call runs the general way: the routine its site remembers for int
 // values, found before the values are computed.
 long long run_call(const WORD_EXPR* expression, WORD_FRAME& frame) {
@@ -303,8 +311,8 @@ long long value_of(const WORD_EXPR* expression, WORD_FRAME& frame) {
         return frame.slots[expression->slot];
     case WORD_EXPR_KIND::NUMBER: return expression->number;
     case WORD_EXPR_KIND::ARITHMETIC: {
-        long long left = value_of(expression->left, frame);
-        long long right = value_of(expression->right, frame);
+        long long left = operand_of(expression->left, frame);
+        long long right = operand_of(expression->right, frame);
         long long value;
         if (!small_operation(expression->op, left, right, value)) give_up(frame);
         return value;
@@ -315,8 +323,8 @@ long long value_of(const WORD_EXPR* expression, WORD_FRAME& frame) {
 }
 
 bool holds(const WORD_STATEMENT& statement, WORD_FRAME& frame) {
-    long long left = value_of(statement.left, frame);
-    long long right = value_of(statement.right, frame);
+    long long left = operand_of(statement.left, frame);
+    long long right = operand_of(statement.right, frame);
     switch (statement.comparison) {
     case COMPARISON::LESS: return left < right;
     case COMPARISON::GREATER: return left > right;
