@@ -2,7 +2,9 @@
 // values and whose one output is an int, and whose body does nothing but
 // choose with `if` on comparisons of ints and assign int arithmetic and
 // calls of such functions to its output, has no effect but its result:
-// nothing outside the call can see its variables. Such a call runs here on
+// nothing outside the call can see its variables. The arithmetic may read
+// int members of the receiver by their plain names, which it only reads.
+// Such a call runs here on
 // a frame of machine words, without objects for its variables, value lists
 // or result objects for the calls inside it.
 //
