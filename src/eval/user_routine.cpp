@@ -637,8 +637,10 @@ bool read_int_values(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, DIRE
 }
 
 // The values of the argument nodes as words, into `words`; false where one
-// is not an int computed in place or leaves the word.
-bool read_int_words(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, long long* words) {
+// is not an int computed in place or leaves the word. Inline: read on every
+// direct call, whose entry's frame is gone before the body runs.
+[[gnu::always_inline]] inline bool read_int_words(const FIXED_NODE_LIST& nodes, const CALL_ARG& context,
+                                                  long long* words) {
     int i = 0;
     for (TREE_NODE* node : nodes) {
         if (!read_int_word(node, context, words[i++])) return false;
