@@ -26,17 +26,31 @@ TREE_NODE* member_type_of(TREE_NODE* declaration) {
     return nullptr;
 }
 
-OBJECT* direct_member_object(TREE_NODE* node, const CALL_ARG& context) {
-    if (context.object == nullptr) return nullptr;
-    OBJECT* owner = context.object->follow_alias_chain();
-    if (OBJECT* kept = kept_declared_member(owner, node)) return kept;
+namespace {
+
+// direct_member_object where the place kept for the site does not answer:
+// the owner is at the end of the receiver's alias chain.
+[[gnu::noinline]] OBJECT* searched_member_object(TREE_NODE* node, OBJECT* owner) {
     TREE_NODE* declaration = node->definition;
     // A refusal declines the direct way: the general path raises it.
     return member_by_site(owner, member_type_of(declaration), node, declaration).value;
 }
 
+}  // namespace
+
+OBJECT* direct_member_object(TREE_NODE* node, const CALL_ARG& context) {
+    OBJECT* owner = context.object;
+    if (owner == nullptr) return nullptr;
+    // The usual receiver is the instance itself, no link, whose letter
+    // needs no walk of the chain.
+    if (owner->type != TYPE_LETTER::INSTANCE) owner = owner->follow_alias_chain();
+    if (OBJECT* kept = kept_declared_member(owner, node)) return kept;
+    return searched_member_object(node, owner);
+}
+
 bool direct_member_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& context) {
-    OBJECT* object = direct_member_object(node, context);
+    OBJECT* object = kept_receiver_member(node, context);
+    if (object == nullptr) object = direct_member_object(node, context);
     if (object == nullptr) return false;
     arg = CALL_ARG(object, member_mode(context.mode), false);
     return true;

@@ -46,6 +46,16 @@ TREE_NODE* member_type_of(TREE_NODE* declaration);
 [[gnu::noinline]] OBJECT* direct_member_object(TREE_NODE* node, const CALL_ARG& context);
 [[gnu::noinline]] bool direct_member_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& context);
 
+// What direct_member_object finds when the context's object is the
+// instance itself, no link, and the site kept the member's place for its
+// type; null otherwise, where direct_member_object decides. Inline: the
+// readers of a member by its plain name, in the bodies of member
+// routines, ask it first.
+inline OBJECT* kept_receiver_member(TREE_NODE* node, const CALL_ARG& context) {
+    OBJECT* owner = context.object;
+    return owner != nullptr && owner->type == TYPE_LETTER::INSTANCE ? kept_declared_member(owner, node) : nullptr;
+}
+
 // The declaration of a variable node whose handler is bound and on which no
 // running call left values; null for every other node.
 inline TREE_NODE* direct_variable_declaration(TREE_NODE* node) {

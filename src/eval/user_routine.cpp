@@ -637,8 +637,10 @@ bool read_int_values(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, DIRE
 }
 
 // The values of the argument nodes as words, into `words`; false where one
-// is not an int computed in place or leaves the word.
-bool read_int_words(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, long long* words) {
+// is not an int computed in place or leaves the word. Inline: read on every
+// direct call, whose entry's frame is gone before the body runs.
+[[gnu::always_inline]] inline bool read_int_words(const FIXED_NODE_LIST& nodes, const CALL_ARG& context,
+                                                  long long* words) {
     int i = 0;
     for (TREE_NODE* node : nodes) {
         if (!read_int_word(node, context, words[i++])) return false;
@@ -1040,6 +1042,8 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
 
 bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,
                          RESULT_LIST* results, WORD_RESULT* word) {
+    // Declined before the entry's frame is made: the general path asks too.
+    if (!fast_paths_on) return false;
     DIRECT_ENTRY entry = enter_direct_int_call(call, receiver, explicit_receiver, context, results, word);
     if (entry.routine == nullptr) return entry.ran;
     return run_entered_routine(entry.routine);
@@ -1059,6 +1063,10 @@ bool ran_direct_int_word_call(TREE_NODE* call, const CALL_ARG& context, long lon
 }
 
 void run_call_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST& values, GENERAL_CALL general) {
+    if (!fast_paths_on) {
+        general(call, context, values);
+        return;
+    }
     DIRECT_ENTRY entry = enter_direct_int_call(call, context, false, context, &values, nullptr);
     if (entry.routine != nullptr) {
         (void)run_entered_routine(entry.routine);

@@ -885,7 +885,8 @@ bool runs_plain_assignment(const TREE_NODE* node, TREE_NODE::STMT_HANDLER handle
             handler == STMT_HANDLER::stmt_assign_copy || handler == STMT_HANDLER::stmt_assign_text ||
             handler == STMT_HANDLER::stmt_assign_appended || handler == STMT_HANDLER::stmt_assign_single ||
             handler == STMT_HANDLER::stmt_assign_settled || handler == STMT_HANDLER::stmt_assign_call ||
-            handler == STMT_HANDLER::stmt_assign_operands || handler == STMT_HANDLER::stmt_assign_sides);
+            handler == STMT_HANDLER::stmt_assign_operands || handler == STMT_HANDLER::stmt_assign_sides ||
+            handler == STMT_HANDLER::stmt_assign_member_word);
 }
 
 // The first run of each assignment operator binds the statement to the

@@ -491,7 +491,8 @@ bool is_word_operand_with_members(const TREE_NODE* node, bool& members) {
 
 // A member leaf read as word_variable_value reads a variable.
 bool member_leaf_word(TREE_NODE* node, const CALL_ARG& context, long long& value) {
-    OBJECT* member = direct_member_object(node, context);
+    OBJECT* member = kept_receiver_member(node, context);
+    if (member == nullptr) member = direct_member_object(node, context);
     if (member == nullptr) return false;
     if (member->type != TYPE_LETTER::INT) return linked_word_leaf_value(member, value);
     const BIG_INT* number = member->data.int_value;

@@ -41,7 +41,7 @@
  * nothing but the call's place and the value types.
  */
 
-enum class WORD_EXPR_KIND : unsigned char { INPUT, OUTPUT, NUMBER, ARITHMETIC, CALL, GIVE_UP };
+enum class WORD_EXPR_KIND : unsigned char { INPUT, OUTPUT, NUMBER, ARITHMETIC, CALL, MEMBER, GIVE_UP };
 
 // The inputs of a call run here, at most; the frame holds them and the
 // output.
@@ -56,6 +56,7 @@ struct WORD_EXPR {
     const WORD_EXPR* left = nullptr;                // ARITHMETIC
     const WORD_EXPR* right = nullptr;               // ARITHMETIC
     TREE_NODE* call = nullptr;                      // CALL
+    TREE_NODE* name = nullptr;                      // MEMBER: the name node read
     ROUTINE_PARTS* callee = nullptr;                // CALL: once found
     const WORD_EXPR* values[WORD_INPUTS_MAX] = {};  // CALL
 };
@@ -180,7 +181,12 @@ private:
         TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(node);
         if (handler == EVAL_HANDLER::eval_variable) {
             read.slot = slot_of(node);
-            if (read.slot >= 0) read.kind = read.slot == code_.output ? WORD_EXPR_KIND::OUTPUT : WORD_EXPR_KIND::INPUT;
+            if (read.slot >= 0) {
+                read.kind = read.slot == code_.output ? WORD_EXPR_KIND::OUTPUT : WORD_EXPR_KIND::INPUT;
+            } else if (node->definition != nullptr && node->definition->member_index() >= 0) {
+                read.name = node;
+                read.kind = WORD_EXPR_KIND::MEMBER;
+            }
         } else if (handler == EVAL_HANDLER::eval_int_literal) {
             if (node->number()->digits().word_value(read.number)) read.kind = WORD_EXPR_KIND::NUMBER;
         } else if (handler == EVAL_HANDLER::eval_call) {
@@ -257,6 +263,14 @@ long long run_frame(ROUTINE_PARTS& routine, const long long* values, const CALL_
 
 long long value_of(const WORD_EXPR* expression, WORD_FRAME& frame);
 
+// value_of for an operand: an input or a number, the usual operands, is
+// read here without a call.
+[[gnu::always_inline]] inline long long operand_of(const WORD_EXPR* expression, WORD_FRAME& frame) {
+    if (expression->kind == WORD_EXPR_KIND::INPUT) return frame.slots[expression->slot];
+    if (expression->kind == WORD_EXPR_KIND::NUMBER) return expression->number;
+    return value_of(expression, frame);
+}
+
 // As the call runs the general way: the routine its site remembers for int
 // values, found before the values are computed.
 long long run_call(const WORD_EXPR* expression, WORD_FRAME& frame) {
@@ -273,6 +287,22 @@ long long run_call(const WORD_EXPR* expression, WORD_FRAME& frame) {
     return run_frame(*callee, values, *frame.context);
 }
 
+// A member of the body's receiver read by its plain name, as evaluating
+// the name reads it: an int within a word, or the run gives up (no such
+// member, a link, an `any`, a number past the word or a -0), as it does
+// for every other kind of expression it meets here. Out of line: the
+// frames of the recursions of value_of keep none of it.
+[[gnu::noinline]] long long member_word(const WORD_EXPR* expression, WORD_FRAME& frame) {
+    if (expression->kind != WORD_EXPR_KIND::MEMBER) give_up(frame);
+    OBJECT* member = kept_receiver_member(expression->name, *frame.context);
+    if (member == nullptr) member = direct_member_object(expression->name, *frame.context);
+    long long value;
+    if (member == nullptr || member->type != TYPE_LETTER::INT || member->data.int_value == nullptr ||
+        !member->data.int_value->word_value(value))
+        give_up(frame);
+    return value;
+}
+
 long long value_of(const WORD_EXPR* expression, WORD_FRAME& frame) {
     switch (expression->kind) {
     case WORD_EXPR_KIND::INPUT: return frame.slots[expression->slot];
@@ -281,20 +311,20 @@ long long value_of(const WORD_EXPR* expression, WORD_FRAME& frame) {
         return frame.slots[expression->slot];
     case WORD_EXPR_KIND::NUMBER: return expression->number;
     case WORD_EXPR_KIND::ARITHMETIC: {
-        long long left = value_of(expression->left, frame);
-        long long right = value_of(expression->right, frame);
+        long long left = operand_of(expression->left, frame);
+        long long right = operand_of(expression->right, frame);
         long long value;
         if (!small_operation(expression->op, left, right, value)) give_up(frame);
         return value;
     }
     case WORD_EXPR_KIND::CALL: return run_call(expression, frame);
-    default: give_up(frame);
+    default: return member_word(expression, frame);
     }
 }
 
 bool holds(const WORD_STATEMENT& statement, WORD_FRAME& frame) {
-    long long left = value_of(statement.left, frame);
-    long long right = value_of(statement.right, frame);
+    long long left = operand_of(statement.left, frame);
+    long long right = operand_of(statement.right, frame);
     switch (statement.comparison) {
     case COMPARISON::LESS: return left < right;
     case COMPARISON::GREATER: return left > right;
@@ -367,7 +397,10 @@ bool run_word_function(ROUTINE_PARTS& routine, const long long* values, int coun
     }
     OBJECT* receiver = context.object != nullptr ? context.object->follow_alias_chain_then_reference() : nullptr;
     if (receiver != nullptr && lower_letter(receiver->type) != TYPE_LETTER::INSTANCE) return false;
-    if (!word_runnable(routine) || count != routine.parts[0]->argument_nodes()->count) return false;
+    // A routine that ran here before is asked without a call.
+    if ((routine.word_runs != WORD_RUNS::YES && !word_runnable(routine)) ||
+        count != routine.parts[0]->argument_nodes()->count)
+        return false;
     TREE_NODE* statement = run.current_statement;
     try {
         result = run_frame(routine, values, context);

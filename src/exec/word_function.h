@@ -2,9 +2,10 @@
 // values and whose one output is an int, and whose body does nothing but
 // choose with `if` on comparisons of ints and assign int arithmetic and
 // calls of such functions to its output, has no effect but its result:
-// nothing outside the call can see its variables. Such a call runs here on
-// a frame of machine words, without objects for its variables, value lists
-// or result objects for the calls inside it.
+// nothing outside the call can see its variables. The arithmetic may read
+// int members of the receiver by their plain names, which it only reads.
+// Such a call runs here on a frame of machine words, without objects for
+// its variables, value lists or result objects for the calls inside it.
 //
 // Whatever the runner meets that it does not run (another statement or
 // operand, a value outside the machine word, a zero divisor, a variable
