@@ -28,6 +28,7 @@
 #include "object/code_value.h"
 #include "object/object.h"
 #include "object/type_id.h"
+#include "storage/value_list.h"
 
 namespace {
 
@@ -160,6 +161,28 @@ inline const WALK_SITE* walk_site_of(TREE_NODE* node) {
     return kept_walk_site(node, index);
 }
 
+// The arguments before the body of a walk whose site is kept, read where
+// they stand into `read` (ITERATION::read_arguments); the site, or null
+// with nothing read where the walk's arguments must be evaluated.
+const WALK_SITE* read_site_arguments(TREE_NODE* node, const CALL_ARG& context, int min_count, int max_count,
+                                     CALL_ARG* read) {
+    if (node == nullptr || argument_cache_depth(node) > 0) return nullptr;
+    const WALK_SITE* site = walk_site_of(node);
+    if (site == nullptr || site->count < 0 || !count_in_range(site->count + 1, min_count, max_count)) return nullptr;
+    const NODE_LIST_CELL* cells = argument_nodes_of(node)->head;
+    for (int i = 0; i < site->count; i++) {
+        TREE_NODE* argument = cells[i].node;
+        if (argument->eval_handler != site->handlers[i]) return nullptr;
+        if (OBJECT* literal = site->literals[i].get()) {
+            if (argument_cache_depth(argument) != 0) return nullptr;
+            read[i] = CALL_ARG(literal, PASS::LITERAL, false);
+        } else if (!direct_variable_arg(argument, read[i], context)) {
+            return nullptr;
+        }
+    }
+    return site;
+}
+
 }  // namespace
 
 WALK_NAME::WALK_NAME(const OBJECT* receiver, TYPE_LETTER walked, const char* member) : member_(member) {
@@ -212,21 +235,8 @@ ITERATION::ITERATION(TREE_NODE* member_node, const WALK_NAME& routine_name, TREE
 // their handlers are still those. False, with nothing read, for every other
 // walk and on a first run, before the arguments' handlers are bound.
 bool ITERATION::read_arguments(TREE_NODE* node, int min_count, int max_count) {
-    if (node == nullptr || argument_cache_depth(node) > 0) return false;
-    const WALK_SITE* site = walk_site_of(node);
-    if (site == nullptr || site->count < 0 || !count_in_range(site->count + 1, min_count, max_count)) return false;
-    const NODE_LIST_CELL* cells = argument_nodes_of(node)->head;
-    CALL_ARG* read = arguments.items;
-    for (int i = 0; i < site->count; i++) {
-        TREE_NODE* argument = cells[i].node;
-        if (argument->eval_handler != site->handlers[i]) return false;
-        if (OBJECT* literal = site->literals[i].get()) {
-            if (argument_cache_depth(argument) != 0) return false;
-            read[i] = CALL_ARG(literal, PASS::LITERAL, false);
-        } else if (!direct_variable_arg(argument, read[i], context)) {
-            return false;
-        }
-    }
+    const WALK_SITE* site = read_site_arguments(node, context, min_count, max_count, arguments.items);
+    if (site == nullptr) return false;
     arguments.take_read(site->count);
     body_in_place = true;
     body_.keep_as(site->body);
@@ -359,6 +369,26 @@ void note_first_variable(TREE_NODE* call) {
         note_walk_variable(first);
 }
 
+/*
+ * A statement walk over a list without elements binds nothing and runs no
+ * body: of the whole walk only the checks of its arguments are left, and
+ * the leaves of a recursion over a tree are such walks. Where the site is
+ * kept and its arguments read in place pass those checks (their count, and
+ * each one before the body a variable that may be changed), the walk is
+ * over without its frame; everything else, a failure included, takes the
+ * walk's own way, which reports.
+ */
+bool empty_walk_passes(TREE_NODE* call, const CALL_ARG& context, const WALK& walk) {
+    if (!fast_paths_on) return false;
+    CALL_ARG read[EVAL_ARGS::inline_count];
+    const WALK_SITE* site = read_site_arguments(call->left, context, walk.min_count, walk.max_count, read);
+    if (site == nullptr) return false;
+    for (int i = 0; i < site->count; i++) {
+        if (is_constant_mode(read[i].mode)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& receiver, TYPE_LETTER letter,
@@ -366,10 +396,15 @@ void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& re
     WALK walk = walk_of(letter);
     if (links_first_variable(letter)) note_first_variable(call);
     OBJECT* holder = receiver.object->follow_alias_chain_then_reference();
-    WALK_NAME routine(holder, letter, call->text);
     // A value of the walked type has its payload or is undefined: the usual
     // one is told at once.
     bool usual = lower_letter(holder->type) == letter && holder->data.word != nullptr;
+    if (values == nullptr && usual && letter == TYPE_LETTER::LIST && holder->data.list->head == nullptr &&
+        empty_walk_passes(call, context, walk)) {
+        loop_ended();
+        return;
+    }
+    WALK_NAME routine(holder, letter, call->text);
     if (const char* failure = usual ? nullptr : check_object_defined(member, holder)) {
         raise_error(member, values != nullptr ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, routine.text().text(),
                     failure, ERROR_KIND::SYSTEM);
