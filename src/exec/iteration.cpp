@@ -378,10 +378,10 @@ void note_first_variable(TREE_NODE* call) {
  * over without its frame; everything else, a failure included, takes the
  * walk's own way, which reports.
  */
-bool empty_walk_passes(TREE_NODE* call, const CALL_ARG& context, const WALK& walk) {
+[[gnu::noinline]] bool empty_walk_passes(TREE_NODE* call, const CALL_ARG& context, int min_count, int max_count) {
     if (!fast_paths_on) return false;
     CALL_ARG read[EVAL_ARGS::inline_count];
-    const WALK_SITE* site = read_site_arguments(call->left, context, walk.min_count, walk.max_count, read);
+    const WALK_SITE* site = read_site_arguments(call->left, context, min_count, max_count, read);
     if (site == nullptr) return false;
     for (int i = 0; i < site->count; i++) {
         if (is_constant_mode(read[i].mode)) return false;
@@ -400,7 +400,7 @@ void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& re
     // one is told at once.
     bool usual = lower_letter(holder->type) == letter && holder->data.word != nullptr;
     if (values == nullptr && usual && letter == TYPE_LETTER::LIST && holder->data.list->head == nullptr &&
-        empty_walk_passes(call, context, walk)) {
+        empty_walk_passes(call, context, walk.min_count, walk.max_count)) {
         loop_ended();
         return;
     }
