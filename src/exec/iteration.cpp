@@ -26,6 +26,7 @@
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "object/code_value.h"
+#include "object/instance.h"
 #include "object/object.h"
 #include "object/type_id.h"
 #include "storage/value_list.h"
@@ -270,7 +271,31 @@ void ITERATION::fail(const char* text) const {
                 text, ERROR_KIND::SYSTEM);
 }
 
-void ITERATION::link_as_alias(OBJECT* object, OBJECT* target) { check(object->make_link(target, TYPE_LETTER::ALIAS)); }
+namespace {
+
+// A loop variable of a user type that is still unbuilt (activation_frames.h)
+// and that nothing links to, bound to a plain instance of its very type:
+// it holds no members and no link, so every check of make_link passes, and
+// linking it drops no more than its header.
+bool unbuilt_links_plainly(const OBJECT* variable, const OBJECT* target) {
+    if (!fast_paths_on || variable->type != TYPE_LETTER::INSTANCE || variable->links != nullptr ||
+        !variable->scope_variable || lower_letter(target->type) != TYPE_LETTER::INSTANCE)
+        return false;
+    const INSTANCE_HEADER* header = variable->data.instance;
+    const INSTANCE_HEADER* element = target->data.instance;
+    return header->unbuilt && header->members == nullptr && header->hold_count == 0 && element != nullptr &&
+           element->type == header->type;
+}
+
+}  // namespace
+
+void ITERATION::link_as_alias(OBJECT* object, OBJECT* target) {
+    if (unbuilt_links_plainly(object, target)) {
+        object->link_to(target, TYPE_LETTER::ALIAS);
+        return;
+    }
+    check(object->make_link(target, TYPE_LETTER::ALIAS));
+}
 
 void ITERATION::bind_copy(int i, OBJECT* value) { check(variable(i)->assign(value, ASSIGN::VALUE)); }
 
