@@ -401,17 +401,29 @@ void note_first_variable(TREE_NODE* call) {
  * kept and its arguments read in place pass those checks (their count, and
  * each one before the body a variable that may be changed), the walk is
  * over without its frame; everything else, a failure included, takes the
- * walk's own way, which reports.
+ * walk's own way, which reports. Out of line: the frame of a walk stays on
+ * the stack while its body runs.
  */
-[[gnu::noinline]] bool empty_walk_passes(TREE_NODE* call, const CALL_ARG& context, int min_count, int max_count) {
+[[gnu::noinline]] bool empty_walk_ended(TREE_NODE* call, const CALL_ARG& context) {
     if (!fast_paths_on) return false;
+    note_first_variable(call);
+    WALK walk = walk_of(TYPE_LETTER::LIST);
     CALL_ARG read[EVAL_ARGS::inline_count];
-    const WALK_SITE* site = read_site_arguments(call->left, context, min_count, max_count, read);
+    const WALK_SITE* site = read_site_arguments(call->left, context, walk.min_count, walk.max_count, read);
     if (site == nullptr) return false;
     for (int i = 0; i < site->count; i++) {
         if (is_constant_mode(read[i].mode)) return false;
     }
+    loop_ended();
     return true;
+}
+
+// The same for the walked value (after its alias chain and one reference
+// hop) of any statement walk: true when it was such a list and the walk
+// is over.
+inline bool empty_list_walk_ended(TREE_NODE* call, const OBJECT* walked, const CALL_ARG& context) {
+    return lower_letter(walked->type) == TYPE_LETTER::LIST && walked->data.list != nullptr &&
+           walked->data.list->head == nullptr && empty_walk_ended(call, context);
 }
 
 }  // namespace
@@ -424,11 +436,7 @@ void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& re
     // A value of the walked type has its payload or is undefined: the usual
     // one is told at once.
     bool usual = lower_letter(holder->type) == letter && holder->data.word != nullptr;
-    if (values == nullptr && usual && letter == TYPE_LETTER::LIST && holder->data.list->head == nullptr &&
-        empty_walk_passes(call, context, walk.min_count, walk.max_count)) {
-        loop_ended();
-        return;
-    }
+    if (values == nullptr && letter == TYPE_LETTER::LIST && empty_list_walk_ended(call, holder, context)) return;
     WALK_NAME routine(holder, letter, call->text);
     if (const char* failure = usual ? nullptr : check_object_defined(member, holder)) {
         raise_error(member, values != nullptr ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, routine.text().text(),
@@ -461,6 +469,9 @@ bool walk_on_variable(TREE_NODE* statement, const CALL_ARG& context) {
     OBJECT* end = is_link_letter(object->type) ? object->final_target() : object;
     TYPE_LETTER letter = lower_letter(end->type);
     if (letter == TYPE_LETTER::INSTANCE || !has_iteration_members(letter)) return false;
+    if (letter == TYPE_LETTER::LIST &&
+        empty_list_walk_ended(statement->right, object->follow_alias_chain_then_reference(), context))
+        return true;
     CALL_ARG receiver(object, receiver_mode(object, holder.mode), false);
     run_iteration_member(statement, statement->right, receiver, letter, context, nullptr);
     return true;
