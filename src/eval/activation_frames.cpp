@@ -280,15 +280,15 @@ inline const std::vector<VARIABLE_PLAN>* body_plan(TREE_NODE* body) {
 // as it exists, so that the guard destroys it whatever fails after.
 void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std::int32_t& made) {
     OBJECT* object;
-    if (plan.unbuilt) {
-        // Its header made with its type and mark at once: no payload to look for.
-        auto* header = new INSTANCE_HEADER{nullptr, plan.type_definition, 0, true};
-        object = ::new (static_cast<void*>(slot)) OBJECT(header);
-        made++;
-    } else if (plan.type_definition != nullptr) {
+    if (plan.type_definition != nullptr) {
         object = ::new (static_cast<void*>(slot)) OBJECT(TYPE_LETTER::INSTANCE);
         made++;
-        give_members_of(object, plan.type_definition, plan.prototype);
+        if (plan.unbuilt) {
+            object->data.instance->type = plan.type_definition;
+            object->data.instance->unbuilt = true;
+        } else {
+            give_members_of(object, plan.type_definition, plan.prototype);
+        }
     } else if (plan.letter != TYPE_LETTER::NONE) {
         object = ::new (static_cast<void*>(slot)) OBJECT(plan.letter);
         made++;
