@@ -163,10 +163,12 @@ inline const WALK_SITE* walk_site_of(TREE_NODE* node) {
 }
 
 // The arguments before the body of a walk whose site is kept, read where
-// they stand into `read` (ITERATION::read_arguments); the site, or null
-// with nothing read where the walk's arguments must be evaluated.
+// they stand and handed to `take(i, argument)` in order, which returns
+// whether to go on; the site, or null where the walk's arguments must be
+// evaluated or `take` stopped.
+template <class TAKE>
 const WALK_SITE* read_site_arguments(TREE_NODE* node, const CALL_ARG& context, int min_count, int max_count,
-                                     CALL_ARG* read) {
+                                     TAKE take) {
     if (node == nullptr || argument_cache_depth(node) > 0) return nullptr;
     const WALK_SITE* site = walk_site_of(node);
     if (site == nullptr || site->count < 0 || !count_in_range(site->count + 1, min_count, max_count)) return nullptr;
@@ -174,12 +176,14 @@ const WALK_SITE* read_site_arguments(TREE_NODE* node, const CALL_ARG& context, i
     for (int i = 0; i < site->count; i++) {
         TREE_NODE* argument = cells[i].node;
         if (argument->eval_handler != site->handlers[i]) return nullptr;
+        CALL_ARG read;
         if (OBJECT* literal = site->literals[i].get()) {
             if (argument_cache_depth(argument) != 0) return nullptr;
-            read[i] = CALL_ARG(literal, PASS::LITERAL, false);
-        } else if (!direct_variable_arg(argument, read[i], context)) {
+            read = CALL_ARG(literal, PASS::LITERAL, false);
+        } else if (!direct_variable_arg(argument, read, context)) {
             return nullptr;
         }
+        if (!take(i, read)) return nullptr;
     }
     return site;
 }
@@ -236,7 +240,12 @@ ITERATION::ITERATION(TREE_NODE* member_node, const WALK_NAME& routine_name, TREE
 // their handlers are still those. False, with nothing read, for every other
 // walk and on a first run, before the arguments' handlers are bound.
 bool ITERATION::read_arguments(TREE_NODE* node, int min_count, int max_count) {
-    const WALK_SITE* site = read_site_arguments(node, context, min_count, max_count, arguments.items);
+    CALL_ARG* items = arguments.items;
+    const WALK_SITE* site =
+        read_site_arguments(node, context, min_count, max_count, [items](int i, const CALL_ARG& read) {
+            items[i] = read;
+            return true;
+        });
     if (site == nullptr) return false;
     arguments.take_read(site->count);
     body_in_place = true;
@@ -408,12 +417,9 @@ void note_first_variable(TREE_NODE* call) {
     if (!fast_paths_on) return false;
     note_first_variable(call);
     WALK walk = walk_of(TYPE_LETTER::LIST);
-    CALL_ARG read[EVAL_ARGS::inline_count];
-    const WALK_SITE* site = read_site_arguments(call->left, context, walk.min_count, walk.max_count, read);
-    if (site == nullptr) return false;
-    for (int i = 0; i < site->count; i++) {
-        if (is_constant_mode(read[i].mode)) return false;
-    }
+    if (read_site_arguments(call->left, context, walk.min_count, walk.max_count,
+                            [](int, const CALL_ARG& read) { return !is_constant_mode(read.mode); }) == nullptr)
+        return false;
     loop_ended();
     return true;
 }
@@ -469,8 +475,10 @@ bool walk_on_variable(TREE_NODE* statement, const CALL_ARG& context) {
     OBJECT* end = is_link_letter(object->type) ? object->final_target() : object;
     TYPE_LETTER letter = lower_letter(end->type);
     if (letter == TYPE_LETTER::INSTANCE || !has_iteration_members(letter)) return false;
+    // The usual receiver, no link, is what the walk walks.
     if (letter == TYPE_LETTER::LIST &&
-        empty_list_walk_ended(statement->right, object->follow_alias_chain_then_reference(), context))
+        empty_list_walk_ended(statement->right, end == object ? object : object->follow_alias_chain_then_reference(),
+                              context))
         return true;
     CALL_ARG receiver(object, receiver_mode(object, holder.mode), false);
     run_iteration_member(statement, statement->right, receiver, letter, context, nullptr);
