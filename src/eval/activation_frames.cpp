@@ -301,7 +301,7 @@ void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std
 // The variable made at once a reference to `target` (BODY_ACTIVATION::enter_linked).
 void make_linked_variable(OBJECT* slot, OBJECT* target, std::int32_t& made) {
     // Made without a value, as a link has none, and typed a reference.
-    OBJECT* object = ::new (static_cast<void*>(slot)) OBJECT(TYPE_LETTER::RELEASED_ANY);
+    OBJECT* object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
     object->type = TYPE_LETTER::REFERENCE;
     made++;
     object->scope_variable = 1;

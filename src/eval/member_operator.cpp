@@ -195,25 +195,27 @@ void TREE_NODE::eval_element_read_named(const CALL_ARG& context, RESULT_LIST& va
     if (!element_appended(this, context, values)) eval_member_general(context, values);
 }
 
-OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
-    if (member->eval_handler != EVAL_HANDLER::eval_member_named || argument_cache_depth(member) != 0) return nullptr;
+// The readers in place (of both sides of an assignment, of a walk's
+// receiver, of a list procedure's) ask this of every member node: it reads
+// the member itself, and member_field_in_place asks it.
+bool member_in_place(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value) {
+    if (member->eval_handler != EVAL_HANDLER::eval_member_named || argument_cache_depth(member) != 0) return false;
     CALL_ARG holder;
-    if (!variable_or_member_in_place(member->left, context, holder)) return nullptr;
+    if (!variable_or_member_in_place(member->left, context, holder)) return false;
     // What member_receiver and append_member make of the holder.
     OBJECT* object = holder.object->follow_alias_chain();
     OBJECT* found = instance_member_by_site(object, member->right);
     // A member that is a hash key itself is left to the general way.
-    if (found == nullptr || found->hash_key != 0) return nullptr;
-    mode = member_mode(receiver_mode(object, holder.mode));
-    return found;
+    if (found == nullptr || found->hash_key != 0) return false;
+    value = CALL_ARG(found, member_mode(receiver_mode(object, holder.mode)), false);
+    return true;
 }
 
-bool member_in_place(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value) {
-    PASS mode;
-    OBJECT* found = member_field_in_place(member, context, mode);
-    if (found == nullptr) return false;
-    value = CALL_ARG(found, mode, false);
-    return true;
+OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
+    CALL_ARG value;
+    if (!member_in_place(member, context, value)) return nullptr;
+    mode = value.mode;
+    return value.object;
 }
 
 namespace {

@@ -150,6 +150,16 @@ int range_direction(const TREE_NODE* node) {
 }
 
 bool range_bounds(TREE_NODE* node, const CALL_ARG& context, BIG_INT& from, BIG_INT& to, RESULT_LIST& values) {
+    // Bounds that are int literals or int variables (`for(j, 1 .. n, ...)`)
+    // are read where they stand: each yields its one int, and evaluating
+    // them would only make objects for the copies below.
+    if (const BIG_INT* low = direct_int_operand(node->left, context)) {
+        if (const BIG_INT* high = direct_int_operand(node->right, context)) {
+            from.copy_from(*low);
+            to.copy_from(*high);
+            return true;
+        }
+    }
     EVAL_ARGS left(node->left, context, true, ARGUMENTS_OF::OPERATOR);
     check_single(node, left, range_name(node));
     EVAL_ARGS right(node->right, context, true, ARGUMENTS_OF::OPERATOR);

@@ -36,6 +36,9 @@ namespace {
                letter == TYPE_LETTER::LIST || letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2;
     }
     switch (letter) {
+    // The commonest part, read here rather than through its payload row: a
+    // copy drops the text the number was read from.
+    case TYPE_LETTER::INT: return !object->data.int_value->has_text();
     case TYPE_LETTER::LIST: return object->data.list->iteration_count == 0 && !object->data.list->keyed;
     case TYPE_LETTER::ARRAY: return object->data.array->iteration_counter() == 0;
     case TYPE_LETTER::ARRAY2: return object->data.array2->iteration_counter() == 0;

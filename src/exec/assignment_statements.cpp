@@ -240,6 +240,22 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
     return true;
 }
 
+// `=` of an int read in place (a variable, a member) into a plain int
+// variable: what assign_one and the value copy do with it, without their
+// calls and tests of modes and links. False, with nothing done, otherwise.
+[[gnu::always_inline]] inline bool int_copied_in_place(const CALL_ARG& target, const OBJECT* source,
+                                                       const ASSIGNMENT_KIND& kind) {
+    OBJECT* variable = target.object;
+    if (kind.operation != assign_value || target.mode != PASS::VARIABLE || variable->type != TYPE_LETTER::INT ||
+        source->type != TYPE_LETTER::INT)
+        return false;
+    BIG_INT* number = variable->data.int_value;
+    const BIG_INT* from = source->data.int_value;
+    if (number == nullptr || from == nullptr || holds_held_value(variable)) return false;
+    number->copy_from(*from);
+    return true;
+}
+
 // A variable, or an int value computed in place, to a variable or a member
 // of one: both sides are read in place, without value lists; so are the other sources and
 // targets of direct_assignments.h. Out of line, so that the frame of
@@ -269,7 +285,8 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
             return true;
         }
         source = CALL_ARG(computed, literal != nullptr ? PASS::LITERAL : PASS::CONSTANT_EXPRESSION, true);
-    } else if (text_assigned_directly(target, source.object, kind.op)) {
+    } else if (int_copied_in_place(target, source.object, kind) ||
+               text_assigned_directly(target, source.object, kind.op)) {
         return true;
     }
     assign_one(node, target, source, operation, operator_text);

@@ -26,8 +26,10 @@
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "object/code_value.h"
+#include "object/instance.h"
 #include "object/object.h"
 #include "object/type_id.h"
+#include "storage/value_list.h"
 
 namespace {
 
@@ -160,6 +162,46 @@ inline const WALK_SITE* walk_site_of(TREE_NODE* node) {
     return kept_walk_site(node, index);
 }
 
+// The arguments before the body of a walk whose site is kept, read where
+// they stand and handed to `take(i, argument)` in order, which returns
+// whether to go on; the site, or null where the walk's arguments must be
+// evaluated or `take` stopped.
+template <class TAKE>
+const WALK_SITE* read_site_arguments(TREE_NODE* node, const CALL_ARG& context, int min_count, int max_count,
+                                     TAKE take) {
+    if (node == nullptr || argument_cache_depth(node) > 0) return nullptr;
+    const WALK_SITE* site = walk_site_of(node);
+    if (site == nullptr) return nullptr;
+    int count = site->count;
+    if (count < 0 || !count_in_range(count + 1, min_count, max_count)) return nullptr;
+    const NODE_LIST_CELL* cells = argument_nodes_of(node)->head;
+    for (int i = 0; i < count; i++) {
+        TREE_NODE* argument = cells[i].node;
+        EVAL_HANDLER handler = site->handlers[i];
+        if (argument->eval_handler != handler || argument_cache_depth(argument) != 0) return nullptr;
+        CALL_ARG read;
+        if (handler != EVAL_HANDLER::eval_variable) {
+            // The site keeps a literal for every argument that is no variable.
+            read = CALL_ARG(site->literals[i].get(), PASS::LITERAL, false);
+        } else {
+            // A bound variable, as direct_variable_arg reads it past the
+            // checks made here.
+            TREE_NODE* declaration = argument->definition;
+            if (declaration == nullptr) return nullptr;
+            if (declaration->member_index() >= 0) {
+                if (!direct_member_arg(argument, read, context)) return nullptr;
+            } else {
+                OBJECT* object = declared_variable_object(declaration);
+                if (object == nullptr) return nullptr;
+                if (!argument->walk_variable) build_if_unbuilt(object);
+                read = CALL_ARG(object, variable_pass_mode(declaration, object), false);
+            }
+        }
+        if (!take(i, read)) return nullptr;
+    }
+    return site;
+}
+
 }  // namespace
 
 WALK_NAME::WALK_NAME(const OBJECT* receiver, TYPE_LETTER walked, const char* member) : member_(member) {
@@ -212,36 +254,14 @@ ITERATION::ITERATION(TREE_NODE* member_node, const WALK_NAME& routine_name, TREE
 // their handlers are still those. False, with nothing read, for every other
 // walk and on a first run, before the arguments' handlers are bound.
 bool ITERATION::read_arguments(TREE_NODE* node, int min_count, int max_count) {
-    if (node == nullptr || argument_cache_depth(node) > 0) return false;
-    const WALK_SITE* site = walk_site_of(node);
+    CALL_ARG* items = arguments.items;
+    const WALK_SITE* site =
+        read_site_arguments(node, context, min_count, max_count, [items](int i, const CALL_ARG& read) {
+            items[i] = read;
+            return true;
+        });
     if (site == nullptr) return false;
-    int count = site->count;
-    if (count < 0 || !count_in_range(count + 1, min_count, max_count)) return false;
-    const NODE_LIST_CELL* cells = argument_nodes_of(node)->head;
-    CALL_ARG* read = arguments.items;
-    for (int i = 0; i < count; i++) {
-        TREE_NODE* argument = cells[i].node;
-        EVAL_HANDLER handler = site->handlers[i];
-        if (argument->eval_handler != handler || argument_cache_depth(argument) != 0) return false;
-        // The site keeps a literal for every argument that is no variable.
-        if (handler != EVAL_HANDLER::eval_variable) {
-            read[i] = CALL_ARG(site->literals[i].get(), PASS::LITERAL, false);
-            continue;
-        }
-        // A bound variable, as direct_variable_arg reads it past the checks
-        // made here.
-        TREE_NODE* declaration = argument->definition;
-        if (declaration == nullptr) return false;
-        if (declaration->member_index() >= 0) {
-            if (!direct_member_arg(argument, read[i], context)) return false;
-            continue;
-        }
-        OBJECT* object = declared_variable_object(declaration);
-        if (object == nullptr) return false;
-        if (!argument->walk_variable) build_if_unbuilt(object);
-        read[i] = CALL_ARG(object, variable_pass_mode(declaration, object), false);
-    }
-    arguments.take_read(count);
+    arguments.take_read(site->count);
     body_in_place = true;
     body_.keep_as(site->body);
     return true;
@@ -274,7 +294,31 @@ void ITERATION::fail(const char* text) const {
                 text, ERROR_KIND::SYSTEM);
 }
 
-void ITERATION::link_as_alias(OBJECT* object, OBJECT* target) { check(object->make_link(target, TYPE_LETTER::ALIAS)); }
+namespace {
+
+// A loop variable of a user type that is still unbuilt (activation_frames.h)
+// and that nothing links to, bound to a plain instance of its very type:
+// it holds no members and no link, so every check of make_link passes, and
+// linking it drops no more than its header.
+bool unbuilt_links_plainly(const OBJECT* variable, const OBJECT* target) {
+    if (!fast_paths_on || variable->type != TYPE_LETTER::INSTANCE || variable->links != nullptr ||
+        !variable->scope_variable || lower_letter(target->type) != TYPE_LETTER::INSTANCE)
+        return false;
+    const INSTANCE_HEADER* header = variable->data.instance;
+    const INSTANCE_HEADER* element = target->data.instance;
+    return header->unbuilt && header->members == nullptr && header->hold_count == 0 && element != nullptr &&
+           element->type == header->type;
+}
+
+}  // namespace
+
+void ITERATION::link_as_alias(OBJECT* object, OBJECT* target) {
+    if (unbuilt_links_plainly(object, target)) {
+        object->link_to(target, TYPE_LETTER::ALIAS);
+        return;
+    }
+    check(object->make_link(target, TYPE_LETTER::ALIAS));
+}
 
 void ITERATION::bind_copy(int i, OBJECT* value) { check(variable(i)->assign(value, ASSIGN::VALUE)); }
 
@@ -373,6 +417,35 @@ void note_first_variable(TREE_NODE* call) {
         note_walk_variable(first);
 }
 
+/*
+ * A statement walk over a list without elements binds nothing and runs no
+ * body: of the whole walk only the checks of its arguments are left, and
+ * the leaves of a recursion over a tree are such walks. Where the site is
+ * kept and its arguments read in place pass those checks (their count, and
+ * each one before the body a variable that may be changed), the walk is
+ * over without its frame; everything else, a failure included, takes the
+ * walk's own way, which reports. Out of line: the frame of a walk stays on
+ * the stack while its body runs.
+ */
+[[gnu::noinline]] bool empty_walk_ended(TREE_NODE* call, const CALL_ARG& context) {
+    if (!fast_paths_on) return false;
+    note_first_variable(call);
+    WALK walk = walk_of(TYPE_LETTER::LIST);
+    if (read_site_arguments(call->left, context, walk.min_count, walk.max_count,
+                            [](int, const CALL_ARG& read) { return !is_constant_mode(read.mode); }) == nullptr)
+        return false;
+    loop_ended();
+    return true;
+}
+
+// The same for the walked value (after its alias chain and one reference
+// hop) of any statement walk: true when it was such a list and the walk
+// is over.
+inline bool empty_list_walk_ended(TREE_NODE* call, const OBJECT* walked, const CALL_ARG& context) {
+    return lower_letter(walked->type) == TYPE_LETTER::LIST && walked->data.list != nullptr &&
+           walked->data.list->head == nullptr && empty_walk_ended(call, context);
+}
+
 }  // namespace
 
 void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& receiver, TYPE_LETTER letter,
@@ -380,10 +453,11 @@ void run_iteration_member(TREE_NODE* member, TREE_NODE* call, const CALL_ARG& re
     WALK walk = walk_of(letter);
     if (links_first_variable(letter)) note_first_variable(call);
     OBJECT* holder = receiver.object->follow_alias_chain_then_reference();
-    WALK_NAME routine(holder, letter, call->text);
     // A value of the walked type has its payload or is undefined: the usual
     // one is told at once.
     bool usual = lower_letter(holder->type) == letter && holder->data.word != nullptr;
+    if (values == nullptr && letter == TYPE_LETTER::LIST && empty_list_walk_ended(call, holder, context)) return;
+    WALK_NAME routine(holder, letter, call->text);
     if (const char* failure = usual ? nullptr : check_object_defined(member, holder)) {
         raise_error(member, values != nullptr ? ROUTINE_KIND::FUNCTION : ROUTINE_KIND::PROCEDURE, routine.text().text(),
                     failure, ERROR_KIND::SYSTEM);
@@ -415,6 +489,11 @@ bool walk_on_variable(TREE_NODE* statement, const CALL_ARG& context) {
     OBJECT* end = is_link_letter(object->type) ? object->final_target() : object;
     TYPE_LETTER letter = lower_letter(end->type);
     if (letter == TYPE_LETTER::INSTANCE || !has_iteration_members(letter)) return false;
+    // The usual receiver, no link, is what the walk walks.
+    if (letter == TYPE_LETTER::LIST &&
+        empty_list_walk_ended(statement->right, end == object ? object : object->follow_alias_chain_then_reference(),
+                              context))
+        return true;
     CALL_ARG receiver(object, receiver_mode(object, holder.mode), false);
     run_iteration_member(statement, statement->right, receiver, letter, context, nullptr);
     return true;

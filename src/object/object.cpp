@@ -35,7 +35,11 @@ OBJECT::OBJECT(TYPE_LETTER letter) : type(letter) {
     }
     data.word = nullptr;
     if (letter == TYPE_LETTER::RELEASED_ANY) return;
-    if (lower_letter(letter) == TYPE_LETTER::INSTANCE) data.instance = new INSTANCE_HEADER{};
+    if (lower_letter(letter) == TYPE_LETTER::INSTANCE) {
+        // The header is the whole of an instance without members.
+        data.instance = new INSTANCE_HEADER{};
+        return;
+    }
     allocate_payload_like(nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "base/small_pool.h"
 #include "object/call_arg.h"
 #include "object/death_watch.h"
+#include "object/instance.h"
 
 class STRING;
 class BIG_INT;
@@ -554,9 +555,18 @@ inline bool OBJECT::re_point_alias_of_same_type(OBJECT* target) {
     if (bound == nullptr) return false;
     TYPE_LETTER letter = lower_letter(target->type);
     TYPE_LETTER bound_letter = lower_letter(bound->type);
-    bool types_equal = letter != TYPE_LETTER::INSTANCE && bound_letter != TYPE_LETTER::INSTANCE
-                           ? bound_letter == letter
-                           : same_type(bound, target);
+    bool types_equal;
+    if (letter != TYPE_LETTER::INSTANCE && bound_letter != TYPE_LETTER::INSTANCE) {
+        types_equal = bound_letter == letter;
+    } else if (letter == bound_letter) {
+        // Two instances, neither a link: same_type compares their definitions.
+        const INSTANCE_HEADER* bound_header = bound->data.instance;
+        const INSTANCE_HEADER* header = target->data.instance;
+        types_equal =
+            (bound_header != nullptr ? bound_header->type : nullptr) == (header != nullptr ? header->type : nullptr);
+    } else {
+        types_equal = same_type(bound, target);
+    }
     if (!types_equal) return false;
     re_point_alias(target);
     return true;
