@@ -1040,6 +1040,10 @@ bool big_leaf_arithmetic(TREE_NODE* node) {
         target->set_machine_value(result);
         return true;
     }
+    if (op == NODE_OP::TIMES_ASSIGN) {
+        target->multiply_by_word(value);
+        return true;
+    }
     return apply_int_operator(arithmetic_of(op), *target, BIG_INT(static_cast<long>(value)));
 }
 

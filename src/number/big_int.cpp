@@ -507,6 +507,16 @@ BIG_INT& BIG_INT::multiply_assign(const BIG_INT& b) {
     return *this;
 }
 
+void BIG_INT::multiply_by_word(long long value) {
+    unsigned long long magnitude = value < 0 ? 0 - static_cast<unsigned long long>(value) : value;
+    // What multiply_assign does with such a factor, its sign included.
+    if (count_ > 1 && magnitude != 0 && magnitude < LIMB_BASE) {
+        multiply_by_limb_in_place(LIMB(magnitude), (sign_ < 0) != (value < 0) ? -1 : 1);
+        return;
+    }
+    multiply_assign(BIG_INT(static_cast<long>(value)));
+}
+
 BIG_INT& BIG_INT::divide_assign(const BIG_INT& b) {
     long long x;
     long long y;

@@ -122,6 +122,10 @@ public:
     BIG_INT& add_assign(const BIG_INT& b);
     BIG_INT& subtract_assign(const BIG_INT& b);
     BIG_INT& multiply_assign(const BIG_INT& b);
+    // multiply_assign by a machine word, without an integer made for it: a
+    // factor of one limb multiplies a number of several in place, the usual
+    // step of a product that grows.
+    void multiply_by_word(long long value);
     BIG_INT& divide_assign(const BIG_INT& b);
     BIG_INT& modulo_assign(const BIG_INT& b);
     BIG_INT& power_assign(const BIG_INT& b);
