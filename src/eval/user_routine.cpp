@@ -237,8 +237,9 @@ void note_linked_parameter(ROUTINE_ENTRY& entry, TREE_NODE* definition) {
 int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CALL_ARGS* args,
                     BODY_ACTIVATION& variables) {
     if (entry.linked_type != nullptr) {
-        if (OBJECT* target = first_parameter_link(args, entry.linked_type, definition)) {
-            variables.enter_linked(definition->left, entry.linked_slot, target);
+        LINK_LISTING listing;
+        if (OBJECT* target = first_parameter_link(args, entry.linked_type, definition, listing)) {
+            variables.enter_linked(definition->left, entry.linked_slot, target, listing);
             return 1;
         }
     }
