@@ -212,8 +212,7 @@ OBJECT* first_parameter_link(const CALL_ARGS* args, const TREE_NODE* type, TREE_
     return linkable_instance(args->items[0], type, definition, listing);
 }
 
-OBJECT* parameter_link_of(const CALL_ARG& value, const TREE_NODE* type, TREE_NODE* definition) {
-    LINK_LISTING listing;
+OBJECT* parameter_link_of(const CALL_ARG& value, const TREE_NODE* type, TREE_NODE* definition, LINK_LISTING& listing) {
     return fast_paths_on ? linkable_instance(value, type, definition, listing) : nullptr;
 }
 

@@ -53,7 +53,7 @@ OBJECT* first_parameter_link(const CALL_ARGS* args, const TREE_NODE* type, TREE_
                              LINK_LISTING& listing);
 
 // The same for a call whose first value, `value`, is read in place.
-OBJECT* parameter_link_of(const CALL_ARG& value, const TREE_NODE* type, TREE_NODE* definition);
+OBJECT* parameter_link_of(const CALL_ARG& value, const TREE_NODE* type, TREE_NODE* definition, LINK_LISTING& listing);
 
 // Appends one owned value per output parameter (per element of an `args`
 // result) to the result list: a constant result, or a link result for a
