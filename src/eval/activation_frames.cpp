@@ -299,13 +299,19 @@ void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std
 }
 
 // The variable made at once a reference to `target` (BODY_ACTIVATION::enter_linked).
-void make_linked_variable(OBJECT* slot, OBJECT* target, std::int32_t& made) {
+void make_linked_variable(OBJECT* slot, OBJECT* target, LINK_LISTING listing, std::int32_t& made) {
     // Made without a value, as a link has none, and typed a reference.
     OBJECT* object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
     object->type = TYPE_LETTER::REFERENCE;
     made++;
     object->scope_variable = 1;
-    object->link_to(target, TYPE_LETTER::REFERENCE);
+    if (listing == LINK_LISTING::LISTED) {
+        object->link_to(target, TYPE_LETTER::REFERENCE);
+        return;
+    }
+    // A link without a side record, which leaves no list when it dies.
+    target->note_proof_change();
+    object->data.target = target;
 }
 
 // The plan of a variable by its declaring name node, when its body has one.
@@ -370,7 +376,7 @@ void BODY_ACTIVATION::enter_frame(TREE_NODE* body) {
     for (const VARIABLE_PLAN& variable : *plan) make_variable(body, variable, slot++, record->made);
 }
 
-void BODY_ACTIVATION::enter_linked(TREE_NODE* body, std::int32_t linked_slot, OBJECT* target) {
+void BODY_ACTIVATION::enter_linked(TREE_NODE* body, std::int32_t linked_slot, OBJECT* target, LINK_LISTING listing) {
     const std::vector<VARIABLE_PLAN>* plan;
     ACTIVATION_RECORD* record = open_record(body, plan);
     record_ = record;
@@ -379,7 +385,7 @@ void BODY_ACTIVATION::enter_linked(TREE_NODE* body, std::int32_t linked_slot, OB
     auto count = static_cast<std::int32_t>(plan->size());
     for (std::int32_t slot = 0; slot < count; ++slot) {
         if (slot == linked_slot)
-            make_linked_variable(slots + slot, target, record->made);
+            make_linked_variable(slots + slot, target, listing, record->made);
         else
             make_variable(body, variables[slot], slots + slot, record->made);
     }

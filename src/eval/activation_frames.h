@@ -73,6 +73,16 @@ void note_walk_variable(TREE_NODE* use);
 
 struct ACTIVATION_RECORD;
 
+/*
+ * Whether the reference that a parameter is made at once (enter_linked)
+ * joins its target's list of referrers. A routine that changes nothing but
+ * its own variables of simple type, handed the value as a constant, can
+ * neither destroy nor change the target while it runs, nor keep the
+ * reference past its end: nothing then needs to find the reference from the
+ * target, and the two side records that listing it takes are not made.
+ */
+enum class LINK_LISTING : char { LISTED, UNLISTED };
+
 // The user type of a block variable that starts unbuilt in the activations
 // of its body made from now on (see build_unbuilt_instance), by its
 // declaring name node; null for every other variable and while its body has
@@ -105,8 +115,9 @@ public:
     // enter, with the variable in `slot` (an input parameter of a user type,
     // which starts unbuilt) made a reference to `target` at once, as its
     // binding would link it: it never gets a value of its own. The body has
-    // variables.
-    void enter_linked(TREE_NODE* body, std::int32_t slot, OBJECT* target);
+    // variables. An unlisted reference (see LINK_LISTING) is left out of the
+    // target's referrers.
+    void enter_linked(TREE_NODE* body, std::int32_t slot, OBJECT* target, LINK_LISTING listing = LINK_LISTING::LISTED);
 
     // Ends the guard alone: the activation's objects stay as they are, and
     // current, until the process ends.

@@ -100,8 +100,9 @@ bool is_small_instance(OBJECT* instance) {
 // side of a user operator): a parameter of that type that starts unbuilt
 // becomes a reference to it wherever the general binding below makes one
 // (a variable's value, or a constant one for a routine that changes
-// nothing else). The instance; null for every other argument.
-OBJECT* linkable_instance(const CALL_ARG& item, const TREE_NODE* type, TREE_NODE* definition) {
+// nothing else). The instance; null for every other argument. `listing`:
+// unlisted for the constant value of such a routine.
+OBJECT* linkable_instance(const CALL_ARG& item, const TREE_NODE* type, TREE_NODE* definition, LINK_LISTING& listing) {
     if (item.owned) return nullptr;
     OBJECT* source = item.object->follow_alias_chain();
     if (lower_letter(source->type) != TYPE_LETTER::INSTANCE) return nullptr;
@@ -110,13 +111,15 @@ OBJECT* linkable_instance(const CALL_ARG& item, const TREE_NODE* type, TREE_NODE
     if (is_small_instance(source)) return nullptr;
     bool by_value = is_alias_letter(item.object->type) || is_constant_mode(item.mode);
     if (by_value && !routine_is_read_only(definition)) return nullptr;
+    listing = by_value ? LINK_LISTING::UNLISTED : LINK_LISTING::LISTED;
     return source;
 }
 
 // The general binding's reference to such an argument, made without its
 // questions. False, with nothing done, for every other argument.
 bool linked_instance_argument(const CALL_ARG& item, OBJECT* variable, TREE_NODE* definition) {
-    OBJECT* source = linkable_instance(item, variable->data.instance->type, definition);
+    LINK_LISTING listing;
+    OBJECT* source = linkable_instance(item, variable->data.instance->type, definition, listing);
     return source != nullptr && linked_unbuilt(variable, source);
 }
 
@@ -203,13 +206,14 @@ void bind_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& context, 
     bind_parameter_list(call, args, context, *routine_parameters(input, ARGUMENT_BRACKET::INPUT), definition, 0);
 }
 
-OBJECT* first_parameter_link(const CALL_ARGS* args, const TREE_NODE* type, TREE_NODE* definition) {
-    if (args->count == 0) return nullptr;
-    return parameter_link_of(args->items[0], type, definition);
+OBJECT* first_parameter_link(const CALL_ARGS* args, const TREE_NODE* type, TREE_NODE* definition,
+                             LINK_LISTING& listing) {
+    if (args->count == 0 || !fast_paths_on) return nullptr;
+    return linkable_instance(args->items[0], type, definition, listing);
 }
 
-OBJECT* parameter_link_of(const CALL_ARG& value, const TREE_NODE* type, TREE_NODE* definition) {
-    return fast_paths_on ? linkable_instance(value, type, definition) : nullptr;
+OBJECT* parameter_link_of(const CALL_ARG& value, const TREE_NODE* type, TREE_NODE* definition, LINK_LISTING& listing) {
+    return fast_paths_on ? linkable_instance(value, type, definition, listing) : nullptr;
 }
 
 bool has_variadic_parameter(FIXED_NODE_LIST& parameters) {

@@ -7,6 +7,8 @@
 
 #include "object/call_arg.h"
 
+enum class LINK_LISTING : char;  // eval/activation_frames.h
+
 struct TREE_NODE;
 struct CALL_ARGS;
 class NODE_LIST;
@@ -46,10 +48,12 @@ void bind_fixed_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& con
 // binding, the first of the call, would make it a reference to without
 // further questions (eval/activation_frames.h, BODY_ACTIVATION::enter_linked).
 // Null where the binding must run; always with the fast paths off.
-OBJECT* first_parameter_link(const CALL_ARGS* args, const TREE_NODE* type, TREE_NODE* definition);
+// `listing`: whether the reference must be listed with its target.
+OBJECT* first_parameter_link(const CALL_ARGS* args, const TREE_NODE* type, TREE_NODE* definition,
+                             LINK_LISTING& listing);
 
 // The same for a call whose first value, `value`, is read in place.
-OBJECT* parameter_link_of(const CALL_ARG& value, const TREE_NODE* type, TREE_NODE* definition);
+OBJECT* parameter_link_of(const CALL_ARG& value, const TREE_NODE* type, TREE_NODE* definition, LINK_LISTING& listing);
 
 // Appends one owned value per output parameter (per element of an `args`
 // result) to the result list: a constant result, or a link result for a

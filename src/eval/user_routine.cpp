@@ -237,8 +237,9 @@ void note_linked_parameter(ROUTINE_ENTRY& entry, TREE_NODE* definition) {
 int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CALL_ARGS* args,
                     BODY_ACTIVATION& variables) {
     if (entry.linked_type != nullptr) {
-        if (OBJECT* target = first_parameter_link(args, entry.linked_type, definition)) {
-            variables.enter_linked(definition->left, entry.linked_slot, target);
+        LINK_LISTING listing;
+        if (OBJECT* target = first_parameter_link(args, entry.linked_type, definition, listing)) {
+            variables.enter_linked(definition->left, entry.linked_slot, target, listing);
             return 1;
         }
     }
@@ -944,7 +945,7 @@ ROUTINE_PARTS* linked_value_routine(TREE_NODE* definition, bool procedure) {
 bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CALL_ARG& receiver,
                                bool explicit_receiver, bool procedure, const FIXED_NODE_LIST& nodes,
                                const CALL_ARG& context, TREE_NODE*& definition, ROUTINE_PARTS*& split, OBJECT*& target,
-                               OBJECT*& holder) {
+                               OBJECT*& holder, LINK_LISTING& listing) {
     if (nodes.count != 1) return false;
     // A receiver of a built-in type sends the call to its type's methods
     // first.
@@ -964,7 +965,7 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
         }
         cache->linked_routine = split;
     }
-    target = parameter_link_of(value, split->entry.linked_type, definition);
+    target = parameter_link_of(value, split->entry.linked_type, definition, listing);
     if (target == nullptr) cache->linked_value = false;
     return target != nullptr;
 }
@@ -978,11 +979,12 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
     ROUTINE_PARTS* split = nullptr;
     OBJECT* target = nullptr;
     OBJECT* holder = nullptr;
+    LINK_LISTING listing = LINK_LISTING::LISTED;
     if (!remembered_linked_routine(call, cache, receiver, explicit_receiver, results == nullptr, nodes, context,
-                                   definition, split, target, holder))
+                                   definition, split, target, holder, listing))
         return DIRECT_ENTRY{nullptr, false};
     FRAME_HELD<DIRECT_ROUTINE> routine(std::in_place, call, &receiver, holder, results, word, definition, split);
-    routine->variables.enter_linked(definition->left, split->entry.linked_slot, target);
+    routine->variables.enter_linked(definition->left, split->entry.linked_slot, target, listing);
     return DIRECT_ENTRY{routine.release(), false};
 }
 

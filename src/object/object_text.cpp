@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "base/str_data.h"
 #include "base/file_data.h"
 #include "base/run_scoped.h"
@@ -80,6 +81,19 @@ RUN_SCOPED<std::string> nested_text;
 }  // namespace
 
 REFUSABLE<const char*> object_to_text(OBJECT* object) {
+    // A typed int or str, most of what is written, holds no other value:
+    // its text needs neither the marks nor the depth count of a walk.
+    if (fast_paths_on && writes_running == 0 && object->data.word != nullptr) {
+        if (object->type == TYPE_LETTER::INT) {
+            output.clear();
+            if (!object->data.int_value->is_empty()) object->data.int_value->append_text(output);
+            return {output.c_str(), nullptr};
+        }
+        if (object->type == TYPE_LETTER::STR) {
+            output.assign(object->data.str->text.text(), object->data.str->text.length());
+            return {output.c_str(), nullptr};
+        }
+    }
     if (writes_running == 0) {
         output.clear();
         ++writes_running;

@@ -115,9 +115,12 @@ constexpr PAYLOAD_ROW int_row{
         },
     .copies_as_itself = [](const OBJECT* object) { return !object->data.int_value->has_text(); },
     .push_parts = nullptr,
+    // Written straight into the text: keeping the canonical text on the
+    // number would cost an allocation per number written, for nothing that
+    // a later write of it could not redo as cheaply.
     .append_text =
         [](OBJECT* object, std::string& out) {
-            if (!object->data.int_value->is_empty()) out += object->data.int_value->text();
+            if (!object->data.int_value->is_empty()) object->data.int_value->append_text(out);
         },
     .equal = [](OBJECT* x, OBJECT* y) { return x->data.int_value->equals(*y->data.int_value); },
 };
