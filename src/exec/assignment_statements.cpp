@@ -1131,8 +1131,8 @@ bool member_word_assigned(TREE_NODE* node, const CALL_ARG& context) {
         !word_target(target))
         return false;
     long long value;
-    return member_word_value(node->right, context, value) && !holds_held_value(target.object) &&
-           word_stored(target.object, kind_of(node), value);
+    return member_word_value(node->right, context, value, node->left->definition, target.object) &&
+           !holds_held_value(target.object) && word_stored(target.object, kind_of(node), value);
 }
 
 }  // namespace
