@@ -123,27 +123,21 @@ RUN_RESET at_end_of_run(empty_for_next_run);
 
 }  // namespace
 
-namespace {
-
-void delete_owned_objects(RESULT_LIST& values) {
-    for (CALL_ARG& value : values) {
-        if (value.owned && value.object != nullptr) {
-            delete value.object;
-            value.object = nullptr;
-        }
-    }
-}
-
-}  // namespace
-
 void release_value_items(RESULT_LIST& values) {
-    delete_owned_objects(values);
-    values.clear();
+    // One walk: each cell leaves the front of the list before its object
+    // goes, so that a walk from the head meets live items only.
+    while (RESULT_LIST::CELL* cell = values.head) {
+        values.head = cell->next;
+        values.count--;
+        if (cell->item.owned) delete cell->item.object;
+        delete cell;
+    }
+    values.tail = nullptr;
 }
 
 void release_values(RESULT_LIST* values) {
     if (values == nullptr) return;
-    delete_owned_objects(*values);
+    release_value_items(*values);
     delete values;
 }
 

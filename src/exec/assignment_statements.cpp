@@ -345,27 +345,27 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
          node->left->eval_handler != EVAL_HANDLER::eval_member_named)) {
         return false;
     }
-    OWNED_VALUES values;
-    values.list = new RESULT_LIST;
+    // In this frame: a result that comes as a word needs no list on the heap.
+    LOCAL_VALUES values;
     WORD_RESULT word;
     PENDING_THROW* before = execution.pending_throw;
-    if (!ran_direct_source(call, context, values.list, &word)) return false;
+    if (!ran_direct_source(call, context, &values.list, &word)) return false;
     if (execution.pending_throw != before) leave_for_pending_exception();
     OPERATION operation = kind.operation;
     const char* operator_text = node_op_spelling(kind.op);
     CALL_ARG target;
     if (variable_or_member_in_place(node->left, context, target)) {
         if (word.taken && word_result_stored(target, kind, word.value)) return true;
-        if (word.taken) append_word_result(*values.list, word.value);
-        if (values.list->head != nullptr) assign_one(node, target, values.list->head->item, operation, operator_text);
+        if (word.taken) append_word_result(values.list, word.value);
+        if (values.list.head != nullptr) assign_one(node, target, values.list.head->item, operation, operator_text);
         return true;
     }
-    if (word.taken) append_word_result(*values.list, word.value);
+    if (word.taken) append_word_result(values.list, word.value);
     // The call changed the receiver whose member the target was: the target
     // is evaluated the general way, with its messages.
     OWNED_VALUES targets(node->left, context);
-    if (values.list->head != nullptr && targets.list->head != nullptr)
-        assign_one(node, targets.list->head->item, values.list->head->item, operation, operator_text);
+    if (values.list.head != nullptr && targets.list->head != nullptr)
+        assign_one(node, targets.list->head->item, values.list.head->item, operation, operator_text);
     return true;
 }
 
@@ -1135,8 +1135,8 @@ bool member_word_assigned(TREE_NODE* node, const CALL_ARG& context) {
         !word_target(target))
         return false;
     long long value;
-    return member_word_value(node->right, context, value) && !holds_held_value(target.object) &&
-           word_stored(target.object, kind_of(node), value);
+    return member_word_value(node->right, context, value, node->left->definition, target.object) &&
+           !holds_held_value(target.object) && word_stored(target.object, kind_of(node), value);
 }
 
 }  // namespace

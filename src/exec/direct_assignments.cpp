@@ -510,20 +510,25 @@ namespace {
 
 // An operand of member_word_value: a leaf is read where it stands, without
 // a call of its own (the usual operands of `n + k` are leaves).
-[[gnu::always_inline]] inline bool member_word_part(TREE_NODE* node, const CALL_ARG& context, long long& value) {
+[[gnu::always_inline]] inline bool member_word_part(TREE_NODE* node, const CALL_ARG& context, long long& value,
+                                                    const TREE_NODE* declaration, const OBJECT* known) {
     if (node->number_node) return node->number_value->digits().word_value(value);
     if (node->text != nullptr) {
-        return is_member_variable(node) ? member_leaf_word(node, context, value) : word_variable_value(node, value);
+        if (!is_member_variable(node)) return word_variable_value(node, value);
+        if (node->definition != declaration) return member_leaf_word(node, context, value);
+        const BIG_INT* number = known->data.int_value;
+        return number != nullptr && number->word_value(value);
     }
-    return member_word_value(node, context, value);
+    return member_word_value(node, context, value, declaration, known);
 }
 
 }  // namespace
 
-bool member_word_value(TREE_NODE* node, const CALL_ARG& context, long long& value) {
-    if (node->number_node || node->text != nullptr) return member_word_part(node, context, value);
+bool member_word_value(TREE_NODE* node, const CALL_ARG& context, long long& value, const TREE_NODE* declaration,
+                       const OBJECT* known) {
+    if (node->number_node || node->text != nullptr) return member_word_part(node, context, value, declaration, known);
     long long a;
     long long b;
-    return member_word_part(node->left, context, a) && member_word_part(node->right, context, b) &&
-           small_operation(node->op, a, b, value);
+    return member_word_part(node->left, context, a, declaration, known) &&
+           member_word_part(node->right, context, b, declaration, known) && small_operation(node->op, a, b, value);
 }

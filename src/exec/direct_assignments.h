@@ -83,5 +83,8 @@ bool is_member_word_operand(const TREE_NODE* node, bool member_seen);
 // readers compute it; false wherever they read no machine word (a variable
 // or member that holds no plain int of one, an intermediate value beyond
 // the word's bound, a zero divisor, no such member). Nothing of the program
-// runs.
-bool member_word_value(TREE_NODE* node, const CALL_ARG& context, long long& value);
+// runs. `known`: the int object that the name declared by `declaration`
+// stands for in `context`, which the caller found already (the target of
+// `n = n + k`), read in place of a second search.
+bool member_word_value(TREE_NODE* node, const CALL_ARG& context, long long& value,
+                       const TREE_NODE* declaration = nullptr, const OBJECT* known = nullptr);
