@@ -201,8 +201,12 @@ inline bool text_part_read(TREE_NODE* node, const CALL_ARG& context, const OBJEC
         // a walk's loop variable that stands for a str element.
         if (node->eval_handler == EVAL_HANDLER::eval_variable && node->definition->member_index() < 0) {
             OBJECT* object = declared_variable_object(node->definition);
-            if (object != nullptr) object = object->follow_alias_chain();
-            if (object != nullptr && lower_letter(object->type) == TYPE_LETTER::STR && object->data.word != nullptr) {
+            bool text = object != nullptr && object->type == TYPE_LETTER::STR;
+            if (!text && object != nullptr && is_alias_letter(object->type)) {
+                object = object->follow_alias_chain();
+                text = lower_letter(object->type) == TYPE_LETTER::STR;
+            }
+            if (text && object->data.word != nullptr) {
                 part.is_target = object == target;
                 const STRING& text = object->data.str->text;
                 part.piece = {text.text(), text.length()};
