@@ -9,6 +9,7 @@
 #include "eval/element_access.h"
 #include "eval/eval_dispatch.h"
 #include "eval/logic_operators.h"
+#include "front/node_texts.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
 #include "object/held_value.h"
@@ -39,7 +40,7 @@ bool str_literal_source(TREE_NODE* node, CALL_ARG& source) {
     STR_DATA* made = scratch->data.str;
     made->restart_reading();
     made->text.clear();
-    made->text.append(node->text);
+    made->text.append_bytes(node->text, shared_node_text_length(node->text));
     source = CALL_ARG(scratch, PASS::LITERAL, true);
     return true;
 }
@@ -56,7 +57,7 @@ bool literal_appended(const CALL_ARG& target, TREE_NODE* node) {
         return false;
     STR_DATA* made = text->data.str;
     made->restart_reading();
-    made->text.append(node->text);
+    made->text.append_bytes(node->text, shared_node_text_length(node->text));
     return true;
 }
 
@@ -193,7 +194,7 @@ inline bool text_part_read(TREE_NODE* node, const CALL_ARG& context, const OBJEC
                            TEXT_PART& part) {
     if (argument_cache_depth(node) == 0) {
         if (node->eval_handler == EVAL_HANDLER::eval_str_literal) {
-            part.piece = {node->text, static_cast<int>(std::strlen(node->text))};
+            part.piece = {node->text, shared_node_text_length(node->text)};
             part.is_target = false;
             return true;
         }
