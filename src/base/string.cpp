@@ -261,7 +261,11 @@ void STRING::append_bytes_growing(const char* s, int k) {
     check_total(n, k);
     int m = n + k;
     if (code_ <= 0 && m <= 7) {
-        std::memmove(word_.inline_text + n, s, k);
+        // s may lie in this text: its bytes go through a word of their own,
+        // by the fixed-size copies of copy_bytes rather than a call.
+        char bytes[8];
+        copy_bytes(bytes, s, k);
+        copy_bytes(word_.inline_text + n, bytes, k);
         word_.inline_text[m] = 0;
         code_ = -m;
         return;

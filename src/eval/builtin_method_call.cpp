@@ -47,7 +47,7 @@ public:
     // values are freed and the call refused.
     void take_items(TREE_NODE* call) {
         int count = frame.count;
-        args.items = count <= 4 ? inline_items_ : new (std::nothrow) CALL_ARG[count];
+        args.items = count <= inline_item_count ? inline_items_ : new (std::nothrow) CALL_ARG[count];
         if (args.items == nullptr) refuse_values_storage(call, nullptr, &frame, 0, BIG_INT(static_cast<long>(count)));
         args.count = count;
         int i = 0;
@@ -55,7 +55,10 @@ public:
     }
 
 private:
-    CALL_ARG inline_items_[4];
+    // As many as a record of the pool holds: a call with a few more values
+    // (a list filled from a split line) takes no array of its own.
+    static constexpr int inline_item_count = 8;
+    CALL_ARG inline_items_[inline_item_count];
 };
 
 // Evaluates the values of a call on a built-in type's variable into `held`;
@@ -117,6 +120,8 @@ private:
                                           CALL_ARG context, TREE_NODE* refusal_node) {
     answer_builtin_method(call, args, results, receiver, context, refusal_node);
 }
+
+static_assert(sizeof(BUILTIN_CALL_VALUES) <= SMALL_POOL_LIMIT, "the record stays in the pool");
 
 }  // namespace
 

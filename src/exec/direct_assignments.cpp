@@ -9,6 +9,7 @@
 #include "eval/element_access.h"
 #include "eval/eval_dispatch.h"
 #include "eval/logic_operators.h"
+#include "front/node_texts.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
 #include "object/held_value.h"
@@ -39,7 +40,7 @@ bool str_literal_source(TREE_NODE* node, CALL_ARG& source) {
     STR_DATA* made = scratch->data.str;
     made->restart_reading();
     made->text.clear();
-    made->text.append(node->text);
+    made->text.append_bytes(node->text, shared_node_text_length(node->text));
     source = CALL_ARG(scratch, PASS::LITERAL, true);
     return true;
 }
@@ -52,11 +53,11 @@ bool literal_appended(const CALL_ARG& target, TREE_NODE* node) {
     if (node->eval_handler != EVAL_HANDLER::eval_str_literal || argument_cache_depth(node) != 0) return false;
     OBJECT* text = target.object;
     if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || text->data.word == nullptr ||
-        holds_held_value(text))
+        str_holds_held_value(text))
         return false;
     STR_DATA* made = text->data.str;
     made->restart_reading();
-    made->text.append(node->text);
+    made->text.append_bytes(node->text, shared_node_text_length(node->text));
     return true;
 }
 
@@ -193,14 +194,20 @@ inline bool text_part_read(TREE_NODE* node, const CALL_ARG& context, const OBJEC
                            TEXT_PART& part) {
     if (argument_cache_depth(node) == 0) {
         if (node->eval_handler == EVAL_HANDLER::eval_str_literal) {
-            part.piece = {node->text, static_cast<int>(std::strlen(node->text))};
+            part.piece = {node->text, shared_node_text_length(node->text)};
             part.is_target = false;
             return true;
         }
-        // A plain str variable of the running code, the usual other leaf.
+        // A plain str variable of the running code, the usual other leaf, or
+        // a walk's loop variable that stands for a str element.
         if (node->eval_handler == EVAL_HANDLER::eval_variable && node->definition->member_index() < 0) {
-            const OBJECT* object = declared_variable_object(node->definition);
-            if (object != nullptr && object->type == TYPE_LETTER::STR && object->data.word != nullptr) {
+            OBJECT* object = declared_variable_object(node->definition);
+            bool text = object != nullptr && object->type == TYPE_LETTER::STR;
+            if (!text && object != nullptr && is_alias_letter(object->type)) {
+                object = object->follow_alias_chain();
+                text = lower_letter(object->type) == TYPE_LETTER::STR;
+            }
+            if (text && object->data.word != nullptr) {
                 part.is_target = object == target;
                 const STRING& text = object->data.str->text;
                 part.piece = {text.text(), text.length()};
@@ -280,7 +287,7 @@ OBJECT* text_shape_target(const TREE_NODE* target) {
     if (!fast_paths_on) return nullptr;
     OBJECT* text = declared_variable_object(target->definition);
     if (text == nullptr || text->type != TYPE_LETTER::STR || text->data.word == nullptr ||
-        text->mode != PASS::VARIABLE || holds_held_value(text))
+        text->mode != PASS::VARIABLE || str_holds_held_value(text))
         return nullptr;
     return text;
 }
@@ -332,7 +339,7 @@ bool text_shape_appended(TREE_NODE* node, const CALL_ARG& context) {
 bool text_sum_assigned(const CALL_ARG& target, TREE_NODE* right, const CALL_ARG& context) {
     OBJECT* text = target.object;
     if (!fast_paths_on || text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE ||
-        text->data.word == nullptr || holds_held_value(text))
+        text->data.word == nullptr || str_holds_held_value(text))
         return false;
     return text_sum_made(text, right, context);
 }
@@ -373,7 +380,7 @@ bool text_assigned_directly(const CALL_ARG& target, OBJECT* source, NODE_OP op) 
     // the general assignment reads its source.
     source = source->follow_alias_chain();
     if (text->type != TYPE_LETTER::STR || target.mode != PASS::VARIABLE || source == text ||
-        text->data.word == nullptr || source->data.word == nullptr || holds_held_value(text)) {
+        text->data.word == nullptr || source->data.word == nullptr || str_holds_held_value(text)) {
         return false;
     }
     TYPE_LETTER letter = lower_letter(source->type);

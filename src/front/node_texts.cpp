@@ -24,8 +24,18 @@ struct NODE_TEXTS {
     char* next = nullptr;
     std::size_t left = 0;
 
+    // A copy is its length (shared_node_text_length), its bytes and a NUL.
+    static char* copied(char* place, std::string_view text) {
+        auto length = static_cast<int32_t>(text.size());
+        std::memcpy(place, &length, sizeof length);
+        char* copy = place + sizeof length;
+        std::memcpy(copy, text.data(), text.size());
+        copy[text.size()] = 0;
+        return copy;
+    }
+
     const char* stored(std::string_view text) {
-        std::size_t size = text.size() + 1;
+        std::size_t size = sizeof(int32_t) + text.size() + 1;
         if (size > left) {
             std::size_t block = size > BLOCK_SIZE / 4 ? size : BLOCK_SIZE;
             blocks.push_back(std::make_unique<char[]>(block));
@@ -34,14 +44,10 @@ struct NODE_TEXTS {
                 next = start;
                 left = block;
             } else {
-                std::memcpy(start, text.data(), text.size());
-                start[text.size()] = 0;
-                return start;
+                return copied(start, text);
             }
         }
-        char* copy = next;
-        std::memcpy(copy, text.data(), text.size());
-        copy[text.size()] = 0;
+        char* copy = copied(next, text);
         next += size;
         left -= size;
         return copy;

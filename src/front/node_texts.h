@@ -8,5 +8,16 @@
 // every run, shares its text without a search.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 // The shared copy of `text`, made on its first request; null for null.
 const char* shared_node_text(const char* text);
+
+// The length of a shared copy (not null), kept in front of it: a literal
+// read again and again is not measured each time.
+inline int shared_node_text_length(const char* shared) {
+    int32_t length;
+    std::memcpy(&length, shared - sizeof length, sizeof length);
+    return length;
+}

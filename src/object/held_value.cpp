@@ -89,6 +89,8 @@ bool holds_held_value_inside(OBJECT* object) {
     return part_holds_held_value(object);
 }
 
+bool str_payload_held(const OBJECT* text) { return text->data.str->iteration_count != 0; }
+
 const char* held_value_text() { return object_message("unzwaeite"); }
 
 void raise_held_value() { raise_at_current_statement(message_text("unzwaeite")); }

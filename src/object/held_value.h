@@ -35,6 +35,10 @@ inline int hold_count_of(const OBJECT* object) {
 // Links are not followed.
 bool holds_held_value_inside(OBJECT* object);
 inline bool holds_held_value(OBJECT* object) { return held_values != 0 && holds_held_value_inside(object); }
+// holds_held_value of a str with a value, which has no parts: the count of
+// its own payload (the test of every str append).
+bool str_payload_held(const OBJECT* text);
+inline bool str_holds_held_value(const OBJECT* text) { return held_values != 0 && str_payload_held(text); }
 // "infeasible during iteration" when the object holds a held value, else
 // null: for the paths that answer with a refusal.
 const char* held_value_text();

@@ -340,6 +340,23 @@ TEST(String, AppendingOwnTextAndMoves) {
     EXPECT_EQ(s.length(), 48);
     EXPECT_TRUE(s.starts_with("abcabcdef"));
 
+    // Its own bytes appended while the text stays inline, copies of each size.
+    struct OWN_APPEND {
+        const char* text;
+        int from, count;
+        const char* expected;
+    };
+    const OWN_APPEND own_appends[] = {
+        {"a", 0, 1, "aa"},         {"ab", 0, 2, "abab"}, {"abc", 0, 3, "abcabc"},
+        {"abcd", 1, 3, "abcdbcd"}, {"ab", 1, 1, "abb"},  {"abcdef", 5, 1, "abcdeff"},
+    };
+    for (const OWN_APPEND& c : own_appends) {
+        STRING t(c.text);
+        t.append_bytes(t.text() + c.from, c.count);
+        EXPECT_STREQ(t.text(), c.expected) << c.text;
+        EXPECT_TRUE(t.is_inline()) << c.text;
+    }
+
     STRING moved(static_cast<STRING&&>(s));
     EXPECT_TRUE(s.empty());
     EXPECT_STREQ(s.text(), "");

@@ -27,6 +27,7 @@ TEST(NodeTexts, EqualTextsShareOneCopy) {
         EXPECT_NE(shared, own.c_str());
         EXPECT_STREQ(shared, text);
         EXPECT_EQ(shared_node_text(own.c_str()), shared) << text;
+        EXPECT_EQ(shared_node_text_length(shared), static_cast<int>(own.size())) << text;
     }
     EXPECT_NE(shared_node_text("x"), shared_node_text("x1"));
     EXPECT_NE(shared_node_text(""), shared_node_text("x"));
