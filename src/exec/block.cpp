@@ -304,6 +304,8 @@ void LOOP_BODY::run_statement_cells(const NODE_LIST_CELL* cell, const CALL_ARG& 
     run_kept_statements(cell, context);
 }
 
+void LOOP_BODY::run_single(TREE_NODE* statement, const CALL_ARG& context) { run_in_block(statement, context); }
+
 void LOOP_BODY::run_block(std::uintptr_t word, const CALL_ARG& context) {
     auto* statements = reinterpret_cast<TREE_NODE*>(word & ~form_bits);
     switch (static_cast<FORM>(word & form_bits)) {
