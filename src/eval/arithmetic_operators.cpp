@@ -156,9 +156,6 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
 // before anything is evaluated: two such operands straight into the result,
 // nested arithmetic through a number of its own.
 [[gnu::noinline]] bool direct_int_operation(TREE_NODE* node, NODE_OP op, const CALL_ARG& context, RESULT_LIST& values) {
-    // Declines at its entry, before it asks each operand, when the fast
-    // paths are off.
-    if (!fast_paths_on) return false;
     const BIG_INT* a = direct_int_operand(node->left, context);
     const BIG_INT* b = a != nullptr ? direct_int_operand(node->right, context) : nullptr;
     if (b != nullptr) return append_int_result(op, *a, *b, values);
@@ -284,7 +281,8 @@ struct BINARY_KIND {
 // stack.
 [[gnu::always_inline]] inline void binary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values,
                                                    const BINARY_KIND& kind) {
-    if (direct_int_operation(node, kind.op, context, values)) return;
+    // With the fast paths off the general way is taken without a call.
+    if (fast_paths_on && direct_int_operation(node, kind.op, context, values)) return;
     general_binary(node, context, values, kind);
 }
 
