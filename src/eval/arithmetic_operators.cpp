@@ -154,7 +154,8 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
 
 // The same for int arithmetic of literals and variables, read in place
 // before anything is evaluated: two such operands straight into the result,
-// nested arithmetic through a number of its own.
+// nested arithmetic through a number of its own. Asked only with the fast
+// paths on.
 [[gnu::noinline]] bool direct_int_operation(TREE_NODE* node, NODE_OP op, const CALL_ARG& context, RESULT_LIST& values) {
     const BIG_INT* a = direct_int_operand(node->left, context);
     const BIG_INT* b = a != nullptr ? direct_int_operand(node->right, context) : nullptr;
