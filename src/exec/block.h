@@ -121,7 +121,7 @@ void execute_statement(TREE_NODE* statement, const CALL_ARG& context);
 // the deepest statement between two checks still finds room.
 void begin_run_stack(std::size_t room);
 
-// Called before every statement when set. A harness that must bound a run
+// Called before every statement when set before the run begins. A harness that must bound a run
 // (the whole-program fuzz target) counts statements here and throws an
 // ERROR to stop the program; the interpreter itself never sets it.
 extern void (*statement_observer)(const TREE_NODE* statement);
