@@ -154,14 +154,28 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
 
 // The same for int arithmetic of literals and variables, read in place
 // before anything is evaluated: two such operands straight into the result,
-// nested arithmetic through a number of its own.
+// nested arithmetic through a number of its own. Asked only with the fast
+// paths on.
 [[gnu::noinline]] bool direct_int_operation(TREE_NODE* node, NODE_OP op, const CALL_ARG& context, RESULT_LIST& values) {
-    // Declines at its entry, before it asks each operand, when the fast
-    // paths are off.
-    if (!fast_paths_on) return false;
     const BIG_INT* a = direct_int_operand(node->left, context);
     const BIG_INT* b = a != nullptr ? direct_int_operand(node->right, context) : nullptr;
     if (b != nullptr) return append_int_result(op, *a, *b, values);
+    // Nested arithmetic whose every value fits a machine word is computed
+    // there, straight into the result's number.
+    if (int_operator_of(node) == op && argument_cache_depth(node) == 0) {
+        long long x;
+        long long y;
+        long long word;
+        SMALL_READ read = small_int_value(node->left, x, context);
+        if (read == SMALL_READ::WORD) read = small_int_value(node->right, y, context);
+        if (read == SMALL_READ::WORD && small_operation(op, x, y, word)) {
+            appended_int(values).set_machine_value(word);
+            return true;
+        }
+        // An operand that no way reads in place (a call): the integers would
+        // meet it as well.
+        if (read == SMALL_READ::NOT_IN_PLACE) return false;
+    }
     BIG_INT value;
     if (!direct_int_value(node, value, context)) return false;
     appended_int(values) = std::move(value);
@@ -268,7 +282,8 @@ struct BINARY_KIND {
 // stack.
 [[gnu::always_inline]] inline void binary_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& values,
                                                    const BINARY_KIND& kind) {
-    if (direct_int_operation(node, kind.op, context, values)) return;
+    // With the fast paths off the general way is taken without a call.
+    if (fast_paths_on && direct_int_operation(node, kind.op, context, values)) return;
     general_binary(node, context, values, kind);
 }
 

@@ -26,6 +26,10 @@ namespace {
 // when a sanitizer moves locals elsewhere.
 const char* stack_base = nullptr;
 std::size_t stack_limit = stack_depth_limit;
+// The base as the usual statement compares with it: stack_base, but null
+// while an observer is set, so that every statement then takes the unusual
+// way without asking for the observer.
+const char* usual_base = nullptr;
 
 bool is_named_call(const TREE_NODE* node, const char* name) {
     if (!node->is_call()) return false;
@@ -304,6 +308,8 @@ void LOOP_BODY::run_statement_cells(const NODE_LIST_CELL* cell, const CALL_ARG& 
     run_kept_statements(cell, context);
 }
 
+void LOOP_BODY::run_single(TREE_NODE* statement, const CALL_ARG& context) { run_in_block(statement, context); }
+
 void LOOP_BODY::run_block(std::uintptr_t word, const CALL_ARG& context) {
     auto* statements = reinterpret_cast<TREE_NODE*>(word & ~form_bits);
     switch (static_cast<FORM>(word & form_bits)) {
@@ -335,6 +341,7 @@ void (*statement_observer)(const TREE_NODE* statement) = nullptr;
 
 void begin_run_stack(std::size_t room) {
     stack_base = nullptr;
+    usual_base = nullptr;
     stack_limit = room == 0 || room / 2 > stack_depth_limit ? stack_depth_limit : room / 2;
 }
 
@@ -359,6 +366,7 @@ namespace {
 [[gnu::noinline]] void execute_unusual_statement(TREE_NODE* statement, const CALL_ARG& context, const char* frame) {
     if (stack_base == nullptr) {
         stack_base = frame;
+        if (statement_observer == nullptr) usual_base = frame;
     } else if (stack_distance(frame, stack_base) > stack_limit) {
         raise_error(statement, ROUTINE_KIND::NONE, nullptr, message_text("staueb"), ERROR_KIND::SYSTEM);
     }
@@ -375,10 +383,10 @@ namespace {
 [[gnu::noinline]] void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
     const char* frame = static_cast<const char*>(__builtin_frame_address(0));
     // The machine stack grows down: the usual frame lies below the base and
-    // within the limit. No base yet, or a frame above it, gives a difference
-    // beyond every limit in unsigned arithmetic.
-    if (reinterpret_cast<std::uintptr_t>(stack_base) - reinterpret_cast<std::uintptr_t>(frame) > stack_limit ||
-        statement_observer != nullptr)
+    // within the limit. No base yet (none is kept while an observer is set),
+    // or a frame above it, gives a difference beyond every limit in unsigned
+    // arithmetic.
+    if (reinterpret_cast<std::uintptr_t>(usual_base) - reinterpret_cast<std::uintptr_t>(frame) > stack_limit)
         return execute_unusual_statement(statement, context, frame);
     run.current_statement = statement;
     statement->execute(context);

@@ -51,6 +51,8 @@ public:
     void run(const CALL_ARG& context) const {
         if (form() == FORM::KEPT) {
             run_statement_cells(reinterpret_cast<const NODE_LIST_CELL*>(word_), context);
+        } else if (form() == FORM::SINGLE) {
+            run_single(reinterpret_cast<TREE_NODE*>(word_ & ~form_bits), context);
         } else {
             run_block(word_, context);
         }
@@ -72,6 +74,9 @@ private:
     FORM form() const { return static_cast<FORM>(word_ & form_bits); }
     static std::uintptr_t word_of(TREE_NODE* block, bool scoped);
     static void run_statement_cells(const NODE_LIST_CELL* cell, const CALL_ARG& context);
+    // A body of one statement, the usual body of a walk: run without asking
+    // its form again.
+    static void run_single(TREE_NODE* statement, const CALL_ARG& context);
     // Taking the word, not the object: the loop then keeps it in a register.
     static void run_block(std::uintptr_t word, const CALL_ARG& context);
 };
@@ -116,7 +121,7 @@ void execute_statement(TREE_NODE* statement, const CALL_ARG& context);
 // the deepest statement between two checks still finds room.
 void begin_run_stack(std::size_t room);
 
-// Called before every statement when set. A harness that must bound a run
+// Called before every statement when set before the run begins. A harness that must bound a run
 // (the whole-program fuzz target) counts statements here and throws an
 // ERROR to stop the program; the interpreter itself never sets it.
 extern void (*statement_observer)(const TREE_NODE* statement);

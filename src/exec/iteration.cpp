@@ -335,11 +335,10 @@ bool ITERATION::run_pass() {
     struct MODE_WORDS_RESET {
         ITERATION& frame;
         ~MODE_WORDS_RESET() {
-            int bound = frame.bound_mode_words_;
+            unsigned bound = static_cast<unsigned>(frame.bound_mode_words_);
             frame.bound_mode_words_ = 0;
-            for (int i = 0; bound != 0; i++, bound >>= 1) {
-                if (bound & 1) frame.variable(i)->mode = PASS::VARIABLE;
-            }
+            // Only the variables that carry a mode word are visited.
+            for (; bound != 0; bound &= bound - 1) frame.variable(__builtin_ctz(bound))->mode = PASS::VARIABLE;
         }
     } reset{*this};
     if (values == nullptr) {
