@@ -163,12 +163,9 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
     // Nested arithmetic whose every value fits a machine word is computed
     // there, straight into the result's number.
     if (int_operator_of(node) == op && argument_cache_depth(node) == 0) {
-        long long x;
-        long long y;
         long long word;
-        SMALL_READ read = small_int_value(node->left, x, context);
-        if (read == SMALL_READ::WORD) read = small_int_value(node->right, y, context);
-        if (read == SMALL_READ::WORD && small_operation(op, x, y, word)) {
+        SMALL_READ read = small_arithmetic(node, op, word, context);
+        if (read == SMALL_READ::WORD) {
             appended_int(values).set_machine_value(word);
             return true;
         }

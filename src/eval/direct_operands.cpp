@@ -90,13 +90,7 @@ SMALL_READ small_int_value_past_leaf(TREE_NODE* node, long long& value, const CA
         return leaf->word_value(value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
     }
     if (argument_cache_depth(node) != 0) return SMALL_READ::OTHER;
-    long long a;
-    long long b;
-    SMALL_READ left = small_int_value(node->left, a, context);
-    if (left != SMALL_READ::WORD) return left;
-    SMALL_READ right = small_int_value(node->right, b, context);
-    if (right != SMALL_READ::WORD) return right;
-    return small_operation(op, a, b, value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
+    return small_arithmetic(node, op, value, context);
 }
 
 namespace {
@@ -148,12 +142,9 @@ const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG&
     if (const BIG_INT* leaf = int_leaf(node, storage, context, op)) return leaf;
     if (op == NODE_OP::NONE) return nullptr;
     // Arithmetic that fits a machine word is computed there.
-    long long a;
-    long long b;
     long long value;
-    SMALL_READ read = small_int_value(node->left, a, context);
-    if (read == SMALL_READ::WORD) read = small_int_value(node->right, b, context);
-    if (read == SMALL_READ::WORD && small_operation(op, a, b, value)) {
+    SMALL_READ read = small_arithmetic(node, op, value, context);
+    if (read == SMALL_READ::WORD) {
         storage.set_machine_value(value);
         return &storage;
     }

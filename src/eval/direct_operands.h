@@ -322,6 +322,21 @@ SMALL_READ small_int_value_past_leaf(TREE_NODE* node, long long& value, const CA
     return small_int_value_past_leaf(node, value, context);
 }
 
+// The arithmetic `op` of the node's two operands, each read as
+// small_int_value reads it, into `value`: WORD where both are words and the
+// result fits one; otherwise what stopped it (NOT_IN_PLACE where an operand
+// reads in place by no way, OTHER for the rest: a number past a word, an
+// overflow, a zero divisor).
+[[gnu::always_inline]] inline SMALL_READ small_arithmetic(TREE_NODE* node, NODE_OP op, long long& value,
+                                                          const CALL_ARG& context) {
+    long long a;
+    long long b;
+    SMALL_READ read = small_int_value(node->left, a, context);
+    if (read == SMALL_READ::WORD) read = small_int_value(node->right, b, context);
+    if (read != SMALL_READ::WORD) return read;
+    return small_operation(op, a, b, value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
+}
+
 // The number that evaluating the node would give, into `value`, when the
 // node is an int literal, a plain variable holding an int with a value, a
 // size (direct_methods.h) or an int element of a collection
