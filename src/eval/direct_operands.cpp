@@ -226,6 +226,51 @@ bool word_inner_comparand_value(const TREE_NODE* node, long long& value) {
            small_operation(node->op, a, b, value);
 }
 
+namespace {
+
+bool is_named_variable(const TREE_NODE* node) {
+    return node != nullptr && node->text != nullptr && node->definition != nullptr &&
+           settled_eval_handler(node) == EVAL_HANDLER::eval_variable;
+}
+
+}  // namespace
+
+bool is_member_side(const TREE_NODE* node) {
+    if (node == nullptr) return false;
+    TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(node);
+    if (handler == EVAL_HANDLER::eval_int_literal) return node->number_node;
+    if (handler == EVAL_HANDLER::eval_variable) return is_named_variable(node);
+    // A member node not evaluated yet binds the handler of its shape then.
+    if (handler == EVAL_HANDLER::eval_member && node->bracket_kind == BRACKET_KIND::PLAIN)
+        handler = member_handler_of(const_cast<TREE_NODE*>(node));
+    if (handler == EVAL_HANDLER::eval_member_named) {
+        const TREE_NODE* name = node->right;
+        return is_named_variable(node->left) && name != nullptr && name->text != nullptr && !name->is_call();
+    }
+    NODE_OP op = int_operator_of(node, handler);
+    return op != NODE_OP::NONE && op != NODE_OP::POWER && is_member_side(node->left) && is_member_side(node->right);
+}
+
+bool MEMBER_SIDES::member_word(const TREE_NODE* node, long long& value) const {
+    if (node->eval_handler != EVAL_HANDLER::eval_member_named) return false;
+    const TREE_NODE* holder_node = node->left;
+    OBJECT* holder = variable(holder_node);
+    if (holder == nullptr) return false;
+    // What reading a variable of the running code by its name does first.
+    if (holder_node->definition->member_index() < 0 && !holder_node->walk_variable) build_if_unbuilt(holder);
+    OBJECT* found = instance_member_by_site(holder->follow_alias_chain(), node->right);
+    return found != nullptr && found->hash_key == 0 && holds_plain_int(found) &&
+           found->data.int_value->word_value(value);
+}
+
+bool MEMBER_SIDES::inner_word(const TREE_NODE* node, long long& value) const {
+    if (node->op == NODE_OP::MEMBER) return member_word(node, value);
+    NODE_OP op = int_operator_of(node);
+    long long a;
+    long long b;
+    return op != NODE_OP::NONE && word(node->left, a) && word(node->right, b) && small_operation(op, a, b, value);
+}
+
 bool direct_int_value(TREE_NODE* node, BIG_INT& value, const CALL_ARG& context) {
     const BIG_INT* found = direct_int_ref(node, value, context);
     if (found == nullptr) return false;

@@ -282,6 +282,60 @@ inline bool mode_follows_object(const TREE_NODE* declaration) {
 
 inline bool is_word_leaf(const TREE_NODE* node) { return node->number_node || node->text != nullptr; }
 
+// Whether the node is a side of a comparison in a routine's body that
+// MEMBER_SIDES reads: an int literal, a variable (a member of the
+// receiver by its plain name as well), a member `v.name` of such a
+// variable, or int arithmetic (+ - * / %) of such sides to any depth, each
+// node with the handler that its evaluation binds or has bound. The tree
+// alone decides it.
+bool is_member_side(const TREE_NODE* node);
+
+// The reader of such sides in one context: the receiver whose members
+// they read by plain names is found once, at the end of the context's
+// alias chain, for every side that the reader reads.
+class MEMBER_SIDES {
+public:
+    explicit MEMBER_SIDES(const CALL_ARG& context)
+        : context_(context), receiver_(context.object != nullptr ? context.object->follow_alias_chain() : nullptr) {}
+
+    // The value of a side in the context, as the direct readers read it
+    // (small_int_value), in a machine word; false wherever they would read
+    // no machine word there (a leaf that holds no plain int of one, a
+    // member that its site finds no int for, an intermediate value beyond
+    // SMALL_INT_LIMIT, a zero divisor, a handler no longer the one of the
+    // shape). The caller makes sure that no running call holds frames on
+    // its nodes. Nothing of the program runs. Inline for a leaf, the usual
+    // side.
+    [[gnu::always_inline]] bool word(const TREE_NODE* node, long long& value) const {
+        if (node->number_node) return node->number_value->digits().word_value(value);
+        if (node->text == nullptr) return inner_word(node, value);
+        OBJECT* object = variable(node);
+        if (object == nullptr) return false;
+        // An int, the usual leaf, is no link to follow.
+        if (object->type != TYPE_LETTER::INT) return linked_word_leaf_value(object, value);
+        const BIG_INT* number = object->data.int_value;
+        return number != nullptr && number->word_value(value);
+    }
+
+private:
+    // The object of a name: a variable of the running code, or a member of
+    // the receiver by its plain name; null where the direct readers find
+    // none.
+    [[gnu::always_inline]] OBJECT* variable(const TREE_NODE* node) const {
+        if (node->definition->member_index() < 0) return declared_variable_object(node->definition);
+        if (receiver_ != nullptr) {
+            if (OBJECT* kept = kept_declared_member(receiver_, node)) return kept;
+        }
+        return direct_member_object(const_cast<TREE_NODE*>(node), context_);
+    }
+    // A side that is no leaf: `v.name` or arithmetic.
+    bool inner_word(const TREE_NODE* node, long long& value) const;
+    bool member_word(const TREE_NODE* node, long long& value) const;
+
+    const CALL_ARG& context_;
+    OBJECT* receiver_;
+};
+
 // word_side_value of a side that is no leaf: an element read or
 // arithmetic.
 bool word_inner_comparand_value(const TREE_NODE* node, long long& value);

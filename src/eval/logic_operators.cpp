@@ -8,6 +8,7 @@
 #include "eval/comparisons.h"
 #include "eval/direct_operands.h"
 #include "eval/eval_args.h"
+#include "eval/eval_dispatch.h"
 #include "eval/owned_values.h"
 #include "front/tree_node.h"
 #include "object/object.h"
@@ -97,4 +98,62 @@ void TREE_NODE::eval_or(const CALL_ARG& context, RESULT_LIST& values) {
 
 void TREE_NODE::eval_and(const CALL_ARG& context, RESULT_LIST& values) {
     append_bool(values, read_operand(this, left, context, "&&") && read_operand(this, right, context, "&&"));
+}
+
+bool is_word_logic(const TREE_NODE* node) {
+    if (node == nullptr) return false;
+    TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(node);
+    if (handler == EVAL_HANDLER::eval_or || handler == EVAL_HANDLER::eval_and)
+        return is_word_logic(node->left) && is_word_logic(node->right);
+    if (handler == EVAL_HANDLER::eval_not) return is_word_logic(node->right);
+    return comparison_of(handler) != COMPARISON::NONE && is_member_side(node->left) && is_member_side(node->right);
+}
+
+void watch_word_logic(const TREE_NODE* node) {
+    if (node == nullptr) return;
+    watch_argument_cache(node);
+    watch_word_logic(node->left);
+    watch_word_logic(node->right);
+}
+
+namespace {
+
+bool logic_of_words(const TREE_NODE* node, const MEMBER_SIDES& sides, bool& truth) {
+    long long a;
+    long long b;
+    switch (node->eval_handler) {
+    case EVAL_HANDLER::eval_or:
+        if (!logic_of_words(node->left, sides, truth)) return false;
+        return truth || logic_of_words(node->right, sides, truth);
+    case EVAL_HANDLER::eval_and:
+        if (!logic_of_words(node->left, sides, truth)) return false;
+        return !truth || logic_of_words(node->right, sides, truth);
+    case EVAL_HANDLER::eval_not:
+        if (!logic_of_words(node->right, sides, truth)) return false;
+        truth = !truth;
+        return true;
+    case EVAL_HANDLER::eval_lt:
+    case EVAL_HANDLER::eval_gt:
+    case EVAL_HANDLER::eval_le:
+    case EVAL_HANDLER::eval_ge:
+    case EVAL_HANDLER::eval_eq:
+    case EVAL_HANDLER::eval_ne: break;
+    default: return false;
+    }
+    if (!sides.word(node->left, a) || !sides.word(node->right, b)) return false;
+    switch (node->eval_handler) {
+    case EVAL_HANDLER::eval_lt: truth = a < b; break;
+    case EVAL_HANDLER::eval_gt: truth = a > b; break;
+    case EVAL_HANDLER::eval_le: truth = a <= b; break;
+    case EVAL_HANDLER::eval_ge: truth = a >= b; break;
+    case EVAL_HANDLER::eval_eq: truth = a == b; break;
+    default: truth = a != b; break;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool word_logic_truth(const TREE_NODE* node, const CALL_ARG& context, bool& truth) {
+    return watched_frames_held == 0 && logic_of_words(node, MEMBER_SIDES(context), truth);
 }

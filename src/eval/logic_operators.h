@@ -14,3 +14,23 @@
 // reading in place has no effect a program can see, it may read again what
 // was read here.
 bool direct_logic(TREE_NODE* node, bool& truth, const CALL_ARG& context);
+
+// Whether the node is a truth that word_logic_truth reads: a comparison
+// (< > <= >= == !=) of two sides for which is_member_side holds
+// (direct_operands.h), or !, || and && of such truths to any depth, each
+// node with the handler that its evaluation binds or has bound. The tree
+// alone decides it, so a statement asks once, when it binds its handler.
+bool is_word_logic(const TREE_NODE* node);
+
+// Makes every node of such a truth count its frames in watched_frames_held
+// (arg_cache.h) from now on, so that one test tells that no running call
+// left values on any of them.
+void watch_word_logic(const TREE_NODE* node);
+
+// The truth of such a node in `context`, as direct_logic reads it: the
+// right operand of || and && is read only where the left one leaves the
+// outcome open. False, with nothing done, wherever a side reads no machine
+// word (member_side_word), a node's handler is not the one of the shape,
+// and while any watched node holds frames: the general way then takes the
+// run, and may read again what was read here, which had no effect.
+bool word_logic_truth(const TREE_NODE* node, const CALL_ARG& context, bool& truth);

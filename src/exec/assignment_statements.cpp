@@ -8,6 +8,7 @@
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
 #include "eval/element_access.h"
+#include "eval/logic_operators.h"
 #include "eval/member_operator.h"
 #include "eval/eval_dispatch.h"
 #include "eval/owned_values.h"
@@ -571,6 +572,18 @@ bool is_member_word_assignment(TREE_NODE* node) {
     return is_member_word_operand(source, target->definition->member_index() >= 0);
 }
 
+// The truth shape: `=` of comparisons of int sides, members among them, and
+// their logic (`r = key < o.key || key == o.key && n < o.n`) into a plain
+// variable declared bool.
+bool is_truth_assignment(TREE_NODE* node) {
+    if (node->op != NODE_OP::ASSIGN) return false;
+    TREE_NODE* target = lone_operand(node->left);
+    TREE_NODE* source = lone_operand(node->right);
+    if (!is_plain_variable(target) || source == nullptr || !mode_follows_object(target->definition)) return false;
+    OBJECT* object = declared_variable_object(target->definition);
+    return object != nullptr && object->type == TYPE_LETTER::BOOL && is_word_logic(source);
+}
+
 // The shape of `=` of a text or a sum of texts, or of `+=` of a text, into
 // a plain variable declared str, whose letter no run changes.
 TEXT_SHAPE text_assignment_shape(TREE_NODE* node) {
@@ -602,6 +615,12 @@ TREE_NODE::STMT_HANDLER assignment_handler(TREE_NODE* node) {
         // Watched from now on, as the word shape's source.
         watch_argument_cache(node->right);
         return STMT_HANDLER::stmt_assign_member_word;
+    }
+    if (is_truth_assignment(node)) {
+        // Watched from now on: see truth_assigned_in_place.
+        watch_argument_cache(node->left);
+        watch_word_logic(node->right);
+        return STMT_HANDLER::stmt_assign_truth;
     }
     if (!is_word_assignment(node)) return STMT_HANDLER::stmt_assign_single;
     // Watched from now on: see computed_word.
@@ -903,7 +922,7 @@ bool runs_plain_assignment(const TREE_NODE* node, TREE_NODE::STMT_HANDLER handle
             handler == STMT_HANDLER::stmt_assign_appended || handler == STMT_HANDLER::stmt_assign_single ||
             handler == STMT_HANDLER::stmt_assign_settled || handler == STMT_HANDLER::stmt_assign_call ||
             handler == STMT_HANDLER::stmt_assign_operands || handler == STMT_HANDLER::stmt_assign_sides ||
-            handler == STMT_HANDLER::stmt_assign_member_word);
+            handler == STMT_HANDLER::stmt_assign_member_word || handler == STMT_HANDLER::stmt_assign_truth);
 }
 
 // The first run of each assignment operator binds the statement to the
@@ -1139,7 +1158,27 @@ bool member_word_assigned(TREE_NODE* node, const CALL_ARG& context) {
            !holds_held_value(target.object) && word_stored(target.object, kind_of(node), value);
 }
 
+// The run of the truth shape (is_truth_assignment) whose values allow it:
+// the target read in place, a bool variable that nothing holds, given the
+// truth read in place, as truth_assigned gives it. False, with nothing
+// done, otherwise; word_logic_truth declines while a running call left
+// values on a watched node, the target among them.
+bool truth_assigned_in_place(TREE_NODE* node, const CALL_ARG& context) {
+    OBJECT* variable = declared_variable_object(node->left->definition);
+    if (variable == nullptr || variable->type != TYPE_LETTER::BOOL || variable->mode != PASS::VARIABLE ||
+        variable->hash_key != 0 || holds_held_value(variable))
+        return false;
+    bool truth;
+    if (!word_logic_truth(node->right, context, truth)) return false;
+    variable->set_bool_value(truth ? 1 : 0);
+    return true;
+}
+
 }  // namespace
+
+void TREE_NODE::stmt_assign_truth(const CALL_ARG& context) {
+    if (!truth_assigned_in_place(this, context)) stmt_assign_settled(context);
+}
 
 void TREE_NODE::stmt_assign_member_word(const CALL_ARG& context) {
     if (!member_word_assigned(this, context)) stmt_assign_settled(context);
