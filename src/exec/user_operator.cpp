@@ -56,8 +56,10 @@ void operand_type_of(OBJECT* operand, TYPE_LETTER& letter, const TREE_NODE*& typ
 }
 
 // The routine of `<` for the pair, from the memory or from the search's
-// memory, which fills it; null where neither knows it.
-TREE_NODE* remembered_less(const CALL_ARG& self, CALL_ARGS& args) {
+// memory, which fills it; null where neither knows it. Out of line: the
+// frame of the operator's caller, which stays while the operator runs,
+// keeps none of it.
+[[gnu::noinline]] TREE_NODE* remembered_less(const CALL_ARG& self, CALL_ARGS& args) {
     // The receiver's type as the search's start takes it.
     OBJECT* receiver = self.object->follow_alias_chain_then_reference();
     if (lower_letter(receiver->type) != TYPE_LETTER::INSTANCE) return nullptr;
@@ -77,19 +79,6 @@ TREE_NODE* remembered_less(const CALL_ARG& self, CALL_ARGS& args) {
     return routine;
 }
 
-// The routine that the memory or the search's memory knows for the
-// operator, begun; null, with nothing done, where neither knows it. The
-// memory serves `<` read as a truth. Out of line: the frame of the
-// operator's caller, which stays while the operator runs, keeps none of it.
-[[gnu::noinline]] ROUTINE_RUN* begin_known_operator(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results,
-                                                    const CALL_ARG& self, const OPERATOR_TRUTH* truth) {
-    if (truth != nullptr && results != nullptr && is_less_text(args->key_name)) {
-        if (TREE_NODE* routine = remembered_less(self, *args))
-            return begin_found_operator(routine, node, args, results, self);
-    }
-    return begin_remembered_operator(node, args, results, self);
-}
-
 }  // namespace
 
 CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
@@ -102,9 +91,13 @@ CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, cons
                     operator_text);
         throw ERROR("", 0, text.text(), ERROR_KIND::SYSTEM);
     }
+    // `<` read as a truth, the question a sort asks over and over, takes
+    // its routine from its own memory.
+    bool less_truth = truth != nullptr && results != nullptr && is_less_text(operator_text);
     // A compound assignment changes its receiver: it gets the receiver as a
     // variable, every other operator as a constant.
-    PASS receiver_mode = spells_compound_assignment(operator_text) ? PASS::VARIABLE_INPUT : PASS::CONSTANT_INPUT;
+    PASS receiver_mode =
+        !less_truth && spells_compound_assignment(operator_text) ? PASS::VARIABLE_INPUT : PASS::CONSTANT_INPUT;
     CALL_ARG self(receiver.object->follow_alias_chain(), receiver_mode, false);
     CALL_ARG argument(operand.object->follow_alias_chain(), PASS::CONSTANT_INPUT, false);
     // The key is built only where its text is read: a remembered search
@@ -119,7 +112,13 @@ CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, cons
     // still compares them.
     VALUE_HOLD operand_hold(argument.object);
     // Both memories are fast paths: the general way searches.
-    if (ROUTINE_RUN* begun = fast_paths_on ? begin_known_operator(node, &args, results, self, truth) : nullptr) {
+    ROUTINE_RUN* begun = nullptr;
+    if (fast_paths_on) {
+        TREE_NODE* routine = less_truth ? remembered_less(self, args) : nullptr;
+        begun = routine != nullptr ? begin_found_operator(routine, node, &args, results, self)
+                                   : begin_remembered_operator(node, &args, results, self);
+    }
+    if (begun != nullptr) {
         if (truth != nullptr)
             truth->read = run_begun_for_truth(begun, truth->value);
         else
