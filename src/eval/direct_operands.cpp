@@ -1,5 +1,7 @@
 #include "eval/direct_operands.h"
 
+#include <cstring>
+
 #include "eval/arg_cache.h"
 #include "eval/direct_methods.h"
 #include "eval/element_access.h"
@@ -233,13 +235,19 @@ bool is_named_variable(const TREE_NODE* node) {
            settled_eval_handler(node) == EVAL_HANDLER::eval_variable;
 }
 
+bool may_hold_int(const TREE_NODE* declaration) {
+    const char* type = declaration->declared_type_name();
+    return std::strcmp(type, "int") == 0 || std::strcmp(type, "any") == 0;
+}
+
 }  // namespace
 
 bool is_member_side(const TREE_NODE* node) {
     if (node == nullptr) return false;
     TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(node);
     if (handler == EVAL_HANDLER::eval_int_literal) return node->number_node;
-    if (handler == EVAL_HANDLER::eval_variable) return is_named_variable(node);
+    // A variable declared of another type would make every run decline.
+    if (handler == EVAL_HANDLER::eval_variable) return is_named_variable(node) && may_hold_int(node->definition);
     // A member node not evaluated yet binds the handler of its shape then.
     if (handler == EVAL_HANDLER::eval_member && node->bracket_kind == BRACKET_KIND::PLAIN)
         handler = member_handler_of(const_cast<TREE_NODE*>(node));
@@ -264,7 +272,6 @@ bool MEMBER_SIDES::member_word(const TREE_NODE* node, long long& value) const {
 }
 
 bool MEMBER_SIDES::inner_word(const TREE_NODE* node, long long& value) const {
-    if (node->op == NODE_OP::MEMBER) return member_word(node, value);
     NODE_OP op = int_operator_of(node);
     long long a;
     long long b;

@@ -308,7 +308,8 @@ public:
     // side.
     [[gnu::always_inline]] bool word(const TREE_NODE* node, long long& value) const {
         if (node->number_node) return node->number_value->digits().word_value(value);
-        if (node->text == nullptr) return inner_word(node, value);
+        if (node->text == nullptr)
+            return node->op == NODE_OP::MEMBER ? member_word(node, value) : inner_word(node, value);
         OBJECT* object = variable(node);
         if (object == nullptr) return false;
         // An int, the usual leaf, is no link to follow.
@@ -328,9 +329,9 @@ private:
         }
         return direct_member_object(const_cast<TREE_NODE*>(node), context_);
     }
-    // A side that is no leaf: `v.name` or arithmetic.
-    bool inner_word(const TREE_NODE* node, long long& value) const;
+    // A side that is no leaf: `v.name`, or arithmetic.
     bool member_word(const TREE_NODE* node, long long& value) const;
+    bool inner_word(const TREE_NODE* node, long long& value) const;
 
     const CALL_ARG& context_;
     OBJECT* receiver_;

@@ -118,38 +118,47 @@ void watch_word_logic(const TREE_NODE* node) {
 
 namespace {
 
-bool logic_of_words(const TREE_NODE* node, const MEMBER_SIDES& sides, bool& truth) {
+bool logic_of_words(const TREE_NODE* node, const MEMBER_SIDES& sides, bool& truth);
+
+// A comparison of a word logic read in place; false where a side declines
+// or the node is no comparison.
+[[gnu::always_inline]] inline bool comparison_of_words(const TREE_NODE* node, const MEMBER_SIDES& sides, bool& truth) {
     long long a;
     long long b;
-    switch (node->eval_handler) {
-    case EVAL_HANDLER::eval_or:
-        if (!logic_of_words(node->left, sides, truth)) return false;
-        return truth || logic_of_words(node->right, sides, truth);
-    case EVAL_HANDLER::eval_and:
-        if (!logic_of_words(node->left, sides, truth)) return false;
-        return !truth || logic_of_words(node->right, sides, truth);
-    case EVAL_HANDLER::eval_not:
-        if (!logic_of_words(node->right, sides, truth)) return false;
-        truth = !truth;
-        return true;
-    case EVAL_HANDLER::eval_lt:
-    case EVAL_HANDLER::eval_gt:
-    case EVAL_HANDLER::eval_le:
-    case EVAL_HANDLER::eval_ge:
-    case EVAL_HANDLER::eval_eq:
-    case EVAL_HANDLER::eval_ne: break;
+    TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
+    if (!is_comparison_handler(handler) || !sides.word(node->left, a) || !sides.word(node->right, b)) return false;
+    switch (handler) {
+    case EVAL_HANDLER::eval_lt: truth = a < b; return true;
+    case EVAL_HANDLER::eval_gt: truth = a > b; return true;
+    case EVAL_HANDLER::eval_le: truth = a <= b; return true;
+    case EVAL_HANDLER::eval_ge: truth = a >= b; return true;
+    case EVAL_HANDLER::eval_eq: truth = a == b; return true;
+    case EVAL_HANDLER::eval_ne: truth = a != b; return true;
     default: return false;
     }
-    if (!sides.word(node->left, a) || !sides.word(node->right, b)) return false;
+}
+
+// An operand of a logic operator: a comparison, the usual one, is read
+// without a call.
+[[gnu::always_inline]] inline bool operand_of_words(const TREE_NODE* node, const MEMBER_SIDES& sides, bool& truth) {
+    if (is_comparison_handler(node->eval_handler)) return comparison_of_words(node, sides, truth);
+    return logic_of_words(node, sides, truth);
+}
+
+bool logic_of_words(const TREE_NODE* node, const MEMBER_SIDES& sides, bool& truth) {
     switch (node->eval_handler) {
-    case EVAL_HANDLER::eval_lt: truth = a < b; break;
-    case EVAL_HANDLER::eval_gt: truth = a > b; break;
-    case EVAL_HANDLER::eval_le: truth = a <= b; break;
-    case EVAL_HANDLER::eval_ge: truth = a >= b; break;
-    case EVAL_HANDLER::eval_eq: truth = a == b; break;
-    default: truth = a != b; break;
+    case EVAL_HANDLER::eval_or:
+        if (!operand_of_words(node->left, sides, truth)) return false;
+        return truth || operand_of_words(node->right, sides, truth);
+    case EVAL_HANDLER::eval_and:
+        if (!operand_of_words(node->left, sides, truth)) return false;
+        return !truth || operand_of_words(node->right, sides, truth);
+    case EVAL_HANDLER::eval_not:
+        if (!operand_of_words(node->right, sides, truth)) return false;
+        truth = !truth;
+        return true;
+    default: return comparison_of_words(node, sides, truth);
     }
-    return true;
 }
 
 }  // namespace

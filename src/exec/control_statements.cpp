@@ -14,6 +14,7 @@
 #include "eval/arg_cache.h"
 #include "eval/builtin_error.h"
 #include "eval/comparisons.h"
+#include "eval/logic_operators.h"
 #include "eval/direct_methods.h"
 #include "eval/direct_operands.h"
 #include "eval/eval_args.h"
@@ -553,6 +554,7 @@ bool if_written_in_place(TREE_NODE* node) {
 // run whose values it cannot read, and the condition is then evaluated.
 enum class CONDITION_READER : char {
     WORD_COMPARISON,  // a comparison of ints computed in machine words
+    WORD_LOGIC,       // comparisons of int sides with members, and their logic
     COMPARISON,       // any other comparison
     MEMBER,           // a method or an element read in place
     NEGATION,         // `!` of an element read in place
@@ -566,8 +568,13 @@ bool is_word_comparison(const TREE_NODE* node) {
 
 CONDITION_READER condition_reader(const TREE_NODE* condition) {
     TREE_NODE::EVAL_HANDLER handler = settled_eval_handler(condition);
-    if (comparison_of(handler) != COMPARISON::NONE)
-        return is_word_comparison(condition) ? CONDITION_READER::WORD_COMPARISON : CONDITION_READER::COMPARISON;
+    if (comparison_of(handler) != COMPARISON::NONE) {
+        if (is_word_comparison(condition)) return CONDITION_READER::WORD_COMPARISON;
+        return is_word_logic(condition) ? CONDITION_READER::WORD_LOGIC : CONDITION_READER::COMPARISON;
+    }
+    if ((handler == EVAL_HANDLER::eval_or || handler == EVAL_HANDLER::eval_and || handler == EVAL_HANDLER::eval_not) &&
+        is_word_logic(condition))
+        return CONDITION_READER::WORD_LOGIC;
     if (handler == EVAL_HANDLER::eval_not) return CONDITION_READER::NEGATION;
     if (condition->op == NODE_OP::MEMBER) return CONDITION_READER::MEMBER;
     return CONDITION_READER::NONE;
@@ -635,6 +642,7 @@ bool condition_read(TREE_NODE* condition, bool& outcome, const CALL_ARG& context
     switch (reader) {
     case CONDITION_READER::WORD_COMPARISON:
         return word_comparison(condition, outcome) || direct_code_condition(condition, outcome, context);
+    case CONDITION_READER::WORD_LOGIC: return word_logic_truth(condition, context, outcome);
     case CONDITION_READER::COMPARISON: return direct_code_condition(condition, outcome, context);
     case CONDITION_READER::MEMBER:
         return direct_method_bool(condition, outcome, context) || direct_truth(condition, outcome, context);
@@ -740,6 +748,7 @@ void watch_in_place_if(TREE_NODE* node, TREE_NODE* condition, CONDITION_READER r
     watch_argument_cache(node->left);
     if (reader == CONDITION_READER::NEGATION) watch_argument_cache(condition);
     if (reader == CONDITION_READER::WORD_COMPARISON) watch_word_comparison(condition);
+    if (reader == CONDITION_READER::WORD_LOGIC) watch_word_logic(condition);
 }
 
 // The same for blocks written in place with the condition read by
@@ -774,6 +783,7 @@ TREE_NODE::STMT_HANDLER if_handler(TREE_NODE* node) {
     if (reader != CONDITION_READER::NONE) watch_in_place_if(node, condition, reader);
     switch (reader) {
     case CONDITION_READER::WORD_COMPARISON: return STMT_HANDLER::stmt_if_word_comparison;
+    case CONDITION_READER::WORD_LOGIC: return STMT_HANDLER::stmt_if_word_logic;
     case CONDITION_READER::COMPARISON: return STMT_HANDLER::stmt_if_comparison;
     case CONDITION_READER::MEMBER: return STMT_HANDLER::stmt_if_member;
     case CONDITION_READER::NEGATION: return STMT_HANDLER::stmt_if_negation;
@@ -785,9 +795,9 @@ TREE_NODE::STMT_HANDLER if_handler(TREE_NODE* node) {
 
 bool runs_if(TREE_NODE::STMT_HANDLER handler) {
     return handler == STMT_HANDLER::stmt_if || handler == STMT_HANDLER::stmt_if_word_comparison ||
-           handler == STMT_HANDLER::stmt_if_comparison || handler == STMT_HANDLER::stmt_if_member ||
-           handler == STMT_HANDLER::stmt_if_negation || handler == STMT_HANDLER::stmt_if_evaluated ||
-           handler == STMT_HANDLER::stmt_if_general;
+           handler == STMT_HANDLER::stmt_if_word_logic || handler == STMT_HANDLER::stmt_if_comparison ||
+           handler == STMT_HANDLER::stmt_if_member || handler == STMT_HANDLER::stmt_if_negation ||
+           handler == STMT_HANDLER::stmt_if_evaluated || handler == STMT_HANDLER::stmt_if_general;
 }
 
 void TREE_NODE::stmt_if(const CALL_ARG& context) {
@@ -801,6 +811,11 @@ void TREE_NODE::stmt_if(const CALL_ARG& context) {
 // unoptimised build; the handlers are written out for that reason.
 void TREE_NODE::stmt_if_word_comparison(const CALL_ARG& context) {
     IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::WORD_COMPARISON>(this, context);
+    if (choice.values != nullptr) return run_branch_of_values(choice, context);
+    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
+}
+void TREE_NODE::stmt_if_word_logic(const CALL_ARG& context) {
+    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::WORD_LOGIC>(this, context);
     if (choice.values != nullptr) return run_branch_of_values(choice, context);
     if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
 }
