@@ -91,13 +91,9 @@ CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, cons
                     operator_text);
         throw ERROR("", 0, text.text(), ERROR_KIND::SYSTEM);
     }
-    // `<` read as a truth, the question a sort asks over and over, takes
-    // its routine from its own memory.
-    bool less_truth = truth != nullptr && results != nullptr && is_less_text(operator_text);
     // A compound assignment changes its receiver: it gets the receiver as a
     // variable, every other operator as a constant.
-    PASS receiver_mode =
-        !less_truth && spells_compound_assignment(operator_text) ? PASS::VARIABLE_INPUT : PASS::CONSTANT_INPUT;
+    PASS receiver_mode = spells_compound_assignment(operator_text) ? PASS::VARIABLE_INPUT : PASS::CONSTANT_INPUT;
     CALL_ARG self(receiver.object->follow_alias_chain(), receiver_mode, false);
     CALL_ARG argument(operand.object->follow_alias_chain(), PASS::CONSTANT_INPUT, false);
     // The key is built only where its text is read: a remembered search
@@ -114,6 +110,9 @@ CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, cons
     // Both memories are fast paths: the general way searches.
     ROUTINE_RUN* begun = nullptr;
     if (fast_paths_on) {
+        // `<` read as a truth, the question a sort asks over and over,
+        // takes its routine from its own memory.
+        bool less_truth = truth != nullptr && results != nullptr && is_less_text(operator_text);
         TREE_NODE* routine = less_truth ? remembered_less(self, args) : nullptr;
         begun = routine != nullptr ? begin_found_operator(routine, node, &args, results, self)
                                    : begin_remembered_operator(node, &args, results, self);
