@@ -259,18 +259,6 @@ bool is_member_side(const TREE_NODE* node) {
     return op != NODE_OP::NONE && op != NODE_OP::POWER && is_member_side(node->left) && is_member_side(node->right);
 }
 
-bool MEMBER_SIDES::member_word(const TREE_NODE* node, long long& value) const {
-    if (node->eval_handler != EVAL_HANDLER::eval_member_named) return false;
-    const TREE_NODE* holder_node = node->left;
-    OBJECT* holder = variable(holder_node);
-    if (holder == nullptr) return false;
-    // What reading a variable of the running code by its name does first.
-    if (holder_node->definition->member_index() < 0 && !holder_node->walk_variable) build_if_unbuilt(holder);
-    OBJECT* found = instance_member_by_site(holder->follow_alias_chain(), node->right);
-    return found != nullptr && found->hash_key == 0 && holds_plain_int(found) &&
-           found->data.int_value->word_value(value);
-}
-
 bool MEMBER_SIDES::inner_word(const TREE_NODE* node, long long& value) const {
     NODE_OP op = int_operator_of(node);
     long long a;

@@ -337,6 +337,20 @@ private:
     OBJECT* receiver_;
 };
 
+// `v.name` read as member_int_in_place reads it. Inline: the usual side
+// of a type's `<`.
+[[gnu::always_inline]] inline bool MEMBER_SIDES::member_word(const TREE_NODE* node, long long& value) const {
+    if (node->eval_handler != EVAL_HANDLER::eval_member_named) return false;
+    const TREE_NODE* holder_node = node->left;
+    OBJECT* holder = variable(holder_node);
+    if (holder == nullptr) return false;
+    // What reading a variable of the running code by its name does first.
+    if (holder_node->definition->member_index() < 0 && !holder_node->walk_variable) build_if_unbuilt(holder);
+    OBJECT* found = instance_member_by_site(holder->follow_alias_chain(), node->right);
+    return found != nullptr && found->hash_key == 0 && holds_plain_int(found) &&
+           found->data.int_value->word_value(value);
+}
+
 // word_side_value of a side that is no leaf: an element read or
 // arithmetic.
 bool word_inner_comparand_value(const TREE_NODE* node, long long& value);
