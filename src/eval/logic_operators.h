@@ -30,7 +30,8 @@ void watch_word_logic(const TREE_NODE* node);
 // The truth of such a node in `context`, as direct_logic reads it: the
 // right operand of || and && is read only where the left one leaves the
 // outcome open. False, with nothing done, wherever a side reads no machine
-// word (member_side_word), a node's handler is not the one of the shape,
-// and while any watched node holds frames: the general way then takes the
-// run, and may read again what was read here, which had no effect.
+// word (MEMBER_SIDES), a node's handler is not the one of the shape, and
+// while any watched node holds frames: the other ways then take the run,
+// and may read again what was read here, which had no effect. Its readers
+// are bound only with the fast paths on, and ask nothing of the switch.
 bool word_logic_truth(const TREE_NODE* node, const CALL_ARG& context, bool& truth);

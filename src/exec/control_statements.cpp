@@ -642,7 +642,8 @@ bool condition_read(TREE_NODE* condition, bool& outcome, const CALL_ARG& context
     switch (reader) {
     case CONDITION_READER::WORD_COMPARISON:
         return word_comparison(condition, outcome) || direct_code_condition(condition, outcome, context);
-    case CONDITION_READER::WORD_LOGIC: return word_logic_truth(condition, context, outcome);
+    case CONDITION_READER::WORD_LOGIC:
+        return word_logic_truth(condition, context, outcome) || direct_logic(condition, outcome, context);
     case CONDITION_READER::COMPARISON: return direct_code_condition(condition, outcome, context);
     case CONDITION_READER::MEMBER:
         return direct_method_bool(condition, outcome, context) || direct_truth(condition, outcome, context);
