@@ -1159,14 +1159,15 @@ bool member_word_assigned(TREE_NODE* node, const CALL_ARG& context) {
 }
 
 // The run of the truth shape (is_truth_assignment) whose values allow it:
-// the target read in place, a bool variable that nothing holds, given the
-// truth read in place, as truth_assigned gives it. False, with nothing
-// done, otherwise; word_logic_truth declines while a running call left
-// values on a watched node, the target among them.
+// the target read in place, a plain bool variable, given the truth read in
+// place, as truth_assigned gives it (a bool holds nothing that a walk or a
+// call could hold). False, with nothing done, otherwise; word_logic_truth
+// declines while a running call left values on a watched node, the target
+// among them.
 bool truth_assigned_in_place(TREE_NODE* node, const CALL_ARG& context) {
     OBJECT* variable = declared_variable_object(node->left->definition);
     if (variable == nullptr || variable->type != TYPE_LETTER::BOOL || variable->mode != PASS::VARIABLE ||
-        variable->hash_key != 0 || holds_held_value(variable))
+        variable->hash_key != 0)
         return false;
     bool truth;
     if (!word_logic_truth(node->right, context, truth)) return false;

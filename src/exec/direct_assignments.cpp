@@ -354,10 +354,11 @@ bool truth_assigned(TREE_NODE* node, const CALL_ARG& target, TREE_NODE* right, c
     bool truth;
     if (op != NODE_OP::ASSIGN || target.object->type != TYPE_LETTER::BOOL || !direct_logic(right, truth, context))
         return false;
-    // What assign_one does with a bool into a plain bool variable that
-    // nothing holds: the copy of the truth, with or without a value before.
+    // What assign_one does with a bool into a plain bool variable, which
+    // holds nothing that a walk or a call could hold: the copy of the truth,
+    // with or without a value before.
     OBJECT* variable = target.object;
-    if (target.mode == PASS::VARIABLE && variable->hash_key == 0 && !holds_held_value(variable)) {
+    if (target.mode == PASS::VARIABLE && variable->hash_key == 0) {
         variable->set_bool_value(truth ? 1 : 0);
         return true;
     }
