@@ -310,24 +310,39 @@ public:
         if (node->number_node) return node->number_value->digits().word_value(value);
         if (node->text == nullptr)
             return node->op == NODE_OP::MEMBER ? member_word(node, value) : inner_word(node, value);
-        OBJECT* object = variable(node);
+        const TREE_NODE* declaration = node->definition;
+        if (declaration->member_index() < 0) return number_word(declared_variable_object(declaration), value);
+        if (declaration == receiver_memo_.holder) {
+            value = receiver_memo_.value;
+            return true;
+        }
+        if (!number_word(receiver_member(node), value)) return false;
+        receiver_memo_ = {declaration, nullptr, value};
+        return true;
+    }
+
+private:
+    // The number of a variable's object (null: none) as a word.
+    [[gnu::always_inline]] static bool number_word(OBJECT* object, long long& value) {
         if (object == nullptr) return false;
         // An int, the usual leaf, is no link to follow.
         if (object->type != TYPE_LETTER::INT) return linked_word_leaf_value(object, value);
         const BIG_INT* number = object->data.int_value;
         return number != nullptr && number->word_value(value);
     }
-
-private:
-    // The object of a name: a variable of the running code, or a member of
-    // the receiver by its plain name; null where the direct readers find
-    // none.
-    [[gnu::always_inline]] OBJECT* variable(const TREE_NODE* node) const {
-        if (node->definition->member_index() < 0) return declared_variable_object(node->definition);
+    // The member of the receiver that a name denotes; null where the direct
+    // readers find none.
+    [[gnu::always_inline]] OBJECT* receiver_member(const TREE_NODE* node) const {
         if (receiver_ != nullptr) {
             if (OBJECT* kept = kept_declared_member(receiver_, node)) return kept;
         }
         return direct_member_object(const_cast<TREE_NODE*>(node), context_);
+    }
+    // The object of a name: a variable of the running code, or a member of
+    // the receiver by its plain name.
+    [[gnu::always_inline]] OBJECT* variable(const TREE_NODE* node) const {
+        if (node->definition->member_index() < 0) return declared_variable_object(node->definition);
+        return receiver_member(node);
     }
     // A side that is no leaf: `v.name`, or arithmetic.
     bool member_word(const TREE_NODE* node, long long& value) const;
@@ -335,6 +350,18 @@ private:
 
     const CALL_ARG& context_;
     OBJECT* receiver_;
+    // The last member read of each kind and its word: the next comparison
+    // of a logic reads the same members again, as a rule
+    // (`key < o.key || key == o.key && ...`), and nothing runs in between
+    // that could change them. A member of the receiver is known by its
+    // declaration, a member `v.name` by v's and the name's shared text.
+    struct MEMO {
+        const TREE_NODE* holder = nullptr;
+        const char* name = nullptr;
+        long long value = 0;
+    };
+    mutable MEMO receiver_memo_;
+    mutable MEMO member_memo_;
 };
 
 // `v.name` read as member_int_in_place reads it. Inline: the usual side
@@ -342,13 +369,21 @@ private:
 [[gnu::always_inline]] inline bool MEMBER_SIDES::member_word(const TREE_NODE* node, long long& value) const {
     if (node->eval_handler != EVAL_HANDLER::eval_member_named) return false;
     const TREE_NODE* holder_node = node->left;
+    const TREE_NODE* name = node->right;
+    if (holder_node->definition == member_memo_.holder && name->text == member_memo_.name) {
+        value = member_memo_.value;
+        return true;
+    }
     OBJECT* holder = variable(holder_node);
     if (holder == nullptr) return false;
     // What reading a variable of the running code by its name does first.
     if (holder_node->definition->member_index() < 0 && !holder_node->walk_variable) build_if_unbuilt(holder);
-    OBJECT* found = instance_member_by_site(holder->follow_alias_chain(), node->right);
-    return found != nullptr && found->hash_key == 0 && holds_plain_int(found) &&
-           found->data.int_value->word_value(value);
+    OBJECT* found = instance_member_by_site(holder->follow_alias_chain(), const_cast<TREE_NODE*>(name));
+    if (found == nullptr || found->hash_key != 0 || !holds_plain_int(found) ||
+        !found->data.int_value->word_value(value))
+        return false;
+    member_memo_ = {holder_node->definition, name->text, value};
+    return true;
 }
 
 // word_side_value of a side that is no leaf: an element read or
