@@ -10,6 +10,7 @@
 
 #include "base/error.h"
 #include "base/small_pool.h"
+#include "number/big_int.h"
 #include "base/run_scoped.h"
 #include "front/block_variables.h"
 #include "object/instance.h"
@@ -289,6 +290,14 @@ void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std
         } else {
             give_members_of(object, plan.type_definition, plan.prototype);
         }
+    } else if (plan.letter == TYPE_LETTER::INT) {
+        // The commonest variable, its number made before the object, so
+        // that a failure leaves nothing made.
+        BIG_INT* number = new BIG_INT();
+        object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
+        object->type = TYPE_LETTER::INT;
+        object->data.int_value = number;
+        made++;
     } else if (plan.letter != TYPE_LETTER::NONE) {
         object = ::new (static_cast<void*>(slot)) OBJECT(plan.letter);
         made++;
@@ -395,7 +404,14 @@ void BODY_ACTIVATION::leave() {
     ACTIVATION_RECORD* record = record_;
     record_ = nullptr;
     OBJECT* slots = record->slots();
-    for (std::int32_t slot = record->made; slot > 0; --slot) slots[slot - 1].~OBJECT();
+    for (std::int32_t slot = record->made; slot > 0; --slot) {
+        OBJECT& variable = slots[slot - 1];
+        if (variable.ends_as_plain_int()) {
+            delete variable.data.int_value;
+            continue;
+        }
+        variable.~OBJECT();
+    }
     activation_tops.slots[static_cast<std::size_t>(record->body)] = record->previous;
     frame_arena.give_back(record, record->chunk, record->offset);
 }

@@ -665,7 +665,10 @@ void bind_int_words(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const lo
     for (TREE_NODE* parameter : parameters) {
         OBJECT* variable = int_parameter_variable(call, parameter);
         if (variable->type == TYPE_LETTER::INT && variable->data.int_value != nullptr) {
-            variable->data.int_value->set_machine_value(words[i++]);
+            // A parameter just made holds one limb in place and no text.
+            BIG_INT* number = variable->data.int_value;
+            if (!number->replace_in_place(words[i])) number->set_machine_value(words[i]);
+            i++;
             continue;
         }
         OBJECT number(TYPE_LETTER::INT);
