@@ -359,9 +359,11 @@ void note_walk_variable(TREE_NODE* use) {
 
 namespace {
 
-// Takes the storage of the body's activation and makes it current, with no
-// variable made yet; `plan` gets the body's plan.
-[[gnu::always_inline]] inline ACTIVATION_RECORD* open_record(TREE_NODE* body, const std::vector<VARIABLE_PLAN>*& plan) {
+// Takes the storage of the body's activation, with `room` bytes behind its
+// slots, and makes it current, with no variable made yet; `plan` gets the
+// body's plan.
+[[gnu::always_inline]] inline ACTIVATION_RECORD* open_record(TREE_NODE* body, const std::vector<VARIABLE_PLAN>*& plan,
+                                                             std::size_t room) {
     std::int32_t number = body->scope()->frame_number;
     auto index = static_cast<std::size_t>(number);  // -1 lies beyond every table
     plan = numbered_body_plan(body, index);
@@ -369,7 +371,9 @@ namespace {
     if (index >= activation_tops.count) reach_body(index);
     std::uint32_t chunk;
     std::uint32_t offset;
-    void* block = frame_arena.take(sizeof(ACTIVATION_RECORD) + plan->size() * sizeof(OBJECT), chunk, offset);
+    static_assert(sizeof(OBJECT) % 8 == 0, "the room behind the slots is aligned to words");
+    std::size_t bytes = sizeof(ACTIVATION_RECORD) + plan->size() * sizeof(OBJECT) + (room + 7) / 8 * 8;
+    void* block = frame_arena.take(bytes, chunk, offset);
     auto* record = new (block) ACTIVATION_RECORD{activation_tops.slots[index], number, 0, chunk, offset};
     activation_tops.slots[index] = record->slots();
     return record;
@@ -377,17 +381,19 @@ namespace {
 
 }  // namespace
 
-void BODY_ACTIVATION::enter_frame(TREE_NODE* body) {
+void* BODY_ACTIVATION::enter_frame(TREE_NODE* body, std::size_t room) {
     const std::vector<VARIABLE_PLAN>* plan;
-    ACTIVATION_RECORD* record = open_record(body, plan);
+    ACTIVATION_RECORD* record = open_record(body, plan, room);
     record_ = record;
     OBJECT* slot = record->slots();
     for (const VARIABLE_PLAN& variable : *plan) make_variable(body, variable, slot++, record->made);
+    return slot;
 }
 
-void BODY_ACTIVATION::enter_linked(TREE_NODE* body, std::int32_t linked_slot, OBJECT* target, LINK_LISTING listing) {
+void* BODY_ACTIVATION::enter_linked_with_room(TREE_NODE* body, std::size_t room, std::int32_t linked_slot,
+                                              OBJECT* target, LINK_LISTING listing) {
     const std::vector<VARIABLE_PLAN>* plan;
-    ACTIVATION_RECORD* record = open_record(body, plan);
+    ACTIVATION_RECORD* record = open_record(body, plan, room);
     record_ = record;
     OBJECT* slots = record->slots();
     const VARIABLE_PLAN* variables = plan->data();
@@ -398,6 +404,7 @@ void BODY_ACTIVATION::enter_linked(TREE_NODE* body, std::int32_t linked_slot, OB
         else
             make_variable(body, variables[slot], slots + slot, record->made);
     }
+    return slots + count;
 }
 
 void BODY_ACTIVATION::leave() {
