@@ -411,14 +411,7 @@ void BODY_ACTIVATION::leave() {
     ACTIVATION_RECORD* record = record_;
     record_ = nullptr;
     OBJECT* slots = record->slots();
-    for (std::int32_t slot = record->made; slot > 0; --slot) {
-        OBJECT& variable = slots[slot - 1];
-        if (variable.ends_as_plain_int()) {
-            delete variable.data.int_value;
-            continue;
-        }
-        variable.~OBJECT();
-    }
+    for (std::int32_t slot = record->made; slot > 0; --slot) slots[slot - 1].~OBJECT();
     activation_tops.slots[static_cast<std::size_t>(record->body)] = record->previous;
     frame_arena.give_back(record, record->chunk, record->offset);
 }

@@ -356,9 +356,6 @@ public:
     OBJECT* next_referrer() const;
     // Whether links of any kind point at the object.
     bool has_referrers() const;
-    // Whether the object is an int that nothing links to and whose death
-    // nobody waits for: its destruction is the deletion of its number.
-    bool ends_as_plain_int() const { return type == TYPE_LETTER::INT && links == nullptr && death_listeners == 0; }
     // Whether links point at it or it is itself in a target's list.
     bool is_linked() const { return has_referrers() || prev_referrer() != nullptr; }
     // The side record, made on first need; freed when the last link leaves
