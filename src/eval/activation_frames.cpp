@@ -381,20 +381,26 @@ namespace {
 
 }  // namespace
 
-void* BODY_ACTIVATION::enter_frame(TREE_NODE* body, std::size_t room) {
+namespace {
+
+// The variables of the body made in a new activation with `room` bytes
+// behind them, the record noted in `guard` before the first is made; the
+// room. Inline: the callers without room ask for none at no cost.
+[[gnu::always_inline]] inline void* make_frame(TREE_NODE* body, std::size_t room, ACTIVATION_RECORD*& guard) {
     const std::vector<VARIABLE_PLAN>* plan;
     ACTIVATION_RECORD* record = open_record(body, plan, room);
-    record_ = record;
+    guard = record;
     OBJECT* slot = record->slots();
     for (const VARIABLE_PLAN& variable : *plan) make_variable(body, variable, slot++, record->made);
     return slot;
 }
 
-void* BODY_ACTIVATION::enter_linked_with_room(TREE_NODE* body, std::size_t room, std::int32_t linked_slot,
-                                              OBJECT* target, LINK_LISTING listing) {
+// The same with the variable in `linked_slot` made a reference to `target`.
+[[gnu::always_inline]] inline void* make_linked_frame(TREE_NODE* body, std::size_t room, std::int32_t linked_slot,
+                                                      OBJECT* target, LINK_LISTING listing, ACTIVATION_RECORD*& guard) {
     const std::vector<VARIABLE_PLAN>* plan;
     ACTIVATION_RECORD* record = open_record(body, plan, room);
-    record_ = record;
+    guard = record;
     OBJECT* slots = record->slots();
     const VARIABLE_PLAN* variables = plan->data();
     auto count = static_cast<std::int32_t>(plan->size());
@@ -405,6 +411,23 @@ void* BODY_ACTIVATION::enter_linked_with_room(TREE_NODE* body, std::size_t room,
             make_variable(body, variables[slot], slots + slot, record->made);
     }
     return slots + count;
+}
+
+}  // namespace
+
+void BODY_ACTIVATION::enter_frame(TREE_NODE* body) { (void)make_frame(body, 0, record_); }
+
+void* BODY_ACTIVATION::enter_frame_with_room(TREE_NODE* body, std::size_t room) {
+    return make_frame(body, room, record_);
+}
+
+void BODY_ACTIVATION::enter_linked(TREE_NODE* body, std::int32_t linked_slot, OBJECT* target, LINK_LISTING listing) {
+    (void)make_linked_frame(body, 0, linked_slot, target, listing, record_);
+}
+
+void* BODY_ACTIVATION::enter_linked_with_room(TREE_NODE* body, std::size_t room, std::int32_t linked_slot,
+                                              OBJECT* target, LINK_LISTING listing) {
+    return make_linked_frame(body, room, linked_slot, target, listing, record_);
 }
 
 void BODY_ACTIVATION::leave() {

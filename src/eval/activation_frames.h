@@ -117,16 +117,14 @@ public:
     // binding would link it: it never gets a value of its own. The body has
     // variables. An unlisted reference (see LINK_LISTING) is left out of the
     // target's referrers.
-    void enter_linked(TREE_NODE* body, std::int32_t slot, OBJECT* target, LINK_LISTING listing = LINK_LISTING::LISTED) {
-        (void)enter_linked_with_room(body, 0, slot, target, listing);
-    }
+    void enter_linked(TREE_NODE* body, std::int32_t slot, OBJECT* target, LINK_LISTING listing = LINK_LISTING::LISTED);
 
     // enter and enter_linked, with `room` bytes more taken behind the
     // variables, in the activation's own storage, for a record of the call
     // that lives no longer than the activation: the room, or null when the
     // body has no variables and so no activation.
     void* enter_with_room(TREE_NODE* body, std::size_t room) {
-        return has_frame_variables(body) ? enter_frame(body, room) : nullptr;
+        return has_frame_variables(body) ? enter_frame_with_room(body, room) : nullptr;
     }
     void* enter_linked_with_room(TREE_NODE* body, std::size_t room, std::int32_t slot, OBJECT* target,
                                  LINK_LISTING listing);
@@ -146,7 +144,8 @@ public:
     }
 
 private:
-    void* enter_frame(TREE_NODE* body, std::size_t room = 0);
+    void enter_frame(TREE_NODE* body);
+    void* enter_frame_with_room(TREE_NODE* body, std::size_t room);
     void leave();
 
     ACTIVATION_RECORD* record_ = nullptr;
