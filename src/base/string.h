@@ -37,7 +37,10 @@ public:
     // Formatted text; the leading int only tells this constructor apart
     // (callers pass 0). Never pass user text as the format.
     STRING(int, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    ~STRING() { release_block(); }
+    // Most texts live in place: their end frees nothing, without a call.
+    ~STRING() {
+        if (code_ > 0) release_block();
+    }
 
     STRING& operator=(const STRING& other);
     STRING& operator=(STRING&& other) noexcept;

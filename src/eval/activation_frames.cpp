@@ -10,6 +10,7 @@
 
 #include "base/error.h"
 #include "base/small_pool.h"
+#include "number/big_int.h"
 #include "base/run_scoped.h"
 #include "front/block_variables.h"
 #include "object/instance.h"
@@ -289,6 +290,14 @@ void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std
         } else {
             give_members_of(object, plan.type_definition, plan.prototype);
         }
+    } else if (plan.letter == TYPE_LETTER::INT) {
+        // The commonest variable, its number made before the object, so
+        // that a failure leaves nothing made.
+        BIG_INT* number = new BIG_INT();
+        object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
+        object->type = TYPE_LETTER::INT;
+        object->data.int_value = number;
+        made++;
     } else if (plan.letter != TYPE_LETTER::NONE) {
         object = ::new (static_cast<void*>(slot)) OBJECT(plan.letter);
         made++;
@@ -350,9 +359,11 @@ void note_walk_variable(TREE_NODE* use) {
 
 namespace {
 
-// Takes the storage of the body's activation and makes it current, with no
-// variable made yet; `plan` gets the body's plan.
-[[gnu::always_inline]] inline ACTIVATION_RECORD* open_record(TREE_NODE* body, const std::vector<VARIABLE_PLAN>*& plan) {
+// Takes the storage of the body's activation, with `room` bytes behind its
+// slots, and makes it current, with no variable made yet; `plan` gets the
+// body's plan.
+[[gnu::always_inline]] inline ACTIVATION_RECORD* open_record(TREE_NODE* body, const std::vector<VARIABLE_PLAN>*& plan,
+                                                             std::size_t room) {
     std::int32_t number = body->scope()->frame_number;
     auto index = static_cast<std::size_t>(number);  // -1 lies beyond every table
     plan = numbered_body_plan(body, index);
@@ -360,7 +371,9 @@ namespace {
     if (index >= activation_tops.count) reach_body(index);
     std::uint32_t chunk;
     std::uint32_t offset;
-    void* block = frame_arena.take(sizeof(ACTIVATION_RECORD) + plan->size() * sizeof(OBJECT), chunk, offset);
+    static_assert(sizeof(OBJECT) % 8 == 0, "the room behind the slots is aligned to words");
+    std::size_t bytes = sizeof(ACTIVATION_RECORD) + plan->size() * sizeof(OBJECT) + (room + 7) / 8 * 8;
+    void* block = frame_arena.take(bytes, chunk, offset);
     auto* record = new (block) ACTIVATION_RECORD{activation_tops.slots[index], number, 0, chunk, offset};
     activation_tops.slots[index] = record->slots();
     return record;
@@ -368,18 +381,26 @@ namespace {
 
 }  // namespace
 
-void BODY_ACTIVATION::enter_frame(TREE_NODE* body) {
+namespace {
+
+// The variables of the body made in a new activation with `room` bytes
+// behind them, the record noted in `guard` before the first is made; the
+// room. Inline: the callers without room ask for none at no cost.
+[[gnu::always_inline]] inline void* make_frame(TREE_NODE* body, std::size_t room, ACTIVATION_RECORD*& guard) {
     const std::vector<VARIABLE_PLAN>* plan;
-    ACTIVATION_RECORD* record = open_record(body, plan);
-    record_ = record;
+    ACTIVATION_RECORD* record = open_record(body, plan, room);
+    guard = record;
     OBJECT* slot = record->slots();
     for (const VARIABLE_PLAN& variable : *plan) make_variable(body, variable, slot++, record->made);
+    return slot;
 }
 
-void BODY_ACTIVATION::enter_linked(TREE_NODE* body, std::int32_t linked_slot, OBJECT* target, LINK_LISTING listing) {
+// The same with the variable in `linked_slot` made a reference to `target`.
+[[gnu::always_inline]] inline void* make_linked_frame(TREE_NODE* body, std::size_t room, std::int32_t linked_slot,
+                                                      OBJECT* target, LINK_LISTING listing, ACTIVATION_RECORD*& guard) {
     const std::vector<VARIABLE_PLAN>* plan;
-    ACTIVATION_RECORD* record = open_record(body, plan);
-    record_ = record;
+    ACTIVATION_RECORD* record = open_record(body, plan, room);
+    guard = record;
     OBJECT* slots = record->slots();
     const VARIABLE_PLAN* variables = plan->data();
     auto count = static_cast<std::int32_t>(plan->size());
@@ -389,6 +410,24 @@ void BODY_ACTIVATION::enter_linked(TREE_NODE* body, std::int32_t linked_slot, OB
         else
             make_variable(body, variables[slot], slots + slot, record->made);
     }
+    return slots + count;
+}
+
+}  // namespace
+
+void BODY_ACTIVATION::enter_frame(TREE_NODE* body) { (void)make_frame(body, 0, record_); }
+
+void* BODY_ACTIVATION::enter_frame_with_room(TREE_NODE* body, std::size_t room) {
+    return make_frame(body, room, record_);
+}
+
+void BODY_ACTIVATION::enter_linked(TREE_NODE* body, std::int32_t linked_slot, OBJECT* target, LINK_LISTING listing) {
+    (void)make_linked_frame(body, 0, linked_slot, target, listing, record_);
+}
+
+void* BODY_ACTIVATION::enter_linked_with_room(TREE_NODE* body, std::size_t room, std::int32_t linked_slot,
+                                              OBJECT* target, LINK_LISTING listing) {
+    return make_linked_frame(body, room, linked_slot, target, listing, record_);
 }
 
 void BODY_ACTIVATION::leave() {

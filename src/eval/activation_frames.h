@@ -119,6 +119,22 @@ public:
     // target's referrers.
     void enter_linked(TREE_NODE* body, std::int32_t slot, OBJECT* target, LINK_LISTING listing = LINK_LISTING::LISTED);
 
+    // enter and enter_linked, with `room` bytes more taken behind the
+    // variables, in the activation's own storage, for a record of the call
+    // that lives no longer than the activation: the room, or null when the
+    // body has no variables and so no activation.
+    void* enter_with_room(TREE_NODE* body, std::size_t room) {
+        return has_frame_variables(body) ? enter_frame_with_room(body, room) : nullptr;
+    }
+    void* enter_linked_with_room(TREE_NODE* body, std::size_t room, std::int32_t slot, OBJECT* target,
+                                 LINK_LISTING listing);
+
+    // Takes over the activation of `other`, which is left without one.
+    void take_over(BODY_ACTIVATION& other) {
+        record_ = other.record_;
+        other.record_ = nullptr;
+    }
+
     // Ends the guard alone: the activation's objects stay as they are, and
     // current, until the process ends.
     void keep_for_good() { record_ = nullptr; }
@@ -129,6 +145,7 @@ public:
 
 private:
     void enter_frame(TREE_NODE* body);
+    void* enter_frame_with_room(TREE_NODE* body, std::size_t room);
     void leave();
 
     ACTIVATION_RECORD* record_ = nullptr;

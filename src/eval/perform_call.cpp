@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "base/error.h"
 #include "base/fast_paths.h"
@@ -38,17 +39,20 @@ public:
 
     explicit OWN_CALL_ARGS(int count) {
         args.count = count;
-        // Null when the items cannot be had (see own_call_args).
-        args.items = count <= 4 ? inline_items_ : new (std::nothrow) CALL_ARG[count];
+        // Null when the items cannot be had (see own_call_args). The items
+        // in place are left unmade: each is written before it is read.
+        args.items = count <= 4 ? reinterpret_cast<CALL_ARG*>(inline_room_) : new (std::nothrow) CALL_ARG[count];
     }
     ~OWN_CALL_ARGS() {
-        if (args.items != inline_items_) delete[] args.items;
+        if (args.items != reinterpret_cast<CALL_ARG*>(inline_room_)) delete[] args.items;
     }
     OWN_CALL_ARGS(const OWN_CALL_ARGS&) = delete;
     OWN_CALL_ARGS& operator=(const OWN_CALL_ARGS&) = delete;
 
 private:
-    CALL_ARG inline_items_[4];
+    static_assert(std::is_trivially_copyable_v<CALL_ARG> && std::is_trivially_destructible_v<CALL_ARG>,
+                  "items in place are written by plain copies");
+    alignas(CALL_ARG) unsigned char inline_room_[4 * sizeof(CALL_ARG)];
 };
 
 // The item array for the values of the frame past the first `skip`; when it

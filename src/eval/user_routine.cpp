@@ -665,7 +665,10 @@ void bind_int_words(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const lo
     for (TREE_NODE* parameter : parameters) {
         OBJECT* variable = int_parameter_variable(call, parameter);
         if (variable->type == TYPE_LETTER::INT && variable->data.int_value != nullptr) {
-            variable->data.int_value->set_machine_value(words[i++]);
+            // A parameter just made holds one limb in place and no text.
+            BIG_INT* number = variable->data.int_value;
+            if (!number->replace_in_place(words[i])) number->set_machine_value(words[i]);
+            i++;
             continue;
         }
         OBJECT number(TYPE_LETTER::INT);
@@ -702,10 +705,10 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
 // the body runs, and most values fit words.
 [[gnu::noinline]] bool enter_int_value_routine(TREE_NODE* call, TREE_NODE* definition, const ROUTINE_PARTS& split,
                                                const FIXED_NODE_LIST& nodes, const CALL_ARG& context,
-                                               BODY_ACTIVATION& variables) {
+                                               BODY_ACTIVATION& variables, std::size_t room_bytes, void*& room) {
     DIRECT_INT_VALUES values;
     if (!read_int_values(nodes, context, values)) return false;
-    variables.enter(definition->left);
+    room = variables.enter_with_room(definition->left, room_bytes);
     bind_int_values(call, *split.parts[0]->argument_nodes(), values);
     return true;
 }
@@ -860,6 +863,8 @@ struct DIRECT_ROUTINE {
     TREE_NODE* definition;
     ROUTINE_PARTS* split;
     CALL_ARG body_receiver;
+    // The record lies in storage of its own, not behind its variables.
+    bool apart = false;
     BODY_ACTIVATION variables;
     // Last: the hold of the receiver ends before the variables do, after
     // the results are collected, as a routine's run (ROUTINE_RUN) has it.
@@ -895,16 +900,54 @@ bool output_word(const DIRECT_ROUTINE& routine, long long& value) {
     finish_int_value_results(routine.call, routine.definition, *routine.split, routine.body_receiver, routine.results);
 }
 
-// Makes the routine's variables and binds the values, as words where they
-// fit; false, with nothing made, when a value is not an int computed in place.
-bool enter_direct_variables(TREE_NODE* call, DIRECT_ROUTINE& routine, const FIXED_NODE_LIST& nodes,
-                            const CALL_ARG& context, const long long* words, bool words_read) {
+// Makes the routine's variables, with room behind them for the call's
+// record, and binds the values, as words where they fit; false, with
+// nothing made, when a value is not an int computed in place.
+bool enter_direct_variables(TREE_NODE* call, TREE_NODE* definition, ROUTINE_PARTS& split, const FIXED_NODE_LIST& nodes,
+                            const CALL_ARG& context, const long long* words, bool words_read,
+                            BODY_ACTIVATION& variables, void*& room) {
     if (!words_read)
-        return enter_int_value_routine(call, routine.definition, *routine.split, nodes, context, routine.variables);
-    routine.variables.enter(routine.definition->left);
-    bind_int_words(call, *routine.split->parts[0]->argument_nodes(), words);
+        return enter_int_value_routine(call, definition, split, nodes, context, variables, sizeof(DIRECT_ROUTINE),
+                                       room);
+    room = variables.enter_with_room(definition->left, sizeof(DIRECT_ROUTINE));
+    bind_int_words(call, *split.parts[0]->argument_nodes(), words);
     return true;
 }
+
+// The record of the call, made in `room` behind the routine's variables,
+// whose activation it takes over from `variables`: one piece of storage for
+// both. A body without variables has no activation: the record then takes
+// storage of its own.
+DIRECT_ROUTINE* made_direct_routine(void* room, BODY_ACTIVATION& variables, TREE_NODE* call, const CALL_ARG& receiver,
+                                    OBJECT* held, RESULT_LIST* results, WORD_RESULT* word, TREE_NODE* definition,
+                                    ROUTINE_PARTS* split) {
+    bool apart = room == nullptr;
+    if (apart) room = take_frame_storage(sizeof(DIRECT_ROUTINE));
+    auto* routine = ::new (room) DIRECT_ROUTINE(call, &receiver, held, results, word, definition, split);
+    routine->apart = apart;
+    routine->variables.take_over(variables);
+    return routine;
+}
+
+// Ends the record of an entered routine on every way out. Its variables
+// end with it, and with them the storage that the record lies in, unless
+// the record has storage of its own.
+class DIRECT_ROUTINE_HELD {
+public:
+    explicit DIRECT_ROUTINE_HELD(DIRECT_ROUTINE* routine) : routine_(routine) {}
+    ~DIRECT_ROUTINE_HELD() {
+        bool apart = routine_->apart;
+        routine_->~DIRECT_ROUTINE();
+        if (apart) give_back_frame_storage(routine_);
+    }
+    DIRECT_ROUTINE_HELD(const DIRECT_ROUTINE_HELD&) = delete;
+    DIRECT_ROUTINE_HELD& operator=(const DIRECT_ROUTINE_HELD&) = delete;
+
+    DIRECT_ROUTINE& operator*() const { return *routine_; }
+
+private:
+    DIRECT_ROUTINE* routine_;
+};
 
 // How a direct call went before its body: the record of the routine it
 // entered, or none, when it declined (nothing done) or ran on machine words
@@ -983,9 +1026,11 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
     if (!remembered_linked_routine(call, cache, receiver, explicit_receiver, results == nullptr, nodes, context,
                                    definition, split, target, holder, listing))
         return DIRECT_ENTRY{nullptr, false};
-    FRAME_HELD<DIRECT_ROUTINE> routine(std::in_place, call, &receiver, holder, results, word, definition, split);
-    routine->variables.enter_linked(definition->left, split->entry.linked_slot, target, listing);
-    return DIRECT_ENTRY{routine.release(), false};
+    BODY_ACTIVATION variables;
+    void* room = variables.enter_linked_with_room(definition->left, sizeof(DIRECT_ROUTINE), split->entry.linked_slot,
+                                                  target, listing);
+    return DIRECT_ENTRY{made_direct_routine(room, variables, call, receiver, holder, results, word, definition, split),
+                        false};
 }
 
 // The record of a direct call to the routine its site remembers, with the
@@ -1016,10 +1061,12 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
     if (words_read && results != nullptr && split->word_runs != WORD_RUNS::NEVER &&
         ran_word_call(*split, words, nodes->count, receiver, results, word))
         return DIRECT_ENTRY{nullptr, true};
-    FRAME_HELD<DIRECT_ROUTINE> routine(std::in_place, call, &receiver, holder, results, word, definition, split);
-    if (!enter_direct_variables(call, *routine, *nodes, context, words, words_read))
+    BODY_ACTIVATION variables;
+    void* room = nullptr;
+    if (!enter_direct_variables(call, definition, *split, *nodes, context, words, words_read, variables, room))
         return DIRECT_ENTRY{nullptr, false};
-    return DIRECT_ENTRY{routine.release(), false};
+    return DIRECT_ENTRY{made_direct_routine(room, variables, call, receiver, holder, results, word, definition, split),
+                        false};
 }
 
 // The body of the entered routine, then its results. The record holds the
@@ -1035,7 +1082,7 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
 // line, and called last: the frame that stays on the stack while the body
 // runs, once per level of a recursion, holds one pointer.
 [[gnu::noinline]] bool run_entered_routine(DIRECT_ROUTINE* entered) {
-    FRAME_HELD<DIRECT_ROUTINE> routine(entered);
+    DIRECT_ROUTINE_HELD routine(entered);
     run_entered(*routine);
     return true;
 }

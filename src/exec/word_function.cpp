@@ -95,8 +95,11 @@ namespace {
 // it met, so a routine that keeps meeting them meets something else.
 constexpr int WORD_WAITS_MAX = 64;
 
-// Thrown to give up a run; caught where the run began, in general code.
-struct WORD_GIVE_UP {};
+// Set when the run gives up. The runner then computes on to its next
+// check without effect, each call checked before its frame is made, and
+// the run ends where it began. Not thrown: a run gives up deep in a
+// recursion, and unwinding every level's frame would cost more than the run.
+bool run_given_up = false;
 
 // One call's slots.
 struct WORD_FRAME {
@@ -108,13 +111,17 @@ struct WORD_FRAME {
 };
 
 // Gives the run up, and the routine in which it met what it cannot run with
-// it, unless that part merely has not run yet.
-[[noreturn, gnu::noinline, gnu::cold]] void give_up(ROUTINE_PARTS& routine, bool not_run_yet) {
+// it, unless that part merely has not run yet; a value that no one reads.
+// Only the first part met counts, as the parts met after it are met with
+// values of a run given up.
+[[gnu::noinline, gnu::cold]] long long give_up(ROUTINE_PARTS& routine, bool not_run_yet) {
+    if (run_given_up) return 0;
     if (!not_run_yet || ++routine.word_waits >= WORD_WAITS_MAX) routine.word_runs = WORD_RUNS::NEVER;
-    throw WORD_GIVE_UP{};
+    run_given_up = true;
+    return 0;
 }
 
-[[noreturn]] void give_up(const WORD_FRAME& frame, bool not_run_yet = false) { give_up(*frame.routine, not_run_yet); }
+long long give_up(const WORD_FRAME& frame, bool not_run_yet = false) { return give_up(*frame.routine, not_run_yet); }
 
 // Whether the routine's calls may run here: a function of input, output and
 // body whose one output is a plain int (the caller knows its inputs to be
@@ -274,16 +281,19 @@ long long value_of(const WORD_EXPR* expression, WORD_FRAME& frame);
 // As the call runs the general way: the routine its site remembers for int
 // values, found before the values are computed.
 long long run_call(const WORD_EXPR* expression, WORD_FRAME& frame) {
+    if (run_given_up) return 0;
     ROUTINE_PARTS* callee = expression->callee;
     if (callee == nullptr) {
         TREE_NODE* call = expression->call;
         callee = remembered_int_function(call, *frame.context, expression->count);
-        if (callee == nullptr) give_up(frame, remembered_site(call) == nullptr);
+        if (callee == nullptr) return give_up(frame, remembered_site(call) == nullptr);
         const_cast<WORD_EXPR*>(expression)->callee = callee;
     }
-    if (!word_runnable(*callee)) give_up(frame);
+    if (!word_runnable(*callee)) return give_up(frame);
     long long values[WORD_INPUTS_MAX];
     for (int i = 0; i < expression->count; i++) values[i] = value_of(expression->values[i], frame);
+    // No frame for values of a run given up: a recursion would go on.
+    if (run_given_up) return 0;
     return run_frame(*callee, values, *frame.context);
 }
 
@@ -293,13 +303,13 @@ long long run_call(const WORD_EXPR* expression, WORD_FRAME& frame) {
 // for every other kind of expression it meets here. Out of line: the
 // frames of the recursions of value_of keep none of it.
 [[gnu::noinline]] long long member_word(const WORD_EXPR* expression, WORD_FRAME& frame) {
-    if (expression->kind != WORD_EXPR_KIND::MEMBER) give_up(frame);
+    if (expression->kind != WORD_EXPR_KIND::MEMBER) return give_up(frame);
     OBJECT* member = kept_receiver_member(expression->name, *frame.context);
     if (member == nullptr) member = direct_member_object(expression->name, *frame.context);
     long long value;
     if (member == nullptr || member->type != TYPE_LETTER::INT || member->data.int_value == nullptr ||
         !member->data.int_value->word_value(value))
-        give_up(frame);
+        return give_up(frame);
     return value;
 }
 
@@ -307,14 +317,14 @@ long long value_of(const WORD_EXPR* expression, WORD_FRAME& frame) {
     switch (expression->kind) {
     case WORD_EXPR_KIND::INPUT: return frame.slots[expression->slot];
     case WORD_EXPR_KIND::OUTPUT:
-        if (!frame.output_set) give_up(frame);
+        if (!frame.output_set) return give_up(frame);
         return frame.slots[expression->slot];
     case WORD_EXPR_KIND::NUMBER: return expression->number;
     case WORD_EXPR_KIND::ARITHMETIC: {
         long long left = operand_of(expression->left, frame);
         long long right = operand_of(expression->right, frame);
         long long value;
-        if (!small_operation(expression->op, left, right, value)) give_up(frame);
+        if (!small_operation(expression->op, left, right, value)) return give_up(frame);
         return value;
     }
     case WORD_EXPR_KIND::CALL: return run_call(expression, frame);
@@ -341,8 +351,12 @@ void run_statement(const WORD_STATEMENT& statement, WORD_FRAME& frame);
 // A statement read on its first run, out of the loop of the statements
 // that run: it happens once per statement.
 [[gnu::noinline]] void run_waiting_statement(const WORD_STATEMENT& statement, WORD_FRAME& frame) {
+    if (run_given_up) return;
     // A general run may have bound it since.
-    if (statement.node->stmt_handler == TREE_NODE::first_stmt_handler) give_up(frame, true);
+    if (statement.node->stmt_handler == TREE_NODE::first_stmt_handler) {
+        give_up(frame, true);
+        return;
+    }
     WORD_READER(*frame.routine->word_code).statement(const_cast<WORD_STATEMENT&>(statement));
     run_statement(statement, frame);
 }
@@ -360,7 +374,7 @@ void run_statement(const WORD_STATEMENT& statement, WORD_FRAME& frame) {
         return;
     case WORD_STATEMENT_KIND::NOTHING: return;
     case WORD_STATEMENT_KIND::WAIT: run_waiting_statement(statement, frame); return;
-    default: give_up(frame);
+    default: give_up(frame); return;
     }
 }
 
@@ -371,16 +385,24 @@ void run_block(const WORD_BLOCK& block, WORD_FRAME& frame) {
 // Runs the body of a routine that word_runnable accepts on its inputs'
 // values; its output's value.
 long long run_frame(ROUTINE_PARTS& routine, const long long* values, const CALL_ARG& context) {
-    if (!stack_room_left()) give_up(routine, false);
+    if (!stack_room_left()) return give_up(routine, false);
     const WORD_CODE& code = word_code(routine);
     WORD_FRAME frame;
     frame.routine = &routine;
     frame.context = &context;
-    for (int i = 0; i < code.output; i++) frame.slots[i] = values[i];
+    // Copied one by one: a copy of a counted block would be a call.
+    static_assert(WORD_INPUTS_MAX == 4, "one case for each count of inputs");
+    switch (code.output) {
+    case 4: frame.slots[3] = values[3]; [[fallthrough]];
+    case 3: frame.slots[2] = values[2]; [[fallthrough]];
+    case 2: frame.slots[1] = values[1]; [[fallthrough]];
+    case 1: frame.slots[0] = values[0]; [[fallthrough]];
+    default: break;
+    }
     frame.output = code.output;
     frame.output_set = false;
     run_block(*code.body, frame);
-    if (!frame.output_set) give_up(frame);
+    if (!frame.output_set) return give_up(frame);
     return frame.slots[code.output];
 }
 
@@ -402,11 +424,13 @@ bool run_word_function(ROUTINE_PARTS& routine, const long long* values, int coun
         count != routine.parts[0]->argument_nodes()->count)
         return false;
     TREE_NODE* statement = run.current_statement;
-    try {
-        result = run_frame(routine, values, context);
-        return true;
-    } catch (const WORD_GIVE_UP&) {
+    // Outside a run the mark is down.
+    long long value = run_frame(routine, values, context);
+    if (run_given_up) {
+        run_given_up = false;
         run.current_statement = statement;
         return false;
     }
+    result = value;
+    return true;
 }
