@@ -158,7 +158,13 @@ public:
     // The value of a number of at least 0 below one limb's base, no text
     // kept: the usual index of an element. False for every other number.
     [[gnu::always_inline]] bool small_index(long long& value) const {
-        if (text_ != nullptr || sign_ <= 0 || count_ > 1) return false;
+        if (text_ != nullptr) return false;
+        // The usual index, one limb held in place, is told by one test.
+        if (shape() == one_limb_shape(1)) {
+            value = inline_[0];
+            return true;
+        }
+        if (sign_ <= 0 || count_ > 1) return false;
         value = count_ == 0 ? 0 : static_cast<long long>(on_heap_ ? heap_[0] : inline_[0]);
         return true;
     }
