@@ -55,7 +55,7 @@ inline void set_component(ITERATION& frame, OBJECT* component, long value) {
 }
 
 // Binds the edge's value and its address, then runs the pass.
-bool edge_pass(ITERATION& frame, GRAPH* graph, GRAPH_EDGE* edge) {
+[[gnu::always_inline]] inline bool edge_pass(ITERATION& frame, GRAPH* graph, GRAPH_EDGE* edge) {
     frame.bind_alias(0, &edge->value, frame.element_mode);
     OBJECT* pair_variable = frame.variable(1);
     OBJECT* holder = pair_variable->follow_alias_chain_then_reference();
