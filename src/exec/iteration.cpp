@@ -330,25 +330,6 @@ void ITERATION::bind_call_alias(OBJECT* target) {
     check(loop_variable->assign(target, ASSIGN::CALL_ALIAS));
 }
 
-bool ITERATION::run_pass() {
-    // The mode words go back to PASS::VARIABLE however the pass ends.
-    struct MODE_WORDS_RESET {
-        ITERATION& frame;
-        ~MODE_WORDS_RESET() {
-            unsigned bound = static_cast<unsigned>(frame.bound_mode_words_);
-            frame.bound_mode_words_ = 0;
-            // Only the variables that carry a mode word are visited.
-            for (; bound != 0; bound &= bound - 1) frame.variable(__builtin_ctz(bound))->mode = PASS::VARIABLE;
-        }
-    } reset{*this};
-    if (values == nullptr) {
-        body_.run(context);
-        return loop_goes_on_after_body();
-    }
-    evaluate_code();
-    return true;
-}
-
 void ITERATION::evaluate_code() {
     OBJECT* code = code_object(arguments);
     TREE_NODE* tree = code->data.code->code;

@@ -7,6 +7,7 @@
 #include "base/string.h"
 #include "eval/eval_args.h"
 #include "exec/block.h"
+#include "exec/loop_protocol.h"
 #include "object/call_arg.h"
 #include "object/held_value.h"
 #include "object/object.h"
@@ -111,7 +112,16 @@ public:
     // Runs the body once for the bound element, sets the mode words back to
     // PASS::VARIABLE and tells whether the walk goes on (the statement form's tests of
     // the pending counts and exception; the expression form always goes on).
-    bool run_pass();
+    // Inline: once per element, in every walker's loop.
+    bool run_pass() {
+        MODE_WORDS_RESET reset{*this};
+        if (values == nullptr) {
+            body_.run(context);
+            return loop_goes_on_after_body();
+        }
+        evaluate_code();
+        return true;
+    }
 
     // Raises the text as an error of the member's routine.
     [[noreturn]] void fail(const char* text) const;
@@ -121,6 +131,16 @@ public:
 
 private:
     int bound_mode_words_ = 0;  // bit i: variable i carries a mode word
+    // The mode words go back to PASS::VARIABLE however the pass ends.
+    struct MODE_WORDS_RESET {
+        ITERATION& frame;
+        ~MODE_WORDS_RESET() {
+            unsigned bound = static_cast<unsigned>(frame.bound_mode_words_);
+            frame.bound_mode_words_ = 0;
+            // Only the variables that carry a mode word are visited.
+            for (; bound != 0; bound &= bound - 1) frame.variable(__builtin_ctz(bound))->mode = PASS::VARIABLE;
+        }
+    };
     void give_mode_word(int i, OBJECT* object, PASS mode) {
         object->note_proof_change();
         object->mode = mode;
