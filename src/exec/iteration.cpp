@@ -327,6 +327,7 @@ void ITERATION::bind_call_alias(OBJECT* target) {
     loop_variable->note_proof_change();
     loop_variable->mode = PASS::VARIABLE_INPUT;
     bound_mode_words_ |= 1;
+    resets_each_pass_ = true;
     check(loop_variable->assign(target, ASSIGN::CALL_ALIAS));
 }
 

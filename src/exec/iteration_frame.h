@@ -70,6 +70,7 @@ public:
               const CALL_ARG& context, RESULT_LIST* values, int min_count, int max_count, bool in_place_body);
     ITERATION(const ITERATION&) = delete;
     ITERATION& operator=(const ITERATION&) = delete;
+    ~ITERATION() { reset_mode_words(); }
 
     void check_variable(int i) { check(arguments.check_is_variable(i, false)); }
     // The last argument must be code (the expression form also refuses an
@@ -109,12 +110,15 @@ public:
     // The same for variable i already resolved (variable(i)).
     void set_mode_word(int i, OBJECT* resolved, PASS mode) { give_mode_word(i, resolved, mode); }
 
-    // Runs the body once for the bound element, sets the mode words back to
-    // PASS::VARIABLE and tells whether the walk goes on (the statement form's tests of
-    // the pending counts and exception; the expression form always goes on).
-    // Inline: once per element, in every walker's loop.
+    // Runs the body once for the bound element and tells whether the walk
+    // goes on (the statement form's tests of the pending counts and
+    // exception; the expression form always goes on). The mode words go
+    // back to PASS::VARIABLE when the walk ends (reset_mode_words): every
+    // pass gives the same variables theirs before its body runs, and no
+    // code between two passes reads them. Inline: once per element, in
+    // every walker's loop.
     bool run_pass() {
-        MODE_WORDS_RESET reset{*this};
+        PASS_END end{*this};
         if (values == nullptr) {
             body_.run(context);
             return loop_goes_on_after_body();
@@ -131,14 +135,21 @@ public:
 
 private:
     int bound_mode_words_ = 0;  // bit i: variable i carries a mode word
-    // The mode words go back to PASS::VARIABLE however the pass ends.
-    struct MODE_WORDS_RESET {
+    // A call-alias loop variable carries its mode word itself, while the
+    // reset reaches the element through it (variable()): its passes reset
+    // after each one, as the next pass binds another element.
+    bool resets_each_pass_ = false;
+    void reset_mode_words() {
+        unsigned bound = static_cast<unsigned>(bound_mode_words_);
+        bound_mode_words_ = 0;
+        // Only the variables that carry a mode word are visited.
+        for (; bound != 0; bound &= bound - 1) variable(__builtin_ctz(bound))->mode = PASS::VARIABLE;
+    }
+    // The end of a pass however it ends.
+    struct PASS_END {
         ITERATION& frame;
-        ~MODE_WORDS_RESET() {
-            unsigned bound = static_cast<unsigned>(frame.bound_mode_words_);
-            frame.bound_mode_words_ = 0;
-            // Only the variables that carry a mode word are visited.
-            for (; bound != 0; bound &= bound - 1) frame.variable(__builtin_ctz(bound))->mode = PASS::VARIABLE;
+        ~PASS_END() {
+            if (frame.resets_each_pass_) frame.reset_mode_words();
         }
     };
     void give_mode_word(int i, OBJECT* object, PASS mode) {
