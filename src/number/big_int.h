@@ -173,12 +173,16 @@ public:
     [[gnu::always_inline]] bool word_value(long long& value) const {
         // The usual number, one limb held in place, is no zero at all.
         if (one_limb_value(value)) return true;
-        // Zero, the usual other, holds no limb.
-        if (shape() == zero_shape()) {
+        // A number of more limbs than a word holds, or an empty one, ends
+        // at once.
+        if (count_ > 2 || sign_ == 0) return false;
+        // No limb: a zero has the sign +1; -0 (its sign -1) gives no word.
+        if (count_ == 0) {
+            if (sign_ < 0) return false;
             value = 0;
             return true;
         }
-        return !(sign_ < 0 && count_ == 0) && machine_value(value);
+        return machine_value(value);
     }
     // The value of the usual int variable, one limb held in place without a
     // text, which replace_in_place then overwrites without asking again;
@@ -289,19 +293,15 @@ private:
         std::memcpy(&word, reinterpret_cast<const unsigned char*>(this) + offsetof(BIG_INT, count_), sizeof word);
         return word;
     }
-    // The word of a number of `count` limbs held in place, without a heap.
-    static constexpr std::uint64_t shape_of(std::uint32_t count, std::int8_t sign) {
+    static constexpr std::uint64_t one_limb_shape(std::int8_t sign) {
         struct FIELDS {
             std::uint32_t count;
             std::int8_t sign;
             bool on_heap;
             std::uint16_t spare;
         };
-        return std::bit_cast<std::uint64_t>(FIELDS{count, sign, false, 0});
+        return std::bit_cast<std::uint64_t>(FIELDS{1, sign, false, 0});
     }
-    static constexpr std::uint64_t one_limb_shape(std::int8_t sign) { return shape_of(1, sign); }
-    // A zero holds no limb and has the sign +1.
-    static constexpr std::uint64_t zero_shape() { return shape_of(0, 1); }
     // The value of a number of one limb held in place; false for every
     // other. One test for each sign.
     [[gnu::always_inline]] bool one_limb_value(long long& value) const {
