@@ -77,6 +77,9 @@ long long kept_text_magnitude(const char* text, long long cap, bool& negative) {
 int int_value_32(OBJECT* int_object) { return int_value_32(*int_object->data.int_value); }
 
 int int_value_32(const BIG_INT& value) {
+    // The usual number, below one limb's base and at least 0, is its value.
+    long long small;
+    if (value.small_index(small)) return static_cast<int>(small);
     if (value.kept_text() == nullptr) return limbs_value_32(value);
     bool negative;
     long long magnitude = kept_text_magnitude(value.kept_text(), 2147483648LL, negative);

@@ -1134,6 +1134,36 @@ template <class ARGUMENTS>
     return true;
 }
 
+/*
+ * The usual store into an array2 (three argument nodes): the value that a
+ * cell keeps in its word, as usual_kept_store takes it (a truth, a number
+ * of one limb written or held by a plain variable, or with word values word
+ * arithmetic giving one), into a variable declared as an array2 that the
+ * statement may change, at a row and a column that are usual indexes, a
+ * cell that keeps its element in its word or has none. False, with
+ * nothing done, where any part differs.
+ */
+template <class ARGUMENTS>
+[[gnu::noinline]] bool usual_table_store(TREE_NODE* statement, const FIXED_NODE_LIST* nodes, const CALL_ARG& context) {
+    TREE_NODE* value = nodes->head->next->next->node;
+    ELEMENT_WORD kept = kept_value_word<ARGUMENTS>(value);
+    if constexpr (!ARGUMENTS::word_values) {
+        if (kept == 0) kept = kept_leaf_word(value, context);
+    }
+    if (kept == 0) return false;
+    TREE_NODE* declaration = statement->left->definition;
+    OBJECT* target = declared_variable_object(declaration);
+    if (target == nullptr || target->type != TYPE_LETTER::ARRAY2 || watched_frames_held != 0 ||
+        target->data.word == nullptr || !may_change(CALL_ARG(target, variable_pass_mode(declaration, target), false)))
+        return false;
+    ARRAY2* table = target->data.array2;
+    long long row = usual_index(nodes->head->node, table->row_count());
+    if (row < 0) return false;
+    long long column = usual_index(nodes->head->next->node, table->column_count());
+    return column >= 0 &&
+           table->row().set_kept(table->place_inside(static_cast<int>(row), static_cast<int>(column)), kept);
+}
+
 // element_set_by_names the whole way.
 template <class ARGUMENTS>
 [[gnu::noinline]] bool element_set_by_names_whole(TREE_NODE* statement, const CALL_ARG& context) {
@@ -1152,6 +1182,8 @@ template <class ARGUMENTS>
 template <class ARGUMENTS>
 [[gnu::noinline]] void element_set_by_names_rest(TREE_NODE* statement, const CALL_ARG& context,
                                                  GENERAL_STATEMENT general) {
+    const FIXED_NODE_LIST* nodes = statement->right->left->argument_nodes();
+    if (nodes->count == 3 && usual_table_store<ARGUMENTS>(statement, nodes, context)) return;
     if (!usual_array_store<ARGUMENTS>(statement, context) && !element_set_by_names_whole<ARGUMENTS>(statement, context))
         general(statement, context);
 }

@@ -55,10 +55,12 @@ inline void set_component(ITERATION& frame, OBJECT* component, long value) {
 }
 
 // Binds the edge's value and its address, then runs the pass.
-bool edge_pass(ITERATION& frame, GRAPH* graph, GRAPH_EDGE* edge) {
+[[gnu::always_inline]] inline bool edge_pass(ITERATION& frame, GRAPH* graph, GRAPH_EDGE* edge) {
     frame.bind_alias(0, &edge->value, frame.element_mode);
     OBJECT* pair_variable = frame.variable(1);
-    OBJECT* holder = pair_variable->follow_alias_chain_then_reference();
+    // The usual pair variable, no link, holds its pair itself.
+    OBJECT* holder =
+        pair_variable->type == TYPE_LETTER::PAIR ? pair_variable : pair_variable->follow_alias_chain_then_reference();
     // The body may have given an `any` pair variable another type.
     if (lower_letter(holder->type) != TYPE_LETTER::PAIR || holder->data.pair == nullptr)
         frame.check(frame.arguments.check_type(1, TYPE_LETTER::PAIR, false));

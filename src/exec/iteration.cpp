@@ -90,6 +90,9 @@ struct WALK_SITE {
     int count = -1;
     EVAL_HANDLER handlers[EVAL_ARGS::inline_count] = {};
     std::unique_ptr<OBJECT> literals[EVAL_ARGS::inline_count];
+    // For a variable of the running code, no member of a type: its
+    // declaration, which the tree fixes for the run; null for every other.
+    const TREE_NODE* declarations[EVAL_ARGS::inline_count] = {};
 };
 
 std::vector<std::unique_ptr<WALK_SITE>> walk_sites;
@@ -138,6 +141,9 @@ std::unique_ptr<WALK_SITE> made_walk_site(TREE_NODE* node) {
         site->literals[i] = made_literal(argument);
         if (site->literals[i] == nullptr && argument->eval_handler != EVAL_HANDLER::eval_variable) return site;
         site->handlers[i] = argument->eval_handler;
+        const TREE_NODE* declaration = argument->definition;
+        if (site->literals[i] == nullptr && declaration != nullptr && declaration->member_index() < 0)
+            site->declarations[i] = declaration;
     }
     site->count = count;
     return site;
@@ -179,25 +185,26 @@ const WALK_SITE* read_site_arguments(TREE_NODE* node, const CALL_ARG& context, i
         TREE_NODE* argument = cells[i].node;
         EVAL_HANDLER handler = site->handlers[i];
         if (argument->eval_handler != handler || argument_cache_depth(argument) != 0) return nullptr;
-        CALL_ARG read;
         if (handler != EVAL_HANDLER::eval_variable) {
             // The site keeps a literal for every argument that is no variable.
-            read = CALL_ARG(site->literals[i].get(), PASS::LITERAL, false);
-        } else {
-            // A bound variable, as direct_variable_arg reads it past the
-            // checks made here.
-            TREE_NODE* declaration = argument->definition;
-            if (declaration == nullptr) return nullptr;
-            if (declaration->member_index() >= 0) {
-                if (!direct_member_arg(argument, read, context)) return nullptr;
-            } else {
-                OBJECT* object = declared_variable_object(declaration);
-                if (object == nullptr) return nullptr;
-                if (!argument->walk_variable) build_if_unbuilt(object);
-                read = CALL_ARG(object, variable_pass_mode(declaration, object), false);
-            }
+            if (!take(i, CALL_ARG(site->literals[i].get(), PASS::LITERAL, false))) return nullptr;
+            continue;
         }
-        if (!take(i, read)) return nullptr;
+        // A bound variable, as direct_variable_arg reads it past the checks
+        // made here.
+        if (const TREE_NODE* declaration = site->declarations[i]) {
+            OBJECT* object = declared_variable_object(declaration);
+            if (object == nullptr) return nullptr;
+            if (!argument->walk_variable) build_if_unbuilt(object);
+            if (!take(i, CALL_ARG(object, variable_pass_mode(declaration, object), false))) return nullptr;
+            continue;
+        }
+        // A member of a type, read in the context's object.
+        const TREE_NODE* definition = argument->definition;
+        CALL_ARG read;
+        if (definition == nullptr || definition->member_index() < 0 || !direct_member_arg(argument, read, context) ||
+            !take(i, read))
+            return nullptr;
     }
     return site;
 }
@@ -327,26 +334,8 @@ void ITERATION::bind_call_alias(OBJECT* target) {
     loop_variable->note_proof_change();
     loop_variable->mode = PASS::VARIABLE_INPUT;
     bound_mode_words_ |= 1;
+    resets_each_pass_ = true;
     check(loop_variable->assign(target, ASSIGN::CALL_ALIAS));
-}
-
-bool ITERATION::run_pass() {
-    // The mode words go back to PASS::VARIABLE however the pass ends.
-    struct MODE_WORDS_RESET {
-        ITERATION& frame;
-        ~MODE_WORDS_RESET() {
-            unsigned bound = static_cast<unsigned>(frame.bound_mode_words_);
-            frame.bound_mode_words_ = 0;
-            // Only the variables that carry a mode word are visited.
-            for (; bound != 0; bound &= bound - 1) frame.variable(__builtin_ctz(bound))->mode = PASS::VARIABLE;
-        }
-    } reset{*this};
-    if (values == nullptr) {
-        body_.run(context);
-        return loop_goes_on_after_body();
-    }
-    evaluate_code();
-    return true;
 }
 
 void ITERATION::evaluate_code() {

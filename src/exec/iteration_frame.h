@@ -7,6 +7,7 @@
 #include "base/string.h"
 #include "eval/eval_args.h"
 #include "exec/block.h"
+#include "exec/loop_protocol.h"
 #include "object/call_arg.h"
 #include "object/held_value.h"
 #include "object/object.h"
@@ -69,6 +70,7 @@ public:
               const CALL_ARG& context, RESULT_LIST* values, int min_count, int max_count, bool in_place_body);
     ITERATION(const ITERATION&) = delete;
     ITERATION& operator=(const ITERATION&) = delete;
+    ~ITERATION() { reset_mode_words(passed_mode_words_ & ~bound_mode_words_); }
 
     void check_variable(int i) { check(arguments.check_is_variable(i, false)); }
     // The last argument must be code (the expression form also refuses an
@@ -108,10 +110,25 @@ public:
     // The same for variable i already resolved (variable(i)).
     void set_mode_word(int i, OBJECT* resolved, PASS mode) { give_mode_word(i, resolved, mode); }
 
-    // Runs the body once for the bound element, sets the mode words back to
-    // PASS::VARIABLE and tells whether the walk goes on (the statement form's tests of
-    // the pending counts and exception; the expression form always goes on).
-    bool run_pass();
+    // Runs the body once for the bound element and tells whether the walk
+    // goes on (the statement form's tests of the pending counts and
+    // exception; the expression form always goes on). The mode words that a
+    // pass ran with go back to PASS::VARIABLE when the walk ends: every pass
+    // gives the same variables theirs before its body runs, and no code
+    // between two passes reads them. Those given for a pass that never ran,
+    // its binding refused, stay. Inline: once per element, in every
+    // walker's loop.
+    bool run_pass() {
+        passed_mode_words_ |= bound_mode_words_;
+        bound_mode_words_ = 0;
+        PASS_END end{*this};
+        if (values == nullptr) {
+            body_.run(context);
+            return loop_goes_on_after_body();
+        }
+        evaluate_code();
+        return true;
+    }
 
     // Raises the text as an error of the member's routine.
     [[noreturn]] void fail(const char* text) const;
@@ -120,7 +137,29 @@ public:
     }
 
 private:
-    int bound_mode_words_ = 0;  // bit i: variable i carries a mode word
+    // Bit i: variable i got a mode word since the last pass began; a pass
+    // that ran with it.
+    int bound_mode_words_ = 0;
+    int passed_mode_words_ = 0;
+    // A call-alias loop variable carries its mode word itself, while the
+    // reset reaches the element through it (variable()): its passes reset
+    // after each one, as the next pass binds another element.
+    bool resets_each_pass_ = false;
+    // The variables of the bits back to PASS::VARIABLE.
+    void reset_mode_words(int bits) {
+        // Only the variables that carry a mode word are visited.
+        for (unsigned bound = static_cast<unsigned>(bits); bound != 0; bound &= bound - 1)
+            variable(__builtin_ctz(bound))->mode = PASS::VARIABLE;
+    }
+    // The end of a pass however it ends.
+    struct PASS_END {
+        ITERATION& frame;
+        ~PASS_END() {
+            if (!frame.resets_each_pass_) return;
+            frame.reset_mode_words(frame.passed_mode_words_);
+            frame.passed_mode_words_ = 0;
+        }
+    };
     void give_mode_word(int i, OBJECT* object, PASS mode) {
         object->note_proof_change();
         object->mode = mode;

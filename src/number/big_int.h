@@ -158,7 +158,13 @@ public:
     // The value of a number of at least 0 below one limb's base, no text
     // kept: the usual index of an element. False for every other number.
     [[gnu::always_inline]] bool small_index(long long& value) const {
-        if (text_ != nullptr || sign_ <= 0 || count_ > 1) return false;
+        if (text_ != nullptr) return false;
+        // The usual index, one limb held in place, is told by one test.
+        if (shape() == one_limb_shape(1)) {
+            value = inline_[0];
+            return true;
+        }
+        if (sign_ <= 0 || count_ > 1) return false;
         value = count_ == 0 ? 0 : static_cast<long long>(on_heap_ ? heap_[0] : inline_[0]);
         return true;
     }
@@ -167,7 +173,16 @@ public:
     [[gnu::always_inline]] bool word_value(long long& value) const {
         // The usual number, one limb held in place, is no zero at all.
         if (one_limb_value(value)) return true;
-        return !(sign_ < 0 && count_ == 0) && machine_value(value);
+        // A number of more limbs than a word holds, or an empty one, ends
+        // at once.
+        if (count_ > 2 || sign_ == 0) return false;
+        // No limb: a zero has the sign +1; -0 (its sign -1) gives no word.
+        if (count_ == 0) {
+            if (sign_ < 0) return false;
+            value = 0;
+            return true;
+        }
+        return machine_value(value);
     }
     // The value of the usual int variable, one limb held in place without a
     // text, which replace_in_place then overwrites without asking again;

@@ -76,26 +76,7 @@ void push_referrer(OBJECT* target, OBJECT* referrer, TYPE_LETTER kind) {
 
 }  // namespace
 
-// Leaves the referrer list of the old target for the new one's; the
-// object's own side record stays, as the link does.
-void OBJECT::re_point_alias(OBJECT* target) {
-    target->note_proof_change();
-    // The old target's record, when this alias is all that it records, goes
-    // over to a new target that has none, rather than being freed and made
-    // again for it.
-    OBJECT_LINKS* record = data.target->links;
-    if (target->links == nullptr && record->first_alias == this && links->next_referrer == nullptr) {
-        record->first_alias = nullptr;
-        if (record->is_unused()) {
-            data.target->links = nullptr;
-            record->first_alias = this;
-            target->links = record;
-            links->prev_referrer = target;
-            data.target = target;
-            return;
-        }
-        record->first_alias = this;
-    }
+void OBJECT::re_point_listed_alias(OBJECT* target) {
     leave_referrer_list();
     data.target = target;
     push_referrer(target, this, TYPE_LETTER::ALIAS);

@@ -327,6 +327,7 @@ public:
                                         ALIAS_OF_LINK alias_of_link = ALIAS_OF_LINK::ITS_TARGET);
     void link_to(OBJECT* target, TYPE_LETTER kind);
     // An alias already made and checked for the target: moved onto it.
+    // Inline: a walk moves its loop variable so at every element.
     void re_point_alias(OBJECT* target);
     // What this object is an alias of, when make_link(target, ALIAS) would
     // only move it from there to the target, the types being equal: it is
@@ -400,6 +401,9 @@ public:
     }
 
 private:
+    // re_point_alias where the old target's record stays: the alias leaves
+    // its list for the new target's.
+    void re_point_listed_alias(OBJECT* target);
     void bind(OBJECT* source, ASSIGN assignment_mode);
     // make_link of an object that is a link already.
     void relink_to(OBJECT* target, TYPE_LETTER kind);
@@ -550,6 +554,29 @@ bool same_type(const OBJECT* a, const OBJECT* b);  // object/type_id.h
 // the object nor on a chain through it, and equal types leave nothing to
 // refuse: the general way would only drop the link and its records to make
 // them again. Built-in types are equal exactly when their letters are.
+// Leaves the referrer list of the old target for the new one's; the
+// object's own side record stays, as the link does.
+inline void OBJECT::re_point_alias(OBJECT* target) {
+    target->note_proof_change();
+    // The old target's record, when this alias is all that it records, goes
+    // over to a new target that has none, rather than being freed and made
+    // again for it.
+    OBJECT_LINKS* record = data.target->links;
+    if (target->links == nullptr && record->first_alias == this && links->next_referrer == nullptr) {
+        record->first_alias = nullptr;
+        if (record->is_unused()) {
+            data.target->links = nullptr;
+            record->first_alias = this;
+            target->links = record;
+            links->prev_referrer = target;
+            data.target = target;
+            return;
+        }
+        record->first_alias = this;
+    }
+    re_point_listed_alias(target);
+}
+
 inline bool OBJECT::re_point_alias_of_same_type(OBJECT* target) {
     const OBJECT* bound = re_pointable_alias_target(target);
     if (bound == nullptr) return false;
