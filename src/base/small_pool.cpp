@@ -1,5 +1,7 @@
 #include "base/small_pool.h"
 
+#include "base/huge_region.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -93,26 +95,12 @@ void* adopt_orphans(std::size_t size_class) {
 // from regions the size of a huge page, which the system may back with one
 // page each instead of 512 faults of small pages.
 constexpr std::size_t SLABS_BEFORE_REGIONS = 64;
-constexpr std::size_t REGION_SIZE = 2 * 1024 * 1024;
+constexpr std::size_t REGION_SIZE = HUGE_REGION_ALIGNMENT;
 
 // A fresh region aligned to its size, or null when none can be had (slabs
 // then come one by one). Regions are mapped directly, so that each of their
 // slabs can be unmapped on its own when the pool is trimmed.
-char* new_region() {
-    void* mapped = mmap(nullptr, 2 * REGION_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return nullptr;
-    auto address = reinterpret_cast<std::uintptr_t>(mapped);
-    std::uintptr_t aligned = (address + REGION_SIZE - 1) & ~(std::uintptr_t(REGION_SIZE) - 1);
-    char* region = reinterpret_cast<char*>(aligned);
-    // The unaligned head and tail of the mapping go back at once.
-    if (aligned > address) munmap(mapped, aligned - address);
-    std::size_t tail = address + 2 * REGION_SIZE - (aligned + REGION_SIZE);
-    if (tail > 0) munmap(region + REGION_SIZE, tail);
-#ifdef MADV_HUGEPAGE
-    madvise(region, REGION_SIZE, MADV_HUGEPAGE);
-#endif
-    return region;
-}
+char* new_region() { return static_cast<char*>(map_huge_region(REGION_SIZE)); }
 
 // A slab from the current region, or null when no region can be had.
 char* slab_of_region(ORPHANS& shared) {

@@ -6,6 +6,8 @@
 #include <cassert>
 #include <new>
 
+#include "base/huge_region.h"
+
 namespace {
 
 constexpr std::uint32_t fewest_slots = 8;
@@ -13,15 +15,18 @@ constexpr std::uint32_t fewest_slots = 8;
 // A table of a mebibyte or more is mapped from the system on its own and
 // unmapped when it goes: the allocator would keep the tables that a growing
 // index leaves behind (half of the final one and more) in its heap for good.
-// Fresh mapped pages are zero, which is an empty slot.
+// Fresh mapped pages are zero, which is an empty slot. A table of whole huge
+// pages is mapped in them: every look-up reads it at a random place.
 constexpr std::size_t mapped_table_bytes = std::size_t{1} << 20;
 
 template <class SLOT>
 SLOT* new_table(std::uint32_t slots) {
     std::size_t bytes = std::size_t{slots} * sizeof(SLOT);
     if (bytes < mapped_table_bytes) return new SLOT[slots]();
-    void* table = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (table == MAP_FAILED) throw std::bad_alloc();
+    void* table = bytes % HUGE_REGION_ALIGNMENT == 0
+                      ? map_huge_region(bytes)
+                      : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (table == nullptr || table == MAP_FAILED) throw std::bad_alloc();
     return static_cast<SLOT*>(table);
 }
 
