@@ -55,12 +55,16 @@ struct VALUE_LIST_NODE {
 // it is made first and destroyed last (the value goes first). Plain lists
 // carry no key at all: their nodes are half the size. The hash's key index
 // keeps the entry's tag in the bytes the key object leaves unused at its end,
-// so that its own slots need only the node's address.
+// so that its own slots need only the node's address. The hash keeps the
+// word of the usual int key (word_int_key) beside it, so that a look-up
+// compares the entry's key without reading its number, which lies elsewhere.
 struct KEYED_LIST_NODE {
     SMALL_POOL_ALLOCATED
 
     [[no_unique_address]] OBJECT key;
+    bool key_is_word = false;     // the key is a usual int key holding key_word
     std::uint32_t index_tag = 0;  // see KEY_INDEX
+    long long key_word = 0;
     VALUE_LIST_NODE node;
 
     KEYED_LIST_NODE(OBJECT* key_source, ASSIGN key_mode, OBJECT* value_source, ASSIGN value_mode)
@@ -92,8 +96,8 @@ struct KEYED_LIST_NODE {
     }
 };
 
-static_assert(sizeof(KEYED_LIST_NODE) == sizeof(OBJECT) + sizeof(VALUE_LIST_NODE),
-              "the index tag lies in the key object's tail padding");
+static_assert(sizeof(KEYED_LIST_NODE) == sizeof(OBJECT) + sizeof(long long) + sizeof(VALUE_LIST_NODE),
+              "the index tag and the word mark lie in the key object's tail padding");
 
 inline OBJECT& VALUE_LIST_NODE::key() { return KEYED_LIST_NODE::of(this)->key; }
 inline const OBJECT& VALUE_LIST_NODE::key() const { return KEYED_LIST_NODE::of(this)->key; }
