@@ -17,6 +17,8 @@ namespace {
 // Every slab is this large; the records of a class are cut from it one
 // after the other, so the pages a program never reaches are never touched.
 constexpr std::size_t SLAB_SIZE = 64 * 1024;
+// Slabs start on a cache line, so that a block of 64 bytes fills one.
+constexpr std::align_val_t SLAB_ALIGNMENT{64};
 
 // The part of the thread's current slab of each class not cut yet.
 thread_local constinit char* slab_next[SMALL_POOL_CLASSES] = {};
@@ -127,7 +129,7 @@ char* new_slab(std::size_t size_class) {
             return slab;
         }
     }
-    char* slab = static_cast<char*>(::operator new(SLAB_SIZE));
+    char* slab = static_cast<char*>(::operator new(SLAB_SIZE, SLAB_ALIGNMENT));
     shared.slabs.push_back(SLAB_RECORD{slab, 0, size_class_byte, SLAB_ORIGIN::HEAP});
     shared.heap_slabs++;
     return slab;
@@ -209,7 +211,7 @@ void unlink_given_back(std::vector<SLAB_RECORD>& slabs, SMALL_POOL_BLOCK*& list)
 
 void give_back(SLAB_RECORD& slab, ORPHANS& shared) {
     if (slab.origin == SLAB_ORIGIN::HEAP) {
-        ::operator delete(slab.start);
+        ::operator delete(slab.start, SLAB_ALIGNMENT);
         shared.heap_slabs--;
     } else {
         munmap(slab.start, SLAB_SIZE);

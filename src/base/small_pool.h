@@ -81,6 +81,32 @@ inline void small_pool_give(void* block, std::size_t size) noexcept {
     ::operator delete(block);
 }
 
+// Two records side by side in one block, for a record that is always read
+// together with another it owns (a list node and its number): the second
+// then mostly lies in the cache line of the first. Each is given back on its
+// own, by its own size, as if taken alone; the block they came from is never
+// given back whole, so a slab that held such a pair is never trimmed. The
+// second record's place is returned in `second`.
+inline void* small_pool_take_pair(std::size_t first_size, std::size_t second_size, void*& second) {
+#ifndef ZELNO_POOL_OFF
+    std::size_t first_room = small_pool_class_size(small_pool_class(first_size));
+    std::size_t second_room = small_pool_class_size(small_pool_class(second_size));
+    if (first_room + second_room <= SMALL_POOL_LIMIT) {
+        char* block = static_cast<char*>(small_pool_take(first_room + second_room));
+        second = block + first_room;
+        return block;
+    }
+#endif
+    void* first = small_pool_take(first_size);
+    try {
+        second = small_pool_take(second_size);
+    } catch (...) {
+        small_pool_give(first, first_size);
+        throw;
+    }
+    return first;
+}
+
 // Put into a class to draw its instances from the pool.
 #define SMALL_POOL_ALLOCATED                                                      \
     static void* operator new(std::size_t size) { return small_pool_take(size); } \

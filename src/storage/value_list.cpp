@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <memory>
+#include <new>
 
 #include "base/str_data.h"
 #include "number/big_int.h"
@@ -144,12 +145,29 @@ OBJECT* VALUE_LIST::append_empty() {
 }
 
 VALUE_LIST_NODE* VALUE_LIST::new_int_node(const BIG_INT& number) {
-    std::unique_ptr<BIG_INT> value(new BIG_INT());
-    value->copy_from(number);
-    VALUE_LIST_NODE* node =
-        keyed ? &(new KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{}))->node : new VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
+    if (keyed) {
+        std::unique_ptr<BIG_INT> value(new BIG_INT());
+        value->copy_from(number);
+        VALUE_LIST_NODE* node = &(new KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{}))->node;
+        node->value.type = held_letter(TYPE_LETTER::INT);
+        node->value.data.int_value = value.release();
+        return node;
+    }
+    // The node and its number side by side: a read of the element by
+    // position reaches both with one miss. Each dies on its own as usual.
+    void* number_place;
+    void* node_place = small_pool_take_pair(sizeof(VALUE_LIST_NODE), sizeof(BIG_INT), number_place);
+    BIG_INT* value = ::new (number_place) BIG_INT();
+    try {
+        value->copy_from(number);
+    } catch (...) {
+        delete value;
+        small_pool_give(node_place, sizeof(VALUE_LIST_NODE));
+        throw;
+    }
+    VALUE_LIST_NODE* node = ::new (node_place) VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
     node->value.type = held_letter(TYPE_LETTER::INT);
-    node->value.data.int_value = value.release();
+    node->value.data.int_value = value;
     return node;
 }
 
