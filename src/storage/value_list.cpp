@@ -155,9 +155,10 @@ VALUE_LIST_NODE* VALUE_LIST::new_int_node(const BIG_INT& number) {
     }
     // The node and its number side by side: a read of the element by
     // position reaches both with one miss. Each dies on its own as usual.
-    void* number_place;
-    void* node_place = small_pool_take_pair(sizeof(VALUE_LIST_NODE), sizeof(BIG_INT), number_place);
-    BIG_INT* value = ::new (number_place) BIG_INT();
+    void* places[2];
+    small_pool_take_together({sizeof(VALUE_LIST_NODE), sizeof(BIG_INT)}, places);
+    void* node_place = places[0];
+    BIG_INT* value = ::new (places[1]) BIG_INT();
     try {
         value->copy_from(number);
     } catch (...) {
@@ -392,6 +393,25 @@ VALUE_LIST_NODE* VALUE_LIST::append_word_key(long long word) {
 }
 
 VALUE_LIST_NODE* VALUE_LIST::append_text_key(const STRING& text) {
+    int block_size = STRING::fitted_block_size(text.length());
+    if (block_size > 0 && small_pool_room(sizeof(KEYED_LIST_NODE)) + small_pool_room(sizeof(STR_DATA)) +
+                                  small_pool_room(static_cast<std::size_t>(block_size)) <=
+                              SMALL_POOL_LIMIT) {
+        // The entry, its key's text record and the text side by side: a
+        // look-up compares the key by reading all three.
+        assert(keyed);
+        NESTING_GUARD guard;
+        void* places[3];
+        small_pool_take_together({sizeof(KEYED_LIST_NODE), sizeof(STR_DATA), static_cast<std::size_t>(block_size)},
+                                 places);
+        STR_DATA* data = ::new (places[1]) STR_DATA();
+        data->text.assign_fitted_at(text, static_cast<char*>(places[2]));
+        KEYED_LIST_NODE* entry = ::new (places[0]) KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
+        entry->key.type = held_letter(TYPE_LETTER::STR);
+        entry->key.data.str = data;
+        link_at_tail(&entry->node);
+        return &entry->node;
+    }
     std::unique_ptr<STR_DATA> data(new STR_DATA());
     data->text.assign_fitted(text);
     VALUE_LIST_NODE* node = append_made_key(TYPE_LETTER::STR, OBJECT::DATA{.str = data.get()});
