@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cassert>
+#include <cstdlib>
 #include <new>
 
 #include "base/huge_region.h"
@@ -74,17 +75,24 @@ void KEY_INDEX::resize(std::uint32_t slots) {
     free_table(old, old_count);
 }
 
+KEY_INDEX::SLOT KEY_INDEX::slot_of(VALUE_LIST_NODE* node, std::uint32_t tag) {
+    auto address = reinterpret_cast<SLOT>(node);
+    // Linux hands out user addresses below 2^47 unless asked for higher ones.
+    if ((address & filter_mask) != 0) std::abort();
+    return address | filter_bits(tag);
+}
+
 void KEY_INDEX::add(VALUE_LIST_NODE* node, std::uint32_t tag) {
     std::uint32_t slots = slots_ != nullptr ? mask_ + 1 : 0;
     if (slots == 0 || too_full(used_ + 1, slots)) resize(slots == 0 ? fewest_slots : slots * 2);
     KEYED_LIST_NODE::of(node)->index_tag = tag;
-    place(reinterpret_cast<SLOT>(node) | filter_bits(tag));
+    place(slot_of(node, tag));
     ++used_;
 }
 
 void KEY_INDEX::remove(VALUE_LIST_NODE* node) {
     if (used_ == 0) return;
-    SLOT entry = reinterpret_cast<SLOT>(node) | filter_bits(tag_of(node));
+    SLOT entry = slot_of(node, tag_of(node));
     std::uint32_t slot = home(tag_of(node));
     while (slots_[slot] != entry) {
         if (slots_[slot] == 0) {
