@@ -395,15 +395,20 @@ VALUE_LIST_NODE* VALUE_LIST::append_word_key(long long word) {
 VALUE_LIST_NODE* VALUE_LIST::append_text_key(const STRING& text) {
     int block_size = STRING::fitted_block_size(text.length());
     if (block_size > 0 && small_pool_room(sizeof(KEYED_LIST_NODE)) + small_pool_room(sizeof(STR_DATA)) +
-                                  small_pool_room(static_cast<std::size_t>(block_size)) <=
+                                  small_pool_room(static_cast<std::size_t>(block_size)) +
+                                  small_pool_room(sizeof(BIG_INT)) <=
                               SMALL_POOL_LIMIT) {
         // The entry, its key's text record and the text side by side: a
-        // look-up compares the key by reading all three.
+        // look-up compares the key by reading all three. The entry's value
+        // is most often a number made right after the entry: the room for
+        // it goes back to the pool at once, where the next number made
+        // takes it, beside the entry.
         assert(keyed);
         NESTING_GUARD guard;
-        void* places[3];
-        small_pool_take_together({sizeof(KEYED_LIST_NODE), sizeof(STR_DATA), static_cast<std::size_t>(block_size)},
-                                 places);
+        void* places[4];
+        small_pool_take_together(
+            {sizeof(KEYED_LIST_NODE), sizeof(STR_DATA), static_cast<std::size_t>(block_size), sizeof(BIG_INT)}, places);
+        small_pool_give(places[3], sizeof(BIG_INT));
         STR_DATA* data = ::new (places[1]) STR_DATA();
         data->text.assign_fitted_at(text, static_cast<char*>(places[2]));
         KEYED_LIST_NODE* entry = ::new (places[0]) KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
