@@ -199,7 +199,8 @@ void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket, std::uint32_t tag
     // holds a block many times its size: the key keeps only what it needs.
     OBJECT* key = &node->key();
     if (lower_letter(key->type) == TYPE_LETTER::STR && key->data.str != nullptr) key->data.str->text.fit();
-    note_key_word(node);
+    // An entry made from a word (append_word_key) has its word already.
+    if (!KEYED_LIST_NODE::of(node)->key_is_word) note_key_word(node);
     index.add(node, tag);
     if (is_reference_key(key)) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
 }

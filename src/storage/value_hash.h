@@ -276,7 +276,8 @@ private:
     void note_entry(VALUE_LIST_NODE* node, int bucket);
     // Keeps the word of the entry's key in the entry when the key is a
     // usual int key, and forgets it otherwise; asked whenever an entry is
-    // listed in the index, after which its key never changes.
+    // listed in the index (after which its key never changes) unless the
+    // entry was made from the word.
     static void note_key_word(VALUE_LIST_NODE* node);
     void note_entry(VALUE_LIST_NODE* node, int bucket, std::uint32_t tag);
     // find_in_bucket for a key whose number is known.

@@ -187,7 +187,8 @@ public:
     VALUE_LIST_NODE* append_key(OBJECT* key, ASSIGN key_mode);
     // append_key of a plain int key with ASSIGN::VALUE whose value is the
     // machine word and which keeps no text: the key is an `any` holding a
-    // copy of the number, made without the general copy.
+    // copy of the number, made without the general copy. The entry keeps
+    // the word beside its key (KEYED_LIST_NODE::key_word).
     VALUE_LIST_NODE* append_word_key(long long word);
     // The same for a str key: the key is an `any` holding a copy of the text.
     VALUE_LIST_NODE* append_text_key(const STRING& text);
