@@ -18,10 +18,10 @@
  * leaves clear (three below, which its alignment clears, and sixteen above
  * the 48 bits of a user address). A probe compares those bits first and
  * reads the entry only when they agree, so that a foreign entry is read
- * about once in half a million probes. The slot where a tag's probe starts is a function of
- * the tag alone, so the table can grow and take entries out (by moving the
- * later entries of a probe run back) without reading a key again. An empty
- * slot is zero.
+ * about once in half a million probes. The slot where a tag's probe starts
+ * is a function of the tag alone, so the table can grow and take entries out
+ * (by moving the later entries of a probe run back) without reading a key
+ * again. An empty slot is zero.
  *
  * The index holds no order: the buckets keep it. A lookup hands each entry
  * with the right tag to a test of the key; when more than one passes (equal
