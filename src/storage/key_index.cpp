@@ -85,7 +85,7 @@ KEY_INDEX::SLOT KEY_INDEX::slot_of(VALUE_LIST_NODE* node, std::uint32_t tag) {
 void KEY_INDEX::add(VALUE_LIST_NODE* node, std::uint32_t tag) {
     std::uint32_t slots = slots_ != nullptr ? mask_ + 1 : 0;
     if (slots == 0 || too_full(used_ + 1, slots)) resize(slots == 0 ? fewest_slots : slots * 2);
-    KEYED_LIST_NODE::of(node)->index_tag = tag;
+    node->index_tag = tag;
     place(slot_of(node, tag));
     ++used_;
 }

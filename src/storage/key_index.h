@@ -13,7 +13,7 @@
  * An entry's tag is the top 25 bits of its key's number (see key_hash.h)
  * with its bucket in the low 7 bits, so that an entry is only ever compared
  * with keys of its own bucket, as the bucket scan compares it; the tag lives
- * in the entry itself (KEYED_LIST_NODE::index_tag), and a slot holds the
+ * in the entry itself (VALUE_LIST_NODE::index_tag), and a slot holds the
  * entry's address with nineteen bits of the tag in the bits the address
  * leaves clear (three below, which its alignment clears, and sixteen above
  * the 48 bits of a user address). A probe compares those bits first and
@@ -68,7 +68,7 @@ public:
         return find_masked(tag, ~bucket_mask, test);
     }
     // The tag under which the entry is listed, and the bucket in a tag.
-    static std::uint32_t tag_of(const VALUE_LIST_NODE* node) { return KEYED_LIST_NODE::of(node)->index_tag; }
+    static std::uint32_t tag_of(const VALUE_LIST_NODE* node) { return node->index_tag; }
     static int bucket_in(std::uint32_t tag) { return static_cast<int>(tag & bucket_mask); }
 
 private:

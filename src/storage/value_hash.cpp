@@ -140,7 +140,7 @@ void VALUE_HASH::rebucket_reference_keys() {
         int bucket = address_bucket(&entry.node->key());
         std::uint32_t tag = entry_tag(entry.node, bucket);
         if (bucket != entry.bucket) move_entry(entry.node, entry.bucket, bucket);
-        if (tag != KEYED_LIST_NODE::of(entry.node)->index_tag) {
+        if (tag != entry.node->index_tag) {
             index.remove(entry.node);
             index.add(entry.node, tag);
         }
@@ -186,8 +186,8 @@ VALUE_LIST* VALUE_HASH::bucket_list(int bucket) {
 void VALUE_HASH::note_key_word(VALUE_LIST_NODE* node) {
     KEYED_LIST_NODE* entry = KEYED_LIST_NODE::of(node);
     long long word = 0;
-    entry->key_is_word = word_int_key(&entry->key, word);
-    entry->key_word = word;
+    entry->key_is_word = word_int_key(&entry->key, word) && keeps_key_word(word);
+    entry->key_word = entry->key_is_word ? static_cast<std::int32_t>(word) : 0;
 }
 
 void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket) { note_entry(node, bucket, entry_tag(node, bucket)); }

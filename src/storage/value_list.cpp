@@ -390,8 +390,10 @@ VALUE_LIST_NODE* VALUE_LIST::append_word_key(long long word) {
     VALUE_LIST_NODE* node = append_made_key(TYPE_LETTER::INT, OBJECT::DATA{.int_value = number.get()});
     number.release();
     KEYED_LIST_NODE* entry = KEYED_LIST_NODE::of(node);
-    entry->key_is_word = true;
-    entry->key_word = word;
+    if (keeps_key_word(word)) {
+        entry->key_is_word = true;
+        entry->key_word = static_cast<std::int32_t>(word);
+    }
     return node;
 }
 
