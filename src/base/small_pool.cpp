@@ -1,5 +1,7 @@
 #include "base/small_pool.h"
 
+#include "base/huge_region.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -15,6 +17,8 @@ namespace {
 // Every slab is this large; the records of a class are cut from it one
 // after the other, so the pages a program never reaches are never touched.
 constexpr std::size_t SLAB_SIZE = 64 * 1024;
+// Slabs start on a cache line, so that a block of 64 bytes fills one.
+constexpr std::align_val_t SLAB_ALIGNMENT{64};
 
 // The part of the thread's current slab of each class not cut yet.
 thread_local constinit char* slab_next[SMALL_POOL_CLASSES] = {};
@@ -93,26 +97,12 @@ void* adopt_orphans(std::size_t size_class) {
 // from regions the size of a huge page, which the system may back with one
 // page each instead of 512 faults of small pages.
 constexpr std::size_t SLABS_BEFORE_REGIONS = 64;
-constexpr std::size_t REGION_SIZE = 2 * 1024 * 1024;
+constexpr std::size_t REGION_SIZE = HUGE_REGION_ALIGNMENT;
 
 // A fresh region aligned to its size, or null when none can be had (slabs
 // then come one by one). Regions are mapped directly, so that each of their
 // slabs can be unmapped on its own when the pool is trimmed.
-char* new_region() {
-    void* mapped = mmap(nullptr, 2 * REGION_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return nullptr;
-    auto address = reinterpret_cast<std::uintptr_t>(mapped);
-    std::uintptr_t aligned = (address + REGION_SIZE - 1) & ~(std::uintptr_t(REGION_SIZE) - 1);
-    char* region = reinterpret_cast<char*>(aligned);
-    // The unaligned head and tail of the mapping go back at once.
-    if (aligned > address) munmap(mapped, aligned - address);
-    std::size_t tail = address + 2 * REGION_SIZE - (aligned + REGION_SIZE);
-    if (tail > 0) munmap(region + REGION_SIZE, tail);
-#ifdef MADV_HUGEPAGE
-    madvise(region, REGION_SIZE, MADV_HUGEPAGE);
-#endif
-    return region;
-}
+char* new_region() { return static_cast<char*>(map_huge_region(REGION_SIZE)); }
 
 // A slab from the current region, or null when no region can be had.
 char* slab_of_region(ORPHANS& shared) {
@@ -139,7 +129,7 @@ char* new_slab(std::size_t size_class) {
             return slab;
         }
     }
-    char* slab = static_cast<char*>(::operator new(SLAB_SIZE));
+    char* slab = static_cast<char*>(::operator new(SLAB_SIZE, SLAB_ALIGNMENT));
     shared.slabs.push_back(SLAB_RECORD{slab, 0, size_class_byte, SLAB_ORIGIN::HEAP});
     shared.heap_slabs++;
     return slab;
@@ -221,7 +211,7 @@ void unlink_given_back(std::vector<SLAB_RECORD>& slabs, SMALL_POOL_BLOCK*& list)
 
 void give_back(SLAB_RECORD& slab, ORPHANS& shared) {
     if (slab.origin == SLAB_ORIGIN::HEAP) {
-        ::operator delete(slab.start);
+        ::operator delete(slab.start, SLAB_ALIGNMENT);
         shared.heap_slabs--;
     } else {
         munmap(slab.start, SLAB_SIZE);

@@ -81,6 +81,40 @@ inline void small_pool_give(void* block, std::size_t size) noexcept {
     ::operator delete(block);
 }
 
+// The bytes a record of the size takes in the pool.
+constexpr std::size_t small_pool_room(std::size_t size) { return small_pool_class_size(small_pool_class(size)); }
+
+// Records side by side in one block, for records that are always read
+// together (a list node and its number; a hash entry, its key's text record
+// and the text): the later ones then mostly lie in the cache lines of the
+// first. Their rooms (small_pool_room) must sum to at most SMALL_POOL_LIMIT.
+// Each record is given back on its own, by its own size, as if taken alone;
+// the block they came from is never given back whole, so a slab that held
+// such records is never trimmed. The places go to `places`, in order.
+template <std::size_t N>
+void small_pool_take_together(const std::size_t (&sizes)[N], void* (&places)[N]) {
+#ifndef ZELNO_POOL_OFF
+    std::size_t total = 0;
+    for (std::size_t size : sizes) total += small_pool_room(size);
+    char* block = static_cast<char*>(small_pool_take(total));
+    for (std::size_t i = 0; i < N; ++i) {
+        places[i] = block;
+        block += small_pool_room(sizes[i]);
+    }
+#else
+    std::size_t taken = 0;
+    try {
+        for (; taken < N; ++taken) places[taken] = small_pool_take(sizes[taken]);
+    } catch (...) {
+        while (taken > 0) {
+            --taken;
+            small_pool_give(places[taken], sizes[taken]);
+        }
+        throw;
+    }
+#endif
+}
+
 // Put into a class to draw its instances from the pool.
 #define SMALL_POOL_ALLOCATED                                                      \
     static void* operator new(std::size_t size) { return small_pool_take(size); } \

@@ -148,13 +148,24 @@ void STRING::fit() {
     capacity_ = size;
 }
 
+int STRING::fitted_block_size(int length) { return length <= 7 ? 0 : (length + 1 + 7) & ~7; }
+
+void STRING::assign_fitted_at(const STRING& other, char* block) {
+    int n = other.length();
+    std::memcpy(block, other.word_.block, n + 1);
+    release_block();
+    word_.block = block;
+    capacity_ = fitted_block_size(n);
+    code_ = n;
+}
+
 void STRING::assign_fitted(const STRING& other) {
     int n = other.length();
     if (n <= 7 || this == &other) {
         assign(other);
         return;
     }
-    int size = (n + 1 + 7) & ~7;
+    int size = fitted_block_size(n);
     char* block = new_block(size);
     std::memcpy(block, other.word_.block, n + 1);
     release_block();

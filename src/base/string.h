@@ -61,6 +61,13 @@ public:
     void fit();
     // assign and fit at once, without the block of the block rule between.
     void assign_fitted(const STRING& other);
+    // The size of the block that a text of the length takes fitted; 0 when
+    // it is held without one.
+    static int fitted_block_size(int length);
+    // assign_fitted of a text that takes a block (another text), into
+    // `block`: fitted_block_size bytes from the pool, which this text frees
+    // as if it had taken them itself.
+    void assign_fitted_at(const STRING& other, char* block);
     void clear();
     void assign(const STRING& other);
     void append(const char* s);

@@ -4,7 +4,10 @@
 
 #include <bit>
 #include <cassert>
+#include <cstdlib>
 #include <new>
+
+#include "base/huge_region.h"
 
 namespace {
 
@@ -13,15 +16,18 @@ constexpr std::uint32_t fewest_slots = 8;
 // A table of a mebibyte or more is mapped from the system on its own and
 // unmapped when it goes: the allocator would keep the tables that a growing
 // index leaves behind (half of the final one and more) in its heap for good.
-// Fresh mapped pages are zero, which is an empty slot.
+// Fresh mapped pages are zero, which is an empty slot. A table of whole huge
+// pages is mapped in them: every look-up reads it at a random place.
 constexpr std::size_t mapped_table_bytes = std::size_t{1} << 20;
 
 template <class SLOT>
 SLOT* new_table(std::uint32_t slots) {
     std::size_t bytes = std::size_t{slots} * sizeof(SLOT);
     if (bytes < mapped_table_bytes) return new SLOT[slots]();
-    void* table = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (table == MAP_FAILED) throw std::bad_alloc();
+    void* table = bytes % HUGE_REGION_ALIGNMENT == 0
+                      ? map_huge_region(bytes)
+                      : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (table == nullptr || table == MAP_FAILED) throw std::bad_alloc();
     return static_cast<SLOT*>(table);
 }
 
@@ -69,17 +75,24 @@ void KEY_INDEX::resize(std::uint32_t slots) {
     free_table(old, old_count);
 }
 
+KEY_INDEX::SLOT KEY_INDEX::slot_of(VALUE_LIST_NODE* node, std::uint32_t tag) {
+    auto address = reinterpret_cast<SLOT>(node);
+    // Linux hands out user addresses below 2^47 unless asked for higher ones.
+    if ((address & filter_mask) != 0) std::abort();
+    return address | filter_bits(tag);
+}
+
 void KEY_INDEX::add(VALUE_LIST_NODE* node, std::uint32_t tag) {
     std::uint32_t slots = slots_ != nullptr ? mask_ + 1 : 0;
     if (slots == 0 || too_full(used_ + 1, slots)) resize(slots == 0 ? fewest_slots : slots * 2);
-    KEYED_LIST_NODE::of(node)->index_tag = tag;
-    place(reinterpret_cast<SLOT>(node) | filter_bits(tag));
+    node->index_tag = tag;
+    place(slot_of(node, tag));
     ++used_;
 }
 
 void KEY_INDEX::remove(VALUE_LIST_NODE* node) {
     if (used_ == 0) return;
-    SLOT entry = reinterpret_cast<SLOT>(node) | filter_bits(tag_of(node));
+    SLOT entry = slot_of(node, tag_of(node));
     std::uint32_t slot = home(tag_of(node));
     while (slots_[slot] != entry) {
         if (slots_[slot] == 0) {

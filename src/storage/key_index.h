@@ -13,14 +13,15 @@
  * An entry's tag is the top 25 bits of its key's number (see key_hash.h)
  * with its bucket in the low 7 bits, so that an entry is only ever compared
  * with keys of its own bucket, as the bucket scan compares it; the tag lives
- * in the entry itself (KEYED_LIST_NODE::index_tag), and a slot holds the
- * entry's address with three bits of the tag in the low bits that the
- * address's alignment leaves clear. A probe compares those three bits first
- * and reads the entry only when they agree, which leaves one read in eight
- * of a foreign entry. The slot where a tag's probe starts is a function of
- * the tag alone, so the table can grow and take entries out (by moving the
- * later entries of a probe run back) without reading a key again. An empty
- * slot is zero.
+ * in the entry itself (VALUE_LIST_NODE::index_tag), and a slot holds the
+ * entry's address with nineteen bits of the tag in the bits the address
+ * leaves clear (three below, which its alignment clears, and sixteen above
+ * the 48 bits of a user address). A probe compares those bits first and
+ * reads the entry only when they agree, so that a foreign entry is read
+ * about once in half a million probes. The slot where a tag's probe starts
+ * is a function of the tag alone, so the table can grow and take entries out
+ * (by moving the later entries of a probe run back) without reading a key
+ * again. An empty slot is zero.
  *
  * The index holds no order: the buckets keep it. A lookup hands each entry
  * with the right tag to a test of the key; when more than one passes (equal
@@ -67,7 +68,7 @@ public:
         return find_masked(tag, ~bucket_mask, test);
     }
     // The tag under which the entry is listed, and the bucket in a tag.
-    static std::uint32_t tag_of(const VALUE_LIST_NODE* node) { return KEYED_LIST_NODE::of(node)->index_tag; }
+    static std::uint32_t tag_of(const VALUE_LIST_NODE* node) { return node->index_tag; }
     static int bucket_in(std::uint32_t tag) { return static_cast<int>(tag & bucket_mask); }
 
 private:
@@ -79,7 +80,7 @@ private:
     FOUND find_masked(std::uint32_t tag, std::uint32_t mask, TEST test) const {
         FOUND found;
         if (used_ == 0) return found;
-        std::uintptr_t filter = filter_bits(tag);
+        SLOT filter = filter_bits(tag);
         for (std::uint32_t slot = home(tag); slots_[slot] != 0; slot = (slot + 1) & mask_) {
             if ((slots_[slot] & filter_mask) != filter) continue;
             VALUE_LIST_NODE* node = node_of(slots_[slot]);
@@ -94,17 +95,25 @@ private:
         return found;
     }
 
-    using SLOT = std::uintptr_t;  // the entry's address | filter_bits(tag); 0 when empty
-    static constexpr std::uintptr_t filter_mask = 7;
-    static_assert(alignof(VALUE_LIST_NODE) > filter_mask, "an entry's address leaves the filter bits clear");
+    using SLOT = std::uint64_t;  // the entry's address | filter_bits(tag); 0 when empty
+    // Three bits of the tag in the bits the address's alignment leaves clear,
+    // and sixteen more above the 48 bits that user addresses take.
+    static constexpr int address_bits = 48;
+    static constexpr SLOT low_filter_mask = 7;
+    static constexpr SLOT filter_mask = low_filter_mask | ~((SLOT{1} << address_bits) - 1);
+    static_assert(alignof(VALUE_LIST_NODE) > low_filter_mask, "an entry's address leaves the filter bits clear");
+    static_assert(sizeof(void*) == sizeof(SLOT), "a slot holds an address");
 
     SLOT* slots_ = nullptr;
     std::uint32_t mask_ = 0;  // slot count - 1; the slot count is a power of two
     std::uint32_t used_ = 0;
     int shift_ = 64;  // 64 - log2(slot count)
 
-    static std::uintptr_t filter_bits(std::uint32_t tag) { return (tag >> bucket_bits) & filter_mask; }
+    static SLOT filter_bits(std::uint32_t tag) {
+        return ((tag >> bucket_bits) & low_filter_mask) | (SLOT{tag >> 16} << address_bits);
+    }
     static VALUE_LIST_NODE* node_of(SLOT slot) { return reinterpret_cast<VALUE_LIST_NODE*>(slot & ~filter_mask); }
+    static SLOT slot_of(VALUE_LIST_NODE* node, std::uint32_t tag);
     // The slot where a tag's probe starts, from its number part alone, so
     // that a key is found in every bucket by one probe.
     std::uint32_t home(std::uint32_t tag) const {

@@ -99,7 +99,10 @@ void VALUE_HASH::rebuild_index() {
     index.release();
     for (int b = 0; b < hash_bucket_count; ++b) {
         if (buckets[b] == nullptr) continue;
-        for (VALUE_LIST_NODE& node : *buckets[b]) index.add(&node, entry_tag(&node, b));
+        for (VALUE_LIST_NODE& node : *buckets[b]) {
+            note_key_word(&node);
+            index.add(&node, entry_tag(&node, b));
+        }
     }
     index_stale = false;
 }
@@ -137,7 +140,7 @@ void VALUE_HASH::rebucket_reference_keys() {
         int bucket = address_bucket(&entry.node->key());
         std::uint32_t tag = entry_tag(entry.node, bucket);
         if (bucket != entry.bucket) move_entry(entry.node, entry.bucket, bucket);
-        if (tag != KEYED_LIST_NODE::of(entry.node)->index_tag) {
+        if (tag != entry.node->index_tag) {
             index.remove(entry.node);
             index.add(entry.node, tag);
         }
@@ -180,6 +183,13 @@ VALUE_LIST* VALUE_HASH::bucket_list(int bucket) {
     return buckets[bucket];
 }
 
+void VALUE_HASH::note_key_word(VALUE_LIST_NODE* node) {
+    KEYED_LIST_NODE* entry = KEYED_LIST_NODE::of(node);
+    long long word = 0;
+    entry->key_is_word = word_int_key(&entry->key, word) && keeps_key_word(word);
+    entry->key_word = entry->key_is_word ? static_cast<std::int32_t>(word) : 0;
+}
+
 void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket) { note_entry(node, bucket, entry_tag(node, bucket)); }
 
 void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket, std::uint32_t tag) {
@@ -189,6 +199,8 @@ void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket, std::uint32_t tag
     // holds a block many times its size: the key keeps only what it needs.
     OBJECT* key = &node->key();
     if (lower_letter(key->type) == TYPE_LETTER::STR && key->data.str != nullptr) key->data.str->text.fit();
+    // An entry made from a word (append_word_key) has its word already.
+    if (!KEYED_LIST_NODE::of(node)->key_is_word) note_key_word(node);
     index.add(node, tag);
     if (is_reference_key(key)) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
 }
@@ -251,6 +263,8 @@ VALUE_LIST_NODE* VALUE_HASH::find_numbered(int bucket, OBJECT* key, bool by_refe
 VALUE_HASH::PLACE VALUE_HASH::locate_word(OBJECT* key, long long word) {
     PLACE place{nullptr, unfolded_bucket, KEY_INDEX::tag(word_key_number(word), 0), false, true, word};
     auto test = [key, word](VALUE_LIST_NODE* node) {
+        const KEYED_LIST_NODE* entry = KEYED_LIST_NODE::of(node);
+        if (entry->key_is_word) return entry->key_word == word;
         OBJECT* candidate = &node->key();
         return !is_reference_key(candidate) && word_key_equals(candidate, key, word);
     };

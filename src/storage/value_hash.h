@@ -274,6 +274,12 @@ private:
     // machine word, a str) copied by value without the general copy.
     static VALUE_LIST_NODE* new_key_at_tail(VALUE_LIST* list, OBJECT* key, ASSIGN key_mode);
     void note_entry(VALUE_LIST_NODE* node, int bucket);
+    // Keeps the word of the entry's key in the entry when the key is a
+    // usual int key whose word it can keep (keeps_key_word), and forgets it
+    // otherwise; asked whenever an entry is
+    // listed in the index (after which its key never changes) unless the
+    // entry was made from the word.
+    static void note_key_word(VALUE_LIST_NODE* node);
     void note_entry(VALUE_LIST_NODE* node, int bucket, std::uint32_t tag);
     // find_in_bucket for a key whose number is known.
     VALUE_LIST_NODE* find_numbered(int bucket, OBJECT* key, bool by_reference, std::uint64_t number);

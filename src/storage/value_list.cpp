@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <memory>
+#include <new>
 
 #include "base/str_data.h"
 #include "number/big_int.h"
@@ -144,12 +145,30 @@ OBJECT* VALUE_LIST::append_empty() {
 }
 
 VALUE_LIST_NODE* VALUE_LIST::new_int_node(const BIG_INT& number) {
-    std::unique_ptr<BIG_INT> value(new BIG_INT());
-    value->copy_from(number);
-    VALUE_LIST_NODE* node =
-        keyed ? &(new KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{}))->node : new VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
+    if (keyed) {
+        std::unique_ptr<BIG_INT> value(new BIG_INT());
+        value->copy_from(number);
+        VALUE_LIST_NODE* node = &(new KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{}))->node;
+        node->value.type = held_letter(TYPE_LETTER::INT);
+        node->value.data.int_value = value.release();
+        return node;
+    }
+    // The node and its number side by side: a read of the element by
+    // position reaches both with one miss. Each dies on its own as usual.
+    void* places[2];
+    small_pool_take_together({sizeof(VALUE_LIST_NODE), sizeof(BIG_INT)}, places);
+    void* node_place = places[0];
+    BIG_INT* value = ::new (places[1]) BIG_INT();
+    try {
+        value->copy_from(number);
+    } catch (...) {
+        delete value;
+        small_pool_give(node_place, sizeof(VALUE_LIST_NODE));
+        throw;
+    }
+    VALUE_LIST_NODE* node = ::new (node_place) VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
     node->value.type = held_letter(TYPE_LETTER::INT);
-    node->value.data.int_value = value.release();
+    node->value.data.int_value = value;
     return node;
 }
 
@@ -370,10 +389,39 @@ VALUE_LIST_NODE* VALUE_LIST::append_word_key(long long word) {
     number->set_machine_value(word);
     VALUE_LIST_NODE* node = append_made_key(TYPE_LETTER::INT, OBJECT::DATA{.int_value = number.get()});
     number.release();
+    KEYED_LIST_NODE* entry = KEYED_LIST_NODE::of(node);
+    if (keeps_key_word(word)) {
+        entry->key_is_word = true;
+        entry->key_word = static_cast<std::int32_t>(word);
+    }
     return node;
 }
 
 VALUE_LIST_NODE* VALUE_LIST::append_text_key(const STRING& text) {
+    int block_size = STRING::fitted_block_size(text.length());
+    if (block_size > 0 && small_pool_room(sizeof(KEYED_LIST_NODE)) + small_pool_room(sizeof(STR_DATA)) +
+                                  small_pool_room(static_cast<std::size_t>(block_size)) +
+                                  small_pool_room(sizeof(BIG_INT)) <=
+                              SMALL_POOL_LIMIT) {
+        // The entry, its key's text record and the text side by side: a
+        // look-up compares the key by reading all three. The entry's value
+        // is most often a number made right after the entry: the room for
+        // it goes back to the pool at once, where the next number made
+        // takes it, beside the entry.
+        assert(keyed);
+        NESTING_GUARD guard;
+        void* places[4];
+        small_pool_take_together(
+            {sizeof(KEYED_LIST_NODE), sizeof(STR_DATA), static_cast<std::size_t>(block_size), sizeof(BIG_INT)}, places);
+        small_pool_give(places[3], sizeof(BIG_INT));
+        STR_DATA* data = ::new (places[1]) STR_DATA();
+        data->text.assign_fitted_at(text, static_cast<char*>(places[2]));
+        KEYED_LIST_NODE* entry = ::new (places[0]) KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
+        entry->key.type = held_letter(TYPE_LETTER::STR);
+        entry->key.data.str = data;
+        link_at_tail(&entry->node);
+        return &entry->node;
+    }
     std::unique_ptr<STR_DATA> data(new STR_DATA());
     data->text.assign_fitted(text);
     VALUE_LIST_NODE* node = append_made_key(TYPE_LETTER::STR, OBJECT::DATA{.str = data.get()});

@@ -3,6 +3,7 @@
 // the nodes of a bucket list (a keyed list) embed a key object besides.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -36,7 +37,11 @@
 struct VALUE_LIST_NODE {
     SMALL_POOL_ALLOCATED
 
-    OBJECT value;                         // the element (a hash bucket: the entry's value)
+    [[no_unique_address]] OBJECT value;  // the element (a hash bucket: the entry's value)
+    // A hash bucket's node keeps the key index's tag of its entry here (see
+    // KEY_INDEX), in bytes the value object leaves unused at its end; a
+    // plain list's node leaves it alone.
+    std::uint32_t index_tag = 0;
     VALUE_LIST_NODE* previous = nullptr;  // null at the head
     VALUE_LIST_NODE* next = nullptr;      // null at the tail
 
@@ -53,14 +58,16 @@ struct VALUE_LIST_NODE {
 
 // A node of a keyed list (a hash bucket): the key comes before the node, so
 // it is made first and destroyed last (the value goes first). Plain lists
-// carry no key at all: their nodes are half the size. The hash's key index
-// keeps the entry's tag in the bytes the key object leaves unused at its end,
-// so that its own slots need only the node's address.
+// carry no key at all: their nodes are smaller. In the bytes the key object
+// leaves unused at its end, the hash keeps the word of the usual int key
+// (word_int_key) when it fits 32 bits, so that a look-up compares the
+// entry's key without reading its number, which lies elsewhere.
 struct KEYED_LIST_NODE {
     SMALL_POOL_ALLOCATED
 
     [[no_unique_address]] OBJECT key;
-    std::uint32_t index_tag = 0;  // see KEY_INDEX
+    bool key_is_word = false;  // the key is a usual int key holding key_word
+    std::int32_t key_word = 0;
     VALUE_LIST_NODE node;
 
     KEYED_LIST_NODE(OBJECT* key_source, ASSIGN key_mode, OBJECT* value_source, ASSIGN value_mode)
@@ -92,8 +99,13 @@ struct KEYED_LIST_NODE {
     }
 };
 
+static_assert(sizeof(VALUE_LIST_NODE) == sizeof(OBJECT) + 2 * sizeof(void*),
+              "the index tag lies in the value object's tail padding");
 static_assert(sizeof(KEYED_LIST_NODE) == sizeof(OBJECT) + sizeof(VALUE_LIST_NODE),
-              "the index tag lies in the key object's tail padding");
+              "the key's word lies in the key object's tail padding");
+
+// The word of a usual int key that its entry keeps beside it, when it fits.
+inline bool keeps_key_word(long long word) { return word >= INT32_MIN && word <= INT32_MAX; }
 
 inline OBJECT& VALUE_LIST_NODE::key() { return KEYED_LIST_NODE::of(this)->key; }
 inline const OBJECT& VALUE_LIST_NODE::key() const { return KEYED_LIST_NODE::of(this)->key; }
@@ -183,7 +195,8 @@ public:
     VALUE_LIST_NODE* append_key(OBJECT* key, ASSIGN key_mode);
     // append_key of a plain int key with ASSIGN::VALUE whose value is the
     // machine word and which keeps no text: the key is an `any` holding a
-    // copy of the number, made without the general copy.
+    // copy of the number, made without the general copy. The entry keeps
+    // the word beside its key when it fits (KEYED_LIST_NODE::key_word).
     VALUE_LIST_NODE* append_word_key(long long word);
     // The same for a str key: the key is an `any` holding a copy of the text.
     VALUE_LIST_NODE* append_text_key(const STRING& text);
