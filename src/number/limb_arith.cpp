@@ -187,18 +187,58 @@ void limb_sub_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
     }
 }
 
+namespace {
+
+#ifdef __SSE2__
+// r[i] = (a[i] * m) mod LIMB_BASE + (a[i - 1] * m) div LIMB_BASE for four
+// limbs at once, the quotient below the first coming in as `high`; returns
+// the quotient of the fourth. Each quotient is the top half of a[i] * mq
+// with mq = floor(m * 2^32 / LIMB_BASE), which is the true one or one below
+// (a[i] < 2^32 makes the error of mq less than one), and one test of the
+// remainder settles it: no product of 128 bits, and two limbs per
+// multiplication.
+inline std::uint32_t mul_1_four(LIMB* r, const LIMB* a, __m128i m, __m128i mq, std::uint32_t high) {
+    const __m128i base = _mm_set1_epi32(std::int32_t(LIMB_BASE));
+    const __m128i top = _mm_set1_epi32(std::int32_t(LIMB_BASE - 1));
+    __m128i even = load4(a);
+    __m128i odd = _mm_srli_epi64(even, 32);
+    __m128i q_even = _mm_srli_epi64(_mm_mul_epu32(even, mq), 32);
+    __m128i q_odd = _mm_srli_epi64(_mm_mul_epu32(odd, mq), 32);
+    __m128i rem_even = _mm_sub_epi64(_mm_mul_epu32(even, m), _mm_mul_epu32(q_even, base));
+    __m128i rem_odd = _mm_sub_epi64(_mm_mul_epu32(odd, m), _mm_mul_epu32(q_odd, base));
+    // Both remainders are below 2 * LIMB_BASE < 2^31: their low halves hold them.
+    __m128i rem = _mm_or_si128(rem_even, _mm_slli_epi64(rem_odd, 32));
+    __m128i q = _mm_or_si128(q_even, _mm_slli_epi64(q_odd, 32));
+    __m128i over = _mm_cmpgt_epi32(rem, top);
+    rem = _mm_sub_epi32(rem, _mm_and_si128(over, base));
+    q = _mm_sub_epi32(q, over);
+    __m128i below = _mm_or_si128(_mm_slli_si128(q, 4), _mm_cvtsi32_si128(std::int32_t(high)));
+    store4(r, _mm_add_epi32(rem, below));
+    return std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(q, 12)));
+}
+#endif
+
+}  // namespace
+
 LIMB limb_mul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
     // Each product is split on its own and its low part added to the high
     // part of the one below (a sum below 2 * LIMB_BASE - 2, since a high
     // part is below m); the carries of 0 or 1 are settled in a second pass
     // over each block while it is still in the nearest cache.
     constexpr std::size_t BLOCK = 512;
+#ifdef __SSE2__
+    const __m128i m4 = _mm_set1_epi32(std::int32_t(m));
+    const __m128i mq4 = _mm_set1_epi32(std::int32_t((std::uint64_t(m) << 32) / LIMB_BASE));
+#endif
     std::uint64_t high = 0;
     unsigned carry = 0;
     for (std::size_t start = 0; start < n; start += BLOCK) {
         std::size_t end = std::min(n, start + BLOCK);
-#pragma GCC unroll 4
-        for (std::size_t i = start; i < end; ++i) {
+        std::size_t i = start;
+#ifdef __SSE2__
+        for (; i + 4 <= end; i += 4) high = mul_1_four(r + i, a + i, m4, mq4, std::uint32_t(high));
+#endif
+        for (; i < end; ++i) {
             std::uint64_t p = std::uint64_t(a[i]) * m;
             std::uint64_t h = p / LIMB_BASE;
             r[i] = LIMB(p - h * LIMB_BASE + high);

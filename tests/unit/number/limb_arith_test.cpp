@@ -119,7 +119,7 @@ TEST(LimbArith, AddAndSubtractCarryAcrossEveryPosition) {
 
 TEST(LimbArith, ProductsByOneLimb) {
     std::mt19937_64 gen(35);
-    const LIMB factors[] = {1, 2, 10, 999999, LIMB_BASE / 2, LIMB_BASE - 2, LIMB_BASE - 1, 123456789};
+    const LIMB factors[] = {1, 2, 3, 7, 10, 79999, 999999, LIMB_BASE / 2, LIMB_BASE - 2, LIMB_BASE - 1, 123456789};
     for (std::size_t n = 0; n <= 21; ++n) {
         for (int shape = 0; shape < 6; ++shape) {
             for (LIMB m : factors) {
@@ -149,10 +149,13 @@ TEST(LimbArith, LongOperands) {
         LIMB carry = plain_add(want, a, b);
         ASSERT_EQ(limb_add(got.data(), a.data(), a.size(), b.data(), b.size()), carry);
         ASSERT_EQ(got, want);
-        LIMBS product;
-        LIMB top = plain_mul_1(product, a, LIMB_BASE - 1);
-        ASSERT_EQ(limb_mul_1(got.data(), a.data(), a.size(), LIMB_BASE - 1), top);
-        ASSERT_EQ(got, product);
+        // Products across the blocks in which the carries are settled.
+        for (LIMB m : {LIMB(3), LIMB(79999), LIMB(123456789), LIMB_BASE - 1}) {
+            LIMBS product;
+            LIMB top = plain_mul_1(product, a, m);
+            ASSERT_EQ(limb_mul_1(got.data(), a.data(), a.size(), m), top) << m;
+            ASSERT_EQ(got, product) << m;
+        }
     }
 }
 
