@@ -79,8 +79,10 @@ namespace {
 
 // What the general path does with the values of the call's argument nodes
 // once they are evaluated: the call of the list procedure on the receiver
-// found before them.
-void perform_with_values(TREE_NODE* call, OBJECT* receiver, PASS mode, RESULT_LIST& values, const CALL_ARG& context) {
+// found before them. Out of line: its lists would otherwise widen the frame
+// of call_value_added, which stays on the stack while a recursion runs.
+[[gnu::noinline]] void perform_with_values(TREE_NODE* call, OBJECT* receiver, PASS mode, RESULT_LIST& values,
+                                           const CALL_ARG& context) {
     std::vector<CALL_ARG> items;
     for (const CALL_ARG& value : values) items.push_back(value);
     CALL_ARGS args;
