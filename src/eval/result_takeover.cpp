@@ -23,49 +23,57 @@ namespace {
            object->in_output == 0 && object->in_assignment == 0 && object->scope_variable == 0 && object->hash_key == 0;
 }
 
-// The payload of one part is reproduced exactly by a copy. Kinds whose copy
-// rebuilds or drops something (hashes, sets, pairs, files, code, errors,
-// directories) are not taken over. A graph's copy rebuilds its indexes but
-// keeps every order, address and count a program can read.
-[[gnu::always_inline]] inline bool payload_copies_as_itself(const OBJECT* object) {
-    TYPE_LETTER letter = lower_letter(object->type);
-    if (object->type == TYPE_LETTER::ANY) return true;
-    if (letter == TYPE_LETTER::INSTANCE) return object->data.instance->hold_count == 0;
-    if (object->data.word == nullptr) {
-        return letter == TYPE_LETTER::INT || letter == TYPE_LETTER::STR || letter == TYPE_LETTER::REAL ||
-               letter == TYPE_LETTER::LIST || letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2;
-    }
-    switch (letter) {
-    // The commonest part, read here rather than through its payload row: a
-    // copy drops the text the number was read from.
-    case TYPE_LETTER::INT: return !object->data.int_value->has_text();
-    case TYPE_LETTER::LIST: return object->data.list->iteration_count == 0 && !object->data.list->keyed;
-    case TYPE_LETTER::ARRAY: return object->data.array->iteration_counter() == 0;
-    case TYPE_LETTER::ARRAY2: return object->data.array2->iteration_counter() == 0;
-    case TYPE_LETTER::GRAPH: return object->data.graph->iteration_counter() == 0;
-    default: return scalar_copies_as_itself(object);
-    }
-}
+// What one look at a part tells the walk.
+enum class PART_VERDICT : char {
+    FAILS,        // a copy would not reproduce it
+    SETTLED,      // it copies as itself and holds no parts
+    HOLDS_PARTS,  // it copies as itself, and so must every part it holds
+};
 
-// Whether the part, taken alone, is reproduced by a copy.
-[[gnu::always_inline]] inline bool part_copies_as_itself(const OBJECT* part) {
-    return !is_link_letter(part->type) && unmarked(part) && payload_copies_as_itself(part);
-}
-
-// The stamp of the payload that holds the part's parts, or null for a
-// part that holds none (an instance without members, a moved-from value).
-// An empty list has its stamp all the same: a walk that passed it must see
-// a part added later end the epoch.
-COPY_PROOF_STAMP* parts_stamp(OBJECT* part) {
+// Whether the part, taken alone, is reproduced exactly by a copy, and, for a
+// part that holds parts, the stamp of the payload that holds them, read in
+// the same look at its letter. Kinds whose copy rebuilds or drops something
+// (hashes, sets, pairs, files, code, errors, directories) are not taken
+// over. A graph's copy rebuilds its indexes but keeps every order, address
+// and count a program can read. An empty list has its stamp all the same:
+// a walk that passed it must see a part added later end the epoch.
+[[gnu::always_inline]] inline PART_VERDICT judge_part(const OBJECT* part, COPY_PROOF_STAMP*& stamp) {
+    if (is_link_letter(part->type) || !unmarked(part)) return PART_VERDICT::FAILS;
+    if (part->type == TYPE_LETTER::ANY) return PART_VERDICT::SETTLED;
     const OBJECT::DATA& data = part->data;
     switch (lower_letter(part->type)) {
     case TYPE_LETTER::INSTANCE:
-        return data.instance->members != nullptr ? &data.instance->members->copy_proof : nullptr;
-    case TYPE_LETTER::LIST: return data.list != nullptr ? &data.list->copy_proof : nullptr;
-    case TYPE_LETTER::ARRAY: return data.array != nullptr ? &data.array->copy_proof() : nullptr;
-    case TYPE_LETTER::ARRAY2: return data.array2 != nullptr ? &data.array2->copy_proof() : nullptr;
-    case TYPE_LETTER::GRAPH: return data.graph != nullptr ? &data.graph->copy_proof() : nullptr;
-    default: return nullptr;
+        if (data.instance->hold_count != 0) return PART_VERDICT::FAILS;
+        if (data.instance->members == nullptr) return PART_VERDICT::SETTLED;
+        stamp = &data.instance->members->copy_proof;
+        return PART_VERDICT::HOLDS_PARTS;
+    // The commonest part, read here rather than through its payload row: a
+    // copy drops the text the number was read from.
+    case TYPE_LETTER::INT:
+        return data.word == nullptr || !data.int_value->has_text() ? PART_VERDICT::SETTLED : PART_VERDICT::FAILS;
+    case TYPE_LETTER::LIST:
+        if (data.word == nullptr) return PART_VERDICT::SETTLED;
+        if (data.list->iteration_count != 0 || data.list->keyed) return PART_VERDICT::FAILS;
+        stamp = &data.list->copy_proof;
+        return PART_VERDICT::HOLDS_PARTS;
+    case TYPE_LETTER::ARRAY:
+        if (data.word == nullptr) return PART_VERDICT::SETTLED;
+        if (data.array->iteration_counter() != 0) return PART_VERDICT::FAILS;
+        stamp = &data.array->copy_proof();
+        return PART_VERDICT::HOLDS_PARTS;
+    case TYPE_LETTER::ARRAY2:
+        if (data.word == nullptr) return PART_VERDICT::SETTLED;
+        if (data.array2->iteration_counter() != 0) return PART_VERDICT::FAILS;
+        stamp = &data.array2->copy_proof();
+        return PART_VERDICT::HOLDS_PARTS;
+    case TYPE_LETTER::GRAPH:
+        if (data.word == nullptr || data.graph->iteration_counter() != 0) return PART_VERDICT::FAILS;
+        stamp = &data.graph->copy_proof();
+        return PART_VERDICT::HOLDS_PARTS;
+    case TYPE_LETTER::STR:
+    case TYPE_LETTER::REAL:
+        return data.word == nullptr || scalar_copies_as_itself(part) ? PART_VERDICT::SETTLED : PART_VERDICT::FAILS;
+    default: return scalar_copies_as_itself(part) ? PART_VERDICT::SETTLED : PART_VERDICT::FAILS;
     }
 }
 
@@ -105,12 +113,17 @@ private:
 // A part inside a part that passed: decided at once, unless it holds parts
 // that no walk of this epoch proved (most members and elements are numbers,
 // texts, empty lists or records proven when they were handed over), which
-// wait in `pending` for their visit. False when the part fails.
+// wait in `pending` for their visit, their payload marked as seen. False
+// when the part fails.
 [[gnu::always_inline]] inline bool visit_inner(OBJECT* part, PENDING_PARTS& pending) {
-    if (!part_copies_as_itself(part)) return false;
+    COPY_PROOF_STAMP* stamp = nullptr;
+    PART_VERDICT verdict = judge_part(part, stamp);
+    if (verdict == PART_VERDICT::FAILS) return false;
     part->copy_proven = 1;
-    const COPY_PROOF_STAMP* stamp = parts_stamp(part);
-    if (stamp != nullptr && !stamp->is_current()) pending.push(part);
+    if (verdict == PART_VERDICT::HOLDS_PARTS && !stamp->is_current()) {
+        stamp->cover();
+        pending.push(part);
+    }
     return true;
 }
 
@@ -126,7 +139,7 @@ bool visit_slots(const ELEMENT_ROW& slots, PENDING_PARTS& pending) {
     return slots.all_objects([&pending](OBJECT* element) { return visit_inner(element, pending); });
 }
 
-// The parts inside a part that passed part_copies_as_itself. The answer of
+// The parts inside a part that judge_part found to hold parts. The answer of
 // the walk does not depend on the order of the visits, so the parts go on
 // in whatever order is cheapest.
 bool visit_copyable_parts(OBJECT* part, PENDING_PARTS& pending) {
@@ -156,16 +169,16 @@ bool visit_copyable_parts(OBJECT* part, PENDING_PARTS& pending) {
 // level takes over the results of the level below, is walked once in all
 // instead of once per level above each part.
 bool copies_as_itself(OBJECT* root) {
-    if (!part_copies_as_itself(root)) return false;
-    COPY_PROOF_STAMP* root_stamp = parts_stamp(root);
-    if (root_stamp == nullptr || root_stamp->is_current()) return true;
+    COPY_PROOF_STAMP* root_stamp = nullptr;
+    PART_VERDICT verdict = judge_part(root, root_stamp);
+    if (verdict == PART_VERDICT::FAILS) return false;
+    if (verdict == PART_VERDICT::SETTLED || root_stamp->is_current()) return true;
+    root_stamp->cover();
     PENDING_PARTS pending;
     OBJECT* part = root;
-    // Every part waiting here passed when it was visited.
+    // Every part waiting here passed when it was visited, and nothing proves
+    // a payload before the walk is over: each one is entered once.
     do {
-        COPY_PROOF_STAMP* stamp = parts_stamp(part);
-        if (stamp->is_current()) continue;
-        stamp->cover();
         if (!visit_copyable_parts(part, pending)) return false;
     } while (pending.pop(part));
     root_stamp->prove();

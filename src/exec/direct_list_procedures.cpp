@@ -24,6 +24,13 @@
 
 namespace {
 
+// Whether the list procedures would let the object change as a list that
+// is only a list: no link, no `any`, no hash key, no walk of its list.
+[[gnu::always_inline]] inline bool list_changeable_now(const OBJECT* object) {
+    return object->type == TYPE_LETTER::LIST && object->data.list != nullptr && object->hash_key == 0 &&
+           object->data.list->iteration_count == 0;
+}
+
 // The list object of a receiver node that the general path would dispatch
 // to the list procedures and let change, with the mode it hands it on in: a
 // variable declared `list` (no link, no `any`), a plain one, a member of the
@@ -34,9 +41,7 @@ namespace {
     CALL_ARG receiver;
     if (!variable_or_member_in_place(node, context, receiver)) return nullptr;
     OBJECT* object = receiver.object;
-    if (object->type != TYPE_LETTER::LIST || object->data.list == nullptr || object->hash_key != 0 ||
-        (receiver.mode != PASS::VARIABLE && receiver.mode != PASS::VARIABLE_MEMBER) ||
-        object->data.list->iteration_count != 0)
+    if (!list_changeable_now(object) || (receiver.mode != PASS::VARIABLE && receiver.mode != PASS::VARIABLE_MEMBER))
         return nullptr;
     mode = receiver.mode;
     return object;
@@ -74,8 +79,10 @@ namespace {
 
 // What the general path does with the values of the call's argument nodes
 // once they are evaluated: the call of the list procedure on the receiver
-// found before them.
-void perform_with_values(TREE_NODE* call, OBJECT* receiver, PASS mode, RESULT_LIST& values, const CALL_ARG& context) {
+// found before them. Out of line: its lists would otherwise widen the frame
+// of call_value_added, which stays on the stack while a recursion runs.
+[[gnu::noinline]] void perform_with_values(TREE_NODE* call, OBJECT* receiver, PASS mode, RESULT_LIST& values,
+                                           const CALL_ARG& context) {
     std::vector<CALL_ARG> items;
     for (const CALL_ARG& value : values) items.push_back(value);
     CALL_ARGS args;
@@ -105,9 +112,10 @@ void perform_with_values(TREE_NODE* call, OBJECT* receiver, PASS mode, RESULT_LI
     value->evaluate(context, *values.list);
     if (execution.pending_throw != before) leave_for_pending_exception();
     watch.check(statement->right);
-    PASS mode_after = PASS::VARIABLE;
-    if (values.list->count == 1 && changeable_list(statement->left, context, mode_after) == receiver &&
-        mode_after == mode && NESTING_GUARD::has_room(2)) {
+    // The general path adds to the receiver found before the call, in the
+    // mode found then, whatever the receiver's node reaches now: the watch
+    // proved it alive, and only its own state may have changed since.
+    if (values.list->count == 1 && list_changeable_now(receiver) && NESTING_GUARD::has_room(2)) {
         const CALL_ARG& item = values.list->head->item;
         if (item.mode == PASS::CONSTANT_RESULT && !is_link_letter(item.object->type) && result_moves_as_copy(item)) {
             VALUE_LIST* list = receiver->data.list;
