@@ -141,15 +141,44 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
     return apply_int_operator(op, value, b);
 }
 
-// The same for evaluated operands that both hold an int with a value. Out
-// of line, so that it adds nothing to the frame of an operator whose
-// operand calls a routine.
-[[gnu::noinline]] bool plain_int_operation(NODE_OP op, const CALL_ARG& left, const CALL_ARG& right,
-                                           RESULT_LIST& values) {
+// Whether the operand is an int that the operator owns and that nothing
+// but its item knows: no link, no watch on its death, no mark, as a new
+// object starts. It dies with the operator, so its object can hold the
+// result instead of a new one.
+bool spare_int_operand(const CALL_ARG& operand) {
+    const OBJECT* object = operand.object;
+    return operand.owned && object->type == TYPE_LETTER::INT && object->data.int_value != nullptr &&
+           object->links == nullptr && object->mode == PASS::VARIABLE && object->in_output == 0 &&
+           object->in_assignment == 0 && object->scope_variable == 0 && object->hash_key == 0 &&
+           object->copy_proven == 0 && object->watched == 0;
+}
+
+// The same for evaluated operands that both hold an int with a value. A
+// result of a machine word goes into the object of an operand that dies
+// with the operator (a literal, a call's result), which the list of values
+// takes over from the operands. Out of line, so that it adds nothing to
+// the frame of an operator whose operand calls a routine.
+[[gnu::noinline]] bool plain_int_operation(NODE_OP op, CALL_ARG& left, CALL_ARG& right, RESULT_LIST& values) {
     const OBJECT* a = left.object->follow_alias_chain_then_reference();
     const OBJECT* b = right.object->follow_alias_chain_then_reference();
-    return holds_plain_int(a) && holds_plain_int(b) &&
-           append_int_result(op, *a->data.int_value, *b->data.int_value, values);
+    if (!holds_plain_int(a) || !holds_plain_int(b)) return false;
+    long long x;
+    long long y;
+    long long word;
+    if (a->data.int_value->word_value(x) && b->data.int_value->word_value(y) && small_operation(op, x, y, word)) {
+        CALL_ARG* spare = spare_int_operand(right) ? &right : spare_int_operand(left) ? &left : nullptr;
+        if (spare != nullptr) {
+            // Appended before the operand lets go of it: a refused cell
+            // leaves the object with its operand.
+            values.append(CALL_ARG(spare->object, PASS::CONSTANT_EXPRESSION, true));
+            spare->owned = false;
+            spare->object->data.int_value->set_machine_value(word);
+            return true;
+        }
+        appended_int(values).set_machine_value(word);
+        return true;
+    }
+    return append_int_result(op, *a->data.int_value, *b->data.int_value, values);
 }
 
 // The same for int arithmetic of literals and variables, read in place
