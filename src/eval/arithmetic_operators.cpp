@@ -131,23 +131,23 @@ bool spare_int_object(const OBJECT* object) {
            object->scope_variable == 0 && object->hash_key == 0 && object->copy_proven == 0 && object->watched == 0;
 }
 
-// a op b of two machine words into the object of `owned`, the operand of
-// the two that the operator owns (a literal, a call's result) when it is
-// spare; the list of values takes it over from the operands. False, and
-// nothing done, where a new object takes the result. Out of line:
-// operands that the operator does not own pay a test.
-[[gnu::noinline]] bool word_result_in_operand(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST& values,
-                                              CALL_ARG& owned) {
+// a op b of two machine words into the object of the value in `owned`,
+// the cell of `operands` whose object the operator owns (a literal, a
+// call's result), when that is spare: the cell moves to the end of
+// `values`, its object the result. False, and nothing done, where a new
+// object takes the result. Out of line: operands that the operator does
+// not own pay a test.
+[[gnu::noinline]] bool word_result_in_operand(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST* operands,
+                                              RESULT_LIST::CELL* owned, RESULT_LIST& values) {
     long long x;
     long long y;
     long long word;
-    if (!spare_int_object(owned.object) || !a.word_value(x) || !b.word_value(y) || !small_operation(op, x, y, word))
+    OBJECT* result = owned->item.object;
+    if (!spare_int_object(result) || !a.word_value(x) || !b.word_value(y) || !small_operation(op, x, y, word))
         return false;
-    // Appended before the operand lets go of it: a refused cell leaves the
-    // object with its operand.
-    values.append(CALL_ARG(owned.object, PASS::CONSTANT_EXPRESSION, true));
-    owned.owned = false;
-    owned.object->data.int_value->set_machine_value(word);
+    result->data.int_value->set_machine_value(word);
+    owned->item.mode = PASS::CONSTANT_EXPRESSION;
+    operands->move_cell_to_tail(owned, values);
     return true;
 }
 
@@ -191,7 +191,8 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
     const OBJECT* a = left.object->follow_alias_chain_then_reference();
     const OBJECT* b = right.object->follow_alias_chain_then_reference();
     if (!holds_plain_int(a) || !holds_plain_int(b)) return false;
-    if (word_result_in_operand(op, *a->data.int_value, *b->data.int_value, values, right.owned ? right : left))
+    if (word_result_in_operand(op, *a->data.int_value, *b->data.int_value, operands,
+                               right.owned ? operands->tail : operands->head, values))
         return true;
     return append_int_result(op, *a->data.int_value, *b->data.int_value, values);
 }
