@@ -75,6 +75,25 @@ public:
         return cell;
     }
 
+    // Moves one of the list's cells to the tail of `other`, a list of its
+    // own: an item changes lists without a cell made or freed.
+    void move_cell_to_tail(CELL* cell, LINKED_LIST& other) {
+        if (cell->previous != nullptr) {
+            cell->previous->next = cell->next;
+        } else {
+            head = cell->next;
+        }
+        if (cell->next != nullptr) {
+            cell->next->previous = cell->previous;
+        } else {
+            tail = cell->previous;
+        }
+        count--;
+        cell->next = nullptr;
+        cell->previous = other.tail;
+        other.link(cell);
+    }
+
     // Removes the first cell and returns its item. An empty list is an
     // internal error of the interpreter; the list stays empty.
     T pop_front() {

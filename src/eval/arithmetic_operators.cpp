@@ -121,6 +121,36 @@ BIG_INT& appended_int(RESULT_LIST& values) {
     return *result->data.int_value;
 }
 
+// Whether the object of an operand that the operator owns is an int that
+// nothing but the operand's item knows: no link, no watch on its death, no
+// mark, as a new object starts. It dies with the operator, so it can hold
+// the result instead of a new object.
+bool spare_int_object(const OBJECT* object) {
+    return object->type == TYPE_LETTER::INT && object->data.int_value != nullptr && object->links == nullptr &&
+           object->mode == PASS::VARIABLE && object->in_output == 0 && object->in_assignment == 0 &&
+           object->scope_variable == 0 && object->hash_key == 0 && object->copy_proven == 0 && object->watched == 0;
+}
+
+// a op b of two machine words into the object of the value in `owned`,
+// the cell of `operands` whose object the operator owns (a literal, a
+// call's result), when that is spare: the cell moves to the end of
+// `values`, its object the result. False, and nothing done, where a new
+// object takes the result. Out of line: operands that the operator does
+// not own pay a test.
+[[gnu::noinline]] bool word_result_in_operand(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST* operands,
+                                              RESULT_LIST::CELL* owned, RESULT_LIST& values) {
+    long long x;
+    long long y;
+    long long word;
+    OBJECT* result = owned->item.object;
+    if (!spare_int_object(result) || !a.word_value(x) || !b.word_value(y) || !small_operation(op, x, y, word))
+        return false;
+    result->data.int_value->set_machine_value(word);
+    owned->item.mode = PASS::CONSTANT_EXPRESSION;
+    operands->move_cell_to_tail(owned, values);
+    return true;
+}
+
 // a op b appended as the general path makes it, the operands untouched;
 // false, and nothing appended, where the general path refuses. Operands and
 // a result of machine words are computed there, as the integers would
@@ -150,6 +180,21 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
     const OBJECT* b = right.object->follow_alias_chain_then_reference();
     return holds_plain_int(a) && holds_plain_int(b) &&
            append_int_result(op, *a->data.int_value, *b->data.int_value, values);
+}
+
+// plain_int_operation on the two values of `operands`, one of which the
+// operator owns: a result of machine words goes into that operand's object
+// where it is spare. Out of line, like plain_int_operation.
+[[gnu::noinline]] bool owned_int_operation(NODE_OP op, RESULT_LIST* operands, RESULT_LIST& values) {
+    CALL_ARG& left = operands->head->item;
+    CALL_ARG& right = operands->tail->item;
+    const OBJECT* a = left.object->follow_alias_chain_then_reference();
+    const OBJECT* b = right.object->follow_alias_chain_then_reference();
+    if (!holds_plain_int(a) || !holds_plain_int(b)) return false;
+    if (word_result_in_operand(op, *a->data.int_value, *b->data.int_value, operands,
+                               right.owned ? operands->tail : operands->head, values))
+        return true;
+    return append_int_result(op, *a->data.int_value, *b->data.int_value, values);
 }
 
 // The same for int arithmetic of literals and variables, read in place
@@ -187,8 +232,12 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
 [[gnu::noinline]] void apply_binary(TREE_NODE* node, RESULT_LIST* operands, RESULT_LIST& values, NODE_OP op,
                                     CORE core) {
     if (operands->count != 2) refuse_operand_count(node, node->right, operands->count - 1, node_op_spelling(op));
-    if (plain_int_operation(op, operands->head->item, operands->tail->item, values)) return;
-    core(node, operands->head->item, operands->tail->item, &values);
+    const CALL_ARG& left = operands->head->item;
+    const CALL_ARG& right = operands->tail->item;
+    if (left.owned || right.owned ? owned_int_operation(op, operands, values)
+                                  : plain_int_operation(op, left, right, values))
+        return;
+    core(node, left, right, &values);
 }
 
 // The values of an operand of several argument nodes or with a frame
