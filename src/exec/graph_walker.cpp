@@ -37,6 +37,19 @@ private:
     GRAPH_NODE* node_;
 };
 
+// Counts a walk among the users of a direction list while it runs, on
+// every way out.
+class DIRECTION_LIST_USE {
+public:
+    explicit DIRECTION_LIST_USE(DIRECTION_LIST* list) : list_(list) { ++list_->users; }
+    ~DIRECTION_LIST_USE() { --list_->users; }
+    DIRECTION_LIST_USE(const DIRECTION_LIST_USE&) = delete;
+    DIRECTION_LIST_USE& operator=(const DIRECTION_LIST_USE&) = delete;
+
+private:
+    DIRECTION_LIST* list_;
+};
+
 // One component of the pair that holds no int of its own: reset, then
 // given the int as a plain value.
 // The number is made in place, as a walk of strings makes its characters.
@@ -97,10 +110,22 @@ void walk_edges(ITERATION& frame, GRAPH* graph) {
 // last entry of its direction instead of passing over the others after it.
 void walk_edges_at(ITERATION& frame, GRAPH* graph, int index, char direction) {
     GRAPH_NODE* node = graph->node(index);
-    CHAIN_REVERSED reversed(frame.backwards ? node : nullptr);
-    ITERATION_COUNT counting(graph->iteration_counter());
     bool every = direction == '*';
     bool leaving = direction == '+';
+    // Where the chain mixes both directions, a forward walk of one reads the
+    // edges of its direction from their list.
+    if (fast_paths_on && !every && !frame.backwards && node->leaving_count > 0 && node->arriving_count > 0) {
+        if (DIRECTION_LIST* list = node->direction_edges(leaving)) {
+            DIRECTION_LIST_USE use(list);
+            ITERATION_COUNT counting(graph->iteration_counter());
+            for (GRAPH_EDGE* edge : list->edges) {
+                if (!edge_pass(frame, graph, edge)) return;
+            }
+            return;
+        }
+    }
+    CHAIN_REVERSED reversed(frame.backwards ? node : nullptr);
+    ITERATION_COUNT counting(graph->iteration_counter());
     int left = every     ? node->leaving_count + node->arriving_count
                : leaving ? node->leaving_count
                          : node->arriving_count;

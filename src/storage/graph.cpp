@@ -58,6 +58,7 @@ int& entry_count(GRAPH_NODE* node, bool leaves) { return leaves ? node->leaving_
 // Makes `next` follow `previous` in the node's chain (`previous` without an
 // edge: make `next` the head; `next` without one: end the chain there).
 void link_after(GRAPH_NODE* node, CHAIN_ENTRY previous, CHAIN_ENTRY next) {
+    ++node->chain_stamp;
     (previous.edge != nullptr ? own_link(previous) : head_link(node)).set(next);
     if (next.edge != nullptr) back_link(next).set(previous);
 }
@@ -173,10 +174,29 @@ void GRAPH::leave_group(GRAPH_EDGE* edge) {
     if (edges->empty()) groups_.erase(edge->source, edge->target);
 }
 
+DIRECTION_LIST* GRAPH_NODE::direction_edges(bool leaving) {
+    DIRECTION_LIST* list = direction_list.get();
+    if (list != nullptr && list->stamp == chain_stamp && list->leaving == leaving) return list;
+    if (list != nullptr && list->users > 0) return nullptr;
+    if (list == nullptr) {
+        direction_list = std::make_unique<DIRECTION_LIST>();
+        list = direction_list.get();
+    }
+    list->stamp = chain_stamp;
+    list->leaving = leaving;
+    list->edges.clear();
+    list->edges.reserve(static_cast<std::size_t>(leaving ? leaving_count : arriving_count));
+    for (CHAIN_ENTRY e : incidence_chain(this)) {
+        if (e.leaves == leaving) list->edges.push_back(e.edge);
+    }
+    return list;
+}
+
 void GRAPH::rebuild_indexes() {
     groups_.clear();
     for (int i = 0; i < node_count_; ++i) {
         GRAPH_NODE* node = nodes_[i];
+        ++node->chain_stamp;
         node->leaving_count = node->arriving_count = 0;
         CHAIN_ENTRY previous = no_entry;
         for (CHAIN_ENTRY e : incidence_chain(node)) {

@@ -61,6 +61,19 @@ struct GRAPH_EDGE;
  * through the operations below, which keep the chains, the counts and the
  * indexes in step; callers read them through inline accessors.
  */
+// The edges of one direction of a node's incidence chain, in chain order:
+// what a walk of that direction at the node visits. Made by the first such
+// walk and kept while the chain stays as it was, so that later walks read
+// the edges of their direction from one array instead of passing every
+// entry of the other direction on the way, one cache miss each. Walks that
+// use it count themselves in `users`; it is never remade while one runs.
+struct DIRECTION_LIST {
+    std::uint32_t stamp;  // the chain's stamp when it was made
+    bool leaving;         // the direction: the node is the edges' source
+    int users = 0;
+    std::vector<GRAPH_EDGE*> edges;
+};
+
 struct GRAPH_NODE {
     SMALL_POOL_ALLOCATED
 
@@ -69,8 +82,13 @@ struct GRAPH_NODE {
     GRAPH_EDGE* first_incident = nullptr;  // head of the incidence chain
     bool first_leaves = true;              // this node is that edge's source
     bool mark = false;                     // deletion mark, set by GRAPH::mark
-    int leaving_count = 0;                 // entries of the chain with leaves set
-    int arriving_count = 0;                // the other entries
+    // Raised by every change of the chain's links (and by rebuild_indexes,
+    // after a reader linked chains directly): a DIRECTION_LIST made under
+    // another stamp is stale.
+    std::uint32_t chain_stamp = 0;
+    int leaving_count = 0;   // entries of the chain with leaves set
+    int arriving_count = 0;  // the other entries
+    std::unique_ptr<DIRECTION_LIST> direction_list;
 
     GRAPH_NODE(int index, OBJECT* source, ASSIGN mode) : index(index), value(source, mode) {}
     GRAPH_NODE(const GRAPH_NODE&) = delete;
@@ -79,6 +97,10 @@ struct GRAPH_NODE {
     // Reverses the chain's order; only links on this node's side change, so
     // doing it twice restores the chain exactly.
     void reverse_incident_edges();
+    // The node's DIRECTION_LIST of the direction, made now when it is stale
+    // or of the other direction; null when it would have to be remade while
+    // a walk uses it (that walk follows the chain itself).
+    DIRECTION_LIST* direction_edges(bool leaving);
 };
 
 struct GRAPH_EDGE {
