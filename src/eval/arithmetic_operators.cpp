@@ -126,9 +126,7 @@ BIG_INT& appended_int(RESULT_LIST& values) {
 // mark, as a new object starts. It dies with the operator, so it can hold
 // the result instead of a new object.
 bool spare_int_object(const OBJECT* object) {
-    return object->type == TYPE_LETTER::INT && object->data.int_value != nullptr && object->links == nullptr &&
-           object->mode == PASS::VARIABLE && object->in_output == 0 && object->in_assignment == 0 &&
-           object->scope_variable == 0 && object->hash_key == 0 && object->copy_proven == 0 && object->watched == 0;
+    return object->type == TYPE_LETTER::INT && object->data.int_value != nullptr && object->in_fresh_state();
 }
 
 // a op b of two machine words into the object of the value in `owned`,

@@ -433,6 +433,12 @@ private:
     }
 
 public:
+    // Whether the object is in that state still: an object that nothing but
+    // its holder knows, which may take a new value in place of a new object.
+    bool in_fresh_state() const {
+        return links == nullptr && mode == PASS::VARIABLE && in_output == 0 && in_assignment == 0 &&
+               scope_variable == 0 && hash_key == 0 && copy_proven == 0 && watched == 0;
+    }
     // A mark, a link or a value of the object is about to change: a proof
     // that counted on the object lapses.
     void note_proof_change() {

@@ -20,9 +20,7 @@ RUN_RESET spare_at_end_of_run(free_spare);
 // of its own, with its number, in the state a new object starts in.
 bool plain_int_component(const OBJECT& component) {
     return component.type == held_letter(TYPE_LETTER::INT) && component.data.int_value != nullptr &&
-           component.links == nullptr && component.mode == PASS::VARIABLE && component.in_output == 0 &&
-           component.in_assignment == 0 && component.scope_variable == 0 && component.hash_key == 0 &&
-           component.copy_proven == 0 && component.watched == 0;
+           component.in_fresh_state();
 }
 
 }  // namespace
