@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "number/limb_ntt.h"
+#include "number/limb_wide_products.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -220,7 +221,9 @@ inline std::uint32_t mul_1_four(LIMB* r, const LIMB* a, __m128i m, __m128i mq, s
 
 }  // namespace
 
-LIMB limb_mul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
+namespace {
+
+LIMB mul_1_baseline(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
     // Each product is split on its own and its low part added to the high
     // part of the one below (a sum below 2 * LIMB_BASE - 2, since a high
     // part is below m); the carries of 0 or 1 are settled in a second pass
@@ -247,6 +250,30 @@ LIMB limb_mul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
         carry = settle_carries(r + start, end - start, carry);
     }
     return LIMB(high) + carry;
+}
+
+}  // namespace
+
+LIMB_VECTOR_UNIT limb_widest_unit() {
+    if (limb_avx512_runs()) return LIMB_VECTOR_UNIT::AVX512;
+    if (limb_avx2_runs()) return LIMB_VECTOR_UNIT::AVX2;
+    return LIMB_VECTOR_UNIT::BASELINE;
+}
+
+LIMB limb_mul_1_on(LIMB_VECTOR_UNIT unit, LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
+    switch (unit) {
+    case LIMB_VECTOR_UNIT::AVX512: return limb_mul_1_avx512(r, a, n, m);
+    case LIMB_VECTOR_UNIT::AVX2: return limb_mul_1_avx2(r, a, n, m);
+    case LIMB_VECTOR_UNIT::BASELINE: break;
+    }
+    return mul_1_baseline(r, a, n, m);
+}
+
+LIMB limb_mul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m) {
+    // A wide unit's step is sixteen or eight limbs; shorter products stay on
+    // the baseline, which takes four.
+    static const LIMB_VECTOR_UNIT widest = limb_widest_unit();
+    return limb_mul_1_on(n >= 16 ? widest : LIMB_VECTOR_UNIT::BASELINE, r, a, n, m);
 }
 
 LIMB limb_divrem_1(LIMB* q, const LIMB* a, std::size_t n, LIMB d) {

@@ -41,6 +41,14 @@ void limb_sub_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m);
 // r = a * m (m < LIMB_BASE), r may be a; returns the carry limb.
 LIMB limb_mul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m);
 
+// The vector units that a product by one limb runs on, narrowest first;
+// limb_mul_1 takes the widest that the machine runs.
+enum class LIMB_VECTOR_UNIT { BASELINE, AVX2, AVX512 };
+LIMB_VECTOR_UNIT limb_widest_unit();
+// limb_mul_1 on a unit no wider than limb_widest_unit(), so that tests can
+// check each unit the machine runs.
+LIMB limb_mul_1_on(LIMB_VECTOR_UNIT unit, LIMB* r, const LIMB* a, std::size_t n, LIMB m);
+
 // r[0..n) += a * m (m < LIMB_BASE); returns the carry limb.
 LIMB limb_addmul_1(LIMB* r, const LIMB* a, std::size_t n, LIMB m);
 

@@ -117,23 +117,55 @@ TEST(LimbArith, AddAndSubtractCarryAcrossEveryPosition) {
     }
 }
 
+// The vector units a product by one limb can take on this machine.
+std::vector<LIMB_VECTOR_UNIT> units_of_machine() {
+    std::vector<LIMB_VECTOR_UNIT> units;
+    for (LIMB_VECTOR_UNIT unit : {LIMB_VECTOR_UNIT::BASELINE, LIMB_VECTOR_UNIT::AVX2, LIMB_VECTOR_UNIT::AVX512}) {
+        if (unit <= limb_widest_unit()) units.push_back(unit);
+    }
+    return units;
+}
+
+// Lengths past two steps of the widest unit, so that each unit's carries
+// cross its steps, and runs of base - 1 (shape) carry through whole steps.
 TEST(LimbArith, ProductsByOneLimb) {
     std::mt19937_64 gen(35);
-    const LIMB factors[] = {1, 2, 3, 7, 10, 79999, 999999, LIMB_BASE / 2, LIMB_BASE - 2, LIMB_BASE - 1, 123456789};
-    for (std::size_t n = 0; n <= 21; ++n) {
-        for (int shape = 0; shape < 6; ++shape) {
-            for (LIMB m : factors) {
-                LIMBS a = make(shapes[shape], n, n / 2, gen);
-                LIMBS want;
-                LIMB want_carry = plain_mul_1(want, a, m);
-                LIMBS got(n);
-                std::string where =
-                    "length " + std::to_string(n) + " shape " + std::to_string(shape) + " factor " + std::to_string(m);
-                ASSERT_EQ(limb_mul_1(got.data(), a.data(), n, m), want_carry) << where;
-                ASSERT_EQ(got, want) << where;
-                ASSERT_EQ(limb_mul_1(a.data(), a.data(), n, m), want_carry) << where;
-                ASSERT_EQ(a, want) << where;
+    const LIMB factors[] = {0, 1, 2, 3, 7, 10, 79999, 999999, LIMB_BASE / 2, LIMB_BASE - 2, LIMB_BASE - 1, 123456789};
+    for (LIMB_VECTOR_UNIT unit : units_of_machine()) {
+        for (std::size_t n = 0; n <= 49; ++n) {
+            for (int shape = 0; shape < 6; ++shape) {
+                for (LIMB m : factors) {
+                    LIMBS a = make(shapes[shape], n, n / 2, gen);
+                    LIMBS want;
+                    LIMB want_carry = plain_mul_1(want, a, m);
+                    LIMBS got(n);
+                    std::string where = "unit " + std::to_string(int(unit)) + " length " + std::to_string(n) +
+                                        " shape " + std::to_string(shape) + " factor " + std::to_string(m);
+                    ASSERT_EQ(limb_mul_1_on(unit, got.data(), a.data(), n, m), want_carry) << where;
+                    ASSERT_EQ(got, want) << where;
+                    ASSERT_EQ(limb_mul_1_on(unit, a.data(), a.data(), n, m), want_carry) << where;
+                    ASSERT_EQ(a, want) << where;
+                }
             }
+        }
+    }
+}
+
+// Times 3, 10^9 - 1 leaves 10^9 - 3 and carries 2, and 666666666 leaves
+// 10^9 - 2 and carries 1: after the first, 666666666 reaches the base
+// (carries out whatever comes in), and each one after it reaches 10^9 - 1
+// and passes on the carry that comes in. The run crosses several steps of
+// every unit, and starts at each place within a step.
+TEST(LimbArith, ProductCarryRunsThroughWholeSteps) {
+    for (LIMB_VECTOR_UNIT unit : units_of_machine()) {
+        for (std::size_t start = 0; start < 20; ++start) {
+            LIMBS a(start, 123456789);
+            a.push_back(LIMB_BASE - 1);
+            for (int k = 0; k < 50; ++k) a.push_back(666666666);
+            LIMBS want, got(a.size());
+            LIMB top = plain_mul_1(want, a, 3);
+            ASSERT_EQ(limb_mul_1_on(unit, got.data(), a.data(), a.size(), 3), top) << start << " unit " << int(unit);
+            ASSERT_EQ(got, want) << start << " unit " << int(unit);
         }
     }
 }
@@ -153,8 +185,10 @@ TEST(LimbArith, LongOperands) {
         for (LIMB m : {LIMB(3), LIMB(79999), LIMB(123456789), LIMB_BASE - 1}) {
             LIMBS product;
             LIMB top = plain_mul_1(product, a, m);
-            ASSERT_EQ(limb_mul_1(got.data(), a.data(), a.size(), m), top) << m;
-            ASSERT_EQ(got, product) << m;
+            for (LIMB_VECTOR_UNIT unit : units_of_machine()) {
+                ASSERT_EQ(limb_mul_1_on(unit, got.data(), a.data(), a.size(), m), top) << m << " unit " << int(unit);
+                ASSERT_EQ(got, product) << m << " unit " << int(unit);
+            }
         }
     }
 }
