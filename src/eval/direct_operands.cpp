@@ -88,7 +88,10 @@ SMALL_READ small_int_value_past_leaf(TREE_NODE* node, long long& value, const CA
     if (op == NODE_OP::NONE) {
         if (!node->has_op(NODE_OP::MEMBER)) return SMALL_READ::NOT_IN_PLACE;
         const BIG_INT* leaf = member_element_int(node, context);
-        if (leaf == nullptr) return direct_method_size(node, value, context) ? SMALL_READ::WORD : SMALL_READ::OTHER;
+        // The integers read a call no other way (int_leaf): a char of a
+        // str, say, is then read at once by the chars.
+        if (leaf == nullptr)
+            return direct_method_size(node, value, context) ? SMALL_READ::WORD : SMALL_READ::NOT_IN_PLACE;
         return leaf->word_value(value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
     }
     if (argument_cache_depth(node) != 0) return SMALL_READ::OTHER;
