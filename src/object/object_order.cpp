@@ -16,6 +16,7 @@
 #include "object/call_arg.h"
 #include "object/instance.h"
 #include "object/int_key_sort.h"
+#include "object/str_key_sort.h"
 #include "object/object_compare.h"
 #include "object/object_message.h"
 #include "object/object_operators.h"
@@ -322,6 +323,7 @@ REFUSABLE<bool> compare_for_sort(OBJECT* left, OBJECT* right) {
 const char* sort_objects(OBJECT** objects, int* permutation, int count, bool ascending) {
     if (count < 2) return nullptr;
     if (sort_plain_ints(objects, permutation, count, ascending)) return nullptr;
+    if (sort_plain_strs(objects, permutation, count, ascending)) return nullptr;
     // A bottom-up merge sort: n log n comparisons whatever the input, and
     // equal objects keep their order. After a failed comparison no further
     // comparison is made; the merges still running are finished by copying,
