@@ -300,6 +300,11 @@ REFUSABLE<bool> compare_for_sort(OBJECT* left, OBJECT* right) {
         const BIG_INT* y = b->data.int_value;
         if (x != nullptr && y != nullptr && !x->is_empty() && !y->is_empty()) return {!x->greater(*y)};
     }
+    // Two strs with values: one comparison of the texts gives `<=`, which
+    // is `<` (strcmp orders by unsigned bytes) or equal texts.
+    if ((a->type == TYPE_LETTER::STR || a->type == held_letter(TYPE_LETTER::STR)) && a->data.str != nullptr &&
+        b->data.str != nullptr)
+        return {std::strcmp(a->data.str->text.text(), b->data.str->text.text()) <= 0};
     bool decided = false;
     // An undefined list (a moved-from value) has no elements to walk; `<=`
     // refuses it below.
