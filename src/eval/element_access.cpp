@@ -739,12 +739,10 @@ bool may_read_sequence_element(TREE_NODE* member) {
 
 namespace {
 
-// The slot of the usual named index: an int variable, or an alias of an
+// The value of a named index that is an int variable, or an alias of an
 // int (a walk's loop variable), holding a small canonical number of at
-// least 0, inside `length` places counted from the first; -1 for every
-// other index, which the whole way reads.
-[[gnu::always_inline]] inline long long usual_index(const TREE_NODE* argument, int length) {
-    if (argument->text == nullptr) return -1;
+// least 0; -1 for every other.
+[[gnu::always_inline]] inline long long usual_variable_index(const TREE_NODE* argument) {
     OBJECT* object = named_variable_object(argument);
     if (object == nullptr) return -1;
     if (object->type != TYPE_LETTER::INT) {
@@ -755,8 +753,44 @@ namespace {
     }
     if (object->data.int_value == nullptr) return -1;
     long long value;
-    if (!object->data.int_value->small_index(value) || value >= length) return -1;
-    return value;
+    return object->data.int_value->small_index(value) ? value : -1;
+}
+
+// A neighbour's index, `v + k` or `v - k` with v such a variable and k an
+// int literal of a machine word, as word arithmetic computes it; -1 for
+// every other node. The named form holds only variables, int literals and
+// word arithmetic of them (is_word_operand), so the node's operator and
+// kind tell them apart.
+inline long long neighbour_index(const TREE_NODE* argument) {
+    NODE_OP op = argument->op;
+    if ((op != NODE_OP::PLUS && op != NODE_OP::MINUS) || argument_cache_depth(argument) != 0) return -1;
+    const TREE_NODE* variable = argument->left;
+    const TREE_NODE* literal = argument->right;
+    long long step;
+    if (variable->text == nullptr || !literal->number_node || argument_cache_depth(variable) != 0 ||
+        argument_cache_depth(literal) != 0 || !literal->number_value->digits().word_value(step) || step < INT32_MIN ||
+        step > INT32_MAX)
+        return -1;
+    long long value = usual_variable_index(variable);
+    if (value < 0) return -1;
+    value = op == NODE_OP::PLUS ? value + step : value - step;
+    return value >= 0 ? value : -1;
+}
+
+// The slot of the usual named index: an int variable, or an alias of an
+// int (a walk's loop variable), holding a small canonical number of at
+// least 0, inside `length` places counted from the first; -1 for every
+// other index, which the whole way reads.
+[[gnu::always_inline]] inline long long usual_index(const TREE_NODE* argument, int length) {
+    if (argument->text == nullptr) return -1;
+    long long value = usual_variable_index(argument);
+    return value < length ? value : -1;
+}
+
+// usual_index, or such a variable's neighbour (neighbour_index).
+[[gnu::always_inline]] inline long long usual_or_neighbour_index(const TREE_NODE* argument, int length) {
+    long long value = argument->text != nullptr ? usual_variable_index(argument) : neighbour_index(argument);
+    return value < length ? value : -1;
 }
 
 // The slot that a usual read addresses: its row and its place there; no
@@ -768,12 +802,13 @@ struct USUAL_SLOT {
 
 /*
  * The usual read of named_element_int made whole, with nothing out of line:
- * `get` on a variable declared as an array or an array2, every index the
- * usual one, no watched frame held. No row where any part differs, for the
+ * `get` on a variable declared as an array or an array2, every index one
+ * that INDEX reads, no watched frame held. No row where any part differs, for the
  * whole way to read, which then decides as if this had not looked: it
  * changes nothing.
  */
-[[gnu::always_inline]] inline USUAL_SLOT usual_table_slot(TREE_NODE* member) {
+template <long long (*INDEX)(const TREE_NODE*, int)>
+[[gnu::always_inline]] inline USUAL_SLOT table_slot(TREE_NODE* member) {
     OBJECT* target = declared_variable_object(member->left->definition);
     if (target == nullptr || watched_frames_held != 0 || target->data.word == nullptr) return {};
     TREE_NODE* call = member->right;
@@ -781,17 +816,26 @@ struct USUAL_SLOT {
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     if (target->type == TYPE_LETTER::ARRAY) {
         ARRAY* array = target->data.array;
-        long long index = nodes->count == 1 ? usual_index(nodes->head->node, array->size()) : -1;
+        long long index = nodes->count == 1 ? INDEX(nodes->head->node, array->size()) : -1;
         if (index < 0) return {};
         return {&array->row(), static_cast<std::size_t>(index)};
     }
     if (target->type != TYPE_LETTER::ARRAY2 || nodes->count != 2) return {};
     ARRAY2* table = target->data.array2;
-    long long row = usual_index(nodes->head->node, table->row_count());
+    long long row = INDEX(nodes->head->node, table->row_count());
     if (row < 0) return {};
-    long long column = usual_index(nodes->head->next->node, table->column_count());
+    long long column = INDEX(nodes->head->next->node, table->column_count());
     if (column < 0) return {};
     return {&table->row(), table->place_inside(static_cast<int>(row), static_cast<int>(column))};
+}
+
+[[gnu::always_inline]] inline USUAL_SLOT usual_table_slot(TREE_NODE* member) { return table_slot<usual_index>(member); }
+
+// The same where an index may also be a neighbour of a variable (`t.get(i
+// - 1, j)`, the reads of a table built from its own earlier cells): asked
+// by the whole way, so that the usual read stays as short as it was.
+[[gnu::always_inline]] inline USUAL_SLOT neighbour_table_slot(TREE_NODE* member) {
+    return table_slot<usual_or_neighbour_index>(member);
 }
 
 // The number of the element in a usual slot that is an int with a value,
@@ -811,21 +855,26 @@ struct USUAL_SLOT {
 // into.
 BIG_INT read_number;
 
+// The number of the element in a slot that is an int with a value; null
+// for every other element and for none. An int kept in the slot's word is
+// read without making the element an object, which would cost the slot's
+// one word its object and number.
+[[gnu::always_inline]] inline const BIG_INT* slot_number(const USUAL_SLOT& slot) {
+    ELEMENT_WORD word = slot.row->word(slot.place);
+    if (is_inline_element(word) && inline_kind(word) == INLINE_KIND::INT) {
+        read_number.set_machine_value(inline_int(word));
+        return &read_number;
+    }
+    return usual_slot_int(slot);
+}
+
 }  // namespace
 
 const BIG_INT* named_element_int(TREE_NODE* member) {
     // A node rebound to the general way holds no collection.
     if (member->eval_handler == EVAL_HANDLER::eval_member_general) return nullptr;
     USUAL_SLOT slot = usual_table_slot(member);
-    if (slot.row == nullptr) return named_element_int_whole(member);
-    ELEMENT_WORD word = slot.row->word(slot.place);
-    if (is_inline_element(word) && inline_kind(word) == INLINE_KIND::INT) {
-        // Read without making the element an object, which would cost the
-        // slot's one word its object and number.
-        read_number.set_machine_value(inline_int(word));
-        return &read_number;
-    }
-    return usual_slot_int(slot);
+    return slot.row != nullptr ? slot_number(slot) : named_element_int_whole(member);
 }
 
 bool named_element_word(TREE_NODE* member, long long& value) {
@@ -848,6 +897,8 @@ bool named_element_word(TREE_NODE* member, long long& value) {
 namespace {
 
 const BIG_INT* named_element_int_whole(TREE_NODE* member) {
+    USUAL_SLOT slot = neighbour_table_slot(member);
+    if (slot.row != nullptr) return slot_number(slot);
     OBJECT* target = declared_variable_object(member->left->definition);
     if (target == nullptr) return nullptr;
     // A variable declared as an array or an array2, the usual receiver,
