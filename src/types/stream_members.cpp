@@ -319,30 +319,48 @@ enum class SPLIT_ITEMS { TEXTS, VALUES };
 // arguments' texts.
 enum class SPLIT_SEPARATORS { WHITESPACE, ARGUMENTS };
 
-// The usual split of a str into texts at one separator byte other than
-// 0xFF (which a NUL of the input also matches): the items are cut from the
-// text where they stand, as the token reader would read them with that
-// separator set, and the text is left read to its end as the reader leaves
-// it. False, with nothing done, for any other split.
-bool split_str_at_byte(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIND kind, RESULT_LIST* results,
-                       SPLIT_ITEMS items, SPLIT_SEPARATORS separators) {
-    if (!fast_paths_on || kind != STREAM_KIND::STRING_STREAM || items != SPLIT_ITEMS::TEXTS ||
-        separators != SPLIT_SEPARATORS::ARGUMENTS || call.args->count != 1)
-        return false;
-    call.check(check_arg_type(call.args, 0, TYPE_LETTER::STR, true));
-    const STRING& separator = call.arg(0)->data.str->text;
-    if (separator.length() != 1 || separator.char_at(0) == '\xFF') return false;
-    char byte = separator.char_at(0);
+// The whitespace that split and anysplit cut at without arguments.
+const char* const whitespace_separators[] = {" ", "\t", "\f", "\v", "\n", "\xFF"};
+constexpr int whitespace_separator_count = 6;
+
+// The usual split of a str, at separators of one byte each (the whitespace,
+// or arguments of one byte): the items are cut from the text where they
+// stand, as the token reader would read them with that separator set (a
+// text holds no NUL, so 0xFF matches only itself), and the text is left
+// read to its end as the reader leaves it. Items are texts, or for anysplit
+// values of the type each reads as. False, with nothing done but the
+// arguments' checks that the general way makes first, for any other split.
+bool split_str_at_bytes(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIND kind, RESULT_LIST* results,
+                        SPLIT_ITEMS items, SPLIT_SEPARATORS separators) {
+    if (!fast_paths_on || kind != STREAM_KIND::STRING_STREAM) return false;
+    bool cut_at[256] = {};
+    if (separators == SPLIT_SEPARATORS::WHITESPACE) {
+        for (const char* separator : whitespace_separators) cut_at[static_cast<unsigned char>(separator[0])] = true;
+    } else {
+        for (int i = 0; i < call.args->count; i++) {
+            call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
+            const STRING& separator = call.arg(i)->data.str->text;
+            if (separator.length() != 1) return false;
+            cut_at[static_cast<unsigned char>(separator.char_at(0))] = true;
+        }
+        if (call.args->count == 0) return false;
+    }
     (void)stream.open_input();  // a str opens without refusal
     int count = 0;
     const char* input = stream.unread_input(count);
     for (int start = 0; start < count;) {
-        const void* found = std::memchr(input + start, byte, static_cast<std::size_t>(count - start));
-        int end = found != nullptr ? static_cast<int>(static_cast<const char*>(found) - input) : count;
+        int end = start;
+        while (end < count && !cut_at[static_cast<unsigned char>(input[end])]) ++end;
         if (end > start && results != nullptr) {
-            OBJECT* item = new OBJECT(TYPE_LETTER::STR);
-            results->append(CALL_ARG(item, PASS::LITERAL, true));
-            item->data.str->text.append_bytes(input + start, end - start);
+            if (items == SPLIT_ITEMS::VALUES) {
+                STRING text;
+                text.append_bytes(input + start, end - start);
+                results->append(item_value(text));
+            } else {
+                OBJECT* item = new OBJECT(TYPE_LETTER::STR);
+                results->append(CALL_ARG(item, PASS::LITERAL, true));
+                item->data.str->text.append_bytes(input + start, end - start);
+            }
         }
         start = end + 1;  // empty items between separators are skipped
     }
@@ -356,11 +374,11 @@ void split_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, 
     bool defaults = separators == SPLIT_SEPARATORS::WHITESPACE;
     STREAM_DATA& stream = readable_stream(call, receiver, kind);
     restart_stream(call, stream, kind);
-    if (split_str_at_byte(call, stream, kind, results, items, separators)) return;
+    if (split_str_at_bytes(call, stream, kind, results, items, separators)) return;
     INPUT_SEPARATORS_GUARD guard(stream.format());
     if (defaults) {
-        static const char* const whitespace[] = {" ", "\t", "\f", "\v", "\n", "\xFF"};
-        (void)stream.format().set_input_separators(whitespace, 6);  // the defaults are valid
+        // The defaults are valid.
+        (void)stream.format().set_input_separators(whitespace_separators, whitespace_separator_count);
     } else {
         for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
         std::vector<const char*> texts = argument_texts(call, 0, call.args->count);
