@@ -175,6 +175,25 @@ void BIG_INT::set_machine(long long value) {
     count_ = std::uint32_t(n);
 }
 
+namespace {
+
+// Whether the text is the one that its value gives: "0", or digits from 1
+// to 9 first and digits after, with a minus sign or none; "-0", a plus
+// sign, leading zeros and every other character make the text differ.
+bool is_plain_int_text(const char* text, std::size_t len) {
+    const char* digit = text;
+    const char* end = text + len;
+    if (digit < end && *digit == '-') ++digit;
+    if (digit == end) return false;
+    if (*digit == '0') return len == 1;
+    for (; digit < end; ++digit) {
+        if (*digit < '0' || *digit > '9') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void BIG_INT::init_from_text(const char* text) {
     if (!text) {
         release_storage();
@@ -192,9 +211,7 @@ void BIG_INT::init_from_text(const char* text) {
     count_ = std::uint32_t(limb_from_text(digits, nd, p));
     // Only a text that differs from the one the value gives is kept: most
     // texts read are plain, and keeping them would cost an allocation each.
-    std::string plain;
-    append_text(plain);
-    if (plain.size() != len || std::memcmp(plain.data(), text, len) != 0) {
+    if (!is_plain_int_text(text, len)) {
         copy_proof_lapse();
         text_ = copy_text(text, len);
     }

@@ -11,15 +11,32 @@ namespace {
 
 std::string txt(const BIG_INT& v) { return v.text(); }
 
+// A text is kept only where it differs from the one its value gives.
 TEST(BigInt, TextKeepsWhatWasRead) {
     struct CASE {
         const char* in;
         const char* out;
+        bool kept;
     } cases[] = {
-        {"12345", "12345"}, {"123456", "123456"}, {"007", "007"}, {"+5", "+5"},
-        {"-0", "-0"},       {"0", "0"},           {"-12", "-12"}, {"", ""},
+        {"12345", "12345", false},
+        {"123456", "123456", false},
+        {"007", "007", true},
+        {"+5", "+5", true},
+        {"-0", "-0", true},
+        {"0", "0", false},
+        {"-12", "-12", false},
+        {"", "", true},
+        {"-", "-", true},
+        {"10", "10", false},
+        {"-05", "-05", true},
+        {"123456789012345678901234567890", "123456789012345678901234567890", false},
+        {"-1000000000000000000", "-1000000000000000000", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(txt(BIG_INT(c.in)), c.out) << c.in;
+    for (const auto& c : cases) {
+        BIG_INT value(c.in);
+        EXPECT_EQ(value.kept_text() != nullptr, c.kept) << c.in;
+        EXPECT_EQ(txt(value), c.out) << c.in;
+    }
 }
 
 TEST(BigInt, CopiesAndResultsAreCanonical) {
