@@ -200,6 +200,24 @@ bool FILE_DATA::read_char(char& c) {
     return false;
 }
 
+bool FILE_DATA::read_line_bytes(std::string& line) {
+    if (!read_handle) return false;
+    bool binary = is_binary();
+    bool got = false;
+    for (int byte; (byte = getc_unlocked(read_handle)) != EOF;) {
+        got = true;
+        if (byte == '\n') break;
+        if (byte == '\r' && !binary) {
+            // read_char's CR LF, or a CR alone: either ends the line.
+            int next = getc_unlocked(read_handle);
+            if (next != '\n' && next != EOF) std::ungetc(next, read_handle);
+            break;
+        }
+        line.push_back(byte == 0 ? '\xFF' : static_cast<char>(byte));
+    }
+    return got;
+}
+
 const char* FILE_DATA::write(const char* text, bool formatted) {
     if (!write_handle) {
         if (const char* error = open("o")) return error;

@@ -60,6 +60,7 @@ public:
     }
     bool is_binary() override;
     bool is_terminal() override { return false; }
+    [[nodiscard]] bool read_line_bytes(std::string& line) override;
     STREAM_FORMAT& format() const override;
     [[nodiscard]] const char* write(const char* text, bool formatted) override;
 

@@ -51,6 +51,18 @@ void append_line(STRING_LIST& lines, const std::string& line) {
 
 }  // namespace
 
+bool STREAM_DATA::read_line_bytes(std::string& line) {
+    bool got = false;
+    bool binary = is_binary();
+    char c;
+    while (!read_char(c)) {
+        got = true;
+        if (c == '\n' || (c == '\r' && !binary)) break;
+        line.push_back(c == 0 ? '\xFF' : c);
+    }
+    return got;
+}
+
 void STREAM_DATA::read_lines(STRING_LIST& lines) {
     // Collected in a growable buffer and stored once per line, so a long
     // line costs linear time.

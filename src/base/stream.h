@@ -4,6 +4,8 @@
 // only its five virtual operations.
 #pragma once
 
+#include <string>
+
 #include "base/linked_list.h"
 #include "base/string.h"
 
@@ -38,6 +40,12 @@ public:
     [[nodiscard]] virtual bool read_byte(char& c) { return read_char(c); }
     virtual bool is_binary();
     virtual bool is_terminal() = 0;
+    // Appends the rest of the current line to `line`, each NUL as 0xFF, and
+    // reads its end too: LF, or CR unless the stream is binary (a CR LF of
+    // text input is one end). False when no character at all was left.
+    // Not for a terminal, whose line reader undoes backspaces as it goes. A
+    // file overrides it to read its buffer without a call per character.
+    [[nodiscard]] virtual bool read_line_bytes(std::string& line);
     // A stream whose unread input already lies in memory shows it here, so
     // that a reader can scan it at once instead of a character at a time:
     // the characters from the read position to the end of input, or null

@@ -189,14 +189,19 @@ REFUSABLE<bool> read_token(STREAM_DATA& stream, STRING& token) {
 REFUSABLE<bool> read_line(STREAM_DATA& stream, STRING& line) {
     if (const char* error = stream.open_input()) return {false, error};
     std::string collected;
+    bool terminal = stream.is_terminal();
+    if (!terminal) {
+        bool got = stream.read_line_bytes(collected);
+        store(line, collected);
+        return {got, nullptr};
+    }
     bool got = false;
     bool binary = stream.is_binary();
-    bool terminal = stream.is_terminal();
     char c;
     while (!stream.read_char(c)) {
         got = true;
         if (c == '\n' || (c == '\r' && !binary)) break;
-        if (c == backspace && terminal) {
+        if (c == backspace) {
             drop_last(collected, line);
             continue;
         }
