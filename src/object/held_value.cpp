@@ -47,9 +47,24 @@ namespace {
 // The walk over the parts of an object that may hold some. Out of line: the
 // usual object asked about, which holds none, pays nothing for its room.
 [[gnu::noinline]] bool part_holds_held_value(OBJECT* object) {
+    TYPE_LETTER letter = lower_letter(object->type);
     // An instance without members (a walk's loop variable before the walk
     // links it) has no parts: no list to take for the walk.
-    if (lower_letter(object->type) == TYPE_LETTER::INSTANCE && object->data.instance->members == nullptr) return false;
+    if (letter == TYPE_LETTER::INSTANCE && object->data.instance->members == nullptr) return false;
+    if (letter == TYPE_LETTER::LIST || letter == TYPE_LETTER::ARGS) {
+        // The usual list asked about holds scalars and texts: its elements
+        // are asked where they stand, without a list of parts to visit. One
+        // that holds parts sends the whole list the general way.
+        bool flat = true;
+        for (VALUE_LIST_NODE& node : *object->data.list) {
+            if (hold_count_of(&node.value) != 0) return true;
+            if (letter_may_hold_parts(lower_letter(node.value.type))) {
+                flat = false;
+                break;
+            }
+        }
+        if (flat) return false;
+    }
     PARTS_TO_VISIT parts;
     std::vector<OBJECT*>& pending = parts.list();
     push_parts(object, WALK::HELD, pending);
