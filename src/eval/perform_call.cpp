@@ -127,7 +127,7 @@ void build_signature_key(STRING& key, const char* name_part, const CALL_ARG* ite
     key.append_char(SIGNATURE_SEPARATOR);
     for (int i = 0; i < count; i++) {
         append_type_name(key, items[i].object);
-        key.append(";");
+        key.append_char(';');
     }
     if (count > 0) key.append_char(SIGNATURE_SEPARATOR);
 }
