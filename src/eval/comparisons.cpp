@@ -150,7 +150,24 @@ struct DIRECT_WORD_PAIR {
 // Two chars (literals or variables), or two int literals, variables with
 // values or their arithmetic, read in place: whether they are equal, in
 // `equal`; false when the operands are of another kind.
+// Whether the node is a char literal: a comparison with one is one of
+// chars, which an int never reads as, so the ints need not be asked.
+bool is_char_literal(const TREE_NODE* node) { return node->eval_handler == EVAL_HANDLER::eval_char_literal; }
+
+// The chars of both operands read in place, into `x` and `y`; false where
+// either is no char read in place.
+bool chars_in_place(TREE_NODE* l, TREE_NODE* r, char& x, char& y, const CALL_ARG& context) {
+    return direct_char_operand(l, x, context) && direct_char_operand(r, y, context);
+}
+
 bool equality_in_place(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
+    char x;
+    char y;
+    if (is_char_literal(l) || is_char_literal(r)) {
+        if (!chars_in_place(l, r, x, y, context)) return false;
+        equal = x == y;
+        return true;
+    }
     // Ints first, the usual operands, in machine words before the numbers;
     // an operand that reads as an int never reads as a char, so the order
     // decides nothing else.
@@ -160,9 +177,7 @@ bool equality_in_place(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& 
         return true;
     }
     if (words.left != SMALL_READ::NOT_IN_PLACE && direct_int_equality(l, r, equal, context)) return true;
-    char x;
-    char y;
-    if (!direct_char_operand(l, x, context) || !direct_char_operand(r, y, context)) return false;
+    if (!chars_in_place(l, r, x, y, context)) return false;
     equal = x == y;
     return true;
 }
@@ -244,11 +259,23 @@ using ORDER = const char* (*)(OBJECT*, OBJECT*, bool&);
 // words or else as numbers, into `outcome`; false when the operands are of
 // another kind.
 bool words_in_order(TREE_NODE* l, TREE_NODE* r, COMPARISON kind, bool& outcome, const CALL_ARG& context) {
-    DIRECT_WORD_PAIR words;
-    if (!words.read(l, r, context))
-        return words.left != SMALL_READ::NOT_IN_PLACE && direct_int_order(l, r, kind, outcome, context);
-    long long a = words.a;
-    long long b = words.b;
+    long long a;
+    long long b;
+    if (is_char_literal(l) || is_char_literal(r)) {
+        // Chars order as signed bytes; the empty char (0) is refused by the
+        // general way.
+        char x;
+        char y;
+        if (!chars_in_place(l, r, x, y, context) || x == 0 || y == 0) return false;
+        a = static_cast<signed char>(x);
+        b = static_cast<signed char>(y);
+    } else {
+        DIRECT_WORD_PAIR words;
+        if (!words.read(l, r, context))
+            return words.left != SMALL_READ::NOT_IN_PLACE && direct_int_order(l, r, kind, outcome, context);
+        a = words.a;
+        b = words.b;
+    }
     switch (kind) {
     case COMPARISON::LESS: outcome = a < b; break;
     case COMPARISON::GREATER: outcome = a > b; break;

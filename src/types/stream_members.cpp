@@ -333,24 +333,36 @@ constexpr int whitespace_separator_count = 6;
 bool split_str_at_bytes(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIND kind, RESULT_LIST* results,
                         SPLIT_ITEMS items, SPLIT_SEPARATORS separators) {
     if (!fast_paths_on || kind != STREAM_KIND::STRING_STREAM) return false;
-    bool cut_at[256] = {};
-    if (separators == SPLIT_SEPARATORS::WHITESPACE) {
-        for (const char* separator : whitespace_separators) cut_at[static_cast<unsigned char>(separator[0])] = true;
-    } else {
-        for (int i = 0; i < call.args->count; i++) {
-            call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
-            const STRING& separator = call.arg(i)->data.str->text;
-            if (separator.length() != 1) return false;
-            cut_at[static_cast<unsigned char>(separator.char_at(0))] = true;
-        }
-        if (call.args->count == 0) return false;
+    bool whitespace = separators == SPLIT_SEPARATORS::WHITESPACE;
+    int given = whitespace ? 0 : call.args->count;
+    for (int i = 0; i < given; i++) {
+        call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
+        if (call.arg(i)->data.str->text.length() != 1) return false;
     }
+    if (!whitespace && given == 0) return false;
+    // One separator byte, the usual split of fields, is found by memchr;
+    // several by a table of the bytes.
+    bool cut_at[256];
+    if (given != 1) {
+        std::memset(cut_at, 0, sizeof cut_at);
+        if (whitespace) {
+            for (const char* separator : whitespace_separators) cut_at[static_cast<unsigned char>(separator[0])] = true;
+        }
+        for (int i = 0; i < given; i++)
+            cut_at[static_cast<unsigned char>(call.arg(i)->data.str->text.char_at(0))] = true;
+    }
+    const char one = given == 1 ? call.arg(0)->data.str->text.char_at(0) : 0;
     (void)stream.open_input();  // a str opens without refusal
     int count = 0;
     const char* input = stream.unread_input(count);
     for (int start = 0; start < count;) {
         int end = start;
-        while (end < count && !cut_at[static_cast<unsigned char>(input[end])]) ++end;
+        if (given == 1) {
+            const void* found = std::memchr(input + start, one, static_cast<std::size_t>(count - start));
+            end = found != nullptr ? static_cast<int>(static_cast<const char*>(found) - input) : count;
+        } else {
+            while (end < count && !cut_at[static_cast<unsigned char>(input[end])]) ++end;
+        }
         if (end > start && results != nullptr) {
             if (items == SPLIT_ITEMS::VALUES) {
                 STRING text;
