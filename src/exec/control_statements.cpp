@@ -558,6 +558,7 @@ enum class CONDITION_READER : char {
     COMPARISON,       // any other comparison
     MEMBER,           // a method or an element read in place
     NEGATION,         // `!` of an element read in place
+    LOGIC,            // ||, && and ! of comparisons and truths read in place
     NONE,
 };
 
@@ -576,6 +577,7 @@ CONDITION_READER condition_reader(const TREE_NODE* condition) {
         is_word_logic(condition))
         return CONDITION_READER::WORD_LOGIC;
     if (handler == EVAL_HANDLER::eval_not) return CONDITION_READER::NEGATION;
+    if (handler == EVAL_HANDLER::eval_or || handler == EVAL_HANDLER::eval_and) return CONDITION_READER::LOGIC;
     if (condition->op == NODE_OP::MEMBER) return CONDITION_READER::MEMBER;
     return CONDITION_READER::NONE;
 }
@@ -648,6 +650,7 @@ bool condition_read(TREE_NODE* condition, bool& outcome, const CALL_ARG& context
     case CONDITION_READER::MEMBER:
         return direct_method_bool(condition, outcome, context) || direct_truth(condition, outcome, context);
     case CONDITION_READER::NEGATION: return negation_truth(condition, outcome, context);
+    case CONDITION_READER::LOGIC: return direct_logic(condition, outcome, context);
     default: return false;
     }
 }
@@ -788,6 +791,7 @@ TREE_NODE::STMT_HANDLER if_handler(TREE_NODE* node) {
     case CONDITION_READER::COMPARISON: return STMT_HANDLER::stmt_if_comparison;
     case CONDITION_READER::MEMBER: return STMT_HANDLER::stmt_if_member;
     case CONDITION_READER::NEGATION: return STMT_HANDLER::stmt_if_negation;
+    case CONDITION_READER::LOGIC: return STMT_HANDLER::stmt_if_logic;
     default: return STMT_HANDLER::stmt_if_evaluated;
     }
 }
@@ -798,7 +802,8 @@ bool runs_if(TREE_NODE::STMT_HANDLER handler) {
     return handler == STMT_HANDLER::stmt_if || handler == STMT_HANDLER::stmt_if_word_comparison ||
            handler == STMT_HANDLER::stmt_if_word_logic || handler == STMT_HANDLER::stmt_if_comparison ||
            handler == STMT_HANDLER::stmt_if_member || handler == STMT_HANDLER::stmt_if_negation ||
-           handler == STMT_HANDLER::stmt_if_evaluated || handler == STMT_HANDLER::stmt_if_general;
+           handler == STMT_HANDLER::stmt_if_logic || handler == STMT_HANDLER::stmt_if_evaluated ||
+           handler == STMT_HANDLER::stmt_if_general;
 }
 
 void TREE_NODE::stmt_if(const CALL_ARG& context) {
@@ -832,6 +837,11 @@ void TREE_NODE::stmt_if_member(const CALL_ARG& context) {
 }
 void TREE_NODE::stmt_if_negation(const CALL_ARG& context) {
     IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::NEGATION>(this, context);
+    if (choice.values != nullptr) return run_branch_of_values(choice, context);
+    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
+}
+void TREE_NODE::stmt_if_logic(const CALL_ARG& context) {
+    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::LOGIC>(this, context);
     if (choice.values != nullptr) return run_branch_of_values(choice, context);
     if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
 }
