@@ -281,6 +281,9 @@ private:
     // entry was made from the word.
     static void note_key_word(VALUE_LIST_NODE* node);
     void note_entry(VALUE_LIST_NODE* node, int bucket, std::uint32_t tag);
+    // Notes, for a new entry at a place that `locate` found, whether it lies
+    // in the bucket of its key's word (KEY_WORD::KEPT_IN_ITS_BUCKET).
+    static void note_word_bucket(VALUE_LIST_NODE* node, const PLACE& place);
     // find_in_bucket for a key whose number is known.
     VALUE_LIST_NODE* find_numbered(int bucket, OBJECT* key, bool by_reference, std::uint64_t number);
     // Whether insert_at may take the place as it is for a key slot of the mode.
