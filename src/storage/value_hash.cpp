@@ -260,6 +260,10 @@ VALUE_LIST_NODE* VALUE_HASH::find_numbered(int bucket, OBJECT* key, bool by_refe
     VALUE_LIST* list = buckets[bucket];
     if (list == nullptr) return nullptr;
     auto test = [key, by_reference](VALUE_LIST_NODE* node) {
+        // A str key's entry mostly lies beside its text record, its text and
+        // its value's number (append_text_key): asked for all at once, they
+        // arrive together instead of one after another.
+        prefetch_entry(node);
         OBJECT* candidate = &node->key();
         if (is_reference_key(candidate) != by_reference) return false;
         return by_reference ? objects_identical(candidate, key) : keys_equal_by_value(candidate, key);
