@@ -72,6 +72,10 @@ void walk_entries(ITERATION& frame, VALUE_HASH* hash, VISIT visit) {
         if (bucket == nullptr) continue;
         VALUE_LIST_NODE* node = frame.backwards ? bucket->tail : bucket->head;
         while (node != nullptr) {
+            // The entries lie anywhere: the next one is asked for while the
+            // body runs on this one.
+            if (VALUE_LIST_NODE* ahead = frame.backwards ? node->previous : node->next)
+                VALUE_HASH::prefetch_entry(ahead);
             if (!visit(node)) return;
             node = frame.backwards ? node->previous : node->next;
         }

@@ -186,8 +186,18 @@ VALUE_LIST* VALUE_HASH::bucket_list(int bucket) {
 void VALUE_HASH::note_key_word(VALUE_LIST_NODE* node) {
     KEYED_LIST_NODE* entry = KEYED_LIST_NODE::of(node);
     long long word = 0;
-    entry->key_is_word = word_int_key(&entry->key, word) && keeps_key_word(word);
-    entry->key_word = entry->key_is_word ? static_cast<std::int32_t>(word) : 0;
+    // Its bucket may have come from a text it had: it is only KEPT.
+    bool kept = word_int_key(&entry->key, word) && keeps_key_word(word);
+    entry->key_word_kept = kept ? KEY_WORD::KEPT : KEY_WORD::NONE;
+    entry->key_word = kept ? static_cast<std::int32_t>(word) : 0;
+}
+
+inline void VALUE_HASH::note_word_bucket(VALUE_LIST_NODE* node, const PLACE& place) {
+    // A new entry has it unset; a place found by the word lies in the
+    // bucket that the word folds to.
+    if (!place.word_key) return;
+    KEYED_LIST_NODE* entry = KEYED_LIST_NODE::of(node);
+    if (entry->key_is_word() && entry->key_word == place.word) entry->key_word_kept = KEY_WORD::KEPT_IN_ITS_BUCKET;
 }
 
 void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket) { note_entry(node, bucket, entry_tag(node, bucket)); }
@@ -200,7 +210,7 @@ void VALUE_HASH::note_entry(VALUE_LIST_NODE* node, int bucket, std::uint32_t tag
     OBJECT* key = &node->key();
     if (lower_letter(key->type) == TYPE_LETTER::STR && key->data.str != nullptr) key->data.str->text.fit();
     // An entry made from a word (append_word_key) has its word already.
-    if (!KEYED_LIST_NODE::of(node)->key_is_word) note_key_word(node);
+    if (!KEYED_LIST_NODE::of(node)->key_is_word()) note_key_word(node);
     index.add(node, tag);
     if (is_reference_key(key)) reference_entries.push_back(REFERENCE_ENTRY{node, bucket});
 }
@@ -250,6 +260,10 @@ VALUE_LIST_NODE* VALUE_HASH::find_numbered(int bucket, OBJECT* key, bool by_refe
     VALUE_LIST* list = buckets[bucket];
     if (list == nullptr) return nullptr;
     auto test = [key, by_reference](VALUE_LIST_NODE* node) {
+        // A str key's entry mostly lies beside its text record, its text and
+        // its value's number (append_text_key): asked for all at once, they
+        // arrive together instead of one after another.
+        prefetch_entry(node);
         OBJECT* candidate = &node->key();
         if (is_reference_key(candidate) != by_reference) return false;
         return by_reference ? objects_identical(candidate, key) : keys_equal_by_value(candidate, key);
@@ -264,7 +278,7 @@ VALUE_HASH::PLACE VALUE_HASH::locate_word(OBJECT* key, long long word) {
     PLACE place{nullptr, unfolded_bucket, KEY_INDEX::tag(word_key_number(word), 0), false, true, word};
     auto test = [key, word](VALUE_LIST_NODE* node) {
         const KEYED_LIST_NODE* entry = KEYED_LIST_NODE::of(node);
-        if (entry->key_is_word) return entry->key_word == word;
+        if (entry->key_is_word()) return entry->key_word == word;
         OBJECT* candidate = &node->key();
         return !is_reference_key(candidate) && word_key_equals(candidate, key, word);
     };
@@ -273,6 +287,14 @@ VALUE_HASH::PLACE VALUE_HASH::locate_word(OBJECT* key, long long word) {
     // the one equal entry is the key's where it lies in the key's bucket.
     KEY_INDEX::FOUND everywhere = index.find_in_every_bucket(place.tag, test);
     if (everywhere.node == nullptr && !everywhere.several) return place;
+    if (!everywhere.several && KEYED_LIST_NODE::of(everywhere.node)->key_word_kept == KEY_WORD::KEPT_IN_ITS_BUCKET) {
+        // The one entry equal to the key lies in the bucket of the same
+        // word, the key's own, which its tag names without a fold.
+        place.tag = KEY_INDEX::tag_of(everywhere.node);
+        place.bucket = KEY_INDEX::bucket_in(place.tag);
+        place.node = everywhere.node;
+        return place;
+    }
     place = folded(place);
     if (!everywhere.several) {
         if (KEY_INDEX::bucket_in(KEY_INDEX::tag_of(everywhere.node)) == place.bucket) place.node = everywhere.node;
@@ -367,6 +389,7 @@ REFUSABLE<OBJECT*> VALUE_HASH::insert_at(const PLACE& place, OBJECT* key, ASSIGN
     list->append_pair(key, key_mode, value, value_mode);
     VALUE_LIST_NODE* entry = list->tail;
     note_entry(entry, at.bucket, at.tag);
+    note_word_bucket(entry, at);
     drop_element_array();
     return {&entry->value};
 }
@@ -388,8 +411,13 @@ REFUSABLE<OBJECT*> VALUE_HASH::insert_without_value_at(const PLACE& place, OBJEC
     settle_dead_keys();
     PLACE at = folded(place);
     VALUE_LIST* list = bucket_list(at.bucket);
-    VALUE_LIST_NODE* entry = place.word_key && key_mode == ASSIGN::VALUE ? list->append_word_key(place.word)
-                                                                         : new_key_at_tail(list, key, key_mode);
+    VALUE_LIST_NODE* entry;
+    if (place.word_key && key_mode == ASSIGN::VALUE) {
+        entry = list->append_word_key(place.word);
+        note_word_bucket(entry, at);
+    } else {
+        entry = new_key_at_tail(list, key, key_mode);
+    }
     note_entry(entry, at.bucket, at.tag);
     drop_element_array();
     return {&entry->value};

@@ -9,6 +9,7 @@
 
 #include "base/refusal.h"
 #include "base/small_pool.h"
+#include "base/str_data.h"
 #include "object/object.h"
 #include "storage/key_hash.h"
 #include "storage/key_index.h"
@@ -223,12 +224,31 @@ public:
     template <class SKIP>
     VALUE_LIST_NODE* find_equal_value_key(OBJECT* key, int bucket, SKIP skip);
 
+    // Asks for the cache lines of the entry and of what a str key's entry
+    // mostly has beside it (append_text_key: the key's text record, its text
+    // and the value's number), so that they arrive together, not one after
+    // another, for a look-up or walk that is about to read them.
+    static void prefetch_entry(const VALUE_LIST_NODE* node) {
+        const char* entry = reinterpret_cast<const char*>(KEYED_LIST_NODE::of(node));
+        __builtin_prefetch(entry);
+        __builtin_prefetch(entry + cache_line_bytes);
+        __builtin_prefetch(entry + 2 * cache_line_bytes);
+        __builtin_prefetch(entry + text_entry_bytes - 1);
+    }
+
     // The entry of the bucket whose key matches (by identity for a reference
     // key with by_reference, by value for the other keys without it) that a
     // scan of the bucket from its head would find first, or null.
     VALUE_LIST_NODE* find_in_bucket(int bucket, OBJECT* key, bool by_reference);
 
 private:
+    static constexpr std::size_t cache_line_bytes = 64;
+    // What append_text_key takes together for a key of 8 to 23 bytes.
+    static constexpr std::size_t text_entry_bytes = small_pool_room(sizeof(KEYED_LIST_NODE)) +
+                                                    small_pool_room(sizeof(STR_DATA)) + small_pool_room(24) +
+                                                    small_pool_room(sizeof(BIG_INT));
+    static_assert(text_entry_bytes <= 3 * cache_line_bytes, "every line of the entry is asked for");
+
     int count = 0;                                      // number of entries
     VALUE_LIST* buckets[hash_bucket_count] = {};        // null for an empty bucket
     std::unique_ptr<VALUE_LIST_NODE*[]> element_array;  // sorted order, or null
@@ -281,6 +301,9 @@ private:
     // entry was made from the word.
     static void note_key_word(VALUE_LIST_NODE* node);
     void note_entry(VALUE_LIST_NODE* node, int bucket, std::uint32_t tag);
+    // Notes, for a new entry at a place that `locate` found, whether it lies
+    // in the bucket of its key's word (KEY_WORD::KEPT_IN_ITS_BUCKET).
+    static void note_word_bucket(VALUE_LIST_NODE* node, const PLACE& place);
     // find_in_bucket for a key whose number is known.
     VALUE_LIST_NODE* find_numbered(int bucket, OBJECT* key, bool by_reference, std::uint64_t number);
     // Whether insert_at may take the place as it is for a key slot of the mode.

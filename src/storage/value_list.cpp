@@ -391,7 +391,7 @@ VALUE_LIST_NODE* VALUE_LIST::append_word_key(long long word) {
     number.release();
     KEYED_LIST_NODE* entry = KEYED_LIST_NODE::of(node);
     if (keeps_key_word(word)) {
-        entry->key_is_word = true;
+        entry->key_word_kept = KEY_WORD::KEPT;
         entry->key_word = static_cast<std::int32_t>(word);
     }
     return node;

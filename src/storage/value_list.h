@@ -56,6 +56,16 @@ struct VALUE_LIST_NODE {
     const OBJECT& key() const;
 };
 
+// What a hash entry keeps of its key's word (KEYED_LIST_NODE::key_word).
+enum class KEY_WORD : std::uint8_t {
+    NONE,  // nothing: the key is no usual int key of 32 bits
+    KEPT,  // key_word is the word of the key
+    // key_word is the word of the key, and the entry lies in the bucket that
+    // the word folds to (an entry whose key was read with another text, such
+    // as "05", lies in the bucket of that text)
+    KEPT_IN_ITS_BUCKET,
+};
+
 // A node of a keyed list (a hash bucket): the key comes before the node, so
 // it is made first and destroyed last (the value goes first). Plain lists
 // carry no key at all: their nodes are smaller. In the bytes the key object
@@ -66,7 +76,7 @@ struct KEYED_LIST_NODE {
     SMALL_POOL_ALLOCATED
 
     [[no_unique_address]] OBJECT key;
-    bool key_is_word = false;  // the key is a usual int key holding key_word
+    KEY_WORD key_word_kept = KEY_WORD::NONE;
     std::int32_t key_word = 0;
     VALUE_LIST_NODE node;
 
@@ -89,6 +99,8 @@ struct KEYED_LIST_NODE {
     }
     KEYED_LIST_NODE(const KEYED_LIST_NODE&) = delete;
     KEYED_LIST_NODE& operator=(const KEYED_LIST_NODE&) = delete;
+
+    bool key_is_word() const { return key_word_kept != KEY_WORD::NONE; }
 
     static KEYED_LIST_NODE* of(VALUE_LIST_NODE* node) {
         return reinterpret_cast<KEYED_LIST_NODE*>(reinterpret_cast<char*>(node) - offsetof(KEYED_LIST_NODE, node));
