@@ -109,10 +109,8 @@ void walk_str(ITERATION& frame) {
     ITERATION_COUNT counting(str->iteration_count);
     for (int step = 0; step < length; step++) {
         int position = frame.backwards ? length - 1 - step : step;
-        OBJECT character(TYPE_LETTER::CHAR);
         // The text may have shrunk in the body: beyond its end comes NUL.
-        character.set_char_value(position < str->text.length() ? str->text.char_at(position) : 0);
-        frame.bind_copy(0, &character);
+        frame.bind_char(0, position < str->text.length() ? str->text.char_at(position) : 0);
         if (!frame.run_pass()) return;
     }
 }

@@ -329,6 +329,8 @@ void ITERATION::link_as_alias(OBJECT* object, OBJECT* target) {
 
 void ITERATION::bind_copy(int i, OBJECT* value) { check(variable(i)->assign(value, ASSIGN::VALUE)); }
 
+void ITERATION::bind_char(int i, char value) { check(variable(i)->assign_char(value)); }
+
 void ITERATION::bind_call_alias(OBJECT* target) {
     OBJECT* loop_variable = arguments.items[0].object;
     loop_variable->note_proof_change();

@@ -104,6 +104,8 @@ public:
         if (!object->re_point_alias_of_same_type(target)) link_as_alias(object, target);
     }
     void bind_copy(int i, OBJECT* value);
+    // bind_copy of a char object holding the value (OBJECT::assign_char).
+    void bind_char(int i, char value);
     void bind_call_alias(OBJECT* target);
     // Gives variable i a mode word for this pass.
     void set_mode_word(int i, PASS mode) { give_mode_word(i, variable(i), mode); }

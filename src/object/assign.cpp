@@ -153,6 +153,17 @@ const char* OBJECT::assign_value(OBJECT* source) {
     return nullptr;
 }
 
+const char* OBJECT::assign_char(char value) {
+    if (fast_paths_on && type == TYPE_LETTER::CHAR) {
+        note_proof_change();
+        set_char_value(value);
+        return nullptr;
+    }
+    OBJECT character(TYPE_LETTER::CHAR);
+    character.set_char_value(value);
+    return assign_value(&character);
+}
+
 const char* OBJECT::move_from(OBJECT* source) { return move_checked(source, CONTAINMENT::INSTANCE); }
 
 const char* OBJECT::move_into_part(OBJECT* source, OBJECT* root) {

@@ -284,6 +284,10 @@ public:
     [[nodiscard]] const char* assign(OBJECT* source, ASSIGN assignment_mode,
                                      ALIAS_OF_LINK alias_of_link = ALIAS_OF_LINK::ITS_TARGET);
     [[nodiscard]] const char* assign_value(OBJECT* source);
+    [[nodiscard]]  // assign_value of a char object holding the value: a plain char takes it in
+    [[nodiscard]]  // place, as the copy would set it, without the object.
+    [[nodiscard]] const char*
+    assign_char(char value);
     [[nodiscard]] const char* move_from(OBJECT* source);
     // move_from where the source can not contain this object (an object
     // just made, which nothing links to and no value holds; or a target

@@ -102,9 +102,7 @@ void find_by_code(const MEMBER_CALL& call, CALL_ARG receiver, CALL_ARG context, 
         variable = variable->data.target;
     for (int step = 0; step < length; step++) {
         int i = from_end ? length - 1 - step : step;
-        OBJECT character(TYPE_LETTER::CHAR);
-        character.set_char_value(current_char(receiver, i));
-        call.check(variable->assign(&character, ASSIGN::VALUE));
+        call.check(variable->assign_char(current_char(receiver, i)));
         if (!code_selects(call, code, context)) continue;
         results->append(CALL_ARG::of_int(i));
         if (!all) return;
