@@ -420,9 +420,8 @@ namespace {
 // The output variable of the run whose truth its caller may read in place
 // of the function's one result: a bool that nothing links to, which the
 // result would take over unchanged. Null where the result must be made.
-OBJECT* truth_output(const ROUTINE_RUN& run) {
-    const FIXED_NODE_LIST* outputs = run.entered.outputs;
-    if (!fast_paths_on || run.results == nullptr || outputs == nullptr || outputs->count != 1) return nullptr;
+OBJECT* truth_output(const FIXED_NODE_LIST* outputs, const RESULT_LIST* results) {
+    if (!fast_paths_on || results == nullptr || outputs == nullptr || outputs->count != 1) return nullptr;
     const TREE_NODE* name = outputs->head->node;
     if (is_variable_argument(name->argument_kind)) return nullptr;
     OBJECT* value = current_variable_object(name);
@@ -436,7 +435,7 @@ bool run_begun_for_truth(ROUTINE_RUN* begun, bool& truth) {
     FRAME_HELD<ROUTINE_RUN> run(begun);
     hold_receiver(*run);
     execute_statements(run->entered.body, run->outward ? no_receiver : run->receiver, false);
-    OBJECT* output = truth_output(*run);
+    OBJECT* output = truth_output(run->entered.outputs, run->results);
     if (output != nullptr)
         truth = output->bool_value() != 0;
     else
@@ -1087,7 +1086,53 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
     return true;
 }
 
+// The record of a call of the function `split` (linked_function_parts) on
+// the receiver, with its one input made a reference to the operand at once,
+// as the binding would make it (parameter_link_of); null, with nothing done,
+// where the binding must run. Out of line: the frame that runs the body
+// keeps none of this work.
+[[gnu::noinline]] DIRECT_ROUTINE* enter_linked_operator(TREE_NODE* definition, ROUTINE_PARTS& split, TREE_NODE* call,
+                                                        const CALL_ARG& receiver, const CALL_ARG& operand,
+                                                        RESULT_LIST* results) {
+    LINK_LISTING listing = LINK_LISTING::LISTED;
+    OBJECT* target = parameter_link_of(operand, split.entry.linked_type, definition, listing);
+    if (target == nullptr) return nullptr;
+    OBJECT* held = receiver.object->follow_alias_chain_then_reference();
+    BODY_ACTIVATION variables;
+    void* room = variables.enter_linked_with_room(definition->left, sizeof(DIRECT_ROUTINE), split.entry.linked_slot,
+                                                  target, listing);
+    return made_direct_routine(room, variables, call, receiver, held, results, nullptr, definition, &split);
+}
+
+// Takes over the record of the entered function and runs its body; then
+// reads its one output as a truth where truth_output allows, and collects
+// its results otherwise.
+[[gnu::noinline]] OPERATOR_RUN run_entered_for_truth(DIRECT_ROUTINE* entered, bool& truth) {
+    DIRECT_ROUTINE_HELD held(entered);
+    DIRECT_ROUTINE& routine = *held;
+    routine.hold.hold(routine.body_receiver.object);
+    execute_statements(routine.split->parts[routine.split->count - 1], routine.body_receiver, false);
+    if (const OBJECT* output = truth_output(routine.split->entry.outputs, routine.results)) {
+        truth = output->bool_value() != 0;
+        settle_pending_counts(routine.call);
+        return OPERATOR_RUN::TRUTH_READ;
+    }
+    finish_int_value_results(routine.call, routine.definition, *routine.split, routine.body_receiver, routine.results);
+    return OPERATOR_RUN::RESULTS_MADE;
+}
+
 }  // namespace
+
+ROUTINE_PARTS* linked_function_parts(TREE_NODE* definition) {
+    return fast_paths_on ? linked_value_routine(definition, false) : nullptr;
+}
+
+OPERATOR_RUN run_linked_operator(TREE_NODE* definition, ROUTINE_PARTS& split, TREE_NODE* call, const CALL_ARG& receiver,
+                                 const CALL_ARG& operand, RESULT_LIST& results, bool& truth) {
+    DIRECT_ROUTINE* entered = enter_linked_operator(definition, split, call, receiver, operand, &results);
+    if (entered == nullptr) return OPERATOR_RUN::DECLINED;
+    return run_entered_for_truth(entered, truth);
+}
 
 bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,
                          RESULT_LIST* results, WORD_RESULT* word) {
