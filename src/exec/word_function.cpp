@@ -417,11 +417,9 @@ bool run_word_function(ROUTINE_PARTS& routine, const long long* values, int coun
         statement_observer != nullptr) {
         return false;
     }
-    OBJECT* receiver = context.object != nullptr ? context.object->follow_alias_chain_then_reference() : nullptr;
-    if (receiver != nullptr && lower_letter(receiver->type) != TYPE_LETTER::INSTANCE) return false;
     // A routine that ran here before is asked without a call.
-    if ((routine.word_runs != WORD_RUNS::YES && !word_runnable(routine)) ||
-        count != routine.parts[0]->argument_nodes()->count)
+    if (routine.word_runs != WORD_RUNS::YES &&
+        (!word_runnable(routine) || count != routine.parts[0]->argument_nodes()->count))
         return false;
     TREE_NODE* statement = run.current_statement;
     // Outside a run the mark is down.
