@@ -996,17 +996,27 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
     CALL_ARG value;
     if (!direct_variable_arg(nodes.head->node, value, context)) return false;
     CALL_SITE_SEARCH search{search_start(call, receiver, nullptr, explicit_receiver), procedure, explicit_receiver};
+    split = cache->linked_routine;
+    if (split != nullptr) {
+        // The parameter is made a reference only to an instance of its own
+        // type, the type the site remembers for the value: the link answers
+        // the value's part of the search.
+        definition = routine_remembered_apart_from_values(cache, search, 1);
+        if (definition == nullptr) return false;
+        target = parameter_link_of(value, split->entry.linked_type, definition, listing);
+        if (target != nullptr) return true;
+        // A value of another type keeps the site asking.
+        if (routine_remembered_in(cache, search, &value, 1) != nullptr) cache->linked_value = false;
+        return false;
+    }
     definition = routine_remembered_in(cache, search, &value, 1);
     if (definition == nullptr) return false;
-    split = cache->linked_routine;
-    if (split == nullptr) {
-        split = linked_value_routine(definition, procedure);
-        if (split == nullptr) {
-            cache->linked_value = false;
-            return false;
-        }
-        cache->linked_routine = split;
+    split = linked_value_routine(definition, procedure);
+    if (split == nullptr || split->entry.linked_type != cache->types[0].user_type) {
+        cache->linked_value = false;
+        return false;
     }
+    cache->linked_routine = split;
     target = parameter_link_of(value, split->entry.linked_type, definition, listing);
     if (target == nullptr) cache->linked_value = false;
     return target != nullptr;
