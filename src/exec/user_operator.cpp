@@ -40,6 +40,10 @@ struct LESS_MEMORY {
     // The routine's parts, once known to make its parameter a reference to
     // the operand (linked_function_parts); null: not (yet) known.
     ROUTINE_PARTS* linked = nullptr;
+    // An operand was not made such a reference (a routine that changes more
+    // than its own variables gets the operand as a copy): the pairs that
+    // follow are not offered either.
+    bool link_declined = false;
 };
 
 LESS_MEMORY less_memory;
@@ -62,7 +66,7 @@ void operand_type_of(OBJECT* operand, TYPE_LETTER& letter, const TREE_NODE*& typ
 // holds other inputs; null where neither knows the routine. Out of line:
 // the frame of the operator's caller, which stays while the operator runs,
 // keeps none of it.
-[[gnu::noinline]] const LESS_MEMORY* remembered_less(const CALL_ARG& self, CALL_ARG& operand, const char* text) {
+[[gnu::noinline]] LESS_MEMORY* remembered_less(const CALL_ARG& self, CALL_ARG& operand, const char* text) {
     // The receiver's type as the search's start takes it.
     OBJECT* receiver = self.object->follow_alias_chain_then_reference();
     if (lower_letter(receiver->type) != TYPE_LETTER::INSTANCE) return nullptr;
@@ -78,18 +82,19 @@ void operand_type_of(OBJECT* operand, TYPE_LETTER& letter, const TREE_NODE*& typ
         memory.operand_letter != letter || memory.operand_type != type) {
         TREE_NODE* routine = remembered_operator_routine(receiver_type, false, text, &operand, 1);
         if (routine == nullptr) return nullptr;
-        memory = LESS_MEMORY{statement, receiver_type, letter, type, routine, nullptr};
+        memory = LESS_MEMORY{statement, receiver_type, letter, type, routine, nullptr, false};
     }
     // The routine's first call makes what decides it.
-    if (memory.linked == nullptr) memory.linked = linked_function_parts(memory.routine);
+    if (memory.linked == nullptr && !memory.link_declined) memory.linked = linked_function_parts(memory.routine);
     return &memory;
 }
 
 // The operator called with an argument record of the operand, the routine
 // `found` already (null: from the search's memory, or the search).
-[[gnu::noinline]] CALL_OUTCOME call_operator_with_record(TREE_NODE* node, const char* operator_text,
-                                                         const CALL_ARG& self, CALL_ARG& argument, RESULT_LIST* results,
-                                                         OPERATOR_TRUTH* truth, TREE_NODE* found) {
+[[gnu::always_inline]] inline CALL_OUTCOME call_operator_with_record(TREE_NODE* node, const char* operator_text,
+                                                                     const CALL_ARG& self, CALL_ARG& argument,
+                                                                     RESULT_LIST* results, OPERATOR_TRUTH* truth,
+                                                                     TREE_NODE* found) {
     // The key is built only where its text is read: a remembered search
     // knows it by its serial.
     CALL_ARGS args;
@@ -139,7 +144,7 @@ CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, cons
     // its routine from its own memory (a fast path), and runs it at once
     // where the routine's parameter becomes a reference to the operand.
     if (fast_paths_on && truth != nullptr && results != nullptr && is_less_text(operator_text)) {
-        if (const LESS_MEMORY* memory = remembered_less(self, argument, operator_text)) {
+        if (LESS_MEMORY* memory = remembered_less(self, argument, operator_text)) {
             found = memory->routine;
             if (ROUTINE_PARTS* linked = memory->linked) {
                 // Held as call_operator_with_record holds it.
@@ -149,6 +154,9 @@ CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, cons
                     truth->read = ran == OPERATOR_RUN::TRUTH_READ;
                     return CALL_OUTCOME::performed();
                 }
+                // Declined with nothing run: the memory is as it was.
+                memory->linked = nullptr;
+                memory->link_declined = true;
             }
         }
     }

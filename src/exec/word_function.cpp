@@ -270,11 +270,14 @@ long long run_frame(ROUTINE_PARTS& routine, const long long* values, const CALL_
 
 long long value_of(const WORD_EXPR* expression, WORD_FRAME& frame);
 
+long long member_word(const WORD_EXPR* expression, WORD_FRAME& frame);
+
 // value_of for an operand: an input or a number, the usual operands, is
-// read here without a call.
+// read here without a call, and a member of the receiver with one.
 [[gnu::always_inline]] inline long long operand_of(const WORD_EXPR* expression, WORD_FRAME& frame) {
     if (expression->kind == WORD_EXPR_KIND::INPUT) return frame.slots[expression->slot];
     if (expression->kind == WORD_EXPR_KIND::NUMBER) return expression->number;
+    if (expression->kind == WORD_EXPR_KIND::MEMBER) return member_word(expression, frame);
     return value_of(expression, frame);
 }
 
