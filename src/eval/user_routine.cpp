@@ -928,16 +928,32 @@ DIRECT_ROUTINE* made_direct_routine(void* room, BODY_ACTIVATION& variables, TREE
     return routine;
 }
 
-// Ends the record of an entered routine on every way out. Its variables
-// end with it, and with them the storage that the record lies in, unless
-// the record has storage of its own.
+// Ends the record of an entered routine. Its variables end with it, and
+// with them the storage that the record lies in, unless the record has
+// storage of its own.
+[[gnu::always_inline]] inline void end_direct_routine(DIRECT_ROUTINE* routine) {
+    bool apart = routine->apart;
+    routine->~DIRECT_ROUTINE();
+    if (apart) give_back_frame_storage(routine);
+}
+
+// The same out of line: the frame that runs a body, once per level of a
+// recursion, then keeps the record's pointer and nothing else.
+[[gnu::noinline]] void end_direct_routine_out_of_line(DIRECT_ROUTINE* routine) { end_direct_routine(routine); }
+
+// Where a record ends: in the frame that ends it, or out of line.
+enum class ROUTINE_END : bool { IN_LINE, OUT_OF_LINE };
+
+// Ends the record of an entered routine on every way out.
+template <ROUTINE_END END>
 class DIRECT_ROUTINE_HELD {
 public:
     explicit DIRECT_ROUTINE_HELD(DIRECT_ROUTINE* routine) : routine_(routine) {}
     ~DIRECT_ROUTINE_HELD() {
-        bool apart = routine_->apart;
-        routine_->~DIRECT_ROUTINE();
-        if (apart) give_back_frame_storage(routine_);
+        if constexpr (END == ROUTINE_END::IN_LINE)
+            end_direct_routine(routine_);
+        else
+            end_direct_routine_out_of_line(routine_);
     }
     DIRECT_ROUTINE_HELD(const DIRECT_ROUTINE_HELD&) = delete;
     DIRECT_ROUTINE_HELD& operator=(const DIRECT_ROUTINE_HELD&) = delete;
@@ -1091,7 +1107,7 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
 // line, and called last: the frame that stays on the stack while the body
 // runs, once per level of a recursion, holds one pointer.
 [[gnu::noinline]] bool run_entered_routine(DIRECT_ROUTINE* entered) {
-    DIRECT_ROUTINE_HELD routine(entered);
+    DIRECT_ROUTINE_HELD<ROUTINE_END::OUT_OF_LINE> routine(entered);
     run_entered(*routine);
     return true;
 }
@@ -1118,7 +1134,7 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
 // reads its one output as a truth where truth_output allows, and collects
 // its results otherwise.
 [[gnu::noinline]] OPERATOR_RUN run_entered_for_truth(DIRECT_ROUTINE* entered, bool& truth) {
-    DIRECT_ROUTINE_HELD held(entered);
+    DIRECT_ROUTINE_HELD<ROUTINE_END::IN_LINE> held(entered);
     DIRECT_ROUTINE& routine = *held;
     routine.hold.hold(routine.body_receiver.object);
     execute_statements(routine.split->parts[routine.split->count - 1], routine.body_receiver, false);
