@@ -529,6 +529,14 @@ ROUTINE_RUN* begin_found_operator(TREE_NODE* definition, TREE_NODE* call, CALL_A
 
 namespace {
 
+// The value that a receiver stands for, as held_receiver resolves it; the
+// usual receiver, an instance itself, without the walk of its chain.
+[[gnu::always_inline]] inline OBJECT* receiver_target(const CALL_ARG& receiver) {
+    OBJECT* object = receiver.object;
+    if (object == nullptr || object->type == TYPE_LETTER::INSTANCE) return object;
+    return object->follow_alias_chain_then_reference();
+}
+
 // Calls with more values take the general path.
 constexpr int DIRECT_INT_VALUES_MAX = 4;
 
@@ -740,7 +748,7 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
                                                           ROUTINE_PARTS*& split, OBJECT*& target) {
     // A receiver of a built-in type sends the call to its type's methods
     // first.
-    target = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
+    target = receiver_target(receiver);
     if (target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE) return false;
     // The type whose body the search begins in, as search_start picks it.
     const TREE_NODE* type = explicit_receiver && target != nullptr ? target->data.instance->type : nullptr;
@@ -1007,7 +1015,7 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
     if (nodes.count != 1) return false;
     // A receiver of a built-in type sends the call to its type's methods
     // first.
-    holder = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
+    holder = receiver_target(receiver);
     if (holder != nullptr && lower_letter(holder->type) != TYPE_LETTER::INSTANCE) return false;
     CALL_ARG value;
     if (!direct_variable_arg(nodes.head->node, value, context)) return false;
