@@ -420,7 +420,7 @@ namespace {
 // The output variable of the run whose truth its caller may read in place
 // of the function's one result: a bool that nothing links to, which the
 // result would take over unchanged. Null where the result must be made.
-OBJECT* truth_output(const FIXED_NODE_LIST* outputs, const RESULT_LIST* results) {
+[[gnu::always_inline]] inline OBJECT* truth_output(const FIXED_NODE_LIST* outputs, const RESULT_LIST* results) {
     if (!fast_paths_on || results == nullptr || outputs == nullptr || outputs->count != 1) return nullptr;
     const TREE_NODE* name = outputs->head->node;
     if (is_variable_argument(name->argument_kind)) return nullptr;
