@@ -13,8 +13,10 @@
 #include "number/big_int.h"
 #include "base/run_scoped.h"
 #include "front/block_variables.h"
+#include "object/death_watch.h"
 #include "object/instance.h"
 #include "object/object_message.h"
+#include "object/payload.h"
 #include "object/type_id.h"
 
 ACTIVATION_TOPS activation_tops;
@@ -298,6 +300,13 @@ void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std
         object->type = TYPE_LETTER::INT;
         object->data.int_value = number;
         made++;
+    } else if (plan.letter == TYPE_LETTER::BOOL) {
+        // A truth is its word: made as the general constructor makes it,
+        // without the call.
+        object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
+        object->type = TYPE_LETTER::BOOL;
+        object->data = new_payload(TYPE_LETTER::BOOL);
+        made++;
     } else if (plan.letter != TYPE_LETTER::NONE) {
         object = ::new (static_cast<void*>(slot)) OBJECT(plan.letter);
         made++;
@@ -430,11 +439,31 @@ void* BODY_ACTIVATION::enter_linked_with_room(TREE_NODE* body, std::size_t room,
     return make_linked_frame(body, room, linked_slot, target, listing, record_);
 }
 
+namespace {
+
+// Ends a variable of an ending activation. The usual variable has no side
+// record while no one listens for deaths: then its destructor would only
+// free an int's number, and nothing at all for a truth, a character or a
+// link made without a side record (LINK_LISTING::UNLISTED).
+[[gnu::always_inline]] inline void end_variable(OBJECT& variable) {
+    if (variable.links == nullptr && death_listeners == 0) {
+        TYPE_LETTER letter = variable.type;
+        if (letter == TYPE_LETTER::INT) {
+            delete variable.data.int_value;
+            return;
+        }
+        if (letter == TYPE_LETTER::BOOL || letter == TYPE_LETTER::CHAR || letter == TYPE_LETTER::REFERENCE) return;
+    }
+    variable.~OBJECT();
+}
+
+}  // namespace
+
 void BODY_ACTIVATION::leave() {
     ACTIVATION_RECORD* record = record_;
     record_ = nullptr;
     OBJECT* slots = record->slots();
-    for (std::int32_t slot = record->made; slot > 0; --slot) slots[slot - 1].~OBJECT();
+    for (std::int32_t slot = record->made; slot > 0; --slot) end_variable(slots[slot - 1]);
     activation_tops.slots[static_cast<std::size_t>(record->body)] = record->previous;
     frame_arena.give_back(record, record->chunk, record->offset);
 }

@@ -209,6 +209,13 @@ TREE_NODE* routine_remembered_in(const CALL_SITE_CACHE* cache, const CALL_SITE_S
     return remembered_in(cache, search, items, count);
 }
 
+TREE_NODE* routine_remembered_apart_from_values(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search,
+                                                int count) {
+    if (!remembers_search(cache, search, count)) return nullptr;
+    if (cache->names_user_type && cache->statement != run.current_statement) return nullptr;
+    return cache->routine;
+}
+
 TREE_NODE* remembered_int_routine(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search, int count) {
     if (!remembers_search(cache, search, count)) return nullptr;
     return cache->int_values ? cache->routine : nullptr;

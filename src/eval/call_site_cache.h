@@ -71,6 +71,11 @@ TREE_NODE* remembered_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& sea
 TREE_NODE* routine_remembered_in(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search, const CALL_ARG* items,
                                  int count);
 
+// The same where the caller knows the values' types to be those the site
+// remembers: the search's inputs and the running statement are asked.
+TREE_NODE* routine_remembered_apart_from_values(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search,
+                                                int count);
+
 // The memory of the call's site, or null while it remembers nothing; the
 // same inline, for noting what a run found out about the remembered
 // routine, is remembered_site_memory (eval/routine_record.h).

@@ -80,7 +80,10 @@ public:
     RESULT_LIST list;
 
     LOCAL_VALUES() = default;
-    ~LOCAL_VALUES() { release_value_items(list); }
+    // A call whose result came as a word left the list empty.
+    ~LOCAL_VALUES() {
+        if (list.head != nullptr) release_value_items(list);
+    }
     LOCAL_VALUES(const LOCAL_VALUES&) = delete;
     LOCAL_VALUES& operator=(const LOCAL_VALUES&) = delete;
 };

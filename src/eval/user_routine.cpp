@@ -420,9 +420,8 @@ namespace {
 // The output variable of the run whose truth its caller may read in place
 // of the function's one result: a bool that nothing links to, which the
 // result would take over unchanged. Null where the result must be made.
-OBJECT* truth_output(const ROUTINE_RUN& run) {
-    const FIXED_NODE_LIST* outputs = run.entered.outputs;
-    if (!fast_paths_on || run.results == nullptr || outputs == nullptr || outputs->count != 1) return nullptr;
+[[gnu::always_inline]] inline OBJECT* truth_output(const FIXED_NODE_LIST* outputs, const RESULT_LIST* results) {
+    if (!fast_paths_on || results == nullptr || outputs == nullptr || outputs->count != 1) return nullptr;
     const TREE_NODE* name = outputs->head->node;
     if (is_variable_argument(name->argument_kind)) return nullptr;
     OBJECT* value = current_variable_object(name);
@@ -436,7 +435,7 @@ bool run_begun_for_truth(ROUTINE_RUN* begun, bool& truth) {
     FRAME_HELD<ROUTINE_RUN> run(begun);
     hold_receiver(*run);
     execute_statements(run->entered.body, run->outward ? no_receiver : run->receiver, false);
-    OBJECT* output = truth_output(*run);
+    OBJECT* output = truth_output(run->entered.outputs, run->results);
     if (output != nullptr)
         truth = output->bool_value() != 0;
     else
@@ -529,6 +528,14 @@ ROUTINE_RUN* begin_found_operator(TREE_NODE* definition, TREE_NODE* call, CALL_A
 }
 
 namespace {
+
+// The value that a receiver stands for, as held_receiver resolves it; the
+// usual receiver, an instance itself, without the walk of its chain.
+[[gnu::always_inline]] inline OBJECT* receiver_target(const CALL_ARG& receiver) {
+    OBJECT* object = receiver.object;
+    if (object == nullptr || object->type == TYPE_LETTER::INSTANCE) return object;
+    return object->follow_alias_chain_then_reference();
+}
 
 // Calls with more values take the general path.
 constexpr int DIRECT_INT_VALUES_MAX = 4;
@@ -741,7 +748,7 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
                                                           ROUTINE_PARTS*& split, OBJECT*& target) {
     // A receiver of a built-in type sends the call to its type's methods
     // first.
-    target = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
+    target = receiver_target(receiver);
     if (target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE) return false;
     // The type whose body the search begins in, as search_start picks it.
     const TREE_NODE* type = explicit_receiver && target != nullptr ? target->data.instance->type : nullptr;
@@ -929,16 +936,32 @@ DIRECT_ROUTINE* made_direct_routine(void* room, BODY_ACTIVATION& variables, TREE
     return routine;
 }
 
-// Ends the record of an entered routine on every way out. Its variables
-// end with it, and with them the storage that the record lies in, unless
-// the record has storage of its own.
+// Ends the record of an entered routine. Its variables end with it, and
+// with them the storage that the record lies in, unless the record has
+// storage of its own.
+[[gnu::always_inline]] inline void end_direct_routine(DIRECT_ROUTINE* routine) {
+    bool apart = routine->apart;
+    routine->~DIRECT_ROUTINE();
+    if (apart) give_back_frame_storage(routine);
+}
+
+// The same out of line: the frame that runs a body, once per level of a
+// recursion, then keeps the record's pointer and nothing else.
+[[gnu::noinline]] void end_direct_routine_out_of_line(DIRECT_ROUTINE* routine) { end_direct_routine(routine); }
+
+// Where a record ends: in the frame that ends it, or out of line.
+enum class ROUTINE_END : bool { IN_LINE, OUT_OF_LINE };
+
+// Ends the record of an entered routine on every way out.
+template <ROUTINE_END END>
 class DIRECT_ROUTINE_HELD {
 public:
     explicit DIRECT_ROUTINE_HELD(DIRECT_ROUTINE* routine) : routine_(routine) {}
     ~DIRECT_ROUTINE_HELD() {
-        bool apart = routine_->apart;
-        routine_->~DIRECT_ROUTINE();
-        if (apart) give_back_frame_storage(routine_);
+        if constexpr (END == ROUTINE_END::IN_LINE)
+            end_direct_routine(routine_);
+        else
+            end_direct_routine_out_of_line(routine_);
     }
     DIRECT_ROUTINE_HELD(const DIRECT_ROUTINE_HELD&) = delete;
     DIRECT_ROUTINE_HELD& operator=(const DIRECT_ROUTINE_HELD&) = delete;
@@ -992,22 +1015,32 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
     if (nodes.count != 1) return false;
     // A receiver of a built-in type sends the call to its type's methods
     // first.
-    holder = receiver.object != nullptr ? receiver.object->follow_alias_chain_then_reference() : nullptr;
+    holder = receiver_target(receiver);
     if (holder != nullptr && lower_letter(holder->type) != TYPE_LETTER::INSTANCE) return false;
     CALL_ARG value;
     if (!direct_variable_arg(nodes.head->node, value, context)) return false;
     CALL_SITE_SEARCH search{search_start(call, receiver, nullptr, explicit_receiver), procedure, explicit_receiver};
+    split = cache->linked_routine;
+    if (split != nullptr) {
+        // The parameter is made a reference only to an instance of its own
+        // type, the type the site remembers for the value: the link answers
+        // the value's part of the search.
+        definition = routine_remembered_apart_from_values(cache, search, 1);
+        if (definition == nullptr) return false;
+        target = parameter_link_of(value, split->entry.linked_type, definition, listing);
+        if (target != nullptr) return true;
+        // A value of another type keeps the site asking.
+        if (routine_remembered_in(cache, search, &value, 1) != nullptr) cache->linked_value = false;
+        return false;
+    }
     definition = routine_remembered_in(cache, search, &value, 1);
     if (definition == nullptr) return false;
-    split = cache->linked_routine;
-    if (split == nullptr) {
-        split = linked_value_routine(definition, procedure);
-        if (split == nullptr) {
-            cache->linked_value = false;
-            return false;
-        }
-        cache->linked_routine = split;
+    split = linked_value_routine(definition, procedure);
+    if (split == nullptr || split->entry.linked_type != cache->types[0].user_type) {
+        cache->linked_value = false;
+        return false;
     }
+    cache->linked_routine = split;
     target = parameter_link_of(value, split->entry.linked_type, definition, listing);
     if (target == nullptr) cache->linked_value = false;
     return target != nullptr;
@@ -1082,12 +1115,58 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
 // line, and called last: the frame that stays on the stack while the body
 // runs, once per level of a recursion, holds one pointer.
 [[gnu::noinline]] bool run_entered_routine(DIRECT_ROUTINE* entered) {
-    DIRECT_ROUTINE_HELD routine(entered);
+    DIRECT_ROUTINE_HELD<ROUTINE_END::OUT_OF_LINE> routine(entered);
     run_entered(*routine);
     return true;
 }
 
+// The record of a call of the function `split` (linked_function_parts) on
+// the receiver, with its one input made a reference to the operand at once,
+// as the binding would make it (parameter_link_of); null, with nothing done,
+// where the binding must run. Out of line: the frame that runs the body
+// keeps none of this work.
+[[gnu::noinline]] DIRECT_ROUTINE* enter_linked_operator(TREE_NODE* definition, ROUTINE_PARTS& split, TREE_NODE* call,
+                                                        const CALL_ARG& receiver, const CALL_ARG& operand,
+                                                        RESULT_LIST* results) {
+    LINK_LISTING listing = LINK_LISTING::LISTED;
+    OBJECT* target = parameter_link_of(operand, split.entry.linked_type, definition, listing);
+    if (target == nullptr) return nullptr;
+    OBJECT* held = receiver.object->follow_alias_chain_then_reference();
+    BODY_ACTIVATION variables;
+    void* room = variables.enter_linked_with_room(definition->left, sizeof(DIRECT_ROUTINE), split.entry.linked_slot,
+                                                  target, listing);
+    return made_direct_routine(room, variables, call, receiver, held, results, nullptr, definition, &split);
+}
+
+// Takes over the record of the entered function and runs its body; then
+// reads its one output as a truth where truth_output allows, and collects
+// its results otherwise.
+[[gnu::noinline]] OPERATOR_RUN run_entered_for_truth(DIRECT_ROUTINE* entered, bool& truth) {
+    DIRECT_ROUTINE_HELD<ROUTINE_END::IN_LINE> held(entered);
+    DIRECT_ROUTINE& routine = *held;
+    routine.hold.hold(routine.body_receiver.object);
+    execute_statements(routine.split->parts[routine.split->count - 1], routine.body_receiver, false);
+    if (const OBJECT* output = truth_output(routine.split->entry.outputs, routine.results)) {
+        truth = output->bool_value() != 0;
+        settle_pending_counts(routine.call);
+        return OPERATOR_RUN::TRUTH_READ;
+    }
+    finish_int_value_results(routine.call, routine.definition, *routine.split, routine.body_receiver, routine.results);
+    return OPERATOR_RUN::RESULTS_MADE;
+}
+
 }  // namespace
+
+ROUTINE_PARTS* linked_function_parts(TREE_NODE* definition) {
+    return fast_paths_on ? linked_value_routine(definition, false) : nullptr;
+}
+
+OPERATOR_RUN run_linked_operator(TREE_NODE* definition, ROUTINE_PARTS& split, TREE_NODE* call, const CALL_ARG& receiver,
+                                 const CALL_ARG& operand, RESULT_LIST& results, bool& truth) {
+    DIRECT_ROUTINE* entered = enter_linked_operator(definition, split, call, receiver, operand, &results);
+    if (entered == nullptr) return OPERATOR_RUN::DECLINED;
+    return run_entered_for_truth(entered, truth);
+}
 
 bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,
                          RESULT_LIST* results, WORD_RESULT* word) {

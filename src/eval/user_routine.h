@@ -48,6 +48,29 @@ struct ROUTINE_RUN;
 [[nodiscard]] ROUTINE_RUN* begin_found_operator(TREE_NODE* definition, TREE_NODE* call, CALL_ARGS* args,
                                                 RESULT_LIST* results, const CALL_ARG& receiver);
 
+// The parts of a function of one input parameter of a user type, which a
+// call whose value is an instance of that type makes a reference to the
+// instance with the function's variables (ROUTINE_ENTRY), and of one output
+// bracket: what run_linked_operator runs. Null for every other routine,
+// while the routine's first call has not made its entry, and with the fast
+// paths off.
+ROUTINE_PARTS* linked_function_parts(TREE_NODE* definition);
+
+// How run_linked_operator went: declined with nothing done, or ran with its
+// one result read as a truth, or with its results collected.
+enum class OPERATOR_RUN : unsigned char { DECLINED, TRUTH_READ, RESULTS_MADE };
+
+// Runs the function `definition`, whose parts linked_function_parts gave,
+// as begin_found_operator and run_begun_for_truth run it at the node
+// `call` on the receiver (a constant input) with the one operand (a
+// constant input, read as its alias chain ends): its parameter made the
+// reference to the operand at once, without the argument records and the
+// search. Declined, with nothing done, where the operand is not such an
+// instance (parameter_link_of).
+[[nodiscard]] OPERATOR_RUN run_linked_operator(TREE_NODE* definition, ROUTINE_PARTS& split, TREE_NODE* call,
+                                               const CALL_ARG& receiver, const CALL_ARG& operand, RESULT_LIST& results,
+                                               bool& truth);
+
 // Runs the body of the begun routine and collects its results; its
 // variables end, then the pending counts are settled. Takes over the
 // record. The frame of this function is what a level of a recursion of

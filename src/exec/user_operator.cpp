@@ -37,6 +37,13 @@ struct LESS_MEMORY {
     TYPE_LETTER operand_letter{};
     const TREE_NODE* operand_type = nullptr;
     TREE_NODE* routine = nullptr;
+    // The routine's parts, once known to make its parameter a reference to
+    // the operand (linked_function_parts); null: not (yet) known.
+    ROUTINE_PARTS* linked = nullptr;
+    // An operand was not made such a reference (a routine that changes more
+    // than its own variables gets the operand as a copy): the pairs that
+    // follow are not offered either.
+    bool link_declined = false;
 };
 
 LESS_MEMORY less_memory;
@@ -55,11 +62,11 @@ void operand_type_of(OBJECT* operand, TYPE_LETTER& letter, const TREE_NODE*& typ
     type = letter == TYPE_LETTER::INSTANCE && end->data.instance != nullptr ? end->data.instance->type : nullptr;
 }
 
-// The routine of `<` for the pair, from the memory or from the search's
-// memory, which fills it; null where neither knows it. Out of line: the
-// frame of the operator's caller, which stays while the operator runs,
+// The memory of `<` for the pair, filled from the search's memory where it
+// holds other inputs; null where neither knows the routine. Out of line:
+// the frame of the operator's caller, which stays while the operator runs,
 // keeps none of it.
-[[gnu::noinline]] TREE_NODE* remembered_less(const CALL_ARG& self, CALL_ARGS& args) {
+[[gnu::noinline]] LESS_MEMORY* remembered_less(const CALL_ARG& self, CALL_ARG& operand, const char* text) {
     // The receiver's type as the search's start takes it.
     OBJECT* receiver = self.object->follow_alias_chain_then_reference();
     if (lower_letter(receiver->type) != TYPE_LETTER::INSTANCE) return nullptr;
@@ -69,14 +76,50 @@ void operand_type_of(OBJECT* operand, TYPE_LETTER& letter, const TREE_NODE*& typ
     const TREE_NODE* statement = run.current_statement;
     TYPE_LETTER letter;
     const TREE_NODE* type;
-    operand_type_of(args.items[0].object, letter, type);
+    operand_type_of(operand.object, letter, type);
     LESS_MEMORY& memory = less_memory;
-    if (memory.routine != nullptr && memory.statement == statement && memory.receiver_type == receiver_type &&
-        memory.operand_letter == letter && memory.operand_type == type)
-        return memory.routine;
-    TREE_NODE* routine = remembered_operator_routine(receiver_type, false, args.key_name, args.items, args.count);
-    if (routine != nullptr) memory = LESS_MEMORY{statement, receiver_type, letter, type, routine};
-    return routine;
+    if (memory.routine == nullptr || memory.statement != statement || memory.receiver_type != receiver_type ||
+        memory.operand_letter != letter || memory.operand_type != type) {
+        TREE_NODE* routine = remembered_operator_routine(receiver_type, false, text, &operand, 1);
+        if (routine == nullptr) return nullptr;
+        memory = LESS_MEMORY{statement, receiver_type, letter, type, routine, nullptr, false};
+    }
+    // The routine's first call makes what decides it.
+    if (memory.linked == nullptr && !memory.link_declined) memory.linked = linked_function_parts(memory.routine);
+    return &memory;
+}
+
+// The operator called with an argument record of the operand, the routine
+// `found` already (null: from the search's memory, or the search).
+[[gnu::always_inline]] inline CALL_OUTCOME call_operator_with_record(TREE_NODE* node, const char* operator_text,
+                                                                     const CALL_ARG& self, CALL_ARG& argument,
+                                                                     RESULT_LIST* results, OPERATOR_TRUTH* truth,
+                                                                     TREE_NODE* found) {
+    // The key is built only where its text is read: a remembered search
+    // knows it by its serial.
+    CALL_ARGS args;
+    args.key_name = operator_text;
+    args.items = &argument;
+    args.count = 1;
+    ARG_CACHE_MARK mark(node);
+    // The routine holds its receiver; the operand is held here, so that the
+    // operator's code can destroy neither side of `a < b` while the caller
+    // still compares them.
+    VALUE_HOLD operand_hold(argument.object);
+    // The memory of the search is a fast path: the general way searches.
+    ROUTINE_RUN* begun = nullptr;
+    if (found != nullptr)
+        begun = begin_found_operator(found, node, &args, results, self);
+    else if (fast_paths_on)
+        begun = begin_remembered_operator(node, &args, results, self);
+    if (begun != nullptr) {
+        if (truth != nullptr)
+            truth->read = run_begun_for_truth(begun, truth->value);
+        else
+            run_begun_routine(begun);
+        return CALL_OUTCOME::performed();
+    }
+    return perform_call(node, self, nullptr, true, results, &args, CALL_ARG(), false);
 }
 
 }  // namespace
@@ -96,35 +139,28 @@ CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, cons
     PASS receiver_mode = spells_compound_assignment(operator_text) ? PASS::VARIABLE_INPUT : PASS::CONSTANT_INPUT;
     CALL_ARG self(receiver.object->follow_alias_chain(), receiver_mode, false);
     CALL_ARG argument(operand.object->follow_alias_chain(), PASS::CONSTANT_INPUT, false);
-    // The key is built only where its text is read: a remembered search
-    // knows it by its serial.
-    CALL_ARGS args;
-    args.key_name = operator_text;
-    args.items = &argument;
-    args.count = 1;
-    ARG_CACHE_MARK mark(node);
-    // The routine holds its receiver; the operand is held here, so that the
-    // operator's code can destroy neither side of `a < b` while the caller
-    // still compares them.
-    VALUE_HOLD operand_hold(argument.object);
-    // Both memories are fast paths: the general way searches.
-    ROUTINE_RUN* begun = nullptr;
-    if (fast_paths_on) {
-        // `<` read as a truth, the question a sort asks over and over,
-        // takes its routine from its own memory.
-        bool less_truth = truth != nullptr && results != nullptr && is_less_text(operator_text);
-        TREE_NODE* routine = less_truth ? remembered_less(self, args) : nullptr;
-        begun = routine != nullptr ? begin_found_operator(routine, node, &args, results, self)
-                                   : begin_remembered_operator(node, &args, results, self);
+    TREE_NODE* found = nullptr;
+    // `<` read as a truth, the question a sort asks over and over, takes
+    // its routine from its own memory (a fast path), and runs it at once
+    // where the routine's parameter becomes a reference to the operand.
+    if (fast_paths_on && truth != nullptr && results != nullptr && is_less_text(operator_text)) {
+        if (LESS_MEMORY* memory = remembered_less(self, argument, operator_text)) {
+            found = memory->routine;
+            if (ROUTINE_PARTS* linked = memory->linked) {
+                // Held as call_operator_with_record holds it.
+                VALUE_HOLD operand_hold(argument.object);
+                OPERATOR_RUN ran = run_linked_operator(found, *linked, node, self, argument, *results, truth->value);
+                if (ran != OPERATOR_RUN::DECLINED) {
+                    truth->read = ran == OPERATOR_RUN::TRUTH_READ;
+                    return CALL_OUTCOME::performed();
+                }
+                // Declined with nothing run: the memory is as it was.
+                memory->linked = nullptr;
+                memory->link_declined = true;
+            }
+        }
     }
-    if (begun != nullptr) {
-        if (truth != nullptr)
-            truth->read = run_begun_for_truth(begun, truth->value);
-        else
-            run_begun_routine(begun);
-        return CALL_OUTCOME::performed();
-    }
-    return perform_call(node, self, nullptr, true, results, &args, CALL_ARG(), false);
+    return call_operator_with_record(node, operator_text, self, argument, results, truth, found);
 }
 
 namespace {

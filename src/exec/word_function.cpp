@@ -270,11 +270,14 @@ long long run_frame(ROUTINE_PARTS& routine, const long long* values, const CALL_
 
 long long value_of(const WORD_EXPR* expression, WORD_FRAME& frame);
 
+long long member_word(const WORD_EXPR* expression, WORD_FRAME& frame);
+
 // value_of for an operand: an input or a number, the usual operands, is
-// read here without a call.
+// read here without a call, and a member of the receiver with one.
 [[gnu::always_inline]] inline long long operand_of(const WORD_EXPR* expression, WORD_FRAME& frame) {
     if (expression->kind == WORD_EXPR_KIND::INPUT) return frame.slots[expression->slot];
     if (expression->kind == WORD_EXPR_KIND::NUMBER) return expression->number;
+    if (expression->kind == WORD_EXPR_KIND::MEMBER) return member_word(expression, frame);
     return value_of(expression, frame);
 }
 
@@ -417,11 +420,9 @@ bool run_word_function(ROUTINE_PARTS& routine, const long long* values, int coun
         statement_observer != nullptr) {
         return false;
     }
-    OBJECT* receiver = context.object != nullptr ? context.object->follow_alias_chain_then_reference() : nullptr;
-    if (receiver != nullptr && lower_letter(receiver->type) != TYPE_LETTER::INSTANCE) return false;
     // A routine that ran here before is asked without a call.
-    if ((routine.word_runs != WORD_RUNS::YES && !word_runnable(routine)) ||
-        count != routine.parts[0]->argument_nodes()->count)
+    if (routine.word_runs != WORD_RUNS::YES &&
+        (!word_runnable(routine) || count != routine.parts[0]->argument_nodes()->count))
         return false;
     TREE_NODE* statement = run.current_statement;
     // Outside a run the mark is down.

@@ -24,7 +24,10 @@ struct WORD_CODE;
 // Runs the function whose parts are `routine` with `count`
 // values within SMALL_INT_LIMIT, its body in `context`; true with its
 // result in `result`, false when the call must run the general way, with
-// nothing done.
+// nothing done. The callers found the routine as a call site remembers it
+// for `count` int values (eval/user_routine.h): the context's object, if
+// any, is an instance after its links, which sends no call inside to the
+// methods of a built-in type.
 bool run_word_function(ROUTINE_PARTS& routine, const long long* values, int count, const CALL_ARG& context,
                        long long& result);
 

@@ -97,6 +97,11 @@ public:
     // inline, without the walk over the letters.
     void hold(OBJECT* object) {
         if (object == nullptr) return;
+        // The usual value is an instance itself, whose chain ends at once.
+        if (is_either_case_of(object->type, TYPE_LETTER::INSTANCE)) {
+            take(&object->data.instance->hold_count);
+            return;
+        }
         OBJECT* value = object->follow_alias_chain_then_reference();
         if (lower_letter(value->type) == TYPE_LETTER::INSTANCE)
             take(&value->data.instance->hold_count);
