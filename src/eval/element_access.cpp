@@ -851,6 +851,11 @@ template <long long (*INDEX)(const TREE_NODE*, int)>
 // named_element_int the whole way.
 [[gnu::noinline]] const BIG_INT* named_element_int_whole(TREE_NODE* member);
 
+// The number of an int element in a neighbour's slot (neighbour_table_slot);
+// null for every other read. Out of line: the whole way's other reads keep
+// the frame they had.
+[[gnu::noinline]] const BIG_INT* neighbour_number(TREE_NODE* member);
+
 // The number that named_element_int reads an int kept in its slot's word
 // into.
 BIG_INT read_number;
@@ -896,16 +901,21 @@ bool named_element_word(TREE_NODE* member, long long& value) {
 
 namespace {
 
-const BIG_INT* named_element_int_whole(TREE_NODE* member) {
+const BIG_INT* neighbour_number(TREE_NODE* member) {
     USUAL_SLOT slot = neighbour_table_slot(member);
-    if (slot.row != nullptr) return slot_number(slot);
+    return slot.row != nullptr ? slot_number(slot) : nullptr;
+}
+
+const BIG_INT* named_element_int_whole(TREE_NODE* member) {
     OBJECT* target = declared_variable_object(member->left->definition);
     if (target == nullptr) return nullptr;
     // A variable declared as an array or an array2, the usual receiver,
     // has its letter at once.
     TYPE_LETTER letter = target->type;
     bool table = letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2;
-    if (!table) {
+    if (table) {
+        if (const BIG_INT* number = neighbour_number(member)) return number;
+    } else {
         letter = lower_letter(letter);
         table = letter == TYPE_LETTER::ARRAY || letter == TYPE_LETTER::ARRAY2;
     }
