@@ -3,7 +3,9 @@
 // variable becomes an alias of the node's or edge's value; for edges a pair
 // variable receives the edge's address (edge number, target index) as the
 // graph's methods take it.
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "base/fast_paths.h"
@@ -67,8 +69,9 @@ inline void set_component(ITERATION& frame, OBJECT* component, long value) {
     if (!overwrite_component_int(component, value)) replace_component(frame, component, value);
 }
 
-// Binds the edge's value and its address, then runs the pass.
-[[gnu::always_inline]] inline bool edge_pass(ITERATION& frame, GRAPH* graph, GRAPH_EDGE* edge) {
+// Binds the edge's value and its address (number, target index), then runs
+// the pass.
+[[gnu::always_inline]] inline bool edge_pass(ITERATION& frame, GRAPH_EDGE* edge, std::int64_t number, int target) {
     frame.bind_alias(0, &edge->value, frame.element_mode);
     OBJECT* pair_variable = frame.variable(1);
     // The usual pair variable, no link, holds its pair itself.
@@ -78,10 +81,43 @@ inline void set_component(ITERATION& frame, OBJECT* component, long value) {
     if (lower_letter(holder->type) != TYPE_LETTER::PAIR || holder->data.pair == nullptr)
         frame.check(frame.arguments.check_type(1, TYPE_LETTER::PAIR, false));
     ANY2* pair = holder->data.pair;
-    set_component(frame, &pair->first, static_cast<long>(graph->edge_number(edge)));
-    set_component(frame, &pair->second, static_cast<long>(edge->target->index));
+    set_component(frame, &pair->first, static_cast<long>(number));
+    set_component(frame, &pair->second, static_cast<long>(target));
     frame.set_mode_word(1, pair_variable, frame.element_mode);
     return frame.run_pass();
+}
+
+[[gnu::always_inline]] inline bool edge_pass(ITERATION& frame, GRAPH* graph, GRAPH_EDGE* edge) {
+    return edge_pass(frame, edge, graph->edge_number(edge), edge->target->index);
+}
+
+// How many entries ahead of the pass a list walk asks for the edges, so
+// that their cache misses overlap instead of coming one per pass.
+constexpr int edges_fetched_ahead = 4;
+
+inline void fetch_edge(const GRAPH_EDGE* edge) {
+    // The value's type, which the pass reads first, in the middle of what it
+    // reads (the value and the parallel index after it).
+    __builtin_prefetch(&edge->value.type);
+}
+
+// A forward walk of one direction from the node's list. The graph's
+// structure and numbering cannot change while it runs, so the indices the
+// list noted stay the ends' own.
+void walk_direction_list(ITERATION& frame, GRAPH* graph, DIRECTION_LIST* list) {
+    DIRECTION_LIST_USE use(list);
+    ITERATION_COUNT counting(graph->iteration_counter());
+    const DIRECTION_ENTRY* entry = list->entries();
+    const DIRECTION_ENTRY* end = entry + list->count;
+    const DIRECTION_ENTRY* fetched = entry + std::min(list->count, edges_fetched_ahead);
+    for (const DIRECTION_ENTRY* ahead = entry; ahead != fetched; ++ahead) fetch_edge(ahead->edge);
+    std::int64_t node_count = graph->node_count();
+    for (; entry != end; ++entry) {
+        if (fetched != end) fetch_edge((fetched++)->edge);
+        GRAPH_EDGE* edge = entry->edge;
+        std::int64_t number = edge->parallel_index * node_count + entry->source_index;
+        if (!edge_pass(frame, edge, number, entry->target_index)) return;
+    }
 }
 
 void walk_nodes(ITERATION& frame, GRAPH* graph) {
@@ -112,15 +148,9 @@ void walk_edges_at(ITERATION& frame, GRAPH* graph, int index, char direction) {
     GRAPH_NODE* node = graph->node(index);
     bool every = direction == '*';
     bool leaving = direction == '+';
-    // Where the chain mixes both directions, a forward walk of one reads the
-    // edges of its direction from their list.
-    if (fast_paths_on && !every && !frame.backwards && node->leaving_count > 0 && node->arriving_count > 0) {
-        if (DIRECTION_LIST* list = node->direction_edges(leaving)) {
-            DIRECTION_LIST_USE use(list);
-            ITERATION_COUNT counting(graph->iteration_counter());
-            for (GRAPH_EDGE* edge : list->edges) {
-                if (!edge_pass(frame, graph, edge)) return;
-            }
+    if (fast_paths_on && !every && !frame.backwards && (leaving ? node->leaving_count : node->arriving_count) > 0) {
+        if (DIRECTION_LIST* list = node->direction_edges(leaving, graph->numbering())) {
+            walk_direction_list(frame, graph, list);
             return;
         }
     }

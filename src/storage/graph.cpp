@@ -174,20 +174,28 @@ void GRAPH::leave_group(GRAPH_EDGE* edge) {
     if (edges->empty()) groups_.erase(edge->source, edge->target);
 }
 
-DIRECTION_LIST* GRAPH_NODE::direction_edges(bool leaving) {
+void DIRECTION_LIST_FREE::operator()(DIRECTION_LIST* list) const noexcept {
+    small_pool_give(list, DIRECTION_LIST::bytes(list->count));
+}
+
+DIRECTION_LIST* GRAPH_NODE::remade_direction_edges(bool leaving, std::uint32_t numbering) {
     DIRECTION_LIST* list = direction_list.get();
-    if (list != nullptr && list->stamp == chain_stamp && list->leaving == leaving) return list;
     if (list != nullptr && list->users > 0) return nullptr;
-    if (list == nullptr) {
-        direction_list = std::make_unique<DIRECTION_LIST>();
-        list = direction_list.get();
+    int count = leaving ? leaving_count : arriving_count;
+    if (list == nullptr || list->count != count) {
+        direction_list.reset();
+        list = static_cast<DIRECTION_LIST*>(small_pool_take(DIRECTION_LIST::bytes(count)));
+        list->count = count;
+        direction_list.reset(list);
     }
     list->stamp = chain_stamp;
-    list->leaving = leaving;
-    list->edges.clear();
-    list->edges.reserve(static_cast<std::size_t>(leaving ? leaving_count : arriving_count));
+    list->numbering = numbering;
+    list->users = 0;
+    list_leaving = leaving;
+    DIRECTION_ENTRY* entry = list->entries();
     for (CHAIN_ENTRY e : incidence_chain(this)) {
-        if (e.leaves == leaving) list->edges.push_back(e.edge);
+        if (e.leaves != leaving) continue;
+        *entry++ = DIRECTION_ENTRY{e.edge, e.edge->source->index, e.edge->target->index};
     }
     return list;
 }
@@ -252,6 +260,7 @@ void GRAPH::insert_node(int position, OBJECT* source, ASSIGN mode) {
         long long step = std::max(64, node_count_ / 2 / 64 * 64);
         reserve(static_cast<int>(std::min<long long>(node_count_ + step, INT_MAX)));
     }
+    if (position < node_count_) ++numbering_;
     for (int i = node_count_; i > position; --i) {
         nodes_[i] = nodes_[i - 1];
         nodes_[i]->index = i;
@@ -289,6 +298,7 @@ void GRAPH::delete_node(int index) {
     for (GRAPH_EDGE* edge : incident) groups_.erase(edge->source, edge->target);
     RELEASE_BATCH batch;
     for (GRAPH_EDGE* edge : incident) delete_edge(edge, node);
+    if (index < node_count_ - 1) ++numbering_;
     for (int j = index; j < node_count_ - 1; ++j) {
         nodes_[j] = nodes_[j + 1];
         nodes_[j]->index = j;
@@ -567,6 +577,7 @@ const char* GRAPH::sort_nodes(OBJECT** keys, bool ascending) {
     const char* message = sort_objects(keys, permutation.get(), node_count_, ascending);
     if (!before.unchanged(this)) return message;
     std::vector<GRAPH_NODE*> old_order(nodes_.get(), nodes_.get() + node_count_);
+    ++numbering_;
     for (int i = 0; i < node_count_; ++i) {
         nodes_[i] = old_order[permutation[i]];
         nodes_[i]->index = i;
@@ -612,6 +623,7 @@ const char* GRAPH::sort_incident_edges(OBJECT** keys, bool ascending, int node, 
 }
 
 void GRAPH::reverse_nodes() {
+    ++numbering_;
     for (int i = 0; i < node_count_ / 2; ++i) {
         int j = node_count_ - 1 - i;
         std::swap(nodes_[i], nodes_[j]);

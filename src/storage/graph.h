@@ -2,6 +2,7 @@
 // edges each carry one value, with the edge addresses that programs use.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -61,17 +62,38 @@ struct GRAPH_EDGE;
  * through the operations below, which keep the chains, the counts and the
  * indexes in step; callers read them through inline accessors.
  */
+// One edge of a DIRECTION_LIST with the indices of its ends, so that a walk
+// reads the edge alone and not the node at its other end.
+struct DIRECTION_ENTRY {
+    GRAPH_EDGE* edge;
+    int source_index;
+    int target_index;
+};
+
 // The edges of one direction of a node's incidence chain, in chain order:
 // what a walk of that direction at the node visits. Made by the first such
-// walk and kept while the chain stays as it was, so that later walks read
-// the edges of their direction from one array instead of passing every
-// entry of the other direction on the way, one cache miss each. Walks that
-// use it count themselves in `users`; it is never remade while one runs.
+// walk and kept while the chain stays as it was and no node is renumbered,
+// so that later walks read the edges of their direction, with their ends'
+// indices, from one block instead of passing every entry of the other
+// direction and every other end on the way, one cache miss each. The
+// entries follow the header in the same block. Walks that use it count
+// themselves in `users`; it is never remade while one runs.
 struct DIRECTION_LIST {
-    std::uint32_t stamp;  // the chain's stamp when it was made
-    bool leaving;         // the direction: the node is the edges' source
-    int users = 0;
-    std::vector<GRAPH_EDGE*> edges;
+    std::uint32_t stamp;      // the chain's stamp when it was made
+    std::uint32_t numbering;  // the graph's numbering stamp then
+    int users;
+    int count;
+
+    DIRECTION_ENTRY* entries() { return reinterpret_cast<DIRECTION_ENTRY*>(this + 1); }
+    static std::size_t bytes(int count) {
+        return sizeof(DIRECTION_LIST) + static_cast<std::size_t>(count) * sizeof(DIRECTION_ENTRY);
+    }
+};
+static_assert(sizeof(DIRECTION_LIST) % alignof(DIRECTION_ENTRY) == 0);
+
+// Gives a DIRECTION_LIST's block back.
+struct DIRECTION_LIST_FREE {
+    void operator()(DIRECTION_LIST* list) const noexcept;
 };
 
 struct GRAPH_NODE {
@@ -82,13 +104,14 @@ struct GRAPH_NODE {
     GRAPH_EDGE* first_incident = nullptr;  // head of the incidence chain
     bool first_leaves = true;              // this node is that edge's source
     bool mark = false;                     // deletion mark, set by GRAPH::mark
+    bool list_leaving = false;             // the direction of direction_list
     // Raised by every change of the chain's links (and by rebuild_indexes,
     // after a reader linked chains directly): a DIRECTION_LIST made under
     // another stamp is stale.
     std::uint32_t chain_stamp = 0;
     int leaving_count = 0;   // entries of the chain with leaves set
     int arriving_count = 0;  // the other entries
-    std::unique_ptr<DIRECTION_LIST> direction_list;
+    std::unique_ptr<DIRECTION_LIST, DIRECTION_LIST_FREE> direction_list;
 
     GRAPH_NODE(int index, OBJECT* source, ASSIGN mode) : index(index), value(source, mode) {}
     GRAPH_NODE(const GRAPH_NODE&) = delete;
@@ -98,18 +121,26 @@ struct GRAPH_NODE {
     // doing it twice restores the chain exactly.
     void reverse_incident_edges();
     // The node's DIRECTION_LIST of the direction, made now when it is stale
-    // or of the other direction; null when it would have to be remade while
-    // a walk uses it (that walk follows the chain itself).
-    DIRECTION_LIST* direction_edges(bool leaving);
+    // (the chain changed, or the graph's numbering, which is `numbering`) or
+    // of the other direction; null when it would have to be remade while a
+    // walk uses it (that walk follows the chain itself).
+    DIRECTION_LIST* direction_edges(bool leaving, std::uint32_t numbering) {
+        DIRECTION_LIST* list = direction_list.get();
+        if (list != nullptr && list->stamp == chain_stamp && list->numbering == numbering && list_leaving == leaving)
+            return list;
+        return remade_direction_edges(leaving, numbering);
+    }
+    DIRECTION_LIST* remade_direction_edges(bool leaving, std::uint32_t numbering);
 };
 
 struct GRAPH_EDGE {
     SMALL_POOL_ALLOCATED
 
     OBJECT value;
+    // Beside the value, which a walk reads in the same cache line.
+    int parallel_index = 0;
     GRAPH_NODE* source;
     GRAPH_NODE* target;
-    int parallel_index = 0;
     GRAPH_EDGE* previous = nullptr;            // edge list
     GRAPH_EDGE* next = nullptr;                // edge list
     GRAPH_EDGE* next_at_source = nullptr;      // follows this edge in the source's chain
@@ -199,6 +230,9 @@ public:
     // Raised whenever nodes or edges are freed: a walk that keeps pointers to
     // them while program code runs tells by it that they may be gone.
     int parts_freed() const { return parts_freed_; }
+    // Raised whenever a node's index changes: what was noted of indices
+    // under another stamp is stale.
+    std::uint32_t numbering() const { return numbering_; }
     // The count of the running iterations, which only they change.
     int& iteration_counter() { return iteration_count_; }
     // The stamp of the takeover proof (eval/result_takeover.cpp).
@@ -289,6 +323,7 @@ private:
     GRAPH_EDGE* last_edge_ = nullptr;
     int edge_count_ = 0;
     int parts_freed_ = 0;
+    std::uint32_t numbering_ = 0;
     EDGE_GROUP_INDEX groups_;
     std::vector<GRAPH_NODE*> marked_nodes_;  // the parts whose mark is set
     std::vector<GRAPH_EDGE*> marked_edges_;
