@@ -145,15 +145,15 @@ void walk_edges(ITERATION& frame, GRAPH* graph) {
 // The node counts its entries of each direction, so the walk ends after the
 // last entry of its direction instead of passing over the others after it.
 void walk_edges_at(ITERATION& frame, GRAPH* graph, int index, char direction) {
-    GRAPH_NODE* node = graph->node(index);
     bool every = direction == '*';
     bool leaving = direction == '+';
-    if (fast_paths_on && !every && !frame.backwards && (leaving ? node->leaving_count : node->arriving_count) > 0) {
-        if (DIRECTION_LIST* list = node->direction_edges(leaving, graph->numbering())) {
+    if (fast_paths_on && !every && !frame.backwards) {
+        if (DIRECTION_LIST* list = graph->direction_edges(index, leaving)) {
             walk_direction_list(frame, graph, list);
             return;
         }
     }
+    GRAPH_NODE* node = graph->node(index);
     CHAIN_REVERSED reversed(frame.backwards ? node : nullptr);
     ITERATION_COUNT counting(graph->iteration_counter());
     int left = every     ? node->leaving_count + node->arriving_count

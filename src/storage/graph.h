@@ -76,13 +76,18 @@ struct DIRECTION_ENTRY {
 // so that later walks read the edges of their direction, with their ends'
 // indices, from one block instead of passing every entry of the other
 // direction and every other end on the way, one cache miss each. The
-// entries follow the header in the same block. Walks that use it count
-// themselves in `users`; it is never remade while one runs.
+// entries follow the header in the same block; the graph keeps its address
+// beside the node's, so that a walk reads neither the node nor its other
+// ends. Walks that use it count themselves in `users`; it is never remade
+// while one runs.
 struct DIRECTION_LIST {
-    std::uint32_t stamp;      // the chain's stamp when it was made
-    std::uint32_t numbering;  // the graph's numbering stamp then
+    std::uint32_t numbering;  // the graph's numbering stamp when it was made
     int users;
     int count;
+    bool leaving;  // the direction: the node is the edges' source
+    // Set by every change of the chain's links (and by rebuild_indexes,
+    // after a reader linked chains directly).
+    bool stale;
 
     DIRECTION_ENTRY* entries() { return reinterpret_cast<DIRECTION_ENTRY*>(this + 1); }
     static std::size_t bytes(int count) {
@@ -104,13 +109,10 @@ struct GRAPH_NODE {
     GRAPH_EDGE* first_incident = nullptr;  // head of the incidence chain
     bool first_leaves = true;              // this node is that edge's source
     bool mark = false;                     // deletion mark, set by GRAPH::mark
-    bool list_leaving = false;             // the direction of direction_list
-    // Raised by every change of the chain's links (and by rebuild_indexes,
-    // after a reader linked chains directly): a DIRECTION_LIST made under
-    // another stamp is stale.
-    std::uint32_t chain_stamp = 0;
-    int leaving_count = 0;   // entries of the chain with leaves set
-    int arriving_count = 0;  // the other entries
+    int leaving_count = 0;                 // entries of the chain with leaves set
+    int arriving_count = 0;                // the other entries
+    // Owned here, so that a change of the chain reaches it; the graph's
+    // node array holds its address too.
     std::unique_ptr<DIRECTION_LIST, DIRECTION_LIST_FREE> direction_list;
 
     GRAPH_NODE(int index, OBJECT* source, ASSIGN mode) : index(index), value(source, mode) {}
@@ -120,17 +122,16 @@ struct GRAPH_NODE {
     // Reverses the chain's order; only links on this node's side change, so
     // doing it twice restores the chain exactly.
     void reverse_incident_edges();
-    // The node's DIRECTION_LIST of the direction, made now when it is stale
-    // (the chain changed, or the graph's numbering, which is `numbering`) or
-    // of the other direction; null when it would have to be remade while a
-    // walk uses it (that walk follows the chain itself).
-    DIRECTION_LIST* direction_edges(bool leaving, std::uint32_t numbering) {
-        DIRECTION_LIST* list = direction_list.get();
-        if (list != nullptr && list->stamp == chain_stamp && list->numbering == numbering && list_leaving == leaving)
-            return list;
-        return remade_direction_edges(leaving, numbering);
+    // Called on every change of the chain's links.
+    void chain_changes() {
+        if (direction_list != nullptr) direction_list->stale = true;
     }
-    DIRECTION_LIST* remade_direction_edges(bool leaving, std::uint32_t numbering);
+};
+
+// A place of the node array: the node, and its DIRECTION_LIST (or null).
+struct NODE_SLOT {
+    GRAPH_NODE* node;
+    DIRECTION_LIST* list;
 };
 
 struct GRAPH_EDGE {
@@ -223,16 +224,23 @@ public:
     // The slots of the node array; grown by reserve and insert_node only.
     int node_capacity() const { return node_capacity_; }
     // Node `index`, 0 <= index < node_count().
-    GRAPH_NODE* node(int index) const { return nodes_[index]; }
+    GRAPH_NODE* node(int index) const { return nodes_[index].node; }
     // The ends of the edge list, for walks in either direction along it.
     GRAPH_EDGE* first_edge() const { return first_edge_; }
     GRAPH_EDGE* last_edge() const { return last_edge_; }
     // Raised whenever nodes or edges are freed: a walk that keeps pointers to
     // them while program code runs tells by it that they may be gone.
     int parts_freed() const { return parts_freed_; }
-    // Raised whenever a node's index changes: what was noted of indices
-    // under another stamp is stale.
-    std::uint32_t numbering() const { return numbering_; }
+    // The DIRECTION_LIST of node `index` in the direction, made now when it
+    // is stale (the chain changed, or a node's index) or of the other
+    // direction; null when the node has no edge in the direction or when
+    // the list would have to be remade while a walk uses it (that walk
+    // follows the chain itself).
+    DIRECTION_LIST* direction_edges(int index, bool leaving) {
+        DIRECTION_LIST* list = nodes_[index].list;
+        if (list != nullptr && !list->stale && list->numbering == numbering_ && list->leaving == leaving) return list;
+        return remade_direction_edges(index, leaving);
+    }
     // The count of the running iterations, which only they change.
     int& iteration_counter() { return iteration_count_; }
     // The stamp of the takeover proof (eval/result_takeover.cpp).
@@ -268,8 +276,8 @@ public:
     void insert_node(int position, OBJECT* source, ASSIGN mode);
     void append_node(OBJECT* source, ASSIGN mode) { insert_node(node_count_, source, mode); }
     void prepend_node(OBJECT* source, ASSIGN mode) { insert_node(0, source, mode); }
-    OBJECT* first_node_value() const { return &nodes_[0]->value; }
-    OBJECT* last_node_value() const { return &nodes_[node_count_ - 1]->value; }
+    OBJECT* first_node_value() const { return &nodes_[0].node->value; }
+    OBJECT* last_node_value() const { return &nodes_[node_count_ - 1].node->value; }
     void delete_node(int index);
     void delete_first_node() { delete_node(0); }
     void delete_last_node() { delete_node(node_count_ - 1); }
@@ -318,11 +326,13 @@ public:
 private:
     int node_capacity_ = 0;
     int node_count_ = 0;
-    std::unique_ptr<GRAPH_NODE*[]> nodes_;
+    std::unique_ptr<NODE_SLOT[]> nodes_;
     GRAPH_EDGE* first_edge_ = nullptr;
     GRAPH_EDGE* last_edge_ = nullptr;
     int edge_count_ = 0;
     int parts_freed_ = 0;
+    // Raised whenever a node's index changes: a DIRECTION_LIST made under
+    // another stamp names old indices.
     std::uint32_t numbering_ = 0;
     EDGE_GROUP_INDEX groups_;
     std::vector<GRAPH_NODE*> marked_nodes_;  // the parts whose mark is set
@@ -330,6 +340,9 @@ private:
     COPY_PROOF_STAMP copy_proof_;
     int iteration_count_ = 0;  // last, as in every iterable payload
 
+    DIRECTION_LIST* remade_direction_edges(int index, bool leaving);
+    // Puts the node at the place, with its list.
+    void place(int index, GRAPH_NODE* node) { nodes_[index] = NODE_SLOT{node, node->direction_list.get()}; }
     const EDGE_GROUP* group(const GRAPH_NODE* source, const GRAPH_NODE* target) const;
     int group_size(const GRAPH_NODE* source, const GRAPH_NODE* target, const GRAPH_EDGE* excluded) const;
     GRAPH_EDGE* find_in_group(const GRAPH_NODE* source, const GRAPH_NODE* target, int parallel) const;
