@@ -182,7 +182,9 @@ DIRECTION_LIST* GRAPH::remade_direction_edges(int index, bool leaving) {
     GRAPH_NODE* node = nodes_[index].node;
     DIRECTION_LIST* list = node->direction_list.get();
     int count = leaving ? node->leaving_count : node->arriving_count;
-    if (count == 0 || (list != nullptr && list->users > 0)) return nullptr;
+    // Where the chain holds one direction alone, the walk follows it at the
+    // same cost as making the list would.
+    if (node->leaving_count == 0 || node->arriving_count == 0 || (list != nullptr && list->users > 0)) return nullptr;
     if (list == nullptr || list->count != count) {
         node->direction_list.reset();
         nodes_[index].list = nullptr;

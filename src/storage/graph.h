@@ -72,14 +72,14 @@ struct DIRECTION_ENTRY {
 
 // The edges of one direction of a node's incidence chain, in chain order:
 // what a walk of that direction at the node visits. Made by the first such
-// walk and kept while the chain stays as it was and no node is renumbered,
-// so that later walks read the edges of their direction, with their ends'
-// indices, from one block instead of passing every entry of the other
-// direction and every other end on the way, one cache miss each. The
-// entries follow the header in the same block; the graph keeps its address
-// beside the node's, so that a walk reads neither the node nor its other
-// ends. Walks that use it count themselves in `users`; it is never remade
-// while one runs.
+// walk where the chain mixes both directions, and kept while the chain
+// stays as it was and no node is renumbered, so that later walks read the
+// edges of their direction, with their ends' indices, from one block
+// instead of passing every entry of the other direction and every other end
+// on the way, one cache miss each. The entries follow the header in the
+// same block; the graph keeps its address beside the node's, so that a walk
+// reads neither the node nor its other ends. Walks that use it count
+// themselves in `users`; it is never remade while one runs.
 struct DIRECTION_LIST {
     std::uint32_t numbering;  // the graph's numbering stamp when it was made
     int users;
@@ -233,7 +233,7 @@ public:
     int parts_freed() const { return parts_freed_; }
     // The DIRECTION_LIST of node `index` in the direction, made now when it
     // is stale (the chain changed, or a node's index) or of the other
-    // direction; null when the node has no edge in the direction or when
+    // direction; null when the chain does not mix both directions or when
     // the list would have to be remade while a walk uses it (that walk
     // follows the chain itself).
     DIRECTION_LIST* direction_edges(int index, bool leaving) {
