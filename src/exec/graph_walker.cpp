@@ -3,7 +3,6 @@
 // variable becomes an alias of the node's or edge's value; for edges a pair
 // variable receives the edge's address (edge number, target index) as the
 // graph's methods take it.
-#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -69,9 +68,17 @@ inline void set_component(ITERATION& frame, OBJECT* component, long value) {
     if (!overwrite_component_int(component, value)) replace_component(frame, component, value);
 }
 
-// Binds the edge's value and its address (number, target index), then runs
-// the pass.
-[[gnu::always_inline]] inline bool edge_pass(ITERATION& frame, GRAPH_EDGE* edge, std::int64_t number, int target) {
+// An edge's address as the pair variable receives it.
+struct EDGE_ADDRESS {
+    std::int64_t number;
+    int target;
+};
+
+// Binds the edge's value and its address, then runs the pass. The address
+// is asked for only when the pair is set, so that nothing of it is kept
+// across the binding.
+template <typename ADDRESS>
+[[gnu::always_inline]] inline bool edge_pass(ITERATION& frame, GRAPH_EDGE* edge, ADDRESS address) {
     frame.bind_alias(0, &edge->value, frame.element_mode);
     OBJECT* pair_variable = frame.variable(1);
     // The usual pair variable, no link, holds its pair itself.
@@ -81,19 +88,18 @@ inline void set_component(ITERATION& frame, OBJECT* component, long value) {
     if (lower_letter(holder->type) != TYPE_LETTER::PAIR || holder->data.pair == nullptr)
         frame.check(frame.arguments.check_type(1, TYPE_LETTER::PAIR, false));
     ANY2* pair = holder->data.pair;
-    set_component(frame, &pair->first, static_cast<long>(number));
-    set_component(frame, &pair->second, static_cast<long>(target));
+    EDGE_ADDRESS edge_address = address();
+    set_component(frame, &pair->first, static_cast<long>(edge_address.number));
+    set_component(frame, &pair->second, static_cast<long>(edge_address.target));
     frame.set_mode_word(1, pair_variable, frame.element_mode);
     return frame.run_pass();
 }
 
 [[gnu::always_inline]] inline bool edge_pass(ITERATION& frame, GRAPH* graph, GRAPH_EDGE* edge) {
-    return edge_pass(frame, edge, graph->edge_number(edge), edge->target->index);
+    return edge_pass(frame, edge, [graph, edge] {
+        return EDGE_ADDRESS{graph->edge_number(edge), edge->target->index};
+    });
 }
-
-// How many entries ahead of the pass a list walk asks for the edges, so
-// that their cache misses overlap instead of coming one per pass.
-constexpr int edges_fetched_ahead = 4;
 
 inline void fetch_edge(const GRAPH_EDGE* edge) {
     // The value's type, which the pass reads first, in the middle of what it
@@ -103,20 +109,24 @@ inline void fetch_edge(const GRAPH_EDGE* edge) {
 
 // A forward walk of one direction from the node's list. The graph's
 // structure and numbering cannot change while it runs, so the indices the
-// list noted stay the ends' own.
-void walk_direction_list(ITERATION& frame, GRAPH* graph, DIRECTION_LIST* list) {
+// list noted stay the ends' own. Its own frame, left by a jump, keeps the
+// frame of walk_graph small for the walks of chains in recursions.
+[[gnu::noinline]] void walk_direction_list(ITERATION& frame, GRAPH* graph, DIRECTION_LIST* list) {
     DIRECTION_LIST_USE use(list);
     ITERATION_COUNT counting(graph->iteration_counter());
     const DIRECTION_ENTRY* entry = list->entries();
-    const DIRECTION_ENTRY* end = entry + list->count;
-    const DIRECTION_ENTRY* fetched = entry + std::min(list->count, edges_fetched_ahead);
-    for (const DIRECTION_ENTRY* ahead = entry; ahead != fetched; ++ahead) fetch_edge(ahead->edge);
+    // A list holds one entry at least: it is made only where the chain
+    // mixes both directions.
+    const DIRECTION_ENTRY* last = entry + list->count - 1;
     std::int64_t node_count = graph->node_count();
-    for (; entry != end; ++entry) {
-        if (fetched != end) fetch_edge((fetched++)->edge);
-        GRAPH_EDGE* edge = entry->edge;
-        std::int64_t number = edge->parallel_index * node_count + entry->source_index;
-        if (!edge_pass(frame, edge, number, entry->target_index)) return;
+    for (;; ++entry) {
+        // The next edge is asked for while this pass runs, so that its
+        // cache miss overlaps the pass instead of coming after it.
+        if (entry != last) fetch_edge(entry[1].edge);
+        auto address = [entry, node_count] {
+            return EDGE_ADDRESS{entry->edge->parallel_index * node_count + entry->source_index, entry->target_index};
+        };
+        if (!edge_pass(frame, entry->edge, address) || entry == last) return;
     }
 }
 
