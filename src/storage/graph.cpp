@@ -178,6 +178,13 @@ void DIRECTION_LIST_FREE::operator()(DIRECTION_LIST* list) const noexcept {
     small_pool_give(list, DIRECTION_LIST::bytes(list->count));
 }
 
+void GRAPH::renumbered() {
+    // A stamp come round again would pass lists made under it long ago.
+    if (++numbering_ == 0) {
+        for (int i = 0; i < node_count_; ++i) nodes_[i].node->chain_changes();
+    }
+}
+
 DIRECTION_LIST* GRAPH::remade_direction_edges(int index, bool leaving) {
     GRAPH_NODE* node = nodes_[index].node;
     DIRECTION_LIST* list = node->direction_list.get();
@@ -264,7 +271,7 @@ void GRAPH::insert_node(int position, OBJECT* source, ASSIGN mode) {
         long long step = std::max(64, node_count_ / 2 / 64 * 64);
         reserve(static_cast<int>(std::min<long long>(node_count_ + step, INT_MAX)));
     }
-    if (position < node_count_) ++numbering_;
+    if (position < node_count_) renumbered();
     for (int i = node_count_; i > position; --i) {
         nodes_[i] = nodes_[i - 1];
         nodes_[i].node->index = i;
@@ -302,7 +309,7 @@ void GRAPH::delete_node(int index) {
     for (GRAPH_EDGE* edge : incident) groups_.erase(edge->source, edge->target);
     RELEASE_BATCH batch;
     for (GRAPH_EDGE* edge : incident) delete_edge(edge, node);
-    if (index < node_count_ - 1) ++numbering_;
+    if (index < node_count_ - 1) renumbered();
     for (int j = index; j < node_count_ - 1; ++j) {
         nodes_[j] = nodes_[j + 1];
         nodes_[j].node->index = j;
@@ -581,7 +588,7 @@ const char* GRAPH::sort_nodes(OBJECT** keys, bool ascending) {
     const char* message = sort_objects(keys, permutation.get(), node_count_, ascending);
     if (!before.unchanged(this)) return message;
     std::vector<NODE_SLOT> old_order(nodes_.get(), nodes_.get() + node_count_);
-    ++numbering_;
+    renumbered();
     for (int i = 0; i < node_count_; ++i) {
         nodes_[i] = old_order[permutation[i]];
         nodes_[i].node->index = i;
@@ -627,7 +634,7 @@ const char* GRAPH::sort_incident_edges(OBJECT** keys, bool ascending, int node, 
 }
 
 void GRAPH::reverse_nodes() {
-    ++numbering_;
+    renumbered();
     for (int i = 0; i < node_count_ / 2; ++i) {
         int j = node_count_ - 1 - i;
         std::swap(nodes_[i], nodes_[j]);

@@ -341,6 +341,8 @@ private:
     int iteration_count_ = 0;  // last, as in every iterable payload
 
     DIRECTION_LIST* remade_direction_edges(int index, bool leaving);
+    // Called before any node's index changes.
+    void renumbered();
     // Puts the node at the place, with its list.
     void place(int index, GRAPH_NODE* node) { nodes_[index] = NODE_SLOT{node, node->direction_list.get()}; }
     const EDGE_GROUP* group(const GRAPH_NODE* source, const GRAPH_NODE* target) const;
