@@ -107,26 +107,30 @@ inline void fetch_edge(const GRAPH_EDGE* edge) {
     __builtin_prefetch(&edge->value.type);
 }
 
-// A forward walk of one direction from the node's list. The graph's
-// structure and numbering cannot change while it runs, so the indices the
-// list noted stay the ends' own. Its own frame, left by a jump, keeps the
-// frame of walk_graph small for the walks of chains in recursions.
-[[gnu::noinline]] void walk_direction_list(ITERATION& frame, GRAPH* graph, DIRECTION_LIST* list) {
+// A forward walk of one direction from the list of node `index`. The
+// graph's structure and numbering cannot change while it runs, so the
+// indices the list noted stay the ends' own. Its own frame, left by a jump,
+// keeps the frame of walk_graph small for the walks of chains in
+// recursions; one for each direction keeps its own small.
+template <bool LEAVING>
+[[gnu::noinline]] void walk_direction_list(ITERATION& frame, GRAPH* graph, DIRECTION_LIST* list, int index) {
     DIRECTION_LIST_USE use(list);
     ITERATION_COUNT counting(graph->iteration_counter());
-    const DIRECTION_ENTRY* entry = list->entries();
-    // A list holds one entry at least: it is made only where the chain
+    GRAPH_EDGE* const* edge = list->edges();
+    const int* other_end = list->other_ends();
+    // A list holds one edge at least: it is made only where the chain
     // mixes both directions.
-    const DIRECTION_ENTRY* last = entry + list->count - 1;
-    std::int64_t node_count = graph->node_count();
-    for (;; ++entry) {
+    GRAPH_EDGE* const* last = edge + list->count - 1;
+    for (;; ++edge, ++other_end) {
         // The next edge is asked for while this pass runs, so that its
         // cache miss overlaps the pass instead of coming after it.
-        if (entry != last) fetch_edge(entry[1].edge);
-        auto address = [entry, node_count] {
-            return EDGE_ADDRESS{entry->edge->parallel_index * node_count + entry->source_index, entry->target_index};
+        if (edge != last) fetch_edge(edge[1]);
+        auto address = [edge, other_end, index, graph] {
+            int source = LEAVING ? index : *other_end;
+            return EDGE_ADDRESS{std::int64_t{(*edge)->parallel_index} * graph->node_count() + source,
+                                LEAVING ? *other_end : index};
         };
-        if (!edge_pass(frame, entry->edge, address) || entry == last) return;
+        if (!edge_pass(frame, *edge, address) || edge == last) return;
     }
 }
 
@@ -159,7 +163,10 @@ void walk_edges_at(ITERATION& frame, GRAPH* graph, int index, char direction) {
     bool leaving = direction == '+';
     if (fast_paths_on && !every && !frame.backwards) {
         if (DIRECTION_LIST* list = graph->direction_edges(index, leaving)) {
-            walk_direction_list(frame, graph, list);
+            if (leaving)
+                walk_direction_list<true>(frame, graph, list, index);
+            else
+                walk_direction_list<false>(frame, graph, list, index);
             return;
         }
     }

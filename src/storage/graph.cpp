@@ -204,9 +204,12 @@ DIRECTION_LIST* GRAPH::remade_direction_edges(int index, bool leaving) {
     list->users = 0;
     list->leaving = leaving;
     list->stale = false;
-    DIRECTION_ENTRY* entry = list->entries();
+    GRAPH_EDGE** edge = list->edges();
+    int* other_end = list->other_ends();
     for (CHAIN_ENTRY e : incidence_chain(node)) {
-        if (e.leaves == leaving) *entry++ = DIRECTION_ENTRY{e.edge, e.edge->source->index, e.edge->target->index};
+        if (e.leaves != leaving) continue;
+        *edge++ = e.edge;
+        *other_end++ = (leaving ? e.edge->target : e.edge->source)->index;
     }
     return list;
 }

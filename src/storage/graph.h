@@ -62,24 +62,17 @@ struct GRAPH_EDGE;
  * through the operations below, which keep the chains, the counts and the
  * indexes in step; callers read them through inline accessors.
  */
-// One edge of a DIRECTION_LIST with the indices of its ends, so that a walk
-// reads the edge alone and not the node at its other end.
-struct DIRECTION_ENTRY {
-    GRAPH_EDGE* edge;
-    int source_index;
-    int target_index;
-};
-
 // The edges of one direction of a node's incidence chain, in chain order:
 // what a walk of that direction at the node visits. Made by the first such
 // walk where the chain mixes both directions, and kept while the chain
 // stays as it was and no node is renumbered, so that later walks read the
-// edges of their direction, with their ends' indices, from one block
-// instead of passing every entry of the other direction and every other end
-// on the way, one cache miss each. The entries follow the header in the
-// same block; the graph keeps its address beside the node's, so that a walk
-// reads neither the node nor its other ends. Walks that use it count
-// themselves in `users`; it is never remade while one runs.
+// edges of their direction, with the indices of their other ends, from one
+// block instead of passing every entry of the other direction and every
+// other end on the way, one cache miss each. The edges, then the indices,
+// follow the header in the same block (the one line of a pool block of 64
+// bytes for four edges); the graph keeps its address beside the node's, so
+// that a walk reads neither the node nor its other ends. Walks that use it
+// count themselves in `users`; it is never remade while one runs.
 struct DIRECTION_LIST {
     std::uint32_t numbering;  // the graph's numbering stamp when it was made
     int users;
@@ -89,12 +82,14 @@ struct DIRECTION_LIST {
     // after a reader linked chains directly).
     bool stale;
 
-    DIRECTION_ENTRY* entries() { return reinterpret_cast<DIRECTION_ENTRY*>(this + 1); }
+    GRAPH_EDGE** edges() { return reinterpret_cast<GRAPH_EDGE**>(this + 1); }
+    // The index of each edge's end that is not the node.
+    int* other_ends() { return reinterpret_cast<int*>(edges() + count); }
     static std::size_t bytes(int count) {
-        return sizeof(DIRECTION_LIST) + static_cast<std::size_t>(count) * sizeof(DIRECTION_ENTRY);
+        return sizeof(DIRECTION_LIST) + static_cast<std::size_t>(count) * (sizeof(GRAPH_EDGE*) + sizeof(int));
     }
 };
-static_assert(sizeof(DIRECTION_LIST) % alignof(DIRECTION_ENTRY) == 0);
+static_assert(sizeof(DIRECTION_LIST) % alignof(GRAPH_EDGE*) == 0);
 
 // Gives a DIRECTION_LIST's block back.
 struct DIRECTION_LIST_FREE {
