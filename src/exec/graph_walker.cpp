@@ -4,6 +4,7 @@
 // variable receives the edge's address (edge number, target index) as the
 // graph's methods take it.
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "base/fast_paths.h"
@@ -67,8 +68,17 @@ inline void set_component(ITERATION& frame, OBJECT* component, long value) {
     if (!overwrite_component_int(component, value)) replace_component(frame, component, value);
 }
 
-// Binds the edge's value and its address, then runs the pass.
-[[gnu::always_inline]] inline bool edge_pass(ITERATION& frame, GRAPH* graph, GRAPH_EDGE* edge) {
+// An edge's address as the pair variable receives it.
+struct EDGE_ADDRESS {
+    std::int64_t number;
+    int target;
+};
+
+// Binds the edge's value and its address, then runs the pass. The address
+// is asked for only when the pair is set, so that nothing of it is kept
+// across the binding.
+template <typename ADDRESS>
+[[gnu::always_inline]] inline bool edge_pass(ITERATION& frame, GRAPH_EDGE* edge, ADDRESS address) {
     frame.bind_alias(0, &edge->value, frame.element_mode);
     OBJECT* pair_variable = frame.variable(1);
     // The usual pair variable, no link, holds its pair itself.
@@ -78,10 +88,50 @@ inline void set_component(ITERATION& frame, OBJECT* component, long value) {
     if (lower_letter(holder->type) != TYPE_LETTER::PAIR || holder->data.pair == nullptr)
         frame.check(frame.arguments.check_type(1, TYPE_LETTER::PAIR, false));
     ANY2* pair = holder->data.pair;
-    set_component(frame, &pair->first, static_cast<long>(graph->edge_number(edge)));
-    set_component(frame, &pair->second, static_cast<long>(edge->target->index));
+    EDGE_ADDRESS edge_address = address();
+    set_component(frame, &pair->first, static_cast<long>(edge_address.number));
+    set_component(frame, &pair->second, static_cast<long>(edge_address.target));
     frame.set_mode_word(1, pair_variable, frame.element_mode);
     return frame.run_pass();
+}
+
+[[gnu::always_inline]] inline bool edge_pass(ITERATION& frame, GRAPH* graph, GRAPH_EDGE* edge) {
+    return edge_pass(frame, edge, [graph, edge] {
+        return EDGE_ADDRESS{graph->edge_number(edge), edge->target->index};
+    });
+}
+
+inline void fetch_edge(const GRAPH_EDGE* edge) {
+    // The value's type, which the pass reads first, in the middle of what it
+    // reads (the value and the parallel index after it).
+    __builtin_prefetch(&edge->value.type);
+}
+
+// A forward walk of one direction from the list of node `index`. The
+// graph's structure and numbering cannot change while it runs, so the
+// indices the list noted stay the ends' own. Its own frame, left by a jump,
+// keeps the frame of walk_graph small for the walks of chains in
+// recursions; one for each direction keeps its own small.
+template <bool LEAVING>
+[[gnu::noinline]] void walk_direction_list(ITERATION& frame, GRAPH* graph, DIRECTION_LIST* list, int index) {
+    DIRECTION_LIST_USE use(list);
+    ITERATION_COUNT counting(graph->iteration_counter());
+    GRAPH_EDGE* const* edge = list->edges();
+    const int* other_end = list->other_ends();
+    // A list holds one edge at least: it is made only where the chain
+    // mixes both directions.
+    GRAPH_EDGE* const* last = edge + list->count - 1;
+    for (;; ++edge, ++other_end) {
+        // The next edge is asked for while this pass runs, so that its
+        // cache miss overlaps the pass instead of coming after it.
+        if (edge != last) fetch_edge(edge[1]);
+        auto address = [edge, other_end, index, graph] {
+            int source = LEAVING ? index : *other_end;
+            return EDGE_ADDRESS{std::int64_t{(*edge)->parallel_index} * graph->node_count() + source,
+                                LEAVING ? *other_end : index};
+        };
+        if (!edge_pass(frame, *edge, address) || edge == last) return;
+    }
 }
 
 void walk_nodes(ITERATION& frame, GRAPH* graph) {
@@ -109,21 +159,18 @@ void walk_edges(ITERATION& frame, GRAPH* graph) {
 // The node counts its entries of each direction, so the walk ends after the
 // last entry of its direction instead of passing over the others after it.
 void walk_edges_at(ITERATION& frame, GRAPH* graph, int index, char direction) {
-    GRAPH_NODE* node = graph->node(index);
     bool every = direction == '*';
     bool leaving = direction == '+';
-    // Where the chain mixes both directions, a forward walk of one reads the
-    // edges of its direction from their list.
-    if (fast_paths_on && !every && !frame.backwards && node->leaving_count > 0 && node->arriving_count > 0) {
-        if (DIRECTION_LIST* list = node->direction_edges(leaving)) {
-            DIRECTION_LIST_USE use(list);
-            ITERATION_COUNT counting(graph->iteration_counter());
-            for (GRAPH_EDGE* edge : list->edges) {
-                if (!edge_pass(frame, graph, edge)) return;
-            }
+    if (fast_paths_on && !every && !frame.backwards) {
+        if (DIRECTION_LIST* list = graph->direction_edges(index, leaving)) {
+            if (leaving)
+                walk_direction_list<true>(frame, graph, list, index);
+            else
+                walk_direction_list<false>(frame, graph, list, index);
             return;
         }
     }
+    GRAPH_NODE* node = graph->node(index);
     CHAIN_REVERSED reversed(frame.backwards ? node : nullptr);
     ITERATION_COUNT counting(graph->iteration_counter());
     int left = every     ? node->leaving_count + node->arriving_count

@@ -58,7 +58,7 @@ int& entry_count(GRAPH_NODE* node, bool leaves) { return leaves ? node->leaving_
 // Makes `next` follow `previous` in the node's chain (`previous` without an
 // edge: make `next` the head; `next` without one: end the chain there).
 void link_after(GRAPH_NODE* node, CHAIN_ENTRY previous, CHAIN_ENTRY next) {
-    ++node->chain_stamp;
+    node->chain_changes();
     (previous.edge != nullptr ? own_link(previous) : head_link(node)).set(next);
     if (next.edge != nullptr) back_link(next).set(previous);
 }
@@ -113,8 +113,8 @@ void GRAPH_NODE::reverse_incident_edges() {
 GRAPH::~GRAPH() { clear(); }
 
 void GRAPH::reserve(int capacity) {
-    std::unique_ptr<GRAPH_NODE*[]> slots(new GRAPH_NODE*[capacity]);
-    for (int i = 0; i < capacity; ++i) slots[i] = i < node_count_ ? nodes_[i] : nullptr;
+    std::unique_ptr<NODE_SLOT[]> slots(new NODE_SLOT[capacity]);
+    for (int i = 0; i < capacity; ++i) slots[i] = i < node_count_ ? nodes_[i] : NODE_SLOT{nullptr, nullptr};
     nodes_ = std::move(slots);
     node_capacity_ = capacity;
 }
@@ -123,8 +123,8 @@ void GRAPH::clear() {
     RELEASE_BATCH batch;
     ++parts_freed_;
     for (int i = 0; i < node_count_; ++i) {
-        release_later(nodes_[i], delete_node_record);
-        nodes_[i] = nullptr;
+        release_later(nodes_[i].node, delete_node_record);
+        nodes_[i] = NODE_SLOT{nullptr, nullptr};
     }
     node_count_ = 0;
     marked_nodes_.clear();
@@ -144,7 +144,7 @@ REFUSABLE<OBJECT*> GRAPH::node_value(int index, bool edge_number_flag) {
         return {nullptr, graph_message.format("knoexinic", index)};
     }
     if (edge_number_flag) return {nullptr};
-    return {&nodes_[index]->value};
+    return {&nodes_[index].node->value};
 }
 
 const EDGE_GROUP* GRAPH::group(const GRAPH_NODE* source, const GRAPH_NODE* target) const {
@@ -174,20 +174,42 @@ void GRAPH::leave_group(GRAPH_EDGE* edge) {
     if (edges->empty()) groups_.erase(edge->source, edge->target);
 }
 
-DIRECTION_LIST* GRAPH_NODE::direction_edges(bool leaving) {
-    DIRECTION_LIST* list = direction_list.get();
-    if (list != nullptr && list->stamp == chain_stamp && list->leaving == leaving) return list;
-    if (list != nullptr && list->users > 0) return nullptr;
-    if (list == nullptr) {
-        direction_list = std::make_unique<DIRECTION_LIST>();
-        list = direction_list.get();
+void DIRECTION_LIST_FREE::operator()(DIRECTION_LIST* list) const noexcept {
+    small_pool_give(list, DIRECTION_LIST::bytes(list->count));
+}
+
+void GRAPH::renumbered() {
+    // A stamp come round again would pass lists made under it long ago.
+    if (++numbering_ == 0) {
+        for (int i = 0; i < node_count_; ++i) nodes_[i].node->chain_changes();
     }
-    list->stamp = chain_stamp;
+}
+
+DIRECTION_LIST* GRAPH::remade_direction_edges(int index, bool leaving) {
+    GRAPH_NODE* node = nodes_[index].node;
+    DIRECTION_LIST* list = node->direction_list.get();
+    int count = leaving ? node->leaving_count : node->arriving_count;
+    // Where the chain holds one direction alone, the walk follows it at the
+    // same cost as making the list would.
+    if (node->leaving_count == 0 || node->arriving_count == 0 || (list != nullptr && list->users > 0)) return nullptr;
+    if (list == nullptr || list->count != count) {
+        node->direction_list.reset();
+        nodes_[index].list = nullptr;
+        list = static_cast<DIRECTION_LIST*>(small_pool_take(DIRECTION_LIST::bytes(count)));
+        list->count = count;
+        node->direction_list.reset(list);
+        nodes_[index].list = list;
+    }
+    list->numbering = numbering_;
+    list->users = 0;
     list->leaving = leaving;
-    list->edges.clear();
-    list->edges.reserve(static_cast<std::size_t>(leaving ? leaving_count : arriving_count));
-    for (CHAIN_ENTRY e : incidence_chain(this)) {
-        if (e.leaves == leaving) list->edges.push_back(e.edge);
+    list->stale = false;
+    GRAPH_EDGE** edge = list->edges();
+    int* other_end = list->other_ends();
+    for (CHAIN_ENTRY e : incidence_chain(node)) {
+        if (e.leaves != leaving) continue;
+        *edge++ = e.edge;
+        *other_end++ = (leaving ? e.edge->target : e.edge->source)->index;
     }
     return list;
 }
@@ -195,8 +217,8 @@ DIRECTION_LIST* GRAPH_NODE::direction_edges(bool leaving) {
 void GRAPH::rebuild_indexes() {
     groups_.clear();
     for (int i = 0; i < node_count_; ++i) {
-        GRAPH_NODE* node = nodes_[i];
-        ++node->chain_stamp;
+        GRAPH_NODE* node = nodes_[i].node;
+        node->chain_changes();
         node->leaving_count = node->arriving_count = 0;
         CHAIN_ENTRY previous = no_entry;
         for (CHAIN_ENTRY e : incidence_chain(node)) {
@@ -213,7 +235,7 @@ void GRAPH::rebuild_indexes() {
 
 GRAPH_EDGE* GRAPH::find_edge(int number, int target) const {
     if (number < 0 || target < 0 || target >= node_count_) return nullptr;
-    return find_in_group(nodes_[number % node_count_], nodes_[target], number / node_count_);
+    return find_in_group(nodes_[number % node_count_].node, nodes_[target].node, number / node_count_);
 }
 
 REFUSABLE<GRAPH_EDGE*> GRAPH::edge_checked(int number, int target) const {
@@ -252,31 +274,32 @@ void GRAPH::insert_node(int position, OBJECT* source, ASSIGN mode) {
         long long step = std::max(64, node_count_ / 2 / 64 * 64);
         reserve(static_cast<int>(std::min<long long>(node_count_ + step, INT_MAX)));
     }
+    if (position < node_count_) renumbered();
     for (int i = node_count_; i > position; --i) {
         nodes_[i] = nodes_[i - 1];
-        nodes_[i]->index = i;
+        nodes_[i].node->index = i;
     }
-    nodes_[position] = node;
+    place(position, node);
     ++node_count_;
 }
 
 void GRAPH::refuse_removal_of_all() const {
     if (held_values == 0) return;
-    for (int i = 0; i < node_count_; ++i) refuse_removal_of_held(&nodes_[i]->value);
+    for (int i = 0; i < node_count_; ++i) refuse_removal_of_held(&nodes_[i].node->value);
     for (GRAPH_EDGE* edge = first_edge_; edge != nullptr; edge = edge->next) refuse_removal_of_held(&edge->value);
 }
 
 void GRAPH::refuse_node_removal(int index) const {
     if (held_values == 0) return;
-    refuse_removal_of_held(&nodes_[index]->value);
-    for (CHAIN_ENTRY e : incidence_chain(nodes_[index])) refuse_removal_of_held(&e.edge->value);
+    refuse_removal_of_held(&nodes_[index].node->value);
+    for (CHAIN_ENTRY e : incidence_chain(nodes_[index].node)) refuse_removal_of_held(&e.edge->value);
 }
 
 void GRAPH::delete_node(int index) {
     if (index < 0 || index >= node_count_) return;
     refuse_node_removal(index);
     ++parts_freed_;
-    GRAPH_NODE* node = nodes_[index];
+    GRAPH_NODE* node = nodes_[index].node;
     // A part freed otherwise than by delete_marked (which empties the lists
     // first) leaves the lists: they never name a freed part.
     if (node->mark && !marked_nodes_.empty()) std::erase(marked_nodes_, node);
@@ -289,11 +312,12 @@ void GRAPH::delete_node(int index) {
     for (GRAPH_EDGE* edge : incident) groups_.erase(edge->source, edge->target);
     RELEASE_BATCH batch;
     for (GRAPH_EDGE* edge : incident) delete_edge(edge, node);
+    if (index < node_count_ - 1) renumbered();
     for (int j = index; j < node_count_ - 1; ++j) {
         nodes_[j] = nodes_[j + 1];
-        nodes_[j]->index = j;
+        nodes_[j].node->index = j;
     }
-    nodes_[--node_count_] = nullptr;
+    nodes_[--node_count_] = NODE_SLOT{nullptr, nullptr};
     release_later(node, delete_node_record);
 }
 
@@ -335,8 +359,8 @@ void GRAPH::append_to_edge_list(GRAPH_EDGE* edge) {
 }
 
 const char* GRAPH::insert_edge(int number, int target, OBJECT* source, ASSIGN mode) {
-    GRAPH_NODE* from = nodes_[number % node_count_];
-    GRAPH_NODE* to = nodes_[target];
+    GRAPH_NODE* from = nodes_[number % node_count_].node;
+    GRAPH_NODE* to = nodes_[target].node;
     int parallel = number / node_count_;
     // One look-up finds the group or makes it empty; an empty group is taken
     // out again on every way that adds no edge to it. Making the edge's value
@@ -387,8 +411,8 @@ void GRAPH::delete_edge(GRAPH_EDGE* edge, GRAPH_NODE* deleted_node) {
 }
 
 const char* GRAPH::move_edge(GRAPH_EDGE* edge, int number, int target) {
-    GRAPH_NODE* new_source = nodes_[number % node_count_];
-    GRAPH_NODE* new_target = nodes_[target];
+    GRAPH_NODE* new_source = nodes_[number % node_count_].node;
+    GRAPH_NODE* new_target = nodes_[target].node;
     int parallel = number / node_count_;
     bool source_changes = edge->source != new_source;
     bool number_changes = !source_changes && edge_number(edge) != number;
@@ -426,15 +450,15 @@ const char* GRAPH::move_edge(GRAPH_EDGE* edge, int number, int target) {
 }
 
 int GRAPH::degree(int node, char direction) const {
-    const GRAPH_NODE* x = nodes_[node];
+    const GRAPH_NODE* x = nodes_[node].node;
     return (direction_selects(direction, true) ? x->leaving_count : 0) +
            (direction_selects(direction, false) ? x->arriving_count : 0);
 }
 
 // A loop counts once leaving and once arriving, as it lies twice in the chain.
 int GRAPH::edge_count_between(int node, int other, char direction) const {
-    const GRAPH_NODE* x = nodes_[node];
-    const GRAPH_NODE* partner = nodes_[other];
+    const GRAPH_NODE* x = nodes_[node].node;
+    const GRAPH_NODE* partner = nodes_[other].node;
     return (direction_selects(direction, true) ? group_size(x, partner, nullptr) : 0) +
            (direction_selects(direction, false) ? group_size(partner, x, nullptr) : 0);
 }
@@ -500,10 +524,10 @@ void GRAPH::assign(GRAPH* other) {
     node_capacity_ = 0;
     try {
         if (other->nodes_ != nullptr) {
-            nodes_.reset(new GRAPH_NODE*[other->node_capacity_]());
+            nodes_.reset(new NODE_SLOT[other->node_capacity_]());
             node_capacity_ = other->node_capacity_;
             for (int i = 0; i < other->node_count_; ++i) {
-                nodes_[i] = new GRAPH_NODE(i, &other->nodes_[i]->value, ASSIGN::REFERENCE_OR_VALUE);
+                place(i, new GRAPH_NODE(i, &other->nodes_[i].node->value, ASSIGN::REFERENCE_OR_VALUE));
                 node_count_ = i + 1;
             }
         }
@@ -511,17 +535,17 @@ void GRAPH::assign(GRAPH* other) {
         // order, so that the copy equals the original edge by edge.
         std::unordered_map<const GRAPH_EDGE*, GRAPH_EDGE*> copies;
         for (GRAPH_EDGE& edge : other->edges()) {
-            GRAPH_EDGE* copy = new GRAPH_EDGE(nodes_[edge.source->index], nodes_[edge.target->index], &edge.value,
-                                              ASSIGN::REFERENCE_OR_VALUE);
+            GRAPH_EDGE* copy = new GRAPH_EDGE(nodes_[edge.source->index].node, nodes_[edge.target->index].node,
+                                              &edge.value, ASSIGN::REFERENCE_OR_VALUE);
             copy->parallel_index = edge.parallel_index;
             append_to_edge_list(copy);
             copies[&edge] = copy;
         }
         for (int i = 0; i < node_count_; ++i) {
-            std::vector<CHAIN_ENTRY> entries = chain_entries(other->nodes_[i]);
+            std::vector<CHAIN_ENTRY> entries = chain_entries(other->nodes_[i].node);
             for (CHAIN_ENTRY& entry : entries) entry.edge = copies[entry.edge];
-            relink_chain(nodes_[i], entries);
-            nodes_[i]->first_leaves = other->nodes_[i]->first_leaves;
+            relink_chain(nodes_[i].node, entries);
+            nodes_[i].node->first_leaves = other->nodes_[i].node->first_leaves;
         }
         rebuild_indexes();
     } catch (...) {
@@ -534,12 +558,12 @@ bool GRAPH::equals(GRAPH* other) {
     if (node_count_ != other->node_count_) return false;
     NESTING_GUARD guard;
     for (int i = 0; i < node_count_; ++i) {
-        if (!objects_equal(&nodes_[i]->value, &other->nodes_[i]->value, false)) return false;
+        if (!objects_equal(&nodes_[i].node->value, &other->nodes_[i].node->value, false)) return false;
     }
     if (edge_count_ != other->edge_count_) return false;
     for (GRAPH_EDGE& edge : edges()) {
-        GRAPH_EDGE* match = other->find_in_group(other->nodes_[edge.source->index], other->nodes_[edge.target->index],
-                                                 edge.parallel_index);
+        GRAPH_EDGE* match = other->find_in_group(other->nodes_[edge.source->index].node,
+                                                 other->nodes_[edge.target->index].node, edge.parallel_index);
         if (match == nullptr || !objects_equal(&edge.value, &match->value, false)) return false;
     }
     return true;
@@ -566,10 +590,11 @@ const char* GRAPH::sort_nodes(OBJECT** keys, bool ascending) {
     STRUCTURE_STAMP before(this);
     const char* message = sort_objects(keys, permutation.get(), node_count_, ascending);
     if (!before.unchanged(this)) return message;
-    std::vector<GRAPH_NODE*> old_order(nodes_.get(), nodes_.get() + node_count_);
+    std::vector<NODE_SLOT> old_order(nodes_.get(), nodes_.get() + node_count_);
+    renumbered();
     for (int i = 0; i < node_count_; ++i) {
         nodes_[i] = old_order[permutation[i]];
-        nodes_[i]->index = i;
+        nodes_[i].node->index = i;
     }
     return message;
 }
@@ -591,7 +616,7 @@ const char* GRAPH::sort_edges(OBJECT** keys, bool ascending) {
 }
 
 const char* GRAPH::sort_incident_edges(OBJECT** keys, bool ascending, int node, char direction) {
-    GRAPH_NODE* x = nodes_[node];
+    GRAPH_NODE* x = nodes_[node].node;
     int count = degree(node, direction);
     if (count < 2) return nullptr;
     std::unique_ptr<int[]> permutation = identity_permutation(count);
@@ -612,11 +637,12 @@ const char* GRAPH::sort_incident_edges(OBJECT** keys, bool ascending, int node, 
 }
 
 void GRAPH::reverse_nodes() {
+    renumbered();
     for (int i = 0; i < node_count_ / 2; ++i) {
         int j = node_count_ - 1 - i;
         std::swap(nodes_[i], nodes_[j]);
-        nodes_[i]->index = i;
-        nodes_[j]->index = j;
+        nodes_[i].node->index = i;
+        nodes_[j].node->index = j;
     }
 }
 
@@ -635,7 +661,7 @@ void GRAPH::subgraph(int listed_node_count, const int* listed_nodes, int listed_
     // Membership only: the result takes the edges in edge-list order.
     std::unordered_set<const GRAPH_EDGE*> taken;
     for (int i = 0; i < listed_node_count; ++i) {
-        for (CHAIN_ENTRY e : incidence_chain(nodes_[listed_nodes[i]])) {
+        for (CHAIN_ENTRY e : incidence_chain(nodes_[listed_nodes[i]].node)) {
             if (e.leaves && selected[e.edge->target->index]) taken.insert(e.edge);
         }
     }
@@ -648,7 +674,7 @@ void GRAPH::subgraph(int listed_node_count, const int* listed_nodes, int listed_
     for (int i = 0; i < node_count_; ++i) {
         if (!selected[i]) continue;
         new_index[i] = result->node_count_;
-        result->append_node(&nodes_[i]->value, ASSIGN::REFERENCE_OR_VALUE);
+        result->append_node(&nodes_[i].node->value, ASSIGN::REFERENCE_OR_VALUE);
     }
     for (GRAPH_EDGE& edge : edges()) {
         if (taken.count(&edge) == 0) continue;

@@ -2,6 +2,7 @@
 // edges each carry one value, with the edge addresses that programs use.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -63,15 +64,36 @@ struct GRAPH_EDGE;
  */
 // The edges of one direction of a node's incidence chain, in chain order:
 // what a walk of that direction at the node visits. Made by the first such
-// walk and kept while the chain stays as it was, so that later walks read
-// the edges of their direction from one array instead of passing every
-// entry of the other direction on the way, one cache miss each. Walks that
-// use it count themselves in `users`; it is never remade while one runs.
+// walk where the chain mixes both directions, and kept while the chain
+// stays as it was and no node is renumbered, so that later walks read the
+// edges of their direction, with the indices of their other ends, from one
+// block instead of passing every entry of the other direction and every
+// other end on the way, one cache miss each. The edges, then the indices,
+// follow the header in the same block (the one line of a pool block of 64
+// bytes for four edges); the graph keeps its address beside the node's, so
+// that a walk reads neither the node nor its other ends. Walks that use it
+// count themselves in `users`; it is never remade while one runs.
 struct DIRECTION_LIST {
-    std::uint32_t stamp;  // the chain's stamp when it was made
-    bool leaving;         // the direction: the node is the edges' source
-    int users = 0;
-    std::vector<GRAPH_EDGE*> edges;
+    std::uint32_t numbering;  // the graph's numbering stamp when it was made
+    int users;
+    int count;
+    bool leaving;  // the direction: the node is the edges' source
+    // Set by every change of the chain's links (and by rebuild_indexes,
+    // after a reader linked chains directly).
+    bool stale;
+
+    GRAPH_EDGE** edges() { return reinterpret_cast<GRAPH_EDGE**>(this + 1); }
+    // The index of each edge's end that is not the node.
+    int* other_ends() { return reinterpret_cast<int*>(edges() + count); }
+    static std::size_t bytes(int count) {
+        return sizeof(DIRECTION_LIST) + static_cast<std::size_t>(count) * (sizeof(GRAPH_EDGE*) + sizeof(int));
+    }
+};
+static_assert(sizeof(DIRECTION_LIST) % alignof(GRAPH_EDGE*) == 0);
+
+// Gives a DIRECTION_LIST's block back.
+struct DIRECTION_LIST_FREE {
+    void operator()(DIRECTION_LIST* list) const noexcept;
 };
 
 struct GRAPH_NODE {
@@ -82,13 +104,11 @@ struct GRAPH_NODE {
     GRAPH_EDGE* first_incident = nullptr;  // head of the incidence chain
     bool first_leaves = true;              // this node is that edge's source
     bool mark = false;                     // deletion mark, set by GRAPH::mark
-    // Raised by every change of the chain's links (and by rebuild_indexes,
-    // after a reader linked chains directly): a DIRECTION_LIST made under
-    // another stamp is stale.
-    std::uint32_t chain_stamp = 0;
-    int leaving_count = 0;   // entries of the chain with leaves set
-    int arriving_count = 0;  // the other entries
-    std::unique_ptr<DIRECTION_LIST> direction_list;
+    int leaving_count = 0;                 // entries of the chain with leaves set
+    int arriving_count = 0;                // the other entries
+    // Owned here, so that a change of the chain reaches it; the graph's
+    // node array holds its address too.
+    std::unique_ptr<DIRECTION_LIST, DIRECTION_LIST_FREE> direction_list;
 
     GRAPH_NODE(int index, OBJECT* source, ASSIGN mode) : index(index), value(source, mode) {}
     GRAPH_NODE(const GRAPH_NODE&) = delete;
@@ -97,19 +117,26 @@ struct GRAPH_NODE {
     // Reverses the chain's order; only links on this node's side change, so
     // doing it twice restores the chain exactly.
     void reverse_incident_edges();
-    // The node's DIRECTION_LIST of the direction, made now when it is stale
-    // or of the other direction; null when it would have to be remade while
-    // a walk uses it (that walk follows the chain itself).
-    DIRECTION_LIST* direction_edges(bool leaving);
+    // Called on every change of the chain's links.
+    void chain_changes() {
+        if (direction_list != nullptr) direction_list->stale = true;
+    }
+};
+
+// A place of the node array: the node, and its DIRECTION_LIST (or null).
+struct NODE_SLOT {
+    GRAPH_NODE* node;
+    DIRECTION_LIST* list;
 };
 
 struct GRAPH_EDGE {
     SMALL_POOL_ALLOCATED
 
     OBJECT value;
+    // Beside the value, which a walk reads in the same cache line.
+    int parallel_index = 0;
     GRAPH_NODE* source;
     GRAPH_NODE* target;
-    int parallel_index = 0;
     GRAPH_EDGE* previous = nullptr;            // edge list
     GRAPH_EDGE* next = nullptr;                // edge list
     GRAPH_EDGE* next_at_source = nullptr;      // follows this edge in the source's chain
@@ -192,13 +219,23 @@ public:
     // The slots of the node array; grown by reserve and insert_node only.
     int node_capacity() const { return node_capacity_; }
     // Node `index`, 0 <= index < node_count().
-    GRAPH_NODE* node(int index) const { return nodes_[index]; }
+    GRAPH_NODE* node(int index) const { return nodes_[index].node; }
     // The ends of the edge list, for walks in either direction along it.
     GRAPH_EDGE* first_edge() const { return first_edge_; }
     GRAPH_EDGE* last_edge() const { return last_edge_; }
     // Raised whenever nodes or edges are freed: a walk that keeps pointers to
     // them while program code runs tells by it that they may be gone.
     int parts_freed() const { return parts_freed_; }
+    // The DIRECTION_LIST of node `index` in the direction, made now when it
+    // is stale (the chain changed, or a node's index) or of the other
+    // direction; null when the chain does not mix both directions or when
+    // the list would have to be remade while a walk uses it (that walk
+    // follows the chain itself).
+    DIRECTION_LIST* direction_edges(int index, bool leaving) {
+        DIRECTION_LIST* list = nodes_[index].list;
+        if (list != nullptr && !list->stale && list->numbering == numbering_ && list->leaving == leaving) return list;
+        return remade_direction_edges(index, leaving);
+    }
     // The count of the running iterations, which only they change.
     int& iteration_counter() { return iteration_count_; }
     // The stamp of the takeover proof (eval/result_takeover.cpp).
@@ -234,8 +271,8 @@ public:
     void insert_node(int position, OBJECT* source, ASSIGN mode);
     void append_node(OBJECT* source, ASSIGN mode) { insert_node(node_count_, source, mode); }
     void prepend_node(OBJECT* source, ASSIGN mode) { insert_node(0, source, mode); }
-    OBJECT* first_node_value() const { return &nodes_[0]->value; }
-    OBJECT* last_node_value() const { return &nodes_[node_count_ - 1]->value; }
+    OBJECT* first_node_value() const { return &nodes_[0].node->value; }
+    OBJECT* last_node_value() const { return &nodes_[node_count_ - 1].node->value; }
     void delete_node(int index);
     void delete_first_node() { delete_node(0); }
     void delete_last_node() { delete_node(node_count_ - 1); }
@@ -284,17 +321,25 @@ public:
 private:
     int node_capacity_ = 0;
     int node_count_ = 0;
-    std::unique_ptr<GRAPH_NODE*[]> nodes_;
+    std::unique_ptr<NODE_SLOT[]> nodes_;
     GRAPH_EDGE* first_edge_ = nullptr;
     GRAPH_EDGE* last_edge_ = nullptr;
     int edge_count_ = 0;
     int parts_freed_ = 0;
+    // Raised whenever a node's index changes: a DIRECTION_LIST made under
+    // another stamp names old indices.
+    std::uint32_t numbering_ = 0;
     EDGE_GROUP_INDEX groups_;
     std::vector<GRAPH_NODE*> marked_nodes_;  // the parts whose mark is set
     std::vector<GRAPH_EDGE*> marked_edges_;
     COPY_PROOF_STAMP copy_proof_;
     int iteration_count_ = 0;  // last, as in every iterable payload
 
+    DIRECTION_LIST* remade_direction_edges(int index, bool leaving);
+    // Called before any node's index changes.
+    void renumbered();
+    // Puts the node at the place, with its list.
+    void place(int index, GRAPH_NODE* node) { nodes_[index] = NODE_SLOT{node, node->direction_list.get()}; }
     const EDGE_GROUP* group(const GRAPH_NODE* source, const GRAPH_NODE* target) const;
     int group_size(const GRAPH_NODE* source, const GRAPH_NODE* target, const GRAPH_EDGE* excluded) const;
     GRAPH_EDGE* find_in_group(const GRAPH_NODE* source, const GRAPH_NODE* target, int parallel) const;
