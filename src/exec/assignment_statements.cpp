@@ -351,7 +351,9 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
     WORD_RESULT word;
     PENDING_THROW* before = execution.pending_throw;
     if (!ran_direct_source(call, context, &values.list, &word)) return false;
-    if (execution.pending_throw != before) leave_for_pending_exception();
+    // An exception that the call left pending ends the statement, nothing
+    // of it done (evaluate_side).
+    if (execution.pending_throw != before) return true;
     OPERATION operation = kind.operation;
     const char* operator_text = node_op_spelling(kind.op);
     CALL_ARG target;
@@ -379,19 +381,22 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
 }
 
 // The values of one side's operand, as SIDE evaluates them; a single node
-// with nothing cached is evaluated straight into the list.
-[[gnu::always_inline]] inline void evaluate_side(OWNED_VALUES& values, TREE_NODE* side, const CALL_ARG& context) {
+// with nothing cached is evaluated straight into the list. False where the
+// evaluation left an exception pending: the statement then ends at once,
+// as a throw statement ends, with nothing of it done (unwinding the native
+// stack to say so would cost more than the rest of the statement).
+[[gnu::always_inline]] inline bool evaluate_side(OWNED_VALUES& values, TREE_NODE* side, const CALL_ARG& context) {
     TREE_NODE* operand = first_argument_node(side);
     if (argument_cache_depth(operand) == 0) {
         if (argument_node_count(operand) == 1) {
             values.list = new_side_list();
             PENDING_THROW* before = execution.pending_throw;
             first_argument_node(operand)->evaluate(context, *values.list);
-            if (execution.pending_throw != before) leave_for_pending_exception();
-            return;
+            return execution.pending_throw == before;
         }
     }
     evaluate_side_nodes(values, operand, context);
+    return true;
 }
 
 [[gnu::noinline]] void assign_pairs(TREE_NODE* node, RESULT_LIST* targets, RESULT_LIST* sources, OPERATION operation,
@@ -469,7 +474,7 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
 // holds the value list and little more.
 [[gnu::noinline]] void assign_operands(TREE_NODE* node, const CALL_ARG& context, const ASSIGNMENT_KIND& kind) {
     OWNED_VALUES sources;
-    evaluate_side(sources, node->right, context);
+    if (!evaluate_side(sources, node->right, context)) return;
     assign_to_targets(node, sources.list, context, kind);
 }
 

@@ -78,10 +78,14 @@ bool has_block_variables(const TREE_NODE* block) { return BODY_ACTIVATION::has_f
     }
 }
 
-// Runs one statement inside the statement guard.
+// Runs one statement inside the statement guard. An error of the program,
+// the usual exception, pends at once: the classification by rethrowing
+// costs as much again as the throw.
 void run_guarded(TREE_NODE* statement, const CALL_ARG& context) {
     try {
         execute_statement(statement, context);
+    } catch (const ERROR& error) {
+        pend_error(error);
     } catch (...) {
         pend_current_exception(statement);
     }
@@ -138,6 +142,9 @@ void run_kept_statements(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
                 if (execution.pending_throw == nullptr || runs_while_pending(cell->node))
                     execute_statement(cell->node, context);
             }
+        } catch (const ERROR& error) {
+            pend_error(error);
+            cell = cell->next;
         } catch (...) {
             pend_current_exception(cell->node);
             cell = cell->next;
