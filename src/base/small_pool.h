@@ -84,24 +84,43 @@ inline void small_pool_give(void* block, std::size_t size) noexcept {
 // The bytes a record of the size takes in the pool.
 constexpr std::size_t small_pool_room(std::size_t size) { return small_pool_class_size(small_pool_class(size)); }
 
+// A block for records side by side whose rooms (small_pool_room) sum to
+// `total`, the first of them of `first_size`; null where the records are
+// better taken one by one: when they do not fit one block, or when the first
+// record's class has a free block. Records cut together go back apart, each
+// to its own class, and a block is cut for them only when they could not be
+// had from there: a program that makes and drops such records over and over
+// then reuses what it dropped instead of cutting new blocks every time.
+// Dropped side by side and taken again in the opposite order, they mostly
+// come out side by side again.
+inline void* small_pool_block_for(std::size_t first_size, std::size_t total) {
+#ifndef ZELNO_POOL_OFF
+    if (total <= SMALL_POOL_LIMIT && small_pool_lists[small_pool_class(first_size)] == nullptr)
+        return small_pool_take(total);
+#else
+    static_cast<void>(first_size);
+    static_cast<void>(total);
+#endif
+    return nullptr;
+}
+
 // Records side by side in one block, for records that are always read
 // together (a list node and its number; a hash entry, its key's text record
 // and the text): the later ones then mostly lie in the cache lines of the
-// first. Their rooms (small_pool_room) must sum to at most SMALL_POOL_LIMIT.
-// Each record is given back on its own, by its own size, as if taken alone;
-// the block they came from is never given back whole, so a slab that held
-// such records is never trimmed. The places go to `places`, in order.
+// first. Each record is given back on its own, by its own size, as if taken
+// alone; the block they came from is never given back whole, so a slab that
+// held such records is never trimmed. The places go to `places`, in order.
 template <std::size_t N>
 void small_pool_take_together(const std::size_t (&sizes)[N], void* (&places)[N]) {
-#ifndef ZELNO_POOL_OFF
     std::size_t total = 0;
     for (std::size_t size : sizes) total += small_pool_room(size);
-    char* block = static_cast<char*>(small_pool_take(total));
-    for (std::size_t i = 0; i < N; ++i) {
-        places[i] = block;
-        block += small_pool_room(sizes[i]);
+    if (char* block = static_cast<char*>(small_pool_block_for(sizes[0], total))) {
+        for (std::size_t i = 0; i < N; ++i) {
+            places[i] = block;
+            block += small_pool_room(sizes[i]);
+        }
+        return;
     }
-#else
     std::size_t taken = 0;
     try {
         for (; taken < N; ++taken) places[taken] = small_pool_take(sizes[taken]);
@@ -112,7 +131,6 @@ void small_pool_take_together(const std::size_t (&sizes)[N], void* (&places)[N])
         }
         throw;
     }
-#endif
 }
 
 // Put into a class to draw its instances from the pool.

@@ -9,6 +9,7 @@
 #include "object/object.h"
 #include "object/payload.h"
 #include "object/payload_row.h"
+#include "number/big_int.h"
 
 namespace {
 
@@ -66,11 +67,63 @@ std::size_t copy_bytes(const MEMBER_TABLE* source) {
     return bytes;
 }
 
+// Whether a copy of the member is a number beside it in the copy's block:
+// an int that nothing links to, copied as its number alone.
+// The nesting check is the one the int row's copy makes (copies_as_payload
+// below).
+bool number_beside(const OBJECT* member) {
+    return fast_paths_on && member->type == TYPE_LETTER::INT && member->links == nullptr &&
+           member->data.int_value != nullptr && NESTING_GUARD::has_room(1);
+}
+
+// The records of a copy of a table, cut one after the other from one block
+// (the table, then each member followed by its number where it has one
+// beside it), so that an instance lies in a few neighbouring cache lines
+// instead of one place per member and number. Each record still goes back
+// to the pool on its own, by its own size: a member and its number die by
+// `delete` like any other, and a number may be replaced or taken over by
+// another object long before the table goes.
+class COPY_PIECES {
+public:
+    // The bytes of the records of a copy of the source.
+    static std::size_t total_for(const MEMBER_TABLE* source, std::size_t table_piece) {
+        std::size_t total = small_pool_room(table_piece);
+        source->all_members([&](const OBJECT* member) {
+            total += small_pool_room(sizeof(OBJECT));
+            if (number_beside(member)) total += small_pool_room(sizeof(BIG_INT));
+            return true;
+        });
+        return total;
+    }
+
+    explicit COPY_PIECES(const MEMBER_TABLE* source, std::size_t table_piece)
+        : next_(static_cast<char*>(small_pool_block_for(table_piece, total_for(source, table_piece)))) {}
+
+    // The place of the next record; a block of its own where the records
+    // are not cut from one.
+    void* take(std::size_t size) {
+        if (next_ == nullptr) return small_pool_take(size);
+        void* place = next_;
+        next_ += small_pool_room(size);
+        return place;
+    }
+
+    // Gives back the records of a member that will not be copied (a copy
+    // failed before it): cut from the block, they are free for others.
+    void pass_over(const OBJECT* member) {
+        if (next_ == nullptr) return;
+        small_pool_give(take(sizeof(OBJECT)), sizeof(OBJECT));
+        if (number_beside(member)) small_pool_give(take(sizeof(BIG_INT)), sizeof(BIG_INT));
+    }
+
+private:
+    char* next_;
+};
+
 // The empty shape of a copy: the source's slot types, and lists of null
 // members where the source has lists.
-MEMBER_TABLE* start_copy(const MEMBER_TABLE* source) {
-    std::size_t bytes = copy_bytes(source);
-    MEMBER_TABLE* table = start_table(small_pool_take(bytes), bytes, source->slot_count);
+MEMBER_TABLE* start_copy(const MEMBER_TABLE* source, void* block, std::size_t bytes) {
+    MEMBER_TABLE* table = start_table(block, bytes, source->slot_count);
     char* next = reinterpret_cast<char*>(table->slots + source->slot_count);
     for (int slot = 0; slot < source->slot_count; ++slot) {
         table->slots[slot].type = source->slots[slot].type;
@@ -93,13 +146,42 @@ bool copies_as_payload(OBJECT* member, const PAYLOAD_ROW& row) {
     return row.push_parts == nullptr || (member->type == TYPE_LETTER::LIST && row.is_empty(member));
 }
 
-// A copy of a member. Every instance of a program is made through here, and
-// the general copy of a value sets and clears marks on parts and walks them
-// for links, which a member without parts does not need.
-OBJECT* copy_member(OBJECT* from) {
+// A copy of a member at `place`. Every instance of a program is made
+// through here, and the general copy of a value sets and clears marks on
+// parts and walks them for links, which a member without parts does not
+// need. The place goes back to the pool if the copy fails.
+OBJECT* copy_member(OBJECT* from, void* place, COPY_PIECES& pieces) {
+    if (number_beside(from)) {
+        // As the int row makes and copies it: a fresh int, its number
+        // without the text it may have been read from.
+        void* number_place;
+        try {
+            number_place = pieces.take(sizeof(BIG_INT));
+        } catch (...) {
+            small_pool_give(place, sizeof(OBJECT));
+            throw;
+        }
+        auto* copy = ::new (place) OBJECT(OBJECT::EMPTY_ANY{});
+        copy->type = TYPE_LETTER::INT;
+        copy->data.int_value = ::new (number_place) BIG_INT();
+        try {
+            copy->data.int_value->copy_from(*from->data.int_value);
+        } catch (...) {
+            delete copy;
+            throw;
+        }
+        return copy;
+    }
     const PAYLOAD_ROW* row = fast_paths_on ? payload_row_or_null(from->type) : nullptr;
-    if (row == nullptr || !copies_as_payload(from, *row)) return new OBJECT(from);
-    auto* copy = new OBJECT(from->type);
+    if (row == nullptr || !copies_as_payload(from, *row)) {
+        try {
+            return ::new (place) OBJECT(from);
+        } catch (...) {
+            small_pool_give(place, sizeof(OBJECT));
+            throw;
+        }
+    }
+    auto* copy = ::new (place) OBJECT(from->type);
     try {
         row->copy(copy, from);
     } catch (...) {
@@ -152,17 +234,31 @@ void release_member_table(MEMBER_TABLE* table) {
 }
 
 MEMBER_TABLE* copy_member_table(MEMBER_TABLE* source) {
-    MEMBER_TABLE* table = start_copy(source);
+    std::size_t bytes = copy_bytes(source);
+    COPY_PIECES pieces(source, bytes);
+    MEMBER_TABLE* table = start_copy(source, pieces.take(bytes), bytes);
+    int slot = 0;
+    int index = 0;
     try {
-        for (int slot = 0; slot < source->slot_count; ++slot) {
+        for (; slot < source->slot_count; ++slot) {
             MEMBER_LIST* from = source->slots[slot].list;
             if (from == nullptr) continue;
             OBJECT** members = table->slots[slot].list->members;
-            for (int index = 0; index < from->count; ++index) {
-                if (from->members[index] != nullptr) members[index] = copy_member(from->members[index]);
+            for (index = 0; index < from->count; ++index) {
+                if (from->members[index] != nullptr)
+                    members[index] = copy_member(from->members[index], pieces.take(sizeof(OBJECT)), pieces);
             }
         }
     } catch (...) {
+        // The records of the member that failed went back with it; those of
+        // the members after it go back unused.
+        for (; slot < source->slot_count; ++slot, index = -1) {
+            const MEMBER_LIST* from = source->slots[slot].list;
+            if (from == nullptr) continue;
+            for (++index; index < from->count; ++index) {
+                if (from->members[index] != nullptr) pieces.pass_over(from->members[index]);
+            }
+        }
         release_member_table(table);  // what was copied before the failure
         throw;
     }
