@@ -29,8 +29,7 @@ constexpr std::size_t list_bytes(int count) {
 // A table with slot_count empty slots at the head of a block of `bytes`.
 MEMBER_TABLE* start_table(void* block, std::size_t bytes, int slot_count) {
     auto* table = new (block) MEMBER_TABLE;
-    table->slots = reinterpret_cast<MEMBER_SLOT*>(table + 1);
-    for (int slot = 0; slot < slot_count; ++slot) new (&table->slots[slot]) MEMBER_SLOT;
+    for (int slot = 0; slot < slot_count; ++slot) new (&table->slots()[slot]) MEMBER_SLOT;
     table->slot_count = slot_count;
     table->block_bytes = static_cast<std::uint32_t>(bytes);
     return table;
@@ -39,8 +38,7 @@ MEMBER_TABLE* start_table(void* block, std::size_t bytes, int slot_count) {
 // A list of `count` null members at `place`.
 MEMBER_LIST* start_list(void* place, int count, bool own_block) {
     auto* list = new (place) MEMBER_LIST;
-    list->members = reinterpret_cast<OBJECT**>(list + 1);
-    std::uninitialized_fill_n(list->members, count, nullptr);
+    std::uninitialized_fill_n(list->members(), count, nullptr);
     list->count = count;
     list->own_block = own_block;
     return list;
@@ -51,7 +49,7 @@ MEMBER_LIST* start_list(void* place, int count, bool own_block) {
 void queue_member_list(MEMBER_LIST* list) {
     if (list == nullptr) return;
     for (int index = 0; index < list->count; ++index) {
-        if (list->members[index] != nullptr) release_later(list->members[index], delete_member);
+        if (list->members()[index] != nullptr) release_later(list->members()[index], delete_member);
     }
     if (list->own_block) small_pool_give(list, list_bytes(list->count));
 }
@@ -62,19 +60,22 @@ std::size_t copy_bytes(const MEMBER_TABLE* source) {
     if (source->lists_in_block) return source->block_bytes;
     std::size_t bytes = table_bytes(source->slot_count);
     for (int slot = 0; slot < source->slot_count; ++slot) {
-        if (const MEMBER_LIST* list = source->slots[slot].list) bytes += list_bytes(list->count);
+        if (const MEMBER_LIST* list = source->slots()[slot].list) bytes += list_bytes(list->count);
     }
     return bytes;
 }
 
-// Whether a copy of the member is a number beside it in the copy's block:
-// an int that nothing links to, copied as its number alone.
-// The nesting check is the one the int row's copy makes (copies_as_payload
-// below).
+// Whether a copy of the member may be a number beside it in the copy's
+// block: an int that nothing links to, copied as its number alone.
 bool number_beside(const OBJECT* member) {
     return fast_paths_on && member->type == TYPE_LETTER::INT && member->links == nullptr &&
-           member->data.int_value != nullptr && NESTING_GUARD::has_room(1);
+           member->data.int_value != nullptr;
 }
+
+// Members and numbers take the same room, so that any of the records left
+// over at the end of a block goes back as one of them.
+constexpr std::size_t MEMBER_ROOM = small_pool_room(sizeof(OBJECT));
+static_assert(small_pool_room(sizeof(BIG_INT)) == MEMBER_ROOM);
 
 // The records of a copy of a table, cut one after the other from one block
 // (the table, then each member followed by its number where it has one
@@ -85,51 +86,66 @@ bool number_beside(const OBJECT* member) {
 // another object long before the table goes.
 class COPY_PIECES {
 public:
-    // The bytes of the records of a copy of the source.
-    static std::size_t total_for(const MEMBER_TABLE* source, std::size_t table_piece) {
-        std::size_t total = small_pool_room(table_piece);
-        source->all_members([&](const OBJECT* member) {
-            total += small_pool_room(sizeof(OBJECT));
-            if (number_beside(member)) total += small_pool_room(sizeof(BIG_INT));
-            return true;
-        });
-        return total;
+    COPY_PIECES(MEMBER_TABLE* source, std::size_t table_piece) {
+        std::size_t total = total_for(source, table_piece);
+        next_ = static_cast<char*>(small_pool_block_for(table_piece, total));
+        // (What follows the table piece is a whole number of member rooms.)
+        end_ = next_ != nullptr ? next_ + total : nullptr;
     }
+    // The records not cut go back, each as a member's.
+    ~COPY_PIECES() {
+        for (; static_cast<std::size_t>(end_ - next_) >= MEMBER_ROOM; next_ += MEMBER_ROOM)
+            small_pool_give(next_, sizeof(OBJECT));
+    }
+    COPY_PIECES(const COPY_PIECES&) = delete;
+    COPY_PIECES& operator=(const COPY_PIECES&) = delete;
 
-    explicit COPY_PIECES(const MEMBER_TABLE* source, std::size_t table_piece)
-        : next_(static_cast<char*>(small_pool_block_for(table_piece, total_for(source, table_piece)))) {}
-
-    // The place of the next record; a block of its own where the records
-    // are not cut from one.
+    // The place of the next record; one of its own past the block's end
+    // (the block is cut as a prototype stood at its first copy) or where
+    // the records are not cut from one.
     void* take(std::size_t size) {
-        if (next_ == nullptr) return small_pool_take(size);
+        std::size_t room = small_pool_room(size);
+        if (static_cast<std::size_t>(end_ - next_) < room) return small_pool_take(size);
         void* place = next_;
-        next_ += small_pool_room(size);
+        next_ += room;
         return place;
     }
 
-    // Gives back the records of a member that will not be copied (a copy
-    // failed before it): cut from the block, they are free for others.
-    void pass_over(const OBJECT* member) {
-        if (next_ == nullptr) return;
-        small_pool_give(take(sizeof(OBJECT)), sizeof(OBJECT));
-        if (number_beside(member)) small_pool_give(take(sizeof(BIG_INT)), sizeof(BIG_INT));
+private:
+    // The bytes of the records of a copy of the source, with room for the
+    // number of every member that may have one beside it (what is not used
+    // goes back). A prototype keeps its count: every instance of a program
+    // is a copy of one, and the members of a prototype stay as they were
+    // made.
+    static std::size_t total_for(MEMBER_TABLE* source, std::size_t table_piece) {
+        PROTOTYPE_NOTES* notes = prototype_notes(source);
+        if (notes != nullptr && notes->table_bytes == table_piece) return notes->copy_bytes;
+        std::size_t total = small_pool_room(table_piece);
+        source->all_members([&](const OBJECT* member) {
+            total += number_beside(member) ? 2 * MEMBER_ROOM : MEMBER_ROOM;
+            return true;
+        });
+        if (notes != nullptr) {
+            notes->table_bytes = static_cast<std::uint32_t>(table_piece);
+            notes->copy_bytes = static_cast<std::uint32_t>(total);
+        }
+        return total;
     }
 
-private:
-    char* next_;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
 };
 
 // The empty shape of a copy: the source's slot types, and lists of null
 // members where the source has lists.
 MEMBER_TABLE* start_copy(const MEMBER_TABLE* source, void* block, std::size_t bytes) {
     MEMBER_TABLE* table = start_table(block, bytes, source->slot_count);
-    char* next = reinterpret_cast<char*>(table->slots + source->slot_count);
+    char* next = reinterpret_cast<char*>(table->slots() + source->slot_count);
     for (int slot = 0; slot < source->slot_count; ++slot) {
-        table->slots[slot].type = source->slots[slot].type;
-        const MEMBER_LIST* from = source->slots[slot].list;
+        table->slots()[slot].type = source->slots()[slot].type;
+        const MEMBER_LIST* from = source->slots()[slot].list;
         if (from == nullptr) continue;
-        table->slots[slot].list = start_list(next, from->count, false);
+        table->slots()[slot].list = start_list(next, from->count, false);
         next += list_bytes(from->count);
     }
     table->lists_in_block = true;
@@ -151,7 +167,7 @@ bool copies_as_payload(OBJECT* member, const PAYLOAD_ROW& row) {
 // parts and walks them for links, which a member without parts does not
 // need. The place goes back to the pool if the copy fails.
 OBJECT* copy_member(OBJECT* from, void* place, COPY_PIECES& pieces) {
-    if (number_beside(from)) {
+    if (number_beside(from) && NESTING_GUARD::has_room(1)) {
         // As the int row makes and copies it: a fresh int, its number
         // without the text it may have been read from.
         void* number_place;
@@ -172,6 +188,8 @@ OBJECT* copy_member(OBJECT* from, void* place, COPY_PIECES& pieces) {
         }
         return copy;
     }
+    // (The room of a number that was not made goes back at once.)
+    if (number_beside(from)) small_pool_give(pieces.take(sizeof(BIG_INT)), sizeof(BIG_INT));
     const PAYLOAD_ROW* row = fast_paths_on ? payload_row_or_null(from->type) : nullptr;
     if (row == nullptr || !copies_as_payload(from, *row)) {
         try {
@@ -194,8 +212,12 @@ OBJECT* copy_member(OBJECT* from, void* place, COPY_PIECES& pieces) {
 }  // namespace
 
 MEMBER_TABLE* new_member_table(int slot_count) {
-    std::size_t bytes = table_bytes(slot_count);
-    return start_table(small_pool_take(bytes), bytes, slot_count);
+    std::size_t bytes = table_bytes(slot_count) + sizeof(PROTOTYPE_NOTES) + static_cast<std::size_t>(slot_count);
+    MEMBER_TABLE* table = start_table(small_pool_take(bytes), bytes, slot_count);
+    auto* notes = new (table->slots() + slot_count) PROTOTYPE_NOTES;
+    std::uninitialized_fill_n(notes->borrowed(), slot_count, false);
+    table->has_notes = true;
+    return table;
 }
 
 MEMBER_LIST* new_member_list(int count) { return start_list(small_pool_take(list_bytes(count)), count, true); }
@@ -214,10 +236,10 @@ namespace {
 void delete_table_members(void* item) {
     auto* table = static_cast<MEMBER_TABLE*>(item);
     for (int slot = 0; slot < table->slot_count; ++slot) {
-        if (table->borrowed != nullptr && table->borrowed[slot]) continue;
-        MEMBER_LIST* list = table->slots[slot].list;
+        if (table->is_borrowed(slot)) continue;
+        MEMBER_LIST* list = table->slots()[slot].list;
         if (list == nullptr) continue;
-        for (int index = 0; index < list->count; ++index) delete list->members[index];
+        for (int index = 0; index < list->count; ++index) delete list->members()[index];
         if (list->own_block) small_pool_give(list, list_bytes(list->count));
     }
     std::size_t bytes = table->block_bytes;
@@ -237,28 +259,17 @@ MEMBER_TABLE* copy_member_table(MEMBER_TABLE* source) {
     std::size_t bytes = copy_bytes(source);
     COPY_PIECES pieces(source, bytes);
     MEMBER_TABLE* table = start_copy(source, pieces.take(bytes), bytes);
-    int slot = 0;
-    int index = 0;
     try {
-        for (; slot < source->slot_count; ++slot) {
-            MEMBER_LIST* from = source->slots[slot].list;
+        for (int slot = 0; slot < source->slot_count; ++slot) {
+            MEMBER_LIST* from = source->slots()[slot].list;
             if (from == nullptr) continue;
-            OBJECT** members = table->slots[slot].list->members;
-            for (index = 0; index < from->count; ++index) {
-                if (from->members[index] != nullptr)
-                    members[index] = copy_member(from->members[index], pieces.take(sizeof(OBJECT)), pieces);
+            OBJECT** members = table->slots()[slot].list->members();
+            for (int index = 0; index < from->count; ++index) {
+                if (from->members()[index] != nullptr)
+                    members[index] = copy_member(from->members()[index], pieces.take(sizeof(OBJECT)), pieces);
             }
         }
     } catch (...) {
-        // The records of the member that failed went back with it; those of
-        // the members after it go back unused.
-        for (; slot < source->slot_count; ++slot, index = -1) {
-            const MEMBER_LIST* from = source->slots[slot].list;
-            if (from == nullptr) continue;
-            for (++index; index < from->count; ++index) {
-                if (from->members[index] != nullptr) pieces.pass_over(from->members[index]);
-            }
-        }
         release_member_table(table);  // what was copied before the failure
         throw;
     }
@@ -292,10 +303,10 @@ void push_members(INSTANCE_HEADER* header, std::vector<OBJECT*>& out) {
     MEMBER_TABLE* table = header ? header->members : nullptr;
     if (table == nullptr) return;
     for (int slot = table->slot_count - 1; slot >= 0; --slot) {
-        MEMBER_LIST* list = table->slots[slot].list;
+        MEMBER_LIST* list = table->slots()[slot].list;
         if (list == nullptr) continue;
         for (int index = list->count - 1; index >= 0; --index) {
-            if (list->members[index] != nullptr) out.push_back(list->members[index]);
+            if (list->members()[index] != nullptr) out.push_back(list->members()[index]);
         }
     }
 }
