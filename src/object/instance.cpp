@@ -76,6 +76,10 @@ bool number_beside(const OBJECT* member) {
 // over at the end of a block goes back as one of them.
 constexpr std::size_t MEMBER_ROOM = small_pool_room(sizeof(OBJECT));
 static_assert(small_pool_room(sizeof(BIG_INT)) == MEMBER_ROOM);
+constexpr std::size_t HEADER_ROOM = small_pool_room(sizeof(INSTANCE_HEADER));
+
+// The room of the header that a copy may have spare, right before it.
+void* spare_header_of(MEMBER_TABLE* table) { return reinterpret_cast<char*>(table) - HEADER_ROOM; }
 
 // The records of a copy of a table, cut one after the other from one block
 // (the table, then each member followed by its number where it has one
@@ -87,7 +91,7 @@ static_assert(small_pool_room(sizeof(BIG_INT)) == MEMBER_ROOM);
 class COPY_PIECES {
 public:
     COPY_PIECES(MEMBER_TABLE* source, std::size_t table_piece) {
-        std::size_t total = total_for(source, table_piece);
+        std::size_t total = HEADER_ROOM + total_for(source, table_piece);
         next_ = static_cast<char*>(small_pool_block_for(table_piece, total));
         // (What follows the table piece is a whole number of member rooms.)
         end_ = next_ != nullptr ? next_ + total : nullptr;
@@ -99,6 +103,15 @@ public:
     }
     COPY_PIECES(const COPY_PIECES&) = delete;
     COPY_PIECES& operator=(const COPY_PIECES&) = delete;
+
+    // The room of a header before the table, where the records are cut
+    // from a block; null otherwise.
+    void* take_spare_header() {
+        if (next_ == nullptr) return nullptr;
+        void* place = next_;
+        next_ += HEADER_ROOM;
+        return place;
+    }
 
     // The place of the next record; one of its own past the block's end
     // (the block is cut as a prototype stood at its first copy) or where
@@ -211,6 +224,12 @@ OBJECT* copy_member(OBJECT* from, void* place, COPY_PIECES& pieces) {
 
 }  // namespace
 
+INSTANCE_HEADER* new_header_for(MEMBER_TABLE* table, TREE_NODE* type) {
+    if (table == nullptr || !table->spare_header) return new INSTANCE_HEADER{nullptr, type};
+    table->spare_header = false;
+    return ::new (spare_header_of(table)) INSTANCE_HEADER{nullptr, type};
+}
+
 MEMBER_TABLE* new_member_table(int slot_count) {
     std::size_t bytes = table_bytes(slot_count) + sizeof(PROTOTYPE_NOTES) + static_cast<std::size_t>(slot_count);
     MEMBER_TABLE* table = start_table(small_pool_take(bytes), bytes, slot_count);
@@ -242,6 +261,7 @@ void delete_table_members(void* item) {
         for (int index = 0; index < list->count; ++index) delete list->members()[index];
         if (list->own_block) small_pool_give(list, list_bytes(list->count));
     }
+    if (table->spare_header) small_pool_give(spare_header_of(table), sizeof(INSTANCE_HEADER));
     std::size_t bytes = table->block_bytes;
     table->~MEMBER_TABLE();
     small_pool_give(table, bytes);
@@ -258,7 +278,10 @@ void release_member_table(MEMBER_TABLE* table) {
 MEMBER_TABLE* copy_member_table(MEMBER_TABLE* source) {
     std::size_t bytes = copy_bytes(source);
     COPY_PIECES pieces(source, bytes);
+    void* spare_header = pieces.take_spare_header();
     MEMBER_TABLE* table = start_copy(source, pieces.take(bytes), bytes);
+    // (The table is cut right after the header's room.)
+    table->spare_header = spare_header != nullptr;
     try {
         for (int slot = 0; slot < source->slot_count; ++slot) {
             MEMBER_LIST* from = source->slots()[slot].list;

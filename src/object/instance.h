@@ -56,7 +56,7 @@ struct MEMBER_TABLE {
     int slot_count = 0;
     // The size and the flags share one word: every instance has a table. A
     // block holds a type's slots and members, far below the limit.
-    std::uint32_t block_bytes : 29 = 0;  // the size of the block that the table heads
+    std::uint32_t block_bytes : 28 = 0;  // the size of the block that the table heads
     // The block holds the lists too (a copy): a copy of this table is a
     // block of the same size.
     bool lists_in_block : 1 = false;
@@ -66,6 +66,11 @@ struct MEMBER_TABLE {
     bool first_slot_fixed : 1 = false;
     // Only on prototypes: their notes (PROTOTYPE_NOTES) follow the slots.
     bool has_notes : 1 = false;
+    // Only on copies: the room of a header lies right before the table,
+    // still unused. The first header made for the table where it moves
+    // takes it (new_header_for), so that an instance that moved once (a
+    // function result stored into a list) is read from one place.
+    bool spare_header : 1 = false;
 
     // The slot_count slots follow the table in its block.
     MEMBER_SLOT* slots() { return reinterpret_cast<MEMBER_SLOT*>(this + 1); }
@@ -125,6 +130,10 @@ struct INSTANCE_HEADER {
     // prototype (eval/activation_frames.h); a value put into it clears it.
     bool unbuilt = false;
 };
+
+// A header of the type for an object that takes the table over: in the
+// table's spare room where it has one.
+INSTANCE_HEADER* new_header_for(MEMBER_TABLE* table, TREE_NODE* type);
 
 // A table of empty slots, for a prototype to fill slot by slot, with its
 // flags of borrowed slots all clear.
