@@ -10,6 +10,7 @@
 #include "object/payload.h"
 #include "object/payload_row.h"
 #include "number/big_int.h"
+#include "storage/value_list.h"
 
 namespace {
 
@@ -65,22 +66,30 @@ std::size_t copy_bytes(const MEMBER_TABLE* source) {
     return bytes;
 }
 
-// Whether a copy of the member may be a number beside it in the copy's
-// block: an int that nothing links to, copied as its number alone.
-bool number_beside(const OBJECT* member) {
-    return fast_paths_on && member->type == TYPE_LETTER::INT && member->links == nullptr &&
-           member->data.int_value != nullptr;
+// The payload that a copy of the member may have beside it in the copy's
+// block: the number of an int, the record of an empty list (what a type
+// declares, as a rule), of a member that nothing links to; NONE for every
+// other member.
+enum class PAYLOAD_BESIDE : char { NONE, NUMBER, LIST };
+PAYLOAD_BESIDE payload_beside(const OBJECT* member) {
+    if (!fast_paths_on || member->links != nullptr || member->data.word == nullptr) return PAYLOAD_BESIDE::NONE;
+    if (member->type == TYPE_LETTER::INT) return PAYLOAD_BESIDE::NUMBER;
+    if (member->type == TYPE_LETTER::LIST && member->data.list->count == 0) return PAYLOAD_BESIDE::LIST;
+    return PAYLOAD_BESIDE::NONE;
+}
+constexpr std::size_t payload_size(PAYLOAD_BESIDE payload) {
+    switch (payload) {
+    case PAYLOAD_BESIDE::NUMBER: return sizeof(BIG_INT);
+    case PAYLOAD_BESIDE::LIST: return sizeof(VALUE_LIST);
+    default: return 0;
+    }
 }
 
-// Members and numbers take the same room, so that any of the records left
-// over at the end of a block goes back as one of them.
 constexpr std::size_t MEMBER_ROOM = small_pool_room(sizeof(OBJECT));
-static_assert(small_pool_room(sizeof(BIG_INT)) == MEMBER_ROOM);
 constexpr std::size_t HEADER_ROOM = small_pool_room(sizeof(INSTANCE_HEADER));
 
 // The room of the header that a copy may have spare, right before it.
 void* spare_header_of(MEMBER_TABLE* table) { return reinterpret_cast<char*>(table) - HEADER_ROOM; }
-
 // The records of a copy of a table, cut one after the other from one block
 // (the table, then each member followed by its number where it has one
 // beside it), so that an instance lies in a few neighbouring cache lines
@@ -96,10 +105,11 @@ public:
         // (What follows the table piece is a whole number of member rooms.)
         end_ = next_ != nullptr ? next_ + total : nullptr;
     }
-    // The records not cut go back, each as a member's.
+    // The records not cut go back as one: their rooms, each at least a
+    // member's, add up to the room of a record of their total size.
     ~COPY_PIECES() {
-        for (; static_cast<std::size_t>(end_ - next_) >= MEMBER_ROOM; next_ += MEMBER_ROOM)
-            small_pool_give(next_, sizeof(OBJECT));
+        auto rest = static_cast<std::size_t>(end_ - next_);
+        if (rest >= MEMBER_ROOM) small_pool_give(next_, rest);
     }
     COPY_PIECES(const COPY_PIECES&) = delete;
     COPY_PIECES& operator=(const COPY_PIECES&) = delete;
@@ -135,7 +145,9 @@ private:
         if (notes != nullptr && notes->table_bytes == table_piece) return notes->copy_bytes;
         std::size_t total = small_pool_room(table_piece);
         source->all_members([&](const OBJECT* member) {
-            total += number_beside(member) ? 2 * MEMBER_ROOM : MEMBER_ROOM;
+            total += MEMBER_ROOM;
+            PAYLOAD_BESIDE payload = payload_beside(member);
+            if (payload != PAYLOAD_BESIDE::NONE) total += small_pool_room(payload_size(payload));
             return true;
         });
         if (notes != nullptr) {
@@ -180,19 +192,25 @@ bool copies_as_payload(OBJECT* member, const PAYLOAD_ROW& row) {
 // parts and walks them for links, which a member without parts does not
 // need. The place goes back to the pool if the copy fails.
 OBJECT* copy_member(OBJECT* from, void* place, COPY_PIECES& pieces) {
-    if (number_beside(from) && NESTING_GUARD::has_room(1)) {
-        // As the int row makes and copies it: a fresh int, its number
-        // without the text it may have been read from.
-        void* number_place;
+    PAYLOAD_BESIDE payload = payload_beside(from);
+    if (payload != PAYLOAD_BESIDE::NONE && NESTING_GUARD::has_room(1)) {
+        void* payload_place;
         try {
-            number_place = pieces.take(sizeof(BIG_INT));
+            payload_place = pieces.take(payload_size(payload));
         } catch (...) {
             small_pool_give(place, sizeof(OBJECT));
             throw;
         }
         auto* copy = ::new (place) OBJECT(OBJECT::EMPTY_ANY{});
-        copy->type = TYPE_LETTER::INT;
-        copy->data.int_value = ::new (number_place) BIG_INT();
+        copy->type = from->type;
+        if (payload == PAYLOAD_BESIDE::LIST) {
+            // An empty list copies as a new empty list.
+            copy->data.list = ::new (payload_place) VALUE_LIST();
+            return copy;
+        }
+        // As the int row makes and copies it: a fresh int, its number
+        // without the text it may have been read from.
+        copy->data.int_value = ::new (payload_place) BIG_INT();
         try {
             copy->data.int_value->copy_from(*from->data.int_value);
         } catch (...) {
@@ -201,8 +219,8 @@ OBJECT* copy_member(OBJECT* from, void* place, COPY_PIECES& pieces) {
         }
         return copy;
     }
-    // (The room of a number that was not made goes back at once.)
-    if (number_beside(from)) small_pool_give(pieces.take(sizeof(BIG_INT)), sizeof(BIG_INT));
+    // (The room of a payload that was not made goes back at once.)
+    if (payload != PAYLOAD_BESIDE::NONE) small_pool_give(pieces.take(payload_size(payload)), payload_size(payload));
     const PAYLOAD_ROW* row = fast_paths_on ? payload_row_or_null(from->type) : nullptr;
     if (row == nullptr || !copies_as_payload(from, *row)) {
         try {
