@@ -90,19 +90,19 @@ constexpr std::size_t HEADER_ROOM = small_pool_room(sizeof(INSTANCE_HEADER));
 
 // The room of the header that a copy may have spare, right before it.
 void* spare_header_of(MEMBER_TABLE* table) { return reinterpret_cast<char*>(table) - HEADER_ROOM; }
+
 // The records of a copy of a table, cut one after the other from one block
-// (the table, then each member followed by its number where it has one
-// beside it), so that an instance lies in a few neighbouring cache lines
-// instead of one place per member and number. Each record still goes back
-// to the pool on its own, by its own size: a member and its number die by
-// `delete` like any other, and a number may be replaced or taken over by
-// another object long before the table goes.
+// (the room of a header, the table, then each member followed by its
+// payload where it has one beside it), so that an instance lies in a few
+// neighbouring cache lines instead of one place per member and payload.
+// Each record still goes back to the pool on its own, by its own size: a
+// member and its payload die by `delete` like any other, and a payload may
+// be replaced or taken over by another object long before the table goes.
 class COPY_PIECES {
 public:
     COPY_PIECES(MEMBER_TABLE* source, std::size_t table_piece) {
         std::size_t total = HEADER_ROOM + total_for(source, table_piece);
         next_ = static_cast<char*>(small_pool_block_for(table_piece, total));
-        // (What follows the table piece is a whole number of member rooms.)
         end_ = next_ != nullptr ? next_ + total : nullptr;
     }
     // The records not cut go back as one: their rooms, each at least a
@@ -135,9 +135,9 @@ public:
     }
 
 private:
-    // The bytes of the records of a copy of the source, with room for the
-    // number of every member that may have one beside it (what is not used
-    // goes back). A prototype keeps its count: every instance of a program
+    // The bytes of the records of a copy of the source after the header's,
+    // with room for the payload of every member that may have one beside it
+    // (what is not used goes back). A prototype keeps its count: every instance of a program
     // is a copy of one, and the members of a prototype stay as they were
     // made.
     static std::size_t total_for(MEMBER_TABLE* source, std::size_t table_piece) {
