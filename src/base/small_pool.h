@@ -84,6 +84,26 @@ inline void small_pool_give(void* block, std::size_t size) noexcept {
 // The bytes a record of the size takes in the pool.
 constexpr std::size_t small_pool_room(std::size_t size) { return small_pool_class_size(small_pool_class(size)); }
 
+// A block for records side by side whose rooms (small_pool_room) sum to
+// `total`, among them one of `lead_size`, the record that the others belong
+// to; null where the records are better taken one by one: when they do not
+// fit one block, or when the lead record's class has a free block. Records
+// cut together go back apart, each to its own class, and a block is cut for
+// them only when they could not be had from there: a program that makes
+// and drops such records over and over then reuses what it dropped instead
+// of cutting new blocks every time. Dropped side by side and taken again in
+// the opposite order, they mostly come out side by side again.
+inline void* small_pool_block_for(std::size_t lead_size, std::size_t total) {
+#ifndef ZELNO_POOL_OFF
+    if (total <= SMALL_POOL_LIMIT && small_pool_lists[small_pool_class(lead_size)] == nullptr)
+        return small_pool_take(total);
+#else
+    static_cast<void>(lead_size);
+    static_cast<void>(total);
+#endif
+    return nullptr;
+}
+
 // Records side by side in one block, for records that are always read
 // together (a list node and its number; a hash entry, its key's text record
 // and the text): the later ones then mostly lie in the cache lines of the

@@ -33,13 +33,13 @@ std::vector<MEMBER_SITE>* member_sites = nullptr;
 bool find_member_place(MEMBER_TABLE* table, TREE_NODE* basic_type, const char* name, TREE_NODE* known_declaration,
                        MEMBER_PLACE& place) {
     for (int slot = 0; slot < table->slot_count; ++slot) {
-        TREE_NODE* slot_type = table->slots[slot].type;
+        TREE_NODE* slot_type = table->slots()[slot].type;
         if (basic_type != nullptr && slot_type != basic_type) continue;
         TREE_NODE* declaration = basic_type != nullptr && known_declaration != nullptr
                                      ? known_declaration
                                      : scope_variable(last_sequence_element(slot_type), name);
         if (declaration == nullptr) continue;
-        MEMBER_LIST* list = table->slots[slot].list;
+        MEMBER_LIST* list = table->slots()[slot].list;
         int index = declaration->member_index();
         if (list == nullptr || index < 0 || index >= list->count) {
             place.fixed = false;
@@ -69,7 +69,7 @@ REFUSABLE<OBJECT*> look_up_member(OBJECT* object, TREE_NODE* basic_type, const c
     MEMBER_TABLE* table = object->data.instance->members;
     if (!find_member_place(table, basic_type, name, known_declaration, place))
         return {nullptr, missing_member(object, basic_type, name, context)};
-    return {table->slots[place.slot].list->members[place.index], nullptr};
+    return {table->slots()[place.slot].list->members()[place.index], nullptr};
 }
 
 void keep_member_place(const OBJECT* instance, const TREE_NODE* basic_type, const TREE_NODE* name,

@@ -73,9 +73,9 @@ extern MEMBER_SITES kept_member_sites;
 [[gnu::always_inline]] inline OBJECT* member_at_site(const OBJECT* instance, const MEMBER_SITE& site) {
     const MEMBER_TABLE* table = instance->data.instance->members;
     if (static_cast<unsigned>(site.slot) >= static_cast<unsigned>(table->slot_count)) return nullptr;
-    const MEMBER_LIST* list = table->slots[site.slot].list;
+    const MEMBER_LIST* list = table->slots()[site.slot].list;
     if (list == nullptr || static_cast<unsigned>(site.index) >= static_cast<unsigned>(list->count)) return nullptr;
-    return list->members[site.index];
+    return list->members()[site.index];
 }
 
 // The member kept for the site, when the instance is of the type it was

@@ -202,7 +202,7 @@ bool fill_slot(MEMBER_SLOT& slot, TREE_NODE* slot_type) {
         NODE_LIST items;
         if (declaration->right != nullptr) collect_operands(declaration->right, NODE_OP::COMMA, items);
         for (TREE_NODE* item : items) {
-            slot.list->members[index++] = make_member(declaration->left, initial_argument(item));
+            slot.list->members()[index++] = make_member(declaration->left, initial_argument(item));
         }
         if (!is_fixed_member_type(declaration->left)) fixed = false;
     }
@@ -216,15 +216,14 @@ MEMBER_LIST* lendable_list(TREE_NODE* slot_type) {
     if (prototype_instance(slot_type) == nullptr || builds_in_progress.count(slot_type) != 0) return nullptr;
     MEMBER_TABLE* table = prototype_instance(slot_type)->data.instance->members;
     if (table == nullptr || !table->first_slot_fixed || table->slot_count == 0) return nullptr;
-    return table->slots[0].list;
+    return table->slots()[0].list;
 }
 
 // Puts the list lent by the slot type's prototype into the slot.
 void borrow_slot(MEMBER_TABLE* table, int index, MEMBER_LIST* list, TREE_NODE* slot_type) {
-    if (table->borrowed == nullptr) table->borrowed = std::make_unique<bool[]>(table->slot_count);
-    table->slots[index].list = list;
-    table->slots[index].type = slot_type;
-    table->borrowed[index] = true;
+    table->slots()[index].list = list;
+    table->slots()[index].type = slot_type;
+    table->mark_borrowed(index);
 }
 
 }  // namespace
@@ -288,7 +287,7 @@ void build_type_members(TREE_NODE* type) {
             borrow_slot(header->members, index, lent, slot_type);
             continue;
         }
-        bool fixed = fill_slot(header->members->slots[index], slot_type);
+        bool fixed = fill_slot(header->members->slots()[index], slot_type);
         if (index == 0) header->members->first_slot_fixed = fixed;
     }
 }

@@ -249,7 +249,7 @@ void OBJECT::steal_payload(OBJECT* source) {
     release(REFERRERS::KEEP);
     if (type == TYPE_LETTER::RELEASED_ANY) {
         type = upper_letter(c);
-        if (c == TYPE_LETTER::INSTANCE) data.instance = new INSTANCE_HEADER{};
+        if (c == TYPE_LETTER::INSTANCE) data.instance = new_header_for(members, nullptr);
     }
     if (c == TYPE_LETTER::INSTANCE) {
         data.instance->members = members;

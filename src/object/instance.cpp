@@ -9,6 +9,8 @@
 #include "object/object.h"
 #include "object/payload.h"
 #include "object/payload_row.h"
+#include "number/big_int.h"
+#include "storage/value_list.h"
 
 namespace {
 
@@ -28,8 +30,7 @@ constexpr std::size_t list_bytes(int count) {
 // A table with slot_count empty slots at the head of a block of `bytes`.
 MEMBER_TABLE* start_table(void* block, std::size_t bytes, int slot_count) {
     auto* table = new (block) MEMBER_TABLE;
-    table->slots = reinterpret_cast<MEMBER_SLOT*>(table + 1);
-    for (int slot = 0; slot < slot_count; ++slot) new (&table->slots[slot]) MEMBER_SLOT;
+    for (int slot = 0; slot < slot_count; ++slot) new (&table->slots()[slot]) MEMBER_SLOT;
     table->slot_count = slot_count;
     table->block_bytes = static_cast<std::uint32_t>(bytes);
     return table;
@@ -38,8 +39,7 @@ MEMBER_TABLE* start_table(void* block, std::size_t bytes, int slot_count) {
 // A list of `count` null members at `place`.
 MEMBER_LIST* start_list(void* place, int count, bool own_block) {
     auto* list = new (place) MEMBER_LIST;
-    list->members = reinterpret_cast<OBJECT**>(list + 1);
-    std::uninitialized_fill_n(list->members, count, nullptr);
+    std::uninitialized_fill_n(list->members(), count, nullptr);
     list->count = count;
     list->own_block = own_block;
     return list;
@@ -50,7 +50,7 @@ MEMBER_LIST* start_list(void* place, int count, bool own_block) {
 void queue_member_list(MEMBER_LIST* list) {
     if (list == nullptr) return;
     for (int index = 0; index < list->count; ++index) {
-        if (list->members[index] != nullptr) release_later(list->members[index], delete_member);
+        if (list->members()[index] != nullptr) release_later(list->members()[index], delete_member);
     }
     if (list->own_block) small_pool_give(list, list_bytes(list->count));
 }
@@ -61,22 +61,116 @@ std::size_t copy_bytes(const MEMBER_TABLE* source) {
     if (source->lists_in_block) return source->block_bytes;
     std::size_t bytes = table_bytes(source->slot_count);
     for (int slot = 0; slot < source->slot_count; ++slot) {
-        if (const MEMBER_LIST* list = source->slots[slot].list) bytes += list_bytes(list->count);
+        if (const MEMBER_LIST* list = source->slots()[slot].list) bytes += list_bytes(list->count);
     }
     return bytes;
 }
 
+// The payload that a copy of the member may have beside it in the copy's
+// block: the number of an int, the record of an empty list (what a type
+// declares, as a rule), of a member that nothing links to; NONE for every
+// other member.
+enum class PAYLOAD_BESIDE : char { NONE, NUMBER, LIST };
+PAYLOAD_BESIDE payload_beside(const OBJECT* member) {
+    if (!fast_paths_on || member->links != nullptr || member->data.word == nullptr) return PAYLOAD_BESIDE::NONE;
+    if (member->type == TYPE_LETTER::INT) return PAYLOAD_BESIDE::NUMBER;
+    if (member->type == TYPE_LETTER::LIST && member->data.list->count == 0) return PAYLOAD_BESIDE::LIST;
+    return PAYLOAD_BESIDE::NONE;
+}
+constexpr std::size_t payload_size(PAYLOAD_BESIDE payload) {
+    switch (payload) {
+    case PAYLOAD_BESIDE::NUMBER: return sizeof(BIG_INT);
+    case PAYLOAD_BESIDE::LIST: return sizeof(VALUE_LIST);
+    default: return 0;
+    }
+}
+
+constexpr std::size_t MEMBER_ROOM = small_pool_room(sizeof(OBJECT));
+constexpr std::size_t HEADER_ROOM = small_pool_room(sizeof(INSTANCE_HEADER));
+
+// The room of the header that a copy may have spare, right before it.
+void* spare_header_of(MEMBER_TABLE* table) { return reinterpret_cast<char*>(table) - HEADER_ROOM; }
+
+// The records of a copy of a table, cut one after the other from one block
+// (the room of a header, the table, then each member followed by its
+// payload where it has one beside it), so that an instance lies in a few
+// neighbouring cache lines instead of one place per member and payload.
+// Each record still goes back to the pool on its own, by its own size: a
+// member and its payload die by `delete` like any other, and a payload may
+// be replaced or taken over by another object long before the table goes.
+class COPY_PIECES {
+public:
+    COPY_PIECES(MEMBER_TABLE* source, std::size_t table_piece) {
+        std::size_t total = HEADER_ROOM + total_for(source, table_piece);
+        next_ = static_cast<char*>(small_pool_block_for(table_piece, total));
+        end_ = next_ != nullptr ? next_ + total : nullptr;
+    }
+    // The records not cut go back as one: their rooms, each at least a
+    // member's, add up to the room of a record of their total size.
+    ~COPY_PIECES() {
+        auto rest = static_cast<std::size_t>(end_ - next_);
+        if (rest >= MEMBER_ROOM) small_pool_give(next_, rest);
+    }
+    COPY_PIECES(const COPY_PIECES&) = delete;
+    COPY_PIECES& operator=(const COPY_PIECES&) = delete;
+
+    // The room of a header before the table, where the records are cut
+    // from a block; null otherwise.
+    void* take_spare_header() {
+        if (next_ == nullptr) return nullptr;
+        void* place = next_;
+        next_ += HEADER_ROOM;
+        return place;
+    }
+
+    // The place of the next record; one of its own past the block's end
+    // (the block is cut as a prototype stood at its first copy) or where
+    // the records are not cut from one.
+    void* take(std::size_t size) {
+        std::size_t room = small_pool_room(size);
+        if (static_cast<std::size_t>(end_ - next_) < room) return small_pool_take(size);
+        void* place = next_;
+        next_ += room;
+        return place;
+    }
+
+private:
+    // The bytes of the records of a copy of the source after the header's,
+    // with room for the payload of every member that may have one beside it
+    // (what is not used goes back). A prototype keeps its count: every instance of a program
+    // is a copy of one, and the members of a prototype stay as they were
+    // made.
+    static std::size_t total_for(MEMBER_TABLE* source, std::size_t table_piece) {
+        PROTOTYPE_NOTES* notes = prototype_notes(source);
+        if (notes != nullptr && notes->table_bytes == table_piece) return notes->copy_bytes;
+        std::size_t total = small_pool_room(table_piece);
+        source->all_members([&](const OBJECT* member) {
+            total += MEMBER_ROOM;
+            PAYLOAD_BESIDE payload = payload_beside(member);
+            if (payload != PAYLOAD_BESIDE::NONE) total += small_pool_room(payload_size(payload));
+            return true;
+        });
+        if (notes != nullptr) {
+            notes->table_bytes = static_cast<std::uint32_t>(table_piece);
+            notes->copy_bytes = static_cast<std::uint32_t>(total);
+        }
+        return total;
+    }
+
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+};
+
 // The empty shape of a copy: the source's slot types, and lists of null
 // members where the source has lists.
-MEMBER_TABLE* start_copy(const MEMBER_TABLE* source) {
-    std::size_t bytes = copy_bytes(source);
-    MEMBER_TABLE* table = start_table(small_pool_take(bytes), bytes, source->slot_count);
-    char* next = reinterpret_cast<char*>(table->slots + source->slot_count);
+MEMBER_TABLE* start_copy(const MEMBER_TABLE* source, void* block, std::size_t bytes) {
+    MEMBER_TABLE* table = start_table(block, bytes, source->slot_count);
+    char* next = reinterpret_cast<char*>(table->slots() + source->slot_count);
     for (int slot = 0; slot < source->slot_count; ++slot) {
-        table->slots[slot].type = source->slots[slot].type;
-        const MEMBER_LIST* from = source->slots[slot].list;
+        table->slots()[slot].type = source->slots()[slot].type;
+        const MEMBER_LIST* from = source->slots()[slot].list;
         if (from == nullptr) continue;
-        table->slots[slot].list = start_list(next, from->count, false);
+        table->slots()[slot].list = start_list(next, from->count, false);
         next += list_bytes(from->count);
     }
     table->lists_in_block = true;
@@ -93,13 +187,50 @@ bool copies_as_payload(OBJECT* member, const PAYLOAD_ROW& row) {
     return row.push_parts == nullptr || (member->type == TYPE_LETTER::LIST && row.is_empty(member));
 }
 
-// A copy of a member. Every instance of a program is made through here, and
-// the general copy of a value sets and clears marks on parts and walks them
-// for links, which a member without parts does not need.
-OBJECT* copy_member(OBJECT* from) {
+// A copy of a member at `place`. Every instance of a program is made
+// through here, and the general copy of a value sets and clears marks on
+// parts and walks them for links, which a member without parts does not
+// need. The place goes back to the pool if the copy fails.
+OBJECT* copy_member(OBJECT* from, void* place, COPY_PIECES& pieces) {
+    PAYLOAD_BESIDE payload = payload_beside(from);
+    if (payload != PAYLOAD_BESIDE::NONE && NESTING_GUARD::has_room(1)) {
+        void* payload_place;
+        try {
+            payload_place = pieces.take(payload_size(payload));
+        } catch (...) {
+            small_pool_give(place, sizeof(OBJECT));
+            throw;
+        }
+        auto* copy = ::new (place) OBJECT(OBJECT::EMPTY_ANY{});
+        copy->type = from->type;
+        if (payload == PAYLOAD_BESIDE::LIST) {
+            // An empty list copies as a new empty list.
+            copy->data.list = ::new (payload_place) VALUE_LIST();
+            return copy;
+        }
+        // As the int row makes and copies it: a fresh int, its number
+        // without the text it may have been read from.
+        copy->data.int_value = ::new (payload_place) BIG_INT();
+        try {
+            copy->data.int_value->copy_from(*from->data.int_value);
+        } catch (...) {
+            delete copy;
+            throw;
+        }
+        return copy;
+    }
+    // (The room of a payload that was not made goes back at once.)
+    if (payload != PAYLOAD_BESIDE::NONE) small_pool_give(pieces.take(payload_size(payload)), payload_size(payload));
     const PAYLOAD_ROW* row = fast_paths_on ? payload_row_or_null(from->type) : nullptr;
-    if (row == nullptr || !copies_as_payload(from, *row)) return new OBJECT(from);
-    auto* copy = new OBJECT(from->type);
+    if (row == nullptr || !copies_as_payload(from, *row)) {
+        try {
+            return ::new (place) OBJECT(from);
+        } catch (...) {
+            small_pool_give(place, sizeof(OBJECT));
+            throw;
+        }
+    }
+    auto* copy = ::new (place) OBJECT(from->type);
     try {
         row->copy(copy, from);
     } catch (...) {
@@ -111,9 +242,19 @@ OBJECT* copy_member(OBJECT* from) {
 
 }  // namespace
 
+INSTANCE_HEADER* new_header_for(MEMBER_TABLE* table, TREE_NODE* type) {
+    if (table == nullptr || !table->spare_header) return new INSTANCE_HEADER{nullptr, type};
+    table->spare_header = false;
+    return ::new (spare_header_of(table)) INSTANCE_HEADER{nullptr, type};
+}
+
 MEMBER_TABLE* new_member_table(int slot_count) {
-    std::size_t bytes = table_bytes(slot_count);
-    return start_table(small_pool_take(bytes), bytes, slot_count);
+    std::size_t bytes = table_bytes(slot_count) + sizeof(PROTOTYPE_NOTES) + static_cast<std::size_t>(slot_count);
+    MEMBER_TABLE* table = start_table(small_pool_take(bytes), bytes, slot_count);
+    auto* notes = new (table->slots() + slot_count) PROTOTYPE_NOTES;
+    std::uninitialized_fill_n(notes->borrowed(), slot_count, false);
+    table->has_notes = true;
+    return table;
 }
 
 MEMBER_LIST* new_member_list(int count) { return start_list(small_pool_take(list_bytes(count)), count, true); }
@@ -132,12 +273,13 @@ namespace {
 void delete_table_members(void* item) {
     auto* table = static_cast<MEMBER_TABLE*>(item);
     for (int slot = 0; slot < table->slot_count; ++slot) {
-        if (table->borrowed != nullptr && table->borrowed[slot]) continue;
-        MEMBER_LIST* list = table->slots[slot].list;
+        if (table->is_borrowed(slot)) continue;
+        MEMBER_LIST* list = table->slots()[slot].list;
         if (list == nullptr) continue;
-        for (int index = 0; index < list->count; ++index) delete list->members[index];
+        for (int index = 0; index < list->count; ++index) delete list->members()[index];
         if (list->own_block) small_pool_give(list, list_bytes(list->count));
     }
+    if (table->spare_header) small_pool_give(spare_header_of(table), sizeof(INSTANCE_HEADER));
     std::size_t bytes = table->block_bytes;
     table->~MEMBER_TABLE();
     small_pool_give(table, bytes);
@@ -152,14 +294,20 @@ void release_member_table(MEMBER_TABLE* table) {
 }
 
 MEMBER_TABLE* copy_member_table(MEMBER_TABLE* source) {
-    MEMBER_TABLE* table = start_copy(source);
+    std::size_t bytes = copy_bytes(source);
+    COPY_PIECES pieces(source, bytes);
+    void* spare_header = pieces.take_spare_header();
+    MEMBER_TABLE* table = start_copy(source, pieces.take(bytes), bytes);
+    // (The table is cut right after the header's room.)
+    table->spare_header = spare_header != nullptr;
     try {
         for (int slot = 0; slot < source->slot_count; ++slot) {
-            MEMBER_LIST* from = source->slots[slot].list;
+            MEMBER_LIST* from = source->slots()[slot].list;
             if (from == nullptr) continue;
-            OBJECT** members = table->slots[slot].list->members;
+            OBJECT** members = table->slots()[slot].list->members();
             for (int index = 0; index < from->count; ++index) {
-                if (from->members[index] != nullptr) members[index] = copy_member(from->members[index]);
+                if (from->members()[index] != nullptr)
+                    members[index] = copy_member(from->members()[index], pieces.take(sizeof(OBJECT)), pieces);
             }
         }
     } catch (...) {
@@ -196,10 +344,10 @@ void push_members(INSTANCE_HEADER* header, std::vector<OBJECT*>& out) {
     MEMBER_TABLE* table = header ? header->members : nullptr;
     if (table == nullptr) return;
     for (int slot = table->slot_count - 1; slot >= 0; --slot) {
-        MEMBER_LIST* list = table->slots[slot].list;
+        MEMBER_LIST* list = table->slots()[slot].list;
         if (list == nullptr) continue;
         for (int index = list->count - 1; index >= 0; --index) {
-            if (list->members[index] != nullptr) out.push_back(list->members[index]);
+            if (list->members()[index] != nullptr) out.push_back(list->members()[index]);
         }
     }
 }

@@ -74,16 +74,16 @@ bool members_equal(MEMBER_TABLE* a, MEMBER_TABLE* b) {
     if (a == nullptr || b == nullptr) return a == b;
     if (a->slot_count != b->slot_count) return false;
     for (int s = 0; s < a->slot_count; ++s) {
-        MEMBER_LIST* x = a->slots[s].list;
-        MEMBER_LIST* y = b->slots[s].list;
+        MEMBER_LIST* x = a->slots()[s].list;
+        MEMBER_LIST* y = b->slots()[s].list;
         if (x == nullptr || y == nullptr) {
             if (x != y) return false;
             continue;
         }
         if (x->count != y->count) return false;
         for (int m = 0; m < x->count; ++m) {
-            OBJECT* p = x->members[m];
-            OBJECT* q = y->members[m];
+            OBJECT* p = x->members()[m];
+            OBJECT* q = y->members()[m];
             if (p == nullptr || q == nullptr) {
                 if (p != q) return false;
             } else if (plain_value_pair(p, q)) {
@@ -104,11 +104,11 @@ bool first_members_differ(const OBJECT* x, const OBJECT* y) {
     const MEMBER_TABLE* a = x->data.instance->members;
     const MEMBER_TABLE* b = y->data.instance->members;
     if (a == nullptr || b == nullptr || a->slot_count != b->slot_count || a->slot_count == 0) return false;
-    const MEMBER_LIST* first = a->slots[0].list;
-    const MEMBER_LIST* second = b->slots[0].list;
+    const MEMBER_LIST* first = a->slots()[0].list;
+    const MEMBER_LIST* second = b->slots()[0].list;
     if (first == nullptr || second == nullptr || first->count != second->count || first->count == 0) return false;
-    OBJECT* p = first->members[0];
-    OBJECT* q = second->members[0];
+    OBJECT* p = first->members()[0];
+    OBJECT* q = second->members()[0];
     if (p == nullptr || q == nullptr) return false;
     // Two ints, the usual first members, compared without the payload
     // table: what plain_value_pair and the int row's equality ask.

@@ -38,10 +38,10 @@ void append_members(MEMBER_TABLE* table) {
     if (table != nullptr) {
         for (int slot = 0; slot < table->slot_count; ++slot) {
             if (slot > 0) output += ';';
-            MEMBER_LIST* list = table->slots[slot].list;
+            MEMBER_LIST* list = table->slots()[slot].list;
             for (int index = 0; list != nullptr && index < list->count; ++index) {
                 if (index > 0) output += ',';
-                if (list->members[index] != nullptr) append_object_text(list->members[index]);
+                if (list->members()[index] != nullptr) append_object_text(list->members()[index]);
             }
         }
     }

@@ -210,7 +210,7 @@ MEMBER_SLOT* INSTANCE_READER::slot_of(TREE_NODE* type) {
     MEMBER_TABLE* table = instance->data.instance->members;
     if (table == nullptr) return nullptr;
     for (int s = 0; s < table->slot_count; s++) {
-        if (table->slots[s].type == type) return &table->slots[s];
+        if (table->slots()[s].type == type) return &table->slots()[s];
     }
     return nullptr;
 }
@@ -223,7 +223,7 @@ OBJECT* member_named(MEMBER_SLOT* slot, const std::string& name) {
     if (declaration == nullptr) return nullptr;
     int index = declaration->member_index();
     if (index < 0 || index >= slot->list->count) return nullptr;
-    return slot->list->members[index];
+    return slot->list->members()[index];
 }
 
 const char* INSTANCE_READER::read_members(const STORED_TYPE& entry, MEMBER_SLOT* slot) {

@@ -104,10 +104,10 @@ struct TYPE_STEP {
 // Pushed last slot first, members reversed, so they are taken in order.
 void push_slots(MEMBER_TABLE* members, std::vector<TYPE_STEP>& pending) {
     for (int s = members->slot_count - 1; s >= 0; s--) {
-        MEMBER_SLOT& slot = members->slots[s];
+        MEMBER_SLOT& slot = members->slots()[s];
         if (slot.list != nullptr) {
             for (int m = slot.list->count - 1; m >= 0; m--) {
-                if (slot.list->members[m] != nullptr) pending.push_back({slot.list->members[m], nullptr});
+                if (slot.list->members()[m] != nullptr) pending.push_back({slot.list->members()[m], nullptr});
             }
         }
         pending.push_back({nullptr, &slot});
@@ -245,7 +245,7 @@ bool POUT_WRITER::write_instance(OBJECT* object) {
     append_int(members->slot_count);
     append_mark(POUT_MARK::MEMBERS_FOLLOW);
     for (int s = 0; s < members->slot_count; s++) {
-        MEMBER_SLOT& slot = members->slots[s];
+        MEMBER_SLOT& slot = members->slots()[s];
         append_int(table->index.at(slot.type));
         if (slot.list == nullptr) {
             append_mark(POUT_MARK::WITHOUT_MEMBERS);
@@ -253,7 +253,7 @@ bool POUT_WRITER::write_instance(OBJECT* object) {
         }
         append_mark(POUT_MARK::MEMBERS_FOLLOW);
         for (int m = 0; m < slot.list->count; m++) {
-            OBJECT* member = slot.list->members[m];
+            OBJECT* member = slot.list->members()[m];
             if (member == nullptr) {
                 append_lead(POUT_LEAD::UNDEFINED);
             } else if (!write(member)) {

@@ -54,10 +54,10 @@ void instance_contents(OBJECT* object, std::vector<OBJECT*>& out) {
     MEMBER_TABLE* table = object->data.instance->members;
     if (table == nullptr) return;
     for (int s = 0; s < table->slot_count; s++) {
-        MEMBER_LIST* list = table->slots[s].list;
+        MEMBER_LIST* list = table->slots()[s].list;
         if (list == nullptr) continue;
         for (int m = 0; m < list->count; m++) {
-            if (list->members[m] != nullptr) out.push_back(list->members[m]);
+            if (list->members()[m] != nullptr) out.push_back(list->members()[m]);
         }
     }
 }

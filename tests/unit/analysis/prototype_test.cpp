@@ -24,9 +24,9 @@ MEMBER_TABLE* members_of(TREE_NODE* type) {
 // The members of one slot as text: "letter=value" each, joined by " ".
 std::string slot_text(MEMBER_TABLE* table, int slot) {
     std::string text;
-    MEMBER_LIST* list = table->slots[slot].list;
+    MEMBER_LIST* list = table->slots()[slot].list;
     for (int i = 0; i < list->count; i++) {
-        OBJECT* member = list->members[i];
+        OBJECT* member = list->members()[i];
         if (!text.empty()) text += " ";
         text += type_letter_char(member->type);
         text += "=";
@@ -53,27 +53,26 @@ TEST(Prototypes, MembersHoldTheirInitialValues) {
     MEMBER_TABLE* table = members_of(p);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->slot_count, 1);
-    EXPECT_EQ(table->slots[0].type, p);
+    EXPECT_EQ(table->slots()[0].type, p);
     EXPECT_EQ(slot_text(table, 0), "i=5 s=a s= B=true c=q r=2.5");
     const char* names[] = {"x", "s", "t", "a", "c", "r"};
     for (int i = 0; i < 6; i++) EXPECT_EQ(member_index(p, names[i]), i) << names[i];
 
     MEMBER_TABLE* derived = members_of(q);
     ASSERT_EQ(derived->slot_count, 2);
-    EXPECT_EQ(derived->slots[0].type, q);
-    EXPECT_EQ(derived->slots[1].type, p);
+    EXPECT_EQ(derived->slots()[0].type, q);
+    EXPECT_EQ(derived->slots()[1].type, p);
     EXPECT_EQ(slot_text(derived, 0), "r=2 I=3 R=3 b=false");
     EXPECT_EQ(slot_text(derived, 1), slot_text(table, 0));
     // P's members come out the same whenever they are made: P's prototype
     // lends its list instead of Q's making it again.
-    ASSERT_NE(derived->borrowed, nullptr);
-    EXPECT_FALSE(derived->borrowed[0]);
-    EXPECT_TRUE(derived->borrowed[1]);
-    EXPECT_EQ(derived->slots[1].list, table->slots[0].list);
+    EXPECT_FALSE(derived->is_borrowed(0));
+    EXPECT_TRUE(derived->is_borrowed(1));
+    EXPECT_EQ(derived->slots()[1].list, table->slots()[0].list);
     // An instance gets new objects of its own, and no borrowed list.
     MEMBER_TABLE* instance = copy_member_table(derived);
-    EXPECT_EQ(instance->borrowed, nullptr);
-    EXPECT_NE(instance->slots[1].list->members[0], table->slots[0].list->members[0]);
+    EXPECT_FALSE(instance->is_borrowed(1));
+    EXPECT_NE(instance->slots()[1].list->members()[0], table->slots()[0].list->members()[0]);
     EXPECT_EQ(slot_text(instance, 1), slot_text(table, 0));
     release_member_table(instance);
 }
@@ -93,15 +92,14 @@ TEST(Prototypes, ASlotWithMembersCopiedFromAnotherPrototypeIsMadeAgain) {
     MEMBER_TABLE* r = members_of(defined_type(fixture.root(), "R"));
     MEMBER_TABLE* s = members_of(defined_type(fixture.root(), "S"));
     ASSERT_EQ(s->slot_count, 2);
-    EXPECT_TRUE(s->borrowed == nullptr || !s->borrowed[1]);
-    EXPECT_NE(s->slots[1].list, r->slots[0].list);
+    EXPECT_FALSE(s->is_borrowed(1));
+    EXPECT_NE(s->slots()[1].list, r->slots()[0].list);
     EXPECT_EQ(slot_text(s, 1), slot_text(r, 0));
     MEMBER_TABLE* m = members_of(defined_type(fixture.root(), "M"));
     MEMBER_TABLE* l = members_of(defined_type(fixture.root(), "L"));
     ASSERT_EQ(l->slot_count, 2);
-    ASSERT_NE(l->borrowed, nullptr);
-    EXPECT_TRUE(l->borrowed[1]);
-    EXPECT_EQ(l->slots[1].list, m->slots[0].list);
+    EXPECT_TRUE(l->is_borrowed(1));
+    EXPECT_EQ(l->slots()[1].list, m->slots()[0].list);
 }
 
 TEST(Prototypes, RecursiveMemberTypes) {
@@ -120,13 +118,13 @@ TEST(Prototypes, RecursiveMemberTypes) {
         EXPECT_EQ(defined_type(fixture.root(), f.type)->recursive_type, f.recursive) << f.type;
     }
     // A member of a recursive type stays an empty instance; others copy.
-    OBJECT* next = members_of(defined_type(fixture.root(), "N"))->slots[0].list->members[0];
+    OBJECT* next = members_of(defined_type(fixture.root(), "N"))->slots()[0].list->members()[0];
     EXPECT_EQ(next->data.instance->members, nullptr);
-    OBJECT* a = members_of(defined_type(fixture.root(), "D"))->slots[0].list->members[0];
+    OBJECT* a = members_of(defined_type(fixture.root(), "D"))->slots()[0].list->members()[0];
     EXPECT_EQ(a->data.instance->members, nullptr);
-    OBJECT* d = members_of(defined_type(fixture.root(), "E"))->slots[0].list->members[0];
+    OBJECT* d = members_of(defined_type(fixture.root(), "E"))->slots()[0].list->members()[0];
     ASSERT_NE(d->data.instance->members, nullptr);
-    EXPECT_EQ(d->data.instance->members->slots[0].type, defined_type(fixture.root(), "D"));
+    EXPECT_EQ(d->data.instance->members->slots()[0].type, defined_type(fixture.root(), "D"));
 }
 
 TEST(Prototypes, RecursionIsJudgedByDefinitionsNotNames) {
@@ -138,9 +136,9 @@ TEST(Prototypes, RecursionIsJudgedByDefinitionsNotNames) {
     TREE_NODE* outer = defined_type(fixture.root(), "O");
     EXPECT_FALSE(root_x->recursive_type);
     EXPECT_FALSE(outer->recursive_type);
-    OBJECT* o = members_of(root_x)->slots[0].list->members[0];
+    OBJECT* o = members_of(root_x)->slots()[0].list->members()[0];
     ASSERT_NE(o->data.instance->members, nullptr);
-    OBJECT* x = o->data.instance->members->slots[0].list->members[0];
+    OBJECT* x = o->data.instance->members->slots()[0].list->members()[0];
     ASSERT_NE(x->data.instance->members, nullptr);
     EXPECT_EQ(slot_text(x->data.instance->members, 0), "i=");
 }
@@ -153,7 +151,7 @@ TEST(Prototypes, OnlyDeclarationsGiveMembers) {
                         "bigtype Z {proc m {int q}};"),
         "");
     EXPECT_EQ(slot_text(members_of(defined_type(fixture.root(), "T")), 0), "i= s=");
-    EXPECT_EQ(members_of(defined_type(fixture.root(), "Z"))->slots[0].list->count, 0);
+    EXPECT_EQ(members_of(defined_type(fixture.root(), "Z"))->slots()[0].list->count, 0);
 }
 
 TEST(Prototypes, InstancesReachTheirMembersByName) {

@@ -39,8 +39,8 @@ struct PROGRAM {
         OBJECT* prototype = make_prototype(point);
         prototype->data.instance->type = point;
         MEMBER_TABLE* table = new_member_table(2);
-        table->slots[0] = member_slot(point, "1", "4");
-        table->slots[1] = member_slot(base, "2", "3");
+        table->slots()[0] = member_slot(point, "1", "4");
+        table->slots()[1] = member_slot(base, "2", "3");
         prototype->data.instance->members = table;
     }
     ~PROGRAM() { delete root; }
@@ -49,8 +49,8 @@ struct PROGRAM {
         MEMBER_SLOT slot;
         slot.type = type;
         slot.list = new_member_list(2);
-        slot.list->members[0] = make_int(first).release();
-        slot.list->members[1] = make_int(second).release();
+        slot.list->members()[0] = make_int(first).release();
+        slot.list->members()[1] = make_int(second).release();
         return slot;
     }
 
@@ -116,17 +116,19 @@ TREE_NODE* define_node_type(PROGRAM& program) {
     OBJECT* prototype = make_prototype(node_type);
     prototype->data.instance->type = node_type;
     MEMBER_TABLE* table = new_member_table(1);
-    table->slots[0].type = node_type;
-    table->slots[0].list = new_member_list(2);
-    table->slots[0].list->members[0] = make_int("1").release();
+    table->slots()[0].type = node_type;
+    table->slots()[0].list = new_member_list(2);
+    table->slots()[0].list->members()[0] = make_int("1").release();
     OBJECT* next = new OBJECT(TYPE_LETTER::INSTANCE);
     next->data.instance->type = node_type;
-    table->slots[0].list->members[1] = next;
+    table->slots()[0].list->members()[1] = next;
     prototype->data.instance->members = table;
     return node_type;
 }
 
-OBJECT* member(OBJECT* instance, int index) { return instance->data.instance->members->slots[0].list->members[index]; }
+OBJECT* member(OBJECT* instance, int index) {
+    return instance->data.instance->members->slots()[0].list->members()[index];
+}
 
 TEST(BlockVariables, EveryActivationGetsFreshVariables) {
     PROGRAM program;
@@ -184,7 +186,7 @@ TEST(BlockVariables, AUserTypeVariableIsAnIndependentCopyOfThePrototype) {
     EXPECT_EQ(text_of(first), "<1,4;2,3>");
     EXPECT_TRUE(first->is_empty());
     MEMBER_TABLE* table = first->data.instance->members;
-    table->slots[0].list->members[0]->data.int_value->assign(BIG_INT("9"));
+    table->slots()[0].list->members()[0]->data.int_value->assign(BIG_INT("9"));
     EXPECT_EQ(text_of(first), "<9,4;2,3>");
     EXPECT_FALSE(first->is_empty());
     EXPECT_EQ(text_of(second), "<1,4;2,3>");
@@ -302,7 +304,7 @@ TEST(MemberAccess, FoundInTheTypeFirstOrInTheNamedBasicType) {
     // Through a reference, one step.
     OBJECT ref(point, ASSIGN::REFERENCE);
     EXPECT_EQ(access_attribute(&ref, nullptr, "b", program.root).value,
-              point->data.instance->members->slots[0].list->members[1]);
+              point->data.instance->members->slots()[0].list->members()[1]);
     activation.reset();
 }
 

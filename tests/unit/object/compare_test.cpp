@@ -237,8 +237,8 @@ TEST(ObjectsEqual, DeepNestingStopsWithStackOverflow) {
 OWNED make_instance(const std::vector<OBJECT*>& members, std::uintptr_t type_tag) {
     auto instance = std::make_unique<OBJECT>(TYPE_LETTER::INSTANCE);
     MEMBER_TABLE* table = new_member_table(1);
-    table->slots[0].list = new_member_list(static_cast<int>(members.size()));
-    for (std::size_t i = 0; i < members.size(); ++i) table->slots[0].list->members[i] = new OBJECT(members[i]);
+    table->slots()[0].list = new_member_list(static_cast<int>(members.size()));
+    for (std::size_t i = 0; i < members.size(); ++i) table->slots()[0].list->members()[i] = new OBJECT(members[i]);
     instance->data.instance->members = table;
     instance->data.instance->type = reinterpret_cast<TREE_NODE*>(type_tag);
     return instance;
@@ -268,8 +268,8 @@ TEST(ObjectsEqual, TargetsOfOutsideLinksKeepNoPartner) {
     auto b = make_instance({one.get(), two.get()}, 0x10);
     auto c = make_instance({two.get(), two.get()}, 0x10);
     auto plain = make_instance({one.get(), two.get()}, 0x10);
-    OBJECT* a_first = a->data.instance->members->slots[0].list->members[0];
-    OBJECT* b_second = b->data.instance->members->slots[0].list->members[1];
+    OBJECT* a_first = a->data.instance->members->slots()[0].list->members()[0];
+    OBJECT* b_second = b->data.instance->members->slots()[0].list->members()[1];
     OBJECT to_a(TYPE_LETTER::ANY);
     OBJECT to_b(TYPE_LETTER::ANY);
     ASSERT_EQ(to_a.assign(a_first, ASSIGN::REFERENCE), nullptr);
