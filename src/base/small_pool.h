@@ -107,21 +107,27 @@ inline void* small_pool_block_for(std::size_t lead_size, std::size_t total) {
 // Records side by side in one block, for records that are always read
 // together (a list node and its number; a hash entry, its key's text record
 // and the text): the later ones then mostly lie in the cache lines of the
-// first. Their rooms (small_pool_room) must sum to at most SMALL_POOL_LIMIT.
-// Each record is given back on its own, by its own size, as if taken alone;
-// the block they came from is never given back whole, so a slab that held
-// such records is never trimmed. The places go to `places`, in order.
+// first. Their rooms (small_pool_room) must sum to at most SMALL_POOL_LIMIT;
+// the first is the lead record (small_pool_block_for). Each record is given
+// back on its own, by its own size, as if taken alone; the block they came
+// from is never given back whole, so a slab that held such records is never
+// trimmed. The places go to `places`, in order. Where the lead record's
+// class has a free block, each record is taken from its own class: a
+// program that fills and empties a list over and over reuses what it
+// dropped instead of cutting new blocks every round.
 template <std::size_t N>
 void small_pool_take_together(const std::size_t (&sizes)[N], void* (&places)[N]) {
 #ifndef ZELNO_POOL_OFF
     std::size_t total = 0;
     for (std::size_t size : sizes) total += small_pool_room(size);
-    char* block = static_cast<char*>(small_pool_take(total));
-    for (std::size_t i = 0; i < N; ++i) {
-        places[i] = block;
-        block += small_pool_room(sizes[i]);
+    if (char* block = static_cast<char*>(small_pool_block_for(sizes[0], total))) {
+        for (std::size_t i = 0; i < N; ++i) {
+            places[i] = block;
+            block += small_pool_room(sizes[i]);
+        }
+        return;
     }
-#else
+#endif
     std::size_t taken = 0;
     try {
         for (; taken < N; ++taken) places[taken] = small_pool_take(sizes[taken]);
@@ -132,7 +138,6 @@ void small_pool_take_together(const std::size_t (&sizes)[N], void* (&places)[N])
         }
         throw;
     }
-#endif
 }
 
 // Put into a class to draw its instances from the pool.
