@@ -293,7 +293,9 @@ bool direct_char_operand(TREE_NODE* node, char& c, const CALL_ARG& context) {
 
 bool direct_truth(TREE_NODE* node, bool& truth, const CALL_ARG& context) {
     if (!fast_paths_on || node == nullptr) return false;
-    if (node->eval_handler != EVAL_HANDLER::eval_not) return member_element_truth(node, context, truth);
+    if (node->eval_handler != EVAL_HANDLER::eval_not) {
+        return method_truth_in_place(node, context, truth) || member_element_truth(node, context, truth);
+    }
     if (argument_cache_depth(node) != 0 || !direct_truth(node->right, truth, context)) return false;
     truth = !truth;
     return true;

@@ -21,6 +21,7 @@
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "eval/member_access.h"
+#include "eval/method_handlers.h"
 #include "eval/value_watches.h"
 #include "object/instance.h"
 #include "object/object.h"
@@ -234,6 +235,7 @@ namespace {
         run_iteration_member(member, call, receiver, letter, context, values);
         return;
     }
+    if (run_in_place_method(call, receiver, letter, values)) return;
     if (values != nullptr && element_read_into(call, receiver, context, *values)) return;
     run_builtin_method(call, receiver, values, context, refusal_node);
 }
@@ -266,6 +268,21 @@ namespace {
     CALL_OUTCOME outcome = perform_call(call, receiver, nullptr, true, values, nullptr, context, false);
     if (!outcome.answered) refuse(refusal_node, outcome.unanswered.text());
     return true;
+}
+
+bool method_truth_in_place(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
+    if (!is_member_handler(member->eval_handler) || member->op != NODE_OP::MEMBER) return false;
+    TREE_NODE* call = member->right;
+    if (call == nullptr || !call->is_call()) return false;
+    CALL_ARG holder;
+    if (!variable_or_member_in_place(member->left, context, holder)) return false;
+    // What member_call_on_variable makes of the holder.
+    OBJECT* object = holder.object->follow_alias_chain();
+    TYPE_LETTER letter = lower_letter(object->final_target()->type);
+    if (letter == TYPE_LETTER::INSTANCE) return false;
+    const IN_PLACE_METHOD* method = in_place_method(call, letter, IN_PLACE_FORM::TRUTH);
+    return method != nullptr &&
+           method->run(*method, CALL_ARG(object, receiver_mode(object, holder.mode), false), truth);
 }
 
 void TREE_NODE::eval_member_named(const CALL_ARG& context, RESULT_LIST& values) {

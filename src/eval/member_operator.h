@@ -164,3 +164,9 @@ PASS receiver_mode(OBJECT* object, PASS mode);
  */
 bool member_call_on_variable(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST* values, TREE_NODE* refusal_node,
                              WORD_RESULT* word = nullptr);
+
+// A member node `x.name()` whose left side member_call_on_variable reads,
+// and whose call a method of the receiver's type answers with a truth in
+// place (eval/builtin_method_call.h): that truth, in `truth`. False, with
+// nothing done, for every other node and where the method declines.
+bool method_truth_in_place(TREE_NODE* member, const CALL_ARG& context, bool& truth);

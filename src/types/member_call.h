@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "eval/call_args.h"
 #include "eval/object_checks.h"
+#include "front/display.h"
 #include "front/tree_node.h"
 #include "object/object.h"
 #include "types/latest_call_name.h"
@@ -40,6 +41,24 @@ struct MEMBER_CALL {
     // The value of argument i as the argument checks see it.
     OBJECT* arg(int i) const { return argument_value(args, i); }
 };
+
+// Whether the strict check_mutable lets the receiver of a procedure change
+// without a word: the methods that run in place decline where it would
+// refuse (or would look further, at an input object), and the handler then
+// reports.
+inline bool plainly_mutable(CALL_ARG receiver) {
+    if (is_constant_mode(receiver.mode) || receiver.mode == PASS::VARIABLE_INPUT) return false;
+    return !reaches_hash_key(receiver.object, KEY_PATH::THROUGH_REFERENCE);
+}
+
+// The receiver's value when it is of the type with the lower-case letter
+// and has a value (with `not_empty` not the empty value of its type), as
+// MEMBER_CALL::receiver_value passes it; null where that would refuse.
+inline OBJECT* plain_receiver_value(CALL_ARG receiver, TYPE_LETTER letter, bool not_empty) {
+    OBJECT* value = receiver.object->follow_alias_chain_then_reference();
+    if (lower_letter(value->type) != letter || !value->is_defined()) return nullptr;
+    return not_empty && value->is_empty() ? nullptr : value;
+}
 
 struct MEMBER_METHOD;
 
