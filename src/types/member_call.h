@@ -48,15 +48,20 @@ struct MEMBER_CALL {
 // reports.
 inline bool plainly_mutable(CALL_ARG receiver) {
     if (is_constant_mode(receiver.mode) || receiver.mode == PASS::VARIABLE_INPUT) return false;
-    return !reaches_hash_key(receiver.object, KEY_PATH::THROUGH_REFERENCE);
+    // The usual receiver, no key and no link, needs no look along a chain.
+    OBJECT* object = receiver.object;
+    if (object->hash_key == 0 && !is_link_letter(object->type)) return true;
+    return !reaches_hash_key(object, KEY_PATH::THROUGH_REFERENCE);
 }
 
-// The receiver's value when it is of the type with the lower-case letter
-// and has a value (with `not_empty` not the empty value of its type), as
-// MEMBER_CALL::receiver_value passes it; null where that would refuse.
+// The receiver's value when it is of the value type (no link, `any` or
+// instance) with the lower-case letter and has a value (with `not_empty`
+// not the empty value of its type), as MEMBER_CALL::receiver_value passes
+// it; null where that would refuse.
 inline OBJECT* plain_receiver_value(CALL_ARG receiver, TYPE_LETTER letter, bool not_empty) {
     OBJECT* value = receiver.object->follow_alias_chain_then_reference();
-    if (lower_letter(value->type) != letter || !value->is_defined()) return nullptr;
+    // Such a type's value is defined when it has its payload.
+    if (lower_letter(value->type) != letter || value->data.word == nullptr) return nullptr;
     return not_empty && value->is_empty() ? nullptr : value;
 }
 
