@@ -270,8 +270,8 @@ namespace {
     return true;
 }
 
-bool method_truth_in_place(TREE_NODE* member, const CALL_ARG& context, bool& truth) {
-    if (!is_member_handler(member->eval_handler) || member->op != NODE_OP::MEMBER) return false;
+bool method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form, bool& truth) {
+    if (!fast_paths_on || member->op != NODE_OP::MEMBER) return false;
     TREE_NODE* call = member->right;
     if (call == nullptr || !call->is_call()) return false;
     CALL_ARG holder;
@@ -280,7 +280,7 @@ bool method_truth_in_place(TREE_NODE* member, const CALL_ARG& context, bool& tru
     OBJECT* object = holder.object->follow_alias_chain();
     TYPE_LETTER letter = lower_letter(object->final_target()->type);
     if (letter == TYPE_LETTER::INSTANCE) return false;
-    const IN_PLACE_METHOD* method = in_place_method(call, letter, IN_PLACE_FORM::TRUTH);
+    const IN_PLACE_METHOD* method = in_place_method(call, letter, form);
     return method != nullptr &&
            method->run(*method, CALL_ARG(object, receiver_mode(object, holder.mode), false), truth);
 }

@@ -16,6 +16,7 @@ class BIG_INT;
 class NODE_LIST;
 struct WORD_RESULT;
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
+enum class IN_PLACE_FORM : char;
 
 /*
  * The state of one run of a member node.
@@ -166,7 +167,10 @@ bool member_call_on_variable(TREE_NODE* member, const CALL_ARG& context, RESULT_
                              WORD_RESULT* word = nullptr);
 
 // A member node `x.name()` whose left side member_call_on_variable reads,
-// and whose call a method of the receiver's type answers with a truth in
-// place (eval/builtin_method_call.h): that truth, in `truth`. False, with
-// nothing done, for every other node and where the method declines.
-bool method_truth_in_place(TREE_NODE* member, const CALL_ARG& context, bool& truth);
+// and whose call a method of the receiver's type answers in place in the
+// form given (eval/builtin_method_call.h): the method run, and a truth in
+// `truth`. False, with nothing done, for every other node, where the
+// method declines and with the fast paths off. The member node of a
+// statement is the statement itself; an expression's is one that its first
+// run bound (is_member_handler).
+bool method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form, bool& truth);
