@@ -148,7 +148,7 @@ namespace {
 // type's finder asked and the answer remembered.
 [[gnu::noinline]] const IN_PLACE_METHOD* find_in_place_method(TREE_NODE* call, TYPE_LETTER letter, IN_PLACE_FORM form) {
     IN_PLACE_FINDER finder = method_handlers_of(letter).in_place;
-    const IN_PLACE_METHOD* found = finder != nullptr ? finder(call->text, form) : nullptr;
+    const IN_PLACE_METHOD* found = finder != nullptr && call->text != nullptr ? finder(call->text, form) : nullptr;
     if (BUILTIN_CALL_SITE* site = builtin_call_site(call)) {
         site->in_place = found;
         site->in_place_receiver = letter;
@@ -160,7 +160,9 @@ namespace {
 }  // namespace
 
 const IN_PLACE_METHOD* in_place_method(TREE_NODE* call, TYPE_LETTER letter, IN_PLACE_FORM form) {
-    if (call->text == nullptr || !argument_nodes_give_no_values(*argument_nodes_of(call->left))) return nullptr;
+    // What argument_nodes_give_no_values checks beyond the written form.
+    const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
+    if (nodes->count != 0 && !argument_nodes_give_no_values(*nodes)) return nullptr;
     const BUILTIN_CALL_SITE* site = existing_builtin_call_site(call);
     if (site != nullptr && site->in_place_receiver == letter && site->in_place_form == form) return site->in_place;
     return find_in_place_method(call, letter, form);

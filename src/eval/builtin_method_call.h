@@ -2,10 +2,11 @@
 // receiver.name(...), which nothing the program defines answers first.
 #pragma once
 
+#include "front/node_list.h"
+#include "front/tree_node.h"
 #include "object/call_arg.h"
 
 struct IN_PLACE_METHOD;
-struct TREE_NODE;
 enum class IN_PLACE_FORM : char;
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
@@ -20,15 +21,27 @@ enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h
 void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results, CALL_ARG context,
                         TREE_NODE* refusal_node);
 
-// The method that runs in place (eval/method_handlers.h) which the call
-// names on a receiver whose held type is `letter`, in the form given; null
-// for a call with values and where the type has no such method. The call's
+// The method that runs in place (eval/method_handlers.h) which the call,
+// written without values (written_without_values), names on a receiver
+// whose held type is `letter`, in the form given; null where the type has
+// no such method and while the empty argument node holds values. The call's
 // site remembers the answer for the receiver's type and the form.
 const IN_PLACE_METHOD* in_place_method(TREE_NODE* call, TYPE_LETTER letter, IN_PLACE_FORM form);
 
-// receiver.name() run in place, on a receiver (after its alias chain) of
+// receiver.name(), written without values, run in place, on a receiver (after its alias chain) of
 // the held type `letter`: a procedure when `results` is null, else a truth
 // appended as the handler appends it. False, with nothing done, where no
 // method runs in place or it declines; the caller then goes on to
 // run_builtin_method.
 bool run_in_place_method(TREE_NODE* call, CALL_ARG receiver, TYPE_LETTER letter, RESULT_LIST* results);
+
+// Whether the call is written without values, `name()`, by argument nodes
+// already made: a cheap test before a method that runs in place is looked
+// for, which checks the nodes fully.
+inline bool written_without_values(const TREE_NODE* call) {
+    const FIXED_NODE_LIST* nodes = call->left != nullptr ? call->left->argument_nodes() : nullptr;
+    if (nodes == nullptr) return false;
+    if (nodes->count == 0) return true;
+    const TREE_NODE* only = nodes->head->node;
+    return nodes->count == 1 && only->is_empty_node() && only->bracket_kind == BRACKET_KIND::PLAIN;
+}

@@ -295,7 +295,10 @@ bool direct_char_operand(TREE_NODE* node, char& c, const CALL_ARG& context) {
 bool direct_truth(TREE_NODE* node, bool& truth, const CALL_ARG& context) {
     if (!fast_paths_on || node == nullptr) return false;
     if (node->eval_handler != EVAL_HANDLER::eval_not) {
-        if (is_member_handler(node->eval_handler) && method_in_place(node, context, IN_PLACE_FORM::TRUTH, truth))
+        // A call of a method is bound to the general way; an element read
+        // to a form of its own.
+        if (node->eval_handler == EVAL_HANDLER::eval_member_general &&
+            method_in_place(node, context, IN_PLACE_FORM::TRUTH, truth) == IN_PLACE_RUN::DONE)
             return true;
         return member_element_truth(node, context, truth);
     }

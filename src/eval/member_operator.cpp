@@ -235,8 +235,8 @@ namespace {
         run_iteration_member(member, call, receiver, letter, context, values);
         return;
     }
-    if (run_in_place_method(call, receiver, letter, values)) return;
     if (values != nullptr && element_read_into(call, receiver, context, *values)) return;
+    if (written_without_values(call) && run_in_place_method(call, receiver, letter, values)) return;
     run_builtin_method(call, receiver, values, context, refusal_node);
 }
 
@@ -270,19 +270,21 @@ namespace {
     return true;
 }
 
-bool method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form, bool& truth) {
-    if (!fast_paths_on || member->op != NODE_OP::MEMBER) return false;
+IN_PLACE_RUN method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form, bool& truth) {
+    if (!fast_paths_on || member->op != NODE_OP::MEMBER) return IN_PLACE_RUN::DECLINED;
     TREE_NODE* call = member->right;
-    if (call == nullptr || !call->is_call()) return false;
+    if (call == nullptr || !call->is_call() || !written_without_values(call)) return IN_PLACE_RUN::DECLINED;
     CALL_ARG holder;
-    if (!variable_or_member_in_place(member->left, context, holder)) return false;
-    // What member_call_on_variable makes of the holder.
+    if (!variable_or_member_in_place(member->left, context, holder)) return IN_PLACE_RUN::DECLINED;
+    // What member_call_on_variable makes of the holder; the usual receiver,
+    // no link, ends its chain itself.
     OBJECT* object = holder.object->follow_alias_chain();
-    TYPE_LETTER letter = lower_letter(object->final_target()->type);
-    if (letter == TYPE_LETTER::INSTANCE) return false;
+    TYPE_LETTER letter = lower_letter((is_link_letter(object->type) ? object->final_target() : object)->type);
+    if (letter == TYPE_LETTER::INSTANCE) return IN_PLACE_RUN::NO_METHOD;
     const IN_PLACE_METHOD* method = in_place_method(call, letter, form);
-    return method != nullptr &&
-           method->run(*method, CALL_ARG(object, receiver_mode(object, holder.mode), false), truth);
+    if (method == nullptr) return IN_PLACE_RUN::NO_METHOD;
+    bool done = method->run(*method, CALL_ARG(object, receiver_mode(object, holder.mode), false), truth);
+    return done ? IN_PLACE_RUN::DONE : IN_PLACE_RUN::DECLINED;
 }
 
 void TREE_NODE::eval_member_named(const CALL_ARG& context, RESULT_LIST& values) {

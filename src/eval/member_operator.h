@@ -166,11 +166,15 @@ PASS receiver_mode(OBJECT* object, PASS mode);
 bool member_call_on_variable(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST* values, TREE_NODE* refusal_node,
                              WORD_RESULT* word = nullptr);
 
+// What method_in_place did: ran the method; declined, with nothing done;
+// or found that the receiver's type has no such method.
+enum class IN_PLACE_RUN : char { DONE, DECLINED, NO_METHOD };
+
 // A member node `x.name()` whose left side member_call_on_variable reads,
 // and whose call a method of the receiver's type answers in place in the
 // form given (eval/builtin_method_call.h): the method run, and a truth in
-// `truth`. False, with nothing done, for every other node, where the
-// method declines and with the fast paths off. The member node of a
-// statement is the statement itself; an expression's is one that its first
-// run bound (is_member_handler).
-bool method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form, bool& truth);
+// `truth`. Nothing is done for every other node, where the method
+// declines and with the fast paths off. The member node of a statement is
+// the statement itself; an expression's is one that its first run bound
+// (is_member_handler).
+IN_PLACE_RUN method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form, bool& truth);

@@ -7,6 +7,7 @@
 #include "base/fast_paths.h"
 #include "base/messages.h"
 #include "eval/arg_cache.h"
+#include "eval/builtin_method_call.h"
 #include "eval/element_access.h"
 #include "eval/member_operator.h"
 #include "eval/method_handlers.h"
@@ -88,10 +89,10 @@ bool calls_without_values(TREE_NODE* statement) {
     if (statement->op != NODE_OP::MEMBER || statement->left == nullptr || call == nullptr || !call->is_call() ||
         call->left == nullptr)
         return false;
-    // The empty node's handler is bound on its first run, after this.
-    const FIXED_NODE_LIST* nodes = argument_nodes_of(call->left);
-    return nodes->count == 0 || (nodes->count == 1 && nodes->head->node->is_empty_node() &&
-                                 nodes->head->node->bracket_kind == BRACKET_KIND::PLAIN);
+    // The nodes made now; the empty node's handler is bound on its first
+    // run, after this.
+    argument_nodes_of(call->left);
+    return written_without_values(call);
 }
 
 // The handler that fits the statement's shape, by its tree alone: a form
@@ -126,7 +127,12 @@ void TREE_NODE::stmt_member(const CALL_ARG& context) {
 
 void TREE_NODE::stmt_method_in_place(const CALL_ARG& context) {
     bool unused;
-    if (!method_in_place(this, context, IN_PLACE_FORM::PROCEDURE, unused)) stmt_member_general(context);
+    IN_PLACE_RUN run = method_in_place(this, context, IN_PLACE_FORM::PROCEDURE, unused);
+    if (run == IN_PLACE_RUN::DONE) return;
+    // A receiver whose type has no such method leaves the statement to the
+    // general way from now on, which answers it as well.
+    if (run == IN_PLACE_RUN::NO_METHOD) stmt_handler = STMT_HANDLER::stmt_member_general;
+    stmt_member_general(context);
 }
 
 void TREE_NODE::stmt_list_append(const CALL_ARG& context) {

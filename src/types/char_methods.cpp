@@ -66,8 +66,9 @@ struct CHAR_IN_PLACE : IN_PLACE_METHOD {
 
 bool test_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth) {
     const auto& row = static_cast<const CHAR_IN_PLACE&>(method);
-    OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::CHAR, true);
-    if (value == nullptr) return false;
+    OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::CHAR, false);
+    // The empty char, byte 0, has no class: the handler refuses it.
+    if (value == nullptr || value->char_value() == 0) return false;
     function_name.note_fixed(row.key);
     truth = row.test(value->char_value());
     return true;
