@@ -28,9 +28,9 @@ void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results
 // site remembers the answer for the receiver's type and the form.
 const IN_PLACE_METHOD* in_place_method(TREE_NODE* call, TYPE_LETTER letter, IN_PLACE_FORM form);
 
-// receiver.name(), written without values, run in place, on a receiver (after its alias chain) of
-// the held type `letter`: a procedure when `results` is null, else a truth
-// appended as the handler appends it. False, with nothing done, where no
+// receiver.name(), written without values, run in place on a receiver
+// (after its alias chain) of the held type `letter`: a procedure when
+// `results` is null, else a truth appended as the handler appends it. False, with nothing done, where no
 // method runs in place or it declines; the caller then goes on to
 // run_builtin_method.
 bool run_in_place_method(TREE_NODE* call, CALL_ARG receiver, TYPE_LETTER letter, RESULT_LIST* results);

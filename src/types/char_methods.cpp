@@ -66,7 +66,7 @@ struct CHAR_IN_PLACE : IN_PLACE_METHOD {
 
 bool test_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth) {
     const auto& row = static_cast<const CHAR_IN_PLACE&>(method);
-    OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::CHAR, false);
+    OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::CHAR);
     // The empty char, byte 0, has no class: the handler refuses it.
     if (value == nullptr || value->char_value() == 0) return false;
     function_name.note_fixed(row.key);
@@ -76,7 +76,7 @@ bool test_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth
 
 bool change_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool&) {
     const auto& row = static_cast<const CHAR_IN_PLACE&>(method);
-    OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::CHAR, false);
+    OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::CHAR);
     if (value == nullptr || !plainly_mutable(receiver)) return false;
     procedure_name.note_fixed(row.key);
     char c = value->char_value();

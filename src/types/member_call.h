@@ -55,14 +55,12 @@ inline bool plainly_mutable(CALL_ARG receiver) {
 }
 
 // The receiver's value when it is of the value type (no link, `any` or
-// instance) with the lower-case letter and has a value (with `not_empty`
-// not the empty value of its type), as MEMBER_CALL::receiver_value passes
-// it; null where that would refuse.
-inline OBJECT* plain_receiver_value(CALL_ARG receiver, TYPE_LETTER letter, bool not_empty) {
+// instance) with the lower-case letter and has a value, as
+// MEMBER_CALL::receiver_value passes it; null where that would refuse.
+inline OBJECT* plain_receiver_value(CALL_ARG receiver, TYPE_LETTER letter) {
     OBJECT* value = receiver.object->follow_alias_chain_then_reference();
     // Such a type's value is defined when it has its payload.
-    if (lower_letter(value->type) != letter || value->data.word == nullptr) return nullptr;
-    return not_empty && value->is_empty() ? nullptr : value;
+    return lower_letter(value->type) == letter && value->data.word != nullptr ? value : nullptr;
 }
 
 struct MEMBER_METHOD;

@@ -148,7 +148,7 @@ struct STR_CASE_IN_PLACE : IN_PLACE_METHOD {
 
 bool change_case_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool&) {
     const auto& row = static_cast<const STR_CASE_IN_PLACE&>(method);
-    OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::STR, false);
+    OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::STR);
     if (value == nullptr || !plainly_mutable(receiver)) return false;
     procedure_name.note_fixed(row.key);
     change_text_case(*value->data.str, row.upper);
