@@ -273,9 +273,10 @@ namespace {
 IN_PLACE_RUN method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form, bool& truth) {
     if (!fast_paths_on || member->op != NODE_OP::MEMBER) return IN_PLACE_RUN::DECLINED;
     TREE_NODE* call = member->right;
-    if (call == nullptr || !call->is_call() || !written_without_values(call)) return IN_PLACE_RUN::NO_METHOD;
+    if (call == nullptr || !call->is_call() || !written_without_values(call)) return IN_PLACE_RUN::DECLINED;
+    // A variable is read in place once its first run bound it.
     CALL_ARG holder;
-    if (!variable_or_member_in_place(member->left, context, holder)) return IN_PLACE_RUN::NO_METHOD;
+    if (!variable_or_member_in_place(member->left, context, holder)) return IN_PLACE_RUN::DECLINED;
     // What member_call_on_variable makes of the holder; the usual receiver,
     // no link, ends its chain itself.
     OBJECT* object = holder.object->follow_alias_chain();

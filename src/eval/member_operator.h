@@ -166,10 +166,10 @@ PASS receiver_mode(OBJECT* object, PASS mode);
 bool member_call_on_variable(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST* values, TREE_NODE* refusal_node,
                              WORD_RESULT* word = nullptr);
 
-// What method_in_place did: ran the method; declined, with nothing done,
-// where the method would refuse; or found none to run, nothing done either
+// What method_in_place did: ran the method; declined, with nothing done
 // (the node is of another shape, its left side is not read in place, the
-// receiver's type has no such method).
+// method would refuse); or found that the receiver's type has no such
+// method, nothing done either.
 enum class IN_PLACE_RUN : char { DONE, DECLINED, NO_METHOD };
 
 // A member node `x.name()` whose left side member_call_on_variable reads,

@@ -129,7 +129,7 @@ void TREE_NODE::stmt_method_in_place(const CALL_ARG& context) {
     bool unused;
     IN_PLACE_RUN run = method_in_place(this, context, IN_PLACE_FORM::PROCEDURE, unused);
     if (run == IN_PLACE_RUN::DONE) return;
-    // A statement that found no method to run in place is left to the
+    // A receiver whose type has no such method leaves the statement to the
     // general way from now on, which answers every call as well.
     if (run == IN_PLACE_RUN::NO_METHOD) stmt_handler = STMT_HANDLER::stmt_member_general;
     stmt_member_general(context);
