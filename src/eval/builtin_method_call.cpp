@@ -142,10 +142,7 @@ void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results
     answer_with_values(call, &held->args, results, receiver, context, refusal_node);
 }
 
-namespace {
-
-// in_place_method for a call whose site does not remember the answer: the
-// type's finder asked and the answer remembered.
+// The type's finder asked and the answer remembered at the call's site.
 [[gnu::noinline]] const IN_PLACE_METHOD* find_in_place_method(TREE_NODE* call, TYPE_LETTER letter, IN_PLACE_FORM form) {
     IN_PLACE_FINDER finder = method_handlers_of(letter).in_place;
     const IN_PLACE_METHOD* found = finder != nullptr && call->text != nullptr ? finder(call->text, form) : nullptr;
@@ -155,17 +152,6 @@ namespace {
         site->in_place_form = form;
     }
     return found;
-}
-
-}  // namespace
-
-const IN_PLACE_METHOD* in_place_method(TREE_NODE* call, TYPE_LETTER letter, IN_PLACE_FORM form) {
-    // What argument_nodes_give_no_values checks beyond the written form.
-    const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
-    if (nodes->count != 0 && !argument_nodes_give_no_values(*nodes)) return nullptr;
-    const BUILTIN_CALL_SITE* site = existing_builtin_call_site(call);
-    if (site != nullptr && site->in_place_receiver == letter && site->in_place_form == form) return site->in_place;
-    return find_in_place_method(call, letter, form);
 }
 
 bool run_in_place_method(TREE_NODE* call, CALL_ARG receiver, TYPE_LETTER letter, RESULT_LIST* results) {

@@ -2,6 +2,8 @@
 // receiver.name(...), which nothing the program defines answers first.
 #pragma once
 
+#include "eval/arg_cache.h"
+#include "eval/routine_record.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "object/call_arg.h"
@@ -26,7 +28,20 @@ void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results
 // whose held type is `letter`, in the form given; null where the type has
 // no such method and while the empty argument node holds values. The call's
 // site remembers the answer for the receiver's type and the form.
-const IN_PLACE_METHOD* in_place_method(TREE_NODE* call, TYPE_LETTER letter, IN_PLACE_FORM form);
+// Inline: a bound site answers with a few looks.
+inline const IN_PLACE_METHOD* in_place_method(TREE_NODE* call, TYPE_LETTER letter, IN_PLACE_FORM form);
+
+// in_place_method for a call whose site does not remember the answer.
+[[gnu::noinline]] const IN_PLACE_METHOD* find_in_place_method(TREE_NODE* call, TYPE_LETTER letter, IN_PLACE_FORM form);
+
+inline const IN_PLACE_METHOD* in_place_method(TREE_NODE* call, TYPE_LETTER letter, IN_PLACE_FORM form) {
+    // What argument_nodes_give_no_values checks beyond the written form.
+    const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
+    if (nodes->count != 0 && !argument_nodes_give_no_values(*nodes)) return nullptr;
+    const BUILTIN_CALL_SITE* site = existing_builtin_call_site(call);
+    if (site != nullptr && site->in_place_receiver == letter && site->in_place_form == form) return site->in_place;
+    return find_in_place_method(call, letter, form);
+}
 
 // receiver.name(), written without values, run in place on a receiver
 // (after its alias chain) of the held type `letter`: a procedure when
