@@ -17,7 +17,9 @@
 #include "front/tree_node.h"
 
 struct CALL_ARGS;
+struct IN_PLACE_METHOD;
 struct METHOD_HANDLERS;
+enum class IN_PLACE_FORM : char;
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
 struct BUILTIN_CALL_SITE {
@@ -47,4 +49,12 @@ struct BUILTIN_CALL_SITE {
     const void* method_index = nullptr;  // the table's index; null: none
     int method_row = -1;
     std::uint64_t method_key_serial = 0;
+
+    // The method that runs in place (eval/method_handlers.h) which the call
+    // named, without values, on a receiver of the held type
+    // `in_place_receiver` in the form `in_place_form`; null: none. A
+    // receiver of another type, or the other form, asks again.
+    const IN_PLACE_METHOD* in_place = nullptr;
+    TYPE_LETTER in_place_receiver{};
+    IN_PLACE_FORM in_place_form{};
 };

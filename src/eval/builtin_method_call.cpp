@@ -10,6 +10,7 @@
 #include "eval/builtin_dispatch.h"
 #include "eval/call_args.h"
 #include "eval/method_handlers.h"
+#include "eval/routine_record.h"
 #include "eval/perform_call.h"
 #include "eval/value_watches.h"
 #include "exec/pending_exception.h"
@@ -139,4 +140,26 @@ void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results
     std::unique_ptr<BUILTIN_CALL_VALUES> held;
     if (!evaluate_builtin_values(call, receiver.object, context, held)) return;
     answer_with_values(call, &held->args, results, receiver, context, refusal_node);
+}
+
+// The type's finder asked and the answer remembered at the call's site.
+[[gnu::noinline]] const IN_PLACE_METHOD* find_in_place_method(TREE_NODE* call, TYPE_LETTER letter, IN_PLACE_FORM form) {
+    IN_PLACE_FINDER finder = method_handlers_of(letter).in_place;
+    const IN_PLACE_METHOD* found = finder != nullptr && call->text != nullptr ? finder(call->text, form) : nullptr;
+    if (BUILTIN_CALL_SITE* site = builtin_call_site(call)) {
+        site->in_place = found;
+        site->in_place_receiver = letter;
+        site->in_place_form = form;
+    }
+    return found;
+}
+
+bool run_in_place_method(TREE_NODE* call, CALL_ARG receiver, TYPE_LETTER letter, RESULT_LIST* results) {
+    IN_PLACE_FORM form = results == nullptr ? IN_PLACE_FORM::PROCEDURE : IN_PLACE_FORM::TRUTH;
+    const IN_PLACE_METHOD* method = in_place_method(call, letter, form);
+    bool truth = false;
+    if (method == nullptr || !method->run(*method, receiver, truth)) return false;
+    // The handlers hand a truth on as a literal.
+    if (results != nullptr) results->append(CALL_ARG::of_bool(truth ? 1 : 0, PASS::LITERAL));
+    return true;
 }

@@ -2,9 +2,15 @@
 // receiver.name(...), which nothing the program defines answers first.
 #pragma once
 
+#include "eval/arg_cache.h"
+#include "eval/routine_record.h"
+#include "front/node_list.h"
+#include "front/tree_node.h"
 #include "object/call_arg.h"
 
-struct TREE_NODE;
+struct IN_PLACE_METHOD;
+enum class IN_PLACE_FORM : char;
+enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
 // perform_call (eval/perform_call.h) of receiver.name(...) without a
 // qualifier, not by name, on a receiver whose value (after its alias chain
@@ -16,3 +22,41 @@ struct TREE_NODE;
 // answers is refused at `refusal_node`.
 void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results, CALL_ARG context,
                         TREE_NODE* refusal_node);
+
+// The method that runs in place (eval/method_handlers.h) which the call,
+// written without values (written_without_values), names on a receiver
+// whose held type is `letter`, in the form given; null where the type has
+// no such method and while the empty argument node holds values. The call's
+// site remembers the answer for the receiver's type and the form.
+// Inline: a bound site answers with a few looks.
+inline const IN_PLACE_METHOD* in_place_method(TREE_NODE* call, TYPE_LETTER letter, IN_PLACE_FORM form);
+
+// in_place_method for a call whose site does not remember the answer.
+[[gnu::noinline]] const IN_PLACE_METHOD* find_in_place_method(TREE_NODE* call, TYPE_LETTER letter, IN_PLACE_FORM form);
+
+inline const IN_PLACE_METHOD* in_place_method(TREE_NODE* call, TYPE_LETTER letter, IN_PLACE_FORM form) {
+    // What argument_nodes_give_no_values checks beyond the written form.
+    const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
+    if (nodes->count != 0 && !argument_nodes_give_no_values(*nodes)) return nullptr;
+    const BUILTIN_CALL_SITE* site = existing_builtin_call_site(call);
+    if (site != nullptr && site->in_place_receiver == letter && site->in_place_form == form) return site->in_place;
+    return find_in_place_method(call, letter, form);
+}
+
+// receiver.name(), written without values, run in place on a receiver
+// (after its alias chain) of the held type `letter`: a procedure when
+// `results` is null, else a truth appended as the handler appends it. False, with nothing done, where no
+// method runs in place or it declines; the caller then goes on to
+// run_builtin_method.
+bool run_in_place_method(TREE_NODE* call, CALL_ARG receiver, TYPE_LETTER letter, RESULT_LIST* results);
+
+// Whether the call is written without values, `name()`, by argument nodes
+// already made: a cheap test before a method that runs in place is looked
+// for, which checks the nodes fully.
+inline bool written_without_values(const TREE_NODE* call) {
+    const FIXED_NODE_LIST* nodes = call->left != nullptr ? call->left->argument_nodes() : nullptr;
+    if (nodes == nullptr) return false;
+    if (nodes->count == 0) return true;
+    const TREE_NODE* only = nodes->head->node;
+    return nodes->count == 1 && only->is_empty_node() && only->bracket_kind == BRACKET_KIND::PLAIN;
+}

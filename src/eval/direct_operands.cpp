@@ -8,6 +8,7 @@
 #include "eval/eval_dispatch.h"
 #include "eval/member_access.h"
 #include "eval/member_operator.h"
+#include "eval/method_handlers.h"
 #include "front/scope_data.h"
 #include "front/scope_holders.h"
 #include "front/type_heads.h"
@@ -293,7 +294,14 @@ bool direct_char_operand(TREE_NODE* node, char& c, const CALL_ARG& context) {
 
 bool direct_truth(TREE_NODE* node, bool& truth, const CALL_ARG& context) {
     if (!fast_paths_on || node == nullptr) return false;
-    if (node->eval_handler != EVAL_HANDLER::eval_not) return member_element_truth(node, context, truth);
+    if (node->eval_handler != EVAL_HANDLER::eval_not) {
+        // A call of a method is bound to the general way; an element read
+        // to a form of its own.
+        if (node->eval_handler == EVAL_HANDLER::eval_member_general &&
+            method_in_place(node, context, IN_PLACE_FORM::TRUTH, truth) == IN_PLACE_RUN::DONE)
+            return true;
+        return member_element_truth(node, context, truth);
+    }
     if (argument_cache_depth(node) != 0 || !direct_truth(node->right, truth, context)) return false;
     truth = !truth;
     return true;

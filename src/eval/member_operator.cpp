@@ -21,6 +21,7 @@
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "eval/member_access.h"
+#include "eval/method_handlers.h"
 #include "eval/value_watches.h"
 #include "object/instance.h"
 #include "object/object.h"
@@ -235,6 +236,7 @@ namespace {
         return;
     }
     if (values != nullptr && element_read_into(call, receiver, context, *values)) return;
+    if (written_without_values(call) && run_in_place_method(call, receiver, letter, values)) return;
     run_builtin_method(call, receiver, values, context, refusal_node);
 }
 
@@ -266,6 +268,24 @@ namespace {
     CALL_OUTCOME outcome = perform_call(call, receiver, nullptr, true, values, nullptr, context, false);
     if (!outcome.answered) refuse(refusal_node, outcome.unanswered.text());
     return true;
+}
+
+IN_PLACE_RUN method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form, bool& truth) {
+    if (!fast_paths_on || member->op != NODE_OP::MEMBER) return IN_PLACE_RUN::DECLINED;
+    TREE_NODE* call = member->right;
+    if (call == nullptr || !call->is_call() || !written_without_values(call)) return IN_PLACE_RUN::DECLINED;
+    // A variable is read in place once its first run bound it.
+    CALL_ARG holder;
+    if (!variable_or_member_in_place(member->left, context, holder)) return IN_PLACE_RUN::DECLINED;
+    // What member_call_on_variable makes of the holder; the usual receiver,
+    // no link, ends its chain itself.
+    OBJECT* object = holder.object->follow_alias_chain();
+    TYPE_LETTER letter = lower_letter((is_link_letter(object->type) ? object->final_target() : object)->type);
+    if (letter == TYPE_LETTER::INSTANCE) return IN_PLACE_RUN::NO_METHOD;
+    const IN_PLACE_METHOD* method = in_place_method(call, letter, form);
+    if (method == nullptr) return IN_PLACE_RUN::NO_METHOD;
+    bool done = method->run(*method, CALL_ARG(object, receiver_mode(object, holder.mode), false), truth);
+    return done ? IN_PLACE_RUN::DONE : IN_PLACE_RUN::DECLINED;
 }
 
 void TREE_NODE::eval_member_named(const CALL_ARG& context, RESULT_LIST& values) {

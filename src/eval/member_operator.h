@@ -16,6 +16,7 @@ class BIG_INT;
 class NODE_LIST;
 struct WORD_RESULT;
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
+enum class IN_PLACE_FORM : char;
 
 /*
  * The state of one run of a member node.
@@ -164,3 +165,18 @@ PASS receiver_mode(OBJECT* object, PASS mode);
  */
 bool member_call_on_variable(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST* values, TREE_NODE* refusal_node,
                              WORD_RESULT* word = nullptr);
+
+// What method_in_place did: ran the method; declined, with nothing done
+// (the node is of another shape, its left side is not read in place, the
+// method would refuse); or found that the receiver's type has no such
+// method, nothing done either.
+enum class IN_PLACE_RUN : char { DONE, DECLINED, NO_METHOD };
+
+// A member node `x.name()` whose left side member_call_on_variable reads,
+// and whose call a method of the receiver's type answers in place in the
+// form given (eval/builtin_method_call.h): the method run, and a truth in
+// `truth`. Nothing is done for every other node, where the method
+// declines and with the fast paths off. The member node of a statement is
+// the statement itself; an expression's is one that its first run bound
+// (is_member_handler).
+IN_PLACE_RUN method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLACE_FORM form, bool& truth);

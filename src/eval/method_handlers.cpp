@@ -18,6 +18,10 @@ void register_method_handlers(TYPE_LETTER letter, const METHOD_HANDLERS& handler
     if (is_type_letter(letter)) handlers_by_letter[type_letter_char(letter) - 'a'] = handlers;
 }
 
+void register_in_place_methods(TYPE_LETTER letter, IN_PLACE_FINDER finder) {
+    if (is_type_letter(letter)) handlers_by_letter[type_letter_char(letter) - 'a'].in_place = finder;
+}
+
 const METHOD_HANDLERS& method_handlers_of(TYPE_LETTER letter) {
     return is_type_letter(letter) ? handlers_by_letter[type_letter_char(letter) - 'a'] : no_handlers;
 }

@@ -12,11 +12,33 @@ struct CALL_ARGS;
 struct TYPE_ID;
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
+// The two forms of a method without values that runs where its receiver
+// stands: a function that gives a truth, or a procedure.
+enum class IN_PLACE_FORM : char { TRUTH, PROCEDURE };
+
+/*
+ * A type's method without values that runs on its receiver in place (a
+ * char's class test, a change of case): no signature key, no list of
+ * values and, for a truth, no result object. `run` is given the receiver as
+ * the type's handler is (its object after the alias chain, in its mode),
+ * notes the call as that handler notes its latest one, and gives a truth in
+ * `truth`; it declines, with nothing done, wherever the handler would
+ * refuse, and the handler then runs and reports. A type's finder hands out
+ * only rows that its handler's table answers for the name without values.
+ */
+struct IN_PLACE_METHOD {
+    IN_PLACE_FORM form;
+    bool (*run)(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth);
+};
+using IN_PLACE_FINDER = const IN_PLACE_METHOD* (*)(const char* name, IN_PLACE_FORM form);
+
 // The handlers of one built-in type, found by the type's letter.
 struct METHOD_HANDLERS {
     bool (*functions)(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                       CALL_ARG context) = nullptr;
     bool (*procedures)(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) = nullptr;
+    // The type's methods that run in place; null for a type without any.
+    IN_PLACE_FINDER in_place = nullptr;
 };
 
 // The handlers tried when no type's own handler knew the call: those of
@@ -74,6 +96,9 @@ METHOD_HANDLERS handlers_without_context() {
 
 // Registers the handlers of the type with the lower-case letter.
 void register_method_handlers(TYPE_LETTER letter, const METHOD_HANDLERS& handlers);
+// Registers the finder of the methods that run in place, after the
+// type's handlers.
+void register_in_place_methods(TYPE_LETTER letter, IN_PLACE_FINDER finder);
 // The handlers of the type with the lower-case letter; both null when none
 // were registered.
 const METHOD_HANDLERS& method_handlers_of(TYPE_LETTER letter);

@@ -7,8 +7,10 @@
 #include "base/fast_paths.h"
 #include "base/messages.h"
 #include "eval/arg_cache.h"
+#include "eval/builtin_method_call.h"
 #include "eval/element_access.h"
 #include "eval/member_operator.h"
+#include "eval/method_handlers.h"
 #include "eval/perform_call.h"
 #include "eval/user_routine.h"
 #include "exec/direct_list_procedures.h"
@@ -80,6 +82,19 @@ void run_entry(TREE_NODE* statement, TREE_NODE* entry_node, const CALL_ARG& entr
     perform_procedure(call, receiver, run, !colon, context);
 }
 
+// `x.name()`: a call without values on a left side, which may be a method
+// that runs in place.
+bool calls_without_values(TREE_NODE* statement) {
+    TREE_NODE* call = statement->right;
+    if (statement->op != NODE_OP::MEMBER || statement->left == nullptr || call == nullptr || !call->is_call() ||
+        call->left == nullptr)
+        return false;
+    // The nodes made now; the empty node's handler is bound on its first
+    // run, after this.
+    argument_nodes_of(call->left);
+    return written_without_values(call);
+}
+
 // The handler that fits the statement's shape, by its tree alone: a form
 // stored in place checks only the values on each run and goes the general
 // way for a run whose values it cannot take. With the fast paths off every
@@ -87,6 +102,7 @@ void run_entry(TREE_NODE* statement, TREE_NODE* entry_node, const CALL_ARG& entr
 TREE_NODE::STMT_HANDLER member_handler(TREE_NODE* statement) {
     if (!fast_paths_on) return STMT_HANDLER::stmt_member_general;
     if (is_walk_statement(statement)) return STMT_HANDLER::stmt_walk;
+    if (calls_without_values(statement)) return STMT_HANDLER::stmt_method_in_place;
     LIST_END end;
     if (adds_at_list_end(statement, end))
         return end == LIST_END::BACK ? STMT_HANDLER::stmt_list_append : STMT_HANDLER::stmt_list_prepend;
@@ -107,6 +123,16 @@ TREE_NODE::STMT_HANDLER member_handler(TREE_NODE* statement) {
 void TREE_NODE::stmt_member(const CALL_ARG& context) {
     stmt_handler = member_handler(this);
     execute(context);
+}
+
+void TREE_NODE::stmt_method_in_place(const CALL_ARG& context) {
+    bool unused;
+    IN_PLACE_RUN run = method_in_place(this, context, IN_PLACE_FORM::PROCEDURE, unused);
+    if (run == IN_PLACE_RUN::DONE) return;
+    // A receiver whose type has no such method leaves the statement to the
+    // general way from now on, which answers every call as well.
+    if (run == IN_PLACE_RUN::NO_METHOD) stmt_handler = STMT_HANDLER::stmt_member_general;
+    stmt_member_general(context);
 }
 
 void TREE_NODE::stmt_list_append(const CALL_ARG& context) {

@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "eval/call_args.h"
 #include "eval/object_checks.h"
+#include "front/display.h"
 #include "front/tree_node.h"
 #include "object/object.h"
 #include "types/latest_call_name.h"
@@ -40,6 +41,27 @@ struct MEMBER_CALL {
     // The value of argument i as the argument checks see it.
     OBJECT* arg(int i) const { return argument_value(args, i); }
 };
+
+// Whether the strict check_mutable lets the receiver of a procedure change
+// without a word: the methods that run in place decline where it would
+// refuse (or would look further, at an input object), and the handler then
+// reports.
+inline bool plainly_mutable(CALL_ARG receiver) {
+    if (is_constant_mode(receiver.mode) || receiver.mode == PASS::VARIABLE_INPUT) return false;
+    // The usual receiver, no key and no link, needs no look along a chain.
+    OBJECT* object = receiver.object;
+    if (object->hash_key == 0 && !is_link_letter(object->type)) return true;
+    return !reaches_hash_key(object, KEY_PATH::THROUGH_REFERENCE);
+}
+
+// The receiver's value when it is of the value type (no link, `any` or
+// instance) with the lower-case letter and has a value, as
+// MEMBER_CALL::receiver_value passes it; null where that would refuse.
+inline OBJECT* plain_receiver_value(CALL_ARG receiver, TYPE_LETTER letter) {
+    OBJECT* value = receiver.object->follow_alias_chain_then_reference();
+    // Such a type's value is defined when it has its payload.
+    return lower_letter(value->type) == letter && value->data.word != nullptr ? value : nullptr;
+}
 
 struct MEMBER_METHOD;
 

@@ -211,18 +211,9 @@ void trim(const MEMBER_CALL& call, CALL_ARG receiver, TRIMMED_ENDS ends, bool de
 bool is_lower_ascii(char c) { return c >= 'a' && c <= 'z'; }
 bool is_upper_ascii(char c) { return c >= 'A' && c <= 'Z'; }
 
-// Only the ASCII letters change; any character not yet in the wanted case
-// unsets the read pointer, even when it cannot change.
+// tolower and toupper after the checks of an edit that keeps the length.
 void change_case(const MEMBER_CALL& call, CALL_ARG receiver, bool upper) {
-    STR_DATA& data = edited_str(call, receiver, EDIT_CHECKS::KEEPS_LENGTH);
-    int length = data.text.length();
-    const char* text = data.text.text();
-    for (int i = 0; i < length; i++) {
-        if (upper ? is_upper_ascii(text[i]) : is_lower_ascii(text[i])) continue;
-        data.restart_reading();
-        data.text.change_ascii_case(upper);
-        return;
-    }
+    change_text_case(edited_str(call, receiver, EDIT_CHECKS::KEEPS_LENGTH), upper);
 }
 
 void replace_run(const MEMBER_HOW& how) {
@@ -295,4 +286,17 @@ std::vector<MEMBER_METHOD> str_editing_rows() {
         {{"del", ARGUMENTS::SOME}, delete_run},
         {{"Del"}, delete_run, backward},
     };
+}
+
+// Only the ASCII letters change; any character not yet in the wanted case
+// unsets the read pointer, even when it cannot change.
+void change_text_case(STR_DATA& data, bool upper) {
+    int length = data.text.length();
+    const char* text = data.text.text();
+    for (int i = 0; i < length; i++) {
+        if (upper ? is_upper_ascii(text[i]) : is_lower_ascii(text[i])) continue;
+        data.restart_reading();
+        data.text.change_ascii_case(upper);
+        return;
+    }
 }

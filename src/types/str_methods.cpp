@@ -3,6 +3,7 @@
 // twins counting from the end. The rows of the other members come from
 // their units.
 #include <climits>
+#include <cstring>
 
 #include "base/messages.h"
 #include "base/str_data.h"
@@ -136,7 +137,37 @@ std::vector<MEMBER_METHOD> procedure_rows() {
 const MEMBER_METHOD_TABLE str_functions(function_rows());
 const MEMBER_METHOD_TABLE str_procedures(procedure_rows());
 
+// A change of case that runs in place, with the key that the procedure
+// handler notes. The edit keeps the length, so a walk of the text does not
+// refuse it.
+struct STR_CASE_IN_PLACE : IN_PLACE_METHOD {
+    const char* name;
+    const char* key;
+    bool upper;
+};
+
+bool change_case_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool&) {
+    const auto& row = static_cast<const STR_CASE_IN_PLACE&>(method);
+    OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::STR);
+    if (value == nullptr || !plainly_mutable(receiver)) return false;
+    procedure_name.note_fixed(row.key);
+    change_text_case(*value->data.str, row.upper);
+    return true;
+}
+
+const STR_CASE_IN_PLACE str_in_place_rows[] = {
+    {{IN_PLACE_FORM::PROCEDURE, change_case_in_place}, "tolower", "tolower" SIGNATURE_SEPARATOR_TEXT, false},
+    {{IN_PLACE_FORM::PROCEDURE, change_case_in_place}, "toupper", "toupper" SIGNATURE_SEPARATOR_TEXT, true},
+};
+
 }  // namespace
+
+const IN_PLACE_METHOD* str_in_place_method(const char* name, IN_PLACE_FORM form) {
+    for (const STR_CASE_IN_PLACE& row : str_in_place_rows) {
+        if (row.form == form && std::strcmp(row.name, name) == 0) return &row;
+    }
+    return nullptr;
+}
 
 void infeasible_position(const MEMBER_CALL& call, long long position) {
     long long shown = position > INT_MAX ? INT_MAX : position < INT_MIN ? INT_MIN : position;

@@ -36,6 +36,10 @@ int str_index_value(OBJECT* int_object);
 // (an int without a value counts as 0); it must lie in the text.
 int stretch_end(const MEMBER_CALL& call, int i, int length, bool from_end);
 
+// tolower (upper false) and toupper on the receiver's payload, which may
+// change.
+void change_text_case(STR_DATA& data, bool upper);
+
 // Notes a call that the function handler did not answer itself but that
 // was made in its place, as the handler notes each of its calls; the key
 // must live as long as the program.

@@ -16,4 +16,6 @@ void register_type_methods() {
     fallback_method_handlers.any_procedures = builtin_any_procedures;
     fallback_method_handlers.user_type_functions = builtin_user_type_functions;
     note_str_function_call = note_str_function;
+    register_in_place_methods(TYPE_LETTER::CHAR, char_in_place_method);
+    register_in_place_methods(TYPE_LETTER::STR, str_in_place_method);
 }

@@ -29,3 +29,7 @@ struct TYPE_ID;
 // The built-in functions of instances of user-defined types.
 [[nodiscard]] bool builtin_user_type_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results,
                                                CALL_ARG receiver, TYPE_ID qualifier);
+
+// The methods of char and of str that run in place (eval/method_handlers.h).
+const IN_PLACE_METHOD* char_in_place_method(const char* name, IN_PLACE_FORM form);
+const IN_PLACE_METHOD* str_in_place_method(const char* name, IN_PLACE_FORM form);
