@@ -2,7 +2,6 @@
 // method. An args value that a routine received as a variable input or
 // output object stands for the caller's variables: its elements are handed
 // out and taken in as links instead of copies.
-#include <cstdint>
 #include <vector>
 
 #include "base/str_data.h"
@@ -70,37 +69,6 @@ bool holds_plain_scalar(const OBJECT* object) {
     return scalar_copies_as_itself(object);
 }
 
-// The arguments whose object another argument holds too: such a value is
-// copied, never taken over. One look at the pairs for the whole call, none
-// where no argument is owned (only those are taken over); a call with more
-// arguments than the mask holds takes none over.
-class REPEATED_ARGUMENTS {
-public:
-    explicit REPEATED_ARGUMENTS(const CALL_ARGS* args) {
-        int count = args->count;
-        if (count > LIMIT) {
-            all_repeated_ = true;
-            return;
-        }
-        const CALL_ARG* items = args->items;
-        int owned = 0;
-        for (int i = 0; i < count; i++) owned += items[i].owned ? 1 : 0;
-        if (owned == 0) return;
-        for (int i = 0; i < count; i++) {
-            for (int j = i + 1; j < count; j++) {
-                if (items[i].object == items[j].object) mask_ |= bit(i) | bit(j);
-            }
-        }
-    }
-    bool repeated(int i) const { return all_repeated_ || (mask_ & bit(i)) != 0; }
-
-private:
-    static constexpr int LIMIT = 64;
-    static std::uint64_t bit(int i) { return std::uint64_t{1} << i; }
-    std::uint64_t mask_ = 0;
-    bool all_repeated_ = false;  // too many arguments for the mask
-};
-
 // An element of a flat list that a copy would reproduce exactly: an `any`
 // holding a plain scalar.
 bool copies_as_itself(const OBJECT* element) { return is_upper_letter(element->type) && holds_plain_scalar(element); }
@@ -120,7 +88,7 @@ void construct(const METHOD_CALL& call, RESULT_LIST* results, LIST_TYPE list) {
     // Added first, so that a failure below frees it.
     results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     bool transfer = transfers(call.receiver, list);
-    REPEATED_ARGUMENTS repeats(call.args);
+    REPEATED_ARGUMENTS repeats(call.args->items, call.args->count);
     build_within_storage(call, results, call.args->count, [&] {
         for (int i = 0; i < call.args->count; i++) {
             OBJECT* source;
@@ -344,7 +312,7 @@ bool takes_over_argument(const CALL_ARGS* args, int i, const OBJECT* source, ASS
 void add_elements(const METHOD_CALL& call, LIST_TYPE list, bool at_front) {
     VALUE_LIST* values = structure_target(call);
     bool transfer = transfers(call.receiver, list);
-    REPEATED_ARGUMENTS repeats(call.args);
+    REPEATED_ARGUMENTS repeats(call.args->items, call.args->count);
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* source;
         ASSIGN mode;

@@ -18,6 +18,7 @@
 #include "eval/member_operator.h"
 #include "eval/object_checks.h"
 #include "eval/owned_values.h"
+#include "eval/result_takeover.h"
 #include "eval/value_watches.h"
 #include "exec/block.h"
 #include "exec/iteration_frame.h"
@@ -345,8 +346,17 @@ void ITERATION::evaluate_code() {
     TREE_NODE* tree = code->data.code->code;
     CODE_RUNNING running(tree);
     EVAL_ARGS yielded(tree, code->data.code->context, true);
+    // A value the code computed dies with this record: the result takes it
+    // over, unless another yielded value still reads it.
+    REPEATED_ARGUMENTS repeats(yielded.items, yielded.owned ? yielded.count : 0);
     for (int i = 0; i < yielded.count; i++) {
-        check(values->append(yielded.items[i].object->follow_alias_chain(), ASSIGN::REFERENCE_OR_VALUE, false, false));
+        const CALL_ARG& item = yielded.items[i];
+        if (yielded.owned && item.owned && !is_link_letter(item.object->type) && !repeats.repeated(i) &&
+            (scalar_moves_as_copy(item) || result_moves_as_copy(item))) {
+            values->append_taken_over(item.object);
+            continue;
+        }
+        check(values->append(item.object->follow_alias_chain(), ASSIGN::REFERENCE_OR_VALUE, false, false));
     }
 }
 

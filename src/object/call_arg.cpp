@@ -131,6 +131,11 @@ const char* RESULT_LIST::append(OBJECT* source, ASSIGN assignment_mode, bool inp
     return nullptr;
 }
 
+void RESULT_LIST::append_taken_over(OBJECT* source) {
+    std::unique_ptr<OBJECT> object(new OBJECT(source, ASSIGN::MOVE));
+    append(CALL_ARG(object.release(), PASS::CONSTANT_RESULT, true));
+}
+
 bool is_simple_type(OBJECT* object, bool held) {
     TYPE_LETTER c = object->type;
     if (held && is_upper_letter(c)) c = lower_letter(c);

@@ -84,6 +84,10 @@ public:
     // VARIABLE_OUTPUT). Null, or
     // the refusal of the assignment with the list unchanged.
     [[nodiscard]] const char* append(OBJECT* source, ASSIGN assignment_mode, bool input, bool output);
+    // Appends a new owned `any` that takes over the payload of a temporary
+    // about to die, which nothing links to or reads later: a constant result,
+    // as the copy that append would make.
+    void append_taken_over(OBJECT* source);
 };
 
 // Whether a value is handed on as a copy (bool, char, error, int, oper,
