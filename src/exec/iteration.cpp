@@ -345,15 +345,16 @@ void ITERATION::evaluate_code() {
     OBJECT* code = code_object(arguments);
     TREE_NODE* tree = code->data.code->code;
     CODE_RUNNING running(tree);
-    EVAL_ARGS yielded(tree, code->data.code->context, true);
+    OWNED_VALUES yielded(tree, code->data.code->context);
     // A value the code computed dies with this record: the result takes it
-    // over, unless another yielded value still reads it.
-    REPEATED_ARGUMENTS repeats(yielded.items, yielded.owned ? yielded.count : 0);
-    for (int i = 0; i < yielded.count; i++) {
-        const CALL_ARG& item = yielded.items[i];
-        if (yielded.owned && item.owned && !is_link_letter(item.object->type) && !repeats.repeated(i) &&
+    // over. Two owners never share an object, so where every value is owned
+    // none reads another's; otherwise all are copied.
+    bool all_owned = true;
+    for (const CALL_ARG& item : *yielded.list) all_owned = all_owned && item.owned;
+    for (CALL_ARG& item : *yielded.list) {
+        if (all_owned && !is_link_letter(item.object->type) &&
             (scalar_moves_as_copy(item) || result_moves_as_copy(item))) {
-            values->append_taken_over(item.object);
+            values->append_taken_over(item);
             continue;
         }
         check(values->append(item.object->follow_alias_chain(), ASSIGN::REFERENCE_OR_VALUE, false, false));
