@@ -89,15 +89,28 @@ void construct(const METHOD_CALL& call, RESULT_LIST* results, LIST_TYPE list) {
     results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     bool transfer = transfers(call.receiver, list);
     REPEATED_ARGUMENTS repeats(call.args->items, call.args->count);
+    bool all_taken_over = !transfer;
     build_within_storage(call, results, call.args->count, [&] {
         for (int i = 0; i < call.args->count; i++) {
             OBJECT* source;
             ASSIGN mode;
             stored_form(call, i, transfer, source, mode);
-            if (!transfer && takes_over_scalar(call.args, i, source, mode, repeats)) mode = ASSIGN::MOVE;
+            if (!transfer && takes_over_scalar(call.args, i, source, mode, repeats)) {
+                mode = ASSIGN::MOVE;
+            } else {
+                all_taken_over = false;
+            }
             made->data.list->append(source, mode);
         }
     });
+    // A list of new elements that each took a plain scalar over copies as
+    // itself: the proof that a takeover of the result would walk it for is
+    // kept at once (base/copy_proof.h).
+    if (all_taken_over) {
+        VALUE_LIST* values = made->data.list;
+        for (VALUE_LIST_NODE& node : *values) node.value.copy_proven = 1;
+        values->copy_proof.prove();
+    }
 }
 
 void get_elements(const METHOD_CALL& call, RESULT_LIST* results, RECEIVER_KIND kind, bool from_end, bool as_link) {
