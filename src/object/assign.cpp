@@ -214,21 +214,11 @@ bool OBJECT::take_text_of_temporary(OBJECT* source) {
 }
 
 void OBJECT::steal_payload(OBJECT* source) {
-    TYPE_LETTER c = lower_letter(source->type);
-    // The common taker, an `any` without a value (a new element, a result)
-    // given a payload whole: nothing of its own to release, no header to
-    // make.
-    if ((copy_proven | source->copy_proven) == 0 && (type == TYPE_LETTER::ANY || type == TYPE_LETTER::RELEASED_ANY) &&
-        is_payload_letter(c)) {
-        type = upper_letter(c);
-        data = source->data;
-        source->data.word = nullptr;
-        return;
-    }
     if ((copy_proven | source->copy_proven) != 0) [[unlikely]] {
         note_proof_change();
         source->note_proof_change();
     }
+    TYPE_LETTER c = lower_letter(source->type);
     if (c == TYPE_LETTER::ANY) {
         // An `any` without a value hands over nothing: the target is left
         // released.
@@ -256,7 +246,13 @@ void OBJECT::steal_payload(OBJECT* source) {
         instance_type = source->data.instance->type;
         source->data.instance->members = nullptr;
     }
-    release(REFERRERS::KEEP);
+    // The common taker, an `any` without a value (a new element, a result),
+    // has nothing to release: its proof mark is cleared above.
+    if (type == TYPE_LETTER::ANY || type == TYPE_LETTER::RELEASED_ANY) {
+        type = TYPE_LETTER::RELEASED_ANY;
+    } else {
+        release(REFERRERS::KEEP);
+    }
     if (type == TYPE_LETTER::RELEASED_ANY) {
         type = upper_letter(c);
         if (c == TYPE_LETTER::INSTANCE) data.instance = new INSTANCE_HEADER{};
