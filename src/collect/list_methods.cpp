@@ -73,6 +73,15 @@ bool holds_plain_scalar(const OBJECT* object) {
 // holding a plain scalar.
 bool copies_as_itself(const OBJECT* element) { return is_upper_letter(element->type) && holds_plain_scalar(element); }
 
+// A number copied lands beside its new node; one taken over stays where its
+// temporary was made, among the other values of the call, and a long list of
+// those, read or freed in order, misses the cache at every element. A call
+// of a few values takes its numbers over all the same.
+bool copied_beside_node(const CALL_ARGS* args, const OBJECT* source) {
+    constexpr int FEW_VALUES = 64;
+    return args->count > FEW_VALUES && lower_letter(source->type) == TYPE_LETTER::INT;
+}
+
 // Argument i is a scalar temporary (a literal, a computed value) that dies
 // with the call and appears nowhere else among the arguments: a new element
 // may take its payload over instead of copying it.
@@ -80,7 +89,7 @@ bool takes_over_scalar(const CALL_ARGS* args, int i, const OBJECT* source, ASSIG
                        const REPEATED_ARGUMENTS& repeats) {
     const CALL_ARG& item = args->items[i];
     return mode == ASSIGN::VALUE && item.owned && item.object == source && !repeats.repeated(i) &&
-           holds_plain_scalar(source);
+           !copied_beside_node(args, source) && holds_plain_scalar(source);
 }
 
 void construct(const METHOD_CALL& call, RESULT_LIST* results, LIST_TYPE list) {
@@ -319,6 +328,7 @@ bool takes_over_argument(const CALL_ARGS* args, int i, const OBJECT* source, ASS
                          const REPEATED_ARGUMENTS& repeats) {
     const CALL_ARG& item = args->items[i];
     if (mode != ASSIGN::VALUE || !item.owned || item.object != source || repeats.repeated(i)) return false;
+    if (copied_beside_node(args, source)) return false;
     return holds_plain_scalar(source) || takes_over_temporary(item, source) || result_moves_as_copy(item);
 }
 
