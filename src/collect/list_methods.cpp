@@ -2,7 +2,6 @@
 // method. An args value that a routine received as a variable input or
 // output object stands for the caller's variables: its elements are handed
 // out and taken in as links instead of copies.
-#include <cstdint>
 #include <vector>
 
 #include "base/str_data.h"
@@ -70,40 +69,18 @@ bool holds_plain_scalar(const OBJECT* object) {
     return scalar_copies_as_itself(object);
 }
 
-// The arguments whose object another argument holds too: such a value is
-// copied, never taken over. One look at the pairs for the whole call, none
-// where no argument is owned (only those are taken over); a call with more
-// arguments than the mask holds takes none over.
-class REPEATED_ARGUMENTS {
-public:
-    explicit REPEATED_ARGUMENTS(const CALL_ARGS* args) {
-        int count = args->count;
-        if (count > LIMIT) {
-            all_repeated_ = true;
-            return;
-        }
-        const CALL_ARG* items = args->items;
-        int owned = 0;
-        for (int i = 0; i < count; i++) owned += items[i].owned ? 1 : 0;
-        if (owned == 0) return;
-        for (int i = 0; i < count; i++) {
-            for (int j = i + 1; j < count; j++) {
-                if (items[i].object == items[j].object) mask_ |= bit(i) | bit(j);
-            }
-        }
-    }
-    bool repeated(int i) const { return all_repeated_ || (mask_ & bit(i)) != 0; }
-
-private:
-    static constexpr int LIMIT = 64;
-    static std::uint64_t bit(int i) { return std::uint64_t{1} << i; }
-    std::uint64_t mask_ = 0;
-    bool all_repeated_ = false;  // too many arguments for the mask
-};
-
 // An element of a flat list that a copy would reproduce exactly: an `any`
 // holding a plain scalar.
 bool copies_as_itself(const OBJECT* element) { return is_upper_letter(element->type) && holds_plain_scalar(element); }
+
+// A number copied lands beside its new node; one taken over stays where its
+// temporary was made, among the other values of the call, and a long list of
+// those, read or freed in order, misses the cache at every element. A call
+// of a few values takes its numbers over all the same.
+bool copied_beside_node(const CALL_ARGS* args, const OBJECT* source) {
+    constexpr int FEW_VALUES = 64;
+    return args->count > FEW_VALUES && lower_letter(source->type) == TYPE_LETTER::INT;
+}
 
 // Argument i is a scalar temporary (a literal, a computed value) that dies
 // with the call and appears nowhere else among the arguments: a new element
@@ -112,7 +89,7 @@ bool takes_over_scalar(const CALL_ARGS* args, int i, const OBJECT* source, ASSIG
                        const REPEATED_ARGUMENTS& repeats) {
     const CALL_ARG& item = args->items[i];
     return mode == ASSIGN::VALUE && item.owned && item.object == source && !repeats.repeated(i) &&
-           holds_plain_scalar(source);
+           !copied_beside_node(args, source) && holds_plain_scalar(source);
 }
 
 void construct(const METHOD_CALL& call, RESULT_LIST* results, LIST_TYPE list) {
@@ -120,16 +97,29 @@ void construct(const METHOD_CALL& call, RESULT_LIST* results, LIST_TYPE list) {
     // Added first, so that a failure below frees it.
     results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     bool transfer = transfers(call.receiver, list);
-    REPEATED_ARGUMENTS repeats(call.args);
+    REPEATED_ARGUMENTS repeats(call.args->items, call.args->count);
+    bool all_taken_over = !transfer;
     build_within_storage(call, results, call.args->count, [&] {
         for (int i = 0; i < call.args->count; i++) {
             OBJECT* source;
             ASSIGN mode;
             stored_form(call, i, transfer, source, mode);
-            if (!transfer && takes_over_scalar(call.args, i, source, mode, repeats)) mode = ASSIGN::MOVE;
+            if (!transfer && takes_over_scalar(call.args, i, source, mode, repeats)) {
+                mode = ASSIGN::MOVE;
+            } else {
+                all_taken_over = false;
+            }
             made->data.list->append(source, mode);
         }
     });
+    // A list of new elements that each took a plain scalar over copies as
+    // itself: the proof that a takeover of the result would walk it for is
+    // kept at once (base/copy_proof.h).
+    if (all_taken_over) {
+        VALUE_LIST* values = made->data.list;
+        for (VALUE_LIST_NODE& node : *values) node.value.copy_proven = 1;
+        values->copy_proof.prove();
+    }
 }
 
 void get_elements(const METHOD_CALL& call, RESULT_LIST* results, RECEIVER_KIND kind, bool from_end, bool as_link) {
@@ -338,13 +328,14 @@ bool takes_over_argument(const CALL_ARGS* args, int i, const OBJECT* source, ASS
                          const REPEATED_ARGUMENTS& repeats) {
     const CALL_ARG& item = args->items[i];
     if (mode != ASSIGN::VALUE || !item.owned || item.object != source || repeats.repeated(i)) return false;
+    if (copied_beside_node(args, source)) return false;
     return holds_plain_scalar(source) || takes_over_temporary(item, source) || result_moves_as_copy(item);
 }
 
 void add_elements(const METHOD_CALL& call, LIST_TYPE list, bool at_front) {
     VALUE_LIST* values = structure_target(call);
     bool transfer = transfers(call.receiver, list);
-    REPEATED_ARGUMENTS repeats(call.args);
+    REPEATED_ARGUMENTS repeats(call.args->items, call.args->count);
     for (int i = 0; i < call.args->count; i++) {
         OBJECT* source;
         ASSIGN mode;

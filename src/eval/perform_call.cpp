@@ -1,6 +1,7 @@
 #include "eval/perform_call.h"
 #include "object/signature.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -125,8 +126,24 @@ const char* shown_call_of_key(const char* key) { return display_name("", key, tr
 void build_signature_key(STRING& key, const char* name_part, const CALL_ARG* items, int count) {
     key = name_part;
     key.append_char(SIGNATURE_SEPARATOR);
+    // A call of many values repeats a few types: each name is measured once
+    // per run of its letter.
+    TYPE_LETTER named = TYPE_LETTER::NONE;
+    const char* name = nullptr;
+    int length = 0;
     for (int i = 0; i < count; i++) {
-        append_type_name(key, items[i].object);
+        TYPE_LETTER letter = lower_letter(items[i].object->final_target()->type);
+        if (letter == TYPE_LETTER::INSTANCE) {
+            append_type_name(key, items[i].object);
+        } else {
+            if (letter != named) {
+                named = letter;
+                name = type_name_of_letter(letter);
+                if (name == nullptr) name = "any";
+                length = static_cast<int>(std::strlen(name));
+            }
+            key.append_bytes(name, length);
+        }
         key.append_char(';');
     }
     if (count > 0) key.append_char(SIGNATURE_SEPARATOR);

@@ -70,7 +70,11 @@ enum class PART_VERDICT : char {
         if (data.word == nullptr || data.graph->iteration_counter() != 0) return PART_VERDICT::FAILS;
         stamp = &data.graph->copy_proof();
         return PART_VERDICT::HOLDS_PARTS;
+    // The commonest part after it, read in place for the same reason: a copy
+    // drops the reading position and the walk of a str.
     case TYPE_LETTER::STR:
+        return data.word == nullptr || (!data.str->reading && data.str->iteration_count == 0) ? PART_VERDICT::SETTLED
+                                                                                              : PART_VERDICT::FAILS;
     case TYPE_LETTER::REAL:
         return data.word == nullptr || scalar_copies_as_itself(part) ? PART_VERDICT::SETTLED : PART_VERDICT::FAILS;
     default: return scalar_copies_as_itself(part) ? PART_VERDICT::SETTLED : PART_VERDICT::FAILS;
@@ -200,4 +204,62 @@ bool result_moves_as_copy(const CALL_ARGS* args, int i, const OBJECT* source, AS
         if (j != i && args->items[j].object == source) return false;
     }
     return result_moves_as_copy(item);
+}
+
+bool scalar_moves_as_copy(const CALL_ARG& item) {
+    const OBJECT* object = item.object;
+    if (!item.owned || object->is_linked() || object->mode != PASS::VARIABLE || object->scope_variable != 0 ||
+        object->in_assignment != 0)
+        return false;
+    return scalar_copies_as_itself(object);
+}
+
+REPEATED_ARGUMENTS::REPEATED_ARGUMENTS(const CALL_ARG* items, int count) {
+    int owned = 0;
+    for (int i = 0; i < count; i++) owned += items[i].owned ? 1 : 0;
+    // Two owned values never share an object (each owner frees its own), so
+    // only a value that is not owned can repeat one that is.
+    if (owned == 0 || owned == count) return;
+    if (count > LIMIT) {
+        look_among_many(items, count, owned);
+        return;
+    }
+    for (int i = 0; i < count; i++) {
+        for (int j = i + 1; j < count; j++) {
+            if (items[i].object == items[j].object) mask_ |= bit(i) | bit(j);
+        }
+    }
+}
+
+void REPEATED_ARGUMENTS::mark(int i) {
+    if (i < LIMIT) {
+        mask_ |= bit(i);
+    } else {
+        many_[static_cast<std::size_t>(i)] = 1;
+    }
+}
+
+// The owned values go into an open table by object; every other value then
+// looks its object up there. Only owned values are ever taken over, so only
+// they need a mark.
+void REPEATED_ARGUMENTS::look_among_many(const CALL_ARG* items, int count, int owned) {
+    many_.assign(static_cast<std::size_t>(count), 0);
+    std::size_t size = 2;
+    while (size < 2 * static_cast<std::size_t>(owned)) size *= 2;
+    std::size_t mask = size - 1;
+    std::vector<int> slots(size, -1);
+    auto slot_of = [&](const OBJECT* object) {
+        std::size_t h = (reinterpret_cast<std::uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ULL;
+        std::size_t at = (h >> 20) & mask;
+        while (slots[at] >= 0 && items[slots[at]].object != object) at = (at + 1) & mask;
+        return at;
+    };
+    for (int i = 0; i < count; i++) {
+        if (items[i].owned) slots[slot_of(items[i].object)] = i;
+    }
+    for (int i = 0; i < count; i++) {
+        if (items[i].owned) continue;
+        std::size_t at = slot_of(items[i].object);
+        if (slots[at] >= 0) mark(slots[at]);
+    }
 }

@@ -885,8 +885,10 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
         if (operation == assign_value && temporary && takes_over_result(resolved_target, source)) {
             // The target carries the mark of this assignment, which the
             // takeover check finds in no part of the source: the source
-            // does not contain it.
-            failure = resolved_target->move_into_new(resolved_source);
+            // does not contain it. The check found no held part in the
+            // source either, and nothing ran since the target passed its
+            // own: what is left of a move is the handing over.
+            resolved_target->steal_payload(resolved_source);
         } else if (operation == move_from) {
             failure = move_by_statement(node, target, resolved_target, resolved_source);
         } else if (operation != assign_value || !temporary || !resolved_target->take_text_of_temporary(source.object)) {

@@ -18,6 +18,7 @@
 #include "eval/member_operator.h"
 #include "eval/object_checks.h"
 #include "eval/owned_values.h"
+#include "eval/result_takeover.h"
 #include "eval/value_watches.h"
 #include "exec/block.h"
 #include "exec/iteration_frame.h"
@@ -344,9 +345,19 @@ void ITERATION::evaluate_code() {
     OBJECT* code = code_object(arguments);
     TREE_NODE* tree = code->data.code->code;
     CODE_RUNNING running(tree);
-    EVAL_ARGS yielded(tree, code->data.code->context, true);
-    for (int i = 0; i < yielded.count; i++) {
-        check(values->append(yielded.items[i].object->follow_alias_chain(), ASSIGN::REFERENCE_OR_VALUE, false, false));
+    OWNED_VALUES yielded(tree, code->data.code->context);
+    // A value the code computed dies with this record: the result takes it
+    // over. Two owners never share an object, so where every value is owned
+    // none reads another's; otherwise all are copied.
+    bool all_owned = true;
+    for (const CALL_ARG& item : *yielded.list) all_owned = all_owned && item.owned;
+    for (CALL_ARG& item : *yielded.list) {
+        if (all_owned && !is_link_letter(item.object->type) &&
+            (scalar_moves_as_copy(item) || result_moves_as_copy(item))) {
+            values->append_taken_over(item);
+            continue;
+        }
+        check(values->append(item.object->follow_alias_chain(), ASSIGN::REFERENCE_OR_VALUE, false, false));
     }
 }
 

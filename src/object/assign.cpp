@@ -246,7 +246,13 @@ void OBJECT::steal_payload(OBJECT* source) {
         instance_type = source->data.instance->type;
         source->data.instance->members = nullptr;
     }
-    release(REFERRERS::KEEP);
+    // The common taker, an `any` without a value (a new element, a result),
+    // has nothing to release: its proof mark is cleared above.
+    if (type == TYPE_LETTER::ANY || type == TYPE_LETTER::RELEASED_ANY) {
+        type = TYPE_LETTER::RELEASED_ANY;
+    } else {
+        release(REFERRERS::KEEP);
+    }
     if (type == TYPE_LETTER::RELEASED_ANY) {
         type = upper_letter(c);
         if (c == TYPE_LETTER::INSTANCE) data.instance = new_header_for(members, nullptr);

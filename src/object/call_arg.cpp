@@ -9,6 +9,7 @@
 #include "object/any2.h"
 #include "object/instance.h"
 #include "object/object.h"
+#include "object/payload.h"
 #include "object/spare_pair.h"
 #include "object/tree_services.h"
 
@@ -129,6 +130,30 @@ const char* RESULT_LIST::append(OBJECT* source, ASSIGN assignment_mode, bool inp
     if (refusal != nullptr) return refusal;
     append(CALL_ARG(object.release(), item_mode, true));
     return nullptr;
+}
+
+namespace {
+
+// The object differs from a new `any` holding its payload in its letter
+// alone.
+bool stands_as_new_any(const OBJECT* object) {
+    return is_payload_letter(lower_letter(object->type)) && object->links == nullptr &&
+           object->mode == PASS::VARIABLE && object->in_output == 0 && object->in_assignment == 0 &&
+           object->scope_variable == 0 && object->hash_key == 0 && object->copy_proven == 0 && object->watched == 0;
+}
+
+}  // namespace
+
+void RESULT_LIST::append_taken_over(CALL_ARG& owner) {
+    OBJECT* source = owner.object;
+    if (stands_as_new_any(source)) {
+        append(CALL_ARG(source, PASS::CONSTANT_RESULT, true));
+        owner.owned = false;
+        source->type = held_letter(lower_letter(source->type));
+        return;
+    }
+    std::unique_ptr<OBJECT> object(new OBJECT(source, ASSIGN::MOVE));
+    append(CALL_ARG(object.release(), PASS::CONSTANT_RESULT, true));
 }
 
 bool is_simple_type(OBJECT* object, bool held) {

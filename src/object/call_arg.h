@@ -84,6 +84,12 @@ public:
     // VARIABLE_OUTPUT). Null, or
     // the refusal of the assignment with the list unchanged.
     [[nodiscard]] const char* append(OBJECT* source, ASSIGN assignment_mode, bool input, bool output);
+    // Appends, as the constant result that append would copy it into, the
+    // value of an owned temporary about to die, which nothing links to or
+    // reads later. An object that stands as a new `any` would (no link, no
+    // mark) becomes that `any` itself and leaves its owner; any other
+    // hands its payload to a new `any`.
+    void append_taken_over(CALL_ARG& owner);
 };
 
 // Whether a value is handed on as a copy (bool, char, error, int, oper,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/run_scoped.h"
+#include "number/big_int.h"
 #include "object/instance.h"
 #include "object/payload_row.h"
 
@@ -57,7 +58,11 @@ void push_parts(OBJECT* object, WALK walk, std::vector<OBJECT*>& out) {
 
 bool scalar_copies_as_itself(const OBJECT* object) {
     if (object->data.word == nullptr) return false;
-    const PAYLOAD_ROW* row = payload_row_or_null(lower_letter(object->type));
+    TYPE_LETTER letter = lower_letter(object->type);
+    // The commonest scalar, asked of every value a list takes over: its row
+    // read in place.
+    if (letter == TYPE_LETTER::INT) return !object->data.int_value->has_text();
+    const PAYLOAD_ROW* row = payload_row_or_null(letter);
     return row != nullptr && row->copies_as_itself != nullptr && row->copies_as_itself(object);
 }
 
