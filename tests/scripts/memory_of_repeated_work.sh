@@ -4,6 +4,10 @@
 # built and dropped twenty times peak about where two rounds peak.
 source "$(dirname "$0")/lib/start_up.bash"
 
+# A sanitizer build keeps what is freed out of use for a while on purpose:
+# there it must be reused at once for the peaks to compare.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"
+
 program() {
   cat > "$work/rounds$1.zel" <<ZEL
 list l; int r, i; hash h; str k;
