@@ -79,7 +79,13 @@ const RELEASE_CHAIN_KIND keyed_chain{delete_chain<true>, join_chains};
 
 VALUE_LIST_NODE* VALUE_LIST::new_node(OBJECT* source, ASSIGN mode) {
     if (keyed) return &(new KEYED_LIST_NODE(source, mode))->node;
-    return new VALUE_LIST_NODE(source, mode);
+    VALUE_LIST_NODE* node = new VALUE_LIST_NODE(source, mode);
+    // A text kept in a list, as a rule, stays as it is: a fitted block holds
+    // a word of a dozen characters in 16 bytes instead of the 256 of the
+    // block rule, which a list of a million words would pay a million times.
+    OBJECT& value = node->value;
+    if (lower_letter(value.type) == TYPE_LETTER::STR && value.data.str != nullptr) value.data.str->text.fit();
+    return node;
 }
 
 // Destroys an unlinked node through the release queue, so that a deeply
