@@ -627,9 +627,11 @@ void watch_word_comparison(const TREE_NODE* node) {
 bool negation_truth(TREE_NODE* condition, bool& outcome, const CALL_ARG& context) {
     if (condition->eval_handler != EVAL_HANDLER::eval_not) return direct_truth(condition, outcome, context);
     if (watched_frames_held != 0 && argument_cache_depth(condition) != 0) return false;
-    // The usual operand, an element read, is read at once.
+    // The usual operand, an element read, is read at once; a method's
+    // truth that runs in place (`!s.isint()`) the way direct_truth reads it.
     TREE_NODE* operand = condition->right;
-    bool read = operand == nullptr || operand->eval_handler == EVAL_HANDLER::eval_not
+    bool read = operand == nullptr || operand->eval_handler == EVAL_HANDLER::eval_not ||
+                        operand->eval_handler == EVAL_HANDLER::eval_member_general
                     ? direct_truth(operand, outcome, context)
                     : member_element_truth(operand, context, outcome);
     if (!read) return false;

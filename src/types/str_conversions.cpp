@@ -8,11 +8,16 @@
 #include "types/str_methods.h"
 #include "object/signature.h"
 
-namespace {
-
+bool text_all_upper(const STRING& text) { return text.all_upper(); }
+bool text_all_lower(const STRING& text) { return text.all_lower(); }
+bool text_all_alpha(const STRING& text) { return text.all_alpha(); }
+bool text_all_digits(const STRING& text) { return text.all_digits(); }
+bool text_is_integer(const STRING& text) { return text.is_integer(); }
 // A real text whose exponent would build an enormous number is refused
 // like any other text that is no real.
-bool is_real_text(const STRING& text) { return text.is_real() && real_text_exponent_fits(text.text()); }
+bool text_is_real(const STRING& text) { return text.is_real() && real_text_exponent_fits(text.text()); }
+
+namespace {
 
 [[noreturn]] void not_a_number(const MEMBER_CALL& call, MESSAGE_KEY key, const STRING& text) {
     call.fail(STRING(0, message_text(key), text.text()).text());
@@ -30,7 +35,7 @@ void to_int(const MEMBER_HOW& how) {
 
 void to_real(const MEMBER_HOW& how) {
     const STRING& text = receiver_text(how);
-    if (!is_real_text(text)) not_a_number(how.call, "zeiketxxxkeirea", text);
+    if (!text_is_real(text)) not_a_number(how.call, "zeiketxxxkeirea", text);
     how.results->append(CALL_ARG::of_real(BIG_REAL(text.text())));
 }
 
@@ -40,23 +45,17 @@ void test_text(const MEMBER_HOW& how) {
     how.results->append(CALL_ARG::of_bool(TEST(receiver_text(how)) ? 1 : 0, PASS::LITERAL));
 }
 
-bool all_upper(const STRING& text) { return text.all_upper(); }
-bool all_lower(const STRING& text) { return text.all_lower(); }
-bool all_alpha(const STRING& text) { return text.all_alpha(); }
-bool all_digits(const STRING& text) { return text.all_digits(); }
-bool is_integer(const STRING& text) { return text.is_integer(); }
-
 }  // namespace
 
 std::vector<MEMBER_METHOD> str_conversion_rows() {
     return {
         {{"int", ARGUMENTS::NONE}, to_int},
         {{"real", ARGUMENTS::NONE}, to_real},
-        {{"isupper", ARGUMENTS::NONE}, test_text<all_upper>},
-        {{"islower", ARGUMENTS::NONE}, test_text<all_lower>},
-        {{"isalpha", ARGUMENTS::NONE}, test_text<all_alpha>},
-        {{"isdigit", ARGUMENTS::NONE}, test_text<all_digits>},
-        {{"isint", ARGUMENTS::NONE}, test_text<is_integer>},
-        {{"isreal", ARGUMENTS::NONE}, test_text<is_real_text>},
+        {{"isupper", ARGUMENTS::NONE}, test_text<text_all_upper>},
+        {{"islower", ARGUMENTS::NONE}, test_text<text_all_lower>},
+        {{"isalpha", ARGUMENTS::NONE}, test_text<text_all_alpha>},
+        {{"isdigit", ARGUMENTS::NONE}, test_text<text_all_digits>},
+        {{"isint", ARGUMENTS::NONE}, test_text<text_is_integer>},
+        {{"isreal", ARGUMENTS::NONE}, test_text<text_is_real>},
     };
 }

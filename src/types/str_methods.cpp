@@ -137,17 +137,27 @@ std::vector<MEMBER_METHOD> procedure_rows() {
 const MEMBER_METHOD_TABLE str_functions(function_rows());
 const MEMBER_METHOD_TABLE str_procedures(procedure_rows());
 
-// A change of case that runs in place, with the key that the procedure
-// handler notes. The edit keeps the length, so a walk of the text does not
-// refuse it.
-struct STR_CASE_IN_PLACE : IN_PLACE_METHOD {
+// A method of str that runs in place, with the key that its handler notes:
+// a test of the whole text, or a change of case. The edit keeps the
+// length, so a walk of the text does not refuse it.
+struct STR_IN_PLACE : IN_PLACE_METHOD {
     const char* name;
     const char* key;
+    bool (*test)(const STRING& text);
     bool upper;
 };
 
+bool test_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth) {
+    const auto& row = static_cast<const STR_IN_PLACE&>(method);
+    OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::STR);
+    if (value == nullptr) return false;
+    function_name.note_fixed(row.key);
+    truth = row.test(value->data.str->text);
+    return true;
+}
+
 bool change_case_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool&) {
-    const auto& row = static_cast<const STR_CASE_IN_PLACE&>(method);
+    const auto& row = static_cast<const STR_IN_PLACE&>(method);
     OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::STR);
     if (value == nullptr || !plainly_mutable(receiver)) return false;
     procedure_name.note_fixed(row.key);
@@ -155,15 +165,23 @@ bool change_case_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool
     return true;
 }
 
-const STR_CASE_IN_PLACE str_in_place_rows[] = {
-    {{IN_PLACE_FORM::PROCEDURE, change_case_in_place}, "tolower", "tolower" SIGNATURE_SEPARATOR_TEXT, false},
-    {{IN_PLACE_FORM::PROCEDURE, change_case_in_place}, "toupper", "toupper" SIGNATURE_SEPARATOR_TEXT, true},
+#define STR_KEY(name) name SIGNATURE_SEPARATOR_TEXT
+const STR_IN_PLACE str_in_place_rows[] = {
+    {{IN_PLACE_FORM::TRUTH, test_in_place}, "isupper", STR_KEY("isupper"), text_all_upper, false},
+    {{IN_PLACE_FORM::TRUTH, test_in_place}, "islower", STR_KEY("islower"), text_all_lower, false},
+    {{IN_PLACE_FORM::TRUTH, test_in_place}, "isalpha", STR_KEY("isalpha"), text_all_alpha, false},
+    {{IN_PLACE_FORM::TRUTH, test_in_place}, "isdigit", STR_KEY("isdigit"), text_all_digits, false},
+    {{IN_PLACE_FORM::TRUTH, test_in_place}, "isint", STR_KEY("isint"), text_is_integer, false},
+    {{IN_PLACE_FORM::TRUTH, test_in_place}, "isreal", STR_KEY("isreal"), text_is_real, false},
+    {{IN_PLACE_FORM::PROCEDURE, change_case_in_place}, "tolower", STR_KEY("tolower"), nullptr, false},
+    {{IN_PLACE_FORM::PROCEDURE, change_case_in_place}, "toupper", STR_KEY("toupper"), nullptr, true},
 };
+#undef STR_KEY
 
 }  // namespace
 
 const IN_PLACE_METHOD* str_in_place_method(const char* name, IN_PLACE_FORM form) {
-    for (const STR_CASE_IN_PLACE& row : str_in_place_rows) {
+    for (const STR_IN_PLACE& row : str_in_place_rows) {
         if (row.form == form && std::strcmp(row.name, name) == 0) return &row;
     }
     return nullptr;

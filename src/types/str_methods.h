@@ -18,6 +18,15 @@ class STR_DATA;
 // (str_conversions.cpp). Procedures: the editing members (str_editing.cpp).
 std::vector<MEMBER_METHOD> str_search_rows();
 std::vector<MEMBER_METHOD> str_conversion_rows();
+// The tests of a whole text that isupper, islower, isalpha, isdigit, isint
+// and isreal answer (str_conversions.cpp), for their handlers and for the
+// methods that run in place.
+bool text_all_upper(const STRING& text);
+bool text_all_lower(const STRING& text);
+bool text_all_alpha(const STRING& text);
+bool text_all_digits(const STRING& text);
+bool text_is_integer(const STRING& text);
+bool text_is_real(const STRING& text);
 std::vector<MEMBER_METHOD> str_editing_rows();
 
 // The position that index n names in a text of `length` characters:
