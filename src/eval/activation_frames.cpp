@@ -17,6 +17,7 @@
 #include "object/instance.h"
 #include "object/object_message.h"
 #include "object/payload.h"
+#include "object/plain_value_end.h"
 #include "object/type_id.h"
 
 ACTIVATION_TOPS activation_tops;
@@ -441,19 +442,14 @@ void* BODY_ACTIVATION::enter_linked_with_room(TREE_NODE* body, std::size_t room,
 
 namespace {
 
-// Ends a variable of an ending activation. The usual variable has no side
-// record while no one listens for deaths: then its destructor would only
-// free an int's number, and nothing at all for a truth, a character or a
-// link made without a side record (LINK_LISTING::UNLISTED).
+// Ends a variable of an ending activation: the usual one, while no one
+// listens for deaths, without the call of its destructor, which would end
+// it the same way; a reference made without a side record
+// (LINK_LISTING::UNLISTED), a parameter's as a rule, has nothing to end.
 [[gnu::always_inline]] inline void end_variable(OBJECT& variable) {
-    if (variable.links == nullptr && death_listeners == 0) {
-        TYPE_LETTER letter = variable.type;
-        if (letter == TYPE_LETTER::INT) {
-            delete variable.data.int_value;
-            return;
-        }
-        if (letter == TYPE_LETTER::BOOL || letter == TYPE_LETTER::CHAR || letter == TYPE_LETTER::REFERENCE) return;
-    }
+    if (death_listeners == 0 &&
+        (end_plain_value(variable) || (variable.links == nullptr && variable.type == TYPE_LETTER::REFERENCE)))
+        return;
     variable.~OBJECT();
 }
 

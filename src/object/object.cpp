@@ -1,4 +1,5 @@
 #include "object/object.h"
+#include "object/plain_value_end.h"
 
 #include "number/big_int.h"
 
@@ -116,17 +117,9 @@ void OBJECT::tell_death_listeners() {
 
 OBJECT::~OBJECT() {
     announce_death();
-    // Most objects that die are ints that nothing links to.
-    if (links == nullptr) {
-        if (type == TYPE_LETTER::INT) {
-            delete data.int_value;
-            return;
-        }
-        // A truth or a character is its word: nothing to free, nobody to
-        // tell. The elements of large arrays of truths die here.
-        TYPE_LETTER letter = lower_letter(type);
-        if (letter == TYPE_LETTER::BOOL || letter == TYPE_LETTER::CHAR) return;
-    }
+    // Most objects that die are ints that nothing links to; the elements of
+    // large arrays of truths die here too.
+    if (end_plain_value(*this)) return;
     // What release(REFERRERS::DETACH) does, less what the object would keep
     // afterwards: a link only leaves its target's list (detaching does
     // that), where release would give it the empty value of its target's
