@@ -67,18 +67,8 @@ void STREAM_DATA::read_lines(STRING_LIST& lines) {
     // Collected in a growable buffer and stored once per line, so a long
     // line costs linear time.
     std::string line;
-    bool open_line = false;
-    bool binary = is_binary();
-    char c;
-    while (!read_char(c)) {
-        if (c == '\n' || (c == '\r' && !binary)) {
-            append_line(lines, line);
-            line.clear();
-            open_line = false;
-            continue;
-        }
-        line.push_back(c == 0 ? '\xFF' : c);
-        open_line = true;
+    while (read_line_bytes(line)) {
+        append_line(lines, line);
+        line.clear();
     }
-    if (open_line) append_line(lines, line);
 }
