@@ -5,6 +5,9 @@
 // call's signature key with the keys it knows and returns whether it knew it.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+
 #include "object/call_arg.h"
 
 struct TREE_NODE;
@@ -31,6 +34,17 @@ struct IN_PLACE_METHOD {
     bool (*run)(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth);
 };
 using IN_PLACE_FINDER = const IN_PLACE_METHOD* (*)(const char* name, IN_PLACE_FORM form);
+
+// The row of a type's table of methods that run in place (rows derived
+// from IN_PLACE_METHOD, each with its `name`) for the name and form; null
+// where the type has none. A site asks once, when it binds.
+template <class ROW, std::size_t N>
+const IN_PLACE_METHOD* in_place_row(const ROW (&rows)[N], const char* name, IN_PLACE_FORM form) {
+    for (const ROW& row : rows) {
+        if (row.form == form && std::strcmp(row.name, name) == 0) return &row;
+    }
+    return nullptr;
+}
 
 // The handlers of one built-in type, found by the type's letter.
 struct METHOD_HANDLERS {

@@ -99,10 +99,7 @@ const CHAR_IN_PLACE char_in_place_rows[] = {
 }  // namespace
 
 const IN_PLACE_METHOD* char_in_place_method(const char* name, IN_PLACE_FORM form) {
-    for (const CHAR_IN_PLACE& row : char_in_place_rows) {
-        if (row.form == form && std::strcmp(row.name, name) == 0) return &row;
-    }
-    return nullptr;
+    return in_place_row(char_in_place_rows, name, form);
 }
 
 bool builtin_char_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {

@@ -181,10 +181,7 @@ const STR_IN_PLACE str_in_place_rows[] = {
 }  // namespace
 
 const IN_PLACE_METHOD* str_in_place_method(const char* name, IN_PLACE_FORM form) {
-    for (const STR_IN_PLACE& row : str_in_place_rows) {
-        if (row.form == form && std::strcmp(row.name, name) == 0) return &row;
-    }
-    return nullptr;
+    return in_place_row(str_in_place_rows, name, form);
 }
 
 void infeasible_position(const MEMBER_CALL& call, long long position) {
