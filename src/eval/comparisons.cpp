@@ -8,7 +8,10 @@
 // outcome is known before its turn.
 #include "eval/comparisons.h"
 
+#include <cstring>
+
 #include "base/error.h"
+#include "base/str_data.h"
 #include "base/messages.h"
 #include "eval/arg_cache.h"
 #include "eval/direct_operands.h"
@@ -160,9 +163,33 @@ bool chars_in_place(TREE_NODE* l, TREE_NODE* r, char& x, char& y, const CALL_ARG
     return direct_char_operand(l, x, context) && direct_char_operand(r, y, context);
 }
 
+bool is_str_literal(const TREE_NODE* node) {
+    return node->eval_handler == EVAL_HANDLER::eval_str_literal && argument_cache_depth(node) == 0;
+}
+
+// A str literal and a variable (or a second literal) read in place:
+// whether they are equal, in `equal`, as the general comparison of two strs
+// decides it (a str without a value equals no literal); false where the
+// variable holds no str, whose comparison the general way decides.
+bool str_literal_equality(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
+    TREE_NODE* literal = is_str_literal(r) ? r : l;
+    TREE_NODE* other = literal == r ? l : r;
+    if (is_str_literal(other)) {
+        equal = std::strcmp(literal->text, other->text) == 0;
+        return true;
+    }
+    OBJECT* object = direct_variable_object(other, context);
+    if (object == nullptr) return false;
+    object = object->follow_alias_chain_then_reference();
+    if (lower_letter(object->type) != TYPE_LETTER::STR) return false;
+    equal = object->is_defined() && std::strcmp(object->data.str->text.text(), literal->text) == 0;
+    return true;
+}
+
 bool equality_in_place(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
     char x;
     char y;
+    if (is_str_literal(l) || is_str_literal(r)) return str_literal_equality(l, r, equal, context);
     if (is_char_literal(l) || is_char_literal(r)) {
         if (!chars_in_place(l, r, x, y, context)) return false;
         equal = x == y;
