@@ -48,11 +48,13 @@ namespace {
 }
 
 // The number that the general path would store for the value node: an int
-// variable (declared int, or an `any` holding an int, with a value; not a
-// link, which may be stored as a link) or an int computed in place. Null for
-// every other node.
+// variable (declared int, or an `any` holding an int, with a value), an
+// alias of one (a walk's variable: the general path stores a copy of what
+// the alias chain ends at; not a reference, which may be stored as a link)
+// or an int computed in place. Null for every other node.
 const BIG_INT* stored_number(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context) {
     if (OBJECT* object = direct_variable_object(node, context)) {
+        object = object->follow_alias_chain();
         return holds_plain_int(object) ? object->data.int_value : nullptr;
     }
     return direct_int_ref(node, storage, context);
