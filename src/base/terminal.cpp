@@ -191,7 +191,27 @@ void TERMINAL_DATA::write_unconverted(const char* text) {
             ++p;
         }
     }
+    flush_or_hold(out);
+}
+
+void TERMINAL_DATA::flush_or_hold(FILE* out) {
+    if (flushes_held_ > 0) {
+        flush_waits_ = true;
+        return;
+    }
     std::fflush(out);
+}
+
+void TERMINAL_DATA::flush_now() {
+    if (!flush_waits_) return;
+    flush_waits_ = false;
+    std::fflush(output_file ? output_file : stdout);
+}
+
+TERMINAL_FLUSH_HOLD::TERMINAL_FLUSH_HOLD() { terminal.flushes_held_++; }
+
+TERMINAL_FLUSH_HOLD::~TERMINAL_FLUSH_HOLD() {
+    if (--terminal.flushes_held_ == 0) terminal.flush_now();
 }
 
 const char* TERMINAL_DATA::write(const char* text, bool formatted) {
@@ -207,7 +227,7 @@ const char* TERMINAL_DATA::write(const char* text, bool formatted) {
             int n = code_page_850_bytes((unsigned char)*p, bytes);
             for (int i = 0; i < n; ++i) put_char(bytes[i]);
         }
-        std::fflush(stdout);
+        flush_or_hold(stdout);
     }
     return padded ? pad_after(text) : nullptr;
 }

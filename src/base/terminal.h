@@ -28,7 +28,9 @@
  * 0x80 as "EUR"; a UTF-8 terminal would show those bytes, which are parts of
  * its own characters, garbled. `pout` text and messages are never converted:
  * what `pout` wrote, `pin` reads back. Every write is flushed at once, so
- * output is complete however the process ends.
+ * output is complete however the process ends; only the texts of one output
+ * statement go out together, in one flush when it ends (TERMINAL_FLUSH_HOLD),
+ * which no program can tell from a flush after each.
  *
  * Keyboard input is read key by key with the terminal's echo and line
  * editing off and echoed by the interpreter; ESC (or the end of standard
@@ -64,6 +66,10 @@ public:
     // was lost on the way (a failed write, flush or close), says so on
     // standard error and returns true.
     [[nodiscard]] bool finish_output();
+    // Flushes what waits while flushes are held (TERMINAL_FLUSH_HOLD):
+    // asked before the program's own code runs inside a statement that
+    // writes, so that what the statement wrote so far is out before it.
+    void flush_now();
 
     STRING input_name;
     STRING output_name;
@@ -71,6 +77,27 @@ public:
     FILE* output_file = nullptr;
     bool input_binary = false;
     bool code_page_850 = false;
+
+private:
+    friend class TERMINAL_FLUSH_HOLD;
+    // Flushes the stream now, or when the last hold ends.
+    void flush_or_hold(FILE* out);
+    int flushes_held_ = 0;
+    bool flush_waits_ = false;
+};
+
+// Holds the terminal's flushes while one output statement writes its
+// texts: they go out in one system call when the statement ends, however
+// it ends, instead of one each. Nothing of the program runs between them
+// (a type's own `out` is preceded by TERMINAL_DATA::flush_now), and an
+// error is reported only after the hold ended, so every text and message
+// keeps its place in the output.
+class TERMINAL_FLUSH_HOLD {
+public:
+    TERMINAL_FLUSH_HOLD();
+    ~TERMINAL_FLUSH_HOLD();
+    TERMINAL_FLUSH_HOLD(const TERMINAL_FLUSH_HOLD&) = delete;
+    TERMINAL_FLUSH_HOLD& operator=(const TERMINAL_FLUSH_HOLD&) = delete;
 };
 
 extern TERMINAL_DATA terminal;

@@ -91,6 +91,7 @@ bool write_values(TREE_NODE* node, EVAL_ARGS& values, int first, const OUTPUT_FO
 void TREE_NODE::stmt_out(const CALL_ARG& context) {
     OUTPUT_FORM form = form_of(text);
     EVAL_ARGS values(left, context, true);
+    TERMINAL_FLUSH_HOLD hold;
     int leading = (form.columns ? 1 : 0) + (form.separator ? 1 : 0);
     check_builtin_statement(this, values.check_count_range(leading, -1));
     int next = 0;

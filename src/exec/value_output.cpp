@@ -4,6 +4,7 @@
 #include "base/refusal.h"
 #include "base/str_data.h"
 #include "base/stream.h"
+#include "base/terminal.h"
 #include "eval/call_args.h"
 #include "eval/perform_call.h"
 #include "exec/pending_exception.h"
@@ -47,6 +48,9 @@ REFUSABLE<OWN_OUT> write_by_own_out(TREE_NODE* node, OBJECT* receiver, OBJECT* i
     arguments.key = key;
     RESULTS_OWNER owner;
     PENDING_THROW* before = execution.pending_throw;
+    // The type's `out` may write, run a command or report: what the
+    // statement wrote so far goes out first.
+    terminal.flush_now();
     CALL_OUTCOME outcome = perform_call(node, CALL_ARG(receiver, PASS::CONSTANT_INPUT, false), &qualifier, true,
                                         &owner.results, &arguments, CALL_ARG(), false);
     if (execution.pending_throw != before) return {OWN_OUT::PENDING, nullptr};
