@@ -314,6 +314,19 @@ VALUE_HASH::PLACE VALUE_HASH::folded(const PLACE& place) {
     return folded;
 }
 
+void VALUE_HASH::follow_word_steps(long long word) {
+    // Unsigned: a step between far apart words wraps instead of overflowing.
+    auto unsigned_word = static_cast<std::uint64_t>(word);
+    std::uint64_t step = unsigned_word - last_word;
+    if (step == 0) return;
+    if (step == word_step) {
+        auto ahead = static_cast<long long>(unsigned_word + steps_ahead * step);
+        index.prefetch_home(KEY_INDEX::tag(word_key_number(ahead), 0));
+    }
+    word_step = step;
+    last_word = unsigned_word;
+}
+
 const VALUE_HASH::PLACE* VALUE_HASH::remembered_word_place(long long word) const {
     return memo.valid && memo.place.word_key && memo.place.word == word ? &memo.place : nullptr;
 }
@@ -353,6 +366,7 @@ REFUSABLE<VALUE_HASH::PLACE> VALUE_HASH::locate(OBJECT* key, bool by_reference) 
     // Folding writes no text here: the depth count it would take is only asked.
     if (fast_paths_on && !by_reference && word_int_key(key, word) && NESTING_GUARD::has_room(1)) {
         if (const PLACE* remembered = remembered_word_place(word)) return {*remembered};
+        follow_word_steps(word);
         PLACE place = locate_word(key, word);
         remember_place(place, nullptr);
         return {place};

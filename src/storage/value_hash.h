@@ -275,6 +275,16 @@ private:
     const PLACE* remembered_text_place(const STRING& text) const;
     void remember_place(const PLACE& place, const STRING* text);
 
+    // The last word key looked up and the step from the one before: a
+    // program that looks up keys a fixed step apart (every i * k of a loop)
+    // has the index line of a key some steps ahead asked for, so that it
+    // is there when its look-up comes instead of stalling that look-up.
+    // Repeated look-ups of one key (def and then ins) leave both alone.
+    static constexpr int steps_ahead = 8;
+    std::uint64_t last_word = 0;
+    std::uint64_t word_step = 0;
+    void follow_word_steps(long long word);
+
     int iteration_count = 0;  // running for/For iterations
 
     // An entry and the bucket it lies in; a null node when there is none.
