@@ -70,6 +70,11 @@ public:
     // The tag under which the entry is listed, and the bucket in a tag.
     static std::uint32_t tag_of(const VALUE_LIST_NODE* node) { return node->index_tag; }
     static int bucket_in(std::uint32_t tag) { return static_cast<int>(tag & bucket_mask); }
+    // Asks for the cache line where the probe of a tag's number starts, for
+    // a look-up that is expected soon.
+    void prefetch_home(std::uint32_t tag) const {
+        if (slots_ != nullptr) __builtin_prefetch(&slots_[home(tag)]);
+    }
 
 private:
     static constexpr std::uint32_t bucket_mask = (1u << bucket_bits) - 1;

@@ -257,7 +257,28 @@ VALUE_LIST_NODE* VALUE_HASH::find_in_bucket(int bucket, OBJECT* key, bool by_ref
 }
 
 VALUE_LIST_NODE* VALUE_HASH::find_numbered(int bucket, OBJECT* key, bool by_reference, std::uint64_t number) {
-    VALUE_LIST* list = buckets[bucket];
+    return find_tagged(KEY_INDEX::tag(number, bucket), key, by_reference);
+}
+
+std::uint32_t VALUE_HASH::lookup_tag_of_other(int bucket, VALUE_LIST_NODE& entry) {
+    OBJECT* key = &entry.key();
+    // A reference key's tag is made again from its target, as find_in_bucket makes it.
+    if (is_reference_key(key)) return KEY_INDEX::tag(lookup_number(key, true), bucket);
+    std::uint32_t tag = KEY_INDEX::tag_of(&entry);
+    return tag - static_cast<std::uint32_t>(KEY_INDEX::bucket_in(tag)) + static_cast<std::uint32_t>(bucket);
+}
+
+VALUE_LIST_NODE* VALUE_HASH::find_entry_of_other(int bucket, VALUE_LIST_NODE& entry) {
+    if (const VALUE_LIST_NODE* next = entry.next) {
+        // The entry after it was asked for a step ago; the one after that now.
+        if (next->next != nullptr) __builtin_prefetch(next->next);
+        index.prefetch_home(KEY_INDEX::tag_of(next));
+    }
+    return find_tagged(lookup_tag_of_other(bucket, entry), &entry.key(), is_reference_key(&entry.key()));
+}
+
+VALUE_LIST_NODE* VALUE_HASH::find_tagged(std::uint32_t tag, OBJECT* key, bool by_reference) {
+    VALUE_LIST* list = buckets[KEY_INDEX::bucket_in(tag)];
     if (list == nullptr) return nullptr;
     auto test = [key, by_reference](VALUE_LIST_NODE* node) {
         // A str key's entry mostly lies beside its text record, its text and
@@ -268,7 +289,7 @@ VALUE_LIST_NODE* VALUE_HASH::find_numbered(int bucket, OBJECT* key, bool by_refe
         if (is_reference_key(candidate) != by_reference) return false;
         return by_reference ? objects_identical(candidate, key) : keys_equal_by_value(candidate, key);
     };
-    KEY_INDEX::FOUND found = index.find(KEY_INDEX::tag(number, bucket), test);
+    KEY_INDEX::FOUND found = index.find(tag, test);
     if (!found.several) return found.node;
     // Equal keys in one bucket: the first in bucket order is the one.
     return list->find_key(key, by_reference);
@@ -314,6 +335,19 @@ VALUE_HASH::PLACE VALUE_HASH::folded(const PLACE& place) {
     return folded;
 }
 
+void VALUE_HASH::follow_word_steps(long long word) {
+    // Unsigned: a step between far apart words wraps instead of overflowing.
+    auto unsigned_word = static_cast<std::uint64_t>(word);
+    std::uint64_t step = unsigned_word - last_word;
+    if (step == 0) return;
+    if (step == word_step) {
+        auto ahead = static_cast<long long>(unsigned_word + steps_ahead * step);
+        index.prefetch_home(KEY_INDEX::tag(word_key_number(ahead), 0));
+    }
+    word_step = step;
+    last_word = unsigned_word;
+}
+
 const VALUE_HASH::PLACE* VALUE_HASH::remembered_word_place(long long word) const {
     return memo.valid && memo.place.word_key && memo.place.word == word ? &memo.place : nullptr;
 }
@@ -353,6 +387,7 @@ REFUSABLE<VALUE_HASH::PLACE> VALUE_HASH::locate(OBJECT* key, bool by_reference) 
     // Folding writes no text here: the depth count it would take is only asked.
     if (fast_paths_on && !by_reference && word_int_key(key, word) && NESTING_GUARD::has_room(1)) {
         if (const PLACE* remembered = remembered_word_place(word)) return {*remembered};
+        follow_word_steps(word);
         PLACE place = locate_word(key, word);
         remember_place(place, nullptr);
         return {place};
@@ -494,15 +529,14 @@ void VALUE_HASH::unite(VALUE_HASH* other) {
     for (int b = 0; b < hash_bucket_count; ++b) {
         if (other->buckets[b] == nullptr) continue;
         for (VALUE_LIST_NODE& node : *other->buckets[b]) {
+            if (find_entry_of_other(b, node) != nullptr) continue;
             bool by_reference = is_reference_key(&node.key());
-            std::uint64_t number = lookup_number(&node.key(), by_reference);
-            if (find_numbered(b, &node.key(), by_reference, number) != nullptr) continue;
             VALUE_LIST_NODE* made =
                 bucket_list(b)->append_key(&node.key(), by_reference ? ASSIGN::REFERENCE : ASSIGN::VALUE);
             if (by_reference) {
                 note_entry(made, b);
             } else {
-                note_entry(made, b, KEY_INDEX::tag(number, b));
+                note_entry(made, b, lookup_tag_of_other(b, node));
             }
         }
     }
@@ -518,7 +552,7 @@ void VALUE_HASH::intersect(VALUE_HASH* other) {
         if (buckets[b] == nullptr) continue;
         for (VALUE_LIST_NODE* node = buckets[b]->head; node != nullptr;) {
             VALUE_LIST_NODE* next = node->next;
-            if (other->find_in_bucket(b, &node->key(), is_reference_key(&node->key())) == nullptr) {
+            if (other->find_entry_of_other(b, *node) == nullptr) {
                 remove_entry(b, node);  // may free the bucket; `next` is null then
             }
             node = next;
@@ -539,7 +573,7 @@ void VALUE_HASH::subtract(VALUE_HASH* other) {
         if (other->buckets[b] == nullptr) continue;
         for (VALUE_LIST_NODE& node : *other->buckets[b]) {
             if (buckets[b] == nullptr) break;
-            VALUE_LIST_NODE* mine = find_in_bucket(b, &node.key(), is_reference_key(&node.key()));
+            VALUE_LIST_NODE* mine = find_entry_of_other(b, node);
             if (mine != nullptr) remove_entry(b, mine);
         }
     }
@@ -556,7 +590,7 @@ bool VALUE_HASH::equals(VALUE_HASH* other, bool compare_values) {
         if (mine == nullptr) continue;
         if (mine->count != theirs->count) return false;
         for (VALUE_LIST_NODE& node : *theirs) {
-            VALUE_LIST_NODE* match = find_in_bucket(b, &node.key(), is_reference_key(&node.key()));
+            VALUE_LIST_NODE* match = find_entry_of_other(b, node);
             if (match == nullptr) return false;
             if (compare_values && !objects_equal(&match->value, &node.value, false)) return false;
         }
@@ -573,7 +607,7 @@ bool VALUE_HASH::is_subset_of(VALUE_HASH* other) {
         VALUE_LIST* theirs = other->buckets[b];
         if (theirs == nullptr || theirs->count < mine->count) return false;
         for (VALUE_LIST_NODE& node : *mine) {
-            if (other->find_in_bucket(b, &node.key(), is_reference_key(&node.key())) == nullptr) return false;
+            if (other->find_entry_of_other(b, node) == nullptr) return false;
         }
     }
     return true;

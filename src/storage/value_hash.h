@@ -275,6 +275,16 @@ private:
     const PLACE* remembered_text_place(const STRING& text) const;
     void remember_place(const PLACE& place, const STRING* text);
 
+    // The last word key looked up and the step from the one before: a
+    // program that looks up keys a fixed step apart (every i * k of a loop)
+    // has the index line of a key some steps ahead asked for, so that it
+    // is there when its look-up comes instead of stalling that look-up.
+    // Repeated look-ups of one key (def and then ins) leave both alone.
+    static constexpr int steps_ahead = 8;
+    std::uint64_t last_word = 0;
+    std::uint64_t word_step = 0;
+    void follow_word_steps(long long word);
+
     int iteration_count = 0;  // running for/For iterations
 
     // An entry and the bucket it lies in; a null node when there is none.
@@ -306,6 +316,17 @@ private:
     static void note_word_bucket(VALUE_LIST_NODE* node, const PLACE& place);
     // find_in_bucket for a key whose number is known.
     VALUE_LIST_NODE* find_numbered(int bucket, OBJECT* key, bool by_reference, std::uint64_t number);
+    // The same for a key whose whole tag is known.
+    VALUE_LIST_NODE* find_tagged(std::uint32_t tag, OBJECT* key, bool by_reference);
+    // find_in_bucket of another settled hash's entry, lying in that
+    // bucket there. Its tag is the one this index would give its key, so it
+    // is taken as it stands instead of being made from the key again, which
+    // would read the key's number at another place. The look-up of the
+    // entry after it is asked for meanwhile: an operation of two hashes
+    // walks one of them entry by entry.
+    VALUE_LIST_NODE* find_entry_of_other(int bucket, VALUE_LIST_NODE& entry);
+    // The tag of such an entry's key in this index.
+    static std::uint32_t lookup_tag_of_other(int bucket, VALUE_LIST_NODE& entry);
     // Whether insert_at may take the place as it is for a key slot of the mode.
     static bool place_fits(const PLACE& place, OBJECT* key, ASSIGN key_mode);
     // The one way an entry leaves the hash (delete, intersect, subtract).

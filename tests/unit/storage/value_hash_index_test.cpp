@@ -130,6 +130,8 @@ TEST(ValueHashIndex, SetOperatorsAgreeWithTheBucketScan) {
     for (int round = 0; round < 20; ++round) {
         VALUE_HASH left, right;
         for (int step = 0; step < 300; ++step) random_step(step % 2 == 0 ? left : right, pool, random);
+        // Keys of a target that died just before are settled by the operations.
+        if (round % 4 == 3) pool.targets[static_cast<std::size_t>(round / 4)].reset();
         VALUE_HASH united, intersected, subtracted;
         united.copy_from(&left);
         united.unite(&right);
@@ -143,6 +145,14 @@ TEST(ValueHashIndex, SetOperatorsAgreeWithTheBucketScan) {
             EXPECT_EQ(scanned(united, key.get(), false) != nullptr, in_left || in_right);
             EXPECT_EQ(scanned(intersected, key.get(), false) != nullptr, in_left && in_right);
             EXPECT_EQ(scanned(subtracted, key.get(), false) != nullptr, in_left && !in_right);
+        }
+        for (OBJECT_PTR& target : pool.targets) {
+            if (target == nullptr) continue;
+            bool in_left = scanned(left, target.get(), true) != nullptr;
+            bool in_right = scanned(right, target.get(), true) != nullptr;
+            EXPECT_EQ(scanned(united, target.get(), true) != nullptr, in_left || in_right);
+            EXPECT_EQ(scanned(intersected, target.get(), true) != nullptr, in_left && in_right);
+            EXPECT_EQ(scanned(subtracted, target.get(), true) != nullptr, in_left && !in_right);
         }
         for (VALUE_HASH* result : {&united, &intersected, &subtracted}) {
             expect_lookups_agree(*result, pool, "set operation");
