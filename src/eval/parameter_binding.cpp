@@ -7,6 +7,7 @@
 #include "base/fast_paths.h"
 #include "base/messages.h"
 #include "base/run_scoped.h"
+#include "base/str_data.h"
 #include "storage/value_list.h"
 #include "eval/call_args.h"
 #include "eval/read_only_routines.h"
@@ -123,6 +124,29 @@ bool linked_instance_argument(const CALL_ARG& item, OBJECT* variable, TREE_NODE*
     return source != nullptr && linked_unbuilt(variable, source);
 }
 
+// A str for a str parameter, the usual value of a routine over texts: the
+// text is copied as the general binding copies it (the str row's copy), or
+// taken over from a function's result that dies with the call, where the
+// general binding would move it (result_moves_as_copy). The parameter was
+// just made: nothing links to it, holds it or reads it. False, with nothing
+// done, for every other value.
+bool bound_str_value(CALL_ARGS* args, int i, OBJECT* variable) {
+    const CALL_ARG& item = args->items[i];
+    OBJECT* end = item.object->follow_alias_chain();
+    if (lower_letter(end->type) != TYPE_LETTER::STR || end == variable || end->data.str == nullptr ||
+        variable->data.str == nullptr || variable->has_referrers())
+        return false;
+    variable->note_proof_change();
+    if (end == item.object && result_moves_as_copy(args, i, end, ASSIGN::VALUE)) {
+        end->note_proof_change();
+        variable->data.str->text = std::move(end->data.str->text);
+    } else {
+        variable->data.str->text.assign(end->data.str->text);
+    }
+    variable->data.str->restart_reading();
+    return true;
+}
+
 [[gnu::always_inline]] inline void bind_one(TREE_NODE* call, CALL_ARGS* args, int i, TREE_NODE* parameter,
                                             const CALL_ARG& context, TREE_NODE* definition) {
     OBJECT* variable = current_variable_object(parameter);
@@ -140,6 +164,9 @@ bool linked_instance_argument(const CALL_ARG& item, OBJECT* variable, TREE_NODE*
             return;
         }
     }
+    if (!variable_parameter && variable->type == TYPE_LETTER::STR && fast_paths_on &&
+        bound_str_value(args, i, variable))
+        return;
     OBJECT* source = nullptr;
     ASSIGN mode = ASSIGN::VALUE;
     resolve_call_arg(args, call, i, variable_parameter, true, source, mode);

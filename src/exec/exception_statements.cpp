@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/fast_paths.h"
 #include "base/terminal.h"
 #include "eval/builtin_error.h"
 #include "eval/eval_args.h"
@@ -15,8 +16,9 @@
 #include "exec/program_run.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
-#include "object/object.h"
 #include "object/code_value.h"
+#include "object/held_value.h"
+#include "object/object.h"
 
 namespace {
 
@@ -33,13 +35,47 @@ int status_of(OBJECT* value) {
     return static_cast<int>(status);
 }
 
+// The value in flight for a thrown value: an error that a function made
+// for the statement alone, which dies with it (`throw(error:(...))`, as a
+// rule), hands its payload over; any other value is copied.
+OBJECT* thrown_value(const CALL_ARG& item, OBJECT* value) {
+    if (!fast_paths_on || !item.owned || item.object != value || value->type != TYPE_LETTER::ERROR ||
+        value->data.error == nullptr || value->has_referrers())
+        return new OBJECT(value);
+    OBJECT* thrown = new OBJECT(TYPE_LETTER::RELEASED_ANY);
+    value->note_proof_change();
+    thrown->type = TYPE_LETTER::ERROR;
+    thrown->data = value->data;
+    value->type = TYPE_LETTER::RELEASED_ANY;
+    value->data.word = nullptr;
+    return thrown;
+}
+
+// Catches the pending error value into an error variable, the usual catch:
+// the pending record ends at once, so the variable takes the value's
+// payload, which reads as the copy would, and gives its old one to the
+// record to end. False, with nothing done, for every other catch.
+bool took_pending_error(OBJECT* variable) {
+    OBJECT* thrown = execution.pending_throw->thrown;
+    if (!fast_paths_on || variable->type != TYPE_LETTER::ERROR || thrown->type != TYPE_LETTER::ERROR ||
+        variable == thrown || variable->data.error == nullptr || thrown->data.error == nullptr ||
+        held_value_refusal(variable) != nullptr)
+        return false;
+    variable->note_proof_change();
+    thrown->note_proof_change();
+    OBJECT::DATA old = variable->data;
+    variable->data = thrown->data;
+    thrown->data = old;
+    return true;
+}
+
 }  // namespace
 
 void TREE_NODE::stmt_throw(const CALL_ARG& context) {
     EVAL_ARGS values(left, context, true);
     check_builtin_statement(this, values.check_count(1));
     OBJECT* value = through_reference(values.items[0].object->follow_alias_chain());
-    OBJECT* thrown = new OBJECT(value);
+    OBJECT* thrown = thrown_value(values.items[0], value);
     PENDING_THROW* record = new PENDING_THROW;
     record->thrown = thrown;
     record->kind = ERROR_KIND::USER;
@@ -64,7 +100,7 @@ void TREE_NODE::stmt_catch(const CALL_ARG& context) {
     OBJECT* variable = through_reference(values.items[0].object->follow_alias_chain());
     OBJECT* thrown = through_reference(execution.pending_throw->thrown);
     if (!is_any_letter(variable->type) && lower_letter(variable->type) != lower_letter(thrown->type)) return;
-    check_builtin_statement(this, variable->assign_value(thrown));
+    if (!took_pending_error(variable)) check_builtin_statement(this, variable->assign_value(thrown));
     clear_pending_throw();
     TREE_NODE* code = code_value->data.code->code;
     if (code != nullptr) execute_statements(code, context, true);
