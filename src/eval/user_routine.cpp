@@ -594,6 +594,11 @@ int count_int_value_inputs(const ROUTINE_PARTS& split) {
 
 // The parts of the definition when it is such a routine of `count` inputs;
 // null otherwise.
+bool parts_made(TREE_NODE* definition) {
+    ROUTINE_RECORD* record = existing_routine_record(routine_number(definition));
+    return record != nullptr && record->parts.made;
+}
+
 ROUTINE_PARTS* int_value_routine(TREE_NODE* definition, int count) {
     ROUTINE_RECORD* record = existing_routine_record(routine_number(definition));
     if (record == nullptr || !record->parts.made) return nullptr;
@@ -730,7 +735,14 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
     definition = remembered_int_routine(cache, search, count);
     if (definition == nullptr) return false;
     split = int_value_routine(definition, count);
-    if (split == nullptr || split->function == procedure) return false;
+    if (split == nullptr || split->function == procedure) {
+        // The remembered routine takes values of other types (`any`, say)
+        // or is of the other kind: the site is not searched again on every
+        // call, until it remembers another routine. Parts not made yet tell
+        // nothing.
+        if (split != nullptr || parts_made(definition)) cache->int_values = false;
+        return false;
+    }
     cache->int_routine = split;
     cache->int_receiver_type = type;
     return true;
