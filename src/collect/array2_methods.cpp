@@ -56,10 +56,8 @@ void construct(const METHOD_CALL& call, RESULT_LIST* results) {
 // The address of the pair at argument i: both indices checked and
 // converted, nothing looked up.
 void address(const METHOD_CALL& call, ARRAY2* table, int i, bool from_end, long long& row, long long& column) {
-    call.check(check_arg_type(call.args, i, TYPE_LETTER::INT, true));
-    row = index_from_arg(call.args, i, from_end, table->row_count());
-    call.check(check_arg_type(call.args, i + 1, TYPE_LETTER::INT, true));
-    column = index_from_arg(call.args, i + 1, from_end, table->column_count());
+    call.check(checked_index_arg(call.args, i, from_end, table->row_count(), row));
+    call.check(checked_index_arg(call.args, i + 1, from_end, table->column_count(), column));
 }
 
 bool inside(ARRAY2* table, long long row, long long column) {

@@ -171,8 +171,8 @@ void set_elements(const METHOD_CALL& call, bool from_end) {
     call.check_pairs();
     refuse_held_replaced(call, array, from_end);
     for (int i = 0; i < call.args->count; i += 2) {
-        call.check(check_arg_type(call.args, i, TYPE_LETTER::INT, true));
-        long long index = index_from_arg(call.args, i, from_end, array->size());
+        long long index;
+        call.check(checked_index_arg(call.args, i, from_end, array->size(), index));
         if (index < 0 || index >= array->size()) continue;
         OBJECT* source;
         ASSIGN mode;

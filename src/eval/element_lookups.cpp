@@ -56,10 +56,24 @@ long long index_from_arg(const CALL_ARGS* args, int i, bool from_end, int length
     return from_end ? static_cast<long long>(length) - 1 - n : n;
 }
 
+const char* checked_index_arg(const CALL_ARGS* args, int i, bool from_end, int length, long long& index) {
+    // The argument is resolved once: an int with a value at the end of its
+    // links, a walk's loop variable too, passes the check as it is.
+    OBJECT* value = argument_value(args, i);
+    if (value == nullptr || !is_either_case_of(value->type, TYPE_LETTER::INT) || value->data.int_value == nullptr ||
+        value->data.int_value->is_empty()) {
+        if (const char* failure = check_arg_type(args, i, TYPE_LETTER::INT, true)) return failure;
+        value = argument_value(args, i);
+    }
+    long long n = int_value_32(*value->data.int_value);
+    index = from_end ? static_cast<long long>(length) - 1 - n : n;
+    return nullptr;
+}
+
 const char* get_list_elem_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, bool from_end, OBJECT*& element) {
-    if (const char* failure = check_arg_type(args, i, TYPE_LETTER::INT, true)) return failure;
     VALUE_LIST* list = receiver_value(receiver)->data.list;
-    long long n = index_from_arg(args, i, from_end, list->count);
+    long long n;
+    if (const char* failure = checked_index_arg(args, i, from_end, list->count, n)) return failure;
     if (n < 0 || n >= list->count) return fail_index_length("unzindlislae", n, list->count);
     REFUSABLE<OBJECT*> found = list->at(static_cast<int>(n));
     element = found.value;
@@ -122,9 +136,9 @@ const char* get_insert_positions_args(const CALL_ARGS* args, int length, bool fr
 }
 
 const char* get_array_elem_index(const CALL_ARGS* args, CALL_ARG receiver, int i, bool from_end, int& index) {
-    if (const char* failure = check_arg_type(args, i, TYPE_LETTER::INT, true)) return failure;
     ARRAY* array = receiver_value(receiver)->data.array;
-    long long n = index_from_arg(args, i, from_end, array->size());
+    long long n;
+    if (const char* failure = checked_index_arg(args, i, from_end, array->size(), n)) return failure;
     if (n < 0 || n >= array->size() || !array->is_defined(static_cast<int>(n))) return fail_index("indnicdef", n);
     index = static_cast<int>(n);
     return nullptr;
@@ -140,10 +154,10 @@ const char* get_array_elem_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, 
 const char* get_array2_elem_args(const CALL_ARGS* args, CALL_ARG receiver, int i, int j, bool from_end,
                                  OBJECT** element) {
     ARRAY2* table = receiver_value(receiver)->data.array2;
-    if (const char* failure = check_arg_type(args, i, TYPE_LETTER::INT, true)) return failure;
-    long long row = index_from_arg(args, i, from_end, table->row_count());
-    if (const char* failure = check_arg_type(args, j, TYPE_LETTER::INT, true)) return failure;
-    long long column = index_from_arg(args, j, from_end, table->column_count());
+    long long row;
+    if (const char* failure = checked_index_arg(args, i, from_end, table->row_count(), row)) return failure;
+    long long column;
+    if (const char* failure = checked_index_arg(args, j, from_end, table->column_count(), column)) return failure;
     bool inside = row >= 0 && row < table->row_count() && column >= 0 && column < table->column_count();
     if (!inside || !table->is_defined(static_cast<int>(row), static_cast<int>(column))) {
         return fail(STRING(0, message_text("ind2nicdef"), shown_index(row), shown_index(column)).text());

@@ -56,6 +56,10 @@ enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h
 // when asked (length - 1 - n), in 64 bits.
 long long index_from_arg(const CALL_ARGS* args, int i, bool from_end, int length);
 
+// Checks that argument i is an int with a value, as check_arg_type does with
+// not_empty, and gives its index_from_arg; the failure of the check, or null.
+[[nodiscard]] const char* checked_index_arg(const CALL_ARGS* args, int i, bool from_end, int length, long long& index);
+
 // A 64-bit index as messages show it: saturated to the int range.
 int shown_index(long long index);
 

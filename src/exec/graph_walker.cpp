@@ -179,7 +179,15 @@ void walk_edges_at(ITERATION& frame, GRAPH* graph, int index, char direction) {
     for (CHAIN_ENTRY entry = first_entry(node); entry.edge != nullptr && left > 0; entry = entry.next()) {
         if (!every && entry.leaves != leaving) continue;
         --left;
-        if (!edge_pass(frame, graph, entry.edge)) return;
+        // The walked node is the end that the entry names: its index is
+        // known without reading that end.
+        auto address = [graph, entry, index] {
+            GRAPH_EDGE* edge = entry.edge;
+            int source = entry.leaves ? index : edge->source->index;
+            return EDGE_ADDRESS{std::int64_t{edge->parallel_index} * graph->node_count() + source,
+                                entry.leaves ? edge->target->index : index};
+        };
+        if (!edge_pass(frame, entry.edge, address)) return;
     }
 }
 
