@@ -295,14 +295,31 @@ void restart_stream(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIND ki
     call.check(file.open(mode));
 }
 
-// The value that anysplit makes of an item: an int, a real, a char or a
-// str. A real text whose exponent would build an enormous number stays a
-// str.
-CALL_ARG item_value(const STRING& item) {
-    if (item.is_integer()) return CALL_ARG::of_int(BIG_INT(item.text()), PASS::LITERAL);
-    if (item.is_real() && real_text_exponent_fits(item.text())) return CALL_ARG::of_real(BIG_REAL(item.text()));
-    if (item.length() == 1) return CALL_ARG::of_char(item.char_at(0));
-    return CALL_ARG::of_str(item.text());
+// The number of an item of digits, a '-' before them at most, that fits a
+// machine word: the value its text reads as, which keeps no text ("007"
+// is 7). False for every other item, "-0" among them, whose zero keeps its
+// sign.
+bool word_item(const char* bytes, int length, long long& value) {
+    constexpr int word_digits = 18;
+    bool negative = length > 0 && bytes[0] == '-';
+    int i = negative ? 1 : 0;
+    if (i == length || length - i > word_digits) return false;
+    long long magnitude = 0;
+    for (; i < length; i++) {
+        unsigned digit = static_cast<unsigned char>(bytes[i]) - static_cast<unsigned>('0');
+        if (digit > 9) return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (negative && magnitude == 0) return false;
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// An int item as word_item reads it, made in its object at once.
+CALL_ARG word_item_value(long long value) {
+    OBJECT* object = new OBJECT(TYPE_LETTER::INT);
+    object->data.int_value->set_machine_value(value);
+    return CALL_ARG(object, PASS::LITERAL, true);
 }
 
 // The str value of an item, which takes the item's text over.
@@ -310,6 +327,21 @@ CALL_ARG str_item_value(STRING& item) {
     CALL_ARG value = CALL_ARG::of_str("");
     value.object->data.str->text = std::move(item);
     return value;
+}
+
+// The value that anysplit makes of an item: an int, a real, a char or a
+// str. A real text whose exponent would build an enormous number stays a
+// str. A str takes the item's text over, which holds no NUL as a rule (a
+// text with one ends at it, as a str made of it does).
+CALL_ARG item_value(STRING& item) {
+    long long word;
+    if (word_item(item.text(), item.length(), word)) return word_item_value(word);
+    if (item.is_integer()) return CALL_ARG::of_int(BIG_INT(item.text()), PASS::LITERAL);
+    if (item.is_real() && real_text_exponent_fits(item.text())) return CALL_ARG::of_real(BIG_REAL(item.text()));
+    if (item.length() == 1) return CALL_ARG::of_char(item.char_at(0));
+    if (std::memchr(item.text(), 0, static_cast<std::size_t>(item.length())) != nullptr)
+        return CALL_ARG::of_str(item.text());
+    return str_item_value(item);
 }
 
 // What split and anysplit make of the items: texts, or values of the type
@@ -364,7 +396,10 @@ bool split_str_at_bytes(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIN
             while (end < count && !cut_at[static_cast<unsigned char>(input[end])]) ++end;
         }
         if (end > start && results != nullptr) {
-            if (items == SPLIT_ITEMS::VALUES) {
+            long long word;
+            if (items == SPLIT_ITEMS::VALUES && word_item(input + start, end - start, word)) {
+                results->append(word_item_value(word));
+            } else if (items == SPLIT_ITEMS::VALUES) {
                 STRING text;
                 text.append_bytes(input + start, end - start);
                 results->append(item_value(text));
