@@ -353,7 +353,27 @@ enum class SPLIT_SEPARATORS { WHITESPACE, ARGUMENTS };
 
 // The whitespace that split and anysplit cut at without arguments.
 const char* const whitespace_separators[] = {" ", "\t", "\f", "\v", "\n", "\xFF"};
-constexpr int whitespace_separator_count = 6;
+
+// The whitespace separators, lent to a stream class's settings for the run
+// of a split without arguments and taken back after it, as
+// INPUT_SEPARATORS_GUARD puts the class's own back: the list is made once,
+// not at every split. The reader runs nothing of the program meanwhile, so
+// no other split can ask for it before it comes back.
+class WHITESPACE_LENT {
+public:
+    explicit WHITESPACE_LENT(STREAM_FORMAT& format) : format_(format) {
+        static std::vector<std::string> whitespace(std::begin(whitespace_separators), std::end(whitespace_separators));
+        lent_ = &whitespace;
+        format_.exchange_input_separators(*lent_);
+    }
+    ~WHITESPACE_LENT() { format_.exchange_input_separators(*lent_); }
+    WHITESPACE_LENT(const WHITESPACE_LENT&) = delete;
+    WHITESPACE_LENT& operator=(const WHITESPACE_LENT&) = delete;
+
+private:
+    STREAM_FORMAT& format_;
+    std::vector<std::string>* lent_;
+};
 
 // The usual split of a str, at separators of one byte each (the whitespace,
 // or arguments of one byte): the items are cut from the text where they
@@ -415,22 +435,9 @@ bool split_str_at_bytes(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIN
     return true;
 }
 
-void split_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results, SPLIT_ITEMS items,
-                  SPLIT_SEPARATORS separators) {
-    bool typed = items == SPLIT_ITEMS::VALUES;
-    bool defaults = separators == SPLIT_SEPARATORS::WHITESPACE;
-    STREAM_DATA& stream = readable_stream(call, receiver, kind);
-    restart_stream(call, stream, kind);
-    if (split_str_at_bytes(call, stream, kind, results, items, separators)) return;
-    INPUT_SEPARATORS_GUARD guard(stream.format());
-    if (defaults) {
-        // The defaults are valid.
-        (void)stream.format().set_input_separators(whitespace_separators, whitespace_separator_count);
-    } else {
-        for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
-        std::vector<const char*> texts = argument_texts(call, 0, call.args->count);
-        call.check(stream.format().set_input_separators(texts.data(), call.args->count));
-    }
+// The items that the stream's reader cuts at the separators set, made
+// into values (typed) or texts.
+void read_split_items(const MEMBER_CALL& call, STREAM_DATA& stream, RESULT_LIST* results, bool typed) {
     for (;;) {
         STRING item;
         REFUSABLE<bool> read = read_token(stream, item);
@@ -439,6 +446,25 @@ void split_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, 
         if (results == nullptr) continue;
         results->append(typed ? item_value(item) : str_item_value(item));
     }
+}
+
+void split_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results, SPLIT_ITEMS items,
+                  SPLIT_SEPARATORS separators) {
+    bool typed = items == SPLIT_ITEMS::VALUES;
+    bool defaults = separators == SPLIT_SEPARATORS::WHITESPACE;
+    STREAM_DATA& stream = readable_stream(call, receiver, kind);
+    restart_stream(call, stream, kind);
+    if (split_str_at_bytes(call, stream, kind, results, items, separators)) return;
+    if (defaults) {
+        WHITESPACE_LENT lent(stream.format());
+        read_split_items(call, stream, results, typed);
+        return;
+    }
+    INPUT_SEPARATORS_GUARD guard(stream.format());
+    for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
+    std::vector<const char*> texts = argument_texts(call, 0, call.args->count);
+    call.check(stream.format().set_input_separators(texts.data(), call.args->count));
+    read_split_items(call, stream, results, typed);
 }
 
 // in_reset: a file drops its read handle but keeps its mode; the next read
