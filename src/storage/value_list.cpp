@@ -75,11 +75,40 @@ void join_chains(void* last, void* first) {
 const RELEASE_CHAIN_KIND plain_chain{delete_chain<false>, join_chains};
 const RELEASE_CHAIN_KIND keyed_chain{delete_chain<true>, join_chains};
 
+// A scalar whose payload a new element takes over (ASSIGN::MOVE): a
+// number, a text, a character, a real or a truth, typed or in an `any`,
+// which is no link to follow.
+bool is_moved_scalar(const OBJECT* source, ASSIGN mode) {
+    if (mode != ASSIGN::MOVE) return false;
+    switch (lower_letter(source->type)) {
+    case TYPE_LETTER::INT:
+    case TYPE_LETTER::STR:
+    case TYPE_LETTER::CHAR:
+    case TYPE_LETTER::REAL:
+    case TYPE_LETTER::BOOL: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
+
+// The usual element that a list takes over, a scalar temporary: the new
+// `any` takes the payload as OBJECT::steal_payload hands it over, without
+// the general binding's tests of the source.
+VALUE_LIST_NODE* VALUE_LIST::new_taken_scalar_node(OBJECT* source) {
+    auto* node = new VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
+    OBJECT& value = node->value;
+    source->note_proof_change();
+    value.type = upper_letter(source->type);
+    value.data = source->data;
+    source->data.word = nullptr;
+    return node;
+}
 
 VALUE_LIST_NODE* VALUE_LIST::new_node(OBJECT* source, ASSIGN mode) {
     if (keyed) return &(new KEYED_LIST_NODE(source, mode))->node;
-    VALUE_LIST_NODE* node = new VALUE_LIST_NODE(source, mode);
+    VALUE_LIST_NODE* node =
+        is_moved_scalar(source, mode) ? new_taken_scalar_node(source) : new VALUE_LIST_NODE(source, mode);
     // A text kept in a list, as a rule, stays as it is: a fitted block holds
     // a word of a dozen characters in 16 bytes instead of the 256 of the
     // block rule, which a list of a million words would pay a million times.

@@ -221,6 +221,7 @@ public:
 
 private:
     VALUE_LIST_NODE* new_node(OBJECT* source, ASSIGN mode);
+    VALUE_LIST_NODE* new_taken_scalar_node(OBJECT* source);
     VALUE_LIST_NODE* new_int_node(const BIG_INT& number);
     void destroy(VALUE_LIST_NODE* node);
     void link_at_tail(VALUE_LIST_NODE* node);
