@@ -257,6 +257,13 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
     return true;
 }
 
+// Whether assigned_from_direct_read serves the target at all: a variable
+// that holds a char, a str or a bool (no `any`, no link).
+bool read_directly_into(const OBJECT* target) {
+    TYPE_LETTER letter = target->type;
+    return letter == TYPE_LETTER::CHAR || letter == TYPE_LETTER::STR || letter == TYPE_LETTER::BOOL;
+}
+
 // A variable, or an int value computed in place, to a variable or a member
 // of one: both sides are read in place, without value lists; so are the other sources and
 // targets of direct_assignments.h. Out of line, so that the frame of
@@ -271,7 +278,8 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
     CALL_ARG source;
     if (!variable_or_member_in_place(node->right, context, source)) {
         if (target.object->type != TYPE_LETTER::INT || !kind.reads_source_only) {
-            return kind.reads_source_only && assigned_from_direct_read(node, target, context, operation, kind.op);
+            return kind.reads_source_only && read_directly_into(target.object) &&
+                   assigned_from_direct_read(node, target, context, operation, kind.op);
         }
         const BIG_INT* literal = direct_int_literal(node->right);
         if (literal == nullptr && int_operator_of(node->right) != NODE_OP::NONE &&
@@ -328,6 +336,12 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
            lower_letter(holder->follow_alias_chain()->final_target()->type) == TYPE_LETTER::INSTANCE;
 }
 
+// A member node `x.f(args)`, the only shape of eval_member_general that
+// member_call_on_variable runs (a conversion `list:(...)` is none).
+bool is_member_call_shape(const TREE_NODE* member) {
+    return member->op == NODE_OP::MEMBER && member->right != nullptr && member->right->is_call();
+}
+
 // The value of a call that runs directly to a variable or a member of one:
 // the value list of the source side is the call's own; the rest is the
 // general pairing of a single target. A result that the call left as a
@@ -341,7 +355,9 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
     if (call == nullptr ||
         (call->eval_handler != EVAL_HANDLER::eval_call && call->eval_handler != EVAL_HANDLER::eval_member_general) ||
         // a call that ran_direct_source would decline at once
-        (call->eval_handler == EVAL_HANDLER::eval_call && !may_run_directly(call)) || argument_cache_depth(call) != 0 ||
+        (call->eval_handler == EVAL_HANDLER::eval_call && !may_run_directly(call)) ||
+        (call->eval_handler == EVAL_HANDLER::eval_member_general && !is_member_call_shape(call)) ||
+        argument_cache_depth(call) != 0 ||
         (direct_variable_object(node->left, context) == nullptr &&
          node->left->eval_handler != EVAL_HANDLER::eval_member_named)) {
         return false;
