@@ -331,16 +331,13 @@ CALL_ARG str_item_value(STRING& item) {
 
 // The value that anysplit makes of an item: an int, a real, a char or a
 // str. A real text whose exponent would build an enormous number stays a
-// str. A str takes the item's text over, which holds no NUL as a rule (a
-// text with one ends at it, as a str made of it does).
+// str, which takes the item's text over.
 CALL_ARG item_value(STRING& item) {
     long long word;
     if (word_item(item.text(), item.length(), word)) return word_item_value(word);
     if (item.is_integer()) return CALL_ARG::of_int(BIG_INT(item.text()), PASS::LITERAL);
     if (item.is_real() && real_text_exponent_fits(item.text())) return CALL_ARG::of_real(BIG_REAL(item.text()));
     if (item.length() == 1) return CALL_ARG::of_char(item.char_at(0));
-    if (std::memchr(item.text(), 0, static_cast<std::size_t>(item.length())) != nullptr)
-        return CALL_ARG::of_str(item.text());
     return str_item_value(item);
 }
 
