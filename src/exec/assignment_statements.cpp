@@ -336,10 +336,14 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
            lower_letter(holder->follow_alias_chain()->final_target()->type) == TYPE_LETTER::INSTANCE;
 }
 
-// A member node `x.f(args)`, the only shape of eval_member_general that
-// member_call_on_variable runs (a conversion `list:(...)` is none).
-bool is_member_call_shape(const TREE_NODE* member) {
-    return member->op == NODE_OP::MEMBER && member->right != nullptr && member->right->is_call();
+// Whether assigned_from_direct_call may take a source of member nodes: a
+// member node `x.f(args)` is the only shape of them that
+// member_call_on_variable runs (a conversion `list:(...)` is none). Asked
+// by the settled statements alone: a source that calls a routine of the
+// program has that shape, and its statements do not ask.
+bool may_run_as_direct_call(const TREE_NODE* source) {
+    if (source == nullptr || source->eval_handler != EVAL_HANDLER::eval_member_general) return true;
+    return source->op == NODE_OP::MEMBER && source->right != nullptr && source->right->is_call();
 }
 
 // The value of a call that runs directly to a variable or a member of one:
@@ -355,9 +359,7 @@ bool is_member_call_shape(const TREE_NODE* member) {
     if (call == nullptr ||
         (call->eval_handler != EVAL_HANDLER::eval_call && call->eval_handler != EVAL_HANDLER::eval_member_general) ||
         // a call that ran_direct_source would decline at once
-        (call->eval_handler == EVAL_HANDLER::eval_call && !may_run_directly(call)) ||
-        (call->eval_handler == EVAL_HANDLER::eval_member_general && !is_member_call_shape(call)) ||
-        argument_cache_depth(call) != 0 ||
+        (call->eval_handler == EVAL_HANDLER::eval_call && !may_run_directly(call)) || argument_cache_depth(call) != 0 ||
         (direct_variable_object(node->left, context) == nullptr &&
          node->left->eval_handler != EVAL_HANDLER::eval_member_named)) {
         return false;
@@ -1239,7 +1241,7 @@ void TREE_NODE::stmt_assign_single(const CALL_ARG& context) {
 void TREE_NODE::stmt_assign_settled(const CALL_ARG& context) {
     const ASSIGNMENT_KIND& kind = kind_of(this);
     if (assigned_in_place(this, context, kind)) return;
-    if (assigned_from_direct_call(this, context, kind)) return;
+    if (may_run_as_direct_call(right) && assigned_from_direct_call(this, context, kind)) return;
     assign_operands(this, context, kind);
 }
 
