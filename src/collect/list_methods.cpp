@@ -105,11 +105,11 @@ void construct(const METHOD_CALL& call, RESULT_LIST* results, LIST_TYPE list) {
             ASSIGN mode;
             stored_form(call, i, transfer, source, mode);
             if (!transfer && takes_over_scalar(call.args, i, source, mode, repeats)) {
-                mode = ASSIGN::MOVE;
+                made->data.list->append_taken_scalar(source);
             } else {
                 all_taken_over = false;
+                made->data.list->append(source, mode);
             }
-            made->data.list->append(source, mode);
         }
     });
     // A list of new elements that each took a plain scalar over copies as
@@ -321,15 +321,22 @@ bool takes_over_temporary(const CALL_ARG& item, const OBJECT* source) {
     return true;
 }
 
+// How a new element is made of an argument: a copy, or the argument taken
+// over, a plain scalar or a whole value.
+enum class ARGUMENT_TAKING { COPY, SCALAR, WHOLE };
+
 // Argument i, resolved to `source` with the binding mode `mode`, dies with
 // the call, appears nowhere else among the arguments, and a copy of it
 // would equal it: a new element takes it over.
-bool takes_over_argument(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode,
-                         const REPEATED_ARGUMENTS& repeats) {
+ARGUMENT_TAKING argument_taking(const CALL_ARGS* args, int i, const OBJECT* source, ASSIGN mode,
+                                const REPEATED_ARGUMENTS& repeats) {
     const CALL_ARG& item = args->items[i];
-    if (mode != ASSIGN::VALUE || !item.owned || item.object != source || repeats.repeated(i)) return false;
-    if (copied_beside_node(args, source)) return false;
-    return holds_plain_scalar(source) || takes_over_temporary(item, source) || result_moves_as_copy(item);
+    if (mode != ASSIGN::VALUE || !item.owned || item.object != source || repeats.repeated(i))
+        return ARGUMENT_TAKING::COPY;
+    if (copied_beside_node(args, source)) return ARGUMENT_TAKING::COPY;
+    if (holds_plain_scalar(source)) return ARGUMENT_TAKING::SCALAR;
+    return takes_over_temporary(item, source) || result_moves_as_copy(item) ? ARGUMENT_TAKING::WHOLE
+                                                                            : ARGUMENT_TAKING::COPY;
 }
 
 void add_elements(const METHOD_CALL& call, LIST_TYPE list, bool at_front) {
@@ -340,7 +347,17 @@ void add_elements(const METHOD_CALL& call, LIST_TYPE list, bool at_front) {
         OBJECT* source;
         ASSIGN mode;
         stored_form(call, i, transfer, source, mode);
-        if (!transfer && takes_over_argument(call.args, i, source, mode, repeats)) mode = ASSIGN::MOVE;
+        ARGUMENT_TAKING taking =
+            transfer ? ARGUMENT_TAKING::COPY : argument_taking(call.args, i, source, mode, repeats);
+        if (taking == ARGUMENT_TAKING::SCALAR) {
+            if (at_front) {
+                values->prepend_taken_scalar(source);
+            } else {
+                values->append_taken_scalar(source);
+            }
+            continue;
+        }
+        if (taking == ARGUMENT_TAKING::WHOLE) mode = ASSIGN::MOVE;
         if (at_front) {
             values->prepend(source, mode);
         } else {

@@ -257,6 +257,13 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
     return true;
 }
 
+// Whether assigned_from_direct_read serves the target at all: a variable
+// that holds a char, a str or a bool (no `any`, no link).
+bool read_directly_into(const OBJECT* target) {
+    TYPE_LETTER letter = target->type;
+    return letter == TYPE_LETTER::CHAR || letter == TYPE_LETTER::STR || letter == TYPE_LETTER::BOOL;
+}
+
 // A variable, or an int value computed in place, to a variable or a member
 // of one: both sides are read in place, without value lists; so are the other sources and
 // targets of direct_assignments.h. Out of line, so that the frame of
@@ -271,7 +278,8 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
     CALL_ARG source;
     if (!variable_or_member_in_place(node->right, context, source)) {
         if (target.object->type != TYPE_LETTER::INT || !kind.reads_source_only) {
-            return kind.reads_source_only && assigned_from_direct_read(node, target, context, operation, kind.op);
+            return kind.reads_source_only && read_directly_into(target.object) &&
+                   assigned_from_direct_read(node, target, context, operation, kind.op);
         }
         const BIG_INT* literal = direct_int_literal(node->right);
         if (literal == nullptr && int_operator_of(node->right) != NODE_OP::NONE &&
@@ -326,6 +334,16 @@ bool calls_program_routine(TREE_NODE* source, const CALL_ARG& context) {
     OBJECT* holder = direct_variable_object(source->left, context);
     return holder != nullptr &&
            lower_letter(holder->follow_alias_chain()->final_target()->type) == TYPE_LETTER::INSTANCE;
+}
+
+// Whether assigned_from_direct_call may take a source of member nodes: a
+// member node `x.f(args)` is the only shape of them that
+// member_call_on_variable runs (a conversion `list:(...)` is none). Asked
+// by the settled statements alone: a source that calls a routine of the
+// program has that shape, and its statements do not ask.
+bool may_run_as_direct_call(const TREE_NODE* source) {
+    if (source == nullptr || source->eval_handler != EVAL_HANDLER::eval_member_general) return true;
+    return source->op == NODE_OP::MEMBER && source->right != nullptr && source->right->is_call();
 }
 
 // The value of a call that runs directly to a variable or a member of one:
@@ -1223,7 +1241,7 @@ void TREE_NODE::stmt_assign_single(const CALL_ARG& context) {
 void TREE_NODE::stmt_assign_settled(const CALL_ARG& context) {
     const ASSIGNMENT_KIND& kind = kind_of(this);
     if (assigned_in_place(this, context, kind)) return;
-    if (assigned_from_direct_call(this, context, kind)) return;
+    if (may_run_as_direct_call(right) && assigned_from_direct_call(this, context, kind)) return;
     assign_operands(this, context, kind);
 }
 

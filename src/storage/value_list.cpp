@@ -75,17 +75,63 @@ void join_chains(void* last, void* first) {
 const RELEASE_CHAIN_KIND plain_chain{delete_chain<false>, join_chains};
 const RELEASE_CHAIN_KIND keyed_chain{delete_chain<true>, join_chains};
 
+// A scalar whose payload a new element may take over as it stands: a
+// number, a text, a character, a real or a truth, typed or in an `any`,
+// which is no link to follow.
+bool is_plain_scalar_letter(const OBJECT* source) {
+    switch (lower_letter(source->type)) {
+    case TYPE_LETTER::INT:
+    case TYPE_LETTER::STR:
+    case TYPE_LETTER::CHAR:
+    case TYPE_LETTER::REAL:
+    case TYPE_LETTER::BOOL: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
-VALUE_LIST_NODE* VALUE_LIST::new_node(OBJECT* source, ASSIGN mode) {
-    if (keyed) return &(new KEYED_LIST_NODE(source, mode))->node;
-    VALUE_LIST_NODE* node = new VALUE_LIST_NODE(source, mode);
-    // A text kept in a list, as a rule, stays as it is: a fitted block holds
-    // a word of a dozen characters in 16 bytes instead of the 256 of the
-    // block rule, which a list of a million words would pay a million times.
+// The usual element that a list takes over, a scalar temporary: the new
+// `any` takes the payload as OBJECT::steal_payload hands it over, without
+// the general binding's tests of the source.
+VALUE_LIST_NODE* VALUE_LIST::new_taken_scalar_node(OBJECT* source) {
+    auto* node = new VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
+    OBJECT& value = node->value;
+    source->note_proof_change();
+    value.type = upper_letter(source->type);
+    value.data = source->data;
+    source->data.word = nullptr;
+    return node;
+}
+
+// A text kept in a list, as a rule, stays as it is: a fitted block holds a
+// word of a dozen characters in 16 bytes instead of the 256 of the block
+// rule, which a list of a million words would pay a million times.
+VALUE_LIST_NODE* VALUE_LIST::kept_as_it_is(VALUE_LIST_NODE* node) {
     OBJECT& value = node->value;
     if (lower_letter(value.type) == TYPE_LETTER::STR && value.data.str != nullptr) value.data.str->text.fit();
     return node;
+}
+
+VALUE_LIST_NODE* VALUE_LIST::new_node(OBJECT* source, ASSIGN mode) {
+    if (keyed) return &(new KEYED_LIST_NODE(source, mode))->node;
+    return kept_as_it_is(new VALUE_LIST_NODE(source, mode));
+}
+
+void VALUE_LIST::append_taken_scalar(OBJECT* source) {
+    if (keyed || !is_plain_scalar_letter(source)) {
+        append(source, ASSIGN::MOVE);
+        return;
+    }
+    link_at_tail(kept_as_it_is(new_taken_scalar_node(source)));
+}
+
+void VALUE_LIST::prepend_taken_scalar(OBJECT* source) {
+    if (keyed || !is_plain_scalar_letter(source)) {
+        prepend(source, ASSIGN::MOVE);
+        return;
+    }
+    link_at_head(kept_as_it_is(new_taken_scalar_node(source)));
 }
 
 // Destroys an unlinked node through the release queue, so that a deeply

@@ -156,6 +156,11 @@ public:
     void append(OBJECT* source, ASSIGN mode);
     void prepend(OBJECT* source, ASSIGN mode);
     void append_pair(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode);
+    // append (prepend) of a scalar temporary with ASSIGN::MOVE, made
+    // without the general binding when it is a number, a text, a character,
+    // a real or a truth (of no link), the usual such temporary.
+    void append_taken_scalar(OBJECT* source);
+    void prepend_taken_scalar(OBJECT* source);
     // The same as append (prepend) of a plain int with ASSIGN::VALUE: a node
     // whose value is an `any` holding a copy of the number (without the text
     // it was read from), made without the general copy. The caller has made
@@ -221,6 +226,8 @@ public:
 
 private:
     VALUE_LIST_NODE* new_node(OBJECT* source, ASSIGN mode);
+    static VALUE_LIST_NODE* new_taken_scalar_node(OBJECT* source);
+    static VALUE_LIST_NODE* kept_as_it_is(VALUE_LIST_NODE* node);
     VALUE_LIST_NODE* new_int_node(const BIG_INT& number);
     void destroy(VALUE_LIST_NODE* node);
     void link_at_tail(VALUE_LIST_NODE* node);

@@ -295,14 +295,31 @@ void restart_stream(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIND ki
     call.check(file.open(mode));
 }
 
-// The value that anysplit makes of an item: an int, a real, a char or a
-// str. A real text whose exponent would build an enormous number stays a
-// str.
-CALL_ARG item_value(const STRING& item) {
-    if (item.is_integer()) return CALL_ARG::of_int(BIG_INT(item.text()), PASS::LITERAL);
-    if (item.is_real() && real_text_exponent_fits(item.text())) return CALL_ARG::of_real(BIG_REAL(item.text()));
-    if (item.length() == 1) return CALL_ARG::of_char(item.char_at(0));
-    return CALL_ARG::of_str(item.text());
+// The number of an item of digits, a '-' before them at most, that fits a
+// machine word: the value its text reads as, which keeps no text ("007"
+// is 7). False for every other item, "-0" among them, whose zero keeps its
+// sign.
+bool word_item(const char* bytes, int length, long long& value) {
+    constexpr int word_digits = 18;
+    bool negative = length > 0 && bytes[0] == '-';
+    int i = negative ? 1 : 0;
+    if (i == length || length - i > word_digits) return false;
+    long long magnitude = 0;
+    for (; i < length; i++) {
+        unsigned digit = static_cast<unsigned char>(bytes[i]) - static_cast<unsigned>('0');
+        if (digit > 9) return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (negative && magnitude == 0) return false;
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// An int item as word_item reads it, made in its object at once.
+CALL_ARG word_item_value(long long value) {
+    OBJECT* object = new OBJECT(TYPE_LETTER::INT);
+    object->data.int_value->set_machine_value(value);
+    return CALL_ARG(object, PASS::LITERAL, true);
 }
 
 // The str value of an item, which takes the item's text over.
@@ -310,6 +327,18 @@ CALL_ARG str_item_value(STRING& item) {
     CALL_ARG value = CALL_ARG::of_str("");
     value.object->data.str->text = std::move(item);
     return value;
+}
+
+// The value that anysplit makes of an item: an int, a real, a char or a
+// str. A real text whose exponent would build an enormous number stays a
+// str, which takes the item's text over.
+CALL_ARG item_value(STRING& item) {
+    long long word;
+    if (word_item(item.text(), item.length(), word)) return word_item_value(word);
+    if (item.is_integer()) return CALL_ARG::of_int(BIG_INT(item.text()), PASS::LITERAL);
+    if (item.is_real() && real_text_exponent_fits(item.text())) return CALL_ARG::of_real(BIG_REAL(item.text()));
+    if (item.length() == 1) return CALL_ARG::of_char(item.char_at(0));
+    return str_item_value(item);
 }
 
 // What split and anysplit make of the items: texts, or values of the type
@@ -321,7 +350,27 @@ enum class SPLIT_SEPARATORS { WHITESPACE, ARGUMENTS };
 
 // The whitespace that split and anysplit cut at without arguments.
 const char* const whitespace_separators[] = {" ", "\t", "\f", "\v", "\n", "\xFF"};
-constexpr int whitespace_separator_count = 6;
+
+// The whitespace separators, lent to a stream class's settings for the run
+// of a split without arguments and taken back after it, as
+// INPUT_SEPARATORS_GUARD puts the class's own back: the list is made once,
+// not at every split. The reader runs nothing of the program meanwhile, so
+// no other split can ask for it before it comes back.
+class WHITESPACE_LENT {
+public:
+    explicit WHITESPACE_LENT(STREAM_FORMAT& format) : format_(format) {
+        static std::vector<std::string> whitespace(std::begin(whitespace_separators), std::end(whitespace_separators));
+        lent_ = &whitespace;
+        format_.exchange_input_separators(*lent_);
+    }
+    ~WHITESPACE_LENT() { format_.exchange_input_separators(*lent_); }
+    WHITESPACE_LENT(const WHITESPACE_LENT&) = delete;
+    WHITESPACE_LENT& operator=(const WHITESPACE_LENT&) = delete;
+
+private:
+    STREAM_FORMAT& format_;
+    std::vector<std::string>* lent_;
+};
 
 // The usual split of a str, at separators of one byte each (the whitespace,
 // or arguments of one byte): the items are cut from the text where they
@@ -364,7 +413,10 @@ bool split_str_at_bytes(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIN
             while (end < count && !cut_at[static_cast<unsigned char>(input[end])]) ++end;
         }
         if (end > start && results != nullptr) {
-            if (items == SPLIT_ITEMS::VALUES) {
+            long long word;
+            if (items == SPLIT_ITEMS::VALUES && word_item(input + start, end - start, word)) {
+                results->append(word_item_value(word));
+            } else if (items == SPLIT_ITEMS::VALUES) {
                 STRING text;
                 text.append_bytes(input + start, end - start);
                 results->append(item_value(text));
@@ -380,22 +432,9 @@ bool split_str_at_bytes(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIN
     return true;
 }
 
-void split_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results, SPLIT_ITEMS items,
-                  SPLIT_SEPARATORS separators) {
-    bool typed = items == SPLIT_ITEMS::VALUES;
-    bool defaults = separators == SPLIT_SEPARATORS::WHITESPACE;
-    STREAM_DATA& stream = readable_stream(call, receiver, kind);
-    restart_stream(call, stream, kind);
-    if (split_str_at_bytes(call, stream, kind, results, items, separators)) return;
-    INPUT_SEPARATORS_GUARD guard(stream.format());
-    if (defaults) {
-        // The defaults are valid.
-        (void)stream.format().set_input_separators(whitespace_separators, whitespace_separator_count);
-    } else {
-        for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
-        std::vector<const char*> texts = argument_texts(call, 0, call.args->count);
-        call.check(stream.format().set_input_separators(texts.data(), call.args->count));
-    }
+// The items that the stream's reader cuts at the separators set, made
+// into values (typed) or texts.
+void read_split_items(const MEMBER_CALL& call, STREAM_DATA& stream, RESULT_LIST* results, bool typed) {
     for (;;) {
         STRING item;
         REFUSABLE<bool> read = read_token(stream, item);
@@ -404,6 +443,25 @@ void split_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, 
         if (results == nullptr) continue;
         results->append(typed ? item_value(item) : str_item_value(item));
     }
+}
+
+void split_stream(const MEMBER_CALL& call, CALL_ARG receiver, STREAM_KIND kind, RESULT_LIST* results, SPLIT_ITEMS items,
+                  SPLIT_SEPARATORS separators) {
+    bool typed = items == SPLIT_ITEMS::VALUES;
+    bool defaults = separators == SPLIT_SEPARATORS::WHITESPACE;
+    STREAM_DATA& stream = readable_stream(call, receiver, kind);
+    restart_stream(call, stream, kind);
+    if (split_str_at_bytes(call, stream, kind, results, items, separators)) return;
+    if (defaults) {
+        WHITESPACE_LENT lent(stream.format());
+        read_split_items(call, stream, results, typed);
+        return;
+    }
+    INPUT_SEPARATORS_GUARD guard(stream.format());
+    for (int i = 0; i < call.args->count; i++) call.check(check_arg_type(call.args, i, TYPE_LETTER::STR, true));
+    std::vector<const char*> texts = argument_texts(call, 0, call.args->count);
+    call.check(stream.format().set_input_separators(texts.data(), call.args->count));
+    read_split_items(call, stream, results, typed);
 }
 
 // in_reset: a file drops its read handle but keeps its mode; the next read
