@@ -397,13 +397,19 @@ void sort_plain(const METHOD_CALL& call, bool ascending) {
     VALUE_LIST* values = target->data.list;
     if (values->count < 2) return;
     std::vector<OBJECT*> objects;
+    std::vector<VALUE_LIST_NODE*> nodes;
     objects.reserve(static_cast<std::size_t>(values->count));
-    for (VALUE_LIST_NODE& node : *values) objects.push_back(&node.value);
+    nodes.reserve(static_cast<std::size_t>(values->count));
+    for (VALUE_LIST_NODE& node : *values) {
+        objects.push_back(&node.value);
+        nodes.push_back(&node);
+    }
     const char* failure;
     {
-        // The operator `<` of a user type runs program code.
+        // The operator `<` of a user type runs program code; the hold
+        // keeps the nodes where they are meanwhile.
         WALK_HOLD hold(call, target, &values->iteration_count);
-        failure = values->sort(objects.data(), ascending);
+        failure = values->sort(objects.data(), ascending, nodes.data());
         hold.check_intact();
     }
     call.check(failure);

@@ -325,6 +325,48 @@ REFUSABLE<bool> compare_for_sort(OBJECT* left, OBJECT* right) {
     return {decided};
 }
 
+namespace {
+
+/*
+ * An element of the merges: its object kept beside its index, so that a
+ * comparison reads its operands from the run it merges, not through the
+ * permutation into the table of objects.
+ */
+struct SORT_ITEM {
+    OBJECT* object;
+    int index;
+};
+
+// The instance that an element's object holds, read where the object is
+// in the cache already; null for every other object.
+[[gnu::always_inline]] inline const INSTANCE_HEADER* held_instance(const OBJECT* object) {
+    if (object == nullptr || lower_letter(object->type) != TYPE_LETTER::INSTANCE) return nullptr;
+    return object->data.instance;
+}
+
+/*
+ * The elements of a large list lie spread over the memory, and a comparison
+ * waits for each object, instance and member table it reads. So the merge
+ * brings the elements that follow its step into the cache a stage at a
+ * time, each stage reading only what the one before brought in: the object
+ * three places ahead, the instance it holds two places ahead, the members
+ * of that one place ahead. Past the run's end lie the elements of the
+ * merges that follow. A comparison takes far longer than a fetch from the
+ * memory.
+ */
+[[gnu::always_inline]] inline void bring_in(const SORT_ITEM* run, int at, int end) {
+    if (at + 6 < end) __builtin_prefetch(run[at + 6].object);
+    if (at + 4 < end) {
+        if (const INSTANCE_HEADER* header = held_instance(run[at + 4].object)) __builtin_prefetch(header);
+    }
+    if (at + 2 < end) {
+        const INSTANCE_HEADER* header = held_instance(run[at + 2].object);
+        if (header != nullptr && header->members != nullptr) __builtin_prefetch(header->members);
+    }
+}
+
+}  // namespace
+
 const char* sort_objects(OBJECT** objects, int* permutation, int count, bool ascending) {
     if (count < 2) return nullptr;
     if (sort_plain_ints(objects, permutation, count, ascending)) return nullptr;
@@ -333,16 +375,19 @@ const char* sort_objects(OBJECT** objects, int* permutation, int count, bool asc
     // equal objects keep their order. After a failed comparison no further
     // comparison is made; the merges still running are finished by copying,
     // so the permutation stays one.
-    std::vector<int> buffer(static_cast<std::size_t>(count));
+    std::vector<SORT_ITEM> items(static_cast<std::size_t>(count));
+    for (int p = 0; p < count; ++p)
+        items[static_cast<std::size_t>(p)] = SORT_ITEM{objects[permutation[p]], permutation[p]};
+    std::vector<SORT_ITEM> buffer(static_cast<std::size_t>(count));
     const char* message = nullptr;
-    auto stays_before = [&](int left, int right) {
-        REFUSABLE<bool> order = ascending ? compare_for_sort(objects[left], objects[right])
-                                          : compare_for_sort(objects[right], objects[left]);
+    auto stays_before = [&](const SORT_ITEM& left, const SORT_ITEM& right) {
+        REFUSABLE<bool> order =
+            ascending ? compare_for_sort(left.object, right.object) : compare_for_sort(right.object, left.object);
         if (order.refused()) message = order.refusal;
         return order.refused() || order.value;
     };
-    int* from = permutation;
-    int* to = buffer.data();
+    SORT_ITEM* from = items.data();
+    SORT_ITEM* to = buffer.data();
     for (long long width = 1; width < count; width *= 2) {
         for (long long low = 0; low < count; low += 2 * width) {
             int middle = static_cast<int>(std::min<long long>(low + width, count));
@@ -351,13 +396,19 @@ const char* sort_objects(OBJECT** objects, int* permutation, int count, bool asc
             int j = middle;
             int k = static_cast<int>(low);
             while (i < middle && j < high && message == nullptr) {
-                to[k++] = stays_before(from[i], from[j]) ? from[i++] : from[j++];
+                if (stays_before(from[i], from[j])) {
+                    bring_in(from, i, count);
+                    to[k++] = from[i++];
+                } else {
+                    bring_in(from, j, count);
+                    to[k++] = from[j++];
+                }
             }
             while (i < middle) to[k++] = from[i++];
             while (j < high) to[k++] = from[j++];
         }
         std::swap(from, to);
     }
-    if (from != permutation) std::copy(from, from + count, permutation);
+    for (int p = 0; p < count; ++p) permutation[p] = from[p].index;
     return message;
 }

@@ -564,7 +564,11 @@ void VALUE_LIST::append_all(VALUE_LIST* other) {
 }
 
 void VALUE_LIST::relink(VALUE_LIST_NODE** nodes) {
+    // After a sort the nodes come in an order that the memory does not
+    // foresee: each is fetched a few places before it is written.
+    constexpr int AHEAD = 8;
     for (int i = 0; i < count; ++i) {
+        if (i + AHEAD < count) __builtin_prefetch(nodes[i + AHEAD], 1);
         nodes[i]->previous = i > 0 ? nodes[i - 1] : nullptr;
         nodes[i]->next = i + 1 < count ? nodes[i + 1] : nullptr;
     }
@@ -582,17 +586,21 @@ void VALUE_LIST::reverse() {
     relink(nodes.get());
 }
 
-const char* VALUE_LIST::sort(OBJECT** objects, bool ascending) {
+const char* VALUE_LIST::sort(OBJECT** objects, bool ascending, VALUE_LIST_NODE** nodes) {
     reset_cursor();
     if (count < 2) return nullptr;
     std::unique_ptr<int[]> permutation(new int[count]);
     for (int i = 0; i < count; ++i) permutation[i] = i;
     const char* message = sort_objects(objects, permutation.get(), count, ascending);
-    std::unique_ptr<VALUE_LIST_NODE*[]> old_order(new VALUE_LIST_NODE*[count]);
-    int i = 0;
-    for (VALUE_LIST_NODE& node : *this) old_order[i++] = &node;
+    std::unique_ptr<VALUE_LIST_NODE*[]> walked;
+    if (nodes == nullptr) {
+        walked.reset(new VALUE_LIST_NODE*[count]);
+        int i = 0;
+        for (VALUE_LIST_NODE& node : *this) walked[i++] = &node;
+        nodes = walked.get();
+    }
     std::unique_ptr<VALUE_LIST_NODE*[]> new_order(new VALUE_LIST_NODE*[count]);
-    for (i = 0; i < count; ++i) new_order[i] = old_order[permutation[i]];
+    for (int i = 0; i < count; ++i) new_order[i] = nodes[permutation[i]];
     relink(new_order.get());
     return message;
 }

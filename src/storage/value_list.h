@@ -203,8 +203,10 @@ public:
     // filled in its place; that value.
     OBJECT* append_empty();
     void reverse();
-    // Reorders the nodes by sort keys given one per node in list order.
-    [[nodiscard]] const char* sort(OBJECT** objects, bool ascending);
+    // Reorders the nodes by sort keys given one per node in list order;
+    // `nodes`, when not null, the nodes in that order as the caller met
+    // them, which spares a second walk along a list spread over the memory.
+    [[nodiscard]] const char* sort(OBJECT** objects, bool ascending, VALUE_LIST_NODE** nodes = nullptr);
 
     // For the hash storage: a node whose value is an `any` without value
     // (a set element, a united key); and moving a node between bucket lists
