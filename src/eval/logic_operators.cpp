@@ -130,10 +130,9 @@ bool logic_of_words(const TREE_NODE* node, const MEMBER_SIDES& sides, bool& trut
 
 // Two chars of a word logic read in place, as signed bytes into `a` and
 // `b`; false where a side declines and, for an order, where either is the
-// empty char, which the general way refuses there. Out of line: ints are
-// the usual sides.
-[[gnu::noinline]] bool chars_of_words(const TREE_NODE* node, TREE_NODE::EVAL_HANDLER handler, const MEMBER_SIDES& sides,
-                                      long long& a, long long& b) {
+// empty char, which the general way refuses there.
+[[gnu::always_inline]] inline bool chars_of_words(const TREE_NODE* node, TREE_NODE::EVAL_HANDLER handler,
+                                                  const MEMBER_SIDES& sides, long long& a, long long& b) {
     char x;
     char y;
     if (!sides.char_of(node->left, x) || !sides.char_of(node->right, y)) return false;
