@@ -142,6 +142,13 @@ bool logic_of_words(const TREE_NODE* node, const MEMBER_SIDES& sides, bool& trut
     return true;
 }
 
+// has_char_form of a side, where a member of an instance read by its name,
+// the usual member side, is told by its handler without a look at its name.
+[[gnu::always_inline]] inline bool side_of_chars(const TREE_NODE* node) {
+    if (node->op != NODE_OP::MEMBER) return node->op == NODE_OP::CHAR_LITERAL;
+    return node->eval_handler != EVAL_HANDLER::eval_member_named && has_char_form(node);
+}
+
 // A comparison of a word logic read in place; false where a side declines
 // or the node is no comparison.
 [[gnu::always_inline]] inline bool comparison_of_words(const TREE_NODE* node, const MEMBER_SIDES& sides, bool& truth) {
@@ -149,7 +156,7 @@ bool logic_of_words(const TREE_NODE* node, const MEMBER_SIDES& sides, bool& trut
     long long b;
     TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
     if (!is_comparison_handler(handler)) return false;
-    if (has_char_form(node->left) || has_char_form(node->right)) {
+    if (side_of_chars(node->left) || side_of_chars(node->right)) {
         if (!chars_of_words(node, handler, sides, a, b)) return false;
     } else if (!sides.word(node->left, a) || !sides.word(node->right, b)) {
         return false;
