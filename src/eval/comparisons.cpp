@@ -214,10 +214,22 @@ bool equality_in_place(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& 
     return fast_paths_on && equality_in_place(l, r, equal, context);
 }
 
+// Whether both values are chars with values, the usual values of a
+// comparison of chars, and then whether they are equal, in `equal`: by
+// their bytes, as objects_equal finds them, without its walk of pairs.
+bool chars_equal(const OBJECT* left, const OBJECT* right, bool& equal) {
+    if (left->type != TYPE_LETTER::CHAR || right->type != TYPE_LETTER::CHAR || left->data.word == nullptr ||
+        right->data.word == nullptr)
+        return false;
+    equal = left->char_value() == right->char_value();
+    return true;
+}
+
 bool compare_eq(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
     bool equal;
     if (direct_equality(l, r, equal, context)) return equal;
     OPERAND_PAIR pair(node, context, l, r);
+    if (chars_equal(pair.left, pair.right, equal)) return equal;
     return objects_equal(pair.left, pair.right, true);
 }
 
@@ -225,6 +237,7 @@ bool compare_ne(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NOD
     bool equal;
     if (direct_equality(l, r, equal, context)) return !equal;
     OPERAND_PAIR pair(node, context, l, r);
+    if (chars_equal(pair.left, pair.right, equal)) return !equal;
     return objects_not_equal(pair.left, pair.right);
 }
 

@@ -125,12 +125,17 @@ bool direct_method_char(TREE_NODE* node, char& c, const CALL_ARG& context) {
     OBJECT* receiver = receiver_of(node, TYPE_LETTER::STR, context);
     TREE_NODE* argument = single_argument(call);
     if (receiver == nullptr || argument == nullptr) return false;
-    const STRING& text = receiver->data.str->text;
     int position;
-    if (!position_inside(argument, text.length(), position, context) ||
+    return position_inside(argument, receiver->data.str->text.length(), position, context) &&
+           str_char_in_place(receiver, position, c);
+}
+
+bool str_char_in_place(OBJECT* str, long long position, char& c) {
+    const STRING& text = str->data.str->text;
+    if (position < 0 || position >= text.length() ||
         !note_str_call("get" SIGNATURE_SEPARATOR_TEXT "int;" SIGNATURE_SEPARATOR_TEXT))
         return false;
-    c = text.char_at(position);
+    c = text.char_at(static_cast<int>(position));
     return true;
 }
 

@@ -28,6 +28,12 @@ bool direct_method_size(TREE_NODE* node, long long& size, const CALL_ARG& contex
 // false for every other node.
 bool direct_method_char(TREE_NODE* node, char& c, const CALL_ARG& context);
 
+// The character at `position` of a str (an object of str, either case, with
+// a value) as `get` with that one int gives it, the call noted as its
+// handler notes it; false, with nothing done, for a position outside the
+// text, where the handler refuses.
+bool str_char_in_place(OBJECT* str, long long position, char& c);
+
 // `h.def(k)` of a hash with one key that is a str, int or char variable
 // with a value: whether the hash holds the key, in `outcome`; false for
 // every other node.

@@ -263,6 +263,42 @@ bool is_member_side(const TREE_NODE* node) {
     return op != NODE_OP::NONE && op != NODE_OP::POWER && is_member_side(node->left) && is_member_side(node->right);
 }
 
+namespace {
+
+bool declared_as(const TREE_NODE* declaration, const char* type, const char* other) {
+    const char* name = declaration->declared_type_name();
+    return std::strcmp(name, type) == 0 || std::strcmp(name, other) == 0;
+}
+
+// `s.get(i)` as is_char_side takes it.
+bool is_str_char_read(const TREE_NODE* node) {
+    if (node->bracket_kind != BRACKET_KIND::PLAIN || !has_char_form(node)) return false;
+    const TREE_NODE* holder = node->left;
+    TREE_NODE* call = node->right;
+    if (!is_named_variable(holder) || holder->definition->member_index() >= 0 ||
+        !declared_as(holder->definition, "str", "any"))
+        return false;
+    if (std::strcmp(call->text, "get") != 0 || call->left == nullptr || argument_node_count(call->left) != 1)
+        return false;
+    return is_word_operand(first_argument_node(call->left));
+}
+
+}  // namespace
+
+bool is_char_side(const TREE_NODE* node) {
+    if (node == nullptr) return false;
+    if (node->op == NODE_OP::CHAR_LITERAL) return true;
+    if (node->op == NODE_OP::MEMBER) return is_str_char_read(node);
+    return is_named_variable(node) && declared_as(node->definition, "char", "any");
+}
+
+bool MEMBER_SIDES::str_char(const TREE_NODE* node, char& c) const {
+    OBJECT* str = declared_variable_object(node->left->definition);
+    long long position;
+    return str != nullptr && lower_letter(str->type) == TYPE_LETTER::STR && str->data.word != nullptr &&
+           word_side_value(first_argument_node(node->right->left), position) && str_char_in_place(str, position, c);
+}
+
 bool MEMBER_SIDES::inner_word(const TREE_NODE* node, long long& value) const {
     NODE_OP op = int_operator_of(node);
     long long a;

@@ -290,6 +290,21 @@ inline bool is_word_leaf(const TREE_NODE* node) { return node->number_node || no
 // alone decides it.
 bool is_member_side(const TREE_NODE* node);
 
+// Whether the node is a side of a comparison of chars that MEMBER_SIDES
+// reads: a char literal, a variable (a member of the receiver by its plain
+// name as well) declared char or any, or `s.get(i)` of a variable s of the
+// running code declared str or any, with one index for which
+// is_word_operand holds. The tree alone decides it.
+bool is_char_side(const TREE_NODE* node);
+
+// Whether a side has a form that no int side of MEMBER_SIDES has, a char
+// literal or a call `s.get(i)`: a comparison of such sides that has one
+// compares chars, and its reader tells it by this alone.
+inline bool has_char_form(const TREE_NODE* node) {
+    return node->op == NODE_OP::CHAR_LITERAL ||
+           (node->op == NODE_OP::MEMBER && node->right != nullptr && node->right->is_call());
+}
+
 // The reader of such sides in one context: the receiver whose members
 // they read by plain names is found once, at the end of the context's
 // alias chain, for every side that the reader reads.
@@ -321,7 +336,29 @@ public:
         return true;
     }
 
+    // The char of a side for which is_char_side holds, in the context;
+    // false wherever the general way would read no char with a value there
+    // (a variable that holds none, `s.get(i)` of no str or at an index that
+    // is no word inside the text). The same care as for `word`.
+    [[gnu::always_inline]] bool char_of(const TREE_NODE* node, char& c) const {
+        if (node->op == NODE_OP::CHAR_LITERAL) {
+            c = node->text[0];
+            return true;
+        }
+        if (node->op == NODE_OP::MEMBER) return str_char(node, c);
+        OBJECT* object = variable(node);
+        if (object == nullptr) return false;
+        // A char variable, the usual side, is no link to follow.
+        if (object->type != TYPE_LETTER::CHAR) object = object->follow_alias_chain_then_reference();
+        if (object->type != TYPE_LETTER::CHAR || object->data.word == nullptr) return false;
+        c = object->char_value();
+        return true;
+    }
+
 private:
+    // `s.get(i)` read as char_of reads it.
+    bool str_char(const TREE_NODE* node, char& c) const;
+
     // The number of a variable's object (null: none) as a word.
     [[gnu::always_inline]] static bool number_word(OBJECT* object, long long& value) {
         if (object == nullptr) return false;

@@ -106,7 +106,12 @@ bool is_word_logic(const TREE_NODE* node) {
     if (handler == EVAL_HANDLER::eval_or || handler == EVAL_HANDLER::eval_and)
         return is_word_logic(node->left) && is_word_logic(node->right);
     if (handler == EVAL_HANDLER::eval_not) return is_word_logic(node->right);
-    return comparison_of(handler) != COMPARISON::NONE && is_member_side(node->left) && is_member_side(node->right);
+    if (comparison_of(handler) == COMPARISON::NONE) return false;
+    const TREE_NODE* l = node->left;
+    const TREE_NODE* r = node->right;
+    if (is_member_side(l) && is_member_side(r)) return true;
+    // Chars, where a side tells them from ints by its form.
+    return is_char_side(l) && is_char_side(r) && (has_char_form(l) || has_char_form(r));
 }
 
 void watch_word_logic(const TREE_NODE* node) {
@@ -114,11 +119,35 @@ void watch_word_logic(const TREE_NODE* node) {
     watch_argument_cache(node);
     watch_word_logic(node->left);
     watch_word_logic(node->right);
+    // The index of `s.get(i)`, should the call's argument node not be it.
+    if (node->is_call() && node->left != nullptr && !is_lone_argument(node->left))
+        watch_word_logic(first_argument_node(const_cast<TREE_NODE*>(node->left)));
 }
 
 namespace {
 
 bool logic_of_words(const TREE_NODE* node, const MEMBER_SIDES& sides, bool& truth);
+
+// Two chars of a word logic read in place, as signed bytes into `a` and
+// `b`; false where a side declines and, for an order, where either is the
+// empty char, which the general way refuses there.
+[[gnu::always_inline]] inline bool chars_of_words(const TREE_NODE* node, TREE_NODE::EVAL_HANDLER handler,
+                                                  const MEMBER_SIDES& sides, long long& a, long long& b) {
+    char x;
+    char y;
+    if (!sides.char_of(node->left, x) || !sides.char_of(node->right, y)) return false;
+    if ((x == 0 || y == 0) && handler != EVAL_HANDLER::eval_eq && handler != EVAL_HANDLER::eval_ne) return false;
+    a = static_cast<signed char>(x);
+    b = static_cast<signed char>(y);
+    return true;
+}
+
+// has_char_form of a side, where a member of an instance read by its name,
+// the usual member side, is told by its handler without a look at its name.
+[[gnu::always_inline]] inline bool side_of_chars(const TREE_NODE* node) {
+    if (node->op != NODE_OP::MEMBER) return node->op == NODE_OP::CHAR_LITERAL;
+    return node->eval_handler != EVAL_HANDLER::eval_member_named && has_char_form(node);
+}
 
 // A comparison of a word logic read in place; false where a side declines
 // or the node is no comparison.
@@ -126,7 +155,12 @@ bool logic_of_words(const TREE_NODE* node, const MEMBER_SIDES& sides, bool& trut
     long long a;
     long long b;
     TREE_NODE::EVAL_HANDLER handler = node->eval_handler;
-    if (!is_comparison_handler(handler) || !sides.word(node->left, a) || !sides.word(node->right, b)) return false;
+    if (!is_comparison_handler(handler)) return false;
+    if (side_of_chars(node->left) || side_of_chars(node->right)) {
+        if (!chars_of_words(node, handler, sides, a, b)) return false;
+    } else if (!sides.word(node->left, a) || !sides.word(node->right, b)) {
+        return false;
+    }
     switch (handler) {
     case EVAL_HANDLER::eval_lt: truth = a < b; return true;
     case EVAL_HANDLER::eval_gt: truth = a > b; return true;
