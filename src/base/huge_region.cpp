@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <new>
 
 void* map_huge_region(std::size_t bytes) {
     // Mapped one alignment larger, so that an aligned start lies inside.
@@ -21,3 +22,13 @@ void* map_huge_region(std::size_t bytes) {
 #endif
     return region;
 }
+
+void* map_table(std::size_t bytes) {
+    void* table = bytes % HUGE_REGION_ALIGNMENT == 0
+                      ? map_huge_region(bytes)
+                      : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (table == nullptr || table == MAP_FAILED) throw std::bad_alloc();
+    return table;
+}
+
+void unmap_table(void* table, std::size_t bytes) { munmap(table, bytes); }

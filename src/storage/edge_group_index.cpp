@@ -1,7 +1,5 @@
 #include "storage/edge_group_index.h"
 
-#include <sys/mman.h>
-
 #include <bit>
 #include <memory>
 #include <new>
@@ -48,39 +46,6 @@ void EDGE_GROUP::release() {
     many_ = nullptr;
     only_ = nullptr;
 }
-
-namespace {
-
-// A table of a mebibyte or more is mapped from the system on its own, in
-// whole huge pages where its size allows: a growing index makes a fresh
-// table at every doubling, and faulting in the small pages of each, one by
-// one, cost more than the inserts that filled it. Fresh mapped pages are
-// zero, which is a free slot holding an empty group.
-constexpr std::size_t mapped_table_bytes = std::size_t{1} << 20;
-
-template <class SLOT>
-SLOT* new_table(std::size_t slots) {
-    std::size_t bytes = slots * sizeof(SLOT);
-    if (bytes < mapped_table_bytes) return new SLOT[slots]();
-    void* table = bytes % HUGE_REGION_ALIGNMENT == 0
-                      ? map_huge_region(bytes)
-                      : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (table == nullptr || table == MAP_FAILED) throw std::bad_alloc();
-    return static_cast<SLOT*>(table);
-}
-
-template <class SLOT>
-void free_table(SLOT* table, std::size_t slots) {
-    if (table == nullptr) return;
-    std::size_t bytes = slots * sizeof(SLOT);
-    if (bytes < mapped_table_bytes) {
-        delete[] table;
-    } else {
-        munmap(table, bytes);
-    }
-}
-
-}  // namespace
 
 std::size_t EDGE_GROUP_INDEX::home(const GRAPH_NODE* source, const GRAPH_NODE* target) const {
     // Nodes lie at regular distances in the pool: the low bits of both
@@ -139,7 +104,7 @@ void EDGE_GROUP_INDEX::erase(const GRAPH_NODE* source, const GRAPH_NODE* target)
 
 void EDGE_GROUP_INDEX::clear() {
     for (std::size_t i = 0; i < capacity_; ++i) slots_[i].group.release();
-    free_table(slots_, capacity_);
+    free_slot_table(slots_, capacity_);
     slots_ = nullptr;
     capacity_ = 0;
     used_ = 0;
@@ -149,11 +114,11 @@ void EDGE_GROUP_INDEX::clear() {
 void EDGE_GROUP_INDEX::resize(std::size_t capacity) {
     SLOT* old_slots = slots_;
     std::size_t old_capacity = capacity_;
-    slots_ = new_table<SLOT>(capacity);
+    slots_ = new_slot_table<SLOT>(capacity);
     capacity_ = capacity;
     shift_ = 64 - std::countr_zero(capacity);
     for (std::size_t i = 0; i < old_capacity; ++i) {
         if (old_slots[i].source != nullptr) slots_[probe(old_slots[i].source, old_slots[i].target)] = old_slots[i];
     }
-    free_table(old_slots, old_capacity);
+    free_slot_table(old_slots, old_capacity);
 }

@@ -1,7 +1,5 @@
 #include "storage/key_index.h"
 
-#include <sys/mman.h>
-
 #include <bit>
 #include <cassert>
 #include <cstdlib>
@@ -13,35 +11,6 @@ namespace {
 
 constexpr std::uint32_t fewest_slots = 8;
 
-// A table of a mebibyte or more is mapped from the system on its own and
-// unmapped when it goes: the allocator would keep the tables that a growing
-// index leaves behind (half of the final one and more) in its heap for good.
-// Fresh mapped pages are zero, which is an empty slot. A table of whole huge
-// pages is mapped in them: every look-up reads it at a random place.
-constexpr std::size_t mapped_table_bytes = std::size_t{1} << 20;
-
-template <class SLOT>
-SLOT* new_table(std::uint32_t slots) {
-    std::size_t bytes = std::size_t{slots} * sizeof(SLOT);
-    if (bytes < mapped_table_bytes) return new SLOT[slots]();
-    void* table = bytes % HUGE_REGION_ALIGNMENT == 0
-                      ? map_huge_region(bytes)
-                      : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (table == nullptr || table == MAP_FAILED) throw std::bad_alloc();
-    return static_cast<SLOT*>(table);
-}
-
-template <class SLOT>
-void free_table(SLOT* table, std::uint32_t slots) {
-    if (table == nullptr) return;
-    std::size_t bytes = std::size_t{slots} * sizeof(SLOT);
-    if (bytes < mapped_table_bytes) {
-        delete[] table;
-    } else {
-        munmap(table, bytes);
-    }
-}
-
 // At most 70% of the slots in use, so that probe runs stay short.
 bool too_full(std::uint32_t used, std::uint32_t slots) {
     return static_cast<std::uint64_t>(used) * 10 > static_cast<std::uint64_t>(slots) * 7;
@@ -50,7 +19,7 @@ bool too_full(std::uint32_t used, std::uint32_t slots) {
 }  // namespace
 
 void KEY_INDEX::release() {
-    free_table(slots_, slots_ != nullptr ? mask_ + 1 : 0);
+    free_slot_table(slots_, slots_ != nullptr ? mask_ + 1 : 0);
     slots_ = nullptr;
     mask_ = 0;
     used_ = 0;
@@ -66,13 +35,13 @@ void KEY_INDEX::place(SLOT entry) {
 void KEY_INDEX::resize(std::uint32_t slots) {
     SLOT* old = slots_;
     std::uint32_t old_count = slots_ != nullptr ? mask_ + 1 : 0;
-    slots_ = new_table<SLOT>(slots);
+    slots_ = new_slot_table<SLOT>(slots);
     mask_ = slots - 1;
     shift_ = 64 - std::countr_zero(slots);
     for (std::uint32_t i = 0; i < old_count; ++i) {
         if (old[i] != 0) place(old[i]);
     }
-    free_table(old, old_count);
+    free_slot_table(old, old_count);
 }
 
 KEY_INDEX::SLOT KEY_INDEX::slot_of(VALUE_LIST_NODE* node, std::uint32_t tag) {
