@@ -7,7 +7,7 @@ class Item:
 def main():
     stock = {}
     v = 7
-    for i in range(1500000):
+    for i in range(2500000):
         v = (v * 1103515245 + 12345) % 2147483648
         name = "item" + str(v // 65536 % 2000)
         if name not in stock:

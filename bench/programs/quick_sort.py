@@ -22,7 +22,7 @@ def main():
     for i in range(200000):
         v = (v * 1103515245 + 12345) % 2147483648
         data.append(v // 65536 % 100000)
-    for k in range(3):
+    for k in range(6):
         s = qsort(data)
     t = 0
     for i, v in enumerate(s, 1):

@@ -22,7 +22,7 @@ def rpn(tokens):
 def main():
     tokens = ["3", "4", "+", "5", "*", "7", "+", "2", "*", "11", "+", "13", "*", "6", "+"]
     total = 0
-    for i in range(1, 170001):
+    for i in range(1, 340001):
         total = (total + rpn(tokens) * i) % 1000000007
     print(total)
 main()
