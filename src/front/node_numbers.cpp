@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
+#include "number/big_int.h"
 #include "number/big_real.h"
 
 namespace {
@@ -12,19 +14,6 @@ namespace {
 // More digits could leave the machine word; such literals are rare enough
 // to keep records of their own.
 constexpr std::size_t MAX_SHARED_DIGITS = 18;
-
-// Whether `text` is an int as the value would print it: "0", or an
-// optional "-" and digits without a leading zero.
-bool is_plain_int_text(const char* text) {
-    const char* digits = text[0] == '-' ? text + 1 : text;
-    if (digits[0] < '0' || digits[0] > '9') return false;
-    if (digits[0] == '0') return digits[1] == '\0' && digits == text;
-    std::size_t count = 0;
-    for (; digits[count] != '\0'; count++) {
-        if (digits[count] < '0' || digits[count] > '9' || count == MAX_SHARED_DIGITS) return false;
-    }
-    return true;
-}
 
 // The records by value. They are never freed: a tree may name them as
 // long as the process lives.
@@ -41,7 +30,9 @@ NODE_NUMBERS& node_numbers() {
 }  // namespace
 
 const BIG_REAL* shared_node_number(const char* text) {
-    if (!is_plain_int_text(text)) return nullptr;
+    std::size_t length = std::strlen(text);
+    const std::size_t sign = text[0] == '-' ? 1 : 0;
+    if (length - sign > MAX_SHARED_DIGITS || !is_plain_int_text(text, length)) return nullptr;
     long long value = std::strtoll(text, nullptr, 10);
     NODE_NUMBERS& numbers = node_numbers();
     std::lock_guard<std::mutex> guard(numbers.lock);

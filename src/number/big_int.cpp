@@ -175,11 +175,6 @@ void BIG_INT::set_machine(long long value) {
     count_ = std::uint32_t(n);
 }
 
-namespace {
-
-// Whether the text is the one that its value gives: "0", or digits from 1
-// to 9 first and digits after, with a minus sign or none; "-0", a plus
-// sign, leading zeros and every other character make the text differ.
 bool is_plain_int_text(const char* text, std::size_t len) {
     const char* digit = text;
     const char* end = text + len;
@@ -191,8 +186,6 @@ bool is_plain_int_text(const char* text, std::size_t len) {
     }
     return true;
 }
-
-}  // namespace
 
 void BIG_INT::init_from_text(const char* text) {
     if (!text) {

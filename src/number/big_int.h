@@ -350,3 +350,8 @@ private:
     void release_storage();
     void take_storage(BIG_INT& other);
 };
+
+// Whether the text is the one that its value gives: "0", or digits from 1
+// to 9 first and digits after, with a minus sign or none; "-0", a plus
+// sign, leading zeros and every other character make the text differ.
+bool is_plain_int_text(const char* text, std::size_t len);
