@@ -716,6 +716,16 @@ OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS
     return element_of_member(member, context, mode);
 }
 
+bool linked_element_in_place(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& element) {
+    TREE_NODE::EVAL_HANDLER handler = member->eval_handler;
+    if (handler != EVAL_HANDLER::eval_element_read_named && handler != EVAL_HANDLER::eval_element_read) return false;
+    PASS mode;
+    OBJECT* found = element_of_member(member, context, mode);
+    if (found == nullptr || mode != PASS::LINK_RESULT) return false;
+    element = CALL_ARG(found, mode, false);
+    return true;
+}
+
 bool is_named_element_read(TREE_NODE* member) {
     // An operator node: the word readers tell it from a leaf by that.
     if (member == nullptr || !member->has_op(NODE_OP::MEMBER) || !member->is_operator() ||

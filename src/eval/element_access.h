@@ -61,6 +61,13 @@ OBJECT* element_in_place(TREE_NODE* call, const CALL_ARG& receiver, const CALL_A
 // null also for an element that is a link.
 OBJECT* member_element_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode);
 
+// The element that a member node bound to an element read reads in place
+// through `[]`, as `element`, in the mode of the alias that the call hands
+// out: the holder of a member read in place (`h[k].count`), which the
+// general way reaches through that alias. False, with nothing read, for
+// `get`, an element that is a link, and to decline.
+bool linked_element_in_place(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& element);
+
 // The handler that a member node binds on its first run, by its tree alone
 // (member_operator.h, is_member_handler); the general one with the fast
 // paths off. Makes the call's argument nodes.

@@ -202,7 +202,9 @@ void TREE_NODE::eval_element_read_named(const CALL_ARG& context, RESULT_LIST& va
 bool member_in_place(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value) {
     if (member->eval_handler != EVAL_HANDLER::eval_member_named || argument_cache_depth(member) != 0) return false;
     CALL_ARG holder;
-    if (!variable_or_member_in_place(member->left, context, holder)) return false;
+    if (!variable_or_member_in_place(member->left, context, holder) &&
+        !linked_element_in_place(member->left, context, holder))
+        return false;
     // What member_receiver and append_member make of the holder.
     OBJECT* object = holder.object->follow_alias_chain();
     OBJECT* found = instance_member_by_site(object, member->right);
