@@ -257,6 +257,20 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
     return true;
 }
 
+// Compound arithmetic of an int read in place (a variable, a member) in a
+// machine word on an int target that word_target lets take one and that
+// nothing holds (`c.n += k`, `h[s].qty -= q`), as word_into_target does it
+// with a computed word. False, with nothing done, where assign_one must
+// take it.
+[[gnu::always_inline]] inline bool word_leaf_stored(const CALL_ARG& target, const OBJECT* source,
+                                                    const ASSIGNMENT_KIND& kind) {
+    long long value;
+    return is_arithmetic(kind.operation) && source->type == TYPE_LETTER::INT &&
+           target.object->type == TYPE_LETTER::INT && source->data.int_value != nullptr && plain_word_target(target) &&
+           source->data.int_value->word_value(value) && !holds_held_value(target.object) &&
+           word_stored(target.object, kind, value);
+}
+
 // Whether assigned_from_direct_read serves the target at all: a variable
 // that holds a char, a str or a bool (no `any`, no link).
 bool read_directly_into(const OBJECT* target) {
@@ -295,7 +309,8 @@ bool read_directly_into(const OBJECT* target) {
         }
         source = CALL_ARG(computed, literal != nullptr ? PASS::LITERAL : PASS::CONSTANT_EXPRESSION, true);
     } else if (int_copied_in_place(target, source.object, kind) ||
-               text_assigned_directly(target, source.object, kind.op)) {
+               text_assigned_directly(target, source.object, kind.op) ||
+               word_leaf_stored(target, source.object, kind)) {
         return true;
     }
     assign_one(node, target, source, operation, operator_text);
