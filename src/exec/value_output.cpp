@@ -1,6 +1,9 @@
 #include "exec/value_output.h"
 #include "object/signature.h"
 
+#include <charconv>
+
+#include "base/fast_paths.h"
 #include "base/refusal.h"
 #include "base/str_data.h"
 #include "base/stream.h"
@@ -11,6 +14,7 @@
 #include "front/name_lookup.h"
 #include "front/scope_lookup.h"
 #include "front/tree_node.h"
+#include "number/big_int.h"
 #include "object/call_arg.h"
 #include "object/instance.h"
 #include "object/object.h"
@@ -66,6 +70,16 @@ REFUSABLE<OWN_OUT> write_by_own_out(TREE_NODE* node, OBJECT* receiver, OBJECT* i
 
 const char* write_value_text(TREE_NODE* node, OBJECT* object, STREAM_DATA& stream, bool& pending) {
     pending = false;
+    // The usual number, an int of one limb that keeps no text of its own,
+    // is written from its word: object_to_text would build the same text
+    // from the limb and keep a copy of it on the number.
+    long long word;
+    if (fast_paths_on && object->type == TYPE_LETTER::INT && object->data.int_value != nullptr &&
+        object->data.int_value->in_place_word(word)) {
+        char text[24];
+        *std::to_chars(text, text + sizeof text - 1, word).ptr = '\0';
+        return stream.write(text, true);
+    }
     OBJECT* chain_end = object->follow_alias_chain();
     OBJECT* value = object->follow_alias_chain_then_reference();
     if (lower_letter(value->type) == TYPE_LETTER::INSTANCE) {

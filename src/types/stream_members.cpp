@@ -1,7 +1,6 @@
 #include "types/stream_members.h"
 #include "object/signature.h"
 
-#include <charconv>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -75,18 +74,8 @@ void write_text(const MEMBER_CALL& call, STREAM_DATA& stream, const char* text, 
 }
 
 // One value, formatted. An exception that the type's own `out` left
-// pending ends the member with it. The usual number, an int of one limb
-// that keeps no text of its own, is written from its word: its text is
-// made here at once, as object_to_text would make it from the limb.
+// pending ends the member with it.
 void write_value(const MEMBER_CALL& call, STREAM_DATA& stream, OBJECT* object) {
-    long long word;
-    if (fast_paths_on && object->type == TYPE_LETTER::INT && object->data.int_value != nullptr &&
-        object->data.int_value->in_place_word(word)) {
-        char text[24];
-        *std::to_chars(text, text + sizeof text - 1, word).ptr = '\0';
-        call.check(stream.write(text, true));
-        return;
-    }
     bool pending = false;
     const char* failure = write_value_text(call.node, object, stream, pending);
     if (pending) call.fail("");
