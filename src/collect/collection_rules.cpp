@@ -78,13 +78,6 @@ void METHOD_CALL::check_mutable() const { ::check_mutable(node, receiver, type_n
 
 void METHOD_CALL::check_not_iterated() const { ::check_not_iterated(node, receiver, type_name, args->key.text()); }
 
-namespace {
-
-// The usual receiver of a change of structure, which passes every check of
-// changeable_target at once: a variable that holds a value of its own (no
-// link, so it is its own target), handed on as one that may change, no
-// hash key, not held. Null for every other receiver, which is checked the
-// whole way.
 OBJECT* plain_changeable(const CALL_ARG& receiver) {
     OBJECT* object = receiver.object;
     if (!fast_paths_on || object == nullptr || receiver.mode <= PASS::CONSTANT_OBJECT ||
@@ -96,8 +89,6 @@ OBJECT* plain_changeable(const CALL_ARG& receiver) {
         return nullptr;
     return object;
 }
-
-}  // namespace
 
 OBJECT* METHOD_CALL::changeable_target(bool not_empty) const {
     if (!not_empty) {

@@ -147,7 +147,7 @@ struct STR_IN_PLACE : IN_PLACE_METHOD {
     bool upper;
 };
 
-bool test_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth) {
+bool test_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth, RESULT_LIST*) {
     const auto& row = static_cast<const STR_IN_PLACE&>(method);
     OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::STR);
     if (value == nullptr) return false;
@@ -156,7 +156,7 @@ bool test_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth
     return true;
 }
 
-bool change_case_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool&) {
+bool change_case_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool&, RESULT_LIST*) {
     const auto& row = static_cast<const STR_IN_PLACE&>(method);
     OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::STR);
     if (value == nullptr || !plainly_mutable(receiver)) return false;
