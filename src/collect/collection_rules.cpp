@@ -78,7 +78,11 @@ void METHOD_CALL::check_mutable() const { ::check_mutable(node, receiver, type_n
 
 void METHOD_CALL::check_not_iterated() const { ::check_not_iterated(node, receiver, type_name, args->key.text()); }
 
-OBJECT* plain_changeable(const CALL_ARG& receiver) {
+namespace {
+
+// plain_changeable, inline in changeable_target, which every change of a
+// collection's structure passes.
+[[gnu::always_inline]] inline OBJECT* plain_changeable_receiver(const CALL_ARG& receiver) {
     OBJECT* object = receiver.object;
     if (!fast_paths_on || object == nullptr || receiver.mode <= PASS::CONSTANT_OBJECT ||
         receiver.mode == PASS::VARIABLE_INPUT)
@@ -90,9 +94,13 @@ OBJECT* plain_changeable(const CALL_ARG& receiver) {
     return object;
 }
 
+}  // namespace
+
+OBJECT* plain_changeable(const CALL_ARG& receiver) { return plain_changeable_receiver(receiver); }
+
 OBJECT* METHOD_CALL::changeable_target(bool not_empty) const {
     if (!not_empty) {
-        if (OBJECT* plain = plain_changeable(receiver)) return plain;
+        if (OBJECT* plain = plain_changeable_receiver(receiver)) return plain;
     }
     OBJECT* value = target(not_empty);
     check_mutable();
