@@ -30,4 +30,5 @@ void register_collection_methods() {
     register_method_handlers(letter,           \
                              METHOD_HANDLERS_OF_##form(builtin_##type##_functions, builtin_##type##_procedures));
 #include "collect/collection_method_list.inc"
+    register_in_place_methods(TYPE_LETTER::LIST, list_in_place_method);
 }

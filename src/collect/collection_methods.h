@@ -24,3 +24,6 @@ enum class LIST_TYPE : bool { ARGS, LIST };
 #define COLLECTION_METHODS(letter, type, form) \
     METHOD_HANDLERS_DECLARE_##form(builtin_##type##_functions, builtin_##type##_procedures)
 #include "collect/collection_method_list.inc"
+
+// The methods of list that run in place (eval/method_handlers.h).
+const IN_PLACE_METHOD* list_in_place_method(const char* name, IN_PLACE_FORM form);

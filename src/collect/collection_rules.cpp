@@ -80,12 +80,9 @@ void METHOD_CALL::check_not_iterated() const { ::check_not_iterated(node, receiv
 
 namespace {
 
-// The usual receiver of a change of structure, which passes every check of
-// changeable_target at once: a variable that holds a value of its own (no
-// link, so it is its own target), handed on as one that may change, no
-// hash key, not held. Null for every other receiver, which is checked the
-// whole way.
-OBJECT* plain_changeable(const CALL_ARG& receiver) {
+// plain_changeable, inline in changeable_target, which every change of a
+// collection's structure passes.
+[[gnu::always_inline]] inline OBJECT* plain_changeable_receiver(const CALL_ARG& receiver) {
     OBJECT* object = receiver.object;
     if (!fast_paths_on || object == nullptr || receiver.mode <= PASS::CONSTANT_OBJECT ||
         receiver.mode == PASS::VARIABLE_INPUT)
@@ -99,9 +96,11 @@ OBJECT* plain_changeable(const CALL_ARG& receiver) {
 
 }  // namespace
 
+OBJECT* plain_changeable(const CALL_ARG& receiver) { return plain_changeable_receiver(receiver); }
+
 OBJECT* METHOD_CALL::changeable_target(bool not_empty) const {
     if (!not_empty) {
-        if (OBJECT* plain = plain_changeable(receiver)) return plain;
+        if (OBJECT* plain = plain_changeable_receiver(receiver)) return plain;
     }
     OBJECT* value = target(not_empty);
     check_mutable();

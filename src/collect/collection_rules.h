@@ -75,6 +75,13 @@ private:
     STRING& name_buffer_;
 };
 
+// The usual receiver of a change of structure, which passes every check of
+// changeable_target at once: a variable that holds a value of its own (no
+// link, so it is its own target), handed on as one that may change, no
+// hash key, not held. Null for every other receiver, which is checked the
+// whole way, and while the fast paths are off.
+OBJECT* plain_changeable(const CALL_ARG& receiver);
+
 struct COLLECTION_CALL;
 
 // A row of a collection type's table of methods.

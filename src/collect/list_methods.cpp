@@ -11,6 +11,7 @@
 #include "collect/collection_rules.h"
 #include "eval/call_args.h"
 #include "eval/element_lookups.h"
+#include "eval/method_handlers.h"
 #include "eval/method_table.h"
 #include "eval/result_takeover.h"
 #include "number/big_int.h"
@@ -474,4 +475,66 @@ bool builtin_list_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver
     METHOD_CALL call(node, args, receiver, list == LIST_TYPE::LIST ? "list" : "args", HANDLER::PROCEDURES,
                      procedure_name);
     return run_list_method(list_procedures, call, nullptr, context, list);
+}
+
+namespace {
+
+// A method of list that runs in place: a read of the size or of an end
+// element, or the removal of an end element. The handler notes nothing of
+// a call that succeeds, so neither do these.
+struct LIST_IN_PLACE : IN_PLACE_METHOD {
+    const char* name;
+    DIRECTION direction;
+};
+
+// The list that target() passes for a reading method, and that is not
+// empty when `not_empty`; null where it would refuse.
+VALUE_LIST* readable_list(const CALL_ARG& receiver, bool not_empty) {
+    OBJECT* value = receiver.object->follow_alias_chain_then_reference();
+    if (lower_letter(value->type) != TYPE_LETTER::LIST || value->data.word == nullptr) return nullptr;
+    VALUE_LIST* values = value->data.list;
+    return not_empty && values->count == 0 ? nullptr : values;
+}
+
+bool size_in_place(const IN_PLACE_METHOD&, CALL_ARG receiver, bool&, RESULT_LIST* results) {
+    VALUE_LIST* values = readable_list(receiver, false);
+    if (values == nullptr) return false;
+    hand_out_int(results, values->count);
+    return true;
+}
+
+// A list receiver hands its elements out as a plain reading method does;
+// a refused element leaves the results as they were.
+bool end_element_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool&, RESULT_LIST* results) {
+    VALUE_LIST* values = readable_list(receiver, true);
+    if (values == nullptr) return false;
+    bool from_end = static_cast<const LIST_IN_PLACE&>(method).direction == DIRECTION::BACKWARD;
+    OBJECT* element = from_end ? values->last() : values->first();
+    return results->append(element, ASSIGN::REFERENCE_OR_VALUE, false, false) == nullptr;
+}
+
+bool remove_end_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool&, RESULT_LIST*) {
+    OBJECT* object = plain_changeable(receiver);
+    if (object == nullptr || lower_letter(object->type) != TYPE_LETTER::LIST || object->data.list->count == 0)
+        return false;
+    if (static_cast<const LIST_IN_PLACE&>(method).direction == DIRECTION::BACKWARD) {
+        object->data.list->remove_last();
+    } else {
+        object->data.list->remove_first();
+    }
+    return true;
+}
+
+const LIST_IN_PLACE list_in_place_rows[] = {
+    {{IN_PLACE_FORM::VALUE, size_in_place}, "size", DIRECTION::FORWARD},
+    {{IN_PLACE_FORM::VALUE, end_element_in_place}, "get0", DIRECTION::FORWARD},
+    {{IN_PLACE_FORM::VALUE, end_element_in_place}, "Get0", DIRECTION::BACKWARD},
+    {{IN_PLACE_FORM::PROCEDURE, remove_end_in_place}, "del0", DIRECTION::FORWARD},
+    {{IN_PLACE_FORM::PROCEDURE, remove_end_in_place}, "Del0", DIRECTION::BACKWARD},
+};
+
+}  // namespace
+
+const IN_PLACE_METHOD* list_in_place_method(const char* name, IN_PLACE_FORM form) {
+    return in_place_row(list_in_place_rows, name, form);
 }

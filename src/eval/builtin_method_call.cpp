@@ -155,11 +155,11 @@ void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results
 }
 
 bool run_in_place_method(TREE_NODE* call, CALL_ARG receiver, TYPE_LETTER letter, RESULT_LIST* results) {
-    IN_PLACE_FORM form = results == nullptr ? IN_PLACE_FORM::PROCEDURE : IN_PLACE_FORM::TRUTH;
+    IN_PLACE_FORM form = results == nullptr ? IN_PLACE_FORM::PROCEDURE : IN_PLACE_FORM::VALUE;
     const IN_PLACE_METHOD* method = in_place_method(call, letter, form);
     bool truth = false;
-    if (method == nullptr || !method->run(*method, receiver, truth)) return false;
+    if (method == nullptr || !method->run(*method, receiver, truth, results)) return false;
     // The handlers hand a truth on as a literal.
-    if (results != nullptr) results->append(CALL_ARG::of_bool(truth ? 1 : 0, PASS::LITERAL));
+    if (method->form == IN_PLACE_FORM::TRUTH) results->append(CALL_ARG::of_bool(truth ? 1 : 0, PASS::LITERAL));
     return true;
 }

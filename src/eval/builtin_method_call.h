@@ -45,7 +45,8 @@ inline const IN_PLACE_METHOD* in_place_method(TREE_NODE* call, TYPE_LETTER lette
 
 // receiver.name(), written without values, run in place on a receiver
 // (after its alias chain) of the held type `letter`: a procedure when
-// `results` is null, else a truth appended as the handler appends it. False, with nothing done, where no
+// `results` is null, else a function whose value (a truth or any other) is
+// appended as the handler appends it. False, with nothing done, where no
 // method runs in place or it declines; the caller then goes on to
 // run_builtin_method.
 bool run_in_place_method(TREE_NODE* call, CALL_ARG receiver, TYPE_LETTER letter, RESULT_LIST* results);

@@ -286,7 +286,7 @@ IN_PLACE_RUN method_in_place(TREE_NODE* member, const CALL_ARG& context, IN_PLAC
     if (letter == TYPE_LETTER::INSTANCE) return IN_PLACE_RUN::NO_METHOD;
     const IN_PLACE_METHOD* method = in_place_method(call, letter, form);
     if (method == nullptr) return IN_PLACE_RUN::NO_METHOD;
-    bool done = method->run(*method, CALL_ARG(object, receiver_mode(object, holder.mode), false), truth);
+    bool done = method->run(*method, CALL_ARG(object, receiver_mode(object, holder.mode), false), truth, nullptr);
     return done ? IN_PLACE_RUN::DONE : IN_PLACE_RUN::DECLINED;
 }
 

@@ -15,25 +15,33 @@ struct CALL_ARGS;
 struct TYPE_ID;
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
-// The two forms of a method without values that runs where its receiver
-// stands: a function that gives a truth, or a procedure.
-enum class IN_PLACE_FORM : char { TRUTH, PROCEDURE };
+// The forms of a method without values that runs where its receiver
+// stands: a function that gives a truth, a procedure, or a function that
+// gives one value of any type.
+enum class IN_PLACE_FORM : char { TRUTH, PROCEDURE, VALUE };
 
 /*
  * A type's method without values that runs on its receiver in place (a
- * char's class test, a change of case): no signature key, no list of
- * values and, for a truth, no result object. `run` is given the receiver as
- * the type's handler is (its object after the alias chain, in its mode),
- * notes the call as that handler notes its latest one, and gives a truth in
- * `truth`; it declines, with nothing done, wherever the handler would
+ * char's class test, a change of case, a list's end element): no signature
+ * key, no list of values and, for a truth, no result object. `run` is given
+ * the receiver as the type's handler is (its object after the alias chain,
+ * in its mode), notes the call as that handler notes its latest one, and
+ * gives a truth in `truth` or, in the VALUE form, appends its one result to
+ * `results`; it declines, with nothing done, wherever the handler would
  * refuse, and the handler then runs and reports. A type's finder hands out
  * only rows that its handler's table answers for the name without values.
  */
 struct IN_PLACE_METHOD {
     IN_PLACE_FORM form;
-    bool (*run)(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth);
+    bool (*run)(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth, RESULT_LIST* results);
 };
 using IN_PLACE_FINDER = const IN_PLACE_METHOD* (*)(const char* name, IN_PLACE_FORM form);
+
+// Whether a row of the form `row` answers a call asked in the form `asked`:
+// a call that takes any value takes a truth too.
+inline bool in_place_form_answers(IN_PLACE_FORM row, IN_PLACE_FORM asked) {
+    return row == asked || (asked == IN_PLACE_FORM::VALUE && row == IN_PLACE_FORM::TRUTH);
+}
 
 // The row of a type's table of methods that run in place (rows derived
 // from IN_PLACE_METHOD, each with its `name`) for the name and form; null
@@ -41,7 +49,7 @@ using IN_PLACE_FINDER = const IN_PLACE_METHOD* (*)(const char* name, IN_PLACE_FO
 template <class ROW, std::size_t N>
 const IN_PLACE_METHOD* in_place_row(const ROW (&rows)[N], const char* name, IN_PLACE_FORM form) {
     for (const ROW& row : rows) {
-        if (row.form == form && std::strcmp(row.name, name) == 0) return &row;
+        if (in_place_form_answers(row.form, form) && std::strcmp(row.name, name) == 0) return &row;
     }
     return nullptr;
 }

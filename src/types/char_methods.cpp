@@ -64,7 +64,7 @@ struct CHAR_IN_PLACE : IN_PLACE_METHOD {
     CHAR_CHANGE change;
 };
 
-bool test_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth) {
+bool test_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth, RESULT_LIST*) {
     const auto& row = static_cast<const CHAR_IN_PLACE&>(method);
     OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::CHAR);
     // The empty char, byte 0, has no class: the handler refuses it.
@@ -74,7 +74,7 @@ bool test_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth
     return true;
 }
 
-bool change_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool&) {
+bool change_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool&, RESULT_LIST*) {
     const auto& row = static_cast<const CHAR_IN_PLACE&>(method);
     OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::CHAR);
     if (value == nullptr || !plainly_mutable(receiver)) return false;

@@ -138,7 +138,7 @@ const MEMBER_METHOD_TABLE str_functions(function_rows());
 const MEMBER_METHOD_TABLE str_procedures(procedure_rows());
 
 // A method of str that runs in place, with the key that its handler notes:
-// a test of the whole text, or a change of case. The edit keeps the
+// a test of the whole text, its reading as an int, or a change of case. The edit keeps the
 // length, so a walk of the text does not refuse it.
 struct STR_IN_PLACE : IN_PLACE_METHOD {
     const char* name;
@@ -147,7 +147,7 @@ struct STR_IN_PLACE : IN_PLACE_METHOD {
     bool upper;
 };
 
-bool test_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth) {
+bool test_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth, RESULT_LIST*) {
     const auto& row = static_cast<const STR_IN_PLACE&>(method);
     OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::STR);
     if (value == nullptr) return false;
@@ -156,12 +156,23 @@ bool test_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth
     return true;
 }
 
-bool change_case_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool&) {
+bool change_case_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool&, RESULT_LIST*) {
     const auto& row = static_cast<const STR_IN_PLACE&>(method);
     OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::STR);
     if (value == nullptr || !plainly_mutable(receiver)) return false;
     procedure_name.note_fixed(row.key);
     change_text_case(*value->data.str, row.upper);
+    return true;
+}
+
+// The int that the text reads as; a text that is no int is refused by the
+// handler.
+bool int_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool&, RESULT_LIST* results) {
+    const auto& row = static_cast<const STR_IN_PLACE&>(method);
+    OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::STR);
+    if (value == nullptr || !value->data.str->text.is_integer()) return false;
+    function_name.note_fixed(row.key);
+    results->append(CALL_ARG::of_int(BIG_INT(value->data.str->text.text()), PASS::LITERAL));
     return true;
 }
 
@@ -173,6 +184,7 @@ const STR_IN_PLACE str_in_place_rows[] = {
     {{IN_PLACE_FORM::TRUTH, test_in_place}, "isdigit", STR_KEY("isdigit"), text_all_digits, false},
     {{IN_PLACE_FORM::TRUTH, test_in_place}, "isint", STR_KEY("isint"), text_is_integer, false},
     {{IN_PLACE_FORM::TRUTH, test_in_place}, "isreal", STR_KEY("isreal"), text_is_real, false},
+    {{IN_PLACE_FORM::VALUE, int_in_place}, "int", STR_KEY("int"), nullptr, false},
     {{IN_PLACE_FORM::PROCEDURE, change_case_in_place}, "tolower", STR_KEY("tolower"), nullptr, false},
     {{IN_PLACE_FORM::PROCEDURE, change_case_in_place}, "toupper", STR_KEY("toupper"), nullptr, true},
 };
