@@ -120,8 +120,7 @@ void TREE_NODE::stmt_throw(const CALL_ARG& context) {
     PENDING_THROW* record = new PENDING_THROW;
     record->thrown = thrown;
     record->kind = ERROR_KIND::USER;
-    record->line = line;
-    record->file = file_name_of_node(this);
+    record->place_at(this);
     set_pending_throw(record);
 }
 
