@@ -10,7 +10,9 @@
 #include "base/fast_paths.h"
 #include "base/terminal.h"
 #include "eval/builtin_error.h"
+#include "eval/arg_cache.h"
 #include "eval/eval_args.h"
+#include "eval/owned_values.h"
 #include "exec/block.h"
 #include "exec/pending_exception.h"
 #include "exec/program_run.h"
@@ -69,6 +71,45 @@ bool took_pending_error(OBJECT* variable) {
     return true;
 }
 
+// The block of `catch(v, {...})`, null for any other form: a block written
+// in place would only give its own tree as its code value, so it runs
+// without one.
+TREE_NODE* block_written_in_place(TREE_NODE* arguments) {
+    if (is_lone_argument(arguments)) return nullptr;
+    FIXED_NODE_LIST* nodes = argument_nodes_of(arguments);
+    if (nodes->count != 2) return nullptr;
+    TREE_NODE* block = nodes->head->next->node;
+    return block->bracket_kind == BRACKET_KIND::CURLY ? block : nullptr;
+}
+
+// Takes the pending exception into the variable when their types fit and
+// ends it; false, with the exception still pending, when they do not.
+bool took_pending_exception(TREE_NODE* node, const CALL_ARG& item) {
+    OBJECT* variable = through_reference(item.object->follow_alias_chain());
+    OBJECT* thrown = through_reference(execution.pending_throw->thrown);
+    if (!is_any_letter(variable->type) && lower_letter(variable->type) != lower_letter(thrown->type)) return false;
+    if (!took_pending_error(variable)) check_builtin_statement(node, variable->assign_value(thrown));
+    clear_pending_throw();
+    return true;
+}
+
+// catch on its evaluated arguments, with every check.
+void catch_with_values(TREE_NODE* node, EVAL_ARGS& values, const CALL_ARG& context) {
+    check_builtin_statement(node, values.check_count(2));
+    check_builtin_statement(node, values.check_is_variable(0, false));
+    if (const char* failure = values.check_type(1, TYPE_LETTER::CODE, false)) {
+        // A catch without code is a fault of the program itself: it is
+        // reported in place of the exception that it could not handle.
+        STRING text(failure);
+        clear_pending_throw();
+        raise_builtin_statement(node, text.text());
+    }
+    OBJECT* code_value = values.value(1);
+    if (!took_pending_exception(node, values.items[0])) return;
+    TREE_NODE* code = code_value->data.code->code;
+    if (code != nullptr) execute_statements(code, context, true);
+}
+
 }  // namespace
 
 void TREE_NODE::stmt_throw(const CALL_ARG& context) {
@@ -79,31 +120,33 @@ void TREE_NODE::stmt_throw(const CALL_ARG& context) {
     PENDING_THROW* record = new PENDING_THROW;
     record->thrown = thrown;
     record->kind = ERROR_KIND::USER;
-    record->line = line;
-    record->file = file_name_of_node(this);
+    record->place_at(this);
     set_pending_throw(record);
 }
 
 void TREE_NODE::stmt_catch(const CALL_ARG& context) {
     if (execution.pending_throw == nullptr) return;
-    EVAL_ARGS values(left, context, true);
-    check_builtin_statement(this, values.check_count(2));
-    check_builtin_statement(this, values.check_is_variable(0, false));
-    if (const char* failure = values.check_type(1, TYPE_LETTER::CODE, false)) {
-        // A catch without code is a fault of the program itself: it is
-        // reported in place of the exception that it could not handle.
-        STRING text(failure);
-        clear_pending_throw();
-        raise_builtin_statement(this, text.text());
+    TREE_NODE* block = left != nullptr && argument_cache_depth(left) == 0 ? block_written_in_place(left) : nullptr;
+    if (block == nullptr) {
+        EVAL_ARGS values(left, context, true);
+        catch_with_values(this, values, context);
+        return;
     }
-    OBJECT* code_value = values.value(1);
-    OBJECT* variable = through_reference(values.items[0].object->follow_alias_chain());
-    OBJECT* thrown = through_reference(execution.pending_throw->thrown);
-    if (!is_any_letter(variable->type) && lower_letter(variable->type) != lower_letter(thrown->type)) return;
-    if (!took_pending_error(variable)) check_builtin_statement(this, variable->assign_value(thrown));
-    clear_pending_throw();
-    TREE_NODE* code = code_value->data.code->code;
-    if (code != nullptr) execute_statements(code, context, true);
+    // The variable's values live until the block has run, as the general
+    // way keeps its arguments.
+    LOCAL_VALUES variable;
+    PENDING_THROW* before = execution.pending_throw;
+    first_argument_node(left)->evaluate(context, variable.list);
+    if (execution.pending_throw != before) leave_for_pending_exception();
+    if (variable.list.count != 1 || is_constant_mode(variable.list.head->item.mode)) {
+        // The checks with their messages, on the values that the general
+        // way would have.
+        block->evaluate(context, variable.list);
+        EVAL_ARGS values(left, &variable.list, false);
+        catch_with_values(this, values, context);
+        return;
+    }
+    if (took_pending_exception(this, variable.list.head->item)) execute_statements(block, context, true);
 }
 
 void TREE_NODE::stmt_exit(const CALL_ARG& context) {

@@ -18,6 +18,14 @@ OBJECT* new_error_value(const ERROR& fields) {
 
 PENDING_THROW::~PENDING_THROW() { delete thrown; }
 
+void PENDING_THROW::place_at(const TREE_NODE* statement) {
+    file_index = statement->file_index;
+    file_at_index = true;
+    line = statement->line;
+}
+
+STRING PENDING_THROW::file_name() const { return file_at_index ? file_name_of_index(file_index) : file; }
+
 bool pending_exception_error(ERROR& error) {
     if (execution.pending_throw == nullptr) return false;
     OBJECT* thrown = execution.pending_throw->thrown;
@@ -27,8 +35,8 @@ bool pending_exception_error(ERROR& error) {
         // pending again, at the value's own file and line.
         error = *thrown->data.error;
     } else {
-        error = ERROR(execution.pending_throw->file, execution.pending_throw->line, execution.pending_throw->message,
-                      execution.pending_throw->kind);
+        error = ERROR(execution.pending_throw->file_name(), execution.pending_throw->line,
+                      execution.pending_throw->message, execution.pending_throw->kind);
         execution.pending_throw->raised_again = true;
     }
     return true;
@@ -36,7 +44,7 @@ bool pending_exception_error(ERROR& error) {
 
 void leave_for_pending_exception() {
     execution.pending_throw->raised_again = true;
-    throw ERROR(execution.pending_throw->file, execution.pending_throw->line, execution.pending_throw->message,
+    throw ERROR(execution.pending_throw->file_name(), execution.pending_throw->line, execution.pending_throw->message,
                 execution.pending_throw->kind);
 }
 
@@ -71,8 +79,7 @@ void pend_error(const ERROR& error) {
 
 void pend_unexpected(TREE_NODE* statement) {
     PENDING_THROW* record = new PENDING_THROW;
-    record->file = file_name_of_node(statement);
-    record->line = statement->line;
+    record->place_at(statement);
     record->message = STRING(message_text("sysfeh"));
     record->kind = ERROR_KIND::SYSTEM;
     record->thrown = new OBJECT(TYPE_LETTER::ERROR);

@@ -14,7 +14,10 @@ struct TREE_NODE;
 /*
  * The pending record. There is never more than one: whoever makes a new one
  * frees the old one first.
- *   file, line  where the statement that threw or failed stands
+ *   file, line  where the statement that threw or failed stands; a record
+ *               made at a statement keeps the file by its index instead
+ *               (file_at_index), so that a throw copies no name that only
+ *               an uncaught report or a re-raise reads
  *   message     empty for a `throw`; the error's message, or "System error",
  *               for an exception that a statement guard converted
  *   kind        'u' made by `throw`, 's' made by a statement guard
@@ -27,6 +30,8 @@ struct TREE_NODE;
  */
 struct PENDING_THROW {
     STRING file;
+    int file_index = 0;
+    bool file_at_index = false;
     int line = 0;
     STRING message;
     ERROR_KIND kind = ERROR_KIND::SYSTEM;
@@ -37,6 +42,11 @@ struct PENDING_THROW {
     PENDING_THROW(const PENDING_THROW&) = delete;
     PENDING_THROW& operator=(const PENDING_THROW&) = delete;
     ~PENDING_THROW();
+
+    // The statement's position: its file by index, its line.
+    void place_at(const TREE_NODE* statement);
+    // The name of the file, whichever way it is kept.
+    STRING file_name() const;
 };
 
 // The pending record is execution.pending_throw (exec/execution_state.h),

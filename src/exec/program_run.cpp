@@ -220,7 +220,7 @@ bool report_uncaught_exception() {
         message = STRING(0, message_text("unbaustyp"), type_name);
         kind_text = error_kind_text(ERROR_KIND::SYSTEM);
     }
-    print_error(kind_text, execution.pending_throw->file.text(), execution.pending_throw->line, message.text());
+    print_error(kind_text, execution.pending_throw->file_name().text(), execution.pending_throw->line, message.text());
     clear_pending_throw();
     return true;
 }
