@@ -36,7 +36,8 @@ RUN_SCOPED<LATEST_CALL_NAME> procedure_name("any");
 // routine's own argument types.
 constexpr int BY_NAME_PREFIX = 13;
 
-void raise_if(TREE_NODE* node, ROUTINE_KIND kind, const STRING& name, const char* failure) {
+template <class NAME>
+void raise_if(TREE_NODE* node, ROUTINE_KIND kind, NAME& name, const char* failure) {
     raise_failure(node, kind, name, failure);
 }
 
@@ -111,7 +112,7 @@ void call_by_name(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_A
 }
 
 void copy_of_argument(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results) {
-    raise_if(node, ROUTINE_KIND::FUNCTION, function_name.text(), check_arg_count_range(args, 1, 1));
+    raise_if(node, ROUTINE_KIND::FUNCTION, function_name, check_arg_count_range(args, 1, 1));
     append_copy(node, function_name.text(), designated(args->items[0]), PASS::CONSTANT_RESULT, results);
 }
 
@@ -153,7 +154,7 @@ void refuse_typed_referrer(TREE_NODE* node, OBJECT* value, MESSAGE_KEY key) {
 }
 
 void delete_value(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    raise_if(node, ROUTINE_KIND::PROCEDURE, procedure_name.text(), check_object_exists(node, receiver));
+    raise_if(node, ROUTINE_KIND::PROCEDURE, procedure_name, check_object_exists(node, receiver));
     OBJECT* value = designated(receiver);
     check_changeable(node, args, receiver, value);
     refuse_typed_referrer(node, value, "desobjtypvoinicherl");
@@ -161,9 +162,9 @@ void delete_value(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
 }
 
 void clear_value(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    raise_if(node, ROUTINE_KIND::PROCEDURE, procedure_name.text(), check_object_exists(node, receiver));
+    raise_if(node, ROUTINE_KIND::PROCEDURE, procedure_name, check_object_exists(node, receiver));
     OBJECT* value = designated(receiver);
-    raise_if(node, ROUTINE_KIND::PROCEDURE, procedure_name.text(), check_object_defined(node, value));
+    raise_if(node, ROUTINE_KIND::PROCEDURE, procedure_name, check_object_defined(node, value));
     check_changeable(node, args, receiver, value);
     refuse_typed_referrer(node, value, "loeobjtypvoinicherl");
     value->reset();
@@ -192,19 +193,19 @@ bool run_any_method(const METHOD_TABLE<ANY_METHOD>& table, const ANY_CALL& how) 
 }
 
 void defined(const ANY_CALL& how) {
-    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name.text(), check_object_exists(how.node, how.receiver));
+    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name, check_object_exists(how.node, how.receiver));
     how.results->append(CALL_ARG::of_bool(designated(how.receiver)->is_defined() ? 1 : 0, PASS::LITERAL));
 }
 
 void empty(const ANY_CALL& how) {
-    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name.text(), check_object_exists(how.node, how.receiver));
+    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name, check_object_exists(how.node, how.receiver));
     OBJECT* value = designated(how.receiver);
-    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name.text(), check_object_defined(how.node, value));
+    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name, check_object_defined(how.node, value));
     how.results->append(CALL_ARG::of_bool(value->is_empty() ? 1 : 0, PASS::LITERAL));
 }
 
 void type_of(const ANY_CALL& how) {
-    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name.text(), check_object_exists(how.node, how.receiver));
+    raise_if(how.node, ROUTINE_KIND::FUNCTION, function_name, check_object_exists(how.node, how.receiver));
     how.results->append(CALL_ARG::of_str(type_name_of(how.receiver.object->follow_alias_chain(), 0)));
 }
 

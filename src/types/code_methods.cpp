@@ -20,9 +20,9 @@ RUN_SCOPED<LATEST_CALL_NAME> function_name("code");
 RUN_SCOPED<LATEST_CALL_NAME> procedure_name("code");
 
 void evaluate(TREE_NODE* node, RESULT_LIST* results, CALL_ARG receiver) {
-    raise_failure(node, FUNCTION_ERROR, function_name.text(), check_object_exists(node, receiver));
+    raise_failure(node, FUNCTION_ERROR, function_name, check_object_exists(node, receiver));
     OBJECT* value = designated_value(receiver);
-    raise_failure(node, FUNCTION_ERROR, function_name.text(), check_object_not_empty(node, value));
+    raise_failure(node, FUNCTION_ERROR, function_name, check_object_not_empty(node, value));
     // A code value that evaluates itself recurses without a statement in
     // between: the depth check ends it in "Stack overflow".
     check_stack_depth(node);
@@ -32,15 +32,15 @@ void evaluate(TREE_NODE* node, RESULT_LIST* results, CALL_ARG receiver) {
     EVAL_ARGS values(code, context, true);
     for (int i = 0; i < values.count; i++) {
         OBJECT* source = values.items[i].object->follow_alias_chain();
-        raise_failure(node, FUNCTION_ERROR, function_name.text(),
+        raise_failure(node, FUNCTION_ERROR, function_name,
                       results->append(source, ASSIGN::REFERENCE_OR_VALUE, false, false));
     }
 }
 
 void run(TREE_NODE* node, CALL_ARG receiver) {
-    raise_failure(node, PROCEDURE_ERROR, procedure_name.text(), check_object_exists(node, receiver));
+    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_exists(node, receiver));
     OBJECT* value = designated_value(receiver);
-    raise_failure(node, PROCEDURE_ERROR, procedure_name.text(), check_object_defined(node, value));
+    raise_failure(node, PROCEDURE_ERROR, procedure_name, check_object_defined(node, value));
     TREE_NODE* code = value->data.code->code;
     // An empty code value runs nothing.
     if (code == nullptr) return;

@@ -15,13 +15,6 @@ namespace {
 RUN_SCOPED<LATEST_CALL_NAME> function_name("error");
 RUN_SCOPED<LATEST_CALL_NAME> procedure_name("error");
 
-// Raises a check's failure as an error of the latest function call. The
-// call's display name is built only for a failure: a check that passes, as
-// on every `error:(t)` that a throw makes, costs no text.
-void check_function(TREE_NODE* node, const char* failure) {
-    if (failure != nullptr) raise_failure(node, FUNCTION_ERROR, function_name.text(), failure);
-}
-
 // The message from the text, the position from the call; the kind stays.
 void place_error(TREE_NODE* node, ERROR* error, const STRING& text) {
     error->message = text;
@@ -40,14 +33,14 @@ const char* kind_word(ERROR_KIND kind) {
 
 // The receiver's error record, after the checks of the readers.
 ERROR* receiver_error(TREE_NODE* node, CALL_ARG receiver) {
-    check_function(node, check_object_exists(node, receiver));
+    raise_failure(node, FUNCTION_ERROR, function_name, check_object_exists(node, receiver));
     OBJECT* value = designated_value(receiver);
-    check_function(node, check_object_defined(node, value));
+    raise_failure(node, FUNCTION_ERROR, function_name, check_object_defined(node, value));
     return value->data.error;
 }
 
 void made_from_text(const TYPE_CALL& how) {
-    check_function(how.node, check_arg_defined(how.args, 0));
+    raise_failure(how.node, FUNCTION_ERROR, function_name, check_arg_defined(how.args, 0));
     OBJECT* made = new OBJECT(TYPE_LETTER::ERROR);
     how.results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
     place_error(how.node, made->data.error, argument_value(how.args, 0)->data.str->text);

@@ -23,9 +23,7 @@ namespace {
 RUN_SCOPED<LATEST_CALL_NAME> function_name("int");
 RUN_SCOPED<LATEST_CALL_NAME> procedure_name("int");
 
-void raise_if(TREE_NODE* node, const char* failure) {
-    raise_failure(node, FUNCTION_ERROR, function_name.text(), failure);
-}
+void raise_if(TREE_NODE* node, const char* failure) { raise_failure(node, FUNCTION_ERROR, function_name, failure); }
 
 // The receiver's integer after the checks of a method that needs one.
 const BIG_INT& receiver_int(TREE_NODE* node, CALL_ARG receiver) {

@@ -11,6 +11,7 @@
 #include "eval/method_table.h"
 #include "eval/object_checks.h"
 #include "front/display.h"
+#include "types/latest_call_name.h"
 #include "object/object.h"
 
 // The routine kind of a handler's errors: the kind word "Function" or
@@ -60,6 +61,12 @@ inline OBJECT* designated_value(CALL_ARG argument) { return argument.object->fol
 // routine `name` at the call.
 template <class NODE>
 void raise_failure(const NODE* node, ROUTINE_KIND routine_kind, const STRING& name, const char* failure) {
+    if (failure != nullptr) raise_error(node, routine_kind, name.text(), failure, ERROR_KIND::SYSTEM);
+}
+// The same for the handler's latest call, whose name is built only for a
+// failure: the checks of a call that passes them cost no text.
+template <class NODE>
+void raise_failure(const NODE* node, ROUTINE_KIND routine_kind, LATEST_CALL_NAME& name, const char* failure) {
     if (failure != nullptr) raise_error(node, routine_kind, name.text(), failure, ERROR_KIND::SYSTEM);
 }
 

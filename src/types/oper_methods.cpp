@@ -30,11 +30,11 @@ RUN_SCOPED<LATEST_CALL_NAME> function_name("oper");
 RUN_SCOPED<LATEST_CALL_NAME> procedure_name("oper");
 
 void raise_function(TREE_NODE* node, const char* failure) {
-    raise_failure(node, FUNCTION_ERROR, function_name.text(), failure);
+    raise_failure(node, FUNCTION_ERROR, function_name, failure);
 }
 
 void raise_procedure(TREE_NODE* node, const char* failure) {
-    raise_failure(node, PROCEDURE_ERROR, procedure_name.text(), failure);
+    raise_failure(node, PROCEDURE_ERROR, procedure_name, failure);
 }
 
 bool is(const OBJECT* oper, char first, char second) {
@@ -48,7 +48,7 @@ CALL_ARG operand(CALL_ARGS* args, int i) {
 }
 
 // The operator value of the receiver, after the checks that it has one.
-OBJECT* receiver_operator(TREE_NODE* node, CALL_ARG receiver, ROUTINE_KIND kind, const STRING& name) {
+OBJECT* receiver_operator(TREE_NODE* node, CALL_ARG receiver, ROUTINE_KIND kind, LATEST_CALL_NAME& name) {
     raise_failure(node, kind, name, check_object_exists(node, receiver));
     OBJECT* value = designated_value(receiver);
     raise_failure(node, kind, name, check_object_not_empty(node, value));
@@ -147,7 +147,7 @@ void apply_binary(TREE_NODE* node, CALL_ARGS* args, OBJECT* oper, RESULT_LIST* r
 }
 
 void evaluate(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver) {
-    OBJECT* oper = receiver_operator(node, receiver, FUNCTION_ERROR, function_name.text());
+    OBJECT* oper = receiver_operator(node, receiver, FUNCTION_ERROR, function_name);
     raise_function(node, check_all_args_not_empty(args));
     raise_function(node, check_arg_count_range(args, 1, 2));
     if (args->count == 1) {
@@ -170,7 +170,7 @@ void run_code_repeatedly(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
 }
 
 void execute(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
-    OBJECT* oper = receiver_operator(node, receiver, PROCEDURE_ERROR, procedure_name.text());
+    OBJECT* oper = receiver_operator(node, receiver, PROCEDURE_ERROR, procedure_name);
     raise_procedure(node, check_all_args_defined(args));
     raise_procedure(node, check_arg_count(args, 2));
     char text[3] = {oper->oper_first(), oper->oper_second(), 0};

@@ -22,11 +22,11 @@ RUN_SCOPED<LATEST_CALL_NAME> function_name("real");
 RUN_SCOPED<LATEST_CALL_NAME> procedure_name("real");
 
 void raise_function(TREE_NODE* node, const char* failure) {
-    raise_failure(node, FUNCTION_ERROR, function_name.text(), failure);
+    raise_failure(node, FUNCTION_ERROR, function_name, failure);
 }
 
 void raise_procedure(TREE_NODE* node, const char* failure) {
-    raise_failure(node, PROCEDURE_ERROR, procedure_name.text(), failure);
+    raise_failure(node, PROCEDURE_ERROR, procedure_name, failure);
 }
 
 void real_from_text(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results) {
