@@ -189,8 +189,9 @@ VALUE_LIST* list_of_dying_result(const RESULT_LIST& values) {
         MEMBER_RUN run;
         value->left->evaluate(context, run.lefts);
         VALUE_LIST* taken = execution.pending_throw == before ? list_of_dying_result(run.lefts) : nullptr;
+        // The receiver is read only once the watch proved it alive.
+        if (taken != nullptr) watch.check(statement->right);
         if (taken != nullptr && list_changeable_now(receiver) && NESTING_GUARD::has_room(2)) {
-            watch.check(statement->right);
             VALUE_LIST* list = receiver->data.list;
             if (end == LIST_END::BACK) {
                 list->append_nodes_of(taken);
