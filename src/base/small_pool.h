@@ -116,7 +116,7 @@ inline void* small_pool_block_for(std::size_t lead_size, std::size_t total) {
 // program that fills and empties a list over and over reuses what it
 // dropped instead of cutting new blocks every round.
 template <std::size_t N>
-void small_pool_take_together(const std::size_t (&sizes)[N], void* (&places)[N]) {
+[[gnu::always_inline]] inline void small_pool_take_together(const std::size_t (&sizes)[N], void* (&places)[N]) {
 #ifndef ZELNO_POOL_OFF
     std::size_t total = 0;
     for (std::size_t size : sizes) total += small_pool_room(size);

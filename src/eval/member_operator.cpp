@@ -378,6 +378,18 @@ namespace {
 
 }  // namespace
 
+void eval_member_items(TREE_NODE* member, MEMBER_RUN& run, const CALL_ARG& context, RESULT_LIST& values) {
+    TREE_NODE* right = member->right;
+    if (right != nullptr && right->has_op(NODE_OP::COMMA)) {
+        eval_member_item_list(member, run, context, values);
+        return;
+    }
+    if (right == nullptr) return;
+    run.watch_lefts(1);
+    int index = 0;
+    for (const CALL_ARG& entry : run.lefts) eval_member_item(member, right, entry, index++, run, context, values);
+}
+
 void TREE_NODE::eval_member_general(const CALL_ARG& context, RESULT_LIST& values) {
     if (!member_call_on_variable(this, context, &values, this)) eval_member_lists(this, context, values);
 }

@@ -59,6 +59,10 @@ struct MEMBER_RUN {
 // name.
 void choose_colon_receiver(TREE_NODE* member, const CALL_ARG& context, MEMBER_RUN& run);
 
+// The `.` form of a member node whose left values the run holds, evaluated
+// as the general way goes on after evaluating them: its items on each.
+void eval_member_items(TREE_NODE* member, MEMBER_RUN& run, const CALL_ARG& context, RESULT_LIST& values);
+
 // The receiver of a left entry: its object after aliases and call-aliases,
 // its mode, not owned; and the type letter under which it is dispatched.
 CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, TYPE_LETTER& letter);

@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "eval/arg_cache.h"
+#include "eval/builtin_method_call.h"
 #include "eval/call_args.h"
 #include "eval/direct_operands.h"
 #include "eval/member_operator.h"
@@ -19,6 +20,7 @@
 #include "number/big_int.h"
 #include "object/object.h"
 #include "object/object_operators.h"
+#include "object/payload.h"
 #include "storage/nesting_guard.h"
 #include "storage/value_list.h"
 
@@ -132,6 +134,79 @@ namespace {
     perform_with_values(statement->right, receiver, mode, *values.list, context);
 }
 
+// Whether the value node is `f(...).args()`: the elements of a routine's
+// result handed on as values, by the general way of a member node.
+bool is_args_of_call(const TREE_NODE* value) {
+    const TREE_NODE* call = value->right;
+    return value->eval_handler == EVAL_HANDLER::eval_member_general && value->op == NODE_OP::MEMBER &&
+           value->left != nullptr && value->left->eval_handler == EVAL_HANDLER::eval_call && call != nullptr &&
+           call->has_op(NODE_OP::CALL) && !call->module_qualified && call->text != nullptr &&
+           std::strcmp(call->text, "args") == 0 && written_without_values(call);
+}
+
+// An element that `.args()` and then the list procedure would each copy
+// into a new `any` equal to it in every respect: a plain scalar in an
+// `any`, which nothing links to, marks or watches.
+bool element_moves_as_copy(const OBJECT* element) {
+    return is_upper_letter(element->type) && (element->links == nullptr || element->links->is_unused()) &&
+           element->mode == PASS::VARIABLE && element->in_output == 0 && element->in_assignment == 0 &&
+           element->scope_variable == 0 && element->hash_key == 0 && element->watched == 0 &&
+           scalar_copies_as_itself(element);
+}
+
+// The list of a routine's result that dies with the statement and whose
+// every element moves as a copy: its nodes may become the new elements
+// themselves. Null for every other value.
+VALUE_LIST* list_of_dying_result(const RESULT_LIST& values) {
+    if (values.count != 1) return nullptr;
+    const CALL_ARG& item = values.head->item;
+    const OBJECT* object = item.object;
+    if (!item.owned || item.mode != PASS::CONSTANT_RESULT || object->type != TYPE_LETTER::LIST ||
+        object->data.list == nullptr || object->is_linked())
+        return nullptr;
+    VALUE_LIST* list = object->data.list;
+    if (list->keyed || list->iteration_count != 0) return nullptr;
+    for (const VALUE_LIST_NODE& node : *list) {
+        if (!element_moves_as_copy(&node.value)) return nullptr;
+    }
+    return list;
+}
+
+// `l.Ins0(f(...).args())`: the routine runs as the general way runs it;
+// where its result is a list that dies with the statement and whose
+// elements copy as themselves, its nodes move to the receiver in the order
+// the copies would take, instead of a copy of each element handed out and
+// another one added. Every other run goes on with the values as they are.
+// Out of line, as call_value_added.
+[[gnu::noinline]] void args_of_call_added(TREE_NODE* statement, LIST_END end, OBJECT* receiver, PASS mode,
+                                          TREE_NODE* value, const CALL_ARG& context) {
+    OWNED_VALUES values;
+    values.list = new RESULT_LIST;
+    PENDING_THROW* before = execution.pending_throw;
+    EVALUATION_WATCH watch(receiver);
+    watch.before(value, *values.list);
+    {
+        MEMBER_RUN run;
+        value->left->evaluate(context, run.lefts);
+        VALUE_LIST* taken = execution.pending_throw == before ? list_of_dying_result(run.lefts) : nullptr;
+        // The receiver is read only once the watch proved it alive.
+        if (taken != nullptr) watch.check(statement->right);
+        if (taken != nullptr && list_changeable_now(receiver) && NESTING_GUARD::has_room(2)) {
+            VALUE_LIST* list = receiver->data.list;
+            if (end == LIST_END::BACK) {
+                list->append_nodes_of(taken);
+            } else {
+                list->prepend_nodes_of(taken);
+            }
+            return;
+        }
+        eval_member_items(value, run, context, *values.list);
+    }
+    if (execution.pending_throw != before) leave_for_pending_exception();
+    watch.check(statement->right);
+    perform_with_values(statement->right, receiver, mode, *values.list, context);
+}
+
 }  // namespace
 
 // Out of line, so that the member statements that call user procedures, and
@@ -153,6 +228,10 @@ namespace {
     }
     // A frame on the nodes is the values of a call that is running.
     if (argument_cache_depth(arguments) != 0) return false;
+    if (is_args_of_call(value)) {
+        args_of_call_added(statement, end, receiver, mode, value, context);
+        return true;
+    }
     BIG_INT storage;
     const BIG_INT* number = stored_number(value, storage, context);
     // The general path adds under two nesting guards: where they would

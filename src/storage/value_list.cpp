@@ -228,6 +228,36 @@ void VALUE_LIST::append_int(const BIG_INT& number) { link_at_tail(new_int_node(n
 
 void VALUE_LIST::prepend_int(const BIG_INT& number) { link_at_head(new_int_node(number)); }
 
+// The chain of all nodes, head first; the list is left empty.
+VALUE_LIST_NODE* VALUE_LIST::detach_nodes() {
+    assert(!keyed);
+    VALUE_LIST_NODE* first = head;
+    head = tail = nullptr;
+    count = 0;
+    reset_cursor();
+    delete positions;
+    positions = nullptr;
+    return first;
+}
+
+void VALUE_LIST::append_nodes_of(VALUE_LIST* other) {
+    assert(!keyed && other != this);
+    for (VALUE_LIST_NODE* node = other->detach_nodes(); node != nullptr;) {
+        VALUE_LIST_NODE* next = node->next;
+        link_at_tail(kept_as_it_is(node));
+        node = next;
+    }
+}
+
+void VALUE_LIST::prepend_nodes_of(VALUE_LIST* other) {
+    assert(!keyed && other != this);
+    for (VALUE_LIST_NODE* node = other->detach_nodes(); node != nullptr;) {
+        VALUE_LIST_NODE* next = node->next;
+        link_at_head(kept_as_it_is(node));
+        node = next;
+    }
+}
+
 void VALUE_LIST::prepend(OBJECT* source, ASSIGN mode) {
     NESTING_GUARD guard;
     link_at_head(new_node(source, mode));

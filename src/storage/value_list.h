@@ -168,6 +168,13 @@ public:
     void append_int(const BIG_INT& number);
     void prepend_int(const BIG_INT& number);
 
+    // Moves every node of the other plain list over, leaving it empty: at
+    // the tail in their order, or one after another at the head (the last
+    // first), where appending (prepending) a copy of each element in turn
+    // would put them. For elements that a copy reproduces exactly.
+    void append_nodes_of(VALUE_LIST* other);
+    void prepend_nodes_of(VALUE_LIST* other);
+
     // The value of the head (tail) node; the cursor moves there. Null when empty.
     OBJECT* first();
     OBJECT* last();
@@ -231,6 +238,7 @@ private:
     static VALUE_LIST_NODE* new_taken_scalar_node(OBJECT* source);
     static VALUE_LIST_NODE* kept_as_it_is(VALUE_LIST_NODE* node);
     VALUE_LIST_NODE* new_int_node(const BIG_INT& number);
+    VALUE_LIST_NODE* detach_nodes();
     void destroy(VALUE_LIST_NODE* node);
     void link_at_tail(VALUE_LIST_NODE* node);
     void link_at_head(VALUE_LIST_NODE* node);
