@@ -70,11 +70,12 @@ bool is_small_instance(OBJECT* instance) {
     return latest_small_type.small;
 }
 
-// is_simple_type of a held value, an instance of a user type asked by its
-// type as above.
-bool is_simple_source(OBJECT* source) {
-    if (lower_letter(source->type) == TYPE_LETTER::INSTANCE && source->data.instance != nullptr &&
-        source->data.instance->type != nullptr)
+// is_simple_type of a held value; an instance of a user type, the usual
+// value that the answer matters for, is asked by its type as above.
+[[gnu::always_inline]] inline bool is_simple_source(OBJECT* source) {
+    TYPE_LETTER letter = source->type;
+    if ((letter == TYPE_LETTER::INSTANCE || letter == held_letter(TYPE_LETTER::INSTANCE)) &&
+        source->data.instance != nullptr && source->data.instance->type != nullptr)
         return is_small_instance(source);
     return is_simple_type(source, true);
 }
@@ -86,7 +87,7 @@ bool is_simple_source(OBJECT* source) {
 // Asked of a target and a source of the same type.
 bool shares_source(TREE_NODE* definition, OBJECT* target, OBJECT* source, ASSIGN mode) {
     return mode == ASSIGN::VALUE && !is_link_letter(target->type) && !is_link_letter(source->type) &&
-           is_typed_letter(target->type) && !is_simple_source(source) && routine_is_read_only(definition);
+           is_typed_letter(target->type) && routine_is_read_only(definition) && !is_simple_source(source);
 }
 
 // A parameter of a user type that starts unbuilt holds no value yet:
