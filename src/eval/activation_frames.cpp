@@ -450,6 +450,16 @@ namespace {
     if (death_listeners == 0 &&
         (end_plain_value(variable) || (variable.links == nullptr && variable.type == TYPE_LETTER::REFERENCE)))
         return;
+    // A function's output whose value moved into its result has nothing
+    // left to end, and a walk's variable left unbuilt nothing but its
+    // header.
+    if (death_listeners == 0 && variable.links == nullptr) {
+        if (variable.type == TYPE_LETTER::RELEASED_ANY) return;
+        if (variable.type == TYPE_LETTER::INSTANCE && variable.data.instance->members == nullptr) {
+            delete variable.data.instance;
+            return;
+        }
+    }
     variable.~OBJECT();
 }
 

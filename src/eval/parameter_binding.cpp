@@ -51,31 +51,6 @@ void tie_code_to_context(OBJECT* code, const CALL_ARG& context) {
     set_code_context(value->data.code, context);
 }
 
-// A read-only parameter of a routine that changes nothing but its own local
-// variables may refer to its argument's source instead of copying it: the
-// source cannot change while the routine runs, so the parameter reads as
-// its copy would. Values of simple type stay copies; they cost little.
-// Asked of a target and a source of the same type.
-bool shares_source(TREE_NODE* definition, OBJECT* target, OBJECT* source, ASSIGN mode) {
-    return mode == ASSIGN::VALUE && !is_link_letter(target->type) && !is_link_letter(source->type) &&
-           is_typed_letter(target->type) && !is_simple_type(source, true) && routine_is_read_only(definition);
-}
-
-// A parameter of a user type that starts unbuilt holds no value yet:
-// nothing links to it or is held in it and no chain passes through it, so
-// the reference to an argument of its very type is made without the checks
-// that a link to a value in use needs. False, with nothing done, for any
-// other parameter.
-bool linked_unbuilt(OBJECT* variable, OBJECT* source) {
-    if (variable->type != TYPE_LETTER::INSTANCE || variable->has_referrers()) return false;
-    const INSTANCE_HEADER* header = variable->data.instance;
-    if (!header->unbuilt || header->members != nullptr || header->hold_count != 0) return false;
-    OBJECT* target = is_link_letter(source->type) ? source->data.target : source;
-    if (target == variable) return false;
-    variable->link_to(target, TYPE_LETTER::REFERENCE);
-    return true;
-}
-
 // The latest user type asked whether it is a small type, with the answer:
 // the calls of a routine ask of one type again and again.
 struct SMALL_TYPE_ANSWER {
@@ -93,6 +68,41 @@ bool is_small_instance(OBJECT* instance) {
     const TREE_NODE* type = instance->data.instance->type;
     if (type != latest_small_type.type) latest_small_type = SMALL_TYPE_ANSWER{type, is_simple_type(instance, true)};
     return latest_small_type.small;
+}
+
+// is_simple_type of a held value; an instance of a user type, the usual
+// value that the answer matters for, is asked by its type as above.
+[[gnu::always_inline]] inline bool is_simple_source(OBJECT* source) {
+    TYPE_LETTER letter = source->type;
+    if ((letter == TYPE_LETTER::INSTANCE || letter == held_letter(TYPE_LETTER::INSTANCE)) &&
+        source->data.instance != nullptr && source->data.instance->type != nullptr)
+        return is_small_instance(source);
+    return is_simple_type(source, true);
+}
+
+// A read-only parameter of a routine that changes nothing but its own local
+// variables may refer to its argument's source instead of copying it: the
+// source cannot change while the routine runs, so the parameter reads as
+// its copy would. Values of simple type stay copies; they cost little.
+// Asked of a target and a source of the same type.
+bool shares_source(TREE_NODE* definition, OBJECT* target, OBJECT* source, ASSIGN mode) {
+    return mode == ASSIGN::VALUE && !is_link_letter(target->type) && !is_link_letter(source->type) &&
+           is_typed_letter(target->type) && routine_is_read_only(definition) && !is_simple_source(source);
+}
+
+// A parameter of a user type that starts unbuilt holds no value yet:
+// nothing links to it or is held in it and no chain passes through it, so
+// the reference to an argument of its very type is made without the checks
+// that a link to a value in use needs. False, with nothing done, for any
+// other parameter.
+bool linked_unbuilt(OBJECT* variable, OBJECT* source) {
+    if (variable->type != TYPE_LETTER::INSTANCE || variable->has_referrers()) return false;
+    const INSTANCE_HEADER* header = variable->data.instance;
+    if (!header->unbuilt || header->members != nullptr || header->hold_count != 0) return false;
+    OBJECT* target = is_link_letter(source->type) ? source->data.target : source;
+    if (target == variable) return false;
+    variable->link_to(target, TYPE_LETTER::REFERENCE);
+    return true;
 }
 
 // An instance of the big type `type` (also held by an `any`, as every
