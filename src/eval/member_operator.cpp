@@ -353,41 +353,45 @@ namespace {
     }
 }
 
-// The general way with the lists of left values and items. One item, the
-// usual member read, goes without a list of items: the node's shape, not
-// the run, decides them. Out of line: a member call on a variable, which
-// may recurse, keeps none of its frame.
-[[gnu::noinline]] void eval_member_lists(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
-    TREE_NODE* left = member->left;
+// The items of the member node on each left value that the run holds.
+[[gnu::always_inline]] inline void eval_items_on_lefts(TREE_NODE* member, MEMBER_RUN& run, const CALL_ARG& context,
+                                                       RESULT_LIST& values) {
     TREE_NODE* right = member->right;
-    MEMBER_RUN run;
-    if (member->has_op(NODE_OP::COLON)) {
-        choose_colon_receiver(member, context, run);
-    } else {
-        if (left != nullptr) left->evaluate(context, run.lefts);
-        if (right != nullptr && right->has_op(NODE_OP::COMMA)) {
-            eval_member_item_list(member, run, context, values);
-            return;
-        }
-    }
     if (right == nullptr) return;
     run.watch_lefts(1);
     int index = 0;
     for (const CALL_ARG& entry : run.lefts) eval_member_item(member, right, entry, index++, run, context, values);
 }
 
-}  // namespace
-
-void eval_member_items(TREE_NODE* member, MEMBER_RUN& run, const CALL_ARG& context, RESULT_LIST& values) {
-    TREE_NODE* right = member->right;
-    if (right != nullptr && right->has_op(NODE_OP::COMMA)) {
+// The same for the `.` form, whose items may be a list.
+[[gnu::always_inline]] inline void eval_dot_items(TREE_NODE* member, MEMBER_RUN& run, const CALL_ARG& context,
+                                                  RESULT_LIST& values) {
+    if (member->right != nullptr && member->right->has_op(NODE_OP::COMMA)) {
         eval_member_item_list(member, run, context, values);
         return;
     }
-    if (right == nullptr) return;
-    run.watch_lefts(1);
-    int index = 0;
-    for (const CALL_ARG& entry : run.lefts) eval_member_item(member, right, entry, index++, run, context, values);
+    eval_items_on_lefts(member, run, context, values);
+}
+
+// The general way with the lists of left values and items. One item, the
+// usual member read, goes without a list of items: the node's shape, not
+// the run, decides them. Out of line: a member call on a variable, which
+// may recurse, keeps none of its frame.
+[[gnu::noinline]] void eval_member_lists(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
+    MEMBER_RUN run;
+    if (member->has_op(NODE_OP::COLON)) {
+        choose_colon_receiver(member, context, run);
+        eval_items_on_lefts(member, run, context, values);
+        return;
+    }
+    if (member->left != nullptr) member->left->evaluate(context, run.lefts);
+    eval_dot_items(member, run, context, values);
+}
+
+}  // namespace
+
+void eval_member_items(TREE_NODE* member, MEMBER_RUN& run, const CALL_ARG& context, RESULT_LIST& values) {
+    eval_dot_items(member, run, context, values);
 }
 
 void TREE_NODE::eval_member_general(const CALL_ARG& context, RESULT_LIST& values) {

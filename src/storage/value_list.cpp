@@ -232,12 +232,16 @@ void VALUE_LIST::prepend_int(const BIG_INT& number) { link_at_head(new_int_node(
 VALUE_LIST_NODE* VALUE_LIST::detach_nodes() {
     assert(!keyed);
     VALUE_LIST_NODE* first = head;
+    forget_nodes();
+    return first;
+}
+
+void VALUE_LIST::forget_nodes() {
     head = tail = nullptr;
     count = 0;
     reset_cursor();
     delete positions;
     positions = nullptr;
-    return first;
 }
 
 void VALUE_LIST::append_nodes_of(VALUE_LIST* other) {
@@ -533,11 +537,7 @@ VALUE_LIST_NODE* VALUE_LIST::find_key(OBJECT* key, bool by_reference) const {
 void VALUE_LIST::clear() {
     VALUE_LIST_NODE* first = head;
     VALUE_LIST_NODE* last = tail;
-    head = tail = nullptr;
-    count = 0;
-    reset_cursor();
-    delete positions;
-    positions = nullptr;
+    forget_nodes();
     if (first == nullptr) return;
     RELEASE_BATCH batch;
     release_chain_later(first, last, keyed ? keyed_chain : plain_chain);

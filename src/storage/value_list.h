@@ -239,6 +239,8 @@ private:
     static VALUE_LIST_NODE* kept_as_it_is(VALUE_LIST_NODE* node);
     VALUE_LIST_NODE* new_int_node(const BIG_INT& number);
     VALUE_LIST_NODE* detach_nodes();
+    // Empties the list's fields and its index without touching the nodes.
+    void forget_nodes();
     void destroy(VALUE_LIST_NODE* node);
     void link_at_tail(VALUE_LIST_NODE* node);
     void link_at_head(VALUE_LIST_NODE* node);
