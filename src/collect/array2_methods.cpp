@@ -174,11 +174,11 @@ namespace {
 void refuse_held_replaced(const METHOD_CALL& call, ARRAY2* table, bool from_end) {
     if (held_values == 0 || call.args->count < 6) return;
     for (int i = 0; i < call.args->count; i += 3) {
-        if (check_arg_type(call.args, i, TYPE_LETTER::INT, true) != nullptr ||
-            check_arg_type(call.args, i + 1, TYPE_LETTER::INT, true) != nullptr)
+        long long row;
+        long long column;
+        if (checked_index_arg(call.args, i, from_end, table->row_count(), row) != nullptr ||
+            checked_index_arg(call.args, i + 1, from_end, table->column_count(), column) != nullptr)
             return;
-        long long row = index_from_arg(call.args, i, from_end, table->row_count());
-        long long column = index_from_arg(call.args, i + 1, from_end, table->column_count());
         if (!inside(table, row, column)) continue;
         OBJECT* cell = table->get(static_cast<int>(row), static_cast<int>(column));
         if (cell != nullptr) refuse_removal_of_held(cell);

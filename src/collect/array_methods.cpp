@@ -51,8 +51,8 @@ void defined(const METHOD_CALL& call, RESULT_LIST* results) {
     ARRAY* array = call.target()->data.array;
     call.check(check_arg_count_range(call.args, 1, -1));
     for (int i = 0; i < call.args->count; i++) {
-        call.check(check_arg_type(call.args, i, TYPE_LETTER::INT, true));
-        long long index = index_from_arg(call.args, i, false, array->size());
+        long long index;
+        call.check(checked_index_arg(call.args, i, false, array->size(), index));
         bool present = index >= 0 && index < array->size() && array->is_defined(static_cast<int>(index));
         results->append(CALL_ARG::of_bool(present ? 1 : 0, PASS::LITERAL));
     }
@@ -86,8 +86,8 @@ void element_links(const METHOD_CALL& call, RESULT_LIST* results) {
     call.check_mutable();
     call.check(check_arg_count_range(call.args, 1, -1));
     for (int i = 0; i < call.args->count; i++) {
-        call.check(check_arg_type(call.args, i, TYPE_LETTER::INT, true));
-        long long index = index_from_arg(call.args, i, false, array->size());
+        long long index;
+        call.check(checked_index_arg(call.args, i, false, array->size(), index));
         if (index >= 0 && index < array->size() && !array->is_defined(static_cast<int>(index))) {
             OBJECT empty(TYPE_LETTER::ANY);
             array->set(static_cast<int>(index), &empty, ASSIGN::VALUE);
@@ -157,8 +157,8 @@ namespace {
 void refuse_held_replaced(const METHOD_CALL& call, ARRAY* array, bool from_end) {
     if (held_values == 0 || call.args->count < 4) return;
     for (int i = 0; i < call.args->count; i += 2) {
-        if (check_arg_type(call.args, i, TYPE_LETTER::INT, true) != nullptr) return;
-        long long index = index_from_arg(call.args, i, from_end, array->size());
+        long long index;
+        if (checked_index_arg(call.args, i, from_end, array->size(), index) != nullptr) return;
         if (index < 0 || index >= array->size()) continue;
         OBJECT* element = array->get(static_cast<int>(index));
         if (element != nullptr) refuse_removal_of_held(element);

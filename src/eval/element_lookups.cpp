@@ -246,9 +246,9 @@ const char* get_set_elem_arg(const CALL_ARGS* args, TREE_NODE* node, CALL_ARG re
 }
 
 const char* get_graph_node_arg(const CALL_ARGS* args, CALL_ARG receiver, int i, bool from_end, OBJECT** value) {
-    if (const char* failure = check_arg_type(args, i, TYPE_LETTER::INT, true)) return failure;
     GRAPH* graph = receiver_graph(receiver);
-    long long n = index_from_arg(args, i, from_end, graph->node_count());
+    long long n;
+    if (const char* failure = checked_index_arg(args, i, from_end, graph->node_count(), n)) return failure;
     if (n < 0 || n >= graph->node_count()) return missing_node(n);
     if (value != nullptr) *value = &graph->node(n)->value;
     return nullptr;
