@@ -204,6 +204,10 @@ bool FILE_DATA::read_line_bytes(std::string& line) {
     if (!read_handle) return false;
     bool binary = is_binary();
     bool got = false;
+    // The bytes go to the line a chunk at a time: an append per byte costs
+    // more than the read of it.
+    char chunk[128];
+    int filled = 0;
     for (int byte; (byte = getc_unlocked(read_handle)) != EOF;) {
         got = true;
         if (byte == '\n') break;
@@ -213,8 +217,13 @@ bool FILE_DATA::read_line_bytes(std::string& line) {
             if (next != '\n' && next != EOF) std::ungetc(next, read_handle);
             break;
         }
-        line.push_back(byte == 0 ? '\xFF' : static_cast<char>(byte));
+        chunk[filled++] = byte == 0 ? '\xFF' : static_cast<char>(byte);
+        if (filled == static_cast<int>(sizeof chunk)) {
+            line.append(chunk, sizeof chunk);
+            filled = 0;
+        }
     }
+    line.append(chunk, static_cast<std::size_t>(filled));
     return got;
 }
 

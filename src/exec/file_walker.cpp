@@ -2,11 +2,11 @@
 // and walked by characters (a char loop variable) or by lines (any other
 // variable, each line converted into it). `for` reads as it goes; `For`
 // reads the whole file first and walks it from the end.
+#include <string>
 #include <vector>
 
 #include "base/file_data.h"
 #include "base/string.h"
-#include "base/token_reader.h"
 #include "exec/iteration_frame.h"
 #include "exec/iteration_walkers.h"
 #include "object/object.h"
@@ -33,14 +33,14 @@ void store_character(ITERATION& frame, char c) {
     receiving_object(frame)->set_char_value(c == 0 ? static_cast<char>(0xFF) : c);
 }
 
-void store_line(ITERATION& frame, const STRING& line) { frame.check(object_from_text(frame.variable(0), line.text())); }
+void store_line(ITERATION& frame, const char* line) { frame.check(object_from_text(frame.variable(0), line)); }
 
-// One line into `line`; false at the end of the file.
-bool next_line(ITERATION& frame, FILE_DATA* file, STRING& line) {
+// One line into `line`, whose buffer serves every line of the walk; false
+// at the end of the file. A file is no terminal, so no backspace is undone.
+bool next_line(ITERATION& frame, FILE_DATA* file, std::string& line) {
+    frame.check(file->open_input());
     line.clear();
-    REFUSABLE<bool> read = read_line(*file, line);
-    frame.check(read.refusal);
-    return read.value;
+    return file->read_line_bytes(line);
 }
 
 void walk_forward(ITERATION& frame, FILE_DATA* file, bool characters) {
@@ -54,9 +54,9 @@ void walk_forward(ITERATION& frame, FILE_DATA* file, bool characters) {
         }
         return;
     }
-    STRING line;
+    std::string line;
     while (next_line(frame, file, line)) {
-        store_line(frame, line);
+        store_line(frame, line.c_str());
         if (!frame.run_pass()) return;
     }
 }
@@ -74,11 +74,11 @@ void walk_backward(ITERATION& frame, FILE_DATA* file, bool characters) {
         return;
     }
     std::vector<STRING> read_ahead;
-    STRING line;
-    while (next_line(frame, file, line)) read_ahead.push_back(line);
+    std::string line;
+    while (next_line(frame, file, line)) read_ahead.push_back(STRING(line.c_str()));
     ITERATION_COUNT counting(file->iteration_count);
     for (auto it = read_ahead.rbegin(); it != read_ahead.rend(); ++it) {
-        store_line(frame, *it);
+        store_line(frame, it->text());
         if (!frame.run_pass()) return;
     }
 }
