@@ -29,14 +29,29 @@ const char* STR_DATA::unread_input(int& count) {
     return text.text() + (reading ? read_position : 0);
 }
 
-const char* STR_DATA::write(const char* piece, bool formatted) {
-    bool padded = formatted && format().has_columns();
+namespace {
+
+// The write of a piece, appended by `append` between the padding that the
+// strings' columns ask for.
+template <typename APPEND>
+const char* write_piece(STR_DATA& data, const char* piece, bool formatted, APPEND append) {
+    bool padded = formatted && string_format.has_columns();
     if (padded) {
-        if (const char* error = pad_before(piece)) return error;
+        if (const char* error = data.pad_before(piece)) return error;
     }
-    restart_reading();
-    text.append(piece);
-    return padded ? pad_after(piece) : nullptr;
+    data.restart_reading();
+    append();
+    return padded ? data.pad_after(piece) : nullptr;
+}
+
+}  // namespace
+
+const char* STR_DATA::write(const char* piece, bool formatted) {
+    return write_piece(*this, piece, formatted, [&] { text.append(piece); });
+}
+
+const char* STR_DATA::write_counted(const char* piece, int length, bool formatted) {
+    return write_piece(*this, piece, formatted, [&] { text.append_bytes(piece, length); });
 }
 
 STREAM_FORMAT& STR_DATA::format() const { return string_format; }

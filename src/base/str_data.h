@@ -20,7 +20,7 @@
  * text itself and never past its current end, so a change that forgot to
  * restart cannot make a read leave the text.
  */
-class STR_DATA : public STREAM_DATA {
+class STR_DATA final : public STREAM_DATA {
 public:
     // Every str value and str temporary has one.
     SMALL_POOL_ALLOCATED
@@ -38,6 +38,7 @@ public:
     // Appends the text (with the strings' column padding when formatted)
     // and restarts reading.
     [[nodiscard]] const char* write(const char* text, bool formatted) override;
+    [[nodiscard]] const char* write_counted(const char* text, int length, bool formatted) override;
 
     void restart_reading() { reading = false; }
 

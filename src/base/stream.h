@@ -59,6 +59,11 @@ public:
     // Writes the text; `formatted` asks for the column padding of the
     // class's format around it. Null, or the finished message text.
     [[nodiscard]] virtual const char* write(const char* text, bool formatted);
+    // write of a text whose length the caller knows; a stream that stores
+    // the text saves measuring it again.
+    [[nodiscard]] virtual const char* write_counted(const char* text, int /*length*/, bool formatted) {
+        return write(text, formatted);
+    }
 
     // Column padding of a formatted write: fill characters before a text
     // shorter than a positive width, and after one shorter than a negative

@@ -77,8 +77,17 @@ const char* write_value_text(TREE_NODE* node, OBJECT* object, STREAM_DATA& strea
     if (fast_paths_on && object->type == TYPE_LETTER::INT && object->data.int_value != nullptr &&
         object->data.int_value->in_place_word(word)) {
         char text[24];
-        *std::to_chars(text, text + sizeof text - 1, word).ptr = '\0';
-        return stream.write(text, true);
+        char* end = std::to_chars(text, text + sizeof text - 1, word).ptr;
+        *end = '\0';
+        return stream.write_counted(text, static_cast<int>(end - text), true);
+    }
+    // A typed str is written from its own text, which object_to_text would
+    // copy first. Not into itself: padding written before the text could
+    // move the text away.
+    if (fast_paths_on && object->type == TYPE_LETTER::STR && object->data.str != nullptr &&
+        object->data.str != &stream) {
+        const STRING& text = object->data.str->text;
+        return stream.write_counted(text.text(), text.length(), true);
     }
     OBJECT* chain_end = object->follow_alias_chain();
     OBJECT* value = object->follow_alias_chain_then_reference();
