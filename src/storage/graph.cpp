@@ -137,6 +137,7 @@ void GRAPH::clear() {
     first_edge_ = last_edge_ = nullptr;
     edge_count_ = 0;
     groups_.clear();
+    last_serial_ = 0;
 }
 
 REFUSABLE<OBJECT*> GRAPH::node_value(int index, bool edge_number_flag) {
@@ -148,7 +149,7 @@ REFUSABLE<OBJECT*> GRAPH::node_value(int index, bool edge_number_flag) {
 }
 
 const EDGE_GROUP* GRAPH::group(const GRAPH_NODE* source, const GRAPH_NODE* target) const {
-    return groups_.find(source, target);
+    return groups_.find(source->serial, target->serial);
 }
 
 GRAPH_EDGE* GRAPH::find_in_group(const GRAPH_NODE* source, const GRAPH_NODE* target, int parallel) const {
@@ -158,7 +159,7 @@ GRAPH_EDGE* GRAPH::find_in_group(const GRAPH_NODE* source, const GRAPH_NODE* tar
 }
 
 void GRAPH::join_group(GRAPH_EDGE* edge, int parallel) {
-    join_group(groups_.at(edge->source, edge->target), edge, parallel);
+    join_group(groups_.at(edge->source->serial, edge->target->serial), edge, parallel);
 }
 
 void GRAPH::join_group(EDGE_GROUP& edges, GRAPH_EDGE* edge, int parallel) {
@@ -167,11 +168,11 @@ void GRAPH::join_group(EDGE_GROUP& edges, GRAPH_EDGE* edge, int parallel) {
 }
 
 void GRAPH::leave_group(GRAPH_EDGE* edge) {
-    EDGE_GROUP* edges = groups_.find(edge->source, edge->target);
+    EDGE_GROUP* edges = groups_.find(edge->source->serial, edge->target->serial);
     if (edges == nullptr) return;  // the group went with a deleted node
     edges->erase(edge->parallel_index);
     for (int i = edge->parallel_index; i < edges->size(); ++i) (*edges)[i]->parallel_index = i;
-    if (edges->empty()) groups_.erase(edge->source, edge->target);
+    if (edges->empty()) groups_.erase(edge->source->serial, edge->target->serial);
 }
 
 void DIRECTION_LIST_FREE::operator()(DIRECTION_LIST* list) const noexcept {
@@ -227,10 +228,26 @@ void GRAPH::rebuild_indexes() {
             previous = e;
         }
     }
+    regroup();
+}
+
+void GRAPH::regroup() {
     // The parallel indices of each group run 0 .. k - 1 without gaps.
     for (GRAPH_EDGE& edge : edges()) {
-        groups_.at(edge.source, edge.target).put(edge.parallel_index, &edge);
+        groups_.at(edge.source->serial, edge.target->serial).put(edge.parallel_index, &edge);
     }
+}
+
+std::uint32_t GRAPH::new_serial() {
+    if (last_serial_ == UINT32_MAX) {
+        // Past four thousand million nodes made, the living ones (never
+        // more than INT_MAX) are numbered afresh and the index rebuilt.
+        groups_.clear();
+        last_serial_ = 0;
+        for (int i = 0; i < node_count_; ++i) nodes_[i].node->serial = ++last_serial_;
+        regroup();
+    }
+    return ++last_serial_;
 }
 
 GRAPH_EDGE* GRAPH::find_edge(int number, int target) const {
@@ -267,7 +284,7 @@ const char* GRAPH::set_edge_value(int number, int target, OBJECT* source, ASSIGN
 void GRAPH::insert_node(int position, OBJECT* source, ASSIGN mode) {
     // The node (and its value) is made first, so that a failing copy leaves
     // the node array as it was.
-    GRAPH_NODE* node = new GRAPH_NODE(position, source, mode);
+    GRAPH_NODE* node = new GRAPH_NODE(position, new_serial(), source, mode);
     copy_proof_.note_new_part();
     if (node_count_ == node_capacity_) {
         // Growing by half at least keeps appending nodes linear overall.
@@ -309,7 +326,7 @@ void GRAPH::delete_node(int index) {
         if (e.leaves || e.edge->source != node) incident.push_back(e.edge);
     }
     // Every group at the node goes whole, rather than edge by edge.
-    for (GRAPH_EDGE* edge : incident) groups_.erase(edge->source, edge->target);
+    for (GRAPH_EDGE* edge : incident) groups_.erase(edge->source->serial, edge->target->serial);
     RELEASE_BATCH batch;
     for (GRAPH_EDGE* edge : incident) delete_edge(edge, node);
     if (index < node_count_ - 1) renumbered();
@@ -366,19 +383,19 @@ const char* GRAPH::insert_edge(int number, int target, OBJECT* source, ASSIGN mo
     // out again on every way that adds no edge to it. Making the edge's value
     // copies or moves a value and never changes this index, so the group
     // stays where it was found.
-    EDGE_GROUP& edges = groups_.at(from, to);
+    EDGE_GROUP& edges = groups_.at(from->serial, to->serial);
     int bound = edges.size();
     // Checked before the edge's value is made, so that a refused insertion
     // leaves the source alone even when the mode would move its value.
     if (parallel > bound) {
-        if (bound == 0) groups_.erase(from, to);
+        if (bound == 0) groups_.erase(from->serial, to->serial);
         return parallel_message(parallel, number, bound);
     }
     GRAPH_EDGE* edge;
     try {
         edge = new GRAPH_EDGE(from, to, source, mode);
     } catch (...) {
-        if (bound == 0) groups_.erase(from, to);
+        if (bound == 0) groups_.erase(from->serial, to->serial);
         throw;
     }
     join_group(edges, edge, parallel);
@@ -527,7 +544,7 @@ void GRAPH::assign(GRAPH* other) {
             nodes_.reset(new NODE_SLOT[other->node_capacity_]());
             node_capacity_ = other->node_capacity_;
             for (int i = 0; i < other->node_count_; ++i) {
-                place(i, new GRAPH_NODE(i, &other->nodes_[i].node->value, ASSIGN::REFERENCE_OR_VALUE));
+                place(i, new GRAPH_NODE(i, new_serial(), &other->nodes_[i].node->value, ASSIGN::REFERENCE_OR_VALUE));
                 node_count_ = i + 1;
             }
         }

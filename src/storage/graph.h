@@ -52,7 +52,9 @@ struct GRAPH_EDGE;
  * edges, in parallel-index order, so that finding an edge by its address and
  * inserting one take constant time however many edges share the source.
  * Every change of an edge's ends or parallel index goes through the group
- * index; clear, copy and pin rebuild it.
+ * index; clear, copy and pin rebuild it. The index knows the nodes by
+ * serials, which unlike indices never change while a node lives, and which
+ * take half the room of addresses in its keys.
  *
  * The parts marked for a deletion are listed beside their marks, so that
  * clearing the marks and deleting the marked parts cost work per marked
@@ -99,7 +101,8 @@ struct DIRECTION_LIST_FREE {
 struct GRAPH_NODE {
     SMALL_POOL_ALLOCATED
 
-    int index;  // position in the node array
+    int index;             // position in the node array
+    std::uint32_t serial;  // names the node in the group index (GRAPH::new_serial)
     OBJECT value;
     GRAPH_EDGE* first_incident = nullptr;  // head of the incidence chain
     bool first_leaves = true;              // this node is that edge's source
@@ -110,7 +113,8 @@ struct GRAPH_NODE {
     // node array holds its address too.
     std::unique_ptr<DIRECTION_LIST, DIRECTION_LIST_FREE> direction_list;
 
-    GRAPH_NODE(int index, OBJECT* source, ASSIGN mode) : index(index), value(source, mode) {}
+    GRAPH_NODE(int index, std::uint32_t serial, OBJECT* source, ASSIGN mode)
+        : index(index), serial(serial), value(source, mode) {}
     GRAPH_NODE(const GRAPH_NODE&) = delete;
     GRAPH_NODE& operator=(const GRAPH_NODE&) = delete;
 
@@ -329,6 +333,8 @@ private:
     // Raised whenever a node's index changes: a DIRECTION_LIST made under
     // another stamp names old indices.
     std::uint32_t numbering_ = 0;
+    // The serial given last; 0 names no node.
+    std::uint32_t last_serial_ = 0;
     EDGE_GROUP_INDEX groups_;
     std::vector<GRAPH_NODE*> marked_nodes_;  // the parts whose mark is set
     std::vector<GRAPH_EDGE*> marked_edges_;
@@ -336,6 +342,10 @@ private:
     int iteration_count_ = 0;  // last, as in every iterable payload
 
     DIRECTION_LIST* remade_direction_edges(int index, bool leaving);
+    // A serial that no living node has.
+    std::uint32_t new_serial();
+    // Fills the group index from the edges' ends and parallel indices.
+    void regroup();
     // Called before any node's index changes.
     void renumbered();
     // Puts the node at the place, with its list.
