@@ -193,6 +193,10 @@ DIRECTION_LIST* GRAPH::remade_direction_edges(int index, bool leaving) {
     // Where the chain holds one direction alone, the walk follows it at the
     // same cost as making the list would.
     if (node->leaving_count == 0 || node->arriving_count == 0 || (list != nullptr && list->users > 0)) return nullptr;
+    if (!node->walked) {
+        node->walked = true;
+        return nullptr;
+    }
     if (list == nullptr || list->count != count) {
         node->direction_list.reset();
         nodes_[index].list = nullptr;

@@ -65,8 +65,10 @@ struct GRAPH_EDGE;
  * indexes in step; callers read them through inline accessors.
  */
 // The edges of one direction of a node's incidence chain, in chain order:
-// what a walk of that direction at the node visits. Made by the first such
-// walk where the chain mixes both directions, and kept while the chain
+// what a walk of that direction at the node visits. Made by the second such
+// walk where the chain mixes both directions (a node walked once, as a
+// search walks each, is best served by the chain itself, which the walk
+// leaves after the last entry of its direction), and kept while the chain
 // stays as it was and no node is renumbered, so that later walks read the
 // edges of their direction, with the indices of their other ends, from one
 // block instead of passing every entry of the other direction and every
@@ -107,6 +109,7 @@ struct GRAPH_NODE {
     GRAPH_EDGE* first_incident = nullptr;  // head of the incidence chain
     bool first_leaves = true;              // this node is that edge's source
     bool mark = false;                     // deletion mark, set by GRAPH::mark
+    bool walked = false;                   // a walk of one direction followed the chain
     int leaving_count = 0;                 // entries of the chain with leaves set
     int arriving_count = 0;                // the other entries
     // Owned here, so that a change of the chain reaches it; the graph's
