@@ -53,6 +53,13 @@ CHAIN_LINK back_link(CHAIN_ENTRY entry) {
 
 constexpr CHAIN_ENTRY no_entry{nullptr, false};
 
+void fetch_back_link(CHAIN_ENTRY entry) {
+    if (entry.edge == nullptr) return;
+    CHAIN_LINK link = back_link(entry);
+    __builtin_prefetch(link.edge, 1);
+    __builtin_prefetch(link.leaves, 1);
+}
+
 int& entry_count(GRAPH_NODE* node, bool leaves) { return leaves ? node->leaving_count : node->arriving_count; }
 
 // Makes `next` follow `previous` in the node's chain (`previous` without an
@@ -383,6 +390,9 @@ const char* GRAPH::insert_edge(int number, int target, OBJECT* source, ASSIGN mo
     GRAPH_NODE* from = nodes_[number % node_count_].node;
     GRAPH_NODE* to = nodes_[target].node;
     int parallel = number / node_count_;
+    // The new edge goes before the head of each end's chain, whose backward
+    // link it sets: fetched now, that head's miss overlaps the look-up's.
+    fetch_back_link(first_entry(to));
     // One look-up finds the group or makes it empty; an empty group is taken
     // out again on every way that adds no edge to it. Making the edge's value
     // copies or moves a value and never changes this index, so the group
