@@ -142,6 +142,13 @@ struct GRAPH_EDGE {
     OBJECT value;
     // Beside the value, which a walk reads in the same cache line.
     int parallel_index = 0;
+    // The flags of the chain links below, and the mark, fill the word
+    // with the parallel index.
+    bool next_at_source_leaves : 1 = false;
+    bool next_at_target_leaves : 1 = false;
+    bool previous_at_source_leaves : 1 = false;
+    bool previous_at_target_leaves : 1 = false;
+    bool mark : 1 = false;  // deletion mark, set by GRAPH::mark
     GRAPH_NODE* source;
     GRAPH_NODE* target;
     GRAPH_EDGE* previous = nullptr;            // edge list
@@ -150,17 +157,14 @@ struct GRAPH_EDGE {
     GRAPH_EDGE* next_at_target = nullptr;      // follows this edge in the target's chain
     GRAPH_EDGE* previous_at_source = nullptr;  // precedes it there; null at the head
     GRAPH_EDGE* previous_at_target = nullptr;
-    bool next_at_source_leaves = false;
-    bool next_at_target_leaves = false;
-    bool previous_at_source_leaves = false;
-    bool previous_at_target_leaves = false;
-    bool mark = false;  // deletion mark, set by GRAPH::mark
 
     GRAPH_EDGE(GRAPH_NODE* source, GRAPH_NODE* target, OBJECT* value_source, ASSIGN mode)
         : value(value_source, mode), source(source), target(target) {}
     GRAPH_EDGE(const GRAPH_EDGE&) = delete;
     GRAPH_EDGE& operator=(const GRAPH_EDGE&) = delete;
 };
+
+static_assert(sizeof(GRAPH_EDGE) == sizeof(OBJECT) + 9 * sizeof(void*), "a word for the index and flags, 8 links");
 
 // One entry of an incidence chain.
 struct CHAIN_ENTRY {
