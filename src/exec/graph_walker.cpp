@@ -107,6 +107,13 @@ inline void fetch_edge(const GRAPH_EDGE* edge) {
     __builtin_prefetch(&edge->value.type);
 }
 
+constexpr CHAIN_ENTRY no_chain_entry{nullptr, false};
+
+inline void fetch_chain_edge(CHAIN_ENTRY entry) {
+    fetch_edge(entry.edge);
+    __builtin_prefetch(entry.leaves ? &entry.edge->next_at_source : &entry.edge->next_at_target);
+}
+
 // A forward walk of one direction from the list of node `index`. The
 // graph's structure and numbering cannot change while it runs, so the
 // indices the list noted stay the ends' own. Its own frame, left by a jump,
@@ -176,9 +183,14 @@ void walk_edges_at(ITERATION& frame, GRAPH* graph, int index, char direction) {
     int left = every     ? node->leaving_count + node->arriving_count
                : leaving ? node->leaving_count
                          : node->arriving_count;
-    for (CHAIN_ENTRY entry = first_entry(node); entry.edge != nullptr && left > 0; entry = entry.next()) {
+    CHAIN_ENTRY next = no_chain_entry;
+    for (CHAIN_ENTRY entry = first_entry(node); entry.edge != nullptr && left > 0; entry = next) {
+        next = entry.next();
         if (!every && entry.leaves != leaving) continue;
         --left;
+        // As in the walk of a list, the next edge is asked for while this
+        // pass runs: both the value and the links that lead on from it.
+        if (next.edge != nullptr && left > 0) fetch_chain_edge(next);
         // The walked node is the end that the entry names: its index is
         // known without reading that end.
         auto address = [graph, entry, index] {

@@ -26,32 +26,72 @@ void delete_edge_record(void* item) { delete static_cast<GRAPH_EDGE*>(item); }
 // A link slot of an incidence chain: the node's first-entry pair, or the
 // pair an entry keeps on its own side (next at source for a leaving entry,
 // next at target for an arriving one).
+// The flags lie in bit-fields, so a link names its pair by the record and
+// the side rather than by the fields' addresses.
 struct CHAIN_LINK {
-    GRAPH_EDGE** edge;
-    bool* leaves;
+    enum class SIDE : char { HEAD, NEXT_AT_SOURCE, NEXT_AT_TARGET, PREVIOUS_AT_SOURCE, PREVIOUS_AT_TARGET };
+    GRAPH_NODE* node;  // for the head
+    GRAPH_EDGE* edge;  // for the others
+    SIDE side;
 
-    CHAIN_ENTRY entry() const { return CHAIN_ENTRY{*edge, *leaves}; }
+    CHAIN_ENTRY entry() const {
+        switch (side) {
+        case SIDE::HEAD: return CHAIN_ENTRY{node->first_incident, node->first_leaves};
+        case SIDE::NEXT_AT_SOURCE: return CHAIN_ENTRY{edge->next_at_source, edge->next_at_source_leaves};
+        case SIDE::NEXT_AT_TARGET: return CHAIN_ENTRY{edge->next_at_target, edge->next_at_target_leaves};
+        case SIDE::PREVIOUS_AT_SOURCE: return CHAIN_ENTRY{edge->previous_at_source, edge->previous_at_source_leaves};
+        case SIDE::PREVIOUS_AT_TARGET: break;
+        }
+        return CHAIN_ENTRY{edge->previous_at_target, edge->previous_at_target_leaves};
+    }
     void set(CHAIN_ENTRY entry) const {
-        *edge = entry.edge;
-        *leaves = entry.leaves;
+        switch (side) {
+        case SIDE::HEAD:
+            node->first_incident = entry.edge;
+            node->first_leaves = entry.leaves;
+            return;
+        case SIDE::NEXT_AT_SOURCE:
+            edge->next_at_source = entry.edge;
+            edge->next_at_source_leaves = entry.leaves;
+            return;
+        case SIDE::NEXT_AT_TARGET:
+            edge->next_at_target = entry.edge;
+            edge->next_at_target_leaves = entry.leaves;
+            return;
+        case SIDE::PREVIOUS_AT_SOURCE:
+            edge->previous_at_source = entry.edge;
+            edge->previous_at_source_leaves = entry.leaves;
+            return;
+        case SIDE::PREVIOUS_AT_TARGET:
+            edge->previous_at_target = entry.edge;
+            edge->previous_at_target_leaves = entry.leaves;
+            return;
+        }
     }
 };
 
-CHAIN_LINK head_link(GRAPH_NODE* node) { return CHAIN_LINK{&node->first_incident, &node->first_leaves}; }
+CHAIN_LINK head_link(GRAPH_NODE* node) { return CHAIN_LINK{node, nullptr, CHAIN_LINK::SIDE::HEAD}; }
 
 CHAIN_LINK own_link(CHAIN_ENTRY entry) {
-    return entry.leaves ? CHAIN_LINK{&entry.edge->next_at_source, &entry.edge->next_at_source_leaves}
-                        : CHAIN_LINK{&entry.edge->next_at_target, &entry.edge->next_at_target_leaves};
+    return CHAIN_LINK{nullptr, entry.edge,
+                      entry.leaves ? CHAIN_LINK::SIDE::NEXT_AT_SOURCE : CHAIN_LINK::SIDE::NEXT_AT_TARGET};
 }
 
 // The pair on the entry's own side that names the entry before it in the
 // same chain (no edge at the head).
 CHAIN_LINK back_link(CHAIN_ENTRY entry) {
-    return entry.leaves ? CHAIN_LINK{&entry.edge->previous_at_source, &entry.edge->previous_at_source_leaves}
-                        : CHAIN_LINK{&entry.edge->previous_at_target, &entry.edge->previous_at_target_leaves};
+    return CHAIN_LINK{nullptr, entry.edge,
+                      entry.leaves ? CHAIN_LINK::SIDE::PREVIOUS_AT_SOURCE : CHAIN_LINK::SIDE::PREVIOUS_AT_TARGET};
 }
 
 constexpr CHAIN_ENTRY no_entry{nullptr, false};
+
+void fetch_back_link(CHAIN_ENTRY entry) {
+    if (entry.edge == nullptr) return;
+    // The flags lie beside the value, the link further on.
+    __builtin_prefetch(entry.edge, 1);
+    __builtin_prefetch(entry.leaves ? &entry.edge->previous_at_source : &entry.edge->previous_at_target, 1);
+}
 
 int& entry_count(GRAPH_NODE* node, bool leaves) { return leaves ? node->leaving_count : node->arriving_count; }
 
@@ -137,6 +177,7 @@ void GRAPH::clear() {
     first_edge_ = last_edge_ = nullptr;
     edge_count_ = 0;
     groups_.clear();
+    last_serial_ = 0;
 }
 
 REFUSABLE<OBJECT*> GRAPH::node_value(int index, bool edge_number_flag) {
@@ -148,7 +189,7 @@ REFUSABLE<OBJECT*> GRAPH::node_value(int index, bool edge_number_flag) {
 }
 
 const EDGE_GROUP* GRAPH::group(const GRAPH_NODE* source, const GRAPH_NODE* target) const {
-    return groups_.find(source, target);
+    return groups_.find(source->serial, target->serial);
 }
 
 GRAPH_EDGE* GRAPH::find_in_group(const GRAPH_NODE* source, const GRAPH_NODE* target, int parallel) const {
@@ -158,7 +199,7 @@ GRAPH_EDGE* GRAPH::find_in_group(const GRAPH_NODE* source, const GRAPH_NODE* tar
 }
 
 void GRAPH::join_group(GRAPH_EDGE* edge, int parallel) {
-    join_group(groups_.at(edge->source, edge->target), edge, parallel);
+    join_group(groups_.at(edge->source->serial, edge->target->serial), edge, parallel);
 }
 
 void GRAPH::join_group(EDGE_GROUP& edges, GRAPH_EDGE* edge, int parallel) {
@@ -167,11 +208,11 @@ void GRAPH::join_group(EDGE_GROUP& edges, GRAPH_EDGE* edge, int parallel) {
 }
 
 void GRAPH::leave_group(GRAPH_EDGE* edge) {
-    EDGE_GROUP* edges = groups_.find(edge->source, edge->target);
+    EDGE_GROUP* edges = groups_.find(edge->source->serial, edge->target->serial);
     if (edges == nullptr) return;  // the group went with a deleted node
     edges->erase(edge->parallel_index);
     for (int i = edge->parallel_index; i < edges->size(); ++i) (*edges)[i]->parallel_index = i;
-    if (edges->empty()) groups_.erase(edge->source, edge->target);
+    if (edges->empty()) groups_.erase(edge->source->serial, edge->target->serial);
 }
 
 void DIRECTION_LIST_FREE::operator()(DIRECTION_LIST* list) const noexcept {
@@ -192,6 +233,10 @@ DIRECTION_LIST* GRAPH::remade_direction_edges(int index, bool leaving) {
     // Where the chain holds one direction alone, the walk follows it at the
     // same cost as making the list would.
     if (node->leaving_count == 0 || node->arriving_count == 0 || (list != nullptr && list->users > 0)) return nullptr;
+    if (!node->walked) {
+        node->walked = true;
+        return nullptr;
+    }
     if (list == nullptr || list->count != count) {
         node->direction_list.reset();
         nodes_[index].list = nullptr;
@@ -227,10 +272,26 @@ void GRAPH::rebuild_indexes() {
             previous = e;
         }
     }
+    regroup();
+}
+
+void GRAPH::regroup() {
     // The parallel indices of each group run 0 .. k - 1 without gaps.
     for (GRAPH_EDGE& edge : edges()) {
-        groups_.at(edge.source, edge.target).put(edge.parallel_index, &edge);
+        groups_.at(edge.source->serial, edge.target->serial).put(edge.parallel_index, &edge);
     }
+}
+
+std::uint32_t GRAPH::new_serial() {
+    if (last_serial_ == UINT32_MAX) {
+        // Past four thousand million nodes made, the living ones (never
+        // more than INT_MAX) are numbered afresh and the index rebuilt.
+        groups_.clear();
+        last_serial_ = 0;
+        for (int i = 0; i < node_count_; ++i) nodes_[i].node->serial = ++last_serial_;
+        regroup();
+    }
+    return ++last_serial_;
 }
 
 GRAPH_EDGE* GRAPH::find_edge(int number, int target) const {
@@ -267,7 +328,7 @@ const char* GRAPH::set_edge_value(int number, int target, OBJECT* source, ASSIGN
 void GRAPH::insert_node(int position, OBJECT* source, ASSIGN mode) {
     // The node (and its value) is made first, so that a failing copy leaves
     // the node array as it was.
-    GRAPH_NODE* node = new GRAPH_NODE(position, source, mode);
+    GRAPH_NODE* node = new GRAPH_NODE(position, new_serial(), source, mode);
     copy_proof_.note_new_part();
     if (node_count_ == node_capacity_) {
         // Growing by half at least keeps appending nodes linear overall.
@@ -309,7 +370,7 @@ void GRAPH::delete_node(int index) {
         if (e.leaves || e.edge->source != node) incident.push_back(e.edge);
     }
     // Every group at the node goes whole, rather than edge by edge.
-    for (GRAPH_EDGE* edge : incident) groups_.erase(edge->source, edge->target);
+    for (GRAPH_EDGE* edge : incident) groups_.erase(edge->source->serial, edge->target->serial);
     RELEASE_BATCH batch;
     for (GRAPH_EDGE* edge : incident) delete_edge(edge, node);
     if (index < node_count_ - 1) renumbered();
@@ -362,23 +423,26 @@ const char* GRAPH::insert_edge(int number, int target, OBJECT* source, ASSIGN mo
     GRAPH_NODE* from = nodes_[number % node_count_].node;
     GRAPH_NODE* to = nodes_[target].node;
     int parallel = number / node_count_;
+    // The new edge goes before the head of each end's chain, whose backward
+    // link it sets: fetched now, that head's miss overlaps the look-up's.
+    fetch_back_link(first_entry(to));
     // One look-up finds the group or makes it empty; an empty group is taken
     // out again on every way that adds no edge to it. Making the edge's value
     // copies or moves a value and never changes this index, so the group
     // stays where it was found.
-    EDGE_GROUP& edges = groups_.at(from, to);
+    EDGE_GROUP& edges = groups_.at(from->serial, to->serial);
     int bound = edges.size();
     // Checked before the edge's value is made, so that a refused insertion
     // leaves the source alone even when the mode would move its value.
     if (parallel > bound) {
-        if (bound == 0) groups_.erase(from, to);
+        if (bound == 0) groups_.erase(from->serial, to->serial);
         return parallel_message(parallel, number, bound);
     }
     GRAPH_EDGE* edge;
     try {
         edge = new GRAPH_EDGE(from, to, source, mode);
     } catch (...) {
-        if (bound == 0) groups_.erase(from, to);
+        if (bound == 0) groups_.erase(from->serial, to->serial);
         throw;
     }
     join_group(edges, edge, parallel);
@@ -527,7 +591,7 @@ void GRAPH::assign(GRAPH* other) {
             nodes_.reset(new NODE_SLOT[other->node_capacity_]());
             node_capacity_ = other->node_capacity_;
             for (int i = 0; i < other->node_count_; ++i) {
-                place(i, new GRAPH_NODE(i, &other->nodes_[i].node->value, ASSIGN::REFERENCE_OR_VALUE));
+                place(i, new GRAPH_NODE(i, new_serial(), &other->nodes_[i].node->value, ASSIGN::REFERENCE_OR_VALUE));
                 node_count_ = i + 1;
             }
         }

@@ -52,7 +52,9 @@ struct GRAPH_EDGE;
  * edges, in parallel-index order, so that finding an edge by its address and
  * inserting one take constant time however many edges share the source.
  * Every change of an edge's ends or parallel index goes through the group
- * index; clear, copy and pin rebuild it.
+ * index; clear, copy and pin rebuild it. The index knows the nodes by
+ * serials, which unlike indices never change while a node lives, and which
+ * take half the room of addresses in its keys.
  *
  * The parts marked for a deletion are listed beside their marks, so that
  * clearing the marks and deleting the marked parts cost work per marked
@@ -63,8 +65,10 @@ struct GRAPH_EDGE;
  * indexes in step; callers read them through inline accessors.
  */
 // The edges of one direction of a node's incidence chain, in chain order:
-// what a walk of that direction at the node visits. Made by the first such
-// walk where the chain mixes both directions, and kept while the chain
+// what a walk of that direction at the node visits. Made by the second such
+// walk where the chain mixes both directions (a node walked once, as a
+// search walks each, is best served by the chain itself, which the walk
+// leaves after the last entry of its direction), and kept while the chain
 // stays as it was and no node is renumbered, so that later walks read the
 // edges of their direction, with the indices of their other ends, from one
 // block instead of passing every entry of the other direction and every
@@ -99,18 +103,21 @@ struct DIRECTION_LIST_FREE {
 struct GRAPH_NODE {
     SMALL_POOL_ALLOCATED
 
-    int index;  // position in the node array
+    int index;             // position in the node array
+    std::uint32_t serial;  // names the node in the group index (GRAPH::new_serial)
     OBJECT value;
     GRAPH_EDGE* first_incident = nullptr;  // head of the incidence chain
     bool first_leaves = true;              // this node is that edge's source
     bool mark = false;                     // deletion mark, set by GRAPH::mark
+    bool walked = false;                   // a walk of one direction followed the chain
     int leaving_count = 0;                 // entries of the chain with leaves set
     int arriving_count = 0;                // the other entries
     // Owned here, so that a change of the chain reaches it; the graph's
     // node array holds its address too.
     std::unique_ptr<DIRECTION_LIST, DIRECTION_LIST_FREE> direction_list;
 
-    GRAPH_NODE(int index, OBJECT* source, ASSIGN mode) : index(index), value(source, mode) {}
+    GRAPH_NODE(int index, std::uint32_t serial, OBJECT* source, ASSIGN mode)
+        : index(index), serial(serial), value(source, mode) {}
     GRAPH_NODE(const GRAPH_NODE&) = delete;
     GRAPH_NODE& operator=(const GRAPH_NODE&) = delete;
 
@@ -135,6 +142,13 @@ struct GRAPH_EDGE {
     OBJECT value;
     // Beside the value, which a walk reads in the same cache line.
     int parallel_index = 0;
+    // The flags of the chain links below, and the mark, fill the word
+    // with the parallel index.
+    bool next_at_source_leaves : 1 = false;
+    bool next_at_target_leaves : 1 = false;
+    bool previous_at_source_leaves : 1 = false;
+    bool previous_at_target_leaves : 1 = false;
+    bool mark : 1 = false;  // deletion mark, set by GRAPH::mark
     GRAPH_NODE* source;
     GRAPH_NODE* target;
     GRAPH_EDGE* previous = nullptr;            // edge list
@@ -143,17 +157,14 @@ struct GRAPH_EDGE {
     GRAPH_EDGE* next_at_target = nullptr;      // follows this edge in the target's chain
     GRAPH_EDGE* previous_at_source = nullptr;  // precedes it there; null at the head
     GRAPH_EDGE* previous_at_target = nullptr;
-    bool next_at_source_leaves = false;
-    bool next_at_target_leaves = false;
-    bool previous_at_source_leaves = false;
-    bool previous_at_target_leaves = false;
-    bool mark = false;  // deletion mark, set by GRAPH::mark
 
     GRAPH_EDGE(GRAPH_NODE* source, GRAPH_NODE* target, OBJECT* value_source, ASSIGN mode)
         : value(value_source, mode), source(source), target(target) {}
     GRAPH_EDGE(const GRAPH_EDGE&) = delete;
     GRAPH_EDGE& operator=(const GRAPH_EDGE&) = delete;
 };
+
+static_assert(sizeof(GRAPH_EDGE) == sizeof(OBJECT) + 9 * sizeof(void*), "a word for the index and flags, 8 links");
 
 // One entry of an incidence chain.
 struct CHAIN_ENTRY {
@@ -329,6 +340,8 @@ private:
     // Raised whenever a node's index changes: a DIRECTION_LIST made under
     // another stamp names old indices.
     std::uint32_t numbering_ = 0;
+    // The serial given last; 0 names no node.
+    std::uint32_t last_serial_ = 0;
     EDGE_GROUP_INDEX groups_;
     std::vector<GRAPH_NODE*> marked_nodes_;  // the parts whose mark is set
     std::vector<GRAPH_EDGE*> marked_edges_;
@@ -336,6 +349,10 @@ private:
     int iteration_count_ = 0;  // last, as in every iterable payload
 
     DIRECTION_LIST* remade_direction_edges(int index, bool leaving);
+    // A serial that no living node has.
+    std::uint32_t new_serial();
+    // Fills the group index from the edges' ends and parallel indices.
+    void regroup();
     // Called before any node's index changes.
     void renumbered();
     // Puts the node at the place, with its list.

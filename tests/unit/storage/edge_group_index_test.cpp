@@ -9,13 +9,15 @@
 
 namespace {
 
-// Addresses that stand for nodes and edges: the index never reads them.
-// Spaced as the pool spaces records, which is what the slot choice must
-// spread.
+// Addresses that stand for edges: the index never reads them.
 template <typename T>
 T* fake(int i) {
     return reinterpret_cast<T*>(static_cast<std::uintptr_t>(0x10000 + 48 * i));
 }
+
+// The serial of node i: serials start at 1 and run one after another, which
+// is what the slot choice must spread.
+std::uint32_t serial(int i) { return static_cast<std::uint32_t>(i) + 1; }
 
 std::vector<int> edge_numbers(const EDGE_GROUP& group) {
     std::vector<int> numbers;
@@ -37,7 +39,7 @@ TEST(EdgeGroupIndex, FindsEveryGroupThroughGrowthAndRemovalInAnyOrder) {
     auto expect_as_model = [&]() {
         for (int s = 0; s < 40; ++s) {
             for (int t = 0; t < 40; ++t) {
-                EDGE_GROUP* group = index.find(fake<GRAPH_NODE>(s), fake<GRAPH_NODE>(t));
+                EDGE_GROUP* group = index.find(serial(s), serial(t));
                 auto found = model.find({s, t});
                 ASSERT_EQ(group != nullptr, found != model.end()) << s << ">" << t;
                 if (group != nullptr) {
@@ -52,10 +54,10 @@ TEST(EdgeGroupIndex, FindsEveryGroupThroughGrowthAndRemovalInAnyOrder) {
         int s = next(40), t = next(40);
         bool removing = round > 1800 ? next(10) < 9 : next(10) < 3;
         if (removing) {
-            index.erase(fake<GRAPH_NODE>(s), fake<GRAPH_NODE>(t));
+            index.erase(serial(s), serial(t));
             model.erase({s, t});
         } else if (model.count({s, t}) == 0) {
-            index.at(fake<GRAPH_NODE>(s), fake<GRAPH_NODE>(t)).insert(0, fake<GRAPH_EDGE>(round));
+            index.at(serial(s), serial(t)).insert(0, fake<GRAPH_EDGE>(round));
             model[{s, t}] = round;
         }
         if (round % 300 == 0) expect_as_model();
