@@ -201,10 +201,14 @@ bool owns_no_value(const RESULT_LIST& frame) {
 // recursion through this node off the paths that read the values in place
 // (read_variable_values, run_direct_int_call), whose levels take far less
 // of the machine stack and of the time.
-[[gnu::noinline]] void release_copied_values(TREE_NODE* call, const CALL_ARGS& args, TREE_NODE* definition) {
+// `parts`: the routine's parts where the caller has them (null: not at
+// hand), which tell at once of a routine that takes other values.
+[[gnu::noinline]] void release_copied_values(TREE_NODE* call, const CALL_ARGS& args, TREE_NODE* definition,
+                                             const ROUTINE_PARTS* parts = nullptr) {
     RESULT_LIST* frame = own_value_frame(call, args);
     if (frame == nullptr) return;
     if (!owns_no_value(*frame)) {
+        if (parts != nullptr && parts->int_value_inputs != -2 && parts->int_value_inputs != args.count) return;
         // The values first: they are at hand, the routine's record is not.
         for (int i = 0; i < args.count; i++) {
             if (args.items[i].object->follow_alias_chain()->type != TYPE_LETTER::INT) return;
@@ -344,7 +348,7 @@ int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CAL
     }
     // Values read in place leave no frame.
     if (own_values && fast_paths_on && argument_cache_depth(call->left) != 0)
-        release_copied_values(call, *args, definition);
+        release_copied_values(call, *args, definition, &record->parts);
     return ENTERED_ROUTINE{entry.body, entry.outputs};
 }
 
