@@ -265,9 +265,7 @@ namespace {
     // The direct run leaves no frame on the call's node: only the general
     // one needs the height noted.
     ARG_CACHE_MARK mark;
-    // A site that remembers its routine for other values declines in one
-    // inline test.
-    if (may_run_directly(call) && run_direct_int_call(call, receiver, true, context, values, word)) return true;
+    if (run_direct_int_call(call, receiver, true, context, values, word)) return true;
     mark.note_height(call);
     CALL_OUTCOME outcome = perform_call(call, receiver, nullptr, true, values, nullptr, context, false);
     if (!outcome.answered) refuse(refusal_node, outcome.unanswered.text());
