@@ -233,6 +233,8 @@ void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, con
     cache->routine = nullptr;
     cache->int_routine = nullptr;
     cache->linked_routine = nullptr;
+    cache->start_type = nullptr;
+    cache->start_body = nullptr;
     cache->names_user_type = false;
     cache->int_values = true;
     for (int i = 0; i < count; i++) {
@@ -247,4 +249,11 @@ void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, con
     cache->procedure = search.procedure;
     cache->explicit_receiver = search.explicit_receiver;
     cache->routine = routine;
+}
+
+void remember_search_type(const TREE_NODE* call, const TREE_NODE* type, TREE_NODE* body) {
+    CALL_SITE_CACHE* cache = remembered_site_memory(call);
+    if (cache == nullptr || type == nullptr) return;
+    cache->start_type = type;
+    cache->start_body = body;
 }

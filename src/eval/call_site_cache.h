@@ -56,6 +56,11 @@ struct CALL_SITE_CACHE {
     // routine once a direct run found that it binds the instance as a
     // reference (eval/user_routine.h). Null: not found yet.
     ROUTINE_PARTS* linked_routine = nullptr;
+    // The user type of the receiver whose body the remembered search began
+    // in, and that body (`start`): where a search of the site on another
+    // instance of that type begins. Null: the search began elsewhere.
+    const TREE_NODE* start_type = nullptr;
+    TREE_NODE* start_body = nullptr;
 };
 
 // The inputs of one search, the values aside.
@@ -94,6 +99,11 @@ CALL_SITE_CACHE* call_site_memory(const TREE_NODE* call);
 // nothing.
 void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, const CALL_ARG* items, int count,
                       TREE_NODE* routine);
+
+// Notes in the memory of the call's site, just remembered, that its search
+// began in `body`, the body of the receiver's user type `type` (null: the
+// search began elsewhere).
+void remember_search_type(const TREE_NODE* call, const TREE_NODE* type, TREE_NODE* body);
 
 // Searches with a key made before the search (the operators of user types,
 // which built-in code calls when it compares or assigns) have no call site

@@ -41,15 +41,34 @@ bool names_user_type(const TYPE_ID* qualifier) {
     return qualifier != nullptr && qualifier->id.definition != nullptr && !qualifier->builtin;
 }
 
+// The user type whose body a search from an explicit receiver begins in;
+// null where it begins elsewhere.
+const TREE_NODE* receiver_search_type(const CALL_ARG& receiver, bool explicit_receiver) {
+    if (!explicit_receiver || receiver.object == nullptr) return nullptr;
+    OBJECT* target = receiver.object->type == TYPE_LETTER::INSTANCE
+                         ? receiver.object
+                         : receiver.object->follow_alias_chain_then_reference();
+    return lower_letter(target->type) == TYPE_LETTER::INSTANCE ? target->data.instance->type : nullptr;
+}
+
 TREE_NODE* search_start(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver) {
-    if (explicit_receiver && receiver.object != nullptr) {
-        OBJECT* target = receiver.object->follow_alias_chain_then_reference();
-        if (lower_letter(target->type) == TYPE_LETTER::INSTANCE && target->data.instance->type != nullptr) {
-            return last_sequence_element(target->data.instance->type);
-        }
-    }
+    if (const TREE_NODE* type = receiver_search_type(receiver, explicit_receiver))
+        return last_sequence_element(const_cast<TREE_NODE*>(type));
     if (names_user_type(qualifier)) return last_sequence_element(qualifier->id.definition);
     return call->parent;
+}
+
+// search_start for a search of the call's site, which remembers the body of
+// the receiver's type that its last search began in: a call on an instance
+// of that type begins there again without the body being looked up.
+// `type` gets the receiver's type (null: none).
+TREE_NODE* site_search_start(TREE_NODE* call, const CALL_ARG& receiver, const TYPE_ID* qualifier,
+                             bool explicit_receiver, const TREE_NODE*& type) {
+    type = receiver_search_type(receiver, explicit_receiver);
+    if (type == nullptr) return search_start(call, receiver, qualifier, explicit_receiver);
+    const CALL_SITE_CACHE* cache = remembered_site_memory(call);
+    if (cache != nullptr && cache->start_type == type) return cache->start_body;
+    return last_sequence_element(const_cast<TREE_NODE*>(type));
 }
 
 // The user type of the receiver whose body a search by an operator's name
@@ -182,10 +201,14 @@ bool owns_no_value(const RESULT_LIST& frame) {
 // recursion through this node off the paths that read the values in place
 // (read_variable_values, run_direct_int_call), whose levels take far less
 // of the machine stack and of the time.
-[[gnu::noinline]] void release_copied_values(TREE_NODE* call, const CALL_ARGS& args, TREE_NODE* definition) {
+// `parts`: the routine's parts where the caller has them (null: not at
+// hand), which tell at once of a routine that takes other values.
+[[gnu::noinline]] void release_copied_values(TREE_NODE* call, const CALL_ARGS& args, TREE_NODE* definition,
+                                             const ROUTINE_PARTS* parts = nullptr) {
     RESULT_LIST* frame = own_value_frame(call, args);
     if (frame == nullptr) return;
     if (!owns_no_value(*frame)) {
+        if (parts != nullptr && parts->int_value_inputs != -2 && parts->int_value_inputs != args.count) return;
         // The values first: they are at hand, the routine's record is not.
         for (int i = 0; i < args.count; i++) {
             if (args.items[i].object->follow_alias_chain()->type != TYPE_LETTER::INT) return;
@@ -325,7 +348,7 @@ int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CAL
     }
     // Values read in place leave no frame.
     if (own_values && fast_paths_on && argument_cache_depth(call->left) != 0)
-        release_copied_values(call, *args, definition);
+        release_copied_values(call, *args, definition, &record->parts);
     return ENTERED_ROUTINE{entry.body, entry.outputs};
 }
 
@@ -476,7 +499,8 @@ TREE_NODE* remembered_keyed_search_of(TREE_NODE* call, const CALL_SITE_SEARCH& s
                 remembered_operator_routine(operator_type, procedure, args->key_name, args->items, args->count))
             return remembered;
     }
-    TREE_NODE* start = search_start(call, receiver, qualifier, explicit_receiver);
+    const TREE_NODE* start_type = nullptr;
+    TREE_NODE* start = site_search_start(call, receiver, qualifier, explicit_receiver, start_type);
     CALL_SITE_SEARCH search{start, procedure, explicit_receiver};
     if (rememberable) {
         if (TREE_NODE* remembered = remembered_routine(call, search, args->items, args->count)) return remembered;
@@ -487,7 +511,10 @@ TREE_NODE* remembered_keyed_search_of(TREE_NODE* call, const CALL_SITE_SEARCH& s
     TREE_NODE* definition =
         lookup_definition(start, args->key, procedure ? DEFINITION_KIND::PROCEDURE : DEFINITION_KIND::FUNCTION,
                           qualifier, explicit_receiver, call, passed_type);
-    if (definition != nullptr && rememberable) remember_routine(call, search, args->items, args->count, definition);
+    if (definition != nullptr && rememberable) {
+        remember_routine(call, search, args->items, args->count, definition);
+        remember_search_type(call, start_type, start);
+    }
     if (definition != nullptr && keyed) remember_keyed_search(search, args->key, args->key_serial, definition);
     if (definition != nullptr && operator_type != nullptr)
         remember_operator_routine(operator_type, procedure, args->key_name, args->items, args->count, definition);
@@ -731,16 +758,23 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
                                                   bool procedure, int count, CALL_SITE_CACHE* cache,
                                                   const TREE_NODE* type, TREE_NODE*& definition,
                                                   ROUTINE_PARTS*& split) {
+    // Only the remembered routine ever runs here: when it does not take as
+    // many int values as the site remembers (`any`, say, or a call of empty
+    // brackets, whose one node gives no value), no call of the site runs
+    // this way until it remembers another routine. Parts not made yet tell
+    // nothing.
+    if (int_value_routine(cache->routine, cache->count) == nullptr) {
+        if (parts_made(cache->routine)) cache->int_values = false;
+        return false;
+    }
     CALL_SITE_SEARCH search{search_start(call, receiver, nullptr, explicit_receiver), procedure, explicit_receiver};
     definition = remembered_int_routine(cache, search, count);
     if (definition == nullptr) return false;
     split = int_value_routine(definition, count);
     if (split == nullptr || split->function == procedure) {
-        // The remembered routine takes values of other types (`any`, say)
-        // or is of the other kind: the site is not searched again on every
-        // call, until it remembers another routine. Parts not made yet tell
-        // nothing.
-        if (split != nullptr || parts_made(definition)) cache->int_values = false;
+        // The remembered routine is of the other kind: the site is not
+        // searched again on every call.
+        if (split != nullptr) cache->int_values = false;
         return false;
     }
     cache->int_routine = split;
@@ -1219,6 +1253,10 @@ bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_A
                             RESULT_LIST* results) {
     // Declines before the walk over the values when the fast paths are off.
     if (!fast_paths_on || args.count > CALL_SITE_CACHE::MAX_TYPES || !args.key.empty()) return false;
+    // A site that found its routine to take other values declines before
+    // the walk over the values.
+    const CALL_SITE_CACHE* cache = remembered_site_memory(call);
+    if (cache == nullptr || (cache->int_routine == nullptr && !cache->int_values)) return false;
     for (int i = 0; i < args.count; i++) {
         if (args.items[i].object->follow_alias_chain()->type != TYPE_LETTER::INT) return false;
     }
