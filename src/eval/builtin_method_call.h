@@ -9,6 +9,7 @@
 #include "object/call_arg.h"
 
 struct IN_PLACE_METHOD;
+struct TYPE_ID;
 enum class IN_PLACE_FORM : char;
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
@@ -22,6 +23,16 @@ enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h
 // answers is refused at `refusal_node`.
 void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results, CALL_ARG context,
                         TREE_NODE* refusal_node);
+
+// perform_call of a call T:name(...) of the `:` form without a receiver
+// (`receiver` holds no object), whose qualifier is a built-in type other
+// than `any` and the system's: the type's handlers are asked at once, the
+// type found by its name once per site, and the values stay off the call's
+// argument cache, as with run_builtin_method. A call that they do not
+// answer is refused at `refusal_node`. False, with nothing done, with the
+// fast paths off and for every other qualifier.
+bool run_builtin_type_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qualifier, RESULT_LIST* results,
+                           CALL_ARG context, TREE_NODE* refusal_node);
 
 // The method that runs in place (eval/method_handlers.h) which the call,
 // written without values (written_without_values), names on a receiver
