@@ -2,14 +2,15 @@
 // receiver.name(...), which nothing the program defines answers first.
 #pragma once
 
+#include "base/fast_paths.h"
 #include "eval/arg_cache.h"
 #include "eval/routine_record.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
+#include "object/type_id.h"
 #include "object/call_arg.h"
 
 struct IN_PLACE_METHOD;
-struct TYPE_ID;
 enum class IN_PLACE_FORM : char;
 enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h)
 
@@ -33,6 +34,14 @@ void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results
 // fast paths off and for every other qualifier.
 bool run_builtin_type_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qualifier, RESULT_LIST* results,
                            CALL_ARG context, TREE_NODE* refusal_node);
+
+// run_builtin_type_call where the fast paths are on and the qualifier is
+// a built-in type's: with them off, the general way pays no call.
+inline bool builtin_type_call_answered(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qualifier,
+                                       RESULT_LIST* results, CALL_ARG context, TREE_NODE* refusal_node) {
+    return fast_paths_on && qualifier.builtin &&
+           run_builtin_type_call(call, receiver, qualifier, results, context, refusal_node);
+}
 
 // The method that runs in place (eval/method_handlers.h) which the call,
 // written without values (written_without_values), names on a receiver

@@ -326,7 +326,7 @@ namespace {
             if (element_read_into(item, receiver, context, values)) return;
         }
         if (colon && receiver.object == nullptr &&
-            run_builtin_type_call(item, receiver, run.qualifier, &values, context, member))
+            builtin_type_call_answered(item, receiver, run.qualifier, &values, context, member))
             return;
         ARG_CACHE_MARK mark(item);
         if (!colon && run.qualifier_or_null() == nullptr && !has_builtin_receiver(receiver) &&
