@@ -57,4 +57,10 @@ struct BUILTIN_CALL_SITE {
     const IN_PLACE_METHOD* in_place = nullptr;
     TYPE_LETTER in_place_receiver{};
     IN_PLACE_FORM in_place_form{};
+
+    // The letter of the built-in type that the name `type_name` (the text of
+    // the type node of a call T:name(...), which lives as long as the tree)
+    // names; null: not looked up yet.
+    const char* type_name = nullptr;
+    TYPE_LETTER type_letter{};
 };

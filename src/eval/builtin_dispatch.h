@@ -59,15 +59,13 @@ inline bool builtin_binding_holds(const BUILTIN_CALL_SITE& site, TYPE_LETTER rec
 [[nodiscard]] bool dispatch_and_bind_builtin(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
                                              CALL_ARG context, TYPE_LETTER letter);
 
-// dispatch_to_builtin_type for a call without a type qualifier on a
-// receiver object of a built-in type, with the call's signature key
+// The handler of the built-in type `letter` for the call, its signature key
 // completed first where it is still empty: a call whose site bound it
-// before (eval/routine_record.h) and that repeats the receiver's type,
-// its form and its values' types takes the key and the handler from there.
-// Inline: every call of a built-in method passes here.
-[[nodiscard]] inline bool dispatch_builtin_method(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
-                                                  CALL_ARG receiver, CALL_ARG context) {
-    TYPE_LETTER letter = held_type_letter(receiver);
+// before (eval/routine_record.h) and that repeats the type, its form and
+// its values' types takes the key and the handler from there. Inline: every
+// call of a built-in method passes here.
+[[nodiscard]] inline bool dispatch_builtin_of_letter(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
+                                                     CALL_ARG receiver, CALL_ARG context, TYPE_LETTER letter) {
     const BUILTIN_CALL_SITE* site = existing_builtin_call_site(call);
     if (site == nullptr || !builtin_binding_holds(*site, letter, results == nullptr, *args))
         return dispatch_and_bind_builtin(call, args, results, receiver, context, letter);
@@ -76,6 +74,14 @@ inline bool builtin_binding_holds(const BUILTIN_CALL_SITE& site, TYPE_LETTER rec
     const METHOD_HANDLERS& handlers = *site->handlers;
     if (results != nullptr) return handlers.functions(call, args, results, receiver, context);
     return handlers.procedures(call, args, receiver, context);
+}
+
+// dispatch_to_builtin_type for a call without a type qualifier on a
+// receiver object of a built-in type, dispatched by the receiver's held
+// type.
+[[nodiscard]] inline bool dispatch_builtin_method(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
+                                                  CALL_ARG receiver, CALL_ARG context) {
+    return dispatch_builtin_of_letter(call, args, results, receiver, context, held_type_letter(receiver));
 }
 
 // The same out of line, for a caller on the path of every call, whose frame

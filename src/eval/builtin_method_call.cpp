@@ -18,6 +18,7 @@
 #include "front/tree_node.h"
 #include "number/big_int.h"
 #include "object/object.h"
+#include "object/type_id.h"
 
 namespace {
 
@@ -122,6 +123,49 @@ private:
     answer_builtin_method(call, args, results, receiver, context, refusal_node);
 }
 
+// The letter of the built-in type that a call's type name names, looked up
+// by its text and remembered at the call's site. Out of line.
+[[gnu::noinline]] TYPE_LETTER find_type_letter(TREE_NODE* call, const char* type_name) {
+    TYPE_LETTER letter = type_letter_of_name(type_name);
+    if (BUILTIN_CALL_SITE* site = builtin_call_site(call)) {
+        site->type_name = type_name;
+        site->type_letter = letter;
+    }
+    return letter;
+}
+
+// The same, answered from the site once it holds the name's letter.
+TYPE_LETTER type_letter_at_site(TREE_NODE* call, const char* type_name) {
+    const BUILTIN_CALL_SITE* site = existing_builtin_call_site(call);
+    if (site != nullptr && site->type_name == type_name) return site->type_letter;
+    return find_type_letter(call, type_name);
+}
+
+// Whether the calls T:name(...) of the type go to its own handlers alone:
+// `any` asks the methods of every value, a user type its routines, and the
+// system's calls take their values from the argument cache.
+bool type_call_goes_to_handlers(TYPE_LETTER letter) {
+    if (letter == TYPE_LETTER::INSTANCE || letter == TYPE_LETTER::ANY || letter == TYPE_LETTER::SYS) return false;
+    const METHOD_HANDLERS& handlers = method_handlers_of(letter);
+    return handlers.functions != nullptr && handlers.procedures != nullptr;
+}
+
+// The answer to T:name(...) on the type's handlers; a call that they do not
+// know is refused as the general way refuses it.
+void answer_type_call(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
+                      const TYPE_ID& qualifier, TYPE_LETTER letter, CALL_ARG context, TREE_NODE* refusal_node) {
+    if (dispatch_builtin_of_letter(call, args, results, receiver, context, letter)) return;
+    complete_signature_key(call, args);
+    refuse_unanswered(refusal_node, unanswered_call(*args, receiver, &qualifier, false, results == nullptr));
+}
+
+[[gnu::noinline]] void answer_type_call_without_values(TREE_NODE* call, RESULT_LIST* results, CALL_ARG receiver,
+                                                       const TYPE_ID& qualifier, TYPE_LETTER letter, CALL_ARG context,
+                                                       TREE_NODE* refusal_node) {
+    CALL_ARGS none;
+    answer_type_call(call, &none, results, receiver, qualifier, letter, context, refusal_node);
+}
+
 static_assert(sizeof(BUILTIN_CALL_VALUES) <= SMALL_POOL_LIMIT, "the record stays in the pool");
 
 }  // namespace
@@ -140,6 +184,21 @@ void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results
     std::unique_ptr<BUILTIN_CALL_VALUES> held;
     if (!evaluate_builtin_values(call, receiver.object, context, held)) return;
     answer_with_values(call, &held->args, results, receiver, context, refusal_node);
+}
+
+bool run_builtin_type_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qualifier, RESULT_LIST* results,
+                           CALL_ARG context, TREE_NODE* refusal_node) {
+    if (!fast_paths_on || !qualifier.builtin || qualifier.id.builtin_name == nullptr) return false;
+    TYPE_LETTER letter = type_letter_at_site(call, qualifier.id.builtin_name);
+    if (!type_call_goes_to_handlers(letter)) return false;
+    if (argument_nodes_give_no_values(*argument_nodes_of(call->left))) {
+        answer_type_call_without_values(call, results, receiver, qualifier, letter, context, refusal_node);
+        return true;
+    }
+    std::unique_ptr<BUILTIN_CALL_VALUES> held;
+    if (evaluate_builtin_values(call, nullptr, context, held))
+        answer_type_call(call, &held->args, results, receiver, qualifier, letter, context, refusal_node);
+    return true;
 }
 
 // The type's finder asked and the answer remembered at the call's site.

@@ -2,10 +2,12 @@
 // receiver.name(...), which nothing the program defines answers first.
 #pragma once
 
+#include "base/fast_paths.h"
 #include "eval/arg_cache.h"
 #include "eval/routine_record.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
+#include "object/type_id.h"
 #include "object/call_arg.h"
 
 struct IN_PLACE_METHOD;
@@ -22,6 +24,24 @@ enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h
 // answers is refused at `refusal_node`.
 void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results, CALL_ARG context,
                         TREE_NODE* refusal_node);
+
+// perform_call of a call T:name(...) of the `:` form without a receiver
+// (`receiver` holds no object), whose qualifier is a built-in type other
+// than `any` and the system's: the type's handlers are asked at once, the
+// type found by its name once per site, and the values stay off the call's
+// argument cache, as with run_builtin_method. A call that they do not
+// answer is refused at `refusal_node`. False, with nothing done, with the
+// fast paths off and for every other qualifier.
+bool run_builtin_type_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qualifier, RESULT_LIST* results,
+                           CALL_ARG context, TREE_NODE* refusal_node);
+
+// run_builtin_type_call where the fast paths are on and the qualifier is
+// a built-in type's: with them off, the general way pays no call.
+inline bool builtin_type_call_answered(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qualifier,
+                                       RESULT_LIST* results, CALL_ARG context, TREE_NODE* refusal_node) {
+    return fast_paths_on && qualifier.builtin &&
+           run_builtin_type_call(call, receiver, qualifier, results, context, refusal_node);
+}
 
 // The method that runs in place (eval/method_handlers.h) which the call,
 // written without values (written_without_values), names on a receiver

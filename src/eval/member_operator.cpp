@@ -325,6 +325,9 @@ namespace {
         if (!colon && run.qualifier_or_null() == nullptr) {
             if (element_read_into(item, receiver, context, values)) return;
         }
+        if (colon && receiver.object == nullptr &&
+            builtin_type_call_answered(item, receiver, run.qualifier, &values, context, member))
+            return;
         ARG_CACHE_MARK mark(item);
         if (!colon && run.qualifier_or_null() == nullptr && !has_builtin_receiver(receiver) &&
             run_direct_int_call(item, receiver, true, context, &values)) {

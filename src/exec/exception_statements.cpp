@@ -110,18 +110,54 @@ void catch_with_values(TREE_NODE* node, EVAL_ARGS& values, const CALL_ARG& conte
     if (code != nullptr) execute_statements(code, context, true);
 }
 
-}  // namespace
-
-void TREE_NODE::stmt_throw(const CALL_ARG& context) {
-    EVAL_ARGS values(left, context, true);
-    check_builtin_statement(this, values.check_count(1));
-    OBJECT* value = through_reference(values.items[0].object->follow_alias_chain());
-    OBJECT* thrown = thrown_value(values.items[0], value);
+// The one value of throw in flight, from the statement.
+void pend_thrown(TREE_NODE* node, const CALL_ARG& item) {
+    OBJECT* value = through_reference(item.object->follow_alias_chain());
+    OBJECT* thrown = thrown_value(item, value);
     PENDING_THROW* record = new PENDING_THROW;
     record->thrown = thrown;
     record->kind = ERROR_KIND::USER;
-    record->place_at(this);
+    record->place_at(node);
     set_pending_throw(record);
+}
+
+// throw on its evaluated arguments, with every check.
+void throw_checked(TREE_NODE* node, EVAL_ARGS& values) {
+    check_builtin_statement(node, values.check_count(1));
+    pend_thrown(node, values.items[0]);
+}
+
+// throw the general way, its arguments evaluated or taken from their frame.
+// Out of line, as the next: the usual throw keeps no record of its values.
+[[gnu::noinline]] void throw_evaluated(TREE_NODE* node, const CALL_ARG& context) {
+    EVAL_ARGS values(node->left, context, true);
+    throw_checked(node, values);
+}
+
+// throw on the values of its one argument node, which are not one.
+[[gnu::noinline]] void throw_listed(TREE_NODE* node, RESULT_LIST* list) {
+    EVAL_ARGS values(node->left, list, false);
+    throw_checked(node, values);
+}
+
+}  // namespace
+
+void TREE_NODE::stmt_throw(const CALL_ARG& context) {
+    if (!fast_paths_on || left == nullptr || argument_cache_depth(left) != 0 || argument_node_count(left) != 1) {
+        throw_evaluated(this, context);
+        return;
+    }
+    // One argument node, no frame on it: its values, the one thrown as a
+    // rule, live in this frame until the value is in flight.
+    LOCAL_VALUES value;
+    PENDING_THROW* before = execution.pending_throw;
+    first_argument_node(left)->evaluate(context, value.list);
+    if (execution.pending_throw != before) leave_for_pending_exception();
+    if (value.list.count != 1) {
+        throw_listed(this, &value.list);
+        return;
+    }
+    pend_thrown(this, value.list.head->item);
 }
 
 void TREE_NODE::stmt_catch(const CALL_ARG& context) {
