@@ -179,13 +179,18 @@ private:
     // would, and returns true. Asked in the order of the reads, which
     // spares what that general test asks twice; false, with nothing done,
     // otherwise.
+    static const TREE_NODE* definition_of(const OBJECT* instance) {
+        const INSTANCE_HEADER* header = instance->data.instance;
+        return header != nullptr ? header->type : nullptr;
+    }
     static bool moves_on_alone(OBJECT* object, OBJECT* last, OBJECT* target) {
         if (!is_either_case_of(object->type, TYPE_LETTER::ALIAS) || object->data.target != last ||
             target->links != nullptr || !object->scope_variable)
             return false;
         TYPE_LETTER letter = lower_letter(target->type);
-        if (letter != lower_letter(last->type) || letter == TYPE_LETTER::INSTANCE || is_link_letter(letter))
-            return false;
+        if (letter != lower_letter(last->type) || is_link_letter(letter)) return false;
+        // Two instances are of one type when their definitions are one.
+        if (letter == TYPE_LETTER::INSTANCE && definition_of(last) != definition_of(target)) return false;
         OBJECT_LINKS* own = object->links;
         OBJECT_LINKS* record = last->links;
         if (own == nullptr || record == nullptr || record->first_alias != object) return false;
