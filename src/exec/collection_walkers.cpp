@@ -91,14 +91,20 @@ void walk_list(ITERATION& frame) {
         lower_letter(frame.receiver->type) == TYPE_LETTER::ARGS && frame.receiver_mode == PASS::VARIABLE_INPUT;
     PASS mode_word = list_element_mode(frame, lower_letter(frame.receiver->type) == TYPE_LETTER::ARGS);
     ITERATION_COUNT counting(list->iteration_count);
+    // The list's structure stays as it is while the walk holds it: the
+    // step to the next node is read after the pass.
+    VALUE_LIST_NODE* VALUE_LIST_NODE::*step = frame.backwards ? &VALUE_LIST_NODE::previous : &VALUE_LIST_NODE::next;
     VALUE_LIST_NODE* node = frame.backwards ? list->tail : list->head;
-    while (node != nullptr) {
-        if (call_aliases)
+    if (call_aliases) {
+        for (; node != nullptr; node = node->*step) {
             frame.bind_call_alias(&node->value);
-        else
-            frame.bind_alias(0, &node->value, mode_word);
+            if (!frame.run_pass()) return;
+        }
+        return;
+    }
+    for (; node != nullptr; node = node->*step) {
+        frame.bind_alias(0, &node->value, mode_word);
         if (!frame.run_pass()) return;
-        node = frame.backwards ? node->previous : node->next;
     }
 }
 

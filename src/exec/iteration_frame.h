@@ -4,6 +4,8 @@
 // whether the walk goes on.
 #pragma once
 
+#include <cstdint>
+
 #include "base/string.h"
 #include "eval/eval_args.h"
 #include "exec/block.h"
@@ -101,6 +103,11 @@ public:
     void bind_alias(int i, OBJECT* target, PASS mode_word) {
         OBJECT* object = variable(i);
         give_mode_word(i, object, mode_word);
+        if (i == 0) {
+            OBJECT* last = last_target_;
+            last_target_ = target;
+            if (moves_on_alone(object, last, target)) return;
+        }
         if (!object->re_point_alias_of_same_type(target)) link_as_alias(object, target);
     }
     void bind_copy(int i, OBJECT* value);
@@ -162,6 +169,45 @@ private:
             frame.passed_mode_words_ = 0;
         }
     };
+    // The first variable's target of the pass before: the next pass most
+    // often finds the variable still its alias alone, as that pass left it.
+    OBJECT* last_target_ = nullptr;
+    // When the variable is an alias of `last` alone, no link points at it
+    // and none at `last`, no mark lies on either, and the target is a plain
+    // value of the letter of `last` without a side record: moves the alias
+    // over with the side record of `last`, as re_point_alias_of_same_type
+    // would, and returns true. Asked in the order of the reads, which
+    // spares what that general test asks twice; false, with nothing done,
+    // otherwise.
+    static const TREE_NODE* definition_of(const OBJECT* instance) {
+        const INSTANCE_HEADER* header = instance->data.instance;
+        return header != nullptr ? header->type : nullptr;
+    }
+    static bool moves_on_alone(OBJECT* object, OBJECT* last, OBJECT* target) {
+        if (!is_either_case_of(object->type, TYPE_LETTER::ALIAS) || object->data.target != last ||
+            target->links != nullptr || !object->scope_variable)
+            return false;
+        TYPE_LETTER letter = lower_letter(target->type);
+        if (letter != lower_letter(last->type) || is_link_letter(letter)) return false;
+        // Two instances are of one type when their definitions are one.
+        if (letter == TYPE_LETTER::INSTANCE && definition_of(last) != definition_of(target)) return false;
+        OBJECT_LINKS* own = object->links;
+        OBJECT_LINKS* record = last->links;
+        if (own == nullptr || record == nullptr || record->first_alias != object) return false;
+        // One test of the fields that must all be null.
+        auto word = [](const OBJECT* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); };
+        if ((word(own->first_alias) | word(own->first_reference) | word(own->next_referrer) |
+             word(record->first_reference) | word(record->first_call_alias) | word(record->prev_referrer) |
+             word(record->next_referrer) | word(record->copy) | word(record->partner)) != 0 ||
+            record->serial != -1)
+            return false;
+        target->note_proof_change();
+        last->links = nullptr;
+        target->links = record;
+        own->prev_referrer = target;
+        object->data.target = target;
+        return true;
+    }
     void give_mode_word(int i, OBJECT* object, PASS mode) {
         object->note_proof_change();
         object->mode = mode;
