@@ -297,6 +297,9 @@ private:
     REFUSABLE<VALUE_LIST_NODE*> new_key_entry(OBJECT* key, ASSIGN key_mode);
     // locate of the usual int key (word_int_key), which is never refused.
     PLACE locate_word(OBJECT* key, long long word);
+    // locate by value of a str key with a value that is not being written
+    // (its text), which is never refused.
+    PLACE locate_text(OBJECT* key, const STRING& text);
     // The place with its bucket and its whole tag.
     static PLACE folded(const PLACE& place);
     VALUE_LIST* bucket_list(int bucket);
