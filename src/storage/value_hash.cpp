@@ -40,6 +40,39 @@ bool key_is_reference(OBJECT* source, ASSIGN key_mode) {
             is_reference_letter(source->type));
 }
 
+// Whether the n bytes at a and at b agree, read a word at a time and the
+// last seven or fewer in at most two overlapping loads, none past either
+// text: look-ups compare short keys, where a call to memcmp costs more than
+// the comparison.
+bool same_bytes(const char* a, const char* b, std::size_t n) {
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return false;
+    }
+    if (n >= 4) {
+        std::uint32_t x[2];
+        std::uint32_t y[2];
+        std::memcpy(&x[0], a, 4);
+        std::memcpy(&x[1], a + n - 4, 4);
+        std::memcpy(&y[0], b, 4);
+        std::memcpy(&y[1], b + n - 4, 4);
+        return x[0] == y[0] && x[1] == y[1];
+    }
+    if (n >= 2) {
+        std::uint16_t x[2];
+        std::uint16_t y[2];
+        std::memcpy(&x[0], a, 2);
+        std::memcpy(&x[1], a + n - 2, 2);
+        std::memcpy(&y[0], b, 2);
+        std::memcpy(&y[1], b + n - 2, 2);
+        return x[0] == y[0] && x[1] == y[1];
+    }
+    return n == 0 || *a == *b;
+}
+
 }  // namespace
 
 VALUE_HASH::~VALUE_HASH() { clear(); }
@@ -355,7 +388,7 @@ const VALUE_HASH::PLACE* VALUE_HASH::remembered_word_place(long long word) const
 
 const VALUE_HASH::PLACE* VALUE_HASH::remembered_text_place(const STRING& text) const {
     return memo.valid && !memo.place.word_key && memo.length == text.length() &&
-                   std::memcmp(memo.text, text.text(), static_cast<std::size_t>(memo.length)) == 0
+                   same_bytes(memo.text, text.text(), static_cast<std::size_t>(memo.length))
                ? &memo.place
                : nullptr;
 }
@@ -398,7 +431,7 @@ VALUE_HASH::PLACE VALUE_HASH::locate_text(OBJECT* key, const STRING& text) {
             if (lower_letter(candidate->type) == TYPE_LETTER::STR && candidate->data.word != nullptr) {
                 const STRING& stored = candidate->data.str->text;
                 return stored.length() == text.length() &&
-                       std::memcmp(stored.text(), text.text(), static_cast<std::size_t>(text.length())) == 0;
+                       same_bytes(stored.text(), text.text(), static_cast<std::size_t>(text.length()));
             }
             return !is_reference_key(candidate) && keys_equal_by_value(candidate, key);
         };
@@ -410,7 +443,7 @@ VALUE_HASH::PLACE VALUE_HASH::locate_text(OBJECT* key, const STRING& text) {
     return place;
 }
 
-REFUSABLE<VALUE_HASH::PLACE> VALUE_HASH::locate(OBJECT* key, bool by_reference) {
+REFUSABLE<VALUE_HASH::PLACE> VALUE_HASH::locate_other(OBJECT* key, bool by_reference) {
     settle_dead_keys();
     long long word;
     // Folding writes no text here: the depth count it would take is only asked.
