@@ -174,8 +174,9 @@ public:
     // served at once.
     REFUSABLE<PLACE> locate(OBJECT* key, bool by_reference) {
         // Past the depth limit, folding the text stops as writing it would.
-        if (!by_reference && !index_stale && reference_entries.empty() && lower_letter(key->type) == TYPE_LETTER::STR &&
-            key->data.word != nullptr && !key->in_output && NESTING_GUARD::has_room(1))
+        // The key's type first: every other key goes on at once.
+        if (lower_letter(key->type) == TYPE_LETTER::STR && !by_reference && key->data.word != nullptr &&
+            !key->in_output && !index_stale && reference_entries.empty() && NESTING_GUARD::has_room(1))
             return {locate_text(key, key->data.str->text)};
         return locate_other(key, by_reference);
     }
