@@ -25,36 +25,58 @@ std::uint64_t mixed(std::uint64_t value) {
 
 std::uint64_t combined(std::uint64_t seed, std::uint64_t value) { return mixed(seed ^ mixed(value)); }
 
-std::uint64_t bytes_number(const char* bytes, std::size_t length) {
+// The one to seven bytes at `bytes` as the low bytes of a word, the rest
+// zero, in at most two loads, which overlap when there are fewer than their
+// room: an overlapping byte lands where the other load put it already.
+std::uint64_t tail_word(const char* bytes, std::size_t length) {
+    if (length >= 4) {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + length - 4, 4);
+        return first | std::uint64_t{last} << (8 * (length - 4));
+    }
+    if (length >= 2) {
+        std::uint16_t first;
+        std::uint16_t last;
+        std::memcpy(&first, bytes, 2);
+        std::memcpy(&last, bytes + length - 2, 2);
+        return first | std::uint64_t{last} << (8 * (length - 2));
+    }
+    return length == 1 ? static_cast<unsigned char>(bytes[0]) : 0;
+}
+
+// What a pass over a text gives: the number of its bytes and, in a little
+// endian word, the XOR of its eight-byte pieces (each starting at an even
+// position, so its even bytes lie in the even lanes).
+struct TEXT_PASS {
+    std::uint64_t number;
+    std::uint64_t lanes;
+};
+
+TEXT_PASS text_pass(const char* bytes, std::size_t length) {
+    // The length, mixed in first, tells apart texts whose last piece differs
+    // only in trailing zero bytes.
     std::uint64_t number = 0x243F6A8885A308D3ULL ^ length;
+    std::uint64_t lanes = 0;
     for (; length >= 8; bytes += 8, length -= 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes, 8);
+        lanes ^= word;
         number = (number ^ word) * 0xFF51AFD7ED558CCDULL;
         number ^= number >> 32;
     }
     if (length > 0) {
-        // The last one to seven bytes in at most two loads, which overlap
-        // when there are fewer than eight: the length, mixed in first,
-        // tells such tails apart.
-        std::uint64_t word;
-        if (length >= 4) {
-            std::uint32_t first;
-            std::uint32_t last;
-            std::memcpy(&first, bytes, 4);
-            std::memcpy(&last, bytes + length - 4, 4);
-            word = first | std::uint64_t{last} << 32;
-        } else {
-            word = static_cast<unsigned char>(bytes[0]) |
-                   static_cast<unsigned>(static_cast<unsigned char>(bytes[length / 2])) << 8 |
-                   static_cast<unsigned>(static_cast<unsigned char>(bytes[length - 1])) << 16;
-        }
+        std::uint64_t word = tail_word(bytes, length);
+        lanes ^= word;
         number = (number ^ word) * 0xC4CEB9FE1A85EC53ULL;
     }
-    return mixed(number);
+    return {mixed(number), lanes};
 }
 
-std::uint64_t text_number(const STRING& text) { return bytes_number(text.text(), text.length()); }
+std::uint64_t text_number(const STRING& text) {
+    return text_pass(text.text(), static_cast<std::size_t>(text.length())).number;
+}
 
 /*
  * Numbers are reduced modulo the prime 2^61 - 1: a residue that equal values
@@ -142,6 +164,15 @@ std::uint64_t own_value_number(OBJECT* object, TYPE_LETTER letter) {
     }
 }
 
+// The bucket of the XOR of a text's eight-byte pieces (see TEXT_PASS).
+int lanes_bucket(std::uint64_t lanes) {
+    lanes ^= lanes >> 32;
+    lanes ^= lanes >> 16;
+    auto low = static_cast<unsigned>(lanes & 0xFF);
+    auto high = static_cast<unsigned>((lanes >> 8) & 0xFF);
+    return static_cast<int>((low + 256 * high) % hash_bucket_count);
+}
+
 }  // namespace
 
 int fold_key_text(const char* text, std::size_t length) {
@@ -172,10 +203,7 @@ int fold_key_text(const char* text, std::size_t length) {
             i += 2;
         }
         if (i < length) lanes ^= static_cast<unsigned char>(text[i++]);
-        lanes ^= lanes >> 32;
-        lanes ^= lanes >> 16;
-        low = static_cast<unsigned>(lanes & 0xFF);
-        high = static_cast<unsigned>((lanes >> 8) & 0xFF);
+        return lanes_bucket(lanes);
     }
     for (; i < length; ++i) {
         unsigned byte = static_cast<unsigned char>(text[i]);
@@ -346,13 +374,27 @@ bool word_key_equals(OBJECT* stored, OBJECT* key, long long word) {
     return keys_equal_by_value(stored, key);
 }
 
+TEXT_KEY_PLACE text_key_place(const char* text, std::size_t length) {
+    TEXT_PASS pass = text_pass(text, length);
+    int bucket;
+    if constexpr (std::endian::native == std::endian::little) {
+        bucket = lanes_bucket(pass.lanes);
+    } else {
+        bucket = fold_key_text(text, length);
+    }
+    return {bucket, pass.number ^ str_seed};
+}
+
 std::uint64_t key_value_number(OBJECT* key) {
     // Key equality looks through a link at the top to its target.
     OBJECT* object = is_link_letter(key->type) ? key->data.target : key;
     TYPE_LETTER letter = lower_letter(object->type);
     if (object->data.word != nullptr) {
         if (letter == TYPE_LETTER::INT) return int_key_number(*object->data.int_value);
-        if (letter == TYPE_LETTER::STR) return text_number(object->data.str->text) ^ str_seed;
+        if (letter == TYPE_LETTER::STR) {
+            const STRING& text = object->data.str->text;
+            return text_key_place(text.text(), static_cast<std::size_t>(text.length())).number;
+        }
     }
     // The usual keys are defined exactly when they have a payload.
     bool plain = letter == TYPE_LETTER::INT || letter == TYPE_LETTER::STR;

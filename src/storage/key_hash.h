@@ -39,6 +39,14 @@ int fold_key_address(const void* address);
 bool fold_int_key(const OBJECT* key, int* bucket);
 
 std::uint64_t key_value_number(OBJECT* key);
+
+// The bucket and the number of a str key with a value, from one pass over
+// its text: fold_key_text and key_value_number of the key.
+struct TEXT_KEY_PLACE {
+    int bucket;
+    std::uint64_t number;
+};
+TEXT_KEY_PLACE text_key_place(const char* text, std::size_t length);
 std::uint64_t key_address_number(const void* target);
 
 // The usual int key, one whose value is a machine word with no kept text

@@ -40,6 +40,39 @@ bool key_is_reference(OBJECT* source, ASSIGN key_mode) {
             is_reference_letter(source->type));
 }
 
+// Whether the n bytes at a and at b agree, read a word at a time and the
+// last seven or fewer in at most two overlapping loads, none past either
+// text: look-ups compare short keys, where a call to memcmp costs more than
+// the comparison.
+bool same_bytes(const char* a, const char* b, std::size_t n) {
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return false;
+    }
+    if (n >= 4) {
+        std::uint32_t x[2];
+        std::uint32_t y[2];
+        std::memcpy(&x[0], a, 4);
+        std::memcpy(&x[1], a + n - 4, 4);
+        std::memcpy(&y[0], b, 4);
+        std::memcpy(&y[1], b + n - 4, 4);
+        return x[0] == y[0] && x[1] == y[1];
+    }
+    if (n >= 2) {
+        std::uint16_t x[2];
+        std::uint16_t y[2];
+        std::memcpy(&x[0], a, 2);
+        std::memcpy(&x[1], a + n - 2, 2);
+        std::memcpy(&y[0], b, 2);
+        std::memcpy(&y[1], b + n - 2, 2);
+        return x[0] == y[0] && x[1] == y[1];
+    }
+    return n == 0 || *a == *b;
+}
+
 }  // namespace
 
 VALUE_HASH::~VALUE_HASH() { clear(); }
@@ -70,7 +103,8 @@ REFUSABLE<int> VALUE_HASH::bucket_of(OBJECT* key, bool by_reference) {
         // writing a text (under the depth count of writing it).
         if (letter == TYPE_LETTER::STR) {
             NESTING_GUARD depth;
-            return {fold_key_text(key->data.str->text.text(), static_cast<std::size_t>(key->data.str->text.length()))};
+            const STRING& text = key->data.str->text;
+            return {text_key_place(text.text(), static_cast<std::size_t>(text.length())).bucket};
         }
         if (letter == TYPE_LETTER::INT) {
             NESTING_GUARD depth;
@@ -354,7 +388,7 @@ const VALUE_HASH::PLACE* VALUE_HASH::remembered_word_place(long long word) const
 
 const VALUE_HASH::PLACE* VALUE_HASH::remembered_text_place(const STRING& text) const {
     return memo.valid && !memo.place.word_key && memo.length == text.length() &&
-                   std::memcmp(memo.text, text.text(), static_cast<std::size_t>(memo.length)) == 0
+                   same_bytes(memo.text, text.text(), static_cast<std::size_t>(memo.length))
                ? &memo.place
                : nullptr;
 }
@@ -370,18 +404,46 @@ void VALUE_HASH::remember_place(const PLACE& place, const STRING* text) {
 
 namespace {
 
-// The text of a key that the memo of look-ups may keep: a plain str with a
-// value, not being written, short enough; null for every other key.
-const STRING* rememberable_text(const OBJECT* key, int room) {
-    if (!fast_paths_on || lower_letter(key->type) != TYPE_LETTER::STR || key->data.word == nullptr || key->in_output)
-        return nullptr;
-    const STRING& text = key->data.str->text;
-    return text.length() <= room ? &text : nullptr;
+// The text of a str key with a value that is not being written, whose
+// output text is that text as it stands; null for every other key.
+const STRING* plain_key_text(const OBJECT* key) {
+    if (lower_letter(key->type) != TYPE_LETTER::STR || key->data.word == nullptr || key->in_output) return nullptr;
+    return &key->data.str->text;
 }
 
 }  // namespace
 
-REFUSABLE<VALUE_HASH::PLACE> VALUE_HASH::locate(OBJECT* key, bool by_reference) {
+VALUE_HASH::PLACE VALUE_HASH::locate_text(OBJECT* key, const STRING& text) {
+    bool rememberable = fast_paths_on && text.length() <= LOOKUP_MEMO::text_room;
+    if (rememberable) {
+        if (const PLACE* remembered = remembered_text_place(text)) return *remembered;
+    }
+    // The bucket and the number from one pass over the text.
+    TEXT_KEY_PLACE found = text_key_place(text.text(), static_cast<std::size_t>(text.length()));
+    std::uint32_t tag = KEY_INDEX::tag(found.number, found.bucket);
+    PLACE place{nullptr, found.bucket, tag, false};
+    if (buckets[found.bucket] != nullptr) {
+        auto test = [key, &text](VALUE_LIST_NODE* node) {
+            prefetch_entry(node);
+            OBJECT* candidate = &node->key();
+            // A text never holds a zero byte: equal lengths and bytes are
+            // what the comparison of two strs finds equal.
+            if (lower_letter(candidate->type) == TYPE_LETTER::STR && candidate->data.word != nullptr) {
+                const STRING& stored = candidate->data.str->text;
+                return stored.length() == text.length() &&
+                       same_bytes(stored.text(), text.text(), static_cast<std::size_t>(text.length()));
+            }
+            return !is_reference_key(candidate) && keys_equal_by_value(candidate, key);
+        };
+        KEY_INDEX::FOUND entry = index.find(tag, test);
+        // Equal keys in one bucket: the first in bucket order is the one.
+        place.node = entry.several ? buckets[found.bucket]->find_key(key, false) : entry.node;
+    }
+    if (rememberable) remember_place(place, &text);
+    return place;
+}
+
+REFUSABLE<VALUE_HASH::PLACE> VALUE_HASH::locate_other(OBJECT* key, bool by_reference) {
     settle_dead_keys();
     long long word;
     // Folding writes no text here: the depth count it would take is only asked.
@@ -392,17 +454,16 @@ REFUSABLE<VALUE_HASH::PLACE> VALUE_HASH::locate(OBJECT* key, bool by_reference) 
         remember_place(place, nullptr);
         return {place};
     }
-    const STRING* text = by_reference ? nullptr : rememberable_text(key, LOOKUP_MEMO::text_room);
-    if (text != nullptr && NESTING_GUARD::has_room(1)) {
-        if (const PLACE* remembered = remembered_text_place(*text)) return {*remembered};
+    if (!by_reference) {
+        // Past the depth limit, folding the text stops as writing it would.
+        const STRING* text = plain_key_text(key);
+        if (text != nullptr && NESTING_GUARD::has_room(1)) return {locate_text(key, *text)};
     }
     REFUSABLE<int> bucket = bucket_of(key, by_reference);
     if (bucket.refused()) return {{}, bucket.refusal};
     std::uint64_t number = lookup_number(key, by_reference);
-    PLACE place{find_numbered(bucket.value, key, by_reference, number), bucket.value,
-                KEY_INDEX::tag(number, bucket.value), by_reference};
-    if (text != nullptr) remember_place(place, text);
-    return {place};
+    return {PLACE{find_numbered(bucket.value, key, by_reference, number), bucket.value,
+                  KEY_INDEX::tag(number, bucket.value), by_reference}};
 }
 
 REFUSABLE<VALUE_HASH::ENTRY> VALUE_HASH::find(OBJECT* key, bool by_reference) {

@@ -13,6 +13,7 @@
 #include "object/object.h"
 #include "storage/key_hash.h"
 #include "storage/key_index.h"
+#include "storage/nesting_guard.h"
 #include "storage/value_list.h"
 
 static_assert(hash_bucket_count <= 1 << KEY_INDEX::bucket_bits, "a bucket fits the tag of the key index");
@@ -169,7 +170,16 @@ public:
         long long word = 0;
     };
     static constexpr int unfolded_bucket = -1;
-    REFUSABLE<PLACE> locate(OBJECT* key, bool by_reference);
+    // Inline for the usual str key of a settled hash, whose look-up is
+    // served at once.
+    REFUSABLE<PLACE> locate(OBJECT* key, bool by_reference) {
+        // Past the depth limit, folding the text stops as writing it would.
+        // The key's type first: every other key goes on at once.
+        if (lower_letter(key->type) == TYPE_LETTER::STR && !by_reference && key->data.word != nullptr &&
+            !key->in_output && !index_stale && reference_entries.empty() && NESTING_GUARD::has_room(1))
+            return {locate_text(key, key->data.str->text)};
+        return locate_other(key, by_reference);
+    }
     // insert and insert_key of a key that `locate` found absent (nothing
     // entered since): the entry takes the bucket and tag found instead of
     // folding the key again. A key slot that the mode makes a reference, or
@@ -297,6 +307,11 @@ private:
     REFUSABLE<VALUE_LIST_NODE*> new_key_entry(OBJECT* key, ASSIGN key_mode);
     // locate of the usual int key (word_int_key), which is never refused.
     PLACE locate_word(OBJECT* key, long long word);
+    // locate by value of a str key with a value that is not being written
+    // (its text), which is never refused.
+    PLACE locate_text(OBJECT* key, const STRING& text);
+    // locate of every other key, or of a hash to be settled first.
+    REFUSABLE<PLACE> locate_other(OBJECT* key, bool by_reference);
     // The place with its bucket and its whole tag.
     static PLACE folded(const PLACE& place);
     VALUE_LIST* bucket_list(int bucket);

@@ -65,6 +65,17 @@ POOL make_pool(std::mt19937& random) {
     return pool;
 }
 
+// Texts of every length up to past the look-up memo's room, each a prefix
+// of the next, with bytes above 0x7F: every way a text's last bytes are
+// read, and texts that agree in all but them.
+void add_texts_of_every_length(POOL& pool) {
+    std::string text;
+    for (int length = 1; length <= 40; ++length) {
+        text += static_cast<char>(length % 5 == 0 ? 0x80 + length : 'k' + length % 7);
+        pool.keys.push_back(make_str(text.c_str()));
+    }
+}
+
 // What the scan of the bucket finds, as every lookup did before the index.
 OBJECT* scanned(VALUE_HASH& hash, OBJECT* key, bool by_reference) {
     hash.settle_dead_keys();
@@ -110,6 +121,7 @@ TEST(ValueHashIndex, FindsWhatTheBucketScanFinds) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
         std::mt19937 random(seed);
         POOL pool = make_pool(random);
+        add_texts_of_every_length(pool);
         VALUE_HASH hash;
         for (int step = 0; step < 1500; ++step) {
             random_step(hash, pool, random);
