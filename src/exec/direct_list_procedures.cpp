@@ -99,6 +99,27 @@ namespace {
         raise_error(call, ROUTINE_KIND::NONE, nullptr, outcome.unanswered.text(), ERROR_KIND::SYSTEM);
 }
 
+// The values of a list procedure's value node, evaluated as the general
+// path evaluates them, under a watch of the statement's receiver: the
+// program code of the evaluation may destroy or change it.
+struct WATCHED_VALUES {
+    OWNED_VALUES values;
+    PENDING_THROW* before = execution.pending_throw;
+    EVALUATION_WATCH watch;
+
+    WATCHED_VALUES(OBJECT* receiver, TREE_NODE* value) : watch(receiver) {
+        values.list = new RESULT_LIST;
+        watch.before(value, *values.list);
+    }
+    RESULT_LIST& list() { return *values.list; }
+    // Leaves for an exception that the evaluation left pending, then proves
+    // the receiver alive.
+    void settle(TREE_NODE* receiver_node) {
+        if (execution.pending_throw != before) leave_for_pending_exception();
+        watch.check(receiver_node);
+    }
+};
+
 // A call's value added to the list (`n.kids.Ins0(build(d - 1))`), found,
 // as the general path finds it, before the call runs. Where the call left
 // the statement's receiver as it was and its value is a result that the
@@ -108,19 +129,14 @@ namespace {
 // every level.
 [[gnu::noinline]] void call_value_added(TREE_NODE* statement, LIST_END end, OBJECT* receiver, PASS mode,
                                         TREE_NODE* value, const CALL_ARG& context) {
-    OWNED_VALUES values;
-    values.list = new RESULT_LIST;
-    PENDING_THROW* before = execution.pending_throw;
-    EVALUATION_WATCH watch(receiver);
-    watch.before(value, *values.list);
-    value->evaluate(context, *values.list);
-    if (execution.pending_throw != before) leave_for_pending_exception();
-    watch.check(statement->right);
+    WATCHED_VALUES watched(receiver, value);
+    value->evaluate(context, watched.list());
+    watched.settle(statement->right);
     // The general path adds to the receiver found before the call, in the
     // mode found then, whatever the receiver's node reaches now: the watch
     // proved it alive, and only its own state may have changed since.
-    if (values.list->count == 1 && list_changeable_now(receiver) && NESTING_GUARD::has_room(2)) {
-        const CALL_ARG& item = values.list->head->item;
+    if (watched.list().count == 1 && list_changeable_now(receiver) && NESTING_GUARD::has_room(2)) {
+        const CALL_ARG& item = watched.list().head->item;
         if (item.mode == PASS::CONSTANT_RESULT && !is_link_letter(item.object->type) && result_moves_as_copy(item)) {
             VALUE_LIST* list = receiver->data.list;
             if (end == LIST_END::BACK) {
@@ -131,7 +147,7 @@ namespace {
             return;
         }
     }
-    perform_with_values(statement->right, receiver, mode, *values.list, context);
+    perform_with_values(statement->right, receiver, mode, watched.list(), context);
 }
 
 // Whether the value node is `f(...).args()`: the elements of a routine's
@@ -180,17 +196,13 @@ VALUE_LIST* list_of_dying_result(const RESULT_LIST& values) {
 // Out of line, as call_value_added.
 [[gnu::noinline]] void args_of_call_added(TREE_NODE* statement, LIST_END end, OBJECT* receiver, PASS mode,
                                           TREE_NODE* value, const CALL_ARG& context) {
-    OWNED_VALUES values;
-    values.list = new RESULT_LIST;
-    PENDING_THROW* before = execution.pending_throw;
-    EVALUATION_WATCH watch(receiver);
-    watch.before(value, *values.list);
+    WATCHED_VALUES watched(receiver, value);
     {
         MEMBER_RUN run;
         value->left->evaluate(context, run.lefts);
-        VALUE_LIST* taken = execution.pending_throw == before ? list_of_dying_result(run.lefts) : nullptr;
+        VALUE_LIST* taken = execution.pending_throw == watched.before ? list_of_dying_result(run.lefts) : nullptr;
         // The receiver is read only once the watch proved it alive.
-        if (taken != nullptr) watch.check(statement->right);
+        if (taken != nullptr) watched.watch.check(statement->right);
         if (taken != nullptr && list_changeable_now(receiver) && NESTING_GUARD::has_room(2)) {
             VALUE_LIST* list = receiver->data.list;
             if (end == LIST_END::BACK) {
@@ -200,11 +212,10 @@ VALUE_LIST* list_of_dying_result(const RESULT_LIST& values) {
             }
             return;
         }
-        eval_member_items(value, run, context, *values.list);
+        eval_member_items(value, run, context, watched.list());
     }
-    if (execution.pending_throw != before) leave_for_pending_exception();
-    watch.check(statement->right);
-    perform_with_values(statement->right, receiver, mode, *values.list, context);
+    watched.settle(statement->right);
+    perform_with_values(statement->right, receiver, mode, watched.list(), context);
 }
 
 }  // namespace

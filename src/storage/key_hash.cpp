@@ -25,24 +25,24 @@ std::uint64_t mixed(std::uint64_t value) {
 
 std::uint64_t combined(std::uint64_t seed, std::uint64_t value) { return mixed(seed ^ mixed(value)); }
 
+// The `length` bytes at `bytes` (one to two loads' room) from two loads of
+// the word type, the second ending at the last byte and shifted into place;
+// the loads overlap when there are fewer bytes than their room, and an
+// overlapping byte lands where the other load put it already.
+template <typename WORD>
+std::uint64_t two_loads(const char* bytes, std::size_t length) {
+    WORD first;
+    WORD last;
+    std::memcpy(&first, bytes, sizeof(WORD));
+    std::memcpy(&last, bytes + length - sizeof(WORD), sizeof(WORD));
+    return first | std::uint64_t{last} << (8 * (length - sizeof(WORD)));
+}
+
 // The one to seven bytes at `bytes` as the low bytes of a word, the rest
-// zero, in at most two loads, which overlap when there are fewer than their
-// room: an overlapping byte lands where the other load put it already.
+// zero, in at most two loads.
 std::uint64_t tail_word(const char* bytes, std::size_t length) {
-    if (length >= 4) {
-        std::uint32_t first;
-        std::uint32_t last;
-        std::memcpy(&first, bytes, 4);
-        std::memcpy(&last, bytes + length - 4, 4);
-        return first | std::uint64_t{last} << (8 * (length - 4));
-    }
-    if (length >= 2) {
-        std::uint16_t first;
-        std::uint16_t last;
-        std::memcpy(&first, bytes, 2);
-        std::memcpy(&last, bytes + length - 2, 2);
-        return first | std::uint64_t{last} << (8 * (length - 2));
-    }
+    if (length >= 4) return two_loads<std::uint32_t>(bytes, length);
+    if (length >= 2) return two_loads<std::uint16_t>(bytes, length);
     return length == 1 ? static_cast<unsigned char>(bytes[0]) : 0;
 }
 

@@ -40,6 +40,19 @@ bool key_is_reference(OBJECT* source, ASSIGN key_mode) {
             is_reference_letter(source->type));
 }
 
+// Whether the first and the last `sizeof(WORD)` bytes at a and at b agree
+// (n at least that many, at most twice).
+template <typename WORD>
+bool same_ends(const char* a, const char* b, std::size_t n) {
+    WORD x[2];
+    WORD y[2];
+    std::memcpy(&x[0], a, sizeof(WORD));
+    std::memcpy(&x[1], a + n - sizeof(WORD), sizeof(WORD));
+    std::memcpy(&y[0], b, sizeof(WORD));
+    std::memcpy(&y[1], b + n - sizeof(WORD), sizeof(WORD));
+    return x[0] == y[0] && x[1] == y[1];
+}
+
 // Whether the n bytes at a and at b agree, read a word at a time and the
 // last seven or fewer in at most two overlapping loads, none past either
 // text: look-ups compare short keys, where a call to memcmp costs more than
@@ -52,24 +65,8 @@ bool same_bytes(const char* a, const char* b, std::size_t n) {
         std::memcpy(&y, b, 8);
         if (x != y) return false;
     }
-    if (n >= 4) {
-        std::uint32_t x[2];
-        std::uint32_t y[2];
-        std::memcpy(&x[0], a, 4);
-        std::memcpy(&x[1], a + n - 4, 4);
-        std::memcpy(&y[0], b, 4);
-        std::memcpy(&y[1], b + n - 4, 4);
-        return x[0] == y[0] && x[1] == y[1];
-    }
-    if (n >= 2) {
-        std::uint16_t x[2];
-        std::uint16_t y[2];
-        std::memcpy(&x[0], a, 2);
-        std::memcpy(&x[1], a + n - 2, 2);
-        std::memcpy(&y[0], b, 2);
-        std::memcpy(&y[1], b + n - 2, 2);
-        return x[0] == y[0] && x[1] == y[1];
-    }
+    if (n >= 4) return same_ends<std::uint32_t>(a, b, n);
+    if (n >= 2) return same_ends<std::uint16_t>(a, b, n);
     return n == 0 || *a == *b;
 }
 
