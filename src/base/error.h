@@ -3,6 +3,7 @@
 // the error report on the terminal stream.
 #pragma once
 
+#include "base/small_pool.h"
 #include "base/string.h"
 
 // The kind of an error; the letters are the values that error values keep.
@@ -31,6 +32,9 @@ struct ERROR {
     int line = 0;    // line in that file, 0 when none
     STRING message;  // the finished message text
     ERROR_KIND kind = ERROR_KIND::SYSTEM;
+
+    // Every error value holds one, made and dropped with the value.
+    SMALL_POOL_ALLOCATED
 
     ERROR() = default;
     ERROR(const STRING& file_name, int line_number, const STRING& text, ERROR_KIND error_kind)

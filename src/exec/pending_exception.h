@@ -38,6 +38,9 @@ struct PENDING_THROW {
     OBJECT* thrown = nullptr;
     bool raised_again = false;
 
+    // One for every throw that a catch takes back.
+    SMALL_POOL_ALLOCATED
+
     PENDING_THROW() = default;
     PENDING_THROW(const PENDING_THROW&) = delete;
     PENDING_THROW& operator=(const PENDING_THROW&) = delete;

@@ -222,7 +222,11 @@ constexpr PAYLOAD_ROW dir_row{
 
 // ----- error: file, line, message and kind; written as its message.
 
-ERROR* new_error() { return new ERROR("", 0, "", ERROR_KIND::USER); }
+ERROR* new_error() {
+    ERROR* error = new ERROR();
+    error->kind = ERROR_KIND::USER;
+    return error;
+}
 
 constexpr PAYLOAD_ROW error_row{
     .make =
