@@ -182,8 +182,31 @@ void VALUE_LIST::link_at_head(VALUE_LIST_NODE* node) {
     if (positions != nullptr) (void)positions->add_first(node);  // false: the index was emptied
 }
 
+namespace {
+
+// Whether the new element that the mode makes of the source is a copy of a
+// number that nothing links to, held by the element's `any`: every element
+// of a list of numbers that is copied. Such a copy sets no copy mark, as
+// the source has no side record, and the nesting has room for it.
+bool copies_as_number(const OBJECT* source, ASSIGN mode) {
+    if (lower_letter(source->type) != TYPE_LETTER::INT || source->links != nullptr || source->data.int_value == nullptr)
+        return false;
+    switch (mode) {
+    case ASSIGN::LOOP_VALUE:
+    case ASSIGN::VALUE:
+    case ASSIGN::REFERENCE_OR_VALUE: return NESTING_GUARD::has_room(1);
+    default: return false;
+    }
+}
+
+}  // namespace
+
 void VALUE_LIST::append(OBJECT* source, ASSIGN mode) {
     NESTING_GUARD guard;
+    if (!keyed && copies_as_number(source, mode)) {
+        link_at_tail(new_int_node(*source->data.int_value));
+        return;
+    }
     link_at_tail(new_node(source, mode));
 }
 
