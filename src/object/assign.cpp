@@ -312,7 +312,12 @@ void OBJECT::copy_value(OBJECT* source, bool fresh) {
     }
     if (result == COPY_RESULT::MARKED && copy_marks_set != 0) {
         retarget_links(this);
-        clear_copy_marks(source);
+        // A value that links point at but none of its parts (a variable
+        // passed on as a parameter) carries the one mark itself.
+        if (copy_marks_set == 1 && source->copy_mark() != nullptr)
+            source->set_copy_mark(nullptr);
+        else
+            clear_copy_marks(source);
     } else if (result == COPY_RESULT::PLAIN) {
         source->set_copy_mark(nullptr);
     }
