@@ -32,6 +32,12 @@ struct COPY_DEPTH {
     ~COPY_DEPTH() { --copy_depth; }
 };
 
+// The copy marks set since the outermost copy began. A mark lives in the
+// side record, so only an object that links point at (or that once was a
+// link) takes one; a value copied without any mark holds no link that needs
+// retargeting and leaves no mark to clear, and its two walks are skipped.
+int copy_marks_set = 0;
+
 // Walks the value and everything inside it without native recursion.
 template <typename VISIT>
 void walk(OBJECT* root, WALK kind, VISIT visit) {
@@ -73,14 +79,16 @@ void clear_copy_marks(OBJECT* source) {
 }
 
 // The copy of a number into an object without a value (an `any` without
-// one, or a fresh object of the number's letter) outside a deep copy, the
-// commonest copy: it ends exactly as the general copy below ends, down to the
-// proof that the copy's passing mark on the source lapses, without the
-// marks' walk. False, with nothing done, for every other copy.
+// one, or a fresh object of the number's letter), the commonest copy, an
+// element of a list copied among them: it ends exactly as the general copy
+// below ends, down to the proof that the copy's passing mark on the source
+// lapses, without the marks' walk. False, with nothing done, for every other copy.
 // Inline in both callers: it is the whole of the copy it takes.
 [[gnu::always_inline]] inline bool copy_int_into_empty(OBJECT* target, OBJECT* source, bool fresh) {
-    if (lower_letter(source->type) != TYPE_LETTER::INT || copy_depth != 0 || source->data.int_value == nullptr)
-        return false;
+    if (lower_letter(source->type) != TYPE_LETTER::INT || source->data.int_value == nullptr) return false;
+    // Inside a deep copy the source takes a mark where it has a side
+    // record: that copy is the general one's.
+    if (copy_depth != 0 && source->links != nullptr) return false;
     if (fresh ? lower_letter(target->type) != TYPE_LETTER::INT
               : target->type != TYPE_LETTER::ANY && target->type != TYPE_LETTER::RELEASED_ANY)
         return false;
@@ -284,6 +292,11 @@ void OBJECT::copy_value(OBJECT* source, bool fresh) {
         else if (!is_defined() && lower_letter(type) != TYPE_LETTER::INSTANCE)
             allocate_payload_like(nullptr);
     }
+    if (copy_depth == 1) copy_marks_set = 0;
+    if (!is_link_letter(source->type) && source->links != nullptr) {
+        source->set_copy_mark(this);
+        ++copy_marks_set;
+    }
     if (copy_depth > 1) {
         copy_payload(this, source, lower_letter(source->type));
         return;
@@ -294,12 +307,17 @@ void OBJECT::copy_value(OBJECT* source, bool fresh) {
     try {
         result = copy_payload(this, source, lower_letter(source->type));
     } catch (...) {
-        clear_copy_marks(source);
+        if (copy_marks_set != 0) clear_copy_marks(source);
         throw;
     }
-    if (result == COPY_RESULT::MARKED) {
+    if (result == COPY_RESULT::MARKED && copy_marks_set != 0) {
         retarget_links(this);
-        clear_copy_marks(source);
+        // A value that links point at but none of its parts (a variable
+        // passed on as a parameter) carries the one mark itself.
+        if (copy_marks_set == 1 && source->copy_mark() != nullptr)
+            source->set_copy_mark(nullptr);
+        else
+            clear_copy_marks(source);
     } else if (result == COPY_RESULT::PLAIN) {
         source->set_copy_mark(nullptr);
     }

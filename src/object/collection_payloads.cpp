@@ -155,7 +155,7 @@ constexpr PAYLOAD_ROW list_row{
         [](OBJECT* target, OBJECT* source) {
             VALUE_LIST* list = target->data.list;
             list->clear();
-            for (VALUE_LIST_NODE& node : *source->data.list) list->append(&node.value, ASSIGN::REFERENCE_OR_VALUE);
+            list->append_copies_of(source->data.list);
             return COPY_RESULT::MARKED;
         },
     .copies_as_itself = nullptr,

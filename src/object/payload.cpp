@@ -24,7 +24,6 @@ void clear_payload(OBJECT* object, TYPE_LETTER letter) { payload_row(letter).cle
 bool payload_is_empty(const OBJECT* object, TYPE_LETTER letter) { return payload_row(letter).is_empty(object); }
 
 COPY_RESULT copy_payload(OBJECT* target, OBJECT* source, TYPE_LETTER letter) {
-    if (!is_link_letter(source->type)) source->set_copy_mark(target);
     if (const PAYLOAD_ROW* row = payload_row_or_null(letter)) {
         // A source without a payload leaves the target without one.
         if (source->data.word == nullptr) {

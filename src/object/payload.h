@@ -29,7 +29,7 @@ void clear_payload(OBJECT* object, TYPE_LETTER letter);
 bool payload_is_empty(const OBJECT* object, TYPE_LETTER letter);
 enum class COPY_RESULT {
     PLAIN,        // no copy marks can be left inside the value
-    MARKED,       // elements were copied: the passes after the copy must run
+    MARKED,       // elements were copied: the passes after the copy run if a mark was set
     SOURCE_GONE,  // the source lay inside the target and died with its old value
 };
 // Copies the value of the source's payload into the target's payload of the

@@ -182,9 +182,44 @@ void VALUE_LIST::link_at_head(VALUE_LIST_NODE* node) {
     if (positions != nullptr) (void)positions->add_first(node);  // false: the index was emptied
 }
 
+namespace {
+
+// Whether the new element that the mode makes of the source is a copy of a
+// number that nothing links to, held by the element's `any`: every element
+// of a list of numbers that is copied. Such a copy sets no copy mark, as
+// the source has no side record, and the nesting has room for it.
+// The caller sees to the room of the copy's nesting.
+bool copies_as_number(const OBJECT* source, ASSIGN mode) {
+    if (lower_letter(source->type) != TYPE_LETTER::INT || source->links != nullptr || source->data.int_value == nullptr)
+        return false;
+    switch (mode) {
+    case ASSIGN::LOOP_VALUE:
+    case ASSIGN::VALUE:
+    case ASSIGN::REFERENCE_OR_VALUE: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 void VALUE_LIST::append(OBJECT* source, ASSIGN mode) {
     NESTING_GUARD guard;
+    if (!keyed && copies_as_number(source, mode) && NESTING_GUARD::has_room(1)) {
+        link_at_tail(new_int_node(*source->data.int_value));
+        return;
+    }
     link_at_tail(new_node(source, mode));
+}
+
+void VALUE_LIST::append_copies_of(VALUE_LIST* source) {
+    for (VALUE_LIST_NODE& node : *source) {
+        // A number element needs the two levels that append and its copy
+        // would take, without the guard of its own.
+        if (!keyed && copies_as_number(&node.value, ASSIGN::REFERENCE_OR_VALUE) && NESTING_GUARD::has_room(2))
+            link_at_tail(new_int_node(*node.value.data.int_value));
+        else
+            append(&node.value, ASSIGN::REFERENCE_OR_VALUE);
+    }
 }
 
 OBJECT* VALUE_LIST::append_empty() {

@@ -156,6 +156,10 @@ public:
     void append(OBJECT* source, ASSIGN mode);
     void prepend(OBJECT* source, ASSIGN mode);
     void append_pair(OBJECT* key, ASSIGN key_mode, OBJECT* value, ASSIGN value_mode);
+    // Appends a copy of each of the source's elements, in order, as append
+    // with ASSIGN::REFERENCE_OR_VALUE makes it: the elements of a list
+    // copied. Another list than this one.
+    void append_copies_of(VALUE_LIST* source);
     // append (prepend) of a scalar temporary with ASSIGN::MOVE, made
     // without the general binding when it is a number, a text, a character,
     // a real or a truth (of no link), the usual such temporary.
