@@ -291,6 +291,15 @@ bool read_directly_into(const OBJECT* target) {
         return assigned_to_direct_entry(node, context, operation, kind.op);
     CALL_ARG source;
     if (!variable_or_member_in_place(node->right, context, source)) {
+        // An `any` without a value (a function's result) loses nothing that
+        // the element could be part of: it takes the element's value as it
+        // would take the copy that the method hands out.
+        if (target.object->type == TYPE_LETTER::ANY && operation == assign_value) {
+            if (OBJECT* element = end_element_in_place(node->right, context)) {
+                assign_one(node, target, CALL_ARG(element, PASS::CONSTANT_RESULT, false), operation, operator_text);
+                return true;
+            }
+        }
         if (target.object->type != TYPE_LETTER::INT || !kind.reads_source_only) {
             return kind.reads_source_only && read_directly_into(target.object) &&
                    assigned_from_direct_read(node, target, context, operation, kind.op);
