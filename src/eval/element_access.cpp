@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "base/fast_paths.h"
 #include "eval/activation_frames.h"
 #include "eval/arg_cache.h"
+#include "eval/builtin_method_call.h"
 #include "eval/call_args.h"
 #include "eval/direct_operands.h"
 #include "eval/eval_dispatch.h"
@@ -1089,6 +1091,30 @@ bool element_read_into(TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG
     // What the handler appends; a refusal is left to it to report.
     ASSIGN how = mode == PASS::LINK_RESULT ? ASSIGN::ALIAS : ASSIGN::REFERENCE_OR_VALUE;
     return values.append(element, how, false, false) == nullptr;
+}
+
+OBJECT* end_element_in_place(TREE_NODE* member, const CALL_ARG& context) {
+    if (!fast_paths_on || member->op != NODE_OP::MEMBER || member->eval_handler != EVAL_HANDLER::eval_member_general ||
+        argument_cache_depth(member) != 0)
+        return nullptr;
+    TREE_NODE* call = member->right;
+    if (call == nullptr || !call->is_call() || call->module_qualified || !written_without_values(call)) return nullptr;
+    const char* name = call->text;
+    bool last = name[0] == 'G';
+    if ((name[0] != 'g' && !last) || std::strcmp(name + 1, "et0") != 0) return nullptr;
+    CALL_ARG holder;
+    if (!variable_or_member_in_place(member->left, context, holder)) return nullptr;
+    OBJECT* list = holder.object->follow_alias_chain();
+    if (list->type != TYPE_LETTER::LIST || list->data.word == nullptr || list->data.list->count == 0) return nullptr;
+    OBJECT* element = last ? list->data.list->last() : list->data.list->first();
+    switch (lower_letter(element->type)) {
+    case TYPE_LETTER::INT:
+    case TYPE_LETTER::STR:
+    case TYPE_LETTER::REAL:
+    case TYPE_LETTER::CHAR:
+    case TYPE_LETTER::BOOL: return element;
+    default: return nullptr;
+    }
 }
 
 ELEMENT_FORM element_store_form(TREE_NODE* statement) {

@@ -114,6 +114,19 @@ bool member_element_truth(TREE_NODE* member, const CALL_ARG& context, bool& trut
 // an alias of it; false, with nothing appended, to decline.
 bool element_read_into(TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG& context, RESULT_LIST& values);
 
+// The element that a member node `l.get0()` or `l.Get0()` of a variable (a
+// member too) holding a plain list that is not empty hands out, the first
+// or the last, when it is a number, a text, a char or a bool (no link):
+// the method would hand out a copy of it, which a reader that only copies
+// it may skip. Null, with nothing read, for every other node and with the
+// fast paths off.
+OBJECT* end_element_in_place(TREE_NODE* member, const CALL_ARG& context);
+
+// Whether element_read_into may read the call: a call found to be of no
+// element form (a method such as `Get0` or `size`) is never read, and the
+// usual call on a collection asks no more than this.
+inline bool may_read_element(const TREE_NODE* call) { return call->element_form != ELEMENT_FORM::NONE; }
+
 // Where an index counts from: `get` and `set` count from the first place,
 // `Get` and `Set` from the last.
 enum class INDEX_FROM : bool { START, END };

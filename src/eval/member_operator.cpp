@@ -237,7 +237,7 @@ namespace {
         run_iteration_member(member, call, receiver, letter, context, values);
         return;
     }
-    if (values != nullptr && element_read_into(call, receiver, context, *values)) return;
+    if (values != nullptr && may_read_element(call) && element_read_into(call, receiver, context, *values)) return;
     if (written_without_values(call) && run_in_place_method(call, receiver, letter, values)) return;
     run_builtin_method(call, receiver, values, context, refusal_node);
 }

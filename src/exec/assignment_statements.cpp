@@ -291,6 +291,15 @@ bool read_directly_into(const OBJECT* target) {
         return assigned_to_direct_entry(node, context, operation, kind.op);
     CALL_ARG source;
     if (!variable_or_member_in_place(node->right, context, source)) {
+        // An `any` without a value (a function's result) loses nothing that
+        // the element could be part of: it takes the element's value as it
+        // would take the copy that the method hands out.
+        if (target.object->type == TYPE_LETTER::ANY && operation == assign_value) {
+            if (OBJECT* element = end_element_in_place(node->right, context)) {
+                assign_one(node, target, CALL_ARG(element, PASS::CONSTANT_RESULT, false), operation, operator_text);
+                return true;
+            }
+        }
         if (target.object->type != TYPE_LETTER::INT || !kind.reads_source_only) {
             return kind.reads_source_only && read_directly_into(target.object) &&
                    assigned_from_direct_read(node, target, context, operation, kind.op);
@@ -337,6 +346,28 @@ bool ran_direct_source(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* va
 [[gnu::noinline]] bool word_result_stored(const CALL_ARG& target, const ASSIGNMENT_KIND& kind, long long word) {
     return target.object->type == TYPE_LETTER::INT && plain_word_target(target) && !holds_held_value(target.object) &&
            word_stored(target.object, kind, word);
+}
+
+// `=` of a call's result that is an `any` holding an int (a function whose
+// result parameter is `any`) into an int target read in place that
+// plain_word_target lets take a number and that nothing holds: the result
+// dies with the statement, so the target takes its number, as the general
+// way's takeover of a temporary does, without the type checks of a value
+// copy, which an int into an int always passes. False, with nothing done,
+// otherwise.
+[[gnu::noinline]] bool any_int_result_taken(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& result,
+                                            const ASSIGNMENT_KIND& kind) {
+    OBJECT* variable = target.object;
+    OBJECT* source = result.object;
+    if (kind.operation != assign_value || variable->type != TYPE_LETTER::INT || !plain_word_target(target) ||
+        variable->hash_key != 0 || !result.owned || result.mode == PASS::LITERAL ||
+        source->type != held_letter(TYPE_LETTER::INT) || source->links != nullptr ||
+        source->data.int_value == nullptr || holds_held_value(variable))
+        return false;
+    check_not_iterated_value(node, variable, "", message_text("zuw"));
+    variable->note_proof_change();
+    variable->data.int_value->exchange(*source->data.int_value);
+    return true;
 }
 
 // A source that is a call of a routine of the program, as it stands now: a
@@ -393,7 +424,11 @@ bool may_run_as_direct_call(const TREE_NODE* source) {
     if (variable_or_member_in_place(node->left, context, target)) {
         if (word.taken && word_result_stored(target, kind, word.value)) return true;
         if (word.taken) append_word_result(values.list, word.value);
-        if (values.list.head != nullptr) assign_one(node, target, values.list.head->item, operation, operator_text);
+        if (values.list.head == nullptr) return true;
+        const CALL_ARG& result = values.list.head->item;
+        if (result.object->type == held_letter(TYPE_LETTER::INT) && any_int_result_taken(node, target, result, kind))
+            return true;
+        assign_one(node, target, result, operation, operator_text);
         return true;
     }
     if (word.taken) append_word_result(values.list, word.value);
