@@ -34,12 +34,3 @@ const char* ARRAY::first_undefined_message() {
     }
     return nullptr;
 }
-
-const char* append_slot_element(ELEMENT_ROW& row, std::size_t place, RESULT_LIST* results) {
-    ELEMENT_WORD word = row.word(place);
-    if (is_inline_element(word)) {
-        results->append(CALL_ARG(new_element_of_word(word), PASS::CONSTANT_RESULT, true));
-        return nullptr;
-    }
-    return results->append(element_object(word), ASSIGN::REFERENCE_OR_VALUE, false, false);
-}
