@@ -14,6 +14,7 @@
 #include "eval/element_lookups.h"
 #include "object/held_value.h"
 #include "object/object.h"
+#include "storage/array.h"
 #include "storage/array2.h"
 
 namespace {
@@ -75,13 +76,26 @@ void defined(const METHOD_CALL& call, RESULT_LIST* results) {
     }
 }
 
+// The place of the defined cell that the address at argument i names;
+// raises the refusal of the look-up otherwise. A cell kept in its word is
+// read there, as an array's slot is, and stays one word.
+std::size_t defined_cell(const METHOD_CALL& call, ARRAY2* table, int i, bool from_end) {
+    long long row, column;
+    address(call, table, i, from_end, row, column);
+    if (inside(table, row, column)) {
+        std::size_t place = table->place_inside(static_cast<int>(row), static_cast<int>(column));
+        if (table->row().word(place) != 0) return place;
+    }
+    call.check(get_array2_elem_args(call.args, call.receiver, i, i + 1, from_end, nullptr));
+    return 0;
+}
+
 void get_cells(const METHOD_CALL& call, RESULT_LIST* results, bool from_end) {
-    call.target();
+    ARRAY2* table = call.target()->data.array2;
     call.check_pairs();
     for (int i = 0; i < call.args->count; i += 2) {
-        OBJECT* cell;
-        call.check(get_array2_elem_args(call.args, call.receiver, i, i + 1, from_end, &cell));
-        hand_out(call, results, cell, ASSIGN::REFERENCE_OR_VALUE);
+        std::size_t place = defined_cell(call, table, i, from_end);
+        call.check(append_slot_element(table->row(), place, results));
     }
 }
 

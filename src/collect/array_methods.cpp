@@ -58,26 +58,13 @@ void defined(const METHOD_CALL& call, RESULT_LIST* results) {
     }
 }
 
-// Hands out the value of a defined slot as a copy or a reference would be
-// handed out. A bool, char or small int kept in the slot's word is read
-// there: its copy is the element that the word would be made into, and the
-// slot stays one word instead of becoming an object only to be copied.
-void hand_out_slot(const METHOD_CALL& call, RESULT_LIST* results, ARRAY* array, int index) {
-    ELEMENT_WORD word = array->row().word(static_cast<std::size_t>(index));
-    if (is_inline_element(word)) {
-        results->append(CALL_ARG(new_element_of_word(word), PASS::CONSTANT_RESULT, true));
-        return;
-    }
-    hand_out(call, results, element_object(word), ASSIGN::REFERENCE_OR_VALUE);
-}
-
 void get_elements(const METHOD_CALL& call, RESULT_LIST* results, bool from_end) {
     ARRAY* array = call.target()->data.array;
     call.check(check_arg_count_range(call.args, 1, -1));
     for (int i = 0; i < call.args->count; i++) {
         int index;
         call.check(get_array_elem_index(call.args, call.receiver, i, from_end, index));
-        hand_out_slot(call, results, array, index);
+        call.check(append_slot_element(array->row(), static_cast<std::size_t>(index), results));
     }
 }
 

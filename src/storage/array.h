@@ -6,6 +6,7 @@
 
 #include "base/copy_proof.h"
 #include "base/small_pool.h"
+#include "object/call_arg.h"
 #include "object/held_value.h"
 #include "object/object.h"
 #include "storage/element_row.h"
@@ -94,3 +95,18 @@ private:
     ELEMENT_ROW slots_;
     int iteration_count_ = 0;
 };
+
+// Appends a copy of the defined element of the slot at `place` of an
+// array's or an array2's row, as `get` hands it out: an element kept in
+// its slot's word becomes the new element that the word would be made
+// into, so the slot stays one word instead of becoming an object only to be
+// copied; any other is handed out as a copy or a reference would be. Null,
+// or the refusal of the append. Inline: every `get` of an array passes here.
+[[nodiscard]] inline const char* append_slot_element(ELEMENT_ROW& row, std::size_t place, RESULT_LIST* results) {
+    ELEMENT_WORD word = row.word(place);
+    if (is_inline_element(word)) {
+        results->append(CALL_ARG(new_element_of_word(word), PASS::CONSTANT_RESULT, true));
+        return nullptr;
+    }
+    return results->append(element_object(word), ASSIGN::REFERENCE_OR_VALUE, false, false);
+}
