@@ -25,6 +25,7 @@
 #include "object/object.h"
 #include "object/object_compare.h"
 #include "number/big_int.h"
+#include "object/object_operators.h"
 #include "object/object_order.h"
 #include "object/type_id.h"
 
@@ -225,11 +226,25 @@ bool chars_equal(const OBJECT* left, const OBJECT* right, bool& equal) {
     return true;
 }
 
+// The same for two ints with values, the usual values of a comparison in a
+// loop: by their numbers, as objects_equal compares two defined ints.
+bool ints_equal(const OBJECT* left, const OBJECT* right, bool& equal) {
+    if (!holds_plain_int(left) || !holds_plain_int(right)) return false;
+    equal = left->data.int_value->equals(*right->data.int_value);
+    return true;
+}
+
+// Either of the two, whose values objects_equal would compare by their
+// payloads alone.
+bool scalars_equal(const OBJECT* left, const OBJECT* right, bool& equal) {
+    return ints_equal(left, right, equal) || chars_equal(left, right, equal);
+}
+
 bool compare_eq(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
     bool equal;
     if (direct_equality(l, r, equal, context)) return equal;
     OPERAND_PAIR pair(node, context, l, r);
-    if (chars_equal(pair.left, pair.right, equal)) return equal;
+    if (scalars_equal(pair.left, pair.right, equal)) return equal;
     return objects_equal(pair.left, pair.right, true);
 }
 
@@ -237,7 +252,7 @@ bool compare_ne(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NOD
     bool equal;
     if (direct_equality(l, r, equal, context)) return !equal;
     OPERAND_PAIR pair(node, context, l, r);
-    if (chars_equal(pair.left, pair.right, equal)) return !equal;
+    if (scalars_equal(pair.left, pair.right, equal)) return !equal;
     return objects_not_equal(pair.left, pair.right);
 }
 
