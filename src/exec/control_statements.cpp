@@ -315,8 +315,20 @@ bool count_out(const COUNTED_STRETCH& stretch, OBJECT* counted, FOR_PASSES& pass
     if (!stretch.from.equals(stretch.to) && ((up && direction < 0) || (!up && direction > 0))) return true;
     BIG_INT& current = *counted->data.int_value;
     current.copy_from(stretch.from);
+    // The variable gets copies, so nothing changes the count but the loop:
+    // bounds that fit a machine word are counted there, as run_counted
+    // counts them.
+    long long at = 0;
+    long long end = 0;
+    bool in_words = stretch.from.machine_value(at) && stretch.to.machine_value(end);
     for (;;) {
         if (!passes.run(counted, context)) return false;
+        if (in_words) {
+            if (at == end) return true;
+            at += up ? 1 : -1;
+            current.set_machine_value(at);
+            continue;
+        }
         if (current.equals(stretch.to)) return true;
         if (up) {
             current.pre_increment();
