@@ -228,7 +228,7 @@ bool is_word_comparand(const TREE_NODE* node);
     // An int variable, the usual leaf, is no link to follow; word_value
     // refuses a number without a value. The variable of a walk of ints is
     // an alias of the element, one step away.
-    if (object->type != TYPE_LETTER::INT) {
+    if (object->type != TYPE_LETTER::INT) [[unlikely]] {
         if (!is_alias_letter(object->type) || !is_either_case_of(object->data.target->type, TYPE_LETTER::INT))
             return linked_word_leaf_value(object, value);
         object = object->data.target;
