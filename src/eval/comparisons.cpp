@@ -25,6 +25,7 @@
 #include "object/object.h"
 #include "object/object_compare.h"
 #include "number/big_int.h"
+#include "object/object_operators.h"
 #include "object/object_order.h"
 #include "object/type_id.h"
 
@@ -225,11 +226,25 @@ bool chars_equal(const OBJECT* left, const OBJECT* right, bool& equal) {
     return true;
 }
 
+// The same for two ints with values, the usual values of a comparison in a
+// loop: by their numbers, as objects_equal compares two defined ints.
+bool ints_equal(const OBJECT* left, const OBJECT* right, bool& equal) {
+    if (!holds_plain_int(left) || !holds_plain_int(right)) return false;
+    equal = left->data.int_value->equals(*right->data.int_value);
+    return true;
+}
+
+// Either of the two, whose values objects_equal would compare by their
+// payloads alone.
+bool scalars_equal(const OBJECT* left, const OBJECT* right, bool& equal) {
+    return ints_equal(left, right, equal) || chars_equal(left, right, equal);
+}
+
 bool compare_eq(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r) {
     bool equal;
     if (direct_equality(l, r, equal, context)) return equal;
     OPERAND_PAIR pair(node, context, l, r);
-    if (chars_equal(pair.left, pair.right, equal)) return equal;
+    if (scalars_equal(pair.left, pair.right, equal)) return equal;
     return objects_equal(pair.left, pair.right, true);
 }
 
@@ -237,7 +252,7 @@ bool compare_ne(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NOD
     bool equal;
     if (direct_equality(l, r, equal, context)) return !equal;
     OPERAND_PAIR pair(node, context, l, r);
-    if (chars_equal(pair.left, pair.right, equal)) return !equal;
+    if (scalars_equal(pair.left, pair.right, equal)) return !equal;
     return objects_not_equal(pair.left, pair.right);
 }
 
@@ -331,11 +346,31 @@ bool words_in_order(TREE_NODE* l, TREE_NODE* r, COMPARISON kind, bool& outcome, 
     return fast_paths_on && words_in_order(l, r, kind, outcome, context);
 }
 
+// The order of two values that are ints with values one link away, the
+// usual values of a comparison in a loop, into `outcome`: every operand
+// check of the order operators passes for them, and they compare the
+// numbers. False for every other pair.
+bool ints_in_order(OBJECT* left, OBJECT* right, COMPARISON kind, bool& outcome) {
+    const OBJECT* a = left->follow_one_link();
+    const OBJECT* b = right->follow_one_link();
+    if (!holds_plain_int(a) || !holds_plain_int(b)) return false;
+    const BIG_INT& x = *a->data.int_value;
+    const BIG_INT& y = *b->data.int_value;
+    switch (kind) {
+    case COMPARISON::LESS: outcome = x.less(y); break;
+    case COMPARISON::GREATER: outcome = x.greater(y); break;
+    case COMPARISON::LESS_EQUAL: outcome = x.less(y) || x.equals(y); break;
+    default: outcome = !x.less(y); break;
+    }
+    return true;
+}
+
 // `kind` says how <, >, <= and >= follow from the user type's `<`.
 bool compare_order(TREE_NODE* node, const CALL_ARG& context, TREE_NODE* l, TREE_NODE* r, ORDER order, COMPARISON kind) {
     bool outcome;
     if (direct_order(l, r, kind, outcome, context)) return outcome;
     OPERAND_PAIR pair(node, context, l, r);
+    if (ints_in_order(pair.left, pair.right, kind, outcome)) return outcome;
     if (lower_letter(pair.left->follow_alias_chain_then_reference()->type) != TYPE_LETTER::INSTANCE) {
         bool outcome = false;
         if (const char* failure = order(pair.left, pair.right, outcome)) {

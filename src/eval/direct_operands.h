@@ -226,8 +226,13 @@ bool is_word_comparand(const TREE_NODE* node);
     OBJECT* object = declared_variable_object(node->definition);
     if (object == nullptr) return false;
     // An int variable, the usual leaf, is no link to follow; word_value
-    // refuses a number without a value.
-    if (object->type != TYPE_LETTER::INT) return linked_word_leaf_value(object, value);
+    // refuses a number without a value. The variable of a walk of ints is
+    // an alias of the element, one step away.
+    if (object->type != TYPE_LETTER::INT) [[unlikely]] {
+        if (!is_alias_letter(object->type) || !is_either_case_of(object->data.target->type, TYPE_LETTER::INT))
+            return linked_word_leaf_value(object, value);
+        object = object->data.target;
+    }
     const BIG_INT* number = object->data.int_value;
     return number != nullptr && number->word_value(value);
 }

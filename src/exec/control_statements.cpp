@@ -315,8 +315,20 @@ bool count_out(const COUNTED_STRETCH& stretch, OBJECT* counted, FOR_PASSES& pass
     if (!stretch.from.equals(stretch.to) && ((up && direction < 0) || (!up && direction > 0))) return true;
     BIG_INT& current = *counted->data.int_value;
     current.copy_from(stretch.from);
+    // The variable gets copies, so nothing changes the count but the loop:
+    // bounds that fit a machine word are counted there, as run_counted
+    // counts them.
+    long long at = 0;
+    long long end = 0;
+    bool in_words = stretch.from.machine_value(at) && stretch.to.machine_value(end);
     for (;;) {
         if (!passes.run(counted, context)) return false;
+        if (in_words) {
+            if (at == end) return true;
+            at += up ? 1 : -1;
+            current.set_machine_value(at);
+            continue;
+        }
         if (current.equals(stretch.to)) return true;
         if (up) {
             current.pre_increment();
@@ -736,11 +748,9 @@ struct IF_CHOICE {
     return IF_CHOICE{branch, values.release()};
 }
 
-// Blocks written in place need no code values when the condition alone
-// decides: their values would only hand back the blocks' own trees and can
-// have no effect.
+// An if whose blocks are not all written in place: their code values are
+// evaluated with the condition.
 [[gnu::noinline]] IF_CHOICE choose_general_if_branch(TREE_NODE* node, const CALL_ARG& context) {
-    if (if_written_in_place(node)) return choose_evaluated_if_branch(node, context);
     OWNED_VALUES values;
     TREE_NODE* branch = general_if_branch(node, context, values);
     return IF_CHOICE{branch, values.release()};
@@ -779,11 +789,15 @@ template <CONDITION_READER reader>
 /*
  * The handler of an if's shape, chosen from the tree on its first run:
  * blocks written in place and the reader of the condition's form; a run
- * whose values the reader cannot read evaluates the condition. With the
- * fast paths off every if takes the general way.
+ * whose values the reader cannot read evaluates the condition. Blocks
+ * written in place need no code values when the condition alone decides:
+ * their values would only hand back the blocks' own trees and can have no
+ * effect. With the fast paths off no reader is bound and every condition
+ * is evaluated.
  */
 TREE_NODE::STMT_HANDLER if_handler(TREE_NODE* node) {
-    if (!fast_paths_on || !if_written_in_place(node)) return STMT_HANDLER::stmt_if_general;
+    if (!if_written_in_place(node)) return STMT_HANDLER::stmt_if_general;
+    if (!fast_paths_on) return STMT_HANDLER::stmt_if_evaluated;
     TREE_NODE* condition = argument_nodes_of(node->left)->head->node;
     CONDITION_READER reader = condition_reader(condition);
     if (reader != CONDITION_READER::NONE) watch_in_place_if(node, condition, reader);
@@ -848,7 +862,7 @@ void TREE_NODE::stmt_if_logic(const CALL_ARG& context) {
     if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
 }
 void TREE_NODE::stmt_if_evaluated(const CALL_ARG& context) {
-    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::NONE>(this, context);
+    IF_CHOICE choice = choose_evaluated_if_branch(this, context);
     if (choice.values != nullptr) return run_branch_of_values(choice, context);
     if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
 }
