@@ -1214,8 +1214,8 @@ OPERATOR_RUN run_linked_operator(TREE_NODE* definition, ROUTINE_PARTS& split, TR
     return run_entered_for_truth(entered, truth);
 }
 
-bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,
-                         RESULT_LIST* results, WORD_RESULT* word) {
+bool run_remembered_direct_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
+                                const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word) {
     // Declined before the entry's frame is made: the general path asks too.
     if (!fast_paths_on) return false;
     DIRECT_ENTRY entry = enter_direct_int_call(call, receiver, explicit_receiver, context, results, word);
