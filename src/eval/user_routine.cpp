@@ -252,6 +252,8 @@ void note_linked_parameter(ROUTINE_ENTRY& entry, TREE_NODE* definition) {
     if (is_variable_argument(first->argument_kind)) return;
     if (first->frame_body != definition->left->scope()->frame_number) return;
     entry.linked_type = unbuilt_variable_type(first);
+    TYPE_LETTER letter = planned_variable_letter(first);
+    if (is_linked_container_letter(letter)) entry.linked_letter = letter;
     entry.linked_slot = first->frame_slot;
 }
 
@@ -263,6 +265,11 @@ int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CAL
         LINK_LISTING listing;
         if (OBJECT* target = first_parameter_link(args, entry.linked_type, definition, listing)) {
             variables.enter_linked(definition->left, entry.linked_slot, target, listing);
+            return 1;
+        }
+    } else if (entry.linked_letter != TYPE_LETTER::NONE) {
+        if (OBJECT* target = first_parameter_container(args, entry.linked_letter)) {
+            variables.enter_linked(definition->left, entry.linked_slot, target, LINK_LISTING::LISTED);
             return 1;
         }
     }
