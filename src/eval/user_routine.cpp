@@ -1132,7 +1132,9 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_ENTRY{nullptr, false};
     CALL_SITE_CACHE* cache = remembered_site_memory(call);
-    if (cache == nullptr) return DIRECT_ENTRY{nullptr, false};
+    // A site whose routine was found to take other values declines in one
+    // test, as every call of it would.
+    if (cache == nullptr || !(cache->int_values || cache->linked_value)) return DIRECT_ENTRY{nullptr, false};
     // A site remembers its routine for one instance or for int values, never both.
     if (cache->linked_value)
         return enter_direct_linked_call(call, cache, receiver, explicit_receiver, *nodes, context, results, word);
@@ -1221,8 +1223,8 @@ OPERATOR_RUN run_linked_operator(TREE_NODE* definition, ROUTINE_PARTS& split, TR
     return run_entered_for_truth(entered, truth);
 }
 
-bool run_remembered_direct_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
-                                const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word) {
+bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver, const CALL_ARG& context,
+                         RESULT_LIST* results, WORD_RESULT* word) {
     // Declined before the entry's frame is made: the general path asks too.
     if (!fast_paths_on) return false;
     DIRECT_ENTRY entry = enter_direct_int_call(call, receiver, explicit_receiver, context, results, word);

@@ -118,13 +118,8 @@ void append_word_result(RESULT_LIST& results, long long word);
 // that type and the routine's first parameter would be bound as a
 // reference to the instance (BODY_ACTIVATION::enter_linked): the parameter
 // is made that reference with the routine's variables.
-[[nodiscard]] inline bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
-                                              const CALL_ARG& context, RESULT_LIST* results,
-                                              WORD_RESULT* word = nullptr);
-
-// run_direct_int_call for a call that may_run_directly lets through.
-[[nodiscard]] bool run_remembered_direct_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
-                                              const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word);
+[[nodiscard]] bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
+                                       const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word = nullptr);
 
 // The function call as run_direct_int_call runs it in `context` without
 // a receiver, when it runs on machine words at once: `value` gets its one
@@ -142,14 +137,6 @@ inline bool may_run_directly(const TREE_NODE* call) {
     if (cache == nullptr || !(cache->int_values || cache->linked_value)) return false;
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     return nodes != nullptr && nodes->count == cache->count;
-}
-
-// Every other call declines in the one test, before any work: a site
-// whose routine takes other values says so once, and is asked no more.
-inline bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
-                                const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word) {
-    return may_run_directly(call) &&
-           run_remembered_direct_call(call, receiver, explicit_receiver, context, results, word);
 }
 
 // A call as a function call runs the general way.

@@ -2,7 +2,6 @@
 // answers the call runs through perform_call on every execution; otherwise
 // the built-in statement of the name runs on the argument values that
 // perform_call left on the cache.
-#include <cstring>
 
 #include "base/error.h"
 #include "eval/arg_cache.h"
@@ -19,8 +18,10 @@ namespace {
 // procedure of the name is visible, and the context is none or an instance
 // of a user type, whose `any` methods have no `for`.
 bool builtin_for_only(TREE_NODE* node, const CALL_ARG& context) {
-    // The first letter tells almost every other call apart without a text comparison.
-    if (node->text == nullptr || node->text[0] != 'f' || std::strcmp(node->text, "for") != 0) return false;
+    // Read by its bytes: every call statement asks, and a comparison of
+    // texts would cost more than the rest of the test.
+    const char* text = node->text;
+    if (text == nullptr || text[0] != 'f' || text[1] != 'o' || text[2] != 'r' || text[3] != 0) return false;
     if (context.object != nullptr &&
         lower_letter(context.object->follow_alias_chain_then_reference()->type) != TYPE_LETTER::INSTANCE) {
         return false;
@@ -62,10 +63,9 @@ void dispatch_call_statement(TREE_NODE* node, const CALL_ARG& context) {
     // The loop over a range runs without building its values, and thus
     // without the call's key of every value's type.
     if (builtin_for_only(node, context) && run_counted_for(node, context, true) != COUNTED_FOR::NOT_TAKEN) return;
-    // A site whose routine can not run directly makes no mark.
-    if (may_run_directly(node)) {
+    {
         ARG_CACHE_MARK mark(node);
-        if (run_remembered_direct_call(node, context, false, context, nullptr, nullptr)) return;
+        if (run_direct_int_call(node, context, false, context, nullptr)) return;
     }
     // The last act, so that no frame of this function stays on the stack
     // while the procedure's body runs.
