@@ -257,21 +257,31 @@ void note_linked_parameter(ROUTINE_ENTRY& entry, TREE_NODE* definition) {
     entry.linked_slot = first->frame_slot;
 }
 
+// Makes the routine's variables with the first parameter, of a container
+// type, made the reference to its value (ROUTINE_ENTRY) when the binding
+// would link it; false, with nothing made, otherwise. Out of line: the
+// entry of every other routine keeps its shape.
+[[gnu::noinline]] bool entered_with_container(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CALL_ARGS* args,
+                                              BODY_ACTIVATION& variables) {
+    OBJECT* target = first_parameter_container(args, entry.linked_letter);
+    if (target == nullptr) return false;
+    variables.enter_linked(definition->left, entry.linked_slot, target, LINK_LISTING::LISTED);
+    return true;
+}
+
 // Makes the routine's variables; returns how many of its first parameters
-// that bound already (ROUTINE_ENTRY).
-int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CALL_ARGS* args,
-                    BODY_ACTIVATION& variables) {
+// that bound already (ROUTINE_ENTRY). Inline: every call of a routine
+// enters here.
+[[gnu::always_inline]] inline int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry,
+                                                  const CALL_ARGS* args, BODY_ACTIVATION& variables) {
     if (entry.linked_type != nullptr) {
         LINK_LISTING listing;
         if (OBJECT* target = first_parameter_link(args, entry.linked_type, definition, listing)) {
             variables.enter_linked(definition->left, entry.linked_slot, target, listing);
             return 1;
         }
-    } else if (entry.linked_letter != TYPE_LETTER::NONE) {
-        if (OBJECT* target = first_parameter_container(args, entry.linked_letter)) {
-            variables.enter_linked(definition->left, entry.linked_slot, target, LINK_LISTING::LISTED);
-            return 1;
-        }
+    } else if (entry.linked_letter != TYPE_LETTER::NONE && entered_with_container(definition, entry, args, variables)) {
+        return 1;
     }
     variables.enter(definition->left);
     return 0;
