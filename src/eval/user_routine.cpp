@@ -280,7 +280,8 @@ void note_linked_parameter(ROUTINE_ENTRY& entry, TREE_NODE* definition) {
             variables.enter_linked(definition->left, entry.linked_slot, target, listing);
             return 1;
         }
-    } else if (entry.linked_letter != TYPE_LETTER::NONE && entered_with_container(definition, entry, args, variables)) {
+    } else if (entry.linked_letter != TYPE_LETTER::NONE && fast_paths_on &&
+               entered_with_container(definition, entry, args, variables)) {
         return 1;
     }
     variables.enter(definition->left);
