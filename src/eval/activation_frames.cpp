@@ -350,6 +350,11 @@ const TREE_NODE* unbuilt_variable_type(const TREE_NODE* declaration) {
     return plan != nullptr && plan->unbuilt ? plan->type_definition : nullptr;
 }
 
+TYPE_LETTER planned_variable_letter(const TREE_NODE* declaration) {
+    const VARIABLE_PLAN* plan = planned_variable(declaration);
+    return plan != nullptr ? plan->letter : TYPE_LETTER::NONE;
+}
+
 void build_unbuilt_instance(OBJECT* variable) {
     INSTANCE_HEADER* header = variable->data.instance;
     header->unbuilt = false;

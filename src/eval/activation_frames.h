@@ -89,6 +89,11 @@ enum class LINK_LISTING : char { LISTED, UNLISTED };
 // not run.
 const TREE_NODE* unbuilt_variable_type(const TREE_NODE* declaration);
 
+// The letter of the built-in type that a block variable is made with in
+// the activations of its body, by its declaring name node; NONE for a user
+// type, an unknown name, and while its body has not run.
+TYPE_LETTER planned_variable_letter(const TREE_NODE* declaration);
+
 /*
  * One activation of a body's variables, from `enter` to the guard's end: on
  * every way out (a return, an error, "Stack overflow", a throw through

@@ -249,6 +249,30 @@ OBJECT* first_parameter_link(const CALL_ARGS* args, const TREE_NODE* type, TREE_
     return linkable_instance(args->items[0], type, definition, listing);
 }
 
+bool is_linked_container_letter(TYPE_LETTER letter) {
+    switch (letter) {
+    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::HASH:
+    case TYPE_LETTER::SET:
+    case TYPE_LETTER::ARRAY:
+    case TYPE_LETTER::ARRAY2: return true;
+    default: return false;
+    }
+}
+
+OBJECT* first_parameter_container(const CALL_ARGS* args, TYPE_LETTER letter) {
+    if (args->count == 0 || !fast_paths_on) return nullptr;
+    // As resolve_call_arg resolves a variable that is neither an alias nor
+    // constant: its value, not simple, by reference; no function result,
+    // which the binding may take over instead.
+    const CALL_ARG& item = args->items[0];
+    if (item.owned || is_alias_letter(item.object->type) || is_constant_mode(item.mode)) return nullptr;
+    OBJECT* end = item.object->follow_alias_chain();
+    // make_link links to what a reference refers to.
+    OBJECT* target = is_link_letter(end->type) ? end->data.target : end;
+    return target->type == letter ? target : nullptr;
+}
+
 OBJECT* parameter_link_of(const CALL_ARG& value, const TREE_NODE* type, TREE_NODE* definition, LINK_LISTING& listing) {
     return fast_paths_on ? linkable_instance(value, type, definition, listing) : nullptr;
 }

@@ -8,6 +8,7 @@
 #include "object/call_arg.h"
 
 enum class LINK_LISTING : char;  // eval/activation_frames.h
+enum class TYPE_LETTER : char;   // the type letter of an object (object/object.h)
 
 struct TREE_NODE;
 struct CALL_ARGS;
@@ -51,6 +52,18 @@ void bind_fixed_parameters(TREE_NODE* call, CALL_ARGS* args, const CALL_ARG& con
 // `listing`: whether the reference must be listed with its target.
 OBJECT* first_parameter_link(const CALL_ARGS* args, const TREE_NODE* type, TREE_NODE* definition,
                              LINK_LISTING& listing);
+
+// When the first input parameter is of the built-in container type
+// `letter` (ROUTINE_ENTRY) and no variable parameter: the value that its
+// binding, the first of the call, would make it a listed reference to
+// without further questions, a variable's value of that very type handed on
+// as a variable. Null where the binding must run; always with the fast
+// paths off.
+OBJECT* first_parameter_container(const CALL_ARGS* args, TYPE_LETTER letter);
+
+// Whether a parameter of the built-in type `letter` takes every variable of
+// its type as a reference (first_parameter_container).
+bool is_linked_container_letter(TYPE_LETTER letter);
 
 // The same for a call whose first value, `value`, is read in place.
 OBJECT* parameter_link_of(const CALL_ARG& value, const TREE_NODE* type, TREE_NODE* definition, LINK_LISTING& listing);

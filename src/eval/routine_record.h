@@ -17,6 +17,7 @@
 #include "eval/builtin_call_site.h"
 #include "eval/call_site_cache.h"
 #include "front/tree_node.h"
+#include "object/object.h"
 
 struct TREE_NODE;
 struct WORD_CODE;
@@ -33,7 +34,9 @@ struct FIXED_NODE_LIST;
 // When the first input parameter is of a user type and starts unbuilt (no
 // variable parameter), its type and frame slot: a call whose first value is
 // an instance that the binding would link it to makes it that reference
-// with the routine's variables.
+// with the routine's variables. The same for a first input parameter of a
+// built-in container type (its letter), which a variable of that type
+// handed on is bound to as a reference: it never gets a value of its own.
 struct ROUTINE_ENTRY {
     bool made = false;
     bool has_output = false;
@@ -42,6 +45,7 @@ struct ROUTINE_ENTRY {
     FIXED_NODE_LIST* outputs = nullptr;
     TREE_NODE* body = nullptr;
     const TREE_NODE* linked_type = nullptr;
+    TYPE_LETTER linked_letter = TYPE_LETTER::NONE;
     std::int32_t linked_slot = -1;
 };
 

@@ -252,19 +252,37 @@ void note_linked_parameter(ROUTINE_ENTRY& entry, TREE_NODE* definition) {
     if (is_variable_argument(first->argument_kind)) return;
     if (first->frame_body != definition->left->scope()->frame_number) return;
     entry.linked_type = unbuilt_variable_type(first);
+    TYPE_LETTER letter = planned_variable_letter(first);
+    if (is_linked_container_letter(letter)) entry.linked_letter = letter;
     entry.linked_slot = first->frame_slot;
 }
 
+// Makes the routine's variables with the first parameter, of a container
+// type, made the reference to its value (ROUTINE_ENTRY) when the binding
+// would link it; false, with nothing made, otherwise. Out of line: the
+// entry of every other routine keeps its shape.
+[[gnu::noinline]] bool entered_with_container(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CALL_ARGS* args,
+                                              BODY_ACTIVATION& variables) {
+    OBJECT* target = first_parameter_container(args, entry.linked_letter);
+    if (target == nullptr) return false;
+    variables.enter_linked(definition->left, entry.linked_slot, target, LINK_LISTING::LISTED);
+    return true;
+}
+
 // Makes the routine's variables; returns how many of its first parameters
-// that bound already (ROUTINE_ENTRY).
-int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry, const CALL_ARGS* args,
-                    BODY_ACTIVATION& variables) {
+// that bound already (ROUTINE_ENTRY). Inline: every call of a routine
+// enters here.
+[[gnu::always_inline]] inline int enter_variables(TREE_NODE* definition, const ROUTINE_ENTRY& entry,
+                                                  const CALL_ARGS* args, BODY_ACTIVATION& variables) {
     if (entry.linked_type != nullptr) {
         LINK_LISTING listing;
         if (OBJECT* target = first_parameter_link(args, entry.linked_type, definition, listing)) {
             variables.enter_linked(definition->left, entry.linked_slot, target, listing);
             return 1;
         }
+    } else if (entry.linked_letter != TYPE_LETTER::NONE && fast_paths_on &&
+               entered_with_container(definition, entry, args, variables)) {
+        return 1;
     }
     variables.enter(definition->left);
     return 0;
@@ -1125,7 +1143,9 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_ENTRY{nullptr, false};
     CALL_SITE_CACHE* cache = remembered_site_memory(call);
-    if (cache == nullptr) return DIRECT_ENTRY{nullptr, false};
+    // A site whose routine was found to take other values declines in one
+    // test, as every call of it would.
+    if (cache == nullptr || !(cache->int_values || cache->linked_value)) return DIRECT_ENTRY{nullptr, false};
     // A site remembers its routine for one instance or for int values, never both.
     if (cache->linked_value)
         return enter_direct_linked_call(call, cache, receiver, explicit_receiver, *nodes, context, results, word);

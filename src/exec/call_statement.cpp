@@ -2,7 +2,6 @@
 // answers the call runs through perform_call on every execution; otherwise
 // the built-in statement of the name runs on the argument values that
 // perform_call left on the cache.
-#include <cstring>
 
 #include "base/error.h"
 #include "eval/arg_cache.h"
@@ -19,7 +18,10 @@ namespace {
 // procedure of the name is visible, and the context is none or an instance
 // of a user type, whose `any` methods have no `for`.
 bool builtin_for_only(TREE_NODE* node, const CALL_ARG& context) {
-    if (node->text == nullptr || std::strcmp(node->text, "for") != 0) return false;
+    // Read by its bytes: every call statement asks, and a comparison of
+    // texts would cost more than the rest of the test.
+    const char* text = node->text;
+    if (text == nullptr || text[0] != 'f' || text[1] != 'o' || text[2] != 'r' || text[3] != 0) return false;
     if (context.object != nullptr &&
         lower_letter(context.object->follow_alias_chain_then_reference()->type) != TYPE_LETTER::INSTANCE) {
         return false;
