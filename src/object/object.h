@@ -393,6 +393,11 @@ public:
     OBJECT* follow_alias_chain_then_reference();
     OBJECT* final_target();  // through every link to the first non-link
 
+    // The number of an int (letter i, or I in an `any`). Code reaches an
+    // int's number only through here, so that where the number is kept can
+    // change in one place.
+    BIG_INT* int_payload() const { return data.int_value; }
+
     // The scalars held in the data word.
     int16_t bool_value() const { return static_cast<int16_t>(static_cast<std::intptr_t>(data.scalar) >> 8); }
     void set_bool_value(int16_t value) { set_scalar(value); }
