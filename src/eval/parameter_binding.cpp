@@ -362,6 +362,23 @@ namespace {
     return true;
 }
 
+// A value of a built-in type, also held by an `any`, that holds no held
+// value: the movement below would make the result with an empty value of
+// that type only to free it for the value's payload, after checks that
+// such a value passes. The result takes the payload and the value's letter
+// at once; the output variable is left without a payload, as the movement
+// leaves it. False, with nothing done, for a value that holds a held one.
+[[gnu::always_inline]] inline bool moved_payload_result(OBJECT* value, PASS mode, RESULT_LIST* results) {
+    if (held_value_refusal(value) != nullptr) return false;
+    OBJECT* result = new OBJECT(TYPE_LETTER::RELEASED_ANY);
+    results->append(CALL_ARG(result, mode, true));
+    value->note_proof_change();
+    result->type = value->type;
+    result->data = value->data;
+    value->data.word = nullptr;
+    return true;
+}
+
 // The general movement of a result value that is neither a plain int nor a
 // plain bool into a new owned object at the list's end. Out of line: the
 // usual results take the paths above it.
@@ -369,6 +386,7 @@ namespace {
                                      RESULT_LIST* results) {
     TYPE_LETTER c = value->type;
     if (c == TYPE_LETTER::INSTANCE && moved_instance_result(value, mode, results)) return;
+    if (letter_kind(lower_letter(c)) == LETTER_KIND::PAYLOAD && moved_payload_result(value, mode, results)) return;
     if ((is_reference_letter(c) || c == TYPE_LETTER::ALIAS || c == held_letter(TYPE_LETTER::ALIAS)) &&
         symbol_table_reaches(routine, value->data.target)) {
         refuse(name, message_text("funergdarnicrefalilokvarsei"));
