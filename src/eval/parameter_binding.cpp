@@ -105,6 +105,23 @@ bool linked_unbuilt(OBJECT* variable, OBJECT* source) {
     return true;
 }
 
+// A parameter of a built-in type that its entry just made holds an empty
+// value that nothing links to, holds or reaches through a chain: the
+// reference to an argument of its very type is made as the general link
+// would make it, the value released first, without the checks that a link
+// to a value in use needs. False, with nothing done, for any other
+// parameter.
+bool linked_fresh_value(OBJECT* variable, OBJECT* source) {
+    if (letter_kind(variable->type) != LETTER_KIND::PAYLOAD || variable->links != nullptr ||
+        held_value_refusal(variable) != nullptr)
+        return false;
+    OBJECT* target = is_link_letter(source->type) ? source->data.target : source;
+    if (target == variable) return false;
+    variable->release(REFERRERS::KEEP);
+    variable->link_to(target, TYPE_LETTER::REFERENCE);
+    return true;
+}
+
 // An instance of the big type `type` (also held by an `any`, as every
 // element of a list is) that the argument hands on without being a
 // function's result (a variable, an element, a walk's variable, the other
@@ -192,7 +209,9 @@ bool bound_str_value(CALL_ARGS* args, int i, OBJECT* variable) {
     } else if (same && !variable_parameter && shares_source(definition, target, source, mode)) {
         mode = ASSIGN::REFERENCE;
     }
-    if (same && mode == ASSIGN::REFERENCE && target == variable && linked_unbuilt(variable, source)) return;
+    if (same && mode == ASSIGN::REFERENCE && target == variable &&
+        (linked_unbuilt(variable, source) || linked_fresh_value(variable, source)))
+        return;
     // A call-alias parameter links the argument object itself, also when
     // that is an alias.
     const char* refusal = target->assign(source, mode, ALIAS_OF_LINK::ITSELF);
