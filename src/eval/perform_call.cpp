@@ -13,6 +13,7 @@
 #include "base/str_data.h"
 #include "eval/arg_cache.h"
 #include "eval/builtin_dispatch.h"
+#include "eval/builtin_method_call.h"
 #include "eval/call_args.h"
 #include "eval/direct_operands.h"
 #include "eval/member_operator.h"
@@ -260,6 +261,12 @@ bool may_be_int_values(const CALL_ARGS& args) {
     std::unique_ptr<OWN_CALL_ARGS> built;
     CALL_ARGS* args = prepared;
     if (args == nullptr) {
+        // Only the search for a routine of the program takes values over
+        // from the argument cache; a built-in type's receiver needs none.
+        if (!by_name && qualifier == nullptr && has_builtin_receiver(receiver)) {
+            outcome = perform_builtin_method(call, receiver, explicit_receiver, results, context);
+            return nullptr;
+        }
         if (!evaluate_call_values(call, receiver.object, results != nullptr, context, by_name, built)) return nullptr;
         args = &built->args;
         if (!by_name && qualifier == nullptr && fast_paths_on && may_be_int_values(*args) &&
