@@ -187,6 +187,14 @@ void answer_type_call(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CA
     answer_type_call(call, &none, results, receiver, qualifier, letter, context, refusal_node);
 }
 
+// builtin_call_outcome for a call without values: out of line, so that
+// the frame of a recursion through the values of a call keeps no record.
+[[gnu::noinline]] CALL_OUTCOME builtin_outcome_without_values(TREE_NODE* call, RESULT_LIST* results, CALL_ARG receiver,
+                                                              bool explicit_receiver, CALL_ARG context) {
+    CALL_ARGS none;
+    return builtin_call_outcome(call, &none, results, receiver, explicit_receiver, context);
+}
+
 static_assert(sizeof(BUILTIN_CALL_VALUES) <= SMALL_POOL_LIMIT, "the record stays in the pool");
 
 }  // namespace
@@ -222,15 +230,15 @@ bool run_builtin_type_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qu
     return true;
 }
 
-CALL_OUTCOME perform_builtin_method(TREE_NODE* call, CALL_ARG receiver, bool explicit_receiver, RESULT_LIST* results,
-                                    CALL_ARG context) {
+void perform_builtin_method(CALL_OUTCOME& outcome, TREE_NODE* call, CALL_ARG receiver, bool explicit_receiver,
+                            RESULT_LIST* results, CALL_ARG context) {
     if (fast_paths_on && argument_nodes_give_no_values(*argument_nodes_of(call->left))) {
-        CALL_ARGS none;
-        return builtin_call_outcome(call, &none, results, receiver, explicit_receiver, context);
+        outcome = builtin_outcome_without_values(call, results, receiver, explicit_receiver, context);
+        return;
     }
     std::unique_ptr<BUILTIN_CALL_VALUES> held;
-    if (!evaluate_builtin_values(call, receiver.object, context, held)) return CALL_OUTCOME::performed();
-    return builtin_call_outcome(call, &held->args, results, receiver, explicit_receiver, context);
+    if (!evaluate_builtin_values(call, receiver.object, context, held)) return;
+    outcome = builtin_call_outcome(call, &held->args, results, receiver, explicit_receiver, context);
 }
 
 // The type's finder asked and the answer remembered at the call's site.

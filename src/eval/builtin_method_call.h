@@ -31,9 +31,10 @@ void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results
 // one reference hop) is of a built-in type, whether fast paths are on or
 // off: the values are evaluated into a record of the call's own, off the
 // argument cache, and the type's methods, then those of `any`, are asked.
-// The outcome is perform_call's.
-CALL_OUTCOME perform_builtin_method(TREE_NODE* call, CALL_ARG receiver, bool explicit_receiver, RESULT_LIST* results,
-                                    CALL_ARG context);
+// `outcome`, which holds "performed" on entry, is left as perform_call
+// gives it back.
+void perform_builtin_method(CALL_OUTCOME& outcome, TREE_NODE* call, CALL_ARG receiver, bool explicit_receiver,
+                            RESULT_LIST* results, CALL_ARG context);
 
 // perform_call of a call T:name(...) of the `:` form without a receiver
 // (`receiver` holds no object), whose qualifier is a built-in type other
