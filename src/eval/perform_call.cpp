@@ -325,9 +325,9 @@ CALL_OUTCOME perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qua
     // Only the search for a routine of the program takes values over from
     // the argument cache; a built-in type's receiver needs none. Asked
     // before begin_call, whose frame a recursion through the values of
-    // such a call would keep.
-    // One outcome, given back on every way, keeps the frame as small as
-    // before.
+    // such a call would keep. The one outcome, given back on every way,
+    // lives in the caller's slot: a second would widen the frame that every
+    // level of a recursion of the program keeps.
     CALL_OUTCOME outcome;
     if (may_be_builtin_receiver(receiver) && prepared == nullptr && !by_name && qualifier == nullptr) {
         perform_builtin_method(outcome, call, receiver, explicit_receiver, results, context);
