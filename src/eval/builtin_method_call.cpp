@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "base/error.h"
 #include "base/fast_paths.h"
@@ -39,7 +40,7 @@ public:
 
     BUILTIN_CALL_VALUES() = default;
     ~BUILTIN_CALL_VALUES() {
-        if (args.items != inline_items_) delete[] args.items;
+        if (args.items != inline_items()) delete[] args.items;
         release_value_items(frame);
     }
     BUILTIN_CALL_VALUES(const BUILTIN_CALL_VALUES&) = delete;
@@ -49,7 +50,7 @@ public:
     // values are freed and the call refused.
     void take_items(TREE_NODE* call) {
         int count = frame.count;
-        args.items = count <= inline_item_count ? inline_items_ : new (std::nothrow) CALL_ARG[count];
+        args.items = count <= inline_item_count ? inline_items() : new (std::nothrow) CALL_ARG[count];
         if (args.items == nullptr) refuse_values_storage(call, nullptr, &frame, 0, BIG_INT(static_cast<long>(count)));
         args.count = count;
         int i = 0;
@@ -60,7 +61,12 @@ private:
     // As many as a record of the pool holds: a call with a few more values
     // (a list filled from a split line) takes no array of its own.
     static constexpr int inline_item_count = 8;
-    CALL_ARG inline_items_[inline_item_count];
+    // Left unmade, as each item is written before it is read: a call pays
+    // for the items it has, not for the room.
+    static_assert(std::is_trivially_copyable_v<CALL_ARG> && std::is_trivially_destructible_v<CALL_ARG>,
+                  "items in place are written by plain copies");
+    alignas(CALL_ARG) unsigned char inline_room_[inline_item_count * sizeof(CALL_ARG)];
+    CALL_ARG* inline_items() { return reinterpret_cast<CALL_ARG*>(inline_room_); }
 };
 
 // Evaluates the values of a call on a built-in type's variable into `held`;
@@ -97,16 +103,31 @@ private:
     if (!outcome.answered) refuse_unanswered(refusal_node, outcome);
 }
 
-// The answer to a call on a built-in type's value: the type's method, else
-// one of `any`; a call that neither answers is refused. Inline in both of
-// its uses, so that the call reaches the type's handler without a frame of
-// its own.
+// Whether the type's method, else one of `any`, answers a call on a
+// built-in type's value. Inline in every use, so that the call reaches the
+// type's handler without a frame of its own.
+[[gnu::always_inline]] inline bool builtin_or_any_answers(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
+                                                          CALL_ARG receiver, bool explicit_receiver, CALL_ARG context) {
+    if (dispatch_builtin_method(call, args, results, receiver, context)) return true;
+    complete_signature_key(call, args);
+    return any_methods_answer(call, args, results, receiver, explicit_receiver, context);
+}
+
+// The same for a call written receiver.name(...), refused when neither
+// answers.
 [[gnu::always_inline]] inline void answer_builtin_method(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
                                                          CALL_ARG receiver, CALL_ARG context, TREE_NODE* refusal_node) {
-    if (dispatch_builtin_method(call, args, results, receiver, context)) return;
-    complete_signature_key(call, args);
-    if (any_methods_answer(call, args, results, receiver, true, context)) return;
+    if (builtin_or_any_answers(call, args, results, receiver, true, context)) return;
     refuse_unanswered(refusal_node, unanswered_call(*args, receiver, nullptr, true, results == nullptr));
+}
+
+// The outcome of such a call as perform_call tells it. Out of line, as
+// answer_with_values.
+[[gnu::noinline]] CALL_OUTCOME builtin_call_outcome(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results,
+                                                    CALL_ARG receiver, bool explicit_receiver, CALL_ARG context) {
+    if (builtin_or_any_answers(call, args, results, receiver, explicit_receiver, context))
+        return CALL_OUTCOME::performed();
+    return unanswered_call(*args, receiver, nullptr, explicit_receiver, results == nullptr);
 }
 
 // The answer to a call without values, which needs no record of them.
@@ -166,6 +187,14 @@ void answer_type_call(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CA
     answer_type_call(call, &none, results, receiver, qualifier, letter, context, refusal_node);
 }
 
+// builtin_call_outcome for a call without values: out of line, so that
+// the frame of a recursion through the values of a call keeps no record.
+[[gnu::noinline]] CALL_OUTCOME builtin_outcome_without_values(TREE_NODE* call, RESULT_LIST* results, CALL_ARG receiver,
+                                                              bool explicit_receiver, CALL_ARG context) {
+    CALL_ARGS none;
+    return builtin_call_outcome(call, &none, results, receiver, explicit_receiver, context);
+}
+
 static_assert(sizeof(BUILTIN_CALL_VALUES) <= SMALL_POOL_LIMIT, "the record stays in the pool");
 
 }  // namespace
@@ -199,6 +228,17 @@ bool run_builtin_type_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qu
     if (evaluate_builtin_values(call, nullptr, context, held))
         answer_type_call(call, &held->args, results, receiver, qualifier, letter, context, refusal_node);
     return true;
+}
+
+void perform_builtin_method(CALL_OUTCOME& outcome, TREE_NODE* call, CALL_ARG receiver, bool explicit_receiver,
+                            RESULT_LIST* results, CALL_ARG context) {
+    if (fast_paths_on && argument_nodes_give_no_values(*argument_nodes_of(call->left))) {
+        outcome = builtin_outcome_without_values(call, results, receiver, explicit_receiver, context);
+        return;
+    }
+    std::unique_ptr<BUILTIN_CALL_VALUES> held;
+    if (!evaluate_builtin_values(call, receiver.object, context, held)) return;
+    outcome = builtin_call_outcome(call, &held->args, results, receiver, explicit_receiver, context);
 }
 
 // The type's finder asked and the answer remembered at the call's site.

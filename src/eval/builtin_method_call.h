@@ -9,6 +9,7 @@
 #include "front/tree_node.h"
 #include "object/type_id.h"
 #include "object/call_arg.h"
+#include "object/call_outcome.h"
 
 struct IN_PLACE_METHOD;
 enum class IN_PLACE_FORM : char;
@@ -24,6 +25,16 @@ enum class TYPE_LETTER : char;  // the type letter of an object (object/object.h
 // answers is refused at `refusal_node`.
 void run_builtin_method(TREE_NODE* call, CALL_ARG receiver, RESULT_LIST* results, CALL_ARG context,
                         TREE_NODE* refusal_node);
+
+// What perform_call does with a call of its own values, not by name and
+// without a qualifier, on a receiver whose value (after its alias chain and
+// one reference hop) is of a built-in type, whether fast paths are on or
+// off: the values are evaluated into a record of the call's own, off the
+// argument cache, and the type's methods, then those of `any`, are asked.
+// `outcome`, which holds "performed" on entry, is left as perform_call
+// gives it back.
+void perform_builtin_method(CALL_OUTCOME& outcome, TREE_NODE* call, CALL_ARG receiver, bool explicit_receiver,
+                            RESULT_LIST* results, CALL_ARG context);
 
 // perform_call of a call T:name(...) of the `:` form without a receiver
 // (`receiver` holds no object), whose qualifier is a built-in type other

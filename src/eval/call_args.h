@@ -54,7 +54,8 @@ public:
 
     // Shares a remembered key that outlives the call.
     void share(const STRING* remembered) {
-        own_.clear();
+        // A record's own key is mostly empty, and the clear is a call.
+        if (!own_.empty()) own_.clear();
         shared_ = remembered;
     }
     // The key as the call's own text, to be changed.

@@ -52,7 +52,7 @@ const char* count_message(STRING& buffer, int count, int n) {
     return buffer.text();
 }
 
-const char* count_range_message(STRING& buffer, int count, int min, int max) {
+const char* count_range_refusal(STRING& buffer, int count, int min, int max) {
     if (max < 0) {
         if (count >= min) return nullptr;
         buffer = STRING(0, message_text(min == 1 ? MESSAGE_KEY("erwminarg") : MESSAGE_KEY("erwminarge")), min);

@@ -145,5 +145,11 @@ bool eval_code_condition(TREE_NODE* code, const CALL_ARG& context, const char* s
 // The two helpers shared with the argument checks: the count messages and
 // the type name of a letter as messages show it.
 const char* count_message(STRING& buffer, int count, int n);
-const char* count_range_message(STRING& buffer, int count, int min, int max);
+// A bound below 0 is none. Inline: every built-in method with a range of
+// counts asks it, and the count mostly fits.
+const char* count_range_refusal(STRING& buffer, int count, int min, int max);
+inline const char* count_range_message(STRING& buffer, int count, int min, int max) {
+    if ((min < 0 || count >= min) && (max < 0 || count <= max)) return nullptr;
+    return count_range_refusal(buffer, count, min, max);
+}
 const char* letter_type_name(TYPE_LETTER letter);

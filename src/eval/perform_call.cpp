@@ -13,6 +13,7 @@
 #include "base/str_data.h"
 #include "eval/arg_cache.h"
 #include "eval/builtin_dispatch.h"
+#include "eval/builtin_method_call.h"
 #include "eval/call_args.h"
 #include "eval/direct_operands.h"
 #include "eval/member_operator.h"
@@ -243,6 +244,16 @@ bool read_variable_values(TREE_NODE* arguments, const FIXED_NODE_LIST& nodes, co
     return true;
 }
 
+// has_builtin_receiver without a call: perform_call asks it first, and a
+// call would cost its frame room, which every level of a recursion of the
+// program keeps. The usual receiver of a user routine, an instance that is
+// no link, is told by its own letter.
+[[gnu::always_inline]] inline bool may_be_builtin_receiver(const CALL_ARG& receiver) {
+    OBJECT* object = receiver.object;
+    if (object == nullptr || lower_letter(object->type) == TYPE_LETTER::INSTANCE) return false;
+    return lower_letter(object->follow_alias_chain_then_reference()->type) != TYPE_LETTER::INSTANCE;
+}
+
 // Whether the values may be those of a routine that takes int values only:
 // a first value that is no int, as with most values of other types, says at
 // once that they are not.
@@ -311,7 +322,17 @@ bool may_be_int_values(const CALL_ARGS& args) {
 
 CALL_OUTCOME perform_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID* qualifier, bool explicit_receiver,
                           RESULT_LIST* results, CALL_ARGS* prepared, CALL_ARG context, bool by_name) {
+    // Only the search for a routine of the program takes values over from
+    // the argument cache; a built-in type's receiver needs none. Asked
+    // before begin_call, whose frame a recursion through the values of
+    // such a call would keep. The one outcome, given back on every way,
+    // lives in the caller's slot: a second would widen the frame that every
+    // level of a recursion of the program keeps.
     CALL_OUTCOME outcome;
+    if (may_be_builtin_receiver(receiver) && prepared == nullptr && !by_name && qualifier == nullptr) {
+        perform_builtin_method(outcome, call, receiver, explicit_receiver, results, context);
+        return outcome;
+    }
     ROUTINE_RUN* begun =
         begin_call(outcome, call, receiver, qualifier, explicit_receiver, results, prepared, context, by_name);
     if (begun != nullptr) run_begun_routine(begun);

@@ -1,7 +1,9 @@
 // perform_call: the one operation that performs a call of a named routine,
 // name(...), receiver.name(...) or T:name(...), as a function (values wanted)
 // or as a procedure (a statement). It evaluates the arguments into a new
-// frame on the argument cache of the call's argument node, builds the
+// frame on the argument cache of the call's argument node (those of a call
+// on a built-in type's receiver into a record of the call's own,
+// eval/builtin_method_call.h, which the caller never sees), builds the
 // signature key where something reads it and hands the call to whatever
 // answers it: a user-defined routine, the handler of a built-in type, or the
 // methods of `any`.
