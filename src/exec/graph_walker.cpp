@@ -111,7 +111,7 @@ constexpr CHAIN_ENTRY no_chain_entry{nullptr, false};
 
 inline void fetch_chain_edge(CHAIN_ENTRY entry) {
     fetch_edge(entry.edge);
-    __builtin_prefetch(entry.leaves ? &entry.edge->next_at_source : &entry.edge->next_at_target);
+    __builtin_prefetch(&entry.edge->next_at[end_of(entry.leaves)]);
 }
 
 // A forward walk of one direction from the list of node `index`. The
