@@ -36,7 +36,13 @@ void fetch_back_link(CHAIN_ENTRY entry) {
     if (entry.edge != nullptr) __builtin_prefetch(&back_link(entry), 1);
 }
 
-int& entry_count(GRAPH_NODE* node, bool leaves) { return leaves ? node->leaving_count : node->arriving_count; }
+void count_entry(GRAPH_NODE* node, bool leaves, int change) {
+    if (leaves) {
+        node->leaving_count += change;
+    } else {
+        node->arriving_count += change;
+    }
+}
 
 // Makes `next` follow `previous` in the node's chain (`previous` without an
 // edge: make `next` the head; `next` without one: end the chain there).
@@ -48,7 +54,7 @@ void link_after(GRAPH_NODE* node, CHAIN_ENTRY previous, CHAIN_ENTRY next) {
 
 // Takes the entry (edge, leaves) out of the node's chain.
 void unlink_entry(GRAPH_NODE* node, GRAPH_EDGE* edge, bool leaves) {
-    --entry_count(node, leaves);
+    count_entry(node, leaves, -1);
     CHAIN_ENTRY entry{edge, leaves};
     link_after(node, back_link(entry).entry(), own_link(entry).entry());
 }
@@ -58,7 +64,7 @@ void push_entry(GRAPH_NODE* node, GRAPH_EDGE* edge, bool leaves) {
     CHAIN_ENTRY entry{edge, leaves};
     link_after(node, entry, first_entry(node));
     link_after(node, no_entry, entry);
-    ++entry_count(node, leaves);
+    count_entry(node, leaves, 1);
 }
 
 std::vector<CHAIN_ENTRY> chain_entries(const GRAPH_NODE* node) {
@@ -210,7 +216,7 @@ void GRAPH::rebuild_indexes() {
         node->leaving_count = node->arriving_count = 0;
         CHAIN_ENTRY previous = no_entry;
         for (CHAIN_ENTRY e : incidence_chain(node)) {
-            ++entry_count(node, e.leaves);
+            count_entry(node, e.leaves, 1);
             back_link(e).set(previous);
             previous = e;
         }

@@ -143,10 +143,12 @@ struct GRAPH_NODE {
     OBJECT value;
     // The head of the incidence chain; without an edge it reads as leaving.
     CHAIN_LINK first{CHAIN_ENTRY{nullptr, true}};
-    bool mark = false;       // deletion mark, set by GRAPH::mark
-    bool walked = false;     // a walk of one direction followed the chain
-    int leaving_count = 0;   // entries of the chain with leaves set
-    int arriving_count = 0;  // the other entries
+    // Each count shares its word with a flag, which keeps the node in 56
+    // bytes; a count never exceeds the edges of the graph, an int.
+    unsigned leaving_count : 31 = 0;   // entries of the chain with leaves set
+    bool mark : 1 = false;             // deletion mark, set by GRAPH::mark
+    unsigned arriving_count : 31 = 0;  // the other entries
+    bool walked : 1 = false;           // a walk of one direction followed the chain
     // Owned here, so that a change of the chain reaches it; the graph's
     // node array holds its address too.
     std::unique_ptr<DIRECTION_LIST, DIRECTION_LIST_FREE> direction_list;
@@ -164,6 +166,8 @@ struct GRAPH_NODE {
         if (direction_list != nullptr) direction_list->stale = true;
     }
 };
+
+static_assert(sizeof(GRAPH_NODE) == sizeof(OBJECT) + 4 * sizeof(void*), "index and serial, head, counts, list");
 
 // A place of the node array: the node, and its DIRECTION_LIST (or null).
 struct NODE_SLOT {
