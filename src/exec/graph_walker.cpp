@@ -107,11 +107,9 @@ inline void fetch_edge(const GRAPH_EDGE* edge) {
     __builtin_prefetch(&edge->value.type);
 }
 
-constexpr CHAIN_ENTRY no_chain_entry{nullptr, false};
-
 inline void fetch_chain_edge(CHAIN_ENTRY entry) {
     fetch_edge(entry.edge);
-    __builtin_prefetch(entry.leaves ? &entry.edge->next_at_source : &entry.edge->next_at_target);
+    __builtin_prefetch(&entry.edge->next_at[end_of(entry.leaves)]);
 }
 
 // A forward walk of one direction from the list of node `index`. The
@@ -161,10 +159,51 @@ void walk_edges(ITERATION& frame, GRAPH* graph) {
     }
 }
 
+// The entries a walk of a chain visits: those of one direction, or all.
+enum class CHAIN_SELECTION { LEAVING, ARRIVING, EVERY };
+
 // The structure of a walked graph cannot change while the walk runs: the
-// chain ends where it ended at the start, and the direction is decided once.
-// The node counts its entries of each direction, so the walk ends after the
-// last entry of its direction instead of passing over the others after it.
+// chain ends where it ended at the start. The node counts its entries of
+// each direction, so the walk ends after the last entry of its direction
+// instead of passing over the others after it. Made for each selection, so
+// that a walk of one direction knows the end of every entry it visits and
+// of every entry it passes over, and follows the chain without a test of
+// the flags beyond the one that tells the two apart.
+template <CHAIN_SELECTION SELECTION>
+void walk_chain(ITERATION& frame, GRAPH* graph, GRAPH_NODE* node, int index) {
+    constexpr bool every = SELECTION == CHAIN_SELECTION::EVERY;
+    constexpr bool leaving = SELECTION == CHAIN_SELECTION::LEAVING;
+    // The end of an entry of the direction, and of one passed over.
+    constexpr int own_end = end_of(leaving);
+    constexpr int other_end = end_of(!leaving);
+    ITERATION_COUNT counting(graph->iteration_counter());
+    int left = every     ? node->leaving_count + node->arriving_count
+               : leaving ? node->leaving_count
+                         : node->arriving_count;
+    CHAIN_ENTRY entry = first_entry(node);
+    for (; left > 0; --left) {
+        if constexpr (!every) {
+            while (entry.edge != nullptr && entry.leaves != leaving) entry = entry.edge->next_at[other_end].entry();
+        }
+        if (entry.edge == nullptr) return;
+        GRAPH_EDGE* edge = entry.edge;
+        bool leaves = every ? entry.leaves : leaving;
+        CHAIN_ENTRY next = edge->next_at[every ? end_of(leaves) : own_end].entry();
+        // As in the walk of a list, the next edge is asked for while this
+        // pass runs: both the value and the links that lead on from it.
+        if (next.edge != nullptr && left > 1) fetch_chain_edge(next);
+        // The walked node is the end that the entry names: its index is
+        // known without reading that end.
+        auto address = [graph, edge, leaves, index] {
+            int source = leaves ? index : edge->source->index;
+            return EDGE_ADDRESS{std::int64_t{edge->parallel_index} * graph->node_count() + source,
+                                leaves ? edge->target->index : index};
+        };
+        if (!edge_pass(frame, edge, address)) return;
+        entry = next;
+    }
+}
+
 void walk_edges_at(ITERATION& frame, GRAPH* graph, int index, char direction) {
     bool every = direction == '*';
     bool leaving = direction == '+';
@@ -179,28 +218,12 @@ void walk_edges_at(ITERATION& frame, GRAPH* graph, int index, char direction) {
     }
     GRAPH_NODE* node = graph->node(index);
     CHAIN_REVERSED reversed(frame.backwards ? node : nullptr);
-    ITERATION_COUNT counting(graph->iteration_counter());
-    int left = every     ? node->leaving_count + node->arriving_count
-               : leaving ? node->leaving_count
-                         : node->arriving_count;
-    CHAIN_ENTRY next = no_chain_entry;
-    for (CHAIN_ENTRY entry = first_entry(node); entry.edge != nullptr && left > 0; entry = next) {
-        next = entry.next();
-        if (!every && entry.leaves != leaving) continue;
-        --left;
-        // As in the walk of a list, the next edge is asked for while this
-        // pass runs: both the value and the links that lead on from it.
-        if (next.edge != nullptr && left > 0) fetch_chain_edge(next);
-        // The walked node is the end that the entry names: its index is
-        // known without reading that end.
-        auto address = [graph, entry, index] {
-            GRAPH_EDGE* edge = entry.edge;
-            int source = entry.leaves ? index : edge->source->index;
-            return EDGE_ADDRESS{std::int64_t{edge->parallel_index} * graph->node_count() + source,
-                                entry.leaves ? edge->target->index : index};
-        };
-        if (!edge_pass(frame, entry.edge, address)) return;
-    }
+    if (every)
+        walk_chain<CHAIN_SELECTION::EVERY>(frame, graph, node, index);
+    else if (leaving)
+        walk_chain<CHAIN_SELECTION::LEAVING>(frame, graph, node, index);
+    else
+        walk_chain<CHAIN_SELECTION::ARRIVING>(frame, graph, node, index);
 }
 
 // A node number beyond the int range names no node either: it saturates

@@ -123,15 +123,12 @@ const char* GRAPH_BUILDER::link_chains() {
     }
     if (std::find(seen.begin(), seen.end(), 0) != seen.end()) return refuse_graph("incidence");
     for (int i = 0; i < graph->node_count(); i++) {
-        graph->node(i)->first_incident = edge_at(first_links[i].position);
-        graph->node(i)->first_leaves = first_links[i].leaves;
+        graph->node(i)->first.set(CHAIN_ENTRY{edge_at(first_links[i].position), first_links[i].leaves});
     }
     for (size_t j = 0; j < edges.size(); j++) {
         const STORED_EDGE& record = stored[j];
-        edges[j]->next_at_source = edge_at(record.at_source.position);
-        edges[j]->next_at_source_leaves = record.at_source.leaves;
-        edges[j]->next_at_target = edge_at(record.at_target.position);
-        edges[j]->next_at_target_leaves = record.at_target.leaves;
+        edges[j]->next_at[end_of(true)].set(CHAIN_ENTRY{edge_at(record.at_source.position), record.at_source.leaves});
+        edges[j]->next_at[end_of(false)].set(CHAIN_ENTRY{edge_at(record.at_target.position), record.at_target.leaves});
     }
     return nullptr;
 }

@@ -98,17 +98,17 @@ bool write_graph(POUT_WRITER& writer, OBJECT* object) {
     };
     for (int i = 0; i < graph->node_count(); i++) {
         GRAPH_NODE* graph_node = graph->node(i);
-        edge_field(graph_node->first_incident);
-        field(graph_node->first_leaves ? 1 : 0);
+        edge_field(graph_node->first.edge());
+        field(graph_node->first.leaves() ? 1 : 0);
         if (!writer.write(&graph_node->value)) return false;
     }
     for (GRAPH_EDGE& edge : graph->edges()) {
         field(edge.source->index);
         field(edge.target->index);
-        edge_field(edge.next_at_source);
-        field(edge.next_at_source_leaves ? 1 : 0);
-        edge_field(edge.next_at_target);
-        field(edge.next_at_target_leaves ? 1 : 0);
+        for (const CHAIN_LINK& link : edge.next_at) {
+            edge_field(link.edge());
+            field(link.leaves() ? 1 : 0);
+        }
         field(edge.parallel_index);
         if (!writer.write(&edge.value)) return false;
     }

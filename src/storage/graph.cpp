@@ -23,77 +23,26 @@ RUN_SCOPED<MESSAGE_BUFFER> graph_message;
 void delete_node_record(void* item) { delete static_cast<GRAPH_NODE*>(item); }
 void delete_edge_record(void* item) { delete static_cast<GRAPH_EDGE*>(item); }
 
-// A link slot of an incidence chain: the node's first-entry pair, or the
-// pair an entry keeps on its own side (next at source for a leaving entry,
-// next at target for an arriving one).
-// The flags lie in bit-fields, so a link names its pair by the record and
-// the side rather than by the fields' addresses.
-struct CHAIN_LINK {
-    enum class SIDE : char { HEAD, NEXT_AT_SOURCE, NEXT_AT_TARGET, PREVIOUS_AT_SOURCE, PREVIOUS_AT_TARGET };
-    GRAPH_NODE* node;  // for the head
-    GRAPH_EDGE* edge;  // for the others
-    SIDE side;
-
-    CHAIN_ENTRY entry() const {
-        switch (side) {
-        case SIDE::HEAD: return CHAIN_ENTRY{node->first_incident, node->first_leaves};
-        case SIDE::NEXT_AT_SOURCE: return CHAIN_ENTRY{edge->next_at_source, edge->next_at_source_leaves};
-        case SIDE::NEXT_AT_TARGET: return CHAIN_ENTRY{edge->next_at_target, edge->next_at_target_leaves};
-        case SIDE::PREVIOUS_AT_SOURCE: return CHAIN_ENTRY{edge->previous_at_source, edge->previous_at_source_leaves};
-        case SIDE::PREVIOUS_AT_TARGET: break;
-        }
-        return CHAIN_ENTRY{edge->previous_at_target, edge->previous_at_target_leaves};
-    }
-    void set(CHAIN_ENTRY entry) const {
-        switch (side) {
-        case SIDE::HEAD:
-            node->first_incident = entry.edge;
-            node->first_leaves = entry.leaves;
-            return;
-        case SIDE::NEXT_AT_SOURCE:
-            edge->next_at_source = entry.edge;
-            edge->next_at_source_leaves = entry.leaves;
-            return;
-        case SIDE::NEXT_AT_TARGET:
-            edge->next_at_target = entry.edge;
-            edge->next_at_target_leaves = entry.leaves;
-            return;
-        case SIDE::PREVIOUS_AT_SOURCE:
-            edge->previous_at_source = entry.edge;
-            edge->previous_at_source_leaves = entry.leaves;
-            return;
-        case SIDE::PREVIOUS_AT_TARGET:
-            edge->previous_at_target = entry.edge;
-            edge->previous_at_target_leaves = entry.leaves;
-            return;
-        }
-    }
-};
-
-CHAIN_LINK head_link(GRAPH_NODE* node) { return CHAIN_LINK{node, nullptr, CHAIN_LINK::SIDE::HEAD}; }
-
-CHAIN_LINK own_link(CHAIN_ENTRY entry) {
-    return CHAIN_LINK{nullptr, entry.edge,
-                      entry.leaves ? CHAIN_LINK::SIDE::NEXT_AT_SOURCE : CHAIN_LINK::SIDE::NEXT_AT_TARGET};
-}
-
-// The pair on the entry's own side that names the entry before it in the
-// same chain (no edge at the head).
-CHAIN_LINK back_link(CHAIN_ENTRY entry) {
-    return CHAIN_LINK{nullptr, entry.edge,
-                      entry.leaves ? CHAIN_LINK::SIDE::PREVIOUS_AT_SOURCE : CHAIN_LINK::SIDE::PREVIOUS_AT_TARGET};
-}
+// The link slots of an incidence chain: the node's head, and the pairs an
+// entry keeps by its own end.
+CHAIN_LINK& head_link(GRAPH_NODE* node) { return node->first; }
+CHAIN_LINK& own_link(CHAIN_ENTRY entry) { return entry.edge->next_at[end_of(entry.leaves)]; }
+// The pair that names the entry before it in the same chain (no edge at the head).
+CHAIN_LINK& back_link(CHAIN_ENTRY entry) { return entry.edge->previous_at[end_of(entry.leaves)]; }
 
 constexpr CHAIN_ENTRY no_entry{nullptr, false};
 
 void fetch_back_link(CHAIN_ENTRY entry) {
-    if (entry.edge == nullptr) return;
-    // The flags lie beside the value, the link further on.
-    __builtin_prefetch(entry.edge, 1);
-    __builtin_prefetch(entry.leaves ? &entry.edge->previous_at_source : &entry.edge->previous_at_target, 1);
+    if (entry.edge != nullptr) __builtin_prefetch(&back_link(entry), 1);
 }
 
-int& entry_count(GRAPH_NODE* node, bool leaves) { return leaves ? node->leaving_count : node->arriving_count; }
+void count_entry(GRAPH_NODE* node, bool leaves, int change) {
+    if (leaves) {
+        node->leaving_count += change;
+    } else {
+        node->arriving_count += change;
+    }
+}
 
 // Makes `next` follow `previous` in the node's chain (`previous` without an
 // edge: make `next` the head; `next` without one: end the chain there).
@@ -105,7 +54,7 @@ void link_after(GRAPH_NODE* node, CHAIN_ENTRY previous, CHAIN_ENTRY next) {
 
 // Takes the entry (edge, leaves) out of the node's chain.
 void unlink_entry(GRAPH_NODE* node, GRAPH_EDGE* edge, bool leaves) {
-    --entry_count(node, leaves);
+    count_entry(node, leaves, -1);
     CHAIN_ENTRY entry{edge, leaves};
     link_after(node, back_link(entry).entry(), own_link(entry).entry());
 }
@@ -115,7 +64,7 @@ void push_entry(GRAPH_NODE* node, GRAPH_EDGE* edge, bool leaves) {
     CHAIN_ENTRY entry{edge, leaves};
     link_after(node, entry, first_entry(node));
     link_after(node, no_entry, entry);
-    ++entry_count(node, leaves);
+    count_entry(node, leaves, 1);
 }
 
 std::vector<CHAIN_ENTRY> chain_entries(const GRAPH_NODE* node) {
@@ -267,7 +216,7 @@ void GRAPH::rebuild_indexes() {
         node->leaving_count = node->arriving_count = 0;
         CHAIN_ENTRY previous = no_entry;
         for (CHAIN_ENTRY e : incidence_chain(node)) {
-            ++entry_count(node, e.leaves);
+            count_entry(node, e.leaves, 1);
             back_link(e).set(previous);
             previous = e;
         }
@@ -609,7 +558,8 @@ void GRAPH::assign(GRAPH* other) {
             std::vector<CHAIN_ENTRY> entries = chain_entries(other->nodes_[i].node);
             for (CHAIN_ENTRY& entry : entries) entry.edge = copies[entry.edge];
             relink_chain(nodes_[i].node, entries);
-            nodes_[i].node->first_leaves = other->nodes_[i].node->first_leaves;
+            // The head's flag stays even where the chain is empty.
+            if (entries.empty()) nodes_[i].node->first = other->nodes_[i].node->first;
         }
         rebuild_indexes();
     } catch (...) {

@@ -27,17 +27,17 @@ struct GRAPH_EDGE;
  * Edges form one doubly linked edge list in insertion order (until sorted or
  * reversed). Besides, every node has one singly linked incidence chain
  * through all edges that touch it. A link of that chain is a pair (edge,
- * leaves flag): the flag tells whether the node is the edge's source. The
- * node holds the first pair; an edge holds the pair that follows it in its
- * source's chain (next_at_source) and the one that follows it in its
- * target's chain (next_at_target). So each edge lies once in its source's
- * chain as a leaving entry and once in its target's chain as an arriving
- * one; a loop lies twice in its node's chain. New edges are pushed at the
- * head of the source's chain, then of the target's. Each entry also keeps
- * the entry before it in the same chain (previous_at_source,
- * previous_at_target; no edge at the head), so that an edge leaves the
- * chains of its ends in constant time however many edges share a node; the
- * forward links alone decide every walk order.
+ * leaves flag) in one word (CHAIN_LINK): the flag tells whether the node is
+ * the edge's source. The node holds the first pair; an edge holds the pair
+ * that follows it in its source's chain (next_at[SOURCE]) and the one that
+ * follows it in its target's chain (next_at[TARGET]). So each edge lies once
+ * in its source's chain as a leaving entry and once in its target's chain
+ * as an arriving one; a loop lies twice in its node's chain. New edges are
+ * pushed at the head of the source's chain, then of the target's. Each
+ * entry also keeps the entry before it in the same chain (previous_at, by
+ * the same end; no edge at the head), so that an edge leaves the chains of
+ * its ends in constant time however many edges share a node; the forward
+ * links alone decide every walk order.
  *
  * Edge address: with n nodes, the edge with source index s and parallel
  * index p (its place among the edges of the same source and target, 0 to
@@ -100,18 +100,55 @@ struct DIRECTION_LIST_FREE {
     void operator()(DIRECTION_LIST* list) const noexcept;
 };
 
+// One entry of an incidence chain.
+struct CHAIN_ENTRY {
+    GRAPH_EDGE* edge;
+    bool leaves;  // the chain's node is the edge's source
+
+    inline CHAIN_ENTRY next() const;
+};
+
+// The end of an edge that a chain entry stands for: the source for a
+// leaving entry, the target for an arriving one. It picks the entry's own
+// links out of each pair, so that following a chain takes no branch.
+enum class EDGE_END : int { SOURCE = 0, TARGET = 1 };
+constexpr int end_of(bool leaves) { return static_cast<int>(leaves ? EDGE_END::SOURCE : EDGE_END::TARGET); }
+
+// A link of an incidence chain: an entry in one word, the edge's address
+// with the leaves flag in its low bit (edges are aligned). The flag is kept
+// even without an edge, as the written form of a graph shows it.
+class CHAIN_LINK {
+public:
+    CHAIN_LINK() = default;
+    explicit CHAIN_LINK(CHAIN_ENTRY entry) { set(entry); }
+    CHAIN_ENTRY entry() const {
+        return CHAIN_ENTRY{reinterpret_cast<GRAPH_EDGE*>(word_ & ~LEAVES_BIT), (word_ & LEAVES_BIT) != 0};
+    }
+    GRAPH_EDGE* edge() const { return reinterpret_cast<GRAPH_EDGE*>(word_ & ~LEAVES_BIT); }
+    bool leaves() const { return (word_ & LEAVES_BIT) != 0; }
+    void set(CHAIN_ENTRY entry) {
+        word_ = reinterpret_cast<std::uintptr_t>(entry.edge) | (entry.leaves ? LEAVES_BIT : 0);
+    }
+
+private:
+    static constexpr std::uintptr_t LEAVES_BIT = 1;
+    std::uintptr_t word_ = 0;
+};
+
 struct GRAPH_NODE {
     SMALL_POOL_ALLOCATED
 
     int index;             // position in the node array
     std::uint32_t serial;  // names the node in the group index (GRAPH::new_serial)
     OBJECT value;
-    GRAPH_EDGE* first_incident = nullptr;  // head of the incidence chain
-    bool first_leaves = true;              // this node is that edge's source
-    bool mark = false;                     // deletion mark, set by GRAPH::mark
-    bool walked = false;                   // a walk of one direction followed the chain
-    int leaving_count = 0;                 // entries of the chain with leaves set
-    int arriving_count = 0;                // the other entries
+    // The head of the incidence chain; without an edge it reads as leaving.
+    CHAIN_LINK first{CHAIN_ENTRY{nullptr, true}};
+    // Each count shares its word with a flag, which keeps the node in 56
+    // bytes; a count never exceeds the edges of the graph, an int.
+    unsigned leaving_count : 31 = 0;   // entries of the chain with leaves set
+    bool mark : 1 = false;             // deletion mark, set by GRAPH::mark
+    unsigned arriving_count : 31 = 0;  // the other entries
+    bool walked : 1 = false;           // a walk of one direction followed the chain
     // Owned here, so that a change of the chain reaches it; the graph's
     // node array holds its address too.
     std::unique_ptr<DIRECTION_LIST, DIRECTION_LIST_FREE> direction_list;
@@ -130,6 +167,8 @@ struct GRAPH_NODE {
     }
 };
 
+static_assert(sizeof(GRAPH_NODE) == sizeof(OBJECT) + 4 * sizeof(void*), "index and serial, head, counts, list");
+
 // A place of the node array: the node, and its DIRECTION_LIST (or null).
 struct NODE_SLOT {
     GRAPH_NODE* node;
@@ -142,21 +181,15 @@ struct GRAPH_EDGE {
     OBJECT value;
     // Beside the value, which a walk reads in the same cache line.
     int parallel_index = 0;
-    // The flags of the chain links below, and the mark, fill the word
-    // with the parallel index.
-    bool next_at_source_leaves : 1 = false;
-    bool next_at_target_leaves : 1 = false;
-    bool previous_at_source_leaves : 1 = false;
-    bool previous_at_target_leaves : 1 = false;
-    bool mark : 1 = false;  // deletion mark, set by GRAPH::mark
+    bool mark = false;  // deletion mark, set by GRAPH::mark
     GRAPH_NODE* source;
     GRAPH_NODE* target;
-    GRAPH_EDGE* previous = nullptr;            // edge list
-    GRAPH_EDGE* next = nullptr;                // edge list
-    GRAPH_EDGE* next_at_source = nullptr;      // follows this edge in the source's chain
-    GRAPH_EDGE* next_at_target = nullptr;      // follows this edge in the target's chain
-    GRAPH_EDGE* previous_at_source = nullptr;  // precedes it there; null at the head
-    GRAPH_EDGE* previous_at_target = nullptr;
+    GRAPH_EDGE* previous = nullptr;  // edge list
+    GRAPH_EDGE* next = nullptr;      // edge list
+    // By EDGE_END: the entry that follows this edge in the chain of that
+    // end, and the one that precedes it there (none at the head).
+    CHAIN_LINK next_at[2];
+    CHAIN_LINK previous_at[2];
 
     GRAPH_EDGE(GRAPH_NODE* source, GRAPH_NODE* target, OBJECT* value_source, ASSIGN mode)
         : value(value_source, mode), source(source), target(target) {}
@@ -164,20 +197,11 @@ struct GRAPH_EDGE {
     GRAPH_EDGE& operator=(const GRAPH_EDGE&) = delete;
 };
 
-static_assert(sizeof(GRAPH_EDGE) == sizeof(OBJECT) + 9 * sizeof(void*), "a word for the index and flags, 8 links");
+static_assert(sizeof(GRAPH_EDGE) == sizeof(OBJECT) + 9 * sizeof(void*), "a word for the index and mark, 8 links");
 
-// One entry of an incidence chain.
-struct CHAIN_ENTRY {
-    GRAPH_EDGE* edge;
-    bool leaves;  // the chain's node is the edge's source
+inline CHAIN_ENTRY CHAIN_ENTRY::next() const { return edge->next_at[end_of(leaves)].entry(); }
 
-    CHAIN_ENTRY next() const {
-        return leaves ? CHAIN_ENTRY{edge->next_at_source, edge->next_at_source_leaves}
-                      : CHAIN_ENTRY{edge->next_at_target, edge->next_at_target_leaves};
-    }
-};
-
-inline CHAIN_ENTRY first_entry(const GRAPH_NODE* node) { return CHAIN_ENTRY{node->first_incident, node->first_leaves}; }
+inline CHAIN_ENTRY first_entry(const GRAPH_NODE* node) { return node->first.entry(); }
 
 // The incidence chain of a node, for a range-for over its entries. The end
 // is the entry without an edge, whatever its flag; the loop body must not

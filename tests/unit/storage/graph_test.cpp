@@ -88,11 +88,10 @@ void expect_consistent(const GRAPH& graph) {
     for (int i = 0; i < graph.node_count(); ++i) {
         CHAIN_ENTRY before{nullptr, false};
         for (CHAIN_ENTRY c : incidence_chain(graph.node(i))) {
-            GRAPH_EDGE* back = c.leaves ? c.edge->previous_at_source : c.edge->previous_at_target;
-            bool back_leaves = c.leaves ? c.edge->previous_at_source_leaves : c.edge->previous_at_target_leaves;
-            EXPECT_EQ(back, before.edge) << "node " << i;
-            if (back != nullptr) {
-                EXPECT_EQ(back_leaves, before.leaves) << "node " << i;
+            CHAIN_ENTRY back = c.edge->previous_at[end_of(c.leaves)].entry();
+            EXPECT_EQ(back.edge, before.edge) << "node " << i;
+            if (back.edge != nullptr) {
+                EXPECT_EQ(back.leaves, before.leaves) << "node " << i;
             }
             before = c;
         }
