@@ -111,16 +111,31 @@ void choose_colon_receiver(TREE_NODE* member, const CALL_ARG& context, MEMBER_RU
     }
 }
 
-CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, TYPE_LETTER& letter) {
-    if (entry.object == nullptr) {
-        letter = run.missing_type[0] == 0 ? TYPE_LETTER::INSTANCE : type_letter_of_name(run.missing_type);
-        return CALL_ARG(nullptr, entry.mode, false);
-    }
+namespace {
+
+// The letter under which an entry without object is dispatched: its type
+// name's.
+TYPE_LETTER missing_entry_letter(const MEMBER_RUN& run) {
+    return run.missing_type[0] == 0 ? TYPE_LETTER::INSTANCE : type_letter_of_name(run.missing_type);
+}
+
+// member_receiver with the letter of an entry without object left to the
+// caller: a call on no object, `T:f(...)`, dispatches by its qualifier
+// alone, and the name's letter is looked up only for a member read.
+CALL_ARG receiver_of_entry(const CALL_ARG& entry, TYPE_LETTER& letter) {
+    if (entry.object == nullptr) return CALL_ARG(nullptr, entry.mode, false);
     OBJECT* object = entry.object->follow_alias_chain();
     // The held type's letter: the final target's, an `any` counting as what
     // it holds.
     letter = lower_letter(object->final_target()->type);
     return CALL_ARG(object, receiver_mode(object, entry.mode), false);
+}
+
+}  // namespace
+
+CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, TYPE_LETTER& letter) {
+    if (entry.object == nullptr) letter = missing_entry_letter(run);
+    return receiver_of_entry(entry, letter);
 }
 
 bool has_builtin_receiver(const CALL_ARG& receiver) {
@@ -314,7 +329,7 @@ namespace {
     run.check_left(index, member);
     TREE_NODE* item = apply_item_qualifier(written, entry, run);
     TYPE_LETTER letter = TYPE_LETTER::NONE;
-    CALL_ARG receiver = member_receiver(entry, run, letter);
+    CALL_ARG receiver = receiver_of_entry(entry, letter);
     MESSAGE_KEY refusal_key = colon ? MESSAGE_KEY("erwvarfunrecdop") : MESSAGE_KEY("erwvarfunlisrecpun");
     if (item == nullptr || item->text == nullptr) refuse(member, message_text(refusal_key));
     if (item->is_call()) {
@@ -339,6 +354,7 @@ namespace {
         return;
     }
     if (!is_name_item(item)) refuse(member, message_text(refusal_key));
+    if (receiver.object == nullptr) letter = missing_entry_letter(run);
     append_member(member, item, entry, receiver, letter, run, values);
 }
 
