@@ -78,7 +78,11 @@ PASS receiver_mode(OBJECT* object, PASS mode) {
     return mode;
 }
 
-void choose_colon_receiver(TREE_NODE* member, const CALL_ARG& context, MEMBER_RUN& run) {
+namespace {
+
+// The one left entry of the `:` form, chosen from the context, with the
+// run's qualifier and missing type set as choose_colon_receiver sets them.
+CALL_ARG colon_entry(TREE_NODE* member, const CALL_ARG& context, MEMBER_RUN& run) {
     TREE_NODE* type = member->left;
     if (type == nullptr || !is_name_item(type)) {
         STRING text(0, message_text("erwdattypnambeiext"), "member");
@@ -96,19 +100,17 @@ void choose_colon_receiver(TREE_NODE* member, const CALL_ARG& context, MEMBER_RU
     // The context belongs to the running code, never to this run.
     run.owns_lefts = false;
     OBJECT* end = context.object != nullptr ? context.object->follow_alias_chain() : nullptr;
-    if (end == nullptr) {
-        run.lefts.append(user_type ? CALL_ARG(nullptr, context.mode, context.owned) : missing_entry());
-        return;
-    }
-    if (user_type) {
-        run.lefts.append(entry_for_user_type(context, type->definition));
-    } else if (std::strcmp(type->text, "any") == 0) {
-        run.lefts.append(context);
-    } else if (std::strcmp(type_id_of(end, true).name(0), type->text) == 0) {
-        run.lefts.append(context);
-    } else {
-        run.lefts.append(missing_entry());
-    }
+    if (end == nullptr) return user_type ? CALL_ARG(nullptr, context.mode, context.owned) : missing_entry();
+    if (user_type) return entry_for_user_type(context, type->definition);
+    if (std::strcmp(type->text, "any") == 0) return context;
+    if (std::strcmp(type_id_of(end, true).name(0), type->text) == 0) return context;
+    return missing_entry();
+}
+
+}  // namespace
+
+void choose_colon_receiver(TREE_NODE* member, const CALL_ARG& context, MEMBER_RUN& run) {
+    run.lefts.append(colon_entry(member, context, run));
 }
 
 namespace {
@@ -399,8 +401,10 @@ namespace {
 [[gnu::noinline]] void eval_member_lists(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
     MEMBER_RUN run;
     if (member->has_op(NODE_OP::COLON)) {
-        choose_colon_receiver(member, context, run);
-        eval_items_on_lefts(member, run, context, values);
+        // The one entry goes to the item as it is: a list of one, and a
+        // watch on it, would be made and dropped on every run.
+        CALL_ARG entry = colon_entry(member, context, run);
+        if (member->right != nullptr) eval_member_item(member, member->right, entry, 0, run, context, values);
         return;
     }
     if (member->left != nullptr) member->left->evaluate(context, run.lefts);
