@@ -11,6 +11,7 @@
 #include "base/terminal.h"
 #include "eval/builtin_error.h"
 #include "eval/arg_cache.h"
+#include "eval/direct_operands.h"
 #include "eval/eval_args.h"
 #include "eval/owned_values.h"
 #include "exec/block.h"
@@ -166,6 +167,14 @@ void TREE_NODE::stmt_catch(const CALL_ARG& context) {
     if (block == nullptr) {
         EVAL_ARGS values(left, context, true);
         catch_with_values(this, values, context);
+        return;
+    }
+    // A variable of the running code is read where it stands: it yields no
+    // value that would have to live until the block has run.
+    CALL_ARG variable_in_place;
+    if (direct_variable_arg(first_argument_node(left), variable_in_place, context) &&
+        !is_constant_mode(variable_in_place.mode)) {
+        if (took_pending_exception(this, variable_in_place)) execute_statements(block, context, true);
         return;
     }
     // The variable's values live until the block has run, as the general
