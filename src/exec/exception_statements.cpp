@@ -111,15 +111,30 @@ void catch_with_values(TREE_NODE* node, EVAL_ARGS& values, const CALL_ARG& conte
     if (code != nullptr) execute_statements(code, context, true);
 }
 
-// The one value of throw in flight, from the statement.
-void pend_thrown(TREE_NODE* node, const CALL_ARG& item) {
-    OBJECT* value = through_reference(item.object->follow_alias_chain());
-    OBJECT* thrown = thrown_value(item, value);
+// The value in flight itself, from the statement.
+void pend_value(TREE_NODE* node, OBJECT* thrown) {
     PENDING_THROW* record = new PENDING_THROW;
     record->thrown = thrown;
     record->kind = ERROR_KIND::USER;
     record->place_at(node);
     set_pending_throw(record);
+}
+
+// The one value of throw in flight, from the statement.
+void pend_thrown(TREE_NODE* node, const CALL_ARG& item) {
+    OBJECT* value = through_reference(item.object->follow_alias_chain());
+    pend_value(node, thrown_value(item, value));
+}
+
+// The error that the statement's own values hold, when it is the value in
+// flight already: owned by them, made for the statement alone and known to
+// nothing else, as a new object would be. Null for every other value.
+OBJECT* error_owned_alone(const CALL_ARG& item) {
+    OBJECT* value = item.object;
+    if (!fast_paths_on || !item.owned || value->type != TYPE_LETTER::ERROR || value->data.error == nullptr ||
+        !value->in_fresh_state())
+        return nullptr;
+    return value;
 }
 
 // throw on its evaluated arguments, with every check.
@@ -158,7 +173,14 @@ void TREE_NODE::stmt_throw(const CALL_ARG& context) {
         throw_listed(this, &value.list);
         return;
     }
-    pend_thrown(this, value.list.head->item);
+    CALL_ARG& item = value.list.head->item;
+    if (OBJECT* error = error_owned_alone(item)) {
+        // The values give it up rather than its payload.
+        item.owned = false;
+        pend_value(this, error);
+        return;
+    }
+    pend_thrown(this, item);
 }
 
 void TREE_NODE::stmt_catch(const CALL_ARG& context) {
