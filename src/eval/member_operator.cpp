@@ -124,7 +124,7 @@ TYPE_LETTER missing_entry_letter(const MEMBER_RUN& run) {
 // member_receiver with the letter of an entry without object left to the
 // caller: a call on no object, `T:f(...)`, dispatches by its qualifier
 // alone, and the name's letter is looked up only for a member read.
-CALL_ARG receiver_of_entry(const CALL_ARG& entry, TYPE_LETTER& letter) {
+[[gnu::always_inline]] inline CALL_ARG receiver_of_entry(const CALL_ARG& entry, TYPE_LETTER& letter) {
     if (entry.object == nullptr) return CALL_ARG(nullptr, entry.mode, false);
     OBJECT* object = entry.object->follow_alias_chain();
     // The held type's letter: the final target's, an `any` counting as what
@@ -394,19 +394,26 @@ namespace {
     eval_items_on_lefts(member, run, context, values);
 }
 
+// The general way of the `:` form, whose one entry goes to the item as it
+// is: a list of one, and a watch on it, would be made and dropped on every
+// run. Out of line, as the next: the `.` form, through which a member call
+// may recurse, keeps none of its frame.
+[[gnu::noinline]] void eval_colon_member(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
+    MEMBER_RUN run;
+    CALL_ARG entry = colon_entry(member, context, run);
+    if (member->right != nullptr) eval_member_item(member, member->right, entry, 0, run, context, values);
+}
+
 // The general way with the lists of left values and items. One item, the
 // usual member read, goes without a list of items: the node's shape, not
 // the run, decides them. Out of line: a member call on a variable, which
 // may recurse, keeps none of its frame.
 [[gnu::noinline]] void eval_member_lists(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
-    MEMBER_RUN run;
     if (member->has_op(NODE_OP::COLON)) {
-        // The one entry goes to the item as it is: a list of one, and a
-        // watch on it, would be made and dropped on every run.
-        CALL_ARG entry = colon_entry(member, context, run);
-        if (member->right != nullptr) eval_member_item(member, member->right, entry, 0, run, context, values);
+        eval_colon_member(member, context, values);
         return;
     }
+    MEMBER_RUN run;
     if (member->left != nullptr) member->left->evaluate(context, run.lefts);
     eval_dot_items(member, run, context, values);
 }
