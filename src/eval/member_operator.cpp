@@ -78,7 +78,11 @@ PASS receiver_mode(OBJECT* object, PASS mode) {
     return mode;
 }
 
-void choose_colon_receiver(TREE_NODE* member, const CALL_ARG& context, MEMBER_RUN& run) {
+namespace {
+
+// The one left entry of the `:` form, chosen from the context, with the
+// run's qualifier and missing type set as choose_colon_receiver sets them.
+CALL_ARG colon_entry(TREE_NODE* member, const CALL_ARG& context, MEMBER_RUN& run) {
     TREE_NODE* type = member->left;
     if (type == nullptr || !is_name_item(type)) {
         STRING text(0, message_text("erwdattypnambeiext"), "member");
@@ -96,31 +100,44 @@ void choose_colon_receiver(TREE_NODE* member, const CALL_ARG& context, MEMBER_RU
     // The context belongs to the running code, never to this run.
     run.owns_lefts = false;
     OBJECT* end = context.object != nullptr ? context.object->follow_alias_chain() : nullptr;
-    if (end == nullptr) {
-        run.lefts.append(user_type ? CALL_ARG(nullptr, context.mode, context.owned) : missing_entry());
-        return;
-    }
-    if (user_type) {
-        run.lefts.append(entry_for_user_type(context, type->definition));
-    } else if (std::strcmp(type->text, "any") == 0) {
-        run.lefts.append(context);
-    } else if (std::strcmp(type_id_of(end, true).name(0), type->text) == 0) {
-        run.lefts.append(context);
-    } else {
-        run.lefts.append(missing_entry());
-    }
+    if (end == nullptr) return user_type ? CALL_ARG(nullptr, context.mode, context.owned) : missing_entry();
+    if (user_type) return entry_for_user_type(context, type->definition);
+    if (std::strcmp(type->text, "any") == 0) return context;
+    if (std::strcmp(type_id_of(end, true).name(0), type->text) == 0) return context;
+    return missing_entry();
 }
 
-CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, TYPE_LETTER& letter) {
-    if (entry.object == nullptr) {
-        letter = run.missing_type[0] == 0 ? TYPE_LETTER::INSTANCE : type_letter_of_name(run.missing_type);
-        return CALL_ARG(nullptr, entry.mode, false);
-    }
+}  // namespace
+
+void choose_colon_receiver(TREE_NODE* member, const CALL_ARG& context, MEMBER_RUN& run) {
+    run.lefts.append(colon_entry(member, context, run));
+}
+
+namespace {
+
+// The letter under which an entry without object is dispatched: its type
+// name's.
+TYPE_LETTER missing_entry_letter(const MEMBER_RUN& run) {
+    return run.missing_type[0] == 0 ? TYPE_LETTER::INSTANCE : type_letter_of_name(run.missing_type);
+}
+
+// member_receiver with the letter of an entry without object left to the
+// caller: a call on no object, `T:f(...)`, dispatches by its qualifier
+// alone, and the name's letter is looked up only for a member read.
+[[gnu::always_inline]] inline CALL_ARG receiver_of_entry(const CALL_ARG& entry, TYPE_LETTER& letter) {
+    if (entry.object == nullptr) return CALL_ARG(nullptr, entry.mode, false);
     OBJECT* object = entry.object->follow_alias_chain();
     // The held type's letter: the final target's, an `any` counting as what
     // it holds.
     letter = lower_letter(object->final_target()->type);
     return CALL_ARG(object, receiver_mode(object, entry.mode), false);
+}
+
+}  // namespace
+
+CALL_ARG member_receiver(const CALL_ARG& entry, const MEMBER_RUN& run, TYPE_LETTER& letter) {
+    if (entry.object == nullptr) letter = missing_entry_letter(run);
+    return receiver_of_entry(entry, letter);
 }
 
 bool has_builtin_receiver(const CALL_ARG& receiver) {
@@ -314,7 +331,7 @@ namespace {
     run.check_left(index, member);
     TREE_NODE* item = apply_item_qualifier(written, entry, run);
     TYPE_LETTER letter = TYPE_LETTER::NONE;
-    CALL_ARG receiver = member_receiver(entry, run, letter);
+    CALL_ARG receiver = receiver_of_entry(entry, letter);
     MESSAGE_KEY refusal_key = colon ? MESSAGE_KEY("erwvarfunrecdop") : MESSAGE_KEY("erwvarfunlisrecpun");
     if (item == nullptr || item->text == nullptr) refuse(member, message_text(refusal_key));
     if (item->is_call()) {
@@ -339,6 +356,7 @@ namespace {
         return;
     }
     if (!is_name_item(item)) refuse(member, message_text(refusal_key));
+    if (receiver.object == nullptr) letter = missing_entry_letter(run);
     append_member(member, item, entry, receiver, letter, run, values);
 }
 
@@ -376,17 +394,26 @@ namespace {
     eval_items_on_lefts(member, run, context, values);
 }
 
+// The general way of the `:` form, whose one entry goes to the item as it
+// is: a list of one, and a watch on it, would be made and dropped on every
+// run. Out of line, as the next: the `.` form, through which a member call
+// may recurse, keeps none of its frame.
+[[gnu::noinline]] void eval_colon_member(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
+    MEMBER_RUN run;
+    CALL_ARG entry = colon_entry(member, context, run);
+    if (member->right != nullptr) eval_member_item(member, member->right, entry, 0, run, context, values);
+}
+
 // The general way with the lists of left values and items. One item, the
 // usual member read, goes without a list of items: the node's shape, not
 // the run, decides them. Out of line: a member call on a variable, which
 // may recurse, keeps none of its frame.
 [[gnu::noinline]] void eval_member_lists(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
-    MEMBER_RUN run;
     if (member->has_op(NODE_OP::COLON)) {
-        choose_colon_receiver(member, context, run);
-        eval_items_on_lefts(member, run, context, values);
+        eval_colon_member(member, context, values);
         return;
     }
+    MEMBER_RUN run;
     if (member->left != nullptr) member->left->evaluate(context, run.lefts);
     eval_dot_items(member, run, context, values);
 }

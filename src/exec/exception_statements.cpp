@@ -11,6 +11,7 @@
 #include "base/terminal.h"
 #include "eval/builtin_error.h"
 #include "eval/arg_cache.h"
+#include "eval/direct_operands.h"
 #include "eval/eval_args.h"
 #include "eval/owned_values.h"
 #include "exec/block.h"
@@ -110,15 +111,30 @@ void catch_with_values(TREE_NODE* node, EVAL_ARGS& values, const CALL_ARG& conte
     if (code != nullptr) execute_statements(code, context, true);
 }
 
-// The one value of throw in flight, from the statement.
-void pend_thrown(TREE_NODE* node, const CALL_ARG& item) {
-    OBJECT* value = through_reference(item.object->follow_alias_chain());
-    OBJECT* thrown = thrown_value(item, value);
+// The value in flight itself, from the statement.
+void pend_value(TREE_NODE* node, OBJECT* thrown) {
     PENDING_THROW* record = new PENDING_THROW;
     record->thrown = thrown;
     record->kind = ERROR_KIND::USER;
     record->place_at(node);
     set_pending_throw(record);
+}
+
+// The one value of throw in flight, from the statement.
+void pend_thrown(TREE_NODE* node, const CALL_ARG& item) {
+    OBJECT* value = through_reference(item.object->follow_alias_chain());
+    pend_value(node, thrown_value(item, value));
+}
+
+// The error that the statement's own values hold, when it is the value in
+// flight already: owned by them, made for the statement alone and known to
+// nothing else, as a new object would be. Null for every other value.
+OBJECT* error_owned_alone(const CALL_ARG& item) {
+    OBJECT* value = item.object;
+    if (!fast_paths_on || !item.owned || value->type != TYPE_LETTER::ERROR || value->data.error == nullptr ||
+        !value->in_fresh_state())
+        return nullptr;
+    return value;
 }
 
 // throw on its evaluated arguments, with every check.
@@ -157,7 +173,14 @@ void TREE_NODE::stmt_throw(const CALL_ARG& context) {
         throw_listed(this, &value.list);
         return;
     }
-    pend_thrown(this, value.list.head->item);
+    CALL_ARG& item = value.list.head->item;
+    if (OBJECT* error = error_owned_alone(item)) {
+        // The values give it up rather than its payload.
+        item.owned = false;
+        pend_value(this, error);
+        return;
+    }
+    pend_thrown(this, item);
 }
 
 void TREE_NODE::stmt_catch(const CALL_ARG& context) {
@@ -166,6 +189,14 @@ void TREE_NODE::stmt_catch(const CALL_ARG& context) {
     if (block == nullptr) {
         EVAL_ARGS values(left, context, true);
         catch_with_values(this, values, context);
+        return;
+    }
+    // A variable of the running code is read where it stands: it yields no
+    // value that would have to live until the block has run.
+    CALL_ARG variable_in_place;
+    if (direct_variable_arg(first_argument_node(left), variable_in_place, context) &&
+        !is_constant_mode(variable_in_place.mode)) {
+        if (took_pending_exception(this, variable_in_place)) execute_statements(block, context, true);
         return;
     }
     // The variable's values live until the block has run, as the general

@@ -45,9 +45,9 @@ CALL_ARG CALL_ARG::of_real(const BIG_REAL& value) {
 
 CALL_ARG CALL_ARG::of_str(const char* text) {
     OBJECT* object = new OBJECT(TYPE_LETTER::STR);
-    object->data.str->restart_reading();
-    object->data.str->text.clear();
-    object->data.str->text.append(text);
+    // A new payload has not started reading, and its text takes the
+    // literal's storage at once rather than growing into it.
+    object->data.str->text = text;
     return CALL_ARG(object, PASS::LITERAL, true);
 }
 

@@ -1,5 +1,8 @@
 // The methods of `error`: an error value made from a message text at the
 // position of the call, e.(t), and the readers of its file, line and kind.
+#include <utility>
+
+#include "base/fast_paths.h"
 #include "base/str_data.h"
 #include "base/run_scoped.h"
 #include "eval/object_checks.h"
@@ -16,8 +19,8 @@ RUN_SCOPED<LATEST_CALL_NAME> function_name("error");
 RUN_SCOPED<LATEST_CALL_NAME> procedure_name("error");
 
 // The message from the text, the position from the call; the kind stays.
-void place_error(TREE_NODE* node, ERROR* error, const STRING& text) {
-    error->message = text;
+void place_error(TREE_NODE* node, ERROR* error, STRING text) {
+    error->message = std::move(text);
     error->file = file_name_of_node(node);
     error->line = node->line;
 }
@@ -39,10 +42,25 @@ ERROR* receiver_error(TREE_NODE* node, CALL_ARG receiver) {
     return value->data.error;
 }
 
+// The text of a str that the call owns and that nothing links to: a
+// literal or a computed text, which dies with the call unread. Null for
+// every other argument, whose text stays.
+STRING* text_dying_with_call(const CALL_ARG& argument) {
+    OBJECT* value = argument.object;
+    if (!fast_paths_on || !argument.owned || value->type != TYPE_LETTER::STR || value->data.str == nullptr ||
+        value->data.str->iteration_count != 0 || value->is_linked())
+        return nullptr;
+    return &value->data.str->text;
+}
+
 void made_from_text(const TYPE_CALL& how) {
     raise_failure(how.node, FUNCTION_ERROR, function_name, check_arg_defined(how.args, 0));
     OBJECT* made = new OBJECT(TYPE_LETTER::ERROR);
     how.results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
+    if (STRING* dying = text_dying_with_call(how.args->items[0])) {
+        place_error(how.node, made->data.error, std::move(*dying));
+        return;
+    }
     place_error(how.node, made->data.error, argument_value(how.args, 0)->data.str->text);
 }
 
