@@ -118,7 +118,7 @@ void exchanging_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& righ
 BIG_INT& appended_int(RESULT_LIST& values) {
     OBJECT* result = new OBJECT(TYPE_LETTER::INT);
     values.append(CALL_ARG(result, PASS::CONSTANT_EXPRESSION, true));
-    return *result->data.int_value;
+    return *result->int_payload();
 }
 
 // Whether the object of an operand that the operator owns is an int that
@@ -126,7 +126,7 @@ BIG_INT& appended_int(RESULT_LIST& values) {
 // mark, as a new object starts. It dies with the operator, so it can hold
 // the result instead of a new object.
 bool spare_int_object(const OBJECT* object) {
-    return object->type == TYPE_LETTER::INT && object->data.int_value != nullptr && object->in_fresh_state();
+    return object->type == TYPE_LETTER::INT && object->has_int_payload() && object->in_fresh_state();
 }
 
 // a op b of two machine words into the object of the value in `owned`,
@@ -143,7 +143,7 @@ bool spare_int_object(const OBJECT* object) {
     OBJECT* result = owned->item.object;
     if (!spare_int_object(result) || !a.word_value(x) || !b.word_value(y) || !small_operation(op, x, y, word))
         return false;
-    result->data.int_value->set_machine_value(word);
+    result->int_payload()->set_machine_value(word);
     owned->item.mode = PASS::CONSTANT_EXPRESSION;
     operands->move_cell_to_tail(owned, values);
     return true;
@@ -177,7 +177,7 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
     const OBJECT* a = left.object->follow_alias_chain_then_reference();
     const OBJECT* b = right.object->follow_alias_chain_then_reference();
     return holds_plain_int(a) && holds_plain_int(b) &&
-           append_int_result(op, *a->data.int_value, *b->data.int_value, values);
+           append_int_result(op, *a->int_payload(), *b->int_payload(), values);
 }
 
 // plain_int_operation on the two values of `operands`, one of which the
@@ -189,10 +189,10 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
     const OBJECT* a = left.object->follow_alias_chain_then_reference();
     const OBJECT* b = right.object->follow_alias_chain_then_reference();
     if (!holds_plain_int(a) || !holds_plain_int(b)) return false;
-    if (word_result_in_operand(op, *a->data.int_value, *b->data.int_value, operands,
+    if (word_result_in_operand(op, *a->int_payload(), *b->int_payload(), operands,
                                right.owned ? operands->tail : operands->head, values))
         return true;
-    return append_int_result(op, *a->data.int_value, *b->data.int_value, values);
+    return append_int_result(op, *a->int_payload(), *b->int_payload(), values);
 }
 
 // The same for int arithmetic of literals and variables, read in place

@@ -35,7 +35,7 @@ bool read_keys(OBJECT** objects, const int* permutation, int count, bool ascendi
         OBJECT* object = objects[permutation[p]]->follow_alias_chain();
         if (p == 0) letter = object->type;
         if (object->type != letter || lower_letter(letter) != TYPE_LETTER::INT) return false;
-        const BIG_INT* value = object->data.int_value;
+        const BIG_INT* value = object->int_payload();
         if (value == nullptr || value->is_empty()) return false;
         std::int64_t key;
         if (!machine_value(*value, key)) return false;

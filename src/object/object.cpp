@@ -31,7 +31,7 @@ OBJECT::OBJECT(TYPE_LETTER letter) : type(letter) {
     start_fresh();
     if (letter == TYPE_LETTER::INT) {
         // The commonest object, made for every computed number.
-        data.int_value = new BIG_INT();
+        set_int_payload(new BIG_INT());
         return;
     }
     data.word = nullptr;
@@ -136,10 +136,10 @@ OBJECT::~OBJECT() {
 }
 
 bool OBJECT::renew_as_fresh_int() {
-    if (type != TYPE_LETTER::INT || data.int_value == nullptr || has_referrers()) return false;
+    if (type != TYPE_LETTER::INT || !has_int_payload() || has_referrers()) return false;
     // Renewed, the object is another value to whoever held on to it.
     announce_death();
-    data.int_value->clear();
+    int_payload()->clear();
     // An int is no link: its record (if any) holds only marks, all reset.
     delete links;
     start_fresh();

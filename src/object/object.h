@@ -397,6 +397,19 @@ public:
     // int's number only through here, so that where the number is kept can
     // change in one place.
     BIG_INT* int_payload() const { return data.int_value; }
+    // Whether the int has a number at all (none after a movement or a
+    // release), without reaching it.
+    bool has_int_payload() const { return data.word != nullptr; }
+    // The int takes the number over; the one it held, if any, is its
+    // owner's to free.
+    void set_int_payload(BIG_INT* number) { data.int_value = number; }
+    // The data word of an int holding the number, for a payload handed on
+    // before its object is made.
+    static DATA int_payload_data(BIG_INT* number) {
+        DATA data;
+        data.int_value = number;
+        return data;
+    }
 
     // The scalars held in the data word.
     int16_t bool_value() const { return static_cast<int16_t>(static_cast<std::intptr_t>(data.scalar) >> 8); }

@@ -106,23 +106,23 @@ constexpr PAYLOAD_ROW sys_row{
 constexpr PAYLOAD_ROW int_row{
     .make = new_payload<&OBJECT::DATA::int_value, BIG_INT>,
     .free = [](OBJECT::DATA data) { delete data.int_value; },
-    .clear = [](OBJECT* object) { object->data.int_value->clear(); },
-    .is_empty = [](const OBJECT* object) { return object->data.int_value->is_empty(); },
+    .clear = [](OBJECT* object) { object->int_payload()->clear(); },
+    .is_empty = [](const OBJECT* object) { return object->int_payload()->is_empty(); },
     .copy =
         [](OBJECT* target, OBJECT* source) {
-            target->data.int_value->copy_from(*source->data.int_value);
+            target->int_payload()->copy_from(*source->int_payload());
             return COPY_RESULT::PLAIN;
         },
-    .copies_as_itself = [](const OBJECT* object) { return !object->data.int_value->has_text(); },
+    .copies_as_itself = [](const OBJECT* object) { return !object->int_payload()->has_text(); },
     .push_parts = nullptr,
     // Written straight into the text: keeping the canonical text on the
     // number would cost an allocation per number written, for nothing that
     // a later write of it could not redo as cheaply.
     .append_text =
         [](OBJECT* object, std::string& out) {
-            if (!object->data.int_value->is_empty()) object->data.int_value->append_text(out);
+            if (!object->int_payload()->is_empty()) object->int_payload()->append_text(out);
         },
-    .equal = [](OBJECT* x, OBJECT* y) { return x->data.int_value->equals(*y->data.int_value); },
+    .equal = [](OBJECT* x, OBJECT* y) { return x->int_payload()->equals(*y->int_payload()); },
 };
 
 // ----- real

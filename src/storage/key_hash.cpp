@@ -149,7 +149,7 @@ std::uint64_t own_value_number(OBJECT* object, TYPE_LETTER letter) {
     case TYPE_LETTER::CHAR: return static_cast<unsigned char>(object->char_value());
     case TYPE_LETTER::OPER:
         return static_cast<unsigned char>(object->oper_first()) | static_cast<unsigned>(object->oper_second()) << 8;
-    case TYPE_LETTER::INT: return int_number(*data.int_value);
+    case TYPE_LETTER::INT: return int_number(*object->int_payload());
     case TYPE_LETTER::REAL: return real_number(*data.real_value);
     case TYPE_LETTER::STR: return text_number(data.str->text);
     case TYPE_LETTER::FILE: return text_number(data.file->file_name);
@@ -314,7 +314,7 @@ int fold_machine_int(long long number) {
 }  // namespace
 
 bool fold_int_key(const OBJECT* key, int* bucket) {
-    const BIG_INT* value = key->data.int_value;
+    const BIG_INT* value = key->int_payload();
     if (const char* kept = value->kept_text()) {
         *bucket = fold_key_text(kept, std::strlen(kept));
         return true;
@@ -369,7 +369,7 @@ bool word_key_equals(OBJECT* stored, OBJECT* key, long long word) {
     long long value;
     // Every zero equals every other zero, -0 too.
     if (lower_letter(stored->type) == TYPE_LETTER::INT && stored->data.word != nullptr &&
-        stored->data.int_value->machine_value(value))
+        stored->int_payload()->machine_value(value))
         return value == word;
     return keys_equal_by_value(stored, key);
 }
@@ -390,7 +390,7 @@ std::uint64_t key_value_number(OBJECT* key) {
     OBJECT* object = is_link_letter(key->type) ? key->data.target : key;
     TYPE_LETTER letter = lower_letter(object->type);
     if (object->data.word != nullptr) {
-        if (letter == TYPE_LETTER::INT) return int_key_number(*object->data.int_value);
+        if (letter == TYPE_LETTER::INT) return int_key_number(*object->int_payload());
         if (letter == TYPE_LETTER::STR) {
             const STRING& text = object->data.str->text;
             return text_key_place(text.text(), static_cast<std::size_t>(text.length())).number;
@@ -411,7 +411,7 @@ bool keys_equal_by_value(OBJECT* stored, OBJECT* key) {
     if (letter == lower_letter(key->type) && stored->data.word != nullptr && key->data.word != nullptr) {
         // Two ints or two strs with values, neither a link: what objects_equal
         // compares of them, without its depth count and pairing.
-        if (letter == TYPE_LETTER::INT) return stored->data.int_value->equals(*key->data.int_value);
+        if (letter == TYPE_LETTER::INT) return stored->int_payload()->equals(*key->int_payload());
         if (letter == TYPE_LETTER::STR)
             return std::strcmp(stored->data.str->text.text(), key->data.str->text.text()) == 0;
     }
