@@ -29,6 +29,6 @@ inline bool overwrite_component_int(OBJECT* component, long value) {
         !component->has_int_payload())
         return false;
     component->note_proof_change();
-    component->int_payload()->set_machine_value(value);
+    component->set_int_value(value);
     return true;
 }

@@ -94,7 +94,7 @@ void clear_copy_marks(OBJECT* source) {
         return false;
     if (!NESTING_GUARD::has_room(1)) return false;
     target->allocate_payload_like(fresh ? nullptr : source);
-    target->int_payload()->copy_from(*source->int_payload());
+    target->copy_int_number(source);
     if (source->links != nullptr) source->note_proof_change();
     return true;
 }
@@ -130,7 +130,7 @@ const char* OBJECT::assign_value(OBJECT* source) {
     // links into the value.
     if (type == TYPE_LETTER::INT && source->type == TYPE_LETTER::INT && copy_depth == 0 && has_int_payload() &&
         source->has_int_payload()) {
-        int_payload()->copy_from(*source->int_payload());
+        copy_int_number(source);
         return nullptr;
     }
     // A str into another str outside a deep copy, as common: the text is

@@ -86,7 +86,7 @@ REFUSABLE<const char*> object_to_text(OBJECT* object) {
     if (fast_paths_on && writes_running == 0 && object->data.word != nullptr) {
         if (object->type == TYPE_LETTER::INT) {
             output.clear();
-            if (!object->int_payload()->is_empty()) object->int_payload()->append_text(output);
+            object->append_int_text(output);
             return {output.c_str(), nullptr};
         }
         if (object->type == TYPE_LETTER::STR) {
