@@ -149,8 +149,8 @@ void fail_for_storage(const METHOD_CALL& call, RESULT_LIST* results, int keep, l
 
 void check_slots_available(const METHOD_CALL& call, long long count, int factors) {
     if (storage_within_reach(count, sizeof(OBJECT*))) return;
-    BIG_INT product(*argument_value(call.args, 0)->data.int_value);
-    for (int i = 1; i < factors; i++) product.multiply_assign(*argument_value(call.args, i)->data.int_value);
+    BIG_INT product(*argument_value(call.args, 0)->int_payload());
+    for (int i = 1; i < factors; i++) product.multiply_assign(*argument_value(call.args, i)->int_payload());
     call.fail(storage_refusal(product.text()).text());
 }
 
@@ -267,7 +267,7 @@ OBJECT* word_key_in_place(TREE_NODE* code, const CALL_ARG& context) {
         small_int_value(code->right, b, context) != SMALL_READ::WORD || !small_operation(op, a, b, word))
         return nullptr;
     OBJECT number(TYPE_LETTER::INT);
-    number.data.int_value->set_machine_value(word);
+    number.int_payload()->set_machine_value(word);
     OBJECT* key = new OBJECT(TYPE_LETTER::ANY);
     if (key->assign_value(&number) != nullptr) {
         delete key;

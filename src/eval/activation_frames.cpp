@@ -299,7 +299,7 @@ void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std
         BIG_INT* number = new BIG_INT();
         object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
         object->type = TYPE_LETTER::INT;
-        object->data.int_value = number;
+        object->set_int_payload(number);
         made++;
     } else if (plan.letter == TYPE_LETTER::BOOL) {
         // A truth is its word: made as the general constructor makes it,

@@ -74,7 +74,7 @@ long long kept_text_magnitude(const char* text, long long cap, bool& negative) {
 
 }  // namespace
 
-int int_value_32(OBJECT* int_object) { return int_value_32(*int_object->data.int_value); }
+int int_value_32(OBJECT* int_object) { return int_value_32(*int_object->int_payload()); }
 
 int int_value_32(const BIG_INT& value) {
     // The usual number, below one limb's base and at least 0, is its value.
@@ -88,7 +88,7 @@ int int_value_32(const BIG_INT& value) {
 }
 
 long long int_value_64(OBJECT* int_object) {
-    const BIG_INT& value = *int_object->data.int_value;
+    const BIG_INT& value = *int_object->int_payload();
     if (const char* text = value.kept_text()) {
         bool negative;
         long long magnitude = kept_text_magnitude(text, LLONG_MAX, negative);
@@ -152,8 +152,8 @@ const char* check_arg_type(const CALL_ARGS* args, int i, TYPE_LETTER letter, boo
     // An int variable with a number, the usual index and count, has no link
     // to follow and no payload row to ask.
     const OBJECT* given = args->items[i].object;
-    if (letter == TYPE_LETTER::INT && given != nullptr && given->type == TYPE_LETTER::INT &&
-        given->data.int_value != nullptr && (!not_empty || !given->data.int_value->is_empty()))
+    if (letter == TYPE_LETTER::INT && given != nullptr && given->type == TYPE_LETTER::INT && given->has_int_payload() &&
+        (!not_empty || !given->int_payload()->is_empty()))
         return nullptr;
     if (passes_type_check(args, i, letter, letter, not_empty)) return nullptr;
     const char* failure = not_empty ? check_arg_not_empty(args, i) : check_arg_defined(args, i);

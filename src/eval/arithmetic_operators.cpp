@@ -118,7 +118,14 @@ void exchanging_core(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& righ
 BIG_INT& appended_int(RESULT_LIST& values) {
     OBJECT* result = new OBJECT(TYPE_LETTER::INT);
     values.append(CALL_ARG(result, PASS::CONSTANT_EXPRESSION, true));
-    return *result->data.int_value;
+    return *result->int_payload();
+}
+
+// A machine word appended so, kept in the new object's word where it fits.
+void append_int_word(RESULT_LIST& values, long long word) {
+    OBJECT* result = new OBJECT(TYPE_LETTER::INT);
+    values.append(CALL_ARG(result, PASS::CONSTANT_EXPRESSION, true));
+    result->set_int_value(word);
 }
 
 // Whether the object of an operand that the operator owns is an int that
@@ -126,7 +133,7 @@ BIG_INT& appended_int(RESULT_LIST& values) {
 // mark, as a new object starts. It dies with the operator, so it can hold
 // the result instead of a new object.
 bool spare_int_object(const OBJECT* object) {
-    return object->type == TYPE_LETTER::INT && object->data.int_value != nullptr && object->in_fresh_state();
+    return object->type == TYPE_LETTER::INT && object->has_int_payload() && object->in_fresh_state();
 }
 
 // a op b of two machine words into the object of the value in `owned`,
@@ -135,15 +142,15 @@ bool spare_int_object(const OBJECT* object) {
 // `values`, its object the result. False, and nothing done, where a new
 // object takes the result. Out of line: operands that the operator does
 // not own pay a test.
-[[gnu::noinline]] bool word_result_in_operand(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LIST* operands,
+[[gnu::noinline]] bool word_result_in_operand(NODE_OP op, const OBJECT* a, const OBJECT* b, RESULT_LIST* operands,
                                               RESULT_LIST::CELL* owned, RESULT_LIST& values) {
     long long x;
     long long y;
     long long word;
     OBJECT* result = owned->item.object;
-    if (!spare_int_object(result) || !a.word_value(x) || !b.word_value(y) || !small_operation(op, x, y, word))
+    if (!spare_int_object(result) || !a->int_word_value(x) || !b->int_word_value(y) || !small_operation(op, x, y, word))
         return false;
-    result->data.int_value->set_machine_value(word);
+    result->set_int_value(word);
     owned->item.mode = PASS::CONSTANT_EXPRESSION;
     operands->move_cell_to_tail(owned, values);
     return true;
@@ -158,7 +165,7 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
     long long y;
     long long word;
     if (a.word_value(x) && b.word_value(y) && small_operation(op, x, y, word)) {
-        appended_int(values).set_machine_value(word);
+        append_int_word(values, word);
         return true;
     }
     if (!int_operator_applies(op, a, b)) return false;
@@ -169,6 +176,20 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
     return apply_int_operator(op, value, b);
 }
 
+// The same for two ints with values, read without a number made for one
+// that its word holds.
+bool append_int_result_of(NODE_OP op, const OBJECT* a, const OBJECT* b, RESULT_LIST& values) {
+    long long x;
+    long long y;
+    long long word;
+    if (a->int_word_value(x) && b->int_word_value(y) && small_operation(op, x, y, word)) {
+        append_int_word(values, word);
+        return true;
+    }
+    BIG_INT a_scratch, b_scratch;
+    return append_int_result(op, a->int_number(a_scratch), b->int_number(b_scratch), values);
+}
+
 // The same for evaluated operands that both hold an int with a value. Out
 // of line, so that it adds nothing to the frame of an operator whose
 // operand calls a routine.
@@ -176,8 +197,7 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
                                            RESULT_LIST& values) {
     const OBJECT* a = left.object->follow_alias_chain_then_reference();
     const OBJECT* b = right.object->follow_alias_chain_then_reference();
-    return holds_plain_int(a) && holds_plain_int(b) &&
-           append_int_result(op, *a->data.int_value, *b->data.int_value, values);
+    return holds_plain_int(a) && holds_plain_int(b) && append_int_result_of(op, a, b, values);
 }
 
 // plain_int_operation on the two values of `operands`, one of which the
@@ -189,10 +209,8 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
     const OBJECT* a = left.object->follow_alias_chain_then_reference();
     const OBJECT* b = right.object->follow_alias_chain_then_reference();
     if (!holds_plain_int(a) || !holds_plain_int(b)) return false;
-    if (word_result_in_operand(op, *a->data.int_value, *b->data.int_value, operands,
-                               right.owned ? operands->tail : operands->head, values))
-        return true;
-    return append_int_result(op, *a->data.int_value, *b->data.int_value, values);
+    if (word_result_in_operand(op, a, b, operands, right.owned ? operands->tail : operands->head, values)) return true;
+    return append_int_result_of(op, a, b, values);
 }
 
 // The same for int arithmetic of literals and variables, read in place
@@ -209,7 +227,7 @@ bool append_int_result(NODE_OP op, const BIG_INT& a, const BIG_INT& b, RESULT_LI
         long long word;
         SMALL_READ read = small_arithmetic(node, op, word, context);
         if (read == SMALL_READ::WORD) {
-            appended_int(values).set_machine_value(word);
+            append_int_word(values, word);
             return true;
         }
         // An operand that no way reads in place (a call): the integers would

@@ -230,7 +230,7 @@ bool chars_equal(const OBJECT* left, const OBJECT* right, bool& equal) {
 // loop: by their numbers, as objects_equal compares two defined ints.
 bool ints_equal(const OBJECT* left, const OBJECT* right, bool& equal) {
     if (!holds_plain_int(left) || !holds_plain_int(right)) return false;
-    equal = left->data.int_value->equals(*right->data.int_value);
+    equal = left->int_equals(right);
     return true;
 }
 
@@ -354,8 +354,19 @@ bool ints_in_order(OBJECT* left, OBJECT* right, COMPARISON kind, bool& outcome) 
     const OBJECT* a = left->follow_one_link();
     const OBJECT* b = right->follow_one_link();
     if (!holds_plain_int(a) || !holds_plain_int(b)) return false;
-    const BIG_INT& x = *a->data.int_value;
-    const BIG_INT& y = *b->data.int_value;
+    if (a->holds_int_word() && b->holds_int_word()) {
+        long long x = a->int_word(), y = b->int_word();
+        switch (kind) {
+        case COMPARISON::LESS: outcome = x < y; break;
+        case COMPARISON::GREATER: outcome = x > y; break;
+        case COMPARISON::LESS_EQUAL: outcome = x <= y; break;
+        default: outcome = x >= y; break;
+        }
+        return true;
+    }
+    BIG_INT x_scratch, y_scratch;
+    const BIG_INT& x = a->int_number(x_scratch);
+    const BIG_INT& y = b->int_number(y_scratch);
     switch (kind) {
     case COMPARISON::LESS: outcome = x.less(y); break;
     case COMPARISON::GREATER: outcome = x.greater(y); break;

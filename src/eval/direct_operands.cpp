@@ -208,7 +208,7 @@ bool is_word_comparand(const TREE_NODE* node) {
 
 bool linked_word_leaf_value(OBJECT* object, long long& value) {
     object = object->follow_alias_chain_then_reference();
-    return holds_plain_int(object) && object->data.int_value->word_value(value);
+    return holds_plain_int(object) && object->int_word_value(value);
 }
 
 namespace {

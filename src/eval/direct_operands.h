@@ -123,7 +123,7 @@ inline const BIG_INT* direct_int_operand(TREE_NODE* node, const CALL_ARG& contex
     if (object == nullptr) return nullptr;
     // An int variable, the usual operand, is no link to follow.
     if (object->type != TYPE_LETTER::INT) object = object->follow_alias_chain_then_reference();
-    return holds_plain_int(object) ? object->data.int_value : nullptr;
+    return holds_plain_int(object) ? object->int_payload() : nullptr;
 }
 
 // The arithmetic operator (PLUS, MINUS, TIMES, DIVIDE, MODULO, POWER) of a
@@ -233,8 +233,7 @@ bool is_word_comparand(const TREE_NODE* node);
             return linked_word_leaf_value(object, value);
         object = object->data.target;
     }
-    const BIG_INT* number = object->data.int_value;
-    return number != nullptr && number->word_value(value);
+    return object->has_int_payload() && object->int_word_value(value);
 }
 
 // The number of a literal or a variable of a word operand, as a machine
@@ -249,7 +248,7 @@ bool is_word_comparand(const TREE_NODE* node);
 // its body runs.
 [[gnu::always_inline]] inline const BIG_INT* plain_variable_number(const TREE_NODE* node) {
     OBJECT* object = declared_variable_object(node->definition);
-    return object != nullptr && object->type == TYPE_LETTER::INT ? object->data.int_value : nullptr;
+    return object != nullptr && object->type == TYPE_LETTER::INT ? object->int_payload() : nullptr;
 }
 
 // The number of the usual leaves of a word operand (is_word_leaf), a literal
@@ -261,8 +260,9 @@ bool is_word_comparand(const TREE_NODE* node);
 // The same as a machine word: false for every other leaf.
 [[gnu::always_inline]] inline bool plain_word_leaf_value(const TREE_NODE* node, long long& value) {
     if (node->number_node) return node->number_value->digits().word_value(value);
-    const BIG_INT* number = plain_variable_number(node);
-    return number != nullptr && number->word_value(value);
+    OBJECT* object = declared_variable_object(node->definition);
+    return object != nullptr && object->type == TYPE_LETTER::INT && object->has_int_payload() &&
+           object->int_word_value(value);
 }
 
 // The number of a block variable of the running code that is read and
@@ -276,7 +276,7 @@ bool is_word_comparand(const TREE_NODE* node);
     if (variable == nullptr || variable->type != TYPE_LETTER::INT || variable->mode != PASS::VARIABLE ||
         variable->hash_key != 0)
         return nullptr;
-    return variable->data.int_value;
+    return variable->int_payload();
 }
 
 // Whether variable_pass_mode takes the mode of the declaration's object.
@@ -369,8 +369,7 @@ private:
         if (object == nullptr) return false;
         // An int, the usual leaf, is no link to follow.
         if (object->type != TYPE_LETTER::INT) return linked_word_leaf_value(object, value);
-        const BIG_INT* number = object->data.int_value;
-        return number != nullptr && number->word_value(value);
+        return object->has_int_payload() && object->int_word_value(value);
     }
     // The member of the receiver that a name denotes; null where the direct
     // readers find none.
@@ -421,8 +420,7 @@ private:
     // What reading a variable of the running code by its name does first.
     if (holder_node->definition->member_index() < 0 && !holder_node->walk_variable) build_if_unbuilt(holder);
     OBJECT* found = instance_member_by_site(holder->follow_alias_chain(), const_cast<TREE_NODE*>(name));
-    if (found == nullptr || found->hash_key != 0 || !holds_plain_int(found) ||
-        !found->data.int_value->word_value(value))
+    if (found == nullptr || found->hash_key != 0 || !holds_plain_int(found) || !found->int_word_value(value))
         return false;
     member_memo_ = {holder_node->definition, name->text, value};
     return true;

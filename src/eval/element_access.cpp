@@ -130,7 +130,7 @@ bool never_holds_elements(TREE_NODE* variable, const OBJECT* object) {
 OBJECT* key_in_place(TREE_NODE* argument, const CALL_ARG& context) {
     if (OBJECT* key = simple_key(argument, context)) return key;
     static OBJECT* const scratch = new OBJECT(TYPE_LETTER::INT);
-    return direct_int_value(argument, *scratch->data.int_value, context) ? scratch : nullptr;
+    return direct_int_value(argument, *scratch->int_payload(), context) ? scratch : nullptr;
 }
 
 // The key that a variable object gives a hash as simple_key takes it; null
@@ -175,7 +175,7 @@ struct ANY_ARGUMENTS {
 bool linked_index(OBJECT* object, long long& value) {
     object = object->follow_alias_chain_then_reference();
     if (!holds_plain_int(object)) return false;
-    value = index_value(*object->data.int_value);
+    value = index_value(*object->int_payload());
     return true;
 }
 
@@ -216,7 +216,7 @@ struct NAMED_ARGUMENTS {
             // The usual index, an int variable holding a small canonical
             // number of at least 0, is read at once.
             if (object != nullptr && object->type == TYPE_LETTER::INT) {
-                const BIG_INT* number = object->data.int_value;
+                const BIG_INT* number = object->int_payload();
                 if (number != nullptr && number->small_index(value)) return true;
             }
         }
@@ -383,7 +383,7 @@ template <class ARGUMENTS>
         long long word;
         if (word_operand_value(node, word)) {
             OBJECT* scratch = stored_int_scratch();
-            scratch->data.int_value->set_machine_value(word);
+            scratch->int_payload()->set_machine_value(word);
             return scratch;
         }
     }
@@ -400,7 +400,7 @@ template <class ARGUMENTS>
         }
     }
     OBJECT* scratch = stored_int_scratch();
-    return direct_int_value(node, *scratch->data.int_value, context) ? scratch : nullptr;
+    return direct_int_value(node, *scratch->int_payload(), context) ? scratch : nullptr;
 }
 
 // Whether the source is the element or lies inside it (a loop variable
@@ -763,9 +763,9 @@ namespace {
         object = object->data.target;
         if (!is_either_case_of(object->type, TYPE_LETTER::INT)) return -1;
     }
-    if (object->data.int_value == nullptr) return -1;
+    if (!object->has_int_payload()) return -1;
     long long value;
-    return object->data.int_value->small_index(value) ? value : -1;
+    return object->int_payload()->small_index(value) ? value : -1;
 }
 
 // A neighbour's index, `v + k` or `v - k` with v such a variable and k an
@@ -857,7 +857,7 @@ template <long long (*INDEX)(const TREE_NODE*, int)>
     ELEMENT_WORD word = slot.row->word(slot.place);
     if (word == 0 || (is_inline_element(word) && inline_kind(word) != INLINE_KIND::INT)) return nullptr;
     OBJECT* element = slot.row->element(slot.place);
-    return holds_plain_int(element) ? element->data.int_value : nullptr;
+    return holds_plain_int(element) ? element->int_payload() : nullptr;
 }
 
 // named_element_int the whole way.
@@ -946,7 +946,7 @@ const BIG_INT* named_element_int_whole(TREE_NODE* member) {
     } else {
         return nullptr;
     }
-    return element != nullptr && holds_plain_int(element) ? element->data.int_value : nullptr;
+    return element != nullptr && holds_plain_int(element) ? element->int_payload() : nullptr;
 }
 
 }  // namespace
@@ -966,7 +966,7 @@ const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context) {
     // An int is no link.
     PASS mode;
     OBJECT* element = element_or_link_of_member(member, context, mode);
-    return element != nullptr && holds_plain_int(element) ? element->data.int_value : nullptr;
+    return element != nullptr && holds_plain_int(element) ? element->int_payload() : nullptr;
 }
 
 namespace {

@@ -60,12 +60,12 @@ const char* checked_index_arg(const CALL_ARGS* args, int i, bool from_end, int l
     // The argument is resolved once: an int with a value at the end of its
     // links, a walk's loop variable too, passes the check as it is.
     OBJECT* value = argument_value(args, i);
-    if (value == nullptr || !is_either_case_of(value->type, TYPE_LETTER::INT) || value->data.int_value == nullptr ||
-        value->data.int_value->is_empty()) {
+    if (value == nullptr || !is_either_case_of(value->type, TYPE_LETTER::INT) || !value->has_int_payload() ||
+        value->int_payload()->is_empty()) {
         if (const char* failure = check_arg_type(args, i, TYPE_LETTER::INT, true)) return failure;
         value = argument_value(args, i);
     }
-    long long n = int_value_32(*value->data.int_value);
+    long long n = int_value_32(*value->int_payload());
     index = from_end ? static_cast<long long>(length) - 1 - n : n;
     return nullptr;
 }
@@ -269,8 +269,8 @@ namespace {
 
 // A held int that has a number: what every check of an edge's end passes.
 bool holds_set_int(const OBJECT* component) {
-    return component->type == held_letter(TYPE_LETTER::INT) && component->data.int_value != nullptr &&
-           !component->data.int_value->is_empty();
+    return component->type == held_letter(TYPE_LETTER::INT) && component->has_int_payload() &&
+           !component->int_payload()->is_empty();
 }
 
 // The usual edge address, a pair of two ints with their numbers, passes the
@@ -281,8 +281,8 @@ bool plain_edge_ends(const OBJECT* value, int& first, int& second) {
         return false;
     const ANY2* pair = value->data.pair;
     if (!holds_set_int(&pair->first) || !holds_set_int(&pair->second)) return false;
-    first = int_value_32(*pair->first.data.int_value);
-    second = int_value_32(*pair->second.data.int_value);
+    first = int_value_32(*pair->first.int_payload());
+    second = int_value_32(*pair->second.int_payload());
     return true;
 }
 

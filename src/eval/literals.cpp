@@ -20,7 +20,7 @@
 void TREE_NODE::eval_int_literal(const CALL_ARG&, RESULT_LIST& values) {
     OBJECT* value = new OBJECT(TYPE_LETTER::INT);
     values.append(CALL_ARG(value, PASS::LITERAL, true));
-    value->data.int_value->copy_from(number_value->digits());
+    value->copy_int_number(number_value->digits());
 }
 
 void TREE_NODE::eval_real_literal(const CALL_ARG&, RESULT_LIST& values) {

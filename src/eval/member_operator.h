@@ -127,7 +127,7 @@ inline const BIG_INT* member_int_in_place(TREE_NODE* member, const CALL_ARG& con
     if (holder == nullptr) return nullptr;
     OBJECT* found = instance_member_by_site(holder->follow_alias_chain(), member->right);
     if (found == nullptr || found->hash_key != 0 || !holds_plain_int(found)) return nullptr;
-    return found->data.int_value;
+    return found->int_payload();
 }
 
 // The member that member_field_in_place reads, as `value`, in the mode in

@@ -442,7 +442,7 @@ namespace {
         }
     }
     TYPE_LETTER c = value->type;
-    if (c == TYPE_LETTER::INT && value->data.int_value != nullptr && !value->has_referrers()) {
+    if (c == TYPE_LETTER::INT && value->has_int_payload() && !value->has_referrers()) {
         // An int that nothing links to, the usual result: its number moves
         // into the result, as the general movement below would move it,
         // leaving the variable without one. The result is made without a
@@ -450,8 +450,8 @@ namespace {
         OBJECT* result = new OBJECT(TYPE_LETTER::RELEASED_ANY);
         result->type = TYPE_LETTER::INT;
         results->append(CALL_ARG(result, variable_result ? PASS::LINK_RESULT : PASS::CONSTANT_RESULT, true));
-        result->data.int_value = value->data.int_value;
-        value->data.int_value = nullptr;
+        result->data.word = value->data.word;
+        value->data.word = nullptr;
         return;
     }
     if (c == TYPE_LETTER::BOOL && !value->has_referrers()) {

@@ -130,7 +130,7 @@ void TREE_NODE::builtin_argv(const CALL_ARG& context, RESULT_LIST& values) {
         check_builtin_function(this, arguments.check_int_range(i, 0, run.program_args->count - 1));
     }
     for (int i = 0; i < arguments.count; i++) {
-        long index = std::atol(arguments.value(i)->data.int_value->text());
+        long index = std::atol(arguments.value(i)->int_payload()->text());
         values.append(CALL_ARG::of_str(run.program_args->items[index].text()));
     }
 }

@@ -173,7 +173,7 @@ NODE_OP arithmetic_of(NODE_OP op) {
 // that is a hash key or has no value, a zero divisor, a result beyond
 // SMALL_INT_LIMIT).
 [[gnu::always_inline]] inline bool word_stored(OBJECT* variable, const ASSIGNMENT_KIND& kind, long long value) {
-    BIG_INT& number = *variable->data.int_value;
+    BIG_INT& number = *variable->int_payload();
     if (kind.operation == assign_value) {
         number.set_machine_value(value);
         return true;
@@ -202,12 +202,12 @@ inline bool may_take_word(const BIG_INT& number) {
 [[gnu::always_inline]] inline bool plain_word_target(const CALL_ARG& target) {
     OBJECT* variable = target.object;
     bool plain = target.mode == PASS::VARIABLE || (target.mode == PASS::VARIABLE_MEMBER && variable->hash_key == 0);
-    return plain && variable->data.int_value != nullptr && fast_paths_on;
+    return plain && variable->has_int_payload() && fast_paths_on;
 }
 // The same for a word yet to be computed: the target holds a number that
 // takes words (may_take_word).
 [[gnu::always_inline]] inline bool word_target(const CALL_ARG& target) {
-    return plain_word_target(target) && may_take_word(*target.object->data.int_value);
+    return plain_word_target(target) && may_take_word(*target.object->int_payload());
 }
 
 // Arithmetic computed in a machine word into an int target that word_target
@@ -230,14 +230,14 @@ inline bool may_take_word(const BIG_INT& number) {
 bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNMENT_KIND& kind) {
     OBJECT* variable = target.object;
     bool plain = target.mode == PASS::VARIABLE || target.mode == PASS::VARIABLE_MEMBER;
-    if (!plain || variable->type != TYPE_LETTER::INT || variable->hash_key != 0 ||
-        variable->data.int_value == nullptr || holds_held_value(variable))
+    if (!plain || variable->type != TYPE_LETTER::INT || variable->hash_key != 0 || !variable->has_int_payload() ||
+        holds_held_value(variable))
         return false;
     if (kind.operation != assign_value) {
         long long value;
-        return fast_paths_on && computed->data.int_value->word_value(value) && word_stored(variable, kind, value);
+        return fast_paths_on && computed->int_payload()->word_value(value) && word_stored(variable, kind, value);
     }
-    variable->data.int_value->exchange(*computed->data.int_value);
+    variable->int_payload()->exchange(*computed->int_payload());
     return true;
 }
 
@@ -250,8 +250,8 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
     if (kind.operation != assign_value || target.mode != PASS::VARIABLE || variable->type != TYPE_LETTER::INT ||
         source->type != TYPE_LETTER::INT)
         return false;
-    BIG_INT* number = variable->data.int_value;
-    const BIG_INT* from = source->data.int_value;
+    BIG_INT* number = variable->int_payload();
+    const BIG_INT* from = source->int_payload();
     if (number == nullptr || from == nullptr || holds_held_value(variable)) return false;
     number->copy_from(*from);
     return true;
@@ -266,8 +266,8 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
                                                     const ASSIGNMENT_KIND& kind) {
     long long value;
     return is_arithmetic(kind.operation) && source->type == TYPE_LETTER::INT &&
-           target.object->type == TYPE_LETTER::INT && source->data.int_value != nullptr && plain_word_target(target) &&
-           source->data.int_value->word_value(value) && !holds_held_value(target.object) &&
+           target.object->type == TYPE_LETTER::INT && source->has_int_payload() && plain_word_target(target) &&
+           source->int_payload()->word_value(value) && !holds_held_value(target.object) &&
            word_stored(target.object, kind, value);
 }
 
@@ -310,8 +310,8 @@ bool read_directly_into(const OBJECT* target) {
             return true;
         OBJECT* computed = computed_int_source();
         if (literal != nullptr) {
-            computed->data.int_value->copy_from(*literal);
-        } else if (!direct_int_value(node->right, *computed->data.int_value, context)) {
+            computed->int_payload()->copy_from(*literal);
+        } else if (!direct_int_value(node->right, *computed->int_payload(), context)) {
             return false;
         } else if (computed_int_taken(target, computed, kind)) {
             return true;
@@ -361,12 +361,12 @@ bool ran_direct_source(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* va
     OBJECT* source = result.object;
     if (kind.operation != assign_value || variable->type != TYPE_LETTER::INT || !plain_word_target(target) ||
         variable->hash_key != 0 || !result.owned || result.mode == PASS::LITERAL ||
-        source->type != held_letter(TYPE_LETTER::INT) || source->links != nullptr ||
-        source->data.int_value == nullptr || holds_held_value(variable))
+        source->type != held_letter(TYPE_LETTER::INT) || source->links != nullptr || !source->has_int_payload() ||
+        holds_held_value(variable))
         return false;
     check_not_iterated_value(node, variable, "", message_text("zuw"));
     variable->note_proof_change();
-    variable->data.int_value->exchange(*source->data.int_value);
+    variable->int_payload()->exchange(*source->int_payload());
     return true;
 }
 
@@ -732,7 +732,7 @@ bool computed_word(TREE_NODE* right, long long& value) {
 OBJECT* leaf_word_source(TREE_NODE* right, PASS& mode) {
     if (right->number() != nullptr) {
         OBJECT* computed = computed_int_source();
-        computed->data.int_value->copy_from(right->number()->digits());
+        computed->int_payload()->copy_from(right->number()->digits());
         mode = PASS::LITERAL;
         return computed;
     }
@@ -752,10 +752,10 @@ bool word_arithmetic_applied(NODE_OP op, OBJECT* target, OBJECT* source) {
     long long a;
     long long b;
     long long result;
-    if (!holds_plain_int(target) || !holds_plain_int(source) || !target->data.int_value->word_value(a) ||
-        !source->data.int_value->word_value(b) || !small_operation(arithmetic_of(op), a, b, result))
+    if (!holds_plain_int(target) || !holds_plain_int(source) || !target->int_payload()->word_value(a) ||
+        !source->int_payload()->word_value(b) || !small_operation(arithmetic_of(op), a, b, result))
         return false;
-    target->data.int_value->set_machine_value(result);
+    target->int_payload()->set_machine_value(result);
     return true;
 }
 
@@ -768,7 +768,7 @@ bool word_arithmetic_applied(NODE_OP op, OBJECT* target, OBJECT* source) {
 // (a zero divisor, a result beyond SMALL_INT_LIMIT). Out of line: the
 // leaves, which the caller tells apart at once, keep its code short.
 [[gnu::noinline]] bool stored_as_word(TREE_NODE* node, OBJECT* variable, const ASSIGNMENT_KIND& kind, long long value) {
-    if (variable->data.int_value == nullptr || variable_pass_mode(node->left->definition, variable) != PASS::VARIABLE)
+    if (!variable->has_int_payload() || variable_pass_mode(node->left->definition, variable) != PASS::VARIABLE)
         return false;
     return word_stored(variable, kind, value);
 }
@@ -784,11 +784,11 @@ bool word_arithmetic_applied(NODE_OP op, OBJECT* target, OBJECT* source) {
     if (kind.operation != assign_value || argument_cache_depth(call) != 0 || held_values != 0) return false;
     OBJECT* variable = direct_variable_object(node->left, context);
     if (variable == nullptr || variable != current_variable_object(node->left) || variable->type != TYPE_LETTER::INT ||
-        variable->data.int_value == nullptr || variable_pass_mode(node->left->definition, variable) != PASS::VARIABLE)
+        !variable->has_int_payload() || variable_pass_mode(node->left->definition, variable) != PASS::VARIABLE)
         return false;
     long long value;
     if (!ran_direct_int_word_call(call, context, value)) return false;
-    variable->data.int_value->set_machine_value(value);
+    variable->int_payload()->set_machine_value(value);
     return true;
 }
 
@@ -799,7 +799,7 @@ bool word_arithmetic_applied(NODE_OP op, OBJECT* target, OBJECT* source) {
 [[gnu::always_inline]] inline bool leaf_arithmetic_applied(TREE_NODE* node, OBJECT* variable,
                                                            const ASSIGNMENT_KIND& kind, const TREE_NODE* right) {
     long long value;
-    if (variable->data.int_value == nullptr || !is_word_leaf(right) || !word_leaf_value(right, value) ||
+    if (!variable->has_int_payload() || !is_word_leaf(right) || !word_leaf_value(right, value) ||
         variable_pass_mode(node->left->definition, variable) != PASS::VARIABLE)
         return false;
     return word_stored(variable, kind, value);
@@ -828,7 +828,7 @@ bool word_assigned(TREE_NODE* node) {
         if (!computed_word(right, value)) return false;
         if (stored_as_word(node, variable, kind, value)) return true;
         source = computed_int_source();
-        source->data.int_value->set_machine_value(value);
+        source->int_payload()->set_machine_value(value);
         mode = PASS::CONSTANT_EXPRESSION;
     } else {
         // Compound arithmetic with a literal or an int variable (`j += i`,
@@ -862,14 +862,14 @@ bool word_assigned(TREE_NODE* node) {
 bool long_number_taken(OBJECT* target, const CALL_ARG& source) {
     OBJECT* computed = source.object;
     if (!source.owned || source.mode == PASS::LITERAL || computed == target) return false;
-    BIG_INT* number = computed->data.int_value;
-    if (target->data.int_value == nullptr || number->has_text() || computed->has_referrers()) return false;
-    target->data.int_value->exchange(*number);
+    BIG_INT* number = computed->int_payload();
+    if (!target->has_int_payload() || number->has_text() || computed->has_referrers()) return false;
+    target->int_payload()->exchange(*number);
     return true;
 }
 
 [[gnu::always_inline]] inline bool computed_number_taken(OBJECT* target, const CALL_ARG& source) {
-    const BIG_INT* number = source.object->data.int_value;
+    const BIG_INT* number = source.object->int_payload();
     return number != nullptr && number->limb_count() > 2 && long_number_taken(target, source);
 }
 
@@ -1159,7 +1159,7 @@ bool big_leaf_arithmetic(TREE_NODE* node) {
     if (right->number_node) return &right->number_value->digits();
     if (right->op == NODE_OP::MEMBER) return named_element_int(right);
     OBJECT* object = declared_variable_object(right->definition);
-    return object != nullptr && object->type == TYPE_LETTER::INT && holds_plain_int(object) ? object->data.int_value
+    return object != nullptr && object->type == TYPE_LETTER::INT && holds_plain_int(object) ? object->int_payload()
                                                                                             : nullptr;
 }
 

@@ -181,10 +181,10 @@ public:
 // nothing done, for any other variable (an `any`, a link), which the
 // assignment takes.
 inline bool count_set_in_place(OBJECT* variable, long long count) {
-    if (variable->type != TYPE_LETTER::INT || variable->data.int_value == nullptr) return false;
+    if (variable->type != TYPE_LETTER::INT || !variable->has_int_payload()) return false;
     // The last count, as a rule, is a limb held in place, which the next
     // one overwrites.
-    BIG_INT& number = *variable->data.int_value;
+    BIG_INT& number = *variable->int_payload();
     long long last;
     if (!(number.in_place_word(last) && number.replace_in_place(count))) number.set_machine_value(count);
     return true;
@@ -198,7 +198,7 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
     bool none = !from.equals(to) && ((up && direction < 0) || (!up && direction > 0));
     LOOP_BODY passes(body, true);
     std::unique_ptr<OBJECT> value(new OBJECT(TYPE_LETTER::INT));
-    BIG_INT& current = *value->data.int_value;
+    BIG_INT& current = *value->int_payload();
     current.copy_from(from);
     // The variable gets copies, so nothing changes the count but the loop:
     // bounds that fit a machine word are counted there.
@@ -313,7 +313,7 @@ bool count_out(const COUNTED_STRETCH& stretch, OBJECT* counted, FOR_PASSES& pass
     int direction = range_direction(stretch.range);
     bool up = stretch.from.less(stretch.to);
     if (!stretch.from.equals(stretch.to) && ((up && direction < 0) || (!up && direction > 0))) return true;
-    BIG_INT& current = *counted->data.int_value;
+    BIG_INT& current = *counted->int_payload();
     current.copy_from(stretch.from);
     // The variable gets copies, so nothing changes the count but the loop:
     // bounds that fit a machine word are counted there, as run_counted

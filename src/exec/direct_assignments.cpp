@@ -90,7 +90,7 @@ bool int_source(TREE_NODE* node, const CALL_ARG& context, CALL_ARG& source) {
     if (direct_variable_object(node, context) != nullptr) return false;
     OBJECT* scratch = computed_int_source();
     bool literal = direct_int_literal(node) != nullptr;
-    if (!direct_int_value(node, *scratch->data.int_value, context)) return false;
+    if (!direct_int_value(node, *scratch->int_payload(), context)) return false;
     source = CALL_ARG(scratch, literal ? PASS::LITERAL : PASS::CONSTANT_EXPRESSION, true);
     return true;
 }
@@ -503,7 +503,7 @@ bool member_leaf_word(TREE_NODE* node, const CALL_ARG& context, long long& value
     if (member == nullptr) member = direct_member_object(node, context);
     if (member == nullptr) return false;
     if (member->type != TYPE_LETTER::INT) return linked_word_leaf_value(member, value);
-    const BIG_INT* number = member->data.int_value;
+    const BIG_INT* number = member->int_payload();
     return number != nullptr && number->word_value(value);
 }
 
@@ -524,7 +524,7 @@ namespace {
     if (node->text != nullptr) {
         if (!is_member_variable(node)) return word_variable_value(node, value);
         if (node->definition != declaration) return member_leaf_word(node, context, value);
-        const BIG_INT* number = known->data.int_value;
+        const BIG_INT* number = known->int_payload();
         return number != nullptr && number->word_value(value);
     }
     return member_word_value(node, context, value, declaration, known);

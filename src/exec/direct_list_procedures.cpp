@@ -57,7 +57,7 @@ namespace {
 const BIG_INT* stored_number(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context) {
     if (OBJECT* object = direct_variable_object(node, context)) {
         object = object->follow_alias_chain();
-        return holds_plain_int(object) ? object->data.int_value : nullptr;
+        return holds_plain_int(object) ? &object->int_number(storage) : nullptr;
     }
     return direct_int_ref(node, storage, context);
 }

@@ -32,7 +32,7 @@ OBJECT* through_reference(OBJECT* object) {
 
 // The int's decimal text as a 32-bit status, saturating beyond the range.
 int status_of(OBJECT* value) {
-    long long status = std::strtoll(value->data.int_value->text(), nullptr, 10);
+    long long status = std::strtoll(value->int_payload()->text(), nullptr, 10);
     if (status > INT_MAX) return INT_MAX;
     if (status < INT_MIN) return INT_MIN;
     return static_cast<int>(status);

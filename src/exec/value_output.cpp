@@ -74,8 +74,8 @@ const char* write_value_text(TREE_NODE* node, OBJECT* object, STREAM_DATA& strea
     // is written from its word: object_to_text would build the same text
     // from the limb and keep a copy of it on the number.
     long long word;
-    if (fast_paths_on && object->type == TYPE_LETTER::INT && object->data.int_value != nullptr &&
-        object->data.int_value->in_place_word(word)) {
+    if (fast_paths_on && object->type == TYPE_LETTER::INT && object->has_int_payload() &&
+        object->int_payload()->in_place_word(word)) {
         char text[24];
         char* end = std::to_chars(text, text + sizeof text - 1, word).ptr;
         *end = '\0';

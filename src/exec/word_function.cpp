@@ -310,8 +310,8 @@ long long run_call(const WORD_EXPR* expression, WORD_FRAME& frame) {
     OBJECT* member = kept_receiver_member(expression->name, *frame.context);
     if (member == nullptr) member = direct_member_object(expression->name, *frame.context);
     long long value;
-    if (member == nullptr || member->type != TYPE_LETTER::INT || member->data.int_value == nullptr ||
-        !member->data.int_value->word_value(value))
+    if (member == nullptr || member->type != TYPE_LETTER::INT || !member->has_int_payload() ||
+        !member->int_payload()->word_value(value))
         return give_up(frame);
     return value;
 }

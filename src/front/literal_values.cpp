@@ -10,7 +10,7 @@
 bool literal_is_integer(const BIG_REAL& literal) { return literal.scale == 0; }
 
 void set_int_from_literal(OBJECT* member, const BIG_REAL& literal) {
-    member->data.int_value->copy_from(literal.digits());
+    member->int_payload()->copy_from(literal.digits());
 }
 
 void set_real_from_literal(OBJECT* member, const BIG_REAL& literal) { member->data.real_value->assign(literal); }

@@ -26,9 +26,9 @@ struct ANY2 {
 // at every edge.
 inline bool overwrite_component_int(OBJECT* component, long value) {
     if (component->type != held_letter(TYPE_LETTER::INT) || component->links != nullptr ||
-        component->data.int_value == nullptr)
+        !component->has_int_payload())
         return false;
     component->note_proof_change();
-    component->data.int_value->set_machine_value(value);
+    component->set_int_value(value);
     return true;
 }

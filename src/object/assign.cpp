@@ -85,7 +85,7 @@ void clear_copy_marks(OBJECT* source) {
 // lapses, without the marks' walk. False, with nothing done, for every other copy.
 // Inline in both callers: it is the whole of the copy it takes.
 [[gnu::always_inline]] inline bool copy_int_into_empty(OBJECT* target, OBJECT* source, bool fresh) {
-    if (lower_letter(source->type) != TYPE_LETTER::INT || source->data.int_value == nullptr) return false;
+    if (lower_letter(source->type) != TYPE_LETTER::INT || !source->has_int_payload()) return false;
     // Inside a deep copy the source takes a mark where it has a side
     // record: that copy is the general one's.
     if (copy_depth != 0 && source->links != nullptr) return false;
@@ -94,7 +94,7 @@ void clear_copy_marks(OBJECT* source) {
         return false;
     if (!NESTING_GUARD::has_room(1)) return false;
     target->allocate_payload_like(fresh ? nullptr : source);
-    target->data.int_value->copy_from(*source->data.int_value);
+    target->copy_int_number(source);
     if (source->links != nullptr) source->note_proof_change();
     return true;
 }
@@ -128,9 +128,9 @@ const char* OBJECT::assign_value(OBJECT* source) {
     // An int into an int outside a deep copy, the commonest assignment: the
     // number is copied without the marks that a deep copy needs to retarget
     // links into the value.
-    if (type == TYPE_LETTER::INT && source->type == TYPE_LETTER::INT && copy_depth == 0 && data.int_value != nullptr &&
-        source->data.int_value != nullptr) {
-        data.int_value->copy_from(*source->data.int_value);
+    if (type == TYPE_LETTER::INT && source->type == TYPE_LETTER::INT && copy_depth == 0 && has_int_payload() &&
+        source->has_int_payload()) {
+        copy_int_number(source);
         return nullptr;
     }
     // A str into another str outside a deep copy, as common: the text is

@@ -27,13 +27,13 @@ CALL_ARG CALL_ARG::of_char(char value) {
 
 CALL_ARG CALL_ARG::of_int(long value) {
     OBJECT* object = new OBJECT(TYPE_LETTER::INT);
-    object->data.int_value->copy_from(BIG_INT(value));
+    object->set_int_value(value);
     return CALL_ARG(object, PASS::LITERAL, true);
 }
 
 CALL_ARG CALL_ARG::of_int(const BIG_INT& value, PASS mode) {
     OBJECT* object = new OBJECT(TYPE_LETTER::INT);
-    object->data.int_value->copy_from(value);
+    object->copy_int_number(value);
     return CALL_ARG(object, mode, true);
 }
 
@@ -90,7 +90,7 @@ void give_int_component(OBJECT& component, const BIG_INT& value) {
     component.reset();
     component.type = held_letter(TYPE_LETTER::INT);
     component.allocate_payload_like(nullptr);
-    component.data.int_value->copy_from(value);
+    component.copy_int_number(value);
 }
 
 }  // namespace
@@ -101,8 +101,8 @@ CALL_ARG CALL_ARG::of_int_pair(const BIG_INT& first, const BIG_INT& second) {
         auto* object = new OBJECT(TYPE_LETTER::RELEASED_ANY);
         object->type = TYPE_LETTER::PAIR;
         object->data.pair = kept;
-        kept->first.data.int_value->copy_from(first);
-        kept->second.data.int_value->copy_from(second);
+        kept->first.copy_int_number(first);
+        kept->second.copy_int_number(second);
         return CALL_ARG(object, PASS::LITERAL, true);
     }
     std::unique_ptr<OBJECT> object(new OBJECT(TYPE_LETTER::PAIR));

@@ -210,9 +210,9 @@ OBJECT* copy_member(OBJECT* from, void* place, COPY_PIECES& pieces) {
         }
         // As the int row makes and copies it: a fresh int, its number
         // without the text it may have been read from.
-        copy->data.int_value = ::new (payload_place) BIG_INT();
+        copy->set_int_payload(::new (payload_place) BIG_INT());
         try {
-            copy->data.int_value->copy_from(*from->data.int_value);
+            copy->int_payload()->copy_from(*from->int_payload());
         } catch (...) {
             delete copy;
             throw;

@@ -35,10 +35,13 @@ bool read_keys(OBJECT** objects, const int* permutation, int count, bool ascendi
         OBJECT* object = objects[permutation[p]]->follow_alias_chain();
         if (p == 0) letter = object->type;
         if (object->type != letter || lower_letter(letter) != TYPE_LETTER::INT) return false;
-        const BIG_INT* value = object->data.int_value;
-        if (value == nullptr || value->is_empty()) return false;
+        if (!object->has_int_payload() || object->int_is_empty()) return false;
         std::int64_t key;
-        if (!machine_value(*value, key)) return false;
+        if (object->holds_int_word()) {
+            key = object->int_word();
+        } else if (!machine_value(*object->int_payload(), key)) {
+            return false;
+        }
         keys[static_cast<std::size_t>(p)] = static_cast<std::uint64_t>(ascending ? key : -key);
     }
     return true;

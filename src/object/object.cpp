@@ -1,6 +1,8 @@
 #include "object/object.h"
 #include "object/plain_value_end.h"
 
+#include <charconv>
+
 #include "number/big_int.h"
 
 #include "object/code_context.h"
@@ -31,7 +33,7 @@ OBJECT::OBJECT(TYPE_LETTER letter) : type(letter) {
     start_fresh();
     if (letter == TYPE_LETTER::INT) {
         // The commonest object, made for every computed number.
-        data.int_value = new BIG_INT();
+        data.scalar = EMPTY_INT_WORD;
         return;
     }
     data.word = nullptr;
@@ -136,14 +138,81 @@ OBJECT::~OBJECT() {
 }
 
 bool OBJECT::renew_as_fresh_int() {
-    if (type != TYPE_LETTER::INT || data.int_value == nullptr || has_referrers()) return false;
+    if (type != TYPE_LETTER::INT || !has_int_payload() || has_referrers()) return false;
     // Renewed, the object is another value to whoever held on to it.
     announce_death();
-    data.int_value->clear();
+    if (int_in_word())
+        data.scalar = EMPTY_INT_WORD;
+    else
+        data.int_value->clear();
     // An int is no link: its record (if any) holds only marks, all reset.
     delete links;
     start_fresh();
     return true;
+}
+
+BIG_INT* OBJECT::box_int_word() const {
+    auto* number = new BIG_INT();
+    if (data.scalar != EMPTY_INT_WORD) number->set_machine_value(int_word());
+    // The number stays the same: only where it is kept changes.
+    const_cast<OBJECT*>(this)->data.int_value = number;
+    return number;
+}
+
+const BIG_INT& OBJECT::int_number(BIG_INT& scratch) const {
+    if (!int_in_word()) return *data.int_value;
+    if (data.scalar == EMPTY_INT_WORD)
+        scratch.clear();
+    else
+        scratch.set_machine_value(int_word());
+    return scratch;
+}
+
+void OBJECT::copy_int_number(const OBJECT* source) {
+    if (int_in_word()) {
+        long long value;
+        if (source->int_in_word()) {
+            data.scalar = source->data.scalar;
+            return;
+        }
+        // A copy drops the kept text; a -0 keeps its sign, which no word does.
+        if (source->data.int_value->word_value(value) && fits_int_word(value)) {
+            set_int_word(value);
+            return;
+        }
+    }
+    if (source->int_in_word()) {
+        if (source->data.scalar == EMPTY_INT_WORD)
+            int_payload()->clear();
+        else
+            int_payload()->set_machine_value(source->int_word());
+        return;
+    }
+    int_payload()->copy_from(*source->data.int_value);
+}
+
+void OBJECT::append_int_text(std::string& out) const {
+    if (!int_in_word()) {
+        if (!data.int_value->is_empty()) data.int_value->append_text(out);
+        return;
+    }
+    if (data.scalar == EMPTY_INT_WORD) return;
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, int_word()).ptr;
+    out.append(digits, end);
+}
+
+bool OBJECT::int_equals(const OBJECT* other) const {
+    // (An empty number equals every zero, as BIG_INT compares them.)
+    if (holds_int_word() && other->holds_int_word()) return data.scalar == other->data.scalar;
+    BIG_INT mine, theirs;
+    return int_number(mine).equals(other->int_number(theirs));
+}
+
+bool OBJECT::int_less(const OBJECT* other) const {
+    if (holds_int_word() && other->holds_int_word()) return int_word() < other->int_word();
+    BIG_INT mine, theirs;
+    return int_number(mine).less(other->int_number(theirs));
 }
 
 // ---------------------------------------------------------------------------

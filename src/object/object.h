@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "base/copy_proof.h"
 #include "base/fast_paths.h"
 #include "base/small_pool.h"
+#include "number/big_int.h"
 #include "object/call_arg.h"
 #include "object/death_watch.h"
 #include "object/instance.h"
@@ -112,7 +114,9 @@ constexpr TYPE_LETTER held_letter(TYPE_LETTER letter) {
  * or, for a link, the target object. The small scalars (bool, char, oper,
  * sys) live in the word itself, tagged with its lowest bit so that a word of
  * 0 always means "no payload" (after a movement or a release), as it does for
- * the pointer payloads.
+ * the pointer payloads. So does the number of an int that a machine word
+ * holds without a kept text, and an int without a value, until something
+ * asks for its BIG_INT: a list of numbers is then one block per element.
  *
  * The links that point at an object are kept in three lists, one per kind,
  * threaded through the links themselves (`prev_referrer`, `next_referrer`;
@@ -197,7 +201,7 @@ public:
         void* word;
         std::uintptr_t scalar;      // b, c, o, n: value << 8 | 1
         OBJECT* target;             // p, q, j and P, Q, J
-        BIG_INT* int_value;         // i
+        BIG_INT* int_value;         // i, unless the word holds the number (int_in_word)
         BIG_REAL* real_value;       // r
         STR_DATA* str;              // s
         FILE_DATA* file;            // f
@@ -395,8 +399,112 @@ public:
 
     // The number of an int (letter i, or I in an `any`). Code reaches an
     // int's number only through here, so that where the number is kept can
-    // change in one place.
-    BIG_INT* int_payload() const { return data.int_value; }
+    // change in one place. A number that a machine word holds, without a
+    // kept text, and the number without a value live in the data word
+    // itself (see set_int_word); the first call here gives such a number a
+    // BIG_INT of its own, which the object keeps from then on. The pointer
+    // stays valid until the object's value changes.
+    BIG_INT* int_payload() const {
+        if ((data.scalar & INT_WORD_TAG) != 0) [[unlikely]]
+            return box_int_word();
+        return data.int_value;
+    }
+    // Whether the int has a number at all (none after a movement or a
+    // release), without reaching it.
+    bool has_int_payload() const { return data.word != nullptr; }
+    // The int takes the number over; the one it held, if any, is its
+    // owner's to free.
+    void set_int_payload(BIG_INT* number) { data.int_value = number; }
+    // The data word of an int holding the number, for a payload handed on
+    // before its object is made.
+    static DATA int_payload_data(BIG_INT* number) {
+        DATA data;
+        data.int_value = number;
+        return data;
+    }
+
+    // The number kept in the word: |value| < INT_WORD_LIMIT, the numbers
+    // that BIG_INT reads as machine values, and a zero only without sign.
+    // The tag bit tells the word from a pointer, which the allocator
+    // aligns, and from 0, "no payload".
+    static constexpr std::uintptr_t INT_WORD_TAG = 1;
+    static constexpr long long INT_WORD_LIMIT = 1000000000000000000LL;
+    // The int without a value: a tagged word that no number in range makes.
+    static constexpr std::uintptr_t EMPTY_INT_WORD = (std::uintptr_t{1} << 63) | INT_WORD_TAG;
+    static constexpr bool fits_int_word(long long value) { return value > -INT_WORD_LIMIT && value < INT_WORD_LIMIT; }
+    static constexpr std::uintptr_t int_word_of(long long value) {
+        return (static_cast<std::uintptr_t>(value) << 1) | INT_WORD_TAG;
+    }
+    static DATA int_word_data(long long value) {
+        DATA data;
+        data.scalar = int_word_of(value);
+        return data;
+    }
+    static DATA empty_int_data() {
+        DATA data;
+        data.scalar = EMPTY_INT_WORD;
+        return data;
+    }
+    // Whether the number lives in the word (a value, or none).
+    bool int_in_word() const { return (data.scalar & INT_WORD_TAG) != 0; }
+    // Whether the word holds a value, which int_word gives.
+    bool holds_int_word() const { return int_in_word() && data.scalar != EMPTY_INT_WORD; }
+    long long int_word() const { return static_cast<long long>(static_cast<std::intptr_t>(data.scalar) >> 1); }
+    // A value that fits_int_word, into an int whose number is no BIG_INT
+    // (none yet, or kept in the word): nothing is freed.
+    void set_int_word(long long value) { data.scalar = int_word_of(value); }
+    // The value of a machine word into an int that has a number, kept in
+    // the word where it fits and the number is no BIG_INT already (whose
+    // pointer someone may hold).
+    void set_int_value(long long value) {
+        if (int_in_word() && fits_int_word(value)) {
+            set_int_word(value);
+            return;
+        }
+        int_payload()->set_machine_value(value);
+    }
+    // BIG_INT::word_value of the number, which must exist, without making
+    // a BIG_INT for a number kept in the word.
+    [[gnu::always_inline]] bool int_word_value(long long& value) const {
+        if (int_in_word()) {
+            value = int_word();
+            return data.scalar != EMPTY_INT_WORD;
+        }
+        return data.int_value->word_value(value);
+    }
+    // Whether the int's number is empty, a number kept in the word read in
+    // place.
+    bool int_is_empty() const { return int_in_word() ? data.scalar == EMPTY_INT_WORD : data.int_value->is_empty(); }
+    // Whether the number keeps a text of its own ("007", "-0", "+5").
+    bool int_has_kept_text() const { return !int_in_word() && data.int_value->has_text(); }
+    // The number for a reading that keeps no pointer: the BIG_INT itself,
+    // or `scratch` given the value of the word.
+    const BIG_INT& int_number(BIG_INT& scratch) const;
+    // copy_from of the source's number (which must exist) into this int's
+    // (which must exist too): kept in the word where the value allows it
+    // and this number is no BIG_INT already.
+    void copy_int_number(const OBJECT* source);
+    // The number's text as BIG_INT::append_text gives it, nothing for an
+    // empty one.
+    void append_int_text(std::string& out) const;
+    // BIG_INT::equals and less of two ints' numbers, which must exist.
+    bool int_equals(const OBJECT* other) const;
+    bool int_less(const OBJECT* other) const;
+    // copy_from of the number into this int's (which must exist): kept in
+    // the word where its value allows it and this number is no BIG_INT
+    // already.
+    void copy_int_number(const BIG_INT& number) {
+        long long value;
+        if (int_in_word() && number.word_value(value) && fits_int_word(value)) {
+            set_int_word(value);
+            return;
+        }
+        int_payload()->copy_from(number);
+    }
+    // Frees the int's number, in whatever form; the word is left as it was.
+    void free_int_payload() {
+        if (!int_in_word()) delete data.int_value;
+    }
 
     // The scalars held in the data word.
     int16_t bool_value() const { return static_cast<int16_t>(static_cast<std::intptr_t>(data.scalar) >> 8); }
@@ -422,6 +530,9 @@ private:
     void detach_all_referrers();
     void discard_partial_value();
     void set_scalar(std::intptr_t value) { data.scalar = (static_cast<std::uintptr_t>(value) << 8) | 1u; }
+    // Gives a number kept in the word a BIG_INT of its own. Out of line:
+    // the readers that reach it are cold.
+    [[gnu::noinline]] BIG_INT* box_int_word() const;
     // Tells the code contexts and the watches that name the object that it
     // is gone.
     void announce_death() {

@@ -113,8 +113,8 @@ bool first_members_differ(const OBJECT* x, const OBJECT* y) {
     // Two ints, the usual first members, compared without the payload
     // table: what plain_value_pair and the int row's equality ask.
     if (p->type == TYPE_LETTER::INT && q->type == TYPE_LETTER::INT && p->links == nullptr && q->links == nullptr &&
-        p->data.int_value != nullptr && q->data.int_value != nullptr && fast_paths_on && VALUE_DEPTH_GUARD::has_room())
-        return !p->data.int_value->equals(*q->data.int_value);
+        p->has_int_payload() && q->has_int_payload() && fast_paths_on && VALUE_DEPTH_GUARD::has_room())
+        return !p->int_equals(q);
     return plain_value_pair(p, q) && !payload_row(lower_letter(p->type)).equal(p, q);
 }
 

@@ -18,8 +18,7 @@
 // such operands the operators of expressions compute straight from the two
 // numbers, with the same result as the general path.
 inline bool holds_plain_int(const OBJECT* object) {
-    return is_either_case_of(object->type, TYPE_LETTER::INT) && object->data.int_value != nullptr &&
-           !object->data.int_value->is_empty();
+    return is_either_case_of(object->type, TYPE_LETTER::INT) && object->has_int_payload() && !object->int_is_empty();
 }
 
 /*

@@ -180,7 +180,7 @@ const char* less_of_checked(OBJECT* left, OBJECT* right, bool& result) {
     case TYPE_LETTER::CHAR:
         result = static_cast<signed char>(a->char_value()) < static_cast<signed char>(b->char_value());
         return nullptr;
-    case TYPE_LETTER::INT: result = a->data.int_value->less(*b->data.int_value); return nullptr;
+    case TYPE_LETTER::INT: result = a->int_less(b); return nullptr;
     case TYPE_LETTER::REAL: result = a->data.real_value->less(*b->data.real_value); return nullptr;
     case TYPE_LETTER::STR:
         // strcmp orders by unsigned bytes.
@@ -207,7 +207,7 @@ const char* op_less(OBJECT* left, OBJECT* right, bool& result) {
     // Two ints with values, the common operands of a comparison in a loop or
     // a search: every operand check passes for them.
     if (holds_plain_int(a) && holds_plain_int(b)) {
-        result = a->data.int_value->less(*b->data.int_value);
+        result = a->int_less(b);
         return nullptr;
     }
     if (const char* message = check_binary_operands(left, right, "<")) return message;
@@ -229,7 +229,7 @@ const char* op_greater(OBJECT* left, OBJECT* right, bool& result) {
     // Two ints with values, the common operands of a comparison in a loop or
     // a search: every operand check passes for them.
     if (holds_plain_int(a) && holds_plain_int(b)) {
-        result = a->data.int_value->greater(*b->data.int_value);
+        result = b->int_less(a);
         return nullptr;
     }
     if (const char* message = check_binary_operands(left, right, ">")) return message;
@@ -296,9 +296,8 @@ REFUSABLE<bool> compare_for_sort(OBJECT* left, OBJECT* right) {
     // Two ints with values, the common case of a sort: compared directly,
     // with the outcome of `<=`.
     if (a->type == TYPE_LETTER::INT || a->type == held_letter(TYPE_LETTER::INT)) {
-        const BIG_INT* x = a->data.int_value;
-        const BIG_INT* y = b->data.int_value;
-        if (x != nullptr && y != nullptr && !x->is_empty() && !y->is_empty()) return {!x->greater(*y)};
+        if (a->has_int_payload() && b->has_int_payload() && !a->int_is_empty() && !b->int_is_empty())
+            return {!b->int_less(a)};
     }
     // Two strs with values: one comparison of the texts gives `<=`, which
     // is `<` (strcmp orders by unsigned bytes) or equal texts.

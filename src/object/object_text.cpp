@@ -86,7 +86,7 @@ REFUSABLE<const char*> object_to_text(OBJECT* object) {
     if (fast_paths_on && writes_running == 0 && object->data.word != nullptr) {
         if (object->type == TYPE_LETTER::INT) {
             output.clear();
-            if (!object->data.int_value->is_empty()) object->data.int_value->append_text(output);
+            object->append_int_text(output);
             return {output.c_str(), nullptr};
         }
         if (object->type == TYPE_LETTER::STR) {
@@ -149,8 +149,8 @@ const char* object_from_text(OBJECT* object, const char* text) {
         return nullptr;
     case TYPE_LETTER::INT:
         if (!STRING(text).is_integer()) return conversion_refused(text, "int");
-        delete data.int_value;
-        data.int_value = new BIG_INT(text);
+        delete object->int_payload();
+        object->set_int_payload(new BIG_INT(text));
         return nullptr;
     case TYPE_LETTER::REAL:
         // A text whose exponent is too large to expand is refused like any

@@ -60,7 +60,7 @@ bool scalar_copies_as_itself(const OBJECT* object) {
     TYPE_LETTER letter = lower_letter(object->type);
     // The commonest scalar, asked of every value a list takes over: its row
     // read in place.
-    if (letter == TYPE_LETTER::INT) return !object->data.int_value->has_text();
+    if (letter == TYPE_LETTER::INT) return !object->int_has_kept_text();
     const PAYLOAD_ROW* row = payload_row_or_null(letter);
     return row != nullptr && row->copies_as_itself != nullptr && row->copies_as_itself(object);
 }

@@ -14,7 +14,7 @@
 inline bool end_plain_value(OBJECT& object) {
     if (object.links != nullptr) return false;
     if (object.type == TYPE_LETTER::INT) {
-        delete object.data.int_value;
+        object.free_int_payload();
         return true;
     }
     TYPE_LETTER letter = lower_letter(object.type);

@@ -104,25 +104,31 @@ constexpr PAYLOAD_ROW sys_row{
 // ----- int: a copy drops the text the number was read from.
 
 constexpr PAYLOAD_ROW int_row{
-    .make = new_payload<&OBJECT::DATA::int_value, BIG_INT>,
-    .free = [](OBJECT::DATA data) { delete data.int_value; },
-    .clear = [](OBJECT* object) { object->data.int_value->clear(); },
-    .is_empty = [](const OBJECT* object) { return object->data.int_value->is_empty(); },
+    .make = [] { return OBJECT::empty_int_data(); },
+    .free =
+        [](OBJECT::DATA data) {
+            if ((data.scalar & OBJECT::INT_WORD_TAG) == 0) delete data.int_value;
+        },
+    .clear =
+        [](OBJECT* object) {
+            if (object->int_in_word())
+                object->data = OBJECT::empty_int_data();
+            else
+                object->int_payload()->clear();
+        },
+    .is_empty = [](const OBJECT* object) { return object->int_is_empty(); },
     .copy =
         [](OBJECT* target, OBJECT* source) {
-            target->data.int_value->copy_from(*source->data.int_value);
+            target->copy_int_number(source);
             return COPY_RESULT::PLAIN;
         },
-    .copies_as_itself = [](const OBJECT* object) { return !object->data.int_value->has_text(); },
+    .copies_as_itself = [](const OBJECT* object) { return !object->int_has_kept_text(); },
     .push_parts = nullptr,
     // Written straight into the text: keeping the canonical text on the
     // number would cost an allocation per number written, for nothing that
     // a later write of it could not redo as cheaply.
-    .append_text =
-        [](OBJECT* object, std::string& out) {
-            if (!object->data.int_value->is_empty()) object->data.int_value->append_text(out);
-        },
-    .equal = [](OBJECT* x, OBJECT* y) { return x->data.int_value->equals(*y->data.int_value); },
+    .append_text = [](OBJECT* object, std::string& out) { object->append_int_text(out); },
+    .equal = [](OBJECT* x, OBJECT* y) { return x->int_equals(y); },
 };
 
 // ----- real

@@ -19,8 +19,7 @@ RUN_RESET spare_at_end_of_run(free_spare);
 // A component that a new pair of ints may take over as it stands: an int
 // of its own, with its number, in the state a new object starts in.
 bool plain_int_component(const OBJECT& component) {
-    return component.type == held_letter(TYPE_LETTER::INT) && component.data.int_value != nullptr &&
-           component.in_fresh_state();
+    return component.type == held_letter(TYPE_LETTER::INT) && component.has_int_payload() && component.in_fresh_state();
 }
 
 }  // namespace

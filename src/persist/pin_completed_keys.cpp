@@ -106,7 +106,7 @@ uint64_t own_shape(const OBJECT* object) {
     long long number;
     switch (letter) {
     case TYPE_LETTER::INT:
-        if (object->data.int_value->machine_value(number)) shape ^= mixed(static_cast<uint64_t>(number)) << 8;
+        if (object->int_payload()->machine_value(number)) shape ^= mixed(static_cast<uint64_t>(number)) << 8;
         break;
     case TYPE_LETTER::REAL:
         // Equal reals may carry different numbers of fraction digits.

@@ -138,7 +138,8 @@ bool read_plain_number(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
     long digits;
     int scale;
     if (integer && canonical_machine_int(start, close, digits)) {
-        data.int_value = new BIG_INT(digits);
+        data = OBJECT::fits_int_word(digits) ? OBJECT::int_word_data(digits)
+                                             : OBJECT::int_payload_data(new BIG_INT(digits));
     } else if (!integer && machine_real_digits(start, close, digits, scale)) {
         data.real_value = new BIG_REAL(BIG_INT(digits), scale);
     } else {
@@ -147,7 +148,7 @@ bool read_plain_number(PIN_STATE& state, TYPE_LETTER letter, OBJECT* target) {
         std::memcpy(text, start, static_cast<size_t>(close - start));
         text[close - start] = 0;
         if (integer)
-            data.int_value = new BIG_INT(text);
+            data = OBJECT::int_payload_data(new BIG_INT(text));
         else
             data.real_value = new BIG_REAL(text);
     }

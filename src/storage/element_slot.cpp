@@ -43,7 +43,7 @@ OBJECT* new_scalar_element(const OBJECT* source) {
     case TYPE_LETTER::INT: {
         OBJECT* element = new OBJECT(TYPE_LETTER::INT);
         element->type = upper_letter(letter);
-        element->data.int_value->copy_from(*source->data.int_value);
+        element->copy_int_number(source);
         return element;
     }
     default: return nullptr;
@@ -57,7 +57,7 @@ OBJECT* new_element_of_word(ELEMENT_WORD slot) {
     if (kind == INLINE_KIND::INT) {
         OBJECT* element = new OBJECT(TYPE_LETTER::INT);
         element->type = upper_letter(TYPE_LETTER::INT);
-        element->data.int_value->set_machine_value(inline_int(slot));
+        element->set_int_value(inline_int(slot));
         return element;
     }
     // A released `any` has no payload to free before the value goes in.

@@ -98,7 +98,13 @@ enum class INLINE_KIND : std::uintptr_t { BOOL = 1, CHAR = 2, INT = 3 };
     switch (lower_letter(source->type)) {
     case TYPE_LETTER::BOOL: return source->data.scalar | (static_cast<std::uintptr_t>(INLINE_KIND::BOOL) << 1);
     case TYPE_LETTER::CHAR: return source->data.scalar | (static_cast<std::uintptr_t>(INLINE_KIND::CHAR) << 1);
-    case TYPE_LETTER::INT: return inline_number_word(*source->data.int_value);
+    case TYPE_LETTER::INT:
+        if (source->int_in_word()) {
+            long long value = source->int_word();
+            bool one_limb = source->holds_int_word() && value > -LIMB_BASE && value < LIMB_BASE;
+            return one_limb ? inline_int_word(value) : 0;
+        }
+        return inline_number_word(*source->int_payload());
     default: return 0;
     }
 }
@@ -130,7 +136,7 @@ inline bool scalar_stored_in_place(OBJECT* old, const OBJECT* source) {
         return true;
     }
     if (letter != upper_letter(TYPE_LETTER::INT)) return false;
-    old->data.int_value->copy_from(*source->data.int_value);
+    old->copy_int_number(source);
     return true;
 }
 

@@ -149,7 +149,10 @@ std::uint64_t own_value_number(OBJECT* object, TYPE_LETTER letter) {
     case TYPE_LETTER::CHAR: return static_cast<unsigned char>(object->char_value());
     case TYPE_LETTER::OPER:
         return static_cast<unsigned char>(object->oper_first()) | static_cast<unsigned>(object->oper_second()) << 8;
-    case TYPE_LETTER::INT: return int_number(*data.int_value);
+    case TYPE_LETTER::INT: {
+        BIG_INT scratch;
+        return int_number(object->int_number(scratch));
+    }
     case TYPE_LETTER::REAL: return real_number(*data.real_value);
     case TYPE_LETTER::STR: return text_number(data.str->text);
     case TYPE_LETTER::FILE: return text_number(data.file->file_name);
@@ -314,7 +317,13 @@ int fold_machine_int(long long number) {
 }  // namespace
 
 bool fold_int_key(const OBJECT* key, int* bucket) {
-    const BIG_INT* value = key->data.int_value;
+    // A number kept in the word has no text of its own and no sign on a zero.
+    if (key->holds_int_word()) {
+        *bucket = fold_machine_int(key->int_word());
+        return true;
+    }
+    BIG_INT scratch;
+    const BIG_INT* value = &key->int_number(scratch);
     if (const char* kept = value->kept_text()) {
         *bucket = fold_key_text(kept, std::strlen(kept));
         return true;
@@ -368,8 +377,9 @@ int word_key_bucket(long long word) { return fold_machine_int(word); }
 bool word_key_equals(OBJECT* stored, OBJECT* key, long long word) {
     long long value;
     // Every zero equals every other zero, -0 too.
+    BIG_INT scratch;
     if (lower_letter(stored->type) == TYPE_LETTER::INT && stored->data.word != nullptr &&
-        stored->data.int_value->machine_value(value))
+        stored->int_number(scratch).machine_value(value))
         return value == word;
     return keys_equal_by_value(stored, key);
 }
@@ -390,7 +400,10 @@ std::uint64_t key_value_number(OBJECT* key) {
     OBJECT* object = is_link_letter(key->type) ? key->data.target : key;
     TYPE_LETTER letter = lower_letter(object->type);
     if (object->data.word != nullptr) {
-        if (letter == TYPE_LETTER::INT) return int_key_number(*object->data.int_value);
+        if (letter == TYPE_LETTER::INT) {
+            BIG_INT scratch;
+            return int_key_number(object->int_number(scratch));
+        }
         if (letter == TYPE_LETTER::STR) {
             const STRING& text = object->data.str->text;
             return text_key_place(text.text(), static_cast<std::size_t>(text.length())).number;
@@ -411,7 +424,7 @@ bool keys_equal_by_value(OBJECT* stored, OBJECT* key) {
     if (letter == lower_letter(key->type) && stored->data.word != nullptr && key->data.word != nullptr) {
         // Two ints or two strs with values, neither a link: what objects_equal
         // compares of them, without its depth count and pairing.
-        if (letter == TYPE_LETTER::INT) return stored->data.int_value->equals(*key->data.int_value);
+        if (letter == TYPE_LETTER::INT) return stored->int_equals(key);
         if (letter == TYPE_LETTER::STR)
             return std::strcmp(stored->data.str->text.text(), key->data.str->text.text()) == 0;
     }

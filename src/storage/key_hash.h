@@ -55,8 +55,7 @@ std::uint64_t key_address_number(const void* target);
 // Inline: every look-up of an int key asks it first.
 inline bool word_int_key(const OBJECT* key, long long& word) {
     if (lower_letter(key->type) != TYPE_LETTER::INT || key->data.word == nullptr || key->in_output) return false;
-    const BIG_INT* value = key->data.int_value;
-    return value->kept_text() == nullptr && value->word_value(word);
+    return !key->int_has_kept_text() && key->int_word_value(word);
 }
 // The bucket and the number of such a key: a look-up by the number alone
 // folds the key only where it must.

@@ -190,7 +190,7 @@ namespace {
 // the source has no side record, and the nesting has room for it.
 // The caller sees to the room of the copy's nesting.
 bool copies_as_number(const OBJECT* source, ASSIGN mode) {
-    if (lower_letter(source->type) != TYPE_LETTER::INT || source->links != nullptr || source->data.int_value == nullptr)
+    if (lower_letter(source->type) != TYPE_LETTER::INT || source->links != nullptr || !source->has_int_payload())
         return false;
     switch (mode) {
     case ASSIGN::LOOP_VALUE:
@@ -205,7 +205,7 @@ bool copies_as_number(const OBJECT* source, ASSIGN mode) {
 void VALUE_LIST::append(OBJECT* source, ASSIGN mode) {
     NESTING_GUARD guard;
     if (!keyed && copies_as_number(source, mode) && NESTING_GUARD::has_room(1)) {
-        link_at_tail(new_int_node(*source->data.int_value));
+        link_at_tail(new_int_node(source));
         return;
     }
     link_at_tail(new_node(source, mode));
@@ -216,7 +216,7 @@ void VALUE_LIST::append_copies_of(VALUE_LIST* source) {
         // A number element needs the two levels that append and its copy
         // would take, without the guard of its own.
         if (!keyed && copies_as_number(&node.value, ASSIGN::REFERENCE_OR_VALUE) && NESTING_GUARD::has_room(2))
-            link_at_tail(new_int_node(*node.value.data.int_value));
+            link_at_tail(new_int_node(&node.value));
         else
             append(&node.value, ASSIGN::REFERENCE_OR_VALUE);
     }
@@ -231,13 +231,32 @@ OBJECT* VALUE_LIST::append_empty() {
     return &tail->value;
 }
 
+VALUE_LIST_NODE* VALUE_LIST::new_int_node(const OBJECT* source) {
+    if (source->int_in_word()) return new_word_node(source->data);
+    long long word;
+    if (source->int_payload()->word_value(word) && OBJECT::fits_int_word(word))
+        return new_word_node(OBJECT::int_word_data(word));
+    return new_int_node(*source->int_payload());
+}
+
+// A node whose number lives in its word: one block.
+VALUE_LIST_NODE* VALUE_LIST::new_word_node(OBJECT::DATA word) {
+    VALUE_LIST_NODE* node =
+        keyed ? &(new KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{}))->node : new VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
+    node->value.type = held_letter(TYPE_LETTER::INT);
+    node->value.data = word;
+    return node;
+}
+
 VALUE_LIST_NODE* VALUE_LIST::new_int_node(const BIG_INT& number) {
+    long long word;
+    if (number.word_value(word) && OBJECT::fits_int_word(word)) return new_word_node(OBJECT::int_word_data(word));
     if (keyed) {
         std::unique_ptr<BIG_INT> value(new BIG_INT());
         value->copy_from(number);
         VALUE_LIST_NODE* node = &(new KEYED_LIST_NODE(VALUE_LIST_NODE::EMPTY{}))->node;
         node->value.type = held_letter(TYPE_LETTER::INT);
-        node->value.data.int_value = value.release();
+        node->value.set_int_payload(value.release());
         return node;
     }
     // The node and its number side by side: a read of the element by
@@ -255,7 +274,7 @@ VALUE_LIST_NODE* VALUE_LIST::new_int_node(const BIG_INT& number) {
     }
     VALUE_LIST_NODE* node = ::new (node_place) VALUE_LIST_NODE(VALUE_LIST_NODE::EMPTY{});
     node->value.type = held_letter(TYPE_LETTER::INT);
-    node->value.data.int_value = value;
+    node->value.set_int_payload(value);
     return node;
 }
 
@@ -506,9 +525,16 @@ VALUE_LIST_NODE* VALUE_LIST::append_key(OBJECT* key, ASSIGN key_mode) {
 }
 
 VALUE_LIST_NODE* VALUE_LIST::append_word_key(long long word) {
-    std::unique_ptr<BIG_INT> number(new BIG_INT());
-    number->set_machine_value(word);
-    VALUE_LIST_NODE* node = append_made_key(TYPE_LETTER::INT, OBJECT::DATA{.int_value = number.get()});
+    std::unique_ptr<BIG_INT> number;
+    OBJECT::DATA data;
+    if (OBJECT::fits_int_word(word)) {
+        data = OBJECT::int_word_data(word);
+    } else {
+        number.reset(new BIG_INT());
+        number->set_machine_value(word);
+        data = OBJECT::int_payload_data(number.get());
+    }
+    VALUE_LIST_NODE* node = append_made_key(TYPE_LETTER::INT, data);
     number.release();
     KEYED_LIST_NODE* entry = KEYED_LIST_NODE::of(node);
     if (keeps_key_word(word)) {

@@ -242,6 +242,9 @@ private:
     static VALUE_LIST_NODE* new_taken_scalar_node(OBJECT* source);
     static VALUE_LIST_NODE* kept_as_it_is(VALUE_LIST_NODE* node);
     VALUE_LIST_NODE* new_int_node(const BIG_INT& number);
+    // A node of a copy of the source int's number (which must exist).
+    VALUE_LIST_NODE* new_int_node(const OBJECT* source);
+    VALUE_LIST_NODE* new_word_node(OBJECT::DATA word);
     VALUE_LIST_NODE* detach_nodes();
     // Empties the list's fields and its index without touching the nodes.
     void forget_nodes();

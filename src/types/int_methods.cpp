@@ -30,13 +30,13 @@ const BIG_INT& receiver_int(TREE_NODE* node, CALL_ARG receiver) {
     raise_if(node, check_object_exists(node, receiver));
     OBJECT* value = designated_value(receiver);
     raise_if(node, check_object_not_empty(node, value));
-    return *value->data.int_value;
+    return *value->int_payload();
 }
 
 // Argument i's integer after the check that it holds one.
 const BIG_INT& argument_int(TREE_NODE* node, CALL_ARGS* args, int i) {
     raise_if(node, check_arg_not_empty(args, i));
-    return *argument_value(args, i)->data.int_value;
+    return *argument_value(args, i)->int_payload();
 }
 
 void int_from_text(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results) {

@@ -165,19 +165,19 @@ TEST(ArgumentChecks, IntValuesFromLimbsAndFromKeptTextsAgree) {
     };
     for (const CASE& c : cases) {
         OBJECT computed(TYPE_LETTER::INT);
-        *computed.data.int_value = BIG_INT(c.value);
-        ASSERT_EQ(computed.data.int_value->kept_text(), nullptr);
+        *computed.int_payload() = BIG_INT(c.value);
+        ASSERT_EQ(computed.int_payload()->kept_text(), nullptr);
         EXPECT_EQ(int_value_32(&computed), c.expected) << c.text;
         OBJECT read(TYPE_LETTER::INT);
-        *read.data.int_value = BIG_INT(c.text);
+        *read.int_payload() = BIG_INT(c.text);
         EXPECT_EQ(int_value_32(&read), c.expected) << c.text;
     }
     OBJECT kept(TYPE_LETTER::INT);
-    *kept.data.int_value = BIG_INT("+5");
+    *kept.int_payload() = BIG_INT("+5");
     EXPECT_EQ(int_value_32(&kept), 5);
-    *kept.data.int_value = BIG_INT("007");
+    *kept.int_payload() = BIG_INT("007");
     EXPECT_EQ(int_value_32(&kept), 7);
     OBJECT empty(TYPE_LETTER::INT);
-    empty.data.int_value->clear();
+    empty.int_payload()->clear();
     EXPECT_EQ(int_value_32(&empty), 0);
 }

@@ -55,7 +55,7 @@ TEST(Dispatch, LiteralsYieldNewOwnedValuesOfTheirTypeAndBindTheirHandler) {
             EXPECT_TRUE(item.owned);
             std::string text;
             switch (cases[i].letter) {
-            case TYPE_LETTER::INT: text = item.object->data.int_value->text(); break;
+            case TYPE_LETTER::INT: text = item.object->int_payload()->text(); break;
             case TYPE_LETTER::REAL: text = item.object->data.real_value->text(); break;
             case TYPE_LETTER::CHAR: text = std::string(1, item.object->char_value()); break;
             case TYPE_LETTER::STR: text = item.object->data.str->text.text(); break;

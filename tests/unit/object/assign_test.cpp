@@ -124,7 +124,7 @@ TEST(Assign, ModesChooseValueMovementOrLink) {
     for (const CASE& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + c.source_kind);
         auto value = variable(TYPE_LETTER::INT);
-        value->data.int_value->assign(BIG_INT("3"));
+        value->int_payload()->assign(BIG_INT("3"));
         auto link = variable(TYPE_LETTER::ANY);
         OBJECT* source = value.get();
         if (c.source_kind != 'v') {

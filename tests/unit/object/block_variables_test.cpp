@@ -140,7 +140,7 @@ TEST(BlockVariables, EveryActivationGetsFreshVariables) {
     EXPECT_EQ(outer->type, TYPE_LETTER::INT);
     EXPECT_EQ(outer->scope_variable, 1);
     EXPECT_EQ(current_variable_object(s)->type, TYPE_LETTER::STR);
-    outer->data.int_value->assign(BIG_INT("5"));
+    outer->int_payload()->assign(BIG_INT("5"));
 
     auto recursive = program.activate();
     OBJECT* inner = current_variable_object(n);
@@ -186,7 +186,7 @@ TEST(BlockVariables, AUserTypeVariableIsAnIndependentCopyOfThePrototype) {
     EXPECT_EQ(text_of(first), "<1,4;2,3>");
     EXPECT_TRUE(first->is_empty());
     MEMBER_TABLE* table = first->data.instance->members;
-    table->slots()[0].list->members()[0]->data.int_value->assign(BIG_INT("9"));
+    table->slots()[0].list->members()[0]->int_payload()->assign(BIG_INT("9"));
     EXPECT_EQ(text_of(first), "<9,4;2,3>");
     EXPECT_FALSE(first->is_empty());
     EXPECT_EQ(text_of(second), "<1,4;2,3>");
@@ -251,7 +251,7 @@ TEST(Instances, AValueInsideTheTargetIsTakenOverNotCopied) {
     OBJECT* inner = member(outer, 1);
     EXPECT_FALSE(inner->is_defined());
     ASSERT_EQ(inner->assign_value(outer), nullptr);  // inner gets members: <1,<1,>>
-    member(inner, 0)->data.int_value->assign(BIG_INT("2"));
+    member(inner, 0)->int_payload()->assign(BIG_INT("2"));
     EXPECT_EQ(text_of(outer), "<1,<2,>>");
 
     const char* message = nullptr;
@@ -273,7 +273,7 @@ TEST(Instances, ATypedReferenceToADyingInstanceGetsThePrototypeValue) {
     TREE_NODE* p = program.declare("Point", "p");
     auto activation = program.activate();
     OBJECT* point = current_variable_object(p);
-    member(point, 0)->data.int_value->assign(BIG_INT("8"));
+    member(point, 0)->int_payload()->assign(BIG_INT("8"));
     OBJECT typed(TYPE_LETTER::INSTANCE);
     typed.data.instance->type = program.point;
     ASSERT_EQ(typed.make_link(point, TYPE_LETTER::REFERENCE), nullptr);

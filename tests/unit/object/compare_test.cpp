@@ -522,8 +522,8 @@ TEST(Sort, EqualIntsKeepTheirOrder) {
             for (std::size_t i = 0; i < objects.size(); ++i) permutation[i] = static_cast<int>(objects.size() - 1 - i);
             std::vector<int> expected(permutation);
             std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-                const BIG_INT& x = *objects[static_cast<std::size_t>(a)]->data.int_value;
-                const BIG_INT& y = *objects[static_cast<std::size_t>(b)]->data.int_value;
+                const BIG_INT& x = *objects[static_cast<std::size_t>(a)]->int_payload();
+                const BIG_INT& y = *objects[static_cast<std::size_t>(b)]->int_payload();
                 return ascending ? x.less(y) : y.less(x);
             });
             EXPECT_EQ(sort_objects(objects.data(), permutation.data(), static_cast<int>(objects.size()), ascending),

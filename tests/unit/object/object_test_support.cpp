@@ -24,7 +24,7 @@ void fill_value(OBJECT* object) {
     // An int key is never refused: the results are ignored.
     case TYPE_LETTER::HASH: (void)object->data.hash->insert(one.get(), ASSIGN::VALUE, one.get(), ASSIGN::VALUE); break;
     case TYPE_LETTER::SET: (void)object->data.hash->insert_key(one.get(), ASSIGN::VALUE); break;
-    case TYPE_LETTER::INT: object->data.int_value->assign(BIG_INT("5")); break;
+    case TYPE_LETTER::INT: object->int_payload()->assign(BIG_INT("5")); break;
     case TYPE_LETTER::LIST:
     case TYPE_LETTER::ARGS: list_append(object, one.get()); break;
     case TYPE_LETTER::OPER: object->set_oper('+', '='); break;

@@ -16,7 +16,7 @@ OBJECT_PTR make_bool(int16_t truth) {
 
 OBJECT_PTR make_number(const char* text) {
     OBJECT_PTR object(new OBJECT(TYPE_LETTER::INT));
-    object->data.int_value->copy_from(BIG_INT(text));
+    object->int_payload()->copy_from(BIG_INT(text));
     return object;
 }
 
@@ -25,7 +25,7 @@ std::string element_text(const OBJECT* element) {
     std::string text(1, type_letter_char(element->type));
     switch (lower_letter(element->type)) {
     case TYPE_LETTER::BOOL: return text + std::to_string(element->bool_value());
-    case TYPE_LETTER::INT: return text + element->data.int_value->text();
+    case TYPE_LETTER::INT: return text + element->int_payload()->text();
     default: return text + text_of(element);
     }
 }

@@ -16,14 +16,14 @@ namespace {
 
 OBJECT_PTR make_int_text(const char* text) {
     OBJECT_PTR object(new OBJECT(TYPE_LETTER::INT));
-    delete object->data.int_value;
-    object->data.int_value = new BIG_INT(text);
+    object->free_int_payload();
+    object->set_int_payload(new BIG_INT(text));
     return object;
 }
 
 OBJECT_PTR make_int(long long value) {
     OBJECT_PTR object(new OBJECT(TYPE_LETTER::INT));
-    object->data.int_value->set_machine_value(value);
+    object->int_payload()->set_machine_value(value);
     return object;
 }
 

@@ -359,12 +359,12 @@ TEST(ValueList, NumbersAddedDirectlyEqualCopiesOfInts) {
         ASSERT_NE(general.at(1).value, nullptr);
         for (const char* text : numbers) {
             OBJECT source(TYPE_LETTER::INT);
-            *source.data.int_value = BIG_INT(text);
+            *source.int_payload() = BIG_INT(text);
             if (at_back) {
-                direct.append_int(*source.data.int_value);
+                direct.append_int(*source.int_payload());
                 general.append(&source, ASSIGN::VALUE);
             } else {
-                direct.prepend_int(*source.data.int_value);
+                direct.prepend_int(*source.int_payload());
                 general.prepend(&source, ASSIGN::VALUE);
             }
         }
@@ -378,7 +378,7 @@ TEST(ValueList, NumbersAddedDirectlyEqualCopiesOfInts) {
             EXPECT_EQ(a->value.mode, b->value.mode);
             EXPECT_EQ(a->value.scope_variable, b->value.scope_variable);
             if (lower_letter(a->value.type) == TYPE_LETTER::INT) {
-                EXPECT_FALSE(a->value.data.int_value->has_text());
+                EXPECT_FALSE(a->value.int_payload()->has_text());
             }
         }
         direct.remove_first();
