@@ -291,6 +291,16 @@ bool user_less(TREE_NODE* node, OBJECT* left, OBJECT* right) {
 
 using ORDER = const char* (*)(OBJECT*, OBJECT*, bool&);
 
+// The outcome of an order comparison of two machine words.
+bool words_ordered(long long a, long long b, COMPARISON kind) {
+    switch (kind) {
+    case COMPARISON::LESS: return a < b;
+    case COMPARISON::GREATER: return a > b;
+    case COMPARISON::LESS_EQUAL: return a <= b;
+    default: return a >= b;
+    }
+}
+
 // The order (<, >, <= or >=) of two int literals,
 // variables with values or their arithmetic, read in place as the order
 // operators would compare them, into `outcome`; false when the operands are
@@ -331,12 +341,7 @@ bool words_in_order(TREE_NODE* l, TREE_NODE* r, COMPARISON kind, bool& outcome, 
         a = words.a;
         b = words.b;
     }
-    switch (kind) {
-    case COMPARISON::LESS: outcome = a < b; break;
-    case COMPARISON::GREATER: outcome = a > b; break;
-    case COMPARISON::LESS_EQUAL: outcome = a <= b; break;
-    default: outcome = a >= b; break;
-    }
+    outcome = words_ordered(a, b, kind);
     return true;
 }
 
@@ -355,13 +360,7 @@ bool ints_in_order(OBJECT* left, OBJECT* right, COMPARISON kind, bool& outcome) 
     const OBJECT* b = right->follow_one_link();
     if (!holds_plain_int(a) || !holds_plain_int(b)) return false;
     if (a->holds_int_word() && b->holds_int_word()) {
-        long long x = a->int_word(), y = b->int_word();
-        switch (kind) {
-        case COMPARISON::LESS: outcome = x < y; break;
-        case COMPARISON::GREATER: outcome = x > y; break;
-        case COMPARISON::LESS_EQUAL: outcome = x <= y; break;
-        default: outcome = x >= y; break;
-        }
+        outcome = words_ordered(a->int_word(), b->int_word(), kind);
         return true;
     }
     BIG_INT x_scratch, y_scratch;
