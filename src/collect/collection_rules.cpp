@@ -267,7 +267,7 @@ OBJECT* word_key_in_place(TREE_NODE* code, const CALL_ARG& context) {
         small_int_value(code->right, b, context) != SMALL_READ::WORD || !small_operation(op, a, b, word))
         return nullptr;
     OBJECT number(TYPE_LETTER::INT);
-    number.int_payload()->set_machine_value(word);
+    number.set_int_value(word);
     OBJECT* key = new OBJECT(TYPE_LETTER::ANY);
     if (key->assign_value(&number) != nullptr) {
         delete key;

@@ -74,7 +74,10 @@ long long kept_text_magnitude(const char* text, long long cap, bool& negative) {
 
 }  // namespace
 
-int int_value_32(OBJECT* int_object) { return int_value_32(*int_object->int_payload()); }
+int int_value_32(const OBJECT* int_object) {
+    BIG_INT scratch;
+    return int_value_32(int_object->int_number(scratch));
+}
 
 int int_value_32(const BIG_INT& value) {
     // The usual number, below one limb's base and at least 0, is its value.
@@ -87,8 +90,9 @@ int int_value_32(const BIG_INT& value) {
     return magnitude > 2147483647LL ? INT32_MAX : static_cast<int>(magnitude);
 }
 
-long long int_value_64(OBJECT* int_object) {
-    const BIG_INT& value = *int_object->int_payload();
+long long int_value_64(const OBJECT* int_object) {
+    BIG_INT scratch;
+    const BIG_INT& value = int_object->int_number(scratch);
     if (const char* text = value.kept_text()) {
         bool negative;
         long long magnitude = kept_text_magnitude(text, LLONG_MAX, negative);
@@ -153,7 +157,7 @@ const char* check_arg_type(const CALL_ARGS* args, int i, TYPE_LETTER letter, boo
     // to follow and no payload row to ask.
     const OBJECT* given = args->items[i].object;
     if (letter == TYPE_LETTER::INT && given != nullptr && given->type == TYPE_LETTER::INT && given->has_int_payload() &&
-        (!not_empty || !given->int_payload()->is_empty()))
+        (!not_empty || !given->int_is_empty()))
         return nullptr;
     if (passes_type_check(args, i, letter, letter, not_empty)) return nullptr;
     const char* failure = not_empty ? check_arg_not_empty(args, i) : check_arg_defined(args, i);

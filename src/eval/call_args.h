@@ -125,11 +125,11 @@ void resolve_call_arg(const CALL_ARGS* args, TREE_NODE* node, int i, bool transf
                       ASSIGN& binding_mode);
 
 // The 32-bit value of an int, saturating at the ends of the range.
-int int_value_32(OBJECT* int_object);
+int int_value_32(const OBJECT* int_object);
 int int_value_32(const BIG_INT& value);
 // The value of an int as far as 64 bits hold it, saturating beyond: the
 // size a program asked for, for messages that name it.
-long long int_value_64(OBJECT* int_object);
+long long int_value_64(const OBJECT* int_object);
 
 // The argument buffer, for the lookups that share it.
 STRING& argument_message_buffer();

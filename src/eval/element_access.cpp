@@ -175,7 +175,8 @@ struct ANY_ARGUMENTS {
 bool linked_index(OBJECT* object, long long& value) {
     object = object->follow_alias_chain_then_reference();
     if (!holds_plain_int(object)) return false;
-    value = index_value(*object->int_payload());
+    BIG_INT scratch;
+    value = index_value(object->int_number(scratch));
     return true;
 }
 
@@ -216,8 +217,7 @@ struct NAMED_ARGUMENTS {
             // The usual index, an int variable holding a small canonical
             // number of at least 0, is read at once.
             if (object != nullptr && object->type == TYPE_LETTER::INT) {
-                const BIG_INT* number = object->int_payload();
-                if (number != nullptr && number->small_index(value)) return true;
+                if (object->has_int_payload() && object->int_small_index(value)) return true;
             }
         }
         value = other_named_index(argument, object);
@@ -765,7 +765,7 @@ namespace {
     }
     if (!object->has_int_payload()) return -1;
     long long value;
-    return object->int_payload()->small_index(value) ? value : -1;
+    return object->int_small_index(value) ? value : -1;
 }
 
 // A neighbour's index, `v + k` or `v - k` with v such a variable and k an

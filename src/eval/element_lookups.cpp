@@ -61,11 +61,11 @@ const char* checked_index_arg(const CALL_ARGS* args, int i, bool from_end, int l
     // links, a walk's loop variable too, passes the check as it is.
     OBJECT* value = argument_value(args, i);
     if (value == nullptr || !is_either_case_of(value->type, TYPE_LETTER::INT) || !value->has_int_payload() ||
-        value->int_payload()->is_empty()) {
+        value->int_is_empty()) {
         if (const char* failure = check_arg_type(args, i, TYPE_LETTER::INT, true)) return failure;
         value = argument_value(args, i);
     }
-    long long n = int_value_32(*value->int_payload());
+    long long n = int_value_32(value);
     index = from_end ? static_cast<long long>(length) - 1 - n : n;
     return nullptr;
 }
@@ -270,7 +270,7 @@ namespace {
 // A held int that has a number: what every check of an edge's end passes.
 bool holds_set_int(const OBJECT* component) {
     return component->type == held_letter(TYPE_LETTER::INT) && component->has_int_payload() &&
-           !component->int_payload()->is_empty();
+           !component->int_is_empty();
 }
 
 // The usual edge address, a pair of two ints with their numbers, passes the
@@ -281,8 +281,8 @@ bool plain_edge_ends(const OBJECT* value, int& first, int& second) {
         return false;
     const ANY2* pair = value->data.pair;
     if (!holds_set_int(&pair->first) || !holds_set_int(&pair->second)) return false;
-    first = int_value_32(*pair->first.int_payload());
-    second = int_value_32(*pair->second.int_payload());
+    first = int_value_32(&pair->first);
+    second = int_value_32(&pair->second);
     return true;
 }
 

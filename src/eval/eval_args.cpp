@@ -198,7 +198,7 @@ const char* EVAL_ARGS::check_type_whole(int i, TYPE_LETTER letter, bool not_empt
 
 const char* EVAL_ARGS::check_int_min(int i, int min) {
     if (const char* failure = check_type(i, TYPE_LETTER::INT, true)) return failure;
-    if (!value(i)->int_payload()->less(BIG_INT(min))) return nullptr;
+    if (BIG_INT scratch; !value(i)->int_number(scratch).less(BIG_INT(min))) return nullptr;
     operand_buffer = STRING(0, message_text("erwintarggro"), min);
     return message_suffix(true);
 }
@@ -206,12 +206,12 @@ const char* EVAL_ARGS::check_int_min(int i, int min) {
 const char* EVAL_ARGS::check_int_range(int i, int min, int max) {
     if (min == max) {
         if (const char* failure = check_type(i, TYPE_LETTER::INT, true)) return failure;
-        if (!value(i)->int_payload()->not_equals(BIG_INT(min))) return nullptr;
+        if (BIG_INT scratch; !value(i)->int_number(scratch).not_equals(BIG_INT(min))) return nullptr;
         operand_buffer = STRING(0, message_text("erwintarg"), min);
         return message_suffix(true);
     }
     if (const char* failure = check_int_min(i, min)) return failure;
-    if (!value(i)->int_payload()->greater(BIG_INT(max))) return nullptr;
+    if (BIG_INT scratch; !value(i)->int_number(scratch).greater(BIG_INT(max))) return nullptr;
     operand_buffer = STRING(0, message_text("erwintargkle"), max);
     return message_suffix(true);
 }

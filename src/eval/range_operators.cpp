@@ -43,7 +43,7 @@ void range_operator(TREE_NODE* node, const CALL_ARG& context, RESULT_LIST& value
 // Two ints with a value each: the bounds of an int range.
 bool holds_int_bounds(OBJECT* a, OBJECT* b) {
     return lower_letter(a->type) == TYPE_LETTER::INT && lower_letter(b->type) == TYPE_LETTER::INT && a->is_defined() &&
-           b->is_defined() && !a->int_payload()->is_empty() && !b->int_payload()->is_empty();
+           b->is_defined() && !a->int_is_empty() && !b->int_is_empty();
 }
 
 }  // namespace
@@ -124,7 +124,8 @@ void range_values(TREE_NODE* node, const CALL_ARG& left, const CALL_ARG& right, 
     OBJECT* b = right.object->follow_alias_chain_then_reference();
     // An int without a value has no place to count from or to.
     if (holds_int_bounds(a, b)) {
-        int_range_values(node, *a->int_payload(), *b->int_payload(), direction, values);
+        BIG_INT a_scratch, b_scratch;
+        int_range_values(node, a->int_number(a_scratch), b->int_number(b_scratch), direction, values);
         return;
     }
     if (lower_letter(a->type) == TYPE_LETTER::CHAR && lower_letter(b->type) == TYPE_LETTER::CHAR && a->is_defined() &&
@@ -170,8 +171,9 @@ bool range_bounds(TREE_NODE* node, const CALL_ARG& context, BIG_INT& from, BIG_I
         range_values(node, left.items[0], right.items[0], range_direction(node), &values);
         return false;
     }
-    from.copy_from(*a->int_payload());
-    to.copy_from(*b->int_payload());
+    BIG_INT scratch;
+    from.copy_from(a->int_number(scratch));
+    to.copy_from(b->int_number(scratch));
     return true;
 }
 
@@ -188,7 +190,8 @@ void append_times(TREE_NODE* node, OBJECT* source, ASSIGN mode, long long times,
 }  // namespace
 
 void repeat_value(TREE_NODE* node, const CALL_ARG& count, const CALL_ARG& value, RESULT_LIST* values) {
-    const BIG_INT& n = *count.object->follow_alias_chain_then_reference()->int_payload();
+    BIG_INT scratch;
+    const BIG_INT& n = count.object->follow_alias_chain_then_reference()->int_number(scratch);
     OBJECT* source = value.object->follow_alias_chain();
     ASSIGN mode = (!is_simple_type(source, true) && !is_constant_mode(value.mode)) ? ASSIGN::REFERENCE : ASSIGN::VALUE;
     if (n.is_negative() || n.is_empty()) return;

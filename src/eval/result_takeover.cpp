@@ -50,7 +50,7 @@ enum class PART_VERDICT : char {
     // The commonest part, read here rather than through its payload row: a
     // copy drops the text the number was read from.
     case TYPE_LETTER::INT:
-        return data.word == nullptr || !part->int_payload()->has_text() ? PART_VERDICT::SETTLED : PART_VERDICT::FAILS;
+        return data.word == nullptr || !part->int_has_kept_text() ? PART_VERDICT::SETTLED : PART_VERDICT::FAILS;
     case TYPE_LETTER::LIST:
         if (data.word == nullptr) return PART_VERDICT::SETTLED;
         if (data.list->iteration_count != 0 || data.list->keyed) return PART_VERDICT::FAILS;

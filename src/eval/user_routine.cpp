@@ -688,7 +688,7 @@ bool read_int_values(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, DIRE
 [[gnu::always_inline]] inline bool read_int_word(TREE_NODE* node, const CALL_ARG& context, long long& word) {
     if (OBJECT* variable = direct_variable_object(node, context)) {
         OBJECT* end = variable->follow_alias_chain();
-        return end->type == TYPE_LETTER::INT && end->has_int_payload() && end->int_payload()->word_value(word);
+        return end->type == TYPE_LETTER::INT && end->has_int_payload() && end->int_word_value(word);
     }
     if (const BIG_INT* literal = direct_int_literal(node)) return literal->word_value(word);
     return computed_int_word(node, context, word);
@@ -729,7 +729,7 @@ void bind_int_words(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const lo
             continue;
         }
         OBJECT number(TYPE_LETTER::INT);
-        number.int_payload()->set_machine_value(words[i++]);
+        number.set_int_value(words[i++]);
         if (const char* refusal = variable->assign_value(&number))
             raise_error(call, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
     }
@@ -748,7 +748,7 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
             variable->int_payload()->copy_from(*values.numbers[i]);
         } else {
             OBJECT number(TYPE_LETTER::INT);
-            number.int_payload()->copy_from(*values.numbers[i]);
+            number.copy_int_number(*values.numbers[i]);
             refusal = variable->assign_value(&number);
         }
         if (refusal != nullptr) raise_error(call, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
@@ -887,8 +887,8 @@ bool ran_word_call(ROUTINE_PARTS& split, const long long* words, int count, cons
                                                RESULT_LIST* results) {
     long long words[CALL_SITE_CACHE::MAX_TYPES];
     for (int i = 0; i < args.count; i++) {
-        const BIG_INT* number = args.items[i].object->follow_alias_chain()->int_payload();
-        if (number == nullptr || !number->word_value(words[i])) return false;
+        const OBJECT* value = args.items[i].object->follow_alias_chain();
+        if (!value->has_int_payload() || !value->int_word_value(words[i])) return false;
     }
     return ran_word_call(split, words, args.count, receiver, results);
 }
@@ -897,7 +897,7 @@ bool ran_word_call(ROUTINE_PARTS& split, const long long* words, int count, cons
 
 void append_word_result(RESULT_LIST& results, long long word) {
     OBJECT* result = new OBJECT(TYPE_LETTER::INT);
-    result->int_payload()->set_machine_value(word);
+    result->set_int_value(word);
     results.append(CALL_ARG(result, PASS::CONSTANT_RESULT, true));
 }
 
@@ -952,8 +952,7 @@ bool output_word(const DIRECT_ROUTINE& routine, long long& value) {
     if (is_variable_argument(name->argument_kind)) return false;
     const OBJECT* output = current_variable_object(name);
     if (output == nullptr || output->type != TYPE_LETTER::INT || output->has_referrers()) return false;
-    const BIG_INT* number = output->int_payload();
-    return number != nullptr && !number->has_text() && number->word_value(value);
+    return output->has_int_payload() && !output->int_has_kept_text() && output->int_word_value(value);
 }
 
 [[gnu::noinline]] void finish_direct_results(const DIRECT_ROUTINE& routine) {

@@ -267,8 +267,7 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
     long long value;
     return is_arithmetic(kind.operation) && source->type == TYPE_LETTER::INT &&
            target.object->type == TYPE_LETTER::INT && source->has_int_payload() && plain_word_target(target) &&
-           source->int_payload()->word_value(value) && !holds_held_value(target.object) &&
-           word_stored(target.object, kind, value);
+           source->int_word_value(value) && !holds_held_value(target.object) && word_stored(target.object, kind, value);
 }
 
 // Whether assigned_from_direct_read serves the target at all: a variable
@@ -366,7 +365,11 @@ bool ran_direct_source(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* va
         return false;
     check_not_iterated_value(node, variable, "", message_text("zuw"));
     variable->note_proof_change();
-    variable->int_payload()->exchange(*source->int_payload());
+    // A number kept in the result's word has no text to hand over.
+    if (source->int_in_word())
+        variable->copy_int_number(source);
+    else
+        variable->int_payload()->exchange(*source->int_payload());
     return true;
 }
 
@@ -752,10 +755,10 @@ bool word_arithmetic_applied(NODE_OP op, OBJECT* target, OBJECT* source) {
     long long a;
     long long b;
     long long result;
-    if (!holds_plain_int(target) || !holds_plain_int(source) || !target->int_payload()->word_value(a) ||
-        !source->int_payload()->word_value(b) || !small_operation(arithmetic_of(op), a, b, result))
+    if (!holds_plain_int(target) || !holds_plain_int(source) || !target->int_word_value(a) ||
+        !source->int_word_value(b) || !small_operation(arithmetic_of(op), a, b, result))
         return false;
-    target->int_payload()->set_machine_value(result);
+    target->set_int_value(result);
     return true;
 }
 
@@ -869,8 +872,10 @@ bool long_number_taken(OBJECT* target, const CALL_ARG& source) {
 }
 
 [[gnu::always_inline]] inline bool computed_number_taken(OBJECT* target, const CALL_ARG& source) {
-    const BIG_INT* number = source.object->int_payload();
-    return number != nullptr && number->limb_count() > 2 && long_number_taken(target, source);
+    // A number kept in the word is short.
+    const OBJECT* computed = source.object;
+    return computed->has_int_payload() && !computed->int_in_word() && computed->int_payload()->limb_count() > 2 &&
+           long_number_taken(target, source);
 }
 
 }  // namespace

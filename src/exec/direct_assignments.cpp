@@ -503,8 +503,7 @@ bool member_leaf_word(TREE_NODE* node, const CALL_ARG& context, long long& value
     if (member == nullptr) member = direct_member_object(node, context);
     if (member == nullptr) return false;
     if (member->type != TYPE_LETTER::INT) return linked_word_leaf_value(member, value);
-    const BIG_INT* number = member->int_payload();
-    return number != nullptr && number->word_value(value);
+    return member->has_int_payload() && member->int_word_value(value);
 }
 
 }  // namespace
@@ -524,8 +523,7 @@ namespace {
     if (node->text != nullptr) {
         if (!is_member_variable(node)) return word_variable_value(node, value);
         if (node->definition != declaration) return member_leaf_word(node, context, value);
-        const BIG_INT* number = known->int_payload();
-        return number != nullptr && number->word_value(value);
+        return known->has_int_payload() && known->int_word_value(value);
     }
     return member_word_value(node, context, value, declaration, known);
 }

@@ -56,7 +56,7 @@ private:
 // The number is made in place, as a walk of strings makes its characters.
 [[gnu::noinline]] void replace_component(ITERATION& frame, OBJECT* component, long value) {
     OBJECT number(TYPE_LETTER::INT);
-    number.int_payload()->set_machine_value(value);
+    number.set_int_value(value);
     component->reset();
     frame.check(component->assign(&number, assign_plain_int));
 }
@@ -250,7 +250,8 @@ void walk_graph(ITERATION& frame) {
     int index = 0;
     if (count >= 4) {
         frame.check(frame.arguments.check_type(2, TYPE_LETTER::INT, false));
-        index = saturated_int(*frame.arguments.value(2)->int_payload());
+        BIG_INT scratch;
+        index = saturated_int(frame.arguments.value(2)->int_number(scratch));
         // A node that exists needs no look-up: only a refusal has a message to make.
         if (index < 0 || index >= graph->node_count()) frame.check(graph->node_value(index, false).refusal);
     }

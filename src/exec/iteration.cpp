@@ -117,7 +117,7 @@ std::unique_ptr<OBJECT> made_literal(const TREE_NODE* argument) {
     }
     if (argument->eval_handler != EVAL_HANDLER::eval_int_literal) return nullptr;
     auto literal = std::make_unique<OBJECT>(TYPE_LETTER::INT);
-    literal->int_payload()->copy_from(argument->number_value->digits());
+    literal->copy_int_number(argument->number_value->digits());
     return literal;
 }
 

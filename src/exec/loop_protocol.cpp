@@ -19,7 +19,8 @@ void set_count(TREE_NODE* node, const CALL_ARG& context, JUMP_KIND kind) {
     const char* failure = arguments.check_count(1);
     if (failure == nullptr) failure = arguments.check_int_min(0, 1);
     check_builtin_statement(node, failure);
-    execution.jump.set(kind, *arguments.value(0)->int_payload());
+    BIG_INT scratch;
+    execution.jump.set(kind, arguments.value(0)->int_number(scratch));
 }
 
 }  // namespace

@@ -66,6 +66,16 @@ REFUSABLE<OWN_OUT> write_by_own_out(TREE_NODE* node, OBJECT* receiver, OBJECT* i
     return {OWN_OUT::WRITTEN, stream.write(value->data.str->text.text(), true)};
 }
 
+// The number of an int that is written from a machine word: one kept in
+// the object's word, or one limb held in place without a text of its own.
+bool written_word(const OBJECT* object, long long& word) {
+    if (object->int_in_word()) {
+        word = object->int_word();
+        return object->holds_int_word();
+    }
+    return object->int_payload()->in_place_word(word);
+}
+
 }  // namespace
 
 const char* write_value_text(TREE_NODE* node, OBJECT* object, STREAM_DATA& stream, bool& pending) {
@@ -74,8 +84,7 @@ const char* write_value_text(TREE_NODE* node, OBJECT* object, STREAM_DATA& strea
     // is written from its word: object_to_text would build the same text
     // from the limb and keep a copy of it on the number.
     long long word;
-    if (fast_paths_on && object->type == TYPE_LETTER::INT && object->has_int_payload() &&
-        object->int_payload()->in_place_word(word)) {
+    if (fast_paths_on && object->type == TYPE_LETTER::INT && object->has_int_payload() && written_word(object, word)) {
         char text[24];
         char* end = std::to_chars(text, text + sizeof text - 1, word).ptr;
         *end = '\0';

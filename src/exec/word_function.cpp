@@ -311,7 +311,7 @@ long long run_call(const WORD_EXPR* expression, WORD_FRAME& frame) {
     if (member == nullptr) member = direct_member_object(expression->name, *frame.context);
     long long value;
     if (member == nullptr || member->type != TYPE_LETTER::INT || !member->has_int_payload() ||
-        !member->int_payload()->word_value(value))
+        !member->int_word_value(value))
         return give_up(frame);
     return value;
 }

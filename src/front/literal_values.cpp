@@ -9,8 +9,6 @@
 
 bool literal_is_integer(const BIG_REAL& literal) { return literal.scale == 0; }
 
-void set_int_from_literal(OBJECT* member, const BIG_REAL& literal) {
-    member->int_payload()->copy_from(literal.digits());
-}
+void set_int_from_literal(OBJECT* member, const BIG_REAL& literal) { member->copy_int_number(literal.digits()); }
 
 void set_real_from_literal(OBJECT* member, const BIG_REAL& literal) { member->data.real_value->assign(literal); }

@@ -472,6 +472,15 @@ public:
         }
         return data.int_value->word_value(value);
     }
+    // BIG_INT::small_index of the number, which must exist, read in place
+    // for a number kept in the word: one limb, at least 0, no kept text.
+    [[gnu::always_inline]] bool int_small_index(long long& value) const {
+        if (int_in_word()) {
+            value = int_word();
+            return data.scalar != EMPTY_INT_WORD && value >= 0 && value < static_cast<long long>(LIMB_BASE);
+        }
+        return data.int_value->small_index(value);
+    }
     // Whether the int's number is empty, a number kept in the word read in
     // place.
     bool int_is_empty() const { return int_in_word() ? data.scalar == EMPTY_INT_WORD : data.int_value->is_empty(); }

@@ -101,15 +101,19 @@ const char* number_operation(OP op, OBJECT* left, OBJECT* a, OBJECT* b) {
     if (b->is_empty()) return nullptr;
     bool real = lower_letter(a->type) == TYPE_LETTER::REAL;
     if (!real) {
-        if ((op == OP::DIVIDE || op == OP::MODULO) && b->int_payload()->is_zero()) return message_text("divdur0");
+        BIG_INT b_scratch;
+        const BIG_INT& divisor = b->int_number(b_scratch);
+        if ((op == OP::DIVIDE || op == OP::MODULO) && divisor.is_zero()) return message_text("divdur0");
         if (a->is_empty()) {
             if (op == OP::POWER) return check_operand_not_empty(left, true, "^=");
             a->int_payload()->assign(BIG_INT(op == OP::TIMES || op == OP::DIVIDE ? 1 : 0));
         }
-        return integer_operation(op, *a->int_payload(), *b->int_payload());
+        return integer_operation(op, *a->int_payload(), divisor);
     }
-    if (lower_letter(b->type) == TYPE_LETTER::INT)
-        return real_operation(op, *a->data.real_value, BIG_REAL(*b->int_payload(), 0));
+    if (lower_letter(b->type) == TYPE_LETTER::INT) {
+        BIG_INT b_scratch;
+        return real_operation(op, *a->data.real_value, BIG_REAL(b->int_number(b_scratch), 0));
+    }
     return real_operation(op, *a->data.real_value, *b->data.real_value);
 }
 
@@ -138,9 +142,11 @@ bool holds_text_part(const OBJECT* object, bool char_too) {
 const char* compound(OP op, OBJECT* left, OBJECT* right) {
     // Two ints with values, the commonest case, without the general checks
     // (they pass) and with the general path's refusal of a zero divisor.
-    if (holds_plain_int(left) && holds_plain_int(right) &&
-        !((op == OP::DIVIDE || op == OP::MODULO) && right->int_payload()->is_zero())) {
-        return integer_operation(op, *left->int_payload(), *right->int_payload());
+    if (holds_plain_int(left) && holds_plain_int(right)) {
+        BIG_INT scratch;
+        const BIG_INT& operand = right->int_number(scratch);
+        if (!((op == OP::DIVIDE || op == OP::MODULO) && operand.is_zero()))
+            return integer_operation(op, *left->int_payload(), operand);
     }
     // Text built up by a str or a char: the general checks pass as well.
     if (op == OP::PLUS && holds_text_part(left, false) && holds_text_part(right, true)) {
@@ -188,7 +194,12 @@ const char* unary(OBJECT* operand, const char* text, bool negate) {
     if (const char* message = check_operand_not_empty(operand, false, text)) return message;
     if (!negate) return nullptr;
     if (letter == TYPE_LETTER::INT) {
-        a->int_payload()->multiply_assign(BIG_INT(-1));
+        // The range of a number kept in the word is symmetric; a zero is
+        // left to the integer's own rule.
+        if (a->holds_int_word() && a->int_word() != 0)
+            a->set_int_word(-a->int_word());
+        else
+            a->int_payload()->multiply_assign(BIG_INT(-1));
     } else {
         a->data.real_value->multiply_assign(BIG_REAL(-1));
     }

@@ -149,7 +149,7 @@ const char* object_from_text(OBJECT* object, const char* text) {
         return nullptr;
     case TYPE_LETTER::INT:
         if (!STRING(text).is_integer()) return conversion_refused(text, "int");
-        delete object->int_payload();
+        object->free_int_payload();
         object->set_int_payload(new BIG_INT(text));
         return nullptr;
     case TYPE_LETTER::REAL:

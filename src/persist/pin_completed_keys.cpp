@@ -106,7 +106,8 @@ uint64_t own_shape(const OBJECT* object) {
     long long number;
     switch (letter) {
     case TYPE_LETTER::INT:
-        if (object->int_payload()->machine_value(number)) shape ^= mixed(static_cast<uint64_t>(number)) << 8;
+        if (BIG_INT scratch; object->int_number(scratch).machine_value(number))
+            shape ^= mixed(static_cast<uint64_t>(number)) << 8;
         break;
     case TYPE_LETTER::REAL:
         // Equal reals may carry different numbers of fraction digits.

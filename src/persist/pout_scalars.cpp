@@ -38,7 +38,7 @@ bool write_char(POUT_WRITER& writer, OBJECT* object) {
 // value that a general conversion would leave behind.
 bool write_int(POUT_WRITER& writer, OBJECT* object) {
     writer.append_lead(POUT_LEAD::INT);
-    if (!object->int_payload()->is_empty()) object->int_payload()->append_text(writer.text());
+    object->append_int_text(writer.text());
     writer.append_lead(POUT_LEAD::INT);
     return true;
 }

@@ -162,7 +162,8 @@ void evaluate(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG r
 void run_code_repeatedly(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     raise_procedure(node, check_arg_type(args, 0, TYPE_LETTER::INT, true));
     raise_procedure(node, check_arg_type(args, 1, TYPE_LETTER::CODE, false));
-    const BIG_INT count(*argument_value(args, 0)->int_payload());
+    BIG_INT scratch;
+    const BIG_INT count(argument_value(args, 0)->int_number(scratch));
     TREE_NODE* code = argument_value(args, 1)->data.code->code;
     // A code value without code has nothing to run.
     if (code == nullptr) return;

@@ -60,7 +60,8 @@ void out_precision(RESULT_LIST* results) {
 // The value of a precision argument: an int from 0 to the precision bound.
 int precision_argument(TREE_NODE* node, CALL_ARGS* args) {
     raise_procedure(node, check_arg_not_empty(args, 0));
-    const BIG_INT& value = *argument_value(args, 0)->int_payload();
+    BIG_INT scratch;
+    const BIG_INT& value = argument_value(args, 0)->int_number(scratch);
     if (value.is_negative()) raise_procedure(node, message_text("erwintarggro0"));
     if (value.greater(BIG_INT(long(real_precision_limit)))) {
         STRING text(0, message_text("erwintargkle"), real_precision_limit);

@@ -318,7 +318,7 @@ bool word_item(const char* bytes, int length, long long& value) {
 // An int item as word_item reads it, made in its object at once.
 CALL_ARG word_item_value(long long value) {
     OBJECT* object = new OBJECT(TYPE_LETTER::INT);
-    object->int_payload()->set_machine_value(value);
+    object->set_int_value(value);
     return CALL_ARG(object, PASS::LITERAL, true);
 }
 
