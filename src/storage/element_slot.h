@@ -99,11 +99,8 @@ enum class INLINE_KIND : std::uintptr_t { BOOL = 1, CHAR = 2, INT = 3 };
     case TYPE_LETTER::BOOL: return source->data.scalar | (static_cast<std::uintptr_t>(INLINE_KIND::BOOL) << 1);
     case TYPE_LETTER::CHAR: return source->data.scalar | (static_cast<std::uintptr_t>(INLINE_KIND::CHAR) << 1);
     case TYPE_LETTER::INT:
-        if (source->int_in_word()) {
-            long long value = source->int_word();
-            bool one_limb = source->holds_int_word() && value > -LIMB_BASE && value < LIMB_BASE;
-            return one_limb ? inline_int_word(value) : 0;
-        }
+        // inline_int_word tells a number of one limb.
+        if (source->int_in_word()) return source->holds_int_word() ? inline_int_word(source->int_word()) : 0;
         return inline_number_word(*source->int_payload());
     default: return 0;
     }

@@ -20,6 +20,13 @@ OBJECT_PTR make_number(const char* text) {
     return object;
 }
 
+// The same number kept in the object's own word, as arithmetic makes it.
+OBJECT_PTR make_word_number(long long value) {
+    OBJECT_PTR object(new OBJECT(TYPE_LETTER::INT));
+    object->set_int_value(value);
+    return object;
+}
+
 // The text of an element as the tests compare it: letter and value.
 std::string element_text(const OBJECT* element) {
     std::string text(1, type_letter_char(element->type));
@@ -44,6 +51,11 @@ TEST(ElementRow, ScalarsKeptInTheirWordAreMadeAsTheGeneralStoreMakesThem) {
         {make_number("-999999999"), true},
         {make_number("1000000000"), false},  // two limbs: an object
         {make_number("-0"), false},          // keeps the sign it shows
+        {make_word_number(0), true},
+        {make_word_number(999999999), true},
+        {make_word_number(-999999999), true},
+        {make_word_number(1000000000), false},
+        {make_word_number(-1000000000), false},
         {make_str("ab"), false},
     };
     for (CASE& c : cases) {
