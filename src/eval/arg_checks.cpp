@@ -75,6 +75,11 @@ long long kept_text_magnitude(const char* text, long long cap, bool& negative) {
 }  // namespace
 
 int int_value_32(const OBJECT* int_object) {
+    // A number kept in the word has no text: its value, saturated.
+    if (int_object->holds_int_word()) {
+        long long word = int_object->int_word();
+        return word < INT32_MIN ? INT32_MIN : word > INT32_MAX ? INT32_MAX : static_cast<int>(word);
+    }
     BIG_INT scratch;
     return int_value_32(int_object->int_number(scratch));
 }
@@ -91,6 +96,7 @@ int int_value_32(const BIG_INT& value) {
 }
 
 long long int_value_64(const OBJECT* int_object) {
+    if (int_object->holds_int_word()) return int_object->int_word();
     BIG_INT scratch;
     const BIG_INT& value = int_object->int_number(scratch);
     if (const char* text = value.kept_text()) {
