@@ -2,7 +2,7 @@ import os
 
 
 def main():
-    name = "/tmp/python_bench_line_fields.txt"
+    name = "line_fields.txt"
     lines = []
     for i in range(1, 1200001):
         lines.append("%d %d item\n" % (i, i * 2))

@@ -57,9 +57,8 @@ public:
     int find(const STRING& key) const;
     // The same for the key of the call node `call`, whose site remembers the
     // row that it found last time: a call that repeats its table and its key
-    // (known by the key's serial) takes that row without the look-up. While
-    // the fast paths are off, for a call without a site and for a key without
-    // a serial, every call looks its row up.
+    // (known by the key's serial) takes that row without the look-up. A call
+    // without a site, or with a key without a serial, looks its row up.
     int find_at(const TREE_NODE* call, const CALL_ARGS& args) const;
 
 private:
