@@ -61,17 +61,26 @@ private:
     OBJECT* target_;
 };
 
-// A function's result of the target's very type is handed over instead of
-// copied (`t = build(10)` with a tree as its value), where nothing could
-// tell the two apart.
+// A function's result is handed over instead of copied (`t = build(10)`
+// with a tree as its value, `h[k] = build(10)`), where nothing could tell
+// the two apart: into a target of its very type, or into an `any` (a new
+// element, as a rule) that is empty or holds a value of that type, which a
+// copy would give the same value. A typed link to the `any` refuses a value
+// of another type: such a target keeps the general way.
 // A value of a simple type costs no more to copy than to check.
 bool takes_over_result(OBJECT* target, const CALL_ARG& source) {
-    TYPE_LETTER letter = target->type;
-    if (letter != source.object->type) return false;
+    TYPE_LETTER letter = source.object->type;
     if (letter != TYPE_LETTER::INSTANCE && letter != TYPE_LETTER::LIST && letter != TYPE_LETTER::ARRAY &&
         letter != TYPE_LETTER::ARRAY2 && letter != TYPE_LETTER::GRAPH)
         return false;
-    return same_type(target, source.object) && result_moves_as_copy(source);
+    if (target->type == TYPE_LETTER::ANY || target->type == TYPE_LETTER::RELEASED_ANY) {
+        if (target->has_typed_referrer()) return false;
+    } else if (target->type != letter && target->type != held_letter(letter)) {
+        return false;
+    } else if (!same_type(target, source.object)) {
+        return false;
+    }
+    return result_moves_as_copy(source);
 }
 
 // The variable that an expression's chain of members and elements starts
