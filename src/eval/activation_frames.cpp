@@ -294,12 +294,11 @@ void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std
             give_members_of(object, plan.type_definition, plan.prototype);
         }
     } else if (plan.letter == TYPE_LETTER::INT) {
-        // The commonest variable, its number made before the object, so
-        // that a failure leaves nothing made.
-        BIG_INT* number = new BIG_INT();
+        // The commonest variable: its number lives in its word until it
+        // needs more, as the general constructor makes it, without the call.
         object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
         object->type = TYPE_LETTER::INT;
-        object->set_int_payload(number);
+        object->data = OBJECT::empty_int_data();
         made++;
     } else if (plan.letter == TYPE_LETTER::BOOL) {
         // A truth is its word: made as the general constructor makes it,

@@ -218,9 +218,23 @@ bool append_int_result_of(NODE_OP op, const OBJECT* a, const OBJECT* b, RESULT_L
 // nested arithmetic through a number of its own. Asked only with the fast
 // paths on.
 [[gnu::noinline]] bool direct_int_operation(TREE_NODE* node, NODE_OP op, const CALL_ARG& context, RESULT_LIST& values) {
-    const BIG_INT* a = direct_int_operand(node->left, context);
-    const BIG_INT* b = a != nullptr ? direct_int_operand(node->right, context) : nullptr;
-    if (b != nullptr) return append_int_result(op, *a, *b, values);
+    long long x = 0;
+    long long y = 0;
+    LEAF_READ left = direct_int_operand_word(node->left, context, x);
+    LEAF_READ right = left != LEAF_READ::NONE ? direct_int_operand_word(node->right, context, y) : LEAF_READ::NONE;
+    if (right != LEAF_READ::NONE) {
+        long long word;
+        if (left == LEAF_READ::WORD && right == LEAF_READ::WORD && small_operation(op, x, y, word)) {
+            append_int_word(values, word);
+            return true;
+        }
+        // A number past a word, where a kept number is read without one
+        // made for it.
+        BIG_INT a_scratch;
+        BIG_INT b_scratch;
+        return append_int_result(op, *direct_int_operand(node->left, context, a_scratch),
+                                 *direct_int_operand(node->right, context, b_scratch), values);
+    }
     // Nested arithmetic whose every value fits a machine word is computed
     // there, straight into the result's number.
     if (int_operator_of(node) == op && argument_cache_depth(node) == 0) {

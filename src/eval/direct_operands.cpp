@@ -81,19 +81,19 @@ SMALL_READ small_int_value_past_leaf(TREE_NODE* node, long long& value, const CA
     // A member read by names (`o.key`), the usual operand of a type's own
     // routines, before arithmetic, which it is not.
     if (node->eval_handler == EVAL_HANDLER::eval_member_named) {
-        const BIG_INT* leaf = member_int_in_place(node, context);
+        const OBJECT* leaf = member_int_in_place(node, context);
         if (leaf == nullptr) return direct_method_size(node, value, context) ? SMALL_READ::WORD : SMALL_READ::OTHER;
-        return leaf->word_value(value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
+        return leaf->int_word_value(value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
     }
     NODE_OP op = int_operator_of(node);
     if (op == NODE_OP::NONE) {
         if (!node->has_op(NODE_OP::MEMBER)) return SMALL_READ::NOT_IN_PLACE;
-        const BIG_INT* leaf = member_element_int(node, context);
+        const OBJECT* leaf = member_element_int(node, context);
         // The integers read a call no other way (int_leaf): a char of a
         // str, say, is then read at once by the chars.
         if (leaf == nullptr)
             return direct_method_size(node, value, context) ? SMALL_READ::WORD : SMALL_READ::NOT_IN_PLACE;
-        return leaf->word_value(value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
+        return leaf->int_word_value(value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
     }
     if (argument_cache_depth(node) != 0) return SMALL_READ::OTHER;
     return small_arithmetic(node, op, value, context);
@@ -109,11 +109,11 @@ namespace {
 const BIG_INT* int_leaf(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context, NODE_OP& op) {
     op = NODE_OP::NONE;
     if (node == nullptr) return nullptr;
-    if (const BIG_INT* leaf = direct_int_operand(node, context)) return leaf;
+    if (const BIG_INT* leaf = direct_int_operand(node, context, storage)) return leaf;
     NODE_OP found = int_operator_of(node);
     if (found == NODE_OP::NONE) {
         if (node->op != NODE_OP::MEMBER) return nullptr;
-        if (const BIG_INT* element = member_element_int(node, context)) return element;
+        if (const OBJECT* element = member_element_int(node, context)) return &element->int_number(storage);
         return direct_method_int(node, storage, context);
     }
     if (argument_cache_depth(node) == 0) op = found;
@@ -161,7 +161,8 @@ const BIG_INT* direct_int_ref(TREE_NODE* node, BIG_INT& storage, const CALL_ARG&
 }
 
 bool direct_int_word(TREE_NODE* node, long long& value, const CALL_ARG& context) {
-    if (node == nullptr || direct_int_operand(node, context) != nullptr) return false;
+    long long leaf;
+    if (node == nullptr || direct_int_operand_word(node, context, leaf) != LEAF_READ::NONE) return false;
     NODE_OP op = int_operator_of(node);
     if (op == NODE_OP::NONE || argument_cache_depth(node) != 0) return false;
     long long a;

@@ -113,17 +113,37 @@ inline const BIG_INT* direct_int_literal(TREE_NODE* node) {
     return &node->number_value->digits();  // the handler is bound on number nodes alone
 }
 
-// The number the node would yield, when it is an int literal or a plain
-// variable holding an int with a value (after its alias chain and one
-// reference); null otherwise.
-inline const BIG_INT* direct_int_operand(TREE_NODE* node, const CALL_ARG& context) {
-    if (node == nullptr) return nullptr;
-    if (const BIG_INT* literal = direct_int_literal(node)) return literal;
+// The int with a value that a plain variable node holds (after its alias
+// chain and one reference); null for every other node and value.
+inline const OBJECT* direct_int_variable(TREE_NODE* node, const CALL_ARG& context) {
     OBJECT* object = direct_variable_object(node, context);
     if (object == nullptr) return nullptr;
     // An int variable, the usual operand, is no link to follow.
     if (object->type != TYPE_LETTER::INT) object = object->follow_alias_chain_then_reference();
-    return holds_plain_int(object) ? object->int_payload() : nullptr;
+    return holds_plain_int(object) ? object : nullptr;
+}
+
+// The number the node would yield, when it is an int literal or a plain
+// variable holding an int with a value (direct_int_variable); null
+// otherwise. A number kept in the variable's word is read into `scratch`.
+inline const BIG_INT* direct_int_operand(TREE_NODE* node, const CALL_ARG& context, BIG_INT& scratch) {
+    if (node == nullptr) return nullptr;
+    if (const BIG_INT* literal = direct_int_literal(node)) return literal;
+    const OBJECT* object = direct_int_variable(node, context);
+    return object != nullptr ? &object->int_number(scratch) : nullptr;
+}
+
+// Whether direct_int_operand reads the node; its number, where it is a
+// machine word, in `value`. NONE where it reads no such leaf.
+enum class LEAF_READ : char { NONE, WORD, OTHER };
+[[gnu::always_inline]] inline LEAF_READ direct_int_operand_word(TREE_NODE* node, const CALL_ARG& context,
+                                                                long long& value) {
+    if (node == nullptr) return LEAF_READ::NONE;
+    if (const BIG_INT* literal = direct_int_literal(node))
+        return literal->word_value(value) ? LEAF_READ::WORD : LEAF_READ::OTHER;
+    const OBJECT* object = direct_int_variable(node, context);
+    if (object == nullptr) return LEAF_READ::NONE;
+    return object->int_word_value(value) ? LEAF_READ::WORD : LEAF_READ::OTHER;
 }
 
 // The arithmetic operator (PLUS, MINUS, TIMES, DIVIDE, MODULO, POWER) of a
@@ -243,18 +263,16 @@ bool is_word_comparand(const TREE_NODE* node);
     return word_variable_value(node, value);
 }
 
-// The number of a variable leaf of a word operand that is an int (no
-// link, no `any`); null for every other variable and where no activation of
-// its body runs.
-[[gnu::always_inline]] inline const BIG_INT* plain_variable_number(const TREE_NODE* node) {
-    OBJECT* object = declared_variable_object(node->definition);
-    return object != nullptr && object->type == TYPE_LETTER::INT ? object->int_payload() : nullptr;
-}
-
 // The number of the usual leaves of a word operand (is_word_leaf), a literal
-// and an int variable, without a call: null for every other leaf.
-[[gnu::always_inline]] inline const BIG_INT* plain_leaf_number(const TREE_NODE* node) {
-    return node->number_node ? &node->number_value->digits() : plain_variable_number(node);
+// and an int variable (no link, no `any`): null for every other leaf and
+// where no activation of the variable's body runs. A number kept in the
+// variable's word is read into `scratch`.
+[[gnu::always_inline]] inline const BIG_INT* plain_leaf_number(const TREE_NODE* node, BIG_INT& scratch) {
+    if (node->number_node) return &node->number_value->digits();
+    OBJECT* object = declared_variable_object(node->definition);
+    return object != nullptr && object->type == TYPE_LETTER::INT && object->has_int_payload()
+               ? &object->int_number(scratch)
+               : nullptr;
 }
 
 // The same as a machine word: false for every other leaf.
@@ -265,18 +283,18 @@ bool is_word_comparand(const TREE_NODE* node);
            object->int_word_value(value);
 }
 
-// The number of a block variable of the running code that is read and
-// written as a machine word in place: an int (no link, no `any`) with a
-// number, handed on as a plain variable, no hash key. Null for every other
-// variable and where no activation of its body runs. For a declaration
-// whose argument kind leaves the mode to the object (variable_pass_mode):
-// the caller knows that from the tree.
-[[gnu::always_inline]] inline BIG_INT* word_variable_number(const TREE_NODE* declaration) {
+// A block variable of the running code that is read and written as a
+// machine word in place: an int (no link, no `any`) with a number, handed
+// on as a plain variable, no hash key. Null for every other variable and
+// where no activation of its body runs. For a declaration whose argument
+// kind leaves the mode to the object (variable_pass_mode): the caller knows
+// that from the tree.
+[[gnu::always_inline]] inline OBJECT* word_variable(const TREE_NODE* declaration) {
     OBJECT* variable = declared_variable_object(declaration);
     if (variable == nullptr || variable->type != TYPE_LETTER::INT || variable->mode != PASS::VARIABLE ||
-        variable->hash_key != 0)
+        variable->hash_key != 0 || !variable->has_int_payload())
         return nullptr;
-    return variable->int_payload();
+    return variable;
 }
 
 // Whether variable_pass_mode takes the mode of the declaration's object.
@@ -460,8 +478,8 @@ SMALL_READ small_int_value_past_leaf(TREE_NODE* node, long long& value, const CA
 [[gnu::always_inline]] inline SMALL_READ small_int_value(TREE_NODE* node, long long& value, const CALL_ARG& context) {
     // A member read by names is neither: it is asked for at once there.
     if (node->eval_handler != EVAL_HANDLER::eval_member_named) {
-        if (const BIG_INT* leaf = direct_int_operand(node, context))
-            return leaf->word_value(value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
+        LEAF_READ leaf = direct_int_operand_word(node, context, value);
+        if (leaf != LEAF_READ::NONE) return leaf == LEAF_READ::WORD ? SMALL_READ::WORD : SMALL_READ::OTHER;
     }
     return small_int_value_past_leaf(node, value, context);
 }

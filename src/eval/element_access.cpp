@@ -161,7 +161,8 @@ struct ANY_ARGUMENTS {
     // A stored value is read by the direct readers (stored_scalar).
     static constexpr bool word_values = false;
     static bool index(TREE_NODE* argument, long long& value, const CALL_ARG& context) {
-        if (const BIG_INT* index = direct_int_operand(argument, context)) {
+        BIG_INT scratch;
+        if (const BIG_INT* index = direct_int_operand(argument, context, scratch)) {
             value = index_value(*index);
             return true;
         }
@@ -850,15 +851,18 @@ template <long long (*INDEX)(const TREE_NODE*, int)>
     return table_slot<usual_or_neighbour_index>(member);
 }
 
-// The number of the element in a usual slot that is an int with a value,
-// made an object where its slot keeps it; null for every other element and
-// for none.
-[[gnu::always_inline]] inline const BIG_INT* usual_slot_int(const USUAL_SLOT& slot) {
+// The element in a usual slot that is an int with a value, made an object
+// where its slot keeps it; null for every other element and for none.
+[[gnu::always_inline]] inline const OBJECT* usual_slot_int(const USUAL_SLOT& slot) {
     ELEMENT_WORD word = slot.row->word(slot.place);
     if (word == 0 || (is_inline_element(word) && inline_kind(word) != INLINE_KIND::INT)) return nullptr;
     OBJECT* element = slot.row->element(slot.place);
-    return holds_plain_int(element) ? element->int_payload() : nullptr;
+    return holds_plain_int(element) ? element : nullptr;
 }
+
+// The number that named_element_int reads an int kept in a word (its
+// slot's or its object's) into.
+BIG_INT read_number;
 
 // named_element_int the whole way.
 [[gnu::noinline]] const BIG_INT* named_element_int_whole(TREE_NODE* member);
@@ -867,10 +871,6 @@ template <long long (*INDEX)(const TREE_NODE*, int)>
 // null for every other read. Out of line: the whole way's other reads keep
 // the frame they had.
 [[gnu::noinline]] const BIG_INT* neighbour_number(TREE_NODE* member);
-
-// The number that named_element_int reads an int kept in its slot's word
-// into.
-BIG_INT read_number;
 
 // The number of the element in a slot that is an int with a value; null
 // for every other element and for none. An int kept in the slot's word is
@@ -882,7 +882,8 @@ BIG_INT read_number;
         read_number.set_machine_value(inline_int(word));
         return &read_number;
     }
-    return usual_slot_int(slot);
+    const OBJECT* element = usual_slot_int(slot);
+    return element != nullptr ? &element->int_number(read_number) : nullptr;
 }
 
 }  // namespace
@@ -897,17 +898,16 @@ const BIG_INT* named_element_int(TREE_NODE* member) {
 bool named_element_word(TREE_NODE* member, long long& value) {
     if (member->eval_handler == EVAL_HANDLER::eval_member_general) return false;
     USUAL_SLOT slot = usual_table_slot(member);
-    const BIG_INT* number;
     if (slot.row != nullptr) {
         ELEMENT_WORD word = slot.row->word(slot.place);
         if (is_inline_element(word) && inline_kind(word) == INLINE_KIND::INT) {
             value = inline_int(word);
             return true;
         }
-        number = usual_slot_int(slot);
-    } else {
-        number = named_element_int_whole(member);
+        const OBJECT* element = usual_slot_int(slot);
+        return element != nullptr && element->int_word_value(value);
     }
+    const BIG_INT* number = named_element_int_whole(member);
     return number != nullptr && number->word_value(value);
 }
 
@@ -946,12 +946,12 @@ const BIG_INT* named_element_int_whole(TREE_NODE* member) {
     } else {
         return nullptr;
     }
-    return element != nullptr && holds_plain_int(element) ? element->int_payload() : nullptr;
+    return element != nullptr && holds_plain_int(element) ? &element->int_number(read_number) : nullptr;
 }
 
 }  // namespace
 
-const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context) {
+const OBJECT* member_element_int(TREE_NODE* member, const CALL_ARG& context) {
     // A member variable, the usual one, is read without the mode it would be
     // handed on in.
     if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_member_named)
@@ -960,13 +960,13 @@ const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context) {
     if (member != nullptr && member->eval_handler == EVAL_HANDLER::eval_element_read_named) {
         USUAL_SLOT slot = usual_table_slot(member);
         if (slot.row != nullptr) {
-            if (const BIG_INT* number = usual_slot_int(slot)) return number;
+            if (const OBJECT* element = usual_slot_int(slot)) return element;
         }
     }
     // An int is no link.
     PASS mode;
     OBJECT* element = element_or_link_of_member(member, context, mode);
-    return element != nullptr && holds_plain_int(element) ? element->int_payload() : nullptr;
+    return element != nullptr && holds_plain_int(element) ? element : nullptr;
 }
 
 namespace {

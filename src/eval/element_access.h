@@ -78,9 +78,8 @@ TREE_NODE::EVAL_HANDLER member_handler_of(TREE_NODE* member);
 // of it; false, with nothing appended, to decline.
 bool element_appended(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values);
 
-// The number of such an element that is an int with a value; null
-// otherwise.
-const BIG_INT* member_element_int(TREE_NODE* member, const CALL_ARG& context);
+// Such an element that is an int with a value; null otherwise.
+const OBJECT* member_element_int(TREE_NODE* member, const CALL_ARG& context);
 
 // Whether the member node reads an element of a collection named by a
 // variable of the running code at indices so named (the handler it binds,

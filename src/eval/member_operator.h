@@ -116,18 +116,18 @@ inline OBJECT* holder_in_place(TREE_NODE* node, const CALL_ARG& context) {
     return member_field_in_place(node, context, mode);
 }
 
-// The number of the member that member_field_in_place reads, for the
-// readers of numbers, which need no mode; null where that declines and
-// where the member holds no int with a value. The node is bound to
+// The member that member_field_in_place reads, for the readers of
+// numbers, which need no mode; null where that declines and where the
+// member holds no int with a value. The node is bound to
 // eval_member_named. Inline: the operands of comparisons and arithmetic in
 // a type's routines are such members.
-inline const BIG_INT* member_int_in_place(TREE_NODE* member, const CALL_ARG& context) {
+inline const OBJECT* member_int_in_place(TREE_NODE* member, const CALL_ARG& context) {
     if (argument_cache_depth(member) != 0) return nullptr;
     OBJECT* holder = holder_in_place(member->left, context);
     if (holder == nullptr) return nullptr;
     OBJECT* found = instance_member_by_site(holder->follow_alias_chain(), member->right);
     if (found == nullptr || found->hash_key != 0 || !holds_plain_int(found)) return nullptr;
-    return found->int_payload();
+    return found;
 }
 
 // The member that member_field_in_place reads, as `value`, in the mode in

@@ -154,8 +154,10 @@ bool range_bounds(TREE_NODE* node, const CALL_ARG& context, BIG_INT& from, BIG_I
     // Bounds that are int literals or int variables (`for(j, 1 .. n, ...)`)
     // are read where they stand: each yields its one int, and evaluating
     // them would only make objects for the copies below.
-    if (const BIG_INT* low = direct_int_operand(node->left, context)) {
-        if (const BIG_INT* high = direct_int_operand(node->right, context)) {
+    BIG_INT low_scratch;
+    BIG_INT high_scratch;
+    if (const BIG_INT* low = direct_int_operand(node->left, context, low_scratch)) {
+        if (const BIG_INT* high = direct_int_operand(node->right, context, high_scratch)) {
             from.copy_from(*low);
             to.copy_from(*high);
             return true;

@@ -182,17 +182,16 @@ NODE_OP arithmetic_of(NODE_OP op) {
 // that is a hash key or has no value, a zero divisor, a result beyond
 // SMALL_INT_LIMIT).
 [[gnu::always_inline]] inline bool word_stored(OBJECT* variable, const ASSIGNMENT_KIND& kind, long long value) {
-    BIG_INT& number = *variable->int_payload();
     if (kind.operation == assign_value) {
-        number.set_machine_value(value);
+        variable->set_int_value(value);
         return true;
     }
     long long current;
     long long result;
-    if (variable->hash_key != 0 || number.is_empty() || !number.word_value(current) ||
+    if (variable->hash_key != 0 || !variable->int_word_value(current) ||
         !small_operation(arithmetic_of(kind.op), current, value, result))
         return false;
-    number.set_machine_value(result);
+    variable->set_int_value(result);
     return true;
 }
 
@@ -200,9 +199,9 @@ NODE_OP arithmetic_of(NODE_OP op) {
 // the arithmetic of big numbers (`t = a + b` in a long sum) goes the general
 // way without reading its operands as words first. A target without a value
 // (a function's result) may take one.
-inline bool may_take_word(const BIG_INT& number) {
+inline bool may_take_word(const OBJECT* variable) {
     long long current;
-    return number.is_empty() || number.word_value(current);
+    return variable->int_is_empty() || variable->int_word_value(current);
 }
 
 // Whether a word may go into the int target read in place as word_stored
@@ -216,7 +215,7 @@ inline bool may_take_word(const BIG_INT& number) {
 // The same for a word yet to be computed: the target holds a number that
 // takes words (may_take_word).
 [[gnu::always_inline]] inline bool word_target(const CALL_ARG& target) {
-    return plain_word_target(target) && may_take_word(*target.object->int_payload());
+    return plain_word_target(target) && may_take_word(target.object);
 }
 
 // Arithmetic computed in a machine word into an int target that word_target
@@ -228,6 +227,17 @@ inline bool may_take_word(const BIG_INT& number) {
     long long value;
     return word_target(target) && direct_int_word(node->right, value, context) && !holds_held_value(target.object) &&
            word_stored(target.object, kind, value);
+}
+
+// The number of an int that dies with the statement, which nothing links
+// to, into an int variable: a number kept in a word or one that takes a
+// word is copied, no text nor limbs to hand over; a number of the
+// variable's own is traded with it, texts included, without a copy.
+void int_number_taken(OBJECT* variable, OBJECT* source) {
+    if (source->int_in_word() || (variable->int_in_word() && !source->int_has_kept_text()))
+        variable->copy_int_number(source);
+    else
+        variable->int_payload()->exchange(*source->int_payload());
 }
 
 // The int that assigned_in_place computed into its scratch object, to a
@@ -244,9 +254,9 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
         return false;
     if (kind.operation != assign_value) {
         long long value;
-        return fast_paths_on && computed->int_payload()->word_value(value) && word_stored(variable, kind, value);
+        return fast_paths_on && computed->int_word_value(value) && word_stored(variable, kind, value);
     }
-    variable->int_payload()->exchange(*computed->int_payload());
+    int_number_taken(variable, computed);
     return true;
 }
 
@@ -259,10 +269,8 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
     if (kind.operation != assign_value || target.mode != PASS::VARIABLE || variable->type != TYPE_LETTER::INT ||
         source->type != TYPE_LETTER::INT)
         return false;
-    BIG_INT* number = variable->int_payload();
-    const BIG_INT* from = source->int_payload();
-    if (number == nullptr || from == nullptr || holds_held_value(variable)) return false;
-    number->copy_from(*from);
+    if (!variable->has_int_payload() || !source->has_int_payload() || holds_held_value(variable)) return false;
+    variable->copy_int_number(source);
     return true;
 }
 
@@ -374,11 +382,7 @@ bool ran_direct_source(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* va
         return false;
     check_not_iterated_value(node, variable, "", message_text("zuw"));
     variable->note_proof_change();
-    // A number kept in the result's word has no text to hand over.
-    if (source->int_in_word())
-        variable->copy_int_number(source);
-    else
-        variable->int_payload()->exchange(*source->int_payload());
+    int_number_taken(variable, source);
     return true;
 }
 
@@ -744,7 +748,7 @@ bool computed_word(TREE_NODE* right, long long& value) {
 OBJECT* leaf_word_source(TREE_NODE* right, PASS& mode) {
     if (right->number() != nullptr) {
         OBJECT* computed = computed_int_source();
-        computed->int_payload()->copy_from(right->number()->digits());
+        computed->copy_int_number(right->number()->digits());
         mode = PASS::LITERAL;
         return computed;
     }
@@ -800,7 +804,7 @@ bool word_arithmetic_applied(NODE_OP op, OBJECT* target, OBJECT* source) {
         return false;
     long long value;
     if (!ran_direct_int_word_call(call, context, value)) return false;
-    variable->int_payload()->set_machine_value(value);
+    variable->set_int_value(value);
     return true;
 }
 
@@ -840,7 +844,7 @@ bool word_assigned(TREE_NODE* node) {
         if (!computed_word(right, value)) return false;
         if (stored_as_word(node, variable, kind, value)) return true;
         source = computed_int_source();
-        source->int_payload()->set_machine_value(value);
+        source->set_int_value(value);
         mode = PASS::CONSTANT_EXPRESSION;
     } else {
         // Compound arithmetic with a literal or an int variable (`j += i`,
@@ -1030,12 +1034,11 @@ void TREE_NODE::stmt_power_assign(const CALL_ARG& context) { bind_assignment(thi
 
 namespace {
 
-// The number of the target of the usual run of the word shape: a plain
-// int variable of the running code (word_variable_number); null for every
-// other.
-[[gnu::always_inline]] inline BIG_INT* usual_int_target(TREE_NODE* node) {
+// The target of the usual run of the word shape: a plain int variable of
+// the running code (word_variable); null for every other.
+[[gnu::always_inline]] inline OBJECT* usual_int_target(TREE_NODE* node) {
     TREE_NODE* declaration = node->left->definition;
-    return mode_follows_object(declaration) ? word_variable_number(declaration) : nullptr;
+    return mode_follows_object(declaration) ? word_variable(declaration) : nullptr;
 }
 
 /*
@@ -1049,7 +1052,7 @@ namespace {
  * runs nothing of the program.
  */
 [[gnu::always_inline]] inline bool usual_word_assigned(TREE_NODE* node) {
-    BIG_INT* target = usual_int_target(node);
+    OBJECT* target = usual_int_target(node);
     if (target == nullptr) return false;
     TREE_NODE* right = node->right;
     NODE_OP op = node->op;
@@ -1060,13 +1063,13 @@ namespace {
         return false;
     }
     if (op == NODE_OP::ASSIGN) {
-        target->set_machine_value(value);
+        target->set_int_value(value);
         return true;
     }
     long long current;
     long long result;
-    if (!target->word_value(current) || !small_operation(arithmetic_of(op), current, value, result)) return false;
-    target->set_machine_value(result);
+    if (!target->int_word_value(current) || !small_operation(arithmetic_of(op), current, value, result)) return false;
+    target->set_int_value(result);
     return true;
 }
 
@@ -1090,12 +1093,17 @@ bool is_leaf_sum_assignment(const TREE_NODE* node) {
 [[gnu::always_inline]] inline bool usual_big_sum_assigned(TREE_NODE* node) {
     TREE_NODE* right = node->right;
     NODE_OP op = right->op;
-    BIG_INT* target = usual_int_target(node);
+    OBJECT* target = usual_int_target(node);
     if (target == nullptr || (watched_frames_held != 0 && argument_cache_depth(right) != 0)) return false;
-    const BIG_INT* a = plain_leaf_number(right->left);
-    const BIG_INT* b = a != nullptr ? plain_leaf_number(right->right) : nullptr;
+    BIG_INT a_scratch;
+    BIG_INT b_scratch;
+    const BIG_INT* a = plain_leaf_number(right->left, a_scratch);
+    const BIG_INT* b = a != nullptr ? plain_leaf_number(right->right, b_scratch) : nullptr;
     if (b == nullptr || (a->limb_count() <= 2 && b->limb_count() <= 2)) return false;
-    return target->set_sum(*a, *b, op == NODE_OP::MINUS);
+    // The sum is past a word, as a rule: it is made in a number of the
+    // target's own. An operand read from the target's word is a copy of
+    // it, which the sum may overwrite.
+    return target->int_payload()->set_sum(*a, *b, op == NODE_OP::MINUS);
 }
 
 /*
@@ -1107,12 +1115,23 @@ bool is_leaf_sum_assignment(const TREE_NODE* node) {
  */
 template <NODE_OP op>
 [[gnu::always_inline]] inline bool usual_leaf_arithmetic(TREE_NODE* node) {
-    BIG_INT* target = word_variable_number(node->left->definition);
-    long long current;
+    OBJECT* target = word_variable(node->left->definition);
+    if (target == nullptr) return false;
     long long value;
     long long result;
-    return target != nullptr && target->in_place_word(current) && plain_word_leaf_value(node->right, value) &&
-           small_operation(op, current, value, result) && target->replace_in_place(result);
+    if (target->holds_int_word()) {
+        if (!plain_word_leaf_value(node->right, value) || !small_operation(op, target->int_word(), value, result) ||
+            !OBJECT::fits_int_word(result))
+            return false;
+        target->set_int_word(result);
+        return true;
+    }
+    // A number of its own, which someone may hold: written in place.
+    if (target->int_in_word()) return false;
+    BIG_INT* number = target->int_payload();
+    long long current;
+    return number->in_place_word(current) && plain_word_leaf_value(node->right, value) &&
+           small_operation(op, current, value, result) && number->replace_in_place(result);
 }
 
 // The same with the operator of the node: each operator's run is made
@@ -1139,15 +1158,21 @@ template <NODE_OP op>
 bool big_leaf_arithmetic(TREE_NODE* node) {
     NODE_OP op = node->op;
     if (op != NODE_OP::PLUS_ASSIGN && op != NODE_OP::MINUS_ASSIGN && op != NODE_OP::TIMES_ASSIGN) return false;
-    BIG_INT* target = word_variable_number(node->left->definition);
+    OBJECT* variable = word_variable(node->left->definition);
     long long value;
-    if (target == nullptr || target->limb_count() <= 1 || !plain_word_leaf_value(node->right, value)) return false;
+    // A number kept in the word that the usual run declined is past the
+    // word after the operation: the number made for it takes it.
+    if (variable == nullptr || variable->int_is_empty() ||
+        (!variable->int_in_word() && variable->int_payload()->limb_count() <= 1) ||
+        !plain_word_leaf_value(node->right, value))
+        return false;
     long long current;
     long long result;
-    if (target->word_value(current) && small_operation(arithmetic_of(op), current, value, result)) {
-        target->set_machine_value(result);
+    if (variable->int_word_value(current) && small_operation(arithmetic_of(op), current, value, result)) {
+        variable->set_int_value(result);
         return true;
     }
+    BIG_INT* target = variable->int_payload();
     if (op == NODE_OP::TIMES_ASSIGN) {
         target->multiply_by_word(value);
         return true;
@@ -1171,21 +1196,27 @@ bool big_leaf_arithmetic(TREE_NODE* node) {
 [[gnu::always_inline]] inline const BIG_INT* copied_number(TREE_NODE* right) {
     if (watched_frames_held != 0 && argument_cache_depth(right) != 0) return nullptr;
     if (right->number_node) return &right->number_value->digits();
-    if (right->op == NODE_OP::MEMBER) return named_element_int(right);
-    OBJECT* object = declared_variable_object(right->definition);
-    return object != nullptr && object->type == TYPE_LETTER::INT && holds_plain_int(object) ? object->int_payload()
-                                                                                            : nullptr;
+    return named_element_int(right);
 }
 
 // The usual run of a copy of the word shape made whole, as
 // usual_word_assigned runs the arithmetic: the number copied into a plain
-// int variable of the running code.
+// int variable of the running code. A variable source is copied from its
+// object, a number kept in its word as it is.
 [[gnu::always_inline]] inline bool usual_copy_assigned(TREE_NODE* node) {
-    BIG_INT* target = usual_int_target(node);
+    OBJECT* target = usual_int_target(node);
     if (target == nullptr) return false;
-    const BIG_INT* copied = copied_number(node->right);
+    TREE_NODE* right = node->right;
+    if (!right->number_node && right->op != NODE_OP::MEMBER) {
+        if (watched_frames_held != 0 && argument_cache_depth(right) != 0) return false;
+        OBJECT* object = declared_variable_object(right->definition);
+        if (object == nullptr || object->type != TYPE_LETTER::INT || !holds_plain_int(object)) return false;
+        target->copy_int_number(object);
+        return true;
+    }
+    const BIG_INT* copied = copied_number(right);
     if (copied == nullptr) return false;
-    target->copy_from(*copied);
+    target->copy_int_number(*copied);
     return true;
 }
 

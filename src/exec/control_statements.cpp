@@ -182,11 +182,7 @@ public:
 // assignment takes.
 inline bool count_set_in_place(OBJECT* variable, long long count) {
     if (variable->type != TYPE_LETTER::INT || !variable->has_int_payload()) return false;
-    // The last count, as a rule, is a limb held in place, which the next
-    // one overwrites.
-    BIG_INT& number = *variable->int_payload();
-    long long last;
-    if (!(number.in_place_word(last) && number.replace_in_place(count))) number.set_machine_value(count);
+    variable->set_int_value(count);
     return true;
 }
 

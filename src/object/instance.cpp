@@ -73,7 +73,8 @@ std::size_t copy_bytes(const MEMBER_TABLE* source) {
 enum class PAYLOAD_BESIDE : char { NONE, NUMBER, LIST };
 PAYLOAD_BESIDE payload_beside(const OBJECT* member) {
     if (!fast_paths_on || member->links != nullptr || member->data.word == nullptr) return PAYLOAD_BESIDE::NONE;
-    if (member->type == TYPE_LETTER::INT) return PAYLOAD_BESIDE::NUMBER;
+    // A number kept in the word is copied with it.
+    if (member->type == TYPE_LETTER::INT) return member->int_in_word() ? PAYLOAD_BESIDE::NONE : PAYLOAD_BESIDE::NUMBER;
     if (member->type == TYPE_LETTER::LIST && member->data.list->count == 0) return PAYLOAD_BESIDE::LIST;
     return PAYLOAD_BESIDE::NONE;
 }
@@ -221,6 +222,15 @@ OBJECT* copy_member(OBJECT* from, void* place, COPY_PIECES& pieces) {
     }
     // (The room of a payload that was not made goes back at once.)
     if (payload != PAYLOAD_BESIDE::NONE) small_pool_give(pieces.take(payload_size(payload)), payload_size(payload));
+    if (fast_paths_on && from->type == TYPE_LETTER::INT && from->links == nullptr && from->int_in_word() &&
+        NESTING_GUARD::has_room(1)) {
+        // A fresh int holding the same word: what the int row's copy makes.
+        auto* copy = ::new (place) OBJECT(OBJECT::EMPTY_ANY{});
+        copy->type = TYPE_LETTER::INT;
+        copy->data = OBJECT::empty_int_data();
+        copy->copy_int_number(from);
+        return copy;
+    }
     const PAYLOAD_ROW* row = fast_paths_on ? payload_row_or_null(from->type) : nullptr;
     if (row == nullptr || !copies_as_payload(from, *row)) {
         try {

@@ -477,7 +477,9 @@ public:
     [[gnu::always_inline]] bool int_small_index(long long& value) const {
         if (int_in_word()) {
             value = int_word();
-            return data.scalar != EMPTY_INT_WORD && value >= 0 && value < static_cast<long long>(LIMB_BASE);
+            // The empty word reads as a number below 0: one test refuses
+            // it with every other number outside.
+            return static_cast<unsigned long long>(value) < static_cast<unsigned long long>(LIMB_BASE);
         }
         return data.int_value->small_index(value);
     }
@@ -585,6 +587,8 @@ inline bool may_die_while_code_runs(const OBJECT* object) { return object != nul
 
 // Every element of every collection is one: keep it at three words.
 static_assert(sizeof(OBJECT) <= 3 * sizeof(void*), "an object is its value, its side record and its bytes");
+// int_small_index counts on it.
+static_assert((static_cast<std::intptr_t>(OBJECT::EMPTY_INT_WORD) >> 1) < 0, "the empty int word reads below 0");
 
 inline OBJECT* OBJECT::first_reference() const { return links != nullptr ? links->first_reference : nullptr; }
 inline OBJECT* OBJECT::first_alias() const { return links != nullptr ? links->first_alias : nullptr; }

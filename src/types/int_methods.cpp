@@ -25,18 +25,20 @@ RUN_SCOPED<LATEST_CALL_NAME> procedure_name("int");
 
 void raise_if(TREE_NODE* node, const char* failure) { raise_failure(node, FUNCTION_ERROR, function_name, failure); }
 
-// The receiver's integer after the checks of a method that needs one.
-const BIG_INT& receiver_int(TREE_NODE* node, CALL_ARG receiver) {
+// The receiver's integer after the checks of a method that needs one; a
+// number kept in the word is read into `scratch`.
+const BIG_INT& receiver_int(TREE_NODE* node, CALL_ARG receiver, BIG_INT& scratch) {
     raise_if(node, check_object_exists(node, receiver));
     OBJECT* value = designated_value(receiver);
     raise_if(node, check_object_not_empty(node, value));
-    return *value->int_payload();
+    return value->int_number(scratch);
 }
 
-// Argument i's integer after the check that it holds one.
-const BIG_INT& argument_int(TREE_NODE* node, CALL_ARGS* args, int i) {
+// Argument i's integer after the check that it holds one, read as
+// receiver_int reads it.
+const BIG_INT& argument_int(TREE_NODE* node, CALL_ARGS* args, int i, BIG_INT& scratch) {
     raise_if(node, check_arg_not_empty(args, i));
-    return *argument_value(args, i)->int_payload();
+    return argument_value(args, i)->int_number(scratch);
 }
 
 void int_from_text(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* results) {
@@ -73,31 +75,42 @@ BIG_INT holdable(TREE_NODE* node, COMPUTE compute) {
 }
 
 void factorial(const TYPE_CALL& how) {
-    const BIG_INT& n = receiver_int(how.node, how.receiver);
+    BIG_INT scratch;
+    const BIG_INT& n = receiver_int(how.node, how.receiver, scratch);
     raise_if(how.node, check_int_factorial(n));
     how.results->append(CALL_ARG::of_int(holdable(how.node, [&] { return big_int_factorial(n); }), PASS::LITERAL));
 }
 
 void binomial(const TYPE_CALL& how) {
-    const BIG_INT& n = receiver_int(how.node, how.receiver);
-    const BIG_INT& k = argument_int(how.node, how.args, 0);
+    BIG_INT n_scratch;
+    BIG_INT k_scratch;
+    const BIG_INT& n = receiver_int(how.node, how.receiver, n_scratch);
+    const BIG_INT& k = argument_int(how.node, how.args, 0, k_scratch);
     raise_if(how.node, check_int_binomial(n, k));
     how.results->append(CALL_ARG::of_int(holdable(how.node, [&] { return big_int_binomial(n, k); }), PASS::LITERAL));
 }
 
 void gcd(const TYPE_CALL& how) {
-    const BIG_INT& a = receiver_int(how.node, how.receiver);
-    how.results->append(CALL_ARG::of_int(big_int_gcd(a, argument_int(how.node, how.args, 0)), PASS::LITERAL));
+    BIG_INT a_scratch;
+    BIG_INT b_scratch;
+    const BIG_INT& a = receiver_int(how.node, how.receiver, a_scratch);
+    how.results->append(
+        CALL_ARG::of_int(big_int_gcd(a, argument_int(how.node, how.args, 0, b_scratch)), PASS::LITERAL));
 }
 
 void lcm(const TYPE_CALL& how) {
-    const BIG_INT& a = receiver_int(how.node, how.receiver);
-    how.results->append(CALL_ARG::of_int(big_int_lcm(a, argument_int(how.node, how.args, 0)), PASS::LITERAL));
+    BIG_INT a_scratch;
+    BIG_INT b_scratch;
+    const BIG_INT& a = receiver_int(how.node, how.receiver, a_scratch);
+    how.results->append(
+        CALL_ARG::of_int(big_int_lcm(a, argument_int(how.node, how.args, 0, b_scratch)), PASS::LITERAL));
 }
 
 void random_int(const TYPE_CALL& how) {
-    const BIG_INT& lo = argument_int(how.node, how.args, 0);
-    const BIG_INT& hi = argument_int(how.node, how.args, 1);
+    BIG_INT lo_scratch;
+    BIG_INT hi_scratch;
+    const BIG_INT& lo = argument_int(how.node, how.args, 0, lo_scratch);
+    const BIG_INT& hi = argument_int(how.node, how.args, 1, hi_scratch);
     how.results->append(CALL_ARG::of_int(random_between(lo, hi), PASS::CONSTANT_RESULT));
 }
 
@@ -109,20 +122,24 @@ const TYPE_METHOD_TABLE int_functions{
     {{"lcm", ARGUMENTS::EXACTLY, "int;"}, lcm},
     {{"prime", ARGUMENTS::NONE},
      [](const TYPE_CALL& how) {
-         bool prime = big_int_is_prime(receiver_int(how.node, how.receiver));
+         BIG_INT scratch;
+         bool prime = big_int_is_prime(receiver_int(how.node, how.receiver, scratch));
          how.results->append(CALL_ARG::of_bool(prime ? 1 : 0, PASS::LITERAL));
      }},
     {{"abs", ARGUMENTS::NONE},
      [](const TYPE_CALL& how) {
-         how.results->append(CALL_ARG::of_int(absolute(receiver_int(how.node, how.receiver)), PASS::LITERAL));
+         BIG_INT scratch;
+         how.results->append(CALL_ARG::of_int(absolute(receiver_int(how.node, how.receiver, scratch)), PASS::LITERAL));
      }},
     {{"sgn", ARGUMENTS::NONE},
      [](const TYPE_CALL& how) {
-         how.results->append(CALL_ARG::of_int(sign_of(receiver_int(how.node, how.receiver))));
+         BIG_INT scratch;
+         how.results->append(CALL_ARG::of_int(sign_of(receiver_int(how.node, how.receiver, scratch))));
      }},
     {{"real", ARGUMENTS::NONE},
      [](const TYPE_CALL& how) {
-         how.results->append(CALL_ARG::of_real(BIG_REAL(receiver_int(how.node, how.receiver), 0)));
+         BIG_INT scratch;
+         how.results->append(CALL_ARG::of_real(BIG_REAL(receiver_int(how.node, how.receiver, scratch), 0)));
      }},
     {{"random", ARGUMENTS::EXACTLY, "int;int;"}, random_int},
 };
