@@ -11,39 +11,32 @@
 #include <vector>
 
 thread_local constinit SMALL_POOL_BLOCK* small_pool_lists[SMALL_POOL_CLASSES] = {};
+thread_local constinit SMALL_POOL_SLAB* small_pool_available[SMALL_POOL_CLASSES] = {};
+thread_local constinit std::uintptr_t small_pool_owner = 0;
+thread_local constinit std::uintptr_t small_pool_keys[SMALL_POOL_CLASSES] = {};
 
 namespace {
 
-// Every slab is this large; the records of a class are cut from it one
-// after the other, so the pages a program never reaches are never touched.
-constexpr std::size_t SLAB_SIZE = 64 * 1024;
-// Slabs start on a cache line, so that a block of 64 bytes fills one.
-constexpr std::align_val_t SLAB_ALIGNMENT{64};
+// The slab of each class that the thread takes blocks from; its free blocks
+// are on the thread's list of the class.
+thread_local constinit SMALL_POOL_SLAB* current_slabs[SMALL_POOL_CLASSES] = {};
 
-// The part of the thread's current slab of each class not cut yet.
-thread_local constinit char* slab_next[SMALL_POOL_CLASSES] = {};
-thread_local constinit char* slab_end[SMALL_POOL_CLASSES] = {};
+// The key of a slab whose thread ended: no thread's token, and full, so
+// that a thread without a token frees into it on the slow path too.
+constexpr std::uintptr_t orphan_key(std::size_t size_class) { return SMALL_POOL_KEY_FULL + size_class; }
 
-// Where a slab's storage came from, which decides how it goes back.
-enum class SLAB_ORIGIN : unsigned char { HEAP, REGION };
+std::uintptr_t token_of(std::uintptr_t key) { return key & ~(SMALL_POOL_TOKEN_STEP - 1); }
 
-// One slab handed out: its start, its class, where it came from, and the
-// free blocks counted in it while the pool is trimmed.
-struct SLAB_RECORD {
-    char* start;
-    unsigned free_count;
-    unsigned char size_class;
-    SLAB_ORIGIN origin;
-};
-
-// The free lists of threads that ended, per class, for the threads that
-// need blocks later.
-// Every slab is listed there too, so that it stays reachable and can be
-// given back when all its blocks are free.
+// Every slab handed out, so that it stays reachable and can be given back
+// when all its blocks are free; and what the threads that ended left: their
+// free lists and their slabs with free blocks, per class, for the threads
+// that need blocks later.
 struct ORPHANS {
     std::mutex lock;
     SMALL_POOL_BLOCK* lists[SMALL_POOL_CLASSES] = {};
-    std::vector<SLAB_RECORD> slabs;
+    SMALL_POOL_SLAB* slabs_with_room[SMALL_POOL_CLASSES] = {};
+    std::vector<SMALL_POOL_SLAB*> slabs;
+    std::uintptr_t last_token = 0;
     // Slabs cut from regions so far; past SLABS_BEFORE_REGIONS heap slabs.
     std::size_t heap_slabs = 0;
     // The part of the current region not given out as slabs yet.
@@ -57,12 +50,24 @@ ORPHANS& orphans() {
     return *shared;
 }
 
+char* slab_end(SMALL_POOL_SLAB* slab) { return reinterpret_cast<char*>(slab) + SMALL_POOL_SLAB_SIZE; }
+
+std::size_t blocks_per_slab(std::size_t size_class) {
+    return (SMALL_POOL_SLAB_SIZE - SMALL_POOL_SLAB_HEAD_ROOM) / small_pool_class_size(size_class);
+}
+
+std::size_t uncut_blocks(SMALL_POOL_SLAB* slab) {
+    return static_cast<std::size_t>(slab_end(slab) - slab->uncut) / small_pool_class_size(slab->size_class);
+}
+
+bool has_room(SMALL_POOL_SLAB* slab) { return slab->free != nullptr || uncut_blocks(slab) > 0; }
+
 SMALL_POOL_BLOCK* last_block(SMALL_POOL_BLOCK* list) {
     while (list->next != nullptr) list = list->next;
     return list;
 }
 
-// Leaves the thread's free lists to the orphans when the thread ends.
+// Leaves the thread's lists and slabs to the orphans when the thread ends.
 struct POOL_RELEASE {
     ~POOL_RELEASE() {
         ORPHANS& shared = orphans();
@@ -76,21 +81,37 @@ struct POOL_RELEASE {
             shared.lists[index] = list;
             small_pool_lists[index] = nullptr;
         }
+        for (SMALL_POOL_SLAB* slab : shared.slabs) {
+            if (token_of(slab->key.load(std::memory_order_relaxed)) != small_pool_owner) continue;
+            slab->key.store(orphan_key(slab->size_class), std::memory_order_relaxed);
+            slab->head = &slab->free;
+            if (has_room(slab)) {
+                slab->next_available = shared.slabs_with_room[slab->size_class];
+                shared.slabs_with_room[slab->size_class] = slab;
+            }
+        }
+        for (std::size_t index = 0; index < SMALL_POOL_CLASSES; index++) {
+            current_slabs[index] = nullptr;
+            small_pool_available[index] = nullptr;
+        }
+        // Blocks freed while the thread's other records go join lists of a
+        // token of their own, which nothing takes over.
+        small_pool_owner = 0;
+        for (std::uintptr_t& key : small_pool_keys) key = 0;
     }
 };
 
 thread_local POOL_RELEASE pool_release;
 
-// Takes over the orphaned list of the class, if there is one: its first
-// block is returned, the rest becomes the thread's list.
-void* adopt_orphans(std::size_t size_class) {
+// Gives the thread its token at its first slow path.
+void enrol_thread() {
+    if (small_pool_owner != 0) return;
+    static_cast<void>(&pool_release);  // registers the hand-over at thread end
     ORPHANS& shared = orphans();
     std::lock_guard<std::mutex> hold(shared.lock);
-    SMALL_POOL_BLOCK* list = shared.lists[size_class];
-    if (list == nullptr) return nullptr;
-    shared.lists[size_class] = nullptr;
-    small_pool_lists[size_class] = list->next;
-    return list;
+    shared.last_token += SMALL_POOL_TOKEN_STEP;
+    small_pool_owner = shared.last_token;
+    for (std::size_t index = 0; index < SMALL_POOL_CLASSES; index++) small_pool_keys[index] = small_pool_owner + index;
 }
 
 // Past this many slabs a program holds many records: further slabs are cut
@@ -98,6 +119,7 @@ void* adopt_orphans(std::size_t size_class) {
 // page each instead of 512 faults of small pages.
 constexpr std::size_t SLABS_BEFORE_REGIONS = 64;
 constexpr std::size_t REGION_SIZE = HUGE_REGION_ALIGNMENT;
+static_assert(REGION_SIZE % SMALL_POOL_SLAB_SIZE == 0);
 
 // A fresh region aligned to its size, or null when none can be had (slabs
 // then come one by one). Regions are mapped directly, so that each of their
@@ -113,95 +135,148 @@ char* slab_of_region(ORPHANS& shared) {
         shared.region_end = region + REGION_SIZE;
     }
     char* slab = shared.region_next;
-    shared.region_next += SLAB_SIZE;
+    shared.region_next += SMALL_POOL_SLAB_SIZE;
     return slab;
 }
 
-char* new_slab(std::size_t size_class) {
-    ORPHANS& shared = orphans();
-    std::lock_guard<std::mutex> hold(shared.lock);
+constexpr std::align_val_t SLAB_ALIGNMENT{SMALL_POOL_SLAB_SIZE};
+
+// A fresh slab of the class, owned by the thread, with nothing cut yet.
+SMALL_POOL_SLAB* new_slab(ORPHANS& shared, std::size_t size_class) {
     // The record is made room for first: a slab is never handed out unlisted.
     if (shared.slabs.size() == shared.slabs.capacity()) shared.slabs.reserve(2 * shared.slabs.size() + 64);
-    auto size_class_byte = static_cast<unsigned char>(size_class);
-    if (shared.heap_slabs >= SLABS_BEFORE_REGIONS) {
-        if (char* slab = slab_of_region(shared)) {
-            shared.slabs.push_back(SLAB_RECORD{slab, 0, size_class_byte, SLAB_ORIGIN::REGION});
-            return slab;
-        }
+    char* place = nullptr;
+    SMALL_POOL_ORIGIN origin = SMALL_POOL_ORIGIN::REGION;
+    if (shared.heap_slabs >= SLABS_BEFORE_REGIONS) place = slab_of_region(shared);
+    if (place == nullptr) {
+        place = static_cast<char*>(::operator new(SMALL_POOL_SLAB_SIZE, SLAB_ALIGNMENT));
+        origin = SMALL_POOL_ORIGIN::HEAP;
+        shared.heap_slabs++;
     }
-    char* slab = static_cast<char*>(::operator new(SLAB_SIZE, SLAB_ALIGNMENT));
-    shared.slabs.push_back(SLAB_RECORD{slab, 0, size_class_byte, SLAB_ORIGIN::HEAP});
-    shared.heap_slabs++;
+    auto* slab = ::new (place) SMALL_POOL_SLAB{};
+    slab->key.store(small_pool_owner + size_class, std::memory_order_relaxed);
+    slab->uncut = place + SMALL_POOL_SLAB_HEAD_ROOM;
+    slab->size_class = static_cast<unsigned char>(size_class);
+    slab->origin = origin;
+    shared.slabs.push_back(slab);
     return slab;
 }
 
-}  // namespace
+// Makes the slab the one the thread takes blocks of its class from: its
+// free blocks become the thread's list, which is empty when this is called.
+void make_current(SMALL_POOL_SLAB* slab, std::size_t size_class) {
+    slab->key.store(small_pool_owner + size_class, std::memory_order_relaxed);
+    small_pool_lists[size_class] = slab->free;
+    slab->free = nullptr;
+    slab->head = &small_pool_lists[size_class];
+    current_slabs[size_class] = slab;
+}
 
-namespace {
-
-// small_pool_fresh when the slab of the class is used up (or none was cut
-// yet). Out of line: a block cut from the running slab, the usual fresh
-// block, then saves no registers.
-[[gnu::noinline]] void* block_of_new_slab(std::size_t size_class) {
-    static_cast<void>(&pool_release);  // registers the hand-over at thread end
-    // Before a new slab, the blocks that ended threads left.
-    if (void* block = adopt_orphans(size_class)) return block;
-    char* next = new_slab(size_class);
-    slab_end[size_class] = next + SLAB_SIZE;
-    slab_next[size_class] = next + small_pool_class_size(size_class);
+// The next block of the thread's list, else one cut from its current slab.
+void* block_of_current(std::size_t size_class) {
+    if (SMALL_POOL_BLOCK* block = small_pool_lists[size_class]) {
+        small_pool_lists[size_class] = block->next;
+        return block;
+    }
+    SMALL_POOL_SLAB* slab = current_slabs[size_class];
+    char* next = slab->uncut;
+    slab->uncut = next + small_pool_class_size(size_class);
     return next;
+}
+
+// small_pool_fresh when the current slab is used up (or there is none yet).
+// Out of line: a block cut from the current slab, the usual fresh block,
+// then saves no registers.
+//
+// The next slab is the one freed into last after it was full: its blocks
+// were freed most recently, so they and its head are the likeliest to be in
+// the cache, and a structure freed as a whole lists its slabs there together.
+[[gnu::noinline]] void* block_of_other_slab(std::size_t size_class) {
+    enrol_thread();
+    if (SMALL_POOL_SLAB* used_up = current_slabs[size_class]) {
+        // Full until a block of it is freed, which lists it again.
+        used_up->head = &used_up->free;
+        used_up->key.store(small_pool_owner + size_class + SMALL_POOL_KEY_FULL, std::memory_order_relaxed);
+        current_slabs[size_class] = nullptr;
+    }
+    if (SMALL_POOL_SLAB* next = small_pool_available[size_class]) {
+        small_pool_available[size_class] = next->next_available;
+        make_current(next, size_class);
+        return block_of_current(size_class);
+    }
+    ORPHANS& shared = orphans();
+    std::lock_guard<std::mutex> hold(shared.lock);
+    // Before a new slab, the blocks that ended threads left: first their
+    // lists, taken over whole, then their slabs.
+    if (SMALL_POOL_BLOCK* list = shared.lists[size_class]) {
+        shared.lists[size_class] = nullptr;
+        small_pool_lists[size_class] = list->next;
+        return list;
+    }
+    if (SMALL_POOL_SLAB* left = shared.slabs_with_room[size_class]) {
+        shared.slabs_with_room[size_class] = left->next_available;
+        make_current(left, size_class);
+        return block_of_current(size_class);
+    }
+    make_current(new_slab(shared, size_class), size_class);
+    return block_of_current(size_class);
 }
 
 }  // namespace
 
 void* small_pool_fresh(std::size_t size_class) {
     std::size_t size = small_pool_class_size(size_class);
-    char* next = slab_next[size_class];
-    if (next == nullptr || slab_end[size_class] - next < std::ptrdiff_t(size)) return block_of_new_slab(size_class);
-    slab_next[size_class] = next + size;
+    SMALL_POOL_SLAB* slab = current_slabs[size_class];
+    if (slab == nullptr || slab_end(slab) - slab->uncut < std::ptrdiff_t(size)) return block_of_other_slab(size_class);
+    char* next = slab->uncut;
+    slab->uncut = next + size;
     return next;
+}
+
+void small_pool_give_apart(void* block, std::size_t size_class) noexcept {
+    auto* free_block = static_cast<SMALL_POOL_BLOCK*>(block);
+    SMALL_POOL_SLAB* slab = small_pool_slab_of(block);
+    if (small_pool_owner != 0 &&
+        slab->key.load(std::memory_order_relaxed) == small_pool_owner + size_class + SMALL_POOL_KEY_FULL) {
+        slab->key.store(small_pool_owner + size_class, std::memory_order_relaxed);
+        free_block->next = nullptr;
+        slab->free = free_block;
+        slab->next_available = small_pool_available[size_class];
+        small_pool_available[size_class] = slab;
+        return;
+    }
+    // (A mutex never fails to lock here: the lock is never held recursively.)
+    try {
+        enrol_thread();
+    } catch (...) {
+        return;  // the block is kept by its slab
+    }
+    free_block->next = small_pool_lists[size_class];
+    small_pool_lists[size_class] = free_block;
 }
 
 namespace {
 
-std::uintptr_t address_of(const void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
-
-// The record of the slab that holds `block`, or null. Blocks freed one after
-// the other mostly lie in the same slab, so the record found last is tried
-// first.
-SLAB_RECORD* slab_holding(std::vector<SLAB_RECORD>& slabs, const void* block, std::size_t& last) {
-    std::uintptr_t at = address_of(block);
-    if (last < slabs.size() && at - address_of(slabs[last].start) < SLAB_SIZE) return &slabs[last];
-    auto after = std::upper_bound(slabs.begin(), slabs.end(), at,
-                                  [](std::uintptr_t a, const SLAB_RECORD& slab) { return a < address_of(slab.start); });
-    if (after == slabs.begin()) return nullptr;
-    --after;
-    if (at - address_of(after->start) >= SLAB_SIZE) return nullptr;
-    last = static_cast<std::size_t>(after - slabs.begin());
-    return &*after;
-}
-
-std::size_t blocks_per_slab(std::size_t size_class) { return SLAB_SIZE / small_pool_class_size(size_class); }
-
-void count_free_blocks(std::vector<SLAB_RECORD>& slabs, SMALL_POOL_BLOCK* list, std::size_t size_class) {
-    std::size_t last = slabs.size();
+// Counts the blocks of a list that lie in slabs of its class which the
+// trim may give back.
+void count_free_blocks(SMALL_POOL_BLOCK* list, std::size_t size_class) {
     for (SMALL_POOL_BLOCK* block = list; block != nullptr; block = block->next) {
-        SLAB_RECORD* slab = slab_holding(slabs, block, last);
-        if (slab != nullptr && slab->size_class == size_class) slab->free_count++;
+        SMALL_POOL_SLAB* slab = small_pool_slab_of(block);
+        if (slab->size_class == size_class) slab->counted++;
     }
 }
 
-// A slab all of whose blocks were found free is marked by a count one past
-// its blocks; every other count goes back to zero.
-constexpr unsigned GIVE_BACK = ~0u;
+// A slab all of whose blocks were found free is marked by a count that no
+// slab reaches otherwise.
+constexpr std::uint32_t GIVE_BACK = ~std::uint32_t{0};
+
+bool goes_back(const SMALL_POOL_SLAB* slab) { return slab->counted == GIVE_BACK; }
 
 // Unlinks from the list the blocks of slabs marked to go back.
-void unlink_given_back(std::vector<SLAB_RECORD>& slabs, SMALL_POOL_BLOCK*& list) {
-    std::size_t last = slabs.size();
+void unlink_given_back(SMALL_POOL_BLOCK*& list) {
     SMALL_POOL_BLOCK** link = &list;
     while (SMALL_POOL_BLOCK* block = *link) {
-        SLAB_RECORD* slab = slab_holding(slabs, block, last);
-        if (slab != nullptr && slab->free_count == GIVE_BACK) {
+        if (goes_back(small_pool_slab_of(block))) {
             *link = block->next;
         } else {
             link = &block->next;
@@ -209,12 +284,27 @@ void unlink_given_back(std::vector<SLAB_RECORD>& slabs, SMALL_POOL_BLOCK*& list)
     }
 }
 
-void give_back(SLAB_RECORD& slab, ORPHANS& shared) {
-    if (slab.origin == SLAB_ORIGIN::HEAP) {
-        ::operator delete(slab.start, SLAB_ALIGNMENT);
+// Unlinks from a list of slabs those marked to go back.
+void unlink_given_back(SMALL_POOL_SLAB*& slabs) {
+    SMALL_POOL_SLAB** link = &slabs;
+    while (SMALL_POOL_SLAB* slab = *link) {
+        if (goes_back(slab)) {
+            *link = slab->next_available;
+        } else {
+            link = &slab->next_available;
+        }
+    }
+}
+
+void give_back(SMALL_POOL_SLAB* slab, ORPHANS& shared) {
+    void* start = slab;
+    SMALL_POOL_ORIGIN origin = slab->origin;
+    slab->~SMALL_POOL_SLAB();
+    if (origin == SMALL_POOL_ORIGIN::HEAP) {
+        ::operator delete(start, SLAB_ALIGNMENT);
         shared.heap_slabs--;
     } else {
-        munmap(slab.start, SLAB_SIZE);
+        munmap(start, SMALL_POOL_SLAB_SIZE);
     }
 }
 
@@ -223,40 +313,42 @@ void give_back(SLAB_RECORD& slab, ORPHANS& shared) {
 std::size_t small_pool_trim() {
     ORPHANS& shared = orphans();
     std::lock_guard<std::mutex> hold(shared.lock);
-    std::vector<SLAB_RECORD>& slabs = shared.slabs;
-    std::sort(slabs.begin(), slabs.end(),
-              [](const SLAB_RECORD& a, const SLAB_RECORD& b) { return address_of(a.start) < address_of(b.start); });
-    for (SLAB_RECORD& slab : slabs) slab.free_count = 0;
+    std::vector<SMALL_POOL_SLAB*>& slabs = shared.slabs;
+    // Only the slabs of this thread and of threads that ended: the lists of
+    // the others change under it.
+    auto may_go = [](const SMALL_POOL_SLAB* slab) {
+        std::uintptr_t token = token_of(slab->key.load(std::memory_order_relaxed));
+        return token == 0 || token == small_pool_owner;
+    };
+    for (SMALL_POOL_SLAB* slab : slabs) slab->counted = 0;
     for (std::size_t size_class = 0; size_class < SMALL_POOL_CLASSES; size_class++) {
-        count_free_blocks(slabs, small_pool_lists[size_class], size_class);
-        count_free_blocks(slabs, shared.lists[size_class], size_class);
+        count_free_blocks(small_pool_lists[size_class], size_class);
+        count_free_blocks(shared.lists[size_class], size_class);
     }
-    // Blocks on the lists of other running threads are not counted: their
-    // slabs stay. So does a slab that is still being cut, whose count stays
-    // below its blocks.
     std::size_t marked = 0;
-    for (SLAB_RECORD& slab : slabs) {
-        bool all_free = slab.free_count == blocks_per_slab(slab.size_class);
-        slab.free_count = all_free ? GIVE_BACK : 0;
+    for (SMALL_POOL_SLAB* slab : slabs) {
+        if (!may_go(slab)) {
+            slab->counted = 0;
+            continue;
+        }
+        std::size_t free_count = slab->counted + uncut_blocks(slab);
+        for (SMALL_POOL_BLOCK* block = slab->free; block != nullptr; block = block->next) free_count++;
+        bool all_free = free_count == blocks_per_slab(slab->size_class);
+        slab->counted = all_free ? GIVE_BACK : 0;
         if (all_free) marked++;
     }
     if (marked == 0) return 0;
     for (std::size_t size_class = 0; size_class < SMALL_POOL_CLASSES; size_class++) {
-        unlink_given_back(slabs, small_pool_lists[size_class]);
-        unlink_given_back(slabs, shared.lists[size_class]);
-        // A slab that this thread cut to its end may be among them.
-        if (slab_end[size_class] != nullptr) {
-            std::size_t last = slabs.size();
-            SLAB_RECORD* slab = slab_holding(slabs, slab_end[size_class] - SLAB_SIZE, last);
-            if (slab != nullptr && slab->free_count == GIVE_BACK)
-                slab_next[size_class] = slab_end[size_class] = nullptr;
-        }
+        unlink_given_back(small_pool_lists[size_class]);
+        unlink_given_back(shared.lists[size_class]);
+        unlink_given_back(small_pool_available[size_class]);
+        unlink_given_back(shared.slabs_with_room[size_class]);
+        if (current_slabs[size_class] != nullptr && goes_back(current_slabs[size_class]))
+            current_slabs[size_class] = nullptr;
     }
-    for (SLAB_RECORD& slab : slabs) {
-        if (slab.free_count == GIVE_BACK) give_back(slab, shared);
-    }
-    slabs.erase(std::remove_if(slabs.begin(), slabs.end(),
-                               [](const SLAB_RECORD& slab) { return slab.free_count == GIVE_BACK; }),
-                slabs.end());
-    return marked * SLAB_SIZE;
+    auto kept_end =
+        std::stable_partition(slabs.begin(), slabs.end(), [](const SMALL_POOL_SLAB* slab) { return !goes_back(slab); });
+    for (auto slab = kept_end; slab != slabs.end(); ++slab) give_back(*slab, shared);
+    slabs.erase(kept_end, slabs.end());
+    return marked * SMALL_POOL_SLAB_SIZE;
 }

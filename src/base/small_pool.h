@@ -5,18 +5,30 @@
 // records per turn.
 //
 // Blocks are kept per size class (24, 32, 40 ... bytes up to
-// SMALL_POOL_LIMIT) on free lists of the thread that frees them. Fresh
-// blocks are cut from slabs of the thread that needs them: building a list
-// of a million values costs a few hundred allocations instead of millions,
-// and a block takes no allocator header. Blocks do not go back to the
-// allocator one by one: a block freed by another thread joins that thread's
-// lists, and the lists of a thread that ends are left to the threads that
-// need blocks later. Only when storage has run out does small_pool_trim give
-// back the slabs whose blocks are all free. Under the address sanitizer the
-// pool steps aside, so that uses after free are still caught.
+// SMALL_POOL_LIMIT) in slabs of SMALL_POOL_SLAB_SIZE bytes aligned to their
+// size, each slab of one class and one thread. Every slab keeps the list of
+// its own free blocks, and a thread takes blocks from one slab of a class
+// until that slab has none left, then from the next: records made one after
+// the other lie together even after the structures before them were freed
+// in another order. (With one free list per class, a list built after others
+// were freed is cut from blocks scattered over the whole heap, and every walk
+// of it misses the cache and the address translations.) Fresh blocks are cut
+// from a slab one by one, so the pages a program never reaches are never
+// touched, and a block takes no allocator header.
+//
+// A block that does not go back to a slab of its own class of the thread
+// that frees it (freed by another thread; a record that was cut together
+// with others from one block of a larger class) joins the free list of that
+// thread's current slab instead; the slab it lies in stays held. The slabs
+// and lists of a thread that ends are left to the threads that need blocks
+// later. Only when storage has run out does small_pool_trim give back the
+// slabs whose blocks are all free. Under the address sanitizer the pool
+// steps aside, so that uses after free are still caught.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -37,18 +49,79 @@ struct SMALL_POOL_BLOCK {
     SMALL_POOL_BLOCK* next;
 };
 
-// The free lists of the thread; constant-initialised, so that reaching them
-// costs no guard check.
-extern thread_local constinit SMALL_POOL_BLOCK* small_pool_lists[SMALL_POOL_CLASSES];
+// Every slab is this large and starts at a multiple of its size: the slab of
+// a block is found by clearing the low bits of its address.
+constexpr std::size_t SMALL_POOL_SLAB_SIZE = 64 * 1024;
 
-// The slow path: a block of a list left by a thread that ended, or a fresh
-// block cut from a slab.
+// The key of a slab: the token of the thread that owns it, whether it is
+// full (every block out, so that it is on no list of slabs to take from),
+// and its class. A block goes back to its slab on the inline path only when
+// the key is the freeing thread's token plus the block's class: one compare
+// checks the owner, the class and that the slab need not be listed again.
+constexpr std::uintptr_t SMALL_POOL_KEY_FULL = 0x40;
+constexpr std::uintptr_t SMALL_POOL_KEY_CLASS_MASK = SMALL_POOL_KEY_FULL - 1;
+constexpr std::uintptr_t SMALL_POOL_TOKEN_STEP = 0x100;
+static_assert(SMALL_POOL_CLASSES <= SMALL_POOL_KEY_CLASS_MASK + 1);
+
+// Where a slab's storage came from, which decides how it goes back.
+enum class SMALL_POOL_ORIGIN : unsigned char { HEAP, REGION };
+
+// The head of a slab, in the slab's first bytes; its blocks follow.
+struct SMALL_POOL_SLAB {
+    // Written by the owner, read by any thread that frees one of its blocks.
+    std::atomic<std::uintptr_t> key;
+    // The list its freed blocks join: its own, or while it is the slab
+    // that its thread takes blocks from, that thread's list of the class.
+    SMALL_POOL_BLOCK** head;
+    SMALL_POOL_BLOCK* free;
+    // The next slab of the owner's class that has free blocks.
+    SMALL_POOL_SLAB* next_available;
+    // The first byte not cut into blocks yet.
+    char* uncut;
+    // The free blocks counted while the pool is trimmed.
+    std::uint32_t counted;
+    unsigned char size_class;
+    SMALL_POOL_ORIGIN origin;
+};
+
+// The room of a slab's head: the blocks start on a cache line, so that a
+// block of 64 bytes fills one.
+constexpr std::size_t SMALL_POOL_SLAB_HEAD_ROOM = 64;
+static_assert(sizeof(SMALL_POOL_SLAB) <= SMALL_POOL_SLAB_HEAD_ROOM);
+
+inline SMALL_POOL_SLAB* small_pool_slab_of(const void* block) {
+    return reinterpret_cast<SMALL_POOL_SLAB*>(reinterpret_cast<std::uintptr_t>(block) &
+                                              ~std::uintptr_t{SMALL_POOL_SLAB_SIZE - 1});
+}
+
+// The free list of the thread's current slab of each class, which the
+// blocks freed into that slab join; constant-initialised, so that reaching
+// them costs no guard check.
+extern thread_local constinit SMALL_POOL_BLOCK* small_pool_lists[SMALL_POOL_CLASSES];
+// The thread's other slabs of each class that have free blocks.
+extern thread_local constinit SMALL_POOL_SLAB* small_pool_available[SMALL_POOL_CLASSES];
+// The thread's token, a multiple of SMALL_POOL_TOKEN_STEP; zero until the
+// thread first takes or gives back a block on the slow path.
+extern thread_local constinit std::uintptr_t small_pool_owner;
+// The key of the thread's listed slabs of each class: the token plus the
+// class, kept apart so that the inline check is one compare; all zero
+// while the thread has no token.
+extern thread_local constinit std::uintptr_t small_pool_keys[SMALL_POOL_CLASSES];
+
+// The slow path of a take: a block cut from the current slab, else the
+// blocks of another slab with free blocks, of a thread that ended, or of a
+// fresh slab.
 void* small_pool_fresh(std::size_t size_class);
 
-// Gives back to the system every slab whose blocks all lie on the free
-// lists of the calling thread or of threads that ended, and returns the
-// bytes given back. It walks every free block, so it is meant for the moment
-// after storage ran out and a large value was freed, not for every release.
+// The slow path of a give: the first block freed into a full slab, which
+// then is listed again, and blocks freed by a thread that has no token yet.
+void small_pool_give_apart(void* block, std::size_t size_class) noexcept;
+
+// Gives back to the system every slab whose blocks are all free, of the
+// calling thread or of threads that ended, and returns the bytes given
+// back. Blocks on the lists of other running threads are not counted: their
+// slabs stay. It walks every free block, so it is meant for the moment after
+// storage ran out and a large value was freed, not for every release.
 std::size_t small_pool_trim();
 
 inline void* small_pool_take(std::size_t size) {
@@ -71,8 +144,23 @@ inline void small_pool_give(void* block, std::size_t size) noexcept {
     if (size <= SMALL_POOL_LIMIT) {
         std::size_t index = small_pool_class(size);
         SMALL_POOL_BLOCK* free_block = static_cast<SMALL_POOL_BLOCK*>(block);
-        free_block->next = small_pool_lists[index];
-        small_pool_lists[index] = free_block;
+        SMALL_POOL_SLAB* slab = small_pool_slab_of(block);
+        std::uintptr_t key = slab->key.load(std::memory_order_relaxed);
+        std::uintptr_t own_key = small_pool_keys[index];
+        if (key == own_key) [[likely]] {
+            SMALL_POOL_BLOCK** head = slab->head;
+            free_block->next = *head;
+            *head = free_block;
+            return;
+        }
+        // A block of another thread's slab, or one cut from a larger block,
+        // joins the thread's current list.
+        if (key != own_key + SMALL_POOL_KEY_FULL && own_key != 0) {
+            free_block->next = small_pool_lists[index];
+            small_pool_lists[index] = free_block;
+            return;
+        }
+        small_pool_give_apart(block, index);
         return;
     }
 #else
@@ -95,7 +183,8 @@ constexpr std::size_t small_pool_room(std::size_t size) { return small_pool_clas
 // the opposite order, they mostly come out side by side again.
 inline void* small_pool_block_for(std::size_t lead_size, std::size_t total) {
 #ifndef ZELNO_POOL_OFF
-    if (total <= SMALL_POOL_LIMIT && small_pool_lists[small_pool_class(lead_size)] == nullptr)
+    std::size_t lead = small_pool_class(lead_size);
+    if (total <= SMALL_POOL_LIMIT && small_pool_lists[lead] == nullptr && small_pool_available[lead] == nullptr)
         return small_pool_take(total);
 #else
     static_cast<void>(lead_size);
