@@ -35,6 +35,15 @@ struct ROUTINE_RUN;
                                               const TYPE_ID* qualifier, bool explicit_receiver, const CALL_ARG& context,
                                               bool outward, bool own_values);
 
+// begin_call for a call without a qualifier whose values are variables read
+// in place (or none), when its site remembers the routine for the search's
+// inputs and the values' types as they are now: the routine entered with its
+// values bound, without a record of the values, the key and the search.
+// Null, with nothing done, for every other call, which the general way
+// runs; always with the fast paths off.
+[[nodiscard]] ROUTINE_RUN* begin_remembered_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
+                                                 const CALL_ARG& context, RESULT_LIST* results);
+
 // begin_user_routine for the operator of a user type that built-in code
 // calls (the key's name part given, the receiver explicit, no qualifier),
 // when the routine that answers it is remembered for the receiver's type and
