@@ -282,7 +282,7 @@ namespace {
     // The direct runs leave no frame on the call's node: only the general
     // one needs the height noted.
     ARG_CACHE_MARK mark;
-    if (may_run_directly(call) && run_direct_int_call(call, receiver, true, context, values, word)) return true;
+    if (run_direct_int_call(call, receiver, true, context, values, word)) return true;
     if (ROUTINE_RUN* begun = begin_remembered_call(call, receiver, true, context, values)) {
         run_begun_routine(begun);
         return true;
@@ -350,7 +350,7 @@ namespace {
             builtin_type_call_answered(item, receiver, run.qualifier, &values, context, member))
             return;
         ARG_CACHE_MARK mark(item);
-        if (!colon && run.qualifier_or_null() == nullptr && !has_builtin_receiver(receiver) &&
+        if (!colon && run.qualifier_or_null() == nullptr && may_run_directly(item) && !has_builtin_receiver(receiver) &&
             run_direct_int_call(item, receiver, true, context, &values)) {
             return;
         }

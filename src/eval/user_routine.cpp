@@ -1309,12 +1309,10 @@ bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_A
     return true;
 }
 
-ROUTINE_RUN* begin_remembered_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
-                                   const CALL_ARG& context, RESULT_LIST* results) {
-    if (!fast_paths_on || call->left == nullptr) return nullptr;
-    CALL_SITE_CACHE* cache = remembered_site_memory(call);
-    if (cache == nullptr || cache->explicit_receiver != explicit_receiver || cache->procedure != (results == nullptr))
-        return nullptr;
+ROUTINE_RUN* begin_call_from_site(CALL_SITE_CACHE& site, TREE_NODE* call, const CALL_ARG& receiver,
+                                  bool explicit_receiver, const CALL_ARG& context, RESULT_LIST* results) {
+    CALL_SITE_CACHE* cache = &site;
+    if (cache->explicit_receiver != explicit_receiver || cache->procedure != (results == nullptr)) return nullptr;
     // A frame that waits on the node would be taken for the values.
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     if (nodes == nullptr || argument_cache_depth(call->left) != 0) return nullptr;
@@ -1333,9 +1331,15 @@ ROUTINE_RUN* begin_remembered_call(TREE_NODE* call, const CALL_ARG& receiver, bo
     CALL_ARG items[MAX_VALUES];
     int count = 0;
     if (!argument_nodes_give_no_values(*nodes)) {
-        if (nodes->count > MAX_VALUES) return nullptr;
+        if (nodes->count > MAX_VALUES) {
+            cache->values_elsewhere = true;
+            return nullptr;
+        }
         for (TREE_NODE* node : *nodes) {
-            if (!direct_variable_arg(node, items[count], context)) return nullptr;
+            if (!direct_variable_arg(node, items[count], context)) {
+                cache->values_elsewhere = true;
+                return nullptr;
+            }
             count++;
         }
     }
