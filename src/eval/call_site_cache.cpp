@@ -236,6 +236,7 @@ void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, con
     cache->start_type = nullptr;
     cache->start_body = nullptr;
     cache->names_user_type = false;
+    cache->values_elsewhere = false;
     cache->int_values = true;
     for (int i = 0; i < count; i++) {
         cache->types[i] = type_of(items[i].object);

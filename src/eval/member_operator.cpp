@@ -279,10 +279,14 @@ namespace {
         return true;
     }
     CALL_ARG receiver(object, receiver_mode(object, holder.mode), false);
-    // The direct run leaves no frame on the call's node: only the general
+    // The direct runs leave no frame on the call's node: only the general
     // one needs the height noted.
     ARG_CACHE_MARK mark;
     if (run_direct_int_call(call, receiver, true, context, values, word)) return true;
+    if (ROUTINE_RUN* begun = begin_remembered_call(call, receiver, true, context, values)) {
+        run_begun_routine(begun);
+        return true;
+    }
     mark.note_height(call);
     CALL_OUTCOME outcome = perform_call(call, receiver, nullptr, true, values, nullptr, context, false);
     if (!outcome.answered) refuse(refusal_node, outcome.unanswered.text());
@@ -346,7 +350,7 @@ namespace {
             builtin_type_call_answered(item, receiver, run.qualifier, &values, context, member))
             return;
         ARG_CACHE_MARK mark(item);
-        if (!colon && run.qualifier_or_null() == nullptr && !has_builtin_receiver(receiver) &&
+        if (!colon && run.qualifier_or_null() == nullptr && may_run_directly(item) && !has_builtin_receiver(receiver) &&
             run_direct_int_call(item, receiver, true, context, &values)) {
             return;
         }

@@ -271,6 +271,10 @@ bool may_be_int_values(const CALL_ARGS& args) {
     std::unique_ptr<OWN_CALL_ARGS> built;
     CALL_ARGS* args = prepared;
     if (args == nullptr) {
+        if (!by_name && qualifier == nullptr) {
+            if (ROUTINE_RUN* begun = begin_remembered_call(call, receiver, explicit_receiver, context, results))
+                return begun;
+        }
         if (!evaluate_call_values(call, receiver.object, results != nullptr, context, by_name, built)) return nullptr;
         args = &built->args;
         if (!by_name && qualifier == nullptr && fast_paths_on && may_be_int_values(*args) &&

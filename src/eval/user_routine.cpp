@@ -1309,6 +1309,49 @@ bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_A
     return true;
 }
 
+ROUTINE_RUN* begin_call_from_site(CALL_SITE_CACHE& site, TREE_NODE* call, const CALL_ARG& receiver,
+                                  bool explicit_receiver, const CALL_ARG& context, RESULT_LIST* results) {
+    CALL_SITE_CACHE* cache = &site;
+    if (cache->explicit_receiver != explicit_receiver || cache->procedure != (results == nullptr)) return nullptr;
+    // A frame that waits on the node would be taken for the values.
+    const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
+    if (nodes == nullptr || argument_cache_depth(call->left) != 0) return nullptr;
+    // A receiver of a built-in type sends the call to its type's methods
+    // first; the search of an instance's method begins in the body of its
+    // type, which the site remembers with the type.
+    OBJECT* target = receiver_target(receiver);
+    if (target != nullptr && lower_letter(target->type) != TYPE_LETTER::INSTANCE) return nullptr;
+    TREE_NODE* start = call->parent;
+    if (explicit_receiver) {
+        if (target == nullptr || cache->start_type == nullptr || target->data.instance->type != cache->start_type)
+            return nullptr;
+        start = cache->start_body;
+    }
+    constexpr int MAX_VALUES = 4;
+    CALL_ARG items[MAX_VALUES];
+    int count = 0;
+    if (!argument_nodes_give_no_values(*nodes)) {
+        if (nodes->count > MAX_VALUES) {
+            cache->values_elsewhere = true;
+            return nullptr;
+        }
+        for (TREE_NODE* node : *nodes) {
+            if (!direct_variable_arg(node, items[count], context)) {
+                cache->values_elsewhere = true;
+                return nullptr;
+            }
+            count++;
+        }
+    }
+    CALL_SITE_SEARCH search{start, results == nullptr, explicit_receiver};
+    TREE_NODE* definition = routine_remembered_in(cache, search, items, count);
+    if (definition == nullptr) return nullptr;
+    CALL_ARGS args;
+    args.items = items;
+    args.count = count;
+    return begin_routine(definition, call, &args, results, receiver, nullptr, explicit_receiver, false, context, false);
+}
+
 namespace {
 
 bool table_has_name(HASH_TABLE<STRING, TREE_NODE*>& table, const STRING& prefix) {

@@ -63,7 +63,9 @@ void dispatch_call_statement(TREE_NODE* node, const CALL_ARG& context) {
     // The loop over a range runs without building its values, and thus
     // without the call's key of every value's type.
     if (builtin_for_only(node, context) && run_counted_for(node, context, true) != COUNTED_FOR::NOT_TAKEN) return;
-    {
+    // A site that remembers a routine of other values goes the general
+    // way at once.
+    if (may_run_directly(node)) {
         ARG_CACHE_MARK mark(node);
         if (run_direct_int_call(node, context, false, context, nullptr)) return;
     }

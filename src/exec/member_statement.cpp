@@ -55,8 +55,8 @@ void collect_entries(TREE_NODE* right, NODE_LIST& entries) {
 void perform_procedure(TREE_NODE* call, const CALL_ARG& receiver, const MEMBER_RUN& run, bool explicit_receiver,
                        const CALL_ARG& context) {
     ARG_CACHE_MARK mark(call);
-    if (explicit_receiver && run.qualifier_or_null() == nullptr && !has_builtin_receiver(receiver) &&
-        run_direct_int_call(call, receiver, true, context, nullptr)) {
+    if (explicit_receiver && run.qualifier_or_null() == nullptr && may_run_directly(call) &&
+        !has_builtin_receiver(receiver) && run_direct_int_call(call, receiver, true, context, nullptr)) {
         return;
     }
     CALL_OUTCOME outcome =
