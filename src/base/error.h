@@ -3,6 +3,7 @@
 // the error report on the terminal stream.
 #pragma once
 
+#include <cstring>
 #include <utility>
 
 #include "base/small_pool.h"
@@ -60,10 +61,13 @@ public:
     bool empty() const { return shared_ == nullptr; }
     bool equals(const ERROR_FILE& other) const {
         return shared_ == other.shared_ ||
-               (shared_ != nullptr && other.shared_ != nullptr && shared_->name.equals(other.shared_->name));
+               (shared_ != nullptr && other.shared_ != nullptr && holds(other.shared_->name));
     }
-    // Whether this is the one copy of `name`, the same text.
-    bool holds(const STRING& name) const { return shared_ != nullptr && shared_->name.equals(name); }
+    // Whether this holds the text of `name`.
+    bool holds(const STRING& name) const {
+        return shared_ != nullptr && shared_->name.length() == name.length() &&
+               std::memcmp(shared_->name.text(), name.text(), static_cast<std::size_t>(name.length())) == 0;
+    }
 
 private:
     struct SHARED {
