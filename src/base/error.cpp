@@ -1,8 +1,10 @@
 #include "base/error.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "base/messages.h"
+#include "base/run_scoped.h"
 #include "base/run_state.h"
 
 const char* error_kind_text(ERROR_KIND kind) {
@@ -14,13 +16,46 @@ const char* error_kind_text(ERROR_KIND kind) {
     }
 }
 
-STRING file_name_of_index(int file_index) {
+ERROR_FILE::ERROR_FILE(const STRING& name) {
+    if (name.empty()) return;
+    shared_ = new SHARED;
+    shared_->name = name;
+}
+
+namespace {
+
+// The name of a source file by its index, as file_name_of_index gives it;
+// null for the empty name.
+const STRING* registered_file_name(int file_index) {
     if (file_index < 0) {
-        if (run.program_args == nullptr || run.program_args->count == 0) return STRING();
-        return run.program_args->items[0];
+        if (run.program_args == nullptr || run.program_args->count == 0) return nullptr;
+        return &run.program_args->items[0];
     }
-    if (run.file_names == nullptr) return STRING();
-    return run.file_names->at(file_index);
+    if (run.file_names == nullptr) return nullptr;
+    return &run.file_names->at(file_index);
+}
+
+// The names that errors share, by file index, the program file's first:
+// each made at the first error of its file. A name is checked against the
+// file's before it is handed out, as another run may give the index
+// another file.
+RUN_SCOPED<std::vector<ERROR_FILE>> error_files;
+
+}  // namespace
+
+STRING file_name_of_index(int file_index) {
+    const STRING* name = registered_file_name(file_index);
+    return name != nullptr ? *name : STRING();
+}
+
+ERROR_FILE error_file_of_index(int file_index) {
+    const STRING* name = registered_file_name(file_index);
+    if (name == nullptr || name->empty()) return ERROR_FILE();
+    std::size_t slot = file_index < 0 ? 0 : static_cast<std::size_t>(file_index) + 1;
+    std::vector<ERROR_FILE>& files = error_files;
+    if (slot >= files.size()) files.resize(slot + 1);
+    if (!files[slot].holds(*name)) files[slot] = ERROR_FILE(*name);
+    return files[slot];
 }
 
 STRING compose_error_message(ROUTINE_KIND routine_kind, const char* name, const char* text) {
@@ -47,7 +82,7 @@ void raise_error_at(int file_index, int line, ROUTINE_KIND routine_kind, const c
                     ERROR_KIND kind) {
     ERROR pending;
     if (pending_exception_source != nullptr && pending_exception_source(pending)) throw pending;
-    throw ERROR(file_name_of_index(file_index), line, compose_error_message(routine_kind, name, text), kind);
+    throw ERROR(error_file_of_index(file_index), line, compose_error_message(routine_kind, name, text), kind);
 }
 
 STRING position_text_at(int file_index, int line) {

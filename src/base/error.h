@@ -3,6 +3,9 @@
 // the error report on the terminal stream.
 #pragma once
 
+#include <cstring>
+#include <utility>
+
 #include "base/small_pool.h"
 #include "base/string.h"
 
@@ -23,22 +26,79 @@ enum class ROUTINE_KIND : char {
 };
 
 /*
+ * The name of the file of an error. A file's name stays fixed for the run,
+ * so every error made at one file shares one copy of it, counted: making,
+ * copying and dropping an error copies a pointer instead of the text. The
+ * empty name is held without a copy. Reads as the text it holds.
+ */
+class ERROR_FILE {
+public:
+    ERROR_FILE() = default;
+    ERROR_FILE(const STRING& name);
+    ERROR_FILE(const char* name) : ERROR_FILE(STRING(name)) {}
+    ERROR_FILE(const ERROR_FILE& other) : shared_(other.shared_) {
+        if (shared_ != nullptr) shared_->users++;
+    }
+    ERROR_FILE(ERROR_FILE&& other) noexcept : shared_(other.shared_) { other.shared_ = nullptr; }
+    ~ERROR_FILE() { drop(); }
+    ERROR_FILE& operator=(const ERROR_FILE& other) {
+        if (other.shared_ != nullptr) other.shared_->users++;
+        drop();
+        shared_ = other.shared_;
+        return *this;
+    }
+    ERROR_FILE& operator=(ERROR_FILE&& other) noexcept {
+        if (this != &other) {
+            drop();
+            shared_ = other.shared_;
+            other.shared_ = nullptr;
+        }
+        return *this;
+    }
+
+    const char* text() const { return shared_ != nullptr ? shared_->name.text() : ""; }
+    int length() const { return shared_ != nullptr ? shared_->name.length() : 0; }
+    bool empty() const { return shared_ == nullptr; }
+    bool equals(const ERROR_FILE& other) const {
+        return shared_ == other.shared_ ||
+               (shared_ != nullptr && other.shared_ != nullptr && holds(other.shared_->name));
+    }
+    // Whether this holds the text of `name`.
+    bool holds(const STRING& name) const {
+        return shared_ != nullptr && shared_->name.length() == name.length() &&
+               std::memcmp(shared_->name.text(), name.text(), static_cast<std::size_t>(name.length())) == 0;
+    }
+
+private:
+    struct SHARED {
+        STRING name;
+        int users = 1;
+        SMALL_POOL_ALLOCATED
+    };
+    SHARED* shared_ = nullptr;
+
+    void drop() {
+        if (shared_ != nullptr && --shared_->users == 0) delete shared_;
+    }
+};
+
+/*
  * An interpreter error, thrown and caught by value. It is also the payload of
  * the error values of the language. ARITH, the error of the real functions,
  * derives from it.
  */
 struct ERROR {
-    STRING file;     // program file in which the error lies; empty when none
-    int line = 0;    // line in that file, 0 when none
-    STRING message;  // the finished message text
+    ERROR_FILE file;  // program file in which the error lies; empty when none
+    int line = 0;     // line in that file, 0 when none
+    STRING message;   // the finished message text
     ERROR_KIND kind = ERROR_KIND::SYSTEM;
 
     // Every error value holds one, made and dropped with the value.
     SMALL_POOL_ALLOCATED
 
     ERROR() = default;
-    ERROR(const STRING& file_name, int line_number, const STRING& text, ERROR_KIND error_kind)
-        : file(file_name), line(line_number), message(text), kind(error_kind) {}
+    ERROR(ERROR_FILE file_name, int line_number, const STRING& text, ERROR_KIND error_kind)
+        : file(std::move(file_name)), line(line_number), message(text), kind(error_kind) {}
     ERROR(const char* file_name, int line_number, const char* text, ERROR_KIND error_kind)
         : file(file_name), line(line_number), message(text), kind(error_kind) {}
 };
@@ -51,6 +111,9 @@ const char* error_kind_text(ERROR_KIND kind);
 // command line for a negative index, else the name registered in run.file_names
 // (an unregistered index is entered with the empty name).
 STRING file_name_of_index(int file_index);
+
+// The same name as errors hold it: the run's one copy of each file's name.
+ERROR_FILE error_file_of_index(int file_index);
 
 // The message of an error of a routine: with a null name the text alone;
 // otherwise the kind word of a function, procedure or operator and a blank,
@@ -79,6 +142,11 @@ template <class NODE>
 template <class NODE>
 STRING file_name_of_node(const NODE* node) {
     return file_name_of_index(node->file_index);
+}
+
+template <class NODE>
+ERROR_FILE error_file_of_node(const NODE* node) {
+    return error_file_of_index(node->file_index);
 }
 
 // "file '%s', line '%d'" for a node, used inside other messages.

@@ -320,6 +320,9 @@ bool read_directly_into(const OBJECT* target) {
             return kind.reads_source_only && read_directly_into(target.object) &&
                    assigned_from_direct_read(node, target, context, operation, kind.op);
         }
+        // A call of a routine of the program (`total += f(x)`) is neither a
+        // literal nor arithmetic nor an int read in place.
+        if (node->right->eval_handler == EVAL_HANDLER::eval_call) return false;
         const BIG_INT* literal = direct_int_literal(node->right);
         if (literal == nullptr && int_operator_of(node->right) != NODE_OP::NONE &&
             word_into_target(node, target, context, kind))

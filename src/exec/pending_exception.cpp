@@ -24,7 +24,7 @@ void PENDING_THROW::place_at(const TREE_NODE* statement) {
     line = statement->line;
 }
 
-STRING PENDING_THROW::file_name() const { return file_at_index ? file_name_of_index(file_index) : file; }
+ERROR_FILE PENDING_THROW::file_name() const { return file_at_index ? error_file_of_index(file_index) : file; }
 
 bool pending_exception_error(ERROR& error) {
     if (execution.pending_throw == nullptr) return false;

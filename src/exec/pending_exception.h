@@ -29,7 +29,7 @@ struct TREE_NODE;
  *               no error value, or a statement ended for the exception
  */
 struct PENDING_THROW {
-    STRING file;
+    ERROR_FILE file;
     int file_index = 0;
     bool file_at_index = false;
     int line = 0;
@@ -49,7 +49,7 @@ struct PENDING_THROW {
     // The statement's position: its file by index, its line.
     void place_at(const TREE_NODE* statement);
     // The name of the file, whichever way it is kept.
-    STRING file_name() const;
+    ERROR_FILE file_name() const;
 };
 
 // The pending record is execution.pending_throw (exec/execution_state.h),

@@ -239,8 +239,9 @@ const char* read_error(PIN_STATE& state, TYPE_LETTER, OBJECT* target) {
             fields[field] += text[i];
         }
     }
-    record->file = STRING();
-    record->file.append_bytes(fields[0].data(), static_cast<int>(fields[0].size()));
+    STRING file;
+    file.append_bytes(fields[0].data(), static_cast<int>(fields[0].size()));
+    record->file = ERROR_FILE(file);
     record->line = line_of_text(fields[1]);
     record->message = STRING();
     record->message.append_bytes(fields[2].data(), static_cast<int>(fields[2].size()));

@@ -21,7 +21,7 @@ RUN_SCOPED<LATEST_CALL_NAME> procedure_name("error");
 // The message from the text, the position from the call; the kind stays.
 void place_error(TREE_NODE* node, ERROR* error, STRING text) {
     error->message = std::move(text);
-    error->file = file_name_of_node(node);
+    error->file = error_file_of_node(node);
     error->line = node->line;
 }
 

@@ -19,6 +19,31 @@ bool text_is_real(const STRING& text) { return text.is_real() && real_text_expon
 
 namespace {
 
+// The value of a plain decimal text (is_plain_int_text) of up to 18
+// digits, which a machine word holds; false for every other text: a longer
+// one, or one whose own spelling the int keeps ("+5", "007").
+bool plain_word_of_text(const STRING& text, long long& value) {
+    const char* digits = text.text();
+    int length = text.length();
+    bool negative = length > 0 && digits[0] == '-';
+    int count = length - (negative ? 1 : 0);
+    if (count == 0 || count > 18 || !is_plain_int_text(digits, static_cast<std::size_t>(length))) return false;
+    long long magnitude = 0;
+    for (int i = negative ? 1 : 0; i < length; i++) magnitude = magnitude * 10 + (digits[i] - '0');
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
+CALL_ARG int_of_text(const STRING& text) {
+    long long value;
+    if (plain_word_of_text(text, value)) return CALL_ARG::of_int(value);
+    return CALL_ARG::of_int(BIG_INT(text.text()), PASS::LITERAL);
+}
+
+namespace {
+
 [[noreturn]] void not_a_number(const MEMBER_CALL& call, MESSAGE_KEY key, const STRING& text) {
     call.fail(STRING(0, message_text(key), text.text()).text());
 }
@@ -30,7 +55,7 @@ const STRING& receiver_text(const MEMBER_HOW& how) {
 void to_int(const MEMBER_HOW& how) {
     const STRING& text = receiver_text(how);
     if (!text.is_integer()) not_a_number(how.call, "zeiketxxxkeiint", text);
-    how.results->append(CALL_ARG::of_int(BIG_INT(text.text()), PASS::LITERAL));
+    how.results->append(int_of_text(text));
 }
 
 void to_real(const MEMBER_HOW& how) {

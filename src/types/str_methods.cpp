@@ -172,7 +172,7 @@ bool int_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool&, RESUL
     OBJECT* value = plain_receiver_value(receiver, TYPE_LETTER::STR);
     if (value == nullptr || !value->data.str->text.is_integer()) return false;
     function_name.note_fixed(row.key);
-    results->append(CALL_ARG::of_int(BIG_INT(value->data.str->text.text()), PASS::LITERAL));
+    results->append(int_of_text(value->data.str->text));
     return true;
 }
 

@@ -27,6 +27,8 @@ bool text_all_alpha(const STRING& text);
 bool text_all_digits(const STRING& text);
 bool text_is_integer(const STRING& text);
 bool text_is_real(const STRING& text);
+// The int that a text that is_integer reads as, a new literal result.
+CALL_ARG int_of_text(const STRING& text);
 std::vector<MEMBER_METHOD> str_editing_rows();
 
 // The position that index n names in a text of `length` characters:

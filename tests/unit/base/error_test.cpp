@@ -79,6 +79,41 @@ TEST_F(ErrorTest, FileNamesOfNodes) {
     EXPECT_TRUE(names.contains(7));
 }
 
+// Errors of one file share its name; a file renamed at the same index (a
+// later run) is named anew, and errors made before keep the old name.
+TEST_F(ErrorTest, SharedFileNamesFollowTheFile) {
+    ERROR first = caught(NODE{0, 1}, ROUTINE_KIND::NONE, nullptr, "m", ERROR_KIND::SYSTEM);
+    ERROR second = caught(NODE{0, 2}, ROUTINE_KIND::NONE, nullptr, "m", ERROR_KIND::SYSTEM);
+    EXPECT_TRUE(first.file.equals(second.file));
+    names.at(0) = "lib/other.zel";
+    args.items[0] = "dir/next.zel";
+    ERROR renamed = caught(NODE{0, 3}, ROUTINE_KIND::NONE, nullptr, "m", ERROR_KIND::SYSTEM);
+    EXPECT_STREQ(renamed.file.text(), "lib/other.zel");
+    EXPECT_STREQ(caught(NODE{-1, 3}, ROUTINE_KIND::NONE, nullptr, "m", ERROR_KIND::SYSTEM).file.text(), "dir/next.zel");
+    EXPECT_STREQ(first.file.text(), "lib/util.zel");
+    EXPECT_FALSE(first.file.equals(renamed.file));
+    names.at(0) = "";
+    EXPECT_TRUE(caught(NODE{0, 4}, ROUTINE_KIND::NONE, nullptr, "m", ERROR_KIND::SYSTEM).file.empty());
+}
+
+// Names are equal by their text, however they were made.
+TEST(ErrorFile, EqualByText) {
+    ERROR_FILE made("a.zel");
+    ERROR_FILE copy = made;
+    ERROR_FILE apart(STRING("a.zel"));
+    ERROR_FILE none;
+    ERROR_FILE empty("");
+    EXPECT_TRUE(copy.equals(made));
+    EXPECT_TRUE(apart.equals(made));
+    EXPECT_FALSE(none.equals(made));
+    EXPECT_TRUE(none.equals(empty));
+    EXPECT_TRUE(empty.empty());
+    EXPECT_EQ(made.length(), 5);
+    made = none;
+    EXPECT_STREQ(copy.text(), "a.zel");
+    EXPECT_STREQ(made.text(), "");
+}
+
 TEST_F(ErrorTest, PositionText) {
     NODE node{0, 12};
     EXPECT_STREQ(position_text(&node).text(), "file 'lib/util.zel', line '12'");
