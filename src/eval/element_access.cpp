@@ -88,6 +88,12 @@ long long word_index_value(long long word) {
     return word < INT32_MIN ? INT32_MIN : word;
 }
 
+// index_value of an int with a value, read where it keeps its number:
+// a number in the word takes no number record made for it.
+long long int_index_value(const OBJECT* object) {
+    return object->int_in_word() ? word_index_value(object->int_word()) : index_value(*object->int_payload());
+}
+
 [[gnu::noinline]] bool computed_index(TREE_NODE* argument, long long& value, const CALL_ARG& context) {
     long long word;
     if (direct_int_word(argument, word, context)) {
@@ -161,9 +167,12 @@ struct ANY_ARGUMENTS {
     // A stored value is read by the direct readers (stored_scalar).
     static constexpr bool word_values = false;
     static bool index(TREE_NODE* argument, long long& value, const CALL_ARG& context) {
-        BIG_INT scratch;
-        if (const BIG_INT* index = direct_int_operand(argument, context, scratch)) {
-            value = index_value(*index);
+        if (const BIG_INT* literal = direct_int_literal(argument)) {
+            value = index_value(*literal);
+            return true;
+        }
+        if (const OBJECT* object = direct_int_variable(argument, context)) {
+            value = int_index_value(object);
             return true;
         }
         return computed_index(argument, value, context);
@@ -176,8 +185,7 @@ struct ANY_ARGUMENTS {
 bool linked_index(OBJECT* object, long long& value) {
     object = object->follow_alias_chain_then_reference();
     if (!holds_plain_int(object)) return false;
-    BIG_INT scratch;
-    value = index_value(object->int_number(scratch));
+    value = int_index_value(object);
     return true;
 }
 
