@@ -275,6 +275,17 @@ bool is_word_comparand(const TREE_NODE* node);
                : nullptr;
 }
 
+// plain_leaf_number where the number is a record of its own (a literal's,
+// or a variable's past its word): null for a number that the variable's
+// word keeps, as for every other leaf, so that no scratch number is made.
+[[gnu::always_inline]] inline const BIG_INT* plain_leaf_record(const TREE_NODE* node) {
+    if (node->number_node) return &node->number_value->digits();
+    OBJECT* object = declared_variable_object(node->definition);
+    return object != nullptr && object->type == TYPE_LETTER::INT && object->has_int_payload() && !object->int_in_word()
+               ? object->int_payload()
+               : nullptr;
+}
+
 // The same as a machine word: false for every other leaf.
 [[gnu::always_inline]] inline bool plain_word_leaf_value(const TREE_NODE* node, long long& value) {
     if (node->number_node) return node->number_value->digits().word_value(value);

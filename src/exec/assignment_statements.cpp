@@ -1093,20 +1093,30 @@ bool is_leaf_sum_assignment(const TREE_NODE* node) {
  * word shape's), an operand that is the target itself, frames held on the
  * source.
  */
-[[gnu::always_inline]] inline bool usual_big_sum_assigned(TREE_NODE* node) {
-    TREE_NODE* right = node->right;
-    NODE_OP op = right->op;
-    OBJECT* target = usual_int_target(node);
-    if (target == nullptr || (watched_frames_held != 0 && argument_cache_depth(right) != 0)) return false;
+// usual_big_sum_assigned where an operand is kept in a variable's word:
+// read into a scratch number, which is a copy the sum may overwrite when
+// the operand is the target. Out of line, so that the usual big sum makes
+// no scratch numbers.
+[[gnu::noinline]] bool big_sum_of_word_leaf(OBJECT* target, TREE_NODE* right) {
     BIG_INT a_scratch;
     BIG_INT b_scratch;
     const BIG_INT* a = plain_leaf_number(right->left, a_scratch);
     const BIG_INT* b = a != nullptr ? plain_leaf_number(right->right, b_scratch) : nullptr;
     if (b == nullptr || (a->limb_count() <= 2 && b->limb_count() <= 2)) return false;
+    return target->int_payload()->set_sum(*a, *b, right->op == NODE_OP::MINUS);
+}
+
+[[gnu::always_inline]] inline bool usual_big_sum_assigned(TREE_NODE* node) {
+    TREE_NODE* right = node->right;
+    OBJECT* target = usual_int_target(node);
+    if (target == nullptr || (watched_frames_held != 0 && argument_cache_depth(right) != 0)) return false;
+    const BIG_INT* a = plain_leaf_record(right->left);
+    const BIG_INT* b = a != nullptr ? plain_leaf_record(right->right) : nullptr;
+    if (b == nullptr) return big_sum_of_word_leaf(target, right);
+    if (a->limb_count() <= 2 && b->limb_count() <= 2) return false;
     // The sum is past a word, as a rule: it is made in a number of the
-    // target's own. An operand read from the target's word is a copy of
-    // it, which the sum may overwrite.
-    return target->int_payload()->set_sum(*a, *b, op == NODE_OP::MINUS);
+    // target's own.
+    return target->int_payload()->set_sum(*a, *b, right->op == NODE_OP::MINUS);
 }
 
 /*
