@@ -205,12 +205,18 @@ void OBJECT::append_int_text(std::string& out) const {
 bool OBJECT::int_equals(const OBJECT* other) const {
     // (An empty number equals every zero, as BIG_INT compares them.)
     if (holds_int_word() && other->holds_int_word()) return data.scalar == other->data.scalar;
+    // A number of a word against a BIG_INT of one (a -0 gives none).
+    long long x;
+    long long y;
+    if (int_word_value(x) && other->int_word_value(y)) return x == y;
     BIG_INT mine, theirs;
     return int_number(mine).equals(other->int_number(theirs));
 }
 
 bool OBJECT::int_less(const OBJECT* other) const {
-    if (holds_int_word() && other->holds_int_word()) return int_word() < other->int_word();
+    long long x;
+    long long y;
+    if (int_word_value(x) && other->int_word_value(y)) return x < y;
     BIG_INT mine, theirs;
     return int_number(mine).less(other->int_number(theirs));
 }
