@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -162,11 +163,49 @@ SMALL_POOL_SLAB* new_slab(ORPHANS& shared, std::size_t size_class) {
     return slab;
 }
 
+// Every block starts on a multiple of this many bytes from its slab.
+constexpr std::size_t BLOCK_GRAIN = 8;
+static_assert(small_pool_class_size(0) % BLOCK_GRAIN == 0 && SMALL_POOL_SLAB_HEAD_ROOM % BLOCK_GRAIN == 0);
+constexpr std::size_t GRAINS_PER_MARK_WORD = 64;
+constexpr std::size_t MARK_WORDS = SMALL_POOL_SLAB_SIZE / BLOCK_GRAIN / GRAINS_PER_MARK_WORD;
+
+// The free blocks of the slab (its own list, of its class) relinked in the
+// order of their addresses. They were freed in whatever order the program
+// dropped its records; taken in that order, a structure built later would
+// lie scattered over the slab, and every walk of it would miss the cache.
+// Marked in a bitmap and read back word by word: linear in the blocks, a
+// few instructions each, where a sort would compare.
+SMALL_POOL_BLOCK* in_address_order(SMALL_POOL_SLAB* slab, SMALL_POOL_BLOCK* list) {
+    if (list == nullptr || list->next == nullptr) return list;
+    auto* start = reinterpret_cast<char*>(slab);
+    // Only the words up to the uncut part can have a mark.
+    std::size_t words =
+        (static_cast<std::size_t>(slab->uncut - start) / BLOCK_GRAIN + GRAINS_PER_MARK_WORD - 1) / GRAINS_PER_MARK_WORD;
+    std::uint64_t marks[MARK_WORDS];
+    std::fill_n(marks, words, std::uint64_t{0});
+    for (SMALL_POOL_BLOCK* block = list; block != nullptr; block = block->next) {
+        std::size_t grain = static_cast<std::size_t>(reinterpret_cast<char*>(block) - start) / BLOCK_GRAIN;
+        marks[grain / GRAINS_PER_MARK_WORD] |= std::uint64_t{1} << (grain % GRAINS_PER_MARK_WORD);
+    }
+    SMALL_POOL_BLOCK* first = nullptr;
+    SMALL_POOL_BLOCK** link = &first;
+    for (std::size_t word = 0; word < words; word++) {
+        char* base = start + word * GRAINS_PER_MARK_WORD * BLOCK_GRAIN;
+        for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+            auto* block = reinterpret_cast<SMALL_POOL_BLOCK*>(base + std::countr_zero(bits) * BLOCK_GRAIN);
+            *link = block;
+            link = &block->next;
+        }
+    }
+    *link = nullptr;
+    return first;
+}
+
 // Makes the slab the one the thread takes blocks of its class from: its
 // free blocks become the thread's list, which is empty when this is called.
 void make_current(SMALL_POOL_SLAB* slab, std::size_t size_class) {
     slab->key.store(small_pool_owner + size_class, std::memory_order_relaxed);
-    small_pool_lists[size_class] = slab->free;
+    small_pool_lists[size_class] = in_address_order(slab, slab->free);
     slab->free = nullptr;
     slab->head = &small_pool_lists[size_class];
     current_slabs[size_class] = slab;

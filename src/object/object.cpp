@@ -202,17 +202,38 @@ void OBJECT::append_int_text(std::string& out) const {
     out.append(digits, end);
 }
 
+namespace {
+
+// The orders of two ints' numbers where they are not both kept in words:
+// out of line, so that the comparison of two words saves no registers.
+// A word against a BIG_INT of one (a -0 gives none) compares the values.
+[[gnu::noinline]] bool numbers_equal(const OBJECT* a, const OBJECT* b) {
+    long long x;
+    long long y;
+    if (a->int_word_value(x) && b->int_word_value(y)) return x == y;
+    BIG_INT mine, theirs;
+    return a->int_number(mine).equals(b->int_number(theirs));
+}
+
+[[gnu::noinline]] bool number_less(const OBJECT* a, const OBJECT* b) {
+    long long x;
+    long long y;
+    if (a->int_word_value(x) && b->int_word_value(y)) return x < y;
+    BIG_INT mine, theirs;
+    return a->int_number(mine).less(b->int_number(theirs));
+}
+
+}  // namespace
+
 bool OBJECT::int_equals(const OBJECT* other) const {
     // (An empty number equals every zero, as BIG_INT compares them.)
     if (holds_int_word() && other->holds_int_word()) return data.scalar == other->data.scalar;
-    BIG_INT mine, theirs;
-    return int_number(mine).equals(other->int_number(theirs));
+    return numbers_equal(this, other);
 }
 
 bool OBJECT::int_less(const OBJECT* other) const {
     if (holds_int_word() && other->holds_int_word()) return int_word() < other->int_word();
-    BIG_INT mine, theirs;
-    return int_number(mine).less(other->int_number(theirs));
+    return number_less(this, other);
 }
 
 // ---------------------------------------------------------------------------

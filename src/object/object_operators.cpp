@@ -72,6 +72,40 @@ const char* integer_operation(OP op, BIG_INT& a, const BIG_INT& b) {
     return nullptr;
 }
 
+// The operation on two ints whose numbers are kept in their words, into the
+// word of `a`, when the result fits one: what the integers' own arithmetic
+// gives for such values, without a number made for either. False, and
+// nothing changed, for a power, a zero divisor and a result beyond the word.
+bool word_operation(OP op, OBJECT* a, const OBJECT* b) {
+    if (!a->holds_int_word() || !b->holds_int_word()) return false;
+    // Below 10^18 in magnitude: sums and differences cannot overflow.
+    long long x = a->int_word();
+    long long y = b->int_word();
+    long long result = 0;
+    switch (op) {
+    case OP::PLUS: result = x + y; break;
+    case OP::MINUS: result = x - y; break;
+    case OP::TIMES:
+        if (__builtin_mul_overflow(x, y, &result)) return false;
+        break;
+    case OP::DIVIDE:
+        if (y == 0) return false;
+        result = x / y;
+        break;
+    case OP::MODULO: {
+        if (y == 0) return false;
+        long long divisor = y < 0 ? -y : y;
+        long long residue = x % divisor;
+        result = residue < 0 ? residue + divisor : residue;
+        break;
+    }
+    case OP::POWER: return false;
+    }
+    if (!OBJECT::fits_int_word(result)) return false;
+    a->set_int_word(result);
+    return true;
+}
+
 // Products and quotients are the true value cut toward zero to p fraction
 // digits, a fraction of nines lifted to the next whole number as the real
 // functions lift theirs; sums and differences are exact.
@@ -101,6 +135,7 @@ const char* number_operation(OP op, OBJECT* left, OBJECT* a, OBJECT* b) {
     if (b->is_empty()) return nullptr;
     bool real = lower_letter(a->type) == TYPE_LETTER::REAL;
     if (!real) {
+        if (word_operation(op, a, b)) return nullptr;
         BIG_INT b_scratch;
         const BIG_INT& divisor = b->int_number(b_scratch);
         if ((op == OP::DIVIDE || op == OP::MODULO) && divisor.is_zero()) return message_text("divdur0");
@@ -143,6 +178,7 @@ const char* compound(OP op, OBJECT* left, OBJECT* right) {
     // Two ints with values, the commonest case, without the general checks
     // (they pass) and with the general path's refusal of a zero divisor.
     if (holds_plain_int(left) && holds_plain_int(right)) {
+        if (word_operation(op, left, right)) return nullptr;
         BIG_INT scratch;
         const BIG_INT& operand = right->int_number(scratch);
         if (!((op == OP::DIVIDE || op == OP::MODULO) && operand.is_zero()))

@@ -59,6 +59,60 @@ TEST(SmallPool, BlocksTakenInARowLieTogetherAfterScrambledFrees) {
     }
 }
 
+// The free blocks of a slab taken up again come out in the order of their
+// addresses, whatever order they were freed in and however many of its
+// blocks are still held: a structure built from them lies in address order
+// across the slab. Sizes at both ends of the classes and one between, the
+// slab freed whole or in part.
+TEST(SmallPool, FreeBlocksOfASlabTakenUpComeInAddressOrder) {
+    SKIP_WITHOUT_POOL();
+    enum class FREED { ALL, EVERY_THIRD, RANDOM_HALF, TWO };
+    struct CASE {
+        std::size_t size;
+        FREED freed;
+    };
+    constexpr CASE cases[] = {{24, FREED::ALL},  {48, FREED::EVERY_THIRD},  {48, FREED::RANDOM_HALF}, {264, FREED::ALL},
+                              {264, FREED::TWO}, {136, FREED::RANDOM_HALF}, {24, FREED::RANDOM_HALF}};
+    std::mt19937 random(41);
+    for (const CASE& c : cases) {
+        const std::size_t per_slab = (SMALL_POOL_SLAB_SIZE - SMALL_POOL_SLAB_HEAD_ROOM) / small_pool_room(c.size);
+        // Enough blocks that at least one slab is all ours and used up.
+        std::vector<void*> held;
+        for (std::size_t i = 0; i < 3 * per_slab; i++) held.push_back(small_pool_take(c.size));
+        std::map<std::uintptr_t, std::vector<void*>> by_slab;
+        for (void* block : held) by_slab[slab_number(block)].push_back(block);
+        std::uintptr_t chosen = 0;
+        for (const auto& [slab, blocks] : by_slab) {
+            if (blocks.size() == per_slab && slab != slab_number(held.back())) chosen = slab;
+        }
+        ASSERT_NE(chosen, 0u) << "size " << c.size;
+        std::vector<void*> freed;
+        std::vector<void*>& of_slab = by_slab[chosen];
+        std::sort(of_slab.begin(), of_slab.end());
+        for (std::size_t i = 0; i < of_slab.size(); i++) {
+            bool goes = c.freed == FREED::ALL || (c.freed == FREED::EVERY_THIRD && i % 3 == 0) ||
+                        (c.freed == FREED::RANDOM_HALF && random() % 2 == 0) ||
+                        (c.freed == FREED::TWO && (i == 1 || i == of_slab.size() - 2));
+            if (goes) freed.push_back(of_slab[i]);
+        }
+        std::vector<void*> expected = freed;
+        std::shuffle(freed.begin(), freed.end(), random);
+        for (void* block : freed) {
+            held.erase(std::find(held.begin(), held.end(), block));
+            small_pool_give(block, c.size);
+        }
+        // What the current slab still has comes first, then the chosen one.
+        std::vector<void*> run;
+        for (std::size_t i = 0; i < 4 * per_slab && run.size() < expected.size(); i++) {
+            void* block = small_pool_take(c.size);
+            held.push_back(block);
+            if (slab_number(block) == chosen) run.push_back(block);
+        }
+        EXPECT_EQ(run, expected) << "size " << c.size << ", case " << static_cast<int>(c.freed);
+        for (void* block : held) small_pool_give(block, c.size);
+    }
+}
+
 // Every block freed is taken again before a slab is added: a program that
 // frees and rebuilds a structure keeps its footprint.
 TEST(SmallPool, FreedBlocksAreAllReusedBeforeNewSlabs) {
