@@ -68,8 +68,11 @@ bool stored_int_added(VALUE_LIST* list, LIST_END end, TREE_NODE* node, const CAL
         }
         return true;
     }
+    // Arithmetic, as direct_int_ref computes it in a machine word first.
+    NODE_OP op = int_operator_of(node);
     long long word;
-    if (small_int_value(node, word, context) == SMALL_READ::WORD && OBJECT::fits_int_word(word)) {
+    if (op != NODE_OP::NONE && argument_cache_depth(node) == 0 &&
+        small_arithmetic(node, op, word, context) == SMALL_READ::WORD && OBJECT::fits_int_word(word)) {
         if (!NESTING_GUARD::has_room(2)) return false;
         if (end == LIST_END::BACK) {
             list->append_int(word);
