@@ -49,17 +49,47 @@ namespace {
     return object;
 }
 
-// The number that the general path would store for the value node: an int
-// variable (declared int, or an `any` holding an int, with a value), an
-// alias of one (a walk's variable: the general path stores a copy of what
-// the alias chain ends at; not a reference, which may be stored as a link)
-// or an int computed in place. Null for every other node.
-const BIG_INT* stored_number(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context) {
+// The int that the general path would store for the value node, added at
+// the end of the list: an int variable (declared int, or an `any` holding
+// an int, with a value), an alias of one (a walk's variable: the general
+// path stores a copy of what the alias chain ends at; not a reference,
+// which may be stored as a link) or an int computed in place. A number
+// kept in a word is added as the word. False, with nothing added, for
+// every other node, and where the general path would stop at its two
+// nesting guards and report.
+bool stored_int_added(VALUE_LIST* list, LIST_END end, TREE_NODE* node, const CALL_ARG& context) {
     if (OBJECT* object = direct_variable_object(node, context)) {
         object = object->follow_alias_chain();
-        return holds_plain_int(object) ? &object->int_number(storage) : nullptr;
+        if (!holds_plain_int(object) || !NESTING_GUARD::has_room(2)) return false;
+        if (end == LIST_END::BACK) {
+            list->append_int(object);
+        } else {
+            list->prepend_int(object);
+        }
+        return true;
     }
-    return direct_int_ref(node, storage, context);
+    // Arithmetic, as direct_int_ref computes it in a machine word first.
+    NODE_OP op = int_operator_of(node);
+    long long word;
+    if (op != NODE_OP::NONE && argument_cache_depth(node) == 0 &&
+        small_arithmetic(node, op, word, context) == SMALL_READ::WORD && OBJECT::fits_int_word(word)) {
+        if (!NESTING_GUARD::has_room(2)) return false;
+        if (end == LIST_END::BACK) {
+            list->append_int(word);
+        } else {
+            list->prepend_int(word);
+        }
+        return true;
+    }
+    BIG_INT storage;
+    const BIG_INT* number = direct_int_ref(node, storage, context);
+    if (number == nullptr || !NESTING_GUARD::has_room(2)) return false;
+    if (end == LIST_END::BACK) {
+        list->append_int(*number);
+    } else {
+        list->prepend_int(*number);
+    }
+    return true;
 }
 
 }  // namespace
@@ -243,16 +273,5 @@ VALUE_LIST* list_of_dying_result(const RESULT_LIST& values) {
         args_of_call_added(statement, end, receiver, mode, value, context);
         return true;
     }
-    BIG_INT storage;
-    const BIG_INT* number = stored_number(value, storage, context);
-    // The general path adds under two nesting guards: where they would
-    // stop, it reports.
-    if (number == nullptr || !NESTING_GUARD::has_room(2)) return false;
-    VALUE_LIST* list = receiver->data.list;
-    if (end == LIST_END::BACK) {
-        list->append_int(*number);
-    } else {
-        list->prepend_int(*number);
-    }
-    return true;
+    return stored_int_added(receiver->data.list, end, value, context);
 }

@@ -282,6 +282,21 @@ void VALUE_LIST::append_int(const BIG_INT& number) { link_at_tail(new_int_node(n
 
 void VALUE_LIST::prepend_int(const BIG_INT& number) { link_at_head(new_int_node(number)); }
 
+void VALUE_LIST::append_int(const OBJECT* source) { link_at_tail(new_int_node(source)); }
+
+void VALUE_LIST::prepend_int(const OBJECT* source) { link_at_head(new_int_node(source)); }
+
+void VALUE_LIST::append_int(long long word) { link_at_tail(new_int_node(word)); }
+
+void VALUE_LIST::prepend_int(long long word) { link_at_head(new_int_node(word)); }
+
+VALUE_LIST_NODE* VALUE_LIST::new_int_node(long long word) {
+    if (OBJECT::fits_int_word(word)) return new_word_node(OBJECT::int_word_data(word));
+    BIG_INT number;
+    number.set_machine_value(word);
+    return new_int_node(number);
+}
+
 // The chain of all nodes, head first; the list is left empty.
 VALUE_LIST_NODE* VALUE_LIST::detach_nodes() {
     assert(!keyed);

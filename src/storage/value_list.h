@@ -171,6 +171,13 @@ public:
     // sure that NESTING_GUARD::has_room(2).
     void append_int(const BIG_INT& number);
     void prepend_int(const BIG_INT& number);
+    // The same for the number of a plain int object (with a value) and for
+    // a machine word: a number kept in a word goes into the new node's
+    // word as it is, without a BIG_INT made to carry it there.
+    void append_int(const OBJECT* source);
+    void prepend_int(const OBJECT* source);
+    void append_int(long long word);
+    void prepend_int(long long word);
 
     // Moves every node of the other plain list over, leaving it empty: at
     // the tail in their order, or one after another at the head (the last
@@ -244,6 +251,7 @@ private:
     VALUE_LIST_NODE* new_int_node(const BIG_INT& number);
     // A node of a copy of the source int's number (which must exist).
     VALUE_LIST_NODE* new_int_node(const OBJECT* source);
+    VALUE_LIST_NODE* new_int_node(long long word);
     VALUE_LIST_NODE* new_word_node(OBJECT::DATA word);
     VALUE_LIST_NODE* detach_nodes();
     // Empties the list's fields and its index without touching the nodes.
