@@ -49,6 +49,18 @@ namespace {
     return object;
 }
 
+// Adds the int (a number, a plain int object or a machine word) at the end;
+// true.
+template <typename INT>
+bool int_added(VALUE_LIST* list, LIST_END end, const INT& value) {
+    if (end == LIST_END::BACK) {
+        list->append_int(value);
+    } else {
+        list->prepend_int(value);
+    }
+    return true;
+}
+
 // The int that the general path would store for the value node, added at
 // the end of the list: an int variable (declared int, or an `any` holding
 // an int, with a value), an alias of one (a walk's variable: the general
@@ -61,12 +73,7 @@ bool stored_int_added(VALUE_LIST* list, LIST_END end, TREE_NODE* node, const CAL
     if (OBJECT* object = direct_variable_object(node, context)) {
         object = object->follow_alias_chain();
         if (!holds_plain_int(object) || !NESTING_GUARD::has_room(2)) return false;
-        if (end == LIST_END::BACK) {
-            list->append_int(object);
-        } else {
-            list->prepend_int(object);
-        }
-        return true;
+        return int_added(list, end, object);
     }
     // Arithmetic, as direct_int_ref computes it in a machine word first.
     NODE_OP op = int_operator_of(node);
@@ -74,22 +81,12 @@ bool stored_int_added(VALUE_LIST* list, LIST_END end, TREE_NODE* node, const CAL
     if (op != NODE_OP::NONE && argument_cache_depth(node) == 0 &&
         small_arithmetic(node, op, word, context) == SMALL_READ::WORD && OBJECT::fits_int_word(word)) {
         if (!NESTING_GUARD::has_room(2)) return false;
-        if (end == LIST_END::BACK) {
-            list->append_int(word);
-        } else {
-            list->prepend_int(word);
-        }
-        return true;
+        return int_added(list, end, word);
     }
     BIG_INT storage;
     const BIG_INT* number = direct_int_ref(node, storage, context);
     if (number == nullptr || !NESTING_GUARD::has_room(2)) return false;
-    if (end == LIST_END::BACK) {
-        list->append_int(*number);
-    } else {
-        list->prepend_int(*number);
-    }
-    return true;
+    return int_added(list, end, *number);
 }
 
 }  // namespace
