@@ -260,17 +260,40 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
     return true;
 }
 
+// Whether `=` of an int may go into the int target read in place as
+// assign_one's first way copies it, once nothing holds it: a plain variable,
+// or a member of a modifiable receiver that is no hash key.
+[[gnu::always_inline]] inline bool plain_int_copy_target(const CALL_ARG& target, const ASSIGNMENT_KIND& kind) {
+    OBJECT* variable = target.object;
+    return kind.operation == assign_value && variable->type == TYPE_LETTER::INT &&
+           (target.mode == PASS::VARIABLE || (target.mode == PASS::VARIABLE_MEMBER && variable->hash_key == 0)) &&
+           variable->has_int_payload();
+}
+
 // `=` of an int read in place (a variable, a member) into a plain int
-// variable: what assign_one and the value copy do with it, without their
-// calls and tests of modes and links. False, with nothing done, otherwise.
+// variable or member: what assign_one and the value copy do with it,
+// without their calls and tests of modes and links. False, with nothing
+// done, otherwise.
 [[gnu::always_inline]] inline bool int_copied_in_place(const CALL_ARG& target, const OBJECT* source,
                                                        const ASSIGNMENT_KIND& kind) {
     OBJECT* variable = target.object;
-    if (kind.operation != assign_value || target.mode != PASS::VARIABLE || variable->type != TYPE_LETTER::INT ||
-        source->type != TYPE_LETTER::INT)
+    if (source->type != TYPE_LETTER::INT || !plain_int_copy_target(target, kind) || !source->has_int_payload() ||
+        holds_held_value(variable))
         return false;
-    if (!variable->has_int_payload() || !source->has_int_payload() || holds_held_value(variable)) return false;
+    variable->note_proof_change();
     variable->copy_int_number(source);
+    return true;
+}
+
+// `=` of an int literal into a target that int_copied_in_place takes: the
+// literal's number, its text included, copied as the value copy of the
+// object made for it would copy it. Out of line, like word_into_target.
+[[gnu::noinline]] bool literal_copied_in_place(const CALL_ARG& target, const BIG_INT& literal,
+                                               const ASSIGNMENT_KIND& kind) {
+    OBJECT* variable = target.object;
+    if (!plain_int_copy_target(target, kind) || holds_held_value(variable)) return false;
+    variable->note_proof_change();
+    variable->copy_int_number(literal);
     return true;
 }
 
@@ -324,6 +347,7 @@ bool read_directly_into(const OBJECT* target) {
         // literal nor arithmetic nor an int read in place.
         if (node->right->eval_handler == EVAL_HANDLER::eval_call) return false;
         const BIG_INT* literal = direct_int_literal(node->right);
+        if (literal != nullptr && literal_copied_in_place(target, *literal, kind)) return true;
         if (literal == nullptr && int_operator_of(node->right) != NODE_OP::NONE &&
             word_into_target(node, target, context, kind))
             return true;
@@ -901,10 +925,14 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
     // An int to a plain int variable, the commonest assignment: no link to
     // resolve, no restriction of the modes can refuse it, and the value copy
     // or the arithmetic is the whole of it. Arithmetic on a variable that is
-    // a hash key takes the general checks.
-    if (target.mode == PASS::VARIABLE && target.object->type == TYPE_LETTER::INT &&
-        source.object->type == TYPE_LETTER::INT &&
-        (operation == assign_value || (is_arithmetic(operation) && target.object->hash_key == 0))) {
+    // a hash key takes the general checks. A member of a modifiable receiver
+    // (`n = 1` in a type's routine) passes the same checks but that of a
+    // hash key, which it takes whatever the operation.
+    if (target.object->type == TYPE_LETTER::INT && source.object->type == TYPE_LETTER::INT &&
+        ((target.mode == PASS::VARIABLE && (operation == assign_value || target.object->hash_key == 0)) ||
+         (target.mode == PASS::VARIABLE_MEMBER && target.object->hash_key == 0)) &&
+        (operation == assign_value || is_arithmetic(operation))) {
+        target.object->note_proof_change();
         check_not_iterated_value(node, target.object, "", message_text("zuw"));
         if (operation == assign_value && computed_number_taken(target.object, source)) return;
         if (const char* failure = operation(target.object, source.object)) refuse(node, failure);
