@@ -532,6 +532,30 @@ bool may_run_as_direct_call(const TREE_NODE* source) {
     return true;
 }
 
+// The value that evaluating the target side would append when the side is
+// a lone variable name with nothing cached, as eval_variable makes it: a
+// variable of the running code, or a member of the receiver where its site
+// kept the member's place. False, with nothing done, for every other side
+// and where eval_variable would raise or search. The pairing then needs no
+// cell of the list for the target.
+[[gnu::always_inline]] inline bool variable_target(TREE_NODE* side, const CALL_ARG& context, CALL_ARG& target) {
+    if (side->eval_handler != EVAL_HANDLER::eval_variable || !is_lone_argument(side) || argument_cache_depth(side) != 0)
+        return false;
+    TREE_NODE* declaration = side->definition;
+    if (declaration == nullptr) return false;
+    if (declaration->member_index() >= 0 && context.object != nullptr) {
+        OBJECT* member = kept_declared_member(context.object->follow_alias_chain(), side);
+        if (member == nullptr) return false;
+        target = CALL_ARG(member, member_mode(context.mode), false);
+        return true;
+    }
+    OBJECT* object = declared_variable_object(declaration);
+    if (object == nullptr) return false;
+    if (!side->walk_variable) build_if_unbuilt(object);
+    target = CALL_ARG(object, variable_pass_mode(declaration, object), false);
+    return true;
+}
+
 // The targets of an assignment of one operand on each side, evaluated
 // after the sources, paired with them; `watch`, when given, raises before
 // anything is assigned if a source died while the targets were found.
@@ -539,6 +563,12 @@ bool may_run_as_direct_call(const TREE_NODE* source) {
                                                            const CALL_ARG& context, const ASSIGNMENT_KIND& kind,
                                                            const EVALUATION_WATCH* watch) {
     int source_count = sources->count;
+    CALL_ARG variable;
+    if (watch == nullptr && variable_target(node->left, context, variable)) {
+        if (source_count != 0)
+            assign_one(node, variable, sources->head->item, kind.operation, node_op_spelling(kind.op));
+        return;
+    }
     if (!evaluate_side_after(sources, node->left, context)) {
         OWNED_VALUES targets;
         evaluate_side_nodes(targets, first_argument_node(node->left), context);
