@@ -280,7 +280,6 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
     if (source->type != TYPE_LETTER::INT || !plain_int_copy_target(target, kind) || !source->has_int_payload() ||
         holds_held_value(variable))
         return false;
-    variable->note_proof_change();
     variable->copy_int_number(source);
     return true;
 }
@@ -292,7 +291,6 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
                                                const ASSIGNMENT_KIND& kind) {
     OBJECT* variable = target.object;
     if (!plain_int_copy_target(target, kind) || holds_held_value(variable)) return false;
-    variable->note_proof_change();
     variable->copy_int_number(literal);
     return true;
 }
@@ -957,12 +955,12 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
     // or the arithmetic is the whole of it. Arithmetic on a variable that is
     // a hash key takes the general checks. A member of a modifiable receiver
     // (`n = 1` in a type's routine) passes the same checks but that of a
-    // hash key, which it takes whatever the operation.
+    // hash key, which it takes whatever the operation. Neither is an element
+    // of a list, the only object that a copy proof marks.
     if (target.object->type == TYPE_LETTER::INT && source.object->type == TYPE_LETTER::INT &&
         ((target.mode == PASS::VARIABLE && (operation == assign_value || target.object->hash_key == 0)) ||
          (target.mode == PASS::VARIABLE_MEMBER && target.object->hash_key == 0)) &&
         (operation == assign_value || is_arithmetic(operation))) {
-        target.object->note_proof_change();
         check_not_iterated_value(node, target.object, "", message_text("zuw"));
         if (operation == assign_value && computed_number_taken(target.object, source)) return;
         if (const char* failure = operation(target.object, source.object)) refuse(node, failure);
