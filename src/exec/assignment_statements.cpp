@@ -260,17 +260,38 @@ bool computed_int_taken(const CALL_ARG& target, OBJECT* computed, const ASSIGNME
     return true;
 }
 
+// Whether `=` of an int may go into the int target read in place as
+// assign_one's first way copies it, once nothing holds it: a plain variable,
+// or a member of a modifiable receiver that is no hash key.
+[[gnu::always_inline]] inline bool plain_int_copy_target(const CALL_ARG& target, const ASSIGNMENT_KIND& kind) {
+    OBJECT* variable = target.object;
+    return kind.operation == assign_value && variable->type == TYPE_LETTER::INT &&
+           (target.mode == PASS::VARIABLE || (target.mode == PASS::VARIABLE_MEMBER && variable->hash_key == 0)) &&
+           variable->has_int_payload();
+}
+
 // `=` of an int read in place (a variable, a member) into a plain int
-// variable: what assign_one and the value copy do with it, without their
-// calls and tests of modes and links. False, with nothing done, otherwise.
+// variable or member: what assign_one and the value copy do with it,
+// without their calls and tests of modes and links. False, with nothing
+// done, otherwise.
 [[gnu::always_inline]] inline bool int_copied_in_place(const CALL_ARG& target, const OBJECT* source,
                                                        const ASSIGNMENT_KIND& kind) {
     OBJECT* variable = target.object;
-    if (kind.operation != assign_value || target.mode != PASS::VARIABLE || variable->type != TYPE_LETTER::INT ||
-        source->type != TYPE_LETTER::INT)
+    if (source->type != TYPE_LETTER::INT || !plain_int_copy_target(target, kind) || !source->has_int_payload() ||
+        holds_held_value(variable))
         return false;
-    if (!variable->has_int_payload() || !source->has_int_payload() || holds_held_value(variable)) return false;
     variable->copy_int_number(source);
+    return true;
+}
+
+// `=` of an int literal into a target that int_copied_in_place takes: the
+// literal's number, its text included, copied as the value copy of the
+// object made for it would copy it. Out of line, like word_into_target.
+[[gnu::noinline]] bool literal_copied_in_place(const CALL_ARG& target, const BIG_INT& literal,
+                                               const ASSIGNMENT_KIND& kind) {
+    OBJECT* variable = target.object;
+    if (!plain_int_copy_target(target, kind) || holds_held_value(variable)) return false;
+    variable->copy_int_number(literal);
     return true;
 }
 
@@ -324,6 +345,7 @@ bool read_directly_into(const OBJECT* target) {
         // literal nor arithmetic nor an int read in place.
         if (node->right->eval_handler == EVAL_HANDLER::eval_call) return false;
         const BIG_INT* literal = direct_int_literal(node->right);
+        if (literal != nullptr && literal_copied_in_place(target, *literal, kind)) return true;
         if (literal == nullptr && int_operator_of(node->right) != NODE_OP::NONE &&
             word_into_target(node, target, context, kind))
             return true;
@@ -508,6 +530,30 @@ bool may_run_as_direct_call(const TREE_NODE* source) {
     return true;
 }
 
+// The value that evaluating the target side would append when the side is
+// a lone variable name with nothing cached, as eval_variable makes it: a
+// variable of the running code, or a member of the receiver where its site
+// kept the member's place. False, with nothing done, for every other side
+// and where eval_variable would raise or search. The pairing then needs no
+// cell of the list for the target.
+[[gnu::always_inline]] inline bool variable_target(TREE_NODE* side, const CALL_ARG& context, CALL_ARG& target) {
+    if (side->eval_handler != EVAL_HANDLER::eval_variable || !is_lone_argument(side) || argument_cache_depth(side) != 0)
+        return false;
+    TREE_NODE* declaration = side->definition;
+    if (declaration == nullptr) return false;
+    if (declaration->member_index() >= 0 && context.object != nullptr) {
+        OBJECT* member = kept_declared_member(context.object->follow_alias_chain(), side);
+        if (member == nullptr) return false;
+        target = CALL_ARG(member, member_mode(context.mode), false);
+        return true;
+    }
+    OBJECT* object = declared_variable_object(declaration);
+    if (object == nullptr) return false;
+    if (!side->walk_variable) build_if_unbuilt(object);
+    target = CALL_ARG(object, variable_pass_mode(declaration, object), false);
+    return true;
+}
+
 // The targets of an assignment of one operand on each side, evaluated
 // after the sources, paired with them; `watch`, when given, raises before
 // anything is assigned if a source died while the targets were found.
@@ -515,6 +561,12 @@ bool may_run_as_direct_call(const TREE_NODE* source) {
                                                            const CALL_ARG& context, const ASSIGNMENT_KIND& kind,
                                                            const EVALUATION_WATCH* watch) {
     int source_count = sources->count;
+    CALL_ARG variable;
+    if (watch == nullptr && variable_target(node->left, context, variable)) {
+        if (source_count != 0)
+            assign_one(node, variable, sources->head->item, kind.operation, node_op_spelling(kind.op));
+        return;
+    }
     if (!evaluate_side_after(sources, node->left, context)) {
         OWNED_VALUES targets;
         evaluate_side_nodes(targets, first_argument_node(node->left), context);
@@ -901,10 +953,14 @@ void assign_one(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& source,
     // An int to a plain int variable, the commonest assignment: no link to
     // resolve, no restriction of the modes can refuse it, and the value copy
     // or the arithmetic is the whole of it. Arithmetic on a variable that is
-    // a hash key takes the general checks.
-    if (target.mode == PASS::VARIABLE && target.object->type == TYPE_LETTER::INT &&
-        source.object->type == TYPE_LETTER::INT &&
-        (operation == assign_value || (is_arithmetic(operation) && target.object->hash_key == 0))) {
+    // a hash key takes the general checks. A member of a modifiable receiver
+    // (`n = 1` in a type's routine) passes the same checks but that of a
+    // hash key, which it takes whatever the operation. Neither is an element
+    // of a list, the only object that a copy proof marks.
+    if (target.object->type == TYPE_LETTER::INT && source.object->type == TYPE_LETTER::INT &&
+        ((target.mode == PASS::VARIABLE && (operation == assign_value || target.object->hash_key == 0)) ||
+         (target.mode == PASS::VARIABLE_MEMBER && target.object->hash_key == 0)) &&
+        (operation == assign_value || is_arithmetic(operation))) {
         check_not_iterated_value(node, target.object, "", message_text("zuw"));
         if (operation == assign_value && computed_number_taken(target.object, source)) return;
         if (const char* failure = operation(target.object, source.object)) refuse(node, failure);
