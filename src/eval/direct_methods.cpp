@@ -24,21 +24,31 @@ void (*note_str_function_call)(const char* key) = nullptr;
 
 namespace {
 
-// The call of `v.name(...)`, whatever its name: a bound member node of the
-// `.` form whose one item is a call, with argument nodes already made; null
-// when the node is of another shape or a running call left values on one
-// of its nodes.
-TREE_NODE* member_method_call(TREE_NODE* node) {
+// The call item of a bound member node of the `.` form; null when the node
+// is of another shape or a running call left values on it or its call.
+// Inline: the readers ask it of every member node they meet.
+[[gnu::always_inline]] inline TREE_NODE* member_call_item(TREE_NODE* node) {
     if (node == nullptr || !is_member_handler(node->eval_handler) || !node->has_op(NODE_OP::MEMBER) ||
         argument_cache_depth(node) != 0) {
         return nullptr;
     }
     TREE_NODE* call = node->right;
     if (call == nullptr || !call->is_call() || argument_cache_depth(call) != 0) return nullptr;
-    TREE_NODE* arguments = call->left;
-    if (arguments == nullptr || argument_cache_depth(arguments) != 0 || arguments->argument_nodes() == nullptr)
-        return nullptr;
     return call;
+}
+
+// Whether the call's argument nodes are made and hold no values of a
+// running call.
+[[gnu::always_inline]] inline bool arguments_made(TREE_NODE* call) {
+    TREE_NODE* arguments = call->left;
+    return arguments != nullptr && argument_cache_depth(arguments) == 0 && arguments->argument_nodes() != nullptr;
+}
+
+// The call of `v.name(...)`, whatever its name, with argument nodes already
+// made; null for every other node.
+TREE_NODE* member_method_call(TREE_NODE* node) {
+    TREE_NODE* call = member_call_item(node);
+    return call != nullptr && arguments_made(call) ? call : nullptr;
 }
 
 // Whether the text is the name, compared up to the first difference.
@@ -56,8 +66,8 @@ bool is_name(const char* text, const char (&name)[N]) {
 // one of its nodes.
 template <std::size_t N>
 TREE_NODE* method_call(TREE_NODE* node, const char (&name)[N]) {
-    TREE_NODE* call = member_method_call(node);
-    return call != nullptr && is_name(call->text, name) ? call : nullptr;
+    TREE_NODE* call = member_call_item(node);
+    return call != nullptr && is_name(call->text, name) && arguments_made(call) ? call : nullptr;
 }
 
 // The receiver of the member node when it is a plain variable whose object
