@@ -2,12 +2,15 @@
 
 #include <cstddef>
 
+#include "base/fast_paths.h"
 #include "base/str_data.h"
 #include "eval/arg_cache.h"
+#include "eval/builtin_method_call.h"
 #include "eval/call_args.h"
 #include "eval/direct_operands.h"
 #include "eval/element_access.h"
 #include "eval/member_operator.h"
+#include "eval/method_handlers.h"
 #include "front/node_list.h"
 #include "front/tree_node.h"
 #include "number/big_int.h"
@@ -20,6 +23,33 @@
 void (*note_str_function_call)(const char* key) = nullptr;
 
 namespace {
+
+// The call item of a bound member node of the `.` form; null when the node
+// is of another shape or a running call left values on it or its call.
+// Inline: the readers ask it of every member node they meet.
+[[gnu::always_inline]] inline TREE_NODE* member_call_item(TREE_NODE* node) {
+    if (node == nullptr || !is_member_handler(node->eval_handler) || !node->has_op(NODE_OP::MEMBER) ||
+        argument_cache_depth(node) != 0) {
+        return nullptr;
+    }
+    TREE_NODE* call = node->right;
+    if (call == nullptr || !call->is_call() || argument_cache_depth(call) != 0) return nullptr;
+    return call;
+}
+
+// Whether the call's argument nodes are made and hold no values of a
+// running call.
+[[gnu::always_inline]] inline bool arguments_made(TREE_NODE* call) {
+    TREE_NODE* arguments = call->left;
+    return arguments != nullptr && argument_cache_depth(arguments) == 0 && arguments->argument_nodes() != nullptr;
+}
+
+// The call of `v.name(...)`, whatever its name, with argument nodes already
+// made; null for every other node.
+TREE_NODE* member_method_call(TREE_NODE* node) {
+    TREE_NODE* call = member_call_item(node);
+    return call != nullptr && arguments_made(call) ? call : nullptr;
+}
 
 // Whether the text is the name, compared up to the first difference.
 template <std::size_t N>
@@ -36,17 +66,8 @@ bool is_name(const char* text, const char (&name)[N]) {
 // one of its nodes.
 template <std::size_t N>
 TREE_NODE* method_call(TREE_NODE* node, const char (&name)[N]) {
-    if (node == nullptr || !is_member_handler(node->eval_handler) || !node->has_op(NODE_OP::MEMBER) ||
-        argument_cache_depth(node) != 0) {
-        return nullptr;
-    }
-    TREE_NODE* call = node->right;
-    if (call == nullptr || !call->is_call() || argument_cache_depth(call) != 0 || !is_name(call->text, name))
-        return nullptr;
-    TREE_NODE* arguments = call->left;
-    if (arguments == nullptr || argument_cache_depth(arguments) != 0 || arguments->argument_nodes() == nullptr)
-        return nullptr;
-    return call;
+    TREE_NODE* call = member_call_item(node);
+    return call != nullptr && is_name(call->text, name) && arguments_made(call) ? call : nullptr;
 }
 
 // The receiver of the member node when it is a plain variable whose object
@@ -94,27 +115,42 @@ bool note_str_call(const char* key) {
     return true;
 }
 
+// The int that the method of the call, without values, on a plain
+// variable of a built-in type gives, read as a word by the row that runs
+// in place and that the call's site binds (IN_PLACE_METHOD::word): `s.int()`
+// of a plain decimal text, say. False, with nothing done, where the type
+// has no such row or it declines.
+bool in_place_method_word(TREE_NODE* call, OBJECT* receiver, long long& value) {
+    TYPE_LETTER letter = lower_letter(receiver->type);
+    if (!fast_paths_on || is_link_letter(receiver->type) || letter == TYPE_LETTER::INSTANCE) return false;
+    const IN_PLACE_METHOD* method = in_place_method(call, letter, IN_PLACE_FORM::VALUE);
+    // A method that only reads its receiver takes it in any mode.
+    return method != nullptr && method->word != nullptr &&
+           method->word(*method, CALL_ARG(receiver, PASS::VARIABLE, false), value);
+}
+
 }  // namespace
 
-bool direct_method_size(TREE_NODE* node, long long& size, const CALL_ARG& context) {
-    TREE_NODE* call = method_call(node, "size");
+bool direct_method_word(TREE_NODE* node, long long& value, const CALL_ARG& context) {
+    TREE_NODE* call = member_method_call(node);
     if (call == nullptr || !without_arguments(call)) return false;
     OBJECT* receiver = direct_variable_object(node->left, context);
     if (receiver == nullptr || receiver->data.word == nullptr) return false;
+    if (!is_name(call->text, "size")) return in_place_method_word(call, receiver, value);
     switch (receiver->type) {
     case TYPE_LETTER::STR:
         if (!note_str_call("size" SIGNATURE_SEPARATOR_TEXT)) return false;
-        size = receiver->data.str->text.length();
+        value = receiver->data.str->text.length();
         return true;
-    case TYPE_LETTER::LIST: size = receiver->data.list->count; return true;
-    case TYPE_LETTER::HASH: size = receiver->data.hash->entry_count(); return true;
+    case TYPE_LETTER::LIST: value = receiver->data.list->count; return true;
+    case TYPE_LETTER::HASH: value = receiver->data.hash->entry_count(); return true;
     default: return false;
     }
 }
 
 const BIG_INT* direct_method_int(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context) {
     long long size;
-    if (!direct_method_size(node, size, context)) return nullptr;
+    if (!direct_method_word(node, size, context)) return nullptr;
     storage.set_machine_value(size);
     return &storage;
 }

@@ -17,12 +17,14 @@ class BIG_INT;
 class OBJECT;
 struct TREE_NODE;
 
-// `v.size()` of a str, list or hash: the size, in `storage`, and a pointer
-// to it; null for every other node.
+// `v.size()` of a str, list or hash, or another method without values
+// whose row that runs in place gives its int as a word (`s.int()` of a
+// plain decimal text): the int, in `storage`, and a pointer to it; null for
+// every other node.
 const BIG_INT* direct_method_int(TREE_NODE* node, BIG_INT& storage, const CALL_ARG& context);
-// The same size as a machine word, for word arithmetic; false for every
+// The same int as a machine word, for word arithmetic; false for every
 // other node.
-bool direct_method_size(TREE_NODE* node, long long& size, const CALL_ARG& context);
+bool direct_method_word(TREE_NODE* node, long long& value, const CALL_ARG& context);
 
 // `t.get(i)` of a str, the index inside the text: its character, in `c`;
 // false for every other node.

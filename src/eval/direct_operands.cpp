@@ -82,7 +82,7 @@ SMALL_READ small_int_value_past_leaf(TREE_NODE* node, long long& value, const CA
     // routines, before arithmetic, which it is not.
     if (node->eval_handler == EVAL_HANDLER::eval_member_named) {
         const OBJECT* leaf = member_int_in_place(node, context);
-        if (leaf == nullptr) return direct_method_size(node, value, context) ? SMALL_READ::WORD : SMALL_READ::OTHER;
+        if (leaf == nullptr) return direct_method_word(node, value, context) ? SMALL_READ::WORD : SMALL_READ::OTHER;
         return leaf->int_word_value(value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
     }
     NODE_OP op = int_operator_of(node);
@@ -92,7 +92,7 @@ SMALL_READ small_int_value_past_leaf(TREE_NODE* node, long long& value, const CA
         // The integers read a call no other way (int_leaf): a char of a
         // str, say, is then read at once by the chars.
         if (leaf == nullptr)
-            return direct_method_size(node, value, context) ? SMALL_READ::WORD : SMALL_READ::NOT_IN_PLACE;
+            return direct_method_word(node, value, context) ? SMALL_READ::WORD : SMALL_READ::NOT_IN_PLACE;
         return leaf->int_word_value(value) ? SMALL_READ::WORD : SMALL_READ::OTHER;
     }
     if (argument_cache_depth(node) != 0) return SMALL_READ::OTHER;

@@ -34,6 +34,12 @@ enum class IN_PLACE_FORM : char { TRUTH, PROCEDURE, VALUE };
 struct IN_PLACE_METHOD {
     IN_PLACE_FORM form;
     bool (*run)(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool& truth, RESULT_LIST* results);
+    // A method of the VALUE form whose result is an int may also give it as
+    // a machine word, for arithmetic and assignments that read ints in
+    // place: the call noted as `run` notes it, or false, with nothing done,
+    // where the result would be no such word (the general way then runs).
+    // Null where the method gives no int.
+    bool (*word)(const IN_PLACE_METHOD& method, CALL_ARG receiver, long long& value) = nullptr;
 };
 using IN_PLACE_FINDER = const IN_PLACE_METHOD* (*)(const char* name, IN_PLACE_FORM form);
 

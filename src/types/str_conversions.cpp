@@ -17,11 +17,6 @@ bool text_is_integer(const STRING& text) { return text.is_integer(); }
 // like any other text that is no real.
 bool text_is_real(const STRING& text) { return text.is_real() && real_text_exponent_fits(text.text()); }
 
-namespace {
-
-// The value of a plain decimal text (is_plain_int_text) of up to 18
-// digits, which a machine word holds; false for every other text: a longer
-// one, or one whose own spelling the int keeps ("+5", "007").
 bool plain_word_of_text(const STRING& text, long long& value) {
     const char* digits = text.text();
     int length = text.length();
@@ -33,8 +28,6 @@ bool plain_word_of_text(const STRING& text, long long& value) {
     value = negative ? -magnitude : magnitude;
     return true;
 }
-
-}  // namespace
 
 CALL_ARG int_of_text(const STRING& text) {
     long long value;

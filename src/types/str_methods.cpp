@@ -176,6 +176,17 @@ bool int_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool&, RESUL
     return true;
 }
 
+// The same int as a machine word, where the text is a plain decimal one
+// that a word holds; every other text (no int, a longer one, one whose
+// spelling the int keeps) is left to the handler.
+bool int_word_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, long long& value) {
+    const auto& row = static_cast<const STR_IN_PLACE&>(method);
+    OBJECT* str = plain_receiver_value(receiver, TYPE_LETTER::STR);
+    if (str == nullptr || !plain_word_of_text(str->data.str->text, value)) return false;
+    function_name.note_fixed(row.key);
+    return true;
+}
+
 #define STR_KEY(name) name SIGNATURE_SEPARATOR_TEXT
 const STR_IN_PLACE str_in_place_rows[] = {
     {{IN_PLACE_FORM::TRUTH, test_in_place}, "isupper", STR_KEY("isupper"), text_all_upper, false},
@@ -184,7 +195,7 @@ const STR_IN_PLACE str_in_place_rows[] = {
     {{IN_PLACE_FORM::TRUTH, test_in_place}, "isdigit", STR_KEY("isdigit"), text_all_digits, false},
     {{IN_PLACE_FORM::TRUTH, test_in_place}, "isint", STR_KEY("isint"), text_is_integer, false},
     {{IN_PLACE_FORM::TRUTH, test_in_place}, "isreal", STR_KEY("isreal"), text_is_real, false},
-    {{IN_PLACE_FORM::VALUE, int_in_place}, "int", STR_KEY("int"), nullptr, false},
+    {{IN_PLACE_FORM::VALUE, int_in_place, int_word_in_place}, "int", STR_KEY("int"), nullptr, false},
     {{IN_PLACE_FORM::PROCEDURE, change_case_in_place}, "tolower", STR_KEY("tolower"), nullptr, false},
     {{IN_PLACE_FORM::PROCEDURE, change_case_in_place}, "toupper", STR_KEY("toupper"), nullptr, true},
 };

@@ -29,6 +29,11 @@ bool text_is_integer(const STRING& text);
 bool text_is_real(const STRING& text);
 // The int that a text that is_integer reads as, a new literal result.
 CALL_ARG int_of_text(const STRING& text);
+// The value of a plain decimal text (is_plain_int_text) of up to 18
+// digits, which a machine word holds, as int_of_text gives it; false for
+// every other text: a longer one, or one whose own spelling the int keeps
+// ("+5", "007").
+bool plain_word_of_text(const STRING& text, long long& value);
 std::vector<MEMBER_METHOD> str_editing_rows();
 
 // The position that index n names in a text of `length` characters:
