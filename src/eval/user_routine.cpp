@@ -722,10 +722,9 @@ void bind_int_words(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const lo
     for (TREE_NODE* parameter : parameters) {
         OBJECT* variable = int_parameter_variable(call, parameter);
         if (variable->type == TYPE_LETTER::INT && variable->has_int_payload()) {
-            // A parameter just made holds one limb in place and no text.
-            BIG_INT* number = variable->int_payload();
-            if (!number->replace_in_place(words[i])) number->set_machine_value(words[i]);
-            i++;
+            // A parameter just made keeps its number in its word, which
+            // takes the value where it fits.
+            variable->set_int_value(words[i++]);
             continue;
         }
         OBJECT number(TYPE_LETTER::INT);
@@ -745,7 +744,7 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
         if (values.objects[i] != nullptr) {
             refusal = variable->assign_value(values.objects[i]);
         } else if (variable->type == TYPE_LETTER::INT && variable->has_int_payload()) {
-            variable->int_payload()->copy_from(*values.numbers[i]);
+            variable->copy_int_number(*values.numbers[i]);
         } else {
             OBJECT number(TYPE_LETTER::INT);
             number.copy_int_number(*values.numbers[i]);
