@@ -282,7 +282,9 @@ namespace {
     // The direct runs leave no frame on the call's node: only the general
     // one needs the height noted.
     ARG_CACHE_MARK mark;
-    if (run_direct_int_call(call, receiver, true, context, values, word)) return true;
+    // A site whose routine takes other values declines the direct run in
+    // the inline test, without the call.
+    if (may_run_directly(call) && run_direct_int_call(call, receiver, true, context, values, word)) return true;
     if (ROUTINE_RUN* begun = begin_remembered_call(call, receiver, true, context, values)) {
         run_begun_routine(begun);
         return true;
