@@ -182,14 +182,20 @@ bool bound_str_value(CALL_ARGS* args, int i, OBJECT* variable) {
     if (!variable_parameter && variable->type == TYPE_LETTER::INSTANCE && fast_paths_on &&
         linked_instance_argument(args->items[i], variable, definition))
         return;
-    if (!variable_parameter && (variable->type == TYPE_LETTER::INT || variable->type == TYPE_LETTER::ANY)) {
-        // An int for an int parameter, the usual call, or for an `any`
-        // one, which takes no reference to an int and no int a function's
-        // result hands over: whatever way the argument came, the general
-        // binding below copies its value.
+    if (!variable_parameter && variable->type == TYPE_LETTER::INT) {
+        // An int for an int parameter, the usual call: whatever way the
+        // argument came, the general binding below copies its value.
         OBJECT* end = args->items[i].object->follow_alias_chain();
-        if (variable->type == TYPE_LETTER::INT ? end->type == TYPE_LETTER::INT
-                                               : lower_letter(end->type) == TYPE_LETTER::INT) {
+        if (end->type == TYPE_LETTER::INT) {
+            if (const char* refusal = variable->assign_value(end)) refuse(call, refusal);
+            return;
+        }
+    } else if (!variable_parameter && variable->type == TYPE_LETTER::ANY) {
+        // An int for an `any` parameter, which takes no reference to an int
+        // and no int that a function's result hands over: the general
+        // binding below copies its value too.
+        OBJECT* end = args->items[i].object->follow_alias_chain();
+        if (lower_letter(end->type) == TYPE_LETTER::INT) {
             if (const char* refusal = variable->assign_value(end)) refuse(call, refusal);
             return;
         }
