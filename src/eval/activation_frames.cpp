@@ -307,6 +307,11 @@ void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std
         object->type = TYPE_LETTER::BOOL;
         object->data = new_payload(TYPE_LETTER::BOOL);
         made++;
+    } else if (plan.letter == TYPE_LETTER::ANY) {
+        // An `any` parameter, which its binding gives a value at once:
+        // made without a value, as the general constructor makes it.
+        object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
+        made++;
     } else if (plan.letter != TYPE_LETTER::NONE) {
         object = ::new (static_cast<void*>(slot)) OBJECT(plan.letter);
         made++;

@@ -190,6 +190,15 @@ bool bound_str_value(CALL_ARGS* args, int i, OBJECT* variable) {
             if (const char* refusal = variable->assign_value(end)) refuse(call, refusal);
             return;
         }
+    } else if (!variable_parameter && variable->type == TYPE_LETTER::ANY) {
+        // An int for an `any` parameter, which takes no reference to an int
+        // and no int that a function's result hands over: the general
+        // binding below copies its value too.
+        OBJECT* end = args->items[i].object->follow_alias_chain();
+        if (lower_letter(end->type) == TYPE_LETTER::INT) {
+            if (const char* refusal = variable->assign_value(end)) refuse(call, refusal);
+            return;
+        }
     }
     if (!variable_parameter && variable->type == TYPE_LETTER::STR && fast_paths_on &&
         bound_str_value(args, i, variable))

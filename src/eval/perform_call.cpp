@@ -277,7 +277,7 @@ bool may_be_int_values(const CALL_ARGS& args) {
         }
         if (!evaluate_call_values(call, receiver.object, results != nullptr, context, by_name, built)) return nullptr;
         args = &built->args;
-        if (!by_name && qualifier == nullptr && fast_paths_on && may_be_int_values(*args) &&
+        if (!by_name && qualifier == nullptr && fast_paths_on && may_be_int_values(*args) && may_run_int_values(call) &&
             !has_builtin_receiver(receiver) &&
             run_int_call_of_values(call, *args, receiver, explicit_receiver, results))
             return nullptr;

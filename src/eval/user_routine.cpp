@@ -722,10 +722,9 @@ void bind_int_words(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const lo
     for (TREE_NODE* parameter : parameters) {
         OBJECT* variable = int_parameter_variable(call, parameter);
         if (variable->type == TYPE_LETTER::INT && variable->has_int_payload()) {
-            // A parameter just made holds one limb in place and no text.
-            BIG_INT* number = variable->int_payload();
-            if (!number->replace_in_place(words[i])) number->set_machine_value(words[i]);
-            i++;
+            // A parameter just made keeps its number in its word, which
+            // takes the value where it fits.
+            variable->set_int_value(words[i++]);
             continue;
         }
         OBJECT number(TYPE_LETTER::INT);
@@ -745,7 +744,7 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
         if (values.objects[i] != nullptr) {
             refusal = variable->assign_value(values.objects[i]);
         } else if (variable->type == TYPE_LETTER::INT && variable->has_int_payload()) {
-            variable->int_payload()->copy_from(*values.numbers[i]);
+            variable->copy_int_number(*values.numbers[i]);
         } else {
             OBJECT number(TYPE_LETTER::INT);
             number.copy_int_number(*values.numbers[i]);
@@ -1134,14 +1133,16 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
 // step from the site to the bound variables, out of line: the frame that
 // stays on the stack while the body runs, once per level of a recursion,
 // keeps none of this work.
+// `cache`: the site's memory where the caller found it already.
 [[gnu::noinline]] DIRECT_ENTRY enter_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
-                                                     const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word) {
+                                                     const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word,
+                                                     CALL_SITE_CACHE* cache = nullptr) {
     // A site that remembers nothing, or values of other types, declines
     // here, in site_int_value_routine or in remembered_linked_routine.
     if (!fast_paths_on || call->left == nullptr) return DIRECT_ENTRY{nullptr, false};
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_ENTRY{nullptr, false};
-    CALL_SITE_CACHE* cache = remembered_site_memory(call);
+    if (cache == nullptr) cache = remembered_site_memory(call);
     // A site whose routine was found to take other values declines in one
     // test, as every call of it would.
     if (cache == nullptr || !(cache->int_values || cache->linked_value)) return DIRECT_ENTRY{nullptr, false};
@@ -1238,6 +1239,13 @@ bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explici
     // Declined before the entry's frame is made: the general path asks too.
     if (!fast_paths_on) return false;
     DIRECT_ENTRY entry = enter_direct_int_call(call, receiver, explicit_receiver, context, results, word);
+    if (entry.routine == nullptr) return entry.ran;
+    return run_entered_routine(entry.routine);
+}
+
+bool run_direct_call_at_site(CALL_SITE_CACHE& site, TREE_NODE* call, const CALL_ARG& receiver, const CALL_ARG& context,
+                             RESULT_LIST* results, WORD_RESULT* word) {
+    DIRECT_ENTRY entry = enter_direct_int_call(call, receiver, true, context, results, word, &site);
     if (entry.routine == nullptr) return entry.ran;
     return run_entered_routine(entry.routine);
 }

@@ -139,6 +139,13 @@ void append_word_result(RESULT_LIST& results, long long word);
 [[nodiscard]] bool run_direct_int_call(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
                                        const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word = nullptr);
 
+// run_direct_int_call for a call on an explicit receiver whose site's memory
+// `site` its caller found (remembered_site_memory), which remembers a
+// routine for int values or for one instance: the site is not looked up
+// again.
+[[nodiscard]] bool run_direct_call_at_site(CALL_SITE_CACHE& site, TREE_NODE* call, const CALL_ARG& receiver,
+                                           const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word);
+
 // The function call as run_direct_int_call runs it in `context` without
 // a receiver, when it runs on machine words at once: `value` gets its one
 // result, and no result is made. False, with nothing done, for every other
@@ -171,6 +178,14 @@ void run_call_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST&
 // done, otherwise.
 [[nodiscard]] bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_ARG& receiver,
                                           bool explicit_receiver, RESULT_LIST* results);
+
+// Whether run_int_call_of_values may run the call: its site remembers a
+// routine that takes int values, or has not found out yet. Inline: a site
+// whose routine takes other values declines here, without the call.
+inline bool may_run_int_values(const TREE_NODE* call) {
+    const CALL_SITE_CACHE* cache = remembered_site_memory(call);
+    return cache != nullptr && (cache->int_routine != nullptr || cache->int_values);
+}
 
 // The parts of the function that the call's site remembers for `count` int
 // values, when it takes int values only, as a call without an explicit
