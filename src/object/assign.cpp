@@ -93,8 +93,17 @@ void clear_copy_marks(OBJECT* source) {
               : target->type != TYPE_LETTER::ANY && target->type != TYPE_LETTER::RELEASED_ANY)
         return false;
     if (!NESTING_GUARD::has_room(1)) return false;
-    target->allocate_payload_like(fresh ? nullptr : source);
-    target->copy_int_number(source);
+    // A number kept in the source's word is the target's new word, as the
+    // empty int that allocate_payload_like makes and copy_int_number fills
+    // would end: one write, without the row's lookup.
+    if (source->holds_int_word()) {
+        target->note_proof_change();
+        if (!fresh) target->type = upper_letter(TYPE_LETTER::INT);
+        target->set_int_word(source->int_word());
+    } else {
+        target->allocate_payload_like(fresh ? nullptr : source);
+        target->copy_int_number(source);
+    }
     if (source->links != nullptr) source->note_proof_change();
     return true;
 }
