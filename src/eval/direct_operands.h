@@ -11,6 +11,7 @@
 #include "eval/member_access.h"
 #include "front/block_variables.h"
 #include "front/tree_node.h"
+#include "number/big_int.h"
 #include "number/big_real.h"
 #include "object/call_arg.h"
 #include "object/object.h"
@@ -191,9 +192,7 @@ inline bool small_operation(NODE_OP op, long long a, long long b, long long& val
         return true;
     case NODE_OP::MODULO:
         if (b == 0) return false;
-        r = a % b;
-        if (r < 0) r += b < 0 ? -b : b;
-        value = r;
+        value = BIG_INT::word_residue(a, b);
         return true;
     default: return false;
     }

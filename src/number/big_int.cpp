@@ -542,9 +542,7 @@ BIG_INT& BIG_INT::modulo_assign(const BIG_INT& b) {
     long long x;
     long long y;
     if (small_operands(b, x, y) && y != 0) {
-        long long divisor = y < 0 ? -y : y;
-        long long residue = x % divisor;
-        set_machine(residue < 0 ? residue + divisor : residue);
+        set_machine(word_residue(x, y));
         return *this;
     }
     *this = modulo(b);

@@ -139,6 +139,13 @@ public:
     // of the word: sums, quotients and residues of such values cannot
     // overflow. The integers' own arithmetic reads operands up to it.
     static constexpr long long MACHINE_LIMIT = 1LL << 62;
+    // The residue of x modulo y (not zero) as the integers give it, from 0
+    // to abs(y) - 1, whatever the signs; for values within MACHINE_LIMIT.
+    static constexpr long long word_residue(long long x, long long y) {
+        long long divisor = y < 0 ? -y : y;
+        long long residue = x % divisor;
+        return residue < 0 ? residue + divisor : residue;
+    }
     // The value in a machine word when it has one (at most two limbs, below
     // 10^18); false for an empty integer and larger ones. Always inlined:
     // the word readers of every loop call it, and a call would cost more

@@ -92,13 +92,10 @@ bool word_operation(OP op, OBJECT* a, const OBJECT* b) {
         if (y == 0) return false;
         result = x / y;
         break;
-    case OP::MODULO: {
+    case OP::MODULO:
         if (y == 0) return false;
-        long long divisor = y < 0 ? -y : y;
-        long long residue = x % divisor;
-        result = residue < 0 ? residue + divisor : residue;
+        result = BIG_INT::word_residue(x, y);
         break;
-    }
     case OP::POWER: return false;
     }
     if (!OBJECT::fits_int_word(result)) return false;
