@@ -385,7 +385,9 @@ bool ran_direct_source(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST* va
 // assignment whose source calls a routine stays on the stack while the
 // routine runs.
 [[gnu::noinline]] bool word_result_stored(const CALL_ARG& target, const ASSIGNMENT_KIND& kind, long long word) {
-    return target.object->type == TYPE_LETTER::INT && plain_word_target(target) && !holds_held_value(target.object) &&
+    // An int holds no payload that a walk or a call could hold: no guard of
+    // held values to ask.
+    return target.object->type == TYPE_LETTER::INT && plain_word_target(target) &&
            word_stored(target.object, kind, word);
 }
 
@@ -844,22 +846,49 @@ bool word_arithmetic_applied(NODE_OP op, OBJECT* target, OBJECT* source) {
     return word_stored(variable, kind, value);
 }
 
+// The word `value` of a call compounded (`+=`, `-=`, `*=`) into the int
+// variable that word_call_assigned found before the call ran. The call may
+// have changed the variable (through a global or a reference): it is read
+// now, as the general way reads it once the call returned, and assign_one
+// takes what words do not compute. Out of line: the frame of the statement
+// stays on the stack while the call runs.
+[[gnu::noinline]] void word_call_compounded(TREE_NODE* node, OBJECT* variable, const ASSIGNMENT_KIND& kind,
+                                            long long value) {
+    PASS mode = variable_pass_mode(node->left->definition, variable);
+    if (variable->type == TYPE_LETTER::INT && variable->has_int_payload() && mode == PASS::VARIABLE &&
+        word_stored(variable, kind, value))
+        return;
+    OBJECT* result = computed_int_source();
+    result->set_int_value(value);
+    assign_one(node, CALL_ARG(variable, mode, false), CALL_ARG(result, PASS::CONSTANT_RESULT, true), kind.operation,
+               node_op_spelling(kind.op));
+}
+
 // A function call (a node of eval_call) that runs on machine words at once
-// (ran_direct_int_word_call) assigned to a plain int variable of the running
-// code while no value is held: its word is stored as stored_as_word stores
-// it, without an object standing for the result. The variable is asked
-// first, so that a call is never run twice; false, with nothing done, for
-// every other assignment.
+// (ran_direct_int_word_call) assigned (`=`, `+=`, `-=`, `*=`) to a plain int
+// variable of the running code while no value is held: its word is stored
+// as stored_as_word stores it, without an object standing for the result.
+// The variable is asked first, so that a call is never run twice; false,
+// with nothing done, for every other assignment.
 [[gnu::noinline]] bool word_call_assigned(TREE_NODE* node, const CALL_ARG& context, const ASSIGNMENT_KIND& kind) {
+    if (held_values != 0) return false;
+    bool compound = kind.operation != assign_value;
+    if (compound && kind.op != NODE_OP::PLUS_ASSIGN && kind.op != NODE_OP::MINUS_ASSIGN &&
+        kind.op != NODE_OP::TIMES_ASSIGN)
+        return false;
     TREE_NODE* call = node->right;
-    if (kind.operation != assign_value || argument_cache_depth(call) != 0 || held_values != 0) return false;
+    if (!fast_paths_on || argument_cache_depth(call) != 0) return false;
     OBJECT* variable = direct_variable_object(node->left, context);
     if (variable == nullptr || variable != current_variable_object(node->left) || variable->type != TYPE_LETTER::INT ||
         !variable->has_int_payload() || variable_pass_mode(node->left->definition, variable) != PASS::VARIABLE)
         return false;
     long long value;
     if (!ran_direct_int_word_call(call, context, value)) return false;
-    variable->set_int_value(value);
+    if (compound) {
+        word_call_compounded(node, variable, kind, value);
+    } else {
+        variable->set_int_value(value);
+    }
     return true;
 }
 
