@@ -172,9 +172,7 @@ bool is_str_literal(const TREE_NODE* node) {
 // whether they are equal, in `equal`, as the general comparison of two strs
 // decides it (a str without a value equals no literal); false where the
 // variable holds no str, whose comparison the general way decides.
-bool str_literal_equality(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
-    TREE_NODE* literal = is_str_literal(r) ? r : l;
-    TREE_NODE* other = literal == r ? l : r;
+bool str_literal_equality(const TREE_NODE* literal, TREE_NODE* other, bool& equal, const CALL_ARG& context) {
     if (is_str_literal(other)) {
         equal = std::strcmp(literal->text, other->text) == 0;
         return true;
@@ -183,14 +181,16 @@ bool str_literal_equality(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_AR
     if (object == nullptr) return false;
     object = object->follow_alias_chain_then_reference();
     if (lower_letter(object->type) != TYPE_LETTER::STR) return false;
-    equal = object->is_defined() && std::strcmp(object->data.str->text.text(), literal->text) == 0;
+    // A str has a value exactly when it holds its text.
+    equal = object->data.word != nullptr && std::strcmp(object->data.str->text.text(), literal->text) == 0;
     return true;
 }
 
 bool equality_in_place(TREE_NODE* l, TREE_NODE* r, bool& equal, const CALL_ARG& context) {
     char x;
     char y;
-    if (is_str_literal(l) || is_str_literal(r)) return str_literal_equality(l, r, equal, context);
+    if (is_str_literal(r)) return str_literal_equality(r, l, equal, context);
+    if (is_str_literal(l)) return str_literal_equality(l, r, equal, context);
     if (is_char_literal(l) || is_char_literal(r)) {
         if (!chars_in_place(l, r, x, y, context)) return false;
         equal = x == y;
