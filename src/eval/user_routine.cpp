@@ -616,11 +616,13 @@ private:
     alignas(BIG_INT) unsigned char computed_room_[DIRECT_INT_VALUES_MAX * sizeof(BIG_INT)];
 };
 
-// The number of inputs of a routine whose inputs are all int parameters
-// passed by value, made of input, output and body (a function) or of input
-// and body (a procedure); -1 for any other routine; -2 while its parameter
-// lists have not been read by a general call.
-int count_int_value_inputs(const ROUTINE_PARTS& split) {
+// The number of inputs of a routine whose inputs are all int or `any`
+// parameters passed by value, made of input, output and body (a function)
+// or of input and body (a procedure); -1 for any other routine; -2 while its
+// parameter lists have not been read by a general call. An int value binds
+// to either kind as a copy of its number. A routine with an `any` input
+// never runs on machine words: its body may give that input another type.
+int count_int_value_inputs(ROUTINE_PARTS& split) {
     if (split.count != (split.function ? 3 : 2)) return -1;
     TREE_NODE* input = split.parts[0];
     if (input == nullptr || input->is_empty_node()) return -1;
@@ -630,10 +632,17 @@ int count_int_value_inputs(const ROUTINE_PARTS& split) {
         if (output->argument_nodes() == nullptr) return -2;
     }
     if (input->argument_nodes() == nullptr) return -2;
+    bool any_input = false;
     for (TREE_NODE* parameter : *input->argument_nodes()) {
-        if (is_variable_argument(parameter->argument_kind) || std::strcmp(parameter->declared_type_name(), "int") != 0)
+        if (is_variable_argument(parameter->argument_kind)) return -1;
+        const char* type = parameter->declared_type_name();
+        if (std::strcmp(type, "any") == 0) {
+            any_input = true;
+        } else if (std::strcmp(type, "int") != 0) {
             return -1;
+        }
     }
+    if (any_input) split.word_runs = WORD_RUNS::NEVER;
     return input->argument_nodes()->count;
 }
 
