@@ -134,7 +134,10 @@ bool in_place_method_word(TREE_NODE* call, OBJECT* receiver, long long& value) {
 bool direct_method_word(TREE_NODE* node, long long& value, const CALL_ARG& context) {
     TREE_NODE* call = member_method_call(node);
     if (call == nullptr || !without_arguments(call)) return false;
-    OBJECT* receiver = direct_variable_object(node->left, context);
+    OBJECT* variable = direct_variable_object(node->left, context);
+    // The receiver as a call on the variable takes it: through its alias
+    // chain, as a walk's variable reaches the element it stands for.
+    OBJECT* receiver = variable != nullptr ? variable->follow_alias_chain() : nullptr;
     if (receiver == nullptr || receiver->data.word == nullptr) return false;
     if (!is_name(call->text, "size")) return in_place_method_word(call, receiver, value);
     switch (receiver->type) {
