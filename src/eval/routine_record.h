@@ -58,8 +58,9 @@ struct ROUTINE_PARTS {
     int count = 0;  // how many parts the sequence has, also beyond four
     TREE_NODE* parts[4] = {};
     // A routine of input and body, and a function of input, output and
-    // body, whose inputs are all `int` or `any` parameters passed by value:
-    // the number of its inputs; -1 for any other routine, -2 until asked.
+    // body, whose inputs are all `int` or `any` parameters passed by value,
+    // or a routine without inputs: the number of its inputs; -1 for any
+    // other routine, -2 until asked.
     int int_value_inputs = -2;
     // Whether its calls may run on machine words (exec/word_function.h):
     // unknown until the first call asks; never once a run met what it can

@@ -618,11 +618,19 @@ private:
 
 // The number of inputs of a routine whose inputs are all int or `any`
 // parameters passed by value, made of input, output and body (a function)
-// or of input and body (a procedure); -1 for any other routine; -2 while its
+// or of input and body (a procedure), or of no inputs at all (output and
+// body, or the body alone); -1 for any other routine; -2 while its
 // parameter lists have not been read by a general call. An int value binds
-// to either kind as a copy of its number. A routine with an `any` input
-// never runs on machine words: its body may give that input another type.
+// to either kind as a copy of its number. Only a function of int inputs
+// runs on machine words, whose code takes each input for an int.
 int count_int_value_inputs(ROUTINE_PARTS& split) {
+    if (split.count == (split.function ? 2 : 1)) {
+        split.word_runs = WORD_RUNS::NEVER;
+        if (!split.function) return 0;
+        TREE_NODE* output = split.parts[0];
+        if (output == nullptr || output->is_empty_node()) return -1;
+        return output->argument_nodes() == nullptr ? -2 : 0;
+    }
     if (split.count != (split.function ? 3 : 2)) return -1;
     TREE_NODE* input = split.parts[0];
     if (input == nullptr || input->is_empty_node()) return -1;
@@ -644,6 +652,12 @@ int count_int_value_inputs(ROUTINE_PARTS& split) {
     }
     if (any_input) split.word_runs = WORD_RUNS::NEVER;
     return input->argument_nodes()->count;
+}
+
+// The output parameters of a function that count_int_value_inputs counts:
+// its part before the body.
+FIXED_NODE_LIST* output_parameters(const ROUTINE_PARTS& split) {
+    return split.parts[split.count - 2]->argument_nodes();
 }
 
 // The parts of the definition when it is such a routine of `count` inputs;
@@ -855,7 +869,7 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
 [[gnu::noinline]] void finish_int_value_results(TREE_NODE* call, TREE_NODE* definition, const ROUTINE_PARTS& split,
                                                 const CALL_ARG& receiver, RESULT_LIST* results) {
     if (results != nullptr) {
-        FIXED_NODE_LIST* outputs = split.parts[1]->argument_nodes();
+        FIXED_NODE_LIST* outputs = output_parameters(split);
         if (outputs->count > 0) collect_results(call, receiver, definition->left, *outputs, results);
     }
     settle_pending_counts(call);
@@ -903,9 +917,10 @@ bool ran_word_call(ROUTINE_PARTS& split, const long long* words, int count, cons
 
 }  // namespace
 
-void append_word_result(RESULT_LIST& results, long long word) {
+void append_word_result(RESULT_LIST& results, long long word, bool held) {
     OBJECT* result = new OBJECT(TYPE_LETTER::INT);
     result->set_int_value(word);
+    if (held) result->type = held_letter(TYPE_LETTER::INT);
     results.append(CALL_ARG(result, PASS::CONSTANT_RESULT, true));
 }
 
@@ -953,14 +968,19 @@ struct DIRECT_ROUTINE {
 // The word of the function's one output, when it is an int variable within
 // a word that nothing links to and that keeps no text, into `value`: what
 // its result would hold, which collect_results would make of the number.
-bool output_word(const DIRECT_ROUTINE& routine, long long& value) {
-    const FIXED_NODE_LIST* outputs = routine.split->parts[1]->argument_nodes();
+bool output_word(const DIRECT_ROUTINE& routine, WORD_RESULT& word) {
+    const FIXED_NODE_LIST* outputs = output_parameters(*routine.split);
     if (outputs->count != 1) return false;
     const TREE_NODE* name = outputs->head->node;
     if (is_variable_argument(name->argument_kind)) return false;
     const OBJECT* output = current_variable_object(name);
-    if (output == nullptr || output->type != TYPE_LETTER::INT || output->has_referrers()) return false;
-    return output->has_int_payload() && !output->int_has_kept_text() && output->int_word_value(value);
+    if (output == nullptr || output->has_referrers()) return false;
+    // An `any` output that holds an int gives its word too, noted as held.
+    bool held = output->type == held_letter(TYPE_LETTER::INT);
+    if (output->type != TYPE_LETTER::INT && !held) return false;
+    if (!output->has_int_payload() || output->int_has_kept_text() || !output->int_word_value(word.value)) return false;
+    word.held = held;
+    return true;
 }
 
 [[gnu::noinline]] void finish_direct_results(const DIRECT_ROUTINE& routine) {
@@ -970,7 +990,7 @@ bool output_word(const DIRECT_ROUTINE& routine, long long& value) {
         settle_pending_counts(routine.call);
         return;
     }
-    if (word != nullptr && output_word(routine, word->value)) {
+    if (word != nullptr && output_word(routine, *word)) {
         word->taken = true;
         settle_pending_counts(routine.call);
         return;
@@ -988,7 +1008,7 @@ bool enter_direct_variables(TREE_NODE* call, TREE_NODE* definition, ROUTINE_PART
         return enter_int_value_routine(call, definition, split, nodes, context, variables, sizeof(DIRECT_ROUTINE),
                                        room);
     room = variables.enter_with_room(definition->left, sizeof(DIRECT_ROUTINE));
-    bind_int_words(call, *split.parts[0]->argument_nodes(), words);
+    if (split.int_value_inputs > 0) bind_int_words(call, *split.parts[0]->argument_nodes(), words);
     return true;
 }
 
@@ -1161,13 +1181,15 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
     TREE_NODE* definition = nullptr;
     ROUTINE_PARTS* split = nullptr;
     OBJECT* holder = nullptr;
-    if (!site_int_value_routine(call, cache, receiver, explicit_receiver, results == nullptr, nodes->count, definition,
-                                split, holder))
+    // The one empty node of `name()` gives no value.
+    int count = argument_nodes_give_no_values(*nodes) ? 0 : nodes->count;
+    if (!site_int_value_routine(call, cache, receiver, explicit_receiver, results == nullptr, count, definition, split,
+                                holder))
         return DIRECT_ENTRY{nullptr, false};
     long long words[DIRECT_INT_VALUES_MAX];
-    bool words_read = read_int_words(*nodes, context, words);
+    bool words_read = count == 0 || read_int_words(*nodes, context, words);
     if (words_read && results != nullptr && split->word_runs != WORD_RUNS::NEVER &&
-        ran_word_call(*split, words, nodes->count, receiver, results, word))
+        ran_word_call(*split, words, count, receiver, results, word))
         return DIRECT_ENTRY{nullptr, true};
     BODY_ACTIVATION variables;
     void* room = nullptr;

@@ -109,16 +109,18 @@ void run_begun_routine(ROUTINE_RUN* begun);
 void hand_mark_to_routine(ROUTINE_RUN* begun, ARG_CACHE_MARK& mark);
 
 // The one result of a function call that its caller reads as a machine
-// word: `taken` when the call left it here instead of among the results.
+// word: `taken` when the call left it here instead of among the results;
+// `held` when the result is an `any` that holds the int (an `any` output).
 struct WORD_RESULT {
     long long value = 0;
     bool taken = false;
+    bool held = false;
 };
 
 // Appends the result object that a call makes of its one int result when
-// that result is the machine word `word`: what a caller that declined the
-// word reads instead.
-void append_word_result(RESULT_LIST& results, long long word);
+// that result is the machine word `word`, held by an `any` with `held`:
+// what a caller that declined the word reads instead.
+void append_word_result(RESULT_LIST& results, long long word, bool held = false);
 
 // Runs the call as perform_call would run it without a qualifier, when its
 // site remembers the routine for int values, the routine takes int values

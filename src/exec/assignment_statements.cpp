@@ -466,7 +466,7 @@ bool may_run_as_direct_call(const TREE_NODE* source) {
     CALL_ARG target;
     if (variable_or_member_in_place(node->left, context, target)) {
         if (word.taken && word_result_stored(target, kind, word.value)) return true;
-        if (word.taken) append_word_result(values.list, word.value);
+        if (word.taken) append_word_result(values.list, word.value, word.held);
         if (values.list.head == nullptr) return true;
         const CALL_ARG& result = values.list.head->item;
         if (result.object->type == held_letter(TYPE_LETTER::INT) && any_int_result_taken(node, target, result, kind))
@@ -474,7 +474,7 @@ bool may_run_as_direct_call(const TREE_NODE* source) {
         assign_one(node, target, result, operation, operator_text);
         return true;
     }
-    if (word.taken) append_word_result(values.list, word.value);
+    if (word.taken) append_word_result(values.list, word.value, word.held);
     // The call changed the receiver whose member the target was: the target
     // is evaluated the general way, with its messages.
     OWNED_VALUES targets(node->left, context);
