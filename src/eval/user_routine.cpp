@@ -34,6 +34,7 @@
 #include "object/object.h"
 #include "object/type_id.h"
 #include "object/signature.h"
+#include "storage/nesting_guard.h"
 
 namespace {
 
@@ -748,6 +749,16 @@ void bind_int_words(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const lo
             // A parameter just made keeps its number in its word, which
             // takes the value where it fits.
             variable->set_int_value(words[i++]);
+            continue;
+        }
+        if (variable->type == TYPE_LETTER::ANY && variable->links == nullptr && OBJECT::fits_int_word(words[i]) &&
+            NESTING_GUARD::has_room(1)) {
+            // An `any` parameter just made, without a value: the word
+            // becomes the int it holds, as the copy of a number within a
+            // word into it makes it.
+            variable->note_proof_change();
+            variable->type = held_letter(TYPE_LETTER::INT);
+            variable->set_int_word(words[i++]);
             continue;
         }
         OBJECT number(TYPE_LETTER::INT);
