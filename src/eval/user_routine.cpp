@@ -697,10 +697,11 @@ bool read_int_values(const FIXED_NODE_LIST& nodes, const CALL_ARG& context, DIRE
 }
 
 // The value of an argument node that is neither a variable nor a literal,
-// as read_int_word reads it: arithmetic in words first. Out of line: most
-// values are variables and literals.
+// as read_int_word reads it: in words first, arithmetic and a member or
+// method read in place (`t.int()`) alike, as the numbers would read them.
+// Out of line: most values are variables and literals.
 [[gnu::noinline]] bool computed_int_word(TREE_NODE* node, const CALL_ARG& context, long long& word) {
-    if (int_operator_of(node) != NODE_OP::NONE && direct_int_word(node, word, context)) return true;
+    if (small_int_value(node, word, context) == SMALL_READ::WORD) return true;
     BIG_INT storage;
     const BIG_INT* number = direct_int_ref(node, storage, context);
     return number != nullptr && number->word_value(word);
