@@ -1193,8 +1193,10 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
     TREE_NODE* definition = nullptr;
     ROUTINE_PARTS* split = nullptr;
     OBJECT* holder = nullptr;
-    // The one empty node of `name()` gives no value.
-    int count = argument_nodes_give_no_values(*nodes) ? 0 : nodes->count;
+    // The one empty node of `name()` gives no value: asked only where the
+    // site remembers none.
+    int count = nodes->count;
+    if (count == 1 && cache->count == 0 && argument_nodes_give_no_values(*nodes)) count = 0;
     if (!site_int_value_routine(call, cache, receiver, explicit_receiver, results == nullptr, count, definition, split,
                                 holder))
         return DIRECT_ENTRY{nullptr, false};
