@@ -828,6 +828,17 @@ void TREE_NODE::stmt_if(const CALL_ARG& context) {
 // the choice on the stack and one small frame of if, also in an
 // unoptimised build; the handlers are written out for that reason.
 void TREE_NODE::stmt_if_word_comparison(const CALL_ARG& context) {
+    // The usual run, no frame of a running call on any node, is read here:
+    // the choice's own frame would cost more than the comparison.
+    if (watched_frames_held == 0) {
+        FIXED_NODE_LIST* nodes = argument_nodes_of(left);
+        bool outcome;
+        if (word_comparison(nodes->head->node, outcome)) {
+            TREE_NODE* branch = branch_of(nodes, outcome);
+            if (branch != nullptr) execute_statements(branch, context, true);
+            return;
+        }
+    }
     IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::WORD_COMPARISON>(this, context);
     if (choice.values != nullptr) return run_branch_of_values(choice, context);
     if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
