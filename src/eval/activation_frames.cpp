@@ -13,6 +13,7 @@
 #include "number/big_int.h"
 #include "base/run_scoped.h"
 #include "front/block_variables.h"
+#include "object/code_context.h"
 #include "object/death_watch.h"
 #include "object/instance.h"
 #include "object/object_message.h"
@@ -451,18 +452,27 @@ void* BODY_ACTIVATION::enter_linked_with_room(TREE_NODE* body, std::size_t room,
 
 namespace {
 
-// Ends a variable of an ending activation: the usual one, while no one
-// listens for deaths, without the call of its destructor, which would end
-// it the same way; a reference made without a side record
+// Whether the variable's death would tell no one: no one listens, or the
+// listeners are watches alone and none of them names the variable. Every
+// call that a walk's body makes runs under the walk's watch, and its
+// variables end here all the same.
+[[gnu::always_inline]] inline bool death_unheard(const OBJECT& variable) {
+    return death_listeners == 0 || (code_contexts_named == 0 && !variable.watched);
+}
+
+// Ends a variable of an ending activation: the usual one, whose death no
+// one hears, without the call of its destructor, which would end it the
+// same way; a reference made without a side record
 // (LINK_LISTING::UNLISTED), a parameter's as a rule, has nothing to end.
 [[gnu::always_inline]] inline void end_variable(OBJECT& variable) {
-    if (death_listeners == 0 &&
+    bool unheard = death_unheard(variable);
+    if (unheard &&
         (end_plain_value(variable) || (variable.links == nullptr && variable.type == TYPE_LETTER::REFERENCE)))
         return;
     // A function's output whose value moved into its result has nothing
     // left to end, and a walk's variable left unbuilt nothing but its
     // header.
-    if (death_listeners == 0 && variable.links == nullptr) {
+    if (unheard && variable.links == nullptr) {
         if (variable.type == TYPE_LETTER::RELEASED_ANY) return;
         if (variable.type == TYPE_LETTER::INSTANCE && variable.data.instance->members == nullptr) {
             delete variable.data.instance;
