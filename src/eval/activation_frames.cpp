@@ -286,14 +286,16 @@ inline const std::vector<VARIABLE_PLAN>* body_plan(TREE_NODE* body) {
 void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std::int32_t& made) {
     OBJECT* object;
     if (plan.type_definition != nullptr) {
-        object = ::new (static_cast<void*>(slot)) OBJECT(TYPE_LETTER::INSTANCE);
+        // An instance as the general constructor makes it, its header made
+        // at once with the type, without the call: a walk's variable and a
+        // parameter, unbuilt, are that header alone until something reads
+        // them. The header comes first: nothing is made if it fails.
+        auto* header = new INSTANCE_HEADER{nullptr, plan.type_definition, 0, plan.unbuilt};
+        object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
+        object->type = TYPE_LETTER::INSTANCE;
+        object->data.instance = header;
         made++;
-        if (plan.unbuilt) {
-            object->data.instance->type = plan.type_definition;
-            object->data.instance->unbuilt = true;
-        } else {
-            give_members_of(object, plan.type_definition, plan.prototype);
-        }
+        if (!plan.unbuilt) give_members_of(object, plan.type_definition, plan.prototype);
     } else if (plan.letter == TYPE_LETTER::INT) {
         // The commonest variable: its number lives in its word until it
         // needs more, as the general constructor makes it, without the call.
