@@ -223,13 +223,13 @@ namespace {
  * (no member of the receiver, built already) that holds an instance, or one
  * link to one (a parameter bound by reference, a walk's variable), whose
  * site kept the member's place for the instance's type: what the general
- * reading below finds, read from the variable's slot at once. Null where
- * anything else holds; the general reading then decides.
+ * reading below finds, read from the variable's slot at once; the caller
+ * has found no argument frame on either node. Null where anything else
+ * holds; the general reading then decides.
  */
 [[gnu::always_inline]] inline OBJECT* local_member(TREE_NODE* member, PASS& mode) {
     TREE_NODE* left = member->left;
-    if (!fast_paths_on || left->eval_handler != EVAL_HANDLER::eval_variable || argument_cache_depth(left) != 0)
-        return nullptr;
+    if (!fast_paths_on || left->eval_handler != EVAL_HANDLER::eval_variable) return nullptr;
     TREE_NODE* declaration = left->definition;
     if (declaration == nullptr || declaration->member_index() >= 0) return nullptr;
     OBJECT* variable = declared_variable_object(declaration);
@@ -244,7 +244,10 @@ namespace {
     OBJECT* instance = is_link_letter(object->type) ? object->data.target : object;
     OBJECT* found = kept_member(instance, nullptr, member->right);
     if (found == nullptr || found->hash_key != 0) return nullptr;
-    mode = member_mode(receiver_mode(object, variable_pass_mode(declaration, variable)));
+    // A holder that may reach a hash key is asked about it the general way.
+    PASS holder_mode = variable_pass_mode(declaration, variable);
+    if ((object->hash_key != 0 || is_reference_letter(object->type)) && !is_constant_mode(holder_mode)) return nullptr;
+    mode = member_mode(holder_mode);
     return found;
 }
 
@@ -264,16 +267,31 @@ namespace {
     return true;
 }
 
-}  // namespace
-
-bool member_in_place(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value) {
-    if (member->eval_handler != EVAL_HANDLER::eval_member_named || argument_cache_depth(member) != 0) return false;
+// local_member where it may read the node, then the general reading.
+[[gnu::always_inline]] inline bool member_read_in_place(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value) {
     PASS mode;
     if (OBJECT* found = local_member(member, mode)) {
         value = CALL_ARG(found, mode, false);
         return true;
     }
     return member_in_place_general(member, context, value);
+}
+
+// member_in_place while calls hold argument frames: a frame on the node or
+// on its holder declines. Out of line: the usual read asks no cache.
+[[gnu::noinline]] bool member_in_place_under_frames(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value) {
+    if (argument_cache_depth(member) != 0) return false;
+    if (argument_cache_depth(member->left) != 0) return member_in_place_general(member, context, value);
+    return member_read_in_place(member, context, value);
+}
+
+}  // namespace
+
+bool member_in_place(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value) {
+    if (member->eval_handler != EVAL_HANDLER::eval_member_named) return false;
+    // While no call holds argument frames no node has any.
+    if (argument_frames_held != 0) return member_in_place_under_frames(member, context, value);
+    return member_read_in_place(member, context, value);
 }
 
 OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
