@@ -247,6 +247,56 @@ VALUE_LIST* list_of_dying_result(const RESULT_LIST& values) {
 
 }  // namespace
 
+namespace {
+
+// The value node of a statement of the form.
+TREE_NODE* value_node_of(const TREE_NODE* statement) { return argument_nodes_of(statement->right->left)->head->node; }
+
+// The object of a plain variable of the running code named by a node
+// whose handler is bound; null for every other node.
+OBJECT* running_variable(const TREE_NODE* node, const TREE_NODE*& declaration) {
+    declaration = node->definition;
+    if (node->eval_handler != EVAL_HANDLER::eval_variable || declaration == nullptr || declaration->member_index() >= 0)
+        return nullptr;
+    return declared_variable_object(declaration);
+}
+
+}  // namespace
+
+void watch_list_value_nodes(TREE_NODE* statement) {
+    TREE_NODE* value = value_node_of(statement);
+    if (!value->is_plain_name()) return;
+    watch_argument_cache(statement->right);
+    watch_argument_cache(statement->right->left);
+    watch_argument_cache(statement->left);
+    watch_argument_cache(value);
+}
+
+/*
+ * What list_value_added asks of such a statement, in the order it asks:
+ * the frames of the call, its arguments and both names (none while no
+ * watched node holds one: the four are watched from the binding on, see
+ * watch_list_value_nodes); a receiver that is a list the procedures let
+ * change, handed on as a variable; a value that is no call; and an int
+ * with a value at the end of the value's alias chain. A list or an int
+ * object needs no building, and no code runs between the tests and the
+ * adding.
+ */
+bool int_variable_added(TREE_NODE* statement, LIST_END end) {
+    if (!fast_paths_on || watched_frames_held != 0) return false;
+    const TREE_NODE* list_declaration;
+    OBJECT* receiver = running_variable(statement->left, list_declaration);
+    if (receiver == nullptr || !list_changeable_now(receiver)) return false;
+    PASS mode = variable_pass_mode(list_declaration, receiver);
+    if (mode != PASS::VARIABLE && mode != PASS::VARIABLE_MEMBER) return false;
+    const TREE_NODE* int_declaration;
+    OBJECT* value = running_variable(value_node_of(statement), int_declaration);
+    if (value == nullptr) return false;
+    value = value->follow_alias_chain();
+    if (!holds_plain_int(value) || !NESTING_GUARD::has_room(2)) return false;
+    return int_added(receiver->data.list, end, value);
+}
+
 // Out of line, so that the member statements that call user procedures, and
 // stay on the stack while they run, keep a small frame.
 [[gnu::noinline]] bool list_value_added(TREE_NODE* statement, LIST_END end, const CALL_ARG& context) {
