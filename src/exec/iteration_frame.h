@@ -119,7 +119,7 @@ public:
     // variable input object).
     // Inline: once per element, and mostly a re-pointing of the alias that
     // the pass before left.
-    void bind_alias(int i, OBJECT* target, PASS mode_word) {
+    [[gnu::always_inline]] void bind_alias(int i, OBJECT* target, PASS mode_word) {
         OBJECT* object = variable(i);
         give_mode_word(i, object, mode_word);
         if (i == 0) {
@@ -156,6 +156,16 @@ public:
         }
         evaluate_code();
         return true;
+    }
+
+    // run_pass of the statement form for a walker that binds no call-alias,
+    // which alone asks for a reset after each pass: the walker asks once
+    // for the form, not on every pass.
+    bool run_statement_pass() {
+        passed_mode_words_ |= bound_mode_words_;
+        bound_mode_words_ = 0;
+        body_.run(context);
+        return loop_goes_on_after_body();
     }
 
     // Raises the text as an error of the member's routine.
