@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "eval/arg_cache.h"
 #include "eval/builtin_method_call.h"
 #include "eval/call_args.h"
@@ -197,6 +198,14 @@ bool element_moves_as_copy(const OBJECT* element) {
            scalar_copies_as_itself(element);
 }
 
+// The commonest such element, a number in an `any`'s word, told by its own
+// bytes: a word is never empty and keeps no text.
+[[gnu::always_inline]] inline bool is_unmarked_held_word_int(const OBJECT& element) {
+    return fast_paths_on && element.type == held_letter(TYPE_LETTER::INT) && element.int_in_word() &&
+           element.links == nullptr && element.mode == PASS::VARIABLE && element.in_output == 0 &&
+           element.in_assignment == 0 && element.scope_variable == 0 && element.hash_key == 0 && element.watched == 0;
+}
+
 // The list of a routine's result that dies with the statement and whose
 // every element moves as a copy: its nodes may become the new elements
 // themselves. Null for every other value.
@@ -210,7 +219,7 @@ VALUE_LIST* list_of_dying_result(const RESULT_LIST& values) {
     VALUE_LIST* list = object->data.list;
     if (list->keyed || list->iteration_count != 0) return nullptr;
     for (const VALUE_LIST_NODE& node : *list) {
-        if (!element_moves_as_copy(&node.value)) return nullptr;
+        if (!is_unmarked_held_word_int(node.value) && !element_moves_as_copy(&node.value)) return nullptr;
     }
     return list;
 }

@@ -315,6 +315,24 @@ void VALUE_LIST::forget_nodes() {
 
 void VALUE_LIST::append_nodes_of(VALUE_LIST* other) {
     assert(!keyed && other != this);
+    // Without positions to extend, the chain moves over whole, with what
+    // linking its nodes one by one would leave.
+    if (positions == nullptr && other->head != nullptr) {
+        VALUE_LIST_NODE* last = other->tail;
+        int moved = other->count;
+        VALUE_LIST_NODE* first = other->detach_nodes();
+        for (VALUE_LIST_NODE* node = first; node != nullptr; node = node->next) kept_as_it_is(node);
+        copy_proof.note_new_part();
+        first->previous = tail;
+        if (tail != nullptr) {
+            tail->next = first;
+        } else {
+            head = first;
+        }
+        tail = last;
+        count += moved;
+        return;
+    }
     for (VALUE_LIST_NODE* node = other->detach_nodes(); node != nullptr;) {
         VALUE_LIST_NODE* next = node->next;
         link_at_tail(kept_as_it_is(node));
