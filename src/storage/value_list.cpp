@@ -1,5 +1,6 @@
 #include "storage/value_list.h"
 
+#include "base/fast_paths.h"
 #include "base/run_scoped.h"
 #include "object/held_value.h"
 
@@ -43,9 +44,16 @@ bool dies_alone(const VALUE_LIST_NODE* node, bool keyed) {
 
 // Deletes such a node. An `any` holding the number dies as a typed int
 // does, by the destructor's shortest way: the number goes with it.
-void delete_alone(VALUE_LIST_NODE* node, bool keyed) {
+[[gnu::always_inline]] inline void delete_alone(VALUE_LIST_NODE* node, bool keyed) {
     if (keyed) {
         delete KEYED_LIST_NODE::of(node);
+        return;
+    }
+    // A number in its word that no listener waits on leaves the destructor
+    // nothing to end: the block goes back without its call.
+    const OBJECT& value = node->value;
+    if (fast_paths_on && value.int_in_word() && value.links == nullptr && death_listeners == 0) {
+        VALUE_LIST_NODE::operator delete(node, sizeof(VALUE_LIST_NODE));
         return;
     }
     node->value.type = TYPE_LETTER::INT;
