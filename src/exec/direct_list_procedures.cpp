@@ -281,8 +281,14 @@ void watch_list_value_nodes(TREE_NODE* statement) {
     watch_argument_cache(value);
 }
 
+namespace {
+
 /*
- * What list_value_added asks of such a statement, in the order it asks:
+ * A statement of the form on a list variable of the running code whose
+ * value is an int variable of the running code, or a walk's alias of an
+ * int, while no watched node holds a frame: the number added, with only
+ * the tests that such names leave to ask; false, and nothing done,
+ * otherwise. What list_value_added asks of such a statement, in its order:
  * the frames of the call, its arguments and both names (none while no
  * watched node holds one: the four are watched from the binding on, see
  * watch_list_value_nodes); a receiver that is a list the procedures let
@@ -291,7 +297,7 @@ void watch_list_value_nodes(TREE_NODE* statement) {
  * object needs no building, and no code runs between the tests and the
  * adding.
  */
-bool int_variable_added(TREE_NODE* statement, LIST_END end) {
+[[gnu::always_inline]] inline bool int_variable_added(TREE_NODE* statement, LIST_END end) {
     if (!fast_paths_on || watched_frames_held != 0) return false;
     const TREE_NODE* list_declaration;
     OBJECT* receiver = running_variable(statement->left, list_declaration);
@@ -305,6 +311,8 @@ bool int_variable_added(TREE_NODE* statement, LIST_END end) {
     if (!holds_plain_int(value) || !NESTING_GUARD::has_room(2)) return false;
     return int_added(receiver->data.list, end, value);
 }
+
+}  // namespace
 
 // Out of line, so that the member statements that call user procedures, and
 // stay on the stack while they run, keep a small frame.
@@ -330,4 +338,16 @@ bool int_variable_added(TREE_NODE* statement, LIST_END end) {
         return true;
     }
     return stored_int_added(receiver->data.list, end, value, context);
+}
+
+// The handlers of the statements of the form, here beside the way they
+// take first, which each runs without a call of its own.
+void TREE_NODE::stmt_list_append(const CALL_ARG& context) {
+    if (int_variable_added(this, LIST_END::BACK)) return;
+    if (!list_value_added(this, LIST_END::BACK, context)) stmt_member_general(context);
+}
+
+void TREE_NODE::stmt_list_prepend(const CALL_ARG& context) {
+    if (int_variable_added(this, LIST_END::FRONT)) return;
+    if (!list_value_added(this, LIST_END::FRONT, context)) stmt_member_general(context);
 }

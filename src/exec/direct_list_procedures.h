@@ -23,17 +23,11 @@ enum class LIST_END : bool { FRONT, BACK };
 // `end`.
 bool adds_at_list_end(TREE_NODE* statement, LIST_END& end);
 
-// Makes the nodes that int_variable_added reads count their frames in
-// watched_frames_held (eval/arg_cache.h), where the value is written as a
-// name. Once, when the statement is bound to its handler.
+// Makes the nodes of such a statement whose value is written as a name
+// count their frames in watched_frames_held (eval/arg_cache.h): its
+// handler then asks for frames on them only while a watched node holds one.
+// Once, when the statement is bound to its handler.
 void watch_list_value_nodes(TREE_NODE* statement);
-
-// A statement of that form on a list variable of the running code whose
-// value is an int variable of the running code, or a walk's alias of an
-// int, while no watched node holds a frame: the number added as
-// list_value_added adds it, with only the tests that such names leave to
-// ask. False, and nothing done, otherwise.
-bool int_variable_added(TREE_NODE* statement, LIST_END end);
 
 // Runs a statement of that form, evaluated in `context`, when nothing about
 // its values is unusual (see the source); false, and nothing done,

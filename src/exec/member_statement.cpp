@@ -137,16 +137,6 @@ void TREE_NODE::stmt_method_in_place(const CALL_ARG& context) {
     stmt_member_general(context);
 }
 
-void TREE_NODE::stmt_list_append(const CALL_ARG& context) {
-    if (int_variable_added(this, LIST_END::BACK)) return;
-    if (!list_value_added(this, LIST_END::BACK, context)) stmt_member_general(context);
-}
-
-void TREE_NODE::stmt_list_prepend(const CALL_ARG& context) {
-    if (int_variable_added(this, LIST_END::FRONT)) return;
-    if (!list_value_added(this, LIST_END::FRONT, context)) stmt_member_general(context);
-}
-
 void TREE_NODE::stmt_element_set(const CALL_ARG& context) {
     if (!element_set_in_place(this, INDEX_FROM::START, context)) stmt_member_general(context);
 }
