@@ -954,7 +954,8 @@ struct DIRECT_ROUTINE {
           word(word_),
           definition(definition_),
           split(split_),
-          body_receiver(held, receiver_->mode, receiver_->owned) {}
+          body_receiver(held, receiver_->mode, receiver_->owned),
+          pending_before(execution.pending_throw) {}
 
     TREE_NODE* call;
     const CALL_ARG* receiver;
@@ -963,6 +964,8 @@ struct DIRECT_ROUTINE {
     TREE_NODE* definition;
     ROUTINE_PARTS* split;
     CALL_ARG body_receiver;
+    // The exception pending when the body began, null as a rule.
+    const PENDING_THROW* pending_before;
     // The record lies in storage of its own, not behind its variables.
     bool apart = false;
     BODY_ACTIVATION variables;
@@ -988,6 +991,13 @@ bool output_word(const DIRECT_ROUTINE& routine, long long& value) {
     WORD_RESULT* word = routine.word;
     // A procedure has no results to collect.
     if (routine.results == nullptr) {
+        settle_pending_counts(routine.call);
+        return;
+    }
+    // The caller that reads the result as a word drops every result when
+    // the body left an exception pending (an ended statement): none is
+    // collected.
+    if (word != nullptr && execution.pending_throw != routine.pending_before) {
         settle_pending_counts(routine.call);
         return;
     }

@@ -110,6 +110,8 @@ void hand_mark_to_routine(ROUTINE_RUN* begun, ARG_CACHE_MARK& mark);
 
 // The one result of a function call that its caller reads as a machine
 // word: `taken` when the call left it here instead of among the results.
+// A caller that hands one over drops every result of a call that leaves an
+// exception pending: the call then collects none.
 struct WORD_RESULT {
     long long value = 0;
     bool taken = false;
