@@ -13,6 +13,7 @@
 #include "number/big_int.h"
 #include "base/run_scoped.h"
 #include "front/block_variables.h"
+#include "object/code_context.h"
 #include "object/death_watch.h"
 #include "object/instance.h"
 #include "object/object_message.h"
@@ -285,14 +286,16 @@ inline const std::vector<VARIABLE_PLAN>* body_plan(TREE_NODE* body) {
 void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std::int32_t& made) {
     OBJECT* object;
     if (plan.type_definition != nullptr) {
-        object = ::new (static_cast<void*>(slot)) OBJECT(TYPE_LETTER::INSTANCE);
+        // An instance as the general constructor makes it, its header made
+        // at once with the type, without the call: a walk's variable and a
+        // parameter, unbuilt, are that header alone until something reads
+        // them. The header comes first: nothing is made if it fails.
+        auto* header = new INSTANCE_HEADER{nullptr, plan.type_definition, 0, plan.unbuilt};
+        object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
+        object->type = TYPE_LETTER::INSTANCE;
+        object->data.instance = header;
         made++;
-        if (plan.unbuilt) {
-            object->data.instance->type = plan.type_definition;
-            object->data.instance->unbuilt = true;
-        } else {
-            give_members_of(object, plan.type_definition, plan.prototype);
-        }
+        if (!plan.unbuilt) give_members_of(object, plan.type_definition, plan.prototype);
     } else if (plan.letter == TYPE_LETTER::INT) {
         // The commonest variable: its number lives in its word until it
         // needs more, as the general constructor makes it, without the call.
@@ -451,18 +454,27 @@ void* BODY_ACTIVATION::enter_linked_with_room(TREE_NODE* body, std::size_t room,
 
 namespace {
 
-// Ends a variable of an ending activation: the usual one, while no one
-// listens for deaths, without the call of its destructor, which would end
-// it the same way; a reference made without a side record
+// Whether the variable's death would tell no one: no one listens, or the
+// listeners are watches alone and none of them names the variable. Every
+// call that a walk's body makes runs under the walk's watch, and its
+// variables end here all the same.
+[[gnu::always_inline]] inline bool death_unheard(const OBJECT& variable) {
+    return death_listeners == 0 || (code_contexts_named == 0 && !variable.watched);
+}
+
+// Ends a variable of an ending activation: the usual one, whose death no
+// one hears, without the call of its destructor, which would end it the
+// same way; a reference made without a side record
 // (LINK_LISTING::UNLISTED), a parameter's as a rule, has nothing to end.
 [[gnu::always_inline]] inline void end_variable(OBJECT& variable) {
-    if (death_listeners == 0 &&
+    bool unheard = death_unheard(variable);
+    if (unheard &&
         (end_plain_value(variable) || (variable.links == nullptr && variable.type == TYPE_LETTER::REFERENCE)))
         return;
     // A function's output whose value moved into its result has nothing
     // left to end, and a walk's variable left unbuilt nothing but its
     // header.
-    if (death_listeners == 0 && variable.links == nullptr) {
+    if (unheard && variable.links == nullptr) {
         if (variable.type == TYPE_LETTER::RELEASED_ANY) return;
         if (variable.type == TYPE_LETTER::INSTANCE && variable.data.instance->members == nullptr) {
             delete variable.data.instance;

@@ -171,6 +171,28 @@ bool type_call_goes_to_handlers(TYPE_LETTER letter) {
     return handlers.functions != nullptr && handlers.procedures != nullptr;
 }
 
+// The text of T:("text"), the type's maker called with one str literal
+// that evaluation has bound as such; null for every other call.
+const char* text_written_for_maker(TREE_NODE* call) {
+    if (call->text == nullptr || call->text[0] != 0 || call->left == nullptr) return nullptr;
+    const TREE_NODE* only = first_argument_node(call->left);
+    if (argument_node_count(call->left) != 1 || only->eval_handler != EVAL_HANDLER::eval_str_literal ||
+        only->bracket_kind != BRACKET_KIND::PLAIN || argument_cache_depth(only) != 0)
+        return nullptr;
+    return only->text;
+}
+
+// Whether the type's maker of T:("text") made the call's value, written
+// so; false, with nothing done, for every other call.
+bool made_by_text_maker(TREE_NODE* call, TYPE_LETTER letter, RESULT_LIST* results) {
+    TEXT_MAKER maker = method_handlers_of(letter).made_from_text;
+    if (maker == nullptr || results == nullptr) return false;
+    const char* text = text_written_for_maker(call);
+    if (text == nullptr) return false;
+    maker(call, text, results);
+    return true;
+}
+
 // The answer to T:name(...) on the type's handlers; a call that they do not
 // know is refused as the general way refuses it.
 void answer_type_call(TREE_NODE* call, CALL_ARGS* args, RESULT_LIST* results, CALL_ARG receiver,
@@ -220,6 +242,7 @@ bool run_builtin_type_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qu
     if (!fast_paths_on || !qualifier.builtin || qualifier.id.builtin_name == nullptr) return false;
     TYPE_LETTER letter = type_letter_at_site(call, qualifier.id.builtin_name);
     if (!type_call_goes_to_handlers(letter)) return false;
+    if (made_by_text_maker(call, letter, results)) return true;
     if (argument_nodes_give_no_values(*argument_nodes_of(call->left))) {
         answer_type_call_without_values(call, results, receiver, qualifier, letter, context, refusal_node);
         return true;
@@ -228,6 +251,12 @@ bool run_builtin_type_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qu
     if (evaluate_builtin_values(call, nullptr, context, held))
         answer_type_call(call, &held->args, results, receiver, qualifier, letter, context, refusal_node);
     return true;
+}
+
+bool made_from_written_text(TREE_NODE* call, const char* type_name, RESULT_LIST* results) {
+    if (!fast_paths_on || results == nullptr) return false;
+    TYPE_LETTER letter = type_letter_at_site(call, type_name);
+    return type_call_goes_to_handlers(letter) && made_by_text_maker(call, letter, results);
 }
 
 void perform_builtin_method(CALL_OUTCOME& outcome, TREE_NODE* call, CALL_ARG receiver, bool explicit_receiver,

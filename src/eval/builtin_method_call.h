@@ -46,6 +46,12 @@ void perform_builtin_method(CALL_OUTCOME& outcome, TREE_NODE* call, CALL_ARG rec
 bool run_builtin_type_call(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qualifier, RESULT_LIST* results,
                            CALL_ARG context, TREE_NODE* refusal_node);
 
+// run_builtin_type_call of T:("text"), the call of a built-in type's maker
+// (eval/method_handlers.h) with one str literal, on no receiver, with the
+// type named `type_name`: the value made and appended. False, with nothing
+// done, with the fast paths off and for every other call.
+bool made_from_written_text(TREE_NODE* call, const char* type_name, RESULT_LIST* results);
+
 // run_builtin_type_call where the fast paths are on and the qualifier is
 // a built-in type's: with them off, the general way pays no call.
 inline bool builtin_type_call_answered(TREE_NODE* call, CALL_ARG receiver, const TYPE_ID& qualifier,

@@ -238,11 +238,15 @@ void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, con
     cache->names_user_type = false;
     cache->values_elsewhere = false;
     cache->int_values = true;
+    cache->text_values = true;
     for (int i = 0; i < count; i++) {
         cache->types[i] = type_of(items[i].object);
         if (cache->types[i].user_type != nullptr) cache->names_user_type = true;
         if (cache->types[i].letter != TYPE_LETTER::INT) cache->int_values = false;
+        if (cache->types[i].letter != TYPE_LETTER::INT && cache->types[i].letter != TYPE_LETTER::STR)
+            cache->text_values = false;
     }
+    if (cache->int_values) cache->text_values = false;
     cache->linked_value = count == 1 && cache->types[0].user_type != nullptr;
     cache->count = count;
     cache->start = search.start;

@@ -41,6 +41,7 @@ struct CALL_SITE_CACHE {
     bool names_user_type = false;  // a value's key part depends on `statement`
     bool int_values = false;       // every value was an int
     bool linked_value = false;     // the one value was an instance of a user type
+    bool text_values = false;      // every value was an int or a str, a str at least
     // A value was no variable that a call reads in place (eval/user_routine.h,
     // begin_remembered_call): the site's values are of that shape for good.
     bool values_elsewhere = false;

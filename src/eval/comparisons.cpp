@@ -181,8 +181,14 @@ bool str_literal_equality(const TREE_NODE* literal, TREE_NODE* other, bool& equa
     if (object == nullptr) return false;
     object = object->follow_alias_chain_then_reference();
     if (lower_letter(object->type) != TYPE_LETTER::STR) return false;
-    // A str has a value exactly when it holds its text.
-    equal = object->data.word != nullptr && std::strcmp(object->data.str->text.text(), literal->text) == 0;
+    // A str has a value exactly when it holds its text. Most texts differ
+    // from the literal at their first byte, which is asked without a call.
+    if (object->data.word == nullptr) {
+        equal = false;
+        return true;
+    }
+    const char* text = object->data.str->text.text();
+    equal = text[0] == literal->text[0] && std::strcmp(text, literal->text) == 0;
     return true;
 }
 

@@ -70,12 +70,20 @@ TREE_NODE* method_call(TREE_NODE* node, const char (&name)[N]) {
     return call != nullptr && is_name(call->text, name) && arguments_made(call) ? call : nullptr;
 }
 
-// The receiver of the member node when it is a plain variable whose object
-// is itself a value (no link) of the type with the lower-case letter, with
-// a value; null otherwise. Inline: a few tests around the read of the
+// The value that a method reads when the receiver of the member node is a
+// plain variable: the variable's own, or the one it links to (a parameter
+// bound to its argument, a walk's variable), as a method call finds its
+// receiver; null for every other receiver.
+[[gnu::always_inline]] inline OBJECT* read_receiver(TREE_NODE* node, const CALL_ARG& context) {
+    OBJECT* object = direct_variable_object(node->left, context);
+    return object != nullptr ? object->follow_alias_chain_then_reference() : nullptr;
+}
+
+// That value when it is of the type with the lower-case letter, with a
+// value; null otherwise. Inline: a few tests around the read of the
 // variable, which is inline itself.
 [[gnu::always_inline]] inline OBJECT* receiver_of(TREE_NODE* node, TYPE_LETTER letter, const CALL_ARG& context) {
-    OBJECT* object = direct_variable_object(node->left, context);
+    OBJECT* object = read_receiver(node, context);
     if (object == nullptr || lower_letter(object->type) != letter || object->data.word == nullptr) return nullptr;
     return object;
 }
@@ -134,10 +142,7 @@ bool in_place_method_word(TREE_NODE* call, OBJECT* receiver, long long& value) {
 bool direct_method_word(TREE_NODE* node, long long& value, const CALL_ARG& context) {
     TREE_NODE* call = member_method_call(node);
     if (call == nullptr || !without_arguments(call)) return false;
-    OBJECT* variable = direct_variable_object(node->left, context);
-    // The receiver as a call on the variable takes it: through its alias
-    // chain, as a walk's variable reaches the element it stands for.
-    OBJECT* receiver = variable != nullptr ? variable->follow_alias_chain() : nullptr;
+    OBJECT* receiver = read_receiver(node, context);
     if (receiver == nullptr || receiver->data.word == nullptr) return false;
     if (!is_name(call->text, "size")) return in_place_method_word(call, receiver, value);
     switch (receiver->type) {

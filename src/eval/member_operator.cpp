@@ -216,8 +216,44 @@ void TREE_NODE::eval_element_read_named(const CALL_ARG& context, RESULT_LIST& va
 // The readers in place (of both sides of an assignment, of a walk's
 // receiver, of a list procedure's) ask this of every member node: it reads
 // the member itself, and member_field_in_place asks it.
-bool member_in_place(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value) {
-    if (member->eval_handler != EVAL_HANDLER::eval_member_named || argument_cache_depth(member) != 0) return false;
+namespace {
+
+/*
+ * The usual member read, `n.value` with `n` a variable of the running code
+ * (no member of the receiver, built already) that holds an instance, or one
+ * link to one (a parameter bound by reference, a walk's variable), whose
+ * site kept the member's place for the instance's type: what the general
+ * reading below finds, read from the variable's slot at once; the caller
+ * has found no argument frame on either node. Null where anything else
+ * holds; the general reading then decides.
+ */
+[[gnu::always_inline]] inline OBJECT* local_member(TREE_NODE* member, PASS& mode) {
+    TREE_NODE* left = member->left;
+    if (!fast_paths_on || left->eval_handler != EVAL_HANDLER::eval_variable) return nullptr;
+    TREE_NODE* declaration = left->definition;
+    if (declaration == nullptr || declaration->member_index() >= 0) return nullptr;
+    OBJECT* variable = declared_variable_object(declaration);
+    if (variable == nullptr) return nullptr;
+    // An unbuilt variable read by its name is built first: the general way.
+    if (variable->type == TYPE_LETTER::INSTANCE && variable->data.instance->unbuilt) return nullptr;
+    OBJECT* object = variable;
+    if (is_alias_letter(object->type)) {
+        object = object->data.target;
+        if (is_alias_letter(object->type)) return nullptr;
+    }
+    OBJECT* instance = is_link_letter(object->type) ? object->data.target : object;
+    OBJECT* found = kept_member(instance, nullptr, member->right);
+    if (found == nullptr || found->hash_key != 0) return nullptr;
+    // A holder that may reach a hash key is asked about it the general way.
+    PASS holder_mode = variable_pass_mode(declaration, variable);
+    if ((object->hash_key != 0 || is_reference_letter(object->type)) && !is_constant_mode(holder_mode)) return nullptr;
+    mode = member_mode(holder_mode);
+    return found;
+}
+
+// member_in_place past local_member. Out of line: the usual read saves no
+// registers for it.
+[[gnu::noinline]] bool member_in_place_general(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value) {
     CALL_ARG holder;
     if (!variable_or_member_in_place(member->left, context, holder) &&
         !linked_element_in_place(member->left, context, holder))
@@ -229,6 +265,33 @@ bool member_in_place(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value
     if (found == nullptr || found->hash_key != 0) return false;
     value = CALL_ARG(found, member_mode(receiver_mode(object, holder.mode)), false);
     return true;
+}
+
+// local_member where it may read the node, then the general reading.
+[[gnu::always_inline]] inline bool member_read_in_place(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value) {
+    PASS mode;
+    if (OBJECT* found = local_member(member, mode)) {
+        value = CALL_ARG(found, mode, false);
+        return true;
+    }
+    return member_in_place_general(member, context, value);
+}
+
+// member_in_place while calls hold argument frames: a frame on the node or
+// on its holder declines. Out of line: the usual read asks no cache.
+[[gnu::noinline]] bool member_in_place_under_frames(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value) {
+    if (argument_cache_depth(member) != 0) return false;
+    if (argument_cache_depth(member->left) != 0) return member_in_place_general(member, context, value);
+    return member_read_in_place(member, context, value);
+}
+
+}  // namespace
+
+bool member_in_place(TREE_NODE* member, const CALL_ARG& context, CALL_ARG& value) {
+    if (member->eval_handler != EVAL_HANDLER::eval_member_named) return false;
+    // While no call holds argument frames no node has any.
+    if (argument_frames_held != 0) return member_in_place_under_frames(member, context, value);
+    return member_read_in_place(member, context, value);
 }
 
 OBJECT* member_field_in_place(TREE_NODE* member, const CALL_ARG& context, PASS& mode) {
@@ -435,6 +498,23 @@ void eval_member_items(TREE_NODE* member, MEMBER_RUN& run, const CALL_ARG& conte
     eval_dot_items(member, run, context, values);
 }
 
+namespace {
+
+// T:("text") of a built-in type T in code that runs on no object, where
+// the general way finds no receiver (colon_entry) and hands the call to
+// the type's maker: made at once. False, with nothing done, otherwise.
+bool made_from_text_in_place(TREE_NODE* member, const CALL_ARG& context, RESULT_LIST& values) {
+    TREE_NODE* type = member->left;
+    TREE_NODE* call = member->right;
+    if (context.object != nullptr || type == nullptr || call == nullptr || type->definition != nullptr ||
+        !is_name_item(type) || !call->is_call())
+        return false;
+    return made_from_written_text(call, type->text, &values);
+}
+
+}  // namespace
+
 void TREE_NODE::eval_member_general(const CALL_ARG& context, RESULT_LIST& values) {
+    if (has_op(NODE_OP::COLON) && made_from_text_in_place(this, context, values)) return;
     if (!member_call_on_variable(this, context, &values, this)) eval_member_lists(this, context, values);
 }

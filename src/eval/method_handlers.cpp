@@ -22,6 +22,10 @@ void register_in_place_methods(TYPE_LETTER letter, IN_PLACE_FINDER finder) {
     if (is_type_letter(letter)) handlers_by_letter[type_letter_char(letter) - 'a'].in_place = finder;
 }
 
+void register_text_maker(TYPE_LETTER letter, TEXT_MAKER maker) {
+    if (is_type_letter(letter)) handlers_by_letter[type_letter_char(letter) - 'a'].made_from_text = maker;
+}
+
 const METHOD_HANDLERS& method_handlers_of(TYPE_LETTER letter) {
     return is_type_letter(letter) ? handlers_by_letter[type_letter_char(letter) - 'a'] : no_handlers;
 }

@@ -43,6 +43,12 @@ struct IN_PLACE_METHOD {
 };
 using IN_PLACE_FINDER = const IN_PLACE_METHOD* (*)(const char* name, IN_PLACE_FORM form);
 
+// A type's value made by T:("text") from a text written in place, which
+// can fail no check: made at the call and appended to `results` as the
+// type's functions handler makes and appends it from the str, with no
+// object for the text and no signature key.
+using TEXT_MAKER = void (*)(TREE_NODE* call, const char* text, RESULT_LIST* results);
+
 // Whether a row of the form `row` answers a call asked in the form `asked`:
 // a call that takes any value takes a truth too.
 inline bool in_place_form_answers(IN_PLACE_FORM row, IN_PLACE_FORM asked) {
@@ -67,6 +73,8 @@ struct METHOD_HANDLERS {
     bool (*procedures)(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver, CALL_ARG context) = nullptr;
     // The type's methods that run in place; null for a type without any.
     IN_PLACE_FINDER in_place = nullptr;
+    // The maker of T:("text"); null for a type without one.
+    TEXT_MAKER made_from_text = nullptr;
 };
 
 // The handlers tried when no type's own handler knew the call: those of
@@ -127,6 +135,8 @@ void register_method_handlers(TYPE_LETTER letter, const METHOD_HANDLERS& handler
 // Registers the finder of the methods that run in place, after the
 // type's handlers.
 void register_in_place_methods(TYPE_LETTER letter, IN_PLACE_FINDER finder);
+// Registers the maker of T:("text"), after the type's handlers.
+void register_text_maker(TYPE_LETTER letter, TEXT_MAKER maker);
 // The handlers of the type with the lower-case letter; both null when none
 // were registered.
 const METHOD_HANDLERS& method_handlers_of(TYPE_LETTER letter);

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "base/copy_proof.h"
+#include "base/fast_paths.h"
 #include "base/str_data.h"
 #include "eval/call_args.h"
 #include "number/big_int.h"
@@ -143,6 +144,15 @@ bool visit_slots(const ELEMENT_ROW& slots, PENDING_PARTS& pending) {
     return slots.all_objects([&pending](OBJECT* element) { return visit_inner(element, pending); });
 }
 
+// The commonest element of a list, an int in its word that nothing links
+// to and no mark lies on, which visit_inner would find to hold no parts and
+// copy as itself: told by its own bytes, without the letter's switch.
+[[gnu::always_inline]] inline bool is_unmarked_word_int(const OBJECT& element) {
+    return (element.type == TYPE_LETTER::INT || element.type == held_letter(TYPE_LETTER::INT)) &&
+           element.int_in_word() && element.links == nullptr && element.mode == PASS::VARIABLE &&
+           element.in_output == 0 && element.in_assignment == 0 && element.scope_variable == 0 && element.hash_key == 0;
+}
+
 // The parts inside a part that judge_part found to hold parts. The answer of
 // the walk does not depend on the order of the visits, so the parts go on
 // in whatever order is cheapest.
@@ -150,11 +160,17 @@ bool visit_copyable_parts(OBJECT* part, PENDING_PARTS& pending) {
     const OBJECT::DATA& data = part->data;
     switch (lower_letter(part->type)) {
     case TYPE_LETTER::INSTANCE: return visit_members(data.instance, pending);
-    case TYPE_LETTER::LIST:
+    case TYPE_LETTER::LIST: {
+        bool words_at_once = fast_paths_on;
         for (VALUE_LIST_NODE& node : *data.list) {
+            if (words_at_once && is_unmarked_word_int(node.value)) {
+                node.value.copy_proven = 1;
+                continue;
+            }
             if (!visit_inner(&node.value, pending)) return false;
         }
         return true;
+    }
     case TYPE_LETTER::ARRAY: return visit_slots(data.array->row(), pending);
     case TYPE_LETTER::ARRAY2: return visit_slots(data.array2->row(), pending);
     case TYPE_LETTER::GRAPH:

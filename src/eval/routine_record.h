@@ -62,6 +62,10 @@ struct ROUTINE_PARTS {
     // or a routine without inputs: the number of its inputs; -1 for any
     // other routine, -2 until asked.
     int int_value_inputs = -2;
+    // The same for inputs that are each an `int` or a `str` parameter passed
+    // by value, a `str` at least, with a bit set for each `str` input.
+    int text_value_inputs = -2;
+    unsigned text_inputs = 0;
     // Whether its calls may run on machine words (exec/word_function.h):
     // unknown until the first call asks; never once a run met what it can
     // not run.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/str_data.h"
 #include "base/error.h"
 #include "base/fast_paths.h"
 #include "base/messages.h"
@@ -661,6 +662,35 @@ FIXED_NODE_LIST* output_parameters(const ROUTINE_PARTS& split) {
     return split.parts[split.count - 2]->argument_nodes();
 }
 
+// The inputs of such a routine whose parameters are each an `int` or a
+// `str` passed by value, a `str` at least: their number, with a bit set in
+// `texts` for each `str`; -1 and -2 as count_int_value_inputs gives them.
+int count_text_value_inputs(const ROUTINE_PARTS& split, unsigned& texts) {
+    texts = 0;
+    if (split.count != (split.function ? 3 : 2)) return -1;
+    TREE_NODE* input = split.parts[0];
+    if (input == nullptr || input->is_empty_node()) return -1;
+    if (split.function) {
+        TREE_NODE* output = split.parts[1];
+        if (output == nullptr || output->is_empty_node()) return -1;
+        if (output->argument_nodes() == nullptr) return -2;
+    }
+    if (input->argument_nodes() == nullptr) return -2;
+    if (input->argument_nodes()->count > CALL_SITE_CACHE::MAX_TYPES) return -1;
+    int i = 0;
+    for (TREE_NODE* parameter : *input->argument_nodes()) {
+        if (is_variable_argument(parameter->argument_kind)) return -1;
+        const char* type = parameter->declared_type_name();
+        if (std::strcmp(type, "str") == 0) {
+            texts |= 1u << i;
+        } else if (std::strcmp(type, "int") != 0) {
+            return -1;
+        }
+        i++;
+    }
+    return texts != 0 ? i : -1;
+}
+
 // The parts of the definition when it is such a routine of `count` inputs;
 // null otherwise.
 bool parts_made(TREE_NODE* definition) {
@@ -960,7 +990,8 @@ struct DIRECT_ROUTINE {
           word(word_),
           definition(definition_),
           split(split_),
-          body_receiver(held, receiver_->mode, receiver_->owned) {}
+          body_receiver(held, receiver_->mode, receiver_->owned),
+          pending_before(execution.pending_throw) {}
 
     TREE_NODE* call;
     const CALL_ARG* receiver;
@@ -969,6 +1000,8 @@ struct DIRECT_ROUTINE {
     TREE_NODE* definition;
     ROUTINE_PARTS* split;
     CALL_ARG body_receiver;
+    // The exception pending when the body began, null as a rule.
+    const PENDING_THROW* pending_before;
     // The record lies in storage of its own, not behind its variables.
     bool apart = false;
     BODY_ACTIVATION variables;
@@ -999,6 +1032,13 @@ bool output_word(const DIRECT_ROUTINE& routine, WORD_RESULT& word) {
     WORD_RESULT* word = routine.word;
     // A procedure has no results to collect.
     if (routine.results == nullptr) {
+        settle_pending_counts(routine.call);
+        return;
+    }
+    // The caller that reads the result as a word drops every result when
+    // the body left an exception pending (an ended statement): none is
+    // collected.
+    if (word != nullptr && execution.pending_throw != routine.pending_before) {
         settle_pending_counts(routine.call);
         return;
     }
@@ -1169,6 +1209,86 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
                         false};
 }
 
+// The parts of the definition when it is a routine of `count` int and str
+// inputs (count_text_value_inputs); null otherwise.
+ROUTINE_PARTS* text_value_routine(TREE_NODE* definition, int count) {
+    ROUTINE_RECORD* record = existing_routine_record(routine_number(definition));
+    if (record == nullptr || !record->parts.made) return nullptr;
+    ROUTINE_PARTS& split = record->parts;
+    if (split.text_value_inputs == -2) split.text_value_inputs = count_text_value_inputs(split, split.text_inputs);
+    return split.text_value_inputs == count ? &split : nullptr;
+}
+
+// Binds each value into its parameter as the general binding binds it:
+// an int's number copied, a str's text copied into the parameter just
+// made (bound_str_value), which nothing links to, holds or reads yet.
+void bind_text_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, OBJECT* const* values) {
+    int i = 0;
+    for (TREE_NODE* parameter : parameters) {
+        OBJECT* variable = int_parameter_variable(call, parameter);
+        OBJECT* value = values[i++];
+        if (lower_letter(value->type) == TYPE_LETTER::STR && variable->type == TYPE_LETTER::STR &&
+            variable->data.str != nullptr && !variable->has_referrers()) {
+            variable->note_proof_change();
+            variable->data.str->text.assign(value->data.str->text);
+            variable->data.str->restart_reading();
+            continue;
+        }
+        if (const char* refusal = variable->assign_value(value))
+            raise_error(call, ROUTINE_KIND::NONE, nullptr, refusal, ERROR_KIND::SYSTEM);
+    }
+}
+
+// enter_direct_int_call for a call of int and str values, each a variable
+// read in place whose type its parameter has, which the site remembers its
+// routine for: what the general way would find, enter and bind. A site
+// whose routine takes other values stops asking.
+[[gnu::noinline]] DIRECT_ENTRY enter_direct_text_call(TREE_NODE* call, CALL_SITE_CACHE* cache, const CALL_ARG& receiver,
+                                                      bool explicit_receiver, const FIXED_NODE_LIST& nodes,
+                                                      const CALL_ARG& context, RESULT_LIST* results,
+                                                      WORD_RESULT* word) {
+    constexpr DIRECT_ENTRY declined{nullptr, false};
+    int count = nodes.count;
+    if (count != cache->count || count > CALL_SITE_CACHE::MAX_TYPES) return declined;
+    // A receiver of a built-in type sends the call to its type's methods
+    // first.
+    OBJECT* holder = receiver_target(receiver);
+    if (holder != nullptr && lower_letter(holder->type) != TYPE_LETTER::INSTANCE) return declined;
+    CALL_ARG items[CALL_SITE_CACHE::MAX_TYPES];
+    int i = 0;
+    for (TREE_NODE* node : nodes) {
+        if (!direct_variable_arg(node, items[i], context)) return declined;
+        i++;
+    }
+    CALL_SITE_SEARCH search{search_start(call, receiver, nullptr, explicit_receiver), results == nullptr,
+                            explicit_receiver};
+    TREE_NODE* definition = routine_remembered_in(cache, search, items, count);
+    if (definition == nullptr) return declined;
+    ROUTINE_PARTS* split = text_value_routine(definition, count);
+    if (split == nullptr || split->function == (results == nullptr)) {
+        if (parts_made(definition)) cache->text_values = false;
+        return declined;
+    }
+    // Each value as its parameter takes it: an int for an int, a str with
+    // its text for a str, read where it stands.
+    OBJECT* values[CALL_SITE_CACHE::MAX_TYPES];
+    for (i = 0; i < count; i++) {
+        OBJECT* end = items[i].object->follow_alias_chain();
+        bool text = (split->text_inputs >> i) & 1u;
+        // A str that an `any` holds, a list's element as a rule, counts as
+        // a str.
+        bool fits = text ? lower_letter(end->type) == TYPE_LETTER::STR && end->data.str != nullptr
+                         : end->type == TYPE_LETTER::INT;
+        if (!fits) return declined;
+        values[i] = end;
+    }
+    BODY_ACTIVATION variables;
+    void* room = variables.enter_with_room(definition->left, sizeof(DIRECT_ROUTINE));
+    bind_text_values(call, *split->parts[0]->argument_nodes(), values);
+    return DIRECT_ENTRY{made_direct_routine(room, variables, call, receiver, holder, results, word, definition, split),
+                        false};
+}
+
 // The record of a direct call to the routine its site remembers, with the
 // routine's variables made and bound, released to the caller's guard. One
 // step from the site to the bound variables, out of line: the frame that
@@ -1186,10 +1306,14 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
     if (cache == nullptr) cache = remembered_site_memory(call);
     // A site whose routine was found to take other values declines in one
     // test, as every call of it would.
-    if (cache == nullptr || !(cache->int_values || cache->linked_value)) return DIRECT_ENTRY{nullptr, false};
-    // A site remembers its routine for one instance or for int values, never both.
+    if (cache == nullptr || !(cache->int_values || cache->linked_value || cache->text_values))
+        return DIRECT_ENTRY{nullptr, false};
+    // A site remembers its routine for one instance, for int values or for
+    // int and str values, never two of them.
     if (cache->linked_value)
         return enter_direct_linked_call(call, cache, receiver, explicit_receiver, *nodes, context, results, word);
+    if (cache->text_values)
+        return enter_direct_text_call(call, cache, receiver, explicit_receiver, *nodes, context, results, word);
     TREE_NODE* definition = nullptr;
     ROUTINE_PARTS* split = nullptr;
     OBJECT* holder = nullptr;

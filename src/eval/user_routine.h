@@ -111,6 +111,8 @@ void hand_mark_to_routine(ROUTINE_RUN* begun, ARG_CACHE_MARK& mark);
 // The one result of a function call that its caller reads as a machine
 // word: `taken` when the call left it here instead of among the results;
 // `held` when the result is an `any` that holds the int (an `any` output).
+// A caller that hands one over drops every result of a call that leaves an
+// exception pending: the call then collects none.
 struct WORD_RESULT {
     long long value = 0;
     bool taken = false;
@@ -154,14 +156,14 @@ void append_word_result(RESULT_LIST& results, long long word, bool held = false)
 // call, which run_direct_int_call may still run.
 [[nodiscard]] bool ran_direct_int_word_call(TREE_NODE* call, const CALL_ARG& context, long long& value);
 
-// Whether the call's site remembers a routine for as many int values as
-// the call has, or for one instance of a user type: a cheap test that every
+// Whether the call's site remembers a routine for as many int values, or
+// int and str values, as the call has, or for one instance of a user type: a cheap test that every
 // call run_direct_int_call runs passes (and many that it declines). Inline:
 // asked before most calls of routines of the program.
 inline bool may_run_directly(const TREE_NODE* call) {
     if (!fast_paths_on || call->left == nullptr) return false;
     const CALL_SITE_CACHE* cache = remembered_site_memory(call);
-    if (cache == nullptr || !(cache->int_values || cache->linked_value)) return false;
+    if (cache == nullptr || !(cache->int_values || cache->linked_value || cache->text_values)) return false;
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     return nodes != nullptr && nodes->count == cache->count;
 }

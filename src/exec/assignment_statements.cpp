@@ -6,6 +6,7 @@
 #include "base/messages.h"
 #include "eval/activation_frames.h"
 #include "eval/arg_cache.h"
+#include "eval/direct_methods.h"
 #include "eval/direct_operands.h"
 #include "eval/element_access.h"
 #include "eval/logic_operators.h"
@@ -229,6 +230,22 @@ inline bool may_take_word(const OBJECT* variable) {
            word_stored(target.object, kind, value);
 }
 
+// The int of a method call read in place as a word, `v = s.int()`, read
+// as small_int_value reads such a call (an element read first), into an
+// int target that word_target lets take it and that nothing holds: what
+// the computed number would give it, without the number. False, with
+// nothing stored, where the computed number must take its place. Out of
+// line, like word_into_target.
+[[gnu::noinline]] bool method_word_into_target(TREE_NODE* node, const CALL_ARG& target, const CALL_ARG& context,
+                                               const ASSIGNMENT_KIND& kind) {
+    TREE_NODE* source = node->right;
+    long long value;
+    return source->eval_handler == EVAL_HANDLER::eval_member_general && target.object->type == TYPE_LETTER::INT &&
+           word_target(target) && member_element_int(source, context) == nullptr &&
+           direct_method_word(source, value, context) && !holds_held_value(target.object) &&
+           word_stored(target.object, kind, value);
+}
+
 // The number of an int that dies with the statement, which nothing links
 // to, into an int variable: a number kept in a word or one that takes a
 // word is copied, no text nor limbs to hand over; a number of the
@@ -344,6 +361,7 @@ bool read_directly_into(const OBJECT* target) {
         // A call of a routine of the program (`total += f(x)`) is neither a
         // literal nor arithmetic nor an int read in place.
         if (node->right->eval_handler == EVAL_HANDLER::eval_call) return false;
+        if (node->right->op == NODE_OP::MEMBER && method_word_into_target(node, target, context, kind)) return true;
         const BIG_INT* literal = direct_int_literal(node->right);
         if (literal != nullptr && literal_copied_in_place(target, *literal, kind)) return true;
         if (literal == nullptr && int_operator_of(node->right) != NODE_OP::NONE &&

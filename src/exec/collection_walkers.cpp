@@ -102,6 +102,13 @@ void walk_list(ITERATION& frame) {
         }
         return;
     }
+    if (frame.values == nullptr) {
+        for (; node != nullptr; node = node->*step) {
+            frame.bind_alias(0, &node->value, mode_word);
+            if (!frame.run_statement_pass()) return;
+        }
+        return;
+    }
     for (; node != nullptr; node = node->*step) {
         frame.bind_alias(0, &node->value, mode_word);
         if (!frame.run_pass()) return;

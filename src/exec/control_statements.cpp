@@ -763,23 +763,40 @@ void watch_in_place_if(TREE_NODE* node, TREE_NODE* condition, CONDITION_READER r
     if (reader == CONDITION_READER::WORD_LOGIC) watch_word_logic(condition);
 }
 
-// The same for blocks written in place with the condition read by
-// `reader`; where it declines, the condition is evaluated.
-template <CONDITION_READER reader>
-[[gnu::noinline]] IF_CHOICE choose_in_place_if_branch(TREE_NODE* node, const CALL_ARG& context) {
-    if (watched_frames_held == 0 || argument_cache_depth(node->left) == 0) {
-        FIXED_NODE_LIST* nodes = argument_nodes_of(node->left);
-        bool outcome;
-        if (condition_read<reader>(nodes->head->node, outcome, context))
-            return IF_CHOICE{branch_of(nodes, outcome), nullptr};
-    }
-    return choose_evaluated_if_branch(node, context);
-}
-
 [[gnu::noinline]] void run_branch_of_values(const IF_CHOICE& choice, const CALL_ARG& context) {
     OWNED_VALUES values;
     values.list = choice.values;
     if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
+}
+
+// The branch that the condition read in place chooses, in `branch` (null
+// for none); false where the reader declines. The outcome lives no longer
+// than the reading, so that the handler can run the branch as its last act.
+template <CONDITION_READER reader>
+[[gnu::always_inline]] inline bool branch_read_in_place(TREE_NODE* node, const CALL_ARG& context, TREE_NODE*& branch) {
+    if (watched_frames_held != 0 && argument_cache_depth(node->left) != 0) return false;
+    FIXED_NODE_LIST* nodes = argument_nodes_of(node->left);
+    bool outcome;
+    if (!condition_read<reader>(nodes->head->node, outcome, context)) return false;
+    branch = branch_of(nodes, outcome);
+    return true;
+}
+
+/*
+ * The run of an if whose blocks are written in place and whose condition
+ * `reader` reads: the branch runs as the handler's last act, so that a
+ * recursion through if keeps only the handler's small frame on the stack;
+ * where the reader declines, the condition is evaluated.
+ */
+template <CONDITION_READER reader>
+[[gnu::always_inline]] inline void run_if_read_in_place(TREE_NODE* node, const CALL_ARG& context) {
+    TREE_NODE* branch = nullptr;
+    if (!branch_read_in_place<reader>(node, context, branch)) {
+        IF_CHOICE choice = choose_evaluated_if_branch(node, context);
+        if (choice.values != nullptr) return run_branch_of_values(choice, context);
+        branch = choice.branch;
+    }
+    if (branch != nullptr) execute_statements(branch, context, true);
 }
 
 /*
@@ -823,40 +840,26 @@ void TREE_NODE::stmt_if(const CALL_ARG& context) {
     execute(context);
 }
 
-// Each shape's handler chooses out of line and runs a branch written in
-// place as its last act, so that a recursion through if keeps no frame of
-// the choice on the stack and one small frame of if, also in an
-// unoptimised build; the handlers are written out for that reason.
+// One handler per reader, written out, so that each binds its reader.
 void TREE_NODE::stmt_if_word_comparison(const CALL_ARG& context) {
-    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::WORD_COMPARISON>(this, context);
-    if (choice.values != nullptr) return run_branch_of_values(choice, context);
-    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
+    run_if_read_in_place<CONDITION_READER::WORD_COMPARISON>(this, context);
 }
 void TREE_NODE::stmt_if_word_logic(const CALL_ARG& context) {
-    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::WORD_LOGIC>(this, context);
-    if (choice.values != nullptr) return run_branch_of_values(choice, context);
-    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
+    run_if_read_in_place<CONDITION_READER::WORD_LOGIC>(this, context);
 }
 void TREE_NODE::stmt_if_comparison(const CALL_ARG& context) {
-    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::COMPARISON>(this, context);
-    if (choice.values != nullptr) return run_branch_of_values(choice, context);
-    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
+    run_if_read_in_place<CONDITION_READER::COMPARISON>(this, context);
 }
 void TREE_NODE::stmt_if_member(const CALL_ARG& context) {
-    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::MEMBER>(this, context);
-    if (choice.values != nullptr) return run_branch_of_values(choice, context);
-    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
+    run_if_read_in_place<CONDITION_READER::MEMBER>(this, context);
 }
 void TREE_NODE::stmt_if_negation(const CALL_ARG& context) {
-    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::NEGATION>(this, context);
-    if (choice.values != nullptr) return run_branch_of_values(choice, context);
-    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
+    run_if_read_in_place<CONDITION_READER::NEGATION>(this, context);
 }
-void TREE_NODE::stmt_if_logic(const CALL_ARG& context) {
-    IF_CHOICE choice = choose_in_place_if_branch<CONDITION_READER::LOGIC>(this, context);
-    if (choice.values != nullptr) return run_branch_of_values(choice, context);
-    if (choice.branch != nullptr) execute_statements(choice.branch, context, true);
-}
+void TREE_NODE::stmt_if_logic(const CALL_ARG& context) { run_if_read_in_place<CONDITION_READER::LOGIC>(this, context); }
+// The handlers that evaluate choose out of line and run a branch written in
+// place as their last act, so that a recursion through if keeps no frame
+// of the choice on the stack and one small frame of if.
 void TREE_NODE::stmt_if_evaluated(const CALL_ARG& context) {
     IF_CHOICE choice = choose_evaluated_if_branch(this, context);
     if (choice.values != nullptr) return run_branch_of_values(choice, context);

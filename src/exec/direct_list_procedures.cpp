@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/fast_paths.h"
 #include "eval/arg_cache.h"
 #include "eval/builtin_method_call.h"
 #include "eval/call_args.h"
@@ -197,6 +198,14 @@ bool element_moves_as_copy(const OBJECT* element) {
            scalar_copies_as_itself(element);
 }
 
+// The commonest such element, a number in an `any`'s word, told by its own
+// bytes: a word is never empty and keeps no text.
+[[gnu::always_inline]] inline bool is_unmarked_held_word_int(const OBJECT& element) {
+    return fast_paths_on && element.type == held_letter(TYPE_LETTER::INT) && element.int_in_word() &&
+           element.links == nullptr && element.mode == PASS::VARIABLE && element.in_output == 0 &&
+           element.in_assignment == 0 && element.scope_variable == 0 && element.hash_key == 0 && element.watched == 0;
+}
+
 // The list of a routine's result that dies with the statement and whose
 // every element moves as a copy: its nodes may become the new elements
 // themselves. Null for every other value.
@@ -210,7 +219,7 @@ VALUE_LIST* list_of_dying_result(const RESULT_LIST& values) {
     VALUE_LIST* list = object->data.list;
     if (list->keyed || list->iteration_count != 0) return nullptr;
     for (const VALUE_LIST_NODE& node : *list) {
-        if (!element_moves_as_copy(&node.value)) return nullptr;
+        if (!is_unmarked_held_word_int(node.value) && !element_moves_as_copy(&node.value)) return nullptr;
     }
     return list;
 }
@@ -247,6 +256,64 @@ VALUE_LIST* list_of_dying_result(const RESULT_LIST& values) {
 
 }  // namespace
 
+namespace {
+
+// The value node of a statement of the form.
+TREE_NODE* value_node_of(const TREE_NODE* statement) { return argument_nodes_of(statement->right->left)->head->node; }
+
+// The object of a plain variable of the running code named by a node
+// whose handler is bound; null for every other node.
+OBJECT* running_variable(const TREE_NODE* node, const TREE_NODE*& declaration) {
+    declaration = node->definition;
+    if (node->eval_handler != EVAL_HANDLER::eval_variable || declaration == nullptr || declaration->member_index() >= 0)
+        return nullptr;
+    return declared_variable_object(declaration);
+}
+
+}  // namespace
+
+void watch_list_value_nodes(TREE_NODE* statement) {
+    TREE_NODE* value = value_node_of(statement);
+    if (!value->is_plain_name()) return;
+    watch_argument_cache(statement->right);
+    watch_argument_cache(statement->right->left);
+    watch_argument_cache(statement->left);
+    watch_argument_cache(value);
+}
+
+namespace {
+
+/*
+ * A statement of the form on a list variable of the running code whose
+ * value is an int variable of the running code, or a walk's alias of an
+ * int, while no watched node holds a frame: the number added, with only
+ * the tests that such names leave to ask; false, and nothing done,
+ * otherwise. What list_value_added asks of such a statement, in its order:
+ * the frames of the call, its arguments and both names (none while no
+ * watched node holds one: the four are watched from the binding on, see
+ * watch_list_value_nodes); a receiver that is a list the procedures let
+ * change, handed on as a variable; a value that is no call; and an int
+ * with a value at the end of the value's alias chain. A list or an int
+ * object needs no building, and no code runs between the tests and the
+ * adding.
+ */
+[[gnu::always_inline]] inline bool int_variable_added(TREE_NODE* statement, LIST_END end) {
+    if (!fast_paths_on || watched_frames_held != 0) return false;
+    const TREE_NODE* list_declaration;
+    OBJECT* receiver = running_variable(statement->left, list_declaration);
+    if (receiver == nullptr || !list_changeable_now(receiver)) return false;
+    PASS mode = variable_pass_mode(list_declaration, receiver);
+    if (mode != PASS::VARIABLE && mode != PASS::VARIABLE_MEMBER) return false;
+    const TREE_NODE* int_declaration;
+    OBJECT* value = running_variable(value_node_of(statement), int_declaration);
+    if (value == nullptr) return false;
+    value = value->follow_alias_chain();
+    if (!holds_plain_int(value) || !NESTING_GUARD::has_room(2)) return false;
+    return int_added(receiver->data.list, end, value);
+}
+
+}  // namespace
+
 // Out of line, so that the member statements that call user procedures, and
 // stay on the stack while they run, keep a small frame.
 [[gnu::noinline]] bool list_value_added(TREE_NODE* statement, LIST_END end, const CALL_ARG& context) {
@@ -271,4 +338,16 @@ VALUE_LIST* list_of_dying_result(const RESULT_LIST& values) {
         return true;
     }
     return stored_int_added(receiver->data.list, end, value, context);
+}
+
+// The handlers of the statements of the form, here beside the way they
+// take first, which each runs without a call of its own.
+void TREE_NODE::stmt_list_append(const CALL_ARG& context) {
+    if (int_variable_added(this, LIST_END::BACK)) return;
+    if (!list_value_added(this, LIST_END::BACK, context)) stmt_member_general(context);
+}
+
+void TREE_NODE::stmt_list_prepend(const CALL_ARG& context) {
+    if (int_variable_added(this, LIST_END::FRONT)) return;
+    if (!list_value_added(this, LIST_END::FRONT, context)) stmt_member_general(context);
 }

@@ -23,6 +23,12 @@ enum class LIST_END : bool { FRONT, BACK };
 // `end`.
 bool adds_at_list_end(TREE_NODE* statement, LIST_END& end);
 
+// Makes the nodes of such a statement whose value is written as a name
+// count their frames in watched_frames_held (eval/arg_cache.h): its
+// handler then asks for frames on them only while a watched node holds one.
+// Once, when the statement is bound to its handler.
+void watch_list_value_nodes(TREE_NODE* statement);
+
 // Runs a statement of that form, evaluated in `context`, when nothing about
 // its values is unusual (see the source); false, and nothing done,
 // otherwise.

@@ -37,6 +37,25 @@ private:
     const char* member_;
 };
 
+// Whether a walk's alias may move on to an element of a letter: never onto
+// a link, onto an instance only of the definition of the last element.
+enum class ALIAS_MOVE : unsigned char { ALWAYS, NEVER, SAME_DEFINITION };
+
+struct ALIAS_MOVES {
+    ALIAS_MOVE by_letter[256] = {};
+    constexpr ALIAS_MOVES() {
+        for (int c = 0; c < 256; c++) {
+            TYPE_LETTER letter = lower_letter(static_cast<TYPE_LETTER>(static_cast<char>(c)));
+            by_letter[c] = is_link_letter(letter)            ? ALIAS_MOVE::NEVER
+                           : letter == TYPE_LETTER::INSTANCE ? ALIAS_MOVE::SAME_DEFINITION
+                                                             : ALIAS_MOVE::ALWAYS;
+        }
+    }
+    constexpr ALIAS_MOVE operator[](TYPE_LETTER letter) const { return by_letter[static_cast<unsigned char>(letter)]; }
+};
+
+inline constexpr ALIAS_MOVES alias_moves{};
+
 /*
  * member        the member node: every error is raised there
  * receiver      the object that holds the walked value (its payload), after
@@ -100,7 +119,7 @@ public:
     // variable input object).
     // Inline: once per element, and mostly a re-pointing of the alias that
     // the pass before left.
-    void bind_alias(int i, OBJECT* target, PASS mode_word) {
+    [[gnu::always_inline]] void bind_alias(int i, OBJECT* target, PASS mode_word) {
         OBJECT* object = variable(i);
         give_mode_word(i, object, mode_word);
         if (i == 0) {
@@ -137,6 +156,16 @@ public:
         }
         evaluate_code();
         return true;
+    }
+
+    // run_pass of the statement form for a walker that binds no call-alias,
+    // which alone asks for a reset after each pass: the walker asks once
+    // for the form, not on every pass.
+    bool run_statement_pass() {
+        passed_mode_words_ |= bound_mode_words_;
+        bound_mode_words_ = 0;
+        body_.run(context);
+        return loop_goes_on_after_body();
     }
 
     // Raises the text as an error of the member's routine.
@@ -187,10 +216,18 @@ private:
         if (!is_either_case_of(object->type, TYPE_LETTER::ALIAS) || object->data.target != last ||
             target->links != nullptr || !object->scope_variable)
             return false;
-        TYPE_LETTER letter = lower_letter(target->type);
-        if (letter != lower_letter(last->type) || is_link_letter(letter)) return false;
+        // Elements of one list mostly hold one letter: the case-blind test
+        // only when they differ, and one look-up of what the letter asks.
+        TYPE_LETTER letter = target->type;
+        if (letter != last->type && lower_letter(letter) != lower_letter(last->type)) return false;
+        switch (alias_moves[letter]) {
+        case ALIAS_MOVE::NEVER: return false;
         // Two instances are of one type when their definitions are one.
-        if (letter == TYPE_LETTER::INSTANCE && definition_of(last) != definition_of(target)) return false;
+        case ALIAS_MOVE::SAME_DEFINITION:
+            if (definition_of(last) != definition_of(target)) return false;
+            break;
+        case ALIAS_MOVE::ALWAYS: break;
+        }
         OBJECT_LINKS* own = object->links;
         OBJECT_LINKS* record = last->links;
         if (own == nullptr || record == nullptr || record->first_alias != object) return false;

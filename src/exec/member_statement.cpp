@@ -104,8 +104,10 @@ TREE_NODE::STMT_HANDLER member_handler(TREE_NODE* statement) {
     if (is_walk_statement(statement)) return STMT_HANDLER::stmt_walk;
     if (calls_without_values(statement)) return STMT_HANDLER::stmt_method_in_place;
     LIST_END end;
-    if (adds_at_list_end(statement, end))
+    if (adds_at_list_end(statement, end)) {
+        watch_list_value_nodes(statement);
         return end == LIST_END::BACK ? STMT_HANDLER::stmt_list_append : STMT_HANDLER::stmt_list_prepend;
+    }
     switch (element_store_form(statement)) {
     case ELEMENT_FORM::SET:
         if (!element_store_by_names(statement)) return STMT_HANDLER::stmt_element_set;
@@ -133,14 +135,6 @@ void TREE_NODE::stmt_method_in_place(const CALL_ARG& context) {
     // general way from now on, which answers every call as well.
     if (run == IN_PLACE_RUN::NO_METHOD) stmt_handler = STMT_HANDLER::stmt_member_general;
     stmt_member_general(context);
-}
-
-void TREE_NODE::stmt_list_append(const CALL_ARG& context) {
-    if (!list_value_added(this, LIST_END::BACK, context)) stmt_member_general(context);
-}
-
-void TREE_NODE::stmt_list_prepend(const CALL_ARG& context) {
-    if (!list_value_added(this, LIST_END::FRONT, context)) stmt_member_general(context);
 }
 
 void TREE_NODE::stmt_element_set(const CALL_ARG& context) {

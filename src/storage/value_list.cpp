@@ -1,5 +1,6 @@
 #include "storage/value_list.h"
 
+#include "base/fast_paths.h"
 #include "base/run_scoped.h"
 #include "object/held_value.h"
 
@@ -43,9 +44,16 @@ bool dies_alone(const VALUE_LIST_NODE* node, bool keyed) {
 
 // Deletes such a node. An `any` holding the number dies as a typed int
 // does, by the destructor's shortest way: the number goes with it.
-void delete_alone(VALUE_LIST_NODE* node, bool keyed) {
+[[gnu::always_inline]] inline void delete_alone(VALUE_LIST_NODE* node, bool keyed) {
     if (keyed) {
         delete KEYED_LIST_NODE::of(node);
+        return;
+    }
+    // A number in its word that no listener waits on leaves the destructor
+    // nothing to end: the block goes back without its call.
+    const OBJECT& value = node->value;
+    if (fast_paths_on && value.int_in_word() && value.links == nullptr && death_listeners == 0) {
+        VALUE_LIST_NODE::operator delete(node, sizeof(VALUE_LIST_NODE));
         return;
     }
     node->value.type = TYPE_LETTER::INT;
@@ -315,6 +323,24 @@ void VALUE_LIST::forget_nodes() {
 
 void VALUE_LIST::append_nodes_of(VALUE_LIST* other) {
     assert(!keyed && other != this);
+    // Without positions to extend, the chain moves over whole, with what
+    // linking its nodes one by one would leave.
+    if (positions == nullptr && other->head != nullptr) {
+        VALUE_LIST_NODE* last = other->tail;
+        int moved = other->count;
+        VALUE_LIST_NODE* first = other->detach_nodes();
+        for (VALUE_LIST_NODE* node = first; node != nullptr; node = node->next) kept_as_it_is(node);
+        copy_proof.note_new_part();
+        first->previous = tail;
+        if (tail != nullptr) {
+            tail->next = first;
+        } else {
+            head = first;
+        }
+        tail = last;
+        count += moved;
+        return;
+    }
     for (VALUE_LIST_NODE* node = other->detach_nodes(); node != nullptr;) {
         VALUE_LIST_NODE* next = node->next;
         link_at_tail(kept_as_it_is(node));

@@ -87,6 +87,12 @@ bool builtin_error_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resu
     return run_type_method(error_functions, TYPE_CALL{node, args, results, receiver});
 }
 
+void error_made_from_written_text(TREE_NODE* call, const char* text, RESULT_LIST* results) {
+    OBJECT* made = new OBJECT(TYPE_LETTER::ERROR);
+    results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
+    place_error(call, made->data.error, STRING(text));
+}
+
 bool builtin_error_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
     procedure_name.note(*args);
     if (!key_is(args, SIGNATURE_SEPARATOR_TEXT "str;" SIGNATURE_SEPARATOR_TEXT)) return false;

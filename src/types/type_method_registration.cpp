@@ -18,4 +18,5 @@ void register_type_methods() {
     note_str_function_call = note_str_function;
     register_in_place_methods(TYPE_LETTER::CHAR, char_in_place_method);
     register_in_place_methods(TYPE_LETTER::STR, str_in_place_method);
+    register_text_maker(TYPE_LETTER::ERROR, error_made_from_written_text);
 }

@@ -33,3 +33,6 @@ struct TYPE_ID;
 // The methods of char and of str that run in place (eval/method_handlers.h).
 const IN_PLACE_METHOD* char_in_place_method(const char* name, IN_PLACE_FORM form);
 const IN_PLACE_METHOD* str_in_place_method(const char* name, IN_PLACE_FORM form);
+
+// error:("text"), made from the text written in place (eval/method_handlers.h).
+void error_made_from_written_text(TREE_NODE* call, const char* text, RESULT_LIST* results);
