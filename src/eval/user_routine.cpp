@@ -618,6 +618,23 @@ private:
     alignas(BIG_INT) unsigned char computed_room_[DIRECT_INT_VALUES_MAX * sizeof(BIG_INT)];
 };
 
+// The input parameters of a routine made of input, output and body (a
+// function) or of input and body (a procedure), into `inputs`: 0, or -1 for
+// a routine of another shape, -2 while its parameter lists have not been
+// read by a general call.
+int input_parameters_of(const ROUTINE_PARTS& split, FIXED_NODE_LIST*& inputs) {
+    if (split.count != (split.function ? 3 : 2)) return -1;
+    TREE_NODE* input = split.parts[0];
+    if (input == nullptr || input->is_empty_node()) return -1;
+    if (split.function) {
+        TREE_NODE* output = split.parts[1];
+        if (output == nullptr || output->is_empty_node()) return -1;
+        if (output->argument_nodes() == nullptr) return -2;
+    }
+    inputs = input->argument_nodes();
+    return inputs == nullptr ? -2 : 0;
+}
+
 // The number of inputs of a routine whose inputs are all int or `any`
 // parameters passed by value, made of input, output and body (a function)
 // or of input and body (a procedure), or of no inputs at all (output and
@@ -633,17 +650,10 @@ int count_int_value_inputs(ROUTINE_PARTS& split) {
         if (output == nullptr || output->is_empty_node()) return -1;
         return output->argument_nodes() == nullptr ? -2 : 0;
     }
-    if (split.count != (split.function ? 3 : 2)) return -1;
-    TREE_NODE* input = split.parts[0];
-    if (input == nullptr || input->is_empty_node()) return -1;
-    if (split.function) {
-        TREE_NODE* output = split.parts[1];
-        if (output == nullptr || output->is_empty_node()) return -1;
-        if (output->argument_nodes() == nullptr) return -2;
-    }
-    if (input->argument_nodes() == nullptr) return -2;
+    FIXED_NODE_LIST* inputs;
+    if (int verdict = input_parameters_of(split, inputs); verdict < 0) return verdict;
     bool any_input = false;
-    for (TREE_NODE* parameter : *input->argument_nodes()) {
+    for (TREE_NODE* parameter : *inputs) {
         if (is_variable_argument(parameter->argument_kind)) return -1;
         const char* type = parameter->declared_type_name();
         if (std::strcmp(type, "any") == 0) {
@@ -653,7 +663,7 @@ int count_int_value_inputs(ROUTINE_PARTS& split) {
         }
     }
     if (any_input) split.word_runs = WORD_RUNS::NEVER;
-    return input->argument_nodes()->count;
+    return inputs->count;
 }
 
 // The output parameters of a function that count_int_value_inputs counts:
@@ -667,18 +677,11 @@ FIXED_NODE_LIST* output_parameters(const ROUTINE_PARTS& split) {
 // `texts` for each `str`; -1 and -2 as count_int_value_inputs gives them.
 int count_text_value_inputs(const ROUTINE_PARTS& split, unsigned& texts) {
     texts = 0;
-    if (split.count != (split.function ? 3 : 2)) return -1;
-    TREE_NODE* input = split.parts[0];
-    if (input == nullptr || input->is_empty_node()) return -1;
-    if (split.function) {
-        TREE_NODE* output = split.parts[1];
-        if (output == nullptr || output->is_empty_node()) return -1;
-        if (output->argument_nodes() == nullptr) return -2;
-    }
-    if (input->argument_nodes() == nullptr) return -2;
-    if (input->argument_nodes()->count > CALL_SITE_CACHE::MAX_TYPES) return -1;
+    FIXED_NODE_LIST* inputs;
+    if (int verdict = input_parameters_of(split, inputs); verdict < 0) return verdict;
+    if (inputs->count > CALL_SITE_CACHE::MAX_TYPES) return -1;
     int i = 0;
-    for (TREE_NODE* parameter : *input->argument_nodes()) {
+    for (TREE_NODE* parameter : *inputs) {
         if (is_variable_argument(parameter->argument_kind)) return -1;
         const char* type = parameter->declared_type_name();
         if (std::strcmp(type, "str") == 0) {
