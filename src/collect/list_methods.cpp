@@ -6,6 +6,7 @@
 
 #include "base/str_data.h"
 #include "base/string.h"
+#include "base/fast_paths.h"
 #include "base/run_scoped.h"
 #include "collect/collection_methods.h"
 #include "collect/collection_rules.h"
@@ -513,10 +514,23 @@ bool end_element_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool
     return results->append(element, ASSIGN::REFERENCE_OR_VALUE, false, false) == nullptr;
 }
 
+// What plain_changeable passes of a receiver that holds a list with
+// elements: the list's own walk count is its hold count, read here without
+// the call that asks every payload's kind. Null where it would decline.
+OBJECT* changeable_list_with_elements(const CALL_ARG& receiver) {
+    OBJECT* object = receiver.object;
+    if (!fast_paths_on || object == nullptr || receiver.mode <= PASS::CONSTANT_OBJECT ||
+        receiver.mode == PASS::VARIABLE_INPUT)
+        return nullptr;
+    if (lower_letter(object->type) != TYPE_LETTER::LIST || object->data.word == nullptr || object->hash_key != 0)
+        return nullptr;
+    const VALUE_LIST* values = object->data.list;
+    return values->iteration_count == 0 && values->count != 0 ? object : nullptr;
+}
+
 bool remove_end_in_place(const IN_PLACE_METHOD& method, CALL_ARG receiver, bool&, RESULT_LIST*) {
-    OBJECT* object = plain_changeable(receiver);
-    if (object == nullptr || lower_letter(object->type) != TYPE_LETTER::LIST || object->data.list->count == 0)
-        return false;
+    OBJECT* object = changeable_list_with_elements(receiver);
+    if (object == nullptr) return false;
     if (static_cast<const LIST_IN_PLACE&>(method).direction == DIRECTION::BACKWARD) {
         object->data.list->remove_last();
     } else {

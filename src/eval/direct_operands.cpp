@@ -51,10 +51,23 @@ OBJECT* direct_member_object(TREE_NODE* node, const CALL_ARG& context) {
     return searched_member_object(node, owner);
 }
 
+namespace {
+
+// direct_member_arg where the place kept for the receiver itself does not
+// answer. Out of line and reached by a tail call: the usual read keeps no
+// registers of its own to save.
+[[gnu::noinline]] bool searched_member_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& context) {
+    OBJECT* object = direct_member_object(node, context);
+    if (object == nullptr) return false;
+    arg = CALL_ARG(object, member_mode(context.mode), false);
+    return true;
+}
+
+}  // namespace
+
 bool direct_member_arg(TREE_NODE* node, CALL_ARG& arg, const CALL_ARG& context) {
     OBJECT* object = kept_receiver_member(node, context);
-    if (object == nullptr) object = direct_member_object(node, context);
-    if (object == nullptr) return false;
+    if (object == nullptr) return searched_member_arg(node, arg, context);
     arg = CALL_ARG(object, member_mode(context.mode), false);
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "base/fast_paths.h"
 #include "eval/activation_frames.h"
@@ -1109,7 +1108,9 @@ OBJECT* end_element_in_place(TREE_NODE* member, const CALL_ARG& context) {
     if (call == nullptr || !call->is_call() || call->module_qualified || !written_without_values(call)) return nullptr;
     const char* name = call->text;
     bool last = name[0] == 'G';
-    if ((name[0] != 'g' && !last) || std::strcmp(name + 1, "et0") != 0) return nullptr;
+    // The four letters and the end tested at once, without a call.
+    if ((name[0] != 'g' && !last) || name[1] != 'e' || name[2] != 't' || name[3] != '0' || name[4] != '\0')
+        return nullptr;
     CALL_ARG holder;
     if (!variable_or_member_in_place(member->left, context, holder)) return nullptr;
     OBJECT* list = holder.object->follow_alias_chain();
