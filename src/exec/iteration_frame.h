@@ -201,6 +201,10 @@ private:
     // The first variable's target of the pass before: the next pass most
     // often finds the variable still its alias alone, as that pass left it.
     OBJECT* last_target_ = nullptr;
+    // links_made when the variable last moved on alone (moves_on_alone);
+    // a count never reached once it did not.
+    static constexpr std::uint64_t NOT_MOVED_ALONE = ~std::uint64_t{0};
+    std::uint64_t moved_alone_at_ = NOT_MOVED_ALONE;
     // When the variable is an alias of `last` alone, no link points at it
     // and none at `last`, no mark lies on either, and the target is a plain
     // value of the letter of `last` without a side record: moves the alias
@@ -212,7 +216,11 @@ private:
         const INSTANCE_HEADER* header = instance->data.instance;
         return header != nullptr ? header->type : nullptr;
     }
-    static bool moves_on_alone(OBJECT* object, OBJECT* last, OBJECT* target) {
+    bool moves_on_alone(OBJECT* object, OBJECT* last, OBJECT* target) {
+        // The variable may leave `last` by other ways than this one, which
+        // may leave it linked to others.
+        std::uint64_t moved_at = moved_alone_at_;
+        moved_alone_at_ = NOT_MOVED_ALONE;
         if (!is_either_case_of(object->type, TYPE_LETTER::ALIAS) || object->data.target != last ||
             target->links != nullptr || !object->scope_variable)
             return false;
@@ -230,19 +238,25 @@ private:
         }
         OBJECT_LINKS* own = object->links;
         OBJECT_LINKS* record = last->links;
-        if (own == nullptr || record == nullptr || record->first_alias != object) return false;
-        // One test of the fields that must all be null.
-        auto word = [](const OBJECT* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); };
-        if ((word(own->first_alias) | word(own->first_reference) | word(own->next_referrer) |
-             word(record->first_reference) | word(record->first_call_alias) | word(record->prev_referrer) |
-             word(record->next_referrer) | word(record->copy) | word(record->partner)) != 0 ||
-            record->serial != -1)
-            return false;
+        // The variable came onto `last` this way and is still its alias: as
+        // long as no link was made and no mark set since, both records are
+        // as that move left them, as unlinking only clears fields.
+        if (!fast_paths_on || moved_at != links_made) {
+            if (own == nullptr || record == nullptr || record->first_alias != object) return false;
+            // One test of the fields that must all be null.
+            auto word = [](const OBJECT* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); };
+            if ((word(own->first_alias) | word(own->first_reference) | word(own->next_referrer) |
+                 word(record->first_reference) | word(record->first_call_alias) | word(record->prev_referrer) |
+                 word(record->next_referrer) | word(record->copy) | word(record->partner)) != 0 ||
+                record->serial != -1)
+                return false;
+        }
         target->note_proof_change();
         last->links = nullptr;
         target->links = record;
         own->prev_referrer = target;
         object->data.target = target;
+        moved_alone_at_ = links_made;
         return true;
     }
     void give_mode_word(int i, OBJECT* object, PASS mode) {

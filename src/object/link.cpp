@@ -66,6 +66,7 @@ OBJECT** head_of(OBJECT_LINKS& target, TYPE_LETTER kind) {
 void push_referrer(OBJECT* target, OBJECT* referrer, TYPE_LETTER kind) {
     target->note_proof_change();
     referrer->note_proof_change();
+    links_made++;
     OBJECT** head = head_of(target->link_record(), kind);
     OBJECT_LINKS& thread = referrer->link_record();
     thread.next_referrer = *head;

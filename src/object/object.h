@@ -172,6 +172,13 @@ constexpr TYPE_LETTER held_letter(TYPE_LETTER letter) {
  */
 class OBJECT;
 
+// Counts the links made and the marks set on side records, everything that
+// can fill a field of a record: while it stays, a record found empty stays
+// so but for fields that unlinking clears. A walk whose variable moved on
+// as the one link of its element asks it instead of the whole of both
+// records at the next element.
+inline std::uint64_t links_made = 0;
+
 // The side record of an object that is a link or that links point at.
 struct OBJECT_LINKS {
     SMALL_POOL_ALLOCATED
@@ -606,19 +613,28 @@ inline OBJECT_LINKS& OBJECT::link_record() {
 inline OBJECT* OBJECT::copy_mark() const { return links != nullptr ? links->copy : nullptr; }
 inline void OBJECT::set_copy_mark(OBJECT* copy) {
     if (links == nullptr) return;
-    if (copy != nullptr) note_proof_change();
+    if (copy != nullptr) {
+        note_proof_change();
+        links_made++;
+    }
     links->copy = copy;
 }
 inline OBJECT* OBJECT::partner() const { return links != nullptr ? links->partner : nullptr; }
 inline void OBJECT::set_partner(OBJECT* partner) {
     if (links == nullptr) return;
-    if (partner != nullptr) note_proof_change();
+    if (partner != nullptr) {
+        note_proof_change();
+        links_made++;
+    }
     links->partner = partner;
 }
 inline int OBJECT::serial() const { return links != nullptr ? links->serial : -1; }
 inline void OBJECT::set_serial(int serial) {
     if (links == nullptr) return;
-    if (serial != -1) note_proof_change();
+    if (serial != -1) {
+        note_proof_change();
+        links_made++;
+    }
     links->serial = serial;
 }
 
