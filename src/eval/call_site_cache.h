@@ -48,6 +48,10 @@ struct CALL_SITE_CACHE {
     int count = 0;
     CALL_SITE_TYPE types[MAX_TYPES];
 
+    // Whether the site's values are of a kind that a direct call takes
+    // (eval/user_routine.h): ints, ints and strs, or one instance.
+    bool takes_direct_values() const { return int_values || linked_value || text_values; }
+
     // What a call of int values found out about the remembered routine the
     // first time it ran it directly (eval/user_routine.h): its parts, when it
     // takes int values only, and the user type of the receiver in whose body

@@ -66,6 +66,17 @@ inline TREE_NODE* direct_variable_declaration(TREE_NODE* node) {
     return node->definition;
 }
 
+// The object of a variable of the running code (no member of a type) named
+// by a node whose handler is bound, without the look for frames that a
+// caller watching the node asks once for all; null for every other node
+// and while no activation of the declaring body runs.
+inline OBJECT* running_code_variable(const TREE_NODE* node) {
+    const TREE_NODE* declaration = node->definition;
+    if (node->eval_handler != EVAL_HANDLER::eval_variable || declaration == nullptr || declaration->member_index() >= 0)
+        return nullptr;
+    return declared_variable_object(declaration);
+}
+
 // The object of a variable node whose declaration is known: a member of
 // the context's object, or the running code's variable (built first, unless
 // a walk binds it).

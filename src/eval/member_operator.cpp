@@ -228,11 +228,8 @@ namespace {
  * holds; the general reading then decides.
  */
 [[gnu::always_inline]] inline OBJECT* local_member(TREE_NODE* member, PASS& mode) {
-    TREE_NODE* left = member->left;
-    if (!fast_paths_on || left->eval_handler != EVAL_HANDLER::eval_variable) return nullptr;
-    TREE_NODE* declaration = left->definition;
-    if (declaration == nullptr || declaration->member_index() >= 0) return nullptr;
-    OBJECT* variable = declared_variable_object(declaration);
+    if (!fast_paths_on) return nullptr;
+    OBJECT* variable = running_code_variable(member->left);
     if (variable == nullptr) return nullptr;
     // An unbuilt variable read by its name is built first: the general way.
     if (variable->type == TYPE_LETTER::INSTANCE && variable->data.instance->unbuilt) return nullptr;
@@ -245,7 +242,7 @@ namespace {
     OBJECT* found = kept_member(instance, nullptr, member->right);
     if (found == nullptr || found->hash_key != 0) return nullptr;
     // A holder that may reach a hash key is asked about it the general way.
-    PASS holder_mode = variable_pass_mode(declaration, variable);
+    PASS holder_mode = variable_pass_mode(member->left->definition, variable);
     if ((object->hash_key != 0 || is_reference_letter(object->type)) && !is_constant_mode(holder_mode)) return nullptr;
     mode = member_mode(holder_mode);
     return found;

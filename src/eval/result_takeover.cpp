@@ -149,8 +149,7 @@ bool visit_slots(const ELEMENT_ROW& slots, PENDING_PARTS& pending) {
 // copy as itself: told by its own bytes, without the letter's switch.
 [[gnu::always_inline]] inline bool is_unmarked_word_int(const OBJECT& element) {
     return (element.type == TYPE_LETTER::INT || element.type == held_letter(TYPE_LETTER::INT)) &&
-           element.int_in_word() && element.links == nullptr && element.mode == PASS::VARIABLE &&
-           element.in_output == 0 && element.in_assignment == 0 && element.scope_variable == 0 && element.hash_key == 0;
+           element.int_in_word() && unmarked(&element);
 }
 
 // The parts inside a part that judge_part found to hold parts. The answer of

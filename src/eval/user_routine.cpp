@@ -1309,8 +1309,7 @@ void bind_text_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, OBJECT
     if (cache == nullptr) cache = remembered_site_memory(call);
     // A site whose routine was found to take other values declines in one
     // test, as every call of it would.
-    if (cache == nullptr || !(cache->int_values || cache->linked_value || cache->text_values))
-        return DIRECT_ENTRY{nullptr, false};
+    if (cache == nullptr || !cache->takes_direct_values()) return DIRECT_ENTRY{nullptr, false};
     // A site remembers its routine for one instance, for int values or for
     // int and str values, never two of them.
     if (cache->linked_value)

@@ -156,14 +156,14 @@ void append_word_result(RESULT_LIST& results, long long word, bool held = false)
 // call, which run_direct_int_call may still run.
 [[nodiscard]] bool ran_direct_int_word_call(TREE_NODE* call, const CALL_ARG& context, long long& value);
 
-// Whether the call's site remembers a routine for as many int values, or
-// int and str values, as the call has, or for one instance of a user type: a cheap test that every
-// call run_direct_int_call runs passes (and many that it declines). Inline:
+// Whether the call's site remembers a routine for as many values of a kind
+// that a direct call takes as the call has: a cheap test that every call
+// run_direct_int_call runs passes (and many that it declines). Inline:
 // asked before most calls of routines of the program.
 inline bool may_run_directly(const TREE_NODE* call) {
     if (!fast_paths_on || call->left == nullptr) return false;
     const CALL_SITE_CACHE* cache = remembered_site_memory(call);
-    if (cache == nullptr || !(cache->int_values || cache->linked_value || cache->text_values)) return false;
+    if (cache == nullptr || !cache->takes_direct_values()) return false;
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     return nodes != nullptr && nodes->count == cache->count;
 }

@@ -188,22 +188,25 @@ bool is_args_of_call(const TREE_NODE* value) {
            std::strcmp(call->text, "args") == 0 && written_without_values(call);
 }
 
+// An element that nothing links to, marks or watches.
+[[gnu::always_inline]] inline bool element_unmarked(const OBJECT& element) {
+    return (element.links == nullptr || element.links->is_unused()) && element.mode == PASS::VARIABLE &&
+           element.in_output == 0 && element.in_assignment == 0 && element.scope_variable == 0 &&
+           element.hash_key == 0 && element.watched == 0;
+}
+
 // An element that `.args()` and then the list procedure would each copy
 // into a new `any` equal to it in every respect: a plain scalar in an
-// `any`, which nothing links to, marks or watches.
+// `any`, unmarked.
 bool element_moves_as_copy(const OBJECT* element) {
-    return is_upper_letter(element->type) && (element->links == nullptr || element->links->is_unused()) &&
-           element->mode == PASS::VARIABLE && element->in_output == 0 && element->in_assignment == 0 &&
-           element->scope_variable == 0 && element->hash_key == 0 && element->watched == 0 &&
-           scalar_copies_as_itself(element);
+    return is_upper_letter(element->type) && element_unmarked(*element) && scalar_copies_as_itself(element);
 }
 
 // The commonest such element, a number in an `any`'s word, told by its own
-// bytes: a word is never empty and keeps no text.
+// bytes without the scalar's row: a word keeps no text.
 [[gnu::always_inline]] inline bool is_unmarked_held_word_int(const OBJECT& element) {
     return fast_paths_on && element.type == held_letter(TYPE_LETTER::INT) && element.int_in_word() &&
-           element.links == nullptr && element.mode == PASS::VARIABLE && element.in_output == 0 &&
-           element.in_assignment == 0 && element.scope_variable == 0 && element.hash_key == 0 && element.watched == 0;
+           element_unmarked(element);
 }
 
 // The list of a routine's result that dies with the statement and whose
@@ -261,15 +264,6 @@ namespace {
 // The value node of a statement of the form.
 TREE_NODE* value_node_of(const TREE_NODE* statement) { return argument_nodes_of(statement->right->left)->head->node; }
 
-// The object of a plain variable of the running code named by a node
-// whose handler is bound; null for every other node.
-OBJECT* running_variable(const TREE_NODE* node, const TREE_NODE*& declaration) {
-    declaration = node->definition;
-    if (node->eval_handler != EVAL_HANDLER::eval_variable || declaration == nullptr || declaration->member_index() >= 0)
-        return nullptr;
-    return declared_variable_object(declaration);
-}
-
 }  // namespace
 
 void watch_list_value_nodes(TREE_NODE* statement) {
@@ -299,13 +293,11 @@ namespace {
  */
 [[gnu::always_inline]] inline bool int_variable_added(TREE_NODE* statement, LIST_END end) {
     if (!fast_paths_on || watched_frames_held != 0) return false;
-    const TREE_NODE* list_declaration;
-    OBJECT* receiver = running_variable(statement->left, list_declaration);
+    OBJECT* receiver = running_code_variable(statement->left);
     if (receiver == nullptr || !list_changeable_now(receiver)) return false;
-    PASS mode = variable_pass_mode(list_declaration, receiver);
+    PASS mode = variable_pass_mode(statement->left->definition, receiver);
     if (mode != PASS::VARIABLE && mode != PASS::VARIABLE_MEMBER) return false;
-    const TREE_NODE* int_declaration;
-    OBJECT* value = running_variable(value_node_of(statement), int_declaration);
+    OBJECT* value = running_code_variable(value_node_of(statement));
     if (value == nullptr) return false;
     value = value->follow_alias_chain();
     if (!holds_plain_int(value) || !NESTING_GUARD::has_room(2)) return false;

@@ -53,15 +53,21 @@ STRING* text_dying_with_call(const CALL_ARG& argument) {
     return &value->data.str->text;
 }
 
+// A new error value appended to the results, for its text and place.
+ERROR* appended_new_error(RESULT_LIST* results) {
+    OBJECT* made = new OBJECT(TYPE_LETTER::ERROR);
+    results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
+    return made->data.error;
+}
+
 void made_from_text(const TYPE_CALL& how) {
     raise_failure(how.node, FUNCTION_ERROR, function_name, check_arg_defined(how.args, 0));
-    OBJECT* made = new OBJECT(TYPE_LETTER::ERROR);
-    how.results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
+    ERROR* made = appended_new_error(how.results);
     if (STRING* dying = text_dying_with_call(how.args->items[0])) {
-        place_error(how.node, made->data.error, std::move(*dying));
+        place_error(how.node, made, std::move(*dying));
         return;
     }
-    place_error(how.node, made->data.error, argument_value(how.args, 0)->data.str->text);
+    place_error(how.node, made, argument_value(how.args, 0)->data.str->text);
 }
 
 const TYPE_METHOD_TABLE error_functions{
@@ -88,9 +94,7 @@ bool builtin_error_functions(TREE_NODE* node, CALL_ARGS* args, RESULT_LIST* resu
 }
 
 void error_made_from_written_text(TREE_NODE* call, const char* text, RESULT_LIST* results) {
-    OBJECT* made = new OBJECT(TYPE_LETTER::ERROR);
-    results->append(CALL_ARG(made, PASS::CONSTANT_RESULT, true));
-    place_error(call, made->data.error, STRING(text));
+    place_error(call, appended_new_error(results), STRING(text));
 }
 
 bool builtin_error_procedures(TREE_NODE* node, CALL_ARGS* args, CALL_ARG receiver) {
