@@ -342,12 +342,11 @@ namespace {
     // The direct runs leave no frame on the call's node: only the general
     // one needs the height noted.
     ARG_CACHE_MARK mark;
-    // A site whose routine takes other values than ints or one instance
-    // declines the direct run in one test. The site is not kept past the
+    // A site whose routine takes values of another kind than a direct call
+    // takes declines the direct run in one test. The site is not kept past the
     // run: the frame, which every level of a recursion keeps, stays small.
     if (CALL_SITE_CACHE* site = call->left != nullptr ? remembered_site_memory(call) : nullptr) {
-        if ((site->int_values || site->linked_value) &&
-            run_direct_call_at_site(*site, call, receiver, context, values, word))
+        if (site->takes_direct_values() && run_direct_call_at_site(*site, call, receiver, context, values, word))
             return true;
     }
     if (ROUTINE_RUN* begun = begin_remembered_call(call, receiver, true, context, values)) {
