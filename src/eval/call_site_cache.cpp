@@ -218,7 +218,7 @@ TREE_NODE* routine_remembered_apart_from_values(const CALL_SITE_CACHE* cache, co
 
 TREE_NODE* remembered_int_routine(const CALL_SITE_CACHE* cache, const CALL_SITE_SEARCH& search, int count) {
     if (!remembers_search(cache, search, count)) return nullptr;
-    return cache->int_values ? cache->routine : nullptr;
+    return cache->direct == CALL_SITE_VALUES::INTS ? cache->routine : nullptr;
 }
 
 CALL_SITE_CACHE* call_site_memory(const TREE_NODE* call) {
@@ -237,17 +237,22 @@ void remember_routine(const TREE_NODE* call, const CALL_SITE_SEARCH& search, con
     cache->start_body = nullptr;
     cache->names_user_type = false;
     cache->values_elsewhere = false;
-    cache->int_values = true;
-    cache->text_values = true;
+    bool ints = true;
+    bool texts = true;
     for (int i = 0; i < count; i++) {
         cache->types[i] = type_of(items[i].object);
         if (cache->types[i].user_type != nullptr) cache->names_user_type = true;
-        if (cache->types[i].letter != TYPE_LETTER::INT) cache->int_values = false;
-        if (cache->types[i].letter != TYPE_LETTER::INT && cache->types[i].letter != TYPE_LETTER::STR)
-            cache->text_values = false;
+        if (cache->types[i].letter != TYPE_LETTER::INT) ints = false;
+        if (cache->types[i].letter != TYPE_LETTER::INT && cache->types[i].letter != TYPE_LETTER::STR) texts = false;
     }
-    if (cache->int_values) cache->text_values = false;
-    cache->linked_value = count == 1 && cache->types[0].user_type != nullptr;
+    if (ints)
+        cache->direct = CALL_SITE_VALUES::INTS;
+    else if (count == 1 && cache->types[0].user_type != nullptr)
+        cache->direct = CALL_SITE_VALUES::INSTANCE;
+    else if (texts)
+        cache->direct = CALL_SITE_VALUES::TEXTS;
+    else
+        cache->direct = CALL_SITE_VALUES::NONE;
     cache->count = count;
     cache->start = search.start;
     cache->statement = run.current_statement;

@@ -28,6 +28,12 @@ struct CALL_SITE_TYPE {
     const TREE_NODE* user_type = nullptr;
 };
 
+// What the values of a site's remembered search were, as far as a direct
+// call (eval/user_routine.h) runs them: none of its kinds, every value an
+// int, the one value an instance of a user type, or every value an int or a
+// str, a str at least.
+enum class CALL_SITE_VALUES : unsigned char { NONE, INTS, INSTANCE, TEXTS };
+
 // A call site's memory of its last successful search. Calls with more values
 // than MAX_TYPES are never remembered.
 struct CALL_SITE_CACHE {
@@ -39,9 +45,9 @@ struct CALL_SITE_CACHE {
     bool procedure = false;
     bool explicit_receiver = false;
     bool names_user_type = false;  // a value's key part depends on `statement`
-    bool int_values = false;       // every value was an int
-    bool linked_value = false;     // the one value was an instance of a user type
-    bool text_values = false;      // every value was an int or a str, a str at least
+    // The kind of values a direct call of the site takes, decided when the
+    // routine is remembered; NONE once the routine was found to take others.
+    CALL_SITE_VALUES direct = CALL_SITE_VALUES::NONE;
     // A value was no variable that a call reads in place (eval/user_routine.h,
     // begin_remembered_call): the site's values are of that shape for good.
     bool values_elsewhere = false;
@@ -50,7 +56,7 @@ struct CALL_SITE_CACHE {
 
     // Whether the site's values are of a kind that a direct call takes
     // (eval/user_routine.h): ints, ints and strs, or one instance.
-    bool takes_direct_values() const { return int_values || linked_value || text_values; }
+    bool takes_direct_values() const { return direct != CALL_SITE_VALUES::NONE; }
 
     // What a call of int values found out about the remembered routine the
     // first time it ran it directly (eval/user_routine.h): its parts, when it

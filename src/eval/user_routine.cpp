@@ -849,7 +849,7 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
     // this way until it remembers another routine. Parts not made yet tell
     // nothing.
     if (int_value_routine(cache->routine, cache->count) == nullptr) {
-        if (parts_made(cache->routine)) cache->int_values = false;
+        if (parts_made(cache->routine)) cache->direct = CALL_SITE_VALUES::NONE;
         return false;
     }
     CALL_SITE_SEARCH search{search_start(call, receiver, nullptr, explicit_receiver), procedure, explicit_receiver};
@@ -859,7 +859,7 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
     if (split == nullptr || split->function == procedure) {
         // The remembered routine is of the other kind: the site is not
         // searched again on every call.
-        if (split != nullptr) cache->int_values = false;
+        if (split != nullptr) cache->direct = CALL_SITE_VALUES::NONE;
         return false;
     }
     cache->int_routine = split;
@@ -885,7 +885,7 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
     const TREE_NODE* type = explicit_receiver && target != nullptr ? target->data.instance->type : nullptr;
     if (cache->int_routine == nullptr) {
         // The site remembers a routine for values of other types.
-        if (!cache->int_values) return false;
+        if (cache->direct != CALL_SITE_VALUES::INTS) return false;
         return searched_int_value_routine(call, receiver, explicit_receiver, procedure, count, cache, type, definition,
                                           split);
     }
@@ -1176,19 +1176,19 @@ bool remembered_linked_routine(TREE_NODE* call, CALL_SITE_CACHE* cache, const CA
         target = parameter_link_of(value, split->entry.linked_type, definition, listing);
         if (target != nullptr) return true;
         // A value of another type keeps the site asking.
-        if (routine_remembered_in(cache, search, &value, 1) != nullptr) cache->linked_value = false;
+        if (routine_remembered_in(cache, search, &value, 1) != nullptr) cache->direct = CALL_SITE_VALUES::NONE;
         return false;
     }
     definition = routine_remembered_in(cache, search, &value, 1);
     if (definition == nullptr) return false;
     split = linked_value_routine(definition, procedure);
     if (split == nullptr || split->entry.linked_type != cache->types[0].user_type) {
-        cache->linked_value = false;
+        cache->direct = CALL_SITE_VALUES::NONE;
         return false;
     }
     cache->linked_routine = split;
     target = parameter_link_of(value, split->entry.linked_type, definition, listing);
-    if (target == nullptr) cache->linked_value = false;
+    if (target == nullptr) cache->direct = CALL_SITE_VALUES::NONE;
     return target != nullptr;
 }
 
@@ -1269,7 +1269,7 @@ void bind_text_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, OBJECT
     if (definition == nullptr) return declined;
     ROUTINE_PARTS* split = text_value_routine(definition, count);
     if (split == nullptr || split->function == (results == nullptr)) {
-        if (parts_made(definition)) cache->text_values = false;
+        if (parts_made(definition)) cache->direct = CALL_SITE_VALUES::NONE;
         return declined;
     }
     // Each value as its parameter takes it: an int for an int, a str with
@@ -1307,15 +1307,17 @@ void bind_text_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, OBJECT
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_ENTRY{nullptr, false};
     if (cache == nullptr) cache = remembered_site_memory(call);
+    if (cache == nullptr) return DIRECT_ENTRY{nullptr, false};
     // A site whose routine was found to take other values declines in one
     // test, as every call of it would.
-    if (cache == nullptr || !cache->takes_direct_values()) return DIRECT_ENTRY{nullptr, false};
-    // A site remembers its routine for one instance, for int values or for
-    // int and str values, never two of them.
-    if (cache->linked_value)
+    switch (cache->direct) {
+    case CALL_SITE_VALUES::NONE: return DIRECT_ENTRY{nullptr, false};
+    case CALL_SITE_VALUES::INSTANCE:
         return enter_direct_linked_call(call, cache, receiver, explicit_receiver, *nodes, context, results, word);
-    if (cache->text_values)
+    case CALL_SITE_VALUES::TEXTS:
         return enter_direct_text_call(call, cache, receiver, explicit_receiver, *nodes, context, results, word);
+    case CALL_SITE_VALUES::INTS: break;
+    }
     TREE_NODE* definition = nullptr;
     ROUTINE_PARTS* split = nullptr;
     OBJECT* holder = nullptr;
@@ -1454,7 +1456,7 @@ bool run_int_call_of_values(TREE_NODE* call, const CALL_ARGS& args, const CALL_A
     // A site that found its routine to take other values declines before
     // the walk over the values.
     const CALL_SITE_CACHE* cache = remembered_site_memory(call);
-    if (cache == nullptr || (cache->int_routine == nullptr && !cache->int_values)) return false;
+    if (cache == nullptr || cache->direct != CALL_SITE_VALUES::INTS) return false;
     for (int i = 0; i < args.count; i++) {
         if (args.items[i].object->follow_alias_chain()->type != TYPE_LETTER::INT) return false;
     }

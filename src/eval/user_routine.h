@@ -188,7 +188,7 @@ void run_call_directly_or(TREE_NODE* call, const CALL_ARG& context, RESULT_LIST&
 // whose routine takes other values declines here, without the call.
 inline bool may_run_int_values(const TREE_NODE* call) {
     const CALL_SITE_CACHE* cache = remembered_site_memory(call);
-    return cache != nullptr && (cache->int_routine != nullptr || cache->int_values);
+    return cache != nullptr && cache->direct == CALL_SITE_VALUES::INTS;
 }
 
 // The parts of the function that the call's site remembers for `count` int
