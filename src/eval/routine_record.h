@@ -109,9 +109,14 @@ inline ROUTINE_RECORD* existing_routine_record(int number) {
 inline CALL_SITE_CACHE* remembered_site_memory(const TREE_NODE* call) {
     ROUTINE_RECORD* record = existing_routine_record(call->call_routine());
     if (record == nullptr || call->call_site() < 0) return nullptr;
+    // Compared in bytes: the count of the list would divide by the size of
+    // a site's memory on every call.
+    std::vector<CALL_SITE_CACHE>& sites = record->call_sites;
     auto index = static_cast<std::size_t>(call->call_site());
-    if (index >= record->call_sites.size()) return nullptr;
-    CALL_SITE_CACHE* cache = &record->call_sites[index];
+    auto bytes = static_cast<std::size_t>(reinterpret_cast<const char*>(std::to_address(sites.end())) -
+                                          reinterpret_cast<const char*>(sites.data()));
+    if (index * sizeof(CALL_SITE_CACHE) >= bytes) return nullptr;
+    CALL_SITE_CACHE* cache = sites.data() + index;
     return cache->routine != nullptr ? cache : nullptr;
 }
 
