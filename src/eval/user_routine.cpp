@@ -1031,7 +1031,9 @@ bool output_word(const DIRECT_ROUTINE& routine, WORD_RESULT& word) {
     return true;
 }
 
-[[gnu::noinline]] void finish_direct_results(const DIRECT_ROUTINE& routine) {
+// The results of the entered routine whose body has run, and the pending
+// counts. Inline: its one caller ends the record too (finish_direct_routine).
+[[gnu::always_inline]] inline void finish_direct_results(const DIRECT_ROUTINE& routine) {
     WORD_RESULT* word = routine.word;
     // A procedure has no results to collect.
     if (routine.results == nullptr) {
@@ -1104,6 +1106,7 @@ class DIRECT_ROUTINE_HELD {
 public:
     explicit DIRECT_ROUTINE_HELD(DIRECT_ROUTINE* routine) : routine_(routine) {}
     ~DIRECT_ROUTINE_HELD() {
+        if (routine_ == nullptr) return;
         if constexpr (END == ROUTINE_END::IN_LINE)
             end_direct_routine(routine_);
         else
@@ -1113,6 +1116,12 @@ public:
     DIRECT_ROUTINE_HELD& operator=(const DIRECT_ROUTINE_HELD&) = delete;
 
     DIRECT_ROUTINE& operator*() const { return *routine_; }
+    // Hands the record on to what ends it now; this guard then ends nothing.
+    DIRECT_ROUTINE* release() {
+        DIRECT_ROUTINE* routine = routine_;
+        routine_ = nullptr;
+        return routine;
+    }
 
 private:
     DIRECT_ROUTINE* routine_;
@@ -1341,21 +1350,24 @@ void bind_text_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, OBJECT
                         false};
 }
 
-// The body of the entered routine, then its results. The record holds the
-// receiver: the frame that runs the body, once per level of a recursion,
-// keeps no guard of its own.
-[[gnu::always_inline]] inline void run_entered(DIRECT_ROUTINE& routine) {
-    routine.hold.hold(routine.body_receiver.object);
-    execute_statements(routine.split->parts[routine.split->count - 1], routine.body_receiver, false);
-    finish_direct_results(routine);
+// Takes over the record of the entered routine whose body has run: its
+// results, then its end. One step out of line after the body: the frame
+// that runs the body, once per level of a recursion, keeps none of this.
+[[gnu::noinline]] void finish_direct_routine(DIRECT_ROUTINE* finished) {
+    DIRECT_ROUTINE_HELD<ROUTINE_END::IN_LINE> routine(finished);
+    finish_direct_results(*routine);
 }
 
 // Takes over the record of the entered routine and runs it; true. Out of
 // line, and called last: the frame that stays on the stack while the body
-// runs, once per level of a recursion, holds one pointer.
+// runs, once per level of a recursion, holds one pointer. The record holds
+// the receiver: that frame keeps no guard of it.
 [[gnu::noinline]] bool run_entered_routine(DIRECT_ROUTINE* entered) {
-    DIRECT_ROUTINE_HELD<ROUTINE_END::OUT_OF_LINE> routine(entered);
-    run_entered(*routine);
+    DIRECT_ROUTINE_HELD<ROUTINE_END::OUT_OF_LINE> held(entered);
+    DIRECT_ROUTINE& routine = *held;
+    routine.hold.hold(routine.body_receiver.object);
+    execute_statements(routine.split->parts[routine.split->count - 1], routine.body_receiver, false);
+    finish_direct_routine(held.release());
     return true;
 }
 
