@@ -1312,11 +1312,15 @@ void bind_text_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, OBJECT
                                                      CALL_SITE_CACHE* cache = nullptr) {
     // A site that remembers nothing, or values of other types, declines
     // here, in site_int_value_routine or in remembered_linked_routine.
-    if (!fast_paths_on || call->left == nullptr) return DIRECT_ENTRY{nullptr, false};
+    // A caller that found the site's memory asked the fast paths and the
+    // argument node already (run_direct_call_at_site).
+    if (cache == nullptr) {
+        if (!fast_paths_on || call->left == nullptr) return DIRECT_ENTRY{nullptr, false};
+        cache = remembered_site_memory(call);
+        if (cache == nullptr) return DIRECT_ENTRY{nullptr, false};
+    }
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_ENTRY{nullptr, false};
-    if (cache == nullptr) cache = remembered_site_memory(call);
-    if (cache == nullptr) return DIRECT_ENTRY{nullptr, false};
     // A site whose routine was found to take other values declines in one
     // test, as every call of it would.
     switch (cache->direct) {

@@ -144,9 +144,9 @@ void append_word_result(RESULT_LIST& results, long long word, bool held = false)
                                        const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word = nullptr);
 
 // run_direct_int_call for a call on an explicit receiver whose site's memory
-// `site` its caller found (remembered_site_memory), which remembers a
-// routine for int values or for one instance: the site is not looked up
-// again.
+// `site` its caller found (remembered_site_memory) with the fast paths on,
+// which remembers a routine for a kind of values that a direct call takes:
+// the site, the switch and the call's argument node are not asked again.
 [[nodiscard]] bool run_direct_call_at_site(CALL_SITE_CACHE& site, TREE_NODE* call, const CALL_ARG& receiver,
                                            const CALL_ARG& context, RESULT_LIST* results, WORD_RESULT* word);
 
