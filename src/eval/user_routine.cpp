@@ -92,6 +92,8 @@ const TREE_NODE* operator_receiver_type(const CALL_ARG& receiver, bool explicit_
 // frames are gone while a body runs.
 [[gnu::always_inline]] inline void settle_pending_counts(TREE_NODE* call) {
     PENDING_JUMP& jump = execution.jump;
+    // Most bodies end without a pending jump: one test.
+    if (!jump.pending()) return;
     if (jump.is(JUMP_KIND::RETURN)) jump.leave_level();
     if (jump.is(JUMP_KIND::CONTINUE)) refuse_loop_count(call, "posconwerohnumgsch", jump.count());
     if (jump.is(JUMP_KIND::BREAK)) refuse_loop_count(call, "posbrewerohnumgsch", jump.count());
