@@ -1323,15 +1323,14 @@ void bind_text_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, OBJECT
     }
     const FIXED_NODE_LIST* nodes = call->left->argument_nodes();
     if (nodes == nullptr || nodes->count > DIRECT_INT_VALUES_MAX) return DIRECT_ENTRY{nullptr, false};
-    // A site whose routine was found to take other values declines in one
-    // test, as every call of it would.
-    switch (cache->direct) {
-    case CALL_SITE_VALUES::NONE: return DIRECT_ENTRY{nullptr, false};
-    case CALL_SITE_VALUES::INSTANCE:
-        return enter_direct_linked_call(call, cache, receiver, explicit_receiver, *nodes, context, results, word);
-    case CALL_SITE_VALUES::TEXTS:
-        return enter_direct_text_call(call, cache, receiver, explicit_receiver, *nodes, context, results, word);
-    case CALL_SITE_VALUES::INTS: break;
+    // Int values, the usual kind, in one test; a site whose routine was
+    // found to take other values declines in two.
+    if (cache->direct != CALL_SITE_VALUES::INTS) {
+        if (cache->direct == CALL_SITE_VALUES::INSTANCE)
+            return enter_direct_linked_call(call, cache, receiver, explicit_receiver, *nodes, context, results, word);
+        if (cache->direct == CALL_SITE_VALUES::TEXTS)
+            return enter_direct_text_call(call, cache, receiver, explicit_receiver, *nodes, context, results, word);
+        return DIRECT_ENTRY{nullptr, false};
     }
     TREE_NODE* definition = nullptr;
     ROUTINE_PARTS* split = nullptr;
