@@ -841,10 +841,11 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
 
 // The first call of an int-value site: the search, remembered in the site's
 // memory for the calls after it. Out of line: it runs once per site.
+// The routine found is the one the site remembers, with its parts noted
+// in the site's memory: its caller reads both there.
 [[gnu::noinline]] bool searched_int_value_routine(TREE_NODE* call, const CALL_ARG& receiver, bool explicit_receiver,
                                                   bool procedure, int count, CALL_SITE_CACHE* cache,
-                                                  const TREE_NODE* type, TREE_NODE*& definition,
-                                                  ROUTINE_PARTS*& split) {
+                                                  const TREE_NODE* type) {
     // Only the remembered routine ever runs here: when it does not take as
     // many int values as the site remembers (`any`, say, or a call of empty
     // brackets, whose one node gives no value), no call of the site runs
@@ -855,9 +856,9 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
         return false;
     }
     CALL_SITE_SEARCH search{search_start(call, receiver, nullptr, explicit_receiver), procedure, explicit_receiver};
-    definition = remembered_int_routine(cache, search, count);
+    TREE_NODE* definition = remembered_int_routine(cache, search, count);
     if (definition == nullptr) return false;
-    split = int_value_routine(definition, count);
+    ROUTINE_PARTS* split = int_value_routine(definition, count);
     if (split == nullptr || split->function == procedure) {
         // The remembered routine is of the other kind: the site is not
         // searched again on every call.
@@ -887,13 +888,13 @@ void bind_int_values(TREE_NODE* call, const FIXED_NODE_LIST& parameters, const D
     const TREE_NODE* type = explicit_receiver && target != nullptr ? target->data.instance->type : nullptr;
     if (cache->int_routine == nullptr) {
         // The site remembers a routine for values of other types.
-        if (cache->direct != CALL_SITE_VALUES::INTS) return false;
-        return searched_int_value_routine(call, receiver, explicit_receiver, procedure, count, cache, type, definition,
-                                          split);
-    }
-    if (cache->count != count || cache->procedure != procedure || cache->explicit_receiver != explicit_receiver ||
-        cache->int_receiver_type != type)
+        if (cache->direct != CALL_SITE_VALUES::INTS ||
+            !searched_int_value_routine(call, receiver, explicit_receiver, procedure, count, cache, type))
+            return false;
+    } else if (cache->count != count || cache->procedure != procedure ||
+               cache->explicit_receiver != explicit_receiver || cache->int_receiver_type != type) {
         return false;
+    }
     definition = cache->routine;
     split = cache->int_routine;
     return true;
