@@ -1,6 +1,8 @@
 // The str conversions and character tests: int and real read the text as
 // a number, isint and isreal tell whether they would, and isupper,
 // islower, isalpha and isdigit test every character (ASCII classes only).
+#include <cstddef>
+
 #include "base/messages.h"
 #include "base/str_data.h"
 #include "number/big_int.h"
@@ -18,13 +20,26 @@ bool text_is_integer(const STRING& text) { return text.is_integer(); }
 bool text_is_real(const STRING& text) { return text.is_real() && real_text_exponent_fits(text.text()); }
 
 bool plain_word_of_text(const STRING& text, long long& value) {
-    const char* digits = text.text();
-    int length = text.length();
-    bool negative = length > 0 && digits[0] == '-';
-    int count = length - (negative ? 1 : 0);
-    if (count == 0 || count > 18 || !is_plain_int_text(digits, static_cast<std::size_t>(length))) return false;
+    // One pass reads and checks the digits: the text of a number read from
+    // input is converted far more often than it fails.
+    const char* digit = text.text();
+    const char* end = digit + text.length();
+    bool negative = digit < end && *digit == '-';
+    if (negative) ++digit;
+    std::ptrdiff_t count = end - digit;
+    if (count == 0 || count > 18) return false;
+    // A leading zero is a spelling the int keeps, "0" itself aside.
+    if (*digit == '0') {
+        if (count != 1 || negative) return false;
+        value = 0;
+        return true;
+    }
     long long magnitude = 0;
-    for (int i = negative ? 1 : 0; i < length; i++) magnitude = magnitude * 10 + (digits[i] - '0');
+    for (; digit < end; ++digit) {
+        auto figure = static_cast<unsigned>(static_cast<unsigned char>(*digit)) - unsigned{'0'};
+        if (figure > 9) return false;
+        magnitude = magnitude * 10 + static_cast<long long>(figure);
+    }
     value = negative ? -magnitude : magnitude;
     return true;
 }
