@@ -59,6 +59,16 @@ bool runs_while_pending(const TREE_NODE* statement) {
 
 bool count_pending() { return execution.jump.pending(); }
 
+// What a block does with its next statement while something pends.
+enum class PENDING_STEP : unsigned char { STOP, SKIP, RUN };
+
+// Out of line and cold: the usual statement finds nothing pending and asks
+// no more than execution.anything_pends.
+[[gnu::cold, gnu::noinline]] PENDING_STEP step_while_pending(const TREE_NODE* statement) {
+    if (count_pending()) return PENDING_STEP::STOP;
+    return runs_while_pending(statement) ? PENDING_STEP::RUN : PENDING_STEP::SKIP;
+}
+
 bool has_block_variables(const TREE_NODE* block) { return BODY_ACTIVATION::has_frame_variables(block); }
 
 // What the statement guard makes of an exception that ended the
@@ -116,8 +126,12 @@ const FIXED_NODE_LIST* kept_statements(TREE_NODE* block) {
 // Runs one statement of a block unless a pending count ended the block;
 // false once it has.
 bool run_in_block(TREE_NODE* statement, const CALL_ARG& context) {
-    if (count_pending()) return false;
-    if (execution.pending_throw == nullptr || runs_while_pending(statement)) run_guarded(statement, context);
+    if (execution.anything_pends) {
+        PENDING_STEP step = step_while_pending(statement);
+        if (step == PENDING_STEP::STOP) return false;
+        if (step == PENDING_STEP::SKIP) return true;
+    }
+    run_guarded(statement, context);
     return true;
 }
 
@@ -138,9 +152,12 @@ void run_kept_statements(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
     while (cell != nullptr) {
         try {
             for (; cell != nullptr; cell = cell->next) {
-                if (count_pending()) return;
-                if (execution.pending_throw == nullptr || runs_while_pending(cell->node))
-                    execute_statement(cell->node, context);
+                if (execution.anything_pends) {
+                    PENDING_STEP step = step_while_pending(cell->node);
+                    if (step == PENDING_STEP::STOP) return;
+                    if (step == PENDING_STEP::SKIP) continue;
+                }
+                execute_statement(cell->node, context);
             }
         } catch (const ERROR& error) {
             pend_error(error);
