@@ -14,6 +14,7 @@
 #include "exec/execution_state.h"
 #include "eval/activation_frames.h"
 #include "exec/pending_exception.h"
+#include "exec/stmt_handler_calls.h"
 #include "front/node_list.h"
 #include "front/scope_data.h"
 #include "front/tree_node.h"
@@ -21,9 +22,8 @@
 
 namespace {
 
-// The frame address of the first execute_statement of the run; the frame
-// address, unlike a local's address, always lies on the machine stack, also
-// when a sanitizer moves locals elsewhere.
+// The call frame address (call_frame, below) of the first
+// execute_statement of the run.
 const char* stack_base = nullptr;
 std::size_t stack_limit = stack_depth_limit;
 // The base as the usual statement compares with it: stack_base, but null
@@ -354,6 +354,12 @@ void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped) 
 
 namespace {
 
+// The call frame address of the function that this is inlined into: where
+// the machine stack stood when that function was called. Unlike a local's address it always lies on the machine
+// stack, also when a sanitizer moves locals elsewhere, and unlike the frame
+// pointer it asks no function to set one up.
+[[gnu::always_inline]] inline const char* call_frame() { return static_cast<const char*>(__builtin_dwarf_cfa()); }
+
 // The distance in bytes between two addresses of the machine stack.
 std::size_t stack_distance(const char* a, const char* b) {
     return a < b ? static_cast<std::size_t>(b - a) : static_cast<std::size_t>(a - b);
@@ -370,13 +376,13 @@ void begin_run_stack(std::size_t room) {
 }
 
 void check_stack_depth(const TREE_NODE* node) {
-    const char* frame = static_cast<const char*>(__builtin_frame_address(0));
+    const char* frame = call_frame();
     if (stack_base != nullptr && stack_distance(frame, stack_base) > stack_limit)
         raise_error(node, ROUTINE_KIND::NONE, nullptr, message_text("staueb"), ERROR_KIND::SYSTEM);
 }
 
 bool stack_room_left() {
-    const char* frame = static_cast<const char*>(__builtin_frame_address(0));
+    const char* frame = call_frame();
     return stack_base == nullptr || stack_distance(frame, stack_base) <= stack_limit;
 }
 
@@ -405,7 +411,7 @@ namespace {
 // registers that it saves, and every level of a deep recursion would pay
 // for them on the machine stack.
 [[gnu::noinline]] void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
-    const char* frame = static_cast<const char*>(__builtin_frame_address(0));
+    const char* frame = call_frame();
     // The machine stack grows down: the usual frame lies below the base and
     // within the limit. No base yet (none is kept while an observer is set),
     // or a frame above it, gives a difference beyond every limit in unsigned
@@ -413,7 +419,5 @@ namespace {
     if (reinterpret_cast<std::uintptr_t>(usual_base) - reinterpret_cast<std::uintptr_t>(frame) > stack_limit)
         return execute_unusual_statement(statement, context, frame);
     run.current_statement = statement;
-    statement->execute(context);
+    call_statement_handler(statement, context, statement->stmt_handler);
 }
-
-void TREE_NODE::stmt_nop(const CALL_ARG&) {}
