@@ -69,6 +69,16 @@ enum class PENDING_STEP : unsigned char { STOP, SKIP, RUN };
     return runs_while_pending(statement) ? PENDING_STEP::RUN : PENDING_STEP::SKIP;
 }
 
+// The statement of a block while something pends, run when it runs then;
+// false once a pending count ended the block. Runs the statement itself,
+// so that the walk over the block keeps nothing across the call of the
+// helper: its frame then saves no more than the walk needs.
+[[gnu::cold, gnu::noinline]] bool run_while_pending(TREE_NODE* statement, const CALL_ARG& context) {
+    PENDING_STEP step = step_while_pending(statement);
+    if (step == PENDING_STEP::RUN) execute_statement(statement, context);
+    return step != PENDING_STEP::STOP;
+}
+
 bool has_block_variables(const TREE_NODE* block) { return BODY_ACTIVATION::has_frame_variables(block); }
 
 // What the statement guard makes of an exception that ended the
@@ -123,14 +133,18 @@ const FIXED_NODE_LIST* kept_statements(TREE_NODE* block) {
     return list_statements(block);
 }
 
+// run_in_block while something pends. Out of line, its last act: the usual
+// statement then keeps nothing for it.
+[[gnu::cold, gnu::noinline]] bool guard_while_pending(TREE_NODE* statement, const CALL_ARG& context) {
+    PENDING_STEP step = step_while_pending(statement);
+    if (step == PENDING_STEP::RUN) run_guarded(statement, context);
+    return step != PENDING_STEP::STOP;
+}
+
 // Runs one statement of a block unless a pending count ended the block;
 // false once it has.
 bool run_in_block(TREE_NODE* statement, const CALL_ARG& context) {
-    if (execution.anything_pends) {
-        PENDING_STEP step = step_while_pending(statement);
-        if (step == PENDING_STEP::STOP) return false;
-        if (step == PENDING_STEP::SKIP) return true;
-    }
+    if (execution.anything_pends) return guard_while_pending(statement, context);
     run_guarded(statement, context);
     return true;
 }
@@ -153,9 +167,8 @@ void run_kept_statements(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
         try {
             for (; cell != nullptr; cell = cell->next) {
                 if (execution.anything_pends) {
-                    PENDING_STEP step = step_while_pending(cell->node);
-                    if (step == PENDING_STEP::STOP) return;
-                    if (step == PENDING_STEP::SKIP) continue;
+                    if (!run_while_pending(cell->node, context)) return;
+                    continue;
                 }
                 execute_statement(cell->node, context);
             }
