@@ -31,6 +31,20 @@ std::size_t stack_limit = stack_depth_limit;
 // way without asking for the observer.
 const char* usual_base = nullptr;
 
+// The call frame address of the function that this is inlined into: where
+// the machine stack stood when that function was called. Unlike a local's address it always lies on the machine
+// stack, also when a sanitizer moves locals elsewhere, and unlike the frame
+// pointer it asks no function to set one up.
+[[gnu::always_inline]] inline const char* call_frame() { return static_cast<const char*>(__builtin_dwarf_cfa()); }
+
+// Whether a statement run from `frame` takes the usual way: its frame lies
+// below the base and within the limit. No base yet (none is kept while an
+// observer is set), or a frame above it, gives a difference beyond every
+// limit in unsigned arithmetic, since the machine stack grows down.
+[[gnu::always_inline]] inline bool usual_frame(const char* frame) {
+    return reinterpret_cast<std::uintptr_t>(usual_base) - reinterpret_cast<std::uintptr_t>(frame) <= stack_limit;
+}
+
 bool is_named_call(const TREE_NODE* node, const char* name) {
     if (!node->is_call()) return false;
     const char* text = node->text;
@@ -158,11 +172,16 @@ bool run_in_block(TREE_NODE* statement, const CALL_ARG& context) {
     }
 }
 
+// How a walk over kept statements runs each: through execute_statement,
+// or, where the walk's own frame takes the usual way, at once.
+enum class STATEMENT_RUN : unsigned char { CHECKED, USUAL };
+
 // The statements of a kept list from `cell` on, each as run_in_block runs
 // it. One guard stands around the walk rather than one per statement: an
 // exception pends where it ended its statement, and the walk goes on after
 // it.
-void run_kept_statements(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
+template <STATEMENT_RUN way>
+[[gnu::always_inline]] inline void walk_statements(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
     while (cell != nullptr) {
         try {
             for (; cell != nullptr; cell = cell->next) {
@@ -170,7 +189,13 @@ void run_kept_statements(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
                     if (!run_while_pending(cell->node, context)) return;
                     continue;
                 }
-                execute_statement(cell->node, context);
+                TREE_NODE* statement = cell->node;
+                if (way == STATEMENT_RUN::CHECKED) {
+                    execute_statement(statement, context);
+                } else {
+                    run.current_statement = statement;
+                    call_statement_handler(statement, context, statement->stmt_handler);
+                }
             }
         } catch (const ERROR& error) {
             pend_error(error);
@@ -180,6 +205,24 @@ void run_kept_statements(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
             cell = cell->next;
         }
     }
+}
+
+[[gnu::noinline]] void run_checked_statements(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
+    walk_statements<STATEMENT_RUN::CHECKED>(cell, context);
+}
+
+/*
+ * Every statement of a walk runs from the same frame, so that the walk asks
+ * the stack-depth check of execute_statement once for all: where its frame
+ * takes the usual way, so does every statement's, and each then runs
+ * without it. Its frame lies above the frame of execute_statement, whose
+ * check is the stricter; where the walk's frame takes the unusual way
+ * (the first statement of the run, a frame too deep, an observer set),
+ * each statement goes through execute_statement and its report.
+ */
+void run_kept_statements(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
+    if (!usual_frame(call_frame())) return run_checked_statements(cell, context);
+    walk_statements<STATEMENT_RUN::USUAL>(cell, context);
 }
 
 void run_statements(TREE_NODE* block, const CALL_ARG& context) {
@@ -367,12 +410,6 @@ void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped) 
 
 namespace {
 
-// The call frame address of the function that this is inlined into: where
-// the machine stack stood when that function was called. Unlike a local's address it always lies on the machine
-// stack, also when a sanitizer moves locals elsewhere, and unlike the frame
-// pointer it asks no function to set one up.
-[[gnu::always_inline]] inline const char* call_frame() { return static_cast<const char*>(__builtin_dwarf_cfa()); }
-
 // The distance in bytes between two addresses of the machine stack.
 std::size_t stack_distance(const char* a, const char* b) {
     return a < b ? static_cast<std::size_t>(b - a) : static_cast<std::size_t>(a - b);
@@ -425,12 +462,7 @@ namespace {
 // for them on the machine stack.
 [[gnu::noinline]] void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
     const char* frame = call_frame();
-    // The machine stack grows down: the usual frame lies below the base and
-    // within the limit. No base yet (none is kept while an observer is set),
-    // or a frame above it, gives a difference beyond every limit in unsigned
-    // arithmetic.
-    if (reinterpret_cast<std::uintptr_t>(usual_base) - reinterpret_cast<std::uintptr_t>(frame) > stack_limit)
-        return execute_unusual_statement(statement, context, frame);
+    if (!usual_frame(frame)) return execute_unusual_statement(statement, context, frame);
     run.current_statement = statement;
     call_statement_handler(statement, context, statement->stmt_handler);
 }
