@@ -225,13 +225,23 @@ void run_kept_statements(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
     walk_statements<STATEMENT_RUN::USUAL>(cell, context);
 }
 
+// A numbered block on its first run: listed, then walked. Out of line and
+// its caller's last act, so that the caller keeps nothing across the
+// listing and its frame, which every block of a recursion keeps on the
+// stack, saves no more than the single statement's guard needs.
+[[gnu::noinline]] void run_first_listed(TREE_NODE* block, const CALL_ARG& context) {
+    run_kept_statements(list_statements(block)->head, context);
+}
+
 void run_statements(TREE_NODE* block, const CALL_ARG& context) {
     if (!block->has_op(NODE_OP::SEQUENCE)) {
         run_in_block(block, context);
     } else if (block->block_number() < 0) {
         run_unnumbered(block, context);
     } else {
-        run_kept_statements(kept_statements(block)->head, context);
+        auto index = static_cast<std::size_t>(block->block_number());
+        if (index >= block_lists.size() || block_lists[index] == nullptr) return run_first_listed(block, context);
+        run_kept_statements(block_lists[index]->head, context);
     }
 }
 
