@@ -112,12 +112,22 @@ bool has_block_variables(const TREE_NODE* block) { return BODY_ACTIVATION::has_f
     }
 }
 
+// Runs the statement as execute_statement runs it, from the frame of the
+// function that this is inlined into where that frame takes the usual way:
+// it lies above the frame of execute_statement, whose check is the
+// stricter. Any other frame leaves the statement to execute_statement.
+[[gnu::always_inline]] inline void run_statement_here(TREE_NODE* statement, const CALL_ARG& context) {
+    if (!usual_frame(call_frame())) return execute_statement(statement, context);
+    run.current_statement = statement;
+    call_statement_handler(statement, context, statement->stmt_handler);
+}
+
 // Runs one statement inside the statement guard. An error of the program,
 // the usual exception, pends at once: the classification by rethrowing
 // costs as much again as the throw.
 void run_guarded(TREE_NODE* statement, const CALL_ARG& context) {
     try {
-        execute_statement(statement, context);
+        run_statement_here(statement, context);
     } catch (const ERROR& error) {
         pend_error(error);
     } catch (...) {
