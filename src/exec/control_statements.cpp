@@ -186,6 +186,16 @@ inline bool count_set_in_place(OBJECT* variable, long long count) {
     return true;
 }
 
+// The count's object given to the loop variable as the assignment gives
+// it; a refusal ends the loop with its message.
+void assign_count(TREE_NODE* node, OBJECT* variable, OBJECT* count) {
+    if (const char* failure = variable->assign(count, ASSIGN::LOOP_VALUE)) {
+        STRING text(failure);
+        loop_ended();
+        raise_builtin_error(node, ROUTINE_KIND::PROCEDURE, "for", text.text());
+    }
+}
+
 // The int values from `from` to `to` one at a time, as the range of that
 // direction yields them, given to the variable before each run of the body.
 void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_INT& from, const BIG_INT& to,
@@ -205,14 +215,24 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
     bool word_counts = fast_paths_on && in_words && from.word_value(at);
     VARIABLE_WATCH watch(variable);
     while (!none) {
-        if (!(word_counts && count_set_in_place(variable, at))) {
-            if (word_counts) current.set_machine_value(at);
-            if (const char* failure = variable->assign(value.get(), ASSIGN::LOOP_VALUE)) {
-                STRING text(failure);
-                loop_ended();
-                raise_builtin_error(node, ROUTINE_KIND::PROCEDURE, "for", text.text());
+        if (word_counts) {
+            // The usual count, in a machine word from here on: each pass
+            // asks no more than it must.
+            long long step = up ? 1 : -1;
+            for (;;) {
+                if (!count_set_in_place(variable, at)) {
+                    current.set_machine_value(at);
+                    assign_count(node, variable, value.get());
+                }
+                passes.run(context);
+                if (!loop_goes_on_after_body()) break;
+                watch.check_intact(node);
+                if (at == end) break;
+                at += step;
             }
+            break;
         }
+        assign_count(node, variable, value.get());
         passes.run(context);
         if (!loop_goes_on_after_body()) break;
         watch.check_intact(node);
