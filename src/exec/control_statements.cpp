@@ -38,6 +38,7 @@ namespace {
 // Defined with the readers of the condition of if, below.
 [[gnu::always_inline]] inline bool word_comparison(const TREE_NODE* node, bool& outcome);
 void watch_word_comparison(const TREE_NODE* node);
+bool word_comparison_idle(const TREE_NODE* node);
 
 bool is_code(OBJECT* value) { return lower_letter(value->type) == TYPE_LETTER::CODE; }
 
@@ -435,6 +436,53 @@ TREE_NODE* word_condition_of_while(TREE_NODE* node) {
     return condition;
 }
 
+/*
+ * The word comparison of a while's condition as its passes read it. A side
+ * written as a literal is read once, before the first pass: a literal's
+ * number never changes. The operator becomes the outcomes that it gives for
+ * each order of the two sides, one bit each, so that a pass asks no switch.
+ */
+class WHILE_WORD_TEST {
+public:
+    explicit WHILE_WORD_TEST(const TREE_NODE* node) : node_(node) {
+        if (node == nullptr || !node->right->number_node) return;
+        right_read_ = node->right->number_value->digits().word_value(right_);
+        outcomes_ = comparison_outcomes(node->op);
+    }
+    WHILE_WORD_TEST(const WHILE_WORD_TEST&) = delete;
+    WHILE_WORD_TEST& operator=(const WHILE_WORD_TEST&) = delete;
+
+    // word_comparison of the condition.
+    [[gnu::always_inline]] bool read(bool& outcome) const {
+        if (!right_read_) return word_comparison(node_, outcome);
+        long long left;
+        if (watched_frames_held != 0 && !word_comparison_idle(node_)) return false;
+        if (!word_side_value(node_->left, left)) return false;
+        unsigned order = 1u + static_cast<unsigned>(left > right_) - static_cast<unsigned>(left < right_);
+        outcome = ((outcomes_ >> order) & 1u) != 0;
+        return true;
+    }
+
+private:
+    // Bit 0: the outcome where the left side is below the right one; bit
+    // 1: where they are equal; bit 2: where it is above.
+    static unsigned comparison_outcomes(NODE_OP op) {
+        switch (op) {
+        case NODE_OP::LESS: return 0b001;
+        case NODE_OP::GREATER: return 0b100;
+        case NODE_OP::LESS_EQUAL: return 0b011;
+        case NODE_OP::GREATER_EQUAL: return 0b110;
+        case NODE_OP::EQUAL: return 0b010;
+        default: return 0b101;
+        }
+    }
+
+    const TREE_NODE* node_;
+    bool right_read_ = false;
+    long long right_ = 0;
+    unsigned outcomes_ = 0;
+};
+
 // `while` with the condition `word_condition` (null: none) compared in
 // machine words on each run that its values allow. Inlined into each
 // handler also in an unoptimised build, like run_if_choice.
@@ -447,10 +495,11 @@ TREE_NODE* word_condition_of_while(TREE_NODE* node) {
     TREE_NODE* condition = code_tree(node, values, 0);
     TREE_NODE* body = code_tree(node, values, 1);
     if (condition != word_condition) word_condition = nullptr;
+    WHILE_WORD_TEST test(word_condition);
     LOOP_BODY passes(body, true);
     for (;;) {
         bool outcome;
-        if (word_condition == nullptr || !word_comparison(condition, outcome))
+        if (word_condition == nullptr || !test.read(outcome))
             outcome = eval_code_condition(condition, context, "sys:while");
         if (!outcome) break;
         passes.run(context);
