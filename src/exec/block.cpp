@@ -404,19 +404,18 @@ std::uintptr_t LOOP_BODY::word_of(TREE_NODE* block, bool scoped) {
     return reinterpret_cast<std::uintptr_t>(block) | static_cast<std::uintptr_t>(form);
 }
 
-void LOOP_BODY::run_statement_cells(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
-    run_kept_statements(cell, context);
+void LOOP_BODY::run_statement_cells(std::uintptr_t word, const CALL_ARG& context) {
+    static_assert(static_cast<std::uintptr_t>(FORM::KEPT) == 0, "the word of kept statements is their first cell");
+    run_kept_statements(reinterpret_cast<const NODE_LIST_CELL*>(word), context);
 }
 
-void LOOP_BODY::run_single(TREE_NODE* statement, const CALL_ARG& context) { run_in_block(statement, context); }
+void LOOP_BODY::run_single(std::uintptr_t word, const CALL_ARG& context) {
+    run_in_block(reinterpret_cast<TREE_NODE*>(word & ~form_bits), context);
+}
 
 void LOOP_BODY::run_block(std::uintptr_t word, const CALL_ARG& context) {
     auto* statements = reinterpret_cast<TREE_NODE*>(word & ~form_bits);
-    switch (static_cast<FORM>(word & form_bits)) {
-    case FORM::SINGLE: run_in_block(statements, context); return;
-    case FORM::SCOPED: execute_statements(statements, context, true); return;
-    default: execute_statements(statements, context, false); return;
-    }
+    execute_statements(statements, context, static_cast<FORM>(word & form_bits) == FORM::SCOPED);
 }
 
 void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped) {
