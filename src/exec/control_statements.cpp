@@ -452,9 +452,10 @@ public:
     WHILE_WORD_TEST(const WHILE_WORD_TEST&) = delete;
     WHILE_WORD_TEST& operator=(const WHILE_WORD_TEST&) = delete;
 
-    // word_comparison of the condition.
+    // Whether the right side is a literal read once.
+    bool right_read() const { return right_read_; }
+    // word_comparison of the condition whose right side is read once.
     [[gnu::always_inline]] bool read(bool& outcome) const {
-        if (!right_read_) return word_comparison(node_, outcome);
         long long left;
         if (watched_frames_held != 0 && !word_comparison_idle(node_)) return false;
         if (!word_side_value(node_->left, left)) return false;
@@ -483,6 +484,20 @@ private:
     unsigned outcomes_ = 0;
 };
 
+// The passes of a while while its condition holds: `read_in_place` reads
+// the condition, or declines, and the condition is then evaluated.
+template <typename READER>
+[[gnu::always_inline]] inline void run_while_passes(TREE_NODE* condition, const CALL_ARG& context,
+                                                    const LOOP_BODY& passes, READER read_in_place) {
+    for (;;) {
+        bool outcome;
+        if (!read_in_place(outcome)) outcome = eval_code_condition(condition, context, "sys:while");
+        if (!outcome) break;
+        passes.run(context);
+        if (!loop_goes_on_after_body()) break;
+    }
+}
+
 // `while` with the condition `word_condition` (null: none) compared in
 // machine words on each run that its values allow. Inlined into each
 // handler also in an unoptimised build, like run_if_choice.
@@ -497,13 +512,15 @@ private:
     if (condition != word_condition) word_condition = nullptr;
     WHILE_WORD_TEST test(word_condition);
     LOOP_BODY passes(body, true);
-    for (;;) {
-        bool outcome;
-        if (word_condition == nullptr || !test.read(outcome))
-            outcome = eval_code_condition(condition, context, "sys:while");
-        if (!outcome) break;
-        passes.run(context);
-        if (!loop_goes_on_after_body()) break;
+    // Each way of reading the condition has a loop of its own, so that a
+    // pass asks nothing about the way.
+    if (test.right_read()) {
+        run_while_passes(condition, context, passes, [&](bool& outcome) { return test.read(outcome); });
+    } else if (word_condition != nullptr) {
+        run_while_passes(condition, context, passes,
+                         [&](bool& outcome) { return word_comparison(condition, outcome); });
+    } else {
+        run_while_passes(condition, context, passes, [](bool&) { return false; });
     }
     loop_ended();
 }
