@@ -32,9 +32,10 @@ std::size_t stack_limit = stack_depth_limit;
 const char* usual_base = nullptr;
 
 // The call frame address of the function that this is inlined into: where
-// the machine stack stood when that function was called. Unlike a local's address it always lies on the machine
-// stack, also when a sanitizer moves locals elsewhere, and unlike the frame
-// pointer it asks no function to set one up.
+// the machine stack stood when that function was called. Unlike a local's
+// address it always lies on the machine stack, also when a sanitizer moves
+// locals elsewhere, and unlike the frame pointer it asks no function to set
+// one up.
 [[gnu::always_inline]] inline const char* call_frame() { return static_cast<const char*>(__builtin_dwarf_cfa()); }
 
 // Whether a statement run from `frame` takes the usual way: its frame lies

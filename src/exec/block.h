@@ -1,9 +1,9 @@
 // Statement blocks: every sequence of statements of a running program runs
-// through execute_statements and every single statement through
-// execute_statement, which guard the interpreter against the program: a
-// failing statement leaves a pending exception instead of unwinding, a
-// pending count or exception stops or thins out the block, and runaway
-// recursion ends in "Stack overflow" instead of a crash.
+// through execute_statements and every single statement as
+// execute_statement runs it, which guard the interpreter against the
+// program: a failing statement leaves a pending exception instead of
+// unwinding, a pending count or exception stops or thins out the block,
+// and runaway recursion ends in "Stack overflow" instead of a crash.
 #pragma once
 
 #include <cstddef>
