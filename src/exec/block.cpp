@@ -14,6 +14,7 @@
 #include "exec/execution_state.h"
 #include "eval/activation_frames.h"
 #include "exec/pending_exception.h"
+#include "exec/stmt_handler_calls.h"
 #include "front/node_list.h"
 #include "front/scope_data.h"
 #include "front/tree_node.h"
@@ -21,15 +22,29 @@
 
 namespace {
 
-// The frame address of the first execute_statement of the run; the frame
-// address, unlike a local's address, always lies on the machine stack, also
-// when a sanitizer moves locals elsewhere.
+// The call frame address (call_frame, below) of the first
+// execute_statement of the run.
 const char* stack_base = nullptr;
 std::size_t stack_limit = stack_depth_limit;
 // The base as the usual statement compares with it: stack_base, but null
 // while an observer is set, so that every statement then takes the unusual
 // way without asking for the observer.
 const char* usual_base = nullptr;
+
+// The call frame address of the function that this is inlined into: where
+// the machine stack stood when that function was called. Unlike a local's
+// address it always lies on the machine stack, also when a sanitizer moves
+// locals elsewhere, and unlike the frame pointer it asks no function to set
+// one up.
+[[gnu::always_inline]] inline const char* call_frame() { return static_cast<const char*>(__builtin_dwarf_cfa()); }
+
+// Whether a statement run from `frame` takes the usual way: its frame lies
+// below the base and within the limit. No base yet (none is kept while an
+// observer is set), or a frame above it, gives a difference beyond every
+// limit in unsigned arithmetic, since the machine stack grows down.
+[[gnu::always_inline]] inline bool usual_frame(const char* frame) {
+    return reinterpret_cast<std::uintptr_t>(usual_base) - reinterpret_cast<std::uintptr_t>(frame) <= stack_limit;
+}
 
 bool is_named_call(const TREE_NODE* node, const char* name) {
     if (!node->is_call()) return false;
@@ -59,6 +74,26 @@ bool runs_while_pending(const TREE_NODE* statement) {
 
 bool count_pending() { return execution.jump.pending(); }
 
+// What a block does with its next statement while something pends.
+enum class PENDING_STEP : unsigned char { STOP, SKIP, RUN };
+
+// Out of line and cold: the usual statement finds nothing pending and asks
+// no more than execution.anything_pends.
+[[gnu::cold, gnu::noinline]] PENDING_STEP step_while_pending(const TREE_NODE* statement) {
+    if (count_pending()) return PENDING_STEP::STOP;
+    return runs_while_pending(statement) ? PENDING_STEP::RUN : PENDING_STEP::SKIP;
+}
+
+// The statement of a block while something pends, run when it runs then;
+// false once a pending count ended the block. Runs the statement itself,
+// so that the walk over the block keeps nothing across the call of the
+// helper: its frame then saves no more than the walk needs.
+[[gnu::cold, gnu::noinline]] bool run_while_pending(TREE_NODE* statement, const CALL_ARG& context) {
+    PENDING_STEP step = step_while_pending(statement);
+    if (step == PENDING_STEP::RUN) execute_statement(statement, context);
+    return step != PENDING_STEP::STOP;
+}
+
 bool has_block_variables(const TREE_NODE* block) { return BODY_ACTIVATION::has_frame_variables(block); }
 
 // What the statement guard makes of an exception that ended the
@@ -78,12 +113,22 @@ bool has_block_variables(const TREE_NODE* block) { return BODY_ACTIVATION::has_f
     }
 }
 
+// Runs the statement as execute_statement runs it, from the frame of the
+// function that this is inlined into where that frame takes the usual way:
+// it lies above the frame of execute_statement, whose check is the
+// stricter. Any other frame leaves the statement to execute_statement.
+[[gnu::always_inline]] inline void run_statement_here(TREE_NODE* statement, const CALL_ARG& context) {
+    if (!usual_frame(call_frame())) return execute_statement(statement, context);
+    run.current_statement = statement;
+    call_statement_handler(statement, context, statement->stmt_handler);
+}
+
 // Runs one statement inside the statement guard. An error of the program,
 // the usual exception, pends at once: the classification by rethrowing
 // costs as much again as the throw.
 void run_guarded(TREE_NODE* statement, const CALL_ARG& context) {
     try {
-        execute_statement(statement, context);
+        run_statement_here(statement, context);
     } catch (const ERROR& error) {
         pend_error(error);
     } catch (...) {
@@ -113,11 +158,19 @@ const FIXED_NODE_LIST* kept_statements(TREE_NODE* block) {
     return list_statements(block);
 }
 
+// run_in_block while something pends. Out of line, its last act: the usual
+// statement then keeps nothing for it.
+[[gnu::cold, gnu::noinline]] bool guard_while_pending(TREE_NODE* statement, const CALL_ARG& context) {
+    PENDING_STEP step = step_while_pending(statement);
+    if (step == PENDING_STEP::RUN) run_guarded(statement, context);
+    return step != PENDING_STEP::STOP;
+}
+
 // Runs one statement of a block unless a pending count ended the block;
 // false once it has.
 bool run_in_block(TREE_NODE* statement, const CALL_ARG& context) {
-    if (count_pending()) return false;
-    if (execution.pending_throw == nullptr || runs_while_pending(statement)) run_guarded(statement, context);
+    if (execution.anything_pends) return guard_while_pending(statement, context);
+    run_guarded(statement, context);
     return true;
 }
 
@@ -130,17 +183,30 @@ bool run_in_block(TREE_NODE* statement, const CALL_ARG& context) {
     }
 }
 
+// How a walk over kept statements runs each: through execute_statement,
+// or, where the walk's own frame takes the usual way, at once.
+enum class STATEMENT_RUN : unsigned char { CHECKED, USUAL };
+
 // The statements of a kept list from `cell` on, each as run_in_block runs
 // it. One guard stands around the walk rather than one per statement: an
 // exception pends where it ended its statement, and the walk goes on after
 // it.
-void run_kept_statements(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
+template <STATEMENT_RUN way>
+[[gnu::always_inline]] inline void walk_statements(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
     while (cell != nullptr) {
         try {
             for (; cell != nullptr; cell = cell->next) {
-                if (count_pending()) return;
-                if (execution.pending_throw == nullptr || runs_while_pending(cell->node))
-                    execute_statement(cell->node, context);
+                if (execution.anything_pends) {
+                    if (!run_while_pending(cell->node, context)) return;
+                    continue;
+                }
+                TREE_NODE* statement = cell->node;
+                if (way == STATEMENT_RUN::CHECKED) {
+                    execute_statement(statement, context);
+                } else {
+                    run.current_statement = statement;
+                    call_statement_handler(statement, context, statement->stmt_handler);
+                }
             }
         } catch (const ERROR& error) {
             pend_error(error);
@@ -152,13 +218,41 @@ void run_kept_statements(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
     }
 }
 
+[[gnu::noinline]] void run_checked_statements(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
+    walk_statements<STATEMENT_RUN::CHECKED>(cell, context);
+}
+
+/*
+ * Every statement of a walk runs from the same frame, so that the walk asks
+ * the stack-depth check of execute_statement once for all: where its frame
+ * takes the usual way, so does every statement's, and each then runs
+ * without it. Its frame lies above the frame of execute_statement, whose
+ * check is the stricter; where the walk's frame takes the unusual way
+ * (the first statement of the run, a frame too deep, an observer set),
+ * each statement goes through execute_statement and its report.
+ */
+void run_kept_statements(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
+    if (!usual_frame(call_frame())) return run_checked_statements(cell, context);
+    walk_statements<STATEMENT_RUN::USUAL>(cell, context);
+}
+
+// A numbered block on its first run: listed, then walked. Out of line and
+// its caller's last act, so that the caller keeps nothing across the
+// listing and its frame, which every block of a recursion keeps on the
+// stack, saves no more than the single statement's guard needs.
+[[gnu::noinline]] void run_first_listed(TREE_NODE* block, const CALL_ARG& context) {
+    run_kept_statements(list_statements(block)->head, context);
+}
+
 void run_statements(TREE_NODE* block, const CALL_ARG& context) {
     if (!block->has_op(NODE_OP::SEQUENCE)) {
         run_in_block(block, context);
     } else if (block->block_number() < 0) {
         run_unnumbered(block, context);
     } else {
-        run_kept_statements(kept_statements(block)->head, context);
+        auto index = static_cast<std::size_t>(block->block_number());
+        if (index >= block_lists.size() || block_lists[index] == nullptr) return run_first_listed(block, context);
+        run_kept_statements(block_lists[index]->head, context);
     }
 }
 
@@ -311,19 +405,18 @@ std::uintptr_t LOOP_BODY::word_of(TREE_NODE* block, bool scoped) {
     return reinterpret_cast<std::uintptr_t>(block) | static_cast<std::uintptr_t>(form);
 }
 
-void LOOP_BODY::run_statement_cells(const NODE_LIST_CELL* cell, const CALL_ARG& context) {
-    run_kept_statements(cell, context);
+void LOOP_BODY::run_statement_cells(std::uintptr_t word, const CALL_ARG& context) {
+    static_assert(static_cast<std::uintptr_t>(FORM::KEPT) == 0, "the word of kept statements is their first cell");
+    run_kept_statements(reinterpret_cast<const NODE_LIST_CELL*>(word), context);
 }
 
-void LOOP_BODY::run_single(TREE_NODE* statement, const CALL_ARG& context) { run_in_block(statement, context); }
+void LOOP_BODY::run_single(std::uintptr_t word, const CALL_ARG& context) {
+    run_in_block(reinterpret_cast<TREE_NODE*>(word & ~form_bits), context);
+}
 
 void LOOP_BODY::run_block(std::uintptr_t word, const CALL_ARG& context) {
     auto* statements = reinterpret_cast<TREE_NODE*>(word & ~form_bits);
-    switch (static_cast<FORM>(word & form_bits)) {
-    case FORM::SINGLE: run_in_block(statements, context); return;
-    case FORM::SCOPED: execute_statements(statements, context, true); return;
-    default: execute_statements(statements, context, false); return;
-    }
+    execute_statements(statements, context, static_cast<FORM>(word & form_bits) == FORM::SCOPED);
 }
 
 void execute_statements(TREE_NODE* block, const CALL_ARG& context, bool scoped) {
@@ -353,13 +446,13 @@ void begin_run_stack(std::size_t room) {
 }
 
 void check_stack_depth(const TREE_NODE* node) {
-    const char* frame = static_cast<const char*>(__builtin_frame_address(0));
+    const char* frame = call_frame();
     if (stack_base != nullptr && stack_distance(frame, stack_base) > stack_limit)
         raise_error(node, ROUTINE_KIND::NONE, nullptr, message_text("staueb"), ERROR_KIND::SYSTEM);
 }
 
 bool stack_room_left() {
-    const char* frame = static_cast<const char*>(__builtin_frame_address(0));
+    const char* frame = call_frame();
     return stack_base == nullptr || stack_distance(frame, stack_base) <= stack_limit;
 }
 
@@ -388,15 +481,8 @@ namespace {
 // registers that it saves, and every level of a deep recursion would pay
 // for them on the machine stack.
 [[gnu::noinline]] void execute_statement(TREE_NODE* statement, const CALL_ARG& context) {
-    const char* frame = static_cast<const char*>(__builtin_frame_address(0));
-    // The machine stack grows down: the usual frame lies below the base and
-    // within the limit. No base yet (none is kept while an observer is set),
-    // or a frame above it, gives a difference beyond every limit in unsigned
-    // arithmetic.
-    if (reinterpret_cast<std::uintptr_t>(usual_base) - reinterpret_cast<std::uintptr_t>(frame) > stack_limit)
-        return execute_unusual_statement(statement, context, frame);
+    const char* frame = call_frame();
+    if (!usual_frame(frame)) return execute_unusual_statement(statement, context, frame);
     run.current_statement = statement;
-    statement->execute(context);
+    call_statement_handler(statement, context, statement->stmt_handler);
 }
-
-void TREE_NODE::stmt_nop(const CALL_ARG&) {}

@@ -1,9 +1,9 @@
 // Statement blocks: every sequence of statements of a running program runs
-// through execute_statements and every single statement through
-// execute_statement, which guard the interpreter against the program: a
-// failing statement leaves a pending exception instead of unwinding, a
-// pending count or exception stops or thins out the block, and runaway
-// recursion ends in "Stack overflow" instead of a crash.
+// through execute_statements and every single statement as
+// execute_statement runs it, which guard the interpreter against the
+// program: a failing statement leaves a pending exception instead of
+// unwinding, a pending count or exception stops or thins out the block,
+// and runaway recursion ends in "Stack overflow" instead of a crash.
 #pragma once
 
 #include <cstddef>
@@ -48,15 +48,9 @@ public:
     // One pass, as execute_statements(block, context, scoped). Inline: the
     // loop calls the runner of the kept statements itself, and a recursion
     // through the body keeps no frame between them.
-    void run(const CALL_ARG& context) const {
-        if (form() == FORM::KEPT) {
-            run_statement_cells(reinterpret_cast<const NODE_LIST_CELL*>(word_), context);
-        } else if (form() == FORM::SINGLE) {
-            run_single(reinterpret_cast<TREE_NODE*>(word_ & ~form_bits), context);
-        } else {
-            run_block(word_, context);
-        }
-    }
+    // The runner of the form is found in a table by the form's bits: one
+    // call per pass, not a test of each form.
+    void run(const CALL_ARG& context) const { runners[word_ & form_bits](word_, context); }
 
 private:
     // How a pass runs the block, kept in the low bits of `word_` beside the
@@ -71,14 +65,17 @@ private:
     static constexpr std::uintptr_t form_bits = 3;
     std::uintptr_t word_;
 
-    FORM form() const { return static_cast<FORM>(word_ & form_bits); }
     static std::uintptr_t word_of(TREE_NODE* block, bool scoped);
-    static void run_statement_cells(const NODE_LIST_CELL* cell, const CALL_ARG& context);
-    // A body of one statement, the usual body of a walk: run without asking
-    // its form again.
-    static void run_single(TREE_NODE* statement, const CALL_ARG& context);
-    // Taking the word, not the object: the loop then keeps it in a register.
+    // The runners of a pass by form, each given the word: the kept
+    // statements; a body of one statement, the usual body of a walk, run
+    // without asking its form again; and the block as execute_statements
+    // runs it, scoped or not. Taking the word, not the object: the loop
+    // then keeps it in a register.
+    static void run_statement_cells(std::uintptr_t word, const CALL_ARG& context);
+    static void run_single(std::uintptr_t word, const CALL_ARG& context);
     static void run_block(std::uintptr_t word, const CALL_ARG& context);
+    using RUNNER = void (*)(std::uintptr_t word, const CALL_ARG& context);
+    static constexpr RUNNER runners[] = {run_statement_cells, run_single, run_block, run_block};
 };
 
 // Runs the program's top-level statements as execute_statements does with

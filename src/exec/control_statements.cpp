@@ -38,6 +38,7 @@ namespace {
 // Defined with the readers of the condition of if, below.
 [[gnu::always_inline]] inline bool word_comparison(const TREE_NODE* node, bool& outcome);
 void watch_word_comparison(const TREE_NODE* node);
+bool word_comparison_idle(const TREE_NODE* node);
 
 bool is_code(OBJECT* value) { return lower_letter(value->type) == TYPE_LETTER::CODE; }
 
@@ -186,6 +187,16 @@ inline bool count_set_in_place(OBJECT* variable, long long count) {
     return true;
 }
 
+// The count's object given to the loop variable as the assignment gives
+// it; a refusal ends the loop with its message.
+void assign_count(TREE_NODE* node, OBJECT* variable, OBJECT* count) {
+    if (const char* failure = variable->assign(count, ASSIGN::LOOP_VALUE)) {
+        STRING text(failure);
+        loop_ended();
+        raise_builtin_error(node, ROUTINE_KIND::PROCEDURE, "for", text.text());
+    }
+}
+
 // The int values from `from` to `to` one at a time, as the range of that
 // direction yields them, given to the variable before each run of the body.
 void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_INT& from, const BIG_INT& to,
@@ -205,14 +216,24 @@ void run_counted(TREE_NODE* node, OBJECT* variable, TREE_NODE* body, const BIG_I
     bool word_counts = fast_paths_on && in_words && from.word_value(at);
     VARIABLE_WATCH watch(variable);
     while (!none) {
-        if (!(word_counts && count_set_in_place(variable, at))) {
-            if (word_counts) current.set_machine_value(at);
-            if (const char* failure = variable->assign(value.get(), ASSIGN::LOOP_VALUE)) {
-                STRING text(failure);
-                loop_ended();
-                raise_builtin_error(node, ROUTINE_KIND::PROCEDURE, "for", text.text());
+        if (word_counts) {
+            // The usual count, in a machine word from here on: each pass
+            // asks no more than it must.
+            long long step = up ? 1 : -1;
+            for (;;) {
+                if (!count_set_in_place(variable, at)) {
+                    current.set_machine_value(at);
+                    assign_count(node, variable, value.get());
+                }
+                passes.run(context);
+                if (!loop_goes_on_after_body()) break;
+                watch.check_intact(node);
+                if (at == end) break;
+                at += step;
             }
+            break;
         }
+        assign_count(node, variable, value.get());
         passes.run(context);
         if (!loop_goes_on_after_body()) break;
         watch.check_intact(node);
@@ -415,6 +436,68 @@ TREE_NODE* word_condition_of_while(TREE_NODE* node) {
     return condition;
 }
 
+/*
+ * The word comparison of a while's condition as its passes read it. A side
+ * written as a literal is read once, before the first pass: a literal's
+ * number never changes. The operator becomes the outcomes that it gives for
+ * each order of the two sides, one bit each, so that a pass asks no switch.
+ */
+class WHILE_WORD_TEST {
+public:
+    explicit WHILE_WORD_TEST(const TREE_NODE* node) : node_(node) {
+        if (node == nullptr || !node->right->number_node) return;
+        right_read_ = node->right->number_value->digits().word_value(right_);
+        outcomes_ = comparison_outcomes(node->op);
+    }
+    WHILE_WORD_TEST(const WHILE_WORD_TEST&) = delete;
+    WHILE_WORD_TEST& operator=(const WHILE_WORD_TEST&) = delete;
+
+    // Whether the right side is a literal read once.
+    bool right_read() const { return right_read_; }
+    // word_comparison of the condition whose right side is read once.
+    [[gnu::always_inline]] bool read(bool& outcome) const {
+        long long left;
+        if (watched_frames_held != 0 && !word_comparison_idle(node_)) return false;
+        if (!word_side_value(node_->left, left)) return false;
+        unsigned order = 1u + static_cast<unsigned>(left > right_) - static_cast<unsigned>(left < right_);
+        outcome = ((outcomes_ >> order) & 1u) != 0;
+        return true;
+    }
+
+private:
+    // Bit 0: the outcome where the left side is below the right one; bit
+    // 1: where they are equal; bit 2: where it is above.
+    static unsigned comparison_outcomes(NODE_OP op) {
+        switch (op) {
+        case NODE_OP::LESS: return 0b001;
+        case NODE_OP::GREATER: return 0b100;
+        case NODE_OP::LESS_EQUAL: return 0b011;
+        case NODE_OP::GREATER_EQUAL: return 0b110;
+        case NODE_OP::EQUAL: return 0b010;
+        default: return 0b101;
+        }
+    }
+
+    const TREE_NODE* node_;
+    bool right_read_ = false;
+    long long right_ = 0;
+    unsigned outcomes_ = 0;
+};
+
+// The passes of a while while its condition holds: `read_in_place` reads
+// the condition, or declines, and the condition is then evaluated.
+template <typename READER>
+[[gnu::always_inline]] inline void run_while_passes(TREE_NODE* condition, const CALL_ARG& context,
+                                                    const LOOP_BODY& passes, READER read_in_place) {
+    for (;;) {
+        bool outcome;
+        if (!read_in_place(outcome)) outcome = eval_code_condition(condition, context, "sys:while");
+        if (!outcome) break;
+        passes.run(context);
+        if (!loop_goes_on_after_body()) break;
+    }
+}
+
 // `while` with the condition `word_condition` (null: none) compared in
 // machine words on each run that its values allow. Inlined into each
 // handler also in an unoptimised build, like run_if_choice.
@@ -427,14 +510,17 @@ TREE_NODE* word_condition_of_while(TREE_NODE* node) {
     TREE_NODE* condition = code_tree(node, values, 0);
     TREE_NODE* body = code_tree(node, values, 1);
     if (condition != word_condition) word_condition = nullptr;
+    WHILE_WORD_TEST test(word_condition);
     LOOP_BODY passes(body, true);
-    for (;;) {
-        bool outcome;
-        if (word_condition == nullptr || !word_comparison(condition, outcome))
-            outcome = eval_code_condition(condition, context, "sys:while");
-        if (!outcome) break;
-        passes.run(context);
-        if (!loop_goes_on_after_body()) break;
+    // Each way of reading the condition has a loop of its own, so that a
+    // pass asks nothing about the way.
+    if (test.right_read()) {
+        run_while_passes(condition, context, passes, [&](bool& outcome) { return test.read(outcome); });
+    } else if (word_condition != nullptr) {
+        run_while_passes(condition, context, passes,
+                         [&](bool& outcome) { return word_comparison(condition, outcome); });
+    } else {
+        run_while_passes(condition, context, passes, [](bool&) { return false; });
     }
     loop_ended();
 }

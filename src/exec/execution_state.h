@@ -17,6 +17,11 @@ struct EXECUTION_STATE {
     PENDING_THROW* pending_throw = nullptr;
     // The pending break, continue or return.
     PENDING_JUMP jump;
+    // Whether an exception or a jump pends: the one byte that every
+    // statement of a block and every pass of a loop reads, where two tests
+    // would ask the exception and the jump apart. Every change of either
+    // renews it (note_what_pends).
+    bool anything_pends = false;
 
     EXECUTION_STATE() = default;
     EXECUTION_STATE(const EXECUTION_STATE&) = delete;
@@ -24,6 +29,8 @@ struct EXECUTION_STATE {
 
     // Frees what pends, for the next run.
     void reset();
+    // Renews `anything_pends` after a change of the exception or the jump.
+    void note_what_pends() { anything_pends = pending_throw != nullptr || jump.pending(); }
 };
 
 extern EXECUTION_STATE execution;

@@ -1,5 +1,5 @@
 // break(n), continue(n) and return(n), and the loop protocol that consumes
-// their counts. An iteration without a count pending costs two tests.
+// their counts. An iteration without a count pending costs one test.
 #include "exec/loop_protocol.h"
 
 #include "eval/builtin_error.h"
@@ -25,7 +25,7 @@ void set_count(TREE_NODE* node, const CALL_ARG& context, JUMP_KIND kind) {
 
 }  // namespace
 
-bool anything_pending() { return execution.jump.pending() || execution.pending_throw != nullptr; }
+bool anything_pending() { return execution.anything_pends; }
 
 bool loop_goes_on_after_pending() {
     PENDING_JUMP& jump = execution.jump;

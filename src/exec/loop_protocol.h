@@ -11,10 +11,10 @@ bool loop_goes_on_after_pending();
 
 // After each run of a loop's body (and of the step code of the four-code
 // for): true when the loop goes on. A continue count of 1 is consumed here.
-// Inline: a run after which nothing pends, the usual one, costs two tests
+// Inline: a run after which nothing pends, the usual one, costs one test
 // and no call.
 inline bool loop_goes_on_after_body() {
-    if (!execution.jump.pending() && execution.pending_throw == nullptr) return true;
+    if (!execution.anything_pends) return true;
     return loop_goes_on_after_pending();
 }
 

@@ -52,6 +52,7 @@ void set_pending_throw(PENDING_THROW* record) {
     if (record == execution.pending_throw) return;
     delete execution.pending_throw;
     execution.pending_throw = record;
+    execution.note_what_pends();
 }
 
 void clear_pending_throw() { set_pending_throw(nullptr); }
@@ -59,6 +60,7 @@ void clear_pending_throw() { set_pending_throw(nullptr); }
 PENDING_THROW* take_pending_throw() {
     PENDING_THROW* record = execution.pending_throw;
     execution.pending_throw = nullptr;
+    execution.note_what_pends();
     return record;
 }
 

@@ -12,7 +12,9 @@ enum class JUMP_KIND : unsigned char { NONE, BREAK, CONTINUE, RETURN };
  * level it is meant for takes one off the count. Only one jump can pend at a
  * time, since no statement starts while one pends; the count is held by
  * value, so a run without jumps allocates nothing and the test on every
- * statement reads one byte.
+ * statement reads one byte. The run holds one, execution.jump
+ * (exec/execution_state.h); each change renews the run's note of whether
+ * anything pends.
  */
 class PENDING_JUMP {
 public:
