@@ -1,5 +1,6 @@
 #include "storage/release_queue.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -12,8 +13,9 @@ struct QUEUED_PART {
     RELEASE_FUNCTION release;
 };
 
+// The parts not destroyed yet. While the outermost batch drains it, the
+// next part to go is the last one.
 std::vector<QUEUED_PART> queue;
-std::size_t next_to_release = 0;
 int open_batches = 0;
 bool draining = false;
 
@@ -33,7 +35,7 @@ constexpr std::size_t KEPT_CAPACITY = 4096;
 void delete_object(void* item) { delete static_cast<OBJECT*>(item); }
 
 bool joins_open_chain(const RELEASE_CHAIN_KIND& kind) {
-    return open_chain.kind == &kind && open_chain.index + 1 == queue.size() && open_chain.index >= next_to_release;
+    return open_chain.kind == &kind && open_chain.index + 1 == queue.size();
 }
 
 }  // namespace
@@ -44,16 +46,27 @@ RELEASE_BATCH::~RELEASE_BATCH() {
     --open_batches;
     if (open_batches > 0 || draining) return;
     draining = true;
-    while (next_to_release < queue.size()) {
-        QUEUED_PART part = queue[next_to_release++];
+    // Depth first: the parts that one release queues go next, in the order
+    // queued, before the parts queued ahead of them. A structure then dies
+    // in the order it was built, and the pool hands its records out again
+    // in that order (or its reverse): a structure built later from them
+    // lies together again, as the first one did. Freed level by level, the
+    // records of a later tree were cut from all over the old one, and every
+    // walk of it missed the cache about twice as often.
+    std::reverse(queue.begin(), queue.end());
+    while (!queue.empty()) {
+        QUEUED_PART part = queue.back();
+        queue.pop_back();
+        std::size_t below = queue.size();
+        open_chain = OPEN_CHAIN{};
         part.release(part.item);  // may queue further parts at the end
+        std::reverse(queue.begin() + static_cast<std::ptrdiff_t>(below), queue.end());
     }
     if (queue.capacity() > KEPT_CAPACITY) {
         std::vector<QUEUED_PART>().swap(queue);
     } else {
         queue.clear();
     }
-    next_to_release = 0;
     open_chain = OPEN_CHAIN{};
     draining = false;
 }

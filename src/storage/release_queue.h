@@ -7,10 +7,12 @@
  * Destroying an element destroys its payload, whose clear destroys the
  * elements inside it, and so on: one native frame chain per nesting level.
  * Instead, every clear detaches its parts and hands them to this queue. The
- * outermost RELEASE_BATCH destroys them one by one, first in first out; a
- * clear that runs while they are destroyed only queues its own parts. So the
- * nodes of one list still go from the head on, and every part is gone before
- * the outermost clear returns.
+ * outermost RELEASE_BATCH destroys them one by one, depth first: the parts
+ * that one part's destruction queued go next, in the order queued, before
+ * the parts queued ahead of them. A clear that runs while they are destroyed
+ * only queues its own parts. So the nodes of one list still go from the head
+ * on, a structure dies in the order it was built, and every part is gone
+ * before the outermost clear returns.
  *
  * A list hands over its nodes as one chain, linked through the nodes
  * themselves, and a chain queued right behind another of its kind that has

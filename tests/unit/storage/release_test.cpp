@@ -101,4 +101,32 @@ TEST(Release, ChainsKeepTheOrderOfTheirParts) {
     EXPECT_EQ(release_order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
+// A part whose release queues its children, given by mark: a tree of parts.
+// The parts die depth first, each one's children in the order queued and
+// before the parts queued ahead of them (the siblings of an ancestor), so
+// that a structure dies in the order it was built.
+std::vector<std::vector<int>> part_children;
+std::vector<RELEASE_LINK> tree_parts;
+void release_tree_part(void* item) {
+    int mark = static_cast<RELEASE_LINK*>(item)->mark;
+    release_order.push_back(mark);
+    for (int child : part_children[static_cast<std::size_t>(mark)]) {
+        release_later(&tree_parts[static_cast<std::size_t>(child)], release_tree_part);
+    }
+}
+
+TEST(Release, PartsDieDepthFirstInTheOrderQueued) {
+    // Two roots queued in the batch: 0 (children 2, 3; 2 has 4, 5) and 1 (6).
+    part_children = {{2, 3}, {6}, {4, 5}, {}, {}, {}, {}};
+    tree_parts.clear();
+    for (int mark = 0; mark < static_cast<int>(part_children.size()); ++mark) tree_parts.push_back({mark, nullptr});
+    release_order.clear();
+    {
+        RELEASE_BATCH batch;
+        release_later(&tree_parts[0], release_tree_part);
+        release_later(&tree_parts[1], release_tree_part);
+    }
+    EXPECT_EQ(release_order, (std::vector<int>{0, 2, 4, 5, 3, 1, 6}));
+}
+
 }  // namespace
