@@ -128,8 +128,9 @@ private:
     };
 
     // Moves on to the next chunk, which is free since records go last in
-    // first out; one too small for the record is replaced.
-    void next_chunk(std::size_t bytes) {
+    // first out; one too small for the record is replaced. Out of line, so
+    // that every entry does not carry its stack room and spills.
+    [[gnu::noinline]] void next_chunk(std::size_t bytes) {
         std::size_t next = chunks_.empty() ? 0 : current_ + 1;
         std::size_t size = bytes > CHUNK_BYTES ? bytes : CHUNK_BYTES;
         if (next == chunks_.size()) {
