@@ -170,6 +170,10 @@ struct VARIABLE_PLAN {
     OBJECT* prototype;           // of that type, when it has one
     TYPE_LETTER letter;          // of a built-in type; NONE for a user type or an unknown name
     bool unbuilt;                // of a user type: starts unbuilt (see build_unbuilt_instance)
+    // An int, a truth or an `any`: made as its letter and the word `start`
+    // alone, which the general constructor would give it, without a call.
+    bool plain;
+    OBJECT::DATA start;
 };
 
 struct BODY_PLAN {
@@ -238,13 +242,29 @@ bool builtin_variable_letter(const TREE_NODE* type_node, TYPE_LETTER& letter) {
 VARIABLE_PLAN plan_of(TREE_NODE* name) {
     TREE_NODE* declaration = declaration_of(name);
     TREE_NODE* type_node = declaration ? declaration->left : nullptr;
-    VARIABLE_PLAN plan{name, type_node, nullptr, nullptr, TYPE_LETTER::NONE, false};
+    VARIABLE_PLAN plan{name, type_node, nullptr, nullptr, TYPE_LETTER::NONE, false, false, OBJECT::DATA{}};
     if (type_node != nullptr && type_node->definition != nullptr) {
         plan.type_definition = type_node->definition;
         plan.prototype = prototype_instance(plan.type_definition);
         plan.unbuilt = is_input_argument(name->argument_kind);
     } else if (type_node != nullptr) {
         (void)builtin_variable_letter(type_node, plan.letter);
+    }
+    if (plan.type_definition == nullptr) {
+        plan.plain = true;
+        if (plan.letter == TYPE_LETTER::INT) {
+            // The commonest variable: its number lives in its word until it
+            // needs more.
+            plan.start = OBJECT::empty_int_data();
+        } else if (plan.letter == TYPE_LETTER::BOOL) {
+            // A truth is its word.
+            plan.start = new_payload(TYPE_LETTER::BOOL);
+        } else if (plan.letter == TYPE_LETTER::ANY) {
+            // An `any` parameter, which its binding gives a value at once.
+            plan.start.word = nullptr;
+        } else {
+            plan.plain = false;
+        }
     }
     return plan;
 }
@@ -320,24 +340,10 @@ void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std
         object->data.instance = header;
         made++;
         if (!plan.unbuilt) give_members_of(object, plan.type_definition, plan.prototype);
-    } else if (plan.letter == TYPE_LETTER::INT) {
-        // The commonest variable: its number lives in its word until it
-        // needs more, as the general constructor makes it, without the call.
+    } else if (plan.plain) {
         object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
-        object->type = TYPE_LETTER::INT;
-        object->data = OBJECT::empty_int_data();
-        made++;
-    } else if (plan.letter == TYPE_LETTER::BOOL) {
-        // A truth is its word: made as the general constructor makes it,
-        // without the call.
-        object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
-        object->type = TYPE_LETTER::BOOL;
-        object->data = new_payload(TYPE_LETTER::BOOL);
-        made++;
-    } else if (plan.letter == TYPE_LETTER::ANY) {
-        // An `any` parameter, which its binding gives a value at once:
-        // made without a value, as the general constructor makes it.
-        object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
+        object->type = plan.letter;
+        object->data = plan.start;
         made++;
     } else if (plan.letter != TYPE_LETTER::NONE) {
         object = ::new (static_cast<void*>(slot)) OBJECT(plan.letter);
