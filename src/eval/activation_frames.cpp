@@ -329,7 +329,13 @@ inline const std::vector<VARIABLE_PLAN>* body_plan(TREE_NODE* body) {
 // as it exists, so that the guard destroys it whatever fails after.
 void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std::int32_t& made) {
     OBJECT* object;
-    if (plan.type_definition != nullptr) {
+    if (plan.plain) {
+        // The usual variable, asked first.
+        object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
+        object->type = plan.letter;
+        object->data = plan.start;
+        made++;
+    } else if (plan.type_definition != nullptr) {
         // An instance as the general constructor makes it, its header made
         // at once with the type, without the call: a walk's variable and a
         // parameter, unbuilt, are that header alone until something reads
@@ -340,11 +346,6 @@ void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std
         object->data.instance = header;
         made++;
         if (!plan.unbuilt) give_members_of(object, plan.type_definition, plan.prototype);
-    } else if (plan.plain) {
-        object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
-        object->type = plan.letter;
-        object->data = plan.start;
-        made++;
     } else if (plan.letter != TYPE_LETTER::NONE) {
         object = ::new (static_cast<void*>(slot)) OBJECT(plan.letter);
         made++;
