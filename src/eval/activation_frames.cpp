@@ -312,8 +312,9 @@ inline const std::vector<VARIABLE_PLAN>* body_plan(TREE_NODE* body) {
     return first_body_plan(body);
 }
 
-// The shape of the body numbered `number` at its first entry, or of a body
-// the analysis did not number, which has none.
+// The shape of the body numbered `number`, at its first entry: its plan is
+// made then. A body that the analysis did not number has none and is
+// refused.
 [[gnu::noinline]] const FRAME_SHAPE& first_frame_shape(TREE_NODE* body, std::int32_t number) {
     if (number < 0 || first_body_plan(body) == nullptr) refuse_missing_table(body);
     return frame_shapes[static_cast<std::size_t>(number)];
