@@ -28,10 +28,28 @@ namespace {
 // The storage that activation_tops shows.
 std::vector<OBJECT*> top_storage;
 
-// Makes room for the body numbered `index`; a new body has no activation.
+struct VARIABLE_PLAN;
+
+/*
+ * What every entry of a body reads of its plan, by the body's frame number,
+ * beside the table of tops and as long, so that one bound check serves
+ * both: the variables' plans and the size of an activation's record, worked
+ * out once rather than from the plan's length at every entry.
+ */
+struct FRAME_SHAPE {
+    const VARIABLE_PLAN* variables = nullptr;
+    std::uint32_t count = 0;
+    std::uint32_t record_bytes = 0;  // header and slots; 0 while the body has no plan
+};
+
+std::vector<FRAME_SHAPE> frame_shapes;
+
+// Makes room for the body numbered `index`; a new body has no activation
+// and no plan.
 void reach_body(std::size_t index) {
     if (index < activation_tops.count) return;
     top_storage.resize(index + 1, nullptr);
+    frame_shapes.resize(index + 1);
     activation_tops.slots = top_storage.data();
     activation_tops.count = top_storage.size();
 }
@@ -110,8 +128,9 @@ private:
     };
 
     // Moves on to the next chunk, which is free since records go last in
-    // first out; one too small for the record is replaced.
-    void next_chunk(std::size_t bytes) {
+    // first out; one too small for the record is replaced. Out of line, so
+    // that every entry does not carry its stack room and spills.
+    [[gnu::noinline]] void next_chunk(std::size_t bytes) {
         std::size_t next = chunks_.empty() ? 0 : current_ + 1;
         std::size_t size = bytes > CHUNK_BYTES ? bytes : CHUNK_BYTES;
         if (next == chunks_.size()) {
@@ -151,6 +170,10 @@ struct VARIABLE_PLAN {
     OBJECT* prototype;           // of that type, when it has one
     TYPE_LETTER letter;          // of a built-in type; NONE for a user type or an unknown name
     bool unbuilt;                // of a user type: starts unbuilt (see build_unbuilt_instance)
+    // An int, a truth or an `any`: made as its letter and the word `start`
+    // alone, which the general constructor would give it, without a call.
+    bool plain;
+    OBJECT::DATA start;
 };
 
 struct BODY_PLAN {
@@ -219,13 +242,29 @@ bool builtin_variable_letter(const TREE_NODE* type_node, TYPE_LETTER& letter) {
 VARIABLE_PLAN plan_of(TREE_NODE* name) {
     TREE_NODE* declaration = declaration_of(name);
     TREE_NODE* type_node = declaration ? declaration->left : nullptr;
-    VARIABLE_PLAN plan{name, type_node, nullptr, nullptr, TYPE_LETTER::NONE, false};
+    VARIABLE_PLAN plan{name, type_node, nullptr, nullptr, TYPE_LETTER::NONE, false, false, OBJECT::DATA{}};
     if (type_node != nullptr && type_node->definition != nullptr) {
         plan.type_definition = type_node->definition;
         plan.prototype = prototype_instance(plan.type_definition);
         plan.unbuilt = is_input_argument(name->argument_kind);
     } else if (type_node != nullptr) {
         (void)builtin_variable_letter(type_node, plan.letter);
+    }
+    if (plan.type_definition == nullptr) {
+        plan.plain = true;
+        if (plan.letter == TYPE_LETTER::INT) {
+            // The commonest variable: its number lives in its word until it
+            // needs more.
+            plan.start = OBJECT::empty_int_data();
+        } else if (plan.letter == TYPE_LETTER::BOOL) {
+            // A truth is its word.
+            plan.start = new_payload(TYPE_LETTER::BOOL);
+        } else if (plan.letter == TYPE_LETTER::ANY) {
+            // An `any` parameter, which its binding gives a value at once.
+            plan.start.word = nullptr;
+        } else {
+            plan.plain = false;
+        }
     }
     return plan;
 }
@@ -248,6 +287,11 @@ VARIABLE_PLAN plan_of(TREE_NODE* name) {
         plan.variables.push_back(plan_of(name));
     }
     plan.made = true;
+    auto number = static_cast<std::size_t>(scope.frame_number);
+    reach_body(number);
+    frame_shapes[number] =
+        FRAME_SHAPE{plan.variables.data(), static_cast<std::uint32_t>(plan.variables.size()),
+                    static_cast<std::uint32_t>(sizeof(ACTIVATION_RECORD) + plan.variables.size() * sizeof(OBJECT))};
     return plan.variables;
 }
 
@@ -260,19 +304,20 @@ VARIABLE_PLAN plan_of(TREE_NODE* name) {
     return plan.made ? &plan.variables : &make_plan(body, plan);
 }
 
-// Every call enters a frame: the plan made at the body's first run is read
-// at once, the rest goes the long way.
-// The plan of the body numbered `number` (-1 lies beyond the table), whose
-// caller read the number already.
-[[gnu::always_inline]] inline const std::vector<VARIABLE_PLAN>* numbered_body_plan(TREE_NODE* body,
-                                                                                   std::size_t number) {
-    if (number < body_plans.size() && body_plans[number].made) return &body_plans[number].variables;
+inline const std::vector<VARIABLE_PLAN>* body_plan(TREE_NODE* body) {
+    if (body != nullptr && body->scope() != nullptr) {
+        auto number = static_cast<std::size_t>(body->scope()->frame_number);  // -1 lies beyond the table
+        if (number < body_plans.size() && body_plans[number].made) return &body_plans[number].variables;
+    }
     return first_body_plan(body);
 }
 
-inline const std::vector<VARIABLE_PLAN>* body_plan(TREE_NODE* body) {
-    if (body == nullptr || body->scope() == nullptr) return first_body_plan(body);
-    return numbered_body_plan(body, static_cast<std::size_t>(body->scope()->frame_number));
+// The shape of the body numbered `number`, at its first entry: its plan is
+// made then. A body that the analysis did not number has none and is
+// refused.
+[[gnu::noinline]] const FRAME_SHAPE& first_frame_shape(TREE_NODE* body, std::int32_t number) {
+    if (number < 0 || first_body_plan(body) == nullptr) refuse_missing_table(body);
+    return frame_shapes[static_cast<std::size_t>(number)];
 }
 
 [[noreturn, gnu::noinline]] void refuse_unknown_type(TREE_NODE* body, const VARIABLE_PLAN& plan) {
@@ -285,7 +330,13 @@ inline const std::vector<VARIABLE_PLAN>* body_plan(TREE_NODE* body) {
 // as it exists, so that the guard destroys it whatever fails after.
 void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std::int32_t& made) {
     OBJECT* object;
-    if (plan.type_definition != nullptr) {
+    if (plan.plain) {
+        // The usual variable, asked first.
+        object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
+        object->type = plan.letter;
+        object->data = plan.start;
+        made++;
+    } else if (plan.type_definition != nullptr) {
         // An instance as the general constructor makes it, its header made
         // at once with the type, without the call: a walk's variable and a
         // parameter, unbuilt, are that header alone until something reads
@@ -296,25 +347,6 @@ void make_variable(TREE_NODE* body, const VARIABLE_PLAN& plan, OBJECT* slot, std
         object->data.instance = header;
         made++;
         if (!plan.unbuilt) give_members_of(object, plan.type_definition, plan.prototype);
-    } else if (plan.letter == TYPE_LETTER::INT) {
-        // The commonest variable: its number lives in its word until it
-        // needs more, as the general constructor makes it, without the call.
-        object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
-        object->type = TYPE_LETTER::INT;
-        object->data = OBJECT::empty_int_data();
-        made++;
-    } else if (plan.letter == TYPE_LETTER::BOOL) {
-        // A truth is its word: made as the general constructor makes it,
-        // without the call.
-        object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
-        object->type = TYPE_LETTER::BOOL;
-        object->data = new_payload(TYPE_LETTER::BOOL);
-        made++;
-    } else if (plan.letter == TYPE_LETTER::ANY) {
-        // An `any` parameter, which its binding gives a value at once:
-        // made without a value, as the general constructor makes it.
-        object = ::new (static_cast<void*>(slot)) OBJECT(OBJECT::EMPTY_ANY{});
-        made++;
     } else if (plan.letter != TYPE_LETTER::NONE) {
         object = ::new (static_cast<void*>(slot)) OBJECT(plan.letter);
         made++;
@@ -381,23 +413,26 @@ void note_walk_variable(TREE_NODE* use) {
 
 namespace {
 
-// Takes the storage of the body's activation, with `room` bytes behind its
-// slots, and makes it current, with no variable made yet; `plan` gets the
-// body's plan.
-[[gnu::always_inline]] inline ACTIVATION_RECORD* open_record(TREE_NODE* body, const std::vector<VARIABLE_PLAN>*& plan,
-                                                             std::size_t room) {
-    std::int32_t number = body->scope()->frame_number;
+// Takes the storage of the activation of the body numbered `number`, with
+// `room` bytes behind its slots, and makes it current, with no variable
+// made yet; `shape` gets the body's shape. Every call enters a frame: the
+// shape made at the body's first run is read at once, under the bound check
+// of the table of tops, the rest goes the long way.
+[[gnu::always_inline]] inline ACTIVATION_RECORD* open_record(TREE_NODE* body, std::int32_t number,
+                                                             const FRAME_SHAPE*& shape, std::size_t room) {
     auto index = static_cast<std::size_t>(number);  // -1 lies beyond every table
-    plan = numbered_body_plan(body, index);
-    if (plan == nullptr) refuse_missing_table(body);
-    if (index >= activation_tops.count) reach_body(index);
+    if (index < activation_tops.count && frame_shapes[index].record_bytes != 0) [[likely]]
+        shape = &frame_shapes[index];
+    else
+        shape = &first_frame_shape(body, number);
     std::uint32_t chunk;
     std::uint32_t offset;
     static_assert(sizeof(OBJECT) % 8 == 0, "the room behind the slots is aligned to words");
-    std::size_t bytes = sizeof(ACTIVATION_RECORD) + plan->size() * sizeof(OBJECT) + (room + 7) / 8 * 8;
+    std::size_t bytes = shape->record_bytes + (room + 7) / 8 * 8;
     void* block = frame_arena.take(bytes, chunk, offset);
-    auto* record = new (block) ACTIVATION_RECORD{activation_tops.slots[index], number, 0, chunk, offset};
-    activation_tops.slots[index] = record->slots();
+    OBJECT** top = activation_tops.slots + index;
+    auto* record = new (block) ACTIVATION_RECORD{*top, number, 0, chunk, offset};
+    *top = record->slots();
     return record;
 }
 
@@ -408,24 +443,28 @@ namespace {
 // The variables of the body made in a new activation with `room` bytes
 // behind them, the record noted in `guard` before the first is made; the
 // room. Inline: the callers without room ask for none at no cost.
-[[gnu::always_inline]] inline void* make_frame(TREE_NODE* body, std::size_t room, ACTIVATION_RECORD*& guard) {
-    const std::vector<VARIABLE_PLAN>* plan;
-    ACTIVATION_RECORD* record = open_record(body, plan, room);
+[[gnu::always_inline]] inline void* make_frame(TREE_NODE* body, std::int32_t number, std::size_t room,
+                                               ACTIVATION_RECORD*& guard) {
+    const FRAME_SHAPE* shape;
+    ACTIVATION_RECORD* record = open_record(body, number, shape, room);
     guard = record;
     OBJECT* slot = record->slots();
-    for (const VARIABLE_PLAN& variable : *plan) make_variable(body, variable, slot++, record->made);
+    const VARIABLE_PLAN* variable = shape->variables;
+    for (const VARIABLE_PLAN* end = variable + shape->count; variable != end; ++variable)
+        make_variable(body, *variable, slot++, record->made);
     return slot;
 }
 
 // The same with the variable in `linked_slot` made a reference to `target`.
-[[gnu::always_inline]] inline void* make_linked_frame(TREE_NODE* body, std::size_t room, std::int32_t linked_slot,
-                                                      OBJECT* target, LINK_LISTING listing, ACTIVATION_RECORD*& guard) {
-    const std::vector<VARIABLE_PLAN>* plan;
-    ACTIVATION_RECORD* record = open_record(body, plan, room);
+[[gnu::always_inline]] inline void* make_linked_frame(TREE_NODE* body, std::int32_t number, std::size_t room,
+                                                      std::int32_t linked_slot, OBJECT* target, LINK_LISTING listing,
+                                                      ACTIVATION_RECORD*& guard) {
+    const FRAME_SHAPE* shape;
+    ACTIVATION_RECORD* record = open_record(body, number, shape, room);
     guard = record;
     OBJECT* slots = record->slots();
-    const VARIABLE_PLAN* variables = plan->data();
-    auto count = static_cast<std::int32_t>(plan->size());
+    const VARIABLE_PLAN* variables = shape->variables;
+    auto count = static_cast<std::int32_t>(shape->count);
     for (std::int32_t slot = 0; slot < count; ++slot) {
         if (slot == linked_slot)
             make_linked_variable(slots + slot, target, listing, record->made);
@@ -437,19 +476,19 @@ namespace {
 
 }  // namespace
 
-void BODY_ACTIVATION::enter_frame(TREE_NODE* body) { (void)make_frame(body, 0, record_); }
+void BODY_ACTIVATION::enter_frame(TREE_NODE* body, std::int32_t number) { (void)make_frame(body, number, 0, record_); }
 
-void* BODY_ACTIVATION::enter_frame_with_room(TREE_NODE* body, std::size_t room) {
-    return make_frame(body, room, record_);
+void* BODY_ACTIVATION::enter_frame_with_room(TREE_NODE* body, std::int32_t number, std::size_t room) {
+    return make_frame(body, number, room, record_);
 }
 
 void BODY_ACTIVATION::enter_linked(TREE_NODE* body, std::int32_t linked_slot, OBJECT* target, LINK_LISTING listing) {
-    (void)make_linked_frame(body, 0, linked_slot, target, listing, record_);
+    (void)make_linked_frame(body, body->scope()->frame_number, 0, linked_slot, target, listing, record_);
 }
 
 void* BODY_ACTIVATION::enter_linked_with_room(TREE_NODE* body, std::size_t room, std::int32_t linked_slot,
                                               OBJECT* target, LINK_LISTING listing) {
-    return make_linked_frame(body, room, linked_slot, target, listing, record_);
+    return make_linked_frame(body, body->scope()->frame_number, room, linked_slot, target, listing, record_);
 }
 
 namespace {
@@ -486,11 +525,40 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// Whether ending the variable takes nothing but forgetting it, as
+// end_variable would find: no one hears its death, and its value is a
+// number in its word, a truth or a char, a reference without a side
+// record, or a value that moved out.
+[[gnu::always_inline]] inline bool ends_bare(const OBJECT& variable) {
+    if (variable.links != nullptr || !death_unheard(variable)) return false;
+    TYPE_LETTER type = variable.type;
+    if (type == TYPE_LETTER::INT || type == held_letter(TYPE_LETTER::INT)) return variable.int_in_word();
+    TYPE_LETTER letter = lower_letter(type);
+    return letter == TYPE_LETTER::BOOL || letter == TYPE_LETTER::CHAR || type == TYPE_LETTER::REFERENCE ||
+           type == TYPE_LETTER::RELEASED_ANY;
+}
+
+// Ends the variables from `last` down to the first slot the whole way;
+// out of line, so that the leave of an activation whose variables end bare
+// calls nothing.
+[[gnu::noinline]] void end_variables_from(OBJECT* slots, OBJECT* last) {
+    for (OBJECT* variable = last + 1; variable != slots;) end_variable(*--variable);
+}
+
+}  // namespace
+
 void BODY_ACTIVATION::leave() {
     ACTIVATION_RECORD* record = record_;
     record_ = nullptr;
     OBJECT* slots = record->slots();
-    for (std::int32_t slot = record->made; slot > 0; --slot) end_variable(slots[slot - 1]);
+    for (OBJECT* variable = slots + record->made; variable != slots;) {
+        if (!ends_bare(*--variable)) {
+            end_variables_from(slots, variable);
+            break;
+        }
+    }
     activation_tops.slots[static_cast<std::size_t>(record->body)] = record->previous;
     frame_arena.give_back(record, record->chunk, record->offset);
 }
@@ -542,6 +610,8 @@ void empty_activation_frames() {
     top_storage.clear();
     top_storage.shrink_to_fit();
     activation_tops = ACTIVATION_TOPS{};
+    frame_shapes.clear();
+    frame_shapes.shrink_to_fit();
     body_plans.clear();
     body_plans.shrink_to_fit();
 }

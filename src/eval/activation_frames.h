@@ -114,7 +114,8 @@ public:
     // current. A variable that can not be made (an unknown type, no storage)
     // raises its error with the ones made before already undone by the guard.
     void enter(TREE_NODE* body) {
-        if (has_frame_variables(body)) enter_frame(body);
+        const SCOPE_DATA* scope = body->scope();
+        if (has_frame_variables(scope)) enter_frame(body, scope->frame_number);
     }
 
     // enter, with the variable in `slot` (an input parameter of a user type,
@@ -129,7 +130,8 @@ public:
     // that lives no longer than the activation: the room, or null when the
     // body has no variables and so no activation.
     void* enter_with_room(TREE_NODE* body, std::size_t room) {
-        return has_frame_variables(body) ? enter_frame_with_room(body, room) : nullptr;
+        const SCOPE_DATA* scope = body->scope();
+        return has_frame_variables(scope) ? enter_frame_with_room(body, scope->frame_number, room) : nullptr;
     }
     void* enter_linked_with_room(TREE_NODE* body, std::size_t room, std::int32_t slot, OBJECT* target,
                                  LINK_LISTING listing);
@@ -144,13 +146,16 @@ public:
     // current, until the process ends.
     void keep_for_good() { record_ = nullptr; }
 
-    static bool has_frame_variables(const TREE_NODE* body) {
-        return body->scope() != nullptr && body->scope()->block_variables.entry_count() > 0;
-    }
+    static bool has_frame_variables(const TREE_NODE* body) { return has_frame_variables(body->scope()); }
 
 private:
-    void enter_frame(TREE_NODE* body);
-    void* enter_frame_with_room(TREE_NODE* body, std::size_t room);
+    static bool has_frame_variables(const SCOPE_DATA* scope) {
+        return scope != nullptr && scope->block_variables.entry_count() > 0;
+    }
+    // The body's scope is read once, by the caller, which hands over its
+    // frame number.
+    void enter_frame(TREE_NODE* body, std::int32_t number);
+    void* enter_frame_with_room(TREE_NODE* body, std::int32_t number, std::size_t room);
     void leave();
 
     ACTIVATION_RECORD* record_ = nullptr;
