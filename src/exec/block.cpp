@@ -152,9 +152,14 @@ std::vector<std::unique_ptr<FIXED_NODE_LIST>> block_lists;
     return block_lists[index].get();
 }
 
-const FIXED_NODE_LIST* kept_statements(TREE_NODE* block) {
+// The kept list of a numbered block; null before its first run.
+inline const FIXED_NODE_LIST* listed_statements(const TREE_NODE* block) {
     auto index = static_cast<std::size_t>(block->block_number());
-    if (index < block_lists.size() && block_lists[index] != nullptr) return block_lists[index].get();
+    return index < block_lists.size() ? block_lists[index].get() : nullptr;
+}
+
+const FIXED_NODE_LIST* kept_statements(TREE_NODE* block) {
+    if (const FIXED_NODE_LIST* listed = listed_statements(block)) return listed;
     return list_statements(block);
 }
 
@@ -250,9 +255,9 @@ void run_statements(TREE_NODE* block, const CALL_ARG& context) {
     } else if (block->block_number() < 0) {
         run_unnumbered(block, context);
     } else {
-        auto index = static_cast<std::size_t>(block->block_number());
-        if (index >= block_lists.size() || block_lists[index] == nullptr) return run_first_listed(block, context);
-        run_kept_statements(block_lists[index]->head, context);
+        const FIXED_NODE_LIST* listed = listed_statements(block);
+        if (listed == nullptr) return run_first_listed(block, context);
+        run_kept_statements(listed->head, context);
     }
 }
 

@@ -25,8 +25,6 @@ void set_count(TREE_NODE* node, const CALL_ARG& context, JUMP_KIND kind) {
 
 }  // namespace
 
-bool anything_pending() { return execution.anything_pends; }
-
 bool loop_goes_on_after_pending() {
     PENDING_JUMP& jump = execution.jump;
     if (jump.is(JUMP_KIND::CONTINUE)) {

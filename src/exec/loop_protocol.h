@@ -21,6 +21,3 @@ inline bool loop_goes_on_after_body() {
 // Once when a loop ends, however it ended: a break count and a continue
 // count above 1 lose one level.
 void loop_ended();
-
-// Whether anything (a count or an exception) stops the running block.
-bool anything_pending();
