@@ -585,6 +585,12 @@ public:
             copy_proof_lapse();
         }
     }
+    // A mark is about to be set on the object's side record: the proof
+    // lapses, and links_made counts the filled field.
+    void note_mark_set() {
+        note_proof_change();
+        links_made++;
+    }
 };
 
 // Whether program code may destroy the object while it runs: a variable
@@ -613,28 +619,19 @@ inline OBJECT_LINKS& OBJECT::link_record() {
 inline OBJECT* OBJECT::copy_mark() const { return links != nullptr ? links->copy : nullptr; }
 inline void OBJECT::set_copy_mark(OBJECT* copy) {
     if (links == nullptr) return;
-    if (copy != nullptr) {
-        note_proof_change();
-        links_made++;
-    }
+    if (copy != nullptr) note_mark_set();
     links->copy = copy;
 }
 inline OBJECT* OBJECT::partner() const { return links != nullptr ? links->partner : nullptr; }
 inline void OBJECT::set_partner(OBJECT* partner) {
     if (links == nullptr) return;
-    if (partner != nullptr) {
-        note_proof_change();
-        links_made++;
-    }
+    if (partner != nullptr) note_mark_set();
     links->partner = partner;
 }
 inline int OBJECT::serial() const { return links != nullptr ? links->serial : -1; }
 inline void OBJECT::set_serial(int serial) {
     if (links == nullptr) return;
-    if (serial != -1) {
-        note_proof_change();
-        links_made++;
-    }
+    if (serial != -1) note_mark_set();
     links->serial = serial;
 }
 
