@@ -25,4 +25,5 @@ void register_run_services() {
     pending_exception_source = pending_exception_error;
     register_run_part({start_run, finish_run});
     tree_services.call_user_operator = call_user_operator;
+    tree_services.run_ready_less = run_ready_less;
 }

@@ -19,6 +19,7 @@
 #include "object/held_value.h"
 #include "object/instance.h"
 #include "object/object.h"
+#include "object/tree_services.h"
 #include "object/type_id.h"
 
 namespace {
@@ -161,6 +162,52 @@ CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, cons
         }
     }
     return call_operator_with_record(node, operator_text, self, argument, results, truth, found);
+}
+
+namespace {
+
+// Makes the call ready from the pair of one type at the statement, as
+// call_user_operator finds its routine; false where that routine's
+// parameter is not (yet) made a reference to the operand. Out of line:
+// asked by the first pairs of a sort only.
+[[gnu::noinline]] bool made_ready(READY_LESS& ready, TREE_NODE* statement, const TREE_NODE* type, OBJECT* left,
+                                  OBJECT* right) {
+    --ready.tries_left;
+    CALL_ARG self(left, PASS::CONSTANT_INPUT, false);
+    CALL_ARG argument(right, PASS::CONSTANT_INPUT, false);
+    LESS_MEMORY* memory = remembered_less(self, argument, "<");
+    if (memory == nullptr || memory->linked == nullptr) return false;
+    ready = READY_LESS{statement, type, memory->routine, memory->linked, 0};
+    return true;
+}
+
+}  // namespace
+
+bool run_ready_less(READY_LESS& ready, OBJECT* left, OBJECT* right, RESULT_LIST& results, OPERATOR_TRUTH& truth) {
+    TREE_NODE* statement = run.current_statement;
+    const TREE_NODE* type = left->data.instance->type;
+    if (ready.parts == nullptr || type != ready.type || right->data.instance->type != type ||
+        statement != ready.statement) {
+        // Made once, at a pair of one type that is not an instance of no type.
+        if (ready.type != nullptr || ready.tries_left <= 0 || !fast_paths_on || statement == nullptr ||
+            type == nullptr || right->data.instance->type != type || !made_ready(ready, statement, type, left, right))
+            return false;
+    }
+    CALL_ARG self(left, PASS::CONSTANT_INPUT, false);
+    CALL_ARG argument(right, PASS::CONSTANT_INPUT, false);
+    // Held as call_operator_with_record holds it.
+    VALUE_HOLD operand_hold(right);
+    OPERATOR_RUN ran =
+        run_linked_operator(ready.routine, *ready.parts, statement, self, argument, results, truth.value);
+    if (ran == OPERATOR_RUN::DECLINED) {
+        // Declined with nothing run: the pairs that follow take the general
+        // way, which finds the same.
+        ready = READY_LESS{};
+        ready.tries_left = 0;
+        return false;
+    }
+    truth.read = ran == OPERATOR_RUN::TRUTH_READ;
+    return true;
 }
 
 namespace {

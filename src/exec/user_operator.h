@@ -10,6 +10,7 @@ struct TREE_NODE;
 struct CALL_ARG;
 class OBJECT;
 class RESULT_LIST;
+struct READY_LESS;
 
 // Calls the operator routine named by the operator text on the receiver's
 // type with the operand as its one argument, at the node: the receiver as a
@@ -23,6 +24,16 @@ class RESULT_LIST;
 // OPERATOR_TRUTH).
 CALL_OUTCOME call_user_operator(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
                                 const CALL_ARG& operand, RESULT_LIST* results, OPERATOR_TRUTH* truth = nullptr);
+
+// call_user_operator of `<` read as a truth, for a pair of defined instances
+// of one type letter (alias chains followed) that a sort compares, through
+// the call the sort keeps ready: made at a pair of one type from what the
+// search finds for it, and run for every later pair of that type at the
+// running statement as call_user_operator runs it where the routine's
+// parameter becomes a reference to the operand. False, with nothing run,
+// for every other pair, with the fast paths off, and where that reference
+// is declined; the caller then calls call_user_operator.
+bool run_ready_less(READY_LESS& ready, OBJECT* left, OBJECT* right, RESULT_LIST& results, OPERATOR_TRUTH& truth);
 
 // The user type's operator `<` called as a function on the receiver with the
 // operand: its one bool (an undefined bool counts as true); or the refusal:

@@ -54,14 +54,17 @@ private:
     RESULT_LIST& list;
 };
 
-// The operator `<` of a user-defined type, which must give one bool.
-const char* user_less(OBJECT* left, OBJECT* right, bool& result) {
+// The operator `<` of a user-defined type, which must give one bool. With
+// `ready` (a sort's), the operands are defined instances of one type letter,
+// their alias chains followed, and the sort's ready call is asked first.
+const char* user_less(OBJECT* left, OBJECT* right, bool& result, READY_LESS* ready = nullptr) {
     RESULT_LIST values;
     RESULT_RELEASE release(values);
     OPERATOR_TRUTH truth;
-    CALL_OUTCOME call =
-        tree_services.call_user_operator(run.current_statement, "<", CALL_ARG(left, PASS::CONSTANT_INPUT, false),
-                                         CALL_ARG(right, PASS::CONSTANT_INPUT, false), &values, &truth);
+    CALL_OUTCOME call = CALL_OUTCOME::performed();
+    if (ready == nullptr || !tree_services.run_ready_less(*ready, left, right, values, truth))
+        call = tree_services.call_user_operator(run.current_statement, "<", CALL_ARG(left, PASS::CONSTANT_INPUT, false),
+                                                CALL_ARG(right, PASS::CONSTANT_INPUT, false), &values, &truth);
     if (truth.read) {
         result = truth.value;
         return nullptr;
@@ -268,14 +271,14 @@ namespace {
 // `<=` of two instances of one type letter, neither a link, as op_less_equal
 // decides it: the operand checks that can fail for an instance, in their
 // order, then the type's `<`, and equality only when that says no.
-REFUSABLE<bool> instance_at_most(OBJECT* a, OBJECT* b) {
+REFUSABLE<bool> instance_at_most(OBJECT* a, OBJECT* b, READY_LESS* ready) {
     // What is_defined asks of an instance, read here: a sort asks it twice
     // per comparison.
     auto defined = [](const OBJECT* x) { return x->data.instance != nullptr && x->data.instance->members != nullptr; };
     if (!defined(a)) return {false, check_operand_defined(a, true, "<=")};
     if (!defined(b)) return {false, check_operand_defined(b, false, "<=")};
     bool less = false;
-    if (const char* refusal = user_less(a, b, less)) return {false, refusal};
+    if (const char* refusal = user_less(a, b, less, ready)) return {false, refusal};
     if (less) return {true};
     // The usual pair that `<` says no to differs in its first members. The
     // operator may have retyped or cleared either, so both are asked again.
@@ -287,12 +290,12 @@ REFUSABLE<bool> instance_at_most(OBJECT* a, OBJECT* b) {
 
 }  // namespace
 
-REFUSABLE<bool> compare_for_sort(OBJECT* left, OBJECT* right) {
+REFUSABLE<bool> compare_for_sort(OBJECT* left, OBJECT* right, READY_LESS* ready) {
     OBJECT* a = left->follow_alias_chain();
     OBJECT* b = right->follow_alias_chain();
     if (a == b) return {true};
     if (a->type != b->type) return {false, message_text("inkdattyp")};
-    if (lower_letter(a->type) == TYPE_LETTER::INSTANCE) return instance_at_most(a, b);
+    if (lower_letter(a->type) == TYPE_LETTER::INSTANCE) return instance_at_most(a, b, ready);
     // Two ints with values, the common case of a sort: compared directly,
     // with the outcome of `<=`.
     if (a->type == TYPE_LETTER::INT || a->type == held_letter(TYPE_LETTER::INT)) {
@@ -379,9 +382,11 @@ const char* sort_objects(OBJECT** objects, int* permutation, int count, bool asc
         items[static_cast<std::size_t>(p)] = SORT_ITEM{objects[permutation[p]], permutation[p]};
     std::vector<SORT_ITEM> buffer(static_cast<std::size_t>(count));
     const char* message = nullptr;
+    // A user type's `<`, asked for nearly every pair, is made ready once.
+    READY_LESS ready;
     auto stays_before = [&](const SORT_ITEM& left, const SORT_ITEM& right) {
-        REFUSABLE<bool> order =
-            ascending ? compare_for_sort(left.object, right.object) : compare_for_sort(right.object, left.object);
+        REFUSABLE<bool> order = ascending ? compare_for_sort(left.object, right.object, &ready)
+                                          : compare_for_sort(right.object, left.object, &ready);
         if (order.refused()) message = order.refusal;
         return order.refused() || order.value;
     };

@@ -13,6 +13,8 @@
 #include "object/element_services.h"
 #include "object/object.h"
 
+struct READY_LESS;
+
 // The operand checks; the object is followed one step when it is a link.
 // The side is named "left" or "right"; the operand of a unary operator is the
 // right one.
@@ -39,7 +41,9 @@ const char* unary_operator_undefined_message(const char* operator_text, const ch
 // comparison. Alias and call-alias chains are followed; different type
 // letters (an `any` holding an int and an int differ) are "incompatible
 // types".
-REFUSABLE<bool> compare_for_sort(OBJECT* left, OBJECT* right);
+// With `ready`, a user type's `<` is asked through the call that one sort
+// keeps ready for all its pairs (object/tree_services.h).
+REFUSABLE<bool> compare_for_sort(OBJECT* left, OBJECT* right, READY_LESS* ready = nullptr);
 
 // sort_objects (objects, permutation, count, ascending) is declared with the
 // storage's services: a merge sort of the permutation, stable;

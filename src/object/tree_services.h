@@ -14,7 +14,25 @@
 class OBJECT;
 class RESULT_LIST;
 struct CALL_ARG;
+struct ROUTINE_PARTS;
 struct TREE_NODE;
+
+// A user type's `<` made ready once for the many questions of one sort: the
+// routine that a pair of instances of one type found, with the parts that
+// run it at once, taken again by every later pair of that type at that
+// statement. The object model keeps one per sort and hands it over; only
+// the statement runner fills and reads it (exec/user_operator.h).
+struct READY_LESS {
+    const TREE_NODE* statement = nullptr;
+    // The type of both sides; null while not ready.
+    const TREE_NODE* type = nullptr;
+    TREE_NODE* routine = nullptr;
+    ROUTINE_PARTS* parts = nullptr;
+    // The pairs of one type that may still ask to make it ready: the
+    // search remembers a routine only after its first calls, which make its
+    // parts, so one of the first few pairs finds them if they are ever made.
+    int tries_left = 8;
+};
 
 struct TREE_SERVICES {
     // The prototype instance of a user type's definition; null when it has
@@ -32,6 +50,12 @@ struct TREE_SERVICES {
     using USER_OPERATOR = CALL_OUTCOME (*)(TREE_NODE* node, const char* operator_text, const CALL_ARG& receiver,
                                            const CALL_ARG& operand, RESULT_LIST* results, OPERATOR_TRUTH* truth);
     USER_OPERATOR call_user_operator = nullptr;
+    // `<` of two defined instances of one type letter read as a truth
+    // through the sort's ready call (see exec/user_operator.h); false, with
+    // nothing run, where the pair takes call_user_operator.
+    using READY_USER_LESS = bool (*)(READY_LESS& ready, OBJECT* left, OBJECT* right, RESULT_LIST& results,
+                                     OPERATOR_TRUTH& truth);
+    READY_USER_LESS run_ready_less = nullptr;
 };
 
 extern TREE_SERVICES tree_services;
