@@ -228,13 +228,26 @@ void walk_edges_at(ITERATION& frame, GRAPH* graph, int index, char direction) {
 
 // A node number beyond the int range names no node either: it saturates
 // instead of wrapping onto a node that exists.
+int saturated_int(long long number) {
+    if (number > INT_MAX) return INT_MAX;
+    if (number < INT_MIN) return INT_MIN;
+    return static_cast<int>(number);
+}
+
 int saturated_int(const BIG_INT& value) {
     long long number;
     // A number in a machine word is read without writing its text.
     if (!value.machine_value(number)) number = std::strtoll(value.text(), nullptr, 10);
-    if (number > INT_MAX) return INT_MAX;
-    if (number < INT_MIN) return INT_MIN;
-    return static_cast<int>(number);
+    return saturated_int(number);
+}
+
+// The node that an int argument names. A walk of the edges at a node
+// starts once per node visited: the number its object keeps in the word
+// is read there, without a number made of it.
+int node_index(const OBJECT* number) {
+    if (number->holds_int_word()) return saturated_int(number->int_word());
+    BIG_INT scratch;
+    return saturated_int(number->int_number(scratch));
 }
 
 }  // namespace
@@ -250,8 +263,7 @@ void walk_graph(ITERATION& frame) {
     int index = 0;
     if (count >= 4) {
         frame.check(frame.arguments.check_type(2, TYPE_LETTER::INT, false));
-        BIG_INT scratch;
-        index = saturated_int(frame.arguments.value(2)->int_number(scratch));
+        index = node_index(frame.arguments.value(2));
         // A node that exists needs no look-up: only a refusal has a message to make.
         if (index < 0 || index >= graph->node_count()) frame.check(graph->node_value(index, false).refusal);
     }
