@@ -81,7 +81,11 @@ public:
     // common case, a value of exactly that type with a payload (a bool one
     // that is set); instances are defined by their members.
     [[nodiscard]] const char* check_type(int i, TYPE_LETTER letter, bool not_empty) {
-        OBJECT* object = value(i);
+        return check_type_of(i, value(i), letter, not_empty);
+    }
+    // check_type of value i, which the caller read already (value(i)) and
+    // goes on to use.
+    [[nodiscard]] const char* check_type_of(int i, const OBJECT* object, TYPE_LETTER letter, bool not_empty) {
         if (object->type == letter && letter != TYPE_LETTER::INSTANCE && object->data.word != nullptr &&
             (!not_empty || (letter == TYPE_LETTER::BOOL && object->bool_value() != -1)))
             return nullptr;

@@ -262,15 +262,18 @@ void walk_graph(ITERATION& frame) {
     }
     int index = 0;
     if (count >= 4) {
-        frame.check(frame.arguments.check_type(2, TYPE_LETTER::INT, false));
-        index = node_index(frame.arguments.value(2));
+        // Each argument is read once, for its check and its use.
+        const OBJECT* number = frame.arguments.value(2);
+        frame.check(frame.arguments.check_type_of(2, number, TYPE_LETTER::INT, false));
+        index = node_index(number);
         // A node that exists needs no look-up: only a refusal has a message to make.
         if (index < 0 || index >= graph->node_count()) frame.check(graph->node_value(index, false).refusal);
     }
     char direction = '*';
     if (count == 5) {
-        frame.check(frame.arguments.check_type(3, TYPE_LETTER::CHAR, false));
-        direction = frame.arguments.value(3)->char_value();
+        const OBJECT* given = frame.arguments.value(3);
+        frame.check(frame.arguments.check_type_of(3, given, TYPE_LETTER::CHAR, false));
+        direction = given->char_value();
         if (direction != '*' && direction != '-' && direction != '+') frame.fail(message_text("erwricmalminplu"));
     }
     frame.check_code();
