@@ -459,7 +459,12 @@ private:
     // What reading a variable of the running code by its name does first.
     if (holder_node->definition->member_index() < 0 && !holder_node->walk_variable) build_if_unbuilt(holder);
     OBJECT* found = instance_member_by_site(holder->follow_alias_chain(), const_cast<TREE_NODE*>(name));
-    if (found == nullptr || found->hash_key != 0 || !holds_plain_int(found) || !found->int_word_value(value))
+    if (found == nullptr || found->hash_key != 0) return false;
+    // An int that keeps its number in the word, the usual member, is read
+    // there without the questions of holds_plain_int.
+    if (is_either_case_of(found->type, TYPE_LETTER::INT) && found->holds_int_word())
+        value = found->int_word();
+    else if (!holds_plain_int(found) || !found->int_word_value(value))
         return false;
     member_memo_ = {holder_node->definition, name->text, value};
     return true;
