@@ -251,16 +251,12 @@ bool read_line_by_bytes(FILE* handle, bool binary, std::string& line) {
 }
 
 #ifdef __GLIBC__
-// The index of the first byte in memory whose high bit is set in a mask
-// of high bits.
-int first_marked_byte(uint64_t mask) {
-    if constexpr (std::endian::native == std::endian::little) return std::countr_zero(mask) / 8;
-    return std::countl_zero(mask) / 8;
-}
-
 // Skips the bytes up to the first that stops a line read, eight at a time:
 // the first stop, or the place where less than eight bytes are left.
 const char* skip_plain_words(const char* p, const char* end, bool binary) {
+    // A borrow of the test below runs toward the later bytes of a word
+    // only where the machine puts its low byte first.
+    if constexpr (std::endian::native != std::endian::little) return p;
     constexpr uint64_t ones = 0x0101010101010101u;
     constexpr uint64_t highs = 0x8080808080808080u;
     // The high bit of some byte is set when the word holds a zero byte.
@@ -270,19 +266,20 @@ const char* skip_plain_words(const char* p, const char* end, bool binary) {
         std::memcpy(&word, p, sizeof word);
         uint64_t stop = zero_byte(word) | zero_byte(word ^ (ones * '\n'));
         if (!binary) stop |= zero_byte(word ^ (ones * '\r'));
-        // The lowest high bit set marks the first stop (a borrow can only
-        // mark bytes above it); the byte order is the machine's.
-        if (stop != 0) return p + first_marked_byte(stop);
+        // The lowest high bit set marks the first stop: a borrow marks
+        // only bytes behind a true one.
+        if (stop != 0) return p + std::countr_zero(stop) / 8;
         p += 8;
     }
     return p;
 }
 
-// The same, scanning the bytes that stdio has already read into its buffer
-// where they lie, and moving its read position past those taken. Every
-// other read of the file (a byte, a token, a pout value) goes through stdio
-// too, so each finds the position where this one left it; an empty buffer
-// is refilled by stdio's own read of one byte, which is then given back.
+// A line read as read_line_by_bytes reads it, but scanning the bytes that
+// stdio has already read into its buffer where they lie and moving its read
+// position past those taken. Every other read of the file (a byte, a token,
+// a pout value) goes through stdio too, so each finds the position where
+// this one left it; an empty buffer is refilled by stdio's own read of one
+// byte, which is then given back.
 bool read_line_in_buffer(FILE* handle, bool binary, std::string& line) {
     const LINE_STOP* stops = binary ? line_stops.binary : line_stops.text;
     bool got = false;
