@@ -394,7 +394,7 @@ const ITEM_CUTS& whitespace_cuts() {
 // reader's item would be made: a text, or for anysplit a value of the type
 // it reads as. An item that can be no number is a str at once, without the
 // tests.
-void append_cut_item(RESULT_LIST& results, const char* bytes, int length, SPLIT_ITEMS items) {
+inline void append_cut_item(RESULT_LIST& results, const char* bytes, int length, SPLIT_ITEMS items) {
     if (items == SPLIT_ITEMS::VALUES) {
         long long word;
         if (word_item(bytes, length, word)) {
@@ -418,14 +418,15 @@ void append_cut_item(RESULT_LIST& results, const char* bytes, int length, SPLIT_
 
 // Cuts the unread text of a str at the bytes given, into values (or
 // nowhere without results), and leaves the text read to its end as the
-// token reader leaves it.
+// token reader leaves it. One loop for each kind of cut.
+template <bool SINGLE>
 void cut_str_items(STREAM_DATA& stream, RESULT_LIST* results, SPLIT_ITEMS items, const ITEM_CUTS& cuts) {
     (void)stream.open_input();  // a str opens without refusal
     int count = 0;
     const char* input = stream.unread_input(count);
     for (int start = 0; start < count;) {
         int end = start;
-        if (cuts.single) {
+        if constexpr (SINGLE) {
             const void* found = std::memchr(input + start, cuts.one, static_cast<std::size_t>(count - start));
             end = found != nullptr ? static_cast<int>(static_cast<const char*>(found) - input) : count;
         } else {
@@ -448,7 +449,7 @@ bool split_str_at_bytes(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIN
                         SPLIT_ITEMS items, SPLIT_SEPARATORS separators) {
     if (!fast_paths_on || kind != STREAM_KIND::STRING_STREAM) return false;
     if (separators == SPLIT_SEPARATORS::WHITESPACE) {
-        cut_str_items(stream, results, items, whitespace_cuts());
+        cut_str_items<false>(stream, results, items, whitespace_cuts());
         return true;
     }
     int given = call.args->count;
@@ -465,7 +466,10 @@ bool split_str_at_bytes(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIN
         for (int i = 0; i < given; i++)
             cuts.at[static_cast<unsigned char>(call.arg(i)->data.str->text.char_at(0))] = true;
     }
-    cut_str_items(stream, results, items, cuts);
+    if (cuts.single)
+        cut_str_items<true>(stream, results, items, cuts);
+    else
+        cut_str_items<false>(stream, results, items, cuts);
     return true;
 }
 
@@ -473,7 +477,7 @@ bool split_str_at_bytes(const MEMBER_CALL& call, STREAM_DATA& stream, STREAM_KIN
 
 void split_str_at_whitespace(STR_DATA& data, RESULT_LIST* results, bool typed) {
     data.restart_reading();
-    cut_str_items(data, results, typed ? SPLIT_ITEMS::VALUES : SPLIT_ITEMS::TEXTS, whitespace_cuts());
+    cut_str_items<false>(data, results, typed ? SPLIT_ITEMS::VALUES : SPLIT_ITEMS::TEXTS, whitespace_cuts());
 }
 
 namespace {
